@@ -1,0 +1,1 @@
+// The host's logic arrives in the files beside this one.

@@ -1,0 +1,396 @@
+#include "json_text.h"
+
+#include "number_text.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+void writeString(QByteArray& out, const QString& text)
+{
+    out.append('"');
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u == '"') {
+            out.append("\\\"");
+        } else if (u == '\\') {
+            out.append("\\\\");
+        } else if (u < 0x20) {
+            switch (u) {
+            case '\b': out.append("\\b"); break;
+            case '\t': out.append("\\t"); break;
+            case '\n': out.append("\\n"); break;
+            case '\f': out.append("\\f"); break;
+            case '\r': out.append("\\r"); break;
+            default: out.append(QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')).toLatin1());
+            }
+        } else if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            out.append(QString(text.mid(i, 2)).toUtf8());
+            ++i;
+        } else if (c.isSurrogate()) {
+            out.append(QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')).toLatin1());
+        } else {
+            out.append(QString(c).toUtf8());
+        }
+    }
+    out.append('"');
+}
+
+void writeValue(QByteArray& out, const QVariant& value);
+
+template <typename Pairs>
+void writeObject(QByteArray& out, const Pairs& pairs)
+{
+    out.append('{');
+    bool first = true;
+    for (const auto& [key, item] : pairs) {
+        if (!first)
+            out.append(',');
+        first = false;
+        writeString(out, key);
+        out.append(':');
+        writeValue(out, item);
+    }
+    out.append('}');
+}
+
+void writeValue(QByteArray& out, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        out.append("null");
+        return;
+    }
+    const int type = value.typeId();
+    if (type == qMetaTypeId<JsonText::OrderedObject>()) {
+        writeObject(out, value.value<JsonText::OrderedObject>());
+        return;
+    }
+    switch (type) {
+    case QMetaType::Bool:
+        out.append(value.toBool() ? "true" : "false");
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        out.append(std::isfinite(d) ? NumberText::real(d).toLatin1() : QByteArray("null"));
+        return;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+        out.append(NumberText::of(value).toLatin1());
+        return;
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        QList<QPair<QString, QVariant>> pairs;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            pairs.append({it.key(), it.value()});
+        writeObject(out, pairs);
+        return;
+    }
+    case QMetaType::QVariantHash: {
+        const QVariantHash hash = value.toHash();
+        QStringList keys = hash.keys();
+        std::sort(keys.begin(), keys.end());
+        QList<QPair<QString, QVariant>> pairs;
+        for (const QString& key : keys)
+            pairs.append({key, hash.value(key)});
+        writeObject(out, pairs);
+        return;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        const QVariantList list = value.toList();
+        out.append('[');
+        for (int i = 0; i < list.size(); ++i) {
+            if (i > 0)
+                out.append(',');
+            writeValue(out, list.at(i));
+        }
+        out.append(']');
+        return;
+    }
+    default:
+        writeString(out, value.toString());
+    }
+}
+
+// A small reader of our own: QJsonDocument turns 3.0 into the integer 3, and stored
+// documents must read back with integers and reals kept apart.
+class Parser {
+public:
+    explicit Parser(const QByteArray& text) : _data(text.constData()), _end(text.constData() + text.size()) {}
+
+    bool parseDocument(QVariant& out)
+    {
+        skipSpace();
+        if (!parseValue(out, 0))
+            return false;
+        skipSpace();
+        return _data == _end;
+    }
+
+private:
+    static constexpr int kMaxDepth = 512;
+
+    void skipSpace()
+    {
+        while (_data < _end && (*_data == ' ' || *_data == '\t' || *_data == '\n' || *_data == '\r'))
+            ++_data;
+    }
+
+    bool literal(const char* word)
+    {
+        const auto length = static_cast<qsizetype>(std::strlen(word));
+        if (_end - _data < length || std::memcmp(_data, word, length) != 0)
+            return false;
+        _data += length;
+        return true;
+    }
+
+    bool parseValue(QVariant& out, int depth)
+    {
+        if (_data >= _end || depth > kMaxDepth)
+            return false;
+        switch (*_data) {
+        case '{': return parseObject(out, depth);
+        case '[': return parseArray(out, depth);
+        case '"': {
+            QString s;
+            if (!parseString(s))
+                return false;
+            out = s;
+            return true;
+        }
+        case 't': out = true; return literal("true");
+        case 'f': out = false; return literal("false");
+        case 'n': out = QVariant(); return literal("null");
+        default: return parseNumber(out);
+        }
+    }
+
+    bool parseObject(QVariant& out, int depth)
+    {
+        ++_data;
+        QVariantMap map;
+        skipSpace();
+        if (_data < _end && *_data == '}') {
+            ++_data;
+            out = map;
+            return true;
+        }
+        while (true) {
+            skipSpace();
+            QString key;
+            if (_data >= _end || *_data != '"' || !parseString(key))
+                return false;
+            skipSpace();
+            if (_data >= _end || *_data != ':')
+                return false;
+            ++_data;
+            skipSpace();
+            QVariant item;
+            if (!parseValue(item, depth + 1))
+                return false;
+            map.insert(key, item);
+            skipSpace();
+            if (_data < _end && *_data == ',') {
+                ++_data;
+                continue;
+            }
+            if (_data < _end && *_data == '}') {
+                ++_data;
+                out = map;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    bool parseArray(QVariant& out, int depth)
+    {
+        ++_data;
+        QVariantList list;
+        skipSpace();
+        if (_data < _end && *_data == ']') {
+            ++_data;
+            out = list;
+            return true;
+        }
+        while (true) {
+            skipSpace();
+            QVariant item;
+            if (!parseValue(item, depth + 1))
+                return false;
+            list.append(item);
+            skipSpace();
+            if (_data < _end && *_data == ',') {
+                ++_data;
+                continue;
+            }
+            if (_data < _end && *_data == ']') {
+                ++_data;
+                out = list;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    static int hexValue(char c)
+    {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    bool parseString(QString& out)
+    {
+        ++_data;
+        QByteArray utf8;
+        QString result;
+        auto flush = [&] {
+            if (!utf8.isEmpty()) {
+                result += QString::fromUtf8(utf8);
+                utf8.clear();
+            }
+        };
+        while (_data < _end) {
+            const char c = *_data++;
+            if (c == '"') {
+                flush();
+                out = result;
+                return true;
+            }
+            if (static_cast<unsigned char>(c) < 0x20)
+                return false;
+            if (c != '\\') {
+                utf8.append(c);
+                continue;
+            }
+            if (_data >= _end)
+                return false;
+            const char e = *_data++;
+            switch (e) {
+            case '"': utf8.append('"'); break;
+            case '\\': utf8.append('\\'); break;
+            case '/': utf8.append('/'); break;
+            case 'b': utf8.append('\b'); break;
+            case 'f': utf8.append('\f'); break;
+            case 'n': utf8.append('\n'); break;
+            case 'r': utf8.append('\r'); break;
+            case 't': utf8.append('\t'); break;
+            case 'u': {
+                if (_end - _data < 4)
+                    return false;
+                int code = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const int h = hexValue(_data[i]);
+                    if (h < 0)
+                        return false;
+                    code = code * 16 + h;
+                }
+                _data += 4;
+                flush();
+                result += QChar(static_cast<char16_t>(code));
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool parseNumber(QVariant& out)
+    {
+        const char* start = _data;
+        if (_data < _end && *_data == '-')
+            ++_data;
+        if (_data >= _end || !std::isdigit(static_cast<unsigned char>(*_data)))
+            return false;
+        if (*_data == '0')
+            ++_data;
+        else
+            while (_data < _end && std::isdigit(static_cast<unsigned char>(*_data)))
+                ++_data;
+        bool isReal = false;
+        if (_data < _end && *_data == '.') {
+            isReal = true;
+            ++_data;
+            if (_data >= _end || !std::isdigit(static_cast<unsigned char>(*_data)))
+                return false;
+            while (_data < _end && std::isdigit(static_cast<unsigned char>(*_data)))
+                ++_data;
+        }
+        if (_data < _end && (*_data == 'e' || *_data == 'E')) {
+            isReal = true;
+            ++_data;
+            if (_data < _end && (*_data == '+' || *_data == '-'))
+                ++_data;
+            if (_data >= _end || !std::isdigit(static_cast<unsigned char>(*_data)))
+                return false;
+            while (_data < _end && std::isdigit(static_cast<unsigned char>(*_data)))
+                ++_data;
+        }
+        if (!isReal) {
+            qint64 integer = 0;
+            const auto result = std::from_chars(start, _data, integer);
+            if (result.ec == std::errc()) {
+                out = integer;
+                return true;
+            }
+        }
+        double real = 0.0;
+        const auto result = std::from_chars(start, _data, real);
+        if (result.ec != std::errc() && result.ec != std::errc::result_out_of_range)
+            return false;
+        out = real;
+        return true;
+    }
+
+    const char* _data;
+    const char* _end;
+};
+
+} // namespace
+
+namespace JsonText {
+
+QByteArray write(const QVariant& value)
+{
+    QByteArray out;
+    writeValue(out, value);
+    return out;
+}
+
+QString writeString(const QVariant& value)
+{
+    return QString::fromUtf8(write(value));
+}
+
+QVariant parse(const QByteArray& text, bool* ok)
+{
+    QVariant result;
+    Parser parser(text);
+    const bool valid = parser.parseDocument(result);
+    if (ok)
+        *ok = valid;
+    return valid ? result : QVariant();
+}
+
+} // namespace JsonText

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "utils/enum_names.h"
+#include "utils/json_text.h"
+#include "utils/map_values.h"
+
+namespace {
+enum class Shape { round, square, rectangle };
+const EnumNames<Shape> kShapes({{Shape::round, "round"}, {Shape::square, "square"}, {Shape::rectangle, "rectangle"}},
+                               Shape::square, {{"rect", Shape::rectangle}});
+const EnumNames<Shape> kLooseShapes({{Shape::round, "round"}, {Shape::square, "square"}}, Shape::round, {},
+                                    EnumNames<Shape>::Matching::caseInsensitive);
+} // namespace
+
+TEST(EnumNames, ReadsNamesAndAliasesAndNeverFails)
+{
+    EXPECT_EQ(kShapes.name(Shape::rectangle), "rectangle");
+    const struct { const char* text; Shape expected; } cases[] = {
+        {"round", Shape::round}, {"rect", Shape::rectangle}, {"Round", Shape::square}, {"", Shape::square}, {"hexagon", Shape::square},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kShapes.read(QString::fromLatin1(c.text)), c.expected) << c.text;
+    EXPECT_EQ(kLooseShapes.read("SQUARE"), Shape::square);
+    EXPECT_EQ(kLooseShapes.name(Shape::rectangle), "round"); // outside the table: the fallback's name
+    EXPECT_TRUE(kShapes.knows("rect"));
+    EXPECT_FALSE(kShapes.knows("hexagon"));
+}
+
+TEST(JsonText, WritesCanonicalTextWithSortedKeysAndSpecNumbers)
+{
+    QVariantMap inner{{"b", 2}, {"a", 20.0}};
+    QVariantMap map{{"z", QVariant()}, {"name", QStringLiteral("Thé \"vert\"\n\\")}, {"inner", inner},
+                    {"list", QVariantList{1, 0.5, true, QStringLiteral("é")}}};
+    EXPECT_EQ(JsonText::write(map),
+              QByteArray(R"({"inner":{"a":20.0,"b":2},"list":[1,0.5,true,"é"],"name":"Thé \"vert\"\n\\","z":null})"));
+}
+
+TEST(JsonText, KeepsTheOrderOfAnOrderedObjectAndEscapesControls)
+{
+    JsonText::OrderedObject ordered{{"z", 1}, {"a", QStringLiteral("\x01\t")}};
+    EXPECT_EQ(JsonText::write(QVariant::fromValue(ordered)), QByteArray(R"({"z":1,"a":"\u0001\t"})"));
+    EXPECT_EQ(JsonText::write(QVariant(std::nan(""))), QByteArray("null"));
+}
+
+TEST(JsonText, ParsesIntegersApartFromReals)
+{
+    bool ok = false;
+    const QVariant value = JsonText::parse(R"({"i":3,"d":3.0,"s":"x","l":[null]})", &ok);
+    ASSERT_TRUE(ok);
+    const QVariantMap map = value.toMap();
+    EXPECT_EQ(map.value("i").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(map.value("d").typeId(), QMetaType::Double);
+    EXPECT_EQ(JsonText::write(value), QByteArray(R"({"d":3.0,"i":3,"l":[null],"s":"x"})"));
+    EXPECT_EQ(JsonText::parse("42").toLongLong(), 42);
+    JsonText::parse("{broken", &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(MapValues, ReadsNumbersTextAndFlagsAsLenientlyAsAsked)
+{
+    EXPECT_FALSE(MapValues::number(QVariant()).has_value());
+    EXPECT_FALSE(MapValues::number(QVariant(QStringLiteral("3.5"))).has_value());
+    EXPECT_EQ(MapValues::numberOrText(QVariant(QStringLiteral(" 3,5 "))).value(), 3.5);
+    EXPECT_EQ(MapValues::integer(QVariant(4.0)).value(), 4);
+    EXPECT_FALSE(MapValues::integer(QVariant(4.5)).has_value());
+    EXPECT_EQ(MapValues::integerOrText(QVariant(QStringLiteral("12"))).value(), 12);
+    EXPECT_EQ(MapValues::integerOrText(QVariant(4.9)).value(), 4);
+    for (const QVariant& yes : {QVariant(1), QVariant(true), QVariant(1.0), QVariant(QStringLiteral("true"))})
+        EXPECT_TRUE(MapValues::flag(yes));
+    for (const QVariant& no : {QVariant(), QVariant(0), QVariant(2), QVariant(false), QVariant(QStringLiteral("oui"))})
+        EXPECT_FALSE(MapValues::flag(no));
+}

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+// Every test process starts on the offscreen platform with the test-run flag set and a home
+// folder of its own, so no test sees another's preferences, documents or databases.
+int main(int argc, char** argv)
+{
+    qputenv("KAVRI_TEST_RUN", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kavri-test-home-XXXXXX"));
+    if (!home.isValid())
+        return 2;
+    const QString homePath = home.path();
+    qputenv("HOME", homePath.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (homePath + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (homePath + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (homePath + QStringLiteral("/.cache")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (homePath + QStringLiteral("/.runtime")).toUtf8());
+    QDir().mkpath(homePath + QStringLiteral("/Documents"));
+    QDir().mkpath(homePath + QStringLiteral("/.runtime"));
+    QFile::setPermissions(homePath + QStringLiteral("/.runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
