@@ -112,6 +112,16 @@ std::optional<qint64> strictTruncated(const QVariantMap& map, const QString& key
     return static_cast<qint64>(std::trunc(*d));
 }
 
+bool integerFlag(const QVariantMap& map, const QString& key, bool absent)
+{
+    const QVariant v = map.value(key);
+    if (isAbsent(v))
+        return absent;
+    if (!isIntegral(v))
+        throw RecordFormatError(QStringLiteral("Valeur entière attendue pour « %1 »").arg(key));
+    return v.toLongLong() != 0;
+}
+
 bool exactFlag(const QVariant& value)
 {
     if (isAbsent(value))

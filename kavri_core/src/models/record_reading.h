@@ -39,6 +39,9 @@ std::optional<double> strictReal(const QVariantMap& map, const QString& key);
 // The same, truncated toward zero.
 std::optional<qint64> strictTruncated(const QVariantMap& map, const QString& key);
 
+// An integer: 0 reads as false, any other as true; absent gives `absent`; other kinds throw.
+bool integerFlag(const QVariantMap& map, const QString& key, bool absent);
+
 // True only for the truth value true or a number equal to 1.
 bool exactFlag(const QVariant& value);
 
