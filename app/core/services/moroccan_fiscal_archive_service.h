@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+struct Customer;
+struct SaleOrder;
 class QWidget;
 
 // The fiscal archive exports of a station: the UBL 2.1 invoice of one sale and the FEC-style
@@ -64,6 +66,12 @@ public:
         std::vector<UblTaxSubtotal> taxSubtotals; // ascending rate; empty for a sale without VAT
         std::vector<UblInvoiceLine> lines;
     };
+
+    // The UBL 2.1 invoice of one ticket, with the Moroccan identifiers of seller and buyer.
+    // `customer` is the sale's customer record, or null when none has its id.
+    static QString buildUbl21InvoiceXml(const SaleOrder& sale, const Customer* customer, const CompanySettings& company);
+    // The values of that invoice, gathered from the ticket, the customer and the settings.
+    static UblInvoiceDocument _ublDocument(const SaleOrder& sale, const Customer* customer, const CompanySettings& company);
 
     // The UBL 2.1 Invoice text (UTF-8, LF line ends, two-space indentation). A refund keeps
     // the Invoice root with type code 381 and its negative amounts.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "models/cart_item.h"
+#include "models/sale_order.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -56,6 +57,11 @@ std::vector<VatBreakdownLine> VatBreakdown::computeOrderVatBreakdown(const QList
         lines.push_back({a.rate, a.label, a.ht, a.vat, a.ttc});
     std::stable_sort(lines.begin(), lines.end(), [](const VatBreakdownLine& a, const VatBreakdownLine& b) { return a.rate < b.rate; });
     return lines;
+}
+
+std::vector<VatBreakdownLine> VatBreakdown::computeOrderVatBreakdown(const SaleOrder& order)
+{
+    return computeOrderVatBreakdown(order.items, order.totalHt, order.totalVat, order.totalTtc);
 }
 
 QString VatBreakdown::formatVatRateLabel(double rate)

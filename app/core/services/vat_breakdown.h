@@ -8,6 +8,7 @@
 #include "core/services/vat_breakdown_line.h"
 
 class CartItem;
+struct SaleOrder;
 
 // The one VAT-by-rate breakdown of a ticket. Receipts, pre-bills, shift reports, the
 // receipt preview and mail, the A4 documents, the accounting journal and the UBL invoice all
@@ -23,6 +24,9 @@ public:
     // When no line is kept the ticket's own totals form one line at their effective rate.
     static std::vector<VatBreakdownLine> computeOrderVatBreakdown(const QList<CartItem>& items, double totalHt,
                                                                   double totalVat, double totalTtc);
+
+    // The breakdown of a stored ticket: its lines and its totals as above.
+    static std::vector<VatBreakdownLine> computeOrderVatBreakdown(const SaleOrder& order);
 
     // "20%" for a whole rate (within 0.01), else one decimal with a point ("5.5%").
     static QString formatVatRateLabel(double rate);
