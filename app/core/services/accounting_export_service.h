@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+struct Customer;
 struct Product;
+struct SaleOrder;
 class QWidget;
 
 // The accounting CSV files a manager hands to an accountant, and the CSV convention they
@@ -18,7 +20,29 @@ class AccountingExportService {
 public:
     AccountingExportService() = delete;
 
+    // The eight tender columns of one sale.
+    struct PaymentColumns {
+        double cash = 0;
+        double card = 0;
+        double check = 0;
+        double transfer = 0;
+        double mobilePay = 0;
+        double mealVoucher = 0;
+        double voucher = 0;
+        double credit = 0;
+    };
+
+    // The sales and VAT journal, one row per sale in list order. `trackCashStampDuty025` is
+    // the stamp-duty setting, read once by the caller; with it on, a column holds the 0.25 %
+    // duty on the cash part.
+    static QString buildSalesAndTvaJournalCsv(const std::vector<SaleOrder>& sales, bool trackCashStampDuty025);
     static QString buildStockValuationCsv(const std::vector<Product>& products);
+    static QString buildCustomerBalancesCsv(const std::vector<Customer>& customers);
+
+    // VAT by rate (rounded to one decimal) of one sale, taken from the one VAT breakdown and
+    // scaled to the stored total VAT when they differ by more than a cent.
+    static std::map<double, double> computeExactVatBreakdownByRate(const SaleOrder& sale);
+    static PaymentColumns _resolvePaymentColumns(const SaleOrder& sale);
 
     // One field. A text beginning with "=", "+", "-", "@", a tab or a carriage return gets a
     // leading "'" so that a spreadsheet never runs it as a formula (a plain number such as
