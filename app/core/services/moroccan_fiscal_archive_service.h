@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QDateTime>
@@ -66,6 +67,29 @@ public:
         std::vector<UblTaxSubtotal> taxSubtotals; // ascending rate; empty for a sale without VAT
         std::vector<UblInvoiceLine> lines;
     };
+
+    // The FEC-style sales journal on the Moroccan chart of accounts: one balanced entry per
+    // ticket, numbered in list order (tickets of no amount are skipped and take no number).
+    // `currency` is the currency setting, read once by the caller.
+    static QString buildCncFecCsv(const std::vector<SaleOrder>& sales, const QString& currency);
+    // Whole cents as "12,50"; a negative number of cents gives "0,00".
+    static QString _fmtCents(qint64 cents);
+
+    // How one ticket is posted, in cents: tenders (cash, bank, customer account), sales without
+    // tax, VAT and tip. The tenders always add up to the total and none is negative, so the
+    // entry balances: debits C + B + A = credits H + V + P (sides swapped for a refund).
+    struct FecPosting {
+        bool isRefund = false;
+        qint64 total = 0;
+        qint64 cash = 0;
+        qint64 bank = 0;
+        qint64 account = 0;
+        qint64 salesHt = 0;
+        qint64 vat = 0;
+        qint64 tip = 0;
+    };
+    // The posting of one ticket; an empty value for a ticket of no amount.
+    static std::optional<FecPosting> _fecPosting(const SaleOrder& sale);
 
     // The UBL 2.1 invoice of one ticket, with the Moroccan identifiers of seller and buyer.
     // `customer` is the sale's customer record, or null when none has its id.
