@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "core/services/fiscal_hash_chain.h"
+
 struct Customer;
 struct SaleOrder;
 class QWidget;
@@ -90,6 +92,11 @@ public:
     };
     // The posting of one ticket; an empty value for a ticket of no amount.
     static std::optional<FecPosting> _fecPosting(const SaleOrder& sale);
+
+    // The check of the two fiscal hash chains over the rows the sales store read for it, in
+    // chain order; the verdict of FiscalHashChain::verify, unchanged.
+    static FiscalHashChain::Report verifyIntegrity(const std::vector<FiscalHashChain::SaleRow>& sales,
+                                                   const std::vector<FiscalHashChain::ShiftRow>& shifts);
 
     // The UBL 2.1 invoice of one ticket, with the Moroccan identifiers of seller and buyer.
     // `customer` is the sale's customer record, or null when none has its id.

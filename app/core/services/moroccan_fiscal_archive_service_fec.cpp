@@ -183,3 +183,9 @@ QString MoroccanFiscalArchiveService::buildCncFecCsv(const std::vector<SaleOrder
     }
     return writer.text();
 }
+
+FiscalHashChain::Report MoroccanFiscalArchiveService::verifyIntegrity(const std::vector<FiscalHashChain::SaleRow>& sales,
+                                                                      const std::vector<FiscalHashChain::ShiftRow>& shifts)
+{
+    return FiscalHashChain::verify(sales, shifts);
+}
