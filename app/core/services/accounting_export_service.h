@@ -10,6 +10,7 @@
 struct Customer;
 struct Product;
 struct SaleOrder;
+struct Shift;
 class QWidget;
 
 // The accounting CSV files a manager hands to an accountant, and the CSV convention they
@@ -36,6 +37,7 @@ public:
     // the stamp-duty setting, read once by the caller; with it on, a column holds the 0.25 %
     // duty on the cash part.
     static QString buildSalesAndTvaJournalCsv(const std::vector<SaleOrder>& sales, bool trackCashStampDuty025);
+    static QString buildZReportsCsv(const std::vector<Shift>& shifts);
     static QString buildStockValuationCsv(const std::vector<Product>& products);
     static QString buildCustomerBalancesCsv(const std::vector<Customer>& customers);
 
