@@ -2,6 +2,10 @@
 
 #include <map>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/services/accounting_export_service.h"
 #include "core/services/moroccan_fiscal_archive_service.h"
 #include "models/sale_order.h"
 
@@ -199,4 +203,19 @@ TEST(FecJournal, AmountFormat)
     EXPECT_EQ(Service::_fmtCents(5), "0,05");
     EXPECT_EQ(Service::_fmtCents(123456), "1234,56");
     EXPECT_EQ(Service::_fmtCents(-1), "0,00");
+}
+
+TEST(FecJournal, SavedJournalKeepsItsSingleByteOrderMark)
+{
+    QTemporaryDir dir;
+    const QString csv = Service::buildCncFecCsv({ticket(QStringLiteral("TK-1"), PaymentMethodType::cash, 12, 2)}, QStringLiteral("DH"));
+    const QString path = AccountingExportService::writeCsvFile(dir.filePath(QStringLiteral("kavri_fec_cgnc_20251231")), csv);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".csv")));
+    EXPECT_TRUE(bytes.startsWith("\xef\xbb\xbfJournalCode;"));
+    EXPECT_EQ(bytes.count("\xef\xbb\xbf"), 1);
+    EXPECT_EQ(bytes.count("\r\n"), 4);
+    EXPECT_EQ(bytes, csv.toUtf8());
 }
