@@ -20,6 +20,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 #include "utils/preference_file.h"
 
 class PreferenceChannelHandler : public PlatformChannelHandler {
@@ -69,7 +71,8 @@ public:
             return written(_file.setValue(fullKey, QVariant(value.toLongLong())));
         }
         if (method == QLatin1String("setDouble")) {
-            if (type != QMetaType::Double && type != QMetaType::Float && !isInteger(type))
+            // JSON has no NaN or infinity; the file would read them back as null.
+            if ((type != QMetaType::Double && type != QMetaType::Float && !isInteger(type)) || !std::isfinite(value.toDouble()))
                 return invalid(QStringLiteral("Expected double value"));
             return written(_file.setValue(fullKey, QVariant(value.toDouble())));
         }

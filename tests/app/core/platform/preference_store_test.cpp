@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -165,6 +166,7 @@ TEST_F(PreferenceStoreTest, BadArgumentsAreRefused)
     const PlatformReply mixedList = channels.call(name, QStringLiteral("setStringList"),
                                                   {{QStringLiteral("key"), QStringLiteral("k")}, {QStringLiteral("value"), QVariantList{QStringLiteral("a"), 1}}});
     EXPECT_EQ(mixedList.errorCode, QStringLiteral("INVALID_ARGS"));
+    EXPECT_FALSE(PreferenceStore().setDouble(QStringLiteral("rate"), std::nan("")));
     EXPECT_TRUE(channels.call(name, QStringLiteral("setUnknown"), {}).isNotImplemented());
     EXPECT_TRUE(PreferenceStore().getAll().isEmpty());
 }
