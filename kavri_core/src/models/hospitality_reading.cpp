@@ -61,6 +61,16 @@ qint64 truncatedOr(const QVariantMap& map, const QString& key, qint64 fallback)
     return truncated(map, key).value_or(fallback);
 }
 
+std::optional<qint64> strictInteger(const QVariantMap& map, const QString& key)
+{
+    const QVariant value = map.value(key);
+    if (isAbsent(value))
+        return std::nullopt;
+    if (MapValues::number(value) && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float)
+        return value.toLongLong();
+    throw MapTypeError(key);
+}
+
 std::optional<qint64> lenientInteger(const QVariant& value)
 {
     if (isAbsent(value))

@@ -32,6 +32,9 @@ double realOr(const QVariantMap& map, const QString& key, double fallback);
 std::optional<qint64> truncated(const QVariantMap& map, const QString& key);
 qint64 truncatedOr(const QVariantMap& map, const QString& key, qint64 fallback);
 
+// An integral number or nothing; a real or any other kind throws MapTypeError.
+std::optional<qint64> strictInteger(const QVariantMap& map, const QString& key);
+
 // An integer as it is, a real by its integer part, a text parsed as a decimal integer;
 // anything unparsable gives nothing.
 std::optional<qint64> lenientInteger(const QVariant& value);
