@@ -77,7 +77,7 @@ struct BilliardSession {
 
     // 27 keys in column order.
     QVariantMap toMap() const;
-    // Throws MapTypeError when a numeric key holds a value of another kind.
+    // Throws RecordFormatError when a numeric key holds a value of another kind.
     static BilliardSession fromMap(const QVariantMap& map);
 
     bool isOpen() const;

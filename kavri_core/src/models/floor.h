@@ -19,6 +19,6 @@ struct Floor {
 
     // 7 keys; is_active as 1 or 0.
     QVariantMap toMap() const;
-    // Throws MapTypeError when a numeric key, or is_active, holds a value of another kind.
+    // Throws RecordFormatError when a numeric key, or is_active, holds a value of another kind.
     static Floor fromMap(const QVariantMap& map);
 };

@@ -4,10 +4,14 @@
 #include "utils/map_values.h"
 #include "utils/number_text.h"
 
-MapTypeError::MapTypeError(const QString& key)
-    : std::runtime_error(QStringLiteral("valeur non numérique pour « %1 »").arg(key).toStdString())
+namespace {
+
+[[noreturn]] void notANumber(const QString& key)
 {
+    throw RecordFormatError(QStringLiteral("Valeur non numérique pour « %1 »").arg(key));
 }
+
+} // namespace
 
 namespace HospitalityReading {
 
@@ -36,7 +40,7 @@ std::optional<double> real(const QVariantMap& map, const QString& key)
         return std::nullopt;
     if (auto n = MapValues::number(value))
         return n;
-    throw MapTypeError(key);
+    notANumber(key);
 }
 
 double realOr(const QVariantMap& map, const QString& key, double fallback)
@@ -50,10 +54,10 @@ std::optional<qint64> truncated(const QVariantMap& map, const QString& key)
     if (isAbsent(value))
         return std::nullopt;
     if (!MapValues::number(value))
-        throw MapTypeError(key);
+        notANumber(key);
     if (auto n = MapValues::integerOrText(value))
         return n;
-    throw MapTypeError(key); // a real too large or not finite has no integer part
+    notANumber(key); // a real too large or not finite has no integer part
 }
 
 qint64 truncatedOr(const QVariantMap& map, const QString& key, qint64 fallback)
@@ -68,7 +72,7 @@ std::optional<qint64> strictInteger(const QVariantMap& map, const QString& key)
         return std::nullopt;
     if (MapValues::number(value) && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float)
         return value.toLongLong();
-    throw MapTypeError(key);
+    notANumber(key);
 }
 
 std::optional<qint64> lenientInteger(const QVariant& value)

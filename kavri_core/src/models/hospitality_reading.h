@@ -6,16 +6,11 @@
 #include <QVariantMap>
 
 #include <optional>
-#include <stdexcept>
 
-// A map form holding a value of the wrong kind where a number is required. The hospitality
-// readers raise it and the caller treats the whole record as unreadable.
-class MapTypeError : public std::runtime_error {
-public:
-    explicit MapTypeError(const QString& key);
-};
+#include "models/record_reading.h"
 
-// Value readings shared by the hospitality records. A missing key and a null value read
+// Value readings shared by the hospitality records; a number required where another kind
+// stands throws RecordFormatError. A missing key and a null value read
 // alike, as no value.
 namespace HospitalityReading {
 
@@ -25,14 +20,14 @@ bool isAbsent(const QVariant& value);
 std::optional<QString> text(const QVariantMap& map, const QString& key);
 QString textOr(const QVariantMap& map, const QString& key, const QString& fallback);
 
-// A number or nothing; any other kind throws MapTypeError.
+// A number or nothing; any other kind throws RecordFormatError.
 std::optional<double> real(const QVariantMap& map, const QString& key);
 double realOr(const QVariantMap& map, const QString& key, double fallback);
-// A number truncated toward zero, or nothing; any other kind throws MapTypeError.
+// A number truncated toward zero, or nothing; any other kind throws RecordFormatError.
 std::optional<qint64> truncated(const QVariantMap& map, const QString& key);
 qint64 truncatedOr(const QVariantMap& map, const QString& key, qint64 fallback);
 
-// An integral number or nothing; a real or any other kind throws MapTypeError.
+// An integral number or nothing; a real or any other kind throws RecordFormatError.
 std::optional<qint64> strictInteger(const QVariantMap& map, const QString& key);
 
 // An integer as it is, a real by its integer part, a text parsed as a decimal integer;

@@ -37,17 +37,6 @@ const EnumNames<KitchenStation>& stationNames()
     return names;
 }
 
-const EnumNames<CourseType>& courseNames()
-{
-    static const EnumNames<CourseType> names(
-        {{CourseType::drinks, "drinks"}, {CourseType::starter, "starter"}, {CourseType::main, "main"},
-         {CourseType::dessert, "dessert"}, {CourseType::side, "side"}},
-        CourseType::main,
-        {{"boissons", CourseType::drinks}, {"entree", CourseType::starter}, {"accompagnement", CourseType::side}},
-        EnumNames<CourseType>::Matching::caseInsensitive);
-    return names;
-}
-
 } // namespace
 
 QString enumName(KitchenStatus value)
@@ -58,11 +47,6 @@ QString enumName(KitchenStatus value)
 QString enumName(KitchenStation value)
 {
     return stationNames().name(value);
-}
-
-QString enumName(CourseType value)
-{
-    return courseNames().name(value);
 }
 
 KitchenStatus kitchenStatusFromString(const QString& text)
@@ -82,12 +66,7 @@ KitchenStation kitchenStationFromDefaultSetting(const QString& text)
     return kitchenStationFromString(text);
 }
 
-CourseType courseTypeFromString(const QString& text)
-{
-    return courseNames().read(text);
-}
-
-QString displayName(KitchenStation value)
+QString kitchenStationDisplayName(KitchenStation value)
 {
     switch (value) {
     case KitchenStation::all: return QStringLiteral("Toutes Stations");
@@ -97,18 +76,6 @@ QString displayName(KitchenStation value)
     case KitchenStation::pizza: return QStringLiteral("Four / Pizza");
     case KitchenStation::grill: return QStringLiteral("Grill / Rôtisserie");
     case KitchenStation::dessert: return QStringLiteral("Pâtisserie / Desserts");
-    }
-    return {};
-}
-
-QString displayName(CourseType value)
-{
-    switch (value) {
-    case CourseType::drinks: return QStringLiteral("Boissons");
-    case CourseType::starter: return QStringLiteral("Entrée");
-    case CourseType::main: return QStringLiteral("Plat Principal");
-    case CourseType::dessert: return QStringLiteral("Dessert");
-    case CourseType::side: return QStringLiteral("Accompagnement");
     }
     return {};
 }

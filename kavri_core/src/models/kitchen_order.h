@@ -46,7 +46,7 @@ struct KitchenOrder {
     // The form sent between stations: the row form plus "items", the lines' maps in order.
     QVariantMap toNetworkMap() const;
     // A non-empty `lines` is used as given and the map's "items" is ignored. Throws
-    // MapTypeError when a numeric key holds something other than a number.
+    // RecordFormatError when a numeric key holds something other than a number.
     static KitchenOrder fromMap(const QVariantMap& map, const std::vector<KitchenOrderItem>& lines = {});
 
     bool isDineIn() const;

@@ -26,6 +26,6 @@ struct KitchenOrderItem {
 
     // The row form, 12 keys.
     QVariantMap toMap() const;
-    // Throws MapTypeError when product_id or quantity holds something other than a number.
+    // Throws RecordFormatError when product_id or quantity holds something other than a number.
     static KitchenOrderItem fromMap(const QVariantMap& map);
 };

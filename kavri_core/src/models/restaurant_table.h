@@ -70,7 +70,7 @@ struct RestaurantTable {
 
     // 29 keys in column order.
     QVariantMap toMap() const;
-    // Throws MapTypeError when a numeric key holds a value of another kind.
+    // Throws RecordFormatError when a numeric key holds a value of another kind.
     static RestaurantTable fromMap(const QVariantMap& map);
 
     bool hasAssignedWaiter() const;

@@ -239,8 +239,8 @@ TEST(BilliardSession, MapFormAndReaders)
     EXPECT_TRUE(map.value("ended_at").isNull());
     EXPECT_EQ(map.value("status").toString(), "paused");
     EXPECT_EQ(BilliardSession::fromMap(map).toMap(), map);
-    EXPECT_THROW(BilliardSession::fromMap({{"games_count", "3"}}), MapTypeError);
-    EXPECT_THROW(BilliardSession::fromMap({{"hourly_rate", "60"}}), MapTypeError);
+    EXPECT_THROW(BilliardSession::fromMap({{"games_count", "3"}}), RecordFormatError);
+    EXPECT_THROW(BilliardSession::fromMap({{"hourly_rate", "60"}}), RecordFormatError);
     EXPECT_FALSE(BilliardSession::fromMap({{"paused_at", "x"}}).pausedAt.isValid());
 
     const struct { const char* text; BilliardSessionStatus expected; } statuses[] = {

@@ -125,10 +125,10 @@ TEST(RestaurantTable, NumberAndFlagReaders)
     const struct { QVariant value; bool expected; } active[] = {{0, false}, {1, true}, {7, true}, {QVariant(), true}};
     for (const auto& c : active)
         EXPECT_EQ(Floor::fromMap({{"is_active", c.value}}).isActive, c.expected);
-    EXPECT_THROW(Floor::fromMap({{"is_active", true}}), MapTypeError);
-    EXPECT_THROW(Floor::fromMap({{"grid_width", "1200"}}), MapTypeError);
-    EXPECT_THROW(RestaurantTable::fromMap({{"seats", "4"}}), MapTypeError);
-    EXPECT_THROW(RestaurantTable::fromMap({{"pos_x", true}}), MapTypeError);
+    EXPECT_THROW(Floor::fromMap({{"is_active", true}}), RecordFormatError);
+    EXPECT_THROW(Floor::fromMap({{"grid_width", "1200"}}), RecordFormatError);
+    EXPECT_THROW(RestaurantTable::fromMap({{"seats", "4"}}), RecordFormatError);
+    EXPECT_THROW(RestaurantTable::fromMap({{"pos_x", true}}), RecordFormatError);
     EXPECT_EQ(RestaurantTable::fromMap({{"seats", 6.9}}).seats, 6);
     EXPECT_EQ(RestaurantTable::fromMap({{"hourly_rate", 70}}).hourlyRate, 70.0);
     EXPECT_EQ(RestaurantTable::fromMap({{"number_or_name", 12}}).name, "12");

@@ -115,9 +115,9 @@ TEST(KitchenOrder, ReadersOfFlagsNumbersAndModifiers)
 
     EXPECT_EQ(KitchenOrder::fromMap({{"guest_count", 3.9}, {"daily_call_number", -2.7}}).guestCount, 3);
     EXPECT_EQ(KitchenOrder::fromMap({{"daily_call_number", -2.7}}).dailyCallNumber, -2);
-    EXPECT_THROW(KitchenOrder::fromMap({{"guest_count", "3"}}), MapTypeError);
-    EXPECT_THROW(KitchenOrderItem::fromMap({{"quantity", "2"}}), MapTypeError);
-    EXPECT_THROW(KitchenOrder::fromMap({{"items", QVariantList{QVariantMap{{"product_id", true}}}}}), MapTypeError);
+    EXPECT_THROW(KitchenOrder::fromMap({{"guest_count", "3"}}), RecordFormatError);
+    EXPECT_THROW(KitchenOrderItem::fromMap({{"quantity", "2"}}), RecordFormatError);
+    EXPECT_THROW(KitchenOrder::fromMap({{"items", QVariantList{QVariantMap{{"product_id", true}}}}}), RecordFormatError);
     EXPECT_EQ(KitchenOrderItem::fromMap({}).quantity, 1.0);
 
     EXPECT_EQ(KitchenOrderItem::fromMap({{"modifiers_json", R"(["a", 2, 2.5])"}}).modifiers,
@@ -154,8 +154,8 @@ TEST(KitchenEnums, ReadersFollowTheirAliasesAndFallbacks)
     EXPECT_EQ(courseTypeFromString("entrée"), CourseType::main);
     EXPECT_EQ(courseTypeFromString(" side"), CourseType::main);
     EXPECT_EQ(enumName(KitchenStation::hotKitchen), "hotKitchen");
-    EXPECT_EQ(displayName(KitchenStation::grill), "Grill / Rôtisserie");
-    EXPECT_EQ(displayName(CourseType::main), "Plat Principal");
+    EXPECT_EQ(kitchenStationDisplayName(KitchenStation::grill), "Grill / Rôtisserie");
+    EXPECT_EQ(courseTypeDisplayName(CourseType::main), "Plat Principal");
 }
 
 TEST(KitchenOrder, ResolvedStationAndServiceChannels)
