@@ -71,4 +71,6 @@ struct KioskPromoBanner {
 
     static std::optional<IconGlyph> resolveIconByKey(const QString& key);
     static QString iconLabelForKey(const QString& key, bool isAutoDefault = false);
+
+    bool operator==(const KioskPromoBanner&) const = default;
 };
