@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include <QRgb>
 #include <QString>
-
-#include <vector>
 
 #include "utils/material_icons.h"
 

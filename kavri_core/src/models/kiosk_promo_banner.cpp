@@ -1,8 +1,8 @@
 #include "kiosk_promo_banner.h"
 
-#include <QDateTime>
-
 #include <algorithm>
+
+#include <QDateTime>
 
 #include "models/hospitality_reading.h"
 #include "utils/animated_media_detector.h"

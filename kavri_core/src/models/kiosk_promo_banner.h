@@ -1,11 +1,11 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include <QRgb>
 #include <QString>
 #include <QVariantMap>
-
-#include <optional>
-#include <vector>
 
 #include "utils/material_icons.h"
 

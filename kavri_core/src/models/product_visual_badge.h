@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QRgb>
-#include <QString>
-
 #include <optional>
 #include <vector>
+
+#include <QRgb>
+#include <QString>
 
 #include "utils/material_icons.h"
 

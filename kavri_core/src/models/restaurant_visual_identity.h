@@ -1,12 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include <QMap>
 #include <QRgb>
 #include <QString>
 #include <QVariantMap>
-
-#include <optional>
-#include <vector>
 
 #include "models/kiosk_promo_banner.h"
 #include "models/product_visual_badge.h"

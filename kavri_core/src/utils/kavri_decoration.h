@@ -1,10 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QPointF>
 #include <QRgb>
-
-#include <optional>
 
 // A box decoration independent of the widgets that draw it: a fill colour or a linear
 // gradient, an optional border on all four sides, a corner radius and shadows.
