@@ -84,6 +84,12 @@ QByteArray EscPosBuilder::alignCommand(PosAlign align)
     return bytes({ESC, 'a', digit});
 }
 
+QByteArray EscPosBuilder::forceAlign(PosAlign align)
+{
+    _current.align = align == PosAlign::left ? PosAlign::right : PosAlign::left;
+    return alignCommand(align);
+}
+
 QByteArray EscPosBuilder::styleCommands(const PosStyles& styles)
 {
     QByteArray result = alignCommand(styles.align);

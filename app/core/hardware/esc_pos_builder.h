@@ -50,6 +50,8 @@ public:
     int charactersPerLine() const;
 
     QByteArray reset();
+    // ESC a n whatever the current alignment (for raster images that follow).
+    QByteArray forceAlign(PosAlign align);
     QByteArray text(const QString& text, const PosStyles& styles = {});
     // A row of columns whose widths add up to 12; text that does not fit a column continues
     // on rows below it. An invalid row gives no bytes and sets ok to false.

@@ -32,6 +32,7 @@ PrinterService& PrinterService::instance()
 PrinterService::PrinterService(QObject* parent)
     : QObject(parent)
     , _settingsReader([] { return PrinterSettings{}; })
+    , _receiptSettingsReader([] { return ReceiptSettings{}; })
 {
     _readPreference = [this](const QString& key) { return _localPreferences.value(key); };
     _writePreference = [this](const QString& key, const QVariant& value) { _localPreferences.insert(key, value); };
@@ -66,6 +67,16 @@ void PrinterService::setSpoolerPrograms(const QString& lpProgram, const QString&
 {
     _lpProgram = lpProgram;
     _lpstatProgram = lpstatProgram;
+}
+
+void PrinterService::setReceiptSettingsReader(std::function<ReceiptSettings()> reader)
+{
+    _receiptSettingsReader = reader ? std::move(reader) : [] { return ReceiptSettings{}; };
+}
+
+ReceiptSettings PrinterService::receiptSettings() const
+{
+    return _receiptSettingsReader();
 }
 
 PrinterSettings PrinterService::settings() const

@@ -11,9 +11,12 @@
 #include <optional>
 #include <vector>
 
+#include "core/hardware/esc_pos_builder.h"
 #include "core/hardware/paper_size_width.h"
 #include "core/hardware/printer_result.h"
 #include "core/hardware/printer_settings.h"
+#include "core/hardware/receipt_settings.h"
+#include "models/sale_order.h"
 
 // Named arguments of sendBytesToPrinter.
 struct PrintOverrides {
@@ -48,7 +51,10 @@ public:
     void setUsbDeviceFolder(const QString& folder);
     void setSpoolerPrograms(const QString& lpProgram, const QString& lpstatProgram);
 
+    void setReceiptSettingsReader(std::function<ReceiptSettings()> reader);
+
     PrinterSettings settings() const;
+    ReceiptSettings receiptSettings() const;
 
     // --- paper ---
     PaperSizeWidth getPreferredWidth() const;
@@ -80,6 +86,21 @@ public:
                                           const QString& operatorName = QString());
     static QByteArray getCashDrawerPulseBytes();
 
+    // --- documents (built on a worker thread from copies of the sale and the settings) ---
+    QFuture<QByteArray> generateReceiptBytes(const SaleOrder& sale, std::optional<PaperSizeWidth> width, bool kickDrawer,
+                                             bool isDuplicate = false);
+    static QByteArray buildReceiptBytes(const SaleOrder& sale, const ReceiptSettings& settings, PaperSizeWidth width,
+                                        bool kickDrawer, bool isDuplicate);
+    static void _appendVatBreakdownBytes(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale,
+                                         PaperSizeWidth width, const QString& currency);
+    static QString resolveVatLabel(const SaleOrder& sale);
+    static std::optional<QString> formatItemDiscount(const CartItem& line, const QString& currency);
+    static QByteArray _emitTextOrArabicRaster(EscPosBuilder& builder, const QString& text, PaperSizeWidth width,
+                                              const PosStyles& styles = {}, const QString& fallback = QString());
+    static std::optional<QByteArray> _tryBuildRasterLogoBytes(EscPosBuilder& builder, const std::optional<QString>& path);
+    // The printer currency: the settings' ASCII currency, cleaned, "DH" when nothing is left.
+    static QString printerCurrency(const ReceiptSettings& settings);
+
     // Blocking transports (worker threads only).
     static PrinterResult printOverNetworkBlocking(const QString& address, int port, const QByteArray& bytes, int copies,
                                                   int connectTimeoutMs = 2500);
@@ -99,6 +120,7 @@ private:
     void storeProbeOutcome(bool connected);
 
     std::function<PrinterSettings()> _settingsReader;
+    std::function<ReceiptSettings()> _receiptSettingsReader;
     std::function<QVariant(const QString&)> _readPreference;
     std::function<void(const QString&, const QVariant&)> _writePreference;
     std::function<void(const QString&, const QString&, const QString&)> _auditLogger;
