@@ -91,6 +91,10 @@ public:
                                              bool isDuplicate = false);
     static QByteArray buildReceiptBytes(const SaleOrder& sale, const ReceiptSettings& settings, PaperSizeWidth width,
                                         bool kickDrawer, bool isDuplicate);
+    QFuture<QByteArray> generateDeliverySlipBytes(const SaleOrder& sale, PaperSizeWidth width);
+    static QByteArray buildDeliverySlipBytes(const SaleOrder& sale, const ReceiptSettings& settings, PaperSizeWidth width);
+    // One copy on the main printer; every failure becomes a result with a French message.
+    QFuture<PrinterResult> printDeliverySlip(const SaleOrder& sale, PaperSizeWidth width);
     static void _appendVatBreakdownBytes(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale,
                                          PaperSizeWidth width, const QString& currency);
     static QString resolveVatLabel(const SaleOrder& sale);
