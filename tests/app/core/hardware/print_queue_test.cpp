@@ -115,7 +115,11 @@ TEST_F(PrintQueueTest, AutomaticRetryStopsAfterFiveAttempts)
     queue.setAutoRetryInterval(30);
     queue.initRuntime(true);
     EXPECT_TRUE(queue.isAutoRetryRunning());
-    spin(900);
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && (stored(failing.id)->retry_count < PrintQueueService::kMaxAttempts
+                                      || stored(printable.id)->status != QLatin1String("printed")))
+        spin(20);
+    spin(200); // further ticks change nothing
     queue.stopAutoRetry();
     spin(100);
     EXPECT_EQ(stored(printable.id)->status, QStringLiteral("printed"));

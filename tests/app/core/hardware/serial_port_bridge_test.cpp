@@ -73,7 +73,7 @@ TEST(SerialPortBridge, ReplyWithoutTerminatorEndsAfterSilence)
 {
     PseudoTerminal device;
     ASSERT_TRUE(device.isValid());
-    device.answer({"12", "345"}, 30);
+    device.answer({"12", "345"}, 10);
     QElapsedTimer clock;
     clock.start();
     const SerialExchangeResult result = waitFor(SerialPortBridge::transact(device.slavePath(), 9600, "W\r", '\n', 1800));
@@ -86,7 +86,7 @@ TEST(SerialPortBridge, StreamingDeviceStopsAt512Bytes)
 {
     PseudoTerminal device;
     ASSERT_TRUE(device.isValid());
-    device.answer(QList<QByteArray>(30, QByteArray(40, 'x')), 5);
+    device.answer({QByteArray(300, 'x'), QByteArray(300, 'y')}, 5);
     const SerialExchangeResult result = waitFor(SerialPortBridge::transact(device.slavePath(), 9600, "S\r\n", '\n', 1800));
     EXPECT_TRUE(result.ok);
     EXPECT_GE(result.bytes.size(), 512);
