@@ -63,7 +63,7 @@ public:
     static QString labelForJobType(const QString& type);
 
 signals:
-    // Every reload (the spec's listeners) and the waiting count for the badge.
+    // Emitted on every reload, and with the waiting count for the sales screen's badge.
     void changed();
     void failedCountChanged(int count);
 
