@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/hardware/receipt_items.h"
+#include "core/services/receipt_line_helpers.h"
+#include "core/services/vat_breakdown.h"
 #include "utils/rounding.h"
 
 // The delivery slip that goes with the bag to the driver: who, where, what, and how much to collect.
@@ -87,7 +89,7 @@ QByteArray PrinterService::buildDeliverySlipBytes(const SaleOrder& sale, const R
     bytes += builder.hr();
 
     bytes += builder.text(QStringLiteral("ARTICLES (") + QString::number(sale.items.size()) + QStringLiteral(") :"), bold);
-    for (const CartItem& line : ReceiptItems::prepareReceiptItems(sale.items, settings.mergeItemsOnReceipt)) {
+    for (const CartItem& line : ReceiptLineHelpers::prepareReceiptItems(sale.items, settings.mergeItemsOnReceipt)) {
         const QString qty = quantityText(line.quantity);
         const QString label = clean(line.product.label, clean(line.product.ref, QStringLiteral("Article")));
         const QString amount = line.isComp ? QStringLiteral("OFFERT") : money(line.unitPriceDiscountedTtc() * line.quantity);

@@ -9,6 +9,8 @@
 
 #include "core/hardware/arabic_esc_pos_rasterizer.h"
 #include "core/hardware/receipt_items.h"
+#include "core/services/receipt_line_helpers.h"
+#include "core/services/vat_breakdown.h"
 #include "utils/rounding.h"
 
 // The sale receipt and the pieces it shares with the other documents.
@@ -182,7 +184,7 @@ void PrinterService::_appendVatBreakdownBytes(QByteArray& bytes, EscPosBuilder& 
     if (sale.totalVat == 0 || std::abs(sale.totalVat) <= 0.005)
         return;
     const QString cur = QLatin1Char(' ') + currency;
-    const QList<VatBreakdownLine> breakdown = ReceiptItems::computeOrderVatBreakdown(sale);
+    const std::vector<VatBreakdownLine> breakdown = VatBreakdown::computeOrderVatBreakdown(sale);
     if (breakdown.size() < 2) {
         bytes += builder.row({{6, QStringLiteral("Sous-total HT")}, {6, amount(sale.totalHt) + cur, style(PosAlign::right)}});
         bytes += builder.row({{6, clean(resolveVatLabel(sale))}, {6, amount(sale.totalVat) + cur, style(PosAlign::right)}});
@@ -196,9 +198,9 @@ void PrinterService::_appendVatBreakdownBytes(QByteArray& bytes, EscPosBuilder& 
                           {3, QStringLiteral("TTC"), style(PosAlign::right, true)}});
     for (const VatBreakdownLine& line : breakdown)
         bytes += builder.row({{2, clean(line.rateLabel)},
-                              {4, amount(line.baseHt), style(PosAlign::right)},
-                              {3, amount(line.vatAmount), style(PosAlign::right)},
-                              {3, amount(line.totalTtc), style(PosAlign::right)}});
+                              {4, amount(line.ht), style(PosAlign::right)},
+                              {3, amount(line.vat), style(PosAlign::right)},
+                              {3, amount(line.ttc), style(PosAlign::right)}});
     bytes += builder.row({{6, QStringLiteral("Sous-total HT")}, {6, amount(sale.totalHt) + cur, style(PosAlign::right)}});
     bytes += builder.row({{6, QStringLiteral("Total TVA")}, {6, amount(sale.totalVat) + cur, style(PosAlign::right)}});
 }
@@ -210,7 +212,7 @@ void appendLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sal
 {
     const QString cur = QLatin1Char(' ') + currency;
     const int dots = PaperSizes::dotsPerLine(width);
-    for (const CartItem& line : ReceiptItems::prepareReceiptItems(sale.items, settings.mergeItemsOnReceipt)) {
+    for (const CartItem& line : ReceiptLineHelpers::prepareReceiptItems(sale.items, settings.mergeItemsOnReceipt)) {
         const QString qty = quantityText(line.quantity);
         const QString lineAmount = line.isComp ? QStringLiteral("OFFERT") : amount(line.unitPriceDiscountedTtc() * line.quantity) + cur;
         const QString label = line.product.label.trimmed();
@@ -417,7 +419,7 @@ QByteArray PrinterService::buildReceiptBytes(const SaleOrder& sale, const Receip
             text = QStringLiteral("Table  : ") + clean(tableName)
                    + (clean(floorName).isEmpty() ? QString() : QStringLiteral(" (") + clean(floorName) + QLatin1Char(')'));
         bytes += emitText(text, bold);
-    } else if (const QString channel = clean(ReceiptItems::formatServiceChannelLabel(sale.orderType)); !channel.isEmpty()) {
+    } else if (const QString channel = clean(ReceiptLineHelpers::formatServiceChannelLabel(sale.orderType.value_or(QString()))); !channel.isEmpty()) {
         bytes += builder.text(QStringLiteral("Service: ") + channel, bold);
     }
     if (sale.guestCount > 0)

@@ -6,6 +6,7 @@
 #include "core/hardware/arabic_esc_pos_rasterizer.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/receipt_items.h"
+#include "core/services/receipt_line_helpers.h"
 #include "hardware_test_helpers.h"
 
 using HardwareTest::bytes;
@@ -247,11 +248,11 @@ TEST(SaleReceipt, MergingFollowsTheLineIdentity)
     noted.note = QStringLiteral("serré");
     CartItem::Init serial;
     serial.serialNumbers = {QStringLiteral("IMEI1")};
-    const QList<CartItem> merged = ReceiptItems::prepareReceiptItems({item(cafe, 1), item(cafe, 1), item(cafe, 1, noted)}, true);
+    const QList<CartItem> merged = ReceiptLineHelpers::prepareReceiptItems({item(cafe, 1), item(cafe, 1), item(cafe, 1, noted)}, true);
     ASSERT_EQ(merged.size(), 2);
     EXPECT_EQ(merged[0].quantity, 2);
-    EXPECT_EQ(ReceiptItems::prepareReceiptItems({item(cafe, 1, serial), item(cafe, 1, serial)}, true).size(), 2);
-    EXPECT_EQ(ReceiptItems::prepareReceiptItems({item(cafe, 1), item(cafe, 1)}, false).size(), 2);
+    EXPECT_EQ(ReceiptLineHelpers::prepareReceiptItems({item(cafe, 1, serial), item(cafe, 1, serial)}, true).size(), 2);
+    EXPECT_EQ(ReceiptLineHelpers::prepareReceiptItems({item(cafe, 1), item(cafe, 1)}, false).size(), 2);
 }
 
 TEST(SaleReceipt, CallNumberBanners)
