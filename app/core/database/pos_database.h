@@ -18,6 +18,7 @@
 #include "core/database/pending_stock_deltas.h"
 #include "core/database/product_id_remap.h"
 #include "core/database/sqlite_connection.h"
+#include "models/product.h"
 
 class DatabaseSettings;
 
@@ -129,12 +130,12 @@ public:
 
     // ----- catalog reads (rows in their map form) -------------------------------------------
     QList<QVariantMap> getCustomers(const QString& search = QString());
-    std::optional<QVariantMap> getProductById(qint64 productId);
+    std::optional<Product> getProductById(qint64 productId);
     QList<QVariantMap> getAllCategoriesList();
     std::optional<QVariantMap> getCategoryById(qint64 categoryId);
     QList<QVariantMap> getWarehouses();
-    // The whole catalogue, ordered by label.
-    QList<QVariantMap> getAllProducts();
+    // The whole catalogue, in id order.
+    QList<Product> getAllProducts();
 
     // ----- pending counts and unsent stock deltas -------------------------------------------
     int getPendingSalesCount();

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "core/database/row_sql.h"
+#include "models/restaurant/modifier_group.h"
 #include "utils/iso_date_time.h"
 #include "utils/map_values.h"
 
@@ -15,46 +17,6 @@ qint64 countOf(SqliteConnection& handle, const QString& sql)
     if (rows.isEmpty())
         return 0;
     return MapValues::integerOrText(rows.first().value(QStringLiteral("cnt"))).value_or(0);
-}
-
-struct PresetModifier {
-    const char* id;
-    const char* name;
-    double priceDelta;
-    bool isDefault;
-};
-
-struct PresetGroup {
-    const char* id;
-    const char* name;
-    const char* categoryFilter;
-    bool isRequired;
-    int minSelections;
-    int maxSelections;
-    QList<PresetModifier> modifiers;
-};
-
-// The restaurant's preset option groups (doneness, sauces, extras, ingredients to remove).
-QList<PresetGroup> restaurantPresets()
-{
-    return {
-        { "group_cuisson", "Cuisson de la viande", "Viandes, Grillades, Burgers", true, 1, 1,
-            { { "m_bleu", "Bleu", 0, false }, { "m_saignant", "Saignant", 0, true }, { "m_apoint", "À point", 0, false },
-                { "m_biencuit", "Bien cuit", 0, false } } },
-        { "group_sauces", "Choix de la Sauce", "Plats, Grillades, Burgers, Frites", false, 0, 2,
-            { { "m_sauce_poivre", "Sauce Poivre Vert", 0, false }, { "m_sauce_champ", "Sauce Champignons", 0, false },
-                { "m_sauce_fromage", "Sauce Fromagère", 0, false }, { "m_sauce_mayo", "Mayonnaise", 0, false },
-                { "m_sauce_ketchup", "Ketchup", 0, false }, { "m_sauce_algerienne", "Sauce Algérienne", 0, false },
-                { "m_sauce_barbecue", "Barbecue BBQ", 0, false } } },
-        { "group_supplements", "Suppléments Gourmands", "Burgers, Pizzas, Plats", false, 0, 5,
-            { { "m_sup_cheddar", "+ Double Cheddar", 5, false }, { "m_sup_bacon", "+ Bacon Grillé (Halal)", 8, false },
-                { "m_sup_oeuf", "+ Œuf au Plat", 4, false }, { "m_sup_oignons_caram", "+ Oignons Caramélisés", 5, false },
-                { "m_sup_frites", "+ Grande Portion Frites", 10, false } } },
-        { "group_retrait", "Ingrédients à Retirer (Allergies / Préférences)", "Burgers, Salades, Plats", false, 0, 5,
-            { { "m_ret_oignon", "SANS Oignon", 0, false }, { "m_ret_tomate", "SANS Tomate", 0, false },
-                { "m_ret_cornichon", "SANS Cornichons", 0, false }, { "m_ret_sel", "SANS Sel ajouté", 0, false },
-                { "m_ret_sauce", "SANS Sauce (Nature)", 0, false } } },
-    };
 }
 
 struct SeedTable {
@@ -172,18 +134,12 @@ void PosDatabase::_seedDefaultModifierGroupsIfEmpty(SqliteConnection& handle)
 {
     if (countOf(handle, QStringLiteral("SELECT COUNT(*) as cnt FROM product_modifier_groups")) > 0)
         return;
-    for (const PresetGroup& group : restaurantPresets()) {
-        handle.execute(QStringLiteral("INSERT INTO product_modifier_groups (id, name, category_filter, product_ids, is_required, "
-                                      "min_selections, max_selections) VALUES (?, ?, ?, NULL, ?, ?, ?)"),
-            { QString::fromUtf8(group.id), QString::fromUtf8(group.name), QString::fromUtf8(group.categoryFilter),
-                group.isRequired ? 1 : 0, group.minSelections, group.maxSelections });
-        for (const PresetModifier& modifier : group.modifiers) {
+    for (const ModifierGroup& group : ModifierGroup::defaultRestaurantPresets()) {
+        insertRowMap(handle, QStringLiteral("product_modifier_groups"), group.toMap());
+        for (const ProductModifier& modifier : group.modifiers) {
             // An option left over under a preset id (its group was deleted without it) is kept
             // as it is rather than failing the open.
-            handle.execute(QStringLiteral("INSERT OR IGNORE INTO product_modifiers (id, group_id, name, price_delta, is_default, max_qty) "
-                                          "VALUES (?, ?, ?, ?, ?, 1)"),
-                { QString::fromUtf8(modifier.id), QString::fromUtf8(group.id), QString::fromUtf8(modifier.name), modifier.priceDelta,
-                    modifier.isDefault ? 1 : 0 });
+            insertRowMap(handle, QStringLiteral("product_modifiers"), modifier.toMap(), QStringLiteral("INSERT OR IGNORE"));
         }
     }
 }

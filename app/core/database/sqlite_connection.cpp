@@ -144,6 +144,22 @@ bool Statement::isNull(int column) const
     return sqlite3_column_type(_statement, column) == SQLITE_NULL;
 }
 
+Statement::Type Statement::type(int column) const
+{
+    switch (sqlite3_column_type(_statement, column)) {
+    case SQLITE_INTEGER:
+        return Type::Integer;
+    case SQLITE_FLOAT:
+        return Type::Real;
+    case SQLITE_TEXT:
+        return Type::Text;
+    case SQLITE_BLOB:
+        return Type::Blob;
+    default:
+        return Type::Null;
+    }
+}
+
 QVariantMap Statement::row() const
 {
     QVariantMap map;

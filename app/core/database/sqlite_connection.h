@@ -31,6 +31,8 @@ class SqliteConnection;
 // every step result is checked and a failure throws SqliteError.
 class Statement {
 public:
+    enum class Type { Integer, Real, Text, Blob, Null };
+
     Statement(SqliteConnection& connection, sqlite3_stmt* statement, bool cached);
     Statement(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
@@ -49,6 +51,7 @@ public:
     double real(int column) const;
     QString text(int column) const;
     bool isNull(int column) const;
+    Type type(int column) const;
     QVariantMap row() const;
 
 private:
