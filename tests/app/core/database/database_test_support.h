@@ -75,3 +75,37 @@ inline void insertProduct(SqliteConnection& conn, qint64 id, const QString& ref,
                                 "is_service, category) VALUES (?, ?, ?, 12.0, 10.0, 20.0, 6.0, ?, 0, ?)"),
         { id, ref, QStringLiteral("Article ") + ref, stock, category });
 }
+
+// The settings the database reads, held in memory (the settings service is another area's).
+#include "core/database/database_settings.h"
+
+struct FixedSettings : DatabaseSettings {
+    qint64 warehouse = 0;
+    QList<qint64> saved;
+    qint64 warehouseId() const override { return warehouse; }
+    void saveDolibarrWarehouseId(qint64 id) override
+    {
+        saved.append(id);
+        warehouse = id;
+    }
+};
+
+inline void insertSale(SqliteConnection& conn, const QString& id, const QString& itemsJson, double total = 10.0,
+    const QString& syncStatus = QStringLiteral("pending"), const QString& localRef = QStringLiteral("T-1"),
+    const QVariant& tpeAuth = QVariant(), const QString& paymentMethod = QStringLiteral("cash"), double creditAmount = 0.0,
+    qint64 customerId = 0)
+{
+    conn.execute(QStringLiteral("INSERT INTO sales (id, local_ref, created_at, customer_id, customer_name, items_json, total_ht, "
+                                "total_vat, total_ttc, discount_total, payment_method, amount_paid, change_given, cash_amount, "
+                                "card_amount, sync_status, cashier_name, tpe_auth_number, credit_amount) VALUES (?, ?, "
+                                "'2024-01-01T10:00:00.000', ?, 'Client', ?, 0, 0, ?, 0, ?, 0, 0, 0, 0, ?, 'Sara', ?, ?)"),
+        { id, localRef, customerId, itemsJson, total, paymentMethod, syncStatus, tpeAuth, creditAmount });
+}
+
+inline void queue(SqliteConnection& conn, const QString& entity, const QString& action, const QString& localId,
+    const QString& payload, const QString& status = QStringLiteral("pending"))
+{
+    conn.execute(QStringLiteral("INSERT INTO sync_queue (entity_type, action, local_id, payload, created_at, status) "
+                                "VALUES (?, ?, ?, ?, 'x', ?)"),
+        { entity, action, localId, payload, status });
+}
