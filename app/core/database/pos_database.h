@@ -18,7 +18,11 @@
 #include "core/database/pending_stock_deltas.h"
 #include "core/database/product_id_remap.h"
 #include "core/database/sqlite_connection.h"
+#include "models/customer.h"
+#include "models/dolibarr_warehouse.h"
+#include "models/pos_category.h"
 #include "models/product.h"
+#include "models/supplier.h"
 
 class DatabaseSettings;
 
@@ -79,8 +83,8 @@ public:
     static qint64 nextTempEntityId();
     // A temporary id that no row of `table` holds yet (the table name is one of ours).
     static qint64 freeTempEntityId(SqliteConnection& handle, const QString& table);
-    // Stores a product created here (its map form); returns its id.
-    qint64 createProduct(const QVariantMap& product, const QString& cashierName = QStringLiteral("Admin"),
+    // Stores a product created here; returns its id.
+    qint64 createProduct(const Product& product, const QString& cashierName = QStringLiteral("Admin"),
         std::optional<qint64> supplierId = std::nullopt, std::optional<QString> supplierName = std::nullopt,
         std::optional<qint64> warehouseId = std::nullopt);
     void seedShowcaseCatalog();
@@ -128,12 +132,12 @@ public:
     void _seedAndMigrateRealEanAndSubcategories(SqliteConnection& handle);
     void _migrateExistingBarcodesAndSubcategoriesOnly(SqliteConnection& handle);
 
-    // ----- catalog reads (rows in their map form) -------------------------------------------
-    QList<QVariantMap> getCustomers(const QString& search = QString());
+    // ----- catalog reads -----------------------------------------------------------------------
+    QList<Customer> getCustomers(const QString& search = QString());
     std::optional<Product> getProductById(qint64 productId);
-    QList<QVariantMap> getAllCategoriesList();
-    std::optional<QVariantMap> getCategoryById(qint64 categoryId);
-    QList<QVariantMap> getWarehouses();
+    QList<PosCategory> getAllCategoriesList();
+    std::optional<PosCategory> getCategoryById(qint64 categoryId);
+    QList<DolibarrWarehouse> getWarehouses();
     // The whole catalogue, in id order.
     QList<Product> getAllProducts();
 
@@ -151,11 +155,11 @@ public:
     void updateCategoryDolibarrId(qint64 categoryId, qint64 dolibarrId);
     bool updateWarehouseIdInDatabase(qint64 oldId, qint64 newId);
 
-    // ----- ERP reconciliation (incoming records in their map form) --------------------------
-    void upsertProducts(const QList<QVariantMap>& products, const QList<qint64>& disabledRemoteIds = {});
+    // ----- ERP reconciliation -----------------------------------------------------------------
+    void upsertProducts(const QList<Product>& products, const QList<qint64>& disabledRemoteIds = {});
     void upsertWarehouseStock(qint64 productId, qint64 warehouseId, double stock);
-    void upsertCustomers(const QList<QVariantMap>& customers);
-    void upsertSuppliers(const QList<QVariantMap>& suppliers);
+    void upsertCustomers(const QList<Customer>& customers);
+    void upsertSuppliers(const QList<Supplier>& suppliers);
 
 signals:
     void onStockUpdated();

@@ -144,15 +144,25 @@ bool readStoredProduct(const Statement& statement, const ProductColumns& columns
 
 } // namespace
 
-QList<QVariantMap> PosDatabase::getCustomers(const QString& search)
+template <typename Record>
+static QList<Record> recordsOf(const QList<QVariantMap>& rows)
+{
+    QList<Record> records;
+    records.reserve(rows.size());
+    for (const QVariantMap& row : rows)
+        records.append(Record::fromMap(row));
+    return records;
+}
+
+QList<Customer> PosDatabase::getCustomers(const QString& search)
 {
     SqliteConnection& handle = database();
     const QString term = search.trimmed();
     if (term.isEmpty())
-        return handle.query(QStringLiteral("SELECT * FROM customers ORDER BY name ASC"));
+        return recordsOf<Customer>(handle.query(QStringLiteral("SELECT * FROM customers ORDER BY name ASC")));
     const QString pattern = QLatin1Char('%') + term + QLatin1Char('%');
-    return handle.query(QStringLiteral("SELECT * FROM customers WHERE name LIKE ? OR phone LIKE ? OR ice LIKE ? ORDER BY name ASC"),
-        { pattern, pattern, pattern });
+    return recordsOf<Customer>(handle.query(
+        QStringLiteral("SELECT * FROM customers WHERE name LIKE ? OR phone LIKE ? OR ice LIKE ? ORDER BY name ASC"), { pattern, pattern, pattern }));
 }
 
 std::optional<Product> PosDatabase::getProductById(qint64 productId)
@@ -163,24 +173,24 @@ std::optional<Product> PosDatabase::getProductById(qint64 productId)
     return Product::fromMap(rows.first());
 }
 
-QList<QVariantMap> PosDatabase::getAllCategoriesList()
+QList<PosCategory> PosDatabase::getAllCategoriesList()
 {
-    return database().query(QStringLiteral("SELECT * FROM categories ORDER BY display_order ASC, name ASC"));
+    return recordsOf<PosCategory>(database().query(QStringLiteral("SELECT * FROM categories ORDER BY display_order ASC, name ASC")));
 }
 
-std::optional<QVariantMap> PosDatabase::getCategoryById(qint64 categoryId)
+std::optional<PosCategory> PosDatabase::getCategoryById(qint64 categoryId)
 {
     const QList<QVariantMap> rows = database().query(QStringLiteral("SELECT * FROM categories WHERE id = ?"), { categoryId });
     if (rows.isEmpty())
         return std::nullopt;
-    return rows.first();
+    return PosCategory::fromMap(rows.first());
 }
 
-QList<QVariantMap> PosDatabase::getWarehouses()
+QList<DolibarrWarehouse> PosDatabase::getWarehouses()
 {
     SqliteConnection& handle = database();
     _createWarehousesTableIfNotExists(handle);
-    return handle.query(QStringLiteral("SELECT * FROM warehouses ORDER BY label ASC"));
+    return recordsOf<DolibarrWarehouse>(handle.query(QStringLiteral("SELECT * FROM warehouses ORDER BY label ASC")));
 }
 
 QList<Product> PosDatabase::getAllProducts()

@@ -132,12 +132,13 @@ qint64 PosDatabase::freeTempEntityId(SqliteConnection& handle, const QString& ta
     return free;
 }
 
-qint64 PosDatabase::createProduct(const QVariantMap& product, const QString& cashierName, std::optional<qint64> supplierId,
+qint64 PosDatabase::createProduct(const Product& record, const QString& cashierName, std::optional<qint64> supplierId,
     std::optional<QString> supplierName, std::optional<qint64> warehouseId)
 {
     SqliteConnection& handle = database();
+    const QVariantMap product = record.toMap();
     QVariantMap row = product;
-    qint64 id = MapValues::integerOrText(product.value(QStringLiteral("id"))).value_or(0);
+    qint64 id = record.id;
     {
         std::lock_guard<QRecursiveMutex> guard(handle.mutex());
         if (id < 1)

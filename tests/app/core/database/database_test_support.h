@@ -52,9 +52,9 @@ inline QStringList columnNames(SqliteConnection& conn, const QString& table)
     return names;
 }
 
-inline QVariantMap productRow(qint64 id, const QString& ref, double stock = 10.0, const QString& category = QStringLiteral("Divers"))
+inline Product productRow(qint64 id, const QString& ref, double stock = 10.0, const QString& category = QStringLiteral("Divers"))
 {
-    return QVariantMap {
+    return Product::fromMap(QVariantMap {
         { QStringLiteral("id"), id },
         { QStringLiteral("ref"), ref },
         { QStringLiteral("label"), QStringLiteral("Article ") + ref },
@@ -65,7 +65,7 @@ inline QVariantMap productRow(qint64 id, const QString& ref, double stock = 10.0
         { QStringLiteral("stock_reel"), stock },
         { QStringLiteral("is_service"), 0 },
         { QStringLiteral("category"), category },
-    };
+    });
 }
 
 inline void insertProduct(SqliteConnection& conn, qint64 id, const QString& ref, double stock = 10.0,

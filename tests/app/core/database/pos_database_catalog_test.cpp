@@ -11,11 +11,12 @@ void insertCustomer(SqliteConnection& conn, qint64 id, const QString& name, cons
         { id, name, phone, email, ice });
 }
 
-QStringList names(const QList<QVariantMap>& rows)
+template <typename Record>
+QStringList names(const QList<Record>& records)
 {
     QStringList result;
-    for (const QVariantMap& row : rows)
-        result << row.value(QStringLiteral("name")).toString();
+    for (const Record& record : records)
+        result << record.name;
     return result;
 }
 
@@ -51,7 +52,7 @@ TEST(CatalogReads, ProductsCategoriesAndWarehouses)
     conn.execute(QStringLiteral("DELETE FROM categories"));
     conn.execute(QStringLiteral("INSERT INTO categories (id, name, display_order) VALUES (1, 'Zeta', 0), (2, 'Alpha', 0), (3, 'Beta', -1)"));
     EXPECT_EQ(names(t.db->getAllCategoriesList()).join(QLatin1Char(',')).toStdString(), "Beta,Alpha,Zeta");
-    EXPECT_EQ(t.db->getCategoryById(2)->value(QStringLiteral("name")).toString(), QStringLiteral("Alpha"));
+    EXPECT_EQ(t.db->getCategoryById(2)->name, QStringLiteral("Alpha"));
     EXPECT_FALSE(t.db->getCategoryById(99).has_value());
 
     conn.execute(QStringLiteral("DROP TABLE warehouses"));

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "database_test_support.h"
+#include "models/pos_user.h"
 
 // Files of schema versions 1 to 7, rebuilt from the history of the schema: every table as the
 // current version creates it, minus the columns that were added later (the reconciler's and
@@ -263,4 +264,38 @@ TEST(SchemaMigration, ProductionCreatorRunsOncePerHandle)
     SqliteConnection& reopened = t.db->database();
     t.db->_createProductionTablesIfNotExists(reopened);
     EXPECT_EQ(reopened.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'audit_logs'")).toInt(), 1);
+}
+
+TEST(PlainPins, ClearPinsAreHashedOrBlankedOnUpgrade)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pins.db"));
+    buildOldFile(path, 2);
+    {
+        auto old = rawFile(path);
+        fillOldRows(*old, 2);
+        old->execute(QStringLiteral("INSERT INTO users (id, name, role, pin, is_active, permissions_json) VALUES "
+                                    "(1, 'Weak', 'cashier', ' 1234 ', 1, '{}'), (2, 'Strong', 'admin', '4829', 1, '{}'), "
+                                    "(3, 'Empty', 'cashier', '', 1, '{}')"));
+    }
+    PosDatabase db(path);
+    SqliteConnection& conn = db.database();
+    // The file is now current; a user who kept a clear PIN beside a hash gets it blanked too.
+    conn.execute(QStringLiteral("INSERT INTO users (id, name, role, pin, pin_hash, permissions_json) VALUES (4, 'Both', 'cashier', '5555', 'abc', '{}')"));
+    db._createUsersTableIfNotExists(conn);
+
+    const QList<QVariantMap> users = conn.query(QStringLiteral("SELECT * FROM users ORDER BY id"));
+    ASSERT_EQ(users.size(), 4);
+    for (const QVariantMap& user : users)
+        EXPECT_EQ(user.value(QStringLiteral("pin")).toString(), QString()) << user.value(QStringLiteral("name")).toString().toStdString();
+    const QVariantMap weak = users[0];
+    EXPECT_EQ(weak.value(QStringLiteral("pin_salt")).toString().size(), 32);
+    EXPECT_EQ(weak.value(QStringLiteral("pin_hash")).toString(),
+        PosUser::hashPin(QStringLiteral("1234"), weak.value(QStringLiteral("pin_salt")).toString()));
+    EXPECT_EQ(weak.value(QStringLiteral("pin_length")).toInt(), 4);
+    EXPECT_EQ(weak.value(QStringLiteral("must_change_pin")).toInt(), 1);
+    EXPECT_EQ(users[1].value(QStringLiteral("must_change_pin")).toInt(), 0);
+    EXPECT_TRUE(PosUser::fromMap(users[1]).verifyPin(QStringLiteral("4829")));
+    EXPECT_EQ(users[2].value(QStringLiteral("pin_hash")).toString(), QString());
+    EXPECT_EQ(users[3].value(QStringLiteral("pin_hash")).toString(), QStringLiteral("abc"));
 }

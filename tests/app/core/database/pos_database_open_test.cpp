@@ -245,8 +245,8 @@ TEST(PosDatabaseTempIds, CreateProductKeepsOwnIdAndRecordsInitialStock)
 {
     TempDatabase t;
     EXPECT_EQ(t.db->createProduct(productRow(5, QStringLiteral("P-5"), 12.5)), 5);
-    QVariantMap service = productRow(6, QStringLiteral("P-6"), 3);
-    service.insert(QStringLiteral("is_service"), 1);
+    Product service = productRow(6, QStringLiteral("P-6"), 3);
+    service.isService = 1;
     t.db->createProduct(service);
     t.db->createProduct(productRow(7, QStringLiteral("P-7"), 0));
     const QList<QVariantMap> moves = t.conn().query(QStringLiteral("SELECT * FROM stock_movements"));
