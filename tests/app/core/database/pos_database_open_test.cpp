@@ -70,6 +70,7 @@ TEST(PosDatabaseOpen, SchemaConstraintsHold)
 {
     TempDatabase t;
     SqliteConnection& conn = t.conn();
+    conn.execute(QStringLiteral("DELETE FROM products"));
     insertProduct(conn, 1, QStringLiteral("A-1"));
     EXPECT_THROW(insertProduct(conn, 2, QStringLiteral("A-1")), SqliteError);
     conn.execute(QStringLiteral("INSERT INTO users (name, role, permissions_json) VALUES ('Sara', 'cashier', '{}')"));
@@ -233,11 +234,11 @@ TEST(PosDatabaseTempIds, IncreaseAndSkipTakenIds)
     const qint64 base = PosDatabase::nextTempEntityId();
     conn.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                                 "INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
-                                "is_service, category) SELECT ? + i, 'R' || i, 'L', 1, 1, 20, 1, 0, 0, 'C' FROM n"),
+                                "is_service, category) SELECT ? + i, 'TAKEN-' || i, 'L', 1, 1, 20, 1, 0, 0, 'C' FROM n"),
         { base });
     const qint64 id = t.db->createProduct(productRow(0, QStringLiteral("NEW-1")));
     EXPECT_GT(id, base);
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE ref LIKE 'R%'")).toInt(), 20000);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE ref LIKE 'TAKEN-%'")).toInt(), 20000);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT ref FROM products WHERE id = ?"), { id }).toString(), QStringLiteral("NEW-1"));
 }
 
@@ -261,7 +262,7 @@ TEST(PosDatabaseReset, ResetEverythingKeepsJournalAndReseedsFloors)
 {
     TempDatabase t;
     SqliteConnection& conn = t.conn();
-    insertProduct(conn, 1, QStringLiteral("A"));
+    insertProduct(conn, 1000, QStringLiteral("A"));
     conn.execute(QStringLiteral("INSERT INTO users (name, role, permissions_json) VALUES ('Sara', 'admin', '{}')"));
     conn.execute(QStringLiteral("INSERT INTO audit_logs (id, created_at, user_name, action) VALUES ('a1', 'x', 'Sara', 'login')"));
     conn.execute(QStringLiteral("DELETE FROM restaurant_tables WHERE id = 'tab_1'"));
