@@ -278,3 +278,19 @@ TEST(PosDatabaseReset, ResetEverythingKeepsJournalAndReseedsFloors)
     EXPECT_EQ(t.count(QStringLiteral("product_modifier_groups")), 0);
     EXPECT_FALSE(QDir(images).exists());
 }
+
+TEST(PosDatabaseOpen, FailedCreateLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("odd.db"));
+    {
+        auto raw = rawFile(path);
+        raw->execute(QStringLiteral("CREATE TABLE other (x)"));
+        raw->execute(QStringLiteral("CREATE VIEW products AS SELECT x FROM other"));
+    }
+    PosDatabase db(path);
+    EXPECT_THROW(db.database(), SqliteError);
+    auto raw = rawFile(path);
+    EXPECT_EQ(raw->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+    EXPECT_EQ(raw->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt(), 2);
+}
