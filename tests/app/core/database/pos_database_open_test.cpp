@@ -242,6 +242,18 @@ TEST(PosDatabaseTempIds, IncreaseAndSkipTakenIds)
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT ref FROM products WHERE id = ?"), { id }).toString(), QStringLiteral("NEW-1"));
 }
 
+TEST(PosDatabaseTempIds, FreeIdsForOtherOfflineRecords)
+{
+    TempDatabase t;
+    const qint64 base = PosDatabase::nextTempEntityId();
+    t.conn().execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                    "INSERT INTO customers (id, name, is_particulier) SELECT ? + i, 'Hors ligne', 1 FROM n"),
+        { base });
+    const qint64 id = t.db->nextFreeTempEntityId(QStringLiteral("customers"));
+    EXPECT_FALSE(t.conn().scalar(QStringLiteral("SELECT 1 FROM customers WHERE id = ?"), { id }).isValid());
+    EXPECT_THROW(t.db->nextFreeTempEntityId(QStringLiteral("sales; DROP TABLE x")), std::invalid_argument);
+}
+
 TEST(PosDatabaseTempIds, CreateProductKeepsOwnIdAndRecordsInitialStock)
 {
     TempDatabase t;
