@@ -1,0 +1,258 @@
+#include "core/database/pos_database.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QStandardPaths>
+
+#include <atomic>
+
+#include "core/database/database_settings.h"
+#include "utils/log.h"
+
+namespace {
+
+const char* const kTestRunVariable = "KAVRI_TEST_RUN";
+
+int readUserVersion(SqliteConnection& handle)
+{
+    const QVariant value = handle.scalar(QStringLiteral("PRAGMA user_version;"));
+    return value.isValid() ? value.toInt() : 0;
+}
+
+} // namespace
+
+PosDatabase& PosDatabase::instance()
+{
+    static PosDatabase* database = new PosDatabase(); // lives as long as the process
+    return *database;
+}
+
+PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
+    : QObject(parent)
+    , _dbFileName(dbFileName)
+{
+    static const int remapType = qRegisterMetaType<ProductIdRemap>();
+    Q_UNUSED(remapType)
+}
+
+PosDatabase::~PosDatabase() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Engine, paths and the test-run file
+
+bool PosDatabase::isTestRun()
+{
+    return qEnvironmentVariableIsSet(kTestRunVariable);
+}
+
+void PosDatabase::initPlatformDb()
+{
+    static std::atomic_bool done { false };
+    if (done.exchange(true))
+        return;
+    if (!isTestRun())
+        _migrateLegacyMacOsPreferences();
+}
+
+QString PosDatabase::testDefaultDbPath()
+{
+    static const QString path = QDir::tempPath() + QStringLiteral("/kavri_pos_test_")
+        + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('_')
+        + QString::number(QDateTime::currentMSecsSinceEpoch() * 1000) + QStringLiteral(".db");
+    return path;
+}
+
+QString PosDatabase::_resolveEffectiveDbFileName(const QString& fileName) const
+{
+    if (isTestRun() && fileName == QLatin1String(kDefaultDbFileName))
+        return testDefaultDbPath();
+    return fileName;
+}
+
+QString PosDatabase::getPlatformDbPath(const QString& fileName)
+{
+    if (fileName == QLatin1String(":memory:"))
+        return fileName;
+    if (QDir::isAbsolutePath(fileName))
+        return fileName;
+    QString dataDirectory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dataDirectory.isEmpty() || !QDir().mkpath(dataDirectory))
+        dataDirectory = QDir::tempPath();
+    const QString path = QDir(dataDirectory).filePath(fileName);
+    if (fileName == QLatin1String(kDefaultDbFileName)) {
+        _copyLegacyDatabaseIfMissing(path, dataDirectory);
+        migrateLegacyImagesDirectory(dataDirectory);
+    }
+    return path;
+}
+
+QString PosDatabase::getPlatformDocumentsPath()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QDir().mkpath(documents))
+        return QDir::tempPath();
+    migrateLegacyImagesDirectory(documents);
+    return documents;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The handle
+
+SqliteConnection& PosDatabase::database()
+{
+    QMutexLocker locker(&_stateMutex);
+    if (_database)
+        return *_database;
+    if (_openError)
+        std::rethrow_exception(_openError);
+    try {
+        _database = openPlatformDatabase(_resolveEffectiveDbFileName(_dbFileName));
+    } catch (...) {
+        _openError = std::current_exception();
+        throw;
+    }
+    return *_database;
+}
+
+QString PosDatabase::dbFileName() const
+{
+    QMutexLocker locker(&_stateMutex);
+    return _dbFileName;
+}
+
+void PosDatabase::applySqliteConnectionPragmas(SqliteConnection& handle, bool foreignKeysOnly)
+{
+    // Each setting by itself: one that does not apply must not keep the others from applying.
+    const auto attempt = [&handle](const char* sql, bool asQuery) {
+        try {
+            if (asQuery)
+                handle.query(QString::fromLatin1(sql));
+            else
+                handle.execute(QString::fromLatin1(sql));
+        } catch (const std::exception&) {
+        }
+    };
+    attempt("PRAGMA foreign_keys = ON;", false);
+    if (foreignKeysOnly)
+        return;
+    attempt("PRAGMA busy_timeout = 5000;", true);
+    attempt("PRAGMA journal_mode = WAL;", true);
+    attempt("PRAGMA synchronous = NORMAL;", false);
+}
+
+std::unique_ptr<SqliteConnection> PosDatabase::openPlatformDatabase(const QString& fileName)
+{
+    initPlatformDb();
+    const QString path = getPlatformDbPath(fileName);
+    const bool inMemory = path == QLatin1String(":memory:") || path.trimmed().toLower() == QLatin1String(":memory:");
+    std::unique_ptr<SqliteConnection> handle = SqliteConnection::open(path);
+
+    // A file of a newer schema is refused before anything is written to it: stamping it down
+    // would let this version write rows that the newer one does not expect.
+    const int found = readUserVersion(*handle);
+    if (found > kSchemaVersion) {
+        handle.reset();
+        throw DatabaseVersionException(QStringLiteral(
+            "La base de données « %1 » a été créée par une version plus récente du logiciel "
+            "(version de schéma %2, version prise en charge %3). Elle n'a été ni ouverte ni modifiée : "
+            "mettez le logiciel à jour pour l'utiliser.")
+                                           .arg(QFileInfo(path).fileName())
+                                           .arg(found)
+                                           .arg(kSchemaVersion));
+    }
+
+    applySqliteConnectionPragmas(*handle, inMemory);
+    try {
+        handle->execute(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    } catch (const std::exception&) {
+    }
+    runVersionStep(*handle);
+    runOpenStep(*handle);
+    if (!inMemory)
+        applySqliteConnectionPragmas(*handle, false);
+    return handle;
+}
+
+void PosDatabase::runVersionStep(SqliteConnection& handle)
+{
+    if (readUserVersion(handle) == kSchemaVersion)
+        return;
+    Transaction transaction(handle, Transaction::Mode::Exclusive);
+    const int version = readUserVersion(handle);
+    if (version > kSchemaVersion)
+        throw DatabaseVersionException(QStringLiteral("Version de schéma %1 non prise en charge.").arg(version));
+    if (version == 0)
+        _createDB(handle);
+    else if (version < kSchemaVersion)
+        _runSchemaMigrations(handle, version, kSchemaVersion, true);
+    handle.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    transaction.commit();
+}
+
+void PosDatabase::runOpenStep(SqliteConnection& handle)
+{
+    try {
+        const int version = readUserVersion(handle);
+        if (version < kSchemaVersion)
+            _runSchemaMigrations(handle, version, kSchemaVersion, false);
+    } catch (const std::exception&) {
+    }
+    try {
+        _migrateLegacyStoredPaths(handle);
+    } catch (const std::exception&) {
+    }
+    _seedDefaultFloorsAndTablesIfEmpty(handle);
+    _seedDefaultModifierGroupsIfEmpty(handle);
+    _seedCategoriesFromProductsIfEmpty(handle);
+    if (isTestRun())
+        _seedAndMigrateRealEanAndSubcategories(handle);
+    else
+        _migrateExistingBarcodesAndSubcategoriesOnly(handle);
+    try {
+        handle.execute(QStringLiteral(
+            "UPDATE customers SET is_particulier = 1 WHERE LOWER(name) LIKE '%passager%' OR LOWER(name) LIKE '%comptoir%';"));
+    } catch (const std::exception&) {
+    }
+}
+
+void PosDatabase::resetHandle()
+{
+    _productionTablesReadyFor = nullptr;
+    _database.reset(); // closing errors are not reported by the wrapper
+    _openError = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Change streams
+
+void PosDatabase::notifyStockUpdated()
+{
+    QMetaObject::invokeMethod(this, [this] { emit onStockUpdated(); }, Qt::QueuedConnection);
+}
+
+void PosDatabase::notifyProductIdRemapped(qint64 oldId, qint64 newId)
+{
+    if (oldId == newId)
+        return;
+    const ProductIdRemap remap { newId, oldId };
+    QMetaObject::invokeMethod(this, [this, remap] { emit onProductIdRemapped(remap); }, Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+void PosDatabase::setSettings(DatabaseSettings* settings)
+{
+    QMutexLocker locker(&_stateMutex);
+    _settings = settings;
+}
+
+DatabaseSettings* PosDatabase::settings() const
+{
+    QMutexLocker locker(&_stateMutex);
+    return _settings;
+}

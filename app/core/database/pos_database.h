@@ -1,0 +1,189 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "core/database/pending_stock_deltas.h"
+#include "core/database/product_id_remap.h"
+#include "core/database/sqlite_connection.h"
+#include "models/customer.h"
+#include "models/dolibarr_warehouse.h"
+#include "models/pos_category.h"
+#include "models/product.h"
+#include "models/supplier.h"
+
+class DatabaseSettings;
+
+// A database file written by a newer version of the program: it is left untouched.
+class DatabaseVersionException : public std::runtime_error {
+public:
+    explicit DatabaseVersionException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// The single owner of the station's SQLite database: one connection to the active tenant's
+// file, opened on first use and shared by everything else in the process.
+//
+// Threading: operations are synchronous and may be called from any thread; one recursive
+// mutex (the connection's) serialises every statement, and a transaction holds it until it
+// ends. The tenant switch and the restore close end the connection: no other thread may be
+// using it then. Change streams are signals emitted after the write committed and delivered
+// queued.
+class PosDatabase : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kSchemaVersion = 8;
+    static constexpr const char* kDefaultDbFileName = "kavri_pos.db";
+
+    // The process-wide object.
+    static PosDatabase& instance();
+
+    // An object of its own, for a file of the caller's choosing (an absolute path, a name in
+    // the documents directory, or ":memory:"). Used by tests and tools; the application uses
+    // instance().
+    explicit PosDatabase(const QString& dbFileName = QString::fromLatin1(kDefaultDbFileName), QObject* parent = nullptr);
+    ~PosDatabase() override;
+
+    // ----- handle and connection ------------------------------------------------------------
+    // The open connection of the active file; opens it on first use (create, upgrade, seeds).
+    // Concurrent first callers share one open; a failed open is remembered and rethrown until
+    // the tenant switch or the restore close.
+    SqliteConnection& database();
+    QString dbFileName() const;
+    void notifyStockUpdated();
+    void notifyProductIdRemapped(qint64 oldId, qint64 newId);
+
+    static bool isTestRun();
+    static void initPlatformDb();
+    static QString getPlatformDbPath(const QString& fileName);
+    QString _resolveEffectiveDbFileName(const QString& fileName) const;
+    static QString testDefaultDbPath();
+
+    // ----- tenants, paths, temporary ids, reset ---------------------------------------------
+    static QString normalizeTenantSlug(const QString& tenantSlug);
+    static QString dbFileNameForTenant(const QString& tenantSlug);
+    void switchTenantDatabase(const QString& tenantSlug);
+    QString activeTenantSlug() const;
+    QString getActiveDatabasePath() const;
+    void closeDatabaseForRestore();
+    static QString getPlatformDocumentsPath();
+    static qint64 nextTempEntityId();
+    // A temporary id that no row of `table` holds yet (the table name is one of ours).
+    static qint64 freeTempEntityId(SqliteConnection& handle, const QString& table);
+    // The same on the open database, for the tables of records created offline: "products",
+    // "customers", "suppliers" or "warehouses" (any other name throws std::invalid_argument).
+    // Callers that store such a record under a temporary id take it from here, so that an
+    // upsert never replaces a record created offline in an earlier run.
+    qint64 nextFreeTempEntityId(const QString& table);
+    // Stores a product created here; returns its id.
+    qint64 createProduct(const Product& product, const QString& cashierName = QStringLiteral("Admin"),
+        std::optional<qint64> supplierId = std::nullopt, std::optional<QString> supplierName = std::nullopt,
+        std::optional<qint64> warehouseId = std::nullopt);
+    void seedShowcaseCatalog();
+    void resetEverything();
+
+    // ----- settings the database relies on --------------------------------------------------
+    void setSettings(DatabaseSettings* settings);
+    DatabaseSettings* settings() const;
+
+    // ----- schema ---------------------------------------------------------------------------
+    void _createDB(SqliteConnection& handle);
+    void _createCategoriesTableIfNotExists(SqliteConnection& handle);
+    void _createUsersTableIfNotExists(SqliteConnection& handle);
+    void _createStockMovementsTableIfNotExists(SqliteConnection& handle);
+    void _createCashMovementsTableIfNotExists(SqliteConnection& handle);
+    void _createSuppliersTableIfNotExists(SqliteConnection& handle);
+    void _createSyncQueueTableIfNotExists(SqliteConnection& handle);
+    void _createWarehousesTableIfNotExists(SqliteConnection& handle);
+    void _createProductReturnsTableIfNotExists(SqliteConnection& handle);
+    void _createRestaurantTablesIfNotExists(SqliteConnection& handle);
+    void _createProductionTablesIfNotExists(SqliteConnection& handle);
+    void _createWave2TablesIfNotExists(SqliteConnection& handle);
+    void _createWave3TablesIfNotExists(SqliteConnection& handle);
+    void _createWave5TablesIfNotExists(SqliteConnection& handle);
+    void _createAutoPartsTablesIfNotExists(SqliteConnection& handle);
+    void _createCoveringIndexes(SqliteConnection& handle);
+    // The upgrade path. With `strict`, a column that cannot be added fails the upgrade (the
+    // version step); without it, the failure is logged and the next table is reconciled.
+    void _runSchemaMigrations(SqliteConnection& handle, int oldVersion, int newVersion, bool strict = true);
+    // Adds the columns a table lacks; `columns` are (name, type text) pairs from our own
+    // constant lists. Returns false (after logging) when an addition failed.
+    bool _ensureTableColumns(SqliteConnection& handle, const QString& table, const QList<std::pair<QString, QString>>& columns);
+    void _migratePlainPins(SqliteConnection& handle);
+
+    // ----- legacy migration -----------------------------------------------------------------
+    static void migrateLegacyImagesDirectory(const QString& dataDirectory);
+    static void _migrateLegacyMacOsPreferences();
+    static void _copyLegacyDatabaseIfMissing(const QString& targetPath, const QString& dataDirectory);
+    void _migrateLegacyStoredPaths(SqliteConnection& handle);
+
+    // ----- seeds and showcase ---------------------------------------------------------------
+    void _seedCategoriesFromProductsIfEmpty(SqliteConnection& handle);
+    void _seedDefaultModifierGroupsIfEmpty(SqliteConnection& handle);
+    void _seedDefaultFloorsAndTablesIfEmpty(SqliteConnection& handle);
+    void _seedAndMigrateRealEanAndSubcategories(SqliteConnection& handle);
+    void _migrateExistingBarcodesAndSubcategoriesOnly(SqliteConnection& handle);
+
+    // ----- catalog reads -----------------------------------------------------------------------
+    QList<Customer> getCustomers(const QString& search = QString());
+    std::optional<Product> getProductById(qint64 productId);
+    QList<PosCategory> getAllCategoriesList();
+    std::optional<PosCategory> getCategoryById(qint64 categoryId);
+    QList<DolibarrWarehouse> getWarehouses();
+    // The whole catalogue, in id order.
+    QList<Product> getAllProducts();
+
+    // ----- pending counts and unsent stock deltas -------------------------------------------
+    int getPendingSalesCount();
+    int getPendingSyncQueueCount();
+    int getTotalPendingCount();
+    PendingStockDeltas getPendingStockDeltas(SqliteConnection* handle = nullptr);
+
+    // ----- temporary-id remapping -----------------------------------------------------------
+    // Returns false when the re-keying failed and was rolled back (nothing published), so the
+    // caller keeps whatever asked for it; true when done or when there was nothing to do.
+    bool updateProductIdInDatabase(qint64 oldId, qint64 newId, const QString& reference);
+    void _remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qint64 newId, const QString& referenceKey);
+    void updateCategoryDolibarrId(qint64 categoryId, qint64 dolibarrId);
+    bool updateWarehouseIdInDatabase(qint64 oldId, qint64 newId);
+
+    // ----- ERP reconciliation -----------------------------------------------------------------
+    void upsertProducts(const QList<Product>& products, const QList<qint64>& disabledRemoteIds = {});
+    void upsertWarehouseStock(qint64 productId, qint64 warehouseId, double stock);
+    void upsertCustomers(const QList<Customer>& customers);
+    void upsertSuppliers(const QList<Supplier>& suppliers);
+
+signals:
+    void onStockUpdated();
+    void onProductIdRemapped(ProductIdRemap remap);
+
+private:
+    std::unique_ptr<SqliteConnection> openPlatformDatabase(const QString& fileName);
+    void applySqliteConnectionPragmas(SqliteConnection& handle, bool foreignKeysOnly);
+    void runVersionStep(SqliteConnection& handle);
+    void runOpenStep(SqliteConnection& handle);
+    void resetHandle();
+
+    mutable QMutex _stateMutex; // guards the fields below and serialises opens
+    std::unique_ptr<SqliteConnection> _database;
+    std::exception_ptr _openError;
+    QString _dbFileName;
+    QString _activeTenantSlug = QStringLiteral("default");
+    const SqliteConnection* _productionTablesReadyFor = nullptr;
+    DatabaseSettings* _settings = nullptr;
+};

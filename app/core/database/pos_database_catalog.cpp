@@ -1,0 +1,209 @@
+#include "core/database/pos_database.h"
+
+#include <array>
+
+namespace {
+
+// Positions of the products columns in a `SELECT *` row.
+struct ProductColumns {
+    enum Column {
+        Id, Ref, Label, Barcode, PriceTtc, PriceHt, VatRate, CostPriceHt, StockReel, IsService, Category, Subcategory,
+        Subsubcategory, ColorHex, ImagePath, SupplierId, SupplierName, WarehouseId, KitchenStation, DefaultCourse, Is86,
+        MinStockAlert, PriceWholesale, PackBarcode, PackQty, PackPriceTtc, TrackImei, TrackLots, HasVariants, Count
+    };
+    std::array<int, Count> index {};
+    bool complete = true;
+
+    explicit ProductColumns(const Statement& statement)
+    {
+        static const char* const names[Count] = { "id", "ref", "label", "barcode", "price_ttc", "price_ht", "vat_rate",
+            "cost_price_ht", "stock_reel", "is_service", "category", "subcategory", "subsubcategory", "color_hex", "image_path",
+            "supplier_id", "supplier_name", "warehouse_id", "kitchen_station", "default_course", "is_86", "min_stock_alert",
+            "price_wholesale", "pack_barcode", "pack_qty", "pack_price_ttc", "track_imei", "track_lots", "has_variants" };
+        index.fill(-1);
+        for (int c = 0; c < statement.columnCount(); ++c) {
+            const QString name = statement.columnName(c);
+            for (int k = 0; k < Count; ++k) {
+                if (name == QLatin1String(names[k]))
+                    index[k] = c;
+            }
+        }
+        for (int k = 0; k < Count; ++k)
+            complete = complete && index[k] >= 0;
+    }
+};
+
+using Type = Statement::Type;
+
+// The catalogue is read in one pass over large tables, so rows whose values have their
+// columns' storage classes are read straight from the columns, with the same results as
+// Product::fromMap gives for such a row; any other row (numbers stored as text, say) is
+// left to the record's own lenient reader.
+struct StoredProductReader {
+    const Statement& s;
+    const ProductColumns& c;
+    bool ok = true;
+
+    Type type(ProductColumns::Column column) const { return s.type(c.index[column]); }
+
+    qint64 integer(ProductColumns::Column column)
+    {
+        if (type(column) == Type::Integer)
+            return s.integer(c.index[column]);
+        ok = false;
+        return 0;
+    }
+    std::optional<qint64> optionalInteger(ProductColumns::Column column)
+    {
+        if (type(column) == Type::Null)
+            return std::nullopt;
+        return integer(column);
+    }
+    double real(ProductColumns::Column column, double absent)
+    {
+        switch (type(column)) {
+        case Type::Integer:
+        case Type::Real:
+            return s.real(c.index[column]);
+        case Type::Null:
+            return absent;
+        default:
+            ok = false;
+            return 0;
+        }
+    }
+    QString text(ProductColumns::Column column)
+    {
+        if (type(column) == Type::Text)
+            return s.text(c.index[column]);
+        ok = false;
+        return {};
+    }
+    std::optional<QString> optionalText(ProductColumns::Column column)
+    {
+        if (type(column) == Type::Null)
+            return std::nullopt;
+        return text(column);
+    }
+    std::optional<QString> barcode(ProductColumns::Column column)
+    {
+        const std::optional<QString> value = optionalText(column);
+        if (!value)
+            return std::nullopt;
+        const QString trimmed = value->trimmed();
+        if (trimmed.isEmpty() || trimmed.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+        return trimmed;
+    }
+    bool flag(ProductColumns::Column column)
+    {
+        if (type(column) == Type::Null)
+            return false;
+        return integer(column) == 1;
+    }
+};
+
+// Fills `p` and returns true, or returns false when the row needs the lenient reader.
+bool readStoredProduct(const Statement& statement, const ProductColumns& columns, Product& p)
+{
+    if (!columns.complete)
+        return false;
+    using C = ProductColumns;
+    StoredProductReader r { statement, columns };
+    p.id = r.integer(C::Id);
+    p.ref = r.text(C::Ref);
+    p.label = r.text(C::Label);
+    p.barcode = r.barcode(C::Barcode);
+    p.priceTtc = r.real(C::PriceTtc, 0);
+    p.priceHt = r.real(C::PriceHt, 0);
+    p.vatRate = r.real(C::VatRate, 20);
+    p.costPriceHt = r.real(C::CostPriceHt, 0);
+    p.stockReel = r.real(C::StockReel, 0);
+    p.isService = r.type(C::IsService) == Type::Null ? 0 : r.integer(C::IsService);
+    p.category = r.type(C::Category) == Type::Null ? QStringLiteral("Général") : r.text(C::Category);
+    p.subcategory = r.optionalText(C::Subcategory);
+    p.subsubcategory = r.optionalText(C::Subsubcategory);
+    p.colorHex = r.optionalText(C::ColorHex);
+    p.imagePath = Product::resolveImagePath(r.optionalText(C::ImagePath));
+    p.supplierId = r.optionalInteger(C::SupplierId);
+    p.supplierName = r.optionalText(C::SupplierName);
+    p.warehouseId = r.optionalInteger(C::WarehouseId);
+    p.kitchenStation = r.optionalText(C::KitchenStation);
+    p.defaultCourse = r.optionalText(C::DefaultCourse);
+    p.is86 = r.flag(C::Is86);
+    p.minStockAlert = r.real(C::MinStockAlert, 0);
+    p.priceWholesale = r.real(C::PriceWholesale, 0);
+    p.packBarcode = r.barcode(C::PackBarcode);
+    p.packQty = r.real(C::PackQty, 0);
+    p.packPriceTtc = r.real(C::PackPriceTtc, 0);
+    p.trackImei = r.flag(C::TrackImei);
+    p.trackLots = r.flag(C::TrackLots);
+    p.hasVariants = r.flag(C::HasVariants);
+    return r.ok;
+}
+
+} // namespace
+
+template <typename Record>
+static QList<Record> recordsOf(const QList<QVariantMap>& rows)
+{
+    QList<Record> records;
+    records.reserve(rows.size());
+    for (const QVariantMap& row : rows)
+        records.append(Record::fromMap(row));
+    return records;
+}
+
+QList<Customer> PosDatabase::getCustomers(const QString& search)
+{
+    SqliteConnection& handle = database();
+    const QString term = search.trimmed();
+    if (term.isEmpty())
+        return recordsOf<Customer>(handle.query(QStringLiteral("SELECT * FROM customers ORDER BY name ASC")));
+    const QString pattern = QLatin1Char('%') + term + QLatin1Char('%');
+    return recordsOf<Customer>(handle.query(
+        QStringLiteral("SELECT * FROM customers WHERE name LIKE ? OR phone LIKE ? OR ice LIKE ? ORDER BY name ASC"), { pattern, pattern, pattern }));
+}
+
+std::optional<Product> PosDatabase::getProductById(qint64 productId)
+{
+    const QList<QVariantMap> rows = database().query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), { productId });
+    if (rows.isEmpty())
+        return std::nullopt;
+    return Product::fromMap(rows.first());
+}
+
+QList<PosCategory> PosDatabase::getAllCategoriesList()
+{
+    return recordsOf<PosCategory>(database().query(QStringLiteral("SELECT * FROM categories ORDER BY display_order ASC, name ASC")));
+}
+
+std::optional<PosCategory> PosDatabase::getCategoryById(qint64 categoryId)
+{
+    const QList<QVariantMap> rows = database().query(QStringLiteral("SELECT * FROM categories WHERE id = ?"), { categoryId });
+    if (rows.isEmpty())
+        return std::nullopt;
+    return PosCategory::fromMap(rows.first());
+}
+
+QList<DolibarrWarehouse> PosDatabase::getWarehouses()
+{
+    SqliteConnection& handle = database();
+    _createWarehousesTableIfNotExists(handle);
+    return recordsOf<DolibarrWarehouse>(handle.query(QStringLiteral("SELECT * FROM warehouses ORDER BY label ASC")));
+}
+
+QList<Product> PosDatabase::getAllProducts()
+{
+    SqliteConnection& handle = database();
+    Statement statement = handle.prepare(QStringLiteral("SELECT * FROM products ORDER BY id ASC"));
+    const ProductColumns columns(statement);
+    QList<Product> products;
+    products.reserve(handle.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
+    while (statement.step()) {
+        Product& product = products.emplaceBack();
+        if (!readStoredProduct(statement, columns, product))
+            product = Product::fromMap(statement.row());
+    }
+    return products;
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "database_test_support.h"
+
+namespace {
+
+void insertCustomer(SqliteConnection& conn, qint64 id, const QString& name, const QString& phone, const QString& ice,
+    const QString& email = QString())
+{
+    conn.execute(QStringLiteral("INSERT INTO customers (id, name, phone, email, ice, is_particulier) VALUES (?, ?, ?, ?, ?, 0)"),
+        { id, name, phone, email, ice });
+}
+
+template <typename Record>
+QStringList names(const QList<Record>& records)
+{
+    QStringList result;
+    for (const Record& record : records)
+        result << record.name;
+    return result;
+}
+
+} // namespace
+
+TEST(CatalogReads, CustomerSearchMatchesNamePhoneAndIceOnly)
+{
+    TempDatabase t;
+    SqliteConnection& conn = t.conn();
+    insertCustomer(conn, 1, QStringLiteral("Zineb"), QStringLiteral("0612345678"), QStringLiteral("001234567000089"));
+    insertCustomer(conn, 2, QStringLiteral("Amine"), QStringLiteral("0522000000"), QStringLiteral("002000000000011"),
+        QStringLiteral("amine@exemple.ma"));
+    insertCustomer(conn, 3, QStringLiteral("Karim"), QStringLiteral("0706123456"), QString());
+    for (const QString& blank : { QString(), QStringLiteral("   ") })
+        EXPECT_EQ(names(t.db->getCustomers(blank)).join(QLatin1Char(',')).toStdString(), "Amine,Karim,Zineb");
+    EXPECT_EQ(names(t.db->getCustomers(QStringLiteral(" 06 "))).join(QLatin1Char(',')).toStdString(), "Karim,Zineb");
+    EXPECT_EQ(names(t.db->getCustomers(QStringLiteral("4567000"))).join(QLatin1Char(',')).toStdString(), "Zineb");
+    EXPECT_TRUE(t.db->getCustomers(QStringLiteral("exemple.ma")).isEmpty());
+    // Outside text is bound, never spliced: quotes and wildcards are just characters.
+    EXPECT_TRUE(t.db->getCustomers(QStringLiteral("' OR 1=1 --")).isEmpty());
+}
+
+TEST(CatalogReads, ProductsCategoriesAndWarehouses)
+{
+    TempDatabase t;
+    SqliteConnection& conn = t.conn();
+    conn.execute(QStringLiteral("DELETE FROM products"));
+    insertProduct(conn, 900000123, QStringLiteral("TMP-1"));
+    EXPECT_FALSE(t.db->getProductById(424242).has_value());
+    ASSERT_TRUE(t.db->getProductById(900000123).has_value());
+    EXPECT_EQ(t.db->getProductById(900000123)->ref, QStringLiteral("TMP-1"));
+
+    conn.execute(QStringLiteral("DELETE FROM categories"));
+    conn.execute(QStringLiteral("INSERT INTO categories (id, name, display_order) VALUES (1, 'Zeta', 0), (2, 'Alpha', 0), (3, 'Beta', -1)"));
+    EXPECT_EQ(names(t.db->getAllCategoriesList()).join(QLatin1Char(',')).toStdString(), "Beta,Alpha,Zeta");
+    EXPECT_EQ(t.db->getCategoryById(2)->name, QStringLiteral("Alpha"));
+    EXPECT_FALSE(t.db->getCategoryById(99).has_value());
+
+    conn.execute(QStringLiteral("DROP TABLE warehouses"));
+    EXPECT_TRUE(t.db->getWarehouses().isEmpty());
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'warehouses'")).toInt(), 1);
+}
+
+TEST(CatalogReads, WholeCatalogueReadsLikeTheProductReader)
+{
+    TempDatabase t;
+    SqliteConnection& conn = t.conn();
+    conn.execute(QStringLiteral("DELETE FROM products"));
+    insertProduct(conn, 1, QStringLiteral("PLAIN"));
+    conn.execute(QStringLiteral("INSERT INTO products (id, ref, label, barcode, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
+                                "is_service, category, subcategory, image_path, supplier_id, warehouse_id, kitchen_station, is_86, "
+                                "pack_barcode, pack_qty, track_imei) VALUES "
+                                "(2, ' R2 ', 'L2', '  NULL ', 10, 8, 10, 5, 3.5, 1, 'Boissons', 'Eaux', "
+                                "'assets/images/products/x.jpg', 4, NULL, 'bar', 1, ' 6111 ', 6, 2), "
+                                "(3, 'R3', 'L3', '611', '12,5', '10', 20, 5, '7', 0, 'C', NULL, '/img/a.png', NULL, 2, NULL, 0, "
+                                "NULL, 0, 1)"));
+    const QList<Product> all = t.db->getAllProducts();
+    ASSERT_EQ(all.size(), 3);
+    for (const Product& product : all) {
+        const std::optional<Product> single = t.db->getProductById(product.id);
+        ASSERT_TRUE(single.has_value());
+        EXPECT_EQ(product.toMap(), single->toMap()) << product.id;
+    }
+}

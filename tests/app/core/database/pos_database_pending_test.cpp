@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "database_test_support.h"
+
+class PendingDeltas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.db->setSettings(&settings);
+        t.conn().execute(QStringLiteral("DELETE FROM products"));
+    }
+    TempDatabase t;
+    FixedSettings settings;
+};
+
+TEST_F(PendingDeltas, NothingPendingGivesEmptyMapsAndZeroCounts)
+{
+    const PendingStockDeltas deltas = t.db->getPendingStockDeltas();
+    EXPECT_TRUE(deltas.byId.isEmpty());
+    EXPECT_TRUE(deltas.byRef.isEmpty());
+    EXPECT_EQ(t.db->getTotalPendingCount(), 0);
+}
+
+TEST_F(PendingDeltas, SalesRefundsAndRestocking)
+{
+    SqliteConnection& conn = t.conn();
+    insertSale(conn, QStringLiteral("s1"),
+        QStringLiteral(R"([{"product_id":5,"product_ref":"ABC-1","quantity":2},{"product_id":8,"quantity":1},)"
+                       R"({"product_id":9,"product_ref":"SRV","quantity":1,"is_service":1},{"product_id":10,"quantity":0}])"));
+    insertSale(conn, QStringLiteral("s2"), QStringLiteral(R"([{"product_id":5,"product_ref":" abc-1 ","quantity":-1}])"), 5.0,
+        QStringLiteral("pending"), QStringLiteral("AV-7"));
+    insertSale(conn, QStringLiteral("s3"), QStringLiteral(R"([{"product_id":8,"quantity":-4}])"), -20.0, QStringLiteral("pending"),
+        QStringLiteral("T-3"), QStringLiteral("REFUND-NORESTOCK-T-2"));
+    insertSale(conn, QStringLiteral("s4"), QStringLiteral(R"([{"product_id":8,"quantity":-4}])"), -20.0, QStringLiteral("pending"),
+        QStringLiteral("T-4"), QStringLiteral("REFUND-PARTIALRESTOCK-T-2"));
+    insertSale(conn, QStringLiteral("s5"), QStringLiteral(R"([{"product_id":8,"quantity":50}])"), 10.0, QStringLiteral("synced"));
+    for (const auto& [id, restocked] : { std::pair { "r1", 1 }, std::pair { "r2", 0 } })
+        conn.execute(QStringLiteral("INSERT INTO product_returns (id, sale_order_id, original_ticket_ref, created_at, product_id, "
+                                    "product_ref, product_label, quantity, unit_price_ttc, total_refund_amount, cost_price_ht, reason, "
+                                    "is_restocked, cashier_name) VALUES (?, 's4', 'T-2', 'x', 77, '', 'L', 3, 1, 1, 1, 'r', ?, 'Sara')"),
+            { QString::fromLatin1(id), restocked });
+
+    const PendingStockDeltas deltas = t.db->getPendingStockDeltas();
+    EXPECT_DOUBLE_EQ(deltas.byRef.value(QStringLiteral("abc-1")), -1.0); // -2 sold, +1 refunded
+    EXPECT_DOUBLE_EQ(deltas.byId.value(8), -1.0);
+    EXPECT_DOUBLE_EQ(deltas.byId.value(77), 3.0);
+    EXPECT_FALSE(deltas.byRef.contains(QStringLiteral("srv")));
+    EXPECT_FALSE(deltas.byId.contains(10));
+    EXPECT_EQ(deltas.byId.size(), 2);
+    EXPECT_EQ(t.db->getPendingSalesCount(), 4);
+}
+
+TEST_F(PendingDeltas, QueuedMovementsOfThisWarehouseAndCancellations)
+{
+    SqliteConnection& conn = t.conn();
+    queue(conn, QStringLiteral("stock_movement"), QStringLiteral("create"), QStringLiteral("1"),
+        QStringLiteral(R"({"product_id":4,"qty":-3,"warehouse_id":2})"));
+    queue(conn, QStringLiteral("stock_movement"), QStringLiteral("create"), QStringLiteral("2"),
+        QStringLiteral(R"({"product_id":4,"quantity":5})"));
+    queue(conn, QStringLiteral("stock_movement"), QStringLiteral("create"), QStringLiteral("3"),
+        QStringLiteral(R"({"product_id":4,"qty":100})"), QStringLiteral("failed"));
+    queue(conn, QStringLiteral("sale"), QStringLiteral("cancel"), QStringLiteral("s9"),
+        QStringLiteral(R"({"restore_stock":true,"is_refund":false,"items":[{"product_id":6,"quantity":-2},{"product_id":6,"quantity":1,"is_service":1}]})"));
+    queue(conn, QStringLiteral("sale"), QStringLiteral("cancel"), QStringLiteral("s10"),
+        QStringLiteral(R"({"restore_stock":1,"items":[{"product_id":6,"quantity":9}]})"));
+
+    const QList<std::pair<qint64, double>> cases = { { 0, 2.0 }, { 2, 2.0 }, { 1, 5.0 } };
+    for (const auto& [warehouse, expected] : cases) {
+        settings.warehouse = warehouse;
+        const PendingStockDeltas deltas = t.db->getPendingStockDeltas();
+        EXPECT_DOUBLE_EQ(deltas.byId.value(4), expected) << warehouse;
+        EXPECT_DOUBLE_EQ(deltas.byId.value(6), 2.0);
+    }
+    EXPECT_EQ(t.db->getPendingSyncQueueCount(), 4);
+    EXPECT_EQ(t.db->getTotalPendingCount(), 4);
+}
+
+TEST_F(PendingDeltas, UnreadableEntryIsSkippedAndTheRestCounted)
+{
+    SqliteConnection& conn = t.conn();
+    insertSale(conn, QStringLiteral("a"), QStringLiteral("[{\"product_id\":3,\"quantity\":1}]"));
+    insertSale(conn, QStringLiteral("b"), QStringLiteral("{not json"));
+    insertSale(conn, QStringLiteral("c"), QStringLiteral("[{\"product_id\":3,\"quantity\":\"beaucoup\"},{\"product_id\":3,\"quantity\":7}]"));
+    insertSale(conn, QStringLiteral("d"), QStringLiteral("[{\"product_id\":3,\"quantity\":2}]"));
+    queue(conn, QStringLiteral("stock_movement"), QStringLiteral("create"), QStringLiteral("1"), QStringLiteral("[oops"));
+    queue(conn, QStringLiteral("stock_movement"), QStringLiteral("create"), QStringLiteral("2"), QStringLiteral(R"({"product_id":3,"qty":10})"));
+    const PendingStockDeltas deltas = t.db->getPendingStockDeltas();
+    EXPECT_DOUBLE_EQ(deltas.byId.value(3), -1.0 - 2.0 + 10.0);
+}
