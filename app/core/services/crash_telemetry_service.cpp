@@ -19,12 +19,9 @@
 #include <unistd.h>
 
 #include "core/platform/platform_channels.h"
+#include "update_service.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
-
-#ifndef KAVRI_VERSION
-#define KAVRI_VERSION "0.0.0"
-#endif
 
 // The hooks are process-wide C callbacks; they reach the one service that installed them.
 struct CrashTelemetryHandlers {
@@ -148,7 +145,9 @@ QFuture<void> CrashTelemetryService::init()
         _logPath = folder + QLatin1Char('/') + QLatin1String(logFileName);
     }
     return logEvent(QStringLiteral("INFO"),
-                    QStringLiteral("Kavri POS diagnostic log initialized (v%1+%2)").arg(QStringLiteral(KAVRI_VERSION)).arg(1));
+                    QStringLiteral("Kavri POS diagnostic log initialized (v%1+%2)")
+                        .arg(UpdateService::currentVersion)
+                        .arg(UpdateService::currentBuildNumber));
 }
 
 bool CrashTelemetryService::isInitialized() const
@@ -265,8 +264,8 @@ QFuture<QString> CrashTelemetryService::readRecentLogs(int maxLines)
 QFuture<std::optional<QString>> CrashTelemetryService::exportDiagnosticsReport(const QString& path)
 {
     const QString generated = IsoDateTime::toText(QDateTime::currentDateTime());
-    const QString version = QStringLiteral(KAVRI_VERSION);
-    const QString build = QStringLiteral("1");
+    const QString version = UpdateService::currentVersion;
+    const QString build = QString::number(UpdateService::currentBuildNumber);
     return QtConcurrent::run(&_worker, [this, path, generated, version, build]() -> std::optional<QString> {
         const QString recent = readRecentNow(400);
         QString report;
