@@ -1,22 +1,23 @@
 #include "crash_telemetry_service.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QPromise>
 #include <QSaveFile>
 #include <QSysInfo>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <cerrno>
-#include <cstdio>
-#include <execinfo.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/platform/platform_channels.h"
 #include "update_service.h"
@@ -103,11 +104,50 @@ CrashTelemetryService& CrashTelemetryService::instance()
     return service;
 }
 
-CrashTelemetryService::CrashTelemetryService(const QString& documentsDirectory)
-    : _documentsDirectory(documentsDirectory)
+template <typename T, typename Work>
+QFuture<T> CrashTelemetryService::queued(Work work)
 {
-    _worker.setMaxThreadCount(1);
-    _worker.setExpiryTimeout(-1);
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    QFuture<T> future = promise->future();
+    enqueue([promise, work = std::move(work)]() mutable {
+        if constexpr (std::is_void_v<T>)
+            work();
+        else
+            promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+CrashTelemetryService::CrashTelemetryService(const QString& documentsDirectory)
+    : _documentsDirectory(documentsDirectory), _worker([this]() { workerLoop(); })
+{
+}
+
+void CrashTelemetryService::enqueue(std::function<void()> work)
+{
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        _queue.push_back(std::move(work));
+    }
+    _queueReady.notify_one();
+}
+
+void CrashTelemetryService::workerLoop()
+{
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::unique_lock<std::mutex> lock(_queueMutex);
+            _queueReady.wait(lock, [this]() { return _stopping || !_queue.empty(); });
+            if (_queue.empty())
+                return;  // stopping, and everything queued has been written
+            work = std::move(_queue.front());
+            _queue.pop_front();
+        }
+        work();
+    }
 }
 
 CrashTelemetryService::~CrashTelemetryService()
@@ -117,7 +157,12 @@ CrashTelemetryService::~CrashTelemetryService()
         std::set_terminate(CrashTelemetryHandlers::previousTerminateHandler);
         CrashTelemetryHandlers::target.store(nullptr);
     }
-    _worker.waitForDone();
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        _stopping = true;
+    }
+    _queueReady.notify_one();
+    _worker.join();
 }
 
 QString CrashTelemetryService::resolveDocumentsDirectory() const
@@ -188,7 +233,7 @@ QFuture<void> CrashTelemetryService::logEvent(const QString& level, const QStrin
     if (logFilePath().isEmpty())
         return QtFuture::makeReadyFuture();
     const QByteArray entry = entryText(level, message);
-    return QtConcurrent::run(&_worker, [this, entry]() { appendNow(entry); });
+    return queued<void>([this, entry]() { appendNow(entry); });
 }
 
 QFuture<void> CrashTelemetryService::recordError(const QString& error, const QStringList& stackTrace, const QString& context)
@@ -258,7 +303,7 @@ QString CrashTelemetryService::readRecentNow(int maxLines)
 
 QFuture<QString> CrashTelemetryService::readRecentLogs(int maxLines)
 {
-    return QtConcurrent::run(&_worker, [this, maxLines]() { return readRecentNow(maxLines); });
+    return queued<QString>([this, maxLines]() { return readRecentNow(maxLines); });
 }
 
 QFuture<std::optional<QString>> CrashTelemetryService::exportDiagnosticsReport(const QString& path)
@@ -266,7 +311,7 @@ QFuture<std::optional<QString>> CrashTelemetryService::exportDiagnosticsReport(c
     const QString generated = IsoDateTime::toText(QDateTime::currentDateTime());
     const QString version = UpdateService::currentVersion;
     const QString build = QString::number(UpdateService::currentBuildNumber);
-    return QtConcurrent::run(&_worker, [this, path, generated, version, build]() -> std::optional<QString> {
+    return queued<std::optional<QString>>([this, path, generated, version, build]() -> std::optional<QString> {
         const QString recent = readRecentNow(400);
         QString report;
         report += QStringLiteral("=== KAVRI POS DIAGNOSTIC REPORT ===\n");

@@ -4,9 +4,13 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 // The local diagnostics log: kavri_logs/kavri_diagnostics.log below the documents folder, with
 // one older generation kept as "kavri_diagnostics.log.prev". Nothing is sent anywhere.
@@ -61,6 +65,11 @@ private:
     QString readRecentNow(int maxLines);
     void writeSynchronously(const QString& level, const QString& message);
     QString resolveDocumentsDirectory() const;
+    // Runs the work on the writer thread after every task queued before it.
+    void enqueue(std::function<void()> work);
+    template <typename T, typename Work>
+    QFuture<T> queued(Work work);
+    void workerLoop();
 
     friend struct CrashTelemetryHandlers;
 
@@ -69,6 +78,10 @@ private:
     mutable QMutex _pathMutex;
     QString _logPath;
     QMutex _fileMutex;
-    QThreadPool _worker;
+    std::mutex _queueMutex;
+    std::condition_variable _queueReady;
+    std::deque<std::function<void()>> _queue;
+    bool _stopping = false;
     bool _handlersInstalled = false;
+    std::thread _worker;  // last: it starts once everything it uses exists
 };

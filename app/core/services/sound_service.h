@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include <array>
 #include <memory>
+
+#include <QString>
+#include <QStringList>
 
 class PlatformChannels;
 class QSoundEffect;

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 #include <QFuture>
 #include <QObject>
 #include <QPromise>
 #include <QString>
 #include <QUrl>
-
-#include <functional>
-#include <memory>
-#include <optional>
 
 #include "update_info.h"
 

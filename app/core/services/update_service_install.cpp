@@ -1,5 +1,8 @@
 #include "update_service.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,9 +11,6 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "utils/log.h"
 

@@ -1,10 +1,9 @@
 #include "window_service.h"
 
-#include <QPointer>
+#include <memory>
+
 #include <QPromise>
 #include <QTimer>
-
-#include <memory>
 
 #include "core/platform/platform_channels.h"
 #include "core/platform/preference_store.h"

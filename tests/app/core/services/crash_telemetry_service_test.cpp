@@ -125,6 +125,20 @@ TEST_F(CrashTelemetryServiceTest, ReadRecentLogsKeepsTheLastLines)
     }
 }
 
+TEST_F(CrashTelemetryServiceTest, ABurstOfEntriesIsWrittenWholeAndInOrder)
+{
+    CrashTelemetryService service(documents.path());
+    service.init().waitForFinished();
+    QFuture<void> last;
+    for (int i = 0; i < 300; ++i)
+        last = service.logEvent(QStringLiteral("INFO"), QStringLiteral("entry %1").arg(i));
+    last.waitForFinished();
+    const QStringList lines = service.readRecentLogs(300).result().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 300);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(lines[i].endsWith(QStringLiteral("] [INFO] entry %1").arg(i))) << lines[i].toStdString();
+}
+
 TEST_F(CrashTelemetryServiceTest, ErrorWithALongStackIsOneEntryOfSeventeenLines)
 {
     CrashTelemetryService service(documents.path());
