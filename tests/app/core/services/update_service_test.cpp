@@ -399,18 +399,6 @@ protected:
         return readFile(archive);
     }
 
-    // Downloads the package and asks for the restart while a short-lived process stands in for
-    // the program the installer waits for.
-    bool downloadAndRestart(UpdateService& service, QProcess& standIn)
-    {
-        if (!waitFor(service.checkForUpdates()) || !waitFor(service.downloadUpdate()))
-            return false;
-        standIn.start(QStringLiteral("sleep"), {QStringLiteral("0.4")});
-        if (!standIn.waitForStarted())
-            return false;
-        return true;
-    }
-
     UpdateServiceConfig installConfig(qint64 pid)
     {
         UpdateServiceConfig result = config();
@@ -475,7 +463,11 @@ TEST_F(UpdateInstallTest, TamperedPackageOrOpenedFolderIsRefusedBeforeAnythingRu
 {
     const QByteArray package = buildPackage(true);
     serveRelease(package, sha256Of(package));
-    auto service = makeService(installConfig(1));
+    // Should a refusal fail, the installer would wait for this short-lived process only.
+    QProcess standIn;
+    standIn.start(QStringLiteral("sleep"), {QStringLiteral("0.2")});
+    ASSERT_TRUE(standIn.waitForStarted());
+    auto service = makeService(installConfig(standIn.processId()));
     ASSERT_TRUE(waitFor(service->checkForUpdates()));
 
     ASSERT_TRUE(waitFor(service->downloadUpdate()));
@@ -501,11 +493,12 @@ TEST_F(UpdateInstallTest, TamperedPackageOrOpenedFolderIsRefusedBeforeAnythingRu
     QTest::qWait(300);
     EXPECT_TRUE(exitCodes.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(marker));
+    standIn.waitForFinished();
 }
 
 TEST_F(UpdateInstallTest, WithoutAPackageTheProgramIsStartedAgain)
 {
-    auto service = makeService(installConfig(1));
+    auto service = makeService(installConfig(0));
     bool closed = false;
     service->setBeforeExit([&]() { closed = true; });
     EXPECT_TRUE(waitFor(service->restartToUpdate()));
