@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSoundEffect>
@@ -99,6 +101,7 @@ constexpr std::array<SoundService::Sound, 5> allSounds = {SoundService::Sound::b
 
 struct SoundService::Player {
     std::unique_ptr<QSoundEffect> effect;  // null when the host's audio channel plays
+    bool pendingPlay = false;              // asked to play while the file was still loading
 };
 
 SoundService& SoundService::instance()
@@ -195,7 +198,19 @@ void SoundService::init()
         auto player = std::make_unique<Player>();
         if (!_useChannel) {
             player->effect = std::make_unique<QSoundEffect>();
-            player->effect->setSource(QUrl::fromLocalFile(assetPath(sound)));
+            // The file loads in the background: a sound asked for before it turns out unplayable
+            // still sounds through the system player.
+            QSoundEffect* effect = player->effect.get();
+            Player* raw = player.get();
+            QObject::connect(effect, &QSoundEffect::statusChanged, effect, [this, effect, raw, sound]() {
+                if (effect->status() == QSoundEffect::Error && raw->pendingPlay) {
+                    raw->pendingPlay = false;
+                    _nativeFallback(fileName(sound));
+                } else if (effect->status() == QSoundEffect::Ready) {
+                    raw->pendingPlay = false;
+                }
+            });
+            effect->setSource(QUrl::fromLocalFile(assetPath(sound)));
         }
         _players[size_t(sound)] = std::move(player);
     }
@@ -259,8 +274,10 @@ bool SoundService::playOnPlayer(Sound sound)
             {{QStringLiteral("player"), QString::fromLatin1(playerName(sound))}, {QStringLiteral("path"), assetPath(sound)}});
         return reply.isSuccess();
     }
-    if (!player->effect || player->effect->status() == QSoundEffect::Error)
+    // Without an output device the effect stays silent; the system player may still reach one.
+    if (!player->effect || player->effect->status() == QSoundEffect::Error || QMediaDevices::audioOutputs().isEmpty())
         return false;
+    player->pendingPlay = player->effect->status() != QSoundEffect::Ready;
     player->effect->stop();
     player->effect->play();
     return true;

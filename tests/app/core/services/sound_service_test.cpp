@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -138,6 +140,26 @@ TEST_F(SoundServiceTest, RefusedPlayerFallsBackToTheSystemPlayerAfterTheAlert)
     QFile played(playedFile);
     ASSERT_TRUE(played.open(QIODevice::ReadOnly));
     EXPECT_EQ(played.readAll().trimmed(), (folder.path() + QStringLiteral("/support/assets/sounds/pos_error.wav")).toUtf8());
+}
+
+TEST_F(SoundServiceTest, WithoutTheHostTheSoundPlaysInProcess)
+{
+    PlatformChannels withoutAudio;
+    withoutAudio.registerAppDefaults();
+    SoundServiceConfig configuration = config();
+    configuration.channels = &withoutAudio;
+    SoundService service(configuration);
+    service.playDelete();
+    EXPECT_TRUE(service.isInitialized());
+    EXPECT_TRUE(audio.calls.isEmpty());
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(playedFile), 5000);
+        QFile played(playedFile);
+        ASSERT_TRUE(played.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(played.readAll().trimmed().endsWith("/pos_delete.wav"));
+    } else {
+        QTest::qWait(200);  // the effect plays on its own; nothing waits for it
+    }
 }
 
 TEST_F(SoundServiceTest, TestRunCreatesNoPlayerAndStartsNoProcess)
