@@ -1,0 +1,399 @@
+#include "cart_item.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "models/record_reading.h"
+#include "utils/enum_names.h"
+#include "utils/rounding.h"
+
+using namespace RecordReading;
+
+namespace {
+
+const EnumNames<DiscountType>& discountNames()
+{
+    static const EnumNames<DiscountType> table({{DiscountType::percentage, "percentage"}, {DiscountType::amount, "amount"}},
+                                               DiscountType::percentage);
+    return table;
+}
+
+QStringList normalisedSerials(const QStringList& serials)
+{
+    QStringList result;
+    for (const QString& s : serials) {
+        const QString t = s.trimmed();
+        if (!t.isEmpty() && !result.contains(t))
+            result.append(t);
+    }
+    return result;
+}
+
+QVariant snakeThenCamel(const QVariantMap& map, const char* snake, const char* camel)
+{
+    return firstPresent(map, {snake, camel});
+}
+
+QStringList readSerialList(const QVariant& value)
+{
+    QVariant list = value;
+    if (!isAbsent(value) && value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (text.trimmed().isEmpty())
+            return {};
+        bool ok = false;
+        list = JsonText::parse(text.toUtf8(), &ok);
+        if (!ok)
+            return {};
+    }
+    if (list.typeId() != QMetaType::QVariantList && list.typeId() != QMetaType::QStringList)
+        return {};
+    QStringList entries;
+    for (const QVariant& entry : list.toList())
+        entries.append(isAbsent(entry) ? QString() : textForm(entry));
+    return normalisedSerials(entries);
+}
+
+QList<ProductModifier> readModifiers(const QVariant& value)
+{
+    if (isAbsent(value))
+        return {};
+    bool ok = false;
+    const QVariant parsed = JsonText::parse(textForm(value).toUtf8(), &ok);
+    if (!ok || parsed.typeId() != QMetaType::QVariantList)
+        return {};
+    QList<ProductModifier> modifiers;
+    try {
+        for (const QVariant& element : parsed.toList()) {
+            if (element.typeId() != QMetaType::QVariantMap)
+                return {};
+            modifiers.append(ProductModifier::fromMap(element.toMap()));
+        }
+    } catch (const RecordFormatError&) {
+        return {};
+    }
+    return modifiers;
+}
+
+JsonText::OrderedObject orderedModifier(const ProductModifier& m)
+{
+    return {{"id", m.id},
+            {"group_id", m.group_id},
+            {"name", m.name},
+            {"price_delta", m.price_delta},
+            {"is_default", m.is_default ? 1 : 0},
+            {"max_qty", m.max_qty}};
+}
+
+double requiredNumber(const QVariantMap& map, const char* key)
+{
+    const std::optional<double> value = strictReal(map, QLatin1String(key));
+    if (!value)
+        throw RecordFormatError(QStringLiteral("Ligne de ticket sans « %1 »").arg(QLatin1String(key)));
+    return *value;
+}
+
+} // namespace
+
+QString enumName(DiscountType type)
+{
+    return discountNames().name(type);
+}
+
+DiscountType discountTypeFromString(const QString& text)
+{
+    return discountNames().read(text);
+}
+
+CartItem::CartItem(const Product& product, double quantity)
+    : CartItem(product, quantity, Init{})
+{
+}
+
+CartItem::CartItem(const Product& product, double quantity, const Init& init)
+    : product(product)
+    , quantity(quantity)
+    , discountPercent(init.discountPercent)
+    , discountAmount(init.discountAmount)
+    , discountType(init.discountType)
+    , variantId(init.variantId)
+    , variantLabel(init.variantLabel)
+    , lotId(init.lotId)
+    , lotNumber(init.lotNumber)
+    , note(init.note)
+    , selectedModifiers(init.selectedModifiers)
+    , course(init.course)
+    , sentToKitchenQty(init.sentToKitchenQty)
+    , isHeld(init.isHeld)
+    , seatNumber(init.seatNumber)
+    , vatRateOverride(init.vatRateOverride)
+    , isComp(init.isComp)
+    , compReason(init.compReason)
+    , lineId(init.lineId)
+{
+    if (init.customUnitPriceTtc) {
+        unitPriceTtc = *init.customUnitPriceTtc;
+    } else {
+        unitPriceTtc = product.priceTtc;
+        for (const ProductModifier& m : selectedModifiers)
+            unitPriceTtc += m.price_delta;
+    }
+
+    if (discountType == DiscountType::amount && discountAmount > 0 && discountPercent == 0 && unitPriceTtc > 0)
+        discountPercent = std::clamp(discountAmount / unitPriceTtc * 100.0, 0.0, 100.0);
+    else if (discountType == DiscountType::percentage && discountPercent > 0 && discountAmount == 0)
+        discountAmount = unitPriceTtc * discountPercent / 100.0;
+
+    if (init.serialNumber && !init.serialNumber->trimmed().isEmpty())
+        _serialNumber = init.serialNumber->trimmed();
+    serialNumbers = normalisedSerials(init.serialNumbers);
+    if (_serialNumber && !serialNumbers.contains(*_serialNumber))
+        serialNumbers.prepend(*_serialNumber);
+}
+
+CartItem CartItem::fromMap(const QVariantMap& map, const Product& given)
+{
+    Product product = given;
+    const QVariant vat = map.value("vat_rate");
+    if (isNumber(vat) && std::fabs(vat.toDouble() - given.vatRate) > 0.001) {
+        product.vatRate = vat.toDouble();
+        product.priceHt = product.vatRate == 0 ? product.priceTtc : product.priceTtc / (1.0 + product.vatRate / 100.0);
+    }
+
+    Init init;
+    const double quantity = requiredNumber(map, "quantity");
+    init.customUnitPriceTtc = requiredNumber(map, "unit_price_ttc");
+    init.discountPercent = strictReal(map, "discount_percent").value_or(0);
+    init.discountAmount = strictReal(map, "discount_amount").value_or(0);
+    init.discountType = textForm(map.value("discount_type")) == QLatin1String("amount") ? DiscountType::amount
+                                                                                        : DiscountType::percentage;
+    init.serialNumber = trimmedText(snakeThenCamel(map, "serial_number", "serialNumber"));
+    init.serialNumbers = readSerialList(snakeThenCamel(map, "serial_numbers", "serialNumbers"));
+    init.variantId = lenientInteger(snakeThenCamel(map, "variant_id", "variantId"));
+    init.lotId = lenientInteger(snakeThenCamel(map, "lot_id", "lotId"));
+    init.variantLabel = trimmedText(snakeThenCamel(map, "variant_label", "variantLabel"));
+    init.lotNumber = trimmedText(snakeThenCamel(map, "lot_number", "lotNumber"));
+    init.note = optionalText(map.value("note"));
+    init.course = courseTypeFromString(textForm(map.value("course")));
+    init.sentToKitchenQty = strictReal(map, "sent_to_kitchen_qty").value_or(0);
+    init.isHeld = exactFlag(map.value("is_held"));
+    init.isComp = exactFlag(map.value("is_comp"));
+    init.seatNumber = strictTruncated(map, "seat_number");
+    init.vatRateOverride = strictReal(map, "vat_rate_override");
+    init.compReason = optionalText(map.value("comp_reason"));
+    init.lineId = trimmedText(snakeThenCamel(map, "line_id", "lineId"));
+    init.selectedModifiers = readModifiers(map.value("modifiers_json"));
+    return CartItem(product, quantity, init);
+}
+
+JsonText::OrderedObject CartItem::toOrderedMap() const
+{
+    JsonText::OrderedObject m;
+    if (lineId && !lineId->trimmed().isEmpty())
+        m.append({"line_id", lineId->trimmed()});
+    m.append({"product_id", product.id});
+    m.append({"product_ref", product.ref});
+    m.append({"product_label", product.label});
+    m.append({"product_category", product.category});
+    m.append({"quantity", quantity});
+    m.append({"unit_price_ttc", unitPriceTtc});
+    m.append({"discount_percent", discountPercent});
+    m.append({"discount_amount", discountAmount});
+    m.append({"discount_type", enumName(discountType)});
+    m.append({"total_ttc", totalTtc()});
+    m.append({"total_ht", totalHt()});
+    m.append({"total_vat", totalVat()});
+    m.append({"vat_rate", effectiveVatRate()});
+    m.append({"is_service", product.isService});
+    m.append({"serial_number", orNull(serialNumber())});
+    const QStringList serials = effectiveSerialNumbers();
+    if (!serials.isEmpty())
+        m.append({"serial_numbers", QVariant(serials).toList()});
+    if (variantId)
+        m.append({"variant_id", *variantId});
+    if (variantLabel && !variantLabel->trimmed().isEmpty())
+        m.append({"variant_label", variantLabel->trimmed()});
+    if (lotId)
+        m.append({"lot_id", *lotId});
+    if (lotNumber && !lotNumber->trimmed().isEmpty())
+        m.append({"lot_number", lotNumber->trimmed()});
+    m.append({"note", orNull(note)});
+    m.append({"course", enumName(course)});
+    m.append({"sent_to_kitchen_qty", sentToKitchenQty});
+    m.append({"is_held", isHeld ? 1 : 0});
+    m.append({"seat_number", orNull(seatNumber)});
+    m.append({"vat_rate_override", orNull(vatRateOverride)});
+    m.append({"is_comp", isComp ? 1 : 0});
+    m.append({"comp_reason", orNull(compReason)});
+    QVariantList modifiers;
+    for (const ProductModifier& modifier : selectedModifiers)
+        modifiers.append(QVariant::fromValue(orderedModifier(modifier)));
+    m.append({"modifiers_json", JsonText::writeString(modifiers)});
+    return m;
+}
+
+QVariantMap CartItem::toMap() const
+{
+    QVariantMap map;
+    for (const auto& [key, value] : toOrderedMap())
+        map.insert(key, value);
+    return map;
+}
+
+QString CartItem::encodeLineList(const QList<CartItem>& lines)
+{
+    QVariantList list;
+    for (const CartItem& line : lines)
+        list.append(QVariant::fromValue(line.toOrderedMap()));
+    return JsonText::writeString(list);
+}
+
+CartItem CartItem::copyWith(const Changes& changes) const
+{
+    Init init;
+    init.customUnitPriceTtc = unitPriceTtc;
+    init.discountPercent = changes.discountPercent.value_or(discountPercent);
+    init.discountAmount = changes.discountAmount.value_or(discountAmount);
+    init.discountType = changes.discountType.value_or(discountType);
+    if (changes.serialNumbers) {
+        init.serialNumbers = *changes.serialNumbers;
+        init.serialNumber = changes.serialNumber;
+    } else {
+        init.serialNumbers = serialNumbers;
+        init.serialNumber = changes.serialNumber ? changes.serialNumber : _serialNumber;
+    }
+    init.variantId = variantId;
+    init.variantLabel = variantLabel;
+    init.lotId = lotId;
+    init.lotNumber = lotNumber;
+    init.note = note;
+    init.selectedModifiers = selectedModifiers;
+    init.course = course;
+    init.sentToKitchenQty = changes.sentToKitchenQty.value_or(sentToKitchenQty);
+    init.isHeld = changes.isHeld.value_or(isHeld);
+    init.seatNumber = seatNumber;
+    init.vatRateOverride = changes.vatRateOverride ? changes.vatRateOverride : vatRateOverride;
+    init.isComp = isComp;
+    init.compReason = compReason;
+    init.lineId = changes.lineId ? changes.lineId : lineId;
+    return CartItem(changes.product.value_or(product), changes.quantity.value_or(quantity), init);
+}
+
+double CartItem::unitPriceDiscountedTtc() const
+{
+    if (isComp)
+        return 0;
+    if (unitPriceTtc < 0)
+        return unitPriceTtc;
+    if (discountType == DiscountType::amount)
+        return std::clamp(unitPriceTtc - discountAmount, 0.0, unitPriceTtc);
+    return unitPriceTtc * (1.0 - discountPercent / 100.0);
+}
+
+double CartItem::totalTtc() const
+{
+    return unitPriceDiscountedTtc() * quantity;
+}
+
+double CartItem::totalHt() const
+{
+    const double rate = effectiveVatRate();
+    if (rate <= 0)
+        return totalTtc();
+    return unitPriceDiscountedTtc() * quantity / (1.0 + rate / 100.0);
+}
+
+double CartItem::totalVat() const
+{
+    return unitPriceDiscountedTtc() * quantity - totalHt();
+}
+
+std::optional<QString> CartItem::serialNumber() const
+{
+    if (!serialNumbers.isEmpty())
+        return serialNumbers.first();
+    return _serialNumber;
+}
+
+void CartItem::setSerialNumber(const QString& value)
+{
+    const QString t = value.trimmed();
+    if (t.isEmpty()) {
+        _serialNumber.reset();
+        serialNumbers.clear();
+        return;
+    }
+    _serialNumber = t;
+    if (serialNumbers.isEmpty())
+        serialNumbers.append(t);
+    else
+        serialNumbers[0] = t;
+}
+
+QStringList CartItem::effectiveSerialNumbers() const
+{
+    if (!serialNumbers.isEmpty()) {
+        QStringList result;
+        for (const QString& s : serialNumbers)
+            if (!s.trimmed().isEmpty())
+                result.append(s.trimmed());
+        return result;
+    }
+    if (_serialNumber && !_serialNumber->trimmed().isEmpty())
+        return {_serialNumber->trimmed()};
+    return {};
+}
+
+bool CartItem::hasCompleteImeis() const
+{
+    if (!product.isPhone())
+        return true;
+    return effectiveSerialNumbers().size() >= std::ceil(quantity);
+}
+
+QString CartItem::hospitalitySignature() const
+{
+    QStringList keys;
+    for (const ProductModifier& m : selectedModifiers)
+        keys.append(m.id + u':' + m.name + u':' + Rounding::fixedText(m.price_delta, 2));
+    std::sort(keys.begin(), keys.end());
+    QStringList parts{QString::number(product.id),
+                      enumName(course),
+                      keys.join(u'|'),
+                      note.value_or(QString()).trimmed(),
+                      isHeld ? QStringLiteral("1") : QStringLiteral("0"),
+                      QString::number(seatNumber.value_or(0)),
+                      isComp ? QStringLiteral("1") : QStringLiteral("0")};
+    QString signature = parts.join(QStringLiteral("::"));
+    if (variantId || lotId)
+        signature += QStringLiteral("::v") + QString::number(variantId.value_or(0)) + QStringLiteral("::l")
+            + QString::number(lotId.value_or(0));
+    return signature;
+}
+
+bool CartItem::isFullySentToKitchen() const
+{
+    if (quantity <= 0.000001)
+        return false;
+    return std::clamp(quantity - sentToKitchenQty, 0.0, quantity) <= 0.000001;
+}
+
+void CartItem::setDiscount(DiscountType type, double value)
+{
+    discountType = type;
+    if (type == DiscountType::percentage) {
+        discountPercent = std::clamp(value, 0.0, 100.0);
+        discountAmount = unitPriceTtc * discountPercent / 100.0;
+        return;
+    }
+    // A negative unit price ignores its discount, so its empty range stores 0.
+    discountAmount = unitPriceTtc > 0 ? std::clamp(value, 0.0, unitPriceTtc) : 0.0;
+    discountPercent = unitPriceTtc > 0 ? std::clamp(discountAmount / unitPriceTtc * 100.0, 0.0, 100.0) : 0.0;
+}
+
+void CartItem::clearDiscount()
+{
+    discountPercent = 0;
+    discountAmount = 0;
+    discountType = DiscountType::percentage;
+}
