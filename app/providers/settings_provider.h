@@ -19,8 +19,6 @@ public:
     static QString _normalizeAndroidPrinterTransport(const QString& value);
     // Stored form of a supervisor PIN: 32 hex digits of fresh salt, ":", 64 hex digits of hash.
     static QString _encodeSupervisorPinHash(const QString& pin);
-    // The salted PIN hash that _encodeSupervisorPinHash stores and verification recomputes.
-    static QString _hashSupervisorPin(const QString& pin, const QString& salt);
     // The tenant key from an ERP address and a company name.
     static QString tenantSlugFor(const QString& dolibarrUrl, const QString& companyName);
     static bool isDolibarrConfigured(const QString& dolibarrUrl, const QString& apiKey);

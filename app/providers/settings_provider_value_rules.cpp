@@ -1,24 +1,11 @@
 #include "providers/settings_provider.h"
 
-#include <QCryptographicHash>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <QUrl>
 
+#include "models/pos_user.h"
+
 namespace {
-
-// Version tag of the PIN hash; changing it invalidates every stored supervisor PIN.
-constexpr char kPinHashPrefix[] = "kavri-pos-pin-v1:";
-static_assert(sizeof(kPinHashPrefix) - 1 == 17);
-constexpr int kPinHashRounds = 2048;
-
-QString generateSalt()
-{
-    QByteArray bytes(16, Qt::Uninitialized);
-    for (char& byte : bytes)
-        byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
-    return QString::fromLatin1(bytes.toHex());
-}
 
 bool isSlugChar(QChar c, bool allowSeparators)
 {
@@ -87,19 +74,10 @@ QString SettingsProvider::_normalizeAndroidPrinterTransport(const QString& value
     return QStringLiteral("network");
 }
 
-QString SettingsProvider::_hashSupervisorPin(const QString& pin, const QString& salt)
-{
-    QByteArray bytes = QByteArray(kPinHashPrefix) + salt.toUtf8() + ':' + pin.trimmed().toUtf8();
-    const QByteArray roundSalt = ':' + salt.toUtf8() + ':';
-    for (int i = 0; i < kPinHashRounds; ++i)
-        bytes = QCryptographicHash::hash(bytes + roundSalt + QByteArray::number(i), QCryptographicHash::Sha256);
-    return QString::fromLatin1(bytes.toHex());
-}
-
 QString SettingsProvider::_encodeSupervisorPinHash(const QString& pin)
 {
-    const QString salt = generateSalt();
-    return salt + u':' + _hashSupervisorPin(pin, salt);
+    const QString salt = PosUser::generateSalt();
+    return salt + u':' + PosUser::hashPin(pin.trimmed(), salt);
 }
 
 QString SettingsProvider::tenantSlugFor(const QString& dolibarrUrl, const QString& companyName)

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "core/services/preference_access.h"
+#include "core/services/preference_store_access.h"
 #include "utils/log.h"
 
 namespace {
@@ -25,6 +26,12 @@ HardwareIdService::HardwareIdService(PreferenceAccess& preferences, Options opti
     : _preferences(preferences)
     , _options(std::move(options))
 {
+}
+
+HardwareIdService& HardwareIdService::instance()
+{
+    static HardwareIdService service(PreferenceStoreAccess::application(), defaultOptions());
+    return service;
 }
 
 HardwareIdService::Options HardwareIdService::defaultOptions()

@@ -26,6 +26,8 @@ public:
     static const QString kDisplayIdCacheKey;   // "kavri_station_display_id_cached"
 
     HardwareIdService(PreferenceAccess& preferences, Options options);
+    // Over the user's preference store, with the default options.
+    static HardwareIdService& instance();
     static Options defaultOptions();
 
     // Fills both identifiers once per run; a second call does nothing. Never fails.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -18,26 +17,4 @@ public:
 
     // The text stored under the key; empty when missing or of another kind.
     QString text(const QString& key) const;
-};
-
-// Preferences that live only as long as the object: for a run that must not touch the user's
-// preference file.
-class MemoryPreferenceAccess : public PreferenceAccess {
-public:
-    QVariant value(const QString& key) const override { return _values.value(key); }
-    bool contains(const QString& key) const override { return _values.contains(key); }
-    bool setString(const QString& key, const QString& value) override
-    {
-        _values.insert(key, value);
-        return true;
-    }
-    bool remove(const QString& key) override
-    {
-        _values.remove(key);
-        return true;
-    }
-    void setValue(const QString& key, const QVariant& value) { _values.insert(key, value); }
-
-private:
-    QHash<QString, QVariant> _values;
 };

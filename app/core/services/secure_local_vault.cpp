@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/services/preference_access.h"
+#include "core/services/preference_store_access.h"
 #include "utils/log.h"
 
 namespace {
@@ -107,6 +108,12 @@ SecureLocalVault::SecureLocalVault(PreferenceAccess& preferences, Options option
     : _preferences(preferences)
     , _options(std::move(options))
 {
+}
+
+SecureLocalVault& SecureLocalVault::instance()
+{
+    static SecureLocalVault vault(PreferenceStoreAccess::application(), defaultOptions());
+    return vault;
 }
 
 QString SecureLocalVault::storageKeyFor(const QString& name)

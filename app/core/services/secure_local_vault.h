@@ -33,6 +33,8 @@ public:
     };
 
     SecureLocalVault(PreferenceAccess& preferences, Options options);
+    // Over the user's preference store, with the default options.
+    static SecureLocalVault& instance();
 
     static QString storageKeyFor(const QString& name);
     // The application-support folder, else the documents folder.

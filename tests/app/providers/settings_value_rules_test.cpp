@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "models/pos_user.h"
 #include "providers/settings_provider.h"
 #include "providers/settings_provider_enums.h"
 
@@ -100,9 +101,9 @@ TEST(SettingValueRules, SupervisorPinHashIsSaltedAndVerifiable)
         EXPECT_EQ(encoded.size(), 97);
         EXPECT_TRUE(form.match(encoded).hasMatch()) << encoded.toStdString();
         const QString salt = encoded.section(u':', 0, 0);
-        EXPECT_EQ(SettingsProvider::_hashSupervisorPin(QStringLiteral("4826"), salt), encoded.section(u':', 1, 1));
-        EXPECT_NE(SettingsProvider::_hashSupervisorPin(QStringLiteral("4827"), salt), encoded.section(u':', 1, 1));
-        EXPECT_NE(SettingsProvider::_hashSupervisorPin(QStringLiteral("4826"), salt.toUpper()), encoded.section(u':', 1, 1));
+        EXPECT_EQ(PosUser::hashPin(QStringLiteral("4826"), salt), encoded.section(u':', 1, 1));
+        EXPECT_NE(PosUser::hashPin(QStringLiteral("4827"), salt), encoded.section(u':', 1, 1));
+        EXPECT_NE(PosUser::hashPin(QStringLiteral("4826"), salt.toUpper()), encoded.section(u':', 1, 1));
     }
 }
 

@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 
 #include "core/services/hardware_id_service.h"
-#include "core/services/preference_access.h"
+#include "core/platform/platform_channels.h"
+#include "core/platform/preference_store.h"
+#include "core/services/preference_store_access.h"
 #include "log_capture.h"
 
 namespace {
@@ -13,7 +15,13 @@ namespace {
 class HardwareIdTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    MemoryPreferenceAccess preferences;
+    PreferenceStoreAccess preferences{PreferenceStore::instance()};
+
+    void SetUp() override
+    {
+        PlatformChannels::instance().reset();
+        ASSERT_TRUE(PreferenceStore::instance().clear());
+    }
 
     QString machineIdFile(const QByteArray& content, const QString& name = QStringLiteral("machine-id"))
     {
@@ -41,12 +49,11 @@ TEST_F(HardwareIdTest, SameMachineGivesSameIdentifierWithOrWithoutCache)
     EXPECT_EQ(preferences.text(HardwareIdService::kDisplayIdCacheKey), first.stationDisplayId());
 
     // A cache copied from another machine is not trusted while this machine answers.
-    MemoryPreferenceAccess copied;
-    copied.setString(HardwareIdService::kHardwareIdCacheKey, QStringLiteral("AAAAAAAA"));
-    HardwareIdService second(copied, machine({file}));
+    preferences.setString(HardwareIdService::kHardwareIdCacheKey, QStringLiteral("AAAAAAAA"));
+    HardwareIdService second(preferences, machine({file}));
     second.init();
     EXPECT_EQ(second.stationHardwareId(), expected);
-    EXPECT_EQ(copied.text(HardwareIdService::kHardwareIdCacheKey), expected);
+    EXPECT_EQ(preferences.text(HardwareIdService::kHardwareIdCacheKey), expected);
 }
 
 TEST_F(HardwareIdTest, DbusCopyServesWhenTheSystemdFileIsMissingOrEmpty)
@@ -114,8 +121,8 @@ TEST_F(HardwareIdTest, TestRunUsesAFixedIdentifierAndReadsNoFile)
     EXPECT_TRUE(HardwareIdService::defaultOptions().testRun);
     HardwareIdService a(preferences, {true, {}});
     a.init();
-    MemoryPreferenceAccess other;
-    HardwareIdService b(other, {true, {}});
+    ASSERT_TRUE(preferences.remove(HardwareIdService::kHardwareIdCacheKey));
+    HardwareIdService b(preferences, {true, {}});
     b.init();
     EXPECT_EQ(a.stationHardwareId(), b.stationHardwareId());
     EXPECT_EQ(a.stationHardwareId().size(), 64);

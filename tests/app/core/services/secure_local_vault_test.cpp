@@ -7,7 +7,9 @@
 
 #include <sys/stat.h>
 
-#include "core/services/preference_access.h"
+#include "core/platform/platform_channels.h"
+#include "core/platform/preference_store.h"
+#include "core/services/preference_store_access.h"
 #include "core/services/secure_local_vault.h"
 #include "log_capture.h"
 
@@ -43,7 +45,13 @@ void writeFile(const QString& path, const QByteArray& content, int mode)
 class VaultTest : public ::testing::Test {
 protected:
     QTemporaryDir root;
-    MemoryPreferenceAccess preferences;
+    PreferenceStoreAccess preferences{PreferenceStore::instance()};
+
+    void SetUp() override
+    {
+        PlatformChannels::instance().reset();
+        ASSERT_TRUE(PreferenceStore::instance().clear());
+    }
 
     QString keyFolder() const { return root.filePath(QStringLiteral("support/kavri")); }
     SecureLocalVault::Options onDisk() const { return {keyFolder(), false}; }
