@@ -1,16 +1,109 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/hardware/paper_size_width.h"
+#include "models/dolibarr_bank_account.h"
+#include "models/dolibarr_warehouse.h"
+#include "models/table_access_policy.h"
 #include "providers/settings_provider_enums.h"
+#include "providers/settings_provider_keys.h"
+#include "providers/settings_provider_update.h"
 
-// The station's settings: one field per setting, read synchronously by every screen and service.
-// Only this class reads or writes the settings' preference keys; secrets go to the vault.
+class AutoStartService;
+class HardwareIdService;
+class PreferenceStore;
+class SecureLocalVault;
+
+// Outcome of loading or saving; on failure the French message names the key that stopped it.
+struct SettingsResult {
+    bool success = true;
+    QString message;
+};
+
+// The station's settings: one field per setting, read synchronously by every screen and service
+// (plain field reads, no store access). Only this class reads or writes the settings' preference
+// keys; the four secrets live in the vault. Every change goes through saveSettings or a
+// dedicated setter, which persists before it emits changed() once.
+//
+// Lives on the UI thread. A value stored with another kind than its key's (text under an integer
+// key, say) reads as the key's default, as if it were missing; only doubles also accept integers.
 class SettingsProvider : public QObject {
     Q_OBJECT
 
 public:
+    // What the store works with; the process's instance uses the process's services.
+    struct Services {
+        PreferenceStore* preferences = nullptr;
+        SecureLocalVault* vault = nullptr;
+        HardwareIdService* hardwareId = nullptr;
+        AutoStartService* autoStart = nullptr;
+        bool testRun = false;
+        // Register the kitchen-order lateness thresholds (the process's instance only).
+        bool installKitchenThresholds = false;
+        std::function<void(bool)> setSoundsEnabled;
+        std::function<void(bool)> setDarkMode;
+        std::function<QFuture<std::optional<QString>>()> defaultSystemPrinter;
+        std::function<void(qint64 seconds)> startPeriodicSync;
+        std::function<void()> stopPeriodicSync;
+    };
+
+    static SettingsProvider& instance();
+    static Services defaultServices();
+
+    explicit SettingsProvider(Services services, QObject* parent = nullptr);
+    ~SettingsProvider() override;
+
+    SettingsResult loadSettings();
+    SettingsResult saveSettings(const SettingsUpdate& update);
+
+    bool isLoaded() const { return _isLoaded; }
+    bool isSetupCompleted() const { return _isSetupCompleted; }
+
+#define KAVRI_SETTING_GETTER(type, name, key, fallback, rule) \
+    type name() const { return _##name; }
+    KAVRI_SETTINGS_ALL(KAVRI_SETTING_GETTER)
+#undef KAVRI_SETTING_GETTER
+
+    QString stationCode() const { return _stationCode; }
+    bool launchOnStartup() const { return _launchOnStartup; }
+    bool isDarkMode() const { return _isDarkMode; }
+    QString appLocaleCode() const { return _appLocaleCode; }
+    PosOperatingMode posOperatingMode() const { return _posOperatingMode; }
+    DeviceRole deviceRole() const { return _deviceRole; }
+    bool payFirstFastFoodMode() const { return _payFirstFastFoodMode; }
+    WaiterTableAccessMode waiterTableAccessMode() const { return _waiterTableAccessMode; }
+    bool soundsMaster() const { return _soundsMaster; }
+    QString smtpPassword() const { return _smtpPassword; }
+    PaperSizeWidth printerWidth() const { return _printerWidth; }
+    std::optional<QString> companyLogoPath() const { return _companyLogoPath; }
+    QString androidPrinterTransport() const { return _androidPrinterTransport; }
+    QString barcodeType() const { return _barcodeType; }
+    QString dolibarrApiKey() const { return _dolibarrApiKey; }
+    QString glovoWebhookSecret() const { return _glovoWebhookSecret; }
+    QString yassirWebhookSecret() const { return _yassirWebhookSecret; }
+
+    QString supervisorPinHash() const { return _supervisorPinHash; }
+    qint64 supervisorPinLength() const { return _supervisorPinLength; }
+    QString printMode() const { return _printMode; }
+    QString lastBackupAt() const { return _lastBackupAt; }
+    QString adminRecoveryCodeHash() const { return _adminRecoveryCodeHash; }
+    std::vector<DolibarrWarehouse> availableWarehouses() const { return _availableWarehouses; }
+    std::vector<DolibarrBankAccount> availableBankAccounts() const { return _availableBankAccounts; }
+    // The stored JSON texts of the kitchen-station printers and of the venue's visual identity;
+    // empty when none is stored.
+    QString stationPrintersJson() const { return _stationPrintersJson; }
+    QString visualIdentityJson() const { return _visualIdentityJson; }
+
+    static QString defaultScalePort() { return QStringLiteral("/dev/tty.usbserial"); }
+
     // Value rules: pure functions of their arguments.
 
     // Trimmed, upper-cased, A-Z and 0-9 only, at most 6 characters; empty gives the fallback.
@@ -22,15 +115,67 @@ public:
     // The tenant key from an ERP address and a company name.
     static QString tenantSlugFor(const QString& dolibarrUrl, const QString& companyName);
     static bool isDolibarrConfigured(const QString& dolibarrUrl, const QString& apiKey);
+    // "QR" when the text holds QR, else "CODE128".
+    static QString normalizeBarcodeType(const QString& value);
+    // "ar" or "fr".
+    static QString normalizeLocale(const QString& value);
+    // The PINs never accepted as supervisor PIN.
+    static bool isRefusedSupervisorPin(const QString& pin);
 
     // Derived getters.
     BusinessMode businessMode() const { return businessModeOf(_posOperatingMode); }
     QString activeTenantSlug() const { return tenantSlugFor(_dolibarrUrl, _companyName); }
     bool isDolibarrEnabled() const { return isDolibarrConfigured(_dolibarrUrl, _dolibarrApiKey); }
 
+signals:
+    void changed();
+
 private:
-    QString _companyName;
-    QString _dolibarrUrl;
-    QString _dolibarrApiKey;
+    bool loadSecrets(QString* error);
+    bool loadSupervisorPin(const QVariantMap& stored, QString* error);
+    bool loadErpCaches(const QVariantMap& stored, QString* error);
+    void askLateAnswers();
+    SettingsResult saveSupervisorPin(const QString& pin);
+    void restartPeriodicSync();
+
+    bool writeValue(const QString& key, const QVariant& value);
+    bool removeKey(const QString& key);
+    bool writeSecret(const QString& name, const QString& value, const QStringList& legacyKeys, QString* error);
+
+    Services _services;
+    bool _isLoaded = false;
+    bool _isSetupCompleted = false;
+
+#define KAVRI_SETTING_FIELD(type, name, key, fallback, rule) type _##name = fallback;
+    KAVRI_SETTINGS_ALL(KAVRI_SETTING_FIELD)
+#undef KAVRI_SETTING_FIELD
+
+    QString _stationCode = QStringLiteral("C01");
+    bool _launchOnStartup = false;
+    bool _isDarkMode = true;
+    QString _appLocaleCode = QStringLiteral("fr");
     PosOperatingMode _posOperatingMode = PosOperatingMode::retail;
+    DeviceRole _deviceRole = DeviceRole::masterPos;
+    bool _payFirstFastFoodMode = false;
+    WaiterTableAccessMode _waiterTableAccessMode = WaiterTableAccessMode::allAccess;
+    bool _soundsMaster = true;
+    QString _smtpPassword;
+    PaperSizeWidth _printerWidth = PaperSizeWidth::mm80;
+    std::optional<QString> _companyLogoPath;
+    QString _androidPrinterTransport = QStringLiteral("network");
+    QString _barcodeType = QStringLiteral("CODE128");
+    QString _dolibarrApiKey;
+    QString _glovoWebhookSecret;
+    QString _yassirWebhookSecret;
+
+    QString _supervisorPin;
+    QString _supervisorPinHash;
+    qint64 _supervisorPinLength = 4;
+    QString _printMode = QStringLiteral("preview");
+    QString _lastBackupAt;
+    QString _adminRecoveryCodeHash;
+    std::vector<DolibarrWarehouse> _availableWarehouses;
+    std::vector<DolibarrBankAccount> _availableBankAccounts;
+    QString _stationPrintersJson;
+    QString _visualIdentityJson;
 };
