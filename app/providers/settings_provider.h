@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QFuture>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -13,6 +15,7 @@
 #include "models/dolibarr_bank_account.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/table_access_policy.h"
+#include "models/waiter_pay_config.h"
 #include "providers/settings_provider_enums.h"
 #include "providers/settings_provider_keys.h"
 #include "providers/settings_provider_update.h"
@@ -127,6 +130,72 @@ public:
     QString activeTenantSlug() const { return tenantSlugFor(_dolibarrUrl, _companyName); }
     bool isDolibarrEnabled() const { return isDolibarrConfigured(_dolibarrUrl, _dolibarrApiKey); }
 
+    // Operating modes and device roles: the one place that answers which flow applies.
+    bool isTableServiceMode() const { return _posOperatingMode == PosOperatingMode::restaurant; }
+    bool isFastFoodMode() const { return _posOperatingMode == PosOperatingMode::fastFood; }
+    bool isAutoPartsMode() const { return _posOperatingMode == PosOperatingMode::autoParts; }
+    // The stored switch, except never in a supermarket.
+    bool useFloorPlans() const { return _posOperatingMode != PosOperatingMode::supermarket && _useFloorPlans; }
+    bool hasFloorPlanWorkspace() const;
+    bool isHospitalityMode() const;
+    bool isKioskMode() const { return _deviceRole == DeviceRole::kioskClient; }
+    bool isKdsMode() const { return _deviceRole == DeviceRole::kdsCuisine; }
+    bool isOrderCallingMode() const { return _deviceRole == DeviceRole::orderCallingScreen; }
+    bool isVisualLayout() const { return _posLayoutMode == u"visual"; }
+    bool isCategoriesFirstMode() const { return _catalogDisplayMode == u"categoriesFirst"; }
+
+    SettingsResult setOperatingMode(PosOperatingMode mode);
+    SettingsResult setBusinessMode(BusinessMode mode);
+    SettingsResult applyMetierPreset(BusinessMode mode);
+    SettingsResult setDeviceRole(DeviceRole role);
+    SettingsResult setPosLayoutMode(const QString& mode);
+    SettingsResult setCatalogDisplayMode(const QString& mode);
+
+    // ERP warehouse, accounts and link.
+    // The ERP warehouse when one is chosen, else the local default warehouse.
+    qint64 warehouseId() const { return _dolibarrWarehouseId >= 1 ? _dolibarrWarehouseId : _defaultWarehouseId; }
+    SettingsResult setWarehouse(qint64 id, const QString& name);
+    // Memory and listeners change at once; the cache is written right after, on the event loop.
+    void setAvailableWarehouses(const std::vector<DolibarrWarehouse>& warehouses, bool preserveSelectedId = false);
+    void setAvailableBankAccounts(const std::vector<DolibarrBankAccount>& accounts);
+    SettingsResult setDolibarrDefaultClientId(qint64 id);
+    bool shouldPushSalesDirectlyToDolibarr() const;
+
+    // Walk-in customer and VAT.
+    static bool isPassagerCustomerName(const QString& name);
+    bool isCustomerPassager(std::optional<qint64> customerId, const QString& customerName = QString()) const;
+    bool isVatDisabledForCustomer(std::optional<qint64> customerId, const QString& customerName = QString()) const;
+    double vatRateForServiceChannel(const QString& serviceType, double productVatRate,
+                                    std::optional<qint64> customerId = std::nullopt, const QString& customerName = QString()) const;
+
+    // Money and lists.
+    QString currencySymbol() const;
+    QString asciiCurrencySymbol() const;
+    QStringList scalePricePrefixList() const;
+    QStringList deliveryDriversList() const;
+
+    // Counters. A call number is handed out only once it is stored, so no number is given twice,
+    // also across a restart; none when the counter cannot be stored.
+    std::optional<qint64> nextDailyCallNumber();
+    static QString formatDailyCallNumber(qint64 number);
+    SettingsResult resetDailyOrderCounter();
+
+    // Store supervisor PIN.
+    bool verifySupervisorPin(const QString& pin) const;
+    bool hasSupervisorPin() const { return !_supervisorPinHash.isEmpty(); }
+    static bool _constantTimeEquals(const QString& a, const QString& b);
+
+    // Receipts and venue policies.
+    QString effectiveReceiptFooter() const;
+    WaiterPayConfig waiterPayConfig() const;
+    TableAccessConfig tableAccessConfig() const;
+
+    // Small setters: each stores its key, then notifies.
+    SettingsResult setAppLocale(const QString& code);
+    SettingsResult setDarkMode(bool value);
+    SettingsResult recordLastBackupAt(const QDateTime& time);
+    SettingsResult setAdminRecoveryCodeHash(const QString& hash);
+
 signals:
     void changed();
 
@@ -137,6 +206,9 @@ private:
     void askLateAnswers();
     SettingsResult saveSupervisorPin(const QString& pin);
     void restartPeriodicSync();
+    SettingsResult storeAndNotify(const QString& key, const QVariant& value);
+    void cacheWarehouses(bool preserveSelectedId);
+    void cacheBankAccounts();
 
     bool writeValue(const QString& key, const QVariant& value);
     bool removeKey(const QString& key);
@@ -156,6 +228,7 @@ private:
     QString _appLocaleCode = QStringLiteral("fr");
     PosOperatingMode _posOperatingMode = PosOperatingMode::retail;
     DeviceRole _deviceRole = DeviceRole::masterPos;
+    bool _useFloorPlans = false;
     bool _payFirstFastFoodMode = false;
     WaiterTableAccessMode _waiterTableAccessMode = WaiterTableAccessMode::allAccess;
     bool _soundsMaster = true;

@@ -49,11 +49,10 @@ struct SettingRule {
     X(bool, barcodeScannerEnabled, "pos_barcode_scanner_enabled", true, KAVRI_NO_RULE) \
     X(bool, cashDrawerEnabled, "cash_drawer_enabled", true, KAVRI_NO_RULE)
 
-// After the device role: master address, floor plans, kitchen display, kiosk, business day,
+// After the device role and the floor plans (by hand: supermarkets never use them): master address, kitchen display, kiosk, business day,
 // kitchen tickets, order panel and service charge.
 #define KAVRI_SETTINGS_DEVICE(X) \
     X(QString, masterServerIp, "pos_master_server_ip", QString(), KAVRI_NO_RULE) \
-    X(bool, useFloorPlans, "pos_use_floor_plans", false, KAVRI_NO_RULE) \
     X(bool, kdsAlertSound, "pos_kds_alert_sound", true, KAVRI_NO_RULE) \
     X(qint64, kdsWarningMinutes, "pos_kds_warning_minutes", 8, KAVRI_NO_RULE) \
     X(qint64, kdsUrgentMinutes, "pos_kds_urgent_minutes", 15, KAVRI_NO_RULE) \

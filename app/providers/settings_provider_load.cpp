@@ -66,6 +66,7 @@ SettingsResult SettingsProvider::loadSettings()
     if (!mode)
         mode = typed<QString>(stored, QStringLiteral("business_mode"));
     _posOperatingMode = mode && !mode->trimmed().isEmpty() ? posOperatingModeFromString(*mode) : PosOperatingMode::retail;
+    _useFloorPlans = typed<bool>(stored, QStringLiteral("pos_use_floor_plans")).value_or(false);
     _deviceRole = deviceRoleFromString(text(stored, QStringLiteral("pos_device_role")));
 
     _payFirstFastFoodMode = typed<bool>(stored, QStringLiteral("pos_pay_first_fastfood_mode"))

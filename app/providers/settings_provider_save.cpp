@@ -67,6 +67,7 @@ SettingsResult SettingsProvider::saveSettings(const SettingsUpdate& update)
         if (!writeValue(QStringLiteral("pos_device_role"), enumName(_deviceRole)))
             return {false, notSaved(QStringLiteral("pos_device_role"))};
     }
+    KAVRI_SAVE_VALUE(update.useFloorPlans, _useFloorPlans, *update.useFloorPlans, "pos_use_floor_plans")
     KAVRI_SETTINGS_DEVICE(KAVRI_SAVE_SETTING)
 
     // A station saved as fast food for the first time takes orders pay-first unless told otherwise.

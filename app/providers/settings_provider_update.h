@@ -22,6 +22,7 @@ struct SettingsUpdate {
     std::optional<QString> appLocaleCode;
     std::optional<PosOperatingMode> posOperatingMode;
     std::optional<DeviceRole> deviceRole;
+    std::optional<bool> useFloorPlans;
     std::optional<bool> payFirstFastFoodMode;
     std::optional<WaiterTableAccessMode> waiterTableAccessMode;
     std::optional<bool> soundsMaster;

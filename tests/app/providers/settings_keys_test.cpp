@@ -211,7 +211,7 @@ const std::vector<KeyRow>& keyRows()
         ROW("pos_billiard_min_charge_minutes", billiardMinChargeMinutes, qint64(15), qint64(18)),
         ROW("pos_billiard_rounding_minutes", billiardRoundingMinutes, qint64(5), qint64(8)),
         ROW("pos_billiard_prepaid_warning_minutes", billiardPrepaidWarningMinutes, qint64(2), qint64(5)),
-        ROW_NAME("pos_operating_mode", posOperatingMode, "retail", " Supérette ", "supermarket"),
+        ROW_NAME("pos_operating_mode", posOperatingMode, "retail", " GARAGE ", "autoParts"),
         ROW_NAME("pos_device_role", deviceRole, "masterPos", "Serveur", "waiterTablet"),
         ROW_NAME("pos_waiter_table_access_mode", waiterTableAccessMode, "allAccess", " OWN_ORDERS_ONLY ", "ownOrdersOnly"),
         ROW_NAME("printer_width", printerWidth, "mm80", "58mm", "mm58"),
