@@ -1,5 +1,6 @@
 #include "providers/settings_provider.h"
 
+#include "core/hardware/printer_service.h"
 #include "core/platform/preference_store.h"
 #include "core/services/auto_start_service.h"
 #include "core/services/hardware_id_service.h"
@@ -22,6 +23,7 @@ SettingsProvider::Services SettingsProvider::defaultServices()
     services.autoStart = &AutoStartService::instance();
     services.testRun = qEnvironmentVariableIsSet("KAVRI_TEST_RUN");
     services.installKitchenThresholds = true;
+    services.defaultSystemPrinter = [] { return PrinterService::instance().getDefaultSystemPrinter(); };
     return services;
 }
 
