@@ -91,6 +91,14 @@ public:
                                              bool isDuplicate = false);
     static QByteArray buildReceiptBytes(const SaleOrder& sale, const ReceiptSettings& settings, PaperSizeWidth width,
                                         bool kickDrawer, bool isDuplicate);
+    // The receipt with its copies on the main printer. With the drawer kick asked for and
+    // allowed, the first copy carries it and goes alone first (its failure is returned).
+    QFuture<PrinterResult> printReceipt(const SaleOrder& sale, std::optional<PaperSizeWidth> forcedWidth = std::nullopt,
+                                        bool isDuplicate = false, bool kickDrawer = false);
+    QFuture<QByteArray> generateDeliverySlipBytes(const SaleOrder& sale, PaperSizeWidth width);
+    static QByteArray buildDeliverySlipBytes(const SaleOrder& sale, const ReceiptSettings& settings, PaperSizeWidth width);
+    // One copy on the main printer; every failure becomes a result with a French message.
+    QFuture<PrinterResult> printDeliverySlip(const SaleOrder& sale, PaperSizeWidth width);
     static void _appendVatBreakdownBytes(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale,
                                          PaperSizeWidth width, const QString& currency);
     static QString resolveVatLabel(const SaleOrder& sale);

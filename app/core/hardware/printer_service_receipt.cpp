@@ -77,6 +77,33 @@ QString PrinterService::printerCurrency(const ReceiptSettings& settings)
     return sanitizeForPrinter(settings.asciiCurrencySymbol, QStringLiteral("DH"));
 }
 
+QFuture<PrinterResult> PrinterService::printReceipt(const SaleOrder& sale, std::optional<PaperSizeWidth> forcedWidth,
+                                                   bool isDuplicate, bool kickDrawer)
+{
+    const ReceiptSettings current = receiptSettings();
+    const int copies = std::clamp(current.receiptCopies, 1, 5);
+    const bool kick = kickDrawer && current.cashDrawerEnabled && current.openDrawerOnCash;
+    PrintOverrides allCopies;
+    allCopies.copies = copies;
+    if (!kick)
+        return generateReceiptBytes(sale, forcedWidth, false, isDuplicate)
+            .then(this, [this, allCopies](const QByteArray& bytes) { return sendBytesToPrinter(bytes, allCopies); })
+            .unwrap();
+    return generateReceiptBytes(sale, forcedWidth, true, isDuplicate)
+        .then(this, [this](const QByteArray& bytes) { return sendBytesToPrinter(bytes); })
+        .unwrap()
+        .then(this, [this, sale, forcedWidth, isDuplicate, copies](const PrinterResult& first) {
+            if (!first.success || copies == 1)
+                return QtFuture::makeReadyFuture(first);
+            PrintOverrides others;
+            others.copies = copies - 1;
+            return generateReceiptBytes(sale, forcedWidth, false, isDuplicate)
+                .then(this, [this, others](const QByteArray& bytes) { return sendBytesToPrinter(bytes, others); })
+                .unwrap();
+        })
+        .unwrap();
+}
+
 QFuture<QByteArray> PrinterService::generateReceiptBytes(const SaleOrder& sale, std::optional<PaperSizeWidth> width,
                                                          bool kickDrawer, bool isDuplicate)
 {

@@ -36,6 +36,7 @@ struct ReceiptSettings {
     bool printBarcode = true;                    // pos_print_barcode
     QString barcodeType = QStringLiteral("CODE128"); // pos_barcode_type
     bool autoCut = true;                         // pos_auto_cut
+    int receiptCopies = 1;                       // number of receipt copies, 1..5
     bool cashDrawerEnabled = true;               // cash_drawer_enabled
     bool openDrawerOnCash = true;                // pos_open_drawer_on_cash
     bool payFirstFastFoodMode = false;           // pos_pay_first_fastfood_mode

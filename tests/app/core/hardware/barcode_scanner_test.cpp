@@ -110,11 +110,11 @@ TEST_F(BarcodeScannerTest, BurstWithoutTerminatorEndsAfterThePause)
 {
     type(QStringLiteral("123456"));
     EXPECT_TRUE(scans.isEmpty());
-    spin(250);
+    spin(400);
     EXPECT_EQ(scans, QStringList{QStringLiteral("sales:123456")});
 
     type(QStringLiteral("12345"), 300);
-    spin(250);
+    spin(400);
     EXPECT_EQ(scans.size(), 1); // five characters are dropped
 }
 

@@ -366,3 +366,35 @@ TEST(SaleReceipt, ArabicTextAndLogoBecomeRasterImages)
     settings.companyLogoPath = folder.filePath(QStringLiteral("missing.png"));
     EXPECT_TRUE(receipt(cafeSale(), settings).contains("[ * Caf\xE9 Atlas * ]"));
 }
+
+TEST(SaleReceipt, PrintedWithItsCopiesAndTheDrawerOnTheFirst)
+{
+    HardwareTest::FakeTcpPeer printer;
+    PrinterSettings printerSettings;
+    printerSettings.printerType = QStringLiteral("network");
+    printerSettings.printerIp = QStringLiteral("127.0.0.1");
+    printerSettings.printerPort = printer.port();
+    ReceiptSettings settings = cafeSettings();
+    settings.receiptCopies = 9;
+    PrinterService service;
+    service.setSettingsReader([&] { return printerSettings; });
+    service.setReceiptSettingsReader([&] { return settings; });
+
+    const QByteArray plain = receipt(cafeSale(), settings);
+    const QByteArray kicked = receipt(cafeSale(), settings, PaperSizeWidth::mm80, true);
+    EXPECT_TRUE(HardwareTest::waitFor(service.printReceipt(cafeSale(), std::nullopt, false, true)).success);
+    HardwareTest::spin(100);
+    ASSERT_EQ(printer.connections.size(), 2u);
+    EXPECT_EQ(printer.connections[0], kicked);
+    EXPECT_EQ(printer.connections[1], plain.repeated(4)); // five copies at most
+
+    settings.receiptCopies = 2;
+    settings.openDrawerOnCash = false;
+    EXPECT_TRUE(HardwareTest::waitFor(service.printReceipt(cafeSale(), std::nullopt, false, true)).success);
+    HardwareTest::spin(100);
+    ASSERT_EQ(printer.connections.size(), 3u);
+    EXPECT_EQ(printer.connections[2], plain.repeated(2));
+
+    printerSettings.printerPort = HardwareTest::closedPort();
+    EXPECT_FALSE(HardwareTest::waitFor(service.printReceipt(cafeSale())).success);
+}
