@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "core/hardware/paper_size_width.h"
+#include "core/hardware/station_printer_config.h"
 #include "models/dolibarr_bank_account.h"
 #include "models/dolibarr_warehouse.h"
+#include "models/kitchen_enums.h"
+#include "models/restaurant_visual_identity.h"
 #include "models/table_access_policy.h"
 #include "models/waiter_pay_config.h"
 #include "providers/settings_provider_enums.h"
@@ -56,6 +59,7 @@ public:
         std::function<QFuture<std::optional<QString>>()> defaultSystemPrinter;
         std::function<void(qint64 seconds)> startPeriodicSync;
         std::function<void()> stopPeriodicSync;
+        std::function<void(const RestaurantVisualIdentity&)> broadcastVisualIdentity;
     };
 
     static SettingsProvider& instance();
@@ -100,10 +104,9 @@ public:
     QString adminRecoveryCodeHash() const { return _adminRecoveryCodeHash; }
     std::vector<DolibarrWarehouse> availableWarehouses() const { return _availableWarehouses; }
     std::vector<DolibarrBankAccount> availableBankAccounts() const { return _availableBankAccounts; }
-    // The stored JSON texts of the kitchen-station printers and of the venue's visual identity;
-    // empty when none is stored.
-    QString stationPrintersJson() const { return _stationPrintersJson; }
-    QString visualIdentityJson() const { return _visualIdentityJson; }
+    // A copy of the kitchen-station printer map.
+    StationPrinterConfigMap stationPrinters() const { return _stationPrinters; }
+    RestaurantVisualIdentity visualIdentity() const { return _visualIdentity; }
 
     static QString defaultScalePort() { return QStringLiteral("/dev/tty.usbserial"); }
 
@@ -187,6 +190,15 @@ public:
 
     // Receipts and venue policies.
     QString effectiveReceiptFooter() const;
+    // The visual identity's brand name, else the company name, else "KAVRI RESTO".
+    QString effectiveRestaurantBrandName() const;
+    // Holds and stores the map; a failed write is logged, and listeners hear of it either way.
+    void saveStationPrinters(const StationPrinterConfigMap& printers);
+    // The station's printer, or a default one on the main receipt printer (not stored).
+    StationPrinterConfig printerConfigForStation(KitchenStation station) const;
+    // Holds and stores the identity, notifies, then shares it with the store network unless it
+    // came from there.
+    void saveVisualIdentity(const RestaurantVisualIdentity& identity, bool fromMesh = false);
     WaiterPayConfig waiterPayConfig() const;
     TableAccessConfig tableAccessConfig() const;
 
@@ -249,6 +261,6 @@ private:
     QString _adminRecoveryCodeHash;
     std::vector<DolibarrWarehouse> _availableWarehouses;
     std::vector<DolibarrBankAccount> _availableBankAccounts;
-    QString _stationPrintersJson;
-    QString _visualIdentityJson;
+    StationPrinterConfigMap _stationPrinters = StationPrinterConfig::defaultConfigs();
+    RestaurantVisualIdentity _visualIdentity = RestaurantVisualIdentity::defaults();
 };

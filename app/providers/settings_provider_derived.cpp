@@ -3,6 +3,8 @@
 #include "core/platform/preference_store.h"
 #include "models/pos_user.h"
 #include "utils/iso_date_time.h"
+#include "utils/json_text.h"
+#include "utils/log.h"
 #include "utils/map_values.h"
 
 bool SettingsProvider::shouldPushSalesDirectlyToDolibarr() const
@@ -187,4 +189,50 @@ SettingsResult SettingsProvider::resetDailyOrderCounter()
         || !_services.preferences->setInt(QStringLiteral("pos_order_seq_counter"), 0))
         return {false, QStringLiteral("Le compteur des commandes n'a pas pu être remis à zéro.")};
     return {};
+}
+
+QString SettingsProvider::effectiveRestaurantBrandName() const
+{
+    const QString brand = _visualIdentity.brandName.trimmed();
+    if (!brand.isEmpty())
+        return brand;
+    const QString company = _companyName.trimmed();
+    return company.isEmpty() ? QStringLiteral("KAVRI RESTO") : company;
+}
+
+void SettingsProvider::saveStationPrinters(const StationPrinterConfigMap& printers)
+{
+    _stationPrinters = printers;
+    QVariantMap encoded;
+    for (const auto& [code, config] : printers)
+        encoded.insert(code, config.toMap());
+    if (!_services.preferences->setString(QStringLiteral("pos_station_printers_json"), JsonText::writeString(encoded)))
+        kDebug("SettingsProvider") << QStringLiteral("Error saving station printers: the preference store refused the write");
+    emit changed();
+}
+
+StationPrinterConfig SettingsProvider::printerConfigForStation(KitchenStation station) const
+{
+    const QString code = enumName(station);
+    for (const auto& [stationCode, config] : _stationPrinters)
+        if (stationCode == code)
+            return config;
+    StationPrinterConfig fallback;
+    fallback.stationCode = code;
+    return fallback;
+}
+
+void SettingsProvider::saveVisualIdentity(const RestaurantVisualIdentity& identity, bool fromMesh)
+{
+    _visualIdentity = identity;
+    if (!_services.preferences->setString(QStringLiteral("pos_restaurant_visual_identity_json"), identity.toJson()))
+        kDebug("SettingsProvider") << QStringLiteral("Error saving visual identity: the preference store refused the write");
+    emit changed();
+    if (fromMesh || !_services.broadcastVisualIdentity)
+        return;
+    try {
+        _services.broadcastVisualIdentity(identity);
+    } catch (const std::exception& e) {
+        kDebug("SettingsProvider") << QStringLiteral("Error broadcasting visual identity: ") + QString::fromUtf8(e.what());
+    }
 }

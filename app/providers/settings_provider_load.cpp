@@ -73,8 +73,8 @@ SettingsResult SettingsProvider::loadSettings()
                                 .value_or(_posOperatingMode == PosOperatingMode::fastFood);
     _waiterTableAccessMode = waiterTableAccessModeFromString(text(stored, QStringLiteral("pos_waiter_table_access_mode")));
     _soundsMaster = typed<bool>(stored, QStringLiteral("pos_sound_effects")).value_or(true);
-    _stationPrintersJson = text(stored, QStringLiteral("pos_station_printers_json"));
-    _visualIdentityJson = text(stored, QStringLiteral("pos_restaurant_visual_identity_json"));
+    _stationPrinters = StationPrinterConfig::decodeMap(text(stored, QStringLiteral("pos_station_printers_json")));
+    _visualIdentity = RestaurantVisualIdentity::fromJson(text(stored, QStringLiteral("pos_restaurant_visual_identity_json")));
 
     if (!typed<QString>(stored, QStringLiteral("pos_customer_display_line1")))
         _customerDisplayLine1 = _companyName.isEmpty() ? QStringLiteral("KAVRI POS") : _companyName;
