@@ -79,7 +79,7 @@ public:
                                          std::optional<int> fontWeight = std::nullopt,
                                          std::optional<double> letterSpacing = std::nullopt);
 
-    // The general category icon: retail, auto-parts and food words, in that order; empty,
+    // The general category icon: device, auto-parts, food and shop words, in that order; empty,
     // "tous", "tout" and "all" give the grid icon, no match the stock-box icon. The culinary
     // icons of the application fall back on it.
     static IconGlyph categoryIconFor(const QString& categoryName);
