@@ -186,4 +186,21 @@ private:
     QString _activeTenantSlug = QStringLiteral("default");
     const SqliteConnection* _productionTablesReadyFor = nullptr;
     DatabaseSettings* _settings = nullptr;
+
+public:
+    // ----- backups and restore (pos_database_backup.cpp) -------------------------------------
+    // Writes a complete copy of the open database to `targetPath` with VACUUM INTO on the one
+    // connection: it waits for running transactions, so the copy holds committed data only.
+    // Throws SqliteError on failure (among others when the target already exists).
+    void vacuumInto(const QString& targetPath);
+    // PRAGMA integrity_check on the open database: (the first value as text, "ok" when there is
+    // none; whether it reads "ok"). A failure gives (its text, false); never throws.
+    std::pair<QString, bool> runIntegrityCheck();
+    // Replaces the active database file by a copy of `sourcePath` and opens it again, all under
+    // the database's own locks: running statements finish first, and nobody opens the file
+    // while it is being replaced. The old file stays in place when the copy fails. Throws
+    // when the copy or the reopen fails; after a failed reopen the database is closed and the
+    // next access opens the file again.
+    void replaceDatabaseFileForRestore(const QString& sourcePath);
+    // -------------------------------------------------------------------------------------------
 };
