@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -10,18 +12,24 @@
 #include <QVariantMap>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "core/database/open_tab_cas.h"
 #include "core/database/pending_stock_deltas.h"
 #include "core/database/product_id_remap.h"
 #include "core/database/sqlite_connection.h"
+#include "core/database/table_status_change.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
+#include "models/floor.h"
+#include "models/kitchen_order.h"
 #include "models/pos_category.h"
 #include "models/product.h"
+#include "models/restaurant_table.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
@@ -161,6 +169,77 @@ public:
     void upsertCustomers(const QList<Customer>& customers);
     void upsertSuppliers(const QList<Supplier>& suppliers);
 
+
+    // ======================================================================================
+    // Hospitality: open tabs, floors and tables, kitchen orders (and the areas that follow).
+    // Every write fires its change signal after the commit, delivered queued; writes that other
+    // stations must see are also handed to LanMeshService unless they came from it (fromMesh).
+    // ======================================================================================
+
+    // The clock of the hospitality writes (seated times, prepared times, tab times); tests set
+    // a fixed one. An empty function restores the system clock.
+    void setHospitalityClock(std::function<QDateTime()> clock);
+
+    // ----- open tabs ----------------------------------------------------------------------
+    // Stores a ticket given as a row map (any subset of the open_order_tabs columns). Throws
+    // RecordFormatError when a numeric key holds text, before anything is written.
+    void saveOpenOrderTab(const QVariantMap& row, bool fromMesh = false);
+    // The compare-and-swap save of a table's check, in one transaction. On a version conflict
+    // the stored check's kitchen-sent lines, and its unsent lines the request does not know
+    // of, are carried into the given ones: nothing another writer added is lost.
+    OpenTabCasResult saveOpenOrderTabWithCas(const OpenTabCasRequest& request);
+    QList<QVariantMap> getOpenOrderTabs();
+    std::optional<QVariantMap> getOpenOrderTabForTable(const QString& tableId);
+    std::optional<QVariantMap> getOpenOrderTabByCallNumber(const QString& callNumber);
+    void deleteOpenOrderTab(const QString& id, bool fromMesh = false);
+    void deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh = false);
+    void notifyOpenTabsUpdated();
+    // Never throws: malformed text gives no lines, a malformed line ends the list there.
+    static QList<CartItem> _parseCartItemsJsonWithFallback(const QString& itemsJson, const QHash<qint64, Product>& products);
+
+    // ----- floors and tables ----------------------------------------------------------------
+    QList<Floor> getFloors(bool activeOnly = false);
+    std::optional<Floor> getFloor(const QString& id);
+    QList<RestaurantTable> getTables(const std::optional<QString>& floorId = std::nullopt);
+    std::optional<RestaurantTable> getTable(const QString& id);
+    void saveTable(const RestaurantTable& table);
+    void saveFloor(const Floor& floor);
+    void deleteTable(const QString& id);
+    void deleteFloor(const QString& id);
+    void updateTableStatus(const QString& tableId, TableStatus status, const TableStatusChange& change = {});
+    void clearTable(const QString& tableId, bool cancelActiveKitchenOrders = true);
+    int assignWaiterToTables(const QStringList& tableIds, std::optional<qint64> waiterId, const std::optional<QString>& waiterName);
+    void notifyRestaurantUpdated();
+    // Queued: reads and sends what is stored when it runs; failures are logged only.
+    void _broadcastTablesToMesh();
+
+    // ----- kitchen orders -------------------------------------------------------------------
+    // Oldest first. With activeOnly, only what a kitchen screen shows (live orders and
+    // unacknowledged void notices), read in two bounded queries.
+    QList<KitchenOrder> getKitchenOrders(bool activeOnly);
+    std::optional<KitchenOrder> getKitchenOrder(const QString& id);
+    static void _sortKitchenItemsByCulinaryCourse(std::vector<KitchenOrderItem>& items);
+    void saveKitchenOrder(const KitchenOrder& order, bool fromMesh = false);
+    void updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh = false);
+    void updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh = false);
+    void recallKitchenOrder(const QString& orderId);
+    void deleteKitchenOrder(const QString& orderId);
+    void cancelKitchenOrdersForTable(const QString& tableId, const QString& reason);
+    int cancelActiveKitchenOrdersForTable(const QString& tableId);
+    int cancelActiveKitchenOrdersForOrderNumber(const QString& number);
+    int markKitchenOrdersPaidForTable(const QString& tableId, std::optional<qint64> dailyCallNumber, const QString& saleId);
+    int markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId);
+    void notifyKdsUpdated();
+
+signals:
+    // Hospitality change streams, emitted after the write committed, delivered queued.
+    void onOpenTabsUpdated();
+    void onRestaurantUpdated();
+    void onKdsUpdated();
+
+public:
+    // ===== end of hospitality =============================================================
+
 signals:
     void onStockUpdated();
     void onProductIdRemapped(ProductIdRemap remap);
@@ -179,4 +258,15 @@ private:
     QString _activeTenantSlug = QStringLiteral("default");
     const SqliteConnection* _productionTablesReadyFor = nullptr;
     DatabaseSettings* _settings = nullptr;
+    // ===== hospitality (private) ==========================================================
+    QDateTime hospitalityNow() const;
+    void broadcastMeshEvent(const QString& eventName, const QVariant& payload);
+    std::vector<KitchenOrderItem> kitchenItemsOf(SqliteConnection& handle, const QString& orderId);
+    QStringList selectKitchenOrderIds(const QString& whereSql, const QVariantList& args);
+    int cancelKitchenOrderIds(const QStringList& ids);
+    int markKitchenOrderIdsPaid(const QStringList& ids, std::optional<qint64> dailyCallNumber, const QString& saleId);
+
+    std::function<QDateTime()> _hospitalityClock;
+    // ===== end of hospitality (private) ===================================================
 };
+
