@@ -1,11 +1,11 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 #include <QDateTime>
 #include <QString>
 #include <QVariantMap>
-
-#include <chrono>
-#include <optional>
 
 #include "models/table_enums.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QVariantMap>
-
-#include <optional>
 
 // A room of the floor plan.
 struct Floor {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
-
-#include <optional>
-#include <vector>
 
 // A time-window price rule (happy hour): on chosen weekdays between a start and an end time,
 // the price of every product, of one category or of one product is lowered.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-
-#include <optional>
 
 #include "models/record_reading.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDateTime>
-#include <QString>
-#include <QVariantMap>
-
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
 
 #include "models/kitchen_enums.h"
 #include "models/kitchen_order_item.h"

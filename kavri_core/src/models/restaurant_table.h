@@ -1,10 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QDateTime>
 #include <QString>
 #include <QVariantMap>
-
-#include <optional>
 
 #include "models/table_enums.h"
 

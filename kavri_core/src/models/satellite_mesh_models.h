@@ -1,10 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QDateTime>
 #include <QString>
 #include <QVariantMap>
-
-#include <optional>
 
 // Kinds of satellite devices of the store network.
 enum class SatelliteAppType { kds, kiosk, tv, tvBrowser, waiter };

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QVariantMap>
-
-#include <optional>
 
 #include "models/restaurant_table.h"
 

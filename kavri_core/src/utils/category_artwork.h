@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QRgb>
 #include <QString>
-
-#include <optional>
 
 #include "utils/material_icons.h"
 

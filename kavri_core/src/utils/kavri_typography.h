@@ -1,11 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QPair>
 #include <QRgb>
 #include <QString>
-
-#include <optional>
 
 // A text style independent of the widgets that draw it; screens turn it into a QFont and a
 // pen (font features through QFont::setFeature).

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 // A named pictogram of the icon font, held as its name and codepoint so that records stay
 // plain values; screens draw it with the font family below.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QDateTime>
 
 #include "models/billiard_session.h"
@@ -255,4 +257,28 @@ TEST(BilliardSession, MapFormAndReaders)
     EXPECT_EQ(changed.updatedAt, s.updatedAt);
     EXPECT_EQ(changed.pausedAt, s.pausedAt);
     EXPECT_EQ(changed.operatorName, "Karim");
+}
+
+TEST(BilliardSession, NightPricingMatchesAMinuteByMinuteCount)
+{
+    // The amount counts minutes an hour at a time; it must agree with laying out every minute.
+    const QTime starts[] = {QTime(0, 0), QTime(5, 59, 59, 999), QTime(6, 0, 0, 1), QTime(17, 30, 45, 500),
+                            QTime(23, 59, 30)};
+    for (const QTime& start : starts) {
+        for (qint64 minutes : {1, 59, 61, 300, 1500}) {
+            BilliardSession s = hourlySession(0, 1);
+            s.startedAt = QDateTime(QDate(2026, 1, 14), start);
+            s.nightHourlyRate = 90;
+            qint64 day = 0;
+            for (qint64 i = 0; i < minutes; ++i) {
+                const int hour = s.startedAt.addSecs(i * 60).time().hour();
+                if (hour >= 6 && hour < 18)
+                    ++day;
+            }
+            const double expected =
+                std::round(((day / 60.0) * 60 + ((minutes - day) / 60.0) * 90) * 100.0) / 100.0;
+            EXPECT_DOUBLE_EQ(s.calculateCurrentAmount(s.startedAt.addSecs(minutes * 60)), expected)
+                << start.toString("HH:mm:ss.zzz").toStdString() << " + " << minutes << " min";
+        }
+    }
 }
