@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/database/hospitality_void.h"
 #include "core/database/open_tab_cas.h"
 #include "core/database/pending_stock_deltas.h"
 #include "core/database/product_id_remap.h"
@@ -26,9 +27,12 @@
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/floor.h"
+#include "models/hospitality_promotions.h"
 #include "models/kitchen_order.h"
 #include "models/pos_category.h"
+#include "models/print_job.h"
 #include "models/product.h"
+#include "models/restaurant/modifier_group.h"
 #include "models/restaurant_table.h"
 #include "models/supplier.h"
 
@@ -238,11 +242,45 @@ public:
     int markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId);
     void notifyKdsUpdated();
 
+    // ----- modifiers, pricing rules, combos, sold-out ---------------------------------------
+    // Without a product id and category, every group in table order; with them, the groups
+    // that apply to the product, listing it first, then by category, then the global ones.
+    QList<ModifierGroup> getModifierGroups(std::optional<qint64> productId = std::nullopt, const QString& category = QString());
+    void saveModifierGroup(const ModifierGroup& group);
+    void deleteModifierGroup(const QString& groupId);
+    // Queued; failures are logged only.
+    void _broadcastModifiersToMesh();
+    QList<PricingRule> getPricingRules(bool onlyActive = false);
+    QList<PricingRule> getActivePricingRulesAt(const QDateTime& moment);
+    void savePricingRule(const PricingRule& rule);
+    void deletePricingRule(const QString& ruleId);
+    QList<ComboMenu> getComboMenus(bool onlyActive = false);
+    void saveComboMenu(const ComboMenu& combo);
+    void deleteComboMenu(const QString& comboId);
+    void notifyPromotionsUpdated();
+    void setProduct86(qint64 productId, bool is86);
+    void notifyProduct86Updated(qint64 productId, bool is86);
+
+    // ----- print jobs and void journal -------------------------------------------------------
+    // The oldest 100 outstanding jobs (pending, retrying, failed).
+    QList<PrintJob> getPendingOrFailedPrintJobs();
+    void upsertPrintJob(const PrintJob& job);
+    void updatePrintJobStatus(const QString& jobId, const QString& status, std::optional<qint64> retryCount = std::nullopt,
+        const std::optional<QString>& lastError = std::nullopt, const std::optional<QString>& targetPrinter = std::nullopt);
+    void deletePrintJob(const QString& jobId);
+    void notifyPrintQueueUpdated();
+    void logHospitalityVoid(const HospitalityVoid& entry);
+    // Both bounds included, newest first, at most 500 rows.
+    QList<QVariantMap> getHospitalityVoidLogs(const QDateTime& periodStart, const QDateTime& periodEnd);
+
 signals:
     // Hospitality change streams, emitted after the write committed, delivered queued.
     void onOpenTabsUpdated();
     void onRestaurantUpdated();
     void onKdsUpdated();
+    void onPromotionsUpdated();
+    void onProduct86Updated(qint64 productId, bool is86);
+    void onPrintQueueUpdated();
 
 public:
     // ===== end of hospitality =============================================================
