@@ -24,6 +24,7 @@
 #include "core/database/product_id_remap.h"
 #include "core/database/sqlite_connection.h"
 #include "core/database/table_status_change.h"
+#include "models/billiard_session.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/floor.h"
@@ -273,6 +274,13 @@ public:
     // Both bounds included, newest first, at most 500 rows.
     QList<QVariantMap> getHospitalityVoidLogs(const QDateTime& periodStart, const QDateTime& periodEnd);
 
+    // ----- leisure-table sessions -------------------------------------------------------------
+    // The two reads never throw: a failed read gives no session (and is logged).
+    QList<BilliardSession> getOpenBilliardSessions();
+    std::optional<BilliardSession> getOpenBilliardSessionForTable(const QString& tableId);
+    void saveBilliardSession(const BilliardSession& session, bool notify = true);
+    void notifyBilliardUpdated();
+
 signals:
     // Hospitality change streams, emitted after the write committed, delivered queued.
     void onOpenTabsUpdated();
@@ -281,6 +289,7 @@ signals:
     void onPromotionsUpdated();
     void onProduct86Updated(qint64 productId, bool is86);
     void onPrintQueueUpdated();
+    void onBilliardUpdated();
 
 public:
     // ===== end of hospitality =============================================================
