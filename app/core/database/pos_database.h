@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/database/hospitality_settings.h"
 #include "core/database/hospitality_void.h"
 #include "core/database/open_tab_cas.h"
 #include "core/database/pending_stock_deltas.h"
@@ -281,6 +282,24 @@ public:
     void saveBilliardSession(const BilliardSession& session, bool notify = true);
     void notifyBilliardUpdated();
 
+    // ----- table moves ----------------------------------------------------------------------
+    // Each is one transaction; false when a table does not exist. Transfer and merge throw
+    // TableMoveException (nothing written) for a table moved onto itself, a transfer onto a
+    // table whose check holds lines, and two running leisure sessions. A transfer takes the
+    // source's running leisure session along.
+    bool transferTable(const QString& fromTableId, const QString& toTableId);
+    bool mergeTables(const QString& sourceTableId, const QString& targetTableId);
+    bool transferTableOwner(const QString& tableId, bool alsoSection, std::optional<qint64> waiterId, const QString& waiterName);
+
+    // ----- restaurant snapshot --------------------------------------------------------------
+    void setHospitalitySettings(HospitalitySettings* settings);
+    // The shared restaurant state; the catalogue only with `withCatalog` (table events leave it out).
+    QVariantMap buildMeshSnapshot(bool withCatalog);
+    // Served or ready orders, newest first, at most 40.
+    QList<KitchenOrder> getRecentRecalledOrders();
+    // Writes what the snapshot carries in one transaction; the sections it lacks are left alone.
+    void applyMeshSnapshot(const QVariantMap& snapshot);
+
 signals:
     // Hospitality change streams, emitted after the write committed, delivered queued.
     void onOpenTabsUpdated();
@@ -320,7 +339,10 @@ private:
     int cancelKitchenOrderIds(const QStringList& ids);
     int markKitchenOrderIdsPaid(const QStringList& ids, std::optional<qint64> dailyCallNumber, const QString& saleId);
 
+    void sendSnapshotAfterMove();
+
     std::function<QDateTime()> _hospitalityClock;
+    HospitalitySettings* _hospitalitySettings = nullptr;
     // ===== end of hospitality (private) ===================================================
 };
 
