@@ -67,7 +67,9 @@ TEST(HospitalitySnapshot, ApplyReplacesOnlyTheSectionsItCarries)
     whole.insert("kitchen_orders", QVariantList { QVariantMap { { "id", "" } }, QVariantMap { { "id", "m-k" }, { "order_number", "#2" } } });
     whole.insert("products", QVariantList { QVariantMap { { "id", 0 }, { "ref", "X" } } });
     station.db->applyMeshSnapshot(whole);
-    EXPECT_EQ(idsOf(QVariant::fromValue(QVariantList(station.db->getOpenOrderTabs().begin(), station.db->getOpenOrderTabs().end()))), QStringList { "m-tab" });
+    const auto stationTabs = station.db->getOpenOrderTabs();
+    ASSERT_EQ(stationTabs.size(), 1);
+    EXPECT_EQ(stationTabs.first().value("id").toString(), QStringLiteral("m-tab"));
     EXPECT_TRUE(station.db->getKitchenOrder(QStringLiteral("local-k")));
     EXPECT_TRUE(station.db->getKitchenOrder(QStringLiteral("m-k")));
 
