@@ -243,6 +243,9 @@ public:
     int markKitchenOrdersPaidForTable(const QString& tableId, std::optional<qint64> dailyCallNumber, const QString& saleId);
     int markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId);
     void notifyKdsUpdated();
+    // Served orders that are not void notices: those of `ids` and the `newestLimit` newest,
+    // each once (a bounded read for the kitchen display's recently served list).
+    QList<KitchenOrder> getServedKitchenOrders(const QStringList& ids, int newestLimit);
 
     // ----- modifiers, pricing rules, combos, sold-out ---------------------------------------
     // Without a product id and category, every group in table order; with them, the groups

@@ -254,3 +254,31 @@ int PosDatabase::markKitchenOrdersPaidForOrderNumber(const QString& number, std:
                                        { key, key }),
         dailyCallNumber, saleId);
 }
+
+QList<KitchenOrder> PosDatabase::getServedKitchenOrders(const QStringList& ids, int newestLimit)
+{
+    SqliteConnection& handle = database();
+    QStringList marks;
+    QVariantList args;
+    for (const QString& id : ids) {
+        marks << QStringLiteral("?");
+        args << id;
+    }
+    args << newestLimit;
+    const QString byId = marks.isEmpty() ? QString() : QStringLiteral("SELECT id FROM kitchen_orders WHERE id IN (%1) UNION ").arg(marks.join(QLatin1Char(',')));
+    QList<KitchenOrder> orders;
+    Transaction read(handle, Transaction::Mode::Deferred);
+    const auto rows = handle.query(QStringLiteral("SELECT * FROM kitchen_orders WHERE status = 'served' AND COALESCE(is_void_notice, 0) = 0 AND id IN (")
+            + byId
+            + QStringLiteral("SELECT id FROM (SELECT id FROM kitchen_orders WHERE status = 'served' AND COALESCE(is_void_notice, 0) = 0 "
+                             "ORDER BY created_at DESC LIMIT ?)) ORDER BY created_at DESC"),
+        args);
+    for (const QVariantMap& row : rows) {
+        std::vector<KitchenOrderItem> lines = kitchenItemsOf(handle, row.value(QStringLiteral("id")).toString());
+        KitchenOrder order = KitchenOrder::fromMap(row, lines);
+        order.items = std::move(lines);
+        orders.append(std::move(order));
+    }
+    read.commit();
+    return orders;
+}
