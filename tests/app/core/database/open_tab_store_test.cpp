@@ -10,9 +10,12 @@
 
 namespace {
 
+// Ids above the seeded catalogue.
+constexpr qint64 kDishBase = 9000;
+
 Product dish(qint64 id)
 {
-    return productRow(id, QStringLiteral("P%1").arg(id));
+    return productRow(kDishBase + id, QStringLiteral("P%1").arg(kDishBase + id));
 }
 
 CartItem cartLine(qint64 productId, double qty, const QString& lineId, double sent = 0)
@@ -98,7 +101,7 @@ TEST(OpenTabStore, ConflictCarriesKitchenWorkAndLinesTheRequestDidNotKnow)
 {
     TempDatabase t;
     for (qint64 id : { 1, 2, 3, 4 })
-        insertProduct(t.conn(), id, QStringLiteral("P%1").arg(id));
+        insertProduct(t.conn(), kDishBase + id, QStringLiteral("P%1").arg(kDishBase + id));
     // Stored check, version 3: L1 sent twice, L2 sent, L3 added by another writer and unsent.
     t.db->saveOpenOrderTabWithCas(request({ cartLine(1, 2, QStringLiteral("L1"), 2), cartLine(2, 2, QStringLiteral("L2"), 2),
                                               cartLine(3, 1, QStringLiteral("L3")) },
@@ -152,7 +155,7 @@ TEST(OpenTabStore, CasKeepsStoredContextAndResetsDiscount)
 TEST(OpenTabStore, TwoWritersOnOneFileNeverLoseEachOthersLines)
 {
     TempDatabase t;
-    insertProduct(t.conn(), 1, QStringLiteral("P1"));
+    insertProduct(t.conn(), kDishBase + 1, QStringLiteral("P9001"));
     t.db->saveOpenOrderTabWithCas(request({}, std::nullopt));
     constexpr int kRounds = 15;
     std::atomic<int> conflicts { 0 };
