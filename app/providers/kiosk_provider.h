@@ -10,6 +10,7 @@
 
 #include "models/cart_item.h"
 #include "models/restaurant/modifier_group.h"
+#include "providers/kiosk_ports.h"
 
 class PosDatabase;
 
@@ -44,6 +45,21 @@ public:
     void setCourseInference(std::function<CourseType(const Product&)> infer) { _inferCourse = std::move(infer); }
     // The beep of an added line.
     void setBeep(std::function<void()> beep) { _beep = std::move(beep); }
+
+    // ----- order submission ---------------------------------------------------------------
+    void setSubmitSettings(const KioskSubmitSettings& settings) { _submit = settings; }
+    void setTerminal(KioskTerminal* terminal) { _terminal = terminal; }
+    void setSales(KioskSales* sales) { _sales = sales; }
+    void setPrinting(KioskPrinting* printing) { _printing = printing; }
+    // The VAT rate of a line for a service type ("dineIn", "takeaway"); default the product's.
+    void setVatRateForServiceChannel(std::function<double(const QString&, double, qint64)> rate) { _vatRate = std::move(rate); }
+    void setStationInference(std::function<KitchenStation(const Product&, CourseType)> infer) { _inferStation = std::move(infer); }
+    void setErrorSound(std::function<void()> sound) { _errorSound = std::move(sound); }
+    // Turns the cart into an open counter ticket or, paid by card, a sale with its kitchen orders.
+    void submitOrder(KioskPaymentMethod method);
+    // The references of the last submission.
+    QString lastOrderId() const { return _lastOrderId; }
+    QString lastOrderReference() const { return _lastOrderReference; }
 
     KioskStep step() const { return _step; }
     KioskOrderType orderType() const { return _orderType; }
@@ -123,6 +139,19 @@ private:
     int _successCountdown = 12;
     int _watchedAutoResetSeconds = 45;
     bool _isDisposed = false;
+    void recordUnstoredCardOrder(const QList<CartItem>& lines, const QString& reference, const QString& customerName, qint64 customerId,
+        const QString& serviceType, double totalTtc, const QString& error);
+    void playErrorSound();
+
+    KioskSubmitSettings _submit;
+    KioskTerminal* _terminal = nullptr;
+    KioskSales* _sales = nullptr;
+    KioskPrinting* _printing = nullptr;
+    std::function<double(const QString&, double, qint64)> _vatRate;
+    std::function<KitchenStation(const Product&, CourseType)> _inferStation;
+    std::function<void()> _errorSound;
+    QString _lastOrderId;
+    QString _lastOrderReference;
     std::function<CourseType(const Product&)> _inferCourse;
     std::function<void()> _beep;
 };
