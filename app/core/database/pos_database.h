@@ -339,8 +339,8 @@ private:
     void broadcastMeshEvent(const QString& eventName, const QVariant& payload);
     std::vector<KitchenOrderItem> kitchenItemsOf(SqliteConnection& handle, const QString& orderId);
     QStringList selectKitchenOrderIds(const QString& whereSql, const QVariantList& args);
-    int cancelKitchenOrderIds(const QStringList& ids);
-    int markKitchenOrderIdsPaid(const QStringList& ids, std::optional<qint64> dailyCallNumber, const QString& saleId);
+    int cancelKitchenOrderIds(const QString& whereSql, const QVariantList& args);
+    int markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId);
 
     void sendSnapshotAfterMove();
 

@@ -163,29 +163,45 @@ QStringList PosDatabase::selectKitchenOrderIds(const QString& whereSql, const QV
     return ids;
 }
 
+// The cancel and mark-paid operations select and update inside one transaction, so a set of
+// orders is changed whole or not at all, and nothing slips in between selection and update;
+// their announcements follow the commit.
+
 void PosDatabase::cancelKitchenOrdersForTable(const QString& tableId, const QString& reason)
 {
-    const QStringList ids = selectKitchenOrderIds(
-        QStringLiteral("table_id = ? AND status != 'served' AND status != 'cancelled' AND COALESCE(is_paid, 0) = 0"), { tableId });
     const QString trimmedReason = reason.trimmed();
     SqliteConnection& handle = database();
-    for (const QString& id : ids) {
-        if (trimmedReason.isEmpty())
-            handle.update(QStringLiteral("UPDATE kitchen_orders SET status = 'cancelled' WHERE id = ?"), { id });
-        else
-            handle.update(QStringLiteral("UPDATE kitchen_orders SET status = 'cancelled', void_reason = ? WHERE id = ?"), { trimmedReason, id });
-        broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("order_id"), id }, { QStringLiteral("status"), QStringLiteral("cancelled") } });
+    QStringList ids;
+    {
+        Transaction txn(handle);
+        ids = selectKitchenOrderIds(
+            QStringLiteral("table_id = ? AND status != 'served' AND status != 'cancelled' AND COALESCE(is_paid, 0) = 0"), { tableId });
+        for (const QString& id : ids) {
+            if (trimmedReason.isEmpty())
+                handle.update(QStringLiteral("UPDATE kitchen_orders SET status = 'cancelled' WHERE id = ?"), { id });
+            else
+                handle.update(QStringLiteral("UPDATE kitchen_orders SET status = 'cancelled', void_reason = ? WHERE id = ?"), { trimmedReason, id });
+        }
+        txn.commit();
     }
+    for (const QString& id : ids)
+        broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("order_id"), id }, { QStringLiteral("status"), QStringLiteral("cancelled") } });
     if (!ids.isEmpty())
         notifyKdsUpdated();
 }
 
-int PosDatabase::cancelKitchenOrderIds(const QStringList& ids)
+int PosDatabase::cancelKitchenOrderIds(const QString& whereSql, const QVariantList& args)
 {
     SqliteConnection& handle = database();
-    for (const QString& id : ids) {
-        handle.update(QStringLiteral("UPDATE kitchen_orders SET status = 'cancelled' WHERE id = ?"), { id });
-        handle.update(QStringLiteral("UPDATE kitchen_order_items SET status = 'cancelled' WHERE kitchen_order_id = ?"), { id });
+    QStringList ids;
+    {
+        Transaction txn(handle);
+        ids = selectKitchenOrderIds(whereSql, args);
+        for (const QString& id : ids) {
+            handle.update(QStringLiteral("UPDATE kitchen_orders SET status = 'cancelled' WHERE id = ?"), { id });
+            handle.update(QStringLiteral("UPDATE kitchen_order_items SET status = 'cancelled' WHERE kitchen_order_id = ?"), { id });
+        }
+        txn.commit();
     }
     if (!ids.isEmpty()) {
         notifyKdsUpdated();
@@ -200,8 +216,7 @@ int PosDatabase::cancelActiveKitchenOrdersForTable(const QString& tableId)
     const QString id = tableId.trimmed();
     if (id.isEmpty())
         return 0;
-    return cancelKitchenOrderIds(selectKitchenOrderIds(
-        QStringLiteral("table_id = ? AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"), { id }));
+    return cancelKitchenOrderIds(QStringLiteral("table_id = ? AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"), { id });
 }
 
 int PosDatabase::cancelActiveKitchenOrdersForOrderNumber(const QString& number)
@@ -209,20 +224,26 @@ int PosDatabase::cancelActiveKitchenOrdersForOrderNumber(const QString& number)
     const QString key = number.trimmed();
     if (key.isEmpty())
         return 0;
-    return cancelKitchenOrderIds(selectKitchenOrderIds(kTableLess
+    return cancelKitchenOrderIds(kTableLess
             + QStringLiteral(" AND (order_number = ? OR tent_number = ?) AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"),
-        { key, key }));
+        { key, key });
 }
 
-int PosDatabase::markKitchenOrderIdsPaid(const QStringList& ids, std::optional<qint64> dailyCallNumber, const QString& saleId)
+int PosDatabase::markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId)
 {
     SqliteConnection& handle = database();
     const bool withNumber = dailyCallNumber.has_value() && *dailyCallNumber > 0;
-    for (const QString& id : ids) {
-        if (withNumber)
-            handle.update(QStringLiteral("UPDATE kitchen_orders SET is_paid = 1, sale_id = ?, daily_call_number = ? WHERE id = ?"), { saleId, *dailyCallNumber, id });
-        else
-            handle.update(QStringLiteral("UPDATE kitchen_orders SET is_paid = 1, sale_id = ? WHERE id = ?"), { saleId, id });
+    QStringList ids;
+    {
+        Transaction txn(handle);
+        ids = selectKitchenOrderIds(whereSql, args);
+        for (const QString& id : ids) {
+            if (withNumber)
+                handle.update(QStringLiteral("UPDATE kitchen_orders SET is_paid = 1, sale_id = ?, daily_call_number = ? WHERE id = ?"), { saleId, *dailyCallNumber, id });
+            else
+                handle.update(QStringLiteral("UPDATE kitchen_orders SET is_paid = 1, sale_id = ? WHERE id = ?"), { saleId, id });
+        }
+        txn.commit();
     }
     if (!ids.isEmpty()) {
         notifyKdsUpdated();
@@ -239,8 +260,7 @@ int PosDatabase::markKitchenOrdersPaidForTable(const QString& tableId, std::opti
     const QString id = tableId.trimmed();
     if (id.isEmpty())
         return 0;
-    return markKitchenOrderIdsPaid(selectKitchenOrderIds(
-                                       QStringLiteral("table_id = ? AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"), { id }),
+    return markKitchenOrderIdsPaid(QStringLiteral("table_id = ? AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"), { id },
         dailyCallNumber, saleId);
 }
 
@@ -249,10 +269,9 @@ int PosDatabase::markKitchenOrdersPaidForOrderNumber(const QString& number, std:
     const QString key = number.trimmed();
     if (key.isEmpty())
         return 0;
-    return markKitchenOrderIdsPaid(selectKitchenOrderIds(kTableLess
-                                       + QStringLiteral(" AND (order_number = ? OR tent_number = ?) AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"),
-                                       { key, key }),
-        dailyCallNumber, saleId);
+    return markKitchenOrderIdsPaid(kTableLess
+            + QStringLiteral(" AND (order_number = ? OR tent_number = ?) AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"),
+        { key, key }, dailyCallNumber, saleId);
 }
 
 QList<KitchenOrder> PosDatabase::getServedKitchenOrders(const QStringList& ids, int newestLimit)
