@@ -344,6 +344,9 @@ private:
 
     void sendSnapshotAfterMove();
 
+    // Its own lock: the clock is read inside transactions, which hold the connection's lock,
+    // while the state mutex is taken before the connection's lock when a file opens.
+    mutable QMutex _hospitalityMutex;
     std::function<QDateTime()> _hospitalityClock;
     HospitalitySettings* _hospitalitySettings = nullptr;
     // ===== end of hospitality (private) ===================================================

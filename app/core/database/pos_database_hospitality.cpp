@@ -6,13 +6,13 @@
 
 void PosDatabase::setHospitalityClock(std::function<QDateTime()> clock)
 {
-    QMutexLocker lock(&_stateMutex);
+    QMutexLocker lock(&_hospitalityMutex);
     _hospitalityClock = std::move(clock);
 }
 
 QDateTime PosDatabase::hospitalityNow() const
 {
-    QMutexLocker lock(&_stateMutex);
+    QMutexLocker lock(&_hospitalityMutex);
     return _hospitalityClock ? _hospitalityClock() : QDateTime::currentDateTime();
 }
 

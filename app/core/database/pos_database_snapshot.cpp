@@ -31,7 +31,7 @@ bool isArray(const QVariantMap& snapshot, const char* key)
 
 void PosDatabase::setHospitalitySettings(HospitalitySettings* settings)
 {
-    QMutexLocker lock(&_stateMutex);
+    QMutexLocker lock(&_hospitalityMutex);
     _hospitalitySettings = settings;
 }
 
@@ -52,7 +52,7 @@ QVariantMap PosDatabase::buildMeshSnapshot(bool withCatalog)
 {
     HospitalitySettings* settings = nullptr;
     {
-        QMutexLocker lock(&_stateMutex);
+        QMutexLocker lock(&_hospitalityMutex);
         settings = _hospitalitySettings;
     }
     QVariantList floors;
@@ -121,7 +121,7 @@ void PosDatabase::applyMeshSnapshot(const QVariantMap& snapshot)
     if (snapshot.value(QStringLiteral("visual_identity")).typeId() == QMetaType::QVariantMap) {
         HospitalitySettings* settings = nullptr;
         {
-            QMutexLocker lock(&_stateMutex);
+            QMutexLocker lock(&_hospitalityMutex);
             settings = _hospitalitySettings;
         }
         try {
