@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -12,30 +10,19 @@
 #include <QVariantMap>
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
-#include "core/database/hospitality_settings.h"
-#include "core/database/hospitality_void.h"
-#include "core/database/open_tab_cas.h"
 #include "core/database/pending_stock_deltas.h"
+#include "core/database/pos_database_hospitality_types.h"
 #include "core/database/product_id_remap.h"
 #include "core/database/sqlite_connection.h"
-#include "core/database/table_status_change.h"
-#include "models/billiard_session.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
-#include "models/floor.h"
-#include "models/hospitality_promotions.h"
-#include "models/kitchen_order.h"
 #include "models/pos_category.h"
-#include "models/print_job.h"
 #include "models/product.h"
-#include "models/restaurant/modifier_group.h"
-#include "models/restaurant_table.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
@@ -181,7 +168,6 @@ public:
     void upsertWarehouseStock(qint64 productId, qint64 warehouseId, double stock);
     void upsertCustomers(const QList<Customer>& customers);
     void upsertSuppliers(const QList<Supplier>& suppliers);
-
 
     // ======================================================================================
     // Hospitality: open tabs, floors and tables, kitchen orders (and the areas that follow).
