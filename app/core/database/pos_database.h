@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/database/catalog_lookups.h"
 #include "core/database/pending_stock_deltas.h"
 #include "core/database/product_id_remap.h"
 #include "core/database/sqlite_connection.h"
@@ -161,6 +162,18 @@ public:
     void upsertCustomers(const QList<Customer>& customers);
     void upsertSuppliers(const QList<Supplier>& suppliers);
 
+    // ===== Catalog, stock, people, sync queue and maintenance ================================
+    // ----- catalog queries and code lookup --------------------------------------------------
+    // Search text is literal: "%", "_" and quotes typed by a cashier match themselves.
+    QList<Product> getProducts(const QString& search = QString());
+    std::optional<Product> getProductByBarcode(const QString& code);
+    std::optional<ProductPackLookup> getProductByBarcodeOrPack(const QString& code);
+    std::optional<VariantLookup> getVariantByBarcode(const QString& code);
+    QList<ProductVariant> getVariantsForProduct(qint64 productId, bool onlyActive = false);
+    QList<Product> getLowStockProducts(std::optional<qint64> supplierId = std::nullopt);
+    QStringList getCategories();
+    // ===== end of catalog, stock, people, sync queue and maintenance ========================
+
 signals:
     void onStockUpdated();
     void onProductIdRemapped(ProductIdRemap remap);
@@ -179,4 +192,7 @@ private:
     QString _activeTenantSlug = QStringLiteral("default");
     const SqliteConnection* _productionTablesReadyFor = nullptr;
     DatabaseSettings* _settings = nullptr;
+
+    // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
+    void _createCatalogLookupIndexes(SqliteConnection& handle);
 };
