@@ -27,6 +27,15 @@
 
 class DatabaseSettings;
 
+// A product written with a reference that another product already holds.
+class ProductRefTakenException : public std::runtime_error {
+public:
+    explicit ProductRefTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
 // A database file written by a newer version of the program: it is left untouched.
 class DatabaseVersionException : public std::runtime_error {
 public:
@@ -172,6 +181,17 @@ public:
     QList<ProductVariant> getVariantsForProduct(qint64 productId, bool onlyActive = false);
     QList<Product> getLowStockProducts(std::optional<qint64> supplierId = std::nullopt);
     QStringList getCategories();
+
+    // ----- product and category writes ------------------------------------------------------
+    void updateProduct(const Product& product);
+    void deleteProduct(qint64 productId);
+    void updateProductImage(qint64 productId, const QString& imagePath);
+    QString generateNextProductRef();
+    void clearAllProducts();
+    qint64 insertCategory(const PosCategory& category);
+    int updateCategory(const PosCategory& category);
+    // The category, its children and their children; returns the count of the last delete.
+    int deleteCategory(qint64 categoryId);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:
@@ -195,4 +215,6 @@ private:
 
     // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
     void _createCatalogLookupIndexes(SqliteConnection& handle);
+    // Throws ProductRefTakenException when another product than `productId` holds `ref`.
+    void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
 };
