@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -17,15 +18,27 @@
 
 #include "core/database/catalog_lookups.h"
 #include "core/database/pending_stock_deltas.h"
+#include "core/database/pin_lockout_status.h"
 #include "core/database/product_id_remap.h"
 #include "core/database/sqlite_connection.h"
+#include "models/audit_log_entry.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/pos_category.h"
+#include "models/pos_user.h"
 #include "models/product.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
+
+// An operator saved under a name that another operator already holds.
+class UserNameTakenException : public std::runtime_error {
+public:
+    explicit UserNameTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
 
 // A product written with a reference that another product already holds.
 class ProductRefTakenException : public std::runtime_error {
@@ -199,6 +212,26 @@ public:
     int updateCategory(const PosCategory& category);
     // The category, its children and their children; returns the count of the last delete.
     int deleteCategory(qint64 categoryId);
+
+    // ----- users and PIN lockouts -----------------------------------------------------------
+    QList<PosUser> getUsers();
+    // The first active, unlocked user (in id order) whose PIN is the typed one.
+    std::optional<PosUser> getUserByPin(const QString& pin);
+    std::optional<PosUser> findUserByPinConflict(const QString& pin, std::optional<qint64> excludedUserId = std::nullopt);
+    // Replaces the row of the same id; throws UserNameTakenException when another user holds the name.
+    qint64 insertUser(const PosUser& user);
+    int updateUser(const PosUser& user);
+    int deleteUser(qint64 userId);
+    PinLockoutStatus getPinLockoutStatus(const QString& scopeKey);
+    PinLockoutStatus recordPinFailure(const QString& scopeKey);
+    void clearPinFailures(const QString& scopeKey);
+
+    // ----- audit journal ----------------------------------------------------------------------
+    // Append-only: an entry whose id already exists throws SqliteError and changes nothing.
+    void insertAuditLog(const AuditLogEntry& entry);
+    // Newest first, at most 500; an empty filter or "all" does not filter.
+    QList<AuditLogEntry> getAuditLogs(const std::optional<QString>& action = std::nullopt,
+        const std::optional<QDateTime>& since = std::nullopt, const std::optional<QString>& userName = std::nullopt);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:

@@ -1,27 +1,7 @@
 #include "core/database/pos_database.h"
 
 #include "core/database/row_sql.h"
-
-namespace {
-
-// "UPDATE table SET a = ?, b = ? WHERE id = ?" from a record's map form; the keys are our own
-// records' column names, quoted as identifiers.
-int updateRowMap(SqliteConnection& handle, const QString& table, QVariantMap row, const QVariant& id)
-{
-    row.remove(QStringLiteral("id"));
-    QStringList assignments;
-    QVariantList values;
-    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-        assignments << SqliteConnection::quoteIdentifier(it.key()) + QStringLiteral(" = ?");
-        values << it.value();
-    }
-    values << id;
-    return handle.update(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
-                             .arg(SqliteConnection::quoteIdentifier(table), assignments.join(QStringLiteral(", "))),
-        values);
-}
-
-} // namespace
+#include "core/database/row_update_sql.h"
 
 void PosDatabase::_refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref)
 {
