@@ -232,6 +232,18 @@ public:
     // Newest first, at most 500; an empty filter or "all" does not filter.
     QList<AuditLogEntry> getAuditLogs(const std::optional<QString>& action = std::nullopt,
         const std::optional<QDateTime>& since = std::nullopt, const std::optional<QString>& userName = std::nullopt);
+
+    // ----- ERP sync queue ---------------------------------------------------------------------
+    // `local_id` is `localId` when given, else `entityId` as text.
+    qint64 enqueueSyncItem(const QString& action, const QString& entityType, const QVariantMap& payload,
+        std::optional<qint64> entityId = std::nullopt, const std::optional<QString>& localId = std::nullopt);
+    QList<QVariantMap> getPendingSyncItems(bool ignoreBackoff = false);
+    void recordSyncItemError(qint64 itemId, const QString& message, bool quarantine = false,
+        std::optional<qint64> retryDelaySeconds = std::nullopt);
+    void removeSyncItem(qint64 itemId);
+    int getFailedSyncQueueCount();
+    // Folds a product update into the newest waiting update of that product (one transaction).
+    qint64 upsertPendingProductUpdateSyncItem(const QVariantMap& payload, qint64 productId);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:
