@@ -244,11 +244,27 @@ public:
     int getFailedSyncQueueCount();
     // Folds a product update into the newest waiting update of that product (one transaction).
     qint64 upsertPendingProductUpdateSyncItem(const QVariantMap& payload, qint64 productId);
+
+    // ----- suppliers and customers ------------------------------------------------------------
+    QList<Supplier> getSuppliers();
+    int updateSupplier(const Supplier& supplier);
+    int deleteSupplier(qint64 supplierId);
+    std::optional<Customer> getCustomerById(qint64 customerId);
+    int updateCustomer(const Customer& customer);
+    int deleteCustomer(qint64 customerId);
+    // The remaps return false when the re-keying failed and was rolled back, so that the
+    // caller keeps its queue item; true when done or when there was nothing to do.
+    bool updateSupplierIdInDatabase(qint64 oldId, qint64 newId);
+    // A customer merged into an ERP customer already pulled hands its loyalty points over.
+    bool updateCustomerIdInSales(qint64 oldId, qint64 newId);
+    void notifyCustomerIdRemapped(qint64 oldId, qint64 newId);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:
     void onStockUpdated();
     void onProductIdRemapped(ProductIdRemap remap);
+    // Emitted after a customer's temporary id was replaced by its ERP id.
+    void onCustomerIdRemapped(ProductIdRemap remap);
 
 private:
     std::unique_ptr<SqliteConnection> openPlatformDatabase(const QString& fileName);
