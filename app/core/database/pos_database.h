@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -21,6 +22,7 @@
 #include "core/database/pin_lockout_status.h"
 #include "core/database/product_id_remap.h"
 #include "core/database/sqlite_connection.h"
+#include "core/database/stock_movement_row.h"
 #include "models/audit_log_entry.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
@@ -35,6 +37,15 @@ class DatabaseSettings;
 class UserNameTakenException : public std::runtime_error {
 public:
     explicit UserNameTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A stock operation on a record that is not there (a product gone, say).
+class StockStateException : public std::runtime_error {
+public:
+    explicit StockStateException(const QString& message)
         : std::runtime_error(message.toStdString())
     {
     }
@@ -258,6 +269,24 @@ public:
     // A customer merged into an ERP customer already pulled hands its loyalty points over.
     bool updateCustomerIdInSales(qint64 oldId, qint64 newId);
     void notifyCustomerIdRemapped(qint64 oldId, qint64 newId);
+
+    // ----- warehouses and per-warehouse stock -------------------------------------------------
+    // The settings' warehouse, or 1 when it is unset.
+    qint64 activeStockWarehouseId();
+    void upsertWarehouses(const QList<DolibarrWarehouse>& warehouses);
+    void createOrUpdateWarehouse(const DolibarrWarehouse& warehouse);
+    int deleteWarehouse(qint64 warehouseId);
+    QHash<qint64, double> getWarehouseStockMap(qint64 warehouseId);
+    double getProductStockInWarehouse(qint64 productId, qint64 warehouseId);
+
+    // ----- stock movements and transfers ------------------------------------------------------
+    void recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
+        qint64 warehouseId, double quantity, std::optional<double> unitCostHt = std::nullopt);
+    // The 300 newest movements.
+    QList<QVariantMap> getStockMovements();
+    // Throws StockStateException when the product does not exist.
+    void recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
+        qint64 toWarehouseId, double quantity);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:
@@ -284,5 +313,7 @@ private:
     // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
     void _createCatalogLookupIndexes(SqliteConnection& handle);
     // Throws ProductRefTakenException when another product than `productId` holds `ref`.
+    double _readWarehouseStock(SqliteConnection& handle, qint64 productId, qint64 warehouseId);
+    void _insertStockMovement(SqliteConnection& handle, const StockMovementRow& movement);
     void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
 };
