@@ -287,6 +287,16 @@ public:
     // Throws StockStateException when the product does not exist.
     void recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
         qint64 toWarehouseId, double quantity);
+
+    // ----- stock and prices from the ERP and the store network -------------------------------
+    // Writes the product with the id when one (1 or more) is given, else the one with the ref.
+    void updateProductStockAndPrice(double stock, std::optional<qint64> productId = std::nullopt,
+        const std::optional<QString>& ref = std::nullopt, const std::optional<QString>& label = std::nullopt,
+        std::optional<double> priceTtc = std::nullopt, std::optional<double> priceHt = std::nullopt,
+        std::optional<double> costPriceHt = std::nullopt);
+    void applyStockDeltaFromMesh(std::optional<double> absoluteStock, std::optional<double> delta, qint64 productId,
+        std::optional<qint64> warehouseId = std::nullopt);
+    double getPendingStockDeltaForProduct(qint64 productId, const QString& ref);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:
