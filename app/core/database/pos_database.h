@@ -29,6 +29,7 @@
 #include "models/pos_category.h"
 #include "models/pos_user.h"
 #include "models/product.h"
+#include "models/product_lot.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
@@ -297,6 +298,15 @@ public:
     void applyStockDeltaFromMesh(std::optional<double> absoluteStock, std::optional<double> delta, qint64 productId,
         std::optional<qint64> warehouseId = std::nullopt);
     double getPendingStockDeltaForProduct(qint64 productId, const QString& ref);
+
+    // ----- variants and lots -----------------------------------------------------------------
+    // One transaction; the parent's stock becomes the sum of its active variants.
+    QList<ProductVariant> saveProductVariantsBatch(qint64 productId, const QList<ProductVariant>& variants);
+    void deleteProductVariant(qint64 variantId);
+    // Throws std::invalid_argument for a blank lot number.
+    qint64 upsertProductLot(const ProductLot& lot);
+    // Lots with stock left expiring within `days` days, the expired ones included.
+    QList<ProductLot> getExpiringLots(int days);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:
@@ -325,5 +335,7 @@ private:
     // Throws ProductRefTakenException when another product than `productId` holds `ref`.
     double _readWarehouseStock(SqliteConnection& handle, qint64 productId, qint64 warehouseId);
     void _insertStockMovement(SqliteConnection& handle, const StockMovementRow& movement);
+    qint64 _upsertVariantRowInTxn(SqliteConnection& handle, const ProductVariant& variant);
+    void _recomputeVariantParentInTxn(SqliteConnection& handle, qint64 productId);
     void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
 };
