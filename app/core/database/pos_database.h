@@ -307,6 +307,12 @@ public:
     qint64 upsertProductLot(const ProductLot& lot);
     // Lots with stock left expiring within `days` days, the expired ones included.
     QList<ProductLot> getExpiringLots(int days);
+
+    // ----- catalogue-wide VAT rate --------------------------------------------------------------
+    // The price without tax stays; the price with tax follows the new rate (0 to 100).
+    static Product recalculateProductForVatRate(const Product& product, double newRate);
+    // One transaction over the catalogue and its queue items; returns the products changed.
+    QList<Product> applyVatRateToAllProducts(double newRate);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:
