@@ -30,6 +30,7 @@
 #include "models/pos_user.h"
 #include "models/product.h"
 #include "models/product_lot.h"
+#include "models/product_return.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
@@ -47,6 +48,15 @@ public:
 class StockStateException : public std::runtime_error {
 public:
     explicit StockStateException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A follow-up for a product return that does not exist.
+class ReturnNotFoundException : public std::runtime_error {
+public:
+    explicit ReturnNotFoundException(const QString& message)
         : std::runtime_error(message.toStdString())
     {
     }
@@ -313,6 +323,15 @@ public:
     static Product recalculateProductForVatRate(const Product& product, double newRate);
     // One transaction over the catalogue and its queue items; returns the products changed.
     QList<Product> applyVatRateToAllProducts(double newRate);
+
+    // ----- product returns --------------------------------------------------------------------
+    // The 1000 newest returns.
+    QList<ProductReturn> getProductReturns();
+    void reintegrateReturnToStock(const QString& cashierName, const QString& returnId);
+    // Throws ReturnNotFoundException for an unknown return (nothing written, nothing queued).
+    void updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
+        std::optional<double> refundAmount = std::nullopt, const std::optional<QString>& refundRef = std::nullopt,
+        const std::optional<QString>& notes = std::nullopt);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:
