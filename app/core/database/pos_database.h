@@ -31,6 +31,7 @@
 #include "models/product.h"
 #include "models/product_lot.h"
 #include "models/product_return.h"
+#include "models/purchase_order.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
@@ -57,6 +58,15 @@ public:
 class ReturnNotFoundException : public std::runtime_error {
 public:
     explicit ReturnNotFoundException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A purchase order saved under a reference that another order already holds.
+class PurchaseOrderRefTakenException : public std::runtime_error {
+public:
+    explicit PurchaseOrderRefTakenException(const QString& message)
         : std::runtime_error(message.toStdString())
     {
     }
@@ -332,6 +342,15 @@ public:
     void updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
         std::optional<double> refundAmount = std::nullopt, const std::optional<QString>& refundRef = std::nullopt,
         const std::optional<QString>& notes = std::nullopt);
+
+    // ----- purchase orders ----------------------------------------------------------------------
+    // The 200 newest orders.
+    QList<PurchaseOrder> getPurchaseOrders();
+    // Throws PurchaseOrderRefTakenException when another order holds its reference.
+    void savePurchaseOrder(const PurchaseOrder& order);
+    void deletePurchaseOrder(const QString& orderId);
+    // Puts the ordered quantities into stock once; the status test is inside the transaction.
+    void markPurchaseOrderReceived(const QString& orderId, const QString& receivedBy);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:
