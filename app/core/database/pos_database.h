@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "core/database/catalog_lookups.h"
+#include "core/database/integrity_check_result.h"
 #include "core/database/pending_stock_deltas.h"
 #include "core/database/pin_lockout_status.h"
 #include "core/database/product_id_remap.h"
@@ -351,6 +352,13 @@ public:
     void deletePurchaseOrder(const QString& orderId);
     // Puts the ordered quantities into stock once; the status test is inside the transaction.
     void markPurchaseOrderReceived(const QString& orderId, const QString& receivedBy);
+
+    // ----- maintenance ----------------------------------------------------------------------------
+    // Never throws: an error of the open or of the check is its message with ok false.
+    IntegrityCheckResult runIntegrityCheck();
+    // A consistent copy of the open file at `path` (which must not exist yet); true when the
+    // copy exists and is not empty. Throws SqliteError when SQLite refuses.
+    bool vacuumInto(const QString& path);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:
