@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -18,6 +19,7 @@
 #include <utility>
 
 #include "core/database/catalog_lookups.h"
+#include "core/database/hot_standby_import_result.h"
 #include "core/database/integrity_check_result.h"
 #include "core/database/pending_stock_deltas.h"
 #include "core/database/pin_lockout_status.h"
@@ -68,6 +70,15 @@ public:
 class PurchaseOrderRefTakenException : public std::runtime_error {
 public:
     explicit PurchaseOrderRefTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A hot-standby bundle refused before anything was imported (digest, signature or version).
+class HotStandbyBundleException : public std::runtime_error {
+public:
+    explicit HotStandbyBundleException(const QString& message)
         : std::runtime_error(message.toStdString())
     {
     }
@@ -359,6 +370,16 @@ public:
     // A consistent copy of the open file at `path` (which must not exist yet); true when the
     // copy exists and is not empty. Throws SqliteError when SQLite refuses.
     bool vacuumInto(const QString& path);
+
+    // ----- hot-standby bundle -------------------------------------------------------------------
+    // Fourteen tables with their SHA-256 digest and an HMAC-SHA256 signature under the store
+    // network's secret, both over the canonical JSON of the bundle without those two keys.
+    QVariantMap exportHotStandbyBundle(const QByteArray& networkSecret);
+    // Verifies digest, signature and schema version before anything is written (throws
+    // HotStandbyBundleException), then replaces the tables in one transaction.
+    HotStandbyImportResult importHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
+    static QString _computeHotStandbySha256(const QVariantMap& object);
+    static QVariant _canonicalizeHotStandbyJson(const QVariant& value);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:
@@ -389,5 +410,11 @@ private:
     void _insertStockMovement(SqliteConnection& handle, const StockMovementRow& movement);
     qint64 _upsertVariantRowInTxn(SqliteConnection& handle, const ProductVariant& variant);
     void _recomputeVariantParentInTxn(SqliteConnection& handle, qint64 productId);
+    QList<QVariantMap> _queryTableRowsSafe(SqliteConnection& handle, const QString& table, const QString& where = QString(),
+        const QVariantList& whereArgs = {});
+    QSet<QString> _getTableColumnsInTxn(SqliteConnection& handle, const QString& table);
+    int _replaceTableRowsInTxn(SqliteConnection& handle, const QString& table, const QVariantList& rows);
+    bool _insertKnownColumns(SqliteConnection& handle, const QString& table, const QSet<QString>& columns, const QVariantMap& row);
+    void _verifyHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
     void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
 };
