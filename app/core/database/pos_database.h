@@ -380,6 +380,19 @@ public:
     HotStandbyImportResult importHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
     static QString _computeHotStandbySha256(const QVariantMap& object);
     static QVariant _canonicalizeHotStandbyJson(const QVariant& value);
+
+    // ----- auto-parts cache and customer vehicles ------------------------------------------------
+    std::optional<QString> getAutoPartsCache(const QString& cacheKey);
+    void saveAutoPartsCache(const QString& cacheKey, const QString& responseJson);
+    qint64 saveVehiclePartLink(const QString& category, const QString& oemRef, const QString& partName, qint64 productId,
+        const QString& productRef, const QString& vehicleKey);
+    // Newest first; every link when the key is blank.
+    QList<QVariantMap> getVehiclePartLinks(const QString& vehicleKey);
+    // Updates the vehicle with the same VIN, else adds one; returns its id.
+    qint64 saveCustomerVehicle(const QVariantMap& vehicle);
+    void deleteCustomerVehicle(qint64 vehicleId);
+    // The 50 newest vehicles, matching the literal search text when one is given.
+    QList<QVariantMap> getCustomerVehicles(const std::optional<QString>& search = std::nullopt);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:
