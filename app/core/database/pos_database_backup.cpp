@@ -34,23 +34,6 @@ void copyFileAtomically(const QString& sourcePath, const QString& targetPath)
 
 } // namespace
 
-void PosDatabase::vacuumInto(const QString& targetPath)
-{
-    // The target is a bound value, never spliced into the statement.
-    database().execute(QStringLiteral("VACUUM INTO ?"), { targetPath });
-}
-
-std::pair<QString, bool> PosDatabase::runIntegrityCheck()
-{
-    try {
-        const QVariant value = database().scalar(QStringLiteral("PRAGMA integrity_check"));
-        const QString message = (!value.isValid() || value.isNull()) ? QStringLiteral("ok") : value.toString();
-        return { message, message.trimmed().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0 };
-    } catch (const std::exception& error) {
-        return { QString::fromUtf8(error.what()), false };
-    }
-}
-
 void PosDatabase::replaceDatabaseFileForRestore(const QString& sourcePath)
 {
     // Lock order as everywhere else: the connection first (a running transaction ends before
