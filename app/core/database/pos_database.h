@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -15,16 +16,38 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/database/catalog_lookups.h"
 #include "core/database/pending_stock_deltas.h"
+#include "core/database/pin_lockout_status.h"
 #include "core/database/product_id_remap.h"
 #include "core/database/sqlite_connection.h"
+#include "models/audit_log_entry.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/pos_category.h"
+#include "models/pos_user.h"
 #include "models/product.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
+
+// An operator saved under a name that another operator already holds.
+class UserNameTakenException : public std::runtime_error {
+public:
+    explicit UserNameTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A product written with a reference that another product already holds.
+class ProductRefTakenException : public std::runtime_error {
+public:
+    explicit ProductRefTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
 
 // A database file written by a newer version of the program: it is left untouched.
 class DatabaseVersionException : public std::runtime_error {
@@ -168,6 +191,61 @@ public:
     void upsertCustomers(const QList<Customer>& customers);
     void upsertSuppliers(const QList<Supplier>& suppliers);
 
+    // ===== Catalog, stock, people, sync queue and maintenance ================================
+    // ----- catalog queries and code lookup --------------------------------------------------
+    // Search text is literal: "%", "_" and quotes typed by a cashier match themselves.
+    QList<Product> getProducts(const QString& search = QString());
+    std::optional<Product> getProductByBarcode(const QString& code);
+    std::optional<ProductPackLookup> getProductByBarcodeOrPack(const QString& code);
+    std::optional<VariantLookup> getVariantByBarcode(const QString& code);
+    QList<ProductVariant> getVariantsForProduct(qint64 productId, bool onlyActive = false);
+    QList<Product> getLowStockProducts(std::optional<qint64> supplierId = std::nullopt);
+    QStringList getCategories();
+
+    // ----- product and category writes ------------------------------------------------------
+    void updateProduct(const Product& product);
+    void deleteProduct(qint64 productId);
+    void updateProductImage(qint64 productId, const QString& imagePath);
+    QString generateNextProductRef();
+    void clearAllProducts();
+    qint64 insertCategory(const PosCategory& category);
+    int updateCategory(const PosCategory& category);
+    // The category, its children and their children; returns the count of the last delete.
+    int deleteCategory(qint64 categoryId);
+
+    // ----- users and PIN lockouts -----------------------------------------------------------
+    QList<PosUser> getUsers();
+    // The first active, unlocked user (in id order) whose PIN is the typed one.
+    std::optional<PosUser> getUserByPin(const QString& pin);
+    std::optional<PosUser> findUserByPinConflict(const QString& pin, std::optional<qint64> excludedUserId = std::nullopt);
+    // Replaces the row of the same id; throws UserNameTakenException when another user holds the name.
+    qint64 insertUser(const PosUser& user);
+    int updateUser(const PosUser& user);
+    int deleteUser(qint64 userId);
+    PinLockoutStatus getPinLockoutStatus(const QString& scopeKey);
+    PinLockoutStatus recordPinFailure(const QString& scopeKey);
+    void clearPinFailures(const QString& scopeKey);
+
+    // ----- audit journal ----------------------------------------------------------------------
+    // Append-only: an entry whose id already exists throws SqliteError and changes nothing.
+    void insertAuditLog(const AuditLogEntry& entry);
+    // Newest first, at most 500; an empty filter or "all" does not filter.
+    QList<AuditLogEntry> getAuditLogs(const std::optional<QString>& action = std::nullopt,
+        const std::optional<QDateTime>& since = std::nullopt, const std::optional<QString>& userName = std::nullopt);
+
+    // ----- ERP sync queue ---------------------------------------------------------------------
+    // `local_id` is `localId` when given, else `entityId` as text.
+    qint64 enqueueSyncItem(const QString& action, const QString& entityType, const QVariantMap& payload,
+        std::optional<qint64> entityId = std::nullopt, const std::optional<QString>& localId = std::nullopt);
+    QList<QVariantMap> getPendingSyncItems(bool ignoreBackoff = false);
+    void recordSyncItemError(qint64 itemId, const QString& message, bool quarantine = false,
+        std::optional<qint64> retryDelaySeconds = std::nullopt);
+    void removeSyncItem(qint64 itemId);
+    int getFailedSyncQueueCount();
+    // Folds a product update into the newest waiting update of that product (one transaction).
+    qint64 upsertPendingProductUpdateSyncItem(const QVariantMap& payload, qint64 productId);
+    // ===== end of catalog, stock, people, sync queue and maintenance ========================
+
 signals:
     void onStockUpdated();
     void onProductIdRemapped(ProductIdRemap remap);
@@ -186,4 +264,9 @@ private:
     QString _activeTenantSlug = QStringLiteral("default");
     const SqliteConnection* _productionTablesReadyFor = nullptr;
     DatabaseSettings* _settings = nullptr;
+
+    // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
+    void _createCatalogLookupIndexes(SqliteConnection& handle);
+    // Throws ProductRefTakenException when another product than `productId` holds `ref`.
+    void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
 };
