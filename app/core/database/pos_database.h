@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,16 +19,22 @@
 #include <utility>
 
 #include "core/database/catalog_lookups.h"
+#include "core/database/hot_standby_import_result.h"
+#include "core/database/integrity_check_result.h"
 #include "core/database/pending_stock_deltas.h"
 #include "core/database/pin_lockout_status.h"
 #include "core/database/product_id_remap.h"
 #include "core/database/sqlite_connection.h"
+#include "core/database/stock_movement_row.h"
 #include "models/audit_log_entry.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/pos_category.h"
 #include "models/pos_user.h"
 #include "models/product.h"
+#include "models/product_lot.h"
+#include "models/product_return.h"
+#include "models/purchase_order.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
@@ -35,6 +43,42 @@ class DatabaseSettings;
 class UserNameTakenException : public std::runtime_error {
 public:
     explicit UserNameTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A stock operation on a record that is not there (a product gone, say).
+class StockStateException : public std::runtime_error {
+public:
+    explicit StockStateException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A follow-up for a product return that does not exist.
+class ReturnNotFoundException : public std::runtime_error {
+public:
+    explicit ReturnNotFoundException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A purchase order saved under a reference that another order already holds.
+class PurchaseOrderRefTakenException : public std::runtime_error {
+public:
+    explicit PurchaseOrderRefTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A hot-standby bundle refused before anything was imported (digest, signature or version).
+class HotStandbyBundleException : public std::runtime_error {
+public:
+    explicit HotStandbyBundleException(const QString& message)
         : std::runtime_error(message.toStdString())
     {
     }
@@ -244,11 +288,118 @@ public:
     int getFailedSyncQueueCount();
     // Folds a product update into the newest waiting update of that product (one transaction).
     qint64 upsertPendingProductUpdateSyncItem(const QVariantMap& payload, qint64 productId);
+
+    // ----- suppliers and customers ------------------------------------------------------------
+    QList<Supplier> getSuppliers();
+    int updateSupplier(const Supplier& supplier);
+    int deleteSupplier(qint64 supplierId);
+    std::optional<Customer> getCustomerById(qint64 customerId);
+    int updateCustomer(const Customer& customer);
+    int deleteCustomer(qint64 customerId);
+    // The remaps return false when the re-keying failed and was rolled back, so that the
+    // caller keeps its queue item; true when done or when there was nothing to do.
+    bool updateSupplierIdInDatabase(qint64 oldId, qint64 newId);
+    // A customer merged into an ERP customer already pulled hands its loyalty points over.
+    bool updateCustomerIdInSales(qint64 oldId, qint64 newId);
+    void notifyCustomerIdRemapped(qint64 oldId, qint64 newId);
+
+    // ----- warehouses and per-warehouse stock -------------------------------------------------
+    // The settings' warehouse, or 1 when it is unset.
+    qint64 activeStockWarehouseId();
+    void upsertWarehouses(const QList<DolibarrWarehouse>& warehouses);
+    void createOrUpdateWarehouse(const DolibarrWarehouse& warehouse);
+    int deleteWarehouse(qint64 warehouseId);
+    QHash<qint64, double> getWarehouseStockMap(qint64 warehouseId);
+    double getProductStockInWarehouse(qint64 productId, qint64 warehouseId);
+
+    // ----- stock movements and transfers ------------------------------------------------------
+    void recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
+        qint64 warehouseId, double quantity, std::optional<double> unitCostHt = std::nullopt);
+    // The 300 newest movements.
+    QList<QVariantMap> getStockMovements();
+    // Throws StockStateException when the product does not exist.
+    void recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
+        qint64 toWarehouseId, double quantity);
+
+    // ----- stock and prices from the ERP and the store network -------------------------------
+    // Writes the product with the id when one (1 or more) is given, else the one with the ref.
+    void updateProductStockAndPrice(double stock, std::optional<qint64> productId = std::nullopt,
+        const std::optional<QString>& ref = std::nullopt, const std::optional<QString>& label = std::nullopt,
+        std::optional<double> priceTtc = std::nullopt, std::optional<double> priceHt = std::nullopt,
+        std::optional<double> costPriceHt = std::nullopt);
+    void applyStockDeltaFromMesh(std::optional<double> absoluteStock, std::optional<double> delta, qint64 productId,
+        std::optional<qint64> warehouseId = std::nullopt);
+    double getPendingStockDeltaForProduct(qint64 productId, const QString& ref);
+
+    // ----- variants and lots -----------------------------------------------------------------
+    // One transaction; the parent's stock becomes the sum of its active variants.
+    QList<ProductVariant> saveProductVariantsBatch(qint64 productId, const QList<ProductVariant>& variants);
+    void deleteProductVariant(qint64 variantId);
+    // Throws std::invalid_argument for a blank lot number.
+    qint64 upsertProductLot(const ProductLot& lot);
+    // Lots with stock left expiring within `days` days, the expired ones included.
+    QList<ProductLot> getExpiringLots(int days);
+
+    // ----- catalogue-wide VAT rate --------------------------------------------------------------
+    // The price without tax stays; the price with tax follows the new rate (0 to 100).
+    static Product recalculateProductForVatRate(const Product& product, double newRate);
+    // One transaction over the catalogue and its queue items; returns the products changed.
+    QList<Product> applyVatRateToAllProducts(double newRate);
+
+    // ----- product returns --------------------------------------------------------------------
+    // The 1000 newest returns.
+    QList<ProductReturn> getProductReturns();
+    void reintegrateReturnToStock(const QString& cashierName, const QString& returnId);
+    // Throws ReturnNotFoundException for an unknown return (nothing written, nothing queued).
+    void updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
+        std::optional<double> refundAmount = std::nullopt, const std::optional<QString>& refundRef = std::nullopt,
+        const std::optional<QString>& notes = std::nullopt);
+
+    // ----- purchase orders ----------------------------------------------------------------------
+    // The 200 newest orders.
+    QList<PurchaseOrder> getPurchaseOrders();
+    // Throws PurchaseOrderRefTakenException when another order holds its reference.
+    void savePurchaseOrder(const PurchaseOrder& order);
+    void deletePurchaseOrder(const QString& orderId);
+    // Puts the ordered quantities into stock once; the status test is inside the transaction.
+    void markPurchaseOrderReceived(const QString& orderId, const QString& receivedBy);
+
+    // ----- maintenance ----------------------------------------------------------------------------
+    // Never throws: an error of the open or of the check is its message with ok false.
+    IntegrityCheckResult runIntegrityCheck();
+    // A consistent copy of the open file at `path` (which must not exist yet); true when the
+    // copy exists and is not empty. Throws SqliteError when SQLite refuses.
+    bool vacuumInto(const QString& path);
+
+    // ----- hot-standby bundle -------------------------------------------------------------------
+    // Fourteen tables with their SHA-256 digest and an HMAC-SHA256 signature under the store
+    // network's secret, both over the canonical JSON of the bundle without those two keys.
+    QVariantMap exportHotStandbyBundle(const QByteArray& networkSecret);
+    // Verifies digest, signature and schema version before anything is written (throws
+    // HotStandbyBundleException), then replaces the tables in one transaction.
+    HotStandbyImportResult importHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
+    static QString _computeHotStandbySha256(const QVariantMap& object);
+    static QVariant _canonicalizeHotStandbyJson(const QVariant& value);
+
+    // ----- auto-parts cache and customer vehicles ------------------------------------------------
+    std::optional<QString> getAutoPartsCache(const QString& cacheKey);
+    void saveAutoPartsCache(const QString& cacheKey, const QString& responseJson);
+    qint64 saveVehiclePartLink(const QString& category, const QString& oemRef, const QString& partName, qint64 productId,
+        const QString& productRef, const QString& vehicleKey);
+    // Newest first; every link when the key is blank.
+    QList<QVariantMap> getVehiclePartLinks(const QString& vehicleKey);
+    // Updates the vehicle with the same VIN, else adds one; returns its id.
+    qint64 saveCustomerVehicle(const QVariantMap& vehicle);
+    void deleteCustomerVehicle(qint64 vehicleId);
+    // The 50 newest vehicles, matching the literal search text when one is given.
+    QList<QVariantMap> getCustomerVehicles(const std::optional<QString>& search = std::nullopt);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 signals:
     void onStockUpdated();
     void onProductIdRemapped(ProductIdRemap remap);
+    // Emitted after a customer's temporary id was replaced by its ERP id.
+    void onCustomerIdRemapped(ProductIdRemap remap);
 
 private:
     std::unique_ptr<SqliteConnection> openPlatformDatabase(const QString& fileName);
@@ -268,5 +419,15 @@ private:
     // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
     void _createCatalogLookupIndexes(SqliteConnection& handle);
     // Throws ProductRefTakenException when another product than `productId` holds `ref`.
+    double _readWarehouseStock(SqliteConnection& handle, qint64 productId, qint64 warehouseId);
+    void _insertStockMovement(SqliteConnection& handle, const StockMovementRow& movement);
+    qint64 _upsertVariantRowInTxn(SqliteConnection& handle, const ProductVariant& variant);
+    void _recomputeVariantParentInTxn(SqliteConnection& handle, qint64 productId);
+    QList<QVariantMap> _queryTableRowsSafe(SqliteConnection& handle, const QString& table, const QString& where = QString(),
+        const QVariantList& whereArgs = {});
+    QSet<QString> _getTableColumnsInTxn(SqliteConnection& handle, const QString& table);
+    int _replaceTableRowsInTxn(SqliteConnection& handle, const QString& table, const QVariantList& rows);
+    bool _insertKnownColumns(SqliteConnection& handle, const QString& table, const QSet<QString>& columns, const QVariantMap& row);
+    void _verifyHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
     void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
 };
