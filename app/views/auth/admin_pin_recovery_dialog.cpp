@@ -59,7 +59,7 @@ AdminPinRecoveryDialog::AdminPinRecoveryDialog(QWidget* parent)
     column->setSpacing(10);
 
     auto* header = new QHBoxLayout();
-    auto* title = new QLabel(QStringLiteral("🛡 Récupération PIN Administrateur"), body);
+    auto* title = new QLabel(QStringLiteral("Récupération PIN Administrateur"), body);
     title->setStyleSheet(QStringLiteral("color: #F8FAFC; font-size: 17px; font-weight: 700;"));
     header->addWidget(title, 1);
     _close = new QPushButton(QStringLiteral("✕"), body);
@@ -86,9 +86,9 @@ AdminPinRecoveryDialog::AdminPinRecoveryDialog(QWidget* parent)
         _code->setText(text.toUpper());
         _code->setCursorPosition(cursor);
     });
-    codeRow->addWidget(new QLabel(QStringLiteral("🔑"), body));
+    codeRow->addWidget(new QLabel(QStringLiteral("⚿"), body));
     codeRow->addWidget(_code, 1);
-    auto* paste = new QPushButton(QStringLiteral("📋"), body);
+    auto* paste = new QPushButton(QStringLiteral("⎘"), body);
     paste->setObjectName(QStringLiteral("pasteButton"));
     paste->setToolTip(QStringLiteral("Coller"));
     connect(paste, &QPushButton::clicked, this, &AdminPinRecoveryDialog::_paste);
@@ -104,7 +104,7 @@ AdminPinRecoveryDialog::AdminPinRecoveryDialog(QWidget* parent)
     _newPin->setValidator(digits);
     _newPin->setMaxLength(8);
     pinRow->addWidget(_newPin, 1);
-    _eye = new QPushButton(QStringLiteral("👁"), body);
+    _eye = new QPushButton(QStringLiteral("◉"), body);
     _eye->setObjectName(QStringLiteral("maskButton"));
     connect(_eye, &QPushButton::clicked, this, &AdminPinRecoveryDialog::_toggleMasking);
     pinRow->addWidget(_eye);

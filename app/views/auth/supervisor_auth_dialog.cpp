@@ -87,7 +87,7 @@ SupervisorAuthDialog::SupervisorAuthDialog(AuthProvider* auth, const QString& ti
     column->setSpacing(12);
 
     auto* heading = new QHBoxLayout();
-    auto* shield = label(QStringLiteral("🛡"), QStringLiteral("font-size: 24px; background: #F59E0B; color: #0F172A;"
+    auto* shield = label(QStringLiteral("⚠"), QStringLiteral("font-size: 24px; background: #F59E0B; color: #0F172A;"
                                                              " border-radius: 22px; min-width: 44px; min-height: 44px;"), body);
     shield->setAlignment(Qt::AlignCenter);
     heading->addWidget(shield);
