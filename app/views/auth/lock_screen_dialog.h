@@ -44,6 +44,7 @@ public:
     int enteredLength() const { return int(_enteredPin.size()); }
     std::optional<QString> pinError() const { return _pinError; }
     bool isEmbedded() const { return _embedded; }
+    std::optional<QString> cashierName() const { return _cashierName; }
 
     void reject() override;
 
