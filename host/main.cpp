@@ -1,7 +1,19 @@
 #include <QApplication>
 
+#include "main_window.h"
+
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    return 0;
+    // The program takes no arguments: Qt gets only the program's name.
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    QApplication application(qtArgc, qtArgv);
+    QApplication::setApplicationName(QStringLiteral("Kavri POS"));
+    QApplication::setOrganizationName(QStringLiteral("Kavri"));
+    QApplication::setDesktopFileName(QStringLiteral("com.kavri.kavriPos"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    MainWindow window;
+    window.launch();
+    return QApplication::exec();
 }

@@ -44,7 +44,7 @@ TEST(CartItem, PriceArithmeticTable)
         double discounted, ttc, ht, tva;
     };
     const Case cases[] = {
-        {"spec example", 120, 2, 20, DiscountType::percentage, 10, 0, false, {}, 108, 216, 180, 36},
+        {"ten percent off two", 120, 2, 20, DiscountType::percentage, 10, 0, false, {}, 108, 216, 180, 36},
         {"no discount", 50, 3, 20, DiscountType::percentage, 0, 0, false, {}, 50, 150, 125, 25},
         {"amount 30 of 120", 120, 1, 20, DiscountType::amount, 0, 30, false, {}, 90, 90, 75, 15},
         {"amount above price", 10, 2, 20, DiscountType::amount, 0, 15, false, {}, 0, 0, 0, 0},

@@ -1,1 +1,0 @@
-// The host's logic arrives in the files beside this one.

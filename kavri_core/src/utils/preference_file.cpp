@@ -1,0 +1,206 @@
+#include "preference_file.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QStandardPaths>
+
+#include "utils/json_text.h"
+#include "utils/log.h"
+
+const QString PreferenceFile::keyPrefix = QStringLiteral("flutter.");
+
+namespace {
+
+bool isTextList(const QVariantList& list)
+{
+    for (const QVariant& item : list) {
+        if (item.typeId() != QMetaType::QString)
+            return false;
+    }
+    return true;
+}
+
+QVariant normalised(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+        return QVariant(value.toLongLong());
+    case QMetaType::Float:
+        return QVariant(value.toDouble());
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        return isTextList(list) ? QVariant(value.toStringList()) : value;
+    }
+    default:
+        return value;
+    }
+}
+
+bool readJson(QIODevice& device, QSettings::SettingsMap& map)
+{
+    const QByteArray text = device.readAll();
+    if (text.trimmed().isEmpty())
+        return true;
+    bool ok = false;
+    const QVariant document = JsonText::parse(text, &ok);
+    if (!ok || document.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariantMap object = document.toMap();
+    for (auto it = object.cbegin(); it != object.cend(); ++it)
+        map.insert(it.key(), normalised(it.value()));
+    return true;
+}
+
+bool writeJson(QIODevice& device, const QSettings::SettingsMap& map)
+{
+    QVariantMap object;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        object.insert(it.key(), it.value());
+    QByteArray text = JsonText::write(object);
+    text.append('\n');
+    return device.write(text) == text.size();
+}
+
+QSettings::Format jsonFormat()
+{
+    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
+    return format;
+}
+
+} // namespace
+
+QString PreferenceFile::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Kavri/com.kavri.kavriPos.json");
+}
+
+PreferenceFile::PreferenceFile(const QString& path)
+    : _path(QFileInfo(path).absoluteFilePath())
+{
+    QDir().mkpath(QFileInfo(_path).absolutePath());
+}
+
+PreferenceFile::~PreferenceFile() = default;
+
+QString PreferenceFile::path() const
+{
+    return _path;
+}
+
+std::unique_ptr<QSettings> PreferenceFile::open() const
+{
+    auto settings = std::make_unique<QSettings>(_path, jsonFormat());
+    settings->setFallbacksEnabled(false);
+    if (settings->status() != QSettings::FormatError)
+        return settings;
+    settings.reset();
+    const QString aside = _path + QStringLiteral(".unreadable-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    kWarning("PreferenceFile") << "Unreadable preference file moved to" << aside;
+    QFile::rename(_path, aside);
+    settings = std::make_unique<QSettings>(_path, jsonFormat());
+    settings->setFallbacksEnabled(false);
+    return settings;
+}
+
+bool PreferenceFile::contains(const QString& fullKey) const
+{
+    return open()->contains(fullKey);
+}
+
+QVariant PreferenceFile::value(const QString& fullKey) const
+{
+    return open()->value(fullKey);
+}
+
+QStringList PreferenceFile::keys() const
+{
+    return open()->allKeys();
+}
+
+QVariantMap PreferenceFile::values() const
+{
+    const auto settings = open();
+    QVariantMap result;
+    const QStringList all = settings->allKeys();
+    for (const QString& key : all)
+        result.insert(key, settings->value(key));
+    return result;
+}
+
+bool PreferenceFile::setValue(const QString& fullKey, const QVariant& value)
+{
+    return setValues({{fullKey, value}});
+}
+
+bool PreferenceFile::setValues(const QVariantMap& entries)
+{
+    const auto settings = open();
+    QVariantMap previous;
+    QStringList absentBefore;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        if (it.key().isEmpty() || it.key().contains(QLatin1Char('/')) || !it.value().isValid())
+            return false;
+        if (settings->contains(it.key()))
+            previous.insert(it.key(), settings->value(it.key()));
+        else
+            absentBefore.append(it.key());
+    }
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        settings->setValue(it.key(), normalised(it.value()));
+    return commit(*settings, previous, absentBefore);
+}
+
+bool PreferenceFile::remove(const QString& fullKey)
+{
+    const auto settings = open();
+    if (!settings->contains(fullKey))
+        return settings->status() == QSettings::NoError;
+    const QVariantMap previous{{fullKey, settings->value(fullKey)}};
+    settings->remove(fullKey);
+    return commit(*settings, previous, {});
+}
+
+bool PreferenceFile::removeWithPrefix(const QString& prefix)
+{
+    const auto settings = open();
+    QVariantMap previous;
+    const QStringList all = settings->allKeys();
+    for (const QString& key : all) {
+        if (key.startsWith(prefix))
+            previous.insert(key, settings->value(key));
+    }
+    for (auto it = previous.cbegin(); it != previous.cend(); ++it)
+        settings->remove(it.key());
+    return commit(*settings, previous, {});
+}
+
+bool PreferenceFile::sync()
+{
+    const auto settings = open();
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
+bool PreferenceFile::commit(QSettings& settings, const QVariantMap& previous, const QStringList& absentBefore)
+{
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return true;
+    kWarning("PreferenceFile") << "Cannot write" << _path << "- the change is undone";
+    // Put memory back to what the file holds, so that no reader sees a value that is not stored.
+    for (auto it = previous.cbegin(); it != previous.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+    for (const QString& key : absentBefore)
+        settings.remove(key);
+    settings.sync();
+    return false;
+}

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "core/services/moroccan_fiscal_archive_service.h"
+#include "models/customer.h"
+#include "models/sale_order.h"
+#include "ubl_schema_check.h"
+
+using Service = MoroccanFiscalArchiveService;
+
+namespace {
+
+CartItem line(const QString& label, const QString& ref, double vatRate, double unitPriceTtc, double quantity)
+{
+    Product p;
+    static qint64 nextId = 1;
+    p.id = nextId++;
+    p.label = label;
+    p.ref = ref;
+    p.vatRate = vatRate;
+    CartItem::Init init;
+    init.customUnitPriceTtc = unitPriceTtc;
+    return CartItem(p, quantity, init);
+}
+
+SaleOrder mixedSale()
+{
+    SaleOrder sale;
+    sale.id = QStringLiteral("sale-1");
+    sale.localRef = QStringLiteral("TK-C01-2026-000007");
+    sale.createdAt = QDateTime(QDate(2026, 2, 14), QTime(19, 30, 5));
+    sale.customerName = QStringLiteral("Client Passager");
+    // 1.5 kg of bread at 0 % (15.00) and 2 bottles at 20 % (2 x 60 = 120 TTC = 100 HT + 20).
+    sale.items = {line(QStringLiteral("Pain & <Msemen>"), QStringLiteral("  PN-1 "), 0, 10, 1.5),
+                  line(QStringLiteral("Huile d'olive"), QStringLiteral("  "), 20, 60, 2)};
+    sale.totalHt = 115;
+    sale.totalVat = 20;
+    sale.totalTtc = 135;
+    return sale;
+}
+
+void expectSchemaValid(const QString& xml)
+{
+    if (UblSchemaCheck::schemaPresent()) {
+        EXPECT_EQ(UblSchemaCheck::validate(xml), QString());
+    }
+}
+
+} // namespace
+
+TEST(UblInvoiceOfASale, MixedRatesWithoutCustomerRecord)
+{
+    Service::CompanySettings company;
+    company.companyIce = QStringLiteral(" 100000000000044 ");
+    company.companyRc = QStringLiteral("RC-12");
+    company.currency = QStringLiteral("dhs");
+    SaleOrder sale = mixedSale();
+    sale.dolibarrInvoiceRef = QStringLiteral("   ");
+    sale.discountTotal = 0.004;
+    const QString xml = Service::buildUbl21InvoiceXml(sale, nullptr, company);
+
+    EXPECT_TRUE(xml.contains(QStringLiteral("  <cbc:ID>TK-C01-2026-000007</cbc:ID>\n")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:IssueDate>2026-02-14</cbc:IssueDate>\n  <cbc:IssueTime>19:30:05</cbc:IssueTime>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:DocumentCurrencyCode>MAD</cbc:DocumentCurrencyCode>")));
+    // seller: ICE then RC identifications, ICE as tax-scheme company id, RC again in the legal entity
+    EXPECT_EQ(xml.count(QStringLiteral("<cac:PartyIdentification>")), 2);
+    EXPECT_LT(xml.indexOf(QStringLiteral("schemeID=\"ICE\">100000000000044")), xml.indexOf(QStringLiteral("schemeID=\"RC\">RC-12")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:CompanyID>100000000000044</cbc:CompanyID>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:RegistrationName>KAVRI POS</cbc:RegistrationName>\n        <cbc:CompanyID schemeID=\"RC\">RC-12</cbc:CompanyID>")));
+    EXPECT_EQ(xml.count(QStringLiteral("<cbc:Name>KAVRI POS</cbc:Name>")), 1);
+    // buyer without a record: the sale's name, no identification, street or company id
+    const QString buyer = xml.mid(xml.indexOf(QStringLiteral("<cac:AccountingCustomerParty>")));
+    EXPECT_TRUE(buyer.contains(QStringLiteral("<cbc:Name>Client Passager</cbc:Name>")));
+    EXPECT_FALSE(buyer.left(buyer.indexOf(QStringLiteral("</cac:AccountingCustomerParty>"))).contains(QStringLiteral("CompanyID")));
+    EXPECT_FALSE(buyer.left(buyer.indexOf(QStringLiteral("</cac:AccountingCustomerParty>"))).contains(QStringLiteral("StreetName")));
+    // two subtotals, 0 % (E) first, then 20 % (S)
+    EXPECT_TRUE(xml.contains(QStringLiteral(
+        "    <cac:TaxSubtotal>\n"
+        "      <cbc:TaxableAmount currencyID=\"MAD\">15.00</cbc:TaxableAmount>\n"
+        "      <cbc:TaxAmount currencyID=\"MAD\">0.00</cbc:TaxAmount>\n"
+        "      <cac:TaxCategory>\n"
+        "        <cbc:ID>E</cbc:ID>\n"
+        "        <cbc:Percent>0.00</cbc:Percent>\n")));
+    EXPECT_TRUE(xml.contains(QStringLiteral(
+        "      <cbc:TaxableAmount currencyID=\"MAD\">100.00</cbc:TaxableAmount>\n"
+        "      <cbc:TaxAmount currencyID=\"MAD\">20.00</cbc:TaxAmount>\n"
+        "      <cac:TaxCategory>\n"
+        "        <cbc:ID>S</cbc:ID>\n"
+        "        <cbc:Percent>20.00</cbc:Percent>\n")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("AllowanceTotalAmount")));
+    // lines
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:InvoicedQuantity unitCode=\"C62\">1.5</cbc:InvoicedQuantity>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:Name>Pain &amp; &lt;Msemen&gt;</cbc:Name>\n      <cac:SellersItemIdentification>\n        <cbc:ID>PN-1</cbc:ID>")));
+    EXPECT_EQ(xml.count(QStringLiteral("<cac:SellersItemIdentification>")), 1);
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:PriceAmount currencyID=\"MAD\">50.00</cbc:PriceAmount>")));
+    expectSchemaValid(xml);
+}
+
+TEST(UblInvoiceOfASale, CompanyCustomerRecordAndErpReference)
+{
+    Service::CompanySettings company;
+    company.companyName = QStringLiteral("  Droguerie Atlas ");
+    company.companyAddress = QStringLiteral("12 bd Zerktouni, Casablanca");
+    company.companyIf = QStringLiteral("IF-9");
+    company.currency = QStringLiteral("€");
+    Customer customer;
+    customer.id = 42;
+    customer.name = QStringLiteral("  Société Nord  ");
+    customer.ice = QStringLiteral("000000000000097");
+    customer.address = QStringLiteral(" 5 rue Ibn Sina ");
+    customer.town = QStringLiteral("Tanger");
+    SaleOrder sale = mixedSale();
+    sale.dolibarrInvoiceRef = QStringLiteral(" FA2602-0012 ");
+    sale.discountTotal = 5;
+    const QString xml = Service::buildUbl21InvoiceXml(sale, &customer, company);
+    EXPECT_TRUE(xml.contains(QStringLiteral("  <cbc:ID>FA2602-0012</cbc:ID>\n")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("currencyID=\"EUR\"")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:CompanyID>IF-9</cbc:CompanyID>"))); // the IF stands in for a missing ICE
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:StreetName>12 bd Zerktouni, Casablanca</cbc:StreetName>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:Name>Société Nord</cbc:Name>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:StreetName>5 rue Ibn Sina, Tanger</cbc:StreetName>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:ID schemeID=\"ICE\">000000000000097</cbc:ID>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:RegistrationName>Société Nord</cbc:RegistrationName>\n        <cbc:CompanyID schemeID=\"ICE\">000000000000097</cbc:CompanyID>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:AllowanceTotalAmount currencyID=\"EUR\">5.00</cbc:AllowanceTotalAmount>")));
+    expectSchemaValid(xml);
+}
+
+TEST(UblInvoiceOfASale, RefundIsTypeCode381WithNegativeAmounts)
+{
+    SaleOrder sale = mixedSale();
+    sale.localRef = QStringLiteral("AV-TK-C01-2026-000007");
+    sale.items = {line(QStringLiteral("Huile d'olive"), QStringLiteral("HO"), 20, 60, -2)};
+    sale.totalHt = -100;
+    sale.totalVat = -20;
+    sale.totalTtc = -120;
+    const QString xml = Service::buildUbl21InvoiceXml(sale, nullptr, {});
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:InvoiceTypeCode>381</cbc:InvoiceTypeCode>")));
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Invoice ")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:TaxableAmount currencyID=\"MAD\">-100.00</cbc:TaxableAmount>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:InvoicedQuantity unitCode=\"C62\">-2</cbc:InvoicedQuantity>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:LineExtensionAmount currencyID=\"MAD\">-100.00</cbc:LineExtensionAmount>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:PriceAmount currencyID=\"MAD\">50.00</cbc:PriceAmount>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:PayableAmount currencyID=\"MAD\">-120.00</cbc:PayableAmount>")));
+    expectSchemaValid(xml);
+
+    // a negative line alone makes a refund, whatever the reference and the total
+    SaleOrder exchange = mixedSale();
+    exchange.items.append(line(QStringLiteral("Retour"), QString(), 20, 12, -1));
+    EXPECT_TRUE(Service::buildUbl21InvoiceXml(exchange, nullptr, {}).contains(QStringLiteral("<cbc:InvoiceTypeCode>381</cbc:InvoiceTypeCode>")));
+}
+
+TEST(UblInvoiceOfASale, SaleWithoutVatHasOneExemptSubtotal)
+{
+    SaleOrder sale = mixedSale();
+    sale.items = {line(QStringLiteral("Livre"), QString(), 0, 80, 1), line(QStringLiteral("Cahier"), QString(), 20, 12, 0)};
+    sale.totalHt = 80;
+    sale.totalVat = 0;
+    sale.totalTtc = 80;
+    const QString xml = Service::buildUbl21InvoiceXml(sale, nullptr, {});
+    EXPECT_EQ(xml.count(QStringLiteral("<cac:TaxSubtotal>")), 1);
+    EXPECT_TRUE(xml.contains(QStringLiteral(
+        "      <cbc:TaxableAmount currencyID=\"MAD\">80.00</cbc:TaxableAmount>\n"
+        "      <cbc:TaxAmount currencyID=\"MAD\">0.00</cbc:TaxAmount>\n"
+        "      <cac:TaxCategory>\n"
+        "        <cbc:ID>E</cbc:ID>\n"
+        "        <cbc:Percent>0.00</cbc:Percent>\n")));
+    // a line of quantity 0 at 12.00 TTC and 20 % shows its unit price without tax
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:InvoicedQuantity unitCode=\"C62\">0</cbc:InvoicedQuantity>\n"
+                                            "    <cbc:LineExtensionAmount currencyID=\"MAD\">0.00</cbc:LineExtensionAmount>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:PriceAmount currencyID=\"MAD\">10.00</cbc:PriceAmount>")));
+    expectSchemaValid(xml);
+}
