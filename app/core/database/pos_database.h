@@ -45,7 +45,9 @@ public:
 //
 // Threading: operations are synchronous and may be called from any thread; one recursive
 // mutex (the connection's) serialises every statement, and a transaction holds it until it
-// ends. Change streams are signals emitted after the write committed and delivered queued.
+// ends. The tenant switch and the restore close end the connection: no other thread may be
+// using it then. Change streams are signals emitted after the write committed and delivered
+// queued.
 class PosDatabase : public QObject {
     Q_OBJECT
 
@@ -88,6 +90,11 @@ public:
     static qint64 nextTempEntityId();
     // A temporary id that no row of `table` holds yet (the table name is one of ours).
     static qint64 freeTempEntityId(SqliteConnection& handle, const QString& table);
+    // The same on the open database, for the tables of records created offline: "products",
+    // "customers", "suppliers" or "warehouses" (any other name throws std::invalid_argument).
+    // Callers that store such a record under a temporary id take it from here, so that an
+    // upsert never replaces a record created offline in an earlier run.
+    qint64 nextFreeTempEntityId(const QString& table);
     // Stores a product created here; returns its id.
     qint64 createProduct(const Product& product, const QString& cashierName = QStringLiteral("Admin"),
         std::optional<qint64> supplierId = std::nullopt, std::optional<QString> supplierName = std::nullopt,

@@ -3,14 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QStandardPaths>
+
+#include "utils/preference_file.h"
 
 // Where the former product and sandboxed installs kept their data, on this platform:
 // - the data directory is the documents directory (where the database is resolved);
 // - an application's sandbox container is the Flatpak per-application folder
 //   ~/.var/app/<application id>/, with its documents in data/Documents and its preferences
 //   in config/;
-// - the preference file lives in the user's configuration folder (XDG_CONFIG_HOME).
+// - the preference file is the preference store's own JSON file in the user's configuration
+//   folder (XDG_CONFIG_HOME); the former product's lies beside it under its application id.
 
 namespace {
 
@@ -109,17 +113,25 @@ void PosDatabase::_migrateLegacyMacOsPreferences()
         const QString home = homeFolder();
         if (home.isEmpty())
             return;
-        const QString current = QDir(configFolder()).filePath(QStringLiteral("Kavri/") + QLatin1String(kCurrentAppId) + QStringLiteral(".json"));
+        const QString current = PreferenceFile::defaultPath();
         if (QFileInfo::exists(current))
             return;
+        const QString currentName = QFileInfo(current).fileName();
+        const QString legacyName = QLatin1String(kLegacyAppId) + QStringLiteral(".json");
         const QStringList candidates {
-            QDir(configFolder()).filePath(QStringLiteral("Morvel/") + QLatin1String(kLegacyAppId) + QStringLiteral(".json")),
-            containerFolder(home, kLegacyAppId) + QStringLiteral("/config/Morvel/") + QLatin1String(kLegacyAppId) + QStringLiteral(".json"),
-            containerFolder(home, kCurrentAppId) + QStringLiteral("/config/Kavri/") + QLatin1String(kCurrentAppId) + QStringLiteral(".json"),
+            QDir(configFolder()).filePath(legacyName),
+            containerFolder(home, kLegacyAppId) + QStringLiteral("/config/") + legacyName,
+            containerFolder(home, kCurrentAppId) + QStringLiteral("/config/") + currentName,
         };
         for (const QString& candidate : candidates) {
             if (!QFileInfo(candidate).isFile())
                 continue;
+            // The file is taken whole, as the current store's own format; a former product's
+            // property list is read key by key by the desktop host instead.
+            QFile file(candidate);
+            if (!file.open(QIODevice::ReadOnly) || !QJsonDocument::fromJson(file.readAll()).isObject())
+                return;
+            file.close();
             if (QDir().mkpath(QFileInfo(current).absolutePath()))
                 QFile::copy(candidate, current);
             return;

@@ -120,7 +120,8 @@ bool PosDatabase::_ensureTableColumns(SqliteConnection& handle, const QString& t
         for (const auto& [name, type] : columns) {
             if (existing.contains(name.toLower()))
                 continue;
-            handle.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3;").arg(table, name, type));
+            handle.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3;")
+                               .arg(SqliteConnection::quoteIdentifier(table), SqliteConnection::quoteIdentifier(name), type));
         }
         return true;
     } catch (const std::exception& error) {

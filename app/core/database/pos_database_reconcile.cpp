@@ -1,5 +1,7 @@
 #include "core/database/pos_database.h"
 
+#include "core/database/sync_queue_ids.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -116,42 +118,6 @@ void fillLocalOnlyFields(Product& incoming, const QVariantMap& local)
 
 } // namespace
 
-// Ids of the queue entries of one kind of record still waiting for the ERP.
-struct PendingQueueIds {
-    QSet<qint64> edits;
-    QSet<qint64> deletes;
-};
-
-static qint64 queueRowId(const QVariantMap& row)
-{
-    if (const std::optional<qint64> id = MapValues::integerOrText(row.value(QStringLiteral("local_id")).toString().trimmed()))
-        return *id;
-    bool ok = false;
-    const QVariant payload = JsonText::parse(row.value(QStringLiteral("payload")).toString().toUtf8(), &ok);
-    if (!ok)
-        return 0;
-    const std::optional<double> id = MapValues::number(payload.toMap().value(QStringLiteral("id")));
-    return id ? qint64(*id) : 0;
-}
-
-static void collectPendingQueueIds(SqliteConnection& handle, const QString& entityType, PendingQueueIds& ids)
-{
-    const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT action, local_id, payload, status FROM sync_queue "
-                                                                "WHERE entity_type = ? AND status IN ('pending', 'failed')"),
-        { entityType });
-    for (const QVariantMap& row : rows) {
-        const qint64 id = queueRowId(row);
-        if (id < 1)
-            continue;
-        const QString action = row.value(QStringLiteral("action")).toString();
-        const QString status = row.value(QStringLiteral("status")).toString();
-        if (action == QLatin1String("create") || action == QLatin1String("update"))
-            ids.edits.insert(id);
-        else if (action == QLatin1String("delete") && (status.isEmpty() || status == QLatin1String("pending")))
-            ids.deletes.insert(id);
-    }
-}
-
 void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qint64>& disabledRemoteIds)
 {
     SqliteConnection& handle = database();
@@ -160,7 +126,7 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
     PendingQueueIds pending;
     QSet<qint64> soldUnsent;
     try {
-        collectPendingQueueIds(handle, QStringLiteral("product"), pending);
+        pending.collect(handle, QStringLiteral("product"));
         if (!disabledRemoteIds.isEmpty()) {
             const QList<QVariantMap> sales = handle.query(QStringLiteral("SELECT items_json FROM sales WHERE sync_status = 'pending'"));
             for (const QVariantMap& sale : sales) {

@@ -277,12 +277,17 @@ bool PosDatabase::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
         } catch (const std::exception&) {
         }
         transaction.commit();
+    } catch (const std::exception& error) {
+        kDebug("PosDatabase") << "updateWarehouseIdInDatabase(" << oldId << "->" << newId << ") a échoué :" << error.what();
+        return false;
+    }
+    // The re-keying stands; a setting that cannot be saved now is not a failure of it.
+    try {
         DatabaseSettings* station = settings();
         if (station && station->warehouseId() == oldId)
             station->saveDolibarrWarehouseId(newId);
     } catch (const std::exception& error) {
-        kDebug("PosDatabase") << "updateWarehouseIdInDatabase(" << oldId << "->" << newId << ") a échoué :" << error.what();
-        return false;
+        kDebug("PosDatabase") << "updateWarehouseIdInDatabase: réglage d'entrepôt non enregistré :" << error.what();
     }
     return true;
 }

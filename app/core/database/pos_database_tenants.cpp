@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
 
 #include "utils/iso_date_time.h"
 #include "utils/map_values.h"
@@ -130,6 +131,18 @@ qint64 PosDatabase::freeTempEntityId(SqliteConnection& handle, const QString& ta
     qint64& last = lastTempEntityId();
     last = std::max(last, free);
     return free;
+}
+
+qint64 PosDatabase::nextFreeTempEntityId(const QString& table)
+{
+    static const QStringList offlineTables = { QStringLiteral("products"), QStringLiteral("customers"), QStringLiteral("suppliers"),
+        QStringLiteral("warehouses") };
+    if (!offlineTables.contains(table))
+        throw std::invalid_argument("table sans identifiant temporaire");
+    SqliteConnection& handle = database();
+    if (table == QLatin1String("warehouses"))
+        _createWarehousesTableIfNotExists(handle);
+    return freeTempEntityId(handle, table);
 }
 
 qint64 PosDatabase::createProduct(const Product& record, const QString& cashierName, std::optional<qint64> supplierId,

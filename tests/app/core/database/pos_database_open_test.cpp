@@ -70,6 +70,7 @@ TEST(PosDatabaseOpen, SchemaConstraintsHold)
 {
     TempDatabase t;
     SqliteConnection& conn = t.conn();
+    conn.execute(QStringLiteral("DELETE FROM products"));
     insertProduct(conn, 1, QStringLiteral("A-1"));
     EXPECT_THROW(insertProduct(conn, 2, QStringLiteral("A-1")), SqliteError);
     conn.execute(QStringLiteral("INSERT INTO users (name, role, permissions_json) VALUES ('Sara', 'cashier', '{}')"));
@@ -233,12 +234,24 @@ TEST(PosDatabaseTempIds, IncreaseAndSkipTakenIds)
     const qint64 base = PosDatabase::nextTempEntityId();
     conn.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                                 "INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
-                                "is_service, category) SELECT ? + i, 'R' || i, 'L', 1, 1, 20, 1, 0, 0, 'C' FROM n"),
+                                "is_service, category) SELECT ? + i, 'TAKEN-' || i, 'L', 1, 1, 20, 1, 0, 0, 'C' FROM n"),
         { base });
     const qint64 id = t.db->createProduct(productRow(0, QStringLiteral("NEW-1")));
     EXPECT_GT(id, base);
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE ref LIKE 'R%'")).toInt(), 20000);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE ref LIKE 'TAKEN-%'")).toInt(), 20000);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT ref FROM products WHERE id = ?"), { id }).toString(), QStringLiteral("NEW-1"));
+}
+
+TEST(PosDatabaseTempIds, FreeIdsForOtherOfflineRecords)
+{
+    TempDatabase t;
+    const qint64 base = PosDatabase::nextTempEntityId();
+    t.conn().execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                    "INSERT INTO customers (id, name, is_particulier) SELECT ? + i, 'Hors ligne', 1 FROM n"),
+        { base });
+    const qint64 id = t.db->nextFreeTempEntityId(QStringLiteral("customers"));
+    EXPECT_FALSE(t.conn().scalar(QStringLiteral("SELECT 1 FROM customers WHERE id = ?"), { id }).isValid());
+    EXPECT_THROW(t.db->nextFreeTempEntityId(QStringLiteral("sales; DROP TABLE x")), std::invalid_argument);
 }
 
 TEST(PosDatabaseTempIds, CreateProductKeepsOwnIdAndRecordsInitialStock)
@@ -261,7 +274,7 @@ TEST(PosDatabaseReset, ResetEverythingKeepsJournalAndReseedsFloors)
 {
     TempDatabase t;
     SqliteConnection& conn = t.conn();
-    insertProduct(conn, 1, QStringLiteral("A"));
+    insertProduct(conn, 1000, QStringLiteral("A"));
     conn.execute(QStringLiteral("INSERT INTO users (name, role, permissions_json) VALUES ('Sara', 'admin', '{}')"));
     conn.execute(QStringLiteral("INSERT INTO audit_logs (id, created_at, user_name, action) VALUES ('a1', 'x', 'Sara', 'login')"));
     conn.execute(QStringLiteral("DELETE FROM restaurant_tables WHERE id = 'tab_1'"));
@@ -276,4 +289,20 @@ TEST(PosDatabaseReset, ResetEverythingKeepsJournalAndReseedsFloors)
     EXPECT_EQ(t.count(QStringLiteral("restaurant_tables")), 12);
     EXPECT_EQ(t.count(QStringLiteral("product_modifier_groups")), 0);
     EXPECT_FALSE(QDir(images).exists());
+}
+
+TEST(PosDatabaseOpen, FailedCreateLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("odd.db"));
+    {
+        auto raw = rawFile(path);
+        raw->execute(QStringLiteral("CREATE TABLE other (x)"));
+        raw->execute(QStringLiteral("CREATE VIEW products AS SELECT x FROM other"));
+    }
+    PosDatabase db(path);
+    EXPECT_THROW(db.database(), SqliteError);
+    auto raw = rawFile(path);
+    EXPECT_EQ(raw->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+    EXPECT_EQ(raw->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt(), 2);
 }

@@ -115,7 +115,7 @@ TEST(TemporaryIdRemap, FailureIsReportedAndNothingPublished)
     // A guard in the file refuses the change of the product's id.
     conn.execute(QStringLiteral("CREATE TRIGGER keep_ids BEFORE UPDATE OF id ON products BEGIN SELECT RAISE(ABORT, 'refus'); END"));
     QSignalSpy spy(t.db.get(), &PosDatabase::onProductIdRemapped);
-    EXPECT_FALSE(t.db->updateProductIdInDatabase(kTemp, 57, QStringLiteral("TMP")));
+    EXPECT_FALSE(t.db->updateProductIdInDatabase(kTemp, 5057, QStringLiteral("TMP")));
     QCoreApplication::processEvents();
     EXPECT_EQ(spy.count(), 0);
     EXPECT_TRUE(t.db->getProductById(kTemp).has_value());

@@ -1,0 +1,117 @@
+#include "core/database/pos_database.h"
+
+#include "core/database/sync_queue_ids.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+
+#include "utils/json_text.h"
+#include "utils/map_values.h"
+
+namespace {
+
+QVariant orNull(const std::optional<QString>& value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+double number(const QVariant& value)
+{
+    return MapValues::number(value).value_or(0);
+}
+
+} // namespace
+
+void PosDatabase::upsertCustomers(const QList<Customer>& customers)
+{
+    SqliteConnection& handle = database();
+    PendingQueueIds pending;
+    QHash<qint64, double> creditDelta;
+    try {
+        pending.collect(handle, QStringLiteral("customer"));
+        const QList<QVariantMap> sales = handle.query(QStringLiteral(
+            "SELECT customer_id, total_ttc, payment_method, credit_amount FROM sales WHERE sync_status != 'synced'"));
+        for (const QVariantMap& sale : sales) {
+            const qint64 customer = MapValues::integerOrText(sale.value(QStringLiteral("customer_id"))).value_or(0);
+            if (customer < 1)
+                continue;
+            const double total = number(sale.value(QStringLiteral("total_ttc")));
+            const double credit = number(sale.value(QStringLiteral("credit_amount")));
+            const bool onCredit = sale.value(QStringLiteral("payment_method")).toString().toLower() == QLatin1String("credit");
+            if (total > 0.005) {
+                if (credit > 0.005)
+                    creditDelta[customer] += credit;
+                else if (onCredit)
+                    creditDelta[customer] += total;
+            } else if (total < -0.005 && onCredit) {
+                creditDelta[customer] -= std::abs(credit) > 0.005 ? std::abs(credit) : std::abs(total);
+            }
+        }
+        const QList<QVariantMap> payments = handle.query(
+            QStringLiteral("SELECT payload FROM sync_queue WHERE entity_type = 'credit_payment' AND status = 'pending'"));
+        for (const QVariantMap& row : payments) {
+            bool ok = false;
+            const QVariantMap payload = JsonText::parse(row.value(QStringLiteral("payload")).toString().toUtf8(), &ok).toMap();
+            if (!ok)
+                continue;
+            const qint64 customer = MapValues::integerOrText(payload.value(QStringLiteral("customer_id"))).value_or(0);
+            const double amount = number(payload.value(QStringLiteral("amount")));
+            if (customer > 0 && amount > 0.005)
+                creditDelta[customer] -= amount;
+        }
+    } catch (const std::exception&) {
+    }
+
+    Transaction transaction(handle);
+    QHash<qint64, QVariantMap> locals;
+    for (const QVariantMap& row : handle.query(QStringLiteral("SELECT id, credit_limit, loyalty_points, is_wholesale FROM customers"))) {
+        const qint64 id = MapValues::integerOrText(row.value(QStringLiteral("id"))).value_or(0);
+        if (id >= 1)
+            locals.insert(id, row);
+    }
+    for (const Customer& customer : customers) {
+        if (pending.deletes.contains(customer.id))
+            continue;
+        const double balance = std::max(0.0, customer.outstandingBalance + creditDelta.value(customer.id, 0.0));
+        if (pending.edits.contains(customer.id)) {
+            if (handle.update(QStringLiteral("UPDATE customers SET outstanding_balance = ? WHERE id = ?"), { balance, customer.id }) > 0)
+                continue;
+        }
+        const QVariantMap local = locals.value(customer.id);
+        const double creditLimit = customer.creditLimit > 0.005 ? customer.creditLimit : number(local.value(QStringLiteral("credit_limit")));
+        const double loyalty = customer.loyaltyPoints > 0.005 ? customer.loyaltyPoints : number(local.value(QStringLiteral("loyalty_points")));
+        const bool wholesale = customer.isWholesale || MapValues::flag(local.value(QStringLiteral("is_wholesale")));
+        handle.execute(QStringLiteral("INSERT OR REPLACE INTO customers (id, name, phone, email, address, town, ice, is_particulier, "
+                                      "outstanding_balance, credit_limit, loyalty_points, is_wholesale) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            { customer.id, customer.name, orNull(customer.phone), orNull(customer.email), orNull(customer.address), orNull(customer.town),
+                orNull(customer.ice), customer.isParticulier != 0 ? 1 : 0, balance, creditLimit, loyalty, wholesale ? 1 : 0 });
+    }
+    transaction.commit();
+}
+
+void PosDatabase::upsertSuppliers(const QList<Supplier>& suppliers)
+{
+    SqliteConnection& handle = database();
+    PendingQueueIds pending;
+    try {
+        pending.collect(handle, QStringLiteral("supplier"));
+    } catch (const std::exception&) {
+    }
+    Transaction transaction(handle);
+    QSet<qint64> existing;
+    for (const QVariantMap& row : handle.query(QStringLiteral("SELECT id FROM suppliers WHERE id > 0")))
+        existing.insert(row.value(QStringLiteral("id")).toLongLong());
+    for (const Supplier& supplier : suppliers) {
+        if (pending.deletes.contains(supplier.id))
+            continue;
+        if (pending.edits.contains(supplier.id) && existing.contains(supplier.id))
+            continue;
+        handle.execute(QStringLiteral("INSERT OR REPLACE INTO suppliers (id, name, phone, email, address, town, ice, code_fournisseur) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            { supplier.id, supplier.name, orNull(supplier.phone), orNull(supplier.email), orNull(supplier.address), orNull(supplier.town),
+                orNull(supplier.ice), orNull(supplier.code_fournisseur) });
+    }
+    transaction.commit();
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "database_test_support.h"
+
+namespace {
+
+Customer erpCustomer(qint64 id, const QString& name, double balance)
+{
+    Customer c;
+    c.id = id;
+    c.name = name;
+    c.phone = QStringLiteral("0600000000");
+    c.isParticulier = 0;
+    c.outstandingBalance = balance;
+    return c;
+}
+
+Supplier erpSupplier(qint64 id, const QString& name)
+{
+    Supplier s;
+    s.id = id;
+    s.name = name;
+    return s;
+}
+
+double balanceOf(TempDatabase& t, qint64 id)
+{
+    return t.conn().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = ?"), { id }).toDouble();
+}
+
+} // namespace
+
+TEST(CustomerReconcile, BalanceCountsUnsentCredit)
+{
+    TempDatabase t;
+    SqliteConnection& conn = t.conn();
+    insertSale(conn, QStringLiteral("a"), QStringLiteral("[]"), 40, QStringLiteral("pending"), QStringLiteral("T-1"), QVariant(),
+        QStringLiteral("credit"), 40, 1);
+    queue(conn, QStringLiteral("credit_payment"), QStringLiteral("create"), QStringLiteral("p"), QStringLiteral(R"({"customer_id":1,"amount":25})"));
+    insertSale(conn, QStringLiteral("b"), QStringLiteral("[]"), 100, QStringLiteral("failed"), QStringLiteral("T-2"), QVariant(),
+        QStringLiteral("card"), 30, 2);
+    insertSale(conn, QStringLiteral("c"), QStringLiteral("[]"), 15, QStringLiteral("pending"), QStringLiteral("T-3"), QVariant(),
+        QStringLiteral("Credit"), 0, 2);
+    insertSale(conn, QStringLiteral("d"), QStringLiteral("[]"), -20, QStringLiteral("pending"), QStringLiteral("AV-1"), QVariant(),
+        QStringLiteral("credit"), 0, 3);
+    insertSale(conn, QStringLiteral("e"), QStringLiteral("[]"), 500, QStringLiteral("synced"), QStringLiteral("T-4"), QVariant(),
+        QStringLiteral("credit"), 500, 3);
+    queue(conn, QStringLiteral("credit_payment"), QStringLiteral("create"), QStringLiteral("q"), QStringLiteral(R"({"customer_id":4,"amount":50})"));
+    t.db->upsertCustomers({ erpCustomer(1, QStringLiteral("Un"), 100), erpCustomer(2, QStringLiteral("Deux"), 0),
+        erpCustomer(3, QStringLiteral("Trois"), 50), erpCustomer(4, QStringLiteral("Quatre"), 10) });
+    EXPECT_DOUBLE_EQ(balanceOf(t, 1), 115.0);
+    EXPECT_DOUBLE_EQ(balanceOf(t, 2), 45.0);
+    EXPECT_DOUBLE_EQ(balanceOf(t, 3), 30.0);
+    EXPECT_DOUBLE_EQ(balanceOf(t, 4), 0.0);
+}
+
+TEST(CustomerReconcile, LocalWorkWaitingInTheQueueIsKept)
+{
+    TempDatabase t;
+    SqliteConnection& conn = t.conn();
+    conn.execute(QStringLiteral("INSERT INTO customers (id, name, phone, is_particulier, loyalty_points, is_wholesale, credit_limit) VALUES "
+                                "(1, 'Local', '0611', 0, 0, 0, 0), (2, 'Fidèle', NULL, 0, 120, 1, 300), (5, 'Hors ERP', NULL, 1, 0, 0, 0), "
+                                "(6, 'Supprimé', NULL, 1, 0, 0, 0)"));
+    queue(conn, QStringLiteral("customer"), QStringLiteral("update"), QStringLiteral("1"), QStringLiteral("{}"));
+    queue(conn, QStringLiteral("customer"), QStringLiteral("create"), QStringLiteral("3"), QStringLiteral("{}"), QStringLiteral("failed"));
+    queue(conn, QStringLiteral("customer"), QStringLiteral("delete"), QStringLiteral("6"), QStringLiteral("{}"));
+    insertSale(conn, QStringLiteral("a"), QStringLiteral("[]"), 30, QStringLiteral("pending"), QStringLiteral("T"), QVariant(),
+        QStringLiteral("credit"), 30, 1);
+    t.db->upsertCustomers({ erpCustomer(1, QStringLiteral("ERP"), 10), erpCustomer(2, QStringLiteral("Fidèle ERP"), 0),
+        erpCustomer(3, QStringLiteral("Nouveau"), 0), erpCustomer(6, QStringLiteral("Revenu"), 0) });
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT name || '/' || phone FROM customers WHERE id = 1")).toString(), QStringLiteral("Local/0611"));
+    EXPECT_DOUBLE_EQ(balanceOf(t, 1), 40.0);
+    const QVariantMap loyal = conn.query(QStringLiteral("SELECT * FROM customers WHERE id = 2")).first();
+    EXPECT_EQ(loyal.value(QStringLiteral("name")).toString(), QStringLiteral("Fidèle ERP"));
+    EXPECT_DOUBLE_EQ(loyal.value(QStringLiteral("loyalty_points")).toDouble(), 120.0);
+    EXPECT_DOUBLE_EQ(loyal.value(QStringLiteral("credit_limit")).toDouble(), 300.0);
+    EXPECT_EQ(loyal.value(QStringLiteral("is_wholesale")).toInt(), 1);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT name FROM customers WHERE id = 3")).toString(), QStringLiteral("Nouveau"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT name FROM customers WHERE id = 5")).toString(), QStringLiteral("Hors ERP"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT name FROM customers WHERE id = 6")).toString(), QStringLiteral("Supprimé"));
+}
+
+TEST(SupplierReconcile, QueuedEditsAndDeletes)
+{
+    TempDatabase t;
+    SqliteConnection& conn = t.conn();
+    conn.execute(QStringLiteral("INSERT INTO suppliers (id, name) VALUES (1, 'Local 1'), (2, 'Local 2'), (3, 'Local 3'), (4, 'Local 4')"));
+    queue(conn, QStringLiteral("supplier"), QStringLiteral("update"), QStringLiteral("1"), QStringLiteral("{}"), QStringLiteral("failed"));
+    queue(conn, QStringLiteral("supplier"), QStringLiteral("delete"), QStringLiteral("2"), QStringLiteral("{}"), QStringLiteral("failed"));
+    queue(conn, QStringLiteral("supplier"), QStringLiteral("delete"), QStringLiteral("3"), QStringLiteral("{}"));
+    t.db->upsertSuppliers({ erpSupplier(1, QStringLiteral("ERP 1")), erpSupplier(2, QStringLiteral("ERP 2")), erpSupplier(3, QStringLiteral("ERP 3")),
+        erpSupplier(5, QStringLiteral("ERP 5")) });
+    const auto name = [&conn](int id) { return conn.scalar(QStringLiteral("SELECT name FROM suppliers WHERE id = ?"), { id }).toString(); };
+    EXPECT_EQ(name(1), QStringLiteral("Local 1"));
+    EXPECT_EQ(name(2), QStringLiteral("ERP 2"));
+    EXPECT_EQ(name(3), QStringLiteral("Local 3"));
+    EXPECT_EQ(name(4), QStringLiteral("Local 4"));
+    EXPECT_EQ(name(5), QStringLiteral("ERP 5"));
+}
