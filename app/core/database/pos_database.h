@@ -278,7 +278,7 @@ private:
     qint64 _saleStockWarehouseId() const;
     bool _enforcePositiveStockSetting() const;
     void _applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
-        bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
+        bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
         QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals);
     void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
         bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
