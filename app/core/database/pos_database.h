@@ -223,6 +223,24 @@ public:
         const QString& productLabel, double quantity, const QString& saleCreatedAtIso, const QString& localRef,
         bool enforcePositiveStock, qint64 warehouseId);
 
+    // ----- reading sales and synchronisation states ------------------------------------------
+    // Rows back to tickets. Only the products that the lines name are read. A row whose
+    // items_json or a line of it cannot be read is returned with placeholder lines and its id
+    // added to `unreadableSaleIds`; it never makes the whole read fail.
+    QList<SaleOrder> _parseSalesRows(const QList<QVariantMap>& rows, QStringList* unreadableSaleIds = nullptr);
+    std::optional<SaleOrder> getSaleByRefOrBarcode(const QString& input);
+    static bool looksLikeTicketScan(const QString& text);
+    QList<SaleOrder> getRecentSales(int limit);
+    QList<SaleOrder> getSalesHistory();
+    QList<SaleOrder> searchSalesIncludingImei(const QString& query);
+    QList<SaleOrder> getSalesByCustomer(qint64 customerId, const QString& customerName,
+        const std::optional<QDateTime>& startDate = std::nullopt, const std::optional<QDateTime>& endDate = std::nullopt);
+    void markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef);
+    void recordSaleSyncError(const QString& saleId, const QString& message);
+    QList<SaleOrder> getPendingSales();
+    void markSaleDelegatedToMaster(const QString& saleId);
+    QList<SaleOrder> getPendingMasterRelaySales();
+
     // ----- shifts -------------------------------------------------------------------------------
     void insertShift(const Shift& shift);
     void updateShift(const Shift& shift);
