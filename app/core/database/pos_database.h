@@ -18,6 +18,7 @@
 
 #include "core/database/pending_stock_deltas.h"
 #include "core/database/product_id_remap.h"
+#include "core/database/refund_request.h"
 #include "core/database/sale_write_options.h"
 #include "core/database/sqlite_connection.h"
 #include "core/services/fiscal_hash_chain.h"
@@ -240,6 +241,14 @@ public:
     QList<SaleOrder> getPendingSales();
     void markSaleDelegatedToMaster(const QString& saleId);
     QList<SaleOrder> getPendingMasterRelaySales();
+
+    // ----- refunds -------------------------------------------------------------------------------
+    // The refund ticket "AV-" + ticket ref (then "-R2", "-R3", ...) with its return records,
+    // serial states, restock, customer credit and drawer effect, in one transaction.
+    SaleOrder createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
+        const QString& reason, const QString& refundMethod, const QString& cashierName, bool restockByDefault,
+        const RefundChoices& choices = {});
+    QList<SaleOrder> getRefundsForOriginalRef(const QString& originalRef);
 
     // ----- shifts -------------------------------------------------------------------------------
     void insertShift(const Shift& shift);
