@@ -250,6 +250,15 @@ public:
         const RefundChoices& choices = {});
     QList<SaleOrder> getRefundsForOriginalRef(const QString& originalRef);
 
+    // ----- cancellation ----------------------------------------------------------------------------
+    // Cancels a ticket: its fiscal row stays, marked cancelled (cancelled_at, sync_status
+    // "cancelled"), and every effect (stock, serials, combo components, credit, vouchers,
+    // points, shift takings, kitchen order) is reversed in one transaction; a failure rolls all
+    // of it back and reaches the caller. False when no ticket has that id or it is cancelled.
+    bool deleteSale(const QString& saleId, bool restoreStock);
+    bool _restoreBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
+        const QString& productLabel, double quantity, const QString& saleRef, qint64 warehouseId);
+
     // ----- shifts -------------------------------------------------------------------------------
     void insertShift(const Shift& shift);
     void updateShift(const Shift& shift);
