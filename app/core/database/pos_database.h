@@ -28,6 +28,7 @@
 #include "models/product.h"
 #include "models/sale_order.h"
 #include "models/shift.h"
+#include "models/store_voucher.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
@@ -259,6 +260,41 @@ public:
     bool _restoreBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
         const QString& productLabel, double quantity, const QString& saleRef, qint64 warehouseId);
 
+    // ----- store vouchers and loyalty points --------------------------------------------------
+    StoreVoucher createStoreVoucher(double amount, const QString& createdBy, qint64 customerId, const std::optional<QString>& customerName,
+        const QString& notes, const std::optional<QString>& sourceSaleRef);
+    std::optional<StoreVoucher> getStoreVoucherByCode(const QString& code);
+    // Read and write in one transaction.
+    std::optional<StoreVoucher> redeemStoreVoucher(const QString& code, const QString& saleId, double amount);
+    double adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
+        const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes);
+
+    // ----- parked tickets ---------------------------------------------------------------------
+    void parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
+        const std::optional<QString>& note, const std::optional<QString>& stationCode = std::nullopt,
+        const std::optional<QString>& stationName = std::nullopt, const std::optional<QString>& cashierName = std::nullopt);
+    // Throws RecordFormatError when customer_id is present but not a number.
+    void upsertParkedOrderRaw(const QVariantMap& row);
+    QList<QVariantMap> getParkedOrders();
+    // Every line comes back; a line whose article is gone gets a placeholder product.
+    // Throws RecordFormatError when the text is not a JSON array.
+    QList<CartItem> parseParkedItems(const QString& itemsJson);
+    // The row taken by exactly one caller, or none.
+    std::optional<QVariantMap> claimParkedOrder(const QString& id);
+    void deleteParkedOrder(const QString& id);
+
+    // ----- tickets of other stations and idempotency keys ------------------------------------
+    // Stored once per id; a refund ticket goes through the refund path (restock, no fiscal link).
+    RemoteSaleResult insertRemoteSaleFromLane(const SaleOrder& order, bool pushToErp);
+    // The answer is bound to the key, the calling device and the route.
+    void saveIdempotentResponse(const QString& key, const QString& responseJson, const QString& deviceId, const QString& route);
+    std::optional<QString> getIdempotentResponse(const QString& key, const QString& deviceId, const QString& route);
+
+    // ----- customer credit settlement -------------------------------------------------------------
+    void settleCustomerCredit(qint64 customerId, double amount, PaymentMethodType method, const QString& reference, bool allSynced,
+        const QSet<qint64>& syncedInvoiceIds);
+    static QString _normalizeSettlementTender(const QString& method);
+
     // ----- shifts -------------------------------------------------------------------------------
     void insertShift(const Shift& shift);
     void updateShift(const Shift& shift);
@@ -319,4 +355,5 @@ private:
     void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
         bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
     void _writeShiftRow(const Shift& shift, bool insert);
+    void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
 };
