@@ -16,6 +16,7 @@
 #include "core/hardware/printer_result.h"
 #include "models/print_job.h"
 
+class PosDatabase;
 class PrinterService;
 class PrintJobStore;
 
@@ -34,6 +35,10 @@ public:
 
     // The store of the jobs and the printer service that sends them; neither is owned.
     void setStore(PrintJobStore* store);
+    // The call start-up makes once the tenant database is open, before initRuntime: the jobs
+    // are kept from then on in its print_jobs table (a store owned by this service). Jobs
+    // queued in memory before then are moved into it, so none is lost.
+    void useDatabase(PosDatabase& database);
     void setPrinterService(PrinterService* printer);
     void setClock(std::function<QDateTime()> clock);
     void setAutoRetryInterval(int milliseconds);

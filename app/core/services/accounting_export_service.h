@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class PosDatabase;
 struct Customer;
 struct Product;
 struct SaleOrder;
@@ -38,6 +39,8 @@ public:
     // duty on the cash part.
     static QString buildSalesAndTvaJournalCsv(const std::vector<SaleOrder>& sales, bool trackCashStampDuty025);
     static QString buildZReportsCsv(const std::vector<Shift>& shifts);
+    // The Z archive of the 500 most recent local sessions, newest first, whatever the period.
+    static QString buildZReportsCsv(PosDatabase& database);
     static QString buildStockValuationCsv(const std::vector<Product>& products);
     static QString buildCustomerBalancesCsv(const std::vector<Customer>& customers);
 

@@ -8,6 +8,7 @@
 
 #include "core/services/fiscal_hash_chain.h"
 
+class PosDatabase;
 struct Customer;
 struct SaleOrder;
 class QWidget;
@@ -97,6 +98,23 @@ public:
     // chain order; the verdict of FiscalHashChain::verify, unchanged.
     static FiscalHashChain::Report verifyIntegrity(const std::vector<FiscalHashChain::SaleRow>& sales,
                                                    const std::vector<FiscalHashChain::ShiftRow>& shifts);
+    // The check of the stored chains of the process-wide database (or of `database`): the
+    // verdict of PosDatabase::verifyFiscalHashChain, unchanged. Database errors are thrown.
+    static FiscalHashChain::Report verifyIntegrity();
+    static FiscalHashChain::Report verifyIntegrity(PosDatabase& database);
+
+    // The journal of the 5,000 most recent sales, newest first; nothing when no sale is stored.
+    static std::optional<QString> buildCncFecCsv(PosDatabase& database, const QString& currency);
+
+    // The invoice of the most recently created sale (refunds included) and the file name to
+    // propose for it: "facture_ubl21_", the ERP invoice reference (else the fiscal number), ".xml".
+    struct LatestUblInvoice {
+        QString xml;
+        QString suggestedFileName;
+    };
+    // Nothing when no sale is stored. The customer record is the one with the sale's customer id,
+    // when there is one.
+    static std::optional<LatestUblInvoice> buildLatestUbl21Invoice(PosDatabase& database, const CompanySettings& company);
 
     // The UBL 2.1 invoice of one ticket, with the Moroccan identifiers of seller and buyer.
     // `customer` is the sale's customer record, or null when none has its id.
