@@ -14,3 +14,16 @@ function(kavri_glob_sources out_var)
   endforeach()
   set(${out_var} ${result} PARENT_SCOPE)
 endfunction()
+
+# AUTOMOC under Ninja re-runs only when a file it already scanned changed, so a header that a
+# re-glob adds would never get its moc file. Each target therefore carries a generated header
+# listing its sources: it is rewritten exactly when the list changes, and since moc scans it,
+# that change re-runs moc over the new list.
+function(kavri_automoc_follows_sources target)
+  get_target_property(sources ${target} SOURCES)
+  list(SORT sources)
+  string(REPLACE ";" "\n// " listing "${sources}")
+  set(header ${CMAKE_CURRENT_BINARY_DIR}/${target}_source_list.h)
+  file(CONFIGURE OUTPUT ${header} CONTENT "// Generated: the sources of ${target}.\n// ${listing}\n" @ONLY)
+  target_sources(${target} PRIVATE ${header})
+endfunction()

@@ -1,5 +1,6 @@
 #include "host_platform_services.h"
 
+#include <QApplication>
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
@@ -71,8 +72,14 @@ QString AudioPlaybackService::resolveAsset(const QString& path)
 PlatformReply AudioPlaybackService::handle(const QString& method, const QVariantMap& arguments)
 {
     if (method == QLatin1String("stop")) {
-        if (_player)
-            _player->stop();
+        for (auto& entry : _players)
+            entry.second.player->stop();
+        return PlatformReply::ok(true);
+    }
+    if (method == QLatin1String("systemSound")) {
+        // The desktop has a bell for alerts and no standard click.
+        if (textArgument(arguments, "sound") == QLatin1String("alert"))
+            QApplication::beep();
         return PlatformReply::ok(true);
     }
     if (method != QLatin1String("play"))
@@ -80,16 +87,17 @@ PlatformReply AudioPlaybackService::handle(const QString& method, const QVariant
     const QString file = resolveAsset(textArgument(arguments, "path"));
     if (file.isEmpty())
         return PlatformReply::error(QStringLiteral("NOT_FOUND"), QStringLiteral("Fichier son introuvable"));
-    if (!_player) {
-        _output = std::make_unique<QAudioOutput>();
-        _player = std::make_unique<QMediaPlayer>();
-        _player->setAudioOutput(_output.get());
+    Player& entry = _players[textArgument(arguments, "player")];
+    if (!entry.player) {
+        entry.output = std::make_unique<QAudioOutput>();
+        entry.player = std::make_unique<QMediaPlayer>();
+        entry.player->setAudioOutput(entry.output.get());
     }
     const QVariant volume = arguments.value(QStringLiteral("volume"));
-    _output->setVolume(volume.canConvert<double>() && volume.isValid() ? qBound(0.0, volume.toDouble(), 1.0) : 1.0);
-    _player->stop();
-    _player->setSource(QUrl::fromLocalFile(file));
-    _player->play();
+    entry.output->setVolume(volume.canConvert<double>() && volume.isValid() ? qBound(0.0, volume.toDouble(), 1.0) : 1.0);
+    entry.player->stop();
+    entry.player->setSource(QUrl::fromLocalFile(file));
+    entry.player->play();
     return PlatformReply::ok(true);
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
 class QAudioOutput;
@@ -17,9 +18,10 @@ class QMediaPlayer;
 class QWidget;
 
 // "com.kavri.pos/audio"
-//   "play" {path: text, volume?: 0…1} -> true; a relative path is an asset below
+//   "play" {player?: name, path: text, volume?: 0…1} -> true; a relative path is an asset below
 //          <executable folder>/assets or ./assets; "NOT_FOUND" when no such file
-//   "stop"                            -> true
+//   "stop"                            -> true (every player)
+//   "systemSound" {sound: "click" or "alert"} -> true; an alert rings the bell
 class AudioPlaybackService : public PlatformChannelHandler {
 public:
     AudioPlaybackService();
@@ -29,8 +31,12 @@ public:
     static QString resolveAsset(const QString& path);
 
 private:
-    std::unique_ptr<QAudioOutput> _output;
-    std::unique_ptr<QMediaPlayer> _player;
+    struct Player {
+        std::unique_ptr<QAudioOutput> output;
+        std::unique_ptr<QMediaPlayer> player;
+    };
+    // One player per name, so a short click never cuts an alert that is still playing.
+    std::map<QString, Player> _players;
 };
 
 // "com.kavri.pos/file_selector"; every method answers the chosen path, or null when cancelled.

@@ -1,0 +1,26 @@
+#include "core/hardware/barcode_scanner_listener.h"
+
+#include <QVBoxLayout>
+
+BarcodeScannerListener::BarcodeScannerListener(QWidget* child, BarcodeScannerService::Callback onScanned,
+                                               QWidget* parent, BarcodeScannerService* service)
+    : QWidget(parent)
+    , _service(service ? service : &BarcodeScannerService::instance())
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (child)
+        layout->addWidget(child);
+    _service->addListenerCallback(this, std::move(onScanned));
+}
+
+BarcodeScannerListener::~BarcodeScannerListener()
+{
+    _service->removeListenerCallback(this);
+}
+
+void BarcodeScannerListener::setCallback(BarcodeScannerService::Callback onScanned)
+{
+    _service->removeListenerCallback(this);
+    _service->addListenerCallback(this, std::move(onScanned));
+}

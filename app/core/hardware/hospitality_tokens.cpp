@@ -1,0 +1,59 @@
+#include "core/hardware/hospitality_tokens.h"
+
+#include <initializer_list>
+
+namespace {
+
+bool containsAny(const QString& text, std::initializer_list<const char*> words)
+{
+    for (const char* word : words)
+        if (text.contains(QString::fromUtf8(word)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+const QRegularExpression& HospitalityTokens::_frenchTeaPattern()
+{
+    // Without Unicode properties, \b and \w are ASCII: accented letters are not word characters.
+    static const QRegularExpression pattern(
+        QString::fromUtf8("\\bth[eé]\\b(?:\\s+(?:vert|noir|menthe|glac|chaud|citron|infus|marocain|à|a))?"));
+    return pattern;
+}
+
+bool HospitalityTokens::_isTeaDrink(const QString& text)
+{
+    if (text.contains(QString::fromUtf8("thé")))
+        return true;
+    static const QRegularExpression namedTea(
+        QString::fromUtf8("\\bthe\\s+(?:vert|noir|menthe|glac|chaud|citron|infus|marocain|à|a)\\b"));
+    if (namedTea.match(text).hasMatch())
+        return true;
+    if (_frenchTeaPattern().match(text).hasMatch())
+        return !text.contains(QLatin1String("the "));
+    return false;
+}
+
+CourseType HospitalityTokens::inferCourseForProduct(const Product& product)
+{
+    const QString defaultCourse = product.defaultCourse.value_or(QString()).trimmed();
+    if (!defaultCourse.isEmpty())
+        return courseTypeFromString(defaultCourse);
+
+    const QString text = (product.category + QLatin1Char(' ') + product.label).toLower();
+    // "eau" inside a cake's name is no water.
+    QString withoutCakes = text;
+    withoutCakes.remove(QString::fromUtf8("gâteau")).remove(QStringLiteral("gateau"));
+    if (containsAny(text, {"boisson", "soda", "jus"}) || withoutCakes.contains(QLatin1String("eau"))
+        || containsAny(text, {"café", "cafe", "espresso", "expresso", "cappuccino", "latte"}) || _isTeaDrink(text)
+        || containsAny(text, {"citronnade", "limonade", "milkshake", "smoothie", "mojito", "cocktail", "drink"}))
+        return CourseType::drinks;
+    if (containsAny(text, {"dessert", "glace", "tiramisu", "gâteau", "gateau", "crêpe", "crepe", "gaufre", "pâtisserie", "patisserie"}))
+        return CourseType::dessert;
+    if (containsAny(text, {"entrée", "entree", "soupe", "tapas", "starter"}))
+        return CourseType::starter;
+    if (containsAny(text, {"accompagnement", "frite", "garniture"}))
+        return CourseType::side;
+    return CourseType::main;
+}

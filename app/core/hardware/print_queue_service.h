@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "core/hardware/printer_result.h"
+#include "models/print_job.h"
+
+class PrinterService;
+class PrintJobStore;
+
+// Keeps failed prints so that no ticket is lost: each becomes a job of the store with its raw
+// bytes, retried every 20 seconds up to 5 times, or by hand (retry, reroute, discard).
+// Runs on the UI thread; sends go through the printer service's asynchronous transports.
+class PrintQueueService : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxAttempts = 5;
+    static constexpr int kAutoRetryIntervalMs = 20000;
+
+    static PrintQueueService& instance();
+    explicit PrintQueueService(QObject* parent = nullptr);
+
+    // The store of the jobs and the printer service that sends them; neither is owned.
+    void setStore(PrintJobStore* store);
+    void setPrinterService(PrinterService* printer);
+    void setClock(std::function<QDateTime()> clock);
+    void setAutoRetryInterval(int milliseconds);
+
+    QList<PrintJob> jobs() const { return _jobs; }
+    int failedCount() const;
+    int failedCountNotifier() const { return _failedCount; }
+
+    void refresh();
+    void attachDatabaseListener();
+    // Store errors reach the caller.
+    PrintJob enqueueFailedJob(const QByteArray& bytes, const QString& jobType, const QString& lastError,
+                              const QString& orderRef, const QString& targetPrinter);
+
+    // Puts jobs that a stopped process left "retrying" back to "failed", listens to the store,
+    // loads the jobs and, when asked, starts the automatic retry.
+    void initRuntime(bool autoRetry);
+    void startAutoRetry();
+    void stopAutoRetry();
+    bool isAutoRetryRunning() const { return _autoRetryTimer && _autoRetryTimer->isActive(); }
+
+    QFuture<int> retryEligibleJobs();
+    QFuture<bool> retryJob(const QString& id);
+    QFuture<bool> rerouteJob(const QString& id, const QString& target);
+    void discardJob(const QString& id);
+
+    static QString labelForJobType(const QString& type);
+
+signals:
+    // Emitted on every reload, and with the waiting count for the sales screen's badge.
+    void changed();
+    void failedCountChanged(int count);
+
+private:
+    std::optional<PrintJob> findJob(const QString& id);
+    QFuture<PrinterResult> sendToTarget(const QByteArray& bytes, const QString& target);
+    void retryNext(std::shared_ptr<QList<QString>> ids, std::shared_ptr<int> printed,
+                   std::shared_ptr<QPromise<int>> promise);
+
+    QList<PrintJob> _jobs;
+    int _failedCount = 0;
+    std::unique_ptr<QTimer> _autoRetryTimer;
+    int _autoRetryIntervalMs = kAutoRetryIntervalMs;
+    QMetaObject::Connection _queueSubscription;
+    bool _retryInProgress = false;
+    QPointer<PrintJobStore> _store;
+    PrinterService* _printer = nullptr;
+    std::function<QDateTime()> _clock;
+};

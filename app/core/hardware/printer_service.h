@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/hardware/esc_pos_builder.h"
+#include "core/hardware/paper_size_width.h"
+#include "core/hardware/printer_result.h"
+#include "core/hardware/printer_settings.h"
+#include "core/hardware/receipt_settings.h"
+#include "models/sale_order.h"
+
+// Named arguments of sendBytesToPrinter.
+struct PrintOverrides {
+    int copies = 1;
+    std::optional<QString> printerTypeOverride;
+    std::optional<QString> printerIpOverride;
+    std::optional<int> printerPortOverride;
+    std::optional<QString> systemPrinterOverride;
+};
+
+// The process-wide service through which every printed document reaches the receipt printer:
+// network (raw TCP), USB device file or the system spooler (lp/lpstat).
+//
+// Threading: the asynchronous operations read the settings on the calling (UI) thread and do
+// their blocking I/O on a worker thread; their futures complete there. The probe outcome is
+// stored on the service's own thread. The *Blocking functions are for worker threads only.
+class PrinterService : public QObject {
+    Q_OBJECT
+
+public:
+    static PrinterService& instance();
+    explicit PrinterService(QObject* parent = nullptr);
+
+    // --- what the service is given (the settings store plugs itself in here) ---
+    void setSettingsReader(std::function<PrinterSettings()> reader);
+    // The key-value preference store, for the paper width kept under "printer_width".
+    void setPreferenceAccess(std::function<QVariant(const QString&)> read,
+                             std::function<void(const QString&, const QVariant&)> write);
+    // Writes one audit entry (action, details, user name); called before a no-sale opening.
+    void setAuditLogger(std::function<void(const QString&, const QString&, const QString&)> logger);
+    // Where USB printers appear (/dev/usb on Linux) and the spooler's commands.
+    void setUsbDeviceFolder(const QString& folder);
+    void setSpoolerPrograms(const QString& lpProgram, const QString& lpstatProgram);
+
+    void setReceiptSettingsReader(std::function<ReceiptSettings()> reader);
+
+    PrinterSettings settings() const;
+    ReceiptSettings receiptSettings() const;
+
+    // --- paper ---
+    PaperSizeWidth getPreferredWidth() const;
+    void setPreferredWidth(PaperSizeWidth width);
+
+    // --- sending ---
+    QFuture<PrinterResult> sendBytesToPrinter(const QByteArray& bytes, const PrintOverrides& overrides = {});
+    QFuture<PrinterResult> printOverNetwork(const QString& address, int port, const QByteArray& bytes, int copies = 1);
+    QFuture<PrinterResult> printOverUsb(const QByteArray& bytes, int copies = 1,
+                                        const std::optional<QString>& targetUsbPrinter = std::nullopt);
+    QFuture<PrinterResult> printOverSystem(const QByteArray& bytes, const QString& printerName, int copies);
+
+    static QString resolveUsbDevicePath(const QStringList& devices, const std::optional<QString>& requested,
+                                        const QString& configured);
+
+    // --- listing and probing ---
+    QStringList getAvailableUsbPrinters() const;
+    QFuture<QStringList> getAvailableSystemPrinters() const;
+    QFuture<std::optional<QString>> getDefaultSystemPrinter() const;
+    QFuture<bool> probePrinterStatus();
+    bool isPrinterConnected() const { return _isPrinterConnected; }
+
+    // --- text and results ---
+    static QString sanitizeForPrinter(const QString& text, const QString& fallback = QString());
+    static PrinterResult _combineStationResults(const std::vector<PrinterResult>& results, const QString& emptyMessage);
+
+    // --- cash drawer ---
+    QFuture<PrinterResult> openCashDrawer(bool forceEvenIfDisabled = false, bool isNoSale = false,
+                                          const QString& operatorName = QString());
+    static QByteArray getCashDrawerPulseBytes();
+
+    // --- documents (built on a worker thread from copies of the sale and the settings) ---
+    QFuture<QByteArray> generateReceiptBytes(const SaleOrder& sale, std::optional<PaperSizeWidth> width, bool kickDrawer,
+                                             bool isDuplicate = false);
+    static QByteArray buildReceiptBytes(const SaleOrder& sale, const ReceiptSettings& settings, PaperSizeWidth width,
+                                        bool kickDrawer, bool isDuplicate);
+    // The receipt with its copies on the main printer. With the drawer kick asked for and
+    // allowed, the first copy carries it and goes alone first (its failure is returned).
+    QFuture<PrinterResult> printReceipt(const SaleOrder& sale, std::optional<PaperSizeWidth> forcedWidth = std::nullopt,
+                                        bool isDuplicate = false, bool kickDrawer = false);
+    QFuture<QByteArray> generateDeliverySlipBytes(const SaleOrder& sale, PaperSizeWidth width);
+    static QByteArray buildDeliverySlipBytes(const SaleOrder& sale, const ReceiptSettings& settings, PaperSizeWidth width);
+    // One copy on the main printer; every failure becomes a result with a French message.
+    QFuture<PrinterResult> printDeliverySlip(const SaleOrder& sale, PaperSizeWidth width);
+    static void _appendVatBreakdownBytes(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale,
+                                         PaperSizeWidth width, const QString& currency);
+    static QString resolveVatLabel(const SaleOrder& sale);
+    static std::optional<QString> formatItemDiscount(const CartItem& line, const QString& currency);
+    static QByteArray _emitTextOrArabicRaster(EscPosBuilder& builder, const QString& text, PaperSizeWidth width,
+                                              const PosStyles& styles = {}, const QString& fallback = QString());
+    static std::optional<QByteArray> _tryBuildRasterLogoBytes(EscPosBuilder& builder, const std::optional<QString>& path);
+    // The printer currency: the settings' ASCII currency, cleaned, "DH" when nothing is left.
+    static QString printerCurrency(const ReceiptSettings& settings);
+
+    // Blocking transports (worker threads only).
+    static PrinterResult printOverNetworkBlocking(const QString& address, int port, const QByteArray& bytes, int copies,
+                                                  int connectTimeoutMs = 2500);
+    static PrinterResult printOverUsbBlocking(const QStringList& devices, const QByteArray& bytes, int copies,
+                                              const std::optional<QString>& targetUsbPrinter, const QString& configuredPath);
+    static PrinterResult printOverSystemBlocking(const QString& lpProgram, const QString& lpstatProgram,
+                                                 const QByteArray& bytes, const QString& printerName, int copies);
+    static QStringList listSystemPrintersBlocking(const QString& lpstatProgram);
+    static std::optional<QString> defaultSystemPrinterBlocking(const QString& lpstatProgram);
+    static QStringList listUsbPrinters(const QString& folder);
+
+signals:
+    // The hardware status summary listens to this (statusNotifier): emitted when the outcome changes.
+    void statusChanged(bool connected);
+
+private:
+    void storeProbeOutcome(bool connected);
+
+    std::function<PrinterSettings()> _settingsReader;
+    std::function<ReceiptSettings()> _receiptSettingsReader;
+    std::function<QVariant(const QString&)> _readPreference;
+    std::function<void(const QString&, const QVariant&)> _writePreference;
+    std::function<void(const QString&, const QString&, const QString&)> _auditLogger;
+    QVariantMap _localPreferences;
+    QString _usbDeviceFolder = QStringLiteral("/dev/usb");
+    QString _lpProgram = QStringLiteral("lp");
+    QString _lpstatProgram = QStringLiteral("lpstat");
+    bool _isPrinterConnected = false;
+};

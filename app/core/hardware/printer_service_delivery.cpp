@@ -1,0 +1,135 @@
+#include "core/hardware/printer_service.h"
+
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/hardware/receipt_items.h"
+#include "core/services/receipt_line_helpers.h"
+#include "core/services/vat_breakdown.h"
+#include "utils/rounding.h"
+
+// The delivery slip that goes with the bag to the driver: who, where, what, and how much to collect.
+
+namespace {
+
+QString clean(const QString& text, const QString& fallback = QString())
+{
+    return PrinterService::sanitizeForPrinter(text, fallback);
+}
+
+QString opt(const std::optional<QString>& text)
+{
+    return text.value_or(QString());
+}
+
+QString quantityText(double quantity)
+{
+    if (std::abs(quantity - std::round(quantity)) < 1e-9)
+        return QString::number(qint64(std::round(quantity))) + QLatin1Char('x');
+    return Rounding::fixedText(quantity, 2) + QLatin1Char('x');
+}
+
+PosStyles style(PosAlign align, bool bold = false, bool reverse = false, int width = 1, int height = 1)
+{
+    return PosStyles{align, bold, reverse, width, height};
+}
+
+} // namespace
+
+QFuture<QByteArray> PrinterService::generateDeliverySlipBytes(const SaleOrder& sale, PaperSizeWidth width)
+{
+    const ReceiptSettings current = receiptSettings();
+    return QtConcurrent::run([=] { return buildDeliverySlipBytes(sale, current, width); });
+}
+
+QFuture<PrinterResult> PrinterService::printDeliverySlip(const SaleOrder& sale, PaperSizeWidth width)
+{
+    QByteArray bytes;
+    try {
+        bytes = buildDeliverySlipBytes(sale, receiptSettings(), width);
+    } catch (const std::exception& error) {
+        return QtFuture::makeReadyFuture(
+            PrinterResult::error(QStringLiteral("Erreur impression bon de livraison : ") + QString::fromUtf8(error.what())));
+    }
+    return sendBytesToPrinter(bytes);
+}
+
+QByteArray PrinterService::buildDeliverySlipBytes(const SaleOrder& sale, const ReceiptSettings& settings, PaperSizeWidth width)
+{
+    EscPosBuilder builder(width);
+    const QString currency = printerCurrency(settings);
+    const auto money = [&](double value) { return Rounding::fixedText(value, 2) + QLatin1Char(' ') + currency; };
+    const PosStyles bold = style(PosAlign::left, true);
+    const QString name = settings.companyName.trimmed().isEmpty() ? QStringLiteral("KAVRI POS") : settings.companyName.trimmed();
+
+    QByteArray bytes = builder.reset();
+    bytes += builder.text(clean(name, QStringLiteral("KAVRI POS")), style(PosAlign::center, true));
+    if (const QString phone = clean(settings.companyPhone); !phone.isEmpty())
+        bytes += builder.text(QStringLiteral("Tel Magasin: ") + phone, style(PosAlign::center));
+    bytes += builder.hr(QLatin1Char('='));
+    bytes += builder.text(QStringLiteral("BON DE LIVRAISON / LIVREUR"), style(PosAlign::center, true, true, 1, 2));
+    bytes += builder.hr(QLatin1Char('='));
+
+    const QString orderNumber = clean(sale.localRef.trimmed().isEmpty() ? sale.id : sale.localRef, clean(sale.id));
+    bytes += builder.text(QStringLiteral("Commande : #") + orderNumber, style(PosAlign::left, true, false, 1, 2));
+    bytes += builder.text(QStringLiteral("Date     : ") + sale.createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    bytes += builder.text(QStringLiteral("Source   : ") + clean(opt(sale.deliverySource).trimmed(), QStringLiteral("Direct")), bold);
+    if (const QString driver = clean(opt(sale.deliveryDriver).trimmed()); !driver.isEmpty())
+        bytes += builder.text(QStringLiteral("Livreur  : ") + driver, bold);
+    bytes += builder.hr();
+
+    bytes += builder.text(QStringLiteral("DESTINATAIRE :"), bold);
+    bytes += builder.text(QStringLiteral("Client   : ") + clean(sale.customerName, QStringLiteral("Client")), bold);
+    if (const QString phone = clean(opt(sale.deliveryPhone).trimmed()); !phone.isEmpty())
+        bytes += builder.text(QStringLiteral("Tel      : ") + phone, style(PosAlign::left, true, false, 1, 2));
+    if (const QString address = clean(opt(sale.deliveryAddress).trimmed()); !address.isEmpty())
+        bytes += builder.text(QStringLiteral("Adresse  : ") + address, bold);
+    bytes += builder.hr();
+
+    bytes += builder.text(QStringLiteral("ARTICLES (") + QString::number(sale.items.size()) + QStringLiteral(") :"), bold);
+    for (const CartItem& line : ReceiptLineHelpers::prepareReceiptItems(sale.items, settings.mergeItemsOnReceipt)) {
+        const QString qty = quantityText(line.quantity);
+        const QString label = clean(line.product.label, clean(line.product.ref, QStringLiteral("Article")));
+        const QString amount = line.isComp ? QStringLiteral("OFFERT") : money(line.unitPriceDiscountedTtc() * line.quantity);
+        if (width == PaperSizeWidth::mm80) {
+            bytes += builder.row({{2, qty, bold}, {7, label}, {3, amount, style(PosAlign::right)}});
+        } else {
+            bytes += builder.text(qty + QLatin1Char(' ') + label, bold);
+            bytes += builder.text(amount, style(PosAlign::right));
+        }
+        for (const ProductModifier& modifier : line.selectedModifiers)
+            bytes += builder.text(QStringLiteral("   + ") + clean(modifier.name));
+        if (const QString note = opt(line.note).trimmed(); !note.isEmpty())
+            bytes += builder.text(QStringLiteral("   Note: ") + clean(note));
+    }
+    bytes += builder.hr();
+
+    if (sale.deliveryFee > 0.005)
+        bytes += builder.row({{7, QStringLiteral("Frais livraison")}, {5, money(sale.deliveryFee), style(PosAlign::right)}});
+    bytes += builder.row({{6, QStringLiteral("TOTAL TTC"), style(PosAlign::left, true, false, 1, 2)},
+                          {6, money(sale.totalTtc), style(PosAlign::right, true, false, 1, 2)}});
+    bytes += builder.hr(QLatin1Char('='));
+
+    const bool unpaid = sale.paymentMethod == PaymentMethodType::credit || sale.creditAmount > 0.005
+                        || sale.amountPaid < sale.totalTtc - 0.005;
+    if (unpaid) {
+        const double due = sale.creditAmount > 0.005 ? sale.creditAmount
+                                                     : std::clamp(sale.totalTtc - sale.amountPaid, 0.0, std::max(0.0, sale.totalTtc));
+        bytes += builder.text(QStringLiteral("A ENCAISSER A LA LIVRAISON"), style(PosAlign::center, true, true, 1, 2));
+        bytes += builder.text(QStringLiteral("MONTANT DU : ") + money(due), style(PosAlign::center, true, false, 1, 2));
+    } else {
+        bytes += builder.text(QStringLiteral("DEJA PAYE (") + clean(paymentMethodLabel(sale.paymentMethod).toUpper()) + QLatin1Char(')'),
+                              style(PosAlign::center, true, false, 1, 2));
+        bytes += builder.text(QStringLiteral("NE RIEN ENCAISSER"), style(PosAlign::center, true));
+    }
+
+    bytes += builder.hr(QLatin1Char('='));
+    bytes += builder.feed(1);
+    bytes += builder.text(QStringLiteral("Signature Client : ........................"));
+    bytes += builder.feed(2);
+    if (settings.autoCut)
+        bytes += builder.cut();
+    return bytes;
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QString>
+#include <QUrl>
+
+#include "update_info.h"
+
+class PlatformChannels;
+class PreferenceStore;
+class QNetworkAccessManager;
+class QTimer;
+
+struct UpdateServiceConfig {
+    // No timer is started under the test-run flag; a test that drives the timers clears it.
+    bool testRun = qEnvironmentVariableIsSet("KAVRI_TEST_RUN");
+    // Registry and preference store to use; null means the process's.
+    PlatformChannels* channels = nullptr;
+    PreferenceStore* preferences = nullptr;
+
+    int checkTimeoutMilliseconds = 30000;
+    // A download that receives nothing for this long fails.
+    int downloadStallMilliseconds = 30000;
+    int firstCheckDelayMilliseconds = 3000;
+    int periodicCheckMilliseconds = 14400 * 1000;
+
+    // Parent of the private folder of each download; empty means the system's temporary folder.
+    QString temporaryDirectory;
+    // The installed program; empty means this process's executable. Its folder is the
+    // installation that an update replaces.
+    QString executablePath;
+    // The process the installer waits for; 0 means this process.
+    qint64 processId = 0;
+    int installExitDelayMilliseconds = 350;
+    int relaunchExitDelayMilliseconds = 250;
+    // Ends the program once the installer runs; by default the event loop is left with the code.
+    std::function<void(int)> exitProcess;
+};
+
+// Keeps the program up to date: checks the maker's JSON manifest 3 s after start and every
+// 4 hours, downloads the Linux package of a newer release into a private folder, checks its
+// SHA-256 (a package without a digest is refused), and quits while a detached installer script
+// swaps the installation folder and starts the program again.
+//
+// Manifest and package come over HTTPS only; plain HTTP is accepted for loopback addresses.
+// Every network wait is bounded; nothing blocks the UI thread. UI thread only; changed() is
+// the change notification.
+class UpdateService : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr char autoCheckKey[] = "pos_auto_check_updates";
+    static constexpr char serverUrlKey[] = "pos_update_server_url";
+    static constexpr char defaultUpdateUrl[] = "https://updates.kavri.ma/kavri/pos/version.json";
+    static constexpr qint64 minimumPackageBytes = 102400;
+    static constexpr char installerScriptName[] = "kavri_linux_updater.sh";
+    static constexpr char installerLogName[] = "kavri_linux_updater.log";
+
+    // The running build; raised at init from the package information, never lowered.
+    static QString currentVersion;
+    static qint64 currentBuildNumber;
+
+    static UpdateService& instance();
+
+    explicit UpdateService(UpdateServiceConfig config = UpdateServiceConfig(), QObject* parent = nullptr);
+    ~UpdateService() override;
+
+    bool isChecking() const { return _isChecking; }
+    bool isDownloading() const { return _isDownloading; }
+    double downloadProgress() const { return _downloadProgress; }
+    std::optional<QString> downloadedFilePath() const { return _downloadedFilePath; }
+    std::optional<UpdateInfo> latestUpdate() const { return _latestUpdate; }
+    bool hasUpdate() const { return _latestUpdate.has_value(); }
+    bool autoCheckEnabled() const { return _autoCheckEnabled; }
+    QString updateUrl() const { return _updateUrl; }
+    std::optional<QString> statusMessage() const { return _statusMessage; }
+    bool hasScheduledChecks() const;
+
+    // Runs before the program exits for an update: the owner closes the database there. The
+    // preference store writes every change as it is made, so it holds nothing to flush.
+    void setBeforeExit(std::function<void()> hook) { _beforeExit = std::move(hook); }
+
+    QFuture<void> init();
+    QFuture<std::optional<UpdateInfo>> checkForUpdates(bool silent = false);
+    void setAutoCheck(bool enabled);
+    QFuture<bool> downloadUpdate(std::function<void(double)> onProgress = {});
+    // True once the installer (or the relaunch) has started and the exit is under way; false
+    // when the package was refused or the installer could not be started.
+    QFuture<bool> restartToUpdate();
+
+    static bool verifyFileSha256(const QString& path, const QString& expected);
+    static int _compareSemver(const QString& a, const QString& b);
+    // HTTPS, or plain HTTP to a loopback address.
+    static bool isAllowedUpdateUrl(const QUrl& url);
+    // The manifest address actually requested for a stored update address.
+    static QString manifestAddress(const QString& updateUrl);
+    // Single-quoted for the shell, a quote inside written as '\''.
+    static QString shellQuoted(const QString& text);
+    // The installer script for the given values.
+    static QByteArray installerScript(qint64 targetPid, const QString& archivePath, const QString& executablePath,
+                                      const QString& workDirectory, const QString& logPath);
+
+signals:
+    void changed();
+
+private:
+    struct Download;
+
+    void _loadRuntimeVersion();
+    void _applyPackageVersionTuple(const QString& version, const QString& build);
+    void _schedulePeriodicChecks();
+    void finishCheck(const std::shared_ptr<QPromise<std::optional<UpdateInfo>>>& promise);
+    void failDownload(const std::shared_ptr<Download>& download, const QString& error);
+    void finishDownload(const std::shared_ptr<Download>& download);
+    bool launchInstaller(const QString& packagePath, qint64 hashedSize);
+    bool launchRelaunch();
+    void exitForUpdate(int delayMilliseconds);
+    PlatformChannels& channels() const;
+    PreferenceStore& preferences() const;
+    QString temporaryDirectory() const;
+    QString executablePath() const;
+    void refuseInstall();
+
+    UpdateServiceConfig _config;
+    QNetworkAccessManager* _network = nullptr;
+    bool _isChecking = false;
+    bool _isDownloading = false;
+    double _downloadProgress = 0;
+    std::optional<QString> _downloadedFilePath;
+    std::optional<UpdateInfo> _latestUpdate;
+    bool _autoCheckEnabled = true;
+    QString _updateUrl = QString::fromLatin1(defaultUpdateUrl);
+    std::optional<QString> _statusMessage;
+    QTimer* _firstCheckTimer = nullptr;
+    QTimer* _periodicCheckTimer = nullptr;
+    std::function<void()> _beforeExit;
+};

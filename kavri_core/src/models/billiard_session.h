@@ -1,0 +1,97 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+#include "models/table_enums.h"
+
+enum class BilliardSessionStatus { active, paused, billed, cancelled };
+
+QString enumName(BilliardSessionStatus value);
+// Trimmed and lower-cased; null or unknown gives `active`.
+BilliardSessionStatus billiardSessionStatusFromString(const QString& text);
+
+// One period of play on a leisure table. The prices, night start hour, minimum charge and
+// rounding step are copied in when the session starts, so that later changes of the table or
+// the settings leave a running session's price alone.
+//
+// Every `now` argument is the moment of evaluation; an invalid QDateTime means the current
+// local time.
+struct BilliardSession {
+    QString id;
+    QString tableId;
+    QString tableName = QStringLiteral("B1");
+    std::optional<QString> floorName;
+    TableKind tableKind = TableKind::dining;
+    BilliardBillingMode billingMode = BilliardBillingMode::hourly;
+    BilliardSessionStatus status = BilliardSessionStatus::active;
+    QDateTime startedAt = QDateTime::currentDateTime();
+    QDateTime pausedAt; // invalid when absent
+    QDateTime endedAt;  // invalid when absent
+    qint64 pausedTotalSeconds = 0;
+    qint64 prepaidMinutes = 0;
+    qint64 gamesCount = 0;
+    double hourlyRate = 60;
+    double nightHourlyRate = 0;
+    qint64 nightStartHour = 18;
+    double perGameRate = 10;
+    qint64 minChargeMinutes = 15;
+    qint64 roundingMinutes = 5;
+    double manualAdjustment = 0;
+    double computedAmount = 0;
+    std::optional<QString> operatorName;
+    std::optional<QString> supervisorName;
+    std::optional<QString> cancelReason;
+    std::optional<QString> saleRef;
+    std::optional<QString> notes;
+    QDateTime updatedAt = startedAt;
+
+    // The fields copyWith may replace; a field left empty keeps its value.
+    struct Changes {
+        std::optional<QString> tableId{};
+        std::optional<QString> tableName{};
+        std::optional<QString> floorName{};
+        std::optional<BilliardBillingMode> billingMode{};
+        std::optional<BilliardSessionStatus> status{};
+        std::optional<QDateTime> pausedAt{};
+        std::optional<QDateTime> endedAt{};
+        std::optional<qint64> pausedTotalSeconds{};
+        std::optional<qint64> prepaidMinutes{};
+        std::optional<qint64> gamesCount{};
+        std::optional<double> manualAdjustment{};
+        std::optional<double> computedAmount{};
+        std::optional<QString> supervisorName{};
+        std::optional<QString> cancelReason{};
+        std::optional<QString> saleRef{};
+        std::optional<QDateTime> updatedAt{};
+        // Ends the pause in progress whatever pausedAt says.
+        bool clearPausedAt = false;
+    };
+    // The id, kind, start, prices, night start hour, minimum, step, operator and notes are
+    // always kept; updated_at changes only when given.
+    BilliardSession copyWith(const Changes& changes) const;
+
+    // 27 keys in column order.
+    QVariantMap toMap() const;
+    // Throws RecordFormatError when a numeric key holds a value of another kind.
+    static BilliardSession fromMap(const QVariantMap& map);
+
+    bool isOpen() const;
+    QDateTime effectiveEndTime(const QDateTime& now = {}) const;
+    // Played whole seconds, pauses excluded, within 0 .. 30 days.
+    std::chrono::seconds elapsedDuration(const QDateTime& now = {}) const;
+    qint64 billableMinutes(const QDateTime& now = {}) const;
+    // Never negative; rounded to the cent.
+    double calculateCurrentAmount(const QDateTime& now = {}) const;
+    std::chrono::seconds remainingPrepaidDuration(const QDateTime& now = {}) const;
+    bool isPrepaidExpired(const QDateTime& now = {}) const;
+    bool isPrepaidWarning(const QDateTime& now, qint64 leadMinutes) const;
+    QString buildReceiptLineLabel(const QDateTime& now = {}) const;
+
+    static QString formatMinutesCompact(qint64 minutes);
+    static QString formatClock(std::chrono::seconds duration);
+};

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "core/hardware/print_job_store.h"
+#include "core/hardware/print_queue_service.h"
+#include "core/hardware/printer_service.h"
+#include "hardware_test_helpers.h"
+
+using namespace HardwareTest;
+
+namespace {
+
+class PrintQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings.printerType = QStringLiteral("network");
+        settings.printerIp = QStringLiteral("127.0.0.1");
+        settings.printerPort = printer.port();
+        printerService.setSettingsReader([this] { return settings; });
+        queue.setStore(&store);
+        queue.setPrinterService(&printerService);
+    }
+
+    std::optional<PrintJob> stored(const QString& id) const
+    {
+        for (const PrintJob& job : store.allJobs())
+            if (job.id == id)
+                return job;
+        return std::nullopt;
+    }
+
+    QString target(quint16 port) const { return QStringLiteral("127.0.0.1:%1").arg(port); }
+
+    FakeTcpPeer printer;
+    PrinterSettings settings;
+    PrinterService printerService;
+    InMemoryPrintJobStore store;
+    PrintQueueService queue;
+};
+
+} // namespace
+
+TEST_F(PrintQueueTest, EnqueueKeepsTheBytesAndRaisesTheCount)
+{
+    QSignalSpy counts(&queue, &PrintQueueService::failedCountChanged);
+    const PrintJob job = queue.enqueueFailedJob("\x1B@ticket", QStringLiteral("  "), QStringLiteral(" Bourrage "),
+                                                QStringLiteral("   "), QString());
+    EXPECT_EQ(job.job_type, QStringLiteral("receipt"));
+    EXPECT_EQ(job.target_printer, QStringLiteral("Imprimante Principale"));
+    EXPECT_EQ(job.order_ref, std::nullopt);
+    EXPECT_EQ(job.last_error, QStringLiteral("Bourrage"));
+    EXPECT_EQ(job.status, QStringLiteral("failed"));
+    EXPECT_EQ(job.retry_count, 0);
+    EXPECT_EQ(job.id.size(), 36);
+    EXPECT_EQ(job.payload_base64, QStringLiteral("G0B0aWNrZXQ="));
+    EXPECT_EQ(stored(job.id)->rawBytes(), QByteArray("\x1B@ticket"));
+    EXPECT_EQ(queue.failedCountNotifier(), 1);
+    ASSERT_EQ(counts.count(), 1);
+
+    EXPECT_TRUE(queue.enqueueFailedJob({}, QStringLiteral("kitchen"), {}, QStringLiteral("T4"), QStringLiteral("Bar")).payload_base64.isEmpty());
+    EXPECT_EQ(queue.failedCount(), 2);
+}
+
+TEST_F(PrintQueueTest, ListsTheHundredOldestWaitingJobs)
+{
+    const QDateTime start(QDate(2024, 1, 1), QTime(8, 0));
+    for (int i = 0; i < 150; ++i) {
+        PrintJob job;
+        job.id = QString::number(i);
+        job.created_at = start.addSecs(150 - i); // inserted newest first
+        job.status = i == 149 ? QStringLiteral("printed") : QStringLiteral("failed");
+        store.upsertPrintJob(job);
+    }
+    queue.refresh();
+    ASSERT_EQ(queue.jobs().size(), 100);
+    EXPECT_EQ(queue.jobs().first().id, QStringLiteral("148"));
+    EXPECT_EQ(queue.failedCount(), 100);
+}
+
+TEST_F(PrintQueueTest, RetryPrintsOrRecordsTheFailure)
+{
+    const PrintJob ok = queue.enqueueFailedJob("RECU", {}, {}, {}, target(printer.port()));
+    EXPECT_TRUE(waitFor(queue.retryJob(ok.id)));
+    spin(100);
+    ASSERT_EQ(printer.connections.size(), 1u);
+    EXPECT_EQ(printer.connections[0], QByteArray("RECU"));
+    EXPECT_EQ(stored(ok.id)->status, QStringLiteral("printed"));
+    EXPECT_EQ(stored(ok.id)->last_error, QString());
+    EXPECT_EQ(queue.failedCount(), 0);
+
+    const quint16 closed = closedPort();
+    const PrintJob failing = queue.enqueueFailedJob("RECU", {}, {}, {}, target(closed));
+    EXPECT_FALSE(waitFor(queue.retryJob(failing.id)));
+    EXPECT_EQ(stored(failing.id)->status, QStringLiteral("failed"));
+    EXPECT_EQ(stored(failing.id)->retry_count, 1);
+    EXPECT_EQ(stored(failing.id)->last_error, QStringLiteral("Imprimante indisponible (%1).").arg(target(closed)));
+
+    // The default target is the main printer of the settings; an empty payload counts as printed.
+    const PrintJob main = queue.enqueueFailedJob("MAIN", {}, {}, {}, QStringLiteral("receipt"));
+    EXPECT_TRUE(waitFor(queue.retryJob(main.id)));
+    const PrintJob empty = queue.enqueueFailedJob({}, {}, {}, {}, target(closed));
+    EXPECT_TRUE(waitFor(queue.retryJob(empty.id)));
+    spin(100);
+    ASSERT_EQ(printer.connections.size(), 2u);
+    EXPECT_EQ(printer.connections[1], QByteArray("MAIN"));
+    EXPECT_FALSE(waitFor(queue.retryJob(QStringLiteral("absent"))));
+}
+
+TEST_F(PrintQueueTest, AutomaticRetryStopsAfterFiveAttempts)
+{
+    const PrintJob failing = queue.enqueueFailedJob("A", {}, {}, {}, target(closedPort()));
+    const PrintJob printable = queue.enqueueFailedJob("B", {}, {}, {}, target(printer.port()));
+    queue.setAutoRetryInterval(30);
+    queue.initRuntime(true);
+    EXPECT_TRUE(queue.isAutoRetryRunning());
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && (stored(failing.id)->retry_count < PrintQueueService::kMaxAttempts
+                                      || stored(printable.id)->status != QLatin1String("printed")))
+        spin(20);
+    spin(200); // further ticks change nothing
+    queue.stopAutoRetry();
+    spin(100);
+    EXPECT_EQ(stored(printable.id)->status, QStringLiteral("printed"));
+    EXPECT_EQ(stored(failing.id)->retry_count, PrintQueueService::kMaxAttempts);
+    EXPECT_EQ(stored(failing.id)->status, QStringLiteral("failed"));
+    EXPECT_EQ(queue.failedCount(), 1); // still listed for a retry by hand
+    EXPECT_EQ(waitFor(queue.retryEligibleJobs()), 0);
+    EXPECT_EQ(stored(failing.id)->retry_count, PrintQueueService::kMaxAttempts);
+}
+
+TEST_F(PrintQueueTest, JobsInterruptedDuringARetryAreRetriedAfterARestart)
+{
+    PrintJob interrupted;
+    interrupted.id = QStringLiteral("crash");
+    interrupted.created_at = QDateTime::currentDateTime();
+    interrupted.target_printer = target(printer.port());
+    interrupted.payload_base64 = QString::fromLatin1(QByteArray("KEPT").toBase64());
+    interrupted.status = QStringLiteral("retrying");
+    interrupted.retry_count = 2;
+    store.upsertPrintJob(interrupted);
+
+    queue.initRuntime(false);
+    EXPECT_FALSE(queue.isAutoRetryRunning());
+    EXPECT_EQ(stored(interrupted.id)->status, QStringLiteral("failed"));
+    EXPECT_EQ(waitFor(queue.retryEligibleJobs()), 1);
+    spin(100);
+    ASSERT_EQ(printer.connections.size(), 1u);
+    EXPECT_EQ(printer.connections[0], QByteArray("KEPT"));
+}
+
+TEST_F(PrintQueueTest, RerouteAndDiscard)
+{
+    const PrintJob job = queue.enqueueFailedJob("R", QStringLiteral("kitchen"), {}, {}, target(closedPort()));
+    EXPECT_FALSE(waitFor(queue.rerouteJob(job.id, QStringLiteral("  "))));
+    EXPECT_TRUE(waitFor(queue.rerouteJob(job.id, QStringLiteral(" ") + target(printer.port()))));
+    EXPECT_EQ(stored(job.id)->target_printer, target(printer.port()));
+    EXPECT_EQ(stored(job.id)->status, QStringLiteral("printed"));
+
+    const PrintJob other = queue.enqueueFailedJob("D", {}, {}, {}, {});
+    queue.discardJob(other.id);
+    EXPECT_FALSE(stored(other.id));
+    EXPECT_EQ(queue.failedCount(), 0);
+}
+
+TEST_F(PrintQueueTest, StoreWritesReloadTheQueue)
+{
+    queue.attachDatabaseListener();
+    PrintJob job;
+    job.id = QStringLiteral("elsewhere");
+    job.created_at = QDateTime::currentDateTime();
+    job.status = QStringLiteral("failed");
+    store.upsertPrintJob(job);
+    spin(50);
+    EXPECT_EQ(queue.failedCount(), 1);
+}
+
+TEST(PrintQueueLabels, LabelForJobType)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {" Receipt ", "Ticket Caisse"}, {"kitchen", "Bon Cuisine"}, {"prebill", "Pré-Addition"}, {"zreport", "Clôture Z"},
+        {"voucher", "Bon d'Avoir"},     {"DELIVERY", "Bon Livraison"}, {" etiquette ", "etiquette"}, {"  ", "Impression"}};
+    for (const auto& [type, label] : cases)
+        EXPECT_EQ(PrintQueueService::labelForJobType(QString::fromUtf8(type)), QString::fromUtf8(label));
+}

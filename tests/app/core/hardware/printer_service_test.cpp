@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include "core/hardware/printer_service.h"
+#include "hardware_test_helpers.h"
+
+using namespace HardwareTest;
+
+namespace {
+
+class PrinterServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        service.setSettingsReader([this] { return settings; });
+        service.setUsbDeviceFolder(folder.filePath(QStringLiteral("usb")));
+        service.setSpoolerPrograms(folder.filePath(QStringLiteral("lp")), folder.filePath(QStringLiteral("lpstat")));
+    }
+
+    // lpstat lists Office and Kitchen, Kitchen is the default; lp logs its arguments, the
+    // job file's mode and its bytes, and fails on the copy numbered `failOn`.
+    void installSpooler(int failOn = 0, bool noPrinters = false)
+    {
+        const QByteArray list = noPrinters ? "exit 1\n" : "printf 'printer Office is idle.\\nprinter Kitchen disabled since x\\n'\n";
+        ASSERT_TRUE(writeScript(folder.filePath(QStringLiteral("lpstat")),
+                                "if [ \"$1\" = \"-d\" ]; then echo 'system default destination: Kitchen'; exit 0; fi\n" + list));
+        const QString log = folder.filePath(QStringLiteral("lp.log"));
+        const QString counter = folder.filePath(QStringLiteral("lp.count"));
+        ASSERT_TRUE(writeScript(folder.filePath(QStringLiteral("lp")),
+                                QStringLiteral("n=$(cat '%1' 2>/dev/null || echo 0); n=$((n+1)); echo $n > '%1'\n"
+                                               "if [ $n -eq %3 ]; then echo ' lp: paper jam ' >&2; exit 3; fi\n"
+                                               "echo \"$1 $2 $3 $4 $5 $(stat -c %a \"$5\")\" >> '%2'\n"
+                                               "cat \"$5\" >> '%2'; echo >> '%2'\n")
+                                    .arg(counter, log)
+                                    .arg(failOn)
+                                    .toUtf8()));
+    }
+
+    QTemporaryDir folder;
+    PrinterSettings settings;
+    PrinterService service;
+};
+
+} // namespace
+
+TEST_F(PrinterServiceTest, NetworkPrinterReceivesEveryCopyOnOneConnection)
+{
+    FakeTcpPeer printer;
+    const PrinterResult result = waitFor(service.printOverNetwork(QStringLiteral("127.0.0.1"), printer.port(), "ABC", 2));
+    ASSERT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(result.destination, QStringLiteral("Réseau (127.0.0.1:%1)").arg(printer.port()));
+    spin(100);
+    ASSERT_EQ(printer.connections.size(), 1u);
+    EXPECT_EQ(printer.connections[0], QByteArray("ABCABC"));
+
+    // No copy: the printer is still reached, nothing is written, and it counts as printed.
+    EXPECT_TRUE(waitFor(service.printOverNetwork(QStringLiteral("127.0.0.1"), printer.port(), "ABC", 0)).success);
+    spin(100);
+    ASSERT_EQ(printer.connections.size(), 2u);
+    EXPECT_TRUE(printer.connections[1].isEmpty());
+}
+
+TEST_F(PrinterServiceTest, UnreachableNetworkPrinterGivesTheFrenchMessage)
+{
+    const quint16 port = closedPort();
+    const PrinterResult result = waitFor(service.printOverNetwork(QStringLiteral("127.0.0.1"), port, "ABC"));
+    ASSERT_FALSE(result.success);
+    const QString message = result.errorMessage.value_or(QString());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de joindre l'imprimante réseau 127.0.0.1:%1 : ").arg(port)));
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\nVérifiez l'adresse IP et la connexion réseau.")));
+}
+
+TEST_F(PrinterServiceTest, RoutingReadsTheTypeTrimmedAndWithoutCase)
+{
+    FakeTcpPeer printer;
+    settings.printerType = QStringLiteral("  Network ");
+    settings.printerIp = QStringLiteral(" 127.0.0.1 ");
+    settings.printerPort = printer.port();
+    EXPECT_TRUE(waitFor(service.sendBytesToPrinter("X")).success);
+    spin(100);
+    ASSERT_EQ(printer.connections.size(), 1u);
+    EXPECT_EQ(printer.connections[0], QByteArray("X"));
+
+    // Overrides win over the settings.
+    FakeTcpPeer other;
+    PrintOverrides overrides;
+    overrides.printerPortOverride = other.port();
+    overrides.copies = 3;
+    EXPECT_TRUE(waitFor(service.sendBytesToPrinter("Y", overrides)).success);
+    spin(100);
+    ASSERT_EQ(other.connections.size(), 1u);
+    EXPECT_EQ(other.connections[0], QByteArray("YYY"));
+
+    // An empty address is "not configured": nothing is sent.
+    settings.printerIp = QStringLiteral("  ");
+    const PrinterResult unconfigured = waitFor(service.sendBytesToPrinter("X"));
+    EXPECT_FALSE(unconfigured.success);
+    EXPECT_TRUE(unconfigured.errorMessage->startsWith(
+        QStringLiteral("L'adresse IP de l'imprimante réseau (192.168.1.200) n'a pas été configurée.\n")));
+
+    // USB in capitals goes to the device folder (none here); any other type goes to the spooler.
+    settings.printerType = QStringLiteral("USB");
+    EXPECT_TRUE(waitFor(service.sendBytesToPrinter("X")).errorMessage->startsWith(QStringLiteral("Aucune imprimante thermique USB")));
+    installSpooler();
+    settings.printerType = QStringLiteral("bluetooth");
+    const PrinterResult spooled = waitFor(service.sendBytesToPrinter("X"));
+    EXPECT_TRUE(spooled.success);
+    EXPECT_EQ(spooled.destination, QStringLiteral("Kitchen"));
+}
+
+TEST_F(PrinterServiceTest, UsbPrinterDeviceFilesAndPathChoice)
+{
+    const QString usb = folder.filePath(QStringLiteral("usb"));
+    QDir().mkpath(usb);
+    EXPECT_TRUE(service.getAvailableUsbPrinters().isEmpty());
+    for (const char* name : {"lp1", "lp0", "hiddev0"}) {
+        QFile file(usb + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString lp0 = usb + QStringLiteral("/lp0");
+    const QString lp1 = usb + QStringLiteral("/lp1");
+    EXPECT_EQ(service.getAvailableUsbPrinters(), QStringList({lp0, lp1}));
+
+    struct Case {
+        std::optional<QString> requested;
+        QString configured;
+        QString expected;
+    };
+    const Case cases[] = {{QStringLiteral(" ") + lp1 + QStringLiteral(" "), lp0, lp1},
+                          {QStringLiteral("/dev/usb/lp7"), QStringLiteral(" ") + lp1, lp1},
+                          {std::nullopt, QStringLiteral("/dev/usb/lp9"), lp0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PrinterService::resolveUsbDevicePath({lp0, lp1}, c.requested, c.configured), c.expected);
+
+    const PrinterResult result = waitFor(service.printOverUsb("AB", 2, lp1));
+    ASSERT_TRUE(result.success);
+    EXPECT_EQ(result.destination, lp1);
+    EXPECT_EQ(readAll(lp1), QByteArray("ABAB"));
+    EXPECT_TRUE(readAll(lp0).isEmpty());
+
+    // A device that cannot be opened (a dangling link: the adapter went away).
+    const QString lp2 = usb + QStringLiteral("/lp2");
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("gone/lp")), lp2));
+    const PrinterResult failed = waitFor(service.printOverUsb("AB", 1, lp2));
+    EXPECT_FALSE(failed.success);
+    EXPECT_TRUE(failed.errorMessage->startsWith(QStringLiteral("Erreur d'accès au port USB : ")));
+}
+
+TEST_F(PrinterServiceTest, SpoolerListsPrintersAndTheDefault)
+{
+    installSpooler();
+    EXPECT_EQ(waitFor(service.getAvailableSystemPrinters()), QStringList({QStringLiteral("Office"), QStringLiteral("Kitchen")}));
+    EXPECT_EQ(waitFor(service.getDefaultSystemPrinter()), std::optional<QString>(QStringLiteral("Kitchen")));
+
+    service.setSpoolerPrograms(folder.filePath(QStringLiteral("lp")), folder.filePath(QStringLiteral("missing")));
+    EXPECT_TRUE(waitFor(service.getAvailableSystemPrinters()).isEmpty());
+    EXPECT_EQ(waitFor(service.getDefaultSystemPrinter()), std::nullopt);
+}
+
+TEST_F(PrinterServiceTest, SpoolerJobUsesAPrivateTemporaryFileAndFallsBackToTheDefault)
+{
+    installSpooler();
+    const PrinterResult named = waitFor(service.printOverSystem("RAW", QStringLiteral(" Office "), 1));
+    ASSERT_TRUE(named.success) << named.errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(named.destination, QStringLiteral("Office"));
+
+    const PrinterResult fallback = waitFor(service.printOverSystem("RAW", QStringLiteral("Absent"), 1));
+    EXPECT_EQ(fallback.destination, QStringLiteral("Kitchen"));
+
+    const QStringList log = QString::fromUtf8(readAll(folder.filePath(QStringLiteral("lp.log")))).split(QLatin1Char('\n'));
+    ASSERT_GE(log.size(), 4);
+    const QStringList call = log[0].split(QLatin1Char(' '));
+    ASSERT_EQ(call.size(), 6);
+    EXPECT_EQ(call.mid(0, 4), QStringList({QStringLiteral("-d"), QStringLiteral("Office"), QStringLiteral("-o"), QStringLiteral("raw")}));
+    EXPECT_EQ(call[5], QStringLiteral("600"));
+    const QString jobFile = call[4];
+    EXPECT_TRUE(QFileInfo(jobFile).fileName().startsWith(QStringLiteral("pos_receipt_")));
+    EXPECT_FALSE(QFileInfo(jobFile).fileName().contains(QString::number(QDateTime::currentMSecsSinceEpoch()).left(8)));
+    EXPECT_FALSE(QFile::exists(jobFile));
+    EXPECT_EQ(log[1], QStringLiteral("RAW"));
+    EXPECT_TRUE(log[2].startsWith(QStringLiteral("-d Kitchen ")));
+}
+
+TEST_F(PrinterServiceTest, FailingCopyStopsTheJob)
+{
+    installSpooler(2);
+    const PrinterResult result = waitFor(service.printOverSystem("R", QStringLiteral("Office"), 3));
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.errorMessage, QStringLiteral("Erreur spouleur CUPS (code 3) : lp: paper jam"));
+    EXPECT_EQ(readAll(folder.filePath(QStringLiteral("lp.count"))).trimmed(), QByteArray("2"));
+    EXPECT_EQ(readAll(folder.filePath(QStringLiteral("lp.log"))).count("-d Office"), 1);
+
+    installSpooler(0, true);
+    const PrinterResult none = waitFor(service.printOverSystem("R", QString(), 1));
+    EXPECT_TRUE(none.errorMessage->startsWith(QStringLiteral("Aucune imprimante système n'est installée")));
+
+    installSpooler();
+    service.setSpoolerPrograms(folder.filePath(QStringLiteral("no-lp")), folder.filePath(QStringLiteral("lpstat")));
+    const PrinterResult notStarted = waitFor(service.printOverSystem("R", QStringLiteral("Office"), 1));
+    EXPECT_TRUE(notStarted.errorMessage->startsWith(QStringLiteral("Échec de transmission au spouleur système (Office) : ")));
+}
+
+TEST_F(PrinterServiceTest, ProbeFollowsTheTransportAndPublishesChanges)
+{
+    QSignalSpy changes(&service, &PrinterService::statusChanged);
+    installSpooler();
+    settings.printerType = QStringLiteral("system");
+    EXPECT_TRUE(waitFor(service.probePrinterStatus()));
+    EXPECT_TRUE(service.isPrinterConnected());
+
+    settings.printerType = QStringLiteral("network");
+    settings.printerIp = QStringLiteral("127.0.0.1");
+    settings.printerPort = closedPort();
+    EXPECT_TRUE(waitFor(service.probePrinterStatus())); // unreachable, but the spooler has printers
+
+    settings.printerType = QStringLiteral("usb");
+    EXPECT_FALSE(waitFor(service.probePrinterStatus()));
+
+    settings.printerType = QStringLiteral("system");
+    settings.printMode = QStringLiteral("disabled");
+    EXPECT_FALSE(waitFor(service.probePrinterStatus()));
+    EXPECT_FALSE(service.isPrinterConnected());
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_TRUE(changes[0][0].toBool());
+    EXPECT_FALSE(changes[1][0].toBool());
+
+    FakeTcpPeer printer;
+    installSpooler(0, true);
+    settings.printMode = QStringLiteral("preview");
+    settings.printerType = QStringLiteral("network");
+    settings.printerPort = printer.port();
+    EXPECT_TRUE(waitFor(service.probePrinterStatus()));
+}
+
+TEST(PrinterText, SanitizeForPrinter)
+{
+    struct Case {
+        QString text;
+        QString fallback;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("  Crème   brûlée\n à l’œuf – 5€… "), {}, QStringLiteral("Crème brûlée à l'oeuf - 5EUR...")},
+        {QStringLiteral("“Œuvre” — x"), {}, QStringLiteral("\"OEuvre\" - x")},
+        {QStringLiteral("شاي 🍵"), QStringLiteral("Article"), QStringLiteral("Article")},
+        {QString(), QStringLiteral("KAVRI POS"), QStringLiteral("KAVRI POS")},
+        // A note typed or received with printer commands in it: the commands vanish.
+        {QString::fromLatin1("Sans sel\x1Bp\x00\x19\xFA\x1DV0\x07\x10\x14\x01\x00\x05", 20), {}, QStringLiteral("Sans selp\u00FAV0")},
+        {QStringLiteral("a\tb\r\nc"), {}, QStringLiteral("a b c")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PrinterService::sanitizeForPrinter(c.text, c.fallback), c.expected) << c.text.toStdString();
+}
+
+TEST(PrinterResults, CombineStationResults)
+{
+    EXPECT_EQ(PrinterService::_combineStationResults({}, QStringLiteral("Aucun poste")).destination, QStringLiteral("Aucun poste"));
+
+    const PrinterResult failed = PrinterService::_combineStationResults(
+        {PrinterResult::error(QStringLiteral("Hors ligne")), PrinterResult::ok(QStringLiteral("Bar")),
+         PrinterResult::error(QStringLiteral("Hors ligne")), PrinterResult{}},
+        QString());
+    EXPECT_FALSE(failed.success);
+    EXPECT_EQ(failed.errorMessage, QStringLiteral("Hors ligne | Erreur impression poste"));
+
+    const PrinterResult printed = PrinterService::_combineStationResults(
+        {PrinterResult::ok(QStringLiteral("Bar")), PrinterResult::ok(QStringLiteral("Bar")), PrinterResult::ok(QStringLiteral(" ")),
+         PrinterResult::ok(QStringLiteral("Grill"))},
+        QString());
+    EXPECT_EQ(printed.destination, QStringLiteral("Bar, Grill"));
+    EXPECT_EQ(PrinterService::_combineStationResults({PrinterResult::ok(QString())}, QString()).destination,
+              QStringLiteral("Postes cuisine imprimés"));
+}
+
+TEST_F(PrinterServiceTest, CashDrawerPulseAndNoSaleAudit)
+{
+    EXPECT_EQ(PrinterService::getCashDrawerPulseBytes(),
+              bytes({27, 112, 0, 25, 250, 27, 112, 1, 25, 250, 16, 20, 1, 0, 5, 7}));
+
+    QStringList audit;
+    service.setAuditLogger([&](const QString& action, const QString& details, const QString& user) {
+        audit << action << details << user;
+    });
+    FakeTcpPeer printer;
+    settings.printerType = QStringLiteral("network");
+    settings.printerIp = QStringLiteral("127.0.0.1");
+    settings.printerPort = printer.port();
+
+    settings.cashDrawerEnabled = false;
+    const PrinterResult refused = waitFor(service.openCashDrawer(false, true, QStringLiteral("Amina")));
+    EXPECT_EQ(refused.errorMessage, QStringLiteral("Tiroir-caisse désactivé dans les paramètres."));
+    EXPECT_TRUE(audit.isEmpty());
+    spin(50);
+    EXPECT_TRUE(printer.connections.empty());
+
+    EXPECT_TRUE(waitFor(service.openCashDrawer(true, true, QStringLiteral("   "))).success);
+    EXPECT_EQ(audit, QStringList({QStringLiteral("drawer_open"), QStringLiteral("Ouverture manuelle du tiroir-caisse sans vente"),
+                                  QStringLiteral("Caissier")}));
+    spin(100);
+    ASSERT_EQ(printer.connections.size(), 1u);
+    EXPECT_EQ(printer.connections[0], PrinterService::getCashDrawerPulseBytes());
+}
+
+TEST_F(PrinterServiceTest, PreferredWidthIsStoredAsText)
+{
+    QVariantMap store;
+    service.setPreferenceAccess([&](const QString& key) { return store.value(key); },
+                                [&](const QString& key, const QVariant& value) { store.insert(key, value); });
+    EXPECT_EQ(service.getPreferredWidth(), PaperSizeWidth::mm80);
+    service.setPreferredWidth(PaperSizeWidth::mm58);
+    EXPECT_EQ(store.value(QStringLiteral("printer_width")), QVariant(QStringLiteral("58mm")));
+    EXPECT_EQ(service.getPreferredWidth(), PaperSizeWidth::mm58);
+    store.insert(QStringLiteral("printer_width"), QStringLiteral("57mm"));
+    EXPECT_EQ(service.getPreferredWidth(), PaperSizeWidth::mm80);
+}
