@@ -225,6 +225,24 @@ public:
         const QString& productLabel, double quantity, const QString& saleCreatedAtIso, const QString& localRef,
         bool enforcePositiveStock, qint64 warehouseId);
 
+    // ----- reading sales and synchronisation states ------------------------------------------
+    // Rows back to tickets. Only the products that the lines name are read. A row whose
+    // items_json or a line of it cannot be read is returned with placeholder lines and its id
+    // added to `unreadableSaleIds`; it never makes the whole read fail.
+    QList<SaleOrder> _parseSalesRows(const QList<QVariantMap>& rows, QStringList* unreadableSaleIds = nullptr);
+    std::optional<SaleOrder> getSaleByRefOrBarcode(const QString& input);
+    static bool looksLikeTicketScan(const QString& text);
+    QList<SaleOrder> getRecentSales(int limit);
+    QList<SaleOrder> getSalesHistory();
+    QList<SaleOrder> searchSalesIncludingImei(const QString& query);
+    QList<SaleOrder> getSalesByCustomer(qint64 customerId, const QString& customerName,
+        const std::optional<QDateTime>& startDate = std::nullopt, const std::optional<QDateTime>& endDate = std::nullopt);
+    void markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef);
+    void recordSaleSyncError(const QString& saleId, const QString& message);
+    QList<SaleOrder> getPendingSales();
+    void markSaleDelegatedToMaster(const QString& saleId);
+    QList<SaleOrder> getPendingMasterRelaySales();
+
     // ----- shifts -------------------------------------------------------------------------------
     void insertShift(const Shift& shift);
     void updateShift(const Shift& shift);
@@ -307,7 +325,7 @@ private:
     qint64 _saleStockWarehouseId() const;
     bool _enforcePositiveStockSetting() const;
     void _applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
-        bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
+        bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
         QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals);
     void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
         bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);

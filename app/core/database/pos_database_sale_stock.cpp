@@ -54,8 +54,8 @@ void SaleStockJournal::warehouseDecrement(SqliteConnection& txn, qint64 productI
 // Per line
 
 void PosDatabase::_applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
-    bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso, QSet<QString>& serialsSeen,
-    QList<std::pair<qint64, double>>& comboTotals)
+    bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
+    QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals)
 {
     const double q = line.quantity;
     const Product& product = line.product;
@@ -80,23 +80,30 @@ void PosDatabase::_applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrde
             serials, createdAtIso);
     }
 
-    if (q > 0
+    if (q > 0 && recipesExist
         && _deductBomRecipeInTxn(txn, order.cashierName, nowIso, product.id, product.label, q, createdAtIso, order.localRef,
             enforcePositiveStock, warehouseId))
         return;
     if (product.isService != 0)
         return;
 
-    const QList<QVariantMap> rows = txn.query(
-        QStringLiteral("SELECT stock_reel, label, is_service, track_lots FROM products WHERE id = ? LIMIT 1"), { product.id });
-    const bool rowExists = !rows.isEmpty();
-    const QVariantMap row = rowExists ? rows.first() : QVariantMap();
-    if (rowExists && row.value(QStringLiteral("is_service")).isValid() && row.value(QStringLiteral("is_service")).toLongLong() != 0)
-        return;
-    const double stock = rowExists ? row.value(QStringLiteral("stock_reel")).toDouble() : product.stockReel;
-    const QString rowLabel = row.value(QStringLiteral("label")).toString();
-    const QString label = !rowLabel.isEmpty() ? rowLabel : product.label;
-    const bool lotTracked = row.value(QStringLiteral("track_lots")).toLongLong() == 1 || product.trackLots;
+    bool rowExists = false;
+    double stock = product.stockReel;
+    QString label = product.label;
+    bool lotTracked = product.trackLots;
+    {
+        Statement read = txn.prepare(QStringLiteral("SELECT stock_reel, label, is_service, track_lots FROM products WHERE id = ? LIMIT 1"));
+        read.bind(0, product.id);
+        if (read.step()) {
+            rowExists = true;
+            if (!read.isNull(2) && read.integer(2) != 0)
+                return;
+            stock = read.real(0);
+            if (!read.isNull(1) && !read.text(1).isEmpty())
+                label = read.text(1);
+            lotTracked = lotTracked || read.integer(3) == 1;
+        }
+    }
 
     SaleStockJournal::Entry movement;
     movement.createdAtIso = createdAtIso;

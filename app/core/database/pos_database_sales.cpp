@@ -161,10 +161,12 @@ SaleInsertOutcome PosDatabase::_insertSaleInTxn(SqliteConnection& txn, const Sal
 
     const qint64 warehouseId = _saleStockWarehouseId();
     const QString nowIso = IsoDateTime::nowText();
+    // Most stations have no recipe at all: one look saves a lookup per line.
+    const bool recipesExist = txn.scalar(QStringLiteral("SELECT 1 FROM product_recipes LIMIT 1")).isValid();
     QSet<QString> serialsSeen;
     QList<std::pair<qint64, double>> comboTotals;
     for (const CartItem& line : order.items)
-        _applySaleLineStockInTxn(txn, order, line, allowExpiredLots, enforcePositiveStock, warehouseId, nowIso, createdAtIso, serialsSeen,
+        _applySaleLineStockInTxn(txn, order, line, allowExpiredLots, enforcePositiveStock, recipesExist, warehouseId, nowIso, createdAtIso, serialsSeen,
             comboTotals);
     _deductComboComponentsInTxn(txn, order, comboTotals, enforcePositiveStock, warehouseId, nowIso, createdAtIso);
 

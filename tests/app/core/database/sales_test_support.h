@@ -25,7 +25,12 @@ struct SalesSettings : DatabaseSettings {
 // A database file with the sales settings attached.
 struct SalesDatabase : TempDatabase {
     SalesSettings config;
-    SalesDatabase() { db->setSettings(&config); }
+    SalesDatabase()
+    {
+        db->setSettings(&config);
+        // The showcase catalogue of a test run is not wanted here: each test builds its own.
+        conn().execute(QStringLiteral("DELETE FROM products"));
+    }
     void reopenWithSettings()
     {
         reopen();
