@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "core/database/pos_database_reports_pass.h"
-#include "models/record_reading.h"
 #include "utils/iso_date_time.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -59,27 +59,35 @@ const char* const kLineSql = "json_extract(j.value, '$.product_id', '$.product_r
                              "'$.unit_price_ttc', '$.discount_type', '$.discount_percent', '$.discount_amount', '$.vat_rate', "
                              "'$.vat_rate_override', '$.is_comp')";
 
-[[noreturn]] void unreadableLine(const QString& localRef, const char* key)
-{
-    throw RecordFormatError(QStringLiteral("Ligne illisible dans le ticket %1 (« %2 »)").arg(localRef, QLatin1String(key)));
-}
+// A value of a line that must be a number and is not.
+struct UnreadableLine {};
 
-double requiredNumber(const QJsonArray& fields, int field, const QString& localRef, const char* key)
+double requiredNumber(const QJsonArray& fields, int field)
 {
     const QJsonValue v = fields.at(field);
     if (!v.isDouble())
-        unreadableLine(localRef, key);
+        throw UnreadableLine {};
     return v.toDouble();
 }
 
-std::optional<double> optionalNumber(const QJsonArray& fields, int field, const QString& localRef, const char* key)
+std::optional<double> optionalNumber(const QJsonArray& fields, int field)
 {
     const QJsonValue v = fields.at(field);
     if (v.isNull() || v.isUndefined())
         return std::nullopt;
     if (!v.isDouble())
-        unreadableLine(localRef, key);
+        throw UnreadableLine {};
     return v.toDouble();
+}
+
+// A number, or text that reads as one.
+std::optional<double> lenientNumber(const QJsonValue& v)
+{
+    if (v.isDouble())
+        return v.toDouble();
+    bool ok = false;
+    const double value = v.toString().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 QString jsonText(const QJsonValue& v)
@@ -94,19 +102,19 @@ QString jsonText(const QJsonValue& v)
 // A stored line resolved against the catalogue the way the ticket reader resolves it: by id
 // unless the reference shows the id now names another article, then by reference, else a
 // placeholder costed at 0 under "Général".
-ProfitMarginPass::Line readLine(const QJsonArray& f, const Catalog& catalog, const QString& localRef)
+ProfitMarginPass::Line readLine(const QJsonArray& f, const Catalog& catalog)
 {
     ProfitMarginPass::Line line;
-    const std::optional<double> rawId = optionalNumber(f, kProductId, localRef, "product_id");
+    const std::optional<double> rawId = optionalNumber(f, kProductId);
     const qint64 id = rawId ? static_cast<qint64>(*rawId) : 0;
     const QString lineRef = jsonText(f.at(kProductRef)).trimmed();
     const QString lineLabel = jsonText(f.at(kProductLabel)).trimmed();
-    line.quantity = requiredNumber(f, kQuantity, localRef, "quantity");
-    line.unitPriceTtc = requiredNumber(f, kUnitPrice, localRef, "unit_price_ttc");
-    const double discountPercent = optionalNumber(f, kDiscountPercent, localRef, "discount_percent").value_or(0);
-    const double discountAmount = optionalNumber(f, kDiscountAmount, localRef, "discount_amount").value_or(0);
-    const std::optional<double> lineVat = optionalNumber(f, kVatRate, localRef, "vat_rate");
-    const std::optional<double> vatOverride = optionalNumber(f, kVatOverride, localRef, "vat_rate_override");
+    line.quantity = requiredNumber(f, kQuantity);
+    line.unitPriceTtc = requiredNumber(f, kUnitPrice);
+    const double discountPercent = optionalNumber(f, kDiscountPercent).value_or(0);
+    const double discountAmount = optionalNumber(f, kDiscountAmount).value_or(0);
+    const std::optional<double> lineVat = optionalNumber(f, kVatRate);
+    const std::optional<double> vatOverride = optionalNumber(f, kVatOverride);
     const QJsonValue comp = f.at(kIsComp);
     line.isComp = comp.isBool() ? comp.toBool() : (comp.isDouble() && comp.toDouble() == 1.0);
 
@@ -160,6 +168,25 @@ ProfitMarginPass::Line readLine(const QJsonArray& f, const Catalog& catalog, con
     return line;
 }
 
+// A line that cannot be read as it stands, the way the ticket reader keeps it: a placeholder
+// article (cost 0, "Général") with what can be read of its quantity and price, no discount.
+ProfitMarginPass::Line unreadableLine(const QJsonArray& f)
+{
+    ProfitMarginPass::Line line;
+    line.productId = f.at(kProductId).isDouble() ? static_cast<qint64>(f.at(kProductId).toDouble()) : 0;
+    const QString ref = jsonText(f.at(kProductRef)).trimmed();
+    const QString label = jsonText(f.at(kProductLabel)).trimmed();
+    line.ref = ref.isEmpty() ? QStringLiteral("REF") : ref;
+    line.label = label.isEmpty() ? QStringLiteral("Article") : label;
+    line.category = QStringLiteral("Général");
+    line.priceTtc = f.at(kUnitPrice).isDouble() ? f.at(kUnitPrice).toDouble() : 0.0;
+    line.vatRate = f.at(kVatRate).isDouble() ? f.at(kVatRate).toDouble() : 20.0;
+    line.quantity = lenientNumber(f.at(kQuantity)).value_or(1.0);
+    line.unitPriceTtc = lenientNumber(f.at(kUnitPrice)).value_or(line.priceTtc);
+    line.discountedUnitTtc = line.unitPriceTtc;
+    return line;
+}
+
 std::optional<QString> optionalColumn(const Statement& st, int column)
 {
     if (st.isNull(column))
@@ -195,68 +222,97 @@ QVariantMap PosDatabase::_profitMarginStatsInTxn(SqliteConnection& txn, const st
     }
     // One row per line (a ticket without lines gives one row of null line columns), tickets
     // newest first through idx_sales_created_at; the ticket columns are read once per ticket.
-    QString sql = QStringLiteral("SELECT s.rowid, s.local_ref, s.created_at, s.customer_id, s.customer_name, s.total_ht, s.total_vat, "
-                                 "s.total_ttc, s.discount_total, s.payment_method, s.cash_amount, s.card_amount, "
-                                 "s.meal_voucher_amount, s.check_amount, s.transfer_amount, s.mobile_pay_amount, s.voucher_amount, "
-                                 "s.credit_amount, s.cashier_name, s.order_type, s.table_id, s.waiter_name, s.guest_count, "
-                                 "s.tip_amount, s.service_charge_amount, s.is_comp, j.id, typeof(j.key), j.type, ")
-        + QLatin1String(kLineSql)
-        + QStringLiteral(" FROM sales s LEFT JOIN json_each(COALESCE(s.items_json, '[]')) j");
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY s.created_at DESC");
+    // The line list is parsed once by json_each and each line once by the multi-path extract.
+    const auto statementFor = [&](bool guarded) {
+        const QString lines = guarded ? QStringLiteral("CASE WHEN json_valid(s.items_json) THEN s.items_json ELSE '[]' END")
+                                      : QStringLiteral("COALESCE(s.items_json, '[]')");
+        QString sql = QStringLiteral("SELECT s.rowid, s.local_ref, s.created_at, s.customer_id, s.customer_name, s.total_ht, "
+                                     "s.total_vat, s.total_ttc, s.discount_total, s.payment_method, s.cash_amount, s.card_amount, "
+                                     "s.meal_voucher_amount, s.check_amount, s.transfer_amount, s.mobile_pay_amount, "
+                                     "s.voucher_amount, s.credit_amount, s.cashier_name, s.order_type, s.table_id, s.waiter_name, "
+                                     "s.guest_count, s.tip_amount, s.service_charge_amount, s.is_comp, j.id, typeof(j.key), j.type, ")
+            + QLatin1String(kLineSql) + QStringLiteral(" FROM sales s LEFT JOIN json_each(") + lines + QStringLiteral(") j");
+        if (!conditions.isEmpty())
+            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        sql += QStringLiteral(" ORDER BY s.created_at DESC");
+        return sql;
+    };
 
-    ProfitMarginPass pass;
-    Statement st = txn.prepare(sql);
-    st.bindAll(args);
-    qint64 currentRow = 0;
-    bool first = true;
-    QString localRef;
-    while (st.step()) {
-        const qint64 rowId = st.integer(0);
-        if (first || rowId != currentRow) {
-            first = false;
-            currentRow = rowId;
-            ProfitMarginPass::Ticket t;
-            t.localRef = st.text(1);
-            localRef = t.localRef;
-            t.createdAt = st.text(2);
-            t.customerId = st.integer(3);
-            t.customerName = st.text(4);
-            t.totalHt = st.real(5);
-            t.totalVat = st.real(6);
-            t.totalTtc = st.real(7);
-            t.discountTotal = st.real(8);
-            t.paymentMethod = st.text(9);
-            t.cashAmount = st.real(10);
-            t.cardAmount = st.real(11);
-            t.mealVoucherAmount = st.real(12);
-            t.checkAmount = st.real(13);
-            t.transferAmount = st.real(14);
-            t.mobilePayAmount = st.real(15);
-            t.voucherAmount = st.real(16);
-            t.creditAmount = st.real(17);
-            t.cashierName = st.text(18);
-            t.orderType = optionalColumn(st, 19);
-            t.tableId = optionalColumn(st, 20);
-            t.waiterName = optionalColumn(st, 21);
-            t.guestCount = st.integer(22);
-            t.tipAmount = st.real(23);
-            t.serviceChargeAmount = st.real(24);
-            t.isComp = st.integer(25) != 0;
-            pass.addTicket(t);
+    const auto run = [&](bool guarded) {
+        ProfitMarginPass pass;
+        Statement st = txn.prepare(statementFor(guarded));
+        st.bindAll(args);
+        qint64 currentRow = 0;
+        bool first = true;
+        bool skipLines = false;
+        QString localRef;
+        while (st.step()) {
+            const qint64 rowId = st.integer(0);
+            if (first || rowId != currentRow) {
+                first = false;
+                skipLines = false;
+                currentRow = rowId;
+                ProfitMarginPass::Ticket t;
+                t.localRef = st.text(1);
+                localRef = t.localRef;
+                t.createdAt = st.text(2);
+                t.customerId = st.integer(3);
+                t.customerName = st.text(4);
+                t.totalHt = st.real(5);
+                t.totalVat = st.real(6);
+                t.totalTtc = st.real(7);
+                t.discountTotal = st.real(8);
+                t.paymentMethod = st.text(9);
+                t.cashAmount = st.real(10);
+                t.cardAmount = st.real(11);
+                t.mealVoucherAmount = st.real(12);
+                t.checkAmount = st.real(13);
+                t.transferAmount = st.real(14);
+                t.mobilePayAmount = st.real(15);
+                t.voucherAmount = st.real(16);
+                t.creditAmount = st.real(17);
+                t.cashierName = st.text(18);
+                t.orderType = optionalColumn(st, 19);
+                t.tableId = optionalColumn(st, 20);
+                t.waiterName = optionalColumn(st, 21);
+                t.guestCount = st.integer(22);
+                t.tipAmount = st.real(23);
+                t.serviceChargeAmount = st.real(24);
+                t.isComp = st.integer(25) != 0;
+                pass.addTicket(t);
+            }
+            if (st.isNull(26) || skipLines)
+                continue; // no line
+            // The elements of a list have integer keys; a line list that is not a list counts no line.
+            if (st.text(27) != QLatin1String("integer")) {
+                kWarning("PosDatabase") << "ticket" << localRef << "has no readable line list; counted without its lines";
+                skipLines = true;
+                continue;
+            }
+            const QJsonArray fields = st.text(28) == QLatin1String("object")
+                ? QJsonDocument::fromJson(st.text(29).toUtf8()).array()
+                : QJsonArray();
+            try {
+                if (fields.size() != kFieldCount)
+                    throw UnreadableLine {};
+                pass.addLine(readLine(fields, catalog));
+            } catch (const UnreadableLine&) {
+                kWarning("PosDatabase") << "ticket" << localRef << "has an unreadable line; counted as a placeholder";
+                QJsonArray padded = fields;
+                while (padded.size() < kFieldCount)
+                    padded.append(QJsonValue());
+                pass.addLine(unreadableLine(padded));
+            }
         }
-        if (st.isNull(26))
-            continue; // no line
-        // An element of an array has an integer key; anything else means items_json is not a list.
-        if (st.text(27) != QLatin1String("integer"))
-            throw RecordFormatError(QStringLiteral("Liste de lignes illisible dans le ticket %1").arg(localRef));
-        if (st.text(28) != QLatin1String("object"))
-            unreadableLine(localRef, "items_json");
-        const QJsonArray fields = QJsonDocument::fromJson(st.text(29).toUtf8()).array();
-        if (fields.size() != kFieldCount)
-            unreadableLine(localRef, "items_json");
-        pass.addLine(readLine(fields, catalog, localRef));
+        return pass.result();
+    };
+
+    // The fast statement fails on a line list that is not JSON at all; the whole pass is then
+    // made again, inside the same snapshot, with such lists read as empty.
+    try {
+        return run(false);
+    } catch (const SqliteError&) {
+        kWarning("PosDatabase") << "a ticket's line list is not JSON; statistics read again without such lists";
+        return run(true);
     }
-    return pass.result();
 }

@@ -287,11 +287,19 @@ TEST_F(MarginStats, EveryTicketCountsBeyondAHundredThousand)
     EXPECT_NEAR(num(m, "totalItemsSoldExact"), 100001, 1e-6);
 }
 
-TEST_F(MarginStats, AnUnreadableLineListFailsTheReport)
+TEST_F(MarginStats, AnUnreadableTicketCountsWithWhatCanBeReadOfItsLines)
 {
     write(makeSale(QStringLiteral("TK-1"), { line(p(903), 1) }), at(7, 10));
-    c().execute(QStringLiteral("UPDATE sales SET items_json = '[{\"quantity\":\"deux\",\"unit_price_ttc\":5}]'"));
-    EXPECT_THROW(t.db->getProfitMarginStats(), std::runtime_error);
-    c().execute(QStringLiteral("UPDATE sales SET items_json = '{\"a\":1}'"));
-    EXPECT_THROW(t.db->getProfitMarginStats(), std::runtime_error);
+    c().execute(QStringLiteral("UPDATE sales SET items_json = '[{\"product_id\":903,\"quantity\":\"2\",\"unit_price_ttc\":5}]'"));
+    QVariantMap m = t.db->getProfitMarginStats();
+    EXPECT_NEAR(num(m, "totalItemsSoldExact"), 2, kEps);
+    EXPECT_NEAR(num(m.value("categoryRevenue").toMap(), QStringLiteral("Général")), 10, kEps);
+
+    for (const char* list : { "{\"a\":1}", "not json", "7" }) {
+        c().execute(QStringLiteral("UPDATE sales SET items_json = ?"), { QString::fromLatin1(list) });
+        m = t.db->getProfitMarginStats();
+        EXPECT_EQ(m.value("salesCount").toLongLong(), 1) << list;
+        EXPECT_NEAR(num(m, "totalRevenueTtc"), 5, kEps) << list;
+        EXPECT_NEAR(num(m, "totalItemsSoldExact"), 0, kEps) << list;
+    }
 }
