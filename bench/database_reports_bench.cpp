@@ -132,6 +132,27 @@ void BM_BareAggregate(benchmark::State& state)
     state.counters["peak_growth_kB"] = double(growth);
 }
 
+// The statistics' own statement stepped to the end with nothing read: what SQLite alone costs.
+void BM_StatisticsStatementOnly(benchmark::State& state)
+{
+    ReportFile& f = file();
+    const QVariantList bounds { IsoDateTime::toText(kStart), IsoDateTime::toText(f.end()) };
+    for (auto _ : state) {
+        Statement st = f.db->database().prepare(QStringLiteral(
+            "SELECT s.rowid, s.local_ref, s.created_at, s.customer_id, s.customer_name, s.total_ht, s.total_vat, s.total_ttc, "
+            "s.discount_total, s.payment_method, j.id, typeof(j.key) = 'integer', j.type = 'object', "
+            "json_extract(j.value, '$.product_id', '$.product_ref', '$.product_label', '$.quantity', '$.unit_price_ttc', "
+            "'$.discount_type', '$.discount_percent', '$.discount_amount', '$.vat_rate', '$.vat_rate_override', '$.is_comp') "
+            "FROM sales s LEFT JOIN json_each(COALESCE(s.items_json, '[]')) j WHERE s.created_at >= ? AND s.created_at <= ? "
+            "ORDER BY s.created_at DESC"));
+        st.bindAll(bounds);
+        qint64 rows = 0;
+        while (st.step())
+            ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
 void BM_MarginStats(benchmark::State& state)
 {
     ReportFile& f = file();
@@ -178,6 +199,7 @@ public:
 } // namespace
 
 BENCHMARK(BM_BareAggregate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StatisticsStatementOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MarginStats)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ShiftReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -145,14 +145,26 @@ void ProfitMarginPass::bookLineBreakdowns(const Line& line, double quantity, dou
 {
     const double sign = refund ? -1.0 : 1.0;
 
-    QString rateKey = VatBreakdown::formatVatRateLabel(rate);
-    rateKey.chop(1); // the shared label ends with "%"
-    VatRow& vatRow = _vatRows.at(rateKey, [&] {
-        VatRow row;
-        row.rate = rate;
-        row.rateKey = rateKey;
-        return row;
-    });
+    int vatIndex = -1;
+    for (const auto& [knownRate, index] : _vatRowOfRate) {
+        if (knownRate == rate) {
+            vatIndex = index;
+            break;
+        }
+    }
+    if (vatIndex < 0) {
+        QString rateKey = VatBreakdown::formatVatRateLabel(rate);
+        rateKey.chop(1); // the shared label ends with "%"
+        _vatRows.at(rateKey, [&] {
+            VatRow row;
+            row.rate = rate;
+            row.rateKey = rateKey;
+            return row;
+        });
+        vatIndex = _vatRows.index.value(rateKey);
+        _vatRowOfRate.push_back({ rate, vatIndex });
+    }
+    VatRow& vatRow = _vatRows.rows[vatIndex];
     if (refund) {
         vatRow.refundTtc += ttc;
     } else {
@@ -165,20 +177,19 @@ void ProfitMarginPass::bookLineBreakdowns(const Line& line, double quantity, dou
     vatRow.netVat += sign * vat;
     vatRow.netTtc += sign * ttc;
 
-    CategoryRow& category = _categories.at(line.category, [&] { return CategoryRow { line.category }; });
+    CategoryRow& category = _categories.at(*line.category, [&] { return CategoryRow { *line.category }; });
     category.count += sign * quantity;
     category.salesTtc += sign * ttc;
     category.profit += sign * profit;
 
     // A refund creates the product's row too, so that it lowers the product's figures whether
     // the sale it refunds was read before or after it.
-    const QString productKey = QString::number(line.productId);
-    ProductRow& product = _products.at(productKey, [&] {
+    ProductRow& product = _products.at(line.productId, [&] {
         ProductRow row;
         row.productId = line.productId;
-        row.ref = line.ref;
-        row.label = line.label;
-        row.category = line.category;
+        row.ref = *line.ref;
+        row.label = *line.label;
+        row.category = *line.category;
         row.priceTtc = line.priceTtc;
         row.costHt = line.costPriceHt;
         return row;

@@ -6,6 +6,11 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <cmath>
 
 #include "core/database/pos_database_reports_pass.h"
@@ -62,7 +67,19 @@ const char* const kLineSql = "json_extract(j.value, '$.product_id', '$.product_r
 // A value of a line that must be a number and is not.
 struct UnreadableLine {};
 
-double requiredNumber(const QJsonArray& fields, int field)
+using Fields = std::array<QJsonValue, kFieldCount>;
+
+bool readFields(const QString& text, Fields& out)
+{
+    const QJsonArray array = QJsonDocument::fromJson(text.toUtf8()).array();
+    if (array.size() != kFieldCount)
+        return false;
+    for (int field = 0; field < kFieldCount; ++field)
+        out[field] = array.at(field);
+    return true;
+}
+
+double requiredNumber(const Fields& fields, int field)
 {
     const QJsonValue v = fields.at(field);
     if (!v.isDouble())
@@ -70,7 +87,7 @@ double requiredNumber(const QJsonArray& fields, int field)
     return v.toDouble();
 }
 
-std::optional<double> optionalNumber(const QJsonArray& fields, int field)
+std::optional<double> optionalNumber(const Fields& fields, int field)
 {
     const QJsonValue v = fields.at(field);
     if (v.isNull() || v.isUndefined())
@@ -99,92 +116,270 @@ QString jsonText(const QJsonValue& v)
     return QString();
 }
 
-// A stored line resolved against the catalogue the way the ticket reader resolves it: by id
-// unless the reference shows the id now names another article, then by reference, else a
-// placeholder costed at 0 under "Général".
-ProfitMarginPass::Line readLine(const QJsonArray& f, const Catalog& catalog)
-{
-    ProfitMarginPass::Line line;
-    const std::optional<double> rawId = optionalNumber(f, kProductId);
-    const qint64 id = rawId ? static_cast<qint64>(*rawId) : 0;
-    const QString lineRef = jsonText(f.at(kProductRef)).trimmed();
-    const QString lineLabel = jsonText(f.at(kProductLabel)).trimmed();
-    line.quantity = requiredNumber(f, kQuantity);
-    line.unitPriceTtc = requiredNumber(f, kUnitPrice);
-    const double discountPercent = optionalNumber(f, kDiscountPercent).value_or(0);
-    const double discountAmount = optionalNumber(f, kDiscountAmount).value_or(0);
-    const std::optional<double> lineVat = optionalNumber(f, kVatRate);
-    const std::optional<double> vatOverride = optionalNumber(f, kVatOverride);
-    const QJsonValue comp = f.at(kIsComp);
-    line.isComp = comp.isBool() ? comp.toBool() : (comp.isDouble() && comp.toDouble() == 1.0);
+// The article a line resolves to, the way the ticket reader resolves it: by id unless the
+// reference shows the id now names another article, then by reference, else a placeholder
+// costed at 0 under "Général".
+struct ResolvedProduct {
+    bool placeholder = false;
+    qint64 productId = 0;
+    QString ref, label, category;
+    double priceTtc = 0, costPriceHt = 0, vatRate = 20;
+};
 
+ResolvedProduct resolveProduct(qint64 id, const QString& lineRef, const QString& lineLabel, const Catalog& catalog)
+{
     const CatalogProduct* product = nullptr;
+    ResolvedProduct r;
     if (id >= 1) {
         auto found = catalog.byId.constFind(id);
-        if (found != catalog.byId.constEnd() && (lineRef.isEmpty() || lineRef.toLower() == found->refKey))
+        if (found != catalog.byId.constEnd() && (lineRef.isEmpty() || lineRef.toLower() == found->refKey)) {
             product = &*found;
+            r.productId = id;
+        }
     }
     if (!product && !lineRef.isEmpty()) {
         auto ref = catalog.byRef.constFind(lineRef.toLower());
         auto byId = ref != catalog.byRef.constEnd() ? catalog.byId.constFind(*ref) : catalog.byId.constEnd();
         if (byId != catalog.byId.constEnd()) {
             product = &*byId;
-            line.productId = *ref;
+            r.productId = *ref;
         }
-    } else if (product) {
-        line.productId = id;
     }
-
-    double productVat = 20;
     if (product) {
-        line.ref = product->ref;
-        line.label = product->label;
-        line.category = product->category.isEmpty() ? QStringLiteral("Autres") : product->category;
-        line.priceTtc = product->priceTtc;
-        line.costPriceHt = product->costPriceHt;
-        productVat = product->vatRate;
-        if (lineVat && std::fabs(*lineVat - productVat) > 0.001)
-            productVat = *lineVat;
+        r.ref = product->ref;
+        r.label = product->label;
+        r.category = product->category.isEmpty() ? QStringLiteral("Autres") : product->category;
+        r.priceTtc = product->priceTtc;
+        r.costPriceHt = product->costPriceHt;
+        r.vatRate = product->vatRate;
     } else {
-        line.productId = id;
-        line.ref = lineRef.isEmpty() ? QStringLiteral("REF") : lineRef;
-        line.label = lineLabel.isEmpty() ? QStringLiteral("Article") : lineLabel;
-        line.category = QStringLiteral("Général");
-        line.priceTtc = line.unitPriceTtc;
-        line.costPriceHt = 0;
-        productVat = lineVat.value_or(20);
+        r.placeholder = true;
+        r.productId = id;
+        r.ref = lineRef.isEmpty() ? QStringLiteral("REF") : lineRef;
+        r.label = lineLabel.isEmpty() ? QStringLiteral("Article") : lineLabel;
+        r.category = QStringLiteral("Général");
     }
-    line.vatRate = vatOverride.value_or(productVat);
+    return r;
+}
 
-    const double unit = line.unitPriceTtc;
-    if (line.isComp)
+// The numbers of a stored line.
+struct LineNumbers {
+    double quantity = 0, unitPriceTtc = 0, discountPercent = 0, discountAmount = 0;
+    std::optional<double> vatRate, vatOverride;
+    bool isComp = false;
+    bool amountDiscount = false;
+};
+
+// The line figures; the line refers to the texts of `r`, which must outlive its use.
+ProfitMarginPass::Line finishLine(const ResolvedProduct& r, const LineNumbers& n)
+{
+    ProfitMarginPass::Line line;
+    line.productId = r.productId;
+    line.ref = &r.ref;
+    line.label = &r.label;
+    line.category = &r.category;
+    line.quantity = n.quantity;
+    line.unitPriceTtc = n.unitPriceTtc;
+    line.isComp = n.isComp;
+    line.costPriceHt = r.costPriceHt;
+    double productVat = r.vatRate;
+    if (r.placeholder) {
+        line.priceTtc = n.unitPriceTtc;
+        productVat = n.vatRate.value_or(20);
+    } else {
+        line.priceTtc = r.priceTtc;
+        if (n.vatRate && std::fabs(*n.vatRate - productVat) > 0.001)
+            productVat = *n.vatRate;
+    }
+    line.vatRate = n.vatOverride.value_or(productVat);
+    const double unit = n.unitPriceTtc;
+    if (n.isComp)
         line.discountedUnitTtc = 0;
     else if (unit < 0)
         line.discountedUnitTtc = unit;
-    else if (jsonText(f.at(kDiscountType)) == QLatin1String("amount"))
-        line.discountedUnitTtc = std::clamp(unit - discountAmount, 0.0, unit);
+    else if (n.amountDiscount)
+        line.discountedUnitTtc = std::clamp(unit - n.discountAmount, 0.0, unit);
     else
-        line.discountedUnitTtc = unit * (1.0 - discountPercent / 100.0);
+        line.discountedUnitTtc = unit * (1.0 - n.discountPercent / 100.0);
     return line;
+}
+
+void readLine(const Fields& f, const Catalog& catalog, ResolvedProduct& r, LineNumbers& n)
+{
+    const std::optional<double> rawId = optionalNumber(f, kProductId);
+    n.quantity = requiredNumber(f, kQuantity);
+    n.unitPriceTtc = requiredNumber(f, kUnitPrice);
+    n.discountPercent = optionalNumber(f, kDiscountPercent).value_or(0);
+    n.discountAmount = optionalNumber(f, kDiscountAmount).value_or(0);
+    n.vatRate = optionalNumber(f, kVatRate);
+    n.vatOverride = optionalNumber(f, kVatOverride);
+    const QJsonValue comp = f.at(kIsComp);
+    n.isComp = comp.isBool() ? comp.toBool() : (comp.isDouble() && comp.toDouble() == 1.0);
+    n.amountDiscount = jsonText(f.at(kDiscountType)) == QLatin1String("amount");
+    const qint64 id = rawId ? static_cast<qint64>(*rawId) : 0;
+    r = resolveProduct(id, jsonText(f.at(kProductRef)).trimmed(), jsonText(f.at(kProductLabel)).trimmed(), catalog);
+}
+
+// The line values as SQLite wrote them, read without copies: numbers, strings without
+// escapes, true, false and null. Anything else makes the caller take the general reader.
+struct RawField {
+    enum Kind { Null, Number, String, True, False } kind = Null;
+    double number = 0;
+    std::string_view text;
+};
+using RawFields = std::array<RawField, kFieldCount>;
+
+bool readRawFields(std::string_view text, RawFields& out)
+{
+    size_t i = 0;
+    const size_t n = text.size();
+    if (n < 2 || text[0] != '[')
+        return false;
+    ++i;
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (i >= n)
+            return false;
+        RawField& f = out[field];
+        const char c = text[i];
+        if (c == '"') {
+            const size_t start = ++i;
+            const size_t end = text.find('"', start);
+            if (end == std::string_view::npos)
+                return false;
+            f.text = text.substr(start, end - start);
+            if (f.text.find('\\') != std::string_view::npos)
+                return false;
+            f.kind = RawField::String;
+            i = end + 1;
+        } else if (c == 'n' && text.substr(i, 4) == "null") {
+            f.kind = RawField::Null;
+            i += 4;
+        } else if (c == 't' && text.substr(i, 4) == "true") {
+            f.kind = RawField::True;
+            i += 4;
+        } else if (c == 'f' && text.substr(i, 5) == "false") {
+            f.kind = RawField::False;
+            i += 5;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const auto [end, error] = std::from_chars(text.data() + i, text.data() + n, f.number);
+            if (error != std::errc())
+                return false;
+            f.kind = RawField::Number;
+            i = size_t(end - text.data());
+        } else {
+            return false;
+        }
+        if (i >= n || text[i] != (field + 1 == kFieldCount ? ']' : ','))
+            return false;
+        ++i;
+    }
+    return i == n;
+}
+
+std::optional<double> rawOptional(const RawField& f)
+{
+    if (f.kind == RawField::Null)
+        return std::nullopt;
+    if (f.kind != RawField::Number)
+        throw UnreadableLine {};
+    return f.number;
+}
+
+double rawRequired(const RawField& f)
+{
+    if (f.kind != RawField::Number)
+        throw UnreadableLine {};
+    return f.number;
+}
+
+QString rawText(const RawField& f)
+{
+    if (f.kind == RawField::String)
+        return QString::fromUtf8(f.text.data(), qsizetype(f.text.size()));
+    if (f.kind == RawField::Number)
+        return QJsonValue(f.number).toVariant().toString();
+    return QString();
+}
+
+// Resolutions already made in this report, by the line's product id and its reference and
+// label as stored; lines of one article repeat, so most lines skip the text work.
+class ResolutionCache {
+public:
+    explicit ResolutionCache(const Catalog& catalog)
+        : _catalog(catalog)
+    {
+    }
+
+    const ResolvedProduct& resolve(qint64 id, const RawField& ref, const RawField& label)
+    {
+        auto& entries = _byId[id];
+        for (const Entry& e : entries) {
+            if (e.refKind == ref.kind && e.ref == ref.text && e.labelKind == label.kind && e.label == label.text)
+                return e.resolved;
+        }
+        Entry e;
+        e.refKind = ref.kind;
+        e.ref = std::string(ref.text);
+        e.labelKind = label.kind;
+        e.label = std::string(label.text);
+        e.resolved = resolveProduct(id, rawText(ref).trimmed(), rawText(label).trimmed(), _catalog);
+        entries.push_back(std::move(e));
+        return entries.back().resolved;
+    }
+
+private:
+    struct Entry {
+        RawField::Kind refKind, labelKind;
+        std::string ref, label;
+        ResolvedProduct resolved;
+    };
+    const Catalog& _catalog;
+    std::unordered_map<qint64, std::vector<Entry>> _byId;
+};
+
+// The fast reading of a line; false when the text needs the general reader.
+bool readLineFast(std::string_view text, ResolutionCache& cache, ProfitMarginPass::Line& line)
+{
+    RawFields f;
+    if (!readRawFields(text, f))
+        return false;
+    for (const int numeric : { kQuantity, kUnitPrice }) {
+        if (f[numeric].kind == RawField::Number)
+            continue;
+        return false; // unreadable: the general reader decides what can be kept
+    }
+    LineNumbers n;
+    const std::optional<double> rawId = rawOptional(f[kProductId]);
+    n.quantity = rawRequired(f[kQuantity]);
+    n.unitPriceTtc = rawRequired(f[kUnitPrice]);
+    n.discountPercent = rawOptional(f[kDiscountPercent]).value_or(0);
+    n.discountAmount = rawOptional(f[kDiscountAmount]).value_or(0);
+    n.vatRate = rawOptional(f[kVatRate]);
+    n.vatOverride = rawOptional(f[kVatOverride]);
+    n.isComp = f[kIsComp].kind == RawField::True || (f[kIsComp].kind == RawField::Number && f[kIsComp].number == 1.0);
+    n.amountDiscount = f[kDiscountType].kind == RawField::String && f[kDiscountType].text == "amount";
+    const qint64 id = rawId ? static_cast<qint64>(*rawId) : 0;
+    line = finishLine(cache.resolve(id, f[kProductRef], f[kProductLabel]), n);
+    return true;
 }
 
 // A line that cannot be read as it stands, the way the ticket reader keeps it: a placeholder
 // article (cost 0, "Général") with what can be read of its quantity and price, no discount.
-ProfitMarginPass::Line unreadableLine(const QJsonArray& f)
+void unreadableLine(const Fields& f, ResolvedProduct& r, LineNumbers& n)
 {
-    ProfitMarginPass::Line line;
-    line.productId = f.at(kProductId).isDouble() ? static_cast<qint64>(f.at(kProductId).toDouble()) : 0;
+    r = ResolvedProduct {};
+    r.placeholder = true;
+    r.productId = f.at(kProductId).isDouble() ? static_cast<qint64>(f.at(kProductId).toDouble()) : 0;
     const QString ref = jsonText(f.at(kProductRef)).trimmed();
     const QString label = jsonText(f.at(kProductLabel)).trimmed();
-    line.ref = ref.isEmpty() ? QStringLiteral("REF") : ref;
-    line.label = label.isEmpty() ? QStringLiteral("Article") : label;
-    line.category = QStringLiteral("Général");
-    line.priceTtc = f.at(kUnitPrice).isDouble() ? f.at(kUnitPrice).toDouble() : 0.0;
-    line.vatRate = f.at(kVatRate).isDouble() ? f.at(kVatRate).toDouble() : 20.0;
-    line.quantity = lenientNumber(f.at(kQuantity)).value_or(1.0);
-    line.unitPriceTtc = lenientNumber(f.at(kUnitPrice)).value_or(line.priceTtc);
-    line.discountedUnitTtc = line.unitPriceTtc;
-    return line;
+    r.ref = ref.isEmpty() ? QStringLiteral("REF") : ref;
+    r.label = label.isEmpty() ? QStringLiteral("Article") : label;
+    r.category = QStringLiteral("Général");
+    n = LineNumbers {};
+    if (f.at(kVatRate).isDouble())
+        n.vatRate = f.at(kVatRate).toDouble();
+    n.quantity = lenientNumber(f.at(kQuantity)).value_or(1.0);
+    n.unitPriceTtc = lenientNumber(f.at(kUnitPrice)).value_or(0.0);
 }
 
 std::optional<QString> optionalColumn(const Statement& st, int column)
@@ -230,7 +425,7 @@ QVariantMap PosDatabase::_profitMarginStatsInTxn(SqliteConnection& txn, const st
                                      "s.total_vat, s.total_ttc, s.discount_total, s.payment_method, s.cash_amount, s.card_amount, "
                                      "s.meal_voucher_amount, s.check_amount, s.transfer_amount, s.mobile_pay_amount, "
                                      "s.voucher_amount, s.credit_amount, s.cashier_name, s.order_type, s.table_id, s.waiter_name, "
-                                     "s.guest_count, s.tip_amount, s.service_charge_amount, s.is_comp, j.id, typeof(j.key), j.type, ")
+                                     "s.guest_count, s.tip_amount, s.service_charge_amount, s.is_comp, j.id, typeof(j.key) = 'integer', j.type = 'object', ")
             + QLatin1String(kLineSql) + QStringLiteral(" FROM sales s LEFT JOIN json_each(") + lines + QStringLiteral(") j");
         if (!conditions.isEmpty())
             sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
@@ -240,6 +435,7 @@ QVariantMap PosDatabase::_profitMarginStatsInTxn(SqliteConnection& txn, const st
 
     const auto run = [&](bool guarded) {
         ProfitMarginPass pass;
+        ResolutionCache cache(catalog);
         Statement st = txn.prepare(statementFor(guarded));
         st.bindAll(args);
         qint64 currentRow = 0;
@@ -284,25 +480,36 @@ QVariantMap PosDatabase::_profitMarginStatsInTxn(SqliteConnection& txn, const st
             if (st.isNull(26) || skipLines)
                 continue; // no line
             // The elements of a list have integer keys; a line list that is not a list counts no line.
-            if (st.text(27) != QLatin1String("integer")) {
+            if (st.integer(27) == 0) {
                 kWarning("PosDatabase") << "ticket" << localRef << "has no readable line list; counted without its lines";
                 skipLines = true;
                 continue;
             }
-            const QJsonArray fields = st.text(28) == QLatin1String("object")
-                ? QJsonDocument::fromJson(st.text(29).toUtf8()).array()
-                : QJsonArray();
+            if (st.integer(28) != 0) {
+                const QByteArrayView raw = st.utf8(29);
+                ProfitMarginPass::Line line;
+                try {
+                    if (readLineFast(std::string_view(raw.data(), size_t(raw.size())), cache, line)) {
+                        pass.addLine(line);
+                        continue;
+                    }
+                } catch (const UnreadableLine&) {
+                    // read again below by the general reader
+                }
+            }
+            Fields fields;
+            const bool readable = st.integer(28) != 0 && readFields(st.text(29), fields);
+            ResolvedProduct resolved;
+            LineNumbers numbers;
             try {
-                if (fields.size() != kFieldCount)
+                if (!readable)
                     throw UnreadableLine {};
-                pass.addLine(readLine(fields, catalog));
+                readLine(fields, catalog, resolved, numbers);
             } catch (const UnreadableLine&) {
                 kWarning("PosDatabase") << "ticket" << localRef << "has an unreadable line; counted as a placeholder";
-                QJsonArray padded = fields;
-                while (padded.size() < kFieldCount)
-                    padded.append(QJsonValue());
-                pass.addLine(unreadableLine(padded));
+                unreadableLine(readable ? fields : Fields {}, resolved, numbers);
             }
+            pass.addLine(finishLine(resolved, numbers));
         }
         return pass.result();
     };

@@ -50,9 +50,10 @@ public:
         double vatRate = 0;           // the line's own effective rate
         bool isComp = false;
         qint64 productId = 0;
-        QString ref;
-        QString label;
-        QString category; // already "Autres" / "Général" where those apply
+        // The article's texts, owned by the caller for the duration of addLine.
+        const QString* ref = nullptr;
+        const QString* label = nullptr;
+        const QString* category = nullptr; // already "Autres" / "Général" where those apply
         double priceTtc = 0;
         double costPriceHt = 0;
     };
@@ -119,13 +120,13 @@ private:
         double waiterCard = 0;
     };
 
-    template <typename Row>
+    template <typename Row, typename Key = QString>
     struct Rows {
         std::vector<Row> rows;
-        QHash<QString, int> index;
+        QHash<Key, int> index;
         // The row of `key`, created by `make` the first time the key is met.
         template <typename Make>
-        Row& at(const QString& key, Make make)
+        Row& at(const Key& key, Make make)
         {
             auto found = index.constFind(key);
             if (found != index.constEnd())
@@ -172,7 +173,8 @@ private:
     Rows<ChannelRow> _channels;
     Rows<VatRow> _vatRows;
     Rows<CategoryRow> _categories;
-    Rows<ProductRow> _products;
+    Rows<ProductRow, qint64> _products;
+    std::vector<std::pair<double, int>> _vatRowOfRate; // rates already met, to skip the label
     qint64 _hourCount[24] = {};
     double _hourRevenue[24] = {};
 };
