@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "reports_test_support.h"
 #include "utils/iso_date_time.h"
 
@@ -120,4 +123,37 @@ TEST_F(ShiftReport, VoidTotalsCoverEveryVoidOfThePeriod)
     const QVariantList logs = r.value("void_logs").toList();
     EXPECT_EQ(logs.size(), 500);
     EXPECT_EQ(logs.first().toMap().value("id").toString(), QStringLiteral("v501")); // newest first
+}
+
+TEST_F(ShiftReport, OneSnapshotWhileAnotherConnectionWrites)
+{
+    // Another connection writes a sale and its void together; every report sees both or neither.
+    std::atomic<bool> stop { false };
+    std::thread writer([&] {
+        auto other = SqliteConnection::open(t.path);
+        other->execute(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        for (int i = 0; i < 300 && !stop; ++i) {
+            Transaction txn(*other);
+            const QString id = QStringLiteral("w%1").arg(i);
+            other->execute(QStringLiteral("INSERT INTO sales (id, local_ref, created_at, customer_id, customer_name, items_json, total_ht, "
+                                          "total_vat, total_ttc, discount_total, payment_method, amount_paid, change_given, cash_amount, "
+                                          "card_amount, sync_status, cashier_name) VALUES (?, ?, '2026-03-07T10:00:00.000', 0, '', "
+                                          "'[{\"product_id\":901,\"quantity\":1,\"unit_price_ttc\":12}]', 10, 2, 12, 0, 'cash', 12, 0, 12, 0, "
+                                          "'pending', 'Sara')"),
+                { id, id });
+            other->execute(QStringLiteral("INSERT INTO hospitality_void_logs (id, created_at, void_type, amount_ttc, reason, operator_name) "
+                                          "VALUES (?, '2026-03-07T10:00:00.000', 'line', 1, 'x', 'Sara')"),
+                { id });
+            txn.commit();
+        }
+    });
+    for (int reports = 0; reports < 40; ++reports) {
+        const QVariantMap r = t.db->getShiftDetailedReport(shift);
+        EXPECT_EQ(r.value("salesCount").toLongLong(), r.value("voids_count").toLongLong());
+        if (r.value("salesCount") != r.value("voids_count"))
+            break;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(t.db->getShiftDetailedReport(shift).value("salesCount").toLongLong(), t.count("sales"));
 }
