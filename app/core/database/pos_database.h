@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -16,22 +18,89 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/database/catalog_lookups.h"
+#include "core/database/hot_standby_import_result.h"
+#include "core/database/integrity_check_result.h"
 #include "core/database/pending_stock_deltas.h"
+#include "core/database/pos_database_hospitality_types.h"
+#include "core/database/pin_lockout_status.h"
 #include "core/database/product_id_remap.h"
+#include "core/database/refund_request.h"
 #include "core/database/sale_write_options.h"
 #include "core/database/sqlite_connection.h"
 #include "core/services/fiscal_hash_chain.h"
+#include "core/database/stock_movement_row.h"
+#include "models/audit_log_entry.h"
 #include "models/billiard_session.h"
 #include "models/branch_performance_summary.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/pos_category.h"
+#include "models/pos_user.h"
 #include "models/product.h"
 #include "models/sale_order.h"
 #include "models/shift.h"
+#include "models/store_voucher.h"
+#include "models/product_lot.h"
+#include "models/product_return.h"
+#include "models/purchase_order.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
+
+// An operator saved under a name that another operator already holds.
+class UserNameTakenException : public std::runtime_error {
+public:
+    explicit UserNameTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A stock operation on a record that is not there (a product gone, say).
+class StockStateException : public std::runtime_error {
+public:
+    explicit StockStateException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A follow-up for a product return that does not exist.
+class ReturnNotFoundException : public std::runtime_error {
+public:
+    explicit ReturnNotFoundException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A purchase order saved under a reference that another order already holds.
+class PurchaseOrderRefTakenException : public std::runtime_error {
+public:
+    explicit PurchaseOrderRefTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A hot-standby bundle refused before anything was imported (digest, signature or version).
+class HotStandbyBundleException : public std::runtime_error {
+public:
+    explicit HotStandbyBundleException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A product written with a reference that another product already holds.
+class ProductRefTakenException : public std::runtime_error {
+public:
+    explicit ProductRefTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
 
 // A database file written by a newer version of the program: it is left untouched.
 class DatabaseVersionException : public std::runtime_error {
@@ -176,8 +245,7 @@ public:
     void upsertSuppliers(const QList<Supplier>& suppliers);
 
 
-    // =========================================================================================
-    // Sales, fiscal journal and shifts (pos_database_sales*.cpp, _fiscal, _shifts, _stock_sale)
+    // ==================================================================================    // Sales, fiscal journal and shifts (pos_database_sales*.cpp, _fiscal, _shifts, _stock_sale)
     // =========================================================================================
 
     // ----- fiscal numbering and hash chains ---------------------------------------------------
@@ -243,6 +311,58 @@ public:
     void markSaleDelegatedToMaster(const QString& saleId);
     QList<SaleOrder> getPendingMasterRelaySales();
 
+    // ----- refunds -------------------------------------------------------------------------------
+    // The refund ticket "AV-" + ticket ref (then "-R2", "-R3", ...) with its return records,
+    // serial states, restock, customer credit and drawer effect, in one transaction.
+    SaleOrder createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
+        const QString& reason, const QString& refundMethod, const QString& cashierName, bool restockByDefault,
+        const RefundChoices& choices = {});
+    QList<SaleOrder> getRefundsForOriginalRef(const QString& originalRef);
+
+    // ----- cancellation ----------------------------------------------------------------------------
+    // Cancels a ticket: its fiscal row stays, marked cancelled (cancelled_at, sync_status
+    // "cancelled"), and every effect (stock, serials, combo components, credit, vouchers,
+    // points, shift takings, kitchen order) is reversed in one transaction; a failure rolls all
+    // of it back and reaches the caller. False when no ticket has that id or it is cancelled.
+    bool deleteSale(const QString& saleId, bool restoreStock);
+    bool _restoreBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
+        const QString& productLabel, double quantity, const QString& saleRef, qint64 warehouseId);
+
+    // ----- store vouchers and loyalty points --------------------------------------------------
+    StoreVoucher createStoreVoucher(double amount, const QString& createdBy, qint64 customerId, const std::optional<QString>& customerName,
+        const QString& notes, const std::optional<QString>& sourceSaleRef);
+    std::optional<StoreVoucher> getStoreVoucherByCode(const QString& code);
+    // Read and write in one transaction.
+    std::optional<StoreVoucher> redeemStoreVoucher(const QString& code, const QString& saleId, double amount);
+    double adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
+        const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes);
+
+    // ----- parked tickets ---------------------------------------------------------------------
+    void parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
+        const std::optional<QString>& note, const std::optional<QString>& stationCode = std::nullopt,
+        const std::optional<QString>& stationName = std::nullopt, const std::optional<QString>& cashierName = std::nullopt);
+    // Throws RecordFormatError when customer_id is present but not a number.
+    void upsertParkedOrderRaw(const QVariantMap& row);
+    QList<QVariantMap> getParkedOrders();
+    // Every line comes back; a line whose article is gone gets a placeholder product.
+    // Throws RecordFormatError when the text is not a JSON array.
+    QList<CartItem> parseParkedItems(const QString& itemsJson);
+    // The row taken by exactly one caller, or none.
+    std::optional<QVariantMap> claimParkedOrder(const QString& id);
+    void deleteParkedOrder(const QString& id);
+
+    // ----- tickets of other stations and idempotency keys ------------------------------------
+    // Stored once per id; a refund ticket goes through the refund path (restock, no fiscal link).
+    RemoteSaleResult insertRemoteSaleFromLane(const SaleOrder& order, bool pushToErp);
+    // The answer is bound to the key, the calling device and the route.
+    void saveIdempotentResponse(const QString& key, const QString& responseJson, const QString& deviceId, const QString& route);
+    std::optional<QString> getIdempotentResponse(const QString& key, const QString& deviceId, const QString& route);
+
+    // ----- customer credit settlement -------------------------------------------------------------
+    void settleCustomerCredit(qint64 customerId, double amount, PaymentMethodType method, const QString& reference, bool allSynced,
+        const QSet<qint64>& syncedInvoiceIds);
+    static QString _normalizeSettlementTender(const QString& method);
+
     // ----- shifts -------------------------------------------------------------------------------
     void insertShift(const Shift& shift);
     void updateShift(const Shift& shift);
@@ -272,6 +392,297 @@ signals:
 
 public:
     // ===== end of sales, fiscal journal and shifts ============================================
+    // ======================================================================================
+    // Hospitality: open tabs, floors and tables, kitchen orders (and the areas that follow).
+    // Every write fires its change signal after the commit, delivered queued; writes that other
+    // stations must see are also handed to LanMeshService unless they came from it (fromMesh).
+    // ======================================================================================
+
+    // The clock of the hospitality writes (seated times, prepared times, tab times); tests set
+    // a fixed one. An empty function restores the system clock.
+    void setHospitalityClock(std::function<QDateTime()> clock);
+
+    // ----- open tabs ----------------------------------------------------------------------
+    // Stores a ticket given as a row map (any subset of the open_order_tabs columns). Throws
+    // RecordFormatError when a numeric key holds text, before anything is written.
+    void saveOpenOrderTab(const QVariantMap& row, bool fromMesh = false);
+    // The compare-and-swap save of a table's check, in one transaction. On a version conflict
+    // the stored check's kitchen-sent lines, and its unsent lines the request does not know
+    // of, are carried into the given ones: nothing another writer added is lost.
+    OpenTabCasResult saveOpenOrderTabWithCas(const OpenTabCasRequest& request);
+    QList<QVariantMap> getOpenOrderTabs();
+    std::optional<QVariantMap> getOpenOrderTabForTable(const QString& tableId);
+    std::optional<QVariantMap> getOpenOrderTabByCallNumber(const QString& callNumber);
+    void deleteOpenOrderTab(const QString& id, bool fromMesh = false);
+    void deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh = false);
+    void notifyOpenTabsUpdated();
+    // Never throws: malformed text gives no lines, a malformed line ends the list there.
+    static QList<CartItem> _parseCartItemsJsonWithFallback(const QString& itemsJson, const QHash<qint64, Product>& products);
+
+    // ----- floors and tables ----------------------------------------------------------------
+    QList<Floor> getFloors(bool activeOnly = false);
+    std::optional<Floor> getFloor(const QString& id);
+    QList<RestaurantTable> getTables(const std::optional<QString>& floorId = std::nullopt);
+    std::optional<RestaurantTable> getTable(const QString& id);
+    void saveTable(const RestaurantTable& table);
+    void saveFloor(const Floor& floor);
+    void deleteTable(const QString& id);
+    void deleteFloor(const QString& id);
+    void updateTableStatus(const QString& tableId, TableStatus status, const TableStatusChange& change = {});
+    void clearTable(const QString& tableId, bool cancelActiveKitchenOrders = true);
+    int assignWaiterToTables(const QStringList& tableIds, std::optional<qint64> waiterId, const std::optional<QString>& waiterName);
+    void notifyRestaurantUpdated();
+    // Queued: reads and sends what is stored when it runs; failures are logged only.
+    void _broadcastTablesToMesh();
+
+    // ----- kitchen orders -------------------------------------------------------------------
+    // Oldest first. With activeOnly, only what a kitchen screen shows (live orders and
+    // unacknowledged void notices), read in two bounded queries.
+    QList<KitchenOrder> getKitchenOrders(bool activeOnly);
+    std::optional<KitchenOrder> getKitchenOrder(const QString& id);
+    static void _sortKitchenItemsByCulinaryCourse(std::vector<KitchenOrderItem>& items);
+    void saveKitchenOrder(const KitchenOrder& order, bool fromMesh = false);
+    void updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh = false);
+    void updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh = false);
+    void recallKitchenOrder(const QString& orderId);
+    void deleteKitchenOrder(const QString& orderId);
+    void cancelKitchenOrdersForTable(const QString& tableId, const QString& reason);
+    int cancelActiveKitchenOrdersForTable(const QString& tableId);
+    int cancelActiveKitchenOrdersForOrderNumber(const QString& number);
+    int markKitchenOrdersPaidForTable(const QString& tableId, std::optional<qint64> dailyCallNumber, const QString& saleId);
+    int markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId);
+    void notifyKdsUpdated();
+    // Served orders that are not void notices: those of `ids` and the `newestLimit` newest,
+    // each once (a bounded read for the kitchen display's recently served list).
+    QList<KitchenOrder> getServedKitchenOrders(const QStringList& ids, int newestLimit);
+
+    // ----- modifiers, pricing rules, combos, sold-out ---------------------------------------
+    // Without a product id and category, every group in table order; with them, the groups
+    // that apply to the product, listing it first, then by category, then the global ones.
+    QList<ModifierGroup> getModifierGroups(std::optional<qint64> productId = std::nullopt, const QString& category = QString());
+    void saveModifierGroup(const ModifierGroup& group);
+    void deleteModifierGroup(const QString& groupId);
+    // Queued; failures are logged only.
+    void _broadcastModifiersToMesh();
+    QList<PricingRule> getPricingRules(bool onlyActive = false);
+    QList<PricingRule> getActivePricingRulesAt(const QDateTime& moment);
+    void savePricingRule(const PricingRule& rule);
+    void deletePricingRule(const QString& ruleId);
+    QList<ComboMenu> getComboMenus(bool onlyActive = false);
+    void saveComboMenu(const ComboMenu& combo);
+    void deleteComboMenu(const QString& comboId);
+    void notifyPromotionsUpdated();
+    void setProduct86(qint64 productId, bool is86);
+    void notifyProduct86Updated(qint64 productId, bool is86);
+
+    // ----- print jobs and void journal -------------------------------------------------------
+    // The oldest 100 outstanding jobs (pending, retrying, failed).
+    QList<PrintJob> getPendingOrFailedPrintJobs();
+    void upsertPrintJob(const PrintJob& job);
+    void updatePrintJobStatus(const QString& jobId, const QString& status, std::optional<qint64> retryCount = std::nullopt,
+        const std::optional<QString>& lastError = std::nullopt, const std::optional<QString>& targetPrinter = std::nullopt);
+    void deletePrintJob(const QString& jobId);
+    void notifyPrintQueueUpdated();
+    void logHospitalityVoid(const HospitalityVoid& entry);
+    // Both bounds included, newest first, at most 500 rows.
+    QList<QVariantMap> getHospitalityVoidLogs(const QDateTime& periodStart, const QDateTime& periodEnd);
+
+    // ----- leisure-table sessions -------------------------------------------------------------
+    // The two reads never throw: a failed read gives no session (and is logged).
+    QList<BilliardSession> getOpenBilliardSessions();
+    std::optional<BilliardSession> getOpenBilliardSessionForTable(const QString& tableId);
+    void saveBilliardSession(const BilliardSession& session, bool notify = true);
+    void notifyBilliardUpdated();
+
+    // ----- table moves ----------------------------------------------------------------------
+    // Each is one transaction; false when a table does not exist. Transfer and merge throw
+    // TableMoveException (nothing written) for a table moved onto itself, a transfer onto a
+    // table whose check holds lines, and two running leisure sessions. A transfer takes the
+    // source's running leisure session along.
+    bool transferTable(const QString& fromTableId, const QString& toTableId);
+    bool mergeTables(const QString& sourceTableId, const QString& targetTableId);
+    bool transferTableOwner(const QString& tableId, bool alsoSection, std::optional<qint64> waiterId, const QString& waiterName);
+
+    // ----- restaurant snapshot --------------------------------------------------------------
+    void setHospitalitySettings(HospitalitySettings* settings);
+    // The shared restaurant state; the catalogue only with `withCatalog` (table events leave it out).
+    QVariantMap buildMeshSnapshot(bool withCatalog);
+    // Served or ready orders, newest first, at most 40.
+    QList<KitchenOrder> getRecentRecalledOrders();
+    // Writes what the snapshot carries in one transaction; the sections it lacks are left alone.
+    void applyMeshSnapshot(const QVariantMap& snapshot);
+
+signals:
+    // Hospitality change streams, emitted after the write committed, delivered queued.
+    void onOpenTabsUpdated();
+    void onRestaurantUpdated();
+    void onKdsUpdated();
+    void onPromotionsUpdated();
+    void onProduct86Updated(qint64 productId, bool is86);
+    void onPrintQueueUpdated();
+    void onBilliardUpdated();
+
+public:
+    // ===== end of hospitality =============================================================
+    // ===== Catalog, stock, people, sync queue and maintenance ================================
+    // ----- catalog queries and code lookup --------------------------------------------------
+    // Search text is literal: "%", "_" and quotes typed by a cashier match themselves.
+    QList<Product> getProducts(const QString& search = QString());
+    std::optional<Product> getProductByBarcode(const QString& code);
+    std::optional<ProductPackLookup> getProductByBarcodeOrPack(const QString& code);
+    std::optional<VariantLookup> getVariantByBarcode(const QString& code);
+    QList<ProductVariant> getVariantsForProduct(qint64 productId, bool onlyActive = false);
+    QList<Product> getLowStockProducts(std::optional<qint64> supplierId = std::nullopt);
+    QStringList getCategories();
+
+    // ----- product and category writes ------------------------------------------------------
+    void updateProduct(const Product& product);
+    void deleteProduct(qint64 productId);
+    void updateProductImage(qint64 productId, const QString& imagePath);
+    QString generateNextProductRef();
+    void clearAllProducts();
+    qint64 insertCategory(const PosCategory& category);
+    int updateCategory(const PosCategory& category);
+    // The category, its children and their children; returns the count of the last delete.
+    int deleteCategory(qint64 categoryId);
+
+    // ----- users and PIN lockouts -----------------------------------------------------------
+    QList<PosUser> getUsers();
+    // The first active, unlocked user (in id order) whose PIN is the typed one.
+    std::optional<PosUser> getUserByPin(const QString& pin);
+    std::optional<PosUser> findUserByPinConflict(const QString& pin, std::optional<qint64> excludedUserId = std::nullopt);
+    // Replaces the row of the same id; throws UserNameTakenException when another user holds the name.
+    qint64 insertUser(const PosUser& user);
+    int updateUser(const PosUser& user);
+    int deleteUser(qint64 userId);
+    PinLockoutStatus getPinLockoutStatus(const QString& scopeKey);
+    PinLockoutStatus recordPinFailure(const QString& scopeKey);
+    void clearPinFailures(const QString& scopeKey);
+
+    // ----- audit journal ----------------------------------------------------------------------
+    // Append-only: an entry whose id already exists throws SqliteError and changes nothing.
+    void insertAuditLog(const AuditLogEntry& entry);
+    // Newest first, at most 500; an empty filter or "all" does not filter.
+    QList<AuditLogEntry> getAuditLogs(const std::optional<QString>& action = std::nullopt,
+        const std::optional<QDateTime>& since = std::nullopt, const std::optional<QString>& userName = std::nullopt);
+
+    // ----- ERP sync queue ---------------------------------------------------------------------
+    // `local_id` is `localId` when given, else `entityId` as text.
+    qint64 enqueueSyncItem(const QString& action, const QString& entityType, const QVariantMap& payload,
+        std::optional<qint64> entityId = std::nullopt, const std::optional<QString>& localId = std::nullopt);
+    QList<QVariantMap> getPendingSyncItems(bool ignoreBackoff = false);
+    void recordSyncItemError(qint64 itemId, const QString& message, bool quarantine = false,
+        std::optional<qint64> retryDelaySeconds = std::nullopt);
+    void removeSyncItem(qint64 itemId);
+    int getFailedSyncQueueCount();
+    // Folds a product update into the newest waiting update of that product (one transaction).
+    qint64 upsertPendingProductUpdateSyncItem(const QVariantMap& payload, qint64 productId);
+
+    // ----- suppliers and customers ------------------------------------------------------------
+    QList<Supplier> getSuppliers();
+    int updateSupplier(const Supplier& supplier);
+    int deleteSupplier(qint64 supplierId);
+    std::optional<Customer> getCustomerById(qint64 customerId);
+    int updateCustomer(const Customer& customer);
+    int deleteCustomer(qint64 customerId);
+    // The remaps return false when the re-keying failed and was rolled back, so that the
+    // caller keeps its queue item; true when done or when there was nothing to do.
+    bool updateSupplierIdInDatabase(qint64 oldId, qint64 newId);
+    // A customer merged into an ERP customer already pulled hands its loyalty points over.
+    bool updateCustomerIdInSales(qint64 oldId, qint64 newId);
+    void notifyCustomerIdRemapped(qint64 oldId, qint64 newId);
+
+    // ----- warehouses and per-warehouse stock -------------------------------------------------
+    // The settings' warehouse, or 1 when it is unset.
+    qint64 activeStockWarehouseId();
+    void upsertWarehouses(const QList<DolibarrWarehouse>& warehouses);
+    void createOrUpdateWarehouse(const DolibarrWarehouse& warehouse);
+    int deleteWarehouse(qint64 warehouseId);
+    QHash<qint64, double> getWarehouseStockMap(qint64 warehouseId);
+    double getProductStockInWarehouse(qint64 productId, qint64 warehouseId);
+
+    // ----- stock movements and transfers ------------------------------------------------------
+    void recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
+        qint64 warehouseId, double quantity, std::optional<double> unitCostHt = std::nullopt);
+    // The 300 newest movements.
+    QList<QVariantMap> getStockMovements();
+    // Throws StockStateException when the product does not exist.
+    void recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
+        qint64 toWarehouseId, double quantity);
+
+    // ----- stock and prices from the ERP and the store network -------------------------------
+    // Writes the product with the id when one (1 or more) is given, else the one with the ref.
+    void updateProductStockAndPrice(double stock, std::optional<qint64> productId = std::nullopt,
+        const std::optional<QString>& ref = std::nullopt, const std::optional<QString>& label = std::nullopt,
+        std::optional<double> priceTtc = std::nullopt, std::optional<double> priceHt = std::nullopt,
+        std::optional<double> costPriceHt = std::nullopt);
+    void applyStockDeltaFromMesh(std::optional<double> absoluteStock, std::optional<double> delta, qint64 productId,
+        std::optional<qint64> warehouseId = std::nullopt);
+    double getPendingStockDeltaForProduct(qint64 productId, const QString& ref);
+
+    // ----- variants and lots -----------------------------------------------------------------
+    // One transaction; the parent's stock becomes the sum of its active variants.
+    QList<ProductVariant> saveProductVariantsBatch(qint64 productId, const QList<ProductVariant>& variants);
+    void deleteProductVariant(qint64 variantId);
+    // Throws std::invalid_argument for a blank lot number.
+    qint64 upsertProductLot(const ProductLot& lot);
+    // Lots with stock left expiring within `days` days, the expired ones included.
+    QList<ProductLot> getExpiringLots(int days);
+
+    // ----- catalogue-wide VAT rate --------------------------------------------------------------
+    // The price without tax stays; the price with tax follows the new rate (0 to 100).
+    static Product recalculateProductForVatRate(const Product& product, double newRate);
+    // One transaction over the catalogue and its queue items; returns the products changed.
+    QList<Product> applyVatRateToAllProducts(double newRate);
+
+    // ----- product returns --------------------------------------------------------------------
+    // The 1000 newest returns.
+    QList<ProductReturn> getProductReturns();
+    void reintegrateReturnToStock(const QString& cashierName, const QString& returnId);
+    // Throws ReturnNotFoundException for an unknown return (nothing written, nothing queued).
+    void updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
+        std::optional<double> refundAmount = std::nullopt, const std::optional<QString>& refundRef = std::nullopt,
+        const std::optional<QString>& notes = std::nullopt);
+
+    // ----- purchase orders ----------------------------------------------------------------------
+    // The 200 newest orders.
+    QList<PurchaseOrder> getPurchaseOrders();
+    // Throws PurchaseOrderRefTakenException when another order holds its reference.
+    void savePurchaseOrder(const PurchaseOrder& order);
+    void deletePurchaseOrder(const QString& orderId);
+    // Puts the ordered quantities into stock once; the status test is inside the transaction.
+    void markPurchaseOrderReceived(const QString& orderId, const QString& receivedBy);
+
+    // ----- maintenance ----------------------------------------------------------------------------
+    // Never throws: an error of the open or of the check is its message with ok false.
+    IntegrityCheckResult runIntegrityCheck();
+    // A consistent copy of the open file at `path` (which must not exist yet); true when the
+    // copy exists and is not empty. Throws SqliteError when SQLite refuses.
+    bool vacuumInto(const QString& path);
+
+    // ----- hot-standby bundle -------------------------------------------------------------------
+    // Fourteen tables with their SHA-256 digest and an HMAC-SHA256 signature under the store
+    // network's secret, both over the canonical JSON of the bundle without those two keys.
+    QVariantMap exportHotStandbyBundle(const QByteArray& networkSecret);
+    // Verifies digest, signature and schema version before anything is written (throws
+    // HotStandbyBundleException), then replaces the tables in one transaction.
+    HotStandbyImportResult importHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
+    static QString _computeHotStandbySha256(const QVariantMap& object);
+    static QVariant _canonicalizeHotStandbyJson(const QVariant& value);
+
+    // ----- auto-parts cache and customer vehicles ------------------------------------------------
+    std::optional<QString> getAutoPartsCache(const QString& cacheKey);
+    void saveAutoPartsCache(const QString& cacheKey, const QString& responseJson);
+    qint64 saveVehiclePartLink(const QString& category, const QString& oemRef, const QString& partName, qint64 productId,
+        const QString& productRef, const QString& vehicleKey);
+    // Newest first; every link when the key is blank.
+    QList<QVariantMap> getVehiclePartLinks(const QString& vehicleKey);
+    // Updates the vehicle with the same VIN, else adds one; returns its id.
+    qint64 saveCustomerVehicle(const QVariantMap& vehicle);
+    void deleteCustomerVehicle(qint64 vehicleId);
+    // The 50 newest vehicles, matching the literal search text when one is given.
+    QList<QVariantMap> getCustomerVehicles(const std::optional<QString>& search = std::nullopt);
+    // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 
     // =========================================================================================
@@ -303,6 +714,8 @@ public:
 signals:
     void onStockUpdated();
     void onProductIdRemapped(ProductIdRemap remap);
+    // Emitted after a customer's temporary id was replaced by its ERP id.
+    void onCustomerIdRemapped(ProductIdRemap remap);
 
 private:
     std::unique_ptr<SqliteConnection> openPlatformDatabase(const QString& fileName);
@@ -319,6 +732,47 @@ private:
     const SqliteConnection* _productionTablesReadyFor = nullptr;
     DatabaseSettings* _settings = nullptr;
 
+public:
+    // ----- backups and restore (pos_database_backup.cpp) -------------------------------------
+    // Copies and checks of the file: vacuumInto and runIntegrityCheck (maintenance, above).
+    // Replaces the active database file by a copy of `sourcePath` and opens it again, all under
+    // the database's own locks: running statements finish first, and nobody opens the file
+    // while it is being replaced. The old file stays in place when the copy fails. Throws
+    // when the copy or the reopen fails; after a failed reopen the database is closed and the
+    // next access opens the file again.
+    void replaceDatabaseFileForRestore(const QString& sourcePath);
+    // -------------------------------------------------------------------------------------------
+    // ===== hospitality (private) ==========================================================
+    QDateTime hospitalityNow() const;
+    void broadcastMeshEvent(const QString& eventName, const QVariant& payload);
+    std::vector<KitchenOrderItem> kitchenItemsOf(SqliteConnection& handle, const QString& orderId);
+    QStringList selectKitchenOrderIds(const QString& whereSql, const QVariantList& args);
+    int cancelKitchenOrderIds(const QString& whereSql, const QVariantList& args);
+    int markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId);
+
+    void sendSnapshotAfterMove();
+
+    // Its own lock: the clock is read inside transactions, which hold the connection's lock,
+    // while the state mutex is taken before the connection's lock when a file opens.
+    mutable QMutex _hospitalityMutex;
+    std::function<QDateTime()> _hospitalityClock;
+    HospitalitySettings* _hospitalitySettings = nullptr;
+    // ===== end of hospitality (private) ===================================================
+    // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
+    void _createCatalogLookupIndexes(SqliteConnection& handle);
+    // Throws ProductRefTakenException when another product than `productId` holds `ref`.
+    double _readWarehouseStock(SqliteConnection& handle, qint64 productId, qint64 warehouseId);
+    void _insertStockMovement(SqliteConnection& handle, const StockMovementRow& movement);
+    qint64 _upsertVariantRowInTxn(SqliteConnection& handle, const ProductVariant& variant);
+    void _recomputeVariantParentInTxn(SqliteConnection& handle, qint64 productId);
+    QList<QVariantMap> _queryTableRowsSafe(SqliteConnection& handle, const QString& table, const QString& where = QString(),
+        const QVariantList& whereArgs = {});
+    QSet<QString> _getTableColumnsInTxn(SqliteConnection& handle, const QString& table);
+    int _replaceTableRowsInTxn(SqliteConnection& handle, const QString& table, const QVariantList& rows);
+    bool _insertKnownColumns(SqliteConnection& handle, const QString& table, const QSet<QString>& columns, const QVariantMap& row);
+    void _verifyHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
+    void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
+
     // ===== sales, fiscal journal and shifts: private ============================================
 private:
     void _ensureSalesSchema(SqliteConnection& handle);
@@ -330,4 +784,6 @@ private:
     void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
         bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
     void _writeShiftRow(const Shift& shift, bool insert);
+    void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
 };
+

@@ -42,6 +42,8 @@ double amountOf(const QVariantMap& row, const char* key)
 void PosDatabase::_ensureSalesSchema(SqliteConnection& handle)
 {
     _ensureTableColumns(handle, QStringLiteral("shifts"), { { QStringLiteral("fiscal_seal_seq"), QStringLiteral("INTEGER") } });
+    // A cancelled ticket keeps its fiscal row: the time of its cancellation marks it.
+    _ensureTableColumns(handle, QStringLiteral("sales"), { { QStringLiteral("cancelled_at"), QStringLiteral("TEXT") } });
     _createCashMovementsTableIfNotExists(handle);
     const auto guarded = [&handle](const char* sql) {
         try {
@@ -52,7 +54,6 @@ void PosDatabase::_ensureSalesSchema(SqliteConnection& handle)
     };
     // A refund number is issued once: two refunds of one ticket never share "AV-...-R2".
     guarded("CREATE UNIQUE INDEX IF NOT EXISTS idx_sales_refund_ref ON sales(local_ref) WHERE local_ref LIKE 'AV-%'");
-    guarded("CREATE INDEX IF NOT EXISTS idx_sales_fiscal_hash ON sales(fiscal_hash)");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -208,7 +208,16 @@ QString MoroccanFiscalArchiveService::writeUbl21InvoiceXml(const UblInvoiceDocum
 
 QString MoroccanFiscalArchiveService::escapeXml(const QString& text)
 {
-    QString escaped = text;
+    // XML 1.0 cannot hold control characters other than tab and line breaks, not even escaped:
+    // one pasted into a label would make the whole invoice unreadable, so they are dropped.
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        escaped.append(c);
+    }
     escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
     escaped.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     escaped.replace(QLatin1Char('>'), QStringLiteral("&gt;"));

@@ -217,6 +217,8 @@ TEST(UblInvoiceXml, ValueFormats)
     EXPECT_EQ(Service::_xmlPercent(-7), "0.00");
     EXPECT_EQ(Service::_xmlPercent(0.00001), "0.00");
     EXPECT_EQ(Service::escapeXml(QStringLiteral("a&b<c>d\"e'f")), "a&amp;b&lt;c&gt;d&quot;e&apos;f");
+    // Characters that XML 1.0 forbids are dropped; tab and line breaks stay.
+    EXPECT_EQ(Service::escapeXml(QStringLiteral("Th\x01\u00e9\x1b\tvert\n")), QStringLiteral("Th\u00e9\tvert\n"));
     const struct { const char* setting; const char* code; } currencies[] = {
         {"", "MAD"}, {"DH", "MAD"}, {" dhs ", "MAD"}, {"mad", "MAD"}, {"€", "EUR"}, {"$", "USD"}, {"chf", "CHF"}, {"EUR", "EUR"},
     };
