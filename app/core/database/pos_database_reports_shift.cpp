@@ -7,33 +7,26 @@
 
 #include <algorithm>
 
+#include "models/restaurant_table.h"
 #include "models/table_enums.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
 
 namespace {
 
-// How many void-log rows the report lists; the count and the total cover every row.
-constexpr int kVoidLogListLimit = 500;
-
-QList<BilliardSession> billiardSessions(SqliteConnection& txn, const QString& sql, const QVariantList& args)
+QList<BilliardSession> sessionsInRange(SqliteConnection& txn, const QDateTime& start, const QDateTime& end)
 {
     QList<BilliardSession> sessions;
     try {
-        for (const QVariantMap& row : txn.query(sql, args))
+        for (const QVariantMap& row : txn.query(
+                 QStringLiteral("SELECT * FROM billiard_sessions WHERE updated_at >= ? AND updated_at <= ? ORDER BY started_at DESC"),
+                 { IsoDateTime::toText(start), IsoDateTime::toText(end) }))
             sessions.append(BilliardSession::fromMap(row));
     } catch (const std::exception& error) {
         kWarning("PosDatabase") << "lecture des sessions de billard impossible:" << error.what();
         return {};
     }
     return sessions;
-}
-
-QList<BilliardSession> sessionsInRange(SqliteConnection& txn, const QDateTime& start, const QDateTime& end)
-{
-    return billiardSessions(txn,
-        QStringLiteral("SELECT * FROM billiard_sessions WHERE updated_at >= ? AND updated_at <= ? ORDER BY started_at DESC"),
-        { IsoDateTime::toText(start), IsoDateTime::toText(end) });
 }
 
 // The unpaid lines and amount of an open tab; a malformed list reads as no line at all, and a
@@ -121,25 +114,21 @@ QVariantMap PosDatabase::getShiftDetailedReport(const Shift& shift)
 
     QVariantMap report = _profitMarginStatsInTxn(handle, start, end);
 
-    const QList<QVariantMap> voidRows = handle.query(
-        QStringLiteral("SELECT * FROM hospitality_void_logs WHERE created_at >= ? AND created_at <= ? ORDER BY created_at DESC LIMIT ?"),
-        { startText, endText, kVoidLogListLimit });
+    // The hospitality store's reads run inside this snapshot (same connection, same transaction).
+    const QList<QVariantMap> voidRows = getHospitalityVoidLogs(start, end);
     const QVariantMap voidTotals = handle.query(
         QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(COALESCE(amount_ttc, 0)), 0) AS total FROM hospitality_void_logs "
                        "WHERE created_at >= ? AND created_at <= ?"),
         { startText, endText }).value(0);
 
     QList<std::pair<QString, double>> keptTables;
-    for (const QVariantMap& row : handle.query(QStringLiteral("SELECT id, status, total_amount FROM restaurant_tables"))) {
-        const TableStatus status = tableStatusFromString(row.value(QStringLiteral("status")).toString());
-        if (status != TableStatus::free && status != TableStatus::paidCleaning)
-            keptTables.append({ row.value(QStringLiteral("id")).toString(), row.value(QStringLiteral("total_amount")).toDouble() });
+    for (const RestaurantTable& table : getTables()) {
+        if (table.status != TableStatus::free && table.status != TableStatus::paidCleaning)
+            keptTables.append({ table.id, table.totalAmount });
     }
-    const QList<QVariantMap> tabs
-        = handle.query(QStringLiteral("SELECT id, table_id, items_json, paid_partial_amount FROM open_order_tabs"));
+    const QList<QVariantMap> tabs = getOpenOrderTabs();
     const QList<BilliardSession> periodSessions = sessionsInRange(handle, start, end);
-    const QList<BilliardSession> openSessions = billiardSessions(handle,
-        QStringLiteral("SELECT * FROM billiard_sessions WHERE status IN ('active', 'paused') ORDER BY started_at DESC"), {});
+    const QList<BilliardSession> openSessions = getOpenBilliardSessions();
     snapshot.commit();
 
     qint64 billedCount = 0, billedMinutes = 0, billedGames = 0, cancelledCount = 0;
