@@ -691,6 +691,10 @@ public:
     // Every report reads one snapshot (one read transaction), writes nothing and fires no
     // stream; a sale committed while it runs is wholly in it or wholly out.
 
+    // The tickets with created_at in [startDate, endDate] (each bound optional, inclusive,
+    // compared as stored text), newest first, every one of them.
+    QList<SaleOrder> getSalesByDateRange(const std::optional<QDateTime>& startDate = std::nullopt,
+        const std::optional<QDateTime>& endDate = std::nullopt);
     // Margin statistics over tickets with created_at in [startDate, endDate] (each bound
     // optional, inclusive, compared as stored text). Aggregated while the rows stream by, over
     // every ticket of the period.

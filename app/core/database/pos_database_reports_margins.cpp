@@ -391,6 +391,25 @@ std::optional<QString> optionalColumn(const Statement& st, int column)
 
 } // namespace
 
+QList<SaleOrder> PosDatabase::getSalesByDateRange(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate)
+{
+    QStringList conditions;
+    QVariantList args;
+    if (startDate) {
+        conditions << QStringLiteral("created_at >= ?");
+        args << IsoDateTime::toText(*startDate);
+    }
+    if (endDate) {
+        conditions << QStringLiteral("created_at <= ?");
+        args << IsoDateTime::toText(*endDate);
+    }
+    QString sql = QStringLiteral("SELECT * FROM sales");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY created_at DESC");
+    return _parseSalesRows(database().query(sql, args));
+}
+
 QVariantMap PosDatabase::getProfitMarginStats(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate)
 {
     SqliteConnection& handle = database();

@@ -260,6 +260,16 @@ TEST_F(MarginStats, CustomerKeysAndPeriodBounds)
     EXPECT_EQ(t.db->getProfitMarginStats().value("customer_stats").toList().size(), 1); // one NAME:DUPONT row
 }
 
+TEST_F(MarginStats, SalesOfAPeriodNewestFirst)
+{
+    writeFixture();
+    const QList<SaleOrder> sales = t.db->getSalesByDateRange(at(7, 0), at(7, 11));
+    ASSERT_EQ(sales.size(), 2);
+    EXPECT_EQ(sales[0].localRef, QStringLiteral("TK-2"));
+    EXPECT_EQ(sales[1].localRef, QStringLiteral("TK-1"));
+    EXPECT_EQ(t.db->getSalesByDateRange().size(), 4);
+}
+
 TEST_F(MarginStats, EmptyPeriodGivesZerosAndTheTwentyFourHours)
 {
     const QVariantMap m = t.db->getProfitMarginStats();
