@@ -41,7 +41,8 @@ QList<BranchPerformanceSummary> PosDatabase::getBranchPerformanceSummaries(const
         kWarning("PosDatabase") << "libellés des dépôts illisibles:" << error.what();
     }
 
-    QString takingsSql = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(total_ttc), 0.0) FROM sales WHERE COALESCE(is_comp, 0) = 0");
+    QString takingsSql = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(total_ttc), 0.0) FROM sales WHERE COALESCE(is_comp, 0) = 0 "
+                                        "AND COALESCE(cancelled_at, '') = ''");
     QVariantList takingsArgs;
     if (from) {
         takingsSql += QStringLiteral(" AND created_at >= ?");

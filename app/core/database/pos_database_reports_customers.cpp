@@ -70,7 +70,8 @@ QList<std::pair<qint64, QVariantMap>> PosDatabase::getCustomersFinancialSummary(
     // One streamed read of every ticket, newest first.
     Statement st = handle.prepare(QStringLiteral(
         "SELECT created_at, customer_id, customer_name, total_ht, total_vat, total_ttc, payment_method, amount_paid, change_given, "
-        "cash_amount, card_amount, credit_amount, sync_status FROM sales ORDER BY created_at DESC"));
+        "cash_amount, card_amount, credit_amount, sync_status FROM sales WHERE COALESCE(cancelled_at, '') = '' "
+        "ORDER BY created_at DESC"));
     while (st.step()) {
         auto found = byId.constFind(st.integer(1));
         int index = found != byId.constEnd() ? *found : -1;

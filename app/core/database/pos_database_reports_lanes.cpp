@@ -102,7 +102,7 @@ QVariantMap PosDatabase::getConsolidatedZReport(const QDateTime& from, const QDa
         Statement st = handle.prepare(QStringLiteral(
             "SELECT station_code, station_name, cashier_name, local_ref, total_ttc, total_ht, total_vat, cash_amount, card_amount, "
             "credit_amount, meal_voucher_amount, check_amount, transfer_amount, mobile_pay_amount, voucher_amount, tip_amount "
-            "FROM sales WHERE created_at >= ? AND created_at <= ?") + stationCondition + QStringLiteral(" ORDER BY created_at ASC"));
+            "FROM sales WHERE created_at >= ? AND created_at <= ? AND COALESCE(cancelled_at, '') = ''") + stationCondition + QStringLiteral(" ORDER BY created_at ASC"));
         st.bindAll(args);
         while (st.step()) {
             const QString code = laneKey(st.text(0));

@@ -393,7 +393,7 @@ std::optional<QString> optionalColumn(const Statement& st, int column)
 
 QList<SaleOrder> PosDatabase::getSalesByDateRange(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate)
 {
-    QStringList conditions;
+    QStringList conditions { QStringLiteral("COALESCE(cancelled_at, '') = ''") };
     QVariantList args;
     if (startDate) {
         conditions << QStringLiteral("created_at >= ?");
@@ -424,7 +424,8 @@ QVariantMap PosDatabase::_profitMarginStatsInTxn(SqliteConnection& txn, const st
 {
     const Catalog catalog(txn);
 
-    QStringList conditions;
+    // A cancelled ticket keeps its fiscal row, marked cancelled; it counts nowhere.
+    QStringList conditions { QStringLiteral("COALESCE(s.cancelled_at, '') = ''") };
     QVariantList args;
     if (startDate) {
         conditions << QStringLiteral("s.created_at >= ?");

@@ -55,6 +55,8 @@ TEST_F(Branches, LocalBranchWithCatalogueFiguresAndRoundedTakings)
     sale(QStringLiteral("r"), -20, 0, QStringLiteral("2026-03-07T12:00:00.000"));
     sale(QStringLiteral("comp"), 100, 1, QStringLiteral("2026-03-07T12:00:00.000"));
     sale(QStringLiteral("old"), 500, 0, QStringLiteral("2026-03-01T12:00:00.000"));
+    sale(QStringLiteral("cancelled"), 80, 0, QStringLiteral("2026-03-07T12:00:00.000"));
+    c().execute(QStringLiteral("UPDATE sales SET cancelled_at = '2026-03-07T12:30:00.000' WHERE id = 'cancelled'"));
 
     const QList<BranchPerformanceSummary> all = t.db->getBranchPerformanceSummaries(at(7, 0), std::nullopt);
     ASSERT_EQ(all.size(), 1);

@@ -41,6 +41,9 @@ TEST_F(CustomerSummary, PaidAndCreditPartsPerCustomer)
     ticket(8, QStringLiteral("Dupont"), 100, QStringLiteral("split"), 0, 99.995, 0);                           // paid 100
     ticket(7, QStringLiteral("Karim"), 100, QStringLiteral("CREDIT"), 150, 0, 0);                              // credit 100, paid 0
     ticket(999, QString(), 70, QStringLiteral("cash"), 0, 70, 0);                                              // nobody's
+    ticket(7, QStringLiteral("Karim"), 500, QStringLiteral("credit"), 500, 0, 0);                              // cancelled
+    c().execute(QStringLiteral("UPDATE sales SET cancelled_at = '2026-03-07T11:00:00.000', sync_status = 'cancelled' WHERE id = ?"),
+        { QStringLiteral("s%1").arg(n) });
 
     const QList<std::pair<qint64, QVariantMap>> all = t.db->getCustomersFinancialSummary();
     ASSERT_EQ(all.size(), 3);

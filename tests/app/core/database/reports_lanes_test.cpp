@@ -45,6 +45,8 @@ TEST_F(ConsolidatedZ, LanesRefundsTendersAndCashPosition)
     sale(QStringLiteral("AV-TK-2"), -1, at(7, 11), QStringLiteral("C01"));
     sale(QStringLiteral("av-TK-9"), 1, at(7, 12), QStringLiteral("C02")); // refund by its reference, positive total
     sale(QStringLiteral("TK-3"), 1, at(8, 12), QStringLiteral("C01"));    // after the period
+    sale(QStringLiteral("TK-4"), 9, at(7, 13), QStringLiteral("C01"));    // cancelled below
+    ASSERT_TRUE(t.db->deleteSale(c().scalar(QStringLiteral("SELECT id FROM sales WHERE local_ref = 'TK-4'")).toString(), true));
     remoteShift(QStringLiteral("sh-old"), at(6, 20), QStringLiteral("C02"), QStringLiteral("open"));
     remoteShift(QStringLiteral("sh-c02"), at(7, 8), QStringLiteral("C02"), QStringLiteral("closed"), 300.0);
     remoteShift(QStringLiteral("sh-c03"), at(7, 8), QStringLiteral("C03"), QStringLiteral("open"));

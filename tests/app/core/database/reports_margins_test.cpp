@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "reports_test_support.h"
+#include "utils/iso_date_time.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ struct MarginStats : ::testing::Test {
     }
     void writeFixture()
     {
-        write(makeSale(QStringLiteral("TK-1"), { line(p(901), 2) }), at(7, 10));
+        SaleOrder t1 = makeSale(QStringLiteral("TK-1"), { line(p(901), 2) });
+        write(t1, at(7, 10));
 
         SaleOrder t2 = makeSale(QStringLiteral("TK-2"), { line(p(902), 1), line(p(903), 1) });
         t2.paymentMethod = PaymentMethodType::split;
@@ -41,10 +43,17 @@ struct MarginStats : ::testing::Test {
         t2.tipAmount = 1;
         write(t2, at(7, 11));
 
-        SaleOrder t3 = makeSale(QStringLiteral("AV-TK-1"), { line(p(901), -1) });
-        t3.paymentMethod = PaymentMethodType::card;
-        t3.cashAmount = 0;
-        write(t3, at(7, 12));
+        // The refund of one A, through the refund write, stamped 12:00.
+        t1.createdAt = at(7, 10);
+        const SaleOrder t3 = t.db->createRefundSale(t1, { line(p(901), 1) }, 12, QStringLiteral("casse"), QStringLiteral("card"),
+            QStringLiteral("Sara"), true);
+        ASSERT_EQ(t3.localRef, QStringLiteral("AV-TK-1"));
+        c().execute(QStringLiteral("UPDATE sales SET created_at = ? WHERE id = ?"), { IsoDateTime::toText(at(7, 12)), t3.id });
+
+        // A cancelled ticket keeps its row and counts nowhere.
+        SaleOrder cancelled = makeSale(QStringLiteral("TK-5"), { line(p(902), 3) });
+        write(cancelled, at(7, 13));
+        ASSERT_TRUE(t.db->deleteSale(cancelled.id, true));
 
         CartItem::Init comp;
         comp.isComp = true;
