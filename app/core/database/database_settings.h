@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QString>
 #include <QtGlobal>
 
 // What the database needs of the settings service: the station's effective stock warehouse
@@ -16,6 +17,12 @@ public:
     // Stores the ERP warehouse id ("pos_dolibarr_warehouse_id") and notifies the settings'
     // listeners; may throw when the preference store fails.
     virtual void saveDolibarrWarehouseId(qint64 warehouseId) = 0;
+
+    // Read by the branch figures: "pos_low_stock_threshold", "pos_selected_warehouse_name",
+    // "pos_company_name".
+    virtual int lowStockThreshold() const { return 5; }
+    virtual QString selectedWarehouseName() const { return QString(); }
+    virtual QString companyName() const { return QString(); }
 
     // Read by the sales, shift and refund writers; the defaults are the settings' own.
     // "pos_prevent_negative_inv"

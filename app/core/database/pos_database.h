@@ -31,6 +31,8 @@
 #include "core/services/fiscal_hash_chain.h"
 #include "core/database/stock_movement_row.h"
 #include "models/audit_log_entry.h"
+#include "models/billiard_session.h"
+#include "models/branch_performance_summary.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/pos_category.h"
@@ -682,6 +684,37 @@ public:
     // The 50 newest vehicles, matching the literal search text when one is given.
     QList<QVariantMap> getCustomerVehicles(const std::optional<QString>& search = std::nullopt);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
+
+
+    // =========================================================================================
+    // Reports (pos_database_reports*.cpp)
+    // =========================================================================================
+    // Every report reads one snapshot (one read transaction), writes nothing and fires no
+    // stream; a sale committed while it runs is wholly in it or wholly out.
+
+    // The tickets with created_at in [startDate, endDate] (each bound optional, inclusive,
+    // compared as stored text), newest first, every one of them.
+    QList<SaleOrder> getSalesByDateRange(const std::optional<QDateTime>& startDate = std::nullopt,
+        const std::optional<QDateTime>& endDate = std::nullopt);
+    // Margin statistics over tickets with created_at in [startDate, endDate] (each bound
+    // optional, inclusive, compared as stored text). Aggregated while the rows stream by, over
+    // every ticket of the period.
+    QVariantMap getProfitMarginStats(const std::optional<QDateTime>& startDate = std::nullopt,
+        const std::optional<QDateTime>& endDate = std::nullopt);
+    QVariantMap _profitMarginStatsInTxn(SqliteConnection& txn, const std::optional<QDateTime>& startDate,
+        const std::optional<QDateTime>& endDate);
+    // The X (running shift) or Z (closed shift) report map.
+    QVariantMap getShiftDetailedReport(const Shift& shift);
+    // Sessions whose updated_at lies in [start, end]; empty on any read failure.
+    QList<BilliardSession> getBilliardSessionsInRange(const QDateTime& start, const QDateTime& end);
+    // Tickets, refunds, tenders and cash position per lane and for the whole shop.
+    QVariantMap getConsolidatedZReport(const QDateTime& from, const QDateTime& to,
+        const std::optional<QString>& stationCodeFilter = std::nullopt);
+    // One summary per warehouse, the local branch first.
+    QList<BranchPerformanceSummary> getBranchPerformanceSummaries(const std::optional<QDateTime>& from,
+        const std::optional<QDateTime>& to);
+    // Customer id -> financial summary map, for every customer in name order.
+    QList<std::pair<qint64, QVariantMap>> getCustomersFinancialSummary();
 
 signals:
     void onStockUpdated();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QRecursiveMutex>
@@ -50,6 +51,8 @@ public:
     qint64 integer(int column) const;
     double real(int column) const;
     QString text(int column) const;
+    // The column's text as SQLite holds it (UTF-8), without a copy; valid until the next step.
+    QByteArrayView utf8(int column) const;
     bool isNull(int column) const;
     Type type(int column) const;
     QVariantMap row() const;

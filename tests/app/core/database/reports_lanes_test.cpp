@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "reports_test_support.h"
+
+namespace {
+
+constexpr double kEps = 1e-9;
+
+struct ConsolidatedZ : ::testing::Test {
+    SalesDatabase t;
+    SqliteConnection& c() { return t.conn(); }
+
+    void SetUp() override { insertRatedProduct(c(), 901, QStringLiteral("XA"), 12, 20, 6, QStringLiteral("Divers")); }
+    void sale(const QString& ref, double quantity, const QDateTime& when, const std::optional<QString>& station,
+        const QString& stationName = QString(), const QString& cashier = QStringLiteral("Sara"))
+    {
+        SaleOrder s = makeSale(ref, { line(catalogProduct(*t.db, 901), quantity) });
+        s.createdAt = when;
+        s.stationCode = station;
+        s.stationName = stationName;
+        s.cashierName = cashier;
+        s.tipAmount = 1;
+        ASSERT_TRUE(t.db->insertSaleAtomic(s, false));
+    }
+    void remoteShift(const QString& id, const QDateTime& start, const QString& station, const QString& status,
+        std::optional<double> counted = std::nullopt)
+    {
+        Shift s = makeShift(id, start, status);
+        s.station_code = station;
+        s.station_name = QString();
+        s.total_cash_sales = 100;
+        s.cash_in = 10;
+        s.cash_out = 5;
+        s.actual_cash = counted;
+        t.db->upsertRemoteShift(s);
+    }
+};
+
+} // namespace
+
+TEST_F(ConsolidatedZ, LanesRefundsTendersAndCashPosition)
+{
+    sale(QStringLiteral("TK-1"), 2, at(7, 9), std::nullopt, QStringLiteral(" Caisse 1 "));
+    sale(QStringLiteral("TK-2"), 1, at(7, 10), QStringLiteral("c01"), QStringLiteral("autre nom"), QStringLiteral(" Ali "));
+    sale(QStringLiteral("AV-TK-2"), -1, at(7, 11), QStringLiteral("C01"));
+    sale(QStringLiteral("av-TK-9"), 1, at(7, 12), QStringLiteral("C02")); // refund by its reference, positive total
+    sale(QStringLiteral("TK-3"), 1, at(8, 12), QStringLiteral("C01"));    // after the period
+    sale(QStringLiteral("TK-4"), 9, at(7, 13), QStringLiteral("C01"));    // cancelled below
+    ASSERT_TRUE(t.db->deleteSale(c().scalar(QStringLiteral("SELECT id FROM sales WHERE local_ref = 'TK-4'")).toString(), true));
+    remoteShift(QStringLiteral("sh-old"), at(6, 20), QStringLiteral("C02"), QStringLiteral("open"));
+    remoteShift(QStringLiteral("sh-c02"), at(7, 8), QStringLiteral("C02"), QStringLiteral("closed"), 300.0);
+    remoteShift(QStringLiteral("sh-c03"), at(7, 8), QStringLiteral("C03"), QStringLiteral("open"));
+
+    const QVariantMap r = t.db->getConsolidatedZReport(at(7, 0), at(7, 23));
+    EXPECT_EQ(r.value("lanes_count").toLongLong(), 3);
+    EXPECT_EQ(r.value("tickets_count").toLongLong(), 2);
+    EXPECT_EQ(r.value("refunds_count").toLongLong(), 2);
+    EXPECT_NEAR(num(r, "gross_ttc"), 36, kEps);
+    EXPECT_NEAR(num(r, "refunds_ttc"), 24, kEps);
+    EXPECT_NEAR(num(r, "net_ttc"), 36 - 12 + 12, kEps); // the AV- ticket of +12 counts as stored
+    EXPECT_NEAR(num(r, "tips_total"), 4, kEps);
+    // Each shift expects 200 + 100 + 10 - 5 = 305; only the counted one adds to actual and difference.
+    EXPECT_NEAR(num(r, "expected_cash"), 610, kEps);
+    EXPECT_NEAR(num(r, "actual_cash"), 300, kEps);
+    EXPECT_NEAR(num(r, "difference"), -5, kEps);
+
+    const QVariantList lanes = r.value("lanes").toList();
+    ASSERT_EQ(lanes.size(), 3);
+    const QVariantMap c01 = lanes[0].toMap(), c02 = lanes[1].toMap(), c03 = lanes[2].toMap();
+    EXPECT_EQ(c01.value("station_code").toString(), QStringLiteral("C01"));
+    EXPECT_EQ(c01.value("station_name").toString(), QStringLiteral("Caisse 1"));
+    EXPECT_EQ(c01.value("tickets_count").toLongLong(), 2);
+    EXPECT_EQ(c01.value("refunds_count").toLongLong(), 1);
+    EXPECT_NEAR(num(c01, "cash_total"), 24, kEps); // cash of the refund row counts as stored: 24 + 12 - 12
+    EXPECT_EQ(c01.value("cashiers").toStringList(), (QStringList { "Ali", "Sara" }));
+    EXPECT_EQ(c02.value("shifts_count").toLongLong(), 1);
+    EXPECT_EQ(c02.value("open_shifts").toLongLong(), 0);
+    EXPECT_EQ(c03.value("station_name").toString(), QStringLiteral("POS 1 - Comptoir")); // a shift without a station name
+    EXPECT_EQ(c03.value("open_shifts").toLongLong(), 1);
+}
+
+TEST_F(ConsolidatedZ, StationFilterAndEmptyPeriod)
+{
+    sale(QStringLiteral("TK-1"), 1, at(7, 9), std::nullopt);
+    sale(QStringLiteral("TK-2"), 1, at(7, 10), QStringLiteral("c01"));
+    sale(QStringLiteral("TK-3"), 1, at(7, 11), QString());
+    sale(QStringLiteral("TK-4"), 1, at(7, 12), QStringLiteral("C02"));
+    EXPECT_EQ(t.db->getConsolidatedZReport(at(7, 0), at(7, 23)).value("lanes").toList().value(0).toMap().value("tickets_count").toLongLong(), 3);
+    const QVariantMap filtered = t.db->getConsolidatedZReport(at(7, 0), at(7, 23), QStringLiteral(" c01 "));
+    EXPECT_EQ(filtered.value("tickets_count").toLongLong(), 2); // the empty, non-null code is not read
+    EXPECT_EQ(filtered.value("lanes_count").toLongLong(), 1);
+
+    const QVariantMap empty = t.db->getConsolidatedZReport(at(1, 0), at(1, 23));
+    EXPECT_EQ(empty.value("lanes_count").toLongLong(), 0);
+    EXPECT_EQ(num(empty, "net_ttc"), 0);
+    EXPECT_TRUE(empty.value("lanes").toList().isEmpty());
+}

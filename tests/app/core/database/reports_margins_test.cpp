@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include "reports_test_support.h"
+#include "utils/iso_date_time.h"
+
+namespace {
+
+constexpr double kEps = 1e-9;
+
+// Four tickets over two days, worked out by hand:
+//  T1 07/03 10:00  2 x A (20 %, 12.00, cost 6)                  cash 24.00
+//  T2 07/03 11:00  B (5.5 %, 10.55, cost 2) + C (0 %, 5.00)      split 10 cash + 5.55 card, table, waiter Ali
+//  T3 07/03 12:00  refund AV-: 1 x A                             card, -12.00
+//  T4 06/03 09:00  2 x A comped + C, no VAT on the ticket        cash 5.00, other station, takeaway
+struct MarginStats : ::testing::Test {
+    SalesDatabase t;
+    SqliteConnection& c() { return t.conn(); }
+
+    void SetUp() override
+    {
+        insertRatedProduct(c(), 901, QStringLiteral("XA"), 12, 20, 6, QStringLiteral("Divers"));
+        insertRatedProduct(c(), 902, QStringLiteral("XB"), 10.55, 5.5, 2, QString());
+        insertRatedProduct(c(), 903, QStringLiteral("XC"), 5, 0, 0, QStringLiteral("Boissons"));
+    }
+    Product p(qint64 id) { return catalogProduct(*t.db, id); }
+    void write(SaleOrder sale, const QDateTime& when)
+    {
+        sale.createdAt = when;
+        ASSERT_TRUE(t.db->insertSaleAtomic(sale, false));
+    }
+    void writeFixture()
+    {
+        SaleOrder t1 = makeSale(QStringLiteral("TK-1"), { line(p(901), 2) });
+        write(t1, at(7, 10));
+
+        SaleOrder t2 = makeSale(QStringLiteral("TK-2"), { line(p(902), 1), line(p(903), 1) });
+        t2.paymentMethod = PaymentMethodType::split;
+        t2.cashAmount = 10;
+        t2.cardAmount = 5.55;
+        t2.tableId = QStringLiteral("t1");
+        t2.waiterName = QStringLiteral(" Ali ");
+        t2.guestCount = 2;
+        t2.tipAmount = 1;
+        write(t2, at(7, 11));
+
+        // The refund of one A, through the refund write, stamped 12:00.
+        t1.createdAt = at(7, 10);
+        const SaleOrder t3 = t.db->createRefundSale(t1, { line(p(901), 1) }, 12, QStringLiteral("casse"), QStringLiteral("card"),
+            QStringLiteral("Sara"), true);
+        ASSERT_EQ(t3.localRef, QStringLiteral("AV-TK-1"));
+        c().execute(QStringLiteral("UPDATE sales SET created_at = ? WHERE id = ?"), { IsoDateTime::toText(at(7, 12)), t3.id });
+
+        // A cancelled ticket keeps its row and counts nowhere.
+        SaleOrder cancelled = makeSale(QStringLiteral("TK-5"), { line(p(902), 3) });
+        write(cancelled, at(7, 13));
+        ASSERT_TRUE(t.db->deleteSale(cancelled.id, true));
+
+        CartItem::Init comp;
+        comp.isComp = true;
+        SaleOrder t4 = makeSale(QStringLiteral("TK-4"), { line(p(901), 2, comp), line(p(903), 1) });
+        t4.totalVat = 0;
+        t4.totalHt = 5;
+        t4.orderType = QStringLiteral(" takeaway ");
+        t4.stationCode = QStringLiteral("C02");
+        t4.discountTotal = 24;
+        write(t4, at(6, 9));
+    }
+};
+
+} // namespace
+
+TEST_F(MarginStats, HeadlineFiguresOfSalesRefundsCompsAndVatFreeTickets)
+{
+    writeFixture();
+    const QVariantMap m = t.db->getProfitMarginStats();
+    EXPECT_EQ(m.value("salesCount").toLongLong(), 3);
+    EXPECT_EQ(m.value("refundsCount").toLongLong(), 1);
+    EXPECT_EQ(m.value("totalTransactionsCount").toLongLong(), 4);
+    EXPECT_NEAR(num(m, "totalRevenueTtc"), 44.55, kEps);
+    EXPECT_NEAR(num(m, "totalRevenueHt"), 40, kEps);
+    EXPECT_NEAR(num(m, "totalVat"), 4.55, kEps);
+    EXPECT_NEAR(num(m, "totalRefundsTtc"), 12, kEps);
+    EXPECT_NEAR(num(m, "totalRefundsHt"), 10, kEps);
+    EXPECT_NEAR(num(m, "netRevenueTtc"), 32.55, kEps);
+    EXPECT_NEAR(num(m, "net_sales_ht"), 30, kEps);
+    EXPECT_NEAR(num(m, "netVat"), 2.55, kEps);
+    EXPECT_NEAR(num(m, "totalCostHt"), 26, kEps); // the comped line still costs 12
+    EXPECT_NEAR(num(m, "netCostHt"), 20, kEps);
+    EXPECT_NEAR(num(m, "grossMarginDh"), 14, kEps);
+    EXPECT_NEAR(num(m, "netMarginDh"), 10, kEps);
+    EXPECT_NEAR(num(m, "marginRatePercent"), 35, kEps);
+    EXPECT_NEAR(num(m, "netMarginRatePercent"), 10.0 / 30 * 100, kEps);
+    EXPECT_EQ(m.value("compsCount").toLongLong(), 1);
+    EXPECT_NEAR(num(m, "compsTotalTtc"), 24, kEps);
+    EXPECT_NEAR(num(m, "totalItemsSoldExact"), 7, kEps);
+    EXPECT_EQ(m.value("totalItemsReturned").toLongLong(), 1);
+    EXPECT_NEAR(num(m, "totalDiscounts"), 24, kEps);
+    EXPECT_NEAR(num(m, "totalTips"), 1, kEps);
+    EXPECT_EQ(m.value("totalCovers").toLongLong(), 2);
+    EXPECT_NEAR(num(m, "averageBasket"), 44.55 / 3, kEps);
+}
+
+TEST_F(MarginStats, TendersCountWhatWasCollectedAndRefundsOnlyLowerTheMethod)
+{
+    writeFixture();
+    const QVariantMap m = t.db->getProfitMarginStats();
+    EXPECT_NEAR(num(m, "totalCashEncaisse"), 39, kEps);
+    EXPECT_NEAR(num(m, "totalCardEncaisse"), 5.55, kEps); // the card refund is not taken off
+    EXPECT_NEAR(num(m, "totalSettledTtc"), 44.55, kEps);
+    EXPECT_NEAR(num(m, "totalCreditAmount"), 0, kEps);
+    const QVariantMap card = rowWhere(m.value("payment_method_stats"), "method", "card");
+    EXPECT_EQ(card.value("count").toLongLong(), 0);
+    EXPECT_NEAR(num(card, "total_ttc"), -12, kEps);
+    EXPECT_NEAR(num(rowWhere(m.value("payment_method_stats"), "method", "cash"), "total_ttc"), 29, kEps);
+    EXPECT_NEAR(num(rowWhere(m.value("payment_method_stats"), "method", "split"), "percentage"), 15.55 / 44.55 * 100, kEps);
+    EXPECT_EQ(m.value("tax_stats").toMap().size(), 21);
+    EXPECT_NEAR(num(m.value("tax_stats").toMap(), "card_encaisse"), 5.55, kEps);
+}
+
+TEST_F(MarginStats, CreditAndSplitTendersAreLimitedToTheTicket)
+{
+    struct Case {
+        PaymentMethodType method;
+        double cash, card, credit;
+        double cashTotal, settled, creditTotal;
+    };
+    const Case cases[] = {
+        { PaymentMethodType::cash, 100, 0, 0, 12, 12, 0 },        // change given
+        { PaymentMethodType::credit, 0, 0, 12, 0, 0, 12 },
+        { PaymentMethodType::credit, 5, 0, 0, 5, 5, 7 },
+        { PaymentMethodType::credit, 0, 0, 0.004, 0, 0, 12 },
+        { PaymentMethodType::split, 10, 8, 0, 10, 12, 0 },       // each tender limited on its own
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SalesDatabase db;
+        insertRatedProduct(db.conn(), 901, QStringLiteral("XA"), 12, 20, 6, QStringLiteral("Divers"));
+        SaleOrder s = makeSale(QStringLiteral("TK-%1").arg(++n), { line(catalogProduct(*db.db, 901), 1) });
+        s.paymentMethod = k.method;
+        s.cashAmount = k.cash;
+        s.cardAmount = k.card;
+        s.creditAmount = k.credit;
+        ASSERT_TRUE(db.db->insertSaleAtomic(s, false));
+        const QVariantMap m = db.db->getProfitMarginStats();
+        EXPECT_NEAR(num(m, "totalCashEncaisse"), k.cashTotal, kEps) << n;
+        EXPECT_NEAR(num(m, "totalSettledTtc"), k.settled, kEps) << n;
+        EXPECT_NEAR(num(m, "totalCreditAmount"), k.creditTotal, kEps) << n;
+    }
+}
+
+TEST_F(MarginStats, VatRowsByRateWithRefundsAndVatFreeTickets)
+{
+    writeFixture();
+    const QVariantList vat = t.db->getProfitMarginStats().value("vat_breakdown").toList();
+    ASSERT_EQ(vat.size(), 3);
+    const QVariantMap r20 = vat[0].toMap(), r55 = vat[1].toMap(), r0 = vat[2].toMap();
+    EXPECT_EQ(r20.value("rate_label").toString(), QStringLiteral("20%"));
+    EXPECT_EQ(r55.value("rate_label").toString(), QStringLiteral("5.5%"));
+    EXPECT_EQ(r0.value("rate_label").toString(), QStringLiteral("0% (Exonéré)"));
+    EXPECT_NEAR(num(r20, "base_ht"), 20, kEps);
+    EXPECT_NEAR(num(r20, "vat_amount"), 4, kEps);
+    EXPECT_NEAR(num(r20, "total_ttc"), 24, kEps);
+    EXPECT_NEAR(num(r20, "refund_ttc"), 12, kEps);
+    EXPECT_NEAR(num(r20, "net_ht"), 10, kEps);
+    EXPECT_NEAR(num(r20, "net_vat"), 2, kEps);
+    EXPECT_NEAR(num(r20, "share_pct"), 24 / 44.55 * 100, kEps);
+    EXPECT_NEAR(num(r55, "base_ht"), 10, kEps);
+    EXPECT_NEAR(num(r55, "vat_amount"), 0.55, kEps);
+    // The VAT-free ticket puts its 20 % product (comped) and C under 0 %.
+    EXPECT_NEAR(num(r0, "items_count"), 4, kEps);
+    EXPECT_NEAR(num(r0, "total_ttc"), 10, kEps);
+    EXPECT_NEAR(num(r0, "vat_amount"), 0, kEps);
+}
+
+TEST_F(MarginStats, ARefundLowersItsProductWhicheverTicketIsNewer)
+{
+    writeFixture(); // the refund (12:00) is newer than the sale of A (10:00)
+    const QVariantMap m = t.db->getProfitMarginStats();
+    const QVariantMap a = rowWhere(m.value("product_stats"), "product_id", 901);
+    EXPECT_NEAR(num(a, "quantity"), 3, kEps);
+    EXPECT_NEAR(num(a, "total_ttc"), 12, kEps);
+    EXPECT_NEAR(num(a, "total_ht"), 10, kEps);
+    EXPECT_NEAR(num(a, "total_cogs"), 18, kEps);
+    EXPECT_NEAR(num(a, "profit_ht"), -8, kEps);
+    EXPECT_NEAR(num(a, "margin_rate_pct"), -80, kEps);
+    const QVariantMap cats = m.value("category_stats").toMap();
+    EXPECT_NEAR(num(cats.value("Divers").toMap(), "count"), 3, kEps);
+    EXPECT_NEAR(num(cats.value("Divers").toMap(), "profit"), -8, kEps);
+    EXPECT_TRUE(cats.contains("Autres")); // B has no category
+    EXPECT_NEAR(num(m.value("categoryRevenue").toMap(), "Boissons"), 10, kEps);
+
+    // A refund only, older than any sale: the row exists and is negative.
+    const QVariantMap onlyRefund = t.db->getProfitMarginStats(at(7, 12), at(7, 12));
+    EXPECT_NEAR(num(rowWhere(onlyRefund.value("product_stats"), "product_id", 901), "quantity"), -1, kEps);
+}
+
+TEST_F(MarginStats, CostIsTheCurrentCatalogueCostAndMissingProductsArePlaceholders)
+{
+    writeFixture();
+    c().execute(QStringLiteral("UPDATE products SET cost_price_ht = 7 WHERE id = 901"));
+    c().execute(QStringLiteral("DELETE FROM products WHERE id = 902"));
+    const QVariantMap m = t.db->getProfitMarginStats(at(7, 0), at(7, 11));
+    EXPECT_NEAR(num(rowWhere(m.value("product_stats"), "product_id", 901), "cost_ht"), 7, kEps);
+    EXPECT_NEAR(num(m, "totalCostHt"), 14, kEps); // 2 x 7, B removed costs 0
+    const QVariantMap b = rowWhere(m.value("product_stats"), "product_id", 902);
+    EXPECT_EQ(b.value("category").toString(), QStringLiteral("Général"));
+    EXPECT_NEAR(num(b, "profit_ht"), 10, kEps);
+}
+
+TEST_F(MarginStats, DayHourCustomerCashierWaiterAndChannelRows)
+{
+    writeFixture();
+    const QVariantMap m = t.db->getProfitMarginStats();
+    const QVariantList days = m.value("daily_stats").toList();
+    ASSERT_EQ(days.size(), 2);
+    const QVariantMap d7 = days[0].toMap();
+    EXPECT_EQ(d7.value("date").toString(), QStringLiteral("2026-03-07"));
+    EXPECT_EQ(d7.value("sales_count").toLongLong(), 2);
+    EXPECT_EQ(d7.value("refunds_count").toLongLong(), 1);
+    EXPECT_NEAR(num(d7, "net_ttc"), 27.55, kEps);
+    EXPECT_NEAR(num(d7, "net_ht"), 25, kEps);
+    EXPECT_NEAR(num(d7, "cogs_ht"), 8, kEps);
+    EXPECT_NEAR(num(d7, "profit_ht"), 17, kEps);
+    EXPECT_NEAR(num(d7, "margin_pct"), 68, kEps);
+
+    const QVariantMap hours = m.value("hourlyDistribution").toMap();
+    EXPECT_EQ(hours.size(), 24);
+    EXPECT_EQ(hours.value("9").toLongLong(), 1);
+    EXPECT_EQ(hours.value("12").toLongLong(), 0); // refunds take no hour
+    EXPECT_NEAR(num(m.value("hourlyRevenue").toMap(), "10"), 24, kEps);
+
+    const QVariantMap sara = rowWhere(m.value("cashier_stats"), "cashier_name", "Sara");
+    EXPECT_EQ(sara.value("sales_count").toLongLong(), 3);
+    EXPECT_EQ(sara.value("refunds_count").toLongLong(), 1);
+    EXPECT_NEAR(num(sara, "total_ttc"), 32.55, kEps);
+
+    const QVariantMap ali = rowWhere(m.value("waiter_stats"), "waiter_name", "Ali");
+    EXPECT_NEAR(num(ali, "cash_collected"), 10, kEps);
+    EXPECT_NEAR(num(ali, "card_collected"), 5.55, kEps);
+    EXPECT_EQ(ali.value("covers").toLongLong(), 2);
+    EXPECT_NEAR(num(rowWhere(m.value("waiter_stats"), "waiter_name", "Sara"), "total_ttc"), 29, kEps);
+
+    EXPECT_EQ(rowWhere(m.value("channel_stats"), "channel", "dineIn").value("sales_count").toLongLong(), 1);
+    EXPECT_EQ(rowWhere(m.value("channel_stats"), "channel", "takeaway").value("sales_count").toLongLong(), 1);
+    EXPECT_EQ(rowWhere(m.value("channel_stats"), "channel", "counter").value("sales_count").toLongLong(), 1);
+
+    const QVariantMap passage = rowWhere(m.value("customer_stats"), "customer_name", "Client Passager");
+    EXPECT_EQ(passage.value("orders_count").toLongLong(), 3);
+    EXPECT_NEAR(num(passage, "paid_ttc"), 44.55, kEps);
+}
+
+TEST_F(MarginStats, CustomerKeysAndPeriodBounds)
+{
+    SaleOrder s1 = makeSale(QStringLiteral("TK-1"), { line(p(903), 1) });
+    s1.customerId = 0;
+    s1.customerName = QStringLiteral("  dupont ");
+    s1.cashierName = QString();
+    write(s1, QDateTime(QDate(2026, 3, 7), QTime(10, 0, 0, 0)));
+    SaleOrder s2 = makeSale(QStringLiteral("TK-2"), { line(p(903), 1) });
+    s2.customerId = 0;
+    s2.customerName = QStringLiteral("Dupont");
+    write(s2, QDateTime(QDate(2026, 3, 7), QTime(23, 59, 59, 500)));
+
+    const QVariantMap m = t.db->getProfitMarginStats(at(7, 10), QDateTime(QDate(2026, 3, 7), QTime(23, 59, 59)));
+    EXPECT_EQ(m.value("salesCount").toLongLong(), 1); // start inclusive, 23:59:59.500 is after the end
+    const QVariantMap dupont = m.value("customer_stats").toList().value(0).toMap();
+    EXPECT_EQ(dupont.value("customer_name").toString(), QStringLiteral("dupont"));
+    EXPECT_EQ(m.value("cashier_stats").toList().value(0).toMap().value("cashier_name").toString(), QStringLiteral("Caissier Principal"));
+    EXPECT_EQ(t.db->getProfitMarginStats().value("customer_stats").toList().size(), 1); // one NAME:DUPONT row
+}
+
+TEST_F(MarginStats, SalesOfAPeriodNewestFirst)
+{
+    writeFixture();
+    const QList<SaleOrder> sales = t.db->getSalesByDateRange(at(7, 0), at(7, 11));
+    ASSERT_EQ(sales.size(), 2);
+    EXPECT_EQ(sales[0].localRef, QStringLiteral("TK-2"));
+    EXPECT_EQ(sales[1].localRef, QStringLiteral("TK-1"));
+    EXPECT_EQ(t.db->getSalesByDateRange().size(), 4);
+}
+
+TEST_F(MarginStats, EmptyPeriodGivesZerosAndTheTwentyFourHours)
+{
+    const QVariantMap m = t.db->getProfitMarginStats();
+    EXPECT_EQ(m.value("totalTransactionsCount").toLongLong(), 0);
+    EXPECT_EQ(m.value("averageBasket").toDouble(), 0);
+    EXPECT_EQ(m.value("marginRatePercent").toDouble(), 0);
+    EXPECT_EQ(m.value("hourlyRevenue").toMap().size(), 24);
+    EXPECT_TRUE(m.value("product_stats").toList().isEmpty());
+    EXPECT_TRUE(m.value("paymentMethodTotals").toMap().isEmpty());
+}
+
+TEST_F(MarginStats, EveryTicketCountsBeyondAHundredThousand)
+{
+    // 100,001 one-line tickets written directly: the total covers all of them.
+    c().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100001) "
+        "INSERT INTO sales (id, local_ref, created_at, customer_id, customer_name, items_json, total_ht, total_vat, total_ttc, "
+        "discount_total, payment_method, amount_paid, change_given, cash_amount, card_amount, sync_status, cashier_name) "
+        "SELECT 'id' || i, 'TK-' || i, printf('2026-03-07T10:%02d:%02d.000', i / 60 % 60, i % 60), 0, '', "
+        "'[{\"product_id\":903,\"product_ref\":\"XC\",\"quantity\":1,\"unit_price_ttc\":5.0}]', 5, 0, 5, 0, 'cash', 5, 0, 5, 0, "
+        "'pending', 'Sara' FROM n"));
+    const QVariantMap m = t.db->getProfitMarginStats();
+    EXPECT_EQ(m.value("salesCount").toLongLong(), 100001);
+    EXPECT_NEAR(num(m, "totalRevenueTtc"), 500005, 1e-6);
+    EXPECT_NEAR(num(m, "totalItemsSoldExact"), 100001, 1e-6);
+}
+
+TEST_F(MarginStats, AnUnreadableTicketCountsWithWhatCanBeReadOfItsLines)
+{
+    write(makeSale(QStringLiteral("TK-1"), { line(p(903), 1) }), at(7, 10));
+    c().execute(QStringLiteral("UPDATE sales SET items_json = '[{\"product_id\":903,\"quantity\":\"2\",\"unit_price_ttc\":5}]'"));
+    QVariantMap m = t.db->getProfitMarginStats();
+    EXPECT_NEAR(num(m, "totalItemsSoldExact"), 2, kEps);
+    EXPECT_NEAR(num(m.value("categoryRevenue").toMap(), QStringLiteral("Général")), 10, kEps);
+
+    for (const char* list : { "{\"a\":1}", "not json", "7" }) {
+        c().execute(QStringLiteral("UPDATE sales SET items_json = ?"), { QString::fromLatin1(list) });
+        m = t.db->getProfitMarginStats();
+        EXPECT_EQ(m.value("salesCount").toLongLong(), 1) << list;
+        EXPECT_NEAR(num(m, "totalRevenueTtc"), 5, kEps) << list;
+        EXPECT_NEAR(num(m, "totalItemsSoldExact"), 0, kEps) << list;
+    }
+}
