@@ -15,33 +15,38 @@ SettingsWiring::SettingsWiring(SettingsProvider& settings)
 {
 }
 
-void SettingsWiring::installIntoServices()
+void SettingsWiring::installIntoServices(PosDatabase* database, BackupService* backups, CustomerDisplayService* display)
 {
     SettingsProvider* store = &_settings;
-    PosDatabase::instance().setSettings(this);
+    _database = database;
+    if (database)
+        database->setSettings(this);
     AuditService::setSettings(this);
     AdminRecoveryService::setSettings(this);
 
-    BackupService& backups = BackupService::instance();
-    backups.setConfigSource([store] {
-        BackupConfig config;
-        config.autoBackupEnabled = store->autoBackupEnabled();
-        config.autoBackupMirrorDir = store->autoBackupMirrorDir();
-        config.lastBackupAt = store->lastBackupAt();
-        return config;
-    });
-    backups.setLastBackupRecorder([store](const QDateTime& time) { store->recordLastBackupAt(time); });
+    if (backups) {
+        backups->setConfigSource([store] {
+            BackupConfig config;
+            config.autoBackupEnabled = store->autoBackupEnabled();
+            config.autoBackupMirrorDir = store->autoBackupMirrorDir();
+            config.lastBackupAt = store->lastBackupAt();
+            return config;
+        });
+        backups->setLastBackupRecorder([store](const QDateTime& time) { store->recordLastBackupAt(time); });
+    }
 
-    CustomerDisplayService::instance().setSettingsReader([store] {
-        CustomerDisplaySettings config;
-        config.customerDisplayEnabled = store->customerDisplayEnabled();
-        config.customerDisplayPort = store->customerDisplayPort();
-        config.customerDisplayLine1 = store->customerDisplayLine1();
-        config.customerDisplayLine2 = store->customerDisplayLine2();
-        config.customerDisplayFormat = store->customerDisplayFormat();
-        config.currency = store->currency();
-        return config;
-    });
+    if (display) {
+        display->setSettingsReader([store] {
+            CustomerDisplaySettings config;
+            config.customerDisplayEnabled = store->customerDisplayEnabled();
+            config.customerDisplayPort = store->customerDisplayPort();
+            config.customerDisplayLine1 = store->customerDisplayLine1();
+            config.customerDisplayLine2 = store->customerDisplayLine2();
+            config.customerDisplayFormat = store->customerDisplayFormat();
+            config.currency = store->currency();
+            return config;
+        });
+    }
     PrinterService::instance().setSettingsReader([store] {
         PrinterSettings config;
         config.printerType = store->printerType();
@@ -63,6 +68,15 @@ void SettingsWiring::installIntoServices()
         config.scalePricePrefixList = store->scalePricePrefixList();
         return config;
     });
+}
+
+void SettingsWiring::removeFromServices()
+{
+    if (_database && _database->settings() == this)
+        _database->setSettings(nullptr);
+    _database = nullptr;
+    AuditService::setSettings(nullptr);
+    AdminRecoveryService::setSettings(nullptr);
 }
 
 void SettingsWiring::applySoundSettings(SoundService& sounds) const

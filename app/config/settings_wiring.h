@@ -6,6 +6,9 @@
 #include "core/services/audit_service.h"
 #include "providers/auth_settings.h"
 
+class BackupService;
+class CustomerDisplayService;
+class PosDatabase;
 class SettingsProvider;
 class SoundService;
 
@@ -20,8 +23,11 @@ class SettingsWiring : public AuthSettings,
 public:
     explicit SettingsWiring(SettingsProvider& settings);
 
-    // Hands these adapters and the settings readers to the process's services.
-    void installIntoServices();
+    // Hands these adapters and the settings readers to the services: the given ones (null
+    // ones are skipped) and the process's printer, scale, audit and recovery services.
+    // removeFromServices() takes the adapters back before this object goes.
+    void installIntoServices(PosDatabase* database, BackupService* backups, CustomerDisplayService* display);
+    void removeFromServices();
     // The sound switches of the store, handed to the sound service.
     void applySoundSettings(SoundService& sounds) const;
 
@@ -49,4 +55,5 @@ public:
 
 private:
     SettingsProvider& _settings;
+    PosDatabase* _database = nullptr;
 };
