@@ -4,8 +4,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "config/app_startup.h"
+#include "config/root_app_view.h"
 #include "core/platform/platform_channel.h"
 #include "core/platform/platform_channels.h"
+#include "providers/settings_provider.h"
 #include "utils/log.h"
 
 extern "C" __attribute__((visibility("default"))) int kavri_app_main(const KavriHostContext* context)
@@ -19,6 +22,10 @@ extern "C" __attribute__((visibility("default"))) int kavri_app_main(const Kavri
     channels.registerAppDefaults(context->container);
     channels.registerHost(*context);
 
+    // Lives as long as the root view: the services hold its settings adapters.
+    auto* startup = new AppStartup(AppStartupServices::processServices());
+    startup->run();
+
     QWidget* container = context->container;
     QLayout* layout = container->layout();
     if (!layout) {
@@ -26,9 +33,12 @@ extern "C" __attribute__((visibility("default"))) int kavri_app_main(const Kavri
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
     }
-    auto* rootView = new QWidget(container);
-    rootView->setObjectName(QStringLiteral("rootView"));
+    auto* rootView = new KavriPosApp(startup->authProvider(), SettingsProvider::instance(), startup->wiring(), container);
+    if (const std::optional<QString> error = startup->settingsError())
+        rootView->setSettingsError(*error);
+    QObject::connect(rootView, &QObject::destroyed, [startup] { delete startup; });
     layout->addWidget(rootView);
+    container->window()->setWindowTitle(QStringLiteral("Kavri POS"));
     rootView->show();
     return 0;
 }

@@ -1,0 +1,215 @@
+#include "config/app_startup.h"
+
+#include <QDebug>
+
+#include <exception>
+#include <stdexcept>
+
+#include "config/pos_http_overrides.h"
+#include "config/settings_wiring.h"
+#include "core/database/pos_database.h"
+#include "core/hardware/customer_display_service.h"
+#include "core/hardware/print_queue_service.h"
+#include "core/network/lan_mesh_service.h"
+#include "core/network/lan_mesh_startup.h"
+#include "core/platform/preference_store.h"
+#include "core/services/backup_service.h"
+#include "core/services/crash_telemetry_service.h"
+#include "core/services/kavri_locale_controller.h"
+#include "core/services/sound_service.h"
+#include "core/services/update_service.h"
+#include "core/services/window_service.h"
+#include "core/sync/dolibarr_sync_service.h"
+#include "providers/auth_provider.h"
+#include "providers/billiard_provider.h"
+#include "providers/settings_provider.h"
+
+namespace {
+
+void bootLine(const QString& text)
+{
+    qDebug().noquote() << QStringLiteral("[BOOT] ") + text;
+}
+
+QString errorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("erreur inconnue");
+    }
+}
+
+// C++ exceptions carry no stack; the step that raised the error stands in for it.
+void groupError(const char* prefix, const std::exception_ptr& error, const QString& step)
+{
+    qDebug().noquote() << QString::fromLatin1(prefix) + errorText(error) + u'\n' + QStringLiteral("  à l'étape : ") + step;
+}
+
+// The store's own reconciliation of shifts left open on past business days is not part of
+// this build yet; the stage is reported as such.
+void reconcileStaleShifts(PosDatabase& database)
+{
+    Q_UNUSED(database);
+    qDebug().noquote() << QStringLiteral("[PosDatabase] La reprise des caisses restées ouvertes n'est pas disponible dans cette version");
+}
+
+} // namespace
+
+AppStartupServices AppStartupServices::processServices()
+{
+    AppStartupServices services;
+    services.settings = &SettingsProvider::instance();
+    services.preferences = &PreferenceStore::instance();
+    services.locale = &KavriLocaleController::instance();
+    services.telemetry = &CrashTelemetryService::instance();
+    services.customerDisplay = &CustomerDisplayService::instance();
+    services.database = &PosDatabase::instance();
+    services.backups = &BackupService::instance();
+    services.mesh = &LanMeshService::instance();
+    services.sounds = &SoundService::instance();
+    services.window = &WindowService::instance();
+    services.sync = &DolibarrSyncService::instance();
+    services.printQueue = &PrintQueueService::instance();
+    services.billiard = &BilliardProvider::instance();
+    services.updates = &UpdateService::instance();
+    services.testRun = PosDatabase::isTestRun();
+    return services;
+}
+
+AppStartup::AppStartup(AppStartupServices services)
+    : _services(services)
+    , _wiring(std::make_unique<SettingsWiring>(*services.settings))
+    , _httpOverrides(std::make_unique<PosHttpOverrides>(*services.settings, *services.preferences))
+    , _connections(std::make_unique<QObject>())
+{
+}
+
+AppStartup::~AppStartup()
+{
+    _connections.reset();
+    _auth.reset();
+    _wiring->removeFromServices();
+    if (PosHttpOverrides::current() == _httpOverrides.get())
+        PosHttpOverrides::install(nullptr);
+}
+
+void AppStartup::run()
+{
+    PosHttpOverrides::install(_httpOverrides.get());
+    if (_services.telemetry) {
+        _services.telemetry->init().waitForFinished();
+        _services.telemetry->installGlobalHandlers();
+    }
+    bootLine(QStringLiteral("1: ensureInitialized"));
+    _settingsGroup();
+    _databaseGroup();
+    _servicesGroup();
+}
+
+void AppStartup::_settingsGroup()
+{
+    QString step = QStringLiteral("loadSettings");
+    try {
+        const SettingsResult result = _services.settings->loadSettings();
+        if (!result.success)
+            throw std::runtime_error(result.message.toStdString());
+        step = QStringLiteral("KavriLocaleController.load");
+        _services.locale->load();
+        bootLine(QStringLiteral("2: loadSettings done"));
+        if (_services.settings->customerDisplayEnabled() && _services.customerDisplay)
+            _services.customerDisplay->showIdleWelcome();
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        _settingsError = errorText(error);
+        groupError("[BOOT_SETTINGS_ERR] ", error, step);
+    }
+}
+
+void AppStartup::_databaseGroup()
+{
+    QString step = QStringLiteral("initPlatformDb");
+    try {
+        // The services read the settings through these adapters from the first database call on.
+        _wiring->installIntoServices(_services.database, _services.backups, _services.customerDisplay);
+        PosDatabase::initPlatformDb();
+        bootLine(QStringLiteral("3: initPlatformDb done"));
+        step = QStringLiteral("switchTenantDatabase");
+        PosDatabase& database = *_services.database;
+        database.switchTenantDatabase(_services.settings->activeTenantSlug());
+        bootLine(QStringLiteral("4: PosDatabase initialized for tenant ") + database.activeTenantSlug());
+        if (!_services.testRun && _services.backups) {
+            _services.backups->runDailyBackupIfNeededAsync();
+            _dailyBackupStarted = true;
+        }
+        step = QStringLiteral("reconcileStaleShifts");
+        reconcileStaleShifts(database);
+        bootLine(QStringLiteral("5: reconcileStaleShifts done"));
+        step = QStringLiteral("AuthProvider");
+        _auth = std::make_unique<AuthProvider>(&database, _wiring.get(), _services.sounds);
+    } catch (...) {
+        groupError("[BOOT_DB_ERR] ", std::current_exception(), step);
+    }
+}
+
+void AppStartup::_serviceStep(const char* name, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+        groupError("[BOOT_SERVICES_ERR] ", std::current_exception(), QString::fromLatin1(name));
+    }
+}
+
+void AppStartup::_servicesGroup()
+{
+    SettingsProvider& settings = *_services.settings;
+    _serviceStep("initLanMesh", [this] { _initLanMesh(); });
+    _serviceStep("SoundService.init", [this, &settings] {
+        if (!_services.sounds)
+            return;
+        _wiring->applySoundSettings(*_services.sounds);
+        SoundService* sounds = _services.sounds;
+        SettingsWiring* wiring = _wiring.get();
+        QObject::connect(&settings, &SettingsProvider::changed, _connections.get(), [sounds, wiring] { wiring->applySoundSettings(*sounds); });
+        sounds->init();
+    });
+    _serviceStep("WindowService.init", [this] {
+        if (_services.window)
+            _services.window->init();
+    });
+    _serviceStep("DolibarrSyncService.startPeriodicSync", [this, &settings] {
+        if (_services.sync && settings.syncIntervalSeconds() > 0 && settings.isDolibarrEnabled())
+            _services.sync->startPeriodicSync(settings.syncIntervalSeconds());
+    });
+    _serviceStep("PrintQueueService.initRuntime", [this] {
+        if (_services.printQueue)
+            _services.printQueue->initRuntime(!_services.testRun);
+    });
+    _serviceStep("BilliardProvider.loadOpenSessions", [this] {
+        if (_services.billiard)
+            _services.billiard->loadOpenSessions();
+    });
+    _serviceStep("UpdateService.init", [this] {
+        if (!_services.updates)
+            return;
+        PosDatabase* database = _services.database;
+        _services.updates->setBeforeExit([database] { database->closeDatabaseForRestore(); });
+        _services.updates->init();
+    });
+    bootLine(QStringLiteral("6: services initialized, calling runApp"));
+}
+
+void AppStartup::_initLanMesh()
+{
+    if (!_services.mesh)
+        return;
+    const SettingsProvider& settings = *_services.settings;
+    const QString master = settings.masterServerIp().trimmed();
+    if (settings.deviceRole() == DeviceRole::masterPos)
+        LanMeshStartup::startMasterServer(*_services.mesh);
+    else
+        LanMeshStartup::startClient(*_services.mesh, master.isEmpty() ? std::nullopt : std::optional<QString>(master));
+}

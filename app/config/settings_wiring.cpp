@@ -1,0 +1,118 @@
+#include "config/settings_wiring.h"
+
+#include <stdexcept>
+
+#include "core/database/pos_database.h"
+#include "core/hardware/customer_display_service.h"
+#include "core/hardware/printer_service.h"
+#include "core/hardware/scale_service.h"
+#include "core/services/backup_service.h"
+#include "core/services/sound_service.h"
+#include "providers/settings_provider.h"
+
+SettingsWiring::SettingsWiring(SettingsProvider& settings)
+    : _settings(settings)
+{
+}
+
+void SettingsWiring::installIntoServices(PosDatabase* database, BackupService* backups, CustomerDisplayService* display)
+{
+    SettingsProvider* store = &_settings;
+    _database = database;
+    if (database)
+        database->setSettings(this);
+    AuditService::setSettings(this);
+    AdminRecoveryService::setSettings(this);
+
+    if (backups) {
+        backups->setConfigSource([store] {
+            BackupConfig config;
+            config.autoBackupEnabled = store->autoBackupEnabled();
+            config.autoBackupMirrorDir = store->autoBackupMirrorDir();
+            config.lastBackupAt = store->lastBackupAt();
+            return config;
+        });
+        backups->setLastBackupRecorder([store](const QDateTime& time) { store->recordLastBackupAt(time); });
+    }
+
+    if (display) {
+        display->setSettingsReader([store] {
+            CustomerDisplaySettings config;
+            config.customerDisplayEnabled = store->customerDisplayEnabled();
+            config.customerDisplayPort = store->customerDisplayPort();
+            config.customerDisplayLine1 = store->customerDisplayLine1();
+            config.customerDisplayLine2 = store->customerDisplayLine2();
+            config.customerDisplayFormat = store->customerDisplayFormat();
+            config.currency = store->currency();
+            return config;
+        });
+    }
+    PrinterService::instance().setSettingsReader([store] {
+        PrinterSettings config;
+        config.printerType = store->printerType();
+        config.printerIp = store->printerIp();
+        config.printerPort = static_cast<int>(store->printerPort());
+        config.selectedSystemPrinter = store->selectedSystemPrinter();
+        config.selectedUsbPrinterPath = store->selectedUsbPrinterPath();
+        config.printMode = store->printMode();
+        config.cashDrawerEnabled = store->cashDrawerEnabled();
+        return config;
+    });
+    ScaleService::instance().setSettingsReader([store] {
+        ScaleSettings config;
+        config.scaleEnabled = store->scaleEnabled();
+        config.scalePort = store->scalePort();
+        config.scaleBaudRate = static_cast<int>(store->scaleBaudRate());
+        config.scaleProtocol = store->scaleProtocol();
+        config.scaleBarcodePrefix = store->scaleBarcodePrefix();
+        config.scalePricePrefixList = store->scalePricePrefixList();
+        return config;
+    });
+}
+
+void SettingsWiring::removeFromServices()
+{
+    if (_database && _database->settings() == this)
+        _database->setSettings(nullptr);
+    _database = nullptr;
+    AuditService::setSettings(nullptr);
+    AdminRecoveryService::setSettings(nullptr);
+}
+
+void SettingsWiring::applySoundSettings(SoundService& sounds) const
+{
+    SoundSettings config;
+    config.soundsMaster = _settings.soundsMaster();
+    config.soundNavigation = _settings.soundNavigation();
+    sounds.setSettings(config);
+}
+
+bool SettingsWiring::verifySupervisorPin(const QString& pin) const { return _settings.verifySupervisorPin(pin); }
+bool SettingsWiring::hasSupervisorPin() const { return _settings.hasSupervisorPin(); }
+int SettingsWiring::supervisorPinLength() const { return static_cast<int>(_settings.supervisorPinLength()); }
+QString SettingsWiring::stationName() const { return _settings.stationName(); }
+QString SettingsWiring::adminRecoveryCodeHash() const { return _settings.adminRecoveryCodeHash(); }
+
+void SettingsWiring::setAdminRecoveryCodeHash(const QString& hash)
+{
+    const SettingsResult result = _settings.setAdminRecoveryCodeHash(hash);
+    if (!result.success)
+        throw std::runtime_error(result.message.toStdString());
+}
+
+bool SettingsWiring::isLoaded() const { return _settings.isLoaded(); }
+bool SettingsWiring::isSetupCompleted() const { return _settings.isSetupCompleted(); }
+int SettingsWiring::autoLockMinutes() const { return static_cast<int>(_settings.autoLockMinutes()); }
+bool SettingsWiring::isKdsMode() const { return _settings.isKdsMode(); }
+bool SettingsWiring::isKioskMode() const { return _settings.isKioskMode(); }
+bool SettingsWiring::isOrderCallingMode() const { return _settings.isOrderCallingMode(); }
+qint64 SettingsWiring::warehouseId() const { return _settings.warehouseId(); }
+
+void SettingsWiring::saveDolibarrWarehouseId(qint64 warehouseId)
+{
+    SettingsUpdate update;
+    update.dolibarrWarehouseId = warehouseId;
+    const SettingsResult result = _settings.saveSettings(update);
+    if (!result.success)
+        throw std::runtime_error(result.message.toStdString());
+}

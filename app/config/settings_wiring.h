@@ -1,0 +1,59 @@
+#pragma once
+
+#include "config/inactivity_settings.h"
+#include "core/database/database_settings.h"
+#include "core/services/admin_recovery_service.h"
+#include "core/services/audit_service.h"
+#include "providers/auth_settings.h"
+
+class BackupService;
+class CustomerDisplayService;
+class PosDatabase;
+class SettingsProvider;
+class SoundService;
+
+// The settings store seen through the small interfaces that other subsystems ask for. Reads are
+// plain field reads of the store at the moment of the call, so a saved change applies at once.
+// Does not own the store; lives as long as the process (or the test) that wires it.
+class SettingsWiring : public AuthSettings,
+                       public AuditSettings,
+                       public AdminRecoverySettings,
+                       public InactivitySettings,
+                       public DatabaseSettings {
+public:
+    explicit SettingsWiring(SettingsProvider& settings);
+
+    // Hands these adapters and the settings readers to the services: the given ones (null
+    // ones are skipped) and the process's printer, scale, audit and recovery services.
+    // removeFromServices() takes the adapters back before this object goes.
+    void installIntoServices(PosDatabase* database, BackupService* backups, CustomerDisplayService* display);
+    void removeFromServices();
+    // The sound switches of the store, handed to the sound service.
+    void applySoundSettings(SoundService& sounds) const;
+
+    // AuthSettings
+    bool verifySupervisorPin(const QString& pin) const override;
+    bool hasSupervisorPin() const override;
+    int supervisorPinLength() const override;
+    // AuditSettings
+    QString stationName() const override;
+    // AdminRecoverySettings
+    QString adminRecoveryCodeHash() const override;
+    void setAdminRecoveryCodeHash(const QString& hash) override;
+    // InactivitySettings
+    bool isLoaded() const override;
+    bool isSetupCompleted() const override;
+    int autoLockMinutes() const override;
+    bool isKdsMode() const override;
+    bool isKioskMode() const override;
+    bool isOrderCallingMode() const override;
+    // DatabaseSettings
+    qint64 warehouseId() const override;
+    void saveDolibarrWarehouseId(qint64 warehouseId) override;
+
+    SettingsProvider& settings() const { return _settings; }
+
+private:
+    SettingsProvider& _settings;
+    PosDatabase* _database = nullptr;
+};

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include "../providers/auth_test_fixture.h"
+#include "../providers/settings_fixture.h"
+#include "config/kavri_inactivity_watchdog.h"
+#include "config/root_app_view.h"
+#include "config/settings_wiring.h"
+#include "test_support.h"
+#include "views/auth/lock_screen_dialog.h"
+#include "views/sales_screen/sales_screen.h"
+
+namespace {
+
+using Home = KavriPosApp::HomePage;
+
+class RootViewTest : public SettingsFixture {
+protected:
+    AuthFixture people;
+    std::unique_ptr<SettingsProvider> settings;
+    std::unique_ptr<SettingsWiring> wiring;
+
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        settings = std::make_unique<SettingsProvider>(services());
+        wiring = std::make_unique<SettingsWiring>(*settings);
+    }
+
+    std::unique_ptr<KavriPosApp> root(AuthProvider* auth)
+    {
+        auto view = std::make_unique<KavriPosApp>(auth, *settings, *wiring);
+        view->resize(1024, 768);
+        view->show();
+        return view;
+    }
+
+    void completeSetup()
+    {
+        ASSERT_TRUE(store.setBool(QStringLiteral("pos_setup_completed"), true));
+        ASSERT_TRUE(settings->loadSettings().success);
+    }
+
+    static void savePicture(QWidget& view, const QString& name)
+    {
+        QApplication::processEvents();
+        ASSERT_TRUE(view.grab().save(QDir(TestSupport::outputDir()).filePath(name)));
+    }
+};
+
+TEST(RootViewHomeRule, ChoosesThePageFromItsInputs)
+{
+    struct Case {
+        bool settingsLoaded, usersLoaded, setupCompleted, needsAdmin;
+        Home expected;
+    };
+    const Case cases[] = {
+        {false, true, true, false, Home::progress},
+        {true, false, true, false, Home::progress},
+        {true, true, true, false, Home::salesScreen},
+        {true, true, false, false, Home::setupWizard},
+        // Setup done but the users were wiped: no active administrator.
+        {true, true, true, true, Home::setupWizard},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KavriPosApp::homePageFor(c.settingsLoaded, c.usersLoaded, c.setupCompleted, c.needsAdmin), c.expected);
+}
+
+TEST_F(RootViewTest, ProgressViewUntilTheSettingsLoadThenTheSetupWizardOfANewInstall)
+{
+    auto view = root(people.auth.get());
+    EXPECT_EQ(view->homePage(), Home::progress);
+    EXPECT_EQ(view->currentPage()->objectName(), QStringLiteral("rootProgressView"));
+    savePicture(*view, QStringLiteral("root_view_progress.png"));
+
+    ASSERT_TRUE(settings->loadSettings().success);
+    EXPECT_EQ(view->homePage(), Home::setupWizard);
+    auto* title = view->currentPage()->findChild<QLabel*>(QStringLiteral("setupWizardTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Configuration initiale"));
+    EXPECT_TRUE(title->isVisible());
+    savePicture(*view, QStringLiteral("root_view_setup.png"));
+}
+
+TEST_F(RootViewTest, SalesScreenWithTheLockScreenOnceSetupIsDoneAndAnAdministratorExists)
+{
+    ASSERT_TRUE(settings->loadSettings().success);
+    auto view = root(people.auth.get());
+    completeSetup();
+    // Setup completed, but nobody to administer the station yet.
+    EXPECT_EQ(view->homePage(), Home::setupWizard);
+
+    people.addUser(QStringLiteral("Samira"), QStringLiteral("admin"), QStringLiteral("4826"));
+    EXPECT_EQ(view->homePage(), Home::salesScreen);
+    auto* sales = qobject_cast<SalesScreen*>(view->currentPage());
+    ASSERT_NE(sales, nullptr);
+    ASSERT_NE(sales->embeddedLockScreen(), nullptr);
+    EXPECT_TRUE(sales->embeddedLockScreen()->isVisible());
+    savePicture(*view, QStringLiteral("root_view_lock_screen.png"));
+
+    // A login through the real PIN pad ends the lock screen.
+    QTest::keyClicks(sales->embeddedLockScreen(), QStringLiteral("4826"));
+    ASSERT_TRUE(people.auth->currentUser().has_value());
+    EXPECT_EQ(people.auth->currentUser()->name, QStringLiteral("Samira"));
+    QTRY_VERIFY(sales->embeddedLockScreen() == nullptr);
+
+    // Wiping the users brings the setup wizard back without a restart.
+    people.db->database().execute(QStringLiteral("UPDATE users SET is_active = 0"));
+    people.auth->reloadUsers();
+    EXPECT_EQ(view->homePage(), Home::setupWizard);
+}
+
+TEST_F(RootViewTest, WithoutAnAuthenticationStateTheRootMakesItsOwn)
+{
+    ASSERT_TRUE(settings->loadSettings().success);
+    auto view = root(nullptr);
+    ASSERT_NE(view->authProvider(), nullptr);
+    EXPECT_TRUE(view->authProvider()->isInitialized());
+    EXPECT_NE(view->homePage(), Home::progress);
+}
+
+TEST_F(RootViewTest, AFailedSettingsLoadLeavesTheProgressViewWithTheDefaultsAndShowsTheError)
+{
+    auto view = root(people.auth.get());
+    ASSERT_EQ(view->homePage(), Home::progress);
+    view->setSettingsError(QStringLiteral("Le coffre des secrets est illisible"));
+    EXPECT_EQ(view->homePage(), Home::setupWizard);
+    auto* banner = view->findChild<QLabel*>(QStringLiteral("rootSettingsError"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_TRUE(banner->text().contains(QStringLiteral("Le coffre des secrets est illisible")));
+    savePicture(*view, QStringLiteral("root_view_settings_error.png"));
+}
+
+TEST_F(RootViewTest, TheWatchdogFollowsTheSettings)
+{
+    ASSERT_TRUE(store.setInt(QStringLiteral("pos_auto_lock_minutes"), 3));
+    ASSERT_TRUE(settings->loadSettings().success);
+    auto view = root(people.auth.get());
+    completeSetup();
+    people.addUser(QStringLiteral("Samira"), QStringLiteral("admin"), QStringLiteral("4826"));
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("4826")));
+    QApplication::processEvents();
+    EXPECT_TRUE(view->watchdog()->isArmed());
+    EXPECT_EQ(view->watchdog()->armedMinutes(), 3);
+}
+
+} // namespace
