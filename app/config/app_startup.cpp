@@ -48,14 +48,6 @@ void groupError(const char* prefix, const std::exception_ptr& error, const QStri
     qDebug().noquote() << QString::fromLatin1(prefix) + errorText(error) + u'\n' + QStringLiteral("  à l'étape : ") + step;
 }
 
-// The store's own reconciliation of shifts left open on past business days is not part of
-// this build yet; the stage is reported as such.
-void reconcileStaleShifts(PosDatabase& database)
-{
-    Q_UNUSED(database);
-    qDebug().noquote() << QStringLiteral("[PosDatabase] La reprise des caisses restées ouvertes n'est pas disponible dans cette version");
-}
-
 } // namespace
 
 AppStartupServices AppStartupServices::processServices()
@@ -145,7 +137,8 @@ void AppStartup::_databaseGroup()
             _dailyBackupStarted = true;
         }
         step = QStringLiteral("reconcileStaleShifts");
-        reconcileStaleShifts(database);
+        // Shifts left open on a past business day wait for their blind count.
+        database.reconcileStaleShifts(std::nullopt, true);
         bootLine(QStringLiteral("5: reconcileStaleShifts done"));
         step = QStringLiteral("AuthProvider");
         _auth = std::make_unique<AuthProvider>(&database, _wiring.get(), _services.sounds);
@@ -185,8 +178,12 @@ void AppStartup::_servicesGroup()
             _services.sync->startPeriodicSync(settings.syncIntervalSeconds());
     });
     _serviceStep("PrintQueueService.initRuntime", [this] {
-        if (_services.printQueue)
+        if (_services.printQueue) {
+            // Failed prints are kept in the tenant's database, so they survive a restart.
+            if (_services.database)
+                _services.printQueue->useDatabase(*_services.database);
             _services.printQueue->initRuntime(!_services.testRun);
+        }
     });
     _serviceStep("BilliardProvider.loadOpenSessions", [this] {
         if (_services.billiard)
