@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -11,24 +13,36 @@
 #include <QVariantMap>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "core/database/hospitality_settings.h"
+#include "core/database/hospitality_void.h"
+#include "core/database/open_tab_cas.h"
 #include "core/database/pending_stock_deltas.h"
 #include "core/database/product_id_remap.h"
 #include "core/database/refund_request.h"
 #include "core/database/sale_write_options.h"
 #include "core/database/sqlite_connection.h"
 #include "core/services/fiscal_hash_chain.h"
+#include "core/database/table_status_change.h"
+#include "models/billiard_session.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
+#include "models/floor.h"
+#include "models/hospitality_promotions.h"
+#include "models/kitchen_order.h"
 #include "models/pos_category.h"
+#include "models/print_job.h"
 #include "models/product.h"
 #include "models/sale_order.h"
 #include "models/shift.h"
 #include "models/store_voucher.h"
+#include "models/restaurant/modifier_group.h"
+#include "models/restaurant_table.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
@@ -324,6 +338,138 @@ signals:
 
 public:
     // ===== end of sales, fiscal journal and shifts ============================================
+    // ======================================================================================
+    // Hospitality: open tabs, floors and tables, kitchen orders (and the areas that follow).
+    // Every write fires its change signal after the commit, delivered queued; writes that other
+    // stations must see are also handed to LanMeshService unless they came from it (fromMesh).
+    // ======================================================================================
+
+    // The clock of the hospitality writes (seated times, prepared times, tab times); tests set
+    // a fixed one. An empty function restores the system clock.
+    void setHospitalityClock(std::function<QDateTime()> clock);
+
+    // ----- open tabs ----------------------------------------------------------------------
+    // Stores a ticket given as a row map (any subset of the open_order_tabs columns). Throws
+    // RecordFormatError when a numeric key holds text, before anything is written.
+    void saveOpenOrderTab(const QVariantMap& row, bool fromMesh = false);
+    // The compare-and-swap save of a table's check, in one transaction. On a version conflict
+    // the stored check's kitchen-sent lines, and its unsent lines the request does not know
+    // of, are carried into the given ones: nothing another writer added is lost.
+    OpenTabCasResult saveOpenOrderTabWithCas(const OpenTabCasRequest& request);
+    QList<QVariantMap> getOpenOrderTabs();
+    std::optional<QVariantMap> getOpenOrderTabForTable(const QString& tableId);
+    std::optional<QVariantMap> getOpenOrderTabByCallNumber(const QString& callNumber);
+    void deleteOpenOrderTab(const QString& id, bool fromMesh = false);
+    void deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh = false);
+    void notifyOpenTabsUpdated();
+    // Never throws: malformed text gives no lines, a malformed line ends the list there.
+    static QList<CartItem> _parseCartItemsJsonWithFallback(const QString& itemsJson, const QHash<qint64, Product>& products);
+
+    // ----- floors and tables ----------------------------------------------------------------
+    QList<Floor> getFloors(bool activeOnly = false);
+    std::optional<Floor> getFloor(const QString& id);
+    QList<RestaurantTable> getTables(const std::optional<QString>& floorId = std::nullopt);
+    std::optional<RestaurantTable> getTable(const QString& id);
+    void saveTable(const RestaurantTable& table);
+    void saveFloor(const Floor& floor);
+    void deleteTable(const QString& id);
+    void deleteFloor(const QString& id);
+    void updateTableStatus(const QString& tableId, TableStatus status, const TableStatusChange& change = {});
+    void clearTable(const QString& tableId, bool cancelActiveKitchenOrders = true);
+    int assignWaiterToTables(const QStringList& tableIds, std::optional<qint64> waiterId, const std::optional<QString>& waiterName);
+    void notifyRestaurantUpdated();
+    // Queued: reads and sends what is stored when it runs; failures are logged only.
+    void _broadcastTablesToMesh();
+
+    // ----- kitchen orders -------------------------------------------------------------------
+    // Oldest first. With activeOnly, only what a kitchen screen shows (live orders and
+    // unacknowledged void notices), read in two bounded queries.
+    QList<KitchenOrder> getKitchenOrders(bool activeOnly);
+    std::optional<KitchenOrder> getKitchenOrder(const QString& id);
+    static void _sortKitchenItemsByCulinaryCourse(std::vector<KitchenOrderItem>& items);
+    void saveKitchenOrder(const KitchenOrder& order, bool fromMesh = false);
+    void updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh = false);
+    void updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh = false);
+    void recallKitchenOrder(const QString& orderId);
+    void deleteKitchenOrder(const QString& orderId);
+    void cancelKitchenOrdersForTable(const QString& tableId, const QString& reason);
+    int cancelActiveKitchenOrdersForTable(const QString& tableId);
+    int cancelActiveKitchenOrdersForOrderNumber(const QString& number);
+    int markKitchenOrdersPaidForTable(const QString& tableId, std::optional<qint64> dailyCallNumber, const QString& saleId);
+    int markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId);
+    void notifyKdsUpdated();
+    // Served orders that are not void notices: those of `ids` and the `newestLimit` newest,
+    // each once (a bounded read for the kitchen display's recently served list).
+    QList<KitchenOrder> getServedKitchenOrders(const QStringList& ids, int newestLimit);
+
+    // ----- modifiers, pricing rules, combos, sold-out ---------------------------------------
+    // Without a product id and category, every group in table order; with them, the groups
+    // that apply to the product, listing it first, then by category, then the global ones.
+    QList<ModifierGroup> getModifierGroups(std::optional<qint64> productId = std::nullopt, const QString& category = QString());
+    void saveModifierGroup(const ModifierGroup& group);
+    void deleteModifierGroup(const QString& groupId);
+    // Queued; failures are logged only.
+    void _broadcastModifiersToMesh();
+    QList<PricingRule> getPricingRules(bool onlyActive = false);
+    QList<PricingRule> getActivePricingRulesAt(const QDateTime& moment);
+    void savePricingRule(const PricingRule& rule);
+    void deletePricingRule(const QString& ruleId);
+    QList<ComboMenu> getComboMenus(bool onlyActive = false);
+    void saveComboMenu(const ComboMenu& combo);
+    void deleteComboMenu(const QString& comboId);
+    void notifyPromotionsUpdated();
+    void setProduct86(qint64 productId, bool is86);
+    void notifyProduct86Updated(qint64 productId, bool is86);
+
+    // ----- print jobs and void journal -------------------------------------------------------
+    // The oldest 100 outstanding jobs (pending, retrying, failed).
+    QList<PrintJob> getPendingOrFailedPrintJobs();
+    void upsertPrintJob(const PrintJob& job);
+    void updatePrintJobStatus(const QString& jobId, const QString& status, std::optional<qint64> retryCount = std::nullopt,
+        const std::optional<QString>& lastError = std::nullopt, const std::optional<QString>& targetPrinter = std::nullopt);
+    void deletePrintJob(const QString& jobId);
+    void notifyPrintQueueUpdated();
+    void logHospitalityVoid(const HospitalityVoid& entry);
+    // Both bounds included, newest first, at most 500 rows.
+    QList<QVariantMap> getHospitalityVoidLogs(const QDateTime& periodStart, const QDateTime& periodEnd);
+
+    // ----- leisure-table sessions -------------------------------------------------------------
+    // The two reads never throw: a failed read gives no session (and is logged).
+    QList<BilliardSession> getOpenBilliardSessions();
+    std::optional<BilliardSession> getOpenBilliardSessionForTable(const QString& tableId);
+    void saveBilliardSession(const BilliardSession& session, bool notify = true);
+    void notifyBilliardUpdated();
+
+    // ----- table moves ----------------------------------------------------------------------
+    // Each is one transaction; false when a table does not exist. Transfer and merge throw
+    // TableMoveException (nothing written) for a table moved onto itself, a transfer onto a
+    // table whose check holds lines, and two running leisure sessions. A transfer takes the
+    // source's running leisure session along.
+    bool transferTable(const QString& fromTableId, const QString& toTableId);
+    bool mergeTables(const QString& sourceTableId, const QString& targetTableId);
+    bool transferTableOwner(const QString& tableId, bool alsoSection, std::optional<qint64> waiterId, const QString& waiterName);
+
+    // ----- restaurant snapshot --------------------------------------------------------------
+    void setHospitalitySettings(HospitalitySettings* settings);
+    // The shared restaurant state; the catalogue only with `withCatalog` (table events leave it out).
+    QVariantMap buildMeshSnapshot(bool withCatalog);
+    // Served or ready orders, newest first, at most 40.
+    QList<KitchenOrder> getRecentRecalledOrders();
+    // Writes what the snapshot carries in one transaction; the sections it lacks are left alone.
+    void applyMeshSnapshot(const QVariantMap& snapshot);
+
+signals:
+    // Hospitality change streams, emitted after the write committed, delivered queued.
+    void onOpenTabsUpdated();
+    void onRestaurantUpdated();
+    void onKdsUpdated();
+    void onPromotionsUpdated();
+    void onProduct86Updated(qint64 productId, bool is86);
+    void onPrintQueueUpdated();
+    void onBilliardUpdated();
+
+public:
+    // ===== end of hospitality =============================================================
 
 signals:
     void onStockUpdated();
@@ -356,4 +502,21 @@ private:
         bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
     void _writeShiftRow(const Shift& shift, bool insert);
     void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
+    // ===== hospitality (private) ==========================================================
+    QDateTime hospitalityNow() const;
+    void broadcastMeshEvent(const QString& eventName, const QVariant& payload);
+    std::vector<KitchenOrderItem> kitchenItemsOf(SqliteConnection& handle, const QString& orderId);
+    QStringList selectKitchenOrderIds(const QString& whereSql, const QVariantList& args);
+    int cancelKitchenOrderIds(const QString& whereSql, const QVariantList& args);
+    int markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId);
+
+    void sendSnapshotAfterMove();
+
+    // Its own lock: the clock is read inside transactions, which hold the connection's lock,
+    // while the state mutex is taken before the connection's lock when a file opens.
+    mutable QMutex _hospitalityMutex;
+    std::function<QDateTime()> _hospitalityClock;
+    HospitalitySettings* _hospitalitySettings = nullptr;
+    // ===== end of hospitality (private) ===================================================
 };
+
