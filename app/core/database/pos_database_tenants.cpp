@@ -20,7 +20,8 @@ const char* const kResetOptionalTables[] = {
     "sync_queue", "suppliers", "warehouses", "product_returns", "kitchen_order_items", "kitchen_orders",
     "open_order_tabs", "billiard_sessions", "hospitality_void_logs", "restaurant_tables", "floors",
     "product_modifiers", "product_modifier_groups", "product_warehouse_stock", "idempotency_keys", "pin_lockouts",
-    "fiscal_sequences", "product_serials", "recipe_ingredients", "product_recipes", "waste_logs", "product_variants",
+    // fiscal_sequences survives the reset: a fiscal number already issued is never issued again.
+    "product_serials", "recipe_ingredients", "product_recipes", "waste_logs", "product_variants",
     "product_lots", "repair_order_lines", "repair_orders", "consigne_deposits", "batch_productions", "cake_orders",
 };
 
@@ -156,6 +157,7 @@ qint64 PosDatabase::createProduct(const Product& record, const QString& cashierN
         std::lock_guard<QRecursiveMutex> guard(handle.mutex());
         if (id < 1)
             id = freeTempEntityId(handle, QStringLiteral("products"));
+        _refuseRefHeldByAnotherProduct(handle, id, record.ref);
         row.insert(QStringLiteral("id"), id);
         const qint64 warehouse = warehouseId.value_or(
             MapValues::integerOrText(product.value(QStringLiteral("warehouse_id"))).value_or(1));
