@@ -181,6 +181,7 @@ public:
 
     // ----- schema ---------------------------------------------------------------------------
     void _createDB(SqliteConnection& handle);
+    void _createSecondaryTablesIfNotExists(SqliteConnection& handle);
     void _createCategoriesTableIfNotExists(SqliteConnection& handle);
     void _createUsersTableIfNotExists(SqliteConnection& handle);
     void _createStockMovementsTableIfNotExists(SqliteConnection& handle);
@@ -247,8 +248,7 @@ public:
     void upsertSuppliers(const QList<Supplier>& suppliers);
 
 
-    // =========================================================================================
-    // Sales, fiscal journal and shifts (pos_database_sales*.cpp, _fiscal, _shifts, _stock_sale)
+    // ==================================================================================    // Sales, fiscal journal and shifts (pos_database_sales*.cpp, _fiscal, _shifts, _stock_sale)
     // =========================================================================================
 
     // ----- fiscal numbering and hash chains ---------------------------------------------------
@@ -708,18 +708,6 @@ private:
     const SqliteConnection* _productionTablesReadyFor = nullptr;
     DatabaseSettings* _settings = nullptr;
 
-    // ===== sales, fiscal journal and shifts: private ============================================
-private:
-    void _ensureSalesSchema(SqliteConnection& handle);
-    qint64 _saleStockWarehouseId() const;
-    bool _enforcePositiveStockSetting() const;
-    void _applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
-        bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
-        QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals);
-    void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
-        bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
-    void _writeShiftRow(const Shift& shift, bool insert);
-    void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
 public:
     // ----- backups and restore (pos_database_backup.cpp) -------------------------------------
     // Copies and checks of the file: vacuumInto and runIntegrityCheck (maintenance, above).
@@ -760,5 +748,18 @@ public:
     bool _insertKnownColumns(SqliteConnection& handle, const QString& table, const QSet<QString>& columns, const QVariantMap& row);
     void _verifyHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
     void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
+
+    // ===== sales, fiscal journal and shifts: private ============================================
+private:
+    void _ensureSalesSchema(SqliteConnection& handle);
+    qint64 _saleStockWarehouseId() const;
+    bool _enforcePositiveStockSetting() const;
+    void _applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
+        bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
+        QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals);
+    void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
+        bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
+    void _writeShiftRow(const Shift& shift, bool insert);
+    void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
 };
 
