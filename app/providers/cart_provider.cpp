@@ -42,7 +42,16 @@ CartProvider::CartProvider(PosDatabase& database, SettingsSource settings, QObje
     }));
     _subscriptions.append(connect(&_database, &PosDatabase::onOpenTabsUpdated, this, &CartProvider::_onOpenTabsUpdated, Qt::QueuedConnection));
 
-    QMetaObject::invokeMethod(this, [this] { loadPersistedOpenTabs(); }, Qt::QueuedConnection);
+    _subscriptions.append(connect(&_database, &PosDatabase::onPromotionsUpdated, this, [this] {
+        if (!_isDisposed)
+            refreshActivePricingRules();
+    }, Qt::QueuedConnection));
+
+    QMetaObject::invokeMethod(this, [this] {
+        loadPersistedOpenTabs();
+        if (!qEnvironmentVariableIsSet("KAVRI_TEST_RUN"))
+            refreshActivePricingRules();
+    }, Qt::QueuedConnection);
 }
 
 CartProvider::~CartProvider()

@@ -4,12 +4,16 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QSet>
+#include <QDateTime>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
 #include <optional>
 
+#include "models/hospitality_promotions.h"
+#include "models/product_variant.h"
+#include "models/restaurant/product_modifier.h"
 #include "models/restaurant_table.h"
 #include "providers/order_tab.h"
 #include "views/auth/cart_cashier.h"
@@ -63,6 +67,19 @@ public:
     void clearCart();
     void dispose();
 
+    // Adding products and prices.
+    bool addProduct(const Product& product, double quantity = 1);
+    bool addHospitalityProduct(const Product& product, std::optional<CourseType> course = std::nullopt,
+                               const QList<ProductModifier>& modifiers = {}, const QString& note = QString(), double quantity = 1);
+    bool addVariantProduct(const Product& product, const ProductVariant& variant);
+    bool addComboSelection(const ComboMenu& menu, const QList<Product>& products, qint64 quantity);
+    double effectivePriceForProduct(const Product& product, std::optional<bool> isWholesaleCustomer = std::nullopt) const;
+    double getProductQuantityInCart(qint64 productId, std::optional<int> excludeIndex = std::nullopt) const;
+    double getVariantQuantityInCart(std::optional<qint64> variantId, qint64 productId, const QString& label) const;
+    QList<PricingRule> activePricingRules() const { return _activePricingRules; }
+    void setActivePricingRules(const QList<PricingRule>& rules);
+    void refreshActivePricingRules();
+
     // Persistence.
     void loadPersistedOpenTabs();
     bool loadOpenTabRow(const QVariantMap& row);
@@ -86,6 +103,9 @@ private:
                                    const QHash<qint64, Product>& products) const;
     void _restoreActiveIndex(const std::optional<QString>& tabId, const std::optional<QString>& tableId, int prevSelectedItemIndex = -1);
     int indexOfTab(const QString& id) const;
+    bool refuse86(const Product& product, const QString& messagePrefix);
+    void giveCounterCallNumber(OrderTab& tab);
+    std::optional<double> channelVatOverride(const OrderTab& tab, double productVatRate) const;
 
     PosDatabase& _database;
     SettingsSource _settings;
@@ -102,4 +122,7 @@ private:
     QSet<QString> _persistedTabIds;
     bool _isDisposed = false;
     QList<QMetaObject::Connection> _subscriptions;
+    QList<PricingRule> _activePricingRules;
+    // Clock of the time-window pricing rules.
+    std::function<QDateTime()> _now = [] { return QDateTime::currentDateTime(); };
 };

@@ -19,6 +19,7 @@ struct CartSettings {
     double takeawayVatRate = 10;
     double deliveryVatRate = 10;
     bool separateRowForEachItem = false;
+    bool preventNegativeInventory = false;
 
     static CartSettings from(const SettingsProvider& settings);
 };

@@ -77,6 +77,7 @@ CartSettings CartSettings::from(const SettingsProvider& settings)
     s.takeawayVatRate = settings.takeawayVatRate();
     s.deliveryVatRate = settings.deliveryVatRate();
     s.separateRowForEachItem = settings.separateRowForEachItem();
+    s.preventNegativeInventory = settings.preventNegativeInventory();
     return s;
 }
 
