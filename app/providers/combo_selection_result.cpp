@@ -78,7 +78,8 @@ QString ComboSelectionResult::encodeKitchenNote(const QList<Product>& products)
 QList<qint64> ComboSelectionResult::extractComponentIds(const std::optional<QString>& note)
 {
     QList<qint64> ids;
-    if (!note || note->isEmpty())
+    // Most notes carry no marker; stock guards call this for every line of the ticket.
+    if (!note || !note->contains(QLatin1String("[COMBO_IDS:")))
         return ids;
     static const QRegularExpression marker(QStringLiteral("\\[COMBO_IDS:([0-9,]+)\\]"));
     const auto match = marker.match(*note);
