@@ -80,6 +80,34 @@ public:
     void setActivePricingRules(const QList<PricingRule>& rules);
     void refreshActivePricingRules();
 
+    // Line edits, discounts, serial numbers and totals (active tab).
+    QList<CartItem> items() const { return activeTab().items; }
+    int selectedItemIndex() const { return activeTab().selectedItemIndex; }
+    std::optional<CartItem> selectedItem() const;
+    Customer selectedCustomer() const { return activeTab().selectedCustomer; }
+    double totalTtc() const;
+    bool isVatExempt() const;
+    double totalHt() const;
+    double totalVat() const;
+    double totalDiscount() const;
+    double amountDueTtc() const;
+    double serviceChargeAmount() const;
+    qint64 itemCount() const { return activeTab().itemCount(); }
+    double globalDiscountPercent() const { return activeTab().globalDiscountPercent; }
+    bool setItemQuantity(int index, double quantity);
+    bool incrementQuantity(int index);
+    void decrementQuantity(int index);
+    void removeItem(int index);
+    void selectItem(int index);
+    void setItemPrice(int index, double price);
+    void setItemDiscount(int index, DiscountType type, double value);
+    void removeItemDiscount(int index);
+    void setGlobalDiscount(DiscountType type, double value);
+    void removeGlobalDiscount();
+    void setItemSerialNumbers(int index, const QStringList& serials);
+    void selectCustomer(const Customer& customer);
+    void refreshCartState();
+
     // Persistence.
     void loadPersistedOpenTabs();
     bool loadOpenTabRow(const QVariantMap& row);
@@ -103,6 +131,7 @@ private:
                                    const QHash<qint64, Product>& products) const;
     void _restoreActiveIndex(const std::optional<QString>& tabId, const std::optional<QString>& tableId, int prevSelectedItemIndex = -1);
     int indexOfTab(const QString& id) const;
+    void editTail();
     bool refuse86(const Product& product, const QString& messagePrefix);
     void giveCounterCallNumber(OrderTab& tab);
     std::optional<double> channelVatOverride(const OrderTab& tab, double productVatRate) const;

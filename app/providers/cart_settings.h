@@ -20,6 +20,11 @@ struct CartSettings {
     double deliveryVatRate = 10;
     bool separateRowForEachItem = false;
     bool preventNegativeInventory = false;
+    bool removeVatForPassager = false;
+    qint64 dolibarrDefaultClientId = 0;
+
+    // VAT switched off altogether, or removed for a walk-in customer.
+    bool isVatDisabledForCustomer(qint64 customerId, const QString& customerName) const;
 
     static CartSettings from(const SettingsProvider& settings);
 };

@@ -78,7 +78,20 @@ CartSettings CartSettings::from(const SettingsProvider& settings)
     s.deliveryVatRate = settings.deliveryVatRate();
     s.separateRowForEachItem = settings.separateRowForEachItem();
     s.preventNegativeInventory = settings.preventNegativeInventory();
+    s.removeVatForPassager = settings.removeVatForPassager();
+    s.dolibarrDefaultClientId = settings.dolibarrDefaultClientId();
     return s;
+}
+
+bool CartSettings::isVatDisabledForCustomer(qint64 customerId, const QString& customerName) const
+{
+    if (isVatDisabled)
+        return true;
+    if (!removeVatForPassager)
+        return false;
+    if (!customerName.trimmed().isEmpty())
+        return SettingsProvider::isPassagerCustomerName(customerName);
+    return customerId <= 0 || (dolibarrDefaultClientId >= 1 && customerId == dolibarrDefaultClientId);
 }
 
 OrderTab::OrderTab(const QString& id, const QString& title)
