@@ -15,6 +15,7 @@
 #include "models/product_variant.h"
 #include "models/restaurant/product_modifier.h"
 #include "models/restaurant_table.h"
+#include "providers/cart_checkout.h"
 #include "providers/order_tab.h"
 #include "views/auth/cart_cashier.h"
 
@@ -108,6 +109,12 @@ public:
     void selectCustomer(const Customer& customer);
     void refreshCartState();
 
+    // Checkout: stores the active tab as one sale, then closes that tab. A retry of a tab whose
+    // sale is already stored (double click, failure after the write) stores nothing more and
+    // returns the stored ticket. Throws the refusals of the sale write; the tab then stays open.
+    SaleOrder completeCheckout(const CheckoutRequest& request);
+    void setCheckoutServices(const CheckoutServices& services) { _checkout = services; }
+
     // Persistence.
     void loadPersistedOpenTabs();
     bool loadOpenTabRow(const QVariantMap& row);
@@ -152,6 +159,10 @@ private:
     bool _isDisposed = false;
     QList<QMetaObject::Connection> _subscriptions;
     QList<PricingRule> _activePricingRules;
+    CheckoutServices _checkout;
+    // Sale prepared for a tab, by tab id, until that tab is closed: its id is the idempotency key
+    // of the sale write.
+    QHash<QString, SaleOrder> _preparedSales;
     // Clock of the time-window pricing rules.
     std::function<QDateTime()> _now = [] { return QDateTime::currentDateTime(); };
 };
