@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QSet>
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+#include "models/hospitality_promotions.h"
+#include "models/product_variant.h"
+#include "models/restaurant/product_modifier.h"
+#include "models/restaurant_table.h"
+#include "providers/cart_checkout.h"
+#include "providers/order_tab.h"
+#include "views/auth/cart_cashier.h"
+
+class PosDatabase;
+
+// The sale in progress: the open tabs, the active one, and the operations on them. One instance
+// for the application; everything runs on the event loop. Open-tab rows are written synchronously
+// on that loop (database statements are short), so a tab is never changed by two operations at once.
+class CartProvider : public QObject, public CartCashier {
+    Q_OBJECT
+    Q_INTERFACES(CartCashier)
+
+public:
+    // What the cart reads of the station settings, asked at every use.
+    using SettingsSource = std::function<CartSettings()>;
+
+    explicit CartProvider(PosDatabase& database, SettingsSource settings = {}, QObject* parent = nullptr);
+    ~CartProvider() override;
+
+    // Reading.
+    QList<OrderTab> tabs() const { return _tabs; }
+    int activeTabIndex() const { return _activeTabIndex; }
+    const OrderTab& activeTab() const { return _tabs.at(_activeTabIndex); }
+    std::optional<OrderTab> findTabForTable(const QString& tableId) const;
+    QString cashierName() const override { return _cashierName; }
+    qint64 nextTicketNumber() const { return _nextTicketNumber; }
+    qint64 nextCallNumber() const { return _nextCallNumber; }
+    std::optional<QString> lastErrorMessage() const { return _lastErrorMessage; }
+    std::optional<QString> lastErrorTitle() const { return _lastErrorTitle; }
+    int pendingPersistCount() const { return _pendingPersistCount; }
+    QSet<QString> persistedTabIds() const { return _persistedTabIds; }
+    bool isDisposed() const { return _isDisposed; }
+    // The reason the last save of a shared tab met another station's version, shown to the user.
+    std::optional<QString> lastConflictMessage() const { return _lastConflictMessage; }
+    CartSettings settings() const;
+
+    // Tabs.
+    void setCashierName(const QString& name) override;
+    void selectTab(int index);
+    void addNewTab();
+    void openOrSwitchToCounterTab(const QString& serviceType, bool forceNew = false);
+    void openOrSwitchToTableTab(const RestaurantTable& table, const std::optional<QString>& floorName = std::nullopt,
+                                std::optional<qint64> guestCount = std::nullopt);
+    void setTabGuestCount(qint64 count);
+    void setTabCallNumber(const QString& number);
+    void setTabServiceType(const QString& serviceType);
+    void setDeliveryDetails(const QString& phone, const QString& address, const QString& driver, const QString& source, double fee);
+    void closeTab(int index);
+    void clearTableTab(const QString& tableId);
+    void clearCart();
+    void dispose();
+
+    // Adding products and prices.
+    bool addProduct(const Product& product, double quantity = 1);
+    bool addHospitalityProduct(const Product& product, std::optional<CourseType> course = std::nullopt,
+                               const QList<ProductModifier>& modifiers = {}, const QString& note = QString(), double quantity = 1);
+    bool addVariantProduct(const Product& product, const ProductVariant& variant);
+    bool addComboSelection(const ComboMenu& menu, const QList<Product>& products, qint64 quantity);
+    double effectivePriceForProduct(const Product& product, std::optional<bool> isWholesaleCustomer = std::nullopt) const;
+    double getProductQuantityInCart(qint64 productId, std::optional<int> excludeIndex = std::nullopt) const;
+    double getVariantQuantityInCart(std::optional<qint64> variantId, qint64 productId, const QString& label) const;
+    QList<PricingRule> activePricingRules() const { return _activePricingRules; }
+    void setActivePricingRules(const QList<PricingRule>& rules);
+    void refreshActivePricingRules();
+
+    // Line edits, discounts, serial numbers and totals (active tab).
+    QList<CartItem> items() const { return activeTab().items; }
+    int selectedItemIndex() const { return activeTab().selectedItemIndex; }
+    std::optional<CartItem> selectedItem() const;
+    Customer selectedCustomer() const { return activeTab().selectedCustomer; }
+    double totalTtc() const;
+    bool isVatExempt() const;
+    double totalHt() const;
+    double totalVat() const;
+    double totalDiscount() const;
+    double amountDueTtc() const;
+    double serviceChargeAmount() const;
+    qint64 itemCount() const { return activeTab().itemCount(); }
+    double globalDiscountPercent() const { return activeTab().globalDiscountPercent; }
+    bool setItemQuantity(int index, double quantity);
+    bool incrementQuantity(int index);
+    void decrementQuantity(int index);
+    void removeItem(int index);
+    void selectItem(int index);
+    void setItemPrice(int index, double price);
+    void setItemDiscount(int index, DiscountType type, double value);
+    void removeItemDiscount(int index);
+    void setGlobalDiscount(DiscountType type, double value);
+    void removeGlobalDiscount();
+    void setItemSerialNumbers(int index, const QStringList& serials);
+    void selectCustomer(const Customer& customer);
+    void refreshCartState();
+
+    // Checkout: stores the active tab as one sale, then closes that tab. A retry of a tab whose
+    // sale is already stored (double click, failure after the write) stores nothing more and
+    // returns the stored ticket. Throws the refusals of the sale write; the tab then stays open.
+    SaleOrder completeCheckout(const CheckoutRequest& request);
+    void setCheckoutServices(const CheckoutServices& services) { _checkout = services; }
+
+    // Persistence.
+    void loadPersistedOpenTabs();
+    bool loadOpenTabRow(const QVariantMap& row);
+
+signals:
+    void changed();
+
+private:
+    friend class CartProviderTestAccess;
+
+    OrderTab& active() { return _tabs[_activeTabIndex]; }
+    void notify();
+    QString _nextFormattedCallNumber();
+    void _resetSingleTabFields(OrderTab& tab) const;
+    void _applyServiceChannelVatToTab(OrderTab& tab) const;
+    void _persistTabAsync(const QString& tabId);
+    void _deletePersistedTabAsync(const std::optional<QString>& tabId, const std::optional<QString>& tableId);
+    void _finishPersist();
+    void _onOpenTabsUpdated();
+    OrderTab _buildOrderTabFromRow(const QVariantMap& row, const QHash<qint64, Customer>& customers,
+                                   const QHash<qint64, Product>& products) const;
+    void _restoreActiveIndex(const std::optional<QString>& tabId, const std::optional<QString>& tableId, int prevSelectedItemIndex = -1);
+    int indexOfTab(const QString& id) const;
+    void editTail();
+    bool refuse86(const Product& product, const QString& messagePrefix);
+    void giveCounterCallNumber(OrderTab& tab);
+    std::optional<double> channelVatOverride(const OrderTab& tab, double productVatRate) const;
+
+    PosDatabase& _database;
+    SettingsSource _settings;
+    QList<OrderTab> _tabs;
+    int _activeTabIndex = 0;
+    QString _cashierName = QStringLiteral("Admin");
+    qint64 _nextTicketNumber = 2;
+    qint64 _nextCallNumber = 1;
+    std::optional<QString> _lastErrorMessage;
+    std::optional<QString> _lastErrorTitle;
+    std::optional<QString> _lastConflictMessage;
+    int _pendingPersistCount = 0;
+    bool _reloadDeferred = false;
+    QSet<QString> _persistedTabIds;
+    bool _isDisposed = false;
+    QList<QMetaObject::Connection> _subscriptions;
+    QList<PricingRule> _activePricingRules;
+    CheckoutServices _checkout;
+    // Sale prepared for a tab, by tab id, until that tab is closed: its id is the idempotency key
+    // of the sale write.
+    QHash<QString, SaleOrder> _preparedSales;
+    // Clock of the time-window pricing rules.
+    std::function<QDateTime()> _now = [] { return QDateTime::currentDateTime(); };
+};

@@ -1,0 +1,357 @@
+#include "cart_provider.h"
+
+#include <cmath>
+#include <exception>
+
+#include <QHash>
+#include <QUuid>
+
+#include "core/database/pos_database.h"
+#include "core/hardware/hospitality_tokens.h"
+#include "providers/combo_selection_result.h"
+#include "providers/settings_provider.h"
+#include "utils/log.h"
+#include "utils/rounding.h"
+
+namespace {
+
+constexpr double kStockTolerance = 0.000000001;
+
+QString newLineId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// Whole numbers print bare; others with three decimals and no trailing zeros.
+QString quantityText(double value)
+{
+    if (std::abs(value - std::round(value)) < 0.000001)
+        return QString::number(static_cast<qint64>(std::round(value)));
+    QString text = Rounding::fixedText(value, 3);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+QString quoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}
+
+} // namespace
+
+bool CartProvider::refuse86(const Product& product, const QString& messagePrefix)
+{
+    if (!product.is86)
+        return false;
+    _lastErrorTitle = QStringLiteral("Article épuisé (86 Cuisine)");
+    _lastErrorMessage = messagePrefix + quoted(product.label) + u'.';
+    notify();
+    return true;
+}
+
+void CartProvider::giveCounterCallNumber(OrderTab& tab)
+{
+    if (tab.isTableOrder() || (tab.callNumber && !tab.callNumber->isEmpty()))
+        return;
+    tab.callNumber = _nextFormattedCallNumber();
+    if (tab.title.startsWith(QStringLiteral("Ticket ")))
+        tab.title = hospitalityServiceChannelLabel(hospitalityServiceChannelFromString(tab.serviceType)) + u' ' + *tab.callNumber;
+}
+
+std::optional<double> CartProvider::channelVatOverride(const OrderTab& tab, double productVatRate) const
+{
+    if (!settings().useServiceChannelVat)
+        return std::nullopt;
+    return SettingsProvider::instance().vatRateForServiceChannel(tab.serviceType, productVatRate, tab.selectedCustomer.id,
+                                                                 tab.selectedCustomer.name);
+}
+
+double CartProvider::effectivePriceForProduct(const Product& product, std::optional<bool> isWholesaleCustomer) const
+{
+    const bool wholesale = isWholesaleCustomer.value_or(activeTab().selectedCustomer.isWholesale);
+    const double base = wholesale && product.priceWholesale > 0 ? product.priceWholesale : product.priceTtc;
+    if (base <= 0)
+        return 0;
+    const QDateTime now = _now();
+    double best = base;
+    bool lowered = false;
+    for (const PricingRule& rule : _activePricingRules) {
+        if (!rule.isActiveAt(now) || !rule.matchesProduct(product.category, product.id))
+            continue;
+        const double price = rule.applyToPrice(base);
+        if (price < best) {
+            best = price;
+            lowered = true;
+        }
+    }
+    return lowered ? Rounding::cents(best) : base;
+}
+
+double CartProvider::getProductQuantityInCart(qint64 productId, std::optional<int> excludeIndex) const
+{
+    double total = 0;
+    const QList<CartItem>& lines = activeTab().items;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (excludeIndex && *excludeIndex == i)
+            continue;
+        const CartItem& line = lines.at(i);
+        if (line.product.id == productId)
+            total += line.quantity;
+        for (const qint64 component : ComboSelectionResult::extractComponentIds(line.note)) {
+            if (component == productId)
+                total += line.quantity;
+        }
+    }
+    return total;
+}
+
+double CartProvider::getVariantQuantityInCart(std::optional<qint64> variantId, qint64 productId, const QString& label) const
+{
+    const QString wanted = label.trimmed().toLower();
+    double total = 0;
+    for (const CartItem& line : activeTab().items) {
+        if (variantId && line.variantId) {
+            if (*variantId == *line.variantId)
+                total += line.quantity;
+        } else if (!wanted.isEmpty() && line.product.id == productId
+                   && line.variantLabel.value_or(QString()).trimmed().toLower() == wanted) {
+            total += line.quantity;
+        }
+    }
+    return total;
+}
+
+bool CartProvider::addProduct(const Product& product, double quantity)
+{
+    if (refuse86(product, QStringLiteral("Article épuisé (86 Cuisine) : ")))
+        return false;
+    _lastErrorTitle.reset();
+    const CartSettings s = settings();
+    if (s.isHospitalityMode)
+        return addHospitalityProduct(product, std::nullopt, {}, QString(), quantity);
+    if (s.preventNegativeInventory && !product.isService) {
+        const double inCart = getProductQuantityInCart(product.id);
+        if (inCart + quantity > product.stockReel + kStockTolerance) {
+            _lastErrorMessage = QStringLiteral("Stock insuffisant pour %1 (Disponible : %2, déjà au panier : %3).")
+                                    .arg(quoted(product.label), quantityText(product.stockReel), quantityText(inCart));
+            notify();
+            return false;
+        }
+    }
+    _lastErrorMessage.reset();
+    OrderTab& tab = active();
+    const double price = effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
+    int found = -1;
+    if (!s.separateRowForEachItem && !product.isPhone()) {
+        for (int i = 0; i < tab.items.size() && found < 0; ++i) {
+            const CartItem& line = tab.items.at(i);
+            if (line.product.id == product.id && !line.variantId && std::abs(line.unitPriceTtc - price) < 0.005)
+                found = i;
+        }
+    }
+    if (found >= 0) {
+        tab.items[found].quantity += quantity;
+        tab.selectedItemIndex = found;
+    } else {
+        CartItem::Init init;
+        init.customUnitPriceTtc = price;
+        init.discountPercent = tab.globalDiscountPercent;
+        init.lineId = newLineId();
+        tab.items.append(CartItem(product, quantity, init));
+        tab.selectedItemIndex = int(tab.items.size()) - 1;
+    }
+    notify();
+    return true;
+}
+
+bool CartProvider::addHospitalityProduct(const Product& product, std::optional<CourseType> course, const QList<ProductModifier>& modifiers,
+                                         const QString& note, double quantity)
+{
+    if (refuse86(product, QStringLiteral("Article épuisé (86 Cuisine) : ")))
+        return false;
+    _lastErrorTitle.reset();
+    const CartSettings s = settings();
+    if (s.preventNegativeInventory && !product.isService) {
+        const double inCart = getProductQuantityInCart(product.id);
+        if (inCart + quantity > product.stockReel + kStockTolerance) {
+            _lastErrorMessage = QStringLiteral("Stock insuffisant pour %1 (Disponible : %2, déjà au panier : %3).")
+                                    .arg(quoted(product.label), quantityText(product.stockReel), quantityText(inCart));
+            notify();
+            return false;
+        }
+    }
+    _lastErrorMessage.reset();
+    OrderTab& tab = active();
+    giveCounterCallNumber(tab);
+
+    double price = effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
+    for (const ProductModifier& modifier : modifiers)
+        price += modifier.price_delta;
+    CartItem::Init init;
+    init.customUnitPriceTtc = price;
+    init.discountPercent = tab.globalDiscountPercent;
+    init.selectedModifiers = modifiers;
+    init.course = course ? *course : (tab.activeCourseOverride ? *tab.activeCourseOverride : HospitalityTokens::inferCourseForProduct(product));
+    const QString trimmedNote = note.trimmed();
+    if (!trimmedNote.isEmpty())
+        init.note = trimmedNote;
+    init.vatRateOverride = channelVatOverride(tab, product.vatRate);
+    init.lineId = newLineId();
+    const CartItem line(product, quantity, init);
+
+    int found = -1;
+    if (!s.separateRowForEachItem && !product.isPhone()) {
+        const QString signature = line.hospitalitySignature();
+        for (int i = 0; i < tab.items.size() && found < 0; ++i) {
+            const CartItem& existing = tab.items.at(i);
+            if (existing.hospitalitySignature() == signature && std::abs(existing.unitPriceTtc - line.unitPriceTtc) < 0.005)
+                found = i;
+        }
+    }
+    if (found >= 0) {
+        tab.items[found].quantity += quantity;
+        tab.selectedItemIndex = found;
+    } else {
+        tab.items.append(line);
+        tab.selectedItemIndex = int(tab.items.size()) - 1;
+    }
+    _persistTabAsync(tab.id);
+    notify();
+    return true;
+}
+
+bool CartProvider::addVariantProduct(const Product& product, const ProductVariant& variant)
+{
+    if (refuse86(product, QStringLiteral("Article épuisé (86 Cuisine) : ")))
+        return false;
+    const QString variantLabel = variant.displayLabel();
+    const QString fullLabel = product.label + QStringLiteral(" (") + variantLabel + u')';
+    if (!variant.is_active) {
+        _lastErrorTitle = QStringLiteral("Variante désactivée (") + variantLabel + u')';
+        _lastErrorMessage = QStringLiteral("Variante désactivée : ") + quoted(fullLabel) + u'.';
+        notify();
+        return false;
+    }
+    _lastErrorTitle.reset();
+    const CartSettings s = settings();
+    if (s.preventNegativeInventory && !product.isService) {
+        const double inCart = getVariantQuantityInCart(variant.id, product.id, variantLabel);
+        if (inCart + 1 > variant.stock_reel + kStockTolerance) {
+            const QString stock = quantityText(variant.stock_reel);
+            _lastErrorTitle = QStringLiteral("Stock insuffisant pour %1 (%2 dispo)").arg(fullLabel, stock);
+            _lastErrorMessage = QStringLiteral("Stock insuffisant pour %1 (Disponible : %2, déjà au panier : %3).")
+                                    .arg(quoted(fullLabel), stock, quantityText(inCart));
+            notify();
+            return false;
+        }
+    }
+    _lastErrorMessage.reset();
+    OrderTab& tab = active();
+    const double price = variant.price_ttc_override ? *variant.price_ttc_override
+                                                    : effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
+    int found = -1;
+    if (!s.separateRowForEachItem && !product.isPhone()) {
+        const QString wanted = variantLabel.trimmed().toLower();
+        for (int i = 0; i < tab.items.size() && found < 0; ++i) {
+            const CartItem& line = tab.items.at(i);
+            if (line.product.id != product.id || line.variantId != variant.id || std::abs(line.unitPriceTtc - price) >= 0.005)
+                continue;
+            if (!variant.id && line.variantLabel.value_or(QString()).trimmed().toLower() != wanted)
+                continue;
+            found = i;
+        }
+    }
+    if (found >= 0) {
+        tab.items[found].quantity += 1;
+        tab.selectedItemIndex = found;
+    } else {
+        CartItem::Init init;
+        init.customUnitPriceTtc = price;
+        init.discountPercent = tab.globalDiscountPercent;
+        init.variantId = variant.id;
+        init.variantLabel = variantLabel;
+        init.lineId = newLineId();
+        tab.items.append(CartItem(product, 1, init));
+        tab.selectedItemIndex = int(tab.items.size()) - 1;
+    }
+    _persistTabAsync(tab.id);
+    notify();
+    return true;
+}
+
+bool CartProvider::addComboSelection(const ComboMenu& menu, const QList<Product>& products, qint64 quantity)
+{
+    if (quantity <= 0)
+        return false;
+    for (const Product& product : products) {
+        if (refuse86(product, QStringLiteral("Article épuisé (86 Cuisine) dans la formule : ")))
+            return false;
+    }
+    const CartSettings s = settings();
+    if (s.preventNegativeInventory) {
+        QList<qint64> order;
+        QHash<qint64, double> needed;
+        QHash<qint64, Product> byId;
+        for (const Product& product : products) {
+            if (product.isService)
+                continue;
+            if (!needed.contains(product.id)) {
+                order.append(product.id);
+                byId.insert(product.id, product);
+            }
+            needed[product.id] += double(quantity);
+        }
+        for (const qint64 id : order) {
+            const Product& product = byId[id];
+            if (getProductQuantityInCart(id) + needed.value(id) > product.stockReel + kStockTolerance) {
+                const QString text = QStringLiteral("Stock insuffisant pour %1 (%2 dispo)")
+                                         .arg(product.label, Rounding::fixedText(product.stockReel, 0));
+                _lastErrorTitle = text;
+                _lastErrorMessage = text;
+                notify();
+                return false;
+            }
+        }
+    }
+    _lastErrorTitle.reset();
+    _lastErrorMessage.reset();
+    OrderTab& tab = active();
+    if (s.isHospitalityMode)
+        giveCounterCallNumber(tab);
+    const Product composite = ComboSelectionResult::buildCompositeProduct(menu);
+    CartItem::Init init;
+    init.customUnitPriceTtc = menu.priceTtc;
+    init.discountPercent = tab.globalDiscountPercent;
+    init.course = tab.activeCourseOverride.value_or(CourseType::main);
+    const QString note = ComboSelectionResult::encodeKitchenNote(products);
+    if (!note.isEmpty())
+        init.note = note;
+    if (s.isHospitalityMode)
+        init.vatRateOverride = channelVatOverride(tab, composite.vatRate);
+    init.lineId = newLineId();
+    tab.items.append(CartItem(composite, double(quantity), init));
+    tab.selectedItemIndex = int(tab.items.size()) - 1;
+    _persistTabAsync(tab.id);
+    notify();
+    return true;
+}
+
+void CartProvider::setActivePricingRules(const QList<PricingRule>& rules)
+{
+    _activePricingRules = rules;
+    notify();
+}
+
+void CartProvider::refreshActivePricingRules()
+{
+    if (_isDisposed)
+        return;
+    try {
+        setActivePricingRules(_database.getPricingRules(true));
+    } catch (const std::exception& error) {
+        kDebug("CartProvider") << "refreshActivePricingRules skipped: " << error.what();
+    }
+}

@@ -1,0 +1,384 @@
+#include "cart_provider.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include "core/database/open_tab_cas.h"
+#include "core/database/pos_database.h"
+#include "providers/settings_provider.h"
+#include "utils/log.h"
+
+namespace {
+
+std::optional<QString> textOrNone(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    const QString text = value.toString();
+    return text.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+Product substituteProduct(const QVariantMap& line, qint64 productId, double price, double rate)
+{
+    Product product;
+    product.id = productId;
+    product.ref = line.value(QStringLiteral("product_ref")).toString();
+    if (product.ref.isEmpty())
+        product.ref = QStringLiteral("ITEM-%1").arg(productId);
+    product.label = line.value(QStringLiteral("product_label")).toString();
+    if (product.label.isEmpty())
+        product.label = QStringLiteral("Article");
+    product.priceTtc = price;
+    product.priceHt = rate > 0 ? price / (1 + rate / 100) : price;
+    product.vatRate = rate;
+    product.stockReel = 999;
+    const QVariant service = line.value(QStringLiteral("is_service"));
+    product.isService = service.isValid() && !service.isNull() ? service.toLongLong() : 1;
+    product.category = line.value(QStringLiteral("product_category")).toString();
+    return product;
+}
+
+} // namespace
+
+void CartProvider::_persistTabAsync(const QString& tabId)
+{
+    const int index = indexOfTab(tabId);
+    if (index < 0)
+        return;
+    OrderTab& tab = _tabs[index];
+    if (!tab.isTableOrder()) {
+        if (!settings().isHospitalityMode)
+            return;
+        if (tab.items.isEmpty() && tab.paidPartialAmount <= 0.001) {
+            if (_persistedTabIds.contains(tab.id))
+                _deletePersistedTabAsync(tab.id, std::nullopt);
+            return;
+        }
+    }
+    QVariantMap row = tab.toOpenTabMap(_cashierName);
+    ++_pendingPersistCount;
+    try {
+        if (tab.isTableOrder()) {
+            // A table's check is shared by the stations: the write is made against the version
+            // this station last saw (none: no row expected), so another station's lines are
+            // merged in, never overwritten.
+            OpenTabCasRequest request;
+            request.expectedVersion = tab.tabVersion.value_or(0);
+            request.guestCount = tab.guestCount;
+            request.items = tab.items;
+            request.notes = row.value(QStringLiteral("notes")).toString();
+            request.tabId = tab.id;
+            request.tableId = *tab.tableId;
+            request.tableName = tab.tableName.value_or(QString());
+            request.title = tab.title;
+            request.waiterName = _cashierName;
+            const OpenTabCasResult result = _database.saveOpenOrderTabWithCas(request);
+            if (result.conflict) {
+                tab.items = result.mergedItems;
+                if (tab.selectedItemIndex >= tab.items.size())
+                    tab.selectedItemIndex = -1;
+                _lastConflictMessage = QStringLiteral("La commande de %1 a été modifiée sur un autre poste : ses articles ont été ajoutés à ce ticket.")
+                                           .arg(tab.title);
+                row = tab.toOpenTabMap(_cashierName);
+            }
+            tab.tabVersion = result.newVersion;
+            // The rest of the row (customer, discount, delivery) under the version just taken.
+            row.insert(QStringLiteral("tab_version"), result.newVersion);
+        }
+        _database.saveOpenOrderTab(row);
+        _persistedTabIds.insert(tabId);
+    } catch (const std::exception& error) {
+        kDebug("CartProvider") << "open tab save failed:" << error.what();
+    }
+    QMetaObject::invokeMethod(this, &CartProvider::_finishPersist, Qt::QueuedConnection);
+}
+
+void CartProvider::_deletePersistedTabAsync(const std::optional<QString>& tabId, const std::optional<QString>& tableId)
+{
+    const bool hasTab = tabId && !tabId->isEmpty();
+    const bool hasTable = tableId && !tableId->isEmpty();
+    if (!hasTab && !hasTable)
+        return;
+    if (hasTab)
+        _persistedTabIds.remove(*tabId);
+    ++_pendingPersistCount;
+    try {
+        if (hasTable)
+            _database.deleteOpenOrderTabByTableId(*tableId);
+        if (hasTab)
+            _database.deleteOpenOrderTab(*tabId);
+    } catch (const std::exception& error) {
+        kDebug("CartProvider") << "open tab delete failed:" << error.what();
+    }
+    QMetaObject::invokeMethod(this, &CartProvider::_finishPersist, Qt::QueuedConnection);
+}
+
+void CartProvider::_finishPersist()
+{
+    _pendingPersistCount = std::clamp(_pendingPersistCount - 1, 0, 9999);
+    // An announcement heard while our own writes were pending may have been another station's:
+    // it is honoured once they are done rather than lost.
+    if (_pendingPersistCount == 0 && _reloadDeferred && !_isDisposed) {
+        _reloadDeferred = false;
+        loadPersistedOpenTabs();
+    }
+}
+
+void CartProvider::_onOpenTabsUpdated()
+{
+    if (_isDisposed)
+        return;
+    if (_pendingPersistCount > 0) {
+        _reloadDeferred = true;
+        return;
+    }
+    loadPersistedOpenTabs();
+}
+
+OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const QHash<qint64, Customer>& customers,
+                                             const QHash<qint64, Product>& products) const
+{
+    QList<CartItem> lines;
+    const QVariant itemsValue = row.value(QStringLiteral("items_json"));
+    const QByteArray itemsText = itemsValue.isValid() && !itemsValue.isNull() ? itemsValue.toString().toUtf8() : QByteArray("[]");
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(itemsText, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        kDebug("CartProvider") << "Failed to decode open tab items: " << parseError.errorString();
+    } else if (document.isArray()) {
+        try {
+            for (const QJsonValue& element : document.array()) {
+                if (!element.isObject())
+                    continue;
+                const QVariantMap map = element.toObject().toVariantMap();
+                const qint64 productId = map.value(QStringLiteral("product_id")).toLongLong();
+                const double price = map.value(QStringLiteral("unit_price_ttc")).toDouble();
+                const double rate = map.value(QStringLiteral("vat_rate")).toDouble();
+                const auto known = products.constFind(productId);
+                const Product product = known != products.cend() ? *known : substituteProduct(map, productId, price, rate);
+                lines.append(CartItem::fromMap(map, product));
+            }
+        } catch (const std::exception& error) {
+            kDebug("CartProvider") << "Failed to decode open tab items: " << error.what();
+        }
+    }
+
+    const QVariant customerValue = row.value(QStringLiteral("customer_id"));
+    const qint64 customerId = customerValue.isValid() && !customerValue.isNull() ? customerValue.toLongLong() : 0;
+    const QString customerName = row.value(QStringLiteral("customer_name")).toString();
+    Customer customer = OrderTab::walkInCustomer();
+    if (customerId > 0 && !SettingsProvider::isPassagerCustomerName(customerName)) {
+        const auto known = customers.constFind(customerId);
+        if (known != customers.cend()) {
+            customer = *known;
+        } else {
+            customer = Customer();
+            customer.id = customerId;
+            customer.name = customerName.trimmed().isEmpty() ? QStringLiteral("Client Passager (Comptoir)") : customerName.trimmed();
+            customer.isParticulier = 1;
+        }
+    }
+
+    const QString id = row.value(QStringLiteral("id")).toString();
+    const QString title = row.value(QStringLiteral("title")).toString();
+    OrderTab tab(id.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : id, title.isEmpty() ? QStringLiteral("Commande") : title);
+    tab.items = lines;
+    tab.selectedCustomer = customer;
+    tab.globalDiscountPercent = row.value(QStringLiteral("global_discount_percent")).toDouble();
+    tab.globalDiscountAmount = row.value(QStringLiteral("global_discount_amount")).toDouble();
+    tab.globalDiscountType = row.value(QStringLiteral("global_discount_type")).toString() == u"amount" ? DiscountType::amount
+                                                                                                       : DiscountType::percentage;
+    const auto course = textOrNone(row.value(QStringLiteral("active_course_override")));
+    if (course)
+        tab.activeCourseOverride = courseTypeFromString(*course);
+    tab.tableId = textOrNone(row.value(QStringLiteral("table_id")));
+    tab.tableName = textOrNone(row.value(QStringLiteral("table_name")));
+    tab.floorName = textOrNone(row.value(QStringLiteral("floor_name")));
+    const QVariant guests = row.value(QStringLiteral("guest_count"));
+    tab.guestCount = guests.isValid() && !guests.isNull() ? guests.toLongLong() : 2;
+    const QString serviceType = row.value(QStringLiteral("service_type")).toString();
+    tab.serviceType = serviceType.isEmpty() ? QStringLiteral("dineIn") : serviceType;
+    const auto call = textOrNone(row.value(QStringLiteral("call_number")));
+    if (call)
+        tab.callNumber = call->trimmed();
+    tab.paidPartialAmount = row.value(QStringLiteral("paid_partial_amount")).toDouble();
+    const QVariant storedNotes = row.value(QStringLiteral("notes"));
+    tab.applyDecodedNotes(OrderTab::decodeNotesWithDelivery(
+        storedNotes.isValid() && !storedNotes.isNull() ? std::optional<QString>(storedNotes.toString()) : std::nullopt));
+    const QVariant version = row.value(QStringLiteral("tab_version"));
+    if (version.isValid() && !version.isNull())
+        tab.tabVersion = version.toLongLong();
+    return tab;
+}
+
+void CartProvider::_restoreActiveIndex(const std::optional<QString>& tabId, const std::optional<QString>& tableId, int prevSelectedItemIndex)
+{
+    if (_tabs.isEmpty()) {
+        _activeTabIndex = 0;
+        return;
+    }
+    int chosen = -1;
+    if (tabId && !tabId->isEmpty())
+        chosen = indexOfTab(*tabId);
+    if (chosen < 0 && tableId && !tableId->isEmpty()) {
+        for (int i = 0; i < _tabs.size() && chosen < 0; ++i) {
+            if (_tabs.at(i).tableId == tableId)
+                chosen = i;
+        }
+    }
+    if (chosen < 0)
+        chosen = std::clamp(_activeTabIndex, 0, int(_tabs.size()) - 1);
+    _activeTabIndex = chosen;
+    OrderTab& tab = _tabs[chosen];
+    if (prevSelectedItemIndex >= 0 && prevSelectedItemIndex < tab.items.size())
+        tab.selectedItemIndex = prevSelectedItemIndex;
+}
+
+void CartProvider::loadPersistedOpenTabs()
+{
+    if (_isDisposed)
+        return;
+    try {
+        const QList<QVariantMap> rows = _database.getOpenOrderTabs();
+        if (rows.isEmpty()) {
+            if (_persistedTabIds.isEmpty())
+                return;
+            const auto activeId = std::optional<QString>(activeTab().id);
+            const auto activeTable = activeTab().tableId;
+            _tabs.removeIf([this](const OrderTab& tab) { return _persistedTabIds.contains(tab.id); });
+            _persistedTabIds.clear();
+            if (_tabs.isEmpty())
+                _tabs.append(OrderTab(QStringLiteral("1"), QStringLiteral("Ticket 1")));
+            _restoreActiveIndex(activeId, activeTable);
+            notify();
+            return;
+        }
+
+        QHash<qint64, Product> products;
+        for (const Product& product : _database.getProducts())
+            products.insert(product.id, product);
+        QHash<qint64, Customer> customers;
+        const bool needsCustomers = std::any_of(rows.cbegin(), rows.cend(), [](const QVariantMap& row) {
+            const QVariant id = row.value(QStringLiteral("customer_id"));
+            return id.isValid() && !id.isNull() && id.toLongLong() > 0;
+        });
+        if (needsCustomers) {
+            try {
+                for (const Customer& customer : _database.getCustomers())
+                    customers.insert(customer.id, customer);
+            } catch (const std::exception&) {
+            }
+        }
+
+        static const QRegularExpression callPattern(QStringLiteral("^#?([0-9]+)$"));
+        QList<OrderTab> restored;
+        qint64 highest = _nextCallNumber - 1;
+        for (const QVariantMap& row : rows) {
+            restored.append(_buildOrderTabFromRow(row, customers, products));
+            const QString call = restored.last().callNumber.value_or(QString()).trimmed();
+            const auto match = callPattern.match(call);
+            if (match.hasMatch()) {
+                bool ok = false;
+                const qint64 number = match.captured(1).toLongLong(&ok);
+                highest = std::max(highest, ok ? number : 0);
+            }
+        }
+        if (_isDisposed)
+            return;
+        if (highest >= _nextCallNumber)
+            _nextCallNumber = (highest % 999) + 1;
+
+        const auto activeId = std::optional<QString>(activeTab().id);
+        const auto activeTable = activeTab().tableId;
+        const int selected = activeTab().selectedItemIndex;
+
+        QSet<QString> restoredIds;
+        QSet<QString> restoredTables;
+        for (const OrderTab& tab : restored) {
+            restoredIds.insert(tab.id);
+            if (tab.isTableOrder())
+                restoredTables.insert(*tab.tableId);
+        }
+        _tabs.removeIf([&](const OrderTab& tab) {
+            return _persistedTabIds.contains(tab.id) && !restoredIds.contains(tab.id)
+                && (!tab.isTableOrder() || !restoredTables.contains(*tab.tableId));
+        });
+        if (settings().isHospitalityMode && _tabs.size() == 1) {
+            const OrderTab& only = _tabs.first();
+            if (only.id == u"1" && only.items.isEmpty() && !only.isTableOrder() && only.paidPartialAmount <= 0)
+                _tabs.clear();
+        }
+        for (OrderTab tab : restored) {
+            int match = -1;
+            for (int i = 0; i < _tabs.size() && match < 0; ++i) {
+                const OrderTab& existing = _tabs.at(i);
+                if (existing.id == tab.id || (tab.isTableOrder() && existing.tableId == tab.tableId))
+                    match = i;
+            }
+            if (match < 0) {
+                _tabs.append(tab);
+                continue;
+            }
+            const int previous = _tabs.at(match).selectedItemIndex;
+            tab.selectedItemIndex = previous >= 0 && previous < tab.items.size() ? previous : -1;
+            _tabs[match] = tab;
+        }
+        if (_tabs.isEmpty())
+            _tabs.append(OrderTab(QStringLiteral("1"), QStringLiteral("Ticket 1")));
+        _persistedTabIds = restoredIds;
+        _restoreActiveIndex(activeId, activeTable, selected);
+        notify();
+    } catch (const std::exception& error) {
+        kDebug("CartProvider") << "loadPersistedOpenTabs skipped: " << error.what();
+    }
+}
+
+bool CartProvider::loadOpenTabRow(const QVariantMap& row)
+{
+    if (_isDisposed)
+        return false;
+    try {
+        QHash<qint64, Product> products;
+        for (const Product& product : _database.getProducts())
+            products.insert(product.id, product);
+        QHash<qint64, Customer> customers;
+        try {
+            for (const Customer& customer : _database.getCustomers())
+                customers.insert(customer.id, customer);
+        } catch (const std::exception&) {
+        }
+        const OrderTab tab = _buildOrderTabFromRow(row, customers, products);
+        if (tab.items.isEmpty())
+            return false;
+        int match = -1;
+        for (int i = 0; i < _tabs.size() && match < 0; ++i) {
+            const OrderTab& existing = _tabs.at(i);
+            if (existing.id == tab.id || (tab.isTableOrder() && existing.tableId == tab.tableId)
+                || (tab.callNumber && !tab.callNumber->isEmpty() && existing.callNumber == tab.callNumber))
+                match = i;
+        }
+        if (match >= 0) {
+            _tabs[match] = tab;
+            _activeTabIndex = match;
+        } else if (_tabs.size() == 1 && _tabs.first().items.isEmpty() && !_tabs.first().isTableOrder()) {
+            _tabs[0] = tab;
+            _activeTabIndex = 0;
+        } else {
+            _tabs.append(tab);
+            _activeTabIndex = int(_tabs.size()) - 1;
+        }
+        _persistedTabIds.insert(tab.id);
+        notify();
+        return true;
+    } catch (const std::exception& error) {
+        kDebug("CartProvider") << "loadOpenTabRow error: " << error.what();
+        return false;
+    }
+}

@@ -1,0 +1,288 @@
+#include "order_tab.h"
+
+#include <cmath>
+
+#include <QDateTime>
+
+#include "providers/settings_provider.h"
+#include "utils/enum_names.h"
+#include "utils/iso_date_time.h"
+#include "utils/rounding.h"
+
+namespace {
+
+const QString kDeliveryMarker = QStringLiteral("__KAVRI_DELIVERY__:");
+
+bool isBlank(const std::optional<QString>& text)
+{
+    return !text || text->trimmed().isEmpty();
+}
+
+QVariant textOrNull(const std::optional<QString>& text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+// Members of the delivery block: absent and null read alike.
+std::optional<QString> memberText(const QVariantMap& map, const QString& key)
+{
+    const QVariant value = map.value(key);
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+} // namespace
+
+QString enumName(HospitalityServiceChannel channel)
+{
+    switch (channel) {
+    case HospitalityServiceChannel::takeaway: return QStringLiteral("takeaway");
+    case HospitalityServiceChannel::delivery: return QStringLiteral("delivery");
+    case HospitalityServiceChannel::dineIn: break;
+    }
+    return QStringLiteral("dineIn");
+}
+
+HospitalityServiceChannel hospitalityServiceChannelFromString(const QString& text)
+{
+    const QString value = text.trimmed().toLower();
+    if (value == u"takeaway" || value == u"emporter")
+        return HospitalityServiceChannel::takeaway;
+    if (value == u"delivery" || value == u"livraison")
+        return HospitalityServiceChannel::delivery;
+    return HospitalityServiceChannel::dineIn;
+}
+
+QString hospitalityServiceChannelLabel(HospitalityServiceChannel channel)
+{
+    switch (channel) {
+    case HospitalityServiceChannel::takeaway: return QStringLiteral("À Emporter");
+    case HospitalityServiceChannel::delivery: return QStringLiteral("Livraison");
+    case HospitalityServiceChannel::dineIn: break;
+    }
+    return QStringLiteral("Sur Place");
+}
+
+CartSettings CartSettings::from(const SettingsProvider& settings)
+{
+    CartSettings s;
+    s.isHospitalityMode = settings.isHospitalityMode();
+    s.isFastFoodMode = settings.isFastFoodMode();
+    s.serviceChargePercent = settings.serviceChargePercent();
+    s.isVatDisabled = settings.isVatDisabled();
+    s.useServiceChannelVat = settings.useServiceChannelVat();
+    s.defaultVatRate = settings.defaultVatRate();
+    s.dineInVatRate = settings.dineInVatRate();
+    s.takeawayVatRate = settings.takeawayVatRate();
+    s.deliveryVatRate = settings.deliveryVatRate();
+    s.separateRowForEachItem = settings.separateRowForEachItem();
+    s.preventNegativeInventory = settings.preventNegativeInventory();
+    s.removeVatForPassager = settings.removeVatForPassager();
+    s.dolibarrDefaultClientId = settings.dolibarrDefaultClientId();
+    return s;
+}
+
+bool CartSettings::isVatDisabledForCustomer(qint64 customerId, const QString& customerName) const
+{
+    if (isVatDisabled)
+        return true;
+    if (!removeVatForPassager)
+        return false;
+    if (!customerName.trimmed().isEmpty())
+        return SettingsProvider::isPassagerCustomerName(customerName);
+    return customerId <= 0 || (dolibarrDefaultClientId >= 1 && customerId == dolibarrDefaultClientId);
+}
+
+OrderTab::OrderTab(const QString& id, const QString& title)
+    : id(id)
+    , title(title)
+{
+}
+
+Customer OrderTab::walkInCustomer()
+{
+    Customer customer;
+    customer.id = 0;
+    customer.name = QStringLiteral("Client Passager (Comptoir)");
+    customer.town = QString();
+    customer.isParticulier = 1;
+    return customer;
+}
+
+double OrderTab::itemsTotalTtc() const
+{
+    double total = 0;
+    for (const CartItem& line : items)
+        total += line.unitPriceDiscountedTtc() * line.quantity;
+    return total;
+}
+
+double OrderTab::effectiveDeliveryFee() const
+{
+    return serviceType == u"delivery" && deliveryFee > 0.005 ? deliveryFee : 0.0;
+}
+
+bool OrderTab::isDineInServiceChargeEligible(const CartSettings& settings) const
+{
+    return isTableOrder() || (settings.isHospitalityMode && serviceType == u"dineIn");
+}
+
+double OrderTab::serviceChargeAmount(const CartSettings& settings) const
+{
+    if (serviceChargeWaived)
+        return 0;
+    const double percent = settings.serviceChargePercent;
+    if (percent <= 0.0001 || !isDineInServiceChargeEligible(settings))
+        return 0;
+    const double base = itemsTotalTtc();
+    if (base <= 0.005)
+        return 0;
+    return Rounding::cents(base * percent / 100);
+}
+
+double OrderTab::totalTtc(const CartSettings& settings) const
+{
+    return itemsTotalTtc() + effectiveDeliveryFee() + serviceChargeAmount(settings);
+}
+
+double OrderTab::totalHt(const CartSettings& settings) const
+{
+    double total = 0;
+    for (const CartItem& line : items)
+        total += line.totalHt();
+    const auto withoutVat = [&](double amount, double channelRate) {
+        if (settings.isVatDisabled)
+            return amount;
+        const double rate = settings.useServiceChannelVat ? channelRate : settings.defaultVatRate;
+        return rate > 0 ? amount / (1 + rate / 100) : amount;
+    };
+    const double fee = effectiveDeliveryFee();
+    if (fee > 0.005)
+        total += withoutVat(fee, settings.deliveryVatRate);
+    const double charge = serviceChargeAmount(settings);
+    if (charge > 0.005)
+        total += withoutVat(charge, settings.dineInVatRate);
+    return total;
+}
+
+double OrderTab::remainingBalanceTtc(const CartSettings& settings) const
+{
+    return std::max(0.0, totalTtc(settings) - paidPartialAmount);
+}
+
+qint64 OrderTab::itemCount() const
+{
+    double quantity = 0;
+    for (const CartItem& line : items)
+        quantity += line.quantity;
+    return static_cast<qint64>(std::ceil(quantity));
+}
+
+bool OrderTab::hasDeliveryDetails() const
+{
+    return !isBlank(deliveryPhone) || !isBlank(deliveryAddress) || !isBlank(deliveryDriver) || deliveryFee > 0
+        || !isBlank(deliverySource);
+}
+
+std::optional<QString> OrderTab::encodedNotesWithDelivery() const
+{
+    const bool needsBlock = hasDeliveryDetails() || serviceChargeWaived || !isBlank(linkedRepairOrderId) || !isBlank(linkedCakeOrderId);
+    if (!needsBlock)
+        return notes;
+    JsonText::OrderedObject block {
+        { QStringLiteral("phone"), textOrNull(deliveryPhone) },
+        { QStringLiteral("address"), textOrNull(deliveryAddress) },
+        { QStringLiteral("fee"), deliveryFee },
+        { QStringLiteral("driver"), textOrNull(deliveryDriver) },
+        { QStringLiteral("source"), textOrNull(deliverySource) },
+    };
+    if (serviceChargeWaived)
+        block.append({ QStringLiteral("service_charge_waived"), true });
+    if (!isBlank(linkedRepairOrderId))
+        block.append({ QStringLiteral("linked_repair_order_id"), linkedRepairOrderId->trimmed() });
+    if (!isBlank(linkedCakeOrderId))
+        block.append({ QStringLiteral("linked_cake_order_id"), linkedCakeOrderId->trimmed() });
+    return notes.value_or(QString()).trimmed() + u'\n' + kDeliveryMarker + JsonText::writeString(QVariant::fromValue(block));
+}
+
+DecodedTabNotes OrderTab::decodeNotesWithDelivery(const std::optional<QString>& storedNotes)
+{
+    DecodedTabNotes decoded;
+    const qsizetype cut = storedNotes ? storedNotes->indexOf(u'\n' + kDeliveryMarker) : -1;
+    if (cut < 0) {
+        decoded.notes = storedNotes;
+        return decoded;
+    }
+    const QString before = storedNotes->left(cut).trimmed();
+    if (!before.isEmpty())
+        decoded.notes = before;
+    const QString json = storedNotes->mid(cut + 1 + kDeliveryMarker.size()).trimmed();
+    bool ok = false;
+    const QVariant parsed = JsonText::parse(json.toUtf8(), &ok);
+    if (!ok || parsed.typeId() != QMetaType::QVariantMap)
+        return decoded;
+    const QVariantMap block = parsed.toMap();
+    const QVariant fee = block.value(QStringLiteral("fee"));
+    double feeValue = 0;
+    if (fee.isValid() && !fee.isNull()) {
+        const int type = fee.typeId();
+        if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::Int && type != QMetaType::ULongLong)
+            return decoded;
+        feeValue = fee.toDouble();
+    }
+    decoded.phone = memberText(block, QStringLiteral("phone"));
+    decoded.address = memberText(block, QStringLiteral("address"));
+    decoded.fee = feeValue;
+    decoded.driver = memberText(block, QStringLiteral("driver"));
+    decoded.source = memberText(block, QStringLiteral("source"));
+    const QVariant waived = block.value(QStringLiteral("service_charge_waived"));
+    decoded.serviceChargeWaived = waived.typeId() == QMetaType::Bool && waived.toBool();
+    const auto link = [&](const char* key) -> std::optional<QString> {
+        const auto text = memberText(block, QLatin1String(key));
+        if (!text || text->trimmed().isEmpty())
+            return std::nullopt;
+        return text->trimmed();
+    };
+    decoded.linkedRepairOrderId = link("linked_repair_order_id");
+    decoded.linkedCakeOrderId = link("linked_cake_order_id");
+    return decoded;
+}
+
+void OrderTab::applyDecodedNotes(const DecodedTabNotes& decoded)
+{
+    notes = decoded.notes;
+    deliveryPhone = decoded.phone;
+    deliveryAddress = decoded.address;
+    deliveryFee = decoded.fee;
+    deliveryDriver = decoded.driver;
+    deliverySource = decoded.source;
+    serviceChargeWaived = decoded.serviceChargeWaived;
+    linkedRepairOrderId = decoded.linkedRepairOrderId;
+    linkedCakeOrderId = decoded.linkedCakeOrderId;
+}
+
+QVariantMap OrderTab::toOpenTabMap(const QString& waiterName) const
+{
+    return {
+        { QStringLiteral("id"), id },
+        { QStringLiteral("table_id"), textOrNull(tableId) },
+        { QStringLiteral("table_name"), textOrNull(tableName) },
+        { QStringLiteral("floor_name"), textOrNull(floorName) },
+        { QStringLiteral("title"), title },
+        { QStringLiteral("service_type"), serviceType },
+        { QStringLiteral("call_number"), textOrNull(callNumber) },
+        { QStringLiteral("guest_count"), guestCount },
+        { QStringLiteral("waiter_name"), waiterName },
+        { QStringLiteral("customer_id"), selectedCustomer.id },
+        { QStringLiteral("customer_name"), selectedCustomer.name },
+        { QStringLiteral("global_discount_percent"), globalDiscountPercent },
+        { QStringLiteral("global_discount_amount"), globalDiscountAmount },
+        { QStringLiteral("global_discount_type"), enumName(globalDiscountType) },
+        { QStringLiteral("paid_partial_amount"), paidPartialAmount },
+        { QStringLiteral("active_course_override"), activeCourseOverride ? QVariant(enumName(*activeCourseOverride)) : QVariant() },
+        { QStringLiteral("notes"), textOrNull(encodedNotesWithDelivery()) },
+        { QStringLiteral("items_json"), CartItem::encodeLineList(items) },
+        { QStringLiteral("updated_at"), IsoDateTime::toText(QDateTime::currentDateTime()) },
+    };
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+#include "models/cart_item.h"
+#include "models/course_type.h"
+#include "models/customer.h"
+#include "providers/cart_settings.h"
+
+// The three service channels of a hospitality order, stored by member name.
+enum class HospitalityServiceChannel { dineIn, takeaway, delivery };
+
+QString enumName(HospitalityServiceChannel channel);
+// Trimmed and lower-cased: "takeaway"/"emporter" and "delivery"/"livraison"; anything else dineIn.
+HospitalityServiceChannel hospitalityServiceChannelFromString(const QString& text);
+QString hospitalityServiceChannelLabel(HospitalityServiceChannel channel);
+
+// The notes column of an open-tab row split into free notes and the delivery block.
+struct DecodedTabNotes {
+    std::optional<QString> notes;
+    std::optional<QString> phone;
+    std::optional<QString> address;
+    double fee = 0;
+    std::optional<QString> driver;
+    std::optional<QString> source;
+    bool serviceChargeWaived = false;
+    std::optional<QString> linkedRepairOrderId;
+    std::optional<QString> linkedCakeOrderId;
+};
+
+// One ticket in progress: a counter ticket, a table's check, a takeaway or a delivery order.
+// Plain data; the totals read the station settings passed in, never the database.
+struct OrderTab {
+    OrderTab(const QString& id, const QString& title);
+
+    static Customer walkInCustomer();
+
+    QString id;
+    QString title;
+    QList<CartItem> items;
+    Customer selectedCustomer = walkInCustomer();
+    int selectedItemIndex = -1;
+    double globalDiscountPercent = 0;
+    double globalDiscountAmount = 0;
+    DiscountType globalDiscountType = DiscountType::percentage;
+    std::optional<QString> tableId;
+    std::optional<QString> tableName;
+    std::optional<QString> floorName;
+    qint64 guestCount = 2;
+    QString serviceType = QStringLiteral("dineIn");
+    std::optional<QString> callNumber;
+    std::optional<CourseType> activeCourseOverride;
+    double paidPartialAmount = 0;
+    std::optional<QString> notes;
+    std::optional<QString> deliveryPhone;
+    std::optional<QString> deliveryAddress;
+    double deliveryFee = 0;
+    std::optional<QString> deliveryDriver;
+    std::optional<QString> deliverySource;
+    bool serviceChargeWaived = false;
+    std::optional<QString> linkedRepairOrderId;
+    std::optional<QString> linkedCakeOrderId;
+    // The stored row's version last seen by this station; none until the tab has a row.
+    std::optional<qint64> tabVersion;
+
+    double itemsTotalTtc() const;
+    double effectiveDeliveryFee() const;
+    bool isTableOrder() const { return tableId && !tableId->isEmpty(); }
+    bool isDineInServiceChargeEligible(const CartSettings& settings) const;
+    double serviceChargeAmount(const CartSettings& settings) const;
+    double totalTtc(const CartSettings& settings) const;
+    double totalHt(const CartSettings& settings) const;
+    double remainingBalanceTtc(const CartSettings& settings) const;
+    qint64 itemCount() const;
+    bool hasDeliveryDetails() const;
+
+    QVariantMap toOpenTabMap(const QString& waiterName) const;
+    static DecodedTabNotes decodeNotesWithDelivery(const std::optional<QString>& storedNotes);
+    std::optional<QString> encodedNotesWithDelivery() const;
+    void applyDecodedNotes(const DecodedTabNotes& decoded);
+};

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "cart_test_support.h"
+#include "providers/combo_selection_result.h"
+
+namespace {
+
+PricingRule allDay(double percent)
+{
+    PricingRule rule;
+    rule.id = QStringLiteral("r%1").arg(percent);
+    rule.discountValue = percent;
+    rule.targetScope = QStringLiteral("all");
+    rule.weekdays = {};
+    rule.startTime = QStringLiteral("00:00");
+    rule.endTime = QStringLiteral("23:59");
+    return rule;
+}
+
+CartProvider::SettingsSource guarded(bool hospitality, bool separateRows = false)
+{
+    return [=] {
+        CartSettings s;
+        s.isHospitalityMode = hospitality;
+        s.preventNegativeInventory = true;
+        s.separateRowForEachItem = separateRows;
+        return s;
+    };
+}
+
+Product stocked(qint64 id, double price, double stock)
+{
+    Product product = dish(id, price).product;
+    product.stockReel = stock;
+    product.isService = 0;
+    return product;
+}
+
+} // namespace
+
+TEST(CartAdding, PricesWithRules)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, cartSettings(false));
+    const Product odd = stocked(1, 12.345, 10);
+    EXPECT_EQ(cart.effectivePriceForProduct(odd), 12.345);
+    cart.setActivePricingRules({ allDay(0) });
+    EXPECT_EQ(cart.effectivePriceForProduct(odd), 12.345); // a rule that lowers nothing leaves it unrounded
+    cart.setActivePricingRules({ allDay(10) });
+    EXPECT_NEAR(cart.effectivePriceForProduct(odd), 11.11, 1e-9);
+    cart.setActivePricingRules({ allDay(10), allDay(20) });
+    EXPECT_NEAR(cart.effectivePriceForProduct(stocked(2, 50, 1)), 40, 1e-9); // the best rule, never stacked
+    EXPECT_EQ(cart.effectivePriceForProduct(stocked(3, -4, 1)), 0);
+    Product wholesale = stocked(4, 50, 1);
+    wholesale.priceWholesale = 30;
+    cart.setActivePricingRules({});
+    EXPECT_EQ(cart.effectivePriceForProduct(wholesale, true), 30);
+}
+
+TEST(CartAdding, MergesRepeatsAndRefuses)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, guarded(false));
+    const Product p = stocked(1, 10, 5);
+    EXPECT_TRUE(cart.addProduct(p));
+    EXPECT_TRUE(cart.addProduct(p, 3.5));
+    ASSERT_EQ(cart.activeTab().items.size(), 1);
+    EXPECT_EQ(cart.activeTab().items.first().quantity, 4.5);
+    EXPECT_TRUE(cart.addProduct(p, 0.5));
+    EXPECT_FALSE(cart.addProduct(p, 0.001));
+    EXPECT_EQ(cart.lastErrorMessage(), QStringLiteral("Stock insuffisant pour \"Plat 1\" (Disponible : 5, déjà au panier : 5)."));
+    cart.setActivePricingRules({ allDay(10) });
+    EXPECT_TRUE(cart.addProduct(stocked(2, 10, 9)));
+    EXPECT_FALSE(cart.lastErrorMessage());
+
+    Product gone = stocked(3, 10, 9);
+    gone.is86 = true;
+    EXPECT_FALSE(cart.addProduct(gone));
+    EXPECT_EQ(cart.lastErrorTitle(), QStringLiteral("Article épuisé (86 Cuisine)"));
+    EXPECT_EQ(cart.lastErrorMessage(), QStringLiteral("Article épuisé (86 Cuisine) : \"Plat 3\"."));
+
+    CartProvider rows(*d.db, guarded(false, true));
+    rows.addProduct(p);
+    rows.addProduct(p);
+    EXPECT_EQ(rows.activeTab().items.size(), 2);
+}
+
+TEST(CartAdding, HospitalityLinesCallNumbersAndSignatures)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    cart.setTabServiceType(QStringLiteral("takeaway"));
+    const Product p = stocked(1, 10, 5);
+    EXPECT_TRUE(cart.addProduct(p));
+    EXPECT_EQ(cart.activeTab().title, QStringLiteral("À Emporter #001"));
+    ProductModifier cheese;
+    cheese.id = QStringLiteral("m1");
+    cheese.name = QStringLiteral("Fromage");
+    cheese.price_delta = 2;
+    EXPECT_TRUE(cart.addHospitalityProduct(p, CourseType::main, { cheese }));
+    EXPECT_TRUE(cart.addHospitalityProduct(p, CourseType::main, {}, QStringLiteral(" sans sel ")));
+    EXPECT_TRUE(cart.addHospitalityProduct(p, CourseType::main, { cheese }));
+    const auto lines = cart.activeTab().items;
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.at(1).quantity, 2);
+    EXPECT_EQ(lines.at(1).unitPriceTtc, 12);
+    EXPECT_EQ(lines.at(2).note, QStringLiteral("sans sel"));
+    drainEvents();
+    EXPECT_EQ(d.db->getOpenOrderTabs().size(), 1);
+}
+
+TEST(CartAdding, VariantsByIdOrLabel)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, guarded(false));
+    const Product shirt = stocked(1, 100, 0);
+    ProductVariant m;
+    m.id = 5;
+    m.size_label = QStringLiteral("M");
+    m.color_label = QStringLiteral("Noir");
+    m.stock_reel = 1;
+    m.price_ttc_override = 120;
+    EXPECT_TRUE(cart.addVariantProduct(shirt, m));
+    EXPECT_EQ(cart.activeTab().items.first().unitPriceTtc, 120);
+    EXPECT_FALSE(cart.addVariantProduct(shirt, m));
+    EXPECT_EQ(cart.lastErrorTitle(), QStringLiteral("Stock insuffisant pour Plat 1 (M / Noir) (1 dispo)"));
+    m.is_active = false;
+    EXPECT_FALSE(cart.addVariantProduct(shirt, m));
+    EXPECT_EQ(cart.lastErrorMessage(), QStringLiteral("Variante désactivée : \"Plat 1 (M / Noir)\"."));
+}
+
+TEST(CartCombos, NoteMarkerAndCompositeProduct)
+{
+    ComboMenu menu;
+    menu.id = QStringLiteral("menu-2024/A");
+    menu.name = QStringLiteral("Menu midi");
+    menu.priceTtc = 55;
+    menu.vatRate = 10;
+    const Product composite = ComboSelectionResult::buildCompositeProduct(menu);
+    EXPECT_EQ(composite.ref, QStringLiteral("COMBO-MENU2024"));
+    EXPECT_EQ(composite.priceHt, 50);
+    EXPECT_EQ(composite.category, QStringLiteral("Menus & Formules"));
+    menu.vatRate = -3;
+    menu.id = QStringLiteral("--");
+    EXPECT_EQ(ComboSelectionResult::buildCompositeProduct(menu).priceHt, 55);
+    EXPECT_EQ(ComboSelectionResult::buildCompositeProduct(menu).ref, QStringLiteral("COMBO-FORMULE"));
+
+    Product burger = dish(1, 1).product;
+    burger.id = 12;
+    burger.label = QStringLiteral("Burger");
+    Product fries = burger;
+    fries.id = 7;
+    fries.label = QStringLiteral(" Frites ");
+    Product coke = burger;
+    coke.id = 30;
+    coke.label = QStringLiteral("Coca");
+    EXPECT_EQ(ComboSelectionResult::encodeKitchenNote({ burger, fries, coke }), QStringLiteral("Burger + Frites + Coca [COMBO_IDS:12,7,30]"));
+    coke.id = 0;
+    EXPECT_EQ(ComboSelectionResult::encodeKitchenNote({ coke }), QStringLiteral("Coca"));
+    EXPECT_EQ(ComboSelectionResult::extractComponentIds(QStringLiteral("x [COMBO_IDS:12,,7] [COMBO_IDS:9]")), (QList<qint64> { 12, 7 }));
+    EXPECT_TRUE(ComboSelectionResult::extractComponentIds(QStringLiteral("[COMBO_IDS:12, 7]")).isEmpty());
+}
+
+TEST(CartCombos, SyntheticIdsNeverShared)
+{
+    ComboMenu a;
+    ComboMenu b;
+    a.id = QStringLiteral("m1");
+    b.id = QStringLiteral("m2");
+    const qint64 idA = ComboSelectionResult::syntheticProductIdForCombo(a);
+    EXPECT_EQ(ComboSelectionResult::syntheticProductIdForCombo(a), idA);
+    EXPECT_NE(ComboSelectionResult::syntheticProductIdForCombo(b), idA);
+    for (const qint64 id : { idA, ComboSelectionResult::syntheticProductIdForCombo(b) }) {
+        EXPECT_LE(id, SyntheticProductIds::kComboFirst);
+        EXPECT_GE(id, SyntheticProductIds::kComboLast);
+    }
+    const qint64 misc = SyntheticProductIds::idFor(SyntheticProductIds::Kind::miscellaneous, QStringLiteral("m1"));
+    EXPECT_LE(misc, SyntheticProductIds::kMiscellaneousFirst);
+    EXPECT_GE(misc, SyntheticProductIds::kMiscellaneousLast);
+}
+
+TEST(CartCombos, StockGuardCountsComponents)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, guarded(true));
+    drainEvents();
+    const Product seven = stocked(7, 5, 5);
+    ComboMenu menu;
+    menu.id = QStringLiteral("duo");
+    menu.name = QStringLiteral("Duo");
+    menu.priceTtc = 20;
+    EXPECT_TRUE(cart.addProduct(seven));
+    // 1 on the tab + 2 menus x 2 slots = 5: accepted; one more menu is refused.
+    EXPECT_TRUE(cart.addComboSelection(menu, { seven, seven }, 2));
+    EXPECT_EQ(cart.getProductQuantityInCart(seven.id), 5);
+    EXPECT_FALSE(cart.addComboSelection(menu, { seven }, 1));
+    EXPECT_EQ(cart.lastErrorTitle(), QStringLiteral("Stock insuffisant pour Plat 7 (5 dispo)"));
+    EXPECT_TRUE(cart.addComboSelection(menu, {}, 1));
+    const auto lines = cart.activeTab().items;
+    ASSERT_EQ(lines.size(), 3); // combos never merge
+    EXPECT_EQ(lines.at(1).product.id, lines.at(2).product.id);
+    EXPECT_NEAR(cart.activeTab().itemsTotalTtc(), 5 + 40 + 20, 1e-9);
+}
