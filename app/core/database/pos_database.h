@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -15,16 +17,59 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/database/catalog_lookups.h"
 #include "core/database/pending_stock_deltas.h"
+#include "core/database/pin_lockout_status.h"
 #include "core/database/product_id_remap.h"
 #include "core/database/sqlite_connection.h"
+#include "core/database/stock_movement_row.h"
+#include "models/audit_log_entry.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/pos_category.h"
+#include "models/pos_user.h"
 #include "models/product.h"
+#include "models/product_lot.h"
+#include "models/product_return.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
+
+// An operator saved under a name that another operator already holds.
+class UserNameTakenException : public std::runtime_error {
+public:
+    explicit UserNameTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A stock operation on a record that is not there (a product gone, say).
+class StockStateException : public std::runtime_error {
+public:
+    explicit StockStateException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A follow-up for a product return that does not exist.
+class ReturnNotFoundException : public std::runtime_error {
+public:
+    explicit ReturnNotFoundException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A product written with a reference that another product already holds.
+class ProductRefTakenException : public std::runtime_error {
+public:
+    explicit ProductRefTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
 
 // A database file written by a newer version of the program: it is left untouched.
 class DatabaseVersionException : public std::runtime_error {
@@ -168,9 +213,132 @@ public:
     void upsertCustomers(const QList<Customer>& customers);
     void upsertSuppliers(const QList<Supplier>& suppliers);
 
+    // ===== Catalog, stock, people, sync queue and maintenance ================================
+    // ----- catalog queries and code lookup --------------------------------------------------
+    // Search text is literal: "%", "_" and quotes typed by a cashier match themselves.
+    QList<Product> getProducts(const QString& search = QString());
+    std::optional<Product> getProductByBarcode(const QString& code);
+    std::optional<ProductPackLookup> getProductByBarcodeOrPack(const QString& code);
+    std::optional<VariantLookup> getVariantByBarcode(const QString& code);
+    QList<ProductVariant> getVariantsForProduct(qint64 productId, bool onlyActive = false);
+    QList<Product> getLowStockProducts(std::optional<qint64> supplierId = std::nullopt);
+    QStringList getCategories();
+
+    // ----- product and category writes ------------------------------------------------------
+    void updateProduct(const Product& product);
+    void deleteProduct(qint64 productId);
+    void updateProductImage(qint64 productId, const QString& imagePath);
+    QString generateNextProductRef();
+    void clearAllProducts();
+    qint64 insertCategory(const PosCategory& category);
+    int updateCategory(const PosCategory& category);
+    // The category, its children and their children; returns the count of the last delete.
+    int deleteCategory(qint64 categoryId);
+
+    // ----- users and PIN lockouts -----------------------------------------------------------
+    QList<PosUser> getUsers();
+    // The first active, unlocked user (in id order) whose PIN is the typed one.
+    std::optional<PosUser> getUserByPin(const QString& pin);
+    std::optional<PosUser> findUserByPinConflict(const QString& pin, std::optional<qint64> excludedUserId = std::nullopt);
+    // Replaces the row of the same id; throws UserNameTakenException when another user holds the name.
+    qint64 insertUser(const PosUser& user);
+    int updateUser(const PosUser& user);
+    int deleteUser(qint64 userId);
+    PinLockoutStatus getPinLockoutStatus(const QString& scopeKey);
+    PinLockoutStatus recordPinFailure(const QString& scopeKey);
+    void clearPinFailures(const QString& scopeKey);
+
+    // ----- audit journal ----------------------------------------------------------------------
+    // Append-only: an entry whose id already exists throws SqliteError and changes nothing.
+    void insertAuditLog(const AuditLogEntry& entry);
+    // Newest first, at most 500; an empty filter or "all" does not filter.
+    QList<AuditLogEntry> getAuditLogs(const std::optional<QString>& action = std::nullopt,
+        const std::optional<QDateTime>& since = std::nullopt, const std::optional<QString>& userName = std::nullopt);
+
+    // ----- ERP sync queue ---------------------------------------------------------------------
+    // `local_id` is `localId` when given, else `entityId` as text.
+    qint64 enqueueSyncItem(const QString& action, const QString& entityType, const QVariantMap& payload,
+        std::optional<qint64> entityId = std::nullopt, const std::optional<QString>& localId = std::nullopt);
+    QList<QVariantMap> getPendingSyncItems(bool ignoreBackoff = false);
+    void recordSyncItemError(qint64 itemId, const QString& message, bool quarantine = false,
+        std::optional<qint64> retryDelaySeconds = std::nullopt);
+    void removeSyncItem(qint64 itemId);
+    int getFailedSyncQueueCount();
+    // Folds a product update into the newest waiting update of that product (one transaction).
+    qint64 upsertPendingProductUpdateSyncItem(const QVariantMap& payload, qint64 productId);
+
+    // ----- suppliers and customers ------------------------------------------------------------
+    QList<Supplier> getSuppliers();
+    int updateSupplier(const Supplier& supplier);
+    int deleteSupplier(qint64 supplierId);
+    std::optional<Customer> getCustomerById(qint64 customerId);
+    int updateCustomer(const Customer& customer);
+    int deleteCustomer(qint64 customerId);
+    // The remaps return false when the re-keying failed and was rolled back, so that the
+    // caller keeps its queue item; true when done or when there was nothing to do.
+    bool updateSupplierIdInDatabase(qint64 oldId, qint64 newId);
+    // A customer merged into an ERP customer already pulled hands its loyalty points over.
+    bool updateCustomerIdInSales(qint64 oldId, qint64 newId);
+    void notifyCustomerIdRemapped(qint64 oldId, qint64 newId);
+
+    // ----- warehouses and per-warehouse stock -------------------------------------------------
+    // The settings' warehouse, or 1 when it is unset.
+    qint64 activeStockWarehouseId();
+    void upsertWarehouses(const QList<DolibarrWarehouse>& warehouses);
+    void createOrUpdateWarehouse(const DolibarrWarehouse& warehouse);
+    int deleteWarehouse(qint64 warehouseId);
+    QHash<qint64, double> getWarehouseStockMap(qint64 warehouseId);
+    double getProductStockInWarehouse(qint64 productId, qint64 warehouseId);
+
+    // ----- stock movements and transfers ------------------------------------------------------
+    void recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
+        qint64 warehouseId, double quantity, std::optional<double> unitCostHt = std::nullopt);
+    // The 300 newest movements.
+    QList<QVariantMap> getStockMovements();
+    // Throws StockStateException when the product does not exist.
+    void recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
+        qint64 toWarehouseId, double quantity);
+
+    // ----- stock and prices from the ERP and the store network -------------------------------
+    // Writes the product with the id when one (1 or more) is given, else the one with the ref.
+    void updateProductStockAndPrice(double stock, std::optional<qint64> productId = std::nullopt,
+        const std::optional<QString>& ref = std::nullopt, const std::optional<QString>& label = std::nullopt,
+        std::optional<double> priceTtc = std::nullopt, std::optional<double> priceHt = std::nullopt,
+        std::optional<double> costPriceHt = std::nullopt);
+    void applyStockDeltaFromMesh(std::optional<double> absoluteStock, std::optional<double> delta, qint64 productId,
+        std::optional<qint64> warehouseId = std::nullopt);
+    double getPendingStockDeltaForProduct(qint64 productId, const QString& ref);
+
+    // ----- variants and lots -----------------------------------------------------------------
+    // One transaction; the parent's stock becomes the sum of its active variants.
+    QList<ProductVariant> saveProductVariantsBatch(qint64 productId, const QList<ProductVariant>& variants);
+    void deleteProductVariant(qint64 variantId);
+    // Throws std::invalid_argument for a blank lot number.
+    qint64 upsertProductLot(const ProductLot& lot);
+    // Lots with stock left expiring within `days` days, the expired ones included.
+    QList<ProductLot> getExpiringLots(int days);
+
+    // ----- catalogue-wide VAT rate --------------------------------------------------------------
+    // The price without tax stays; the price with tax follows the new rate (0 to 100).
+    static Product recalculateProductForVatRate(const Product& product, double newRate);
+    // One transaction over the catalogue and its queue items; returns the products changed.
+    QList<Product> applyVatRateToAllProducts(double newRate);
+
+    // ----- product returns --------------------------------------------------------------------
+    // The 1000 newest returns.
+    QList<ProductReturn> getProductReturns();
+    void reintegrateReturnToStock(const QString& cashierName, const QString& returnId);
+    // Throws ReturnNotFoundException for an unknown return (nothing written, nothing queued).
+    void updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
+        std::optional<double> refundAmount = std::nullopt, const std::optional<QString>& refundRef = std::nullopt,
+        const std::optional<QString>& notes = std::nullopt);
+    // ===== end of catalog, stock, people, sync queue and maintenance ========================
+
 signals:
     void onStockUpdated();
     void onProductIdRemapped(ProductIdRemap remap);
+    // Emitted after a customer's temporary id was replaced by its ERP id.
+    void onCustomerIdRemapped(ProductIdRemap remap);
 
 private:
     std::unique_ptr<SqliteConnection> openPlatformDatabase(const QString& fileName);
@@ -186,4 +354,13 @@ private:
     QString _activeTenantSlug = QStringLiteral("default");
     const SqliteConnection* _productionTablesReadyFor = nullptr;
     DatabaseSettings* _settings = nullptr;
+
+    // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
+    void _createCatalogLookupIndexes(SqliteConnection& handle);
+    // Throws ProductRefTakenException when another product than `productId` holds `ref`.
+    double _readWarehouseStock(SqliteConnection& handle, qint64 productId, qint64 warehouseId);
+    void _insertStockMovement(SqliteConnection& handle, const StockMovementRow& movement);
+    qint64 _upsertVariantRowInTxn(SqliteConnection& handle, const ProductVariant& variant);
+    void _recomputeVariantParentInTxn(SqliteConnection& handle, qint64 productId);
+    void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
 };

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/database/catalog_lookups.h"
+
 namespace {
 
 // Positions of the products columns in a `SELECT *` row.
@@ -200,6 +202,18 @@ QList<Product> PosDatabase::getAllProducts()
     const ProductColumns columns(statement);
     QList<Product> products;
     products.reserve(handle.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
+    while (statement.step()) {
+        Product& product = products.emplaceBack();
+        if (!readStoredProduct(statement, columns, product))
+            product = Product::fromMap(statement.row());
+    }
+    return products;
+}
+
+QList<Product> readProductRows(Statement& statement)
+{
+    const ProductColumns columns(statement);
+    QList<Product> products;
     while (statement.step()) {
         Product& product = products.emplaceBack();
         if (!readStoredProduct(statement, columns, product))

@@ -316,4 +316,5 @@ void PosDatabase::_createCoveringIndexes(SqliteConnection& handle)
                        "CREATE INDEX IF NOT EXISTS idx_products_lookup ON products(label, barcode, ref, pack_barcode, category)",
                        "CREATE INDEX IF NOT EXISTS idx_stock_movements_prod_date ON stock_movements(product_id, created_at)",
                    });
+    _createCatalogLookupIndexes(handle);
 }

@@ -156,6 +156,7 @@ qint64 PosDatabase::createProduct(const Product& record, const QString& cashierN
         std::lock_guard<QRecursiveMutex> guard(handle.mutex());
         if (id < 1)
             id = freeTempEntityId(handle, QStringLiteral("products"));
+        _refuseRefHeldByAnotherProduct(handle, id, record.ref);
         row.insert(QStringLiteral("id"), id);
         const qint64 warehouse = warehouseId.value_or(
             MapValues::integerOrText(product.value(QStringLiteral("warehouse_id"))).value_or(1));

@@ -1,0 +1,195 @@
+#include "core/database/pos_database.h"
+
+#include <algorithm>
+
+#include "utils/ean_barcode_helper.h"
+
+namespace {
+
+// Marks for an IN list: "?, ?, ?".
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+// A LIKE pattern matching the text anywhere, the text itself taken literally (used with
+// ESCAPE '\').
+QString containsPattern(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    escaped += QLatin1Char('%');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    escaped += QLatin1Char('%');
+    return escaped;
+}
+
+QStringList lowerCased(const QStringList& values)
+{
+    QStringList result;
+    for (const QString& value : values) {
+        const QString lower = value.toLower();
+        if (!result.contains(lower))
+            result << lower;
+    }
+    return result;
+}
+
+QVariantList twice(const QStringList& values)
+{
+    QVariantList bound;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QString& value : values)
+            bound << value;
+    }
+    return bound;
+}
+
+std::optional<Product> firstProduct(SqliteConnection& handle, const QString& sql, const QVariantList& args)
+{
+    Statement statement = handle.prepare(sql);
+    statement.bindAll(args);
+    const QList<Product> rows = readProductRows(statement);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+} // namespace
+
+void PosDatabase::_createCatalogLookupIndexes(SqliteConnection& handle)
+{
+    // The code lookups compare trimmed, lower-cased codes; plain column indexes cannot serve
+    // those comparisons, so each compared expression has an index of its own.
+    for (const char* sql : {
+             "CREATE INDEX IF NOT EXISTS idx_products_barcode_key ON products(LOWER(TRIM(barcode)))",
+             "CREATE INDEX IF NOT EXISTS idx_products_ref_key ON products(LOWER(TRIM(ref)))",
+             "CREATE INDEX IF NOT EXISTS idx_products_ref_lower ON products(LOWER(ref))",
+             "CREATE INDEX IF NOT EXISTS idx_product_variants_barcode_key ON product_variants(LOWER(TRIM(barcode)))",
+             "CREATE INDEX IF NOT EXISTS idx_product_variants_sku_key ON product_variants(LOWER(TRIM(sku)))",
+         })
+        handle.execute(QString::fromLatin1(sql));
+}
+
+QList<Product> PosDatabase::getProducts(const QString& search)
+{
+    SqliteConnection& handle = database();
+    const QString term = search.trimmed();
+    if (term.isEmpty()) {
+        Statement statement = handle.prepare(QStringLiteral("SELECT * FROM products ORDER BY category ASC, subcategory ASC, label ASC"));
+        return readProductRows(statement);
+    }
+    const QString pattern = containsPattern(term);
+    Statement statement = handle.prepare(QStringLiteral(
+        "SELECT * FROM products WHERE label LIKE ?1 ESCAPE '\\' OR ref LIKE ?1 ESCAPE '\\' OR barcode LIKE ?1 ESCAPE '\\' "
+        "OR pack_barcode LIKE ?1 ESCAPE '\\' ORDER BY category ASC, subcategory ASC, label ASC"));
+    statement.bind(0, pattern);
+    return readProductRows(statement);
+}
+
+std::optional<Product> PosDatabase::getProductByBarcode(const QString& code)
+{
+    const QString text = code.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const QStringList candidates = lowerCased(EanBarcodeHelper::getBarcodeCandidates(text));
+    if (candidates.isEmpty())
+        return std::nullopt;
+    const QString marks = placeholders(candidates.size());
+    return firstProduct(database(),
+        QStringLiteral("SELECT * FROM products WHERE LOWER(TRIM(barcode)) IN (%1) OR LOWER(TRIM(ref)) IN (%1) LIMIT 1").arg(marks),
+        twice(candidates));
+}
+
+std::optional<ProductPackLookup> PosDatabase::getProductByBarcodeOrPack(const QString& code)
+{
+    const QString text = code.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    SqliteConnection& handle = database();
+    if (std::optional<Product> pack = firstProduct(handle,
+            QStringLiteral("SELECT * FROM products WHERE pack_barcode = ? AND pack_qty > 1 AND pack_price_ttc > 0 LIMIT 1"), { text }))
+        return ProductPackLookup { true, *pack };
+    if (std::optional<Product> product = firstProduct(handle,
+            QStringLiteral("SELECT * FROM products WHERE barcode = ?1 OR LOWER(ref) = LOWER(?1) LIMIT 1"), { text }))
+        return ProductPackLookup { false, *product };
+    return std::nullopt;
+}
+
+std::optional<VariantLookup> PosDatabase::getVariantByBarcode(const QString& code)
+{
+    const QString text = code.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const QStringList candidates = lowerCased(QStringList { text } + EanBarcodeHelper::getBarcodeCandidates(text));
+    SqliteConnection& handle = database();
+    const QString marks = placeholders(candidates.size());
+    // A NULL barcode or SKU reads as empty text, which no candidate equals.
+    const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_variants WHERE is_active = 1 AND "
+                                                                "(LOWER(TRIM(barcode)) IN (%1) OR LOWER(TRIM(sku)) IN (%1)) LIMIT 1")
+                                                     .arg(marks),
+        twice(candidates));
+    if (rows.isEmpty())
+        return std::nullopt;
+    const ProductVariant variant = ProductVariant::fromMap(rows.first());
+    const std::optional<Product> parent = firstProduct(handle, QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"),
+        { variant.parent_product_id });
+    if (!parent)
+        return std::nullopt;
+    return VariantLookup { *parent, variant };
+}
+
+QList<ProductVariant> PosDatabase::getVariantsForProduct(qint64 productId, bool onlyActive)
+{
+    const QString sql = onlyActive
+        ? QStringLiteral("SELECT * FROM product_variants WHERE parent_product_id = ? AND is_active = 1 "
+                         "ORDER BY size_label ASC, color_label ASC, id ASC")
+        : QStringLiteral("SELECT * FROM product_variants WHERE parent_product_id = ? ORDER BY size_label ASC, color_label ASC, id ASC");
+    QList<ProductVariant> variants;
+    for (const QVariantMap& row : database().query(sql, { productId }))
+        variants.append(ProductVariant::fromMap(row));
+    return variants;
+}
+
+QList<Product> PosDatabase::getLowStockProducts(std::optional<qint64> supplierId)
+{
+    SqliteConnection& handle = database();
+    const QString low = QStringLiteral("SELECT * FROM products WHERE is_service = 0 AND "
+                                       "((min_stock_alert > 0 AND stock_reel <= min_stock_alert) OR stock_reel <= 0)");
+    const QString order = QStringLiteral(" ORDER BY stock_reel ASC, label ASC");
+    Statement statement = handle.prepare(supplierId ? low + QStringLiteral(" AND supplier_id = ?") + order : low + order);
+    if (supplierId)
+        statement.bind(0, *supplierId);
+    return readProductRows(statement);
+}
+
+QStringList PosDatabase::getCategories()
+{
+    SqliteConnection& handle = database();
+    const QString all = QStringLiteral("Tous");
+    QStringList names;
+    const auto add = [&](const QVariant& value) {
+        const QString name = value.toString().trimmed();
+        if (!name.isEmpty() && name != all && !names.contains(name))
+            names << name;
+    };
+    for (const QVariantMap& row : handle.query(QStringLiteral("SELECT DISTINCT category FROM products WHERE category IS NOT NULL")))
+        add(row.value(QStringLiteral("category")));
+    try {
+        for (const QVariantMap& row : handle.query(QStringLiteral(
+                 "SELECT name FROM categories WHERE (parent_id IS NULL OR parent_id = 0) AND TRIM(name) <> ''")))
+            add(row.value(QStringLiteral("name")));
+    } catch (const std::exception&) {
+        // The categories table is optional here: the products' own categories still list.
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a < b; });
+    names.prepend(all);
+    return names;
+}

@@ -1,0 +1,190 @@
+#include "core/database/pos_database.h"
+
+#include "core/database/row_update_sql.h"
+#include "utils/json_text.h"
+#include "utils/log.h"
+#include "utils/map_values.h"
+
+namespace {
+
+// Ids inside queued payloads match whether written as numbers or as text (12, 12.0, "12").
+bool idMatches(const QVariant& value, qint64 id)
+{
+    if (MapValues::isNull(value))
+        return false;
+    if (const std::optional<double> number = MapValues::number(value))
+        return *number == double(id);
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().trimmed() == QString::number(id);
+    return false;
+}
+
+// What one remap rewrites. Table and column names are our own constants.
+struct RemapPlan {
+    const char* entity;                 // sync_queue.entity_type of the record itself
+    const char* identityTable;
+    QList<std::pair<const char*, const char*>> strictColumns;   // a failure aborts the remap
+    QList<std::pair<const char*, const char*>> tolerantColumns; // a failure (missing table) is skipped
+    QStringList payloadTypes;
+    const char* payloadKey;
+};
+
+void remapInTransaction(SqliteConnection& handle, const RemapPlan& plan, qint64 oldId, qint64 newId)
+{
+    const QString table = QLatin1String(plan.identityTable);
+    if (handle.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(table), { newId }).isValid())
+        handle.execute(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), { oldId });
+    else
+        handle.execute(QStringLiteral("UPDATE OR IGNORE %1 SET id = ? WHERE id = ?").arg(table), { newId, oldId });
+
+    const auto rewrite = [&](const std::pair<const char*, const char*>& column) {
+        handle.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(QLatin1String(column.first), QLatin1String(column.second)),
+            { newId, oldId });
+    };
+    for (const auto& column : plan.strictColumns)
+        rewrite(column);
+    for (const auto& column : plan.tolerantColumns) {
+        try {
+            rewrite(column);
+        } catch (const std::exception&) {
+        }
+    }
+
+    try {
+        handle.execute(QStringLiteral("UPDATE sync_queue SET local_id = ? WHERE entity_type = ? AND local_id = ?"),
+            { QString::number(newId), QLatin1String(plan.entity), QString::number(oldId) });
+        QStringList marks;
+        QVariantList args;
+        for (const QString& type : plan.payloadTypes) {
+            marks << QStringLiteral("?");
+            args << type;
+        }
+        const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT id, entity_type, payload FROM sync_queue WHERE entity_type IN (%1) "
+                                                                    "AND status IN ('pending', 'failed')")
+                                                         .arg(marks.join(QStringLiteral(", "))),
+            args);
+        const QString key = QLatin1String(plan.payloadKey);
+        for (const QVariantMap& row : rows) {
+            try {
+                const QString text = row.value(QStringLiteral("payload")).toString();
+                bool ok = true;
+                const QVariant parsed = text.trimmed().isEmpty() ? QVariant(QVariantMap()) : JsonText::parse(text.toUtf8(), &ok);
+                if (!ok || parsed.typeId() != QMetaType::QVariantMap)
+                    continue;
+                QVariantMap payload = parsed.toMap();
+                bool changed = false;
+                if (row.value(QStringLiteral("entity_type")).toString() == QLatin1String(plan.entity)
+                    && idMatches(payload.value(QStringLiteral("id")), oldId)) {
+                    payload.insert(QStringLiteral("id"), newId);
+                    changed = true;
+                }
+                if (idMatches(payload.value(key), oldId)) {
+                    payload.insert(key, newId);
+                    changed = true;
+                }
+                if (changed)
+                    handle.execute(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"),
+                        { JsonText::writeString(payload), row.value(QStringLiteral("id")) });
+            } catch (const std::exception&) {
+            }
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+const RemapPlan kSupplierPlan {
+    "supplier", "suppliers", { { "products", "supplier_id" } }, { { "product_returns", "supplier_id" } },
+    { QStringLiteral("supplier"), QStringLiteral("product"), QStringLiteral("product_return") }, "supplier_id",
+};
+
+const RemapPlan kCustomerPlan {
+    "customer", "customers", { { "sales", "customer_id" } },
+    { { "product_returns", "customer_id" }, { "parked_orders", "customer_id" }, { "customer_vehicles", "customer_id" } },
+    { QStringLiteral("customer"), QStringLiteral("credit_payment"), QStringLiteral("sale"), QStringLiteral("product_return") },
+    "customer_id",
+};
+
+} // namespace
+
+QList<Supplier> PosDatabase::getSuppliers()
+{
+    QList<Supplier> suppliers;
+    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM suppliers ORDER BY name ASC")))
+        suppliers.append(Supplier::fromMap(row));
+    return suppliers;
+}
+
+int PosDatabase::updateSupplier(const Supplier& supplier)
+{
+    return updateRowMap(database(), QStringLiteral("suppliers"), supplier.toMap(), supplier.id);
+}
+
+int PosDatabase::deleteSupplier(qint64 supplierId)
+{
+    return database().update(QStringLiteral("DELETE FROM suppliers WHERE id = ?"), { supplierId });
+}
+
+std::optional<Customer> PosDatabase::getCustomerById(qint64 customerId)
+{
+    const QList<QVariantMap> rows = database().query(QStringLiteral("SELECT * FROM customers WHERE id = ? LIMIT 1"), { customerId });
+    if (rows.isEmpty())
+        return std::nullopt;
+    return Customer::fromMap(rows.first());
+}
+
+int PosDatabase::updateCustomer(const Customer& customer)
+{
+    return updateRowMap(database(), QStringLiteral("customers"), customer.toMap(), customer.id);
+}
+
+int PosDatabase::deleteCustomer(qint64 customerId)
+{
+    return database().update(QStringLiteral("DELETE FROM customers WHERE id = ?"), { customerId });
+}
+
+bool PosDatabase::updateSupplierIdInDatabase(qint64 oldId, qint64 newId)
+{
+    if (oldId == newId || oldId <= 0 || newId <= 0)
+        return true;
+    try {
+        SqliteConnection& handle = database();
+        Transaction transaction(handle);
+        remapInTransaction(handle, kSupplierPlan, oldId, newId);
+        transaction.commit();
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "updateSupplierIdInDatabase(" << oldId << "->" << newId << ") a échoué :" << error.what();
+        return false;
+    }
+    return true;
+}
+
+bool PosDatabase::updateCustomerIdInSales(qint64 oldId, qint64 newId)
+{
+    if (oldId == newId || oldId <= 0 || newId <= 0)
+        return true;
+    try {
+        SqliteConnection& handle = database();
+        Transaction transaction(handle);
+        // The points a customer earned while offline are ours, not the ERP's: when the ERP
+        // record already exists they move onto it instead of vanishing with the temporary row.
+        const QVariant points = handle.scalar(QStringLiteral("SELECT loyalty_points FROM customers WHERE id = ?"), { oldId });
+        if (MapValues::number(points).value_or(0) != 0)
+            handle.execute(QStringLiteral("UPDATE customers SET loyalty_points = COALESCE(loyalty_points, 0) + ? WHERE id = ?"),
+                { points, newId });
+        remapInTransaction(handle, kCustomerPlan, oldId, newId);
+        transaction.commit();
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "updateCustomerIdInSales(" << oldId << "->" << newId << ") a échoué :" << error.what();
+        return false;
+    }
+    notifyCustomerIdRemapped(oldId, newId);
+    return true;
+}
+
+void PosDatabase::notifyCustomerIdRemapped(qint64 oldId, qint64 newId)
+{
+    if (oldId == newId)
+        return;
+    const ProductIdRemap remap { newId, oldId };
+    QMetaObject::invokeMethod(this, [this, remap] { emit onCustomerIdRemapped(remap); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,112 @@
+#include "core/database/pos_database.h"
+
+#include <chrono>
+
+#include "utils/iso_date_time.h"
+#include "utils/json_text.h"
+
+QList<ProductReturn> PosDatabase::getProductReturns()
+{
+    QList<ProductReturn> returns;
+    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM product_returns ORDER BY created_at DESC LIMIT 1000")))
+        returns.append(ProductReturn::fromMap(row));
+    return returns;
+}
+
+void PosDatabase::reintegrateReturnToStock(const QString& cashierName, const QString& returnId)
+{
+    SqliteConnection& handle = database();
+    const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_returns WHERE id = ? LIMIT 1"), { returnId });
+    if (rows.isEmpty())
+        return;
+    const ProductReturn productReturn = ProductReturn::fromMap(rows.first());
+    if (productReturn.is_restocked)
+        return;
+    const auto clock = std::chrono::system_clock::now();
+    const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(clock.time_since_epoch()).count();
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(micros / 1000);
+    const QString now = IsoDateTime::toText(time);
+    const qint64 warehouse = activeStockWarehouseId();
+    const qint64 productId = productReturn.product_id;
+    const double quantity = productReturn.quantity;
+    {
+        Transaction transaction(handle);
+        // The row is read again inside the transaction: a concurrent reintegration of the same
+        // return must not put the article back twice.
+        if (handle.scalar(QStringLiteral("SELECT is_restocked FROM product_returns WHERE id = ?"), { returnId }).toLongLong() == 1)
+            return;
+        const double previous = handle.scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), { productId }).toDouble();
+        handle.execute(QStringLiteral("UPDATE products SET stock_reel = stock_reel + ? WHERE id = ?"), { quantity, productId });
+        _insertStockMovement(handle,
+            { QStringLiteral("SM-%1-%2").arg(micros).arg(productId), now, productId, productReturn.product_ref, productReturn.product_label,
+                QStringLiteral("reintegration_sav"), quantity, previous, previous + quantity, productReturn.cost_price_ht,
+                QStringLiteral("Réintégration en stock après retour/remplacement fournisseur (%1)").arg(returnId), cashierName, warehouse });
+        const QString notes = (productReturn.notes.value_or(QString()) + QLatin1Char('\n')
+            + QStringLiteral("[Réintégré en stock le %1 par %2]").arg(time.toString(QStringLiteral("yyyy-MM-dd HH:mm")), cashierName))
+                                  .trimmed();
+        handle.execute(QStringLiteral("UPDATE product_returns SET is_restocked = 1, supplier_tracking_status = 'replaced', notes = ?, "
+                                      "updated_at = ? WHERE id = ?"),
+            { notes, now, returnId });
+        const QString label = QStringLiteral("Réintégration SAV en stock (%1)").arg(returnId);
+        const JsonText::OrderedObject payload { { QStringLiteral("product_id"), productId },
+            { QStringLiteral("product_ref"), productReturn.product_ref }, { QStringLiteral("product_label"), productReturn.product_label },
+            { QStringLiteral("qty"), quantity }, { QStringLiteral("quantity"), quantity }, { QStringLiteral("warehouse_id"), warehouse },
+            { QStringLiteral("unit_cost_ht"), productReturn.cost_price_ht }, { QStringLiteral("movement_type"), QStringLiteral("reintegration_sav") },
+            { QStringLiteral("label"), label }, { QStringLiteral("reason"), label } };
+        handle.execute(QStringLiteral("INSERT INTO sync_queue (entity_type, action, local_id, payload, created_at, status) "
+                                      "VALUES ('stock_movement', 'create', ?, ?, ?, 'pending')"),
+            { QString::number(productId), JsonText::writeString(QVariant::fromValue(payload)), now });
+        transaction.commit();
+    }
+    notifyStockUpdated();
+}
+
+void PosDatabase::updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
+    std::optional<double> refundAmount, const std::optional<QString>& refundRef, const std::optional<QString>& notes)
+{
+    SqliteConnection& handle = database();
+    Transaction transaction(handle);
+    const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_returns WHERE id = ? LIMIT 1"), { returnId });
+    // A follow-up of a return that is not there would send the ERP a change of nothing.
+    if (rows.isEmpty())
+        throw ReturnNotFoundException(QStringLiteral("Retour introuvable (%1).").arg(returnId));
+    const QVariantMap& row = rows.first();
+    QStringList assignments { QStringLiteral("supplier_tracking_status = ?"), QStringLiteral("updated_at = ?"),
+        QStringLiteral("sync_status = 'pending'"), QStringLiteral("supplier_refund_date = ?") };
+    QVariantList values { status, IsoDateTime::nowText(), IsoDateTime::toText(refundDate) };
+    if (refundAmount) {
+        assignments << QStringLiteral("supplier_refund_amount = ?");
+        values << *refundAmount;
+    }
+    if (refundRef) {
+        assignments << QStringLiteral("supplier_refund_ref = ?");
+        values << *refundRef;
+    }
+    if (notes) {
+        assignments << QStringLiteral("notes = ?");
+        values << *notes;
+    }
+    values << returnId;
+    handle.execute(QStringLiteral("UPDATE product_returns SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))), values);
+
+    const auto optional = [](const auto& value) { return value ? QVariant(*value) : QVariant(); };
+    const JsonText::OrderedObject payload { { QStringLiteral("return_id"), returnId },
+        { QStringLiteral("sale_order_id"), row.value(QStringLiteral("sale_order_id")) },
+        { QStringLiteral("original_ticket_ref"), row.value(QStringLiteral("original_ticket_ref")) },
+        { QStringLiteral("product_id"), row.value(QStringLiteral("product_id")) }, { QStringLiteral("product_ref"), row.value(QStringLiteral("product_ref")) },
+        { QStringLiteral("product_label"), row.value(QStringLiteral("product_label")) },
+        { QStringLiteral("supplier_id"), row.value(QStringLiteral("supplier_id")) },
+        { QStringLiteral("supplier_name"), row.value(QStringLiteral("supplier_name")) }, { QStringLiteral("status"), status },
+        { QStringLiteral("refund_amount"), optional(refundAmount) }, { QStringLiteral("refund_date"), IsoDateTime::toText(refundDate) },
+        { QStringLiteral("refund_ref"), optional(refundRef) }, { QStringLiteral("notes"), optional(notes) } };
+    try {
+        Transaction step(handle);
+        handle.execute(QStringLiteral("INSERT INTO sync_queue (entity_type, action, local_id, payload, created_at, status, retry_count, "
+                                      "last_error, next_retry_at) VALUES ('product_return', 'update_return_status', ?, ?, ?, 'pending', 0, NULL, NULL)"),
+            { returnId, JsonText::writeString(QVariant::fromValue(payload)), IsoDateTime::nowText() });
+        step.commit();
+    } catch (const std::exception&) {
+        // The follow-up stands; the ERP learns it at the next full push.
+    }
+    transaction.commit();
+}

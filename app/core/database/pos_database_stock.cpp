@@ -1,0 +1,101 @@
+#include "core/database/pos_database.h"
+
+#include <QUuid>
+
+#include "utils/iso_date_time.h"
+
+namespace {
+
+QString movementId(const QString& prefix)
+{
+    return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+void PosDatabase::_insertStockMovement(SqliteConnection& handle, const StockMovementRow& m)
+{
+    handle.execute(QStringLiteral("INSERT INTO stock_movements (id, created_at, product_id, product_ref, product_label, movement_type, "
+                                  "quantity, previous_stock, new_stock, unit_cost_ht, reason, cashier_name, sync_status, warehouse_id) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'local', ?)"),
+        { m.id, m.createdAt, m.productId, m.productRef, m.productLabel, m.movementType, m.quantity, m.previousStock, m.newStock,
+            m.unitCostHt, m.reason, m.cashierName, m.warehouseId });
+}
+
+void PosDatabase::recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
+    qint64 warehouseId, double quantity, std::optional<double> unitCostHt)
+{
+    SqliteConnection& handle = database();
+    {
+        Transaction transaction(handle);
+        const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), { productId });
+        if (rows.isEmpty())
+            return;
+        const Product product = Product::fromMap(rows.first());
+        const double previous = product.stockReel;
+        const QString now = IsoDateTime::nowText();
+        handle.execute(QStringLiteral("UPDATE products SET stock_reel = stock_reel + ? WHERE id = ?"), { quantity, productId });
+        if (handle.scalar(QStringLiteral("SELECT 1 FROM product_warehouse_stock WHERE product_id = ? AND warehouse_id = ?"),
+                      { productId, warehouseId })
+                .isValid())
+            handle.execute(QStringLiteral("UPDATE product_warehouse_stock SET stock_reel = stock_reel + ?, updated_at = ? "
+                                          "WHERE product_id = ? AND warehouse_id = ?"),
+                { quantity, now, productId, warehouseId });
+        else
+            handle.execute(QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
+                                          "VALUES (?, ?, ?, ?)"),
+                { productId, warehouseId, previous + quantity, now });
+        if (unitCostHt && *unitCostHt > 0)
+            handle.execute(QStringLiteral("UPDATE products SET cost_price_ht = ? WHERE id = ?"), { *unitCostHt, productId });
+        _insertStockMovement(handle,
+            { movementId(QStringLiteral("SM-")), now, productId, product.ref, product.label, movementType, quantity, previous,
+                previous + quantity, unitCostHt.value_or(product.costPriceHt), reason, cashierName, warehouseId });
+        transaction.commit();
+    }
+    notifyStockUpdated();
+}
+
+QList<QVariantMap> PosDatabase::getStockMovements()
+{
+    return database().query(QStringLiteral("SELECT * FROM stock_movements ORDER BY created_at DESC LIMIT 300"));
+}
+
+void PosDatabase::recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
+    qint64 toWarehouseId, double quantity)
+{
+    if (quantity <= 0 || fromWarehouseId == toWarehouseId)
+        return;
+    SqliteConnection& handle = database();
+    const QString now = IsoDateTime::nowText();
+    const qint64 active = activeStockWarehouseId();
+    {
+        // Both sides or neither: the two stock rows, the two movements and the product row
+        // are one transaction.
+        Transaction transaction(handle);
+        const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), { productId });
+        if (rows.isEmpty())
+            throw StockStateException(QStringLiteral("Produit introuvable (#%1) pour transfert local.").arg(productId));
+        const Product product = Product::fromMap(rows.first());
+        const double source = _readWarehouseStock(handle, productId, fromWarehouseId);
+        const double destination = _readWarehouseStock(handle, productId, toWarehouseId);
+        const QString write = QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
+                                             "VALUES (?, ?, ?, ?)");
+        handle.execute(write, { productId, fromWarehouseId, source - quantity, now });
+        handle.execute(write, { productId, toWarehouseId, destination + quantity, now });
+        QString label = reason.trimmed();
+        if (label.isEmpty())
+            label = QStringLiteral("Transfert dépôt #%1 → #%2").arg(fromWarehouseId).arg(toWarehouseId);
+        _insertStockMovement(handle,
+            { movementId(QStringLiteral("SM-")), now, productId, product.ref, product.label, QStringLiteral("transfert"), -quantity, source,
+                source - quantity, product.costPriceHt, label + QStringLiteral(" (Sortie)"), cashierName, fromWarehouseId });
+        _insertStockMovement(handle,
+            { movementId(QStringLiteral("SM-")), now, productId, product.ref, product.label, QStringLiteral("transfert"), quantity,
+                destination, destination + quantity, product.costPriceHt, label + QStringLiteral(" (Entrée)"), cashierName, toWarehouseId });
+        if (active == fromWarehouseId)
+            handle.execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), { source - quantity, productId });
+        else if (active == toWarehouseId)
+            handle.execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), { destination + quantity, productId });
+        transaction.commit();
+    }
+    notifyStockUpdated();
+}

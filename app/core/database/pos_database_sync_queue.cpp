@@ -1,0 +1,119 @@
+#include "core/database/pos_database.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+#include "utils/iso_date_time.h"
+#include "utils/json_text.h"
+
+namespace {
+
+// 5 s after the first failure, doubling up to 300 s from the seventh on.
+qint64 defaultBackoffSeconds(qint64 previousFailures)
+{
+    const qint64 exponent = std::min<qint64>(std::max<qint64>(previousFailures, 0), 6);
+    return std::clamp<qint64>(5 * (qint64(1) << exponent), 5, 300);
+}
+
+qint64 insertQueueRow(SqliteConnection& handle, const QString& action, const QString& entityType, const QVariantMap& payload,
+    const QString& localId)
+{
+    return handle.insert(QStringLiteral("INSERT INTO sync_queue (entity_type, action, local_id, payload, created_at, status, "
+                                        "retry_count, last_error, next_retry_at) VALUES (?, ?, ?, ?, ?, 'pending', 0, NULL, NULL)"),
+        { entityType, action, localId, JsonText::writeString(payload), IsoDateTime::nowText() });
+}
+
+} // namespace
+
+qint64 PosDatabase::enqueueSyncItem(const QString& action, const QString& entityType, const QVariantMap& payload,
+    std::optional<qint64> entityId, const std::optional<QString>& localId)
+{
+    const QString id = localId ? *localId : entityId ? QString::number(*entityId) : QString();
+    return insertQueueRow(database(), action, entityType, payload, id);
+}
+
+QList<QVariantMap> PosDatabase::getPendingSyncItems(bool ignoreBackoff)
+{
+    const QList<QVariantMap> rows = database().query(QStringLiteral("SELECT * FROM sync_queue WHERE status = 'pending' ORDER BY id ASC"));
+    if (ignoreBackoff)
+        return rows;
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<QVariantMap> due;
+    for (const QVariantMap& row : rows) {
+        // An unreadable retry time leaves the item due rather than stuck for ever.
+        const QDateTime retryAt = IsoDateTime::fromVariant(row.value(QStringLiteral("next_retry_at")));
+        if (!retryAt.isValid() || retryAt <= now)
+            due.append(row);
+    }
+    return due;
+}
+
+void PosDatabase::recordSyncItemError(qint64 itemId, const QString& message, bool quarantine, std::optional<qint64> retryDelaySeconds)
+{
+    SqliteConnection& handle = database();
+    const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT retry_count FROM sync_queue WHERE id = ? LIMIT 1"), { itemId });
+    if (rows.isEmpty())
+        return;
+    const qint64 previous = rows.first().value(QStringLiteral("retry_count")).toLongLong();
+    if (quarantine) {
+        handle.execute(QStringLiteral("UPDATE sync_queue SET status = 'failed', retry_count = ?, last_error = ?, next_retry_at = NULL "
+                                      "WHERE id = ?"),
+            { previous + 1, message, itemId });
+        return;
+    }
+    const qint64 delay = retryDelaySeconds.value_or(defaultBackoffSeconds(previous));
+    handle.execute(QStringLiteral("UPDATE sync_queue SET status = 'pending', retry_count = ?, last_error = ?, next_retry_at = ? WHERE id = ?"),
+        { previous + 1, message, IsoDateTime::toText(QDateTime::currentDateTime().addSecs(delay)), itemId });
+}
+
+void PosDatabase::removeSyncItem(qint64 itemId)
+{
+    database().execute(QStringLiteral("DELETE FROM sync_queue WHERE id = ?"), { itemId });
+}
+
+int PosDatabase::getFailedSyncQueueCount()
+{
+    const QVariant count = database().scalar(QStringLiteral("SELECT COUNT(*) as count FROM sync_queue WHERE status = 'failed'"));
+    return count.typeId() == QMetaType::LongLong ? int(count.toLongLong()) : 0;
+}
+
+qint64 PosDatabase::upsertPendingProductUpdateSyncItem(const QVariantMap& payload, qint64 productId)
+{
+    SqliteConnection& handle = database();
+    // Read, merge and prune together, so a concurrent merge never sees half of it.
+    Transaction transaction(handle);
+    const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT id, payload FROM sync_queue WHERE entity_type = 'product' AND "
+                                                                "action = 'update' AND local_id = ? AND status IN ('pending', 'failed') "
+                                                                "ORDER BY id DESC"),
+        { QString::number(productId) });
+    if (rows.isEmpty()) {
+        const qint64 id = insertQueueRow(handle, QStringLiteral("update"), QStringLiteral("product"), payload, QString::number(productId));
+        transaction.commit();
+        return id;
+    }
+    const QVariant newestId = rows.first().value(QStringLiteral("id"));
+    bool ok = false;
+    const QVariant old = JsonText::parse(rows.first().value(QStringLiteral("payload")).toString().toUtf8(), &ok);
+    QVariantMap merged = ok && old.typeId() == QMetaType::QVariantMap ? old.toMap() : QVariantMap();
+    for (auto it = payload.constBegin(); it != payload.constEnd(); ++it)
+        merged.insert(it.key(), it.value());
+    // A price-and-VAT-only update stays one only when the new change is one too.
+    const QVariant vatOnly = payload.value(QStringLiteral("vat_price_only"));
+    if (!(vatOnly.typeId() == QMetaType::Bool && vatOnly.toBool()))
+        merged.remove(QStringLiteral("vat_price_only"));
+    handle.execute(QStringLiteral("UPDATE sync_queue SET payload = ?, status = 'pending', retry_count = 0, last_error = NULL, "
+                                  "next_retry_at = NULL WHERE id = ?"),
+        { JsonText::writeString(merged), newestId });
+    if (rows.size() > 1) {
+        QStringList marks;
+        QVariantList older;
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            marks << QStringLiteral("?");
+            older << rows[i].value(QStringLiteral("id"));
+        }
+        handle.execute(QStringLiteral("DELETE FROM sync_queue WHERE id IN (%1)").arg(marks.join(QStringLiteral(", "))), older);
+    }
+    transaction.commit();
+    return newestId.toLongLong();
+}

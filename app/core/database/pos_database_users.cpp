@@ -1,0 +1,139 @@
+#include "core/database/pos_database.h"
+
+#include <algorithm>
+
+#include "core/database/row_sql.h"
+#include "core/database/row_update_sql.h"
+#include "utils/iso_date_time.h"
+
+namespace {
+
+constexpr int kFailuresBeforeLock = 5;
+
+// 5 minutes at the 5th failure, 10 at the 6th, 15 from the 7th on.
+qint64 lockSecondsAfter(int failures)
+{
+    if (failures < kFailuresBeforeLock)
+        return 0;
+    const qint64 steps = std::min<qint64>(std::max(failures - 4, 1), 3);
+    return std::clamp<qint64>(steps * 300, 60, 1800);
+}
+
+PinLockoutStatus statusOf(int failures, const QDateTime& lockTime)
+{
+    PinLockoutStatus status;
+    status.failedAttempts = failures;
+    status.isLocked = lockTime.isValid() && lockTime > QDateTime::currentDateTime();
+    if (status.isLocked)
+        status.lockedUntil = lockTime;
+    return status;
+}
+
+} // namespace
+
+QList<PosUser> PosDatabase::getUsers()
+{
+    QList<PosUser> users;
+    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM users ORDER BY id ASC")))
+        users.append(PosUser::fromMap(row));
+    return users;
+}
+
+std::optional<PosUser> PosDatabase::getUserByPin(const QString& pin)
+{
+    const QString typed = pin.trimmed();
+    if (typed.isEmpty())
+        return std::nullopt;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const PosUser& user : getUsers()) {
+        if (!user.isActive || (user.lockedUntil.isValid() && user.lockedUntil > now))
+            continue;
+        if (user.verifyPin(typed))
+            return user;
+    }
+    return std::nullopt;
+}
+
+std::optional<PosUser> PosDatabase::findUserByPinConflict(const QString& pin, std::optional<qint64> excludedUserId)
+{
+    const QString typed = pin.trimmed();
+    if (typed.isEmpty())
+        return std::nullopt;
+    for (const PosUser& user : getUsers()) {
+        if (excludedUserId && *excludedUserId > 0 && user.id == *excludedUserId)
+            continue;
+        if (user.verifyPin(typed))
+            return user;
+    }
+    return std::nullopt;
+}
+
+qint64 PosDatabase::insertUser(const PosUser& user)
+{
+    SqliteConnection& handle = database();
+    QVariantMap row = user.toMap();
+    row.insert(QStringLiteral("pin"), QString()); // a clear PIN is never stored
+    if (user.id < 1)
+        row.remove(QStringLiteral("id"));
+    Transaction transaction(handle);
+    // `name` is unique: a replacing insert under a taken name would delete the other operator.
+    if (handle.scalar(QStringLiteral("SELECT 1 FROM users WHERE name = ? AND id <> ? LIMIT 1"), { user.name, user.id < 1 ? -1 : user.id }).isValid())
+        throw UserNameTakenException(QStringLiteral("Le nom « %1 » est déjà utilisé par un autre utilisateur.").arg(user.name));
+    const qint64 id = insertRowMap(handle, QStringLiteral("users"), row, QStringLiteral("INSERT OR REPLACE"));
+    transaction.commit();
+    return id;
+}
+
+int PosDatabase::updateUser(const PosUser& user)
+{
+    QVariantMap row = user.toMap();
+    row.insert(QStringLiteral("pin"), QString());
+    return updateRowMap(database(), QStringLiteral("users"), row, user.id);
+}
+
+int PosDatabase::deleteUser(qint64 userId)
+{
+    return database().update(QStringLiteral("DELETE FROM users WHERE id = ?"), { userId });
+}
+
+PinLockoutStatus PosDatabase::getPinLockoutStatus(const QString& scopeKey)
+{
+    const QString scope = scopeKey.trimmed();
+    if (scope.isEmpty())
+        return {};
+    const QList<QVariantMap> rows = database().query(
+        QStringLiteral("SELECT failed_attempts, locked_until FROM pin_lockouts WHERE scope_key = ? LIMIT 1"), { scope });
+    if (rows.isEmpty())
+        return {};
+    const QVariantMap& row = rows.first();
+    return statusOf(int(row.value(QStringLiteral("failed_attempts")).toLongLong()),
+        IsoDateTime::fromVariant(row.value(QStringLiteral("locked_until"))));
+}
+
+PinLockoutStatus PosDatabase::recordPinFailure(const QString& scopeKey)
+{
+    const QString scope = scopeKey.trimmed();
+    if (scope.isEmpty())
+        return {};
+    SqliteConnection& handle = database();
+    Transaction transaction(handle);
+    const int failures = int(handle.scalar(QStringLiteral("SELECT failed_attempts FROM pin_lockouts WHERE scope_key = ?"), { scope })
+                                 .toLongLong())
+        + 1;
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 seconds = lockSecondsAfter(failures);
+    const QDateTime lockTime = seconds > 0 ? now.addSecs(seconds) : QDateTime();
+    handle.execute(QStringLiteral("INSERT OR REPLACE INTO pin_lockouts (scope_key, failed_attempts, locked_until, updated_at) "
+                                  "VALUES (?, ?, ?, ?)"),
+        { scope, failures, IsoDateTime::toVariant(lockTime), IsoDateTime::toText(now) });
+    transaction.commit();
+    return statusOf(failures, lockTime);
+}
+
+void PosDatabase::clearPinFailures(const QString& scopeKey)
+{
+    const QString scope = scopeKey.trimmed();
+    if (scope.isEmpty())
+        return;
+    database().execute(QStringLiteral("DELETE FROM pin_lockouts WHERE scope_key = ?"), { scope });
+}

@@ -1,0 +1,92 @@
+#include "core/database/pos_database.h"
+
+#include "core/database/database_settings.h"
+#include "core/database/row_sql.h"
+#include "core/database/sync_queue_ids.h"
+
+qint64 PosDatabase::activeStockWarehouseId()
+{
+    const DatabaseSettings* station = settings();
+    const qint64 id = station ? station->warehouseId() : 0;
+    return id < 1 ? 1 : id;
+}
+
+void PosDatabase::upsertWarehouses(const QList<DolibarrWarehouse>& warehouses)
+{
+    SqliteConnection& handle = database();
+    _createWarehousesTableIfNotExists(handle);
+    PendingQueueIds pending;
+    try {
+        pending.collect(handle, QStringLiteral("warehouse"));
+    } catch (const std::exception&) {
+        // Fewer protected ids: the ERP's list then decides alone.
+    }
+    Transaction transaction(handle);
+    QSet<qint64> localIds;
+    for (const QVariantMap& row : handle.query(QStringLiteral("SELECT id FROM warehouses"))) {
+        const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+        if (id > 0)
+            localIds.insert(id);
+    }
+    QSet<qint64> listed;
+    for (const DolibarrWarehouse& warehouse : warehouses)
+        listed.insert(warehouse.id);
+    listed.subtract(pending.deletes);
+    for (qint64 id : std::as_const(localIds)) {
+        if (!listed.contains(id) && !pending.edits.contains(id))
+            handle.execute(QStringLiteral("DELETE FROM warehouses WHERE id = ?"), { id });
+    }
+    for (const DolibarrWarehouse& warehouse : warehouses) {
+        if (pending.deletes.contains(warehouse.id))
+            continue;
+        // A local edit not yet pushed wins over the ERP's values while its row exists.
+        if (pending.edits.contains(warehouse.id) && localIds.contains(warehouse.id))
+            continue;
+        insertRowMap(handle, QStringLiteral("warehouses"), warehouse.toMap(), QStringLiteral("INSERT OR REPLACE"));
+    }
+    transaction.commit();
+}
+
+void PosDatabase::createOrUpdateWarehouse(const DolibarrWarehouse& warehouse)
+{
+    SqliteConnection& handle = database();
+    _createWarehousesTableIfNotExists(handle);
+    insertRowMap(handle, QStringLiteral("warehouses"), warehouse.toMap(), QStringLiteral("INSERT OR REPLACE"));
+}
+
+int PosDatabase::deleteWarehouse(qint64 warehouseId)
+{
+    SqliteConnection& handle = database();
+    _createWarehousesTableIfNotExists(handle);
+    return handle.update(QStringLiteral("DELETE FROM warehouses WHERE id = ?"), { warehouseId });
+}
+
+QHash<qint64, double> PosDatabase::getWarehouseStockMap(qint64 warehouseId)
+{
+    QHash<qint64, double> stock;
+    for (const QVariantMap& row : database().query(
+             QStringLiteral("SELECT product_id, stock_reel FROM product_warehouse_stock WHERE warehouse_id = ?"), { warehouseId }))
+        stock.insert(qint64(row.value(QStringLiteral("product_id")).toDouble()), row.value(QStringLiteral("stock_reel")).toDouble());
+    return stock;
+}
+
+double PosDatabase::getProductStockInWarehouse(qint64 productId, qint64 warehouseId)
+{
+    return _readWarehouseStock(database(), productId, warehouseId);
+}
+
+double PosDatabase::_readWarehouseStock(SqliteConnection& handle, qint64 productId, qint64 warehouseId)
+{
+    const QList<QVariantMap> rows = handle.query(
+        QStringLiteral("SELECT stock_reel FROM product_warehouse_stock WHERE product_id = ? AND warehouse_id = ? LIMIT 1"),
+        { productId, warehouseId });
+    if (!rows.isEmpty())
+        return rows.first().value(QStringLiteral("stock_reel")).toDouble();
+    // Without a row of its own, the product row stands for the stock of its own warehouse.
+    const QList<QVariantMap> product = handle.query(QStringLiteral("SELECT stock_reel, warehouse_id FROM products WHERE id = ? LIMIT 1"), { productId });
+    if (product.isEmpty())
+        return 0.0;
+    const QVariant own = product.first().value(QStringLiteral("warehouse_id"));
+    const qint64 ownWarehouse = own.isValid() && !own.isNull() ? own.toLongLong() : 1;
+    return ownWarehouse == warehouseId ? product.first().value(QStringLiteral("stock_reel")).toDouble() : 0.0;
+}

@@ -1,0 +1,120 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "core/database/pos_database.h"
+
+// Code lookup and name search among 100,000 articles through the database object, each
+// against the bare indexed query of the same rows in the same run.
+namespace {
+
+constexpr int kProducts = 100000;
+
+struct Catalogue {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("bench.db"));
+
+    Catalogue()
+    {
+        PosDatabase db(path);
+        SqliteConnection& conn = db.database();
+        conn.execute(QStringLiteral("DELETE FROM products"));
+        Transaction transaction(conn);
+        conn.execute(QStringLiteral(
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                         "INSERT INTO products (id, ref, label, barcode, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
+                         "is_service, category, subcategory) "
+                         "SELECT i, 'REF-' || i, 'Article numéro ' || i || ' du catalogue', printf('611%09d', i), 12.0, 10.0, 20.0, "
+                         "6.5, i % 50, 0, 'Catégorie ' || (i % 12), 'Sous-catégorie ' || (i % 34) FROM n"),
+            { kProducts });
+        transaction.commit();
+    }
+};
+
+Catalogue& catalogue()
+{
+    static Catalogue* instance = new Catalogue();
+    return *instance;
+}
+
+QString codeOf(qint64 i)
+{
+    return QStringLiteral("611%1").arg(i, 9, 10, QLatin1Char('0'));
+}
+
+void BM_BarcodeLookup(benchmark::State& state)
+{
+    PosDatabase db(catalogue().path);
+    db.database();
+    qint64 i = 100;
+    for (auto _ : state) {
+        std::optional<Product> product = db.getProductByBarcode(codeOf(i));
+        if (!product)
+            state.SkipWithError("not found");
+        benchmark::DoNotOptimize(product);
+        i = 100 + (i + 7919) % (kProducts - 100);
+    }
+}
+BENCHMARK(BM_BarcodeLookup)->Unit(benchmark::kMicrosecond);
+
+// The plain equality on the indexed column, one row read into a map.
+void BM_BareBarcodeQuery(benchmark::State& state)
+{
+    PosDatabase db(catalogue().path);
+    SqliteConnection& conn = db.database();
+    qint64 i = 100;
+    for (auto _ : state) {
+        const QList<QVariantMap> rows = conn.query(QStringLiteral("SELECT * FROM products WHERE barcode = ? LIMIT 1"), { codeOf(i) });
+        if (rows.isEmpty())
+            state.SkipWithError("not found");
+        benchmark::DoNotOptimize(rows);
+        i = 100 + (i + 7919) % (kProducts - 100);
+    }
+}
+BENCHMARK(BM_BareBarcodeQuery)->Unit(benchmark::kMicrosecond);
+
+void BM_NameSearch(benchmark::State& state)
+{
+    PosDatabase db(catalogue().path);
+    db.database();
+    for (auto _ : state) {
+        const QList<Product> products = db.getProducts(QStringLiteral("numéro 4242"));
+        if (products.size() != 11)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(products);
+    }
+}
+BENCHMARK(BM_NameSearch)->Unit(benchmark::kMillisecond);
+
+void BM_BareNameSearch(benchmark::State& state)
+{
+    PosDatabase db(catalogue().path);
+    SqliteConnection& conn = db.database();
+    for (auto _ : state) {
+        Statement statement = conn.prepare(QStringLiteral("SELECT * FROM products WHERE label LIKE ?1 OR ref LIKE ?1 OR barcode LIKE ?1 "
+                                                          "OR pack_barcode LIKE ?1 ORDER BY category, subcategory, label"));
+        statement.bind(0, QStringLiteral("%numéro 4242%"));
+        int rows = 0;
+        while (statement.step()) {
+            for (int c = 0; c < statement.columnCount(); ++c)
+                benchmark::DoNotOptimize(statement.value(c));
+            ++rows;
+        }
+        if (rows != 11)
+            state.SkipWithError("wrong row count");
+    }
+}
+BENCHMARK(BM_BareNameSearch)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("KAVRI_TEST_RUN", "1"); // no legacy preference copy from the real home folder
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "database_test_support.h"
+#include "utils/iso_date_time.h"
+
+namespace {
+
+struct Stock : TempDatabase {
+    FixedSettings station;
+    int fired = 0;
+
+    Stock()
+    {
+        db->setSettings(&station);
+        QObject::connect(db.get(), &PosDatabase::onStockUpdated, [this] { ++fired; });
+        conn().execute(QStringLiteral("DELETE FROM products"));
+        conn().execute(QStringLiteral("DELETE FROM stock_movements"));
+    }
+    double productStock(qint64 id) { return conn().scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), { id }).toDouble(); }
+    QVariant rowStock(qint64 product, qint64 warehouse)
+    {
+        return conn().scalar(QStringLiteral("SELECT stock_reel FROM product_warehouse_stock WHERE product_id = ? AND warehouse_id = ?"),
+            { product, warehouse });
+    }
+    QList<QVariantMap> movements()
+    {
+        return conn().query(QStringLiteral("SELECT * FROM stock_movements ORDER BY rowid"));
+    }
+};
+
+} // namespace
+
+TEST(StockMovements, ExitCreatesTheWarehouseRowAndItsMovement)
+{
+    Stock t;
+    insertProduct(t.conn(), 1, QStringLiteral("P-1"), 10);
+    t.db->recordStockMovement(QStringLiteral("Sara"), QStringLiteral("sortie_casse"), 1, QStringLiteral("Casse"), 2, -3);
+    EXPECT_DOUBLE_EQ(t.productStock(1), 7.0);
+    EXPECT_DOUBLE_EQ(t.rowStock(1, 2).toDouble(), 7.0);
+    ASSERT_EQ(t.movements().size(), 1);
+    const QVariantMap m = t.movements().first();
+    EXPECT_DOUBLE_EQ(m.value(QStringLiteral("quantity")).toDouble(), -3.0);
+    EXPECT_DOUBLE_EQ(m.value(QStringLiteral("previous_stock")).toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(m.value(QStringLiteral("new_stock")).toDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(m.value(QStringLiteral("unit_cost_ht")).toDouble(), 6.0);
+    EXPECT_EQ(m.value(QStringLiteral("warehouse_id")).toLongLong(), 2);
+    EXPECT_EQ(m.value(QStringLiteral("sync_status")).toString().toStdString(), "local");
+    EXPECT_TRUE(m.value(QStringLiteral("id")).toString().startsWith(QLatin1String("SM-")));
+
+    t.db->recordStockMovement(QStringLiteral("Sara"), QStringLiteral("reception"), 1, QStringLiteral("Livraison"), 2, 5, 0.0);
+    EXPECT_DOUBLE_EQ(t.rowStock(1, 2).toDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(t.conn().scalar(QStringLiteral("SELECT cost_price_ht FROM products WHERE id = 1")).toDouble(), 6.0);
+    EXPECT_DOUBLE_EQ(t.movements().last().value(QStringLiteral("unit_cost_ht")).toDouble(), 0.0);
+    t.db->recordStockMovement(QStringLiteral("Sara"), QStringLiteral("reception"), 1, QStringLiteral("Livraison"), 2, 1, 7.25);
+    EXPECT_DOUBLE_EQ(t.conn().scalar(QStringLiteral("SELECT cost_price_ht FROM products WHERE id = 1")).toDouble(), 7.25);
+
+    t.db->recordStockMovement(QStringLiteral("Sara"), QStringLiteral("inventaire"), 42, QString(), 1, 1); // no product: nothing
+    EXPECT_EQ(t.movements().size(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.fired, 3);
+}
+
+TEST(StockMovements, StockChangeAndItsMovementStandOrFallTogether)
+{
+    Stock t;
+    insertProduct(t.conn(), 1, QStringLiteral("P-1"), 10);
+    t.conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON stock_movements BEGIN SELECT RAISE(ABORT, 'refus'); END"));
+    EXPECT_THROW(t.db->recordStockMovement(QStringLiteral("Sara"), QStringLiteral("inventaire"), 1, QString(), 3, 4), SqliteError);
+    EXPECT_DOUBLE_EQ(t.productStock(1), 10.0);
+    EXPECT_FALSE(t.rowStock(1, 3).isValid());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.fired, 0);
+}
+
+TEST(StockMovements, TransferMovesBothSidesAndTheActiveWarehouse)
+{
+    for (const qint64 active : { 1, 4 }) {
+        Stock t;
+        t.station.warehouse = active;
+        insertProduct(t.conn(), 1, QStringLiteral("P-1"), 12);
+        t.conn().execute(QStringLiteral("UPDATE products SET warehouse_id = NULL"));
+        t.db->recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 1, QStringLiteral("  "), 3, 5);
+        EXPECT_DOUBLE_EQ(t.rowStock(1, 1).toDouble(), 7.0);
+        EXPECT_DOUBLE_EQ(t.rowStock(1, 3).toDouble(), 5.0);
+        EXPECT_DOUBLE_EQ(t.productStock(1), active == 1 ? 7.0 : 12.0);
+        const QList<QVariantMap> m = t.movements();
+        ASSERT_EQ(m.size(), 2);
+        EXPECT_DOUBLE_EQ(m[0].value(QStringLiteral("quantity")).toDouble(), -5.0);
+        EXPECT_DOUBLE_EQ(m[0].value(QStringLiteral("previous_stock")).toDouble(), 12.0);
+        EXPECT_EQ(m[0].value(QStringLiteral("reason")).toString().toStdString(), "Transfert dépôt #1 → #3 (Sortie)");
+        EXPECT_DOUBLE_EQ(m[1].value(QStringLiteral("quantity")).toDouble(), 5.0);
+        EXPECT_DOUBLE_EQ(m[1].value(QStringLiteral("previous_stock")).toDouble(), 0.0);
+        EXPECT_EQ(m[1].value(QStringLiteral("reason")).toString().toStdString(), "Transfert dépôt #1 → #3 (Entrée)");
+        EXPECT_EQ(m[1].value(QStringLiteral("movement_type")).toString().toStdString(), "transfert");
+    }
+}
+
+TEST(StockMovements, TransferIsAllOrNothing)
+{
+    Stock t;
+    t.station.warehouse = 1;
+    insertProduct(t.conn(), 1, QStringLiteral("P-1"), 12);
+    // The second movement (the destination side) fails.
+    t.conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON stock_movements WHEN NEW.quantity > 0 "
+                                    "BEGIN SELECT RAISE(ABORT, 'refus'); END"));
+    EXPECT_THROW(t.db->recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 1, QStringLiteral("Transfert"), 3, 5), SqliteError);
+    EXPECT_TRUE(t.movements().isEmpty());
+    EXPECT_EQ(t.count(QStringLiteral("product_warehouse_stock")), 0);
+    EXPECT_DOUBLE_EQ(t.productStock(1), 12.0);
+
+    try {
+        t.db->recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 77, QString(), 3, 5);
+        ADD_FAILURE();
+    } catch (const StockStateException& error) {
+        EXPECT_STREQ(error.what(), "Produit introuvable (#77) pour transfert local.");
+    }
+    t.db->recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 1, QString(), 1, 5); // same warehouse: ignored
+    t.db->recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 1, QString(), 3, 0);
+    EXPECT_EQ(t.count(QStringLiteral("product_warehouse_stock")), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.fired, 0);
+}
+
+TEST(StockMovements, JournalReadsTheNewestThreeHundred)
+{
+    Stock t;
+    const QDateTime base(QDate(2025, 1, 1), QTime(10, 0));
+    Transaction batch(t.conn());
+    for (int k = 0; k < 500; ++k) {
+        const int i = (k * 7) % 500; // inserted out of time order
+        t.conn().execute(QStringLiteral("INSERT INTO stock_movements (id, created_at, product_id, product_ref, product_label, movement_type, "
+                                        "quantity, previous_stock, new_stock, cashier_name) VALUES (?, ?, 1, 'R', 'L', 'vente', -1, 0, 0, 'x')"),
+            { QStringLiteral("SM-%1").arg(i), IsoDateTime::toText(base.addSecs(i)) });
+    }
+    batch.commit();
+    const QList<QVariantMap> journal = t.db->getStockMovements();
+    ASSERT_EQ(journal.size(), 300);
+    EXPECT_EQ(journal.first().value(QStringLiteral("id")).toString().toStdString(), "SM-499");
+    EXPECT_EQ(journal.last().value(QStringLiteral("id")).toString().toStdString(), "SM-200");
+}

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "database_test_support.h"
+
+namespace {
+
+struct Catalogue : TempDatabase {
+    FixedSettings station;
+    int fired = 0;
+
+    Catalogue()
+    {
+        db->setSettings(&station);
+        QObject::connect(db.get(), &PosDatabase::onStockUpdated, [this] { ++fired; });
+        conn().execute(QStringLiteral("DELETE FROM products"));
+        insertProduct(conn(), 12, QStringLiteral("P-12"), 10);
+        insertProduct(conn(), 13, QStringLiteral("ART-0003"), 10);
+    }
+    Product product(qint64 id) { return *db->getProductById(id); }
+    int events()
+    {
+        QCoreApplication::processEvents();
+        return fired;
+    }
+};
+
+} // namespace
+
+TEST(StockUpdates, IdDecidesAloneAndRefIsTheFallback)
+{
+    Catalogue t;
+    t.db->updateProductStockAndPrice(4, 12, QStringLiteral("ART-0003"), QStringLiteral("  "), 15.0);
+    EXPECT_DOUBLE_EQ(t.product(12).stockReel, 4.0);
+    EXPECT_DOUBLE_EQ(t.product(12).priceTtc, 15.0);
+    EXPECT_DOUBLE_EQ(t.product(12).priceHt, 10.0); // absent prices unchanged
+    EXPECT_EQ(t.product(12).label.toStdString(), "Article P-12");
+    EXPECT_DOUBLE_EQ(t.product(13).stockReel, 10.0); // the holder of the ref is another product
+
+    t.db->updateProductStockAndPrice(2, std::nullopt, QStringLiteral(" ART-0003 "), QStringLiteral(" Câble "));
+    EXPECT_DOUBLE_EQ(t.product(13).stockReel, 2.0);
+    EXPECT_EQ(t.product(13).label.toStdString(), "Câble");
+    t.db->updateProductStockAndPrice(1, std::nullopt, QStringLiteral("art-0003"));
+    EXPECT_DOUBLE_EQ(t.product(13).stockReel, 2.0); // exact, case-sensitive
+
+    t.db->updateProductStockAndPrice(99, 0, QStringLiteral(" "));
+    EXPECT_EQ(t.events(), 3);
+}
+
+TEST(StockUpdates, MeshEventsOfAnotherWarehouseAreIgnored)
+{
+    Catalogue t;
+    t.station.warehouse = 3;
+    t.db->applyStockDeltaFromMesh(std::nullopt, -1, 12, 2);
+    EXPECT_DOUBLE_EQ(t.product(12).stockReel, 10.0);
+    t.db->applyStockDeltaFromMesh(std::nullopt, -1, 12, 3);
+    t.db->applyStockDeltaFromMesh(std::nullopt, -2, 12);
+    EXPECT_DOUBLE_EQ(t.product(12).stockReel, 7.0);
+    EXPECT_EQ(t.events(), 2);
+
+    t.db->applyStockDeltaFromMesh(std::nullopt, 0.0000005, 12);
+    EXPECT_DOUBLE_EQ(t.product(12).stockReel, 7.0);
+    t.db->applyStockDeltaFromMesh(3.0, -100, 12); // the absolute figure wins
+    EXPECT_DOUBLE_EQ(t.product(12).stockReel, 3.0);
+    t.db->applyStockDeltaFromMesh(std::nullopt, -5, 12);
+    EXPECT_DOUBLE_EQ(t.product(12).stockReel, -2.0);
+    t.db->applyStockDeltaFromMesh(std::nullopt, -5, 0);
+    EXPECT_EQ(t.events(), 5);
+
+    t.station.warehouse = 1;
+    t.db->applyStockDeltaFromMesh(std::nullopt, -1, 12, 2);
+    EXPECT_DOUBLE_EQ(t.product(12).stockReel, -2.0);
+}
+
+TEST(StockUpdates, PendingChangeAddsTheRefAndIdEntries)
+{
+    Catalogue t;
+    insertSale(t.conn(), QStringLiteral("S-1"),
+        QStringLiteral(R"([{"product_id":12,"product_ref":"P-12","quantity":3,"unit_price_ttc":12,"is_service":0},)"
+                       R"({"product_id":12,"product_ref":"","quantity":1,"unit_price_ttc":12,"is_service":0}])"));
+    EXPECT_DOUBLE_EQ(t.db->getPendingStockDeltaForProduct(12, QStringLiteral(" p-12 ")), -4.0);
+    EXPECT_DOUBLE_EQ(t.db->getPendingStockDeltaForProduct(12, QString()), -1.0);
+    EXPECT_DOUBLE_EQ(t.db->getPendingStockDeltaForProduct(13, QStringLiteral("ART-0003")), 0.0);
+}
