@@ -19,6 +19,8 @@
 #include <utility>
 
 #include "core/database/catalog_lookups.h"
+#include "core/database/hot_standby_import_result.h"
+#include "core/database/integrity_check_result.h"
 #include "core/database/pending_stock_deltas.h"
 #include "core/database/pin_lockout_status.h"
 #include "core/database/product_id_remap.h"
@@ -34,6 +36,7 @@
 #include "models/product.h"
 #include "models/product_lot.h"
 #include "models/product_return.h"
+#include "models/purchase_order.h"
 #include "models/sale_order.h"
 #include "models/shift.h"
 #include "models/supplier.h"
@@ -62,6 +65,24 @@ public:
 class ReturnNotFoundException : public std::runtime_error {
 public:
     explicit ReturnNotFoundException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A purchase order saved under a reference that another order already holds.
+class PurchaseOrderRefTakenException : public std::runtime_error {
+public:
+    explicit PurchaseOrderRefTakenException(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A hot-standby bundle refused before anything was imported (digest, signature or version).
+class HotStandbyBundleException : public std::runtime_error {
+public:
+    explicit HotStandbyBundleException(const QString& message)
         : std::runtime_error(message.toStdString())
     {
     }
@@ -337,6 +358,45 @@ public:
     void updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
         std::optional<double> refundAmount = std::nullopt, const std::optional<QString>& refundRef = std::nullopt,
         const std::optional<QString>& notes = std::nullopt);
+
+    // ----- purchase orders ----------------------------------------------------------------------
+    // The 200 newest orders.
+    QList<PurchaseOrder> getPurchaseOrders();
+    // Throws PurchaseOrderRefTakenException when another order holds its reference.
+    void savePurchaseOrder(const PurchaseOrder& order);
+    void deletePurchaseOrder(const QString& orderId);
+    // Puts the ordered quantities into stock once; the status test is inside the transaction.
+    void markPurchaseOrderReceived(const QString& orderId, const QString& receivedBy);
+
+    // ----- maintenance ----------------------------------------------------------------------------
+    // Never throws: an error of the open or of the check is its message with ok false.
+    IntegrityCheckResult runIntegrityCheck();
+    // A consistent copy of the open file at `path` (which must not exist yet); true when the
+    // copy exists and is not empty. Throws SqliteError when SQLite refuses.
+    bool vacuumInto(const QString& path);
+
+    // ----- hot-standby bundle -------------------------------------------------------------------
+    // Fourteen tables with their SHA-256 digest and an HMAC-SHA256 signature under the store
+    // network's secret, both over the canonical JSON of the bundle without those two keys.
+    QVariantMap exportHotStandbyBundle(const QByteArray& networkSecret);
+    // Verifies digest, signature and schema version before anything is written (throws
+    // HotStandbyBundleException), then replaces the tables in one transaction.
+    HotStandbyImportResult importHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
+    static QString _computeHotStandbySha256(const QVariantMap& object);
+    static QVariant _canonicalizeHotStandbyJson(const QVariant& value);
+
+    // ----- auto-parts cache and customer vehicles ------------------------------------------------
+    std::optional<QString> getAutoPartsCache(const QString& cacheKey);
+    void saveAutoPartsCache(const QString& cacheKey, const QString& responseJson);
+    qint64 saveVehiclePartLink(const QString& category, const QString& oemRef, const QString& partName, qint64 productId,
+        const QString& productRef, const QString& vehicleKey);
+    // Newest first; every link when the key is blank.
+    QList<QVariantMap> getVehiclePartLinks(const QString& vehicleKey);
+    // Updates the vehicle with the same VIN, else adds one; returns its id.
+    qint64 saveCustomerVehicle(const QVariantMap& vehicle);
+    void deleteCustomerVehicle(qint64 vehicleId);
+    // The 50 newest vehicles, matching the literal search text when one is given.
+    QList<QVariantMap> getCustomerVehicles(const std::optional<QString>& search = std::nullopt);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
     // =========================================================================================
@@ -464,6 +524,12 @@ private:
     void _insertStockMovement(SqliteConnection& handle, const StockMovementRow& movement);
     qint64 _upsertVariantRowInTxn(SqliteConnection& handle, const ProductVariant& variant);
     void _recomputeVariantParentInTxn(SqliteConnection& handle, qint64 productId);
+    QList<QVariantMap> _queryTableRowsSafe(SqliteConnection& handle, const QString& table, const QString& where = QString(),
+        const QVariantList& whereArgs = {});
+    QSet<QString> _getTableColumnsInTxn(SqliteConnection& handle, const QString& table);
+    int _replaceTableRowsInTxn(SqliteConnection& handle, const QString& table, const QVariantList& rows);
+    bool _insertKnownColumns(SqliteConnection& handle, const QString& table, const QSet<QString>& columns, const QVariantMap& row);
+    void _verifyHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
     void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
     // ===== sales, fiscal journal and shifts: private ============================================
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/database/like_pattern.h"
 #include "utils/ean_barcode_helper.h"
 
 namespace {
@@ -13,22 +14,6 @@ QString placeholders(qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         marks << QStringLiteral("?");
     return marks.join(QStringLiteral(", "));
-}
-
-// A LIKE pattern matching the text anywhere, the text itself taken literally (used with
-// ESCAPE '\').
-QString containsPattern(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    escaped += QLatin1Char('%');
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    escaped += QLatin1Char('%');
-    return escaped;
 }
 
 QStringList lowerCased(const QStringList& values)
@@ -86,7 +71,7 @@ QList<Product> PosDatabase::getProducts(const QString& search)
         Statement statement = handle.prepare(QStringLiteral("SELECT * FROM products ORDER BY category ASC, subcategory ASC, label ASC"));
         return readProductRows(statement);
     }
-    const QString pattern = containsPattern(term);
+    const QString pattern = literalContainsPattern(term);
     Statement statement = handle.prepare(QStringLiteral(
         "SELECT * FROM products WHERE label LIKE ?1 ESCAPE '\\' OR ref LIKE ?1 ESCAPE '\\' OR barcode LIKE ?1 ESCAPE '\\' "
         "OR pack_barcode LIKE ?1 ESCAPE '\\' ORDER BY category ASC, subcategory ASC, label ASC"));

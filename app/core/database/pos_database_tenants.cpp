@@ -20,7 +20,8 @@ const char* const kResetOptionalTables[] = {
     "sync_queue", "suppliers", "warehouses", "product_returns", "kitchen_order_items", "kitchen_orders",
     "open_order_tabs", "billiard_sessions", "hospitality_void_logs", "restaurant_tables", "floors",
     "product_modifiers", "product_modifier_groups", "product_warehouse_stock", "idempotency_keys", "pin_lockouts",
-    "fiscal_sequences", "product_serials", "recipe_ingredients", "product_recipes", "waste_logs", "product_variants",
+    // fiscal_sequences survives the reset: a fiscal number already issued is never issued again.
+    "product_serials", "recipe_ingredients", "product_recipes", "waste_logs", "product_variants",
     "product_lots", "repair_order_lines", "repair_orders", "consigne_deposits", "batch_productions", "cake_orders",
 };
 
