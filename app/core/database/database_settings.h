@@ -25,6 +25,8 @@ public:
     // "pos_station_code" and "pos_station_name"
     virtual QString stationCode() const { return QStringLiteral("C01"); }
     virtual QString stationName() const { return QStringLiteral("POS 1 - Comptoir"); }
+    // "pos_vat_disabled"
+    virtual bool vatDisabled() const { return false; }
     // "pos_dolibarr_cash_account_id"
     virtual qint64 dolibarrCashAccountId() const { return 0; }
     // "pos_device_role" is secondaryPos and "pos_multi_lane_sync_via_master" is on.

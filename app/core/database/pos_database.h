@@ -24,6 +24,7 @@
 #include "core/database/pending_stock_deltas.h"
 #include "core/database/pin_lockout_status.h"
 #include "core/database/product_id_remap.h"
+#include "core/database/refund_request.h"
 #include "core/database/sale_write_options.h"
 #include "core/database/sqlite_connection.h"
 #include "core/database/stock_movement_row.h"
@@ -39,6 +40,7 @@
 #include "models/purchase_order.h"
 #include "models/sale_order.h"
 #include "models/shift.h"
+#include "models/store_voucher.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
@@ -466,6 +468,58 @@ public:
     void markSaleDelegatedToMaster(const QString& saleId);
     QList<SaleOrder> getPendingMasterRelaySales();
 
+    // ----- refunds -------------------------------------------------------------------------------
+    // The refund ticket "AV-" + ticket ref (then "-R2", "-R3", ...) with its return records,
+    // serial states, restock, customer credit and drawer effect, in one transaction.
+    SaleOrder createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
+        const QString& reason, const QString& refundMethod, const QString& cashierName, bool restockByDefault,
+        const RefundChoices& choices = {});
+    QList<SaleOrder> getRefundsForOriginalRef(const QString& originalRef);
+
+    // ----- cancellation ----------------------------------------------------------------------------
+    // Cancels a ticket: its fiscal row stays, marked cancelled (cancelled_at, sync_status
+    // "cancelled"), and every effect (stock, serials, combo components, credit, vouchers,
+    // points, shift takings, kitchen order) is reversed in one transaction; a failure rolls all
+    // of it back and reaches the caller. False when no ticket has that id or it is cancelled.
+    bool deleteSale(const QString& saleId, bool restoreStock);
+    bool _restoreBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
+        const QString& productLabel, double quantity, const QString& saleRef, qint64 warehouseId);
+
+    // ----- store vouchers and loyalty points --------------------------------------------------
+    StoreVoucher createStoreVoucher(double amount, const QString& createdBy, qint64 customerId, const std::optional<QString>& customerName,
+        const QString& notes, const std::optional<QString>& sourceSaleRef);
+    std::optional<StoreVoucher> getStoreVoucherByCode(const QString& code);
+    // Read and write in one transaction.
+    std::optional<StoreVoucher> redeemStoreVoucher(const QString& code, const QString& saleId, double amount);
+    double adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
+        const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes);
+
+    // ----- parked tickets ---------------------------------------------------------------------
+    void parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
+        const std::optional<QString>& note, const std::optional<QString>& stationCode = std::nullopt,
+        const std::optional<QString>& stationName = std::nullopt, const std::optional<QString>& cashierName = std::nullopt);
+    // Throws RecordFormatError when customer_id is present but not a number.
+    void upsertParkedOrderRaw(const QVariantMap& row);
+    QList<QVariantMap> getParkedOrders();
+    // Every line comes back; a line whose article is gone gets a placeholder product.
+    // Throws RecordFormatError when the text is not a JSON array.
+    QList<CartItem> parseParkedItems(const QString& itemsJson);
+    // The row taken by exactly one caller, or none.
+    std::optional<QVariantMap> claimParkedOrder(const QString& id);
+    void deleteParkedOrder(const QString& id);
+
+    // ----- tickets of other stations and idempotency keys ------------------------------------
+    // Stored once per id; a refund ticket goes through the refund path (restock, no fiscal link).
+    RemoteSaleResult insertRemoteSaleFromLane(const SaleOrder& order, bool pushToErp);
+    // The answer is bound to the key, the calling device and the route.
+    void saveIdempotentResponse(const QString& key, const QString& responseJson, const QString& deviceId, const QString& route);
+    std::optional<QString> getIdempotentResponse(const QString& key, const QString& deviceId, const QString& route);
+
+    // ----- customer credit settlement -------------------------------------------------------------
+    void settleCustomerCredit(qint64 customerId, double amount, PaymentMethodType method, const QString& reference, bool allSynced,
+        const QSet<qint64>& syncedInvoiceIds);
+    static QString _normalizeSettlementTender(const QString& method);
+
     // ----- shifts -------------------------------------------------------------------------------
     void insertShift(const Shift& shift);
     void updateShift(const Shift& shift);
@@ -542,4 +596,5 @@ private:
     void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
         bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
     void _writeShiftRow(const Shift& shift, bool insert);
+    void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
 };

@@ -42,6 +42,8 @@ double amountOf(const QVariantMap& row, const char* key)
 void PosDatabase::_ensureSalesSchema(SqliteConnection& handle)
 {
     _ensureTableColumns(handle, QStringLiteral("shifts"), { { QStringLiteral("fiscal_seal_seq"), QStringLiteral("INTEGER") } });
+    // A cancelled ticket keeps its fiscal row: the time of its cancellation marks it.
+    _ensureTableColumns(handle, QStringLiteral("sales"), { { QStringLiteral("cancelled_at"), QStringLiteral("TEXT") } });
     _createCashMovementsTableIfNotExists(handle);
     const auto guarded = [&handle](const char* sql) {
         try {

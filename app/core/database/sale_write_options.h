@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -33,4 +35,11 @@ struct SaleWriteOptions {
 struct SaleInsertOutcome {
     bool stored = false;        // false: the id was already stored, nothing was written
     bool shiftAttached = false; // the sale was attached to the open shift and its totals moved
+};
+
+// What storing a ticket of another station did: whether it was new, and the stock changes to
+// broadcast (product_id, ref, delta_qty, stock_reel, warehouse_id per product).
+struct RemoteSaleResult {
+    bool inserted = false;
+    QList<QVariantMap> stockDeltas;
 };
