@@ -196,7 +196,7 @@ TEST_F(CatalogFixture, FollowsTheDatabaseStreams)
     ASSERT_EQ(c->products().size(), 3);
 
     QSignalSpy changed(c.get(), &CatalogProvider::changed);
-    database->notifyProductIdRemapped(-5, 42);
+    emit database->onProductIdRemapped({42, -5});
     drainEvents(50);
     ASSERT_GE(changed.count(), 1);
     QList<qint64> ids;
@@ -206,7 +206,7 @@ TEST_F(CatalogFixture, FollowsTheDatabaseStreams)
     EXPECT_FALSE(ids.contains(-5));
 
     // The new id is already loaded: the temporary entry goes away instead of being renamed.
-    database->notifyProductIdRemapped(-6, 7);
+    emit database->onProductIdRemapped({7, -6});
     drainEvents(50);
     ids.clear();
     for (const Product& p : c->products())
