@@ -266,7 +266,7 @@ QFuture<void> CatalogProvider::syncStockSilently()
                        outcome.warehouses = cached;
                    outcome.success = true;
                } catch (const std::exception& error) {
-                   kDebug("CatalogProvider") << "Silent stock sync error: " << error.what();
+                   kDebug("CatalogProvider") << QStringLiteral("Silent stock sync error: ") + QString::fromUtf8(error.what());
                }
                return outcome;
            })
