@@ -2,6 +2,7 @@
 
 #include "providers/catalog_provider.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -151,7 +152,7 @@ QFuture<void> CatalogProvider::loadCatalog(bool silent)
     const QList<DolibarrWarehouse> cached = cachedWarehousesOf(_settings);
     QPointer<CatalogProvider> self(this);
     return QtConcurrent::run([database, cached] { return readSnapshot<Snapshot>(*database, cached); })
-        .then(this, [self, silent](const Snapshot& snapshot) {
+        .then(QCoreApplication::instance(), [self, silent](const Snapshot& snapshot) {
             if (!self)
                 return;
             self->applySnapshot(snapshot);
@@ -211,7 +212,7 @@ QFuture<void> CatalogProvider::refreshFromDolibarr(bool silent, bool includeSupp
                }
                return outcome;
            })
-        .then(this, [self, silent](const Outcome& outcome) {
+        .then(QCoreApplication::instance(), [self, silent](const Outcome& outcome) {
             if (!self)
                 return;
             if (outcome.success) {
@@ -262,7 +263,7 @@ QFuture<void> CatalogProvider::triggerAutoFetchMissingImages(const std::optional
                }
                return found;
            })
-        .then(this, [self](const QList<std::pair<qint64, QString>>& found) {
+        .then(QCoreApplication::instance(), [self](const QList<std::pair<qint64, QString>>& found) {
             if (!self)
                 return;
             self->_imageFetchRunning = false;

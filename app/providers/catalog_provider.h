@@ -30,7 +30,9 @@ class SettingsProvider;
 //
 // Lives on the UI thread. Getters return values (the lists are implicitly shared, so reading
 // them is cheap). Database reads of the loads and the live-stock pulse and every ERP call run
-// on worker threads; their results come back by value and are applied on the event loop.
+// on worker threads; their results come back by value and are applied on the event loop. The
+// continuations hang on the application object, not on the holder, so a holder destroyed while
+// a worker runs only drops the late result.
 class CatalogProvider : public QObject {
     Q_OBJECT
 

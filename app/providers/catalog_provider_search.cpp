@@ -2,6 +2,7 @@
 
 #include "providers/catalog_provider.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -232,7 +233,7 @@ QFuture<std::optional<Product>> CatalogProvider::findByBarcodeOrRef(const QStrin
                }
                return std::nullopt;
            })
-        .then(this, [self](const Result& product) {
+        .then(QCoreApplication::instance(), [self](const Result& product) {
             if (self && product)
                 self->appendProductIfNew(*product);
             return product;

@@ -3,6 +3,7 @@
 #include "providers/catalog_provider.h"
 
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -270,7 +271,7 @@ QFuture<void> CatalogProvider::syncStockSilently()
                }
                return outcome;
            })
-        .then(this, [self](const Outcome& outcome) {
+        .then(QCoreApplication::instance(), [self](const Outcome& outcome) {
             if (!self)
                 return;
             if (outcome.success) {
@@ -345,7 +346,7 @@ void CatalogProvider::applyRealtimeStockEvent(const QVariantMap& event)
         const qint64 id = *change->productId;
         QPointer<CatalogProvider> self(this);
         QtConcurrent::run([erp, id] { return erp->fetchSingleProduct(id); })
-            .then(this, [self](const std::optional<Product>& product) {
+            .then(QCoreApplication::instance(), [self](const std::optional<Product>& product) {
                 if (self && product) {
                     const StockChange figures = productChange(*product);
                     self->updateProductStockInstantly(figures.productId, figures.ref, figures.newStock, figures.priceTtc,
@@ -411,7 +412,7 @@ QFuture<void> CatalogProvider::quickLiveStockPulse()
                }
                return outcome;
            })
-        .then(this, [self](const PulseOutcome& outcome) {
+        .then(QCoreApplication::instance(), [self](const PulseOutcome& outcome) {
             if (self)
                 self->applyPulseOutcome(outcome);
         });

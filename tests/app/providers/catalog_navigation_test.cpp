@@ -194,6 +194,7 @@ TEST_F(CatalogFixture, FollowsTheDatabaseStreams)
     auto c = catalog(false);
     ASSERT_TRUE(settle(c->loadCatalog()));
     ASSERT_EQ(c->products().size(), 3);
+    drainEvents(200); // the reload announced by the store above runs first
 
     QSignalSpy changed(c.get(), &CatalogProvider::changed);
     emit database->onProductIdRemapped({42, -5});
