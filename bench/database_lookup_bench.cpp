@@ -74,6 +74,25 @@ void BM_BareBarcodeQuery(benchmark::State& state)
 }
 BENCHMARK(BM_BareBarcodeQuery)->Unit(benchmark::kMicrosecond);
 
+// The lookup's own statement run directly, with the two candidate forms of a 12-digit code.
+void BM_BareLookupStatement(benchmark::State& state)
+{
+    PosDatabase db(catalogue().path);
+    SqliteConnection& conn = db.database();
+    qint64 i = 100;
+    for (auto _ : state) {
+        const QString code = codeOf(i);
+        const QVariantList args { code, QLatin1Char('0') + code, code, QLatin1Char('0') + code };
+        const QList<QVariantMap> rows = conn.query(
+            QStringLiteral("SELECT * FROM products WHERE LOWER(TRIM(barcode)) IN (?, ?) OR LOWER(TRIM(ref)) IN (?, ?) LIMIT 1"), args);
+        if (rows.isEmpty())
+            state.SkipWithError("not found");
+        benchmark::DoNotOptimize(rows);
+        i = 100 + (i + 7919) % (kProducts - 100);
+    }
+}
+BENCHMARK(BM_BareLookupStatement)->Unit(benchmark::kMicrosecond);
+
 void BM_NameSearch(benchmark::State& state)
 {
     PosDatabase db(catalogue().path);

@@ -275,7 +275,8 @@ QStringList EanBarcodeHelper::getBarcodeCandidates(const QString& input)
             result.append(candidate);
     };
     QString compact = trimmed;
-    compact.remove(QRegularExpression(QStringLiteral("\\s")));
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s"));
+    compact.remove(whiteSpace);
     add(trimmed);
     add(compact);
     add(decodeAzertyBarcode(trimmed));
