@@ -185,9 +185,17 @@ public:
     std::map<std::string, double> cpuTime;
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // The best of the repetitions: the machine's other work only ever adds time.
         for (const Run& run : runs) {
-            realTime[run.benchmark_name()] = run.GetAdjustedRealTime();
-            cpuTime[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double real = run.GetAdjustedRealTime();
+            const double cpu = run.GetAdjustedCPUTime();
+            if (!realTime.count(name) || real < realTime[name])
+                realTime[name] = real;
+            if (!cpuTime.count(name) || cpu < cpuTime[name])
+                cpuTime[name] = cpu;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -195,8 +203,8 @@ public:
 
 } // namespace
 
-BENCHMARK(BM_RawFloor)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_SaleWrite)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_RawFloor)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(6);
+BENCHMARK(BM_SaleWrite)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(6);
 
 int main(int argc, char** argv)
 {
@@ -204,12 +212,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string floorName = "BM_RawFloor/min_time:2.000";
-    const std::string writeName = "BM_SaleWrite/min_time:2.000";
+    const std::string floorName = "BM_RawFloor";
+    const std::string writeName = "BM_SaleWrite";
     const double floor = reporter.realTime[floorName];
     const double write = reporter.realTime[writeName];
     if (floor > 0 && write > 0)
-        std::printf("10-line sale write: %.1f us, raw floor %.1f us, ratio %.2fx (aim: within 1.5x); CPU time ratio %.2fx\n", write, floor,
+        std::printf("10-line sale write: %.1f us, raw floor %.1f us (best of 6 runs each), ratio %.2fx (aim: within 1.5x); CPU time ratio %.2fx\n", write, floor,
             write / floor, reporter.cpuTime[writeName] / reporter.cpuTime[floorName]);
     benchmark::Shutdown();
     return 0;

@@ -7,93 +7,61 @@ namespace {
 struct Row {
     std::initializer_list<const char*> words;
     const char* icon;
+    bool outlined = false;
 };
 
-// Substring tests on the trimmed, lower-cased name; the first row wins. Words are chosen so
-// that they do not occur inside common names of other rows ("eau" is in "gâteau" and
-// "bureau", "sav" in "savon", "thé" in "esthétique"), which is why such short words are left out.
+// Substring tests on the trimmed, lower-cased name (accents kept); the first row wins.
 const Row kRows[] = {
-    // phones
-    {{"smartphone", "téléphone", "telephone", "téléphonie", "telephonie", "iphone", "gsm"}, "smartphone"},
-    // computers and tablets
-    {{"ordinateur", "laptop", "informatique", "tablette", "ipad", "computer", "pc portable"}, "laptop"},
-    // audio
-    {{"audio", "casque", "écouteur", "ecouteur", "enceinte", "haut-parleur"}, "headphones"},
-    // gaming
-    {{"gaming", "console", "jeux vidéo", "jeu vidéo", "jeux video", "ps5", "xbox", "nintendo", "manette"},
-     "sports_esports"},
-    // watches and connected objects
-    {{"montre", "watch", "connecté", "objet connect"}, "watch"},
-    // optics
-    {{"optique", "lunette", "lentille"}, "visibility"},
-    // photo and video
-    {{"photo", "vidéo", "video", "caméra", "camera"}, "photo_camera"},
-    // network and home automation
-    {{"réseau", "reseau", "wifi", "routeur", "domotique", "smart home"}, "router"},
-    // storage
-    {{"stockage", "ssd", "usb", "mémoire", "memoire", "carte sd", "disque dur"}, "sd_storage"},
-    // energy and chargers
-    {{"énergie", "energie", "solaire", "chargeur", "powerbank", "power bank", "batterie externe"}, "bolt"},
-    // car accessories and bodywork
-    {{"accessoire auto", "accessoires auto", "carrosserie", "voiture", "jante", "tuning"}, "directions_car"},
-    // service and repair
-    {{"service", "réparation", "reparation", "atelier", "dépannage", "depannage", "main d'"}, "build_circle"},
-    // accessories and consumables
-    {{"accessoire", "câble", "cable", "coque", "consommable", "cartouche", "encre"}, "cable"},
-    // auto parts: brakes
-    {{"frein", "plaquette"}, "car_repair"},
-    // filters
-    {{"filtre", "filtration"}, "filter_alt"},
-    // oils
-    {{"huile", "lubrifiant", "vidange"}, "oil_barrel"},
-    // suspension and steering
-    {{"suspension", "amortisseur", "direction", "rotule", "pneu"}, "tire_repair"},
-    // clutch and transmission
-    {{"embrayage", "transmission", "boîte de vitesse", "boite de vitesse", "cardan"}, "settings"},
-    // timing
-    {{"distribution", "courroie"}, "schedule"},
-    // cooling
-    {{"refroidissement", "radiateur", "climatisation", "thermostat"}, "ac_unit"},
-    // battery and ignition
-    {{"batterie", "allumage", "bougie", "démarreur", "demarreur", "alternateur"}, "battery_charging_full"},
-    // exhaust
-    {{"échappement", "echappement", "catalyseur"}, "air"},
-    // lighting and sensors
-    {{"éclairage", "eclairage", "phare", "ampoule", "capteur", "sonde"}, "lightbulb"},
-    // engine and turbo
-    {{"moteur", "turbo", "injection"}, "engineering"},
-    // coffee
-    {{"café", "cafe", "coffee", "espresso", "infusion"}, "local_cafe"},
-    // burgers and snacks
-    {{"burger", "sandwich", "snack", "frite", "fast"}, "lunch_dining"},
-    // pizza
+    {{"smartphone", "téléphone", "telephone", "mobile", "gsm", "iphone", "samsung"}, "smartphone"},
+    {{"tablette", "pc", "ordinateur", "laptop", "informatique", "macbook"}, "laptop"},
+    {{"audio", "casque", "écouteur", "ecouteur", "enceinte", "son", "micro"}, "headphones"},
+    {{"gaming", "console", "jeu", "manette", "playstation", "xbox"}, "sports_esports"},
+    {{"montre", "watch", "bracelet", "objet", "connecté", "connecte"}, "watch"},
+    {{"optique", "lunett", "verre", "tremp"}, "visibility", true},
+    {{"photo", "vidéo", "video", "caméra", "camera", "appareil"}, "photo_camera"},
+    {{"réseau", "reseau", "wifi", "smart home", "routeur", "domotique"}, "router"},
+    {{"stockage", "périphérique", "peripherique", "disque", "ssd", "usb", "mémoire", "memoire"}, "storage"},
+    {{"énergie", "energie", "solaire", "power", "chargeur", "câble", "cable"}, "bolt"},
+    {{"support", "voiture", "auto", "carrosserie", "vitrage"}, "directions_car"},
+    {{"service", "sav", "réparation", "reparation", "maintenance"}, "build_circle", true},
+    {{"accessoire", "coque", "étui", "etui", "outillage", "consommable"}, "devices_other"},
+    {{"frein"}, "album", true},
+    {{"filtr"}, "filter_alt", true},
+    {{"huile", "lubrifiant"}, "oil_barrel", true},
+    {{"suspension", "direction"}, "settings_input_component", true},
+    {{"embrayage", "transmission"}, "settings_suggest", true},
+    {{"distribution", "courroie"}, "sync"},
+    {{"refroidissement", "thermique"}, "ac_unit"},
+    {{"batterie", "démarrage", "allumage"}, "battery_charging_full"},
+    {{"échappement", "dépollution"}, "air"},
+    {{"éclairage", "capteur"}, "lightbulb", true},
+    {{"moteur", "turbo"}, "speed"},
+    {{"café", "cafe", "coffee", "thé"}, "local_cafe"},
+    {{"burger", "sandwich", "snack"}, "lunch_dining"},
     {{"pizza"}, "local_pizza"},
-    // tacos and kebabs
-    {{"taco", "kebab", "shawarma", "wrap", "panini"}, "kebab_dining"},
-    // drinks
-    {{"boisson", "soda", "jus", "drink", "cocktail", "bière", "biere", "eau min"}, "local_bar"},
-    // desserts and bakery
-    {{"dessert", "gâteau", "gateau", "pâtisserie", "patisserie", "boulangerie", "viennoiserie", "glace"}, "cake"},
-    // salads and groceries
-    {{"salade", "épicerie", "epicerie", "fruit", "légume", "legume"}, "shopping_basket"},
-    // dishes
-    {{"plat", "repas", "tajine", "couscous"}, "restaurant"},
-    // grills and menus
-    {{"grill", "viande", "brochette", "menu", "formule"}, "outdoor_grill"},
-    // clothing
-    {{"vêtement", "vetement", "textile", "t-shirt", "tee-shirt", "pantalon", "chemise", "habillement"}, "checkroom"},
-    // beauty
-    {{"beauté", "beaute", "cosmétique", "cosmetique", "parfum", "maquillage", "coiffure"}, "spa"},
-    // health
-    {{"santé", "sante", "pharmacie", "médical", "medical", "hygiène", "hygiene"}, "local_pharmacy"},
-    // home and furniture
-    {{"maison", "meuble", "mobilier", "décoration", "decoration", "électroménager", "electromenager", "literie"},
-     "chair"},
-    // stationery
-    {{"papeterie", "fourniture", "cahier", "stylo", "librairie"}, "edit_note"},
-    // sport
-    {{"sport", "fitness", "football", "musculation", "vélo", "velo"}, "fitness_center"},
+    {{"taco", "wrap", "kebab"}, "kebab_dining"},
+    {{"boisson", "jus", "soda", "eau"}, "local_bar"},
+    {{"dessert", "glace", "pâtiss", "boulangerie"}, "bakery_dining"},
+    {{"salade", "fruit", "légume", "épicerie"}, "eco"},
+    {{"plat", "grill", "viande", "menu"}, "restaurant"},
+    {{"vêtement", "vetement", "mode", "textile"}, "checkroom"},
+    {{"beauté", "beaute", "parfum", "cosmétique"}, "spa", true},
+    {{"santé", "sante", "pharma", "médical"}, "medical_services", true},
+    {{"maison", "déco", "meuble"}, "chair", true},
+    {{"papeterie", "livre", "bureau"}, "menu_book"},
+    {{"sport", "fitness"}, "fitness_center"},
 };
+
+// "son" and "eau" are parts of other rows' words; there they do not count.
+const char* const kMaskedWords[] = {"boisson", "maison", "beauté", "beaute", "bureau"};
+
+bool containsWord(const QString& name, const QString& masked, const char* word)
+{
+    const QString w = QString::fromUtf8(word);
+    if (w == QLatin1String("son") || w == QLatin1String("eau"))
+        return masked.contains(w);
+    return name.contains(w);
+}
 
 } // namespace
 
@@ -103,9 +71,12 @@ IconGlyph AppTheme::categoryIconFor(const QString& categoryName)
     if (lower.isEmpty() || lower == QLatin1String("tous") || lower == QLatin1String("all")
         || lower == QLatin1String("tout"))
         return MaterialIcons::named(QStringLiteral("grid_view"));
+    QString masked = lower;
+    for (const char* word : kMaskedWords)
+        masked.replace(QString::fromUtf8(word), QStringLiteral(" "));
     for (const Row& row : kRows)
         for (const char* word : row.words)
-            if (lower.contains(QString::fromUtf8(word)))
-                return MaterialIcons::named(QString::fromLatin1(row.icon));
-    return MaterialIcons::named(QStringLiteral("inventory_2"));
+            if (containsWord(lower, masked, word))
+                return MaterialIcons::named(QString::fromLatin1(row.icon), row.outlined);
+    return MaterialIcons::named(QStringLiteral("inventory_2"), true);
 }

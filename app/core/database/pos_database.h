@@ -22,25 +22,26 @@
 #include "core/database/hot_standby_import_result.h"
 #include "core/database/integrity_check_result.h"
 #include "core/database/pending_stock_deltas.h"
+#include "core/database/pos_database_hospitality_types.h"
 #include "core/database/pin_lockout_status.h"
 #include "core/database/product_id_remap.h"
 #include "core/database/refund_request.h"
 #include "core/database/sale_write_options.h"
 #include "core/database/sqlite_connection.h"
+#include "core/services/fiscal_hash_chain.h"
 #include "core/database/stock_movement_row.h"
 #include "models/audit_log_entry.h"
-#include "core/services/fiscal_hash_chain.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/pos_category.h"
 #include "models/pos_user.h"
 #include "models/product.h"
-#include "models/product_lot.h"
-#include "models/product_return.h"
-#include "models/purchase_order.h"
 #include "models/sale_order.h"
 #include "models/shift.h"
 #include "models/store_voucher.h"
+#include "models/product_lot.h"
+#include "models/product_return.h"
+#include "models/purchase_order.h"
 #include "models/supplier.h"
 
 class DatabaseSettings;
@@ -176,6 +177,7 @@ public:
 
     // ----- schema ---------------------------------------------------------------------------
     void _createDB(SqliteConnection& handle);
+    void _createSecondaryTablesIfNotExists(SqliteConnection& handle);
     void _createCategoriesTableIfNotExists(SqliteConnection& handle);
     void _createUsersTableIfNotExists(SqliteConnection& handle);
     void _createStockMovementsTableIfNotExists(SqliteConnection& handle);
@@ -241,6 +243,286 @@ public:
     void upsertCustomers(const QList<Customer>& customers);
     void upsertSuppliers(const QList<Supplier>& suppliers);
 
+
+    // ==================================================================================    // Sales, fiscal journal and shifts (pos_database_sales*.cpp, _fiscal, _shifts, _stock_sale)
+    // =========================================================================================
+
+    // ----- fiscal numbering and hash chains ---------------------------------------------------
+    // The next document number P-S-Y-NNNNNN of a counter per prefix, station and year; drawn in
+    // a transaction of its own and committed at once (numbers may have gaps, never repeat).
+    QString nextMonotonicFiscalRef(const QString& prefix, const std::optional<QString>& stationCode = std::nullopt);
+    QString _nextMonotonicFiscalRefInTxn(SqliteConnection& txn, const QString& prefix,
+        const std::optional<QString>& stationCode = std::nullopt);
+    // Seals a local shift written closed: sets end_time (and the record's end time when it had
+    // none), prev_fiscal_hash, fiscal_hash and the seal order in `row`. A shift is sealed once.
+    void _sealClosedShiftInTxn(SqliteConnection& txn, Shift& shift, QVariantMap& row);
+    // Walks both chains from their first link to their last (sales by insertion order, shifts by
+    // seal order) and lists the records whose link does not match.
+    FiscalHashChain::Report verifyFiscalHashChain();
+
+    // ----- sale write -----------------------------------------------------------------------------
+    // Stores one sale with all its effects in one transaction, or nothing. Returns false, writing
+    // nothing, when a sale with that id is already stored. Throws the refusals of
+    // sale_exceptions.h (French what()) and database errors; nothing is then written.
+    bool insertSaleAtomic(const SaleOrder& order, bool attachToOpenShift, const SaleWriteOptions& options = {});
+    // The body of the sale write inside the caller's transaction; fires no stream.
+    // `options.allowExpiredLots` and `options.enforcePositiveStock` are ignored in favour of the
+    // two explicit flags.
+    SaleInsertOutcome _insertSaleInTxn(SqliteConnection& txn, const SaleOrder& order, bool allowExpiredLots,
+        bool attachToOpenShift, bool enforcePositiveStock, const SaleWriteOptions& options = {});
+    // A sale stored without a shift (exchange and kiosk tickets); see insertSaleAtomic.
+    bool insertSale(const SaleOrder& order);
+    // Adds cash and card takings to the active local shift, when one is open.
+    void recordSaleInShift(double cashAmount, double cardAmount);
+
+    // ----- stock of a sale --------------------------------------------------------------------
+    double _syncParentStockFromVariantsInTxn(SqliteConnection& txn, qint64 parentProductId,
+        std::optional<qint64> warehouseId = std::nullopt, const QString& nowIso = QString());
+    // Throws SerialAlreadySoldError.
+    void markSerialsSoldInTxn(SqliteConnection& txn, std::optional<qint64> customerId, qint64 productId, const QString& saleId,
+        const QStringList& serialNumbers, const QString& soldAtIso);
+    static QList<qint64> _extractComboComponentIds(const std::optional<QString>& note);
+    bool isSerialAlreadySold(const QString& serialNumber);
+    // Lots only; the caller lowers the product's own stock. Throws ExpiredLotException and
+    // InsufficientStockException.
+    void _deductLotsFefoInTxn(SqliteConnection& txn, bool allowExpiredLots, std::optional<qint64> lotId, qint64 productId,
+        const QString& productLabel, double quantity, bool enforcePositiveStock, qint64 warehouseId);
+    // True when the product has a recipe with ingredient rows (its own stock stays untouched).
+    bool _deductBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
+        const QString& productLabel, double quantity, const QString& saleCreatedAtIso, const QString& localRef,
+        bool enforcePositiveStock, qint64 warehouseId);
+
+    // ----- reading sales and synchronisation states ------------------------------------------
+    // Rows back to tickets. Only the products that the lines name are read. A row whose
+    // items_json or a line of it cannot be read is returned with placeholder lines and its id
+    // added to `unreadableSaleIds`; it never makes the whole read fail.
+    QList<SaleOrder> _parseSalesRows(const QList<QVariantMap>& rows, QStringList* unreadableSaleIds = nullptr);
+    std::optional<SaleOrder> getSaleByRefOrBarcode(const QString& input);
+    static bool looksLikeTicketScan(const QString& text);
+    QList<SaleOrder> getRecentSales(int limit);
+    QList<SaleOrder> getSalesHistory();
+    QList<SaleOrder> searchSalesIncludingImei(const QString& query);
+    QList<SaleOrder> getSalesByCustomer(qint64 customerId, const QString& customerName,
+        const std::optional<QDateTime>& startDate = std::nullopt, const std::optional<QDateTime>& endDate = std::nullopt);
+    void markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef);
+    void recordSaleSyncError(const QString& saleId, const QString& message);
+    QList<SaleOrder> getPendingSales();
+    void markSaleDelegatedToMaster(const QString& saleId);
+    QList<SaleOrder> getPendingMasterRelaySales();
+
+    // ----- refunds -------------------------------------------------------------------------------
+    // The refund ticket "AV-" + ticket ref (then "-R2", "-R3", ...) with its return records,
+    // serial states, restock, customer credit and drawer effect, in one transaction.
+    SaleOrder createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
+        const QString& reason, const QString& refundMethod, const QString& cashierName, bool restockByDefault,
+        const RefundChoices& choices = {});
+    QList<SaleOrder> getRefundsForOriginalRef(const QString& originalRef);
+
+    // ----- cancellation ----------------------------------------------------------------------------
+    // Cancels a ticket: its fiscal row stays, marked cancelled (cancelled_at, sync_status
+    // "cancelled"), and every effect (stock, serials, combo components, credit, vouchers,
+    // points, shift takings, kitchen order) is reversed in one transaction; a failure rolls all
+    // of it back and reaches the caller. False when no ticket has that id or it is cancelled.
+    bool deleteSale(const QString& saleId, bool restoreStock);
+    bool _restoreBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
+        const QString& productLabel, double quantity, const QString& saleRef, qint64 warehouseId);
+
+    // ----- store vouchers and loyalty points --------------------------------------------------
+    StoreVoucher createStoreVoucher(double amount, const QString& createdBy, qint64 customerId, const std::optional<QString>& customerName,
+        const QString& notes, const std::optional<QString>& sourceSaleRef);
+    std::optional<StoreVoucher> getStoreVoucherByCode(const QString& code);
+    // Read and write in one transaction.
+    std::optional<StoreVoucher> redeemStoreVoucher(const QString& code, const QString& saleId, double amount);
+    double adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
+        const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes);
+
+    // ----- parked tickets ---------------------------------------------------------------------
+    void parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
+        const std::optional<QString>& note, const std::optional<QString>& stationCode = std::nullopt,
+        const std::optional<QString>& stationName = std::nullopt, const std::optional<QString>& cashierName = std::nullopt);
+    // Throws RecordFormatError when customer_id is present but not a number.
+    void upsertParkedOrderRaw(const QVariantMap& row);
+    QList<QVariantMap> getParkedOrders();
+    // Every line comes back; a line whose article is gone gets a placeholder product.
+    // Throws RecordFormatError when the text is not a JSON array.
+    QList<CartItem> parseParkedItems(const QString& itemsJson);
+    // The row taken by exactly one caller, or none.
+    std::optional<QVariantMap> claimParkedOrder(const QString& id);
+    void deleteParkedOrder(const QString& id);
+
+    // ----- tickets of other stations and idempotency keys ------------------------------------
+    // Stored once per id; a refund ticket goes through the refund path (restock, no fiscal link).
+    RemoteSaleResult insertRemoteSaleFromLane(const SaleOrder& order, bool pushToErp);
+    // The answer is bound to the key, the calling device and the route.
+    void saveIdempotentResponse(const QString& key, const QString& responseJson, const QString& deviceId, const QString& route);
+    std::optional<QString> getIdempotentResponse(const QString& key, const QString& deviceId, const QString& route);
+
+    // ----- customer credit settlement -------------------------------------------------------------
+    void settleCustomerCredit(qint64 customerId, double amount, PaymentMethodType method, const QString& reference, bool allSynced,
+        const QSet<qint64>& syncedInvoiceIds);
+    static QString _normalizeSettlementTender(const QString& method);
+
+    // ----- shifts -------------------------------------------------------------------------------
+    void insertShift(const Shift& shift);
+    void updateShift(const Shift& shift);
+    void reconcileStaleShifts(const std::optional<QString>& activeShiftId = std::nullopt, bool onlyPastDays = false);
+    static QDateTime businessDayStartFor(const QDateTime& time, int cutoffHour);
+    std::optional<Shift> completePendingShiftReconciliation(const QString& shiftId, double countedCash);
+    void forceCloseShift(const QString& shiftId);
+    void upsertRemoteShift(const Shift& shift);
+    std::optional<Shift> getActiveShift();
+    QList<Shift> getPendingReconciliationShifts();
+    QList<Shift> getAllShifts(int limit, bool includeRemote = false);
+    std::optional<Shift> getShiftById(const QString& shiftId);
+    void notifyShiftUpdated();
+
+    // ----- cash movements and shift totals ----------------------------------------------------
+    void recordCashMovement(const QString& cashierName, const QString& reason, const QString& shiftId, const QString& type,
+        double amount);
+    void recordShiftCashDelta(const QString& shiftId, double cashInDelta = 0, double cashOutDelta = 0);
+    // Journal row and drawer total together, in one transaction.
+    void addCashMovement(const QString& shiftId, const QString& type, double amount, const QString& reason,
+        const QString& cashierName);
+    void recordCardRefundInShift(double amount);
+    QList<QVariantMap> getCashMovements(const QString& shiftId);
+
+signals:
+    void onShiftUpdated();
+
+public:
+    // ===== end of sales, fiscal journal and shifts ============================================
+    // ======================================================================================
+    // Hospitality: open tabs, floors and tables, kitchen orders (and the areas that follow).
+    // Every write fires its change signal after the commit, delivered queued; writes that other
+    // stations must see are also handed to LanMeshService unless they came from it (fromMesh).
+    // ======================================================================================
+
+    // The clock of the hospitality writes (seated times, prepared times, tab times); tests set
+    // a fixed one. An empty function restores the system clock.
+    void setHospitalityClock(std::function<QDateTime()> clock);
+
+    // ----- open tabs ----------------------------------------------------------------------
+    // Stores a ticket given as a row map (any subset of the open_order_tabs columns). Throws
+    // RecordFormatError when a numeric key holds text, before anything is written.
+    void saveOpenOrderTab(const QVariantMap& row, bool fromMesh = false);
+    // The compare-and-swap save of a table's check, in one transaction. On a version conflict
+    // the stored check's kitchen-sent lines, and its unsent lines the request does not know
+    // of, are carried into the given ones: nothing another writer added is lost.
+    OpenTabCasResult saveOpenOrderTabWithCas(const OpenTabCasRequest& request);
+    QList<QVariantMap> getOpenOrderTabs();
+    std::optional<QVariantMap> getOpenOrderTabForTable(const QString& tableId);
+    std::optional<QVariantMap> getOpenOrderTabByCallNumber(const QString& callNumber);
+    void deleteOpenOrderTab(const QString& id, bool fromMesh = false);
+    void deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh = false);
+    void notifyOpenTabsUpdated();
+    // Never throws: malformed text gives no lines, a malformed line ends the list there.
+    static QList<CartItem> _parseCartItemsJsonWithFallback(const QString& itemsJson, const QHash<qint64, Product>& products);
+
+    // ----- floors and tables ----------------------------------------------------------------
+    QList<Floor> getFloors(bool activeOnly = false);
+    std::optional<Floor> getFloor(const QString& id);
+    QList<RestaurantTable> getTables(const std::optional<QString>& floorId = std::nullopt);
+    std::optional<RestaurantTable> getTable(const QString& id);
+    void saveTable(const RestaurantTable& table);
+    void saveFloor(const Floor& floor);
+    void deleteTable(const QString& id);
+    void deleteFloor(const QString& id);
+    void updateTableStatus(const QString& tableId, TableStatus status, const TableStatusChange& change = {});
+    void clearTable(const QString& tableId, bool cancelActiveKitchenOrders = true);
+    int assignWaiterToTables(const QStringList& tableIds, std::optional<qint64> waiterId, const std::optional<QString>& waiterName);
+    void notifyRestaurantUpdated();
+    // Queued: reads and sends what is stored when it runs; failures are logged only.
+    void _broadcastTablesToMesh();
+
+    // ----- kitchen orders -------------------------------------------------------------------
+    // Oldest first. With activeOnly, only what a kitchen screen shows (live orders and
+    // unacknowledged void notices), read in two bounded queries.
+    QList<KitchenOrder> getKitchenOrders(bool activeOnly);
+    std::optional<KitchenOrder> getKitchenOrder(const QString& id);
+    static void _sortKitchenItemsByCulinaryCourse(std::vector<KitchenOrderItem>& items);
+    void saveKitchenOrder(const KitchenOrder& order, bool fromMesh = false);
+    void updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh = false);
+    void updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh = false);
+    void recallKitchenOrder(const QString& orderId);
+    void deleteKitchenOrder(const QString& orderId);
+    void cancelKitchenOrdersForTable(const QString& tableId, const QString& reason);
+    int cancelActiveKitchenOrdersForTable(const QString& tableId);
+    int cancelActiveKitchenOrdersForOrderNumber(const QString& number);
+    int markKitchenOrdersPaidForTable(const QString& tableId, std::optional<qint64> dailyCallNumber, const QString& saleId);
+    int markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId);
+    void notifyKdsUpdated();
+    // Served orders that are not void notices: those of `ids` and the `newestLimit` newest,
+    // each once (a bounded read for the kitchen display's recently served list).
+    QList<KitchenOrder> getServedKitchenOrders(const QStringList& ids, int newestLimit);
+
+    // ----- modifiers, pricing rules, combos, sold-out ---------------------------------------
+    // Without a product id and category, every group in table order; with them, the groups
+    // that apply to the product, listing it first, then by category, then the global ones.
+    QList<ModifierGroup> getModifierGroups(std::optional<qint64> productId = std::nullopt, const QString& category = QString());
+    void saveModifierGroup(const ModifierGroup& group);
+    void deleteModifierGroup(const QString& groupId);
+    // Queued; failures are logged only.
+    void _broadcastModifiersToMesh();
+    QList<PricingRule> getPricingRules(bool onlyActive = false);
+    QList<PricingRule> getActivePricingRulesAt(const QDateTime& moment);
+    void savePricingRule(const PricingRule& rule);
+    void deletePricingRule(const QString& ruleId);
+    QList<ComboMenu> getComboMenus(bool onlyActive = false);
+    void saveComboMenu(const ComboMenu& combo);
+    void deleteComboMenu(const QString& comboId);
+    void notifyPromotionsUpdated();
+    void setProduct86(qint64 productId, bool is86);
+    void notifyProduct86Updated(qint64 productId, bool is86);
+
+    // ----- print jobs and void journal -------------------------------------------------------
+    // The oldest 100 outstanding jobs (pending, retrying, failed).
+    QList<PrintJob> getPendingOrFailedPrintJobs();
+    void upsertPrintJob(const PrintJob& job);
+    void updatePrintJobStatus(const QString& jobId, const QString& status, std::optional<qint64> retryCount = std::nullopt,
+        const std::optional<QString>& lastError = std::nullopt, const std::optional<QString>& targetPrinter = std::nullopt);
+    void deletePrintJob(const QString& jobId);
+    void notifyPrintQueueUpdated();
+    void logHospitalityVoid(const HospitalityVoid& entry);
+    // Both bounds included, newest first, at most 500 rows.
+    QList<QVariantMap> getHospitalityVoidLogs(const QDateTime& periodStart, const QDateTime& periodEnd);
+
+    // ----- leisure-table sessions -------------------------------------------------------------
+    // The two reads never throw: a failed read gives no session (and is logged).
+    QList<BilliardSession> getOpenBilliardSessions();
+    std::optional<BilliardSession> getOpenBilliardSessionForTable(const QString& tableId);
+    void saveBilliardSession(const BilliardSession& session, bool notify = true);
+    void notifyBilliardUpdated();
+
+    // ----- table moves ----------------------------------------------------------------------
+    // Each is one transaction; false when a table does not exist. Transfer and merge throw
+    // TableMoveException (nothing written) for a table moved onto itself, a transfer onto a
+    // table whose check holds lines, and two running leisure sessions. A transfer takes the
+    // source's running leisure session along.
+    bool transferTable(const QString& fromTableId, const QString& toTableId);
+    bool mergeTables(const QString& sourceTableId, const QString& targetTableId);
+    bool transferTableOwner(const QString& tableId, bool alsoSection, std::optional<qint64> waiterId, const QString& waiterName);
+
+    // ----- restaurant snapshot --------------------------------------------------------------
+    void setHospitalitySettings(HospitalitySettings* settings);
+    // The shared restaurant state; the catalogue only with `withCatalog` (table events leave it out).
+    QVariantMap buildMeshSnapshot(bool withCatalog);
+    // Served or ready orders, newest first, at most 40.
+    QList<KitchenOrder> getRecentRecalledOrders();
+    // Writes what the snapshot carries in one transaction; the sections it lacks are left alone.
+    void applyMeshSnapshot(const QVariantMap& snapshot);
+
+signals:
+    // Hospitality change streams, emitted after the write committed, delivered queued.
+    void onOpenTabsUpdated();
+    void onRestaurantUpdated();
+    void onKdsUpdated();
+    void onPromotionsUpdated();
+    void onProduct86Updated(qint64 productId, bool is86);
+    void onPrintQueueUpdated();
+    void onBilliardUpdated();
+
+public:
+    // ===== end of hospitality =============================================================
     // ===== Catalog, stock, people, sync queue and maintenance ================================
     // ----- catalog queries and code lookup --------------------------------------------------
     // Search text is literal: "%", "_" and quotes typed by a cashier match themselves.
@@ -401,155 +683,6 @@ public:
     QList<QVariantMap> getCustomerVehicles(const std::optional<QString>& search = std::nullopt);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
-    // =========================================================================================
-    // Sales, fiscal journal and shifts (pos_database_sales*.cpp, _fiscal, _shifts, _stock_sale)
-    // =========================================================================================
-
-    // ----- fiscal numbering and hash chains ---------------------------------------------------
-    // The next document number P-S-Y-NNNNNN of a counter per prefix, station and year; drawn in
-    // a transaction of its own and committed at once (numbers may have gaps, never repeat).
-    QString nextMonotonicFiscalRef(const QString& prefix, const std::optional<QString>& stationCode = std::nullopt);
-    QString _nextMonotonicFiscalRefInTxn(SqliteConnection& txn, const QString& prefix,
-        const std::optional<QString>& stationCode = std::nullopt);
-    // Seals a local shift written closed: sets end_time (and the record's end time when it had
-    // none), prev_fiscal_hash, fiscal_hash and the seal order in `row`. A shift is sealed once.
-    void _sealClosedShiftInTxn(SqliteConnection& txn, Shift& shift, QVariantMap& row);
-    // Walks both chains from their first link to their last (sales by insertion order, shifts by
-    // seal order) and lists the records whose link does not match.
-    FiscalHashChain::Report verifyFiscalHashChain();
-
-    // ----- sale write -----------------------------------------------------------------------------
-    // Stores one sale with all its effects in one transaction, or nothing. Returns false, writing
-    // nothing, when a sale with that id is already stored. Throws the refusals of
-    // sale_exceptions.h (French what()) and database errors; nothing is then written.
-    bool insertSaleAtomic(const SaleOrder& order, bool attachToOpenShift, const SaleWriteOptions& options = {});
-    // The body of the sale write inside the caller's transaction; fires no stream.
-    // `options.allowExpiredLots` and `options.enforcePositiveStock` are ignored in favour of the
-    // two explicit flags.
-    SaleInsertOutcome _insertSaleInTxn(SqliteConnection& txn, const SaleOrder& order, bool allowExpiredLots,
-        bool attachToOpenShift, bool enforcePositiveStock, const SaleWriteOptions& options = {});
-    // A sale stored without a shift (exchange and kiosk tickets); see insertSaleAtomic.
-    bool insertSale(const SaleOrder& order);
-    // Adds cash and card takings to the active local shift, when one is open.
-    void recordSaleInShift(double cashAmount, double cardAmount);
-
-    // ----- stock of a sale --------------------------------------------------------------------
-    double _syncParentStockFromVariantsInTxn(SqliteConnection& txn, qint64 parentProductId,
-        std::optional<qint64> warehouseId = std::nullopt, const QString& nowIso = QString());
-    // Throws SerialAlreadySoldError.
-    void markSerialsSoldInTxn(SqliteConnection& txn, std::optional<qint64> customerId, qint64 productId, const QString& saleId,
-        const QStringList& serialNumbers, const QString& soldAtIso);
-    static QList<qint64> _extractComboComponentIds(const std::optional<QString>& note);
-    bool isSerialAlreadySold(const QString& serialNumber);
-    // Lots only; the caller lowers the product's own stock. Throws ExpiredLotException and
-    // InsufficientStockException.
-    void _deductLotsFefoInTxn(SqliteConnection& txn, bool allowExpiredLots, std::optional<qint64> lotId, qint64 productId,
-        const QString& productLabel, double quantity, bool enforcePositiveStock, qint64 warehouseId);
-    // True when the product has a recipe with ingredient rows (its own stock stays untouched).
-    bool _deductBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
-        const QString& productLabel, double quantity, const QString& saleCreatedAtIso, const QString& localRef,
-        bool enforcePositiveStock, qint64 warehouseId);
-
-    // ----- reading sales and synchronisation states ------------------------------------------
-    // Rows back to tickets. Only the products that the lines name are read. A row whose
-    // items_json or a line of it cannot be read is returned with placeholder lines and its id
-    // added to `unreadableSaleIds`; it never makes the whole read fail.
-    QList<SaleOrder> _parseSalesRows(const QList<QVariantMap>& rows, QStringList* unreadableSaleIds = nullptr);
-    std::optional<SaleOrder> getSaleByRefOrBarcode(const QString& input);
-    static bool looksLikeTicketScan(const QString& text);
-    QList<SaleOrder> getRecentSales(int limit);
-    QList<SaleOrder> getSalesHistory();
-    QList<SaleOrder> searchSalesIncludingImei(const QString& query);
-    QList<SaleOrder> getSalesByCustomer(qint64 customerId, const QString& customerName,
-        const std::optional<QDateTime>& startDate = std::nullopt, const std::optional<QDateTime>& endDate = std::nullopt);
-    void markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef);
-    void recordSaleSyncError(const QString& saleId, const QString& message);
-    QList<SaleOrder> getPendingSales();
-    void markSaleDelegatedToMaster(const QString& saleId);
-    QList<SaleOrder> getPendingMasterRelaySales();
-
-    // ----- refunds -------------------------------------------------------------------------------
-    // The refund ticket "AV-" + ticket ref (then "-R2", "-R3", ...) with its return records,
-    // serial states, restock, customer credit and drawer effect, in one transaction.
-    SaleOrder createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
-        const QString& reason, const QString& refundMethod, const QString& cashierName, bool restockByDefault,
-        const RefundChoices& choices = {});
-    QList<SaleOrder> getRefundsForOriginalRef(const QString& originalRef);
-
-    // ----- cancellation ----------------------------------------------------------------------------
-    // Cancels a ticket: its fiscal row stays, marked cancelled (cancelled_at, sync_status
-    // "cancelled"), and every effect (stock, serials, combo components, credit, vouchers,
-    // points, shift takings, kitchen order) is reversed in one transaction; a failure rolls all
-    // of it back and reaches the caller. False when no ticket has that id or it is cancelled.
-    bool deleteSale(const QString& saleId, bool restoreStock);
-    bool _restoreBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
-        const QString& productLabel, double quantity, const QString& saleRef, qint64 warehouseId);
-
-    // ----- store vouchers and loyalty points --------------------------------------------------
-    StoreVoucher createStoreVoucher(double amount, const QString& createdBy, qint64 customerId, const std::optional<QString>& customerName,
-        const QString& notes, const std::optional<QString>& sourceSaleRef);
-    std::optional<StoreVoucher> getStoreVoucherByCode(const QString& code);
-    // Read and write in one transaction.
-    std::optional<StoreVoucher> redeemStoreVoucher(const QString& code, const QString& saleId, double amount);
-    double adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
-        const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes);
-
-    // ----- parked tickets ---------------------------------------------------------------------
-    void parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
-        const std::optional<QString>& note, const std::optional<QString>& stationCode = std::nullopt,
-        const std::optional<QString>& stationName = std::nullopt, const std::optional<QString>& cashierName = std::nullopt);
-    // Throws RecordFormatError when customer_id is present but not a number.
-    void upsertParkedOrderRaw(const QVariantMap& row);
-    QList<QVariantMap> getParkedOrders();
-    // Every line comes back; a line whose article is gone gets a placeholder product.
-    // Throws RecordFormatError when the text is not a JSON array.
-    QList<CartItem> parseParkedItems(const QString& itemsJson);
-    // The row taken by exactly one caller, or none.
-    std::optional<QVariantMap> claimParkedOrder(const QString& id);
-    void deleteParkedOrder(const QString& id);
-
-    // ----- tickets of other stations and idempotency keys ------------------------------------
-    // Stored once per id; a refund ticket goes through the refund path (restock, no fiscal link).
-    RemoteSaleResult insertRemoteSaleFromLane(const SaleOrder& order, bool pushToErp);
-    // The answer is bound to the key, the calling device and the route.
-    void saveIdempotentResponse(const QString& key, const QString& responseJson, const QString& deviceId, const QString& route);
-    std::optional<QString> getIdempotentResponse(const QString& key, const QString& deviceId, const QString& route);
-
-    // ----- customer credit settlement -------------------------------------------------------------
-    void settleCustomerCredit(qint64 customerId, double amount, PaymentMethodType method, const QString& reference, bool allSynced,
-        const QSet<qint64>& syncedInvoiceIds);
-    static QString _normalizeSettlementTender(const QString& method);
-
-    // ----- shifts -------------------------------------------------------------------------------
-    void insertShift(const Shift& shift);
-    void updateShift(const Shift& shift);
-    void reconcileStaleShifts(const std::optional<QString>& activeShiftId = std::nullopt, bool onlyPastDays = false);
-    static QDateTime businessDayStartFor(const QDateTime& time, int cutoffHour);
-    std::optional<Shift> completePendingShiftReconciliation(const QString& shiftId, double countedCash);
-    void forceCloseShift(const QString& shiftId);
-    void upsertRemoteShift(const Shift& shift);
-    std::optional<Shift> getActiveShift();
-    QList<Shift> getPendingReconciliationShifts();
-    QList<Shift> getAllShifts(int limit, bool includeRemote = false);
-    std::optional<Shift> getShiftById(const QString& shiftId);
-    void notifyShiftUpdated();
-
-    // ----- cash movements and shift totals ----------------------------------------------------
-    void recordCashMovement(const QString& cashierName, const QString& reason, const QString& shiftId, const QString& type,
-        double amount);
-    void recordShiftCashDelta(const QString& shiftId, double cashInDelta = 0, double cashOutDelta = 0);
-    // Journal row and drawer total together, in one transaction.
-    void addCashMovement(const QString& shiftId, const QString& type, double amount, const QString& reason,
-        const QString& cashierName);
-    void recordCardRefundInShift(double amount);
-    QList<QVariantMap> getCashMovements(const QString& shiftId);
-
-signals:
-    void onShiftUpdated();
-
-public:
-    // ===== end of sales, fiscal journal and shifts ============================================
-
 signals:
     void onStockUpdated();
     void onProductIdRemapped(ProductIdRemap remap);
@@ -571,6 +704,32 @@ private:
     const SqliteConnection* _productionTablesReadyFor = nullptr;
     DatabaseSettings* _settings = nullptr;
 
+public:
+    // ----- backups and restore (pos_database_backup.cpp) -------------------------------------
+    // Copies and checks of the file: vacuumInto and runIntegrityCheck (maintenance, above).
+    // Replaces the active database file by a copy of `sourcePath` and opens it again, all under
+    // the database's own locks: running statements finish first, and nobody opens the file
+    // while it is being replaced. The old file stays in place when the copy fails. Throws
+    // when the copy or the reopen fails; after a failed reopen the database is closed and the
+    // next access opens the file again.
+    void replaceDatabaseFileForRestore(const QString& sourcePath);
+    // -------------------------------------------------------------------------------------------
+    // ===== hospitality (private) ==========================================================
+    QDateTime hospitalityNow() const;
+    void broadcastMeshEvent(const QString& eventName, const QVariant& payload);
+    std::vector<KitchenOrderItem> kitchenItemsOf(SqliteConnection& handle, const QString& orderId);
+    QStringList selectKitchenOrderIds(const QString& whereSql, const QVariantList& args);
+    int cancelKitchenOrderIds(const QString& whereSql, const QVariantList& args);
+    int markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId);
+
+    void sendSnapshotAfterMove();
+
+    // Its own lock: the clock is read inside transactions, which hold the connection's lock,
+    // while the state mutex is taken before the connection's lock when a file opens.
+    mutable QMutex _hospitalityMutex;
+    std::function<QDateTime()> _hospitalityClock;
+    HospitalitySettings* _hospitalitySettings = nullptr;
+    // ===== end of hospitality (private) ===================================================
     // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
     void _createCatalogLookupIndexes(SqliteConnection& handle);
     // Throws ProductRefTakenException when another product than `productId` holds `ref`.
@@ -585,6 +744,7 @@ private:
     bool _insertKnownColumns(SqliteConnection& handle, const QString& table, const QSet<QString>& columns, const QVariantMap& row);
     void _verifyHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
     void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
+
     // ===== sales, fiscal journal and shifts: private ============================================
 private:
     void _ensureSalesSchema(SqliteConnection& handle);
@@ -598,3 +758,4 @@ private:
     void _writeShiftRow(const Shift& shift, bool insert);
     void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
 };
+

@@ -54,7 +54,6 @@ void PosDatabase::_ensureSalesSchema(SqliteConnection& handle)
     };
     // A refund number is issued once: two refunds of one ticket never share "AV-...-R2".
     guarded("CREATE UNIQUE INDEX IF NOT EXISTS idx_sales_refund_ref ON sales(local_ref) WHERE local_ref LIKE 'AV-%'");
-    guarded("CREATE INDEX IF NOT EXISTS idx_sales_fiscal_hash ON sales(fiscal_hash)");
 }
 
 // ---------------------------------------------------------------------------------------------

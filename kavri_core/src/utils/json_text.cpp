@@ -12,9 +12,24 @@
 
 namespace {
 
+bool needsNoEscape(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == '"' || u == '\\' || c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 void writeString(QByteArray& out, const QString& text)
 {
     out.append('"');
+    if (needsNoEscape(text)) { // the common case: one conversion for the whole text
+        out.append(text.toUtf8());
+        out.append('"');
+        return;
+    }
     const int size = text.size();
     for (int i = 0; i < size; ++i) {
         const QChar c = text.at(i);

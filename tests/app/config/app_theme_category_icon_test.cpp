@@ -6,33 +6,21 @@
 TEST(AppThemeCategoryIcon, GeneralRows)
 {
     const struct { const char* category; const char* icon; } cases[] = {
+        {" Téléphones ", "smartphone"},
+        {"TOUS", "grid_view"},
         {"", "grid_view"},
-        {"  Tout ", "grid_view"},
-        {"ALL", "grid_view"},
-        {"Smartphones", "smartphone"},
-        {"Accessoires automobile", "directions_car"},
-        {"Tablettes", "laptop"},
-        {"Écouteurs", "headphones"},
-        {"Jeux vidéo", "sports_esports"},
-        {"Lunettes", "visibility"},
-        {"Plaquettes de frein", "car_repair"},
-        {"Filtres à huile", "filter_alt"},
-        {"Huiles moteur", "oil_barrel"},
-        {"Kits de distribution", "schedule"},
-        {"Bougies d'allumage", "battery_charging_full"},
+        {"Boissons", "local_bar"},          // "son" inside "boisson" is not audio
+        {"Maison & Déco", "chair"},         // nor inside "maison"
+        {"Beauté", "spa"},                  // "eau" inside "beauté" is not a drink
+        {"Fournitures de bureau", "menu_book"},
+        {"Son & Lumière", "headphones"},
+        {"Verre trempé", "visibility"},
+        {"Pièces moteur", "speed"},
+        {"Divers", "inventory_2"},
+        {"Eau minérale", "local_bar"},
+        {"Plaquettes de frein", "album"},
+        {"Kits de distribution", "sync"},
         {"Cafés", "local_cafe"},
-        {"Gâteaux", "cake"},
-        {"Boissons", "local_bar"},
-        {"Savons", "inventory_2"},
-        {"Esthétique", "inventory_2"},
-        {"Bureautique", "inventory_2"},
-        {"Chaussures", "inventory_2"},
-        {"Vêtements", "checkroom"},
-        {"Parfums", "spa"},
-        {"Parapharmacie", "local_pharmacy"},
-        {"Meubles", "chair"},
-        {"Papeterie", "edit_note"},
-        {"Sport", "fitness_center"},
     };
     for (const auto& c : cases) {
         const IconGlyph icon = AppTheme::categoryIconFor(QString::fromUtf8(c.category));

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include "models/cart_item.h"
+
+// A waiter tablet's save of a table's check, made against the version it last saw.
+struct OpenTabCasRequest {
+    std::optional<qint64> expectedVersion;
+    qint64 guestCount = 0;
+    QList<CartItem> items;
+    QString notes;
+    QString tabId;
+    QString tableId;
+    QString tableName;
+    QString title;
+    QString waiterName;
+};
+
+// What the compare-and-swap save stored: `conflict` is true when the stored check had moved on
+// and its lines were merged into the given ones.
+struct OpenTabCasResult {
+    bool conflict = false;
+    QList<CartItem> mergedItems;
+    qint64 newVersion = 1;
+};

@@ -1,0 +1,72 @@
+#include "core/database/pos_database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+// Copies `sourcePath` over `targetPath` through a temporary file beside the target that is
+// renamed into place only once complete: the target is either the old file or the whole copy.
+void copyFileAtomically(const QString& sourcePath, const QString& targetPath)
+{
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("lecture impossible de %1 (%2)").arg(sourcePath, source.errorString()).toStdString());
+    QSaveFile target(targetPath);
+    if (!target.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("écriture impossible de %1 (%2)").arg(targetPath, target.errorString()).toStdString());
+    constexpr qint64 chunkSize = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(chunkSize);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+            throw std::runtime_error(QStringLiteral("lecture interrompue de %1 (%2)").arg(sourcePath, source.errorString()).toStdString());
+        if (target.write(chunk) != chunk.size())
+            throw std::runtime_error(QStringLiteral("écriture interrompue de %1 (%2)").arg(targetPath, target.errorString()).toStdString());
+    }
+    if (!target.commit())
+        throw std::runtime_error(QStringLiteral("écriture impossible de %1 (%2)").arg(targetPath, target.errorString()).toStdString());
+}
+
+} // namespace
+
+void PosDatabase::replaceDatabaseFileForRestore(const QString& sourcePath)
+{
+    // Lock order as everywhere else: the connection first (a running transaction ends before
+    // the file goes away), then the state, which keeps every other thread from opening the
+    // file while it is being replaced.
+    SqliteConnection* current = nullptr;
+    try {
+        current = &database();
+    } catch (const std::exception&) {
+        current = nullptr; // a file that does not open can still be replaced
+    }
+    std::unique_lock<QRecursiveMutex> connectionLock;
+    if (current)
+        connectionLock = std::unique_lock<QRecursiveMutex>(current->mutex());
+    QMutexLocker stateLocker(&_stateMutex);
+
+    const QString path = getPlatformDbPath(_resolveEffectiveDbFileName(_dbFileName));
+    if (path == QLatin1String(":memory:"))
+        throw std::runtime_error("la base de données active n'est pas un fichier");
+
+    std::unique_ptr<SqliteConnection> closing;
+    if (_database.get() == current)
+        closing = std::move(_database);
+    resetHandle();
+    if (connectionLock.owns_lock())
+        connectionLock.unlock();
+    closing.reset(); // closing checkpoints the journal into the file
+
+    for (const char* suffix : { "-wal", "-shm" }) {
+        const QString companion = path + QLatin1String(suffix);
+        if (QFileInfo::exists(companion))
+            QFile::remove(companion);
+    }
+    copyFileAtomically(sourcePath, path);
+    _database = openPlatformDatabase(path);
+}

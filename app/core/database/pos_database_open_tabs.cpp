@@ -1,0 +1,335 @@
+#include "core/database/pos_database.h"
+
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
+
+#include "core/database/row_sql.h"
+#include "models/record_reading.h"
+#include "utils/iso_date_time.h"
+#include "utils/json_text.h"
+#include "utils/map_values.h"
+
+// Open tabs: the stored form of every ticket still open, one row per restaurant table at most,
+// with a version counter that lets two writers of one table's check find out about each other.
+
+namespace {
+
+const QString kTable = QStringLiteral("open_order_tabs");
+constexpr double kSentEpsilon = 0.000001;
+
+QVariant textOrNull(const QVariantMap& row, const QString& key)
+{
+    const QVariant value = row.value(key);
+    if (MapValues::isNull(value))
+        return QVariant();
+    return RecordReading::textForm(value);
+}
+
+QString textOr(const QVariantMap& row, const QString& key, const QString& fallback)
+{
+    const QVariant value = row.value(key);
+    return MapValues::isNull(value) ? fallback : RecordReading::textForm(value);
+}
+
+QString newTabId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString normalisedCallKey(const QString& text)
+{
+    return text.trimmed().toUpper().remove(QLatin1Char('#'));
+}
+
+void replaceRowOfTable(SqliteConnection& handle, const QVariantMap& row)
+{
+    const QString tableId = row.value(QStringLiteral("table_id")).toString();
+    if (!tableId.isEmpty())
+        handle.execute(QStringLiteral("DELETE FROM open_order_tabs WHERE table_id = ? AND id != ?"), { tableId, row.value(QStringLiteral("id")) });
+    insertRowMap(handle, kTable, row, QStringLiteral("INSERT OR REPLACE"));
+}
+
+QString trimmedLineId(const CartItem& line)
+{
+    return line.lineId.value_or(QString()).trimmed();
+}
+
+// The products the stored lines name, read in one query (never the whole catalogue).
+QHash<qint64, Product> productsOfLines(SqliteConnection& handle, const QString& itemsJson)
+{
+    QHash<qint64, Product> products;
+    bool ok = false;
+    const QVariant parsed = JsonText::parse(itemsJson.toUtf8(), &ok);
+    if (!ok || parsed.typeId() != QMetaType::QVariantList)
+        return products;
+    QVariantList ids;
+    QStringList marks;
+    QSet<qint64> seen;
+    for (const QVariant& element : parsed.toList()) {
+        const auto id = MapValues::integerOrText(element.toMap().value(QStringLiteral("product_id")));
+        if (id && !seen.contains(*id)) {
+            seen.insert(*id);
+            ids << *id;
+            marks << QStringLiteral("?");
+        }
+    }
+    if (ids.isEmpty())
+        return products;
+    for (const QVariantMap& row : handle.query(QStringLiteral("SELECT * FROM products WHERE id IN (%1)").arg(marks.join(QLatin1Char(','))), ids)) {
+        const Product product = Product::fromMap(row);
+        products.insert(product.id, product);
+    }
+    return products;
+}
+
+// The lines of a conflicting save: the request's lines, with the stored check's kitchen work
+// carried in. A stored line stands for a request line of the same line id; by its signature
+// only when one of the two has no id (two lines with ids of their own are two orders, even of
+// the same dish). A stored line that stands for no request line is kept, sent or not: another
+// writer added it and a stale request must not drop it.
+QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartItem>& stored)
+{
+    QList<CartItem> result = given;
+    QHash<QString, qsizetype> byId;
+    QHash<QString, qsizetype> bySignature;
+    QHash<QString, qsizetype> bySignatureWithoutId;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QString id = trimmedLineId(result.at(i));
+        const QString signature = result.at(i).hospitalitySignature();
+        if (!id.isEmpty())
+            byId.insert(id, i);
+        if (!bySignature.contains(signature))
+            bySignature.insert(signature, i);
+        if (id.isEmpty() && !bySignatureWithoutId.contains(signature))
+            bySignatureWithoutId.insert(signature, i);
+    }
+    for (const CartItem& line : stored) {
+        const QString id = trimmedLineId(line);
+        const QString signature = line.hospitalitySignature();
+        std::optional<qsizetype> match;
+        if (!id.isEmpty() && byId.contains(id))
+            match = byId.value(id);
+        else if (id.isEmpty() && bySignature.contains(signature))
+            match = bySignature.value(signature);
+        else if (!id.isEmpty() && bySignatureWithoutId.contains(signature))
+            match = bySignatureWithoutId.value(signature);
+        if (!match) {
+            result.append(line);
+            continue;
+        }
+        if (line.sentToKitchenQty <= kSentEpsilon)
+            continue; // the request holds this line: its own quantity stands
+        CartItem& target = result[*match];
+        const double sentQty = std::max(target.sentToKitchenQty, line.sentToKitchenQty);
+        target.sentToKitchenQty = sentQty;
+        target.quantity = std::max(target.quantity, sentQty);
+        if (trimmedLineId(target).isEmpty())
+            target.lineId = line.lineId;
+    }
+    return result;
+}
+
+} // namespace
+
+void PosDatabase::notifyOpenTabsUpdated()
+{
+    QMetaObject::invokeMethod(this, [this] { emit onOpenTabsUpdated(); }, Qt::QueuedConnection);
+}
+
+QList<CartItem> PosDatabase::_parseCartItemsJsonWithFallback(const QString& itemsJson, const QHash<qint64, Product>& products)
+{
+    QList<CartItem> lines;
+    bool ok = false;
+    const QVariant parsed = JsonText::parse(itemsJson.toUtf8(), &ok);
+    if (!ok || parsed.typeId() != QMetaType::QVariantList)
+        return lines;
+    try {
+        for (const QVariant& element : parsed.toList()) {
+            if (element.typeId() != QMetaType::QVariantMap)
+                continue;
+            const QVariantMap map = element.toMap();
+            const qint64 productId = RecordReading::strictTruncated(map, QStringLiteral("product_id")).value_or(0);
+            const double unitPrice = RecordReading::strictReal(map, QStringLiteral("unit_price_ttc")).value_or(0);
+            const double vatRate = RecordReading::strictReal(map, QStringLiteral("vat_rate")).value_or(20);
+            Product product;
+            if (const auto it = products.constFind(productId); it != products.constEnd()) {
+                product = *it;
+            } else {
+                product.id = productId;
+                product.ref = MapValues::isNull(map.value(QStringLiteral("product_ref"))) ? QStringLiteral("REF") : map.value(QStringLiteral("product_ref")).toString().trimmed();
+                product.label = MapValues::isNull(map.value(QStringLiteral("product_label"))) ? QStringLiteral("Article") : map.value(QStringLiteral("product_label")).toString().trimmed();
+                product.priceTtc = unitPrice;
+                product.priceHt = vatRate > 0 ? unitPrice / (1 + vatRate / 100) : unitPrice;
+                product.vatRate = vatRate;
+                product.isService = RecordReading::strictTruncated(map, QStringLiteral("is_service")).value_or(0);
+                product.category = MapValues::isNull(map.value(QStringLiteral("product_category"))) ? QStringLiteral("Général") : map.value(QStringLiteral("product_category")).toString();
+            }
+            lines.append(CartItem::fromMap(map, product));
+        }
+    } catch (const std::exception&) {
+        // A malformed line ends the list: what was read before it is kept.
+    }
+    return lines;
+}
+
+void PosDatabase::saveOpenOrderTab(const QVariantMap& given, bool fromMesh)
+{
+    // Every numeric key is read before anything is written, so a bad one fails the save whole.
+    const auto version = RecordReading::strictTruncated(given, QStringLiteral("tab_version"));
+    const auto guestCount = RecordReading::strictTruncated(given, QStringLiteral("guest_count"));
+    const auto customerId = RecordReading::strictTruncated(given, QStringLiteral("customer_id"));
+    const auto discountPercent = RecordReading::strictReal(given, QStringLiteral("global_discount_percent"));
+    const auto discountAmount = RecordReading::strictReal(given, QStringLiteral("global_discount_amount"));
+    const auto paidPartial = RecordReading::strictReal(given, QStringLiteral("paid_partial_amount"));
+
+    SqliteConnection& handle = database();
+    const QVariant tableId = textOrNull(given, QStringLiteral("table_id"));
+    const QString tableText = tableId.toString();
+
+    // The version read and the row written in one transaction, so that the table keeps one row
+    // and one version sequence even against another station's writer.
+    Transaction txn(handle, Transaction::Mode::Immediate);
+    qint64 tabVersion = 1;
+    if (version && *version >= 1) {
+        tabVersion = *version;
+    } else if (!tableText.isEmpty()) {
+        const auto rows = handle.query(QStringLiteral("SELECT tab_version FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableText });
+        if (!rows.isEmpty())
+            tabVersion = rows.first().value(QStringLiteral("tab_version")).toLongLong() + 1;
+    }
+
+    const QString id = textOr(given, QStringLiteral("id"), QString());
+    QVariantMap row {
+        { QStringLiteral("id"), id.isEmpty() ? newTabId() : id },
+        { QStringLiteral("table_id"), tableId },
+        { QStringLiteral("table_name"), textOrNull(given, QStringLiteral("table_name")) },
+        { QStringLiteral("floor_name"), textOrNull(given, QStringLiteral("floor_name")) },
+        { QStringLiteral("title"), textOr(given, QStringLiteral("title"), QStringLiteral("Commande")) },
+        { QStringLiteral("service_type"), textOr(given, QStringLiteral("service_type"), QStringLiteral("dineIn")) },
+        { QStringLiteral("call_number"), textOrNull(given, QStringLiteral("call_number")) },
+        { QStringLiteral("guest_count"), guestCount.value_or(0) },
+        { QStringLiteral("waiter_name"), textOrNull(given, QStringLiteral("waiter_name")) },
+        { QStringLiteral("customer_id"), customerId ? QVariant(*customerId) : QVariant() },
+        { QStringLiteral("customer_name"), textOrNull(given, QStringLiteral("customer_name")) },
+        { QStringLiteral("global_discount_percent"), discountPercent.value_or(0.0) },
+        { QStringLiteral("global_discount_amount"), discountAmount.value_or(0.0) },
+        { QStringLiteral("global_discount_type"), textOr(given, QStringLiteral("global_discount_type"), QStringLiteral("percentage")) },
+        { QStringLiteral("paid_partial_amount"), paidPartial.value_or(0.0) },
+        { QStringLiteral("active_course_override"), textOrNull(given, QStringLiteral("active_course_override")) },
+        { QStringLiteral("notes"), textOrNull(given, QStringLiteral("notes")) },
+        { QStringLiteral("items_json"), textOr(given, QStringLiteral("items_json"), QStringLiteral("[]")) },
+        { QStringLiteral("tab_version"), tabVersion },
+        { QStringLiteral("updated_at"), textOr(given, QStringLiteral("updated_at"), IsoDateTime::toText(hospitalityNow())) },
+    };
+    replaceRowOfTable(handle, row);
+    txn.commit();
+
+    notifyOpenTabsUpdated();
+    if (!fromMesh)
+        broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
+}
+
+OpenTabCasResult PosDatabase::saveOpenOrderTabWithCas(const OpenTabCasRequest& request)
+{
+    SqliteConnection& handle = database();
+    OpenTabCasResult result;
+    QVariantMap row;
+    {
+        Transaction txn(handle, Transaction::Mode::Immediate);
+        const auto storedRows = handle.query(QStringLiteral("SELECT * FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { request.tableId });
+        const std::optional<QVariantMap> stored = storedRows.isEmpty() ? std::nullopt : std::optional<QVariantMap>(storedRows.first());
+        qint64 storedVersion = 0;
+        if (stored) {
+            const QVariant value = stored->value(QStringLiteral("tab_version"));
+            storedVersion = MapValues::isNull(value) ? 1 : value.toLongLong();
+        }
+        result.conflict = stored && request.expectedVersion && storedVersion != *request.expectedVersion;
+        if (result.conflict) {
+            const QString storedJson = stored->value(QStringLiteral("items_json")).toString();
+            const QList<CartItem> storedLines = _parseCartItemsJsonWithFallback(storedJson, productsOfLines(handle, storedJson));
+            result.mergedItems = mergeStoredLines(request.items, storedLines);
+        } else {
+            result.mergedItems = request.items;
+        }
+        result.newVersion = storedVersion + 1;
+
+        const auto storedValue = [&](const char* key) { return stored ? stored->value(QLatin1String(key)) : QVariant(); };
+        qint64 guests = request.guestCount;
+        if (guests < 1)
+            guests = stored ? storedValue("guest_count").toLongLong() : 0;
+        const QVariant customerId = storedValue("customer_id");
+        const double paidPartial = std::max(0.0, storedValue("paid_partial_amount").toDouble());
+
+        row = QVariantMap {
+            { QStringLiteral("id"), request.tabId },
+            { QStringLiteral("table_id"), request.tableId },
+            { QStringLiteral("table_name"), request.tableName },
+            { QStringLiteral("floor_name"), storedValue("floor_name") },
+            { QStringLiteral("title"), request.title },
+            { QStringLiteral("service_type"), QStringLiteral("dineIn") },
+            { QStringLiteral("call_number"), storedValue("call_number") },
+            { QStringLiteral("guest_count"), guests },
+            { QStringLiteral("waiter_name"), request.waiterName },
+            { QStringLiteral("customer_id"), MapValues::isNull(customerId) ? QVariant() : QVariant(customerId.toLongLong()) },
+            { QStringLiteral("customer_name"), storedValue("customer_name") },
+            { QStringLiteral("global_discount_percent"), 0.0 },
+            { QStringLiteral("global_discount_amount"), 0.0 },
+            { QStringLiteral("global_discount_type"), QStringLiteral("percentage") },
+            { QStringLiteral("paid_partial_amount"), paidPartial },
+            { QStringLiteral("active_course_override"), storedValue("active_course_override") },
+            { QStringLiteral("notes"), request.notes },
+            { QStringLiteral("items_json"), CartItem::encodeLineList(result.mergedItems) },
+            { QStringLiteral("tab_version"), result.newVersion },
+            { QStringLiteral("updated_at"), IsoDateTime::toText(hospitalityNow()) },
+        };
+        replaceRowOfTable(handle, row);
+        txn.commit();
+    }
+    notifyOpenTabsUpdated();
+    broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
+    return result;
+}
+
+QList<QVariantMap> PosDatabase::getOpenOrderTabs()
+{
+    return database().query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at ASC"));
+}
+
+std::optional<QVariantMap> PosDatabase::getOpenOrderTabForTable(const QString& tableId)
+{
+    const auto rows = database().query(QStringLiteral("SELECT * FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableId });
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+std::optional<QVariantMap> PosDatabase::getOpenOrderTabByCallNumber(const QString& callNumber)
+{
+    const QString key = normalisedCallKey(callNumber);
+    if (key.isEmpty())
+        return std::nullopt;
+    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at DESC"))) {
+        if (normalisedCallKey(row.value(QStringLiteral("call_number")).toString()) == key
+            || row.value(QStringLiteral("id")).toString().trimmed().toUpper() == key)
+            return row;
+    }
+    return std::nullopt;
+}
+
+void PosDatabase::deleteOpenOrderTab(const QString& id, bool fromMesh)
+{
+    database().execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { id });
+    notifyOpenTabsUpdated();
+    if (!fromMesh)
+        broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("id"), id } });
+}
+
+void PosDatabase::deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh)
+{
+    database().execute(QStringLiteral("DELETE FROM open_order_tabs WHERE table_id = ?"), { tableId });
+    notifyOpenTabsUpdated();
+    if (!fromMesh)
+        broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("table_id"), tableId } });
+}

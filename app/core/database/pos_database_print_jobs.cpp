@@ -1,0 +1,84 @@
+#include "core/database/pos_database.h"
+
+#include <QUuid>
+
+#include "core/database/row_sql.h"
+#include "utils/iso_date_time.h"
+
+// The retry queue of prints that could not be delivered, and the journal of hospitality
+// cancellations that the shift report reads.
+
+void PosDatabase::notifyPrintQueueUpdated()
+{
+    QMetaObject::invokeMethod(this, [this] { emit onPrintQueueUpdated(); }, Qt::QueuedConnection);
+}
+
+QList<PrintJob> PosDatabase::getPendingOrFailedPrintJobs()
+{
+    SqliteConnection& handle = database();
+    _createProductionTablesIfNotExists(handle);
+    QList<PrintJob> jobs;
+    for (const QVariantMap& row : handle.query(QStringLiteral("SELECT * FROM print_jobs WHERE status IN ('pending', 'retrying', 'failed') "
+                                                             "ORDER BY created_at ASC LIMIT 100")))
+        jobs.append(PrintJob::fromMap(row));
+    return jobs;
+}
+
+void PosDatabase::upsertPrintJob(const PrintJob& job)
+{
+    SqliteConnection& handle = database();
+    _createProductionTablesIfNotExists(handle);
+    insertRowMap(handle, QStringLiteral("print_jobs"), job.toMap(), QStringLiteral("INSERT OR REPLACE"));
+    notifyPrintQueueUpdated();
+}
+
+void PosDatabase::updatePrintJobStatus(const QString& jobId, const QString& status, std::optional<qint64> retryCount,
+    const std::optional<QString>& lastError, const std::optional<QString>& targetPrinter)
+{
+    SqliteConnection& handle = database();
+    _createProductionTablesIfNotExists(handle);
+    QString sets = QStringLiteral("status = ?, updated_at = ?");
+    QVariantList values { status, IsoDateTime::toText(hospitalityNow()) };
+    if (retryCount) {
+        sets += QStringLiteral(", retry_count = ?");
+        values << *retryCount;
+    }
+    if (lastError) {
+        sets += QStringLiteral(", last_error = ?");
+        values << *lastError;
+    }
+    if (targetPrinter) {
+        sets += QStringLiteral(", target_printer = ?");
+        values << *targetPrinter;
+    }
+    values << jobId;
+    handle.update(QStringLiteral("UPDATE print_jobs SET ") + sets + QStringLiteral(" WHERE id = ?"), values);
+    notifyPrintQueueUpdated();
+}
+
+void PosDatabase::deletePrintJob(const QString& jobId)
+{
+    SqliteConnection& handle = database();
+    _createProductionTablesIfNotExists(handle);
+    handle.execute(QStringLiteral("DELETE FROM print_jobs WHERE id = ?"), { jobId });
+    notifyPrintQueueUpdated();
+}
+
+void PosDatabase::logHospitalityVoid(const HospitalityVoid& entry)
+{
+    const auto optionalText = [](const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); };
+    database().execute(QStringLiteral("INSERT INTO hospitality_void_logs (id, created_at, void_type, table_id, table_name, order_ref, "
+                                      "product_id, product_label, quantity, amount_ttc, reason, operator_name, supervisor_name, "
+                                      "was_sent_to_kitchen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { QUuid::createUuid().toString(QUuid::WithoutBraces), IsoDateTime::toText(hospitalityNow()), entry.voidType, optionalText(entry.tableId),
+            optionalText(entry.tableName), optionalText(entry.orderRef), entry.productId ? QVariant(*entry.productId) : QVariant(),
+            optionalText(entry.productLabel), entry.quantity, entry.amountTtc, entry.reason, entry.operatorName,
+            optionalText(entry.supervisorName), entry.wasSentToKitchen ? 1 : 0 });
+}
+
+QList<QVariantMap> PosDatabase::getHospitalityVoidLogs(const QDateTime& periodStart, const QDateTime& periodEnd)
+{
+    return database().query(QStringLiteral("SELECT * FROM hospitality_void_logs WHERE created_at >= ? AND created_at <= ? "
+                                           "ORDER BY created_at DESC LIMIT 500"),
+        { IsoDateTime::toText(periodStart), IsoDateTime::toText(periodEnd) });
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class PosDatabase;
+
+// What the audit journal needs of the settings store: the station's name (pos_station_name).
+class AuditSettings {
+public:
+    virtual ~AuditSettings() = default;
+    virtual QString stationName() const = 0;
+};
+
+// The optional fields of an audit entry, passed by name:
+// AuditService::log("refund", details, name, {.amount = 12.5, .entityType = "sale"}).
+struct AuditLogOptions {
+    std::optional<double> amount = std::nullopt;
+    std::optional<QString> authorizedBy = std::nullopt;
+    std::optional<QString> entityId = std::nullopt;
+    std::optional<QString> entityType = std::nullopt;
+    QString userRole = QStringLiteral("cashier");
+};
+
+// The one writer of the audit journal of sensitive actions, and the French labels of its
+// action codes. Recording is best effort: a failed write leaves one debug line and never
+// reaches the caller. UI thread (the database serialises its own statements).
+class AuditService {
+public:
+    AuditService() = delete;
+
+    static constexpr char kDefaultStationName[] = "POS 1 - Comptoir";
+
+    static void log(const QString& action, const QString& details, const QString& userName,
+        const AuditLogOptions& options = AuditLogOptions());
+    // The label of one of the fifteen labelled codes (exact case), otherwise the code itself.
+    static QString labelForAction(const QString& action);
+
+    // Null means the process's database and no settings store (the default station name).
+    static void setDatabase(PosDatabase* database);
+    static void setSettings(AuditSettings* settings);
+};

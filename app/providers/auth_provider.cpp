@@ -1,0 +1,322 @@
+#include "providers/auth_provider.h"
+
+#include <algorithm>
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include "core/database/pos_database.h"
+#include "core/services/sound_service.h"
+#include "providers/auth_settings.h"
+#include "utils/log.h"
+
+namespace {
+
+constexpr char kProviderProperty[] = "kavriAuthProvider";
+
+QString remainingAttemptsMessage(int count)
+{
+    const int remaining = std::clamp(AuthProvider::kFailuresBeforeLock - count, 0, AuthProvider::kFailuresBeforeLock);
+    return QStringLiteral("Code PIN incorrect (%1 tentative(s) restante(s)).").arg(remaining);
+}
+
+QString tooManyMessage(qint64 seconds)
+{
+    return QStringLiteral("Trop de tentatives échouées. Réessayez dans %1s.").arg(seconds);
+}
+
+} // namespace
+
+AuthProvider::AuthProvider(PosDatabase* database, AuthSettings* settings, SoundService* sounds, QObject* parent)
+    : QObject(parent)
+    , _database(database)
+    , _settings(settings)
+    , _sounds(sounds)
+{
+    _initUsers();
+}
+
+void AuthProvider::provide(QWidget* scope, AuthProvider* provider)
+{
+    if (scope)
+        scope->setProperty(kProviderProperty, QVariant::fromValue(QPointer<QObject>(provider)));
+}
+
+AuthProvider* AuthProvider::of(const QWidget* context)
+{
+    for (const QWidget* w = context; w; w = w->parentWidget()) {
+        const QVariant value = w->property(kProviderProperty);
+        if (value.isValid())
+            return qobject_cast<AuthProvider*>(value.value<QPointer<QObject>>().data());
+    }
+    return nullptr;
+}
+
+PosDatabase& AuthProvider::db() const
+{
+    return _database ? *_database : PosDatabase::instance();
+}
+
+void AuthProvider::_playBeep()
+{
+    (_sounds ? *_sounds : SoundService::instance()).playBeep();
+}
+
+void AuthProvider::_playError()
+{
+    (_sounds ? *_sounds : SoundService::instance()).playError();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+void AuthProvider::_initUsers()
+{
+    try {
+        _users = db().getUsers();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "AuthProvider initialization error:" << e.what();
+        _users.clear();
+        _currentUser.reset();
+        _isLocked = true;
+        _pinVerifiedSession = false;
+        _isInitialized = true;
+        emit changed();
+        return;
+    }
+    try {
+        const PinLockoutStatus status = db().getPinLockoutStatus(QString::fromLatin1(kTerminalScope));
+        _terminalFailedAttempts = status.failedAttempts;
+        _terminalLockedUntil = status.lockedUntil;
+    } catch (const std::exception&) {
+        // The in-memory copy stays as it was.
+    }
+    _rebindCurrentUser();
+    _isInitialized = true;
+    emit changed();
+}
+
+void AuthProvider::reloadUsers()
+{
+    _initUsers();
+}
+
+void AuthProvider::refreshUsers()
+{
+    try {
+        _users = db().getUsers();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Error refreshing users:" << e.what();
+        return;
+    }
+    _rebindCurrentUser();
+    emit changed();
+}
+
+void AuthProvider::_rebindCurrentUser()
+{
+    if (!_currentUser)
+        return;
+    for (const PosUser& user : std::as_const(_users)) {
+        if (user.id == _currentUser->id) {
+            _currentUser = user;
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Terminal lockout
+
+bool AuthProvider::isTerminalLockedOut()
+{
+    if (!_terminalLockedUntil.isValid())
+        return false;
+    if (QDateTime::currentDateTime() > _terminalLockedUntil) {
+        _terminalLockedUntil = QDateTime();
+        return false;
+    }
+    return true;
+}
+
+int AuthProvider::remainingLockoutSeconds()
+{
+    if (!isTerminalLockedOut())
+        return 0;
+    const qint64 ms = QDateTime::currentDateTime().msecsTo(_terminalLockedUntil);
+    return int(std::max<qint64>(0, ms / 1000));
+}
+
+QString AuthProvider::_lockedMessage()
+{
+    return QStringLiteral("Terminal temporairement verrouillé (%1 s).").arg(remainingLockoutSeconds());
+}
+
+bool AuthProvider::_syncAndCheckTerminalLockout()
+{
+    try {
+        const PinLockoutStatus status = db().getPinLockoutStatus(QString::fromLatin1(kTerminalScope));
+        if (status.failedAttempts > _terminalFailedAttempts || status.isLocked)
+            _terminalFailedAttempts = status.failedAttempts;
+        if (status.lockedUntil.isValid()
+            && (!_terminalLockedUntil.isValid() || status.lockedUntil > _terminalLockedUntil))
+            _terminalLockedUntil = status.lockedUntil;
+    } catch (const std::exception&) {
+        // Memory decides alone while the database cannot be read.
+    }
+    return isTerminalLockedOut();
+}
+
+void AuthProvider::_recordTerminalFailurePersisted()
+{
+    PinLockoutStatus status;
+    try {
+        status = db().recordPinFailure(QString::fromLatin1(kTerminalScope));
+    } catch (const std::exception&) {
+        _recordTerminalFailureInMemory();
+        return;
+    }
+    _terminalFailedAttempts = status.failedAttempts;
+    _terminalLockedUntil = status.isLocked ? status.lockedUntil : QDateTime();
+    if (status.isLocked && status.lockedUntil.isValid()) {
+        const qint64 seconds = QDateTime::currentDateTime().msecsTo(status.lockedUntil) / 1000;
+        _lastError = tooManyMessage(std::clamp<qint64>(seconds, 1, 1800));
+    } else {
+        _lastError = remainingAttemptsMessage(status.failedAttempts);
+    }
+}
+
+void AuthProvider::_recordTerminalFailureInMemory()
+{
+    const int n = ++_terminalFailedAttempts;
+    if (n < kFailuresBeforeLock) {
+        _lastError = remainingAttemptsMessage(n);
+        return;
+    }
+    const qint64 seconds = std::clamp<qint64>(qint64(n - 4) * 60, 60, 900);
+    _terminalLockedUntil = QDateTime::currentDateTime().addSecs(seconds);
+    _lastError = tooManyMessage(seconds);
+}
+
+void AuthProvider::_clearTerminalLockoutPersisted()
+{
+    _terminalFailedAttempts = 0;
+    _terminalLockedUntil = QDateTime();
+    try {
+        db().clearPinFailures(QString::fromLatin1(kTerminalScope));
+    } catch (const std::exception&) {
+        // The stored count is cleared by the next success that reaches the database.
+    }
+}
+
+void AuthProvider::_resetUserFailures(const PosUser& user)
+{
+    if (user.failedAttempts == 0 && !user.lockedUntil.isValid())
+        return;
+    PosUser copy = user;
+    copy.failedAttempts = 0;
+    copy.lockedUntil = QDateTime();
+    try {
+        saveUser(copy);
+    } catch (const std::exception&) {
+        // Already logged by saveUser; the login goes on from the cached record.
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Login and locking
+
+bool AuthProvider::loginWithPin(const QString& pin)
+{
+    const QString typed = pin.trimmed();
+    if (typed.isEmpty())
+        return false;
+    if (_syncAndCheckTerminalLockout()) {
+        _lastError = _lockedMessage();
+        _playError();
+        emit changed();
+        return false;
+    }
+    if (_users.isEmpty())
+        refreshUsers();
+
+    std::optional<PosUser> candidate;
+    for (const PosUser& user : std::as_const(_users)) {
+        if (user.isActive && !user.isCurrentlyLocked() && user.verifyPin(typed)) {
+            candidate = user;
+            break;
+        }
+    }
+    if (!candidate) {
+        try {
+            candidate = db().getUserByPin(typed);
+            if (candidate)
+                refreshUsers();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Error finding user by PIN in DB:" << e.what();
+            candidate.reset();
+        }
+    }
+    if (!candidate) {
+        _recordTerminalFailurePersisted();
+        _playError();
+        emit changed();
+        return false;
+    }
+    _resetUserFailures(*candidate);
+    _clearTerminalLockoutPersisted();
+    PosUser current = *candidate;
+    current.failedAttempts = 0;
+    current.lockedUntil = QDateTime();
+    current.pin.clear();
+    _currentUser = current;
+    _isLocked = false;
+    _pinVerifiedSession = true;
+    _lastError.reset();
+    _playBeep();
+    emit changed();
+    return true;
+}
+
+void AuthProvider::lock()
+{
+    _isLocked = true;
+    emit changed();
+}
+
+void AuthProvider::logout()
+{
+    _currentUser.reset();
+    _isLocked = true;
+    _pinVerifiedSession = false;
+    emit changed();
+}
+
+bool AuthProvider::autoLoginSingleOperator()
+{
+    if (_users.isEmpty())
+        refreshUsers();
+    if (needsInitialAdminSetup())
+        return false;
+    const auto pick = [this](auto&& accept) -> std::optional<PosUser> {
+        for (const PosUser& user : std::as_const(_users))
+            if (user.isActive && !user.mustChangePin && accept(user))
+                return user;
+        return std::nullopt;
+    };
+    std::optional<PosUser> chosen = pick([](const PosUser& u) { return u.isAdmin(); });
+    if (!chosen)
+        chosen = pick([](const PosUser& u) { return u.isManager(); });
+    if (!chosen)
+        chosen = pick([](const PosUser&) { return true; });
+    if (!chosen)
+        return false;
+    _currentUser = chosen;
+    _isLocked = false;
+    // Nobody typed a PIN: the session is the till's, not the operator's (see hasPermission).
+    _pinVerifiedSession = false;
+    _lastError.reset();
+    emit changed();
+    return true;
+}

@@ -1,0 +1,248 @@
+#include "providers/kiosk_provider.h"
+
+#include <QUuid>
+
+#include <algorithm>
+
+#include "core/database/pos_database.h"
+#include "core/network/lan_mesh_service.h"
+#include "utils/iso_date_time.h"
+#include "utils/log.h"
+
+// The submission of a kiosk order: at the counter an open ticket to be paid at the till, by
+// card a paid sale with one kitchen order per station.
+
+namespace {
+
+const QString kOperator = QStringLiteral("Borne Client");
+
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+bool skipsKitchen(const Product& product)
+{
+    const QString station = product.kitchenStation.value_or(QString()).trimmed().toLower();
+    return station == QStringLiteral("none") || station == QStringLiteral("aucune");
+}
+
+} // namespace
+
+void KioskProvider::playErrorSound()
+{
+    if (_errorSound)
+        _errorSound();
+}
+
+void KioskProvider::submitOrder(KioskPaymentMethod method)
+{
+    if (_cartLines.isEmpty() || _isProcessing)
+        return;
+    const std::optional<QString> tent = _tentNumber && !_tentNumber->trimmed().isEmpty() ? std::optional(_tentNumber->trimmed()) : std::nullopt;
+    if (_orderType == KioskOrderType::dineIn && _settings.requireTentNumber && !tent) {
+        _step = KioskStep::tableTent;
+        notify();
+        return;
+    }
+    if (method == KioskPaymentMethod::counter && !_submit.allowCounterPay) {
+        _paymentError = QStringLiteral("Le paiement au comptoir est désactivé sur cette borne. Veuillez régler par carte bancaire.");
+        playErrorSound();
+        notify();
+        return;
+    }
+    if (method == KioskPaymentMethod::card && !_sales) {
+        // Without the sale writer a card payment could be taken for an order that cannot be stored.
+        _paymentError = QStringLiteral("Le paiement par carte n'est pas disponible sur cette borne. Veuillez régler au comptoir.");
+        playErrorSound();
+        notify();
+        return;
+    }
+    _paymentError.reset();
+
+    const double charged = subtotalTtc();
+    bool cardApproved = false;
+    if (method == KioskPaymentMethod::card && _terminal && !_terminal->isManualMode()) {
+        _inactivityTimer.stop();
+        _isProcessing = true;
+        notify();
+        const KioskTerminal::Result result = _terminal->processPayment(charged);
+        _isProcessing = false;
+        if (!result.approved) {
+            _paymentError = result.message.trimmed().isEmpty() ? QStringLiteral("Paiement par carte refusé ou annulé sur le terminal TPE.") : result.message;
+            playErrorSound();
+            userActivity();
+            notify();
+            return;
+        }
+        cardApproved = true;
+    }
+
+    _paymentMethod = method;
+    const QDateTime now = QDateTime::currentDateTime();
+    _lastCallNumber = (_lastCallNumber % 99) + 1;
+    const QString callNumber = QStringLiteral("%1").arg(_lastCallNumber, 2, 10, QLatin1Char('0'));
+    const QString orderId = newUuid();
+    const bool dineIn = _orderType == KioskOrderType::dineIn;
+    const qint64 customerId = _submit.walkInCustomerId >= 1 ? _submit.walkInCustomerId : 0;
+    const QString serviceType = dineIn ? QStringLiteral("dineIn") : QStringLiteral("takeaway");
+    const QString customerName = dineIn ? QStringLiteral("Borne - Chevalet ") + tent.value_or(QStringLiteral("-")) : QStringLiteral("Borne - À Emporter #") + callNumber;
+    QString reference;
+    QList<CartItem> lines;
+    double totalTtc = 0;
+
+    try {
+        // The reference the till scans and the sale carries: the fiscal counter never repeats,
+        // where the two-digit call number comes round again after 99 orders.
+        reference = _sales ? _sales->nextKioskReference()
+                           : QStringLiteral("K") + now.toString(QStringLiteral("yyMMdd")) + callNumber;
+        _lastOrderId = orderId;
+        _lastOrderReference = reference;
+
+        double totalHt = 0;
+        for (const CartItem& cartLine : std::as_const(_cartLines)) {
+            CartItem line = cartLine;
+            const double rate = _submit.vatDisabledForCustomer ? 0 : (_vatRate ? _vatRate(serviceType, line.product.vatRate, customerId) : line.product.vatRate);
+            line.product.vatRate = rate;
+            line.product.priceHt = rate > 0 ? line.product.priceTtc / (1 + rate / 100) : line.product.priceTtc;
+            line.vatRateOverride = rate;
+            totalTtc += line.unitPriceDiscountedTtc() * line.quantity;
+            totalHt += line.totalHt();
+            lines.append(line);
+        }
+        const double totalVat = std::max(0.0, totalTtc - totalHt);
+        const QString ticketLabel = dineIn ? QStringLiteral("Sur Place") : QStringLiteral("À Emporter");
+
+        if (method == KioskPaymentMethod::counter) {
+            _db.saveOpenOrderTab({
+                { QStringLiteral("id"), orderId },
+                { QStringLiteral("title"), QStringLiteral("Borne #") + callNumber },
+                { QStringLiteral("service_type"), serviceType },
+                { QStringLiteral("call_number"), reference },
+                { QStringLiteral("waiter_name"), kOperator },
+                { QStringLiteral("customer_id"), customerId },
+                { QStringLiteral("customer_name"), customerName },
+                { QStringLiteral("notes"), tent ? QStringLiteral("Chevalet ") + *tent : QStringLiteral("Borne Self-Service - À encaisser au comptoir") },
+                { QStringLiteral("items_json"), CartItem::encodeLineList(lines) },
+                { QStringLiteral("updated_at"), IsoDateTime::toText(now) },
+            });
+            QString error;
+            if (_printing && !_printing->printKioskTicket(reference, lines, callNumber, ticketLabel, QStringLiteral("Au Comptoir"), totalTtc, tent, &error))
+                kWarning("KioskProvider") << "Error printing kiosk counter slip: " + error;
+        } else {
+            SaleOrder sale;
+            sale.id = orderId;
+            sale.localRef = reference;
+            sale.createdAt = now;
+            sale.customerId = customerId;
+            sale.customerName = customerName;
+            sale.items = lines;
+            sale.totalHt = totalHt;
+            sale.totalVat = totalVat;
+            sale.totalTtc = totalTtc;
+            sale.paymentMethod = PaymentMethodType::card;
+            sale.amountPaid = totalTtc;
+            sale.cardAmount = totalTtc;
+            sale.cashierName = kOperator;
+            sale.waiterName = kOperator;
+            sale.orderType = QStringLiteral("kiosk");
+            try {
+                _sales->insertSale(sale);
+            } catch (const std::exception& error) {
+                if (cardApproved) {
+                    recordUnstoredCardOrder(lines, reference, customerName, customerId, serviceType, totalTtc, QString::fromUtf8(error.what()));
+                    return;
+                }
+                throw;
+            }
+            _sales->recordSaleInShift(0, totalTtc);
+            if (!_submit.isMasterPos)
+                LanMeshService::instance().broadcastEvent(QStringLiteral("SALE_SUBMITTED"), sale.toMap());
+
+            QList<KitchenStation> stations;
+            QHash<int, QList<CartItem>> groups;
+            for (const CartItem& line : std::as_const(lines)) {
+                if (skipsKitchen(line.product))
+                    continue;
+                const KitchenStation station = _inferStation ? _inferStation(line.product, line.course) : kitchenStationFromString(line.product.kitchenStation.value_or(QString()));
+                if (!stations.contains(station))
+                    stations << station;
+                groups[static_cast<int>(station)].append(line);
+            }
+            for (const KitchenStation station : std::as_const(stations)) {
+                KitchenOrder order;
+                order.id = stations.size() == 1 ? orderId : orderId + QLatin1Char('_') + enumName(station);
+                order.orderNumber = callNumber;
+                order.orderType = QStringLiteral("kiosk");
+                order.tableName = dineIn ? QStringLiteral("Chevalet ") + tent.value_or(QStringLiteral("-")) : QStringLiteral("À Emporter");
+                if (!dineIn)
+                    order.generalNotes = QStringLiteral("À Emporter");
+                else if (tent)
+                    order.generalNotes = QStringLiteral("Chevalet: ") + *tent;
+                order.serverName = kOperator;
+                order.createdAt = now;
+                order.tentNumber = tent;
+                order.station = station;
+                for (const CartItem& line : groups.value(static_cast<int>(station))) {
+                    KitchenOrderItem item;
+                    item.id = newUuid();
+                    item.kitchenOrderId = order.id;
+                    item.productId = line.product.id;
+                    item.productRef = line.product.ref;
+                    item.productLabel = line.product.label;
+                    item.quantity = line.quantity;
+                    item.course = line.course;
+                    for (const ProductModifier& modifier : line.selectedModifiers)
+                        item.modifiers << modifier.name;
+                    item.notes = line.note;
+                    item.station = station;
+                    order.items.push_back(item);
+                }
+                _db.saveKitchenOrder(order);
+                QString error;
+                if (_submit.kitchenAutoPrint && _printing && !_printing->printKitchenTicket(order, enumName(station), &error))
+                    kWarning("KioskProvider") << "Error printing kitchen ticket (" + enumName(station) + "): " + error;
+            }
+            QString error;
+            if (_printing && !_printing->printKioskTicket(reference, lines, callNumber, ticketLabel, QStringLiteral("Carte Bancaire"), totalTtc, tent, &error))
+                kWarning("KioskProvider") << "Error printing kiosk ticket: " + error;
+        }
+    } catch (const std::exception& error) {
+        kWarning("KioskProvider") << "Error submitting kiosk order: " + QString::fromUtf8(error.what());
+        if (cardApproved)
+            recordUnstoredCardOrder(lines.isEmpty() ? _cartLines : lines, reference, customerName, customerId, serviceType, totalTtc > 0 ? totalTtc : charged,
+                QString::fromUtf8(error.what()));
+        return;
+    }
+    if (_beep)
+        _beep();
+    enterSuccess();
+}
+
+// A card payment the terminal approved but whose order could not be stored: the order is kept
+// as an open counter ticket that says so, for the staff to settle without charging again, and
+// the customer is asked to call them.
+void KioskProvider::recordUnstoredCardOrder(const QList<CartItem>& lines, const QString& reference, const QString& customerName, qint64 customerId,
+    const QString& serviceType, double totalTtc, const QString& error)
+{
+    kWarning("KioskProvider") << "Card payment approved but the order was not stored: " + error;
+    try {
+        _db.saveOpenOrderTab({
+            { QStringLiteral("id"), _lastOrderId.isEmpty() ? newUuid() : _lastOrderId },
+            { QStringLiteral("title"), QStringLiteral("Borne - carte payée à vérifier") },
+            { QStringLiteral("service_type"), serviceType },
+            { QStringLiteral("call_number"), reference.isEmpty() ? QVariant() : QVariant(reference) },
+            { QStringLiteral("waiter_name"), kOperator },
+            { QStringLiteral("customer_id"), customerId },
+            { QStringLiteral("customer_name"), customerName },
+            { QStringLiteral("paid_partial_amount"), totalTtc },
+            { QStringLiteral("notes"), QStringLiteral("Paiement carte accepté par le TPE mais commande non enregistrée : ") + error },
+            { QStringLiteral("items_json"), CartItem::encodeLineList(lines) },
+        });
+    } catch (const std::exception& storeError) {
+        kWarning("KioskProvider") << "Error recording the unstored card order: " + QString::fromUtf8(storeError.what());
+    }
+    _paymentError = QStringLiteral("Votre paiement a été accepté mais la commande n'a pas pu être enregistrée. Veuillez appeler un membre du personnel.");
+    playErrorSound();
+    notify();
+}

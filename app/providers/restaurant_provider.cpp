@@ -1,0 +1,352 @@
+#include "providers/restaurant_provider.h"
+
+#include "core/database/pos_database.h"
+#include "utils/log.h"
+
+RestaurantProvider& RestaurantProvider::instance()
+{
+    static RestaurantProvider provider(PosDatabase::instance());
+    return provider;
+}
+
+RestaurantProvider::RestaurantProvider(PosDatabase& database, QObject* parent)
+    : QObject(parent)
+    , _db(database)
+{
+    _restaurantSubscription = connect(&_db, &PosDatabase::onRestaurantUpdated, this, [this] { loadRestaurantData(true, true); });
+}
+
+void RestaurantProvider::dispose()
+{
+    disconnect(_restaurantSubscription);
+    disconnect(this, nullptr, nullptr, nullptr);
+}
+
+// ----- counters ------------------------------------------------------------------------------
+
+int RestaurantProvider::countSelected(bool (*predicate)(const RestaurantTable&)) const
+{
+    return static_cast<int>(std::count_if(_tables.begin(), _tables.end(), predicate));
+}
+
+int RestaurantProvider::totalTablesCount() const { return static_cast<int>(_tables.size()); }
+int RestaurantProvider::freeTablesCount() const
+{
+    return countSelected([](const RestaurantTable& t) { return t.status == TableStatus::free; });
+}
+int RestaurantProvider::occupiedTablesCount() const
+{
+    return countSelected([](const RestaurantTable& t) { return t.status != TableStatus::free; });
+}
+int RestaurantProvider::kitchenSentCount() const
+{
+    return countSelected([](const RestaurantTable& t) { return t.status == TableStatus::kitchenSent; });
+}
+int RestaurantProvider::billRequestedCount() const
+{
+    return countSelected([](const RestaurantTable& t) { return t.status == TableStatus::billRequested; });
+}
+int RestaurantProvider::cleaningTablesCount() const
+{
+    return countSelected([](const RestaurantTable& t) { return t.status == TableStatus::paidCleaning; });
+}
+int RestaurantProvider::globalTotalTablesCount() const { return static_cast<int>(_allTables.size()); }
+int RestaurantProvider::globalOccupiedTablesCount() const
+{
+    return static_cast<int>(std::count_if(_allTables.begin(), _allTables.end(), [](const RestaurantTable& t) { return t.status != TableStatus::free; }));
+}
+int RestaurantProvider::totalCountForFloor(const QString& floorId) const { return static_cast<int>(tablesForFloor(floorId).size()); }
+int RestaurantProvider::occupiedCountForFloor(const QString& floorId) const
+{
+    const auto tables = tablesForFloor(floorId);
+    return static_cast<int>(std::count_if(tables.begin(), tables.end(), [](const RestaurantTable& t) { return t.status != TableStatus::free; }));
+}
+
+// ----- lookups -------------------------------------------------------------------------------
+
+QList<RestaurantTable> RestaurantProvider::tablesForFloor(const QString& floorId) const
+{
+    QList<RestaurantTable> result;
+    for (const RestaurantTable& table : _allTables) {
+        if (table.floorId == floorId)
+            result.append(table);
+    }
+    return result;
+}
+
+std::optional<RestaurantTable> RestaurantProvider::findTableById(const QString& tableId) const
+{
+    if (tableId.isEmpty())
+        return std::nullopt;
+    for (const auto* list : { &_allTables, &_tables }) {
+        for (const RestaurantTable& table : *list) {
+            if (table.id == tableId)
+                return table;
+        }
+    }
+    return std::nullopt;
+}
+
+QString RestaurantProvider::floorNameForId(const QString& floorId) const
+{
+    if (floorId.isEmpty())
+        return QString();
+    for (const Floor& floor : _floors) {
+        if (floor.id == floorId)
+            return floor.name;
+    }
+    return QString();
+}
+
+void RestaurantProvider::selectTable(const std::optional<RestaurantTable>& table)
+{
+    _selectedTable = table;
+    emit changed();
+}
+
+// ----- loading -------------------------------------------------------------------------------
+
+void RestaurantProvider::loadRestaurantData(bool preserveSelection, bool silent)
+{
+    if (!silent) {
+        _isLoading = true;
+        emit changed();
+    }
+    try {
+        _floors = _db.getFloors(true);
+        _allTables = _db.getTables();
+        if (!_floors.isEmpty()) {
+            std::optional<Floor> next;
+            if (preserveSelection && _selectedFloor) {
+                for (const Floor& floor : _floors) {
+                    if (floor.id == _selectedFloor->id)
+                        next = floor;
+                }
+            }
+            _selectedFloor = next.value_or(_floors.first());
+            _loadTablesForFloor(_selectedFloor->id, preserveSelection, false);
+        } else {
+            _selectedFloor.reset();
+            _selectedTable.reset();
+            _tables.clear();
+        }
+    } catch (const std::exception& error) {
+        kWarning("RestaurantProvider") << "Error loading restaurant data: " + QString::fromUtf8(error.what());
+    }
+    _isLoading = false;
+    emit changed();
+}
+
+void RestaurantProvider::_loadTablesForFloor(const QString& floorId, bool preserveSelectedTable, bool refreshAllTables)
+{
+    if (refreshAllTables)
+        _allTables = _db.getTables();
+    QList<RestaurantTable> tables = tablesForFloor(floorId);
+    if (tables.isEmpty())
+        tables = _db.getTables(floorId);
+    _tables = tables;
+    if (preserveSelectedTable && _selectedTable) {
+        const QString id = _selectedTable->id;
+        _selectedTable.reset();
+        for (const RestaurantTable& table : _allTables) {
+            if (table.id == id) {
+                _selectedTable = table;
+                break;
+            }
+        }
+    } else if (!preserveSelectedTable) {
+        _selectedTable.reset();
+    }
+}
+
+void RestaurantProvider::reloadSelectedFloorTables(bool preserveSelectedTable)
+{
+    if (!_selectedFloor)
+        return;
+    _loadTablesForFloor(_selectedFloor->id, preserveSelectedTable);
+    emit changed();
+}
+
+void RestaurantProvider::selectFloor(const QString& floorId)
+{
+    if (_floors.isEmpty())
+        return;
+    Floor target = _floors.first();
+    for (const Floor& floor : _floors) {
+        if (floor.id == floorId) {
+            target = floor;
+            break;
+        }
+    }
+    if (_selectedFloor && _selectedFloor->id == target.id)
+        return;
+    _selectedFloor = target;
+    _loadTablesForFloor(target.id, true, false);
+    emit changed();
+}
+
+// ----- table operations ----------------------------------------------------------------------
+
+void RestaurantProvider::openTableOrder(const RestaurantTable& table, qint64 guestCount, const QString& waiterName, double total,
+    const std::optional<QString>& orderId, const std::optional<QString>& orderNumber, std::optional<qint64> waiterId)
+{
+    TableStatusChange change;
+    change.guestCount = guestCount;
+    change.waiter = waiterName;
+    change.waiterId = waiterId;
+    change.orderId = orderId;
+    change.orderNumber = orderNumber;
+    change.total = total;
+    _db.updateTableStatus(table.id, TableStatus::occupied, change);
+    if (!_selectedFloor)
+        return;
+    const auto previous = _selectedTable;
+    _loadTablesForFloor(_selectedFloor->id, true);
+    _selectedTable = previous;
+    if (const auto reloaded = findTableById(table.id))
+        _selectedTable = reloaded;
+    emit changed();
+}
+
+void RestaurantProvider::syncTableCart(const QString& tableId, qint64 guestCount, const QString& orderId, const QString& orderNumber, double total,
+    std::optional<int> itemCount, std::optional<bool> hasSentKitchenItems, const std::optional<QString>& waiterName)
+{
+    const auto table = _db.getTable(tableId);
+    if (!table)
+        return;
+    TableStatus status = table->status;
+    if (status == TableStatus::free)
+        status = TableStatus::occupied;
+    else if (status == TableStatus::kitchenSent && ((itemCount && *itemCount == 0) || (hasSentKitchenItems && !*hasSentKitchenItems)))
+        status = TableStatus::occupied;
+    else if (status == TableStatus::billRequested && itemCount && *itemCount == 0 && total <= 0.005)
+        status = TableStatus::occupied;
+    TableStatusChange change;
+    change.total = total;
+    change.orderId = orderId;
+    change.orderNumber = orderNumber;
+    change.guestCount = guestCount;
+    change.waiter = waiterName ? waiterName : table->waiterName;
+    change.waiterId = table->activeWaiterId;
+    change.notes = table->notes;
+    _db.updateTableStatus(tableId, status, change);
+}
+
+void RestaurantProvider::markTableKitchenSent(const QString& tableId)
+{
+    _db.updateTableStatus(tableId, TableStatus::kitchenSent);
+}
+
+void RestaurantProvider::markTableBillRequested(const QString& tableId)
+{
+    _db.updateTableStatus(tableId, TableStatus::billRequested);
+}
+
+void RestaurantProvider::updateTableStatus(const QString& tableId, TableStatus status)
+{
+    _db.updateTableStatus(tableId, status);
+    reloadSelectedFloorTables(true);
+}
+
+void RestaurantProvider::clearTable(const QString& tableId, bool cancelActiveKitchenOrders)
+{
+    _db.clearTable(tableId, cancelActiveKitchenOrders);
+    if (_selectedTable && _selectedTable->id == tableId)
+        _selectedTable.reset();
+    reloadSelectedFloorTables(false);
+}
+
+void RestaurantProvider::saveTable(const RestaurantTable& table)
+{
+    const auto replaced = [&](const QList<RestaurantTable>& list) {
+        QList<RestaurantTable> copy = list;
+        for (RestaurantTable& entry : copy) {
+            if (entry.id == table.id)
+                entry = table;
+        }
+        return copy;
+    };
+    _tables = replaced(_tables);
+    _allTables = replaced(_allTables);
+    if (_selectedTable && _selectedTable->id == table.id)
+        _selectedTable = table;
+    emit changed();
+    _db.saveTable(table);
+    reloadSelectedFloorTables(true);
+}
+
+void RestaurantProvider::deleteTable(const QString& tableId)
+{
+    _db.deleteTable(tableId);
+    reloadSelectedFloorTables(false);
+}
+
+void RestaurantProvider::saveFloor(const Floor& floor)
+{
+    _db.saveFloor(floor);
+    loadRestaurantData(true, true);
+}
+
+void RestaurantProvider::deleteFloor(const QString& floorId)
+{
+    _db.deleteFloor(floorId);
+    loadRestaurantData(false, true);
+}
+
+int RestaurantProvider::assignWaiterToTables(const QStringList& tableIds, std::optional<qint64> waiterId, const std::optional<QString>& waiterName)
+{
+    const int changedCount = _db.assignWaiterToTables(tableIds, waiterId, waiterName);
+    if (!_selectedFloor) {
+        loadRestaurantData(false, false);
+    } else {
+        _loadTablesForFloor(_selectedFloor->id, true);
+    }
+    emit changed();
+    return changedCount;
+}
+
+int RestaurantProvider::assignWaiterToFloor(const QString& floorId, std::optional<qint64> waiterId, const std::optional<QString>& waiterName)
+{
+    QStringList ids;
+    for (const RestaurantTable& table : tablesForFloor(floorId))
+        ids << table.id;
+    if (ids.isEmpty())
+        return 0;
+    return assignWaiterToTables(ids, waiterId, waiterName);
+}
+
+bool RestaurantProvider::mergeTables(const QString& sourceTableId, const QString& targetTableId)
+{
+    try {
+        const bool merged = _db.mergeTables(sourceTableId, targetTableId);
+        if (merged) {
+            emit tablesMerged(sourceTableId, targetTableId);
+            if (_selectedFloor) {
+                _loadTablesForFloor(_selectedFloor->id, true);
+                _selectedTable = findTableById(targetTableId);
+                emit changed();
+            }
+        }
+        return merged;
+    } catch (const TableMoveException& refusal) {
+        kWarning("RestaurantProvider") << "mergeTables blocked: " + QString::fromUtf8(refusal.what());
+    } catch (const std::exception& error) {
+        kWarning("RestaurantProvider") << "mergeTables error: " + QString::fromUtf8(error.what());
+    }
+    emit changed();
+    return false;
+}
+
+bool RestaurantProvider::transferTable(const QString& sourceTableId, const QString& targetTableId)
+{
+    const bool moved = _db.transferTable(sourceTableId, targetTableId);
+    if (moved) {
+        emit tableTransferred(sourceTableId, targetTableId);
+        if (_selectedFloor) {
+            _loadTablesForFloor(_selectedFloor->id, true);
+            _selectedTable = findTableById(targetTableId);
+            emit changed();
+        }
+    }
+    return moved;
+}

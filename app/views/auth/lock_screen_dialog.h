@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class AuthProvider;
+class PinDots;
+class QLabel;
+class QPushButton;
+
+// The PIN pad through which an operator logs in or unlocks the station, from its own keypad
+// or the hardware keyboard. It cannot be dismissed: the only way out is a successful login.
+// At most one is opened through show() at a time; an embedded one (the body of a page until
+// a first login) counts as open too.
+//
+// A successful login always names the operator as the cart's cashier (the cart provided on
+// the view tree, see CartCashier), even when the screen ends at that moment.
+class LockScreenDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    using OnUnlocked = std::function<void(const QString& name)>;
+    using OnClosed = std::function<void(bool unlocked)>;
+
+    // A lock screen is mounted (dialog or embedded) / show() is opening one.
+    static bool isOpen();
+    static bool isPresenting();
+
+    // Opens the dialog over `context`'s window without waiting and answers true; answers false
+    // and shows nothing while another lock screen is open or opening. `onClosed(true)` follows
+    // the successful login that closes it.
+    static bool show(QWidget* context, const std::optional<QString>& cashierName, OnUnlocked onUnlocked = {},
+        OnClosed onClosed = {});
+    using QDialog::show;
+
+    // `auth` null: the authentication state provided on the view tree of `parent`.
+    LockScreenDialog(AuthProvider* auth, const std::optional<QString>& cashierName, bool embedded,
+        OnUnlocked onUnlocked = {}, QWidget* parent = nullptr);
+    ~LockScreenDialog() override;
+
+    int enteredLength() const { return int(_enteredPin.size()); }
+    std::optional<QString> pinError() const { return _pinError; }
+    bool isEmbedded() const { return _embedded; }
+    std::optional<QString> cashierName() const { return _cashierName; }
+
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void _onDigitPressed(QChar digit);
+    void _onBackspace();
+    void _onClear();
+    void _verifyPin();
+    void _onSuccess(const QString& name);
+    void _openAdminRecoveryDialog();
+    void _logPinLockoutEvent(const QString& method);
+    void showNotice(const QString& text, QColor iconColor);
+    void refresh();
+    void end();
+    bool hasEnded() const { return _ended || !isVisible(); }
+    void fitToWindow();
+
+    QPointer<AuthProvider> _auth;
+    std::optional<QString> _cashierName;
+    bool _embedded;
+    OnUnlocked _onUnlocked;
+
+    QString _enteredPin;
+    std::optional<QString> _pinError;
+    bool _isVerifying = false;
+    bool _isRecoveryOpen = false;
+    bool _unlocked = false;
+    bool _ended = false;
+
+    QWidget* _card = nullptr;
+    PinDots* _dots = nullptr;
+    QLabel* _errorLabel = nullptr;
+    QPushButton* _validate = nullptr;
+    QPushButton* _recoveryLink = nullptr;
+};

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include <QApplication>
+#include <QLabel>
+
+#include "config/app_theme.h"
+#include "core/platform/preference_store.h"
+
+namespace {
+
+class AppThemeTest : public ::testing::Test {
+protected:
+    void SetUp() override { AppTheme::setCurrencySymbolSource([] { return QStringLiteral("DH"); }); }
+    void TearDown() override
+    {
+        AppTheme::setCurrencySymbolSource({});
+        QApplication::setPalette(QPalette());
+        qApp->setStyleSheet(QString());
+    }
+};
+
+} // namespace
+
+TEST_F(AppThemeTest, MoneyTextTable)
+{
+    const struct {
+        double amount;
+        const char* symbol; // null: the default symbol
+        const char* expected;
+    } cases[] = {
+        {0, nullptr, "0,00 DH"},
+        {1234.5, nullptr, "1 234,50 DH"},
+        {-1234.5, nullptr, "-1 234,50 DH"},
+        {1234567.891, nullptr, "1 234 567,89 DH"},
+        {1000000, nullptr, "1 000 000,00 DH"},
+        {999, nullptr, "999,00 DH"},
+        {-999.999, nullptr, "-1 000,00 DH"},
+        {10.125, nullptr, "10,13 DH"},
+        {-10.125, nullptr, "-10,13 DH"},
+        {0.125, nullptr, "0,13 DH"},
+        {2.675, nullptr, "2,67 DH"},
+        {1.005, nullptr, "1,00 DH"},
+        {-0.004, nullptr, "-0,00 DH"},
+        {12, "€", "12,00 €"},
+        {1234.5, "$", "1 234,50 $"},
+        {20000, "DH", "20 000,00 DH"},
+    };
+    for (const auto& c : cases) {
+        const auto symbol = c.symbol ? std::optional<QString>(QString::fromUtf8(c.symbol)) : std::nullopt;
+        const QString text = AppTheme::formatCurrency(c.amount, symbol);
+        EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.amount;
+        // Only plain spaces: no narrow or non-breaking space slips in from a locale.
+        EXPECT_FALSE(text.contains(QChar(0x202F)) || text.contains(QChar(0x00A0))) << c.amount;
+    }
+}
+
+TEST_F(AppThemeTest, NonFiniteAmountsGiveADash)
+{
+    EXPECT_EQ(AppTheme::formatCurrency(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("— DH"));
+    EXPECT_EQ(AppTheme::formatCurrency(-std::numeric_limits<double>::infinity()), QStringLiteral("— DH"));
+}
+
+TEST_F(AppThemeTest, DefaultSymbolFollowsTheCurrencyPreference)
+{
+    AppTheme::setCurrencySymbolSource({});
+    EXPECT_EQ(AppTheme::formatCurrency(5), QStringLiteral("5,00 DH"));
+    ASSERT_TRUE(PreferenceStore::instance().setString(QStringLiteral("pos_currency"), QStringLiteral(" eur ")));
+    EXPECT_EQ(AppTheme::formatCurrency(5), QStringLiteral("5,00 €"));
+    ASSERT_TRUE(PreferenceStore::instance().setString(QStringLiteral("pos_currency"), QStringLiteral("USD")));
+    EXPECT_EQ(AppTheme::formatCurrency(-5), QStringLiteral("-5,00 $"));
+    ASSERT_TRUE(PreferenceStore::instance().setString(QStringLiteral("pos_currency"), QStringLiteral("mad")));
+    EXPECT_EQ(AppTheme::formatCurrency(5), QStringLiteral("5,00 mad"));
+
+    AppTheme::setCurrencySymbolSource([] { return QStringLiteral("€"); });
+    EXPECT_EQ(AppTheme::formatCurrency(1234.5), QStringLiteral("1 234,50 €"));
+}
+
+TEST_F(AppThemeTest, AccessorsFollowTheThemeOfTheContext)
+{
+    QLabel dark;
+    dark.setPalette(AppTheme::darkTheme().palette);
+    QLabel light;
+    light.setPalette(AppTheme::lightTheme().palette);
+
+    EXPECT_TRUE(AppTheme::isDarkContext(&dark));
+    EXPECT_FALSE(AppTheme::isDarkContext(&light));
+    EXPECT_EQ(AppTheme::borderOf(&dark).rgba(), 0xFF263345u);
+    EXPECT_EQ(AppTheme::borderOf(&light).rgba(), 0xFFE2E8F0u);
+    EXPECT_EQ(AppTheme::borderSubtleOf(&dark).alpha(), 26);
+    EXPECT_EQ(AppTheme::surfaceOf(&light).rgba(), 0xFFFFFFFFu);
+    EXPECT_EQ(AppTheme::accentBlueOf(&dark).rgba(), 0xFF7AA7FFu);
+    EXPECT_EQ(AppTheme::accentBlueOf(&light).rgba(), 0xFF1D4ED8u);
+
+    // The application-wide flag does not steer the accessors.
+    AppTheme::setDarkModeFlag(false);
+    EXPECT_EQ(AppTheme::textOf(&dark).rgba(), 0xFFF8FAFCu);
+    AppTheme::setDarkModeFlag(true);
+    EXPECT_EQ(AppTheme::textOf(&light).rgba(), 0xFF0F172Au);
+
+    // Without a context the installed theme decides.
+    AppTheme::install(AppTheme::lightTheme());
+    EXPECT_EQ(AppTheme::backgroundOf(nullptr).rgba(), 0xFFF1F5F9u);
+    AppTheme::install(AppTheme::darkTheme());
+    EXPECT_EQ(AppTheme::backgroundOf(nullptr).rgba(), 0xFF0B0F17u);
+}
+
+TEST_F(AppThemeTest, TabularFiguresSwitchTnumOn)
+{
+    const KavriTextStyle style = AppTheme::tabularFigures(0xFF112233, 18.0, 700);
+    EXPECT_EQ(style.color, 0xFF112233u);
+    EXPECT_EQ(style.fontSize, 18.0);
+    EXPECT_EQ(style.fontWeight, 700);
+    ASSERT_EQ(style.fontFeatures.size(), 1);
+    EXPECT_EQ(style.fontFeatures.first(), qMakePair(QStringLiteral("tnum"), 1));
+    EXPECT_FALSE(AppTheme::tabularFigures().fontWeight.has_value());
+}

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "hospitality_test_support.h"
+#include "utils/iso_date_time.h"
+
+namespace {
+
+KitchenOrderItem line(const QString& id, const QString& orderId, CourseType course = CourseType::main)
+{
+    KitchenOrderItem item;
+    item.id = id;
+    item.kitchenOrderId = orderId;
+    item.productId = 1;
+    item.productRef = QStringLiteral("P1");
+    item.productLabel = QStringLiteral("Tajine");
+    item.course = course;
+    return item;
+}
+
+KitchenOrder order(const QString& id, int minute, KitchenStatus status = KitchenStatus::pending)
+{
+    KitchenOrder o;
+    o.id = id;
+    o.orderNumber = QStringLiteral("#") + id;
+    o.tableId = QStringLiteral("t1");
+    o.createdAt = QDateTime(QDate(2026, 3, 14), QTime(12, minute));
+    o.status = status;
+    return o;
+}
+
+QStringList ids(const QList<KitchenOrder>& orders)
+{
+    QStringList out;
+    for (const KitchenOrder& o : orders)
+        out << o.id;
+    return out;
+}
+
+} // namespace
+
+TEST(KitchenOrderStore, ActiveReadKeepsLiveOrdersAndUnacknowledgedVoidNotices)
+{
+    TempDatabase t;
+    t.db->saveKitchenOrder(order(QStringLiteral("live"), 5));
+    t.db->saveKitchenOrder(order(QStringLiteral("served"), 1, KitchenStatus::served));
+    t.db->saveKitchenOrder(order(QStringLiteral("cancelled"), 2, KitchenStatus::cancelled));
+    KitchenOrder voidCancelled = order(QStringLiteral("void-open"), 3, KitchenStatus::cancelled);
+    voidCancelled.isVoidNotice = true;
+    t.db->saveKitchenOrder(voidCancelled);
+    KitchenOrder voidServed = order(QStringLiteral("void-done"), 4, KitchenStatus::served);
+    voidServed.isVoidNotice = true;
+    t.db->saveKitchenOrder(voidServed);
+
+    EXPECT_EQ(ids(t.db->getKitchenOrders(true)), (QStringList { QStringLiteral("void-open"), QStringLiteral("live") }));
+    EXPECT_EQ(t.db->getKitchenOrders(false).size(), 5);
+}
+
+TEST(KitchenOrderStore, LinesComeBackInCulinaryOrderAndASecondSaveReplacesThem)
+{
+    TempDatabase t;
+    KitchenOrder o = order(QStringLiteral("k1"), 0);
+    o.items = { line(QStringLiteral("e"), o.id, CourseType::dessert), line(QStringLiteral("m2"), o.id), line(QStringLiteral("s"), o.id, CourseType::side),
+        line(QStringLiteral("m1"), o.id), line(QStringLiteral("d"), o.id, CourseType::drinks), line(QStringLiteral("a"), o.id, CourseType::starter) };
+    t.db->saveKitchenOrder(o);
+    QStringList lineIds;
+    const KitchenOrder stored = *t.db->getKitchenOrder(o.id);
+    for (const KitchenOrderItem& item : stored.items)
+        lineIds << item.id;
+    EXPECT_EQ(lineIds, (QStringList { "d", "a", "m1", "m2", "s", "e" }));
+    // Every order of the active read carries its own lines only.
+    KitchenOrder other = order(QStringLiteral("k2"), 1);
+    other.items = { line(QStringLiteral("x"), other.id) };
+    t.db->saveKitchenOrder(other);
+    const auto active = t.db->getKitchenOrders(true);
+    ASSERT_EQ(active.size(), 2);
+    EXPECT_EQ(active[0].items.size(), 6u);
+    EXPECT_EQ(active[1].items.size(), 1u);
+
+    o.items = { line(QStringLiteral("n1"), o.id) };
+    t.db->saveKitchenOrder(o);
+    ASSERT_EQ(t.db->getKitchenOrder(o.id)->items.size(), 1u);
+    EXPECT_EQ(t.db->getKitchenOrder(o.id)->items[0].id, QStringLiteral("n1"));
+    o.items.clear();
+    t.db->saveKitchenOrder(o);
+    EXPECT_TRUE(t.db->getKitchenOrder(o.id)->items.empty());
+    EXPECT_FALSE(t.db->getKitchenOrder(QStringLiteral("missing")).has_value());
+}
+
+TEST(KitchenOrderStore, SaveIsAtomicAndSignalsOnlyAfterCommitQueued)
+{
+    TempDatabase t;
+    SignalCounter kds(t.db.get(), &PosDatabase::onKdsUpdated);
+    KitchenOrder first = order(QStringLiteral("k1"), 0);
+    first.items = { line(QStringLiteral("shared"), first.id) };
+    t.db->saveKitchenOrder(first);
+    EXPECT_EQ(kds.count, 0); // delivered on the event loop, never inside the write
+    drainEvents();
+    EXPECT_EQ(kds.count, 1);
+
+    // A line id already held by another order fails the whole save: no half-written order.
+    KitchenOrder second = order(QStringLiteral("k2"), 1);
+    second.items = { line(QStringLiteral("own"), second.id), line(QStringLiteral("shared"), second.id) };
+    EXPECT_THROW(t.db->saveKitchenOrder(second), SqliteError);
+    drainEvents();
+    EXPECT_EQ(kds.count, 1);
+    EXPECT_FALSE(t.db->getKitchenOrder(QStringLiteral("k2")).has_value());
+    EXPECT_EQ(t.count(QStringLiteral("kitchen_order_items")), 1);
+}
+
+TEST(KitchenOrderStore, ReadyStampsPreparedTimeAndOtherStatusesClearIt)
+{
+    TempDatabase t;
+    ManualClock clock;
+    t.db->setHospitalityClock(clock.function());
+    KitchenOrder o = order(QStringLiteral("k1"), 0);
+    o.items = { line(QStringLiteral("l1"), o.id) };
+    t.db->saveKitchenOrder(o);
+    t.db->updateKitchenOrderItemStatus(QStringLiteral("l1"), KitchenStatus::ready);
+    EXPECT_EQ(t.db->getKitchenOrder(o.id)->items[0].preparedAt, clock.now);
+    t.db->updateKitchenOrderItemStatus(QStringLiteral("l1"), KitchenStatus::served);
+    EXPECT_FALSE(t.db->getKitchenOrder(o.id)->items[0].preparedAt.isValid());
+    EXPECT_EQ(t.db->getKitchenOrder(o.id)->items[0].status, KitchenStatus::served);
+
+    t.db->updateKitchenOrderStatus(o.id, KitchenStatus::served);
+    t.db->recallKitchenOrder(o.id);
+    EXPECT_EQ(t.db->getKitchenOrder(o.id)->status, KitchenStatus::preparing);
+    t.db->deleteKitchenOrder(o.id);
+    EXPECT_EQ(t.count(QStringLiteral("kitchen_orders")), 0);
+    EXPECT_EQ(t.count(QStringLiteral("kitchen_order_items")), 0);
+}
+
+TEST(KitchenOrderStore, TableCancelsDifferOnVoidNoticesAndPaidOrders)
+{
+    TempDatabase t;
+    KitchenOrder voidNotice = order(QStringLiteral("void"), 0);
+    voidNotice.isVoidNotice = true;
+    KitchenOrder paid = order(QStringLiteral("paid"), 1);
+    paid.isPaid = true;
+    paid.items = { line(QStringLiteral("pl"), paid.id) };
+    for (const KitchenOrder& o : { voidNotice, paid })
+        t.db->saveKitchenOrder(o);
+
+    t.db->cancelKitchenOrdersForTable(QStringLiteral("t1"), QStringLiteral("  Table libérée "));
+    EXPECT_EQ(t.db->getKitchenOrder(QStringLiteral("void"))->status, KitchenStatus::cancelled);
+    EXPECT_EQ(t.db->getKitchenOrder(QStringLiteral("void"))->voidReason.value_or(QString()), QStringLiteral("Table libérée"));
+    EXPECT_EQ(t.db->getKitchenOrder(QStringLiteral("paid"))->status, KitchenStatus::pending);
+
+    t.db->saveKitchenOrder(voidNotice); // live again
+    EXPECT_EQ(t.db->cancelActiveKitchenOrdersForTable(QStringLiteral(" t1 ")), 1);
+    EXPECT_EQ(t.db->getKitchenOrder(QStringLiteral("void"))->status, KitchenStatus::pending);
+    const auto cancelledPaid = t.db->getKitchenOrder(QStringLiteral("paid"));
+    EXPECT_EQ(cancelledPaid->status, KitchenStatus::cancelled);
+    EXPECT_EQ(cancelledPaid->items[0].status, KitchenStatus::cancelled);
+}
+
+TEST(KitchenOrderStore, CounterOrdersAreFoundByNumberOrTentButNeverWithATable)
+{
+    TempDatabase t;
+    KitchenOrder counter = order(QStringLiteral("c"), 0);
+    counter.tableId = QStringLiteral("  ");
+    counter.orderNumber = QStringLiteral("K0012");
+    counter.tentNumber = QStringLiteral("7");
+    counter.dailyCallNumber = 12;
+    KitchenOrder atTable = order(QStringLiteral("t"), 1);
+    atTable.tentNumber = QStringLiteral("7");
+    t.db->saveKitchenOrder(counter);
+    t.db->saveKitchenOrder(atTable);
+
+    EXPECT_EQ(t.db->markKitchenOrdersPaidForOrderNumber(QStringLiteral(" 7 "), 0, QStringLiteral("S1")), 1);
+    const auto paid = t.db->getKitchenOrder(QStringLiteral("c"));
+    EXPECT_TRUE(paid->isPaid);
+    EXPECT_EQ(paid->saleId.value_or(QString()), QStringLiteral("S1"));
+    EXPECT_EQ(paid->dailyCallNumber.value_or(-1), 12); // 0 leaves the stored number
+    EXPECT_FALSE(t.db->getKitchenOrder(QStringLiteral("t"))->isPaid);
+    EXPECT_EQ(t.db->markKitchenOrdersPaidForTable(QStringLiteral("t1"), 33, QStringLiteral("S2")), 1);
+    EXPECT_EQ(t.db->getKitchenOrder(QStringLiteral("t"))->dailyCallNumber.value_or(-1), 33);
+
+    EXPECT_EQ(t.db->cancelActiveKitchenOrdersForOrderNumber(QStringLiteral("K0012")), 1);
+    EXPECT_EQ(t.db->getKitchenOrder(QStringLiteral("t"))->status, KitchenStatus::pending);
+}
+
+TEST(KitchenOrderStore, BlankKeysTouchNothingAndSignalNothing)
+{
+    TempDatabase t;
+    t.db->saveKitchenOrder(order(QStringLiteral("k"), 0));
+    drainEvents();
+    SignalCounter kds(t.db.get(), &PosDatabase::onKdsUpdated);
+    EXPECT_EQ(t.db->cancelActiveKitchenOrdersForTable(QStringLiteral("  ")), 0);
+    EXPECT_EQ(t.db->cancelActiveKitchenOrdersForOrderNumber(QString()), 0);
+    EXPECT_EQ(t.db->markKitchenOrdersPaidForTable(QStringLiteral(" "), 1, QStringLiteral("S")), 0);
+    EXPECT_EQ(t.db->markKitchenOrdersPaidForOrderNumber(QString(), 1, QStringLiteral("S")), 0);
+    t.db->cancelKitchenOrdersForTable(QStringLiteral("none"), QStringLiteral("x"));
+    drainEvents();
+    EXPECT_EQ(kds.count, 0);
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "core/database/pos_database.h"
+#include "core/services/admin_recovery_service.h"
+#include "core/services/audit_service.h"
+
+namespace {
+
+class RecoveryHash : public AdminRecoverySettings {
+public:
+    QString adminRecoveryCodeHash() const override { return hash; }
+    void setAdminRecoveryCodeHash(const QString& value) override { hash = value; }
+    QString hash;
+};
+
+struct Recovery {
+    QTemporaryDir dir;
+    std::unique_ptr<PosDatabase> db = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("kavri_recovery.db")));
+    RecoveryHash settings;
+
+    Recovery()
+    {
+        db->database().execute(QStringLiteral("DELETE FROM users"));
+        AdminRecoveryService::setDatabase(db.get());
+        AdminRecoveryService::setSettings(&settings);
+        AuditService::setDatabase(db.get());
+    }
+    ~Recovery()
+    {
+        AdminRecoveryService::setDatabase(nullptr);
+        AdminRecoveryService::setSettings(nullptr);
+        AuditService::setDatabase(nullptr);
+    }
+    qint64 addUser(const QString& name, const QString& role, bool active = true)
+    {
+        return db->insertUser(PosUser::withPin(0, name, std::nullopt, role, QStringLiteral("9137"), active, PosPermissions::admin()));
+    }
+    PosUser user(qint64 id)
+    {
+        for (const PosUser& u : db->getUsers())
+            if (u.id == id)
+                return u;
+        return PosUser();
+    }
+    int recoveryEntries() { return int(db->getAuditLogs(QStringLiteral("pin_recovery")).size()); }
+};
+
+const QString kInvalid = QStringLiteral("Code de récupération administrateur invalide ou déjà utilisé pour cette caisse.");
+
+} // namespace
+
+TEST(AdminRecoveryService, ACodeIsShownOnceAndKeptOnlyAsAHash)
+{
+    Recovery t;
+    const QString code = AdminRecoveryService::generateAndStoreRecoveryCode();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^KVR-[2-9A-HJ-NP-Z]{4}-[2-9A-HJ-NP-Z]{4}-[2-9A-HJ-NP-Z]{4}$")).match(code).hasMatch()) << code.toStdString();
+    EXPECT_EQ(t.settings.hash.size(), 64);
+    EXPECT_FALSE(t.settings.hash.contains(code.mid(4, 4)));
+    EXPECT_EQ(t.settings.hash, AdminRecoveryService::hashRecoveryCode(code));
+
+    const QString body = code.mid(4).remove(u'-');
+    const QString lowerSpaced = QStringLiteral("  kvr ") + body.left(4).toLower() + u' ' + body.mid(4, 4).toLower() + u' ' + body.mid(8).toLower() + u' ';
+    EXPECT_TRUE(AdminRecoveryService::verifyRecoveryCode(lowerSpaced));
+    EXPECT_FALSE(AdminRecoveryService::verifyRecoveryCode(body));
+    EXPECT_FALSE(AdminRecoveryService::verifyRecoveryCode(QStringLiteral("KVR-12")));
+    EXPECT_EQ(AdminRecoveryService::normalizeCode(QStringLiteral(" kvr-ab cd--ef ")), QStringLiteral("KVRABCDEF"));
+
+    const AdminRecoveryVerification ok = AdminRecoveryService::verifyRecoveryCredential(code);
+    EXPECT_TRUE(ok.ok);
+    EXPECT_EQ(ok.method, QStringLiteral("recovery_code"));
+    EXPECT_EQ(AdminRecoveryService::verifyRecoveryCredential(QStringLiteral("  ")).message,
+        QStringLiteral("Veuillez saisir votre code de récupération administrateur (KVR-XXXX-XXXX-XXXX)."));
+
+    const QString next = AdminRecoveryService::generateAndStoreRecoveryCode();
+    EXPECT_NE(next, code);
+    EXPECT_FALSE(AdminRecoveryService::verifyRecoveryCode(code));
+    EXPECT_EQ(AdminRecoveryService::verifyRecoveryCredential(code).message, kInvalid);
+}
+
+TEST(AdminRecoveryService, WeakAndSequentialPinsAreRefused)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "2345", true }, { "98765", true }, { "7777", true }, { "5678", true }, { "000000", true },
+        { "123", true }, { "123456789", true }, { "12a4", true },
+        { "8901", false }, { "2468", false }, { "7391", false }, { " 8264 ", false },
+    };
+    for (const auto& [pin, refused] : cases)
+        EXPECT_EQ(AdminRecoveryService::isWeakOrSequentialPin(QString::fromLatin1(pin)), refused) << pin;
+}
+
+TEST(AdminRecoveryService, AResetSetsTheNewPinConsumesTheCodeAndIsJournaled)
+{
+    Recovery t;
+    t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"));
+    const qint64 admin = t.addUser(QStringLiteral("Patron"), QStringLiteral("Administrateur"), false);
+    PosUser locked = t.user(admin);
+    locked.failedAttempts = 4;
+    locked.lockedUntil = QDateTime::currentDateTime().addSecs(900);
+    locked.mustChangePin = true;
+    t.db->updateUser(locked);
+    const QString code = AdminRecoveryService::generateAndStoreRecoveryCode();
+
+    const AdminPinResetResult result = AdminRecoveryService::resetAdminPinWithCredential(code, QStringLiteral(" 8264 "));
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(result.adminName.value_or(QString()), QStringLiteral("Patron"));
+    EXPECT_EQ(result.message, QStringLiteral("Code PIN de Patron réinitialisé avec succès. Pensez à générer un nouveau code de récupération."));
+    const PosUser reset = t.user(admin);
+    EXPECT_TRUE(reset.verifyPin(QStringLiteral("8264")));
+    EXPECT_TRUE(reset.isActive);
+    EXPECT_FALSE(reset.mustChangePin);
+    EXPECT_EQ(reset.failedAttempts, 0);
+    EXPECT_FALSE(reset.lockedUntil.isValid());
+    EXPECT_TRUE(t.settings.hash.isEmpty());
+
+    const QList<AuditLogEntry> entries = t.db->getAuditLogs(QStringLiteral("pin_recovery"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().user_name, QStringLiteral("Patron"));
+    EXPECT_EQ(entries.first().user_role, QStringLiteral("admin"));
+    EXPECT_EQ(entries.first().entity_type.value_or(QString()), QStringLiteral("user"));
+    EXPECT_EQ(entries.first().entity_id.value_or(QString()), QString::number(admin));
+    EXPECT_FALSE(entries.first().details.contains(QStringLiteral("8264")));
+
+    const AdminPinResetResult again = AdminRecoveryService::resetAdminPinWithCredential(code, QStringLiteral("7391"));
+    EXPECT_FALSE(again.ok);
+    EXPECT_EQ(again.message, kInvalid);
+}
+
+TEST(AdminRecoveryService, RefusalsKeepTheCodeAndOnlyWrongCodesAreJournaled)
+{
+    Recovery t;
+    const QString code = AdminRecoveryService::generateAndStoreRecoveryCode();
+    EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(code, QStringLiteral("12")).message,
+        QStringLiteral("Le nouveau code PIN doit contenir entre 4 et 8 chiffres."));
+    EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(code, QStringLiteral("3456")).message,
+        QStringLiteral("Code PIN trop simple ou interdit (évitez 1234, 0000, 1111, 5678, chiffres répétés ou séquentiels)."));
+    EXPECT_EQ(t.recoveryEntries(), 0);
+
+    EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(QStringLiteral("KVR-AAAA-BBBB-CCCC"), QStringLiteral("8264")).message, kInvalid);
+    EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(QStringLiteral("KVR-AAAA-BBBB-CCCD"), QStringLiteral("8264")).message, kInvalid);
+    const QList<AuditLogEntry> failed = t.db->getAuditLogs(QStringLiteral("pin_recovery"));
+    ASSERT_EQ(failed.size(), 2);
+    EXPECT_EQ(failed.first().user_name, QStringLiteral("Système"));
+    EXPECT_EQ(failed.first().details, QStringLiteral("Tentative échouée de récupération PIN Administrateur"));
+
+    t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"));
+    EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(code, QStringLiteral("8264")).message,
+        QStringLiteral("Aucun compte Administrateur trouvé dans la base locale."));
+    EXPECT_TRUE(AdminRecoveryService::verifyRecoveryCode(code));
+}
+
+TEST(AdminRecoveryService, WithoutAStoredHashNoCodeIsValid)
+{
+    Recovery t;
+    EXPECT_FALSE(AdminRecoveryService::verifyRecoveryCode(QStringLiteral("KVR-AAAA-BBBB-CCCC")));
+    AdminRecoveryService::setSettings(nullptr);
+    EXPECT_FALSE(AdminRecoveryService::verifyRecoveryCode(QStringLiteral("KVR-AAAA-BBBB-CCCC")));
+    EXPECT_THROW(AdminRecoveryService::generateAndStoreRecoveryCode(), std::runtime_error);
+}

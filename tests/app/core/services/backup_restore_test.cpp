@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include "backup_test_support.h"
+#include "core/database/sqlite_connection.h"
+
+namespace {
+
+QStringList namesIn(const QDir& folder)
+{
+    return folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+TEST(BackupPrune, KeepsTheFourteenNewestOwnFilesOfTheTenant)
+{
+    BackupFixture f;
+    const QDir folder = f.backups();
+    QStringList own;
+    for (int i = 0; i < 13; ++i)
+        own << QFileInfo(writeAgedFile(folder, agedBackupName(QStringLiteral("default"), QStringLiteral("daily"), 100 + i), 100 + i)).fileName();
+    // An upper-case extension counts; the oldest of all is the one to go.
+    const QString oldest = QStringLiteral("kavri_default_manual_20200101_000000.DB");
+    writeAgedFile(folder, oldest, 5000);
+    // None of these is ours to delete: another tenant's, a journal companion, a file the user put there.
+    const QStringList foreign = {
+        writeAgedFile(folder, QStringLiteral("kavri_shop_daily_20200101_000000.db"), 6000),
+        writeAgedFile(folder, QStringLiteral("kavri_default_daily_20200101_000000.db-wal"), 6000),
+        writeAgedFile(folder, QStringLiteral("comptabilite.db"), 6000),
+    };
+
+    const BackupOperationResult result = f.service->createBackup(QStringLiteral("manual"));
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+
+    const QStringList left = namesIn(folder);
+    EXPECT_FALSE(left.contains(oldest));
+    for (const QString& name : own)
+        EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    EXPECT_TRUE(left.contains(QFileInfo(*result.path).fileName()));
+    for (const QString& path : foreign)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_EQ(left.size(), 14 + foreign.size());
+}
+
+TEST(BackupMirror, CopiesIntoTheMirrorAndPrunesOnlyItsOwnCopiesThere)
+{
+    BackupFixture f;
+    QTemporaryDir mirrorRoot;
+    const QDir mirror(mirrorRoot.filePath(QStringLiteral("cle_usb/sauvegardes")));
+    QDir().mkpath(mirror.path());
+    QStringList userFiles;
+    for (int i = 0; i < 20; ++i)
+        userFiles << writeAgedFile(mirror, QStringLiteral("photo_%1.db").arg(i), 9000 + i);
+    for (int i = 0; i < 14; ++i)
+        writeAgedFile(mirror, agedBackupName(QStringLiteral("default"), QStringLiteral("daily"), 100 + i), 100 + i);
+    const QString oldestOwn = QFileInfo(writeAgedFile(mirror, agedBackupName(QStringLiteral("default"), QStringLiteral("daily"), 900), 900)).fileName();
+
+    BackupConfig config;
+    config.testRun = false;
+    config.autoBackupMirrorDir = QStringLiteral("  ") + mirror.path() + QStringLiteral("  ");
+    f.service->setConfig(config);
+    const BackupOperationResult result = f.service->createBackup(QStringLiteral("manual"));
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    ASSERT_TRUE(result.mirrorPath);
+    EXPECT_EQ(QFileInfo(*result.mirrorPath).fileName(), QFileInfo(*result.path).fileName());
+    EXPECT_TRUE(BackupService::verifyBackupFile(*result.mirrorPath).second);
+    for (const QString& path : userFiles)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_FALSE(namesIn(mirror).contains(oldestOwn));
+    EXPECT_EQ(namesIn(mirror).size(), 20 + 14);
+}
+
+TEST(BackupMirror, AFailedMirrorCopyLeavesTheBackupMade)
+{
+    BackupFixture f;
+    QTemporaryDir root;
+    const QString notAFolder = writeAgedFile(QDir(root.path()), QStringLiteral("fichier"), 0);
+    BackupConfig config;
+    config.testRun = false;
+    config.autoBackupMirrorDir = notAFolder;
+    f.service->setConfig(config);
+    const BackupOperationResult result = f.service->createBackup(QStringLiteral("manual"));
+    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.mirrorPath);
+    EXPECT_TRUE(QFileInfo::exists(*result.path));
+}
+
+TEST(BackupRestore, BringsBackTheDataAndAnnouncesIt)
+{
+    BackupFixture f;
+    f.addProduct(1, QStringLiteral("A"));
+    const qint64 before = f.productCount();
+    const BackupOperationResult backup = f.service->createBackup(QStringLiteral("manual"));
+    ASSERT_TRUE(backup.ok);
+    f.addProduct(2, QStringLiteral("B"));
+    f.addProduct(3, QStringLiteral("C"));
+    ASSERT_EQ(f.productCount(), before + 2);
+
+    QSignalSpy restored(f.service.get(), &BackupService::databaseRestored);
+    QSignalSpy stock(f.db.get(), &PosDatabase::onStockUpdated);
+    QFuture<BackupOperationResult> future = f.service->restoreFromBackupAsync(*backup.path);
+    future.waitForFinished();
+    const BackupOperationResult result = future.result();
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(result.message, QStringLiteral("Base de données restaurée et vérifiée avec succès."));
+    EXPECT_EQ(result.path, f.activePath());
+    EXPECT_EQ(f.productCount(), before);
+    EXPECT_TRUE(f.db->runIntegrityCheck().ok);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(restored.count(), 1);
+    EXPECT_GE(stock.count(), 1);
+    // The database as it was just before the restore was kept.
+    bool snapshot = false;
+    for (const BackupSnapshotInfo& info : f.service->listBackups())
+        snapshot = snapshot || info.kindLabel == QStringLiteral("Pré-restauration");
+    EXPECT_TRUE(snapshot);
+}
+
+TEST(BackupRestore, AFileThatFailsVerificationChangesNothing)
+{
+    BackupFixture f;
+    f.addProduct(1, QStringLiteral("A"));
+    const qint64 before = f.productCount();
+    const QString bad = writeAgedFile(f.backups(), QStringLiteral("kavri_default_manual_20200101_000000.db"), 10, 8192);
+    const BackupOperationResult result = f.service->restoreFromBackup(bad);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Restauration refusée — Fichier SQLite illisible : "))) << result.message.toStdString();
+    EXPECT_EQ(f.productCount(), before);
+    EXPECT_EQ(namesIn(f.backups()), QStringList { QFileInfo(bad).fileName() });
+}
+
+TEST(BackupRestore, TheChosenFileSurvivesThePruningOfTheSafetySnapshot)
+{
+    BackupFixture f;
+    f.addProduct(7, QStringLiteral("G"));
+    const BackupOperationResult chosen = f.service->createBackup(QStringLiteral("manual"));
+    ASSERT_TRUE(chosen.ok);
+    {
+        QFile file(*chosen.path);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime);
+    }
+    for (int i = 0; i < 14; ++i)
+        writeAgedFile(f.backups(), agedBackupName(QStringLiteral("default"), QStringLiteral("daily"), 100 + i), 100 + i);
+    f.db->database().execute(QStringLiteral("DELETE FROM products WHERE ref = 'G'"));
+
+    const BackupOperationResult result = f.service->restoreFromBackup(*chosen.path);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(f.db->database().scalar(QStringLiteral("SELECT label FROM products WHERE ref = 'G'")).toString(), QStringLiteral("Article G"));
+    EXPECT_TRUE(QFileInfo::exists(*chosen.path));
+}
+
+TEST(BackupRestore, AFileThatDoesNotOpenSoundIsRolledBackToTheSnapshot)
+{
+    BackupFixture f;
+    f.addProduct(1, QStringLiteral("A"));
+    f.addProduct(2, QStringLiteral("B"));
+    const qint64 before = f.productCount();
+    // A sound SQLite file of this system, but written by a newer version: it passes the file
+    // check and then refuses to open.
+    const BackupOperationResult newer = f.service->createBackup(QStringLiteral("manual"));
+    ASSERT_TRUE(newer.ok);
+    {
+        auto file = SqliteConnection::open(*newer.path);
+        file->execute(QStringLiteral("DELETE FROM products"));
+        file->execute(QStringLiteral("PRAGMA user_version = %1").arg(PosDatabase::kSchemaVersion + 1));
+    }
+    ASSERT_TRUE(BackupService::verifyBackupFile(*newer.path).second);
+
+    const BackupOperationResult result = f.service->restoreFromBackup(*newer.path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Échec de la restauration : "))) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(QStringLiteral("La base précédente a été remise en place"))) << result.message.toStdString();
+    EXPECT_EQ(f.productCount(), before);
+    EXPECT_TRUE(f.db->runIntegrityCheck().ok);
+}

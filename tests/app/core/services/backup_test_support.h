@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "core/database/pos_database.h"
+#include "core/services/backup_service.h"
+
+// A tenant database in a temporary folder of its own with a backup service over it; the backups
+// land in the test process's own documents folder.
+struct BackupFixture {
+    QTemporaryDir dir;
+    std::unique_ptr<PosDatabase> db;
+    std::unique_ptr<BackupService> service;
+
+    explicit BackupFixture(const QString& tenant = QStringLiteral("default"))
+        : db(std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("kavri_pos.db"))))
+    {
+        if (tenant == QLatin1String("default"))
+            db->database();
+        else
+            db->switchTenantDatabase(tenant); // the tenant's file in the documents folder
+        service = std::make_unique<BackupService>(*db);
+        BackupConfig config;
+        config.testRun = false;
+        service->setConfig(config);
+    }
+
+    QString activePath() const { return db->getActiveDatabasePath(); }
+
+    // Ids far above the showcase catalogue that a test run seeds.
+    void addProduct(qint64 id, const QString& ref)
+    {
+        id += 700000000;
+        db->database().execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, "
+                                              "stock_reel, is_service, category) VALUES (?, ?, ?, 12.0, 10.0, 20.0, 6.0, 5, 0, 'Divers')"),
+            { id, ref, QStringLiteral("Article ") + ref });
+    }
+
+    qint64 productCount() { return db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong(); }
+
+    static QDir backups() { return BackupService::getBackupsDirectory(); }
+};
+
+// A file of `size` bytes whose modification time is `minutesAgo` minutes in the past.
+inline QString writeAgedFile(const QDir& folder, const QString& name, int minutesAgo, qint64 size = 16)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray(size, 'x'));
+    file.flush(); // a later flush would move the time again
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-60LL * minutesAgo), QFileDevice::FileModificationTime);
+    file.close();
+    return path;
+}
+
+// A backup file name of `tenant` and `kind` for the time `minutesAgo` minutes in the past.
+inline QString agedBackupName(const QString& tenant, const QString& kind, int minutesAgo)
+{
+    return BackupService::backupFileName(tenant, kind, QDateTime::currentDateTime().addSecs(-60LL * minutesAgo));
+}

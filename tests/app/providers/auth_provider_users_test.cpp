@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "auth_test_fixture.h"
+
+namespace {
+
+std::string errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(AuthProviderUsers, CreateInitialAdminChecksThePinAndLogsTheAdminIn)
+{
+    AuthFixture t;
+    const std::string weak = "Code PIN trop faible ou interdit. Choisissez un code PIN de 4 à 8 chiffres non trivial (hors 1234, 5678, 0000, 1111).";
+    EXPECT_EQ(errorOf([&] { t.auth->createInitialAdmin(QStringLiteral("Patron"), QStringLiteral("1234")); }), weak);
+    EXPECT_EQ(errorOf([&] { t.auth->createInitialAdmin(QStringLiteral("Patron"), QStringLiteral("246813579")); }), weak);
+    EXPECT_THROW(t.auth->createInitialAdmin(QString(), QStringLiteral("1234")), AuthArgumentError);
+
+    t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    EXPECT_EQ(errorOf([&] { t.auth->createInitialAdmin(QString(), QStringLiteral("2580")); }),
+        "Ce code PIN est déjà utilisé par un autre utilisateur (\"Sara\"). Chaque opérateur doit avoir un code PIN unique.");
+
+    const PosUser admin = t.auth->createInitialAdmin(QStringLiteral("  "), QStringLiteral("9137"));
+    EXPECT_EQ(admin.name, QStringLiteral("Administrateur"));
+    EXPECT_GT(admin.id, 0);
+    EXPECT_EQ(admin.permissions, PosPermissions::admin());
+    EXPECT_FALSE(t.auth->isLocked());
+    EXPECT_FALSE(t.auth->needsInitialAdminSetup());
+    EXPECT_TRUE(t.auth->hasPermission(QStringLiteral("closeZReport")));
+    EXPECT_TRUE(t.stored(admin.id).verifyPin(QStringLiteral("9137")));
+}
+
+TEST(AuthProviderUsers, AFailedSaveIsReportedAndNeverLogsInAnOperatorThatWasNotStored)
+{
+    AuthFixture t;
+    t.db->database().execute(QStringLiteral("DROP TABLE users"));
+
+    EXPECT_THROW(t.auth->createInitialAdmin(QStringLiteral("Patron"), QStringLiteral("9137")), AuthStateError);
+    EXPECT_FALSE(t.auth->currentUser().has_value());
+    EXPECT_TRUE(t.auth->isLocked());
+    EXPECT_TRUE(t.auth->users().isEmpty());
+    EXPECT_FALSE(t.auth->verifyManagerOrAdminPin(QStringLiteral("9137")).has_value());
+
+    PosUser cashier = PosUser::withPin(0, QStringLiteral("Sara"), std::nullopt, QStringLiteral("cashier"), QStringLiteral("2580"), true, PosPermissions::cashier());
+    const std::string message = errorOf([&] { t.auth->saveUser(cashier); });
+    EXPECT_EQ(message.rfind("Impossible d'enregistrer l'utilisateur : ", 0), 0u) << message;
+    EXPECT_TRUE(t.auth->users().isEmpty());
+    EXPECT_FALSE(t.auth->loginWithPin(QStringLiteral("2580")));
+}
+
+TEST(AuthProviderUsers, TheLastActiveAdminCannotBeDemotedDeactivatedOrDeleted)
+{
+    AuthFixture t;
+    const qint64 adminId = t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("9137"));
+    const qint64 retired = t.addUser(QStringLiteral("Ancien"), QStringLiteral("admin"), QStringLiteral("8264"), false);
+    const std::string lastAdmin = "Impossible de désactiver ou rétrograder le dernier administrateur actif du système.";
+
+    PosUser demoted = t.stored(adminId);
+    demoted.role = QStringLiteral("manager");
+    EXPECT_EQ(errorOf([&] { t.auth->saveUser(demoted); }), lastAdmin);
+    PosUser inactive = t.stored(adminId);
+    inactive.isActive = false;
+    EXPECT_EQ(errorOf([&] { t.auth->saveUser(inactive); }), lastAdmin);
+    EXPECT_EQ(t.stored(adminId).role, QStringLiteral("admin"));
+    EXPECT_FALSE(t.auth->deleteUser(retired));
+    EXPECT_EQ(t.db->getUsers().size(), 2);
+
+    t.addUser(QStringLiteral("Associé"), QStringLiteral("Administrateur"), QStringLiteral("7351"));
+    EXPECT_TRUE(t.auth->deleteUser(retired));
+    EXPECT_NO_THROW(t.auth->saveUser(demoted));
+    EXPECT_EQ(t.stored(adminId).role, QStringLiteral("manager"));
+}
+
+TEST(AuthProviderUsers, DeletingTheCurrentOperatorLogsOut)
+{
+    AuthFixture t;
+    t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("9137"));
+    const qint64 sara = t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("2580")));
+    EXPECT_TRUE(t.auth->deleteUser(sara));
+    EXPECT_FALSE(t.auth->currentUser().has_value());
+    EXPECT_TRUE(t.auth->isLocked());
+    EXPECT_EQ(t.db->getUsers().size(), 1);
+}
+
+TEST(AuthProviderUsers, PinConflictsAndCashierPolicies)
+{
+    AuthFixture t;
+    const qint64 sara = t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    t.addUser(QStringLiteral("Omar"), QStringLiteral("caissier"), QStringLiteral("3690"), false);
+    const qint64 manager = t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+
+    EXPECT_EQ(t.auth->findConflictingPinUserSync(QStringLiteral("3690"))->name, QStringLiteral("Omar"));
+    EXPECT_FALSE(t.auth->findConflictingPinUserSync(QStringLiteral("2580"), sara).has_value());
+    EXPECT_FALSE(t.auth->findConflictingPinUser(QStringLiteral(" ")).has_value());
+
+    EXPECT_EQ(t.auth->applyStoreCashierPolicies(false, true, false, true, false), 2);
+    for (const PosUser& u : t.db->getUsers()) {
+        if (u.id == manager) {
+            EXPECT_EQ(u.permissions, PosPermissions::manager());
+            continue;
+        }
+        EXPECT_TRUE(u.permissions.voidOrder);
+        EXPECT_FALSE(u.permissions.voidItem);
+        EXPECT_TRUE(u.permissions.changePrice);
+        EXPECT_FALSE(u.permissions.refundOrder);
+        EXPECT_TRUE(u.permissions.openDrawerNoSale);
+        EXPECT_TRUE(u.verifyPin(u.name == QLatin1String("Sara") ? QStringLiteral("2580") : QStringLiteral("3690")));
+    }
+}

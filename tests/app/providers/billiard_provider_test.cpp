@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "provider_test_support.h"
+#include "providers/billiard_provider.h"
+#include "providers/restaurant_provider.h"
+
+namespace {
+
+// The cart's side of a table ticket, held in memory: the cart service is another area's.
+struct TicketCart : BilliardCart {
+    QHash<QString, TableTab> tabs;
+    QString active;
+    int refreshes = 0;
+    void openOrSwitchToTableTab(const RestaurantTable& table, const QString&, qint64 guests) override
+    {
+        if (!tabs.contains(table.id))
+            tabs.insert(table.id, TableTab { QStringLiteral("tab-") + table.id, QStringLiteral("Table ") + table.name, guests, {}, 0 });
+        active = table.id;
+    }
+    QList<CartItem> activeTabLines() const override { return tabs.value(active).lines; }
+    void setActiveTabLines(const QList<CartItem>& lines) override { tabs[active].lines = lines; }
+    void refreshCartState() override { ++refreshes; }
+    std::optional<TableTab> findTabForTable(const QString& tableId) const override
+    {
+        return tabs.contains(tableId) ? std::optional(tabs.value(tableId)) : std::nullopt;
+    }
+    void setTabLines(const QString& tableId, const QList<CartItem>& lines) override { tabs[tableId].lines = lines; }
+    void clearTableTab(const QString& tableId) override { tabs.remove(tableId); }
+};
+
+struct CountingSounds : BilliardSounds {
+    int beeps = 0;
+    int errors = 0;
+    void playBeep() override { ++beeps; }
+    void playError() override { ++errors; }
+};
+
+struct RecordingRelays : BilliardRelays {
+    QStringList calls;
+    Result onSessionStarted(const RestaurantTable& t) override { return record(QStringLiteral("on:") + t.id); }
+    Result onSessionStopped(const RestaurantTable& t) override { return record(QStringLiteral("off:") + t.id); }
+    Result triggerCoinPulse(const RestaurantTable& t) override { return record(QStringLiteral("pulse:") + t.id); }
+    Result record(const QString& call)
+    {
+        calls << call;
+        return {};
+    }
+};
+
+struct BilliardFixture {
+    ProviderDatabase d;
+    QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(10, 0));
+    std::unique_ptr<RestaurantProvider> restaurant;
+    std::unique_ptr<BilliardProvider> billiard;
+    TicketCart cart;
+    CountingSounds sounds;
+    RecordingRelays relays;
+    RestaurantTable pool;
+    RestaurantTable other;
+
+    BilliardFixture()
+    {
+        clearFloorPlan(*d.db);
+        d.db->saveFloor(makeFloor(QStringLiteral("fb"), QStringLiteral("Billard")));
+        pool = makeTable(QStringLiteral("b1"), QStringLiteral("fb"), QStringLiteral("B1"));
+        pool.tableKind = TableKind::billiardPool;
+        pool.hourlyRate = 0; // the settings' rates apply
+        pool.nightHourlyRate = 0;
+        pool.relayType = BilliardRelayType::shellyHttp;
+        other = makeTable(QStringLiteral("b2"), QStringLiteral("fb"), QStringLiteral("B2"), 400);
+        other.tableKind = TableKind::billiardPool;
+        d.db->saveTable(pool);
+        d.db->saveTable(other);
+        d.db->setHospitalityClock([this] { return now; });
+        restaurant = std::make_unique<RestaurantProvider>(*d.db);
+        restaurant->loadRestaurantData();
+        billiard = std::make_unique<BilliardProvider>(*d.db, *restaurant);
+        billiard->setClock([this] { return now; });
+        billiard->setCart(&cart);
+        billiard->setSounds(&sounds);
+        billiard->setRelays(&relays);
+        drainEvents();
+    }
+
+    double amount(const QString& tableId) { return billiard->sessionForTable(tableId)->calculateCurrentAmount(now); }
+};
+
+} // namespace
+
+TEST(BilliardProvider, HourlyAmountsWithMinimumRoundingAndNightRate)
+{
+    BilliardFixture f;
+    f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    EXPECT_DOUBLE_EQ(f.amount(QStringLiteral("b1")), 15.0);
+    EXPECT_DOUBLE_EQ(f.d.db->getTable(QStringLiteral("b1"))->totalAmount, 15.0);
+    EXPECT_EQ(f.d.db->getTable(QStringLiteral("b1"))->status, TableStatus::occupied);
+    EXPECT_EQ(f.relays.calls, QStringList { QStringLiteral("on:b1") });
+    f.now = f.now.addSecs(17 * 60);
+    EXPECT_DOUBLE_EQ(f.amount(QStringLiteral("b1")), 20.0);
+
+    f.now = QDateTime(QDate(2026, 3, 14), QTime(20, 0));
+    f.billiard->startSession(f.other, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    EXPECT_DOUBLE_EQ(f.amount(QStringLiteral("b2")), 17.5);
+    EXPECT_EQ(f.relays.calls.size(), 1); // b2 has no relay
+}
+
+TEST(BilliardProvider, GamesNeverGoBelowOneAndPausesDoNotCount)
+{
+    BilliardFixture f;
+    f.billiard->startSession(f.pool, BilliardBillingMode::perGame, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    EXPECT_EQ(f.billiard->sessionForTable(QStringLiteral("b1"))->gamesCount, 1);
+    EXPECT_EQ(f.billiard->addGame(QStringLiteral("b1"), -5, f.pool)->gamesCount, 1);
+    EXPECT_TRUE(f.billiard->isTickerRunning());
+
+    f.now = f.now.addSecs(600);
+    ASSERT_TRUE(f.billiard->pauseSession(QStringLiteral("b1"), std::nullopt, f.pool));
+    EXPECT_FALSE(f.billiard->isTickerRunning());
+    EXPECT_FALSE(f.billiard->pauseSession(QStringLiteral("b1"), std::nullopt, f.pool));
+    f.now = f.now.addSecs(300);
+    const auto resumed = f.billiard->resumeSession(QStringLiteral("b1"), f.pool);
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(resumed->pausedTotalSeconds, 300);
+    EXPECT_EQ(resumed->elapsedDuration(f.now).count(), 600);
+    EXPECT_EQ(f.relays.calls, (QStringList { "on:b1", "off:b1", "on:b1" }));
+    EXPECT_EQ(f.d.db->getOpenBilliardSessionForTable(QStringLiteral("b1"))->pausedTotalSeconds, 300);
+}
+
+TEST(BilliardProvider, PrepaidAlertsSoundOnceAndAgainAfterAnExtension)
+{
+    BilliardFixture f;
+    f.billiard->startSession(f.pool, BilliardBillingMode::prepaid, std::nullopt, 0, QStringLiteral("Sara"), 30);
+    const auto tickAt = [&](int minutes) {
+        f.now = QDateTime(QDate(2026, 3, 14), QTime(10, 0)).addSecs(minutes * 60);
+        QTest::qWait(1100);
+    };
+    tickAt(27);
+    EXPECT_EQ(f.sounds.beeps, 0);
+    tickAt(28);
+    tickAt(29);
+    EXPECT_EQ(f.sounds.beeps, 1);
+    tickAt(30);
+    EXPECT_EQ(f.sounds.errors, 1);
+    f.billiard->extendPrepaid(QStringLiteral("b1"), 30);
+    tickAt(59);
+    EXPECT_EQ(f.sounds.beeps, 2);
+}
+
+TEST(BilliardProvider, CheckoutAmountIsWhatGetsBilled)
+{
+    BilliardFixture f;
+    f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    f.now = f.now.addSecs(40 * 60);
+    const double amount = f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt);
+    EXPECT_DOUBLE_EQ(amount, 40.0);
+    ASSERT_EQ(f.cart.tabs.value("b1").lines.size(), 1);
+    EXPECT_EQ(f.cart.tabs.value("b1").lines[0].product.id, -900001);
+    EXPECT_EQ(f.cart.tabs.value("b1").lines[0].product.ref, QStringLiteral("LOISIR-B1"));
+    const QDateTime checkout = f.now;
+    f.now = f.now.addSecs(7 * 60);
+    f.billiard->markSessionBilledForTable(QStringLiteral("b1"), QStringLiteral("T-0042"));
+    EXPECT_FALSE(f.billiard->sessionForTable(QStringLiteral("b1")));
+    const auto row = f.d.db->database().query(QStringLiteral("SELECT * FROM billiard_sessions")).first();
+    const BilliardSession billed = BilliardSession::fromMap(row);
+    EXPECT_EQ(billed.status, BilliardSessionStatus::billed);
+    EXPECT_DOUBLE_EQ(billed.computedAmount, 40.0);
+    EXPECT_EQ(billed.endedAt, checkout);
+    EXPECT_EQ(billed.saleRef.value_or(QString()), QStringLiteral("T-0042"));
+    EXPECT_FALSE(f.billiard->isTickerRunning());
+
+    // An adjustment covering everything leaves no billiard line.
+    f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    f.billiard->adjustManualAmount(QStringLiteral("b1"), QStringLiteral("Karim"), -100);
+    EXPECT_DOUBLE_EQ(f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt), 0.0);
+    EXPECT_TRUE(f.cart.tabs.value("b1").lines.isEmpty());
+}
+
+TEST(BilliardProvider, CancelKeepsOtherLinesOrFreesTheTable)
+{
+    BilliardFixture f;
+    f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt);
+    Product soda = Product::fromMap({ { "id", 5 }, { "ref", "SODA" }, { "label", "Soda" }, { "price_ttc", 12.0 }, { "vat_rate", 20.0 }, { "category", "Boissons" } });
+    f.cart.tabs["b1"].lines.append(CartItem(soda, 2));
+    f.billiard->cancelSession(QStringLiteral("b1"), QStringLiteral("Sara"), QStringLiteral("Erreur"), QStringLiteral("Karim"), f.pool);
+    EXPECT_EQ(f.cart.tabs.value("b1").lines.size(), 1);
+    const auto table = *f.d.db->getTable(QStringLiteral("b1"));
+    EXPECT_EQ(table.status, TableStatus::occupied);
+    EXPECT_DOUBLE_EQ(table.totalAmount, 24.0);
+    const auto voids = f.d.db->getHospitalityVoidLogs(f.now.addDays(-1), f.now.addDays(1));
+    ASSERT_EQ(voids.size(), 1);
+    EXPECT_EQ(voids[0].value("void_type").toString(), QStringLiteral("billiard_cancel"));
+    EXPECT_DOUBLE_EQ(voids[0].value("amount_ttc").toDouble(), 15.0);
+
+    f.billiard->startSession(f.other, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    f.billiard->syncSessionLineIntoCart(f.other, std::nullopt);
+    f.billiard->cancelSession(QStringLiteral("b2"), QStringLiteral("Sara"), QStringLiteral("Erreur"), std::nullopt, f.other);
+    EXPECT_FALSE(f.cart.tabs.contains("b2"));
+    EXPECT_EQ(f.d.db->getTable(QStringLiteral("b2"))->status, TableStatus::free);
+}
+
+TEST(BilliardProvider, ForeignWritesReloadAndTransfersCarryTheSession)
+{
+    BilliardFixture f;
+    f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    drainEvents();
+    // A tablet's session written through the master shows up after the billiard signal.
+    BilliardSession remote;
+    remote.id = QStringLiteral("remote");
+    remote.tableId = QStringLiteral("b2");
+    f.d.db->saveBilliardSession(remote);
+    drainEvents();
+    EXPECT_TRUE(f.billiard->sessionForTable(QStringLiteral("b2")));
+
+    f.d.db->database().execute(QStringLiteral("UPDATE billiard_sessions SET status = 'cancelled' WHERE id = 'remote'"));
+    f.restaurant->clearTable(QStringLiteral("b2"));
+    f.d.db->notifyBilliardUpdated();
+    drainEvents();
+    f.relays.calls.clear();
+    ASSERT_TRUE(f.restaurant->transferTable(QStringLiteral("b1"), QStringLiteral("b2")));
+    drainEvents();
+    EXPECT_FALSE(f.billiard->sessionForTable(QStringLiteral("b1")));
+    ASSERT_TRUE(f.billiard->sessionForTable(QStringLiteral("b2")));
+    EXPECT_EQ(f.billiard->sessionForTable(QStringLiteral("b2"))->tableName, QStringLiteral("B2"));
+    EXPECT_EQ(f.d.db->getOpenBilliardSessionForTable(QStringLiteral("b2"))->tableName, QStringLiteral("B2"));
+    EXPECT_EQ(f.relays.calls, QStringList { QStringLiteral("off:b1") });
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "provider_test_support.h"
+#include "providers/kiosk_provider.h"
+#include "utils/json_text.h"
+
+namespace {
+
+// The card terminal and the sale writer stand in for the device and the sales store of
+// other areas; they keep what they were given.
+struct CardTerminal : KioskTerminal {
+    bool approve = true;
+    QString message;
+    int payments = 0;
+    bool isManualMode() const override { return false; }
+    Result processPayment(double) override
+    {
+        ++payments;
+        return { approve, message };
+    }
+};
+
+struct SaleLedger : KioskSales {
+    int counter = 0;
+    bool refuse = false;
+    QList<SaleOrder> sales;
+    double card = 0;
+    QString nextKioskReference() override { return QStringLiteral("K-%1").arg(++counter, 6, 10, QLatin1Char('0')); }
+    void insertSale(const SaleOrder& sale) override
+    {
+        if (refuse)
+            throw std::runtime_error("Stock insuffisant");
+        sales.append(sale);
+    }
+    void recordSaleInShift(double, double cardAmount) override { card += cardAmount; }
+};
+
+Product product(qint64 id, const QString& station, double price = 22)
+{
+    return Product::fromMap({ { "id", id }, { "ref", QStringLiteral("P%1").arg(id) }, { "label", QStringLiteral("Article %1").arg(id) },
+        { "price_ttc", price }, { "vat_rate", 10.0 }, { "category", "Menu" }, { "kitchen_station", station } });
+}
+
+struct KioskFixture {
+    ProviderDatabase d;
+    KioskProvider kiosk { *d.db, KioskSettings { 45, false } };
+    CardTerminal terminal;
+    SaleLedger ledger;
+
+    KioskFixture()
+    {
+        kiosk.setTerminal(&terminal);
+        kiosk.setSales(&ledger);
+    }
+
+    void order(KioskOrderType type, const QList<Product>& products, const QString& tent = QString())
+    {
+        kiosk.startOrder();
+        kiosk.selectOrderType(type);
+        if (!tent.isEmpty())
+            kiosk.setTableTentNumber(tent);
+        for (const Product& p : products)
+            kiosk.addToCartDirect(p);
+        kiosk.goToPayment();
+    }
+};
+
+} // namespace
+
+TEST(KioskSubmit, CounterOrderBecomesAnOpenTicketUnderTheFiscalReference)
+{
+    KioskFixture f;
+    f.order(KioskOrderType::dineIn, { product(1, "hotKitchen") }, QStringLiteral("12"));
+    f.kiosk.submitOrder(KioskPaymentMethod::counter);
+    EXPECT_EQ(f.kiosk.step(), KioskStep::success);
+    EXPECT_EQ(f.kiosk.lastCallNumber(), 2);
+    const auto tab = f.d.db->getOpenOrderTabByCallNumber(QStringLiteral("K-000001"));
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->value("title").toString(), QStringLiteral("Borne #02"));
+    EXPECT_EQ(tab->value("notes").toString(), QStringLiteral("Chevalet 12"));
+    EXPECT_EQ(tab->value("customer_name").toString(), QStringLiteral("Borne - Chevalet 12"));
+    EXPECT_TRUE(f.ledger.sales.isEmpty());
+    EXPECT_TRUE(f.d.db->getKitchenOrders(true).isEmpty());
+    EXPECT_EQ(f.terminal.payments, 0);
+    EXPECT_TRUE(f.kiosk.isSuccessTimerRunning());
+}
+
+TEST(KioskSubmit, CardOrderIsASaleWithOneKitchenOrderPerStation)
+{
+    KioskFixture f;
+    KioskSubmitSettings settings;
+    settings.vatDisabledForCustomer = true;
+    f.kiosk.setSubmitSettings(settings);
+    f.order(KioskOrderType::takeaway, { product(1, "hotKitchen"), product(2, "bar", 10), product(3, "Aucune", 5) });
+    f.kiosk.submitOrder(KioskPaymentMethod::card);
+    ASSERT_EQ(f.ledger.sales.size(), 1);
+    const SaleOrder sale = f.ledger.sales.first();
+    EXPECT_EQ(sale.localRef, QStringLiteral("K-000001"));
+    EXPECT_EQ(sale.customerName, QStringLiteral("Borne - À Emporter #02"));
+    EXPECT_DOUBLE_EQ(sale.totalTtc, 37);
+    EXPECT_DOUBLE_EQ(sale.totalHt, 37);
+    EXPECT_DOUBLE_EQ(f.ledger.card, 37);
+    EXPECT_EQ(sale.items.size(), 3);
+    QStringList ids;
+    for (const KitchenOrder& o : f.d.db->getKitchenOrders(true))
+        ids << o.id;
+    ids.sort();
+    QStringList expected { sale.id + "_bar", sale.id + "_hotKitchen" };
+    expected.sort();
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(f.kiosk.step(), KioskStep::success);
+
+    // Drinks only: one kitchen order under the sale id itself.
+    f.order(KioskOrderType::takeaway, { product(2, "bar", 10) });
+    f.kiosk.submitOrder(KioskPaymentMethod::card);
+    EXPECT_TRUE(f.d.db->getKitchenOrder(f.ledger.sales.last().id));
+    EXPECT_EQ(f.ledger.sales.last().localRef, QStringLiteral("K-000002"));
+}
+
+TEST(KioskSubmit, ApprovedPaymentWhoseSaleIsRefusedIsKeptForTheStaff)
+{
+    KioskFixture f;
+    f.ledger.refuse = true;
+    f.order(KioskOrderType::takeaway, { product(1, "hotKitchen") });
+    f.kiosk.submitOrder(KioskPaymentMethod::card);
+    EXPECT_EQ(f.terminal.payments, 1);
+    EXPECT_EQ(f.kiosk.step(), KioskStep::payment);
+    EXPECT_EQ(f.kiosk.paymentError().value_or(QString()),
+        QStringLiteral("Votre paiement a été accepté mais la commande n'a pas pu être enregistrée. Veuillez appeler un membre du personnel."));
+    const auto tab = f.d.db->getOpenOrderTabByCallNumber(QStringLiteral("K-000001"));
+    ASSERT_TRUE(tab);
+    EXPECT_DOUBLE_EQ(tab->value("paid_partial_amount").toDouble(), 22);
+    EXPECT_TRUE(tab->value("notes").toString().contains(QStringLiteral("Stock insuffisant")));
+    EXPECT_EQ(JsonText::parse(tab->value("items_json").toByteArray()).toList().size(), 1);
+}
+
+TEST(KioskSubmit, RefusalsStayOnThePaymentStep)
+{
+    KioskFixture f;
+    f.terminal.approve = false;
+    f.order(KioskOrderType::takeaway, { product(1, "hotKitchen") });
+    f.kiosk.submitOrder(KioskPaymentMethod::card);
+    EXPECT_EQ(f.kiosk.paymentError().value_or(QString()), QStringLiteral("Paiement par carte refusé ou annulé sur le terminal TPE."));
+    EXPECT_FALSE(f.kiosk.isProcessing());
+    EXPECT_TRUE(f.kiosk.isInactivityTimerRunning());
+    EXPECT_EQ(f.kiosk.lastCallNumber(), 1);
+
+    KioskSubmitSettings noCounter;
+    noCounter.allowCounterPay = false;
+    f.kiosk.setSubmitSettings(noCounter);
+    f.kiosk.submitOrder(KioskPaymentMethod::counter);
+    EXPECT_EQ(f.kiosk.paymentError().value_or(QString()),
+        QStringLiteral("Le paiement au comptoir est désactivé sur cette borne. Veuillez régler par carte bancaire."));
+
+    KioskProvider bare(*f.d.db, KioskSettings { 45, false });
+    CardTerminal terminal;
+    bare.setTerminal(&terminal);
+    bare.startOrder();
+    bare.selectOrderType(KioskOrderType::takeaway);
+    bare.addToCartDirect(product(1, "bar"));
+    bare.submitOrder(KioskPaymentMethod::card);
+    EXPECT_EQ(terminal.payments, 0); // no card taken for an order that could not be stored
+    EXPECT_TRUE(bare.paymentError());
+}
+
+TEST(KioskSubmit, CallNumbersWrapWhileReferencesKeepCounting)
+{
+    KioskFixture f;
+    for (int i = 0; i < 99; ++i) {
+        f.order(KioskOrderType::takeaway, { product(2, "bar", 10) });
+        f.kiosk.submitOrder(KioskPaymentMethod::counter);
+    }
+    EXPECT_EQ(f.kiosk.lastCallNumber(), 1);
+    EXPECT_EQ(f.kiosk.lastOrderReference(), QStringLiteral("K-000099"));
+    EXPECT_EQ(f.d.db->getOpenOrderTabs().size(), 99);
+}

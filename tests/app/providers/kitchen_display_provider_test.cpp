@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "provider_test_support.h"
+#include "providers/kitchen_display_provider.h"
+
+namespace {
+
+struct KitchenOutputs : KdsOutputs {
+    int successes = 0;
+    int errors = 0;
+    QList<bool> saved;
+    void playSuccess() override { ++successes; }
+    void playError() override { ++errors; }
+    void saveAlertSound(bool enabled) override { saved << enabled; }
+};
+
+KitchenOrderItem line(const QString& id, const QString& orderId, KitchenStation station, const QString& label = QStringLiteral("Tajine"),
+    double qty = 1, KitchenStatus status = KitchenStatus::pending)
+{
+    KitchenOrderItem item;
+    item.id = id;
+    item.kitchenOrderId = orderId;
+    item.productRef = QStringLiteral("R");
+    item.productLabel = label;
+    item.quantity = qty;
+    item.station = station;
+    item.status = status;
+    return item;
+}
+
+KitchenOrder ticket(const QString& id, int minute, std::vector<KitchenOrderItem> items = {}, KitchenStatus status = KitchenStatus::pending)
+{
+    KitchenOrder o;
+    o.id = id;
+    o.orderNumber = QStringLiteral("#") + id;
+    o.createdAt = QDateTime(QDate(2026, 3, 14), QTime(12, minute));
+    o.status = status;
+    o.items = std::move(items);
+    return o;
+}
+
+QStringList idsOf(const QList<KitchenOrder>& orders)
+{
+    QStringList out;
+    for (const KitchenOrder& o : orders)
+        out << o.id;
+    return out;
+}
+
+} // namespace
+
+TEST(KitchenDisplayProvider, SoundsOnlyForNewTicketsAfterTheFirstLoad)
+{
+    ProviderDatabase d;
+    d.db->saveKitchenOrder(ticket(QStringLiteral("a"), 0));
+    KitchenOutputs outputs;
+    KdsProvider kds(*d.db, {}, &outputs);
+    drainEvents();
+    EXPECT_EQ(outputs.successes + outputs.errors, 0);
+    KitchenOrder notice = ticket(QStringLiteral("v"), 1);
+    notice.isVoidNotice = true;
+    d.db->saveKitchenOrder(notice);
+    d.db->saveKitchenOrder(ticket(QStringLiteral("b"), 2));
+    drainEvents();
+    EXPECT_EQ(outputs.errors, 1);
+    EXPECT_EQ(outputs.successes, 0);
+
+    kds.toggleSound();
+    EXPECT_EQ(outputs.saved, QList<bool> { false });
+    d.db->saveKitchenOrder(ticket(QStringLiteral("c"), 3));
+    drainEvents();
+    EXPECT_EQ(outputs.successes, 0);
+    EXPECT_EQ(idsOf(kds.activeOrders()), (QStringList { "a", "v", "b", "c" }));
+}
+
+TEST(KitchenDisplayProvider, StationScreensShowTheirOwnLinesWithTheirOwnStatus)
+{
+    ProviderDatabase d;
+    d.db->saveKitchenOrder(ticket(QStringLiteral("mix"), 0,
+        { line(QStringLiteral("m1"), QStringLiteral("mix"), KitchenStation::bar, QStringLiteral("Mojito")),
+            line(QStringLiteral("m2"), QStringLiteral("mix"), KitchenStation::hotKitchen), line(QStringLiteral("m3"), QStringLiteral("mix"), KitchenStation::hotKitchen) }));
+    KitchenOrder barNotice = ticket(QStringLiteral("vb"), 1);
+    barNotice.isVoidNotice = true;
+    barNotice.station = KitchenStation::bar;
+    KitchenOrder anyNotice = ticket(QStringLiteral("va"), 2);
+    anyNotice.isVoidNotice = true;
+    d.db->saveKitchenOrder(barNotice);
+    d.db->saveKitchenOrder(anyNotice);
+    KdsProvider kds(*d.db, KdsSettings { QStringLiteral("bar") });
+    EXPECT_EQ(kds.currentStation(), KitchenStation::bar);
+    auto bar = kds.activeOrders();
+    ASSERT_EQ(idsOf(bar), (QStringList { "mix", "vb", "va" }));
+    ASSERT_EQ(bar[0].items.size(), 1u);
+    EXPECT_EQ(bar[0].items[0].id, QStringLiteral("m1"));
+
+    kds._advanceOrderStatus(bar[0]); // bar line ready
+    kds._advanceOrderStatus(kds.activeOrders()[0]); // bar line served
+    EXPECT_EQ(idsOf(kds.activeOrders()), (QStringList { "vb", "va" }));
+    kds.setStation(KitchenStation::hotKitchen);
+    EXPECT_EQ(idsOf(kds.activeOrders()), (QStringList { "mix", "va" }));
+    EXPECT_EQ(kds.activeOrders()[0].status, KitchenStatus::pending);
+}
+
+TEST(KitchenDisplayProvider, BumpingServesTheTicketAndFreesTheKitchenSentTable)
+{
+    ProviderDatabase d;
+    RestaurantTable table = makeTable(QStringLiteral("t1"), QStringLiteral("f"), QStringLiteral("T1"));
+    d.db->saveTable(table);
+    d.db->updateTableStatus(QStringLiteral("t1"), TableStatus::kitchenSent);
+    KitchenOrder held = ticket(QStringLiteral("h"), 0,
+        { line(QStringLiteral("h1"), QStringLiteral("h"), KitchenStation::hotKitchen, QStringLiteral("Tajine"), 1, KitchenStatus::held),
+            line(QStringLiteral("h2"), QStringLiteral("h"), KitchenStation::hotKitchen) },
+        KitchenStatus::held);
+    held.tableId = QStringLiteral("t1");
+    d.db->saveKitchenOrder(held);
+    KdsProvider kds(*d.db);
+
+    kds._advanceOrderStatus(kds.activeOrders()[0]);
+    auto after = *d.db->getKitchenOrder(QStringLiteral("h"));
+    EXPECT_EQ(after.status, KitchenStatus::preparing);
+    EXPECT_EQ(after.items[0].status, KitchenStatus::preparing);
+    EXPECT_EQ(after.items[1].status, KitchenStatus::pending);
+    kds._advanceOrderStatus(kds.activeOrders()[0]);
+    EXPECT_EQ(d.db->getKitchenOrder(QStringLiteral("h"))->status, KitchenStatus::ready);
+    kds._advanceOrderStatus(kds.activeOrders()[0]);
+    after = *d.db->getKitchenOrder(QStringLiteral("h"));
+    EXPECT_EQ(after.status, KitchenStatus::served);
+    EXPECT_EQ(after.items[1].status, KitchenStatus::served);
+    EXPECT_EQ(idsOf(kds.recentServedOrders()), QStringList { QStringLiteral("h") });
+    EXPECT_EQ(d.db->getTable(QStringLiteral("t1"))->status, TableStatus::occupied);
+
+    const auto recalled = kds.recallLastServedOrder();
+    ASSERT_TRUE(recalled);
+    EXPECT_EQ(d.db->getKitchenOrder(QStringLiteral("h"))->status, KitchenStatus::ready);
+    EXPECT_TRUE(kds.recentServedOrders().isEmpty());
+    EXPECT_FALSE(kds.recallLastServedOrder());
+}
+
+TEST(KitchenDisplayProvider, PickUpGroupsAndAllDayCounts)
+{
+    ProviderDatabase d;
+    KitchenOrder a = ticket(QStringLiteral("a"), 0, { line(QStringLiteral("a1"), QStringLiteral("a"), KitchenStation::hotKitchen, QStringLiteral("Pizza"), 2) });
+    a.orderType = QStringLiteral("takeaway");
+    a.orderNumber = QStringLiteral("#012");
+    KitchenOrder b = ticket(QStringLiteral("b"), 1, { line(QStringLiteral("b1"), QStringLiteral("b"), KitchenStation::bar, QStringLiteral("Pizza"), 3) }, KitchenStatus::ready);
+    b.orderType = QStringLiteral("takeaway");
+    b.orderNumber = QStringLiteral("012");
+    KitchenOrder ready = ticket(QStringLiteral("r"), 2, { line(QStringLiteral("r1"), QStringLiteral("r"), KitchenStation::hotKitchen, QStringLiteral("Pizza"), 4) }, KitchenStatus::ready);
+    ready.orderType = QStringLiteral("takeaway");
+    for (const KitchenOrder& o : { a, b, ready })
+        d.db->saveKitchenOrder(o);
+    KdsProvider kds(*d.db);
+    EXPECT_EQ(idsOf(kds.preparingOrders()), QStringList { QStringLiteral("a") });
+    EXPECT_EQ(idsOf(kds.readyOrders()), QStringList { QStringLiteral("r") });
+    EXPECT_EQ(kds.allDayItemCounts(), (QList<QPair<QString, double>> { { QStringLiteral("Pizza"), 2.0 } }));
+
+    KitchenOrder c = ticket(QStringLiteral("c"), 3, { line(QStringLiteral("c1"), QStringLiteral("c"), KitchenStation::hotKitchen, QStringLiteral("Pizza"), 3) });
+    d.db->saveKitchenOrder(c);
+    drainEvents();
+    EXPECT_EQ(kds.allDayItemCounts(), (QList<QPair<QString, double>> { { QStringLiteral("Pizza"), 5.0 } }));
+    kds.toggleItemStatus(kds.activeOrders()[0], kds.activeOrders()[0].items[0]);
+    EXPECT_EQ(d.db->getKitchenOrder(QStringLiteral("a"))->status, KitchenStatus::preparing);
+    kds._advanceOrderStatus(*d.db->getKitchenOrder(QStringLiteral("a")));
+    EXPECT_EQ(idsOf(kds.readyOrders()), (QStringList { "a", "r" }));
+}
+
+TEST(KitchenDisplayProvider, ServedHistoryIsBounded)
+{
+    ProviderDatabase d;
+    KdsProvider kds(*d.db);
+    for (int i = 0; i < 45; ++i) {
+        d.db->saveKitchenOrder(ticket(QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0')), i % 60));
+        kds.loadOrders(true);
+        kds._advanceOrderStatus(*d.db->getKitchenOrder(QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'))));
+        kds._advanceOrderStatus(*d.db->getKitchenOrder(QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'))));
+    }
+    const auto recent = kds.recentServedOrders();
+    ASSERT_EQ(recent.size(), 20);
+    EXPECT_EQ(recent.first().id, QStringLiteral("s44")); // last served first
+    EXPECT_EQ(recent.last().id, QStringLiteral("s25"));
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "core/services/audit_service.h"
+#include "test_support.h"
+#include "view_test_support.h"
+#include "views/auth/admin_pin_recovery_dialog.h"
+#include "views/auth/lock_screen_dialog.h"
+#include "views/auth/pin_dots.h"
+
+namespace {
+
+struct LockView : ViewFixture {
+    LockView() { AuditService::setDatabase(db.get()); }
+    ~LockView() { AuditService::setDatabase(nullptr); }
+
+    // An embedded lock screen as the body of the main window.
+    std::unique_ptr<LockScreenDialog> embedded(LockScreenDialog::OnUnlocked onUnlocked = {})
+    {
+        auto lock = std::make_unique<LockScreenDialog>(nullptr, std::nullopt, true, std::move(onUnlocked), &window);
+        lock->resize(window.size());
+        lock->show();
+        QTest::qWait(1);
+        return lock;
+    }
+    LockScreenDialog* openDialog() { return window.findChild<LockScreenDialog*>(); }
+    int lockoutEntries() { return int(db->getAuditLogs(QStringLiteral("pin_lockout")).size()); }
+};
+
+QString errorText(LockScreenDialog* lock)
+{
+    return lock->pinError().value_or(QString());
+}
+
+} // namespace
+
+TEST(LockScreenDialog, InAShopOfFourDigitPinsAWrongPinSubmitsOnItsFourthDigit)
+{
+    LockView t;
+    t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("9137"));
+    auto lock = t.embedded();
+    EXPECT_EQ(child<QLabel>(lock.get(), "titleLabel")->text(), QStringLiteral("CONNEXION KAVRI POS"));
+
+    for (const char* key : { "key_7", "key_7", "key_3" })
+        QTest::mouseClick(child<QPushButton>(lock.get(), key), Qt::LeftButton);
+    EXPECT_EQ(child<PinDots>(lock.get(), "pinDots")->filled(), 3);
+    QTest::keyClick(lock.get(), Qt::Key_1, Qt::KeypadModifier);
+    EXPECT_EQ(errorText(lock.get()), QStringLiteral("Code PIN incorrect (4 tentative(s) restante(s))."));
+    EXPECT_EQ(lock->enteredLength(), 0);
+    EXPECT_EQ(child<PinDots>(lock.get(), "pinDots")->filled(), 0);
+    EXPECT_FALSE(child<QPushButton>(lock.get(), "validateButton")->isEnabled());
+
+    const QString picture = QDir(TestSupport::outputDir()).filePath(QStringLiteral("lock_screen_wrong_pin.png"));
+    EXPECT_TRUE(t.window.grab().save(picture)) << picture.toStdString();
+}
+
+TEST(LockScreenDialog, ShorterPinsWaitForValidationWhileTheLongestLengthSubmitsAtOnce)
+{
+    LockView t;
+    t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("913782"));
+    QStringList unlocked;
+    auto lock = t.embedded([&](const QString& name) { unlocked << name; });
+
+    QTest::keyClicks(lock.get(), QStringLiteral("2580"));
+    EXPECT_EQ(lock->enteredLength(), 4);
+    EXPECT_TRUE(unlocked.isEmpty());
+    QTest::mouseClick(child<QPushButton>(lock.get(), "validateButton"), Qt::LeftButton);
+    EXPECT_EQ(unlocked, QStringList{ QStringLiteral("Sara") });
+    EXPECT_EQ(t.cart.name, QStringLiteral("Sara"));
+    EXPECT_TRUE(lock->isVisible()); // the embedded form closes nothing
+
+    // A wrong PIN of the longest length is checked at once and counted: no free retries.
+    t.auth->lock();
+    QTest::keyClicks(lock.get(), QStringLiteral("111111"));
+    EXPECT_EQ(errorText(lock.get()), QStringLiteral("Code PIN incorrect (4 tentative(s) restante(s))."));
+    QTest::keyClicks(lock.get(), QStringLiteral("913782"));
+    EXPECT_EQ(unlocked.last(), QStringLiteral("Patron"));
+    EXPECT_EQ(t.cart.name, QStringLiteral("Patron"));
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
+}
+
+TEST(LockScreenDialog, ExtraDigitsAndEmptyBackspaceAreIgnoredAndEscapeClears)
+{
+    LockView t;
+    auto lock = t.embedded();
+    QTest::keyClick(lock.get(), Qt::Key_Backspace);
+    EXPECT_EQ(lock->enteredLength(), 0);
+    QTest::keyClicks(lock.get(), QStringLiteral("1234567890123"));
+    EXPECT_EQ(lock->enteredLength(), 12);
+    EXPECT_EQ(child<PinDots>(lock.get(), "pinDots")->count(), 12);
+    QTest::keyClick(lock.get(), Qt::Key_Backspace);
+    EXPECT_EQ(lock->enteredLength(), 11);
+    QTest::keyClick(lock.get(), Qt::Key_Escape);
+    EXPECT_EQ(lock->enteredLength(), 0);
+    EXPECT_TRUE(lock->isVisible());
+}
+
+TEST(LockScreenDialog, ShowRefusesASecondLockScreen)
+{
+    LockView t;
+    {
+        auto lock = t.embedded();
+        EXPECT_TRUE(LockScreenDialog::isOpen());
+        EXPECT_FALSE(LockScreenDialog::show(&t.window, QStringLiteral("Sara")));
+        EXPECT_EQ(t.openDialog(), lock.get());
+    }
+    EXPECT_FALSE(LockScreenDialog::isOpen());
+    EXPECT_TRUE(LockScreenDialog::show(&t.window, QStringLiteral("Sara")));
+    EXPECT_FALSE(LockScreenDialog::show(&t.window, std::nullopt));
+    EXPECT_EQ(t.window.findChildren<LockScreenDialog*>().size(), 1);
+}
+
+TEST(LockScreenDialog, TheWrongPinThatStartsALockoutIsJournaledOnce)
+{
+    LockView t;
+    t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("2580")));
+    t.auth->lock();
+    ASSERT_TRUE(LockScreenDialog::show(&t.window, QStringLiteral(" Sara ")));
+    LockScreenDialog* lock = t.openDialog();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(child<QLabel>(lock, "titleLabel")->text(), QStringLiteral("POSTE VERROUILLÉ"));
+
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClicks(lock, QStringLiteral("9731"));
+    EXPECT_TRUE(errorText(lock).startsWith(QStringLiteral("Trop de tentatives échouées. Réessayez dans ")));
+    QTest::keyClicks(lock, QStringLiteral("2580"));
+    EXPECT_TRUE(errorText(lock).startsWith(QStringLiteral("Terminal temporairement verrouillé (")));
+    EXPECT_TRUE(lock->isVisible());
+
+    const QList<AuditLogEntry> entries = t.db->getAuditLogs(QStringLiteral("pin_lockout"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().user_name, QStringLiteral("Sara"));
+    EXPECT_EQ(entries.first().entity_type.value_or(QString()), QStringLiteral("terminal_auth"));
+    EXPECT_TRUE(entries.first().details.startsWith(QStringLiteral("Blocage temporaire du poste après tentatives PIN répétées (")));
+    EXPECT_FALSE(entries.first().details.contains(QStringLiteral("9731")));
+}
+
+TEST(LockScreenDialog, ASuccessfulUnlockClosesTheDialogAndNamesTheCashier)
+{
+    LockView t;
+    t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    QString unlockedName;
+    std::optional<bool> closed;
+    ASSERT_TRUE(LockScreenDialog::show(&t.window, QStringLiteral("Sara"),
+        [&](const QString& name) { unlockedName = name; }, [&](bool ok) { closed = ok; }));
+    LockScreenDialog* lock = t.openDialog();
+    ASSERT_NE(lock, nullptr);
+    // Not dismissible: Escape, close and reject leave it up.
+    QTest::keyClick(lock, Qt::Key_Escape);
+    lock->close();
+    lock->reject();
+    EXPECT_TRUE(lock->isVisible());
+    const QString picture = QDir(TestSupport::outputDir()).filePath(QStringLiteral("lock_screen_dialog.png"));
+    EXPECT_TRUE(lock->grab().save(picture));
+
+    QTest::keyClicks(lock, QStringLiteral("4815"));
+    EXPECT_EQ(closed, std::optional<bool>(true));
+    EXPECT_EQ(unlockedName, QStringLiteral("Karim"));
+    EXPECT_EQ(t.cart.name, QStringLiteral("Karim"));
+    EXPECT_FALSE(LockScreenDialog::isOpen());
+    QLabel* notice = t.window.findChild<QLabel*>(QStringLiteral("floatingNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->property("noticeText").toString(), QStringLiteral("Connecté : Karim (Responsable Magasin)"));
+}
+
+TEST(LockScreenDialog, ALoginAlwaysNamesTheCashierEvenWhenTheScreenEndsAtThatMoment)
+{
+    LockView t;
+    t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    bool unlockedCalled = false;
+    auto lock = t.embedded([&](const QString&) { unlockedCalled = true; });
+    // The page replaces its body as soon as someone is logged in.
+    QObject::connect(t.auth.get(), &AuthProvider::changed, lock.get(), [&] {
+        if (!t.auth->isLocked())
+            lock->hide();
+    });
+    QTest::keyClicks(lock.get(), QStringLiteral("2580"));
+    EXPECT_FALSE(t.auth->isLocked());
+    EXPECT_EQ(t.cart.name, QStringLiteral("Sara"));
+    EXPECT_FALSE(unlockedCalled);
+}
+
+TEST(LockScreenDialog, ClosingTheRecoveryDialogWithoutAResetKeepsTheEntry)
+{
+    LockView t;
+    t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("913782"));
+    auto lock = t.embedded();
+    const auto cancelRecovery = [&] {
+        bool seen = false;
+        whenModal<AdminPinRecoveryDialog>([](AdminPinRecoveryDialog* d) {
+            QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
+        }, &seen);
+        QTest::mouseClick(child<QPushButton>(lock.get(), "recoveryLink"), Qt::LeftButton);
+        EXPECT_TRUE(seen);
+    };
+    QTest::keyClicks(lock.get(), QStringLiteral("111111"));
+    const QString error = errorText(lock.get());
+    ASSERT_FALSE(error.isEmpty());
+    cancelRecovery();
+    EXPECT_EQ(errorText(lock.get()), error);
+    QTest::keyClicks(lock.get(), QStringLiteral("25"));
+    cancelRecovery();
+    EXPECT_EQ(lock->enteredLength(), 2);
+}

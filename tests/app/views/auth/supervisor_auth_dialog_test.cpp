@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "view_test_support.h"
+#include "views/auth/pin_dots.h"
+#include "views/auth/supervisor_auth_dialog.h"
+
+namespace {
+
+std::optional<PosUser> gate(QWidget* context, const std::optional<QString>& permission = QStringLiteral("refundOrder"))
+{
+    return SupervisorAuthDialog::ensurePermission(context, QStringLiteral("REMBOURSEMENT / RETOUR CLIENT"),
+        QStringLiteral("Autorisation requise pour effectuer un retour ou remboursement client."), permission);
+}
+
+QString errorText(SupervisorAuthDialog* d)
+{
+    QLabel* l = child<QLabel>(d, "errorLabel");
+    return l->isVisible() ? l->text() : QString();
+}
+
+} // namespace
+
+TEST(SupervisorAuthDialog, AnOperatorHoldingThePermissionPassesWithoutADialog)
+{
+    ViewFixture t;
+    t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("4815")));
+    bool seen = false;
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog*) {}, &seen);
+    const std::optional<PosUser> who = gate(&t.window);
+    QTest::qWait(10);
+    ASSERT_TRUE(who.has_value());
+    EXPECT_EQ(who->name, QStringLiteral("Karim"));
+    EXPECT_FALSE(seen);
+}
+
+TEST(SupervisorAuthDialog, ASupervisorPinTypedOnTheKeyboardAnswersWithThatSupervisor)
+{
+    ViewFixture t;
+    t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    const qint64 karim = t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("2580")));
+
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) {
+        EXPECT_EQ(child<QLabel>(d, "titleLabel")->text(), QStringLiteral("REMBOURSEMENT / RETOUR CLIENT"));
+        QTest::keyClicks(d, QStringLiteral("4815")); // accepted on its last digit
+    });
+    const std::optional<PosUser> who = gate(&t.window);
+    ASSERT_TRUE(who.has_value());
+    EXPECT_EQ(who->id, karim);
+    EXPECT_EQ(t.auth->currentUser()->name, QStringLiteral("Sara"));
+}
+
+TEST(SupervisorAuthDialog, WithoutAnAuthenticationStateTheDialogShowsAndAuthorisesNobody)
+{
+    AuthFixture t;
+    t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    QWidget orphan;
+    orphan.show();
+    bool seen = false;
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) {
+        QTest::keyClicks(d, QStringLiteral("4815"));
+        EXPECT_EQ(errorText(d), QStringLiteral("Code PIN Superviseur incorrect"));
+        QTest::keyClick(d, Qt::Key_Escape);
+    }, &seen);
+    EXPECT_FALSE(gate(&orphan).has_value());
+    EXPECT_TRUE(seen);
+}
+
+TEST(SupervisorAuthDialog, AWrongPinIsRejectedAtTheLongestSupervisorLength)
+{
+    ViewFixture t;
+    t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        QTest::keyClicks(d, QStringLiteral("7777"));
+        EXPECT_EQ(errorText(d), QStringLiteral("Code PIN incorrect (4 tentative(s) restante(s))."));
+        EXPECT_EQ(d->typedLength(), 0);
+        // The next digit clears the message; Enter on an empty PIN does nothing.
+        QTest::keyClick(d, '3');
+        EXPECT_EQ(errorText(d), QString());
+        QTest::keyClick(d, Qt::Key_Backspace);
+        QTest::keyClick(d, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(t.auth->terminalFailedAttempts(), 1);
+    });
+    EXPECT_FALSE(gate(&t.window, std::nullopt).has_value());
+}
+
+TEST(SupervisorAuthDialog, TypingAndErasingShorterPinsRunsIntoTheLockout)
+{
+    ViewFixture t;
+    t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("913782"));
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        for (int round = 0; round < 5; ++round) {
+            QTest::keyClicks(d, QStringLiteral("7777"));
+            // Waits for the longer PIN: nothing is shown, but the wrong PIN was counted.
+            EXPECT_EQ(d->typedLength(), 4);
+            EXPECT_EQ(errorText(d), QString());
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClick(d, Qt::Key_Backspace);
+        }
+        EXPECT_TRUE(t.auth->isTerminalLockedOut());
+        QTest::keyClicks(d, QStringLiteral("4815"));
+        EXPECT_EQ(d->typedLength(), 4); // no quiet match while locked out
+        QTest::mouseClick(child<QPushButton>(d, "validateButton"), Qt::LeftButton);
+        EXPECT_TRUE(errorText(d).startsWith(QStringLiteral("Terminal temporairement verrouillé (")));
+    });
+    EXPECT_FALSE(gate(&t.window).has_value());
+}
+
+TEST(SupervisorAuthDialog, TheDotsStayBetweenFourAndEightAndANinthDigitIsIgnored)
+{
+    ViewFixture t;
+    t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("91378264"));
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) {
+        auto* dots = child<PinDots>(d, "pinDots");
+        EXPECT_EQ(dots->count(), 4);
+        QTest::keyClicks(d, QStringLiteral("12"));
+        EXPECT_EQ(dots->count(), 4);
+        EXPECT_EQ(dots->filled(), 2);
+        QTest::mouseClick(child<QPushButton>(d, "key_clear"), Qt::LeftButton);
+        QTest::keyClicks(d, QStringLiteral("5555555"));
+        EXPECT_EQ(dots->count(), 7);
+        QTest::keyClicks(d, QStringLiteral("5"));
+        EXPECT_EQ(d->typedLength(), 0); // the eighth digit reached the longest length: checked, refused
+    });
+    EXPECT_FALSE(gate(&t.window).has_value());
+}
+
+TEST(SupervisorAuthDialog, CallingTheManagerChangesTheButtonAndShowsTheBanner)
+{
+    ViewFixture t;
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) {
+        auto* call = child<QPushButton>(d, "callManagerButton");
+        EXPECT_EQ(call->text(), QStringLiteral("Appeler le Responsable"));
+        EXPECT_FALSE(child<QLabel>(d, "managerBanner")->isVisible());
+        QTest::mouseClick(call, Qt::LeftButton);
+        QTest::mouseClick(call, Qt::LeftButton);
+        EXPECT_EQ(call->text(), QStringLiteral("Responsable appelé (Réémettre)"));
+        EXPECT_TRUE(child<QLabel>(d, "managerBanner")->isVisible());
+        QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(gate(&t.window).has_value());
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QApplication>
+#include <QLabel>
+#include <QObject>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+#include "../../providers/auth_test_fixture.h"
+#include "views/auth/cart_cashier.h"
+
+// The cashier name of a cart, as the cart state holder will keep it.
+class TestCart : public QObject, public CartCashier {
+    Q_OBJECT
+    Q_INTERFACES(CartCashier)
+
+public:
+    QString cashierName() const override { return name; }
+    void setCashierName(const QString& value) override
+    {
+        name = value;
+        ++changes;
+    }
+    QString name = QStringLiteral("Admin");
+    int changes = 0;
+};
+
+// A main window with the authentication state and the cart provided on it.
+struct ViewFixture : AuthFixture {
+    QWidget window;
+    TestCart cart;
+
+    ViewFixture()
+    {
+        window.resize(1024, 768);
+        AuthProvider::provide(&window, auth.get());
+        CartCashier::provide(&window, &cart);
+        window.show();
+    }
+};
+
+// Runs `actions` on the modal dialog of type T that `open` brings up, then rejects it if the
+// actions left it open, so that a blocking open() always returns.
+template <typename T>
+void whenModal(const std::function<void(T*)>& actions, bool* seen = nullptr)
+{
+    QTimer::singleShot(0, [actions, seen] {
+        T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (seen)
+            *seen = dialog != nullptr;
+        if (!dialog)
+            return;
+        QPointer<T> guard(dialog);
+        actions(dialog);
+        if (guard && guard->isVisible())
+            guard->reject();
+    });
+}
+
+template <typename W = QWidget>
+W* child(QWidget* parent, const char* name)
+{
+    return parent->findChild<W*>(QString::fromLatin1(name));
+}

@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/platform/preference_store.h"
+#include "providers/keyboard_provider.h"
+#include "test_support.h"
+#include "views/widgets/virtual_keyboard.h"
+#include "views/widgets/virtual_keyboard_key.h"
+#include "views/widgets/virtual_keyboard_preview.h"
+
+namespace {
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QList<VirtualKeyboardKey*> visibleKeys(const QWidget* keyboard)
+{
+    QList<VirtualKeyboardKey*> keys;
+    for (VirtualKeyboardKey* key : keyboard->findChildren<VirtualKeyboardKey*>())
+        if (key->isVisible())
+            keys << key;
+    return keys;
+}
+
+// A key found by what it inserts.
+VirtualKeyboardKey* keyInserting(const QWidget* keyboard, const QString& text)
+{
+    for (VirtualKeyboardKey* key : visibleKeys(keyboard))
+        if (key->insertText() == text)
+            return key;
+    return nullptr;
+}
+
+// A control found by its label or, for icon-only controls, its accessible name.
+VirtualKeyboardKey* control(const QWidget* keyboard, const QString& label)
+{
+    for (VirtualKeyboardKey* key : visibleKeys(keyboard))
+        if (key->insertText().isEmpty() && (key->text() == label || key->accessibleName() == label))
+            return key;
+    return nullptr;
+}
+
+void tap(QWidget* key)
+{
+    ASSERT_NE(key, nullptr);
+    QTest::mouseClick(key, Qt::LeftButton);
+    settle();
+}
+
+void tapText(const QWidget* keyboard, const QString& text)
+{
+    VirtualKeyboardKey* key = keyInserting(keyboard, text);
+    ASSERT_NE(key, nullptr) << text.toStdString();
+    tap(key);
+}
+
+void saveShot(QWidget* widget, const QString& name)
+{
+    const QString folder = TestSupport::outputDir();
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+class VirtualKeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PreferenceStore::instance().remove(QStringLiteral("pos_virtual_keyboard_layout"));
+        provider = std::make_unique<VirtualKeyboardProvider>();
+        provider->setSoundsMasterSource([this] { return soundsMaster; });
+        VirtualKeyboard::setClickPlayer([this] { ++clicks; });
+
+        window = std::make_unique<QWidget>();
+        window->resize(1024, 768);
+        auto* column = new QVBoxLayout(window.get());
+        field = new QLineEdit(window.get());
+        field->setPlaceholderText(QStringLiteral("Nom du client"));
+        pin = new QLineEdit(window.get());
+        pin->setPlaceholderText(QStringLiteral("Code PIN"));
+        pin->setEchoMode(QLineEdit::Password);
+        pin->setValidator(new QIntValidator(0, 99999999, pin));
+        column->addWidget(field);
+        column->addWidget(pin);
+        column->addStretch(1);
+        keyboard = new VirtualKeyboard(*provider, true, window.get());
+        column->addWidget(keyboard);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+    }
+
+    void TearDown() override
+    {
+        VirtualKeyboard::setClickPlayer({});
+        window.reset();
+        provider.reset();
+    }
+
+    void focus(QWidget* widget)
+    {
+        widget->setFocus(Qt::MouseFocusReason);
+        settle();
+    }
+
+    VirtualKeyboardPreview* preview() const { return keyboard->findChild<VirtualKeyboardPreview*>(); }
+
+    bool soundsMaster = true;
+    int clicks = 0;
+    std::unique_ptr<VirtualKeyboardProvider> provider;
+    std::unique_ptr<QWidget> window;
+    QLineEdit* field = nullptr;
+    QLineEdit* pin = nullptr;
+    VirtualKeyboard* keyboard = nullptr;
+};
+
+} // namespace
+
+TEST_F(VirtualKeyboardTest, TypesLettersAccentsSymbolsAndNumbersIntoTheFocusedField)
+{
+    // The window gave its first field the focus, and the keyboard came with it.
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_TRUE(keyboard->isPanelShown());
+    provider->hide();
+    settle();
+    EXPECT_FALSE(keyboard->isPanelShown());
+    EXPECT_EQ(keyboard->height(), 0);
+
+    // A touch on the page while the field holds the focus brings it back.
+    provider->handleGlobalPointerDown();
+    settle();
+    ASSERT_TRUE(keyboard->isPanelShown());
+    EXPECT_GT(keyboard->height(), 200);
+    EXPECT_EQ(preview()->shownText(), QStringLiteral("Nom du client"));
+    saveShot(keyboard, QStringLiteral("virtual_keyboard_azerty"));
+
+    tapText(keyboard, QStringLiteral("C"));
+    tapText(keyboard, QStringLiteral("A"));
+    tapText(keyboard, QStringLiteral("F"));
+    tap(control(keyboard, QStringLiteral("ÉÀÇ")));
+    EXPECT_TRUE(keyboard->showAccents());
+    tapText(keyboard, QStringLiteral("É"));
+    EXPECT_EQ(field->text(), QStringLiteral("café")) << "caps off: lower case";
+
+    tap(control(keyboard, QStringLiteral("Majuscules")));
+    EXPECT_EQ(control(keyboard, QStringLiteral("Majuscules"))->text(), QStringLiteral("MAJ"));
+    tapText(keyboard, QStringLiteral(" "));
+    tapText(keyboard, QStringLiteral("Ç"));
+    tap(control(keyboard, QStringLiteral("Majuscules")));
+
+    tap(control(keyboard, QStringLiteral("?@#")));
+    EXPECT_TRUE(keyboard->showSymbols());
+    EXPECT_FALSE(keyboard->showAccents());
+    tapText(keyboard, QStringLiteral("@"));
+    tapText(keyboard, QStringLiteral("€"));
+
+    tap(control(keyboard, QStringLiteral("123")));
+    EXPECT_TRUE(keyboard->isNumericPadShown());
+    EXPECT_FALSE(keyboard->showSymbols());
+    saveShot(keyboard, QStringLiteral("virtual_keyboard_numeric"));
+    tapText(keyboard, QStringLiteral("4"));
+    tapText(keyboard, QStringLiteral("00"));
+    tapText(keyboard, QStringLiteral("."));
+    tapText(keyboard, QStringLiteral("5"));
+    tap(control(keyboard, QStringLiteral("ABC")));
+    EXPECT_FALSE(provider->isNumeric());
+    EXPECT_FALSE(keyboard->isNumericPadShown());
+
+    EXPECT_EQ(field->text(), QStringLiteral("café Ç@€400.5"));
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the keys never take the focus";
+    EXPECT_EQ(preview()->shownText(), field->text());
+
+    // The hardware keyboard types into the same field.
+    QTest::keyClicks(field, QStringLiteral(" ok"));
+    EXPECT_EQ(field->text(), QStringLiteral("café Ç@€400.5 ok"));
+    tap(control(keyboard, QStringLiteral("Effacer")));
+    EXPECT_TRUE(field->text().isEmpty());
+    tap(control(keyboard, QStringLiteral("Masquer")));
+    EXPECT_FALSE(keyboard->isPanelShown());
+    EXPECT_EQ(keyboard->height(), 0);
+}
+
+TEST_F(VirtualKeyboardTest, PinFieldGetsTheMaskedNumericPadAndValidates)
+{
+    int submitted = 0;
+    QObject::connect(pin, &QLineEdit::returnPressed, [&] { ++submitted; });
+    focus(pin);
+    ASSERT_TRUE(keyboard->isNumericPadShown());
+    EXPECT_EQ(preview()->icon(), VirtualKeyboardPreview::Icon::lock);
+    for (const char* digit : {"2", "5", "8", "0"})
+        tapText(keyboard, QString::fromLatin1(digit));
+    tapText(keyboard, QStringLiteral("."));
+    EXPECT_EQ(pin->text(), QStringLiteral("2580")) << "the field's validator refuses the point";
+    EXPECT_EQ(preview()->shownText(), QStringLiteral("••••"));
+    saveShot(keyboard, QStringLiteral("virtual_keyboard_pin"));
+
+    tap(control(keyboard, QStringLiteral("VALIDER")));
+    EXPECT_EQ(submitted, 1);
+    EXPECT_FALSE(keyboard->isPanelShown());
+    EXPECT_EQ(pin->text(), QStringLiteral("2580"));
+}
+
+TEST_F(VirtualKeyboardTest, LayoutsCycleAndArabicMarksAreReachable)
+{
+    focus(field);
+    tap(control(keyboard, QStringLiteral("AZERTY")));
+    EXPECT_EQ(provider->layout(), QStringLiteral("QWERTY"));
+    const QStringList qwerty = {QStringLiteral("Q"), QStringLiteral("W"), QStringLiteral("E")};
+    for (const QString& letter : qwerty)
+        EXPECT_NE(keyInserting(keyboard, letter), nullptr);
+    EXPECT_LT(keyInserting(keyboard, QStringLiteral("Q"))->x(), keyInserting(keyboard, QStringLiteral("W"))->x());
+    EXPECT_EQ(keyInserting(keyboard, QStringLiteral("_")), nullptr) << "no underscore on QWERTY";
+
+    // Under a right-to-left interface the board still reads left to right.
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    tap(control(keyboard, QStringLiteral("QWERTY")));
+    EXPECT_EQ(provider->layout(), QStringLiteral("AR"));
+    VirtualKeyboardKey* dad = keyInserting(keyboard, QStringLiteral("ض"));
+    VirtualKeyboardKey* sad = keyInserting(keyboard, QStringLiteral("ص"));
+    ASSERT_TRUE(dad && sad);
+    EXPECT_LT(dad->x(), sad->x());
+    EXPECT_NE(control(keyboard, QStringLiteral("عربي")), nullptr);
+    EXPECT_NE(control(keyboard, QStringLiteral("أ إ آ")), nullptr);
+    EXPECT_EQ(keyInserting(keyboard, QStringLiteral(" "))->text(), QStringLiteral("مسافة"));
+    saveShot(keyboard, QStringLiteral("virtual_keyboard_arabic"));
+
+    tapText(keyboard, QStringLiteral("لا"));
+    tap(control(keyboard, QStringLiteral("Majuscules")));
+    EXPECT_EQ(control(keyboard, QStringLiteral("Majuscules"))->text(), QStringLiteral("تشكيل"));
+    saveShot(keyboard, QStringLiteral("virtual_keyboard_arabic_marks"));
+    tapText(keyboard, QString::fromUtf16(u"\u0644\u0625"));
+    tapText(keyboard, QString::fromUtf16(u"\u064E"));
+    EXPECT_EQ(field->text(), QString::fromUtf16(u"\u0644\u0627\u0644\u0625\u064E"));
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+
+    tap(control(keyboard, QStringLiteral("عربي")));
+    EXPECT_EQ(provider->layout(), QStringLiteral("AZERTY"));
+    EXPECT_EQ(PreferenceStore::instance().getString(QStringLiteral("pos_virtual_keyboard_layout")),
+              QStringLiteral("AZERTY"));
+}
+
+TEST_F(VirtualKeyboardTest, AnOpenSymbolPageWinsOverTheNumericPad)
+{
+    focus(field);
+    tap(control(keyboard, QStringLiteral("?@#")));
+    focus(pin);
+    EXPECT_TRUE(provider->isNumeric());
+    EXPECT_FALSE(keyboard->isNumericPadShown());
+    EXPECT_NE(keyInserting(keyboard, QStringLiteral("@")), nullptr);
+    tap(control(keyboard, QStringLiteral("123")));
+    EXPECT_FALSE(keyboard->showSymbols());
+    EXPECT_FALSE(provider->isNumeric());
+    EXPECT_NE(keyInserting(keyboard, QStringLiteral("A")), nullptr);
+}
+
+TEST_F(VirtualKeyboardTest, ADialogKeyboardOnTopHidesTheDockedOne)
+{
+    focus(field);
+    ASSERT_TRUE(keyboard->isPanelShown());
+
+    QDialog dialog(window.get());
+    auto* column = new QVBoxLayout(&dialog);
+    auto* amount = new QLineEdit(&dialog);
+    column->addWidget(amount);
+    auto* local = new VirtualKeyboard(*provider, false, &dialog);
+    column->addWidget(local);
+    dialog.resize(900, 720);
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    amount->setFocus();
+    settle();
+    EXPECT_TRUE(local->isRegisteredAsLocal());
+    EXPECT_TRUE(provider->hasTopLocalKeyboard());
+    EXPECT_TRUE(local->isPanelShown());
+    EXPECT_FALSE(keyboard->isPanelShown());
+    saveShot(&dialog, QStringLiteral("virtual_keyboard_dialog"));
+
+    QDialog cover(&dialog);
+    cover.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    settle();
+    EXPECT_FALSE(local->isPanelShown());
+    EXPECT_FALSE(provider->hasTopLocalKeyboard());
+    EXPECT_TRUE(keyboard->isPanelShown());
+
+    cover.close();
+    settle();
+    EXPECT_TRUE(provider->hasTopLocalKeyboard());
+    dialog.close();
+    settle();
+    EXPECT_FALSE(provider->hasTopLocalKeyboard());
+    EXPECT_TRUE(keyboard->isPanelShown());
+}
+
+TEST_F(VirtualKeyboardTest, TheCompactPanelKeepsOnlyTheClearIcon)
+{
+    focus(field);
+    EXPECT_FALSE(keyboard->isCompact());
+    EXPECT_EQ(control(keyboard, QStringLiteral("Effacer"))->text(), QStringLiteral("Effacer"));
+    window->resize(700, 640);
+    settle();
+    EXPECT_TRUE(keyboard->isCompact());
+    VirtualKeyboardKey* clear = control(keyboard, QStringLiteral("Effacer"));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->text().isEmpty());
+    EXPECT_EQ(clear->icon(), VirtualKeyboardKey::Icon::clear);
+    EXPECT_EQ(keyInserting(keyboard, QStringLiteral("A"))->height(), 46);
+    saveShot(keyboard, QStringLiteral("virtual_keyboard_compact"));
+}
+
+TEST_F(VirtualKeyboardTest, KeyClicksFollowTheSoundControl)
+{
+    focus(field);
+    tapText(keyboard, QStringLiteral("A"));
+    EXPECT_EQ(clicks, 1);
+
+    tap(control(keyboard, QStringLiteral("Son des touches")));
+    EXPECT_FALSE(provider->keySoundEnabled());
+    EXPECT_EQ(clicks, 1) << "turning the sound off plays nothing";
+    EXPECT_TRUE(control(keyboard, QStringLiteral("Son des touches"))->isDimmed());
+    tapText(keyboard, QStringLiteral("B"));
+    EXPECT_EQ(clicks, 1);
+
+    tap(control(keyboard, QStringLiteral("Son des touches")));
+    EXPECT_EQ(clicks, 2) << "turning it back on plays one click";
+
+    soundsMaster = false;
+    tap(control(keyboard, QStringLiteral("Son des touches")));
+    tap(control(keyboard, QStringLiteral("Son des touches")));
+    EXPECT_TRUE(provider->keySoundEnabled());
+    tapText(keyboard, QStringLiteral("C"));
+    EXPECT_EQ(clicks, 2) << "the master switch silences every click";
+}
+
+TEST_F(VirtualKeyboardTest, HeldBackspaceRepeatsAndATapDeletesOne)
+{
+    focus(field);
+    field->setText(QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    VirtualKeyboardKey* backspace = control(keyboard, QStringLiteral("Retour arrière"));
+    ASSERT_NE(backspace, nullptr);
+
+    tap(backspace);
+    EXPECT_EQ(field->text().size(), 25);
+
+    QElapsedTimer clock;
+    QTest::mousePress(backspace, Qt::LeftButton);
+    clock.start();
+    EXPECT_TRUE(provider->pointerInsideKeyboard());
+    QTest::qWait(250);
+    if (clock.elapsed() < VirtualKeyboard::kBackspaceDelayMs) {
+        EXPECT_EQ(field->text().size(), 25) << "nothing before the delay";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clock.elapsed() >= 700; }, 2000));
+    QTest::mouseRelease(backspace, Qt::LeftButton);
+    const qsizetype afterRelease = field->text().size();
+    // 360 ms, then every 85 ms: about five deletions in 700 ms; a slow machine gives fewer.
+    EXPECT_LT(afterRelease, 25);
+    EXPECT_GE(afterRelease, 25 - 6);
+    QTest::qWait(300);
+    settle();
+    EXPECT_EQ(field->text().size(), afterRelease) << "the release stops the repeat";
+    EXPECT_FALSE(provider->pointerInsideKeyboard());
+}
+
+TEST_F(VirtualKeyboardTest, APressOnTheKeyboardNeverReattachesToTheFocusedField)
+{
+    focus(field);
+    QLineEdit other;
+    provider->attach(&other);
+    VirtualKeyboardKey* a = keyInserting(keyboard, QStringLiteral("A"));
+    QTest::mousePress(a, Qt::LeftButton);
+    provider->handleGlobalPointerDown();
+    QTest::mouseRelease(a, Qt::LeftButton);
+    provider->handleGlobalPointerUp();
+    settle();
+    EXPECT_EQ(provider->activeController(), &other);
+    EXPECT_EQ(other.text(), QStringLiteral("a"));
+    EXPECT_TRUE(field->text().isEmpty());
+}
