@@ -151,11 +151,13 @@ QFuture<void> CatalogProvider::loadCatalog(bool silent)
     PosDatabase* database = &_database;
     const QList<DolibarrWarehouse> cached = cachedWarehousesOf(_settings);
     QPointer<CatalogProvider> self(this);
+    const quint64 generation = ++_loadGeneration;
     return QtConcurrent::run([database, cached] { return readSnapshot<Snapshot>(*database, cached); })
-        .then(QCoreApplication::instance(), [self, silent](const Snapshot& snapshot) {
+        .then(QCoreApplication::instance(), [self, silent, generation](const Snapshot& snapshot) {
             if (!self)
                 return;
-            self->applySnapshot(snapshot);
+            if (generation == self->_loadGeneration)
+                self->applySnapshot(snapshot);
             if (!silent)
                 self->_isLoading = false;
             self->notify();
@@ -188,6 +190,7 @@ QFuture<void> CatalogProvider::refreshFromDolibarr(bool silent, bool includeSupp
     PosDatabase* database = &_database;
     const QList<DolibarrWarehouse> cached = cachedWarehousesOf(_settings);
     QPointer<CatalogProvider> self(this);
+    const quint64 generation = ++_loadGeneration;
     return QtConcurrent::run([erp, database, cached, includeSuppliersAndWarehouses] {
                Outcome outcome;
                try {
@@ -212,13 +215,14 @@ QFuture<void> CatalogProvider::refreshFromDolibarr(bool silent, bool includeSupp
                }
                return outcome;
            })
-        .then(QCoreApplication::instance(), [self, silent](const Outcome& outcome) {
+        .then(QCoreApplication::instance(), [self, silent, generation](const Outcome& outcome) {
             if (!self)
                 return;
             if (outcome.success) {
                 if (outcome.warehouses)
                     self->_warehouses = *outcome.warehouses;
-                self->applySnapshot(outcome.snapshot);
+                if (generation == self->_loadGeneration)
+                    self->applySnapshot(outcome.snapshot);
                 self->_lastSyncTime = QDateTime::currentDateTime();
             }
             if (!silent)

@@ -251,6 +251,7 @@ QFuture<void> CatalogProvider::syncStockSilently()
     };
     const std::vector<DolibarrWarehouse> cachedList = _settings.availableWarehouses();
     const QList<DolibarrWarehouse> cached(cachedList.begin(), cachedList.end());
+    const quint64 generation = ++_loadGeneration;
     return QtConcurrent::run([erp, database, cached] {
                Outcome outcome;
                try {
@@ -271,14 +272,16 @@ QFuture<void> CatalogProvider::syncStockSilently()
                }
                return outcome;
            })
-        .then(QCoreApplication::instance(), [self](const Outcome& outcome) {
+        .then(QCoreApplication::instance(), [self, generation](const Outcome& outcome) {
             if (!self)
                 return;
             if (outcome.success) {
-                self->setProducts(outcome.products);
-                self->_categories = outcome.categories;
-                self->_allCategories = outcome.allCategories;
-                self->_warehouses = outcome.warehouses;
+                if (generation == self->_loadGeneration) {
+                    self->setProducts(outcome.products);
+                    self->_categories = outcome.categories;
+                    self->_allCategories = outcome.allCategories;
+                    self->_warehouses = outcome.warehouses;
+                }
                 self->_lastSyncTime = QDateTime::currentDateTime();
             }
             self->_isSyncing = false;

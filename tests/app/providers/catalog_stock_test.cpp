@@ -94,10 +94,13 @@ TEST_F(CatalogStock, RelayEventsMoveTheMarkAndFetchBareProducts)
     fresh.priceTtc = 8;
     erp.byId.insert(2, fresh);
     c->applyRealtimeStockEvent(QVariantMap{{"productId", 2}});
-    QDeadlineTimer deadline(3000);
-    while (loadedProduct(*c, 2)->stockReel != 1 && !deadline.hasExpired())
+    // Silent reloads started by the earlier writes may finish in between; the lists settle on
+    // the database's figures, which the fetch has written.
+    QDeadlineTimer deadline(15000);
+    while ((loadedProduct(*c, 2)->stockReel != 1 || loadedProduct(*c, 2)->priceTtc != 8) && !deadline.hasExpired())
         drainEvents(10);
     EXPECT_EQ(loadedProduct(*c, 2)->priceTtc, 8);
+    EXPECT_EQ(database->getProductById(2)->priceTtc, 8);
     // Only a reference: nothing at all.
     const QStringList asked = erp.seen();
     c->applyRealtimeStockEvent(QVariantMap{{"ref", "CAF-01"}});
