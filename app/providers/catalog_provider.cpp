@@ -156,8 +156,10 @@ QFuture<void> CatalogProvider::loadCatalog(bool silent)
         .then(QCoreApplication::instance(), [self, silent, generation](const Snapshot& snapshot) {
             if (!self)
                 return;
-            if (generation == self->_loadGeneration)
+            if (generation > self->_appliedGeneration) {
+                self->_appliedGeneration = generation;
                 self->applySnapshot(snapshot);
+            }
             if (!silent)
                 self->_isLoading = false;
             self->notify();
@@ -221,8 +223,10 @@ QFuture<void> CatalogProvider::refreshFromDolibarr(bool silent, bool includeSupp
             if (outcome.success) {
                 if (outcome.warehouses)
                     self->_warehouses = *outcome.warehouses;
-                if (generation == self->_loadGeneration)
+                if (generation > self->_appliedGeneration) {
+                    self->_appliedGeneration = generation;
                     self->applySnapshot(outcome.snapshot);
+                }
                 self->_lastSyncTime = QDateTime::currentDateTime();
             }
             if (!silent)

@@ -198,9 +198,11 @@ private:
     bool _isDisposed = false;
     QTimer _livePulseTimer;
     QList<QMetaObject::Connection> _subscriptions;
-    // Numbers the reads of the whole catalogue; only the latest started one is applied, so a
-    // read that began before a write never replaces what a later read saw.
+    // Numbers the reads of the whole catalogue in the order they start; a read is applied only
+    // when no later one was applied before it, so a read that began before a write never
+    // replaces what a later read saw.
     quint64 _loadGeneration = 0;
+    quint64 _appliedGeneration = 0;
 
     // Lower-cased search fields in the order of _products, and the first catalogue position of
     // each lower-cased barcode and reference; rebuilt when the list changes.

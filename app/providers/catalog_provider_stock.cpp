@@ -276,7 +276,8 @@ QFuture<void> CatalogProvider::syncStockSilently()
             if (!self)
                 return;
             if (outcome.success) {
-                if (generation == self->_loadGeneration) {
+                if (generation > self->_appliedGeneration) {
+                    self->_appliedGeneration = generation;
                     self->setProducts(outcome.products);
                     self->_categories = outcome.categories;
                     self->_allCategories = outcome.allCategories;
