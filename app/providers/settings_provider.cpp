@@ -1,5 +1,7 @@
 #include "providers/settings_provider.h"
 
+#include "core/database/database_settings.h"
+#include "core/database/pos_database.h"
 #include "core/hardware/printer_service.h"
 #include "core/platform/preference_store.h"
 #include "core/services/auto_start_service.h"
@@ -11,6 +13,11 @@
 SettingsProvider& SettingsProvider::instance()
 {
     static SettingsProvider provider(defaultServices());
+    static const bool handedOver = [] {
+        PosDatabase::instance().setSettings(&provider.databaseSettings());
+        return true;
+    }();
+    Q_UNUSED(handedOver)
     return provider;
 }
 
@@ -41,6 +48,11 @@ SettingsProvider::SettingsProvider(Services services, QObject* parent)
 
 SettingsProvider::~SettingsProvider()
 {
+    if (_databaseSettings) {
+        PosDatabase& database = _services.database ? *_services.database : PosDatabase::instance();
+        if (database.settings() == _databaseSettings.get())
+            database.setSettings(nullptr);
+    }
     if (_services.installKitchenThresholds) {
         KitchenOrder::defaultWarningMinutesProvider = [] { return 8; };
         KitchenOrder::defaultUrgentMinutesProvider = [] { return 15; };

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,7 +25,9 @@
 #include "providers/settings_provider_update.h"
 
 class AutoStartService;
+class DatabaseSettings;
 class HardwareIdService;
+class PosDatabase;
 class PreferenceStore;
 class SecureLocalVault;
 
@@ -51,6 +54,8 @@ public:
         SecureLocalVault* vault = nullptr;
         HardwareIdService* hardwareId = nullptr;
         AutoStartService* autoStart = nullptr;
+        // Hands out the fiscal ticket references; none gives the process's database.
+        PosDatabase* database = nullptr;
         bool testRun = false;
         // Register the kitchen-order lateness thresholds (the process's instance only).
         bool installKitchenThresholds = false;
@@ -182,6 +187,10 @@ public:
     std::optional<qint64> nextDailyCallNumber();
     static QString formatDailyCallNumber(qint64 number);
     SettingsResult resetDailyOrderCounter();
+    // Allocated by the database in its own transaction, so a reference is never handed out twice,
+    // also across a restart; throws when the database cannot allocate one.
+    QString nextMonotonicFiscalTicketRef(const QString& prefix = QStringLiteral("TK"),
+                                         const std::optional<QString>& stationCode = std::nullopt);
 
     // Store supervisor PIN.
     bool verifySupervisorPin(const QString& pin) const;
@@ -207,6 +216,10 @@ public:
     SettingsResult setDarkMode(bool value);
     SettingsResult recordLastBackupAt(const QDateTime& time);
     SettingsResult setAdminRecoveryCodeHash(const QString& hash);
+
+    // What the database reads of the settings (warehouse, stock rule, station); handed to
+    // PosDatabase::setSettings. Lives as long as this store.
+    DatabaseSettings& databaseSettings();
 
 signals:
     void changed();
@@ -263,4 +276,5 @@ private:
     std::vector<DolibarrBankAccount> _availableBankAccounts;
     StationPrinterConfigMap _stationPrinters = StationPrinterConfig::defaultConfigs();
     RestaurantVisualIdentity _visualIdentity = RestaurantVisualIdentity::defaults();
+    std::unique_ptr<DatabaseSettings> _databaseSettings;
 };

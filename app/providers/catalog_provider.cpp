@@ -1,0 +1,361 @@
+// Construction, loading, the database's change streams, the automatic picture fetch, disposal.
+
+#include "providers/catalog_provider.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include "core/database/pos_database.h"
+#include "providers/catalog_erp_link.h"
+#include "providers/settings_provider.h"
+#include "utils/log.h"
+
+namespace {
+
+CatalogProvider* g_current = nullptr;
+
+bool isTestRun()
+{
+    return qEnvironmentVariableIsSet("KAVRI_TEST_RUN");
+}
+
+} // namespace
+
+// What one load read; a list that could not be read stays none and keeps its old value.
+struct CatalogProvider::Snapshot {
+    std::optional<QList<Product>> products;
+    std::optional<QStringList> categories;
+    std::optional<QList<PosCategory>> allCategories;
+    std::optional<QList<DolibarrWarehouse>> warehouses;
+};
+
+namespace {
+
+// Runs on a worker thread; reads in the fixed order and stops at the first failure.
+template <typename SnapshotT>
+SnapshotT readSnapshot(PosDatabase& database, const QList<DolibarrWarehouse>& cachedWarehouses)
+{
+    SnapshotT snapshot;
+    try {
+        snapshot.products = database.getProducts();
+        snapshot.categories = database.getCategories();
+        snapshot.allCategories = database.getAllCategoriesList();
+        QList<DolibarrWarehouse> warehouses = database.getWarehouses();
+        snapshot.warehouses = warehouses.isEmpty() ? cachedWarehouses : warehouses;
+    } catch (const std::exception& error) {
+        kDebug("CatalogProvider") << "Catalog load error:" << error.what();
+    }
+    return snapshot;
+}
+
+QList<DolibarrWarehouse> cachedWarehousesOf(const SettingsProvider& settings)
+{
+    const std::vector<DolibarrWarehouse> cached = settings.availableWarehouses();
+    return QList<DolibarrWarehouse>(cached.begin(), cached.end());
+}
+
+} // namespace
+
+CatalogProvider::CatalogProvider(PosDatabase& database, SettingsProvider& settings, CatalogErpLink* erp, QObject* parent)
+    : QObject(parent)
+    , _database(database)
+    , _settings(settings)
+    , _erp(erp)
+{
+    _chosenSearchFilter = _normalizeSearchFilter(_settings.defaultSearch());
+    _lastDefaultSearchFilter = _chosenSearchFilter;
+    g_current = this;
+
+    _subscriptions << connect(&_database, &PosDatabase::onStockUpdated, this, [this] { loadCatalog(true); },
+                              Qt::QueuedConnection);
+    _subscriptions << connect(
+        &_database, &PosDatabase::onProductIdRemapped, this,
+        [this](ProductIdRemap remap) { onProductIdRemapped(remap.oldId, remap.newId); }, Qt::QueuedConnection);
+
+    _livePulseTimer.setInterval(2000);
+    connect(&_livePulseTimer, &QTimer::timeout, this, [this] { quickLiveStockPulse(); });
+    startLiveStockSync();
+}
+
+CatalogProvider::~CatalogProvider()
+{
+    dispose();
+    if (g_current == this)
+        g_current = nullptr; // never leave a dangling pointer behind
+}
+
+CatalogProvider* CatalogProvider::current()
+{
+    return g_current;
+}
+
+void CatalogProvider::notify()
+{
+    if (!_isDisposed)
+        emit changed();
+}
+
+void CatalogProvider::dispose()
+{
+    _isDisposed = true;
+    for (const QMetaObject::Connection& subscription : std::as_const(_subscriptions))
+        disconnect(subscription);
+    _subscriptions.clear();
+    _livePulseTimer.stop();
+}
+
+void CatalogProvider::setProducts(QList<Product> products)
+{
+    _products = std::move(products);
+    _searchIndexValid = false;
+}
+
+void CatalogProvider::replaceProductAt(qsizetype index, const Product& product)
+{
+    const Product& before = _products.at(index);
+    const bool keysChanged = before.ref != product.ref || before.barcode != product.barcode || before.label != product.label;
+    _products[index] = product;
+    if (keysChanged)
+        _searchIndexValid = false;
+}
+
+void CatalogProvider::appendProductIfNew(const Product& product)
+{
+    for (const Product& loaded : std::as_const(_products))
+        if (loaded.id == product.id)
+            return;
+    _products.append(product);
+    _searchIndexValid = false;
+    notify();
+}
+
+void CatalogProvider::applySnapshot(const Snapshot& snapshot)
+{
+    if (snapshot.products)
+        setProducts(*snapshot.products);
+    if (snapshot.categories)
+        _categories = *snapshot.categories;
+    if (snapshot.allCategories)
+        _allCategories = *snapshot.allCategories;
+    if (snapshot.warehouses)
+        _warehouses = *snapshot.warehouses;
+}
+
+QFuture<void> CatalogProvider::loadCatalog(bool silent)
+{
+    if (!silent && _products.isEmpty()) {
+        _isLoading = true;
+        notify();
+    }
+    PosDatabase* database = &_database;
+    const QList<DolibarrWarehouse> cached = cachedWarehousesOf(_settings);
+    QPointer<CatalogProvider> self(this);
+    const quint64 generation = ++_loadGeneration;
+    return QtConcurrent::run([database, cached] { return readSnapshot<Snapshot>(*database, cached); })
+        .then(QCoreApplication::instance(), [self, silent, generation](const Snapshot& snapshot) {
+            if (!self)
+                return;
+            if (generation > self->_appliedGeneration) {
+                self->_appliedGeneration = generation;
+                self->applySnapshot(snapshot);
+            }
+            if (!silent)
+                self->_isLoading = false;
+            self->notify();
+            if (self->_isDisposed)
+                return;
+            if (!silent && self->_settings.isDolibarrEnabled() && !self->_settings.dolibarrUrl().isEmpty())
+                self->refreshFromDolibarr(true, self->_products.size() <= 2);
+            if (self->_settings.autoFetchOnlineImages())
+                self->triggerAutoFetchMissingImages();
+        });
+}
+
+QFuture<void> CatalogProvider::refreshFromDolibarr(bool silent, bool includeSuppliersAndWarehouses)
+{
+    if (silent && _isSyncing)
+        return QtFuture::makeReadyFuture();
+    if (!silent) {
+        _isLoading = true;
+        notify();
+    }
+    _isSyncing = true;
+    notify();
+
+    struct Outcome {
+        bool success = false;
+        std::optional<QList<DolibarrWarehouse>> warehouses;
+        Snapshot snapshot;
+    };
+    CatalogErpLink* erp = _erp;
+    PosDatabase* database = &_database;
+    const QList<DolibarrWarehouse> cached = cachedWarehousesOf(_settings);
+    QPointer<CatalogProvider> self(this);
+    const quint64 generation = ++_loadGeneration;
+    return QtConcurrent::run([erp, database, cached, includeSuppliersAndWarehouses] {
+               Outcome outcome;
+               try {
+                   if (!erp)
+                       throw std::runtime_error("no ERP link");
+                   erp->processSyncQueue();
+                   erp->pushPendingSales();
+                   erp->pullCategories();
+                   erp->pullProducts();
+                   if (includeSuppliersAndWarehouses) {
+                       erp->pullSuppliers();
+                       const QList<DolibarrWarehouse> fetched = erp->fetchWarehouses();
+                       if (!fetched.isEmpty()) {
+                           database->upsertWarehouses(fetched);
+                           outcome.warehouses = fetched;
+                       }
+                   }
+                   outcome.snapshot = readSnapshot<Snapshot>(*database, cached);
+                   outcome.success = true;
+               } catch (const std::exception& error) {
+                   kDebug("CatalogProvider") << "ERP refresh error:" << error.what();
+               }
+               return outcome;
+           })
+        .then(QCoreApplication::instance(), [self, silent, generation](const Outcome& outcome) {
+            if (!self)
+                return;
+            if (outcome.success) {
+                if (outcome.warehouses)
+                    self->_warehouses = *outcome.warehouses;
+                if (generation > self->_appliedGeneration) {
+                    self->_appliedGeneration = generation;
+                    self->applySnapshot(outcome.snapshot);
+                }
+                self->_lastSyncTime = QDateTime::currentDateTime();
+            }
+            if (!silent)
+                self->_isLoading = false;
+            self->_isSyncing = false;
+            self->notify();
+        });
+}
+
+QFuture<void> CatalogProvider::triggerAutoFetchMissingImages(const std::optional<QList<Product>>& given)
+{
+    if (_isDisposed || !_settings.autoFetchOnlineImages() || isTestRun() || !_erp)
+        return QtFuture::makeReadyFuture();
+    QList<Product> candidates;
+    for (const Product& product : given ? *given : _products) {
+        if (product.id > 0 && !product.isService && !product.effectiveImagePath()
+            && !_imageFetchAttemptedIds.contains(product.id))
+            candidates.append(product);
+    }
+    if (candidates.isEmpty() || (_imageFetchRunning && !given))
+        return QtFuture::makeReadyFuture();
+    if (candidates.size() > 12)
+        candidates.resize(12);
+
+    // Marked before the search so a product is tried once per instance, found or not.
+    for (const Product& product : std::as_const(candidates))
+        _imageFetchAttemptedIds.insert(product.id);
+    _imageFetchRunning = true;
+    CatalogErpLink* erp = _erp;
+    QPointer<CatalogProvider> self(this);
+    return QtConcurrent::run([erp, candidates] {
+               QList<std::pair<qint64, QString>> found;
+               for (const Product& product : candidates) {
+                   try {
+                       const std::optional<QString> path =
+                           erp->searchAndDownloadImage(product.barcode.value_or(QString()), product.label);
+                       if (path && !path->trimmed().isEmpty())
+                           found.append({product.id, *path});
+                   } catch (const std::exception& error) {
+                       kDebug("CatalogProvider") << "Image search error:" << error.what();
+                   }
+               }
+               return found;
+           })
+        .then(QCoreApplication::instance(), [self](const QList<std::pair<qint64, QString>>& found) {
+            if (!self)
+                return;
+            self->_imageFetchRunning = false;
+            for (const auto& [id, path] : found) {
+                if (self->_isDisposed || !self->_settings.autoFetchOnlineImages())
+                    break;
+                try {
+                    self->setProductPhoto(id, path);
+                } catch (const std::exception& error) {
+                    kDebug("CatalogProvider") << "Image save error:" << error.what();
+                }
+            }
+        });
+}
+
+void CatalogProvider::setProductPhoto(qint64 productId, const QString& imagePath)
+{
+    _database.updateProductImage(productId, imagePath);
+    for (qsizetype i = 0; i < _products.size(); ++i) {
+        if (_products.at(i).id != productId)
+            continue;
+        Product updated = _products.at(i);
+        updated.imagePath = imagePath;
+        replaceProductAt(i, updated);
+        if (!imagePath.trimmed().isEmpty()) {
+            _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), updated.toMap(), productId);
+            if (CatalogErpLink* erp = _erp)
+                (void)QtConcurrent::run([erp] {
+                    try {
+                        erp->processSyncQueue();
+                    } catch (const std::exception& error) {
+                        kDebug("CatalogProvider") << "Sync queue error:" << error.what();
+                    }
+                });
+        }
+        break;
+    }
+    notify();
+}
+
+void CatalogProvider::onProductIdRemapped(qint64 oldId, qint64 newId)
+{
+    bool newIdLoaded = false;
+    for (const Product& product : std::as_const(_products))
+        newIdLoaded = newIdLoaded || product.id == newId;
+    bool listChanged = false;
+    QList<Product> next;
+    next.reserve(_products.size());
+    for (const Product& product : std::as_const(_products)) {
+        if (product.id != oldId) {
+            next.append(product);
+            continue;
+        }
+        listChanged = true;
+        if (!newIdLoaded) {
+            Product renamed = product;
+            renamed.id = newId;
+            next.append(renamed);
+        }
+    }
+    if (_imageFetchAttemptedIds.remove(oldId))
+        _imageFetchAttemptedIds.insert(newId);
+    if (listChanged) {
+        setProducts(std::move(next));
+        notify();
+    }
+}
+
+void CatalogProvider::loadSuppliers()
+{
+    (void)_database.getSuppliers();
+    notify();
+}
+
+void CatalogProvider::loadWarehouses()
+{
+    const QList<DolibarrWarehouse> stored = _database.getWarehouses();
+    _warehouses = stored.isEmpty() ? cachedWarehousesOf(_settings) : stored;
+    notify();
+}
+
+void CatalogProvider::reloadCategories()
+{
+    _allCategories = _database.getAllCategoriesList();
+    _categories = _database.getCategories();
+    notify();
+}

@@ -1,0 +1,213 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+#include "models/cart_item.h"
+#include "models/dolibarr_warehouse.h"
+#include "models/pos_category.h"
+#include "models/product.h"
+
+class CatalogErpLink;
+class PosDatabase;
+class SettingsProvider;
+
+// The catalogue as the screens see it: the loaded products, categories and warehouses, the
+// category navigation, the search, the live stock and the editing operations. The database
+// stays the source of truth: every change it announces reloads the lists silently.
+//
+// Lives on the UI thread. Getters return values (the lists are implicitly shared, so reading
+// them is cheap). Database reads of the loads and the live-stock pulse and every ERP call run
+// on worker threads; their results come back by value and are applied on the event loop. The
+// continuations hang on the application object, not on the holder, so a holder destroyed while
+// a worker runs only drops the late result.
+class CatalogProvider : public QObject {
+    Q_OBJECT
+
+public:
+    // The link may be none (no ERP synchronisation on this station); it must outlive the holder.
+    CatalogProvider(PosDatabase& database, SettingsProvider& settings, CatalogErpLink* erp = nullptr,
+                    QObject* parent = nullptr);
+    ~CatalogProvider() override;
+
+    // The most recently constructed instance, or none.
+    static CatalogProvider* current();
+
+    // ----- state ---------------------------------------------------------------------------
+    QList<Product> products() const { return _products; }
+    QStringList categories() const { return _categories; }
+    QList<PosCategory> allCategories() const { return _allCategories; }
+    QList<DolibarrWarehouse> warehouses() const { return _warehouses; }
+    QString selectedCategory() const { return _selectedCategory; }
+    QString selectedSubcategory() const { return _selectedSubcategory; }
+    QString selectedSubsubcategory() const { return _selectedSubsubcategory; }
+    std::optional<QString> openedCategory() const { return _openedCategory; }
+    std::optional<QString> openedSubcategory() const { return _openedSubcategory; }
+    std::optional<QString> openedSubsubcategory() const { return _openedSubsubcategory; }
+    QString searchQuery() const { return _searchQuery; }
+    bool isLoading() const { return _isLoading; }
+    bool isSyncing() const { return _isSyncing; }
+    std::optional<QDateTime> lastSyncTime() const { return _lastSyncTime; }
+    bool isDisposed() const { return _isDisposed; }
+
+    // ----- loading ---------------------------------------------------------------------------
+    // The returned future finishes once the lists are applied; a failure is swallowed.
+    QFuture<void> loadCatalog(bool silent = false);
+    QFuture<void> refreshFromDolibarr(bool silent = false, bool includeSuppliersAndWarehouses = false);
+    QFuture<void> triggerAutoFetchMissingImages(const std::optional<QList<Product>>& candidates = std::nullopt);
+    void setProductPhoto(qint64 productId, const QString& imagePath);
+    void loadSuppliers();
+    void loadWarehouses();
+    void reloadCategories();
+    void dispose();
+
+    // ----- navigation ------------------------------------------------------------------------
+    void selectCategory(const QString& name);
+    void openCategory(const QString& name);
+    void selectSubcategory(const QString& name);
+    void openSubcategory(const QString& name);
+    void openSubsubcategory(const QString& name);
+    void backToCategories();
+    void backToCategory();
+    void backToSubcategory();
+
+    QStringList categoriesWithoutAll() const;
+    int getProductCountForCategory(const QString& category) const;
+    int getProductCountForSubcategory(const QString& category, const QString& subcategory) const;
+    int getProductCountForSubsubcategory(const QString& category, const QString& subcategory,
+                                         const QString& subsubcategory) const;
+    QStringList getSubcategoriesForCategory(const QString& category) const;
+    QStringList getSubsubcategoriesForSubcategory(const QString& category, const QString& subcategory) const;
+    QColor getCategoryColor(const QString& name) const;
+    std::optional<QString> getCategoryPhoto(const QString& name) const;
+    std::optional<QString> getSubcategoryPhoto(const QString& category, const QString& subcategory) const;
+
+    // ----- search and scan lookup ------------------------------------------------------------
+    static QString _normalizeSearchFilter(const QString& text);
+    // Not const: a change of the default search setting replaces the user's choice here.
+    QString searchFilter();
+    void setSearchFilter(const QString& text);
+    void setSearchQuery(const QString& text);
+    void clearSearch();
+    bool matchesProductSearch(const Product& product, const QString& searchText,
+                              const std::optional<QString>& filterOverride = std::nullopt);
+    QList<Product> filteredProducts();
+    QList<Product> getDirectProductsForCategory(const QString& category);
+    QList<Product> getDirectProductsForSubcategory(const QString& category, const QString& subcategory);
+    // Memory, then the database (a database failure reaches the caller through the future),
+    // then the ERP when the link is enabled.
+    QFuture<std::optional<Product>> findByBarcodeOrRef(const QString& code);
+
+    // ----- live stock ------------------------------------------------------------------------
+    void decrementStockForItems(const QList<CartItem>& items);
+    void updateProductStockInstantly(std::optional<qint64> productId, const std::optional<QString>& ref,
+                                     std::optional<double> newStock, std::optional<double> priceTtc = std::nullopt,
+                                     std::optional<double> priceHt = std::nullopt,
+                                     std::optional<double> costPriceHt = std::nullopt,
+                                     const std::optional<QString>& label = std::nullopt,
+                                     std::optional<qint64> eventWarehouseId = std::nullopt);
+    QFuture<void> syncStockSilently();
+    void startLiveStockSync();
+    // Returns at once when a pulse cannot run; the future finishes when the pulse is applied.
+    QFuture<void> quickLiveStockPulse();
+    void applyRealtimeStockEvent(const QVariantMap& event);
+    bool isLivePulseRunning() const { return _livePulseRunning; }
+    int livePulseCount() const { return _livePulseCount; }
+    qint64 lastRealtimeTimestampMs() const { return _lastRealtimeTimestampMs; }
+    const QTimer& livePulseTimer() const { return _livePulseTimer; }
+
+    // Throws std::invalid_argument for a text that is not a number.
+    static std::optional<double> _parseNullableDouble(const QVariant& value);
+    static std::optional<qint64> _parseNullableInt(const QVariant& value);
+    static qint64 _normalizeTimestampMs(const QVariant& value);
+
+    // One change of a product's figures; none leaves the field as it is.
+    struct StockChange {
+        std::optional<qint64> productId;
+        std::optional<QString> ref;
+        std::optional<double> newStock;
+        std::optional<double> priceTtc;
+        std::optional<double> priceHt;
+        std::optional<double> costPriceHt;
+        std::optional<QString> label;
+    };
+
+signals:
+    void changed();
+
+private:
+    struct Snapshot;
+    struct SearchKeys {
+        QString label;
+        QString ref;
+        QString barcode; // empty when the product has none
+    };
+    struct PulseOutcome;
+
+    void notify();
+    void applySnapshot(const Snapshot& snapshot);
+    void setProducts(QList<Product> products);
+    void replaceProductAt(qsizetype index, const Product& product);
+    void appendProductIfNew(const Product& product);
+    void onProductIdRemapped(qint64 oldId, qint64 newId);
+    qint64 activeWarehouseId() const;
+    void ensureSearchIndex() const;
+    bool matchesKeys(const SearchKeys& keys, const QString& t, const QString& d, const QString& field) const;
+    // Writes a change to the database; runs on any thread, never touches the holder.
+    static StockChange writeStockChange(PosDatabase& database, StockChange change);
+    void applyStockChangeInMemory(const StockChange& change);
+    void applyPulseOutcome(const PulseOutcome& outcome);
+
+    PosDatabase& _database;
+    SettingsProvider& _settings;
+    CatalogErpLink* _erp = nullptr;
+
+    QList<Product> _products;
+    QStringList _categories{QStringLiteral("Tous")};
+    QList<PosCategory> _allCategories;
+    QList<DolibarrWarehouse> _warehouses;
+    QString _selectedCategory = QStringLiteral("Tous");
+    QString _selectedSubcategory = QStringLiteral("Tous");
+    QString _selectedSubsubcategory = QStringLiteral("Tous");
+    std::optional<QString> _openedCategory;
+    std::optional<QString> _openedSubcategory;
+    std::optional<QString> _openedSubsubcategory;
+    QString _searchQuery;
+    QString _chosenSearchFilter;
+    QString _lastDefaultSearchFilter;
+    bool _isLoading = false;
+    bool _isSyncing = false;
+    std::optional<QDateTime> _lastSyncTime;
+    bool _imageFetchRunning = false;
+    QSet<qint64> _imageFetchAttemptedIds;
+    bool _livePulseRunning = false;
+    int _livePulseCount = 0;
+    qint64 _lastRealtimeTimestampMs = 0;
+    bool _isDisposed = false;
+    QTimer _livePulseTimer;
+    QList<QMetaObject::Connection> _subscriptions;
+    // Numbers the reads of the whole catalogue in the order they start; a read is applied only
+    // when no later one was applied before it, so a read that began before a write never
+    // replaces what a later read saw.
+    quint64 _loadGeneration = 0;
+    quint64 _appliedGeneration = 0;
+
+    // Lower-cased search fields in the order of _products, and the first catalogue position of
+    // each lower-cased barcode and reference; rebuilt when the list changes.
+    mutable bool _searchIndexValid = false;
+    mutable QList<SearchKeys> _searchKeys;
+    mutable QHash<QString, qsizetype> _firstByBarcode;
+    mutable QHash<QString, qsizetype> _firstByRef;
+};

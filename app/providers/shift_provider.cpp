@@ -1,0 +1,192 @@
+#include "providers/shift_provider.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+
+#include "core/database/pos_database.h"
+#include "providers/settings_provider.h"
+#include "utils/log.h"
+
+ShiftProvider::ShiftProvider(PosDatabase& database, SettingsProvider& settings, Services services, QObject* parent)
+    : QObject(parent)
+    , _database(database)
+    , _settings(settings)
+    , _services(std::move(services))
+{
+    _subscription = connect(&_database, &PosDatabase::onShiftUpdated, this, [this] { _reloadActiveShiftSilently(); },
+                            Qt::QueuedConnection);
+}
+
+ShiftProvider::~ShiftProvider()
+{
+    dispose();
+}
+
+void ShiftProvider::notify()
+{
+    if (!_isDisposed)
+        emit changed();
+}
+
+void ShiftProvider::dispose()
+{
+    _isDisposed = true;
+    disconnect(_subscription);
+}
+
+bool ShiftProvider::isCashDropAlertActive() const
+{
+    const double threshold = _settings.cashDropAlertThreshold();
+    return hasActiveShift() && threshold > 0 && _shift->expectedCash() >= threshold;
+}
+
+void ShiftProvider::loadActiveShift()
+{
+    if (_isDisposed)
+        return;
+    std::optional<Shift> active = _database.getActiveShift();
+    QList<Shift> pending = _database.getPendingReconciliationShifts();
+    if (_isDisposed)
+        return;
+    _shift = std::move(active);
+    _pending = std::move(pending);
+    notify();
+}
+
+void ShiftProvider::_reloadActiveShiftSilently()
+{
+    try {
+        loadActiveShift();
+    } catch (const std::exception& error) {
+        kDebug("ShiftProvider") << "Shift reload error:" << error.what();
+    }
+}
+
+void ShiftProvider::handOver(const Shift& shift)
+{
+    if (_settings.deviceRole() != DeviceRole::secondaryPos || !_services.syncLocalShiftToMaster)
+        return;
+    // Detached: the hand-over's own service deals with its failures.
+    const auto send = _services.syncLocalShiftToMaster;
+    QTimer::singleShot(0, this, [send, shift] {
+        try {
+            send(shift);
+        } catch (const std::exception& error) {
+            kDebug("ShiftProvider") << "Shift hand-over error:" << error.what();
+        }
+    });
+}
+
+Shift ShiftProvider::openShift(const QString& cashierName, double startingCash)
+{
+    Shift shift;
+    shift.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    shift.cashier_name = cashierName;
+    shift.start_time = QDateTime::currentDateTime();
+    shift.starting_cash = startingCash;
+    shift.status = QStringLiteral("open");
+    shift.station_code = _settings.stationCode();
+    shift.station_name = _settings.stationName();
+    shift.is_remote = false;
+    _database.insertShift(shift);
+    handOver(shift);
+    QList<Shift> pending = _database.getPendingReconciliationShifts();
+    if (!_isDisposed) {
+        _shift = shift;
+        _pending = std::move(pending);
+        notify();
+    }
+    return shift;
+}
+
+void ShiftProvider::recordCashIn(const QString& reason, double amount)
+{
+    recordCash(QStringLiteral("in"), reason, amount);
+}
+
+void ShiftProvider::recordCashOut(const QString& reason, double amount)
+{
+    recordCash(QStringLiteral("out"), reason, amount);
+}
+
+void ShiftProvider::recordCash(const QString& type, const QString& reason, double amount)
+{
+    if (!_shift)
+        return;
+    const Shift held = *_shift;
+    const bool in = type == u"in";
+    _database.recordShiftCashDelta(held.id, in ? amount : 0, in ? 0 : amount);
+    _database.recordCashMovement(held.cashier_name, reason, held.id, type, amount);
+    std::optional<Shift> reread = _database.getShiftById(held.id);
+    if (_isDisposed)
+        return;
+    if (reread) {
+        _shift = reread;
+        handOver(*reread);
+    } else if (_shift) {
+        (in ? _shift->cash_in : _shift->cash_out) += amount;
+    }
+    notify();
+}
+
+QList<QVariantMap> ShiftProvider::getCashMovements()
+{
+    if (!_shift)
+        return {};
+    return _database.getCashMovements(_shift->id);
+}
+
+std::optional<Shift> ShiftProvider::closeShift(double countedCash)
+{
+    if (!_shift)
+        return std::nullopt;
+    Shift closing = _database.getShiftById(_shift->id).value_or(*_shift);
+    closing.end_time = QDateTime::currentDateTime();
+    closing.actual_cash = countedCash;
+    closing.difference = countedCash - closing.expectedCash();
+    closing.status = QStringLiteral("closed");
+    _database.updateShift(closing);
+
+    handOver(closing);
+    if (_settings.autoBackupEnabled() && !_services.testRun && _services.createBackup) {
+        const auto backup = _services.createBackup;
+        QTimer::singleShot(0, this, [backup] { backup(QStringLiteral("zclose")); });
+    }
+    const QString address = _settings.ownerReportEmail().trimmed();
+    if (_settings.autoEmailZReport() && !address.isEmpty()) {
+        QPointer<ShiftProvider> self(this);
+        QTimer::singleShot(0, this, [self, closing, address] {
+            if (self)
+                self->_sendAutoZReportEmail(closing, address);
+        });
+    }
+    if (!_isDisposed) {
+        _shift.reset();
+        notify();
+    }
+    return closing;
+}
+
+void ShiftProvider::_sendAutoZReportEmail(const Shift& shift, const QString& address)
+{
+    try {
+        const QList<QVariantMap> movements = _database.getCashMovements(shift.id);
+        if (_services.sendZReportEmail)
+            _services.sendZReportEmail(shift, movements, address);
+    } catch (const std::exception& error) {
+        kDebug("ShiftProvider") << QStringLiteral("Auto Z-Report email error: ") + QString::fromUtf8(error.what());
+    }
+}
+
+std::optional<Shift> ShiftProvider::reconcilePendingShift(const QString& shiftId, double countedCash)
+{
+    std::optional<Shift> closed = _database.completePendingShiftReconciliation(shiftId, countedCash);
+    QList<Shift> pending = _database.getPendingReconciliationShifts();
+    if (!_isDisposed) {
+        _pending = std::move(pending);
+        notify();
+    }
+    return closed;
+}

@@ -1,0 +1,149 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "core/database/pos_database.h"
+#include "core/platform/preference_store.h"
+#include "providers/catalog_provider.h"
+#include "providers/settings_provider.h"
+
+// Scan lookup and search of the loaded catalogue of a large shop (100,000 articles), against
+// the same lookup in a plain hash map and the same search as a bare loop over lower-cased labels.
+namespace {
+
+constexpr int kProducts = 100000;
+
+QString barcodeOf(int i)
+{
+    return QStringLiteral("611%1").arg(i, 10, 10, QLatin1Char('0'));
+}
+
+struct Loaded {
+    QTemporaryDir dir;
+    std::unique_ptr<PosDatabase> database;
+    std::unique_ptr<SettingsProvider> settings;
+    std::unique_ptr<CatalogProvider> catalog;
+    QHash<QString, qsizetype> plainIndex;
+    QList<QString> plainLabels;
+
+    Loaded()
+    {
+        database = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("bench.db")));
+        SqliteConnection& conn = database->database();
+        conn.execute(QStringLiteral("DELETE FROM products"));
+        {
+        Transaction transaction(conn);
+        conn.execute(QStringLiteral(
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                         "INSERT INTO products (id, ref, label, barcode, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
+                         "is_service, category, subcategory) "
+                         "SELECT i, 'REF-' || i, 'Article numéro ' || i || ' du catalogue', printf('611%010d', i), 12.0, "
+                         "10.0, 20.0, 6.5, i % 50, 0, 'Catégorie ' || (i % 12), 'Sous-catégorie ' || (i % 34) FROM n"),
+            { kProducts });
+        transaction.commit();
+        } // the transaction holds the connection until it goes away
+
+        SettingsProvider::Services services;
+        services.preferences = &PreferenceStore::instance();
+        services.database = database.get();
+        settings = std::make_unique<SettingsProvider>(services);
+        catalog = std::make_unique<CatalogProvider>(*database, *settings);
+        QFuture<void> load = catalog->loadCatalog();
+        QElapsedTimer clock;
+        clock.start();
+        QDeadlineTimer deadline(qint64(120000));
+        while (!load.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+
+        const QList<Product> products = catalog->products();
+        if (products.size() != kProducts)
+            qFatal("catalogue not loaded: %lld articles (%lld in the file, finished %d after %lld ms)", qlonglong(products.size()),
+                   qlonglong(database->getProducts().size()), int(load.isFinished()), qlonglong(clock.elapsed()));
+        for (qsizetype i = 0; i < products.size(); ++i) {
+            plainIndex.insert(products.at(i).barcode.value_or(QString()).toLower(), i);
+            plainLabels.append(products.at(i).label.toLower());
+        }
+        (void)catalog->findByBarcodeOrRef(barcodeOf(1)); // builds the lookup index once
+        (void)catalog->filteredProducts();
+    }
+};
+
+Loaded& loaded()
+{
+    static Loaded* instance = new Loaded();
+    return *instance;
+}
+
+void BM_CatalogScanLookup(benchmark::State& state)
+{
+    Loaded& l = loaded();
+    QRandomGenerator random(7);
+    for (auto _ : state) {
+        const QString code = barcodeOf(1 + int(random.bounded(kProducts)));
+        QFuture<std::optional<Product>> found = l.catalog->findByBarcodeOrRef(code);
+        benchmark::DoNotOptimize(found.result());
+    }
+}
+BENCHMARK(BM_CatalogScanLookup)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainHashMapLookup(benchmark::State& state)
+{
+    Loaded& l = loaded();
+    QRandomGenerator random(7);
+    for (auto _ : state) {
+        const QString code = barcodeOf(1 + int(random.bounded(kProducts)));
+        benchmark::DoNotOptimize(l.plainIndex.value(code.trimmed().toLower(), -1));
+    }
+}
+BENCHMARK(BM_PlainHashMapLookup)->Unit(benchmark::kMicrosecond);
+
+void BM_CatalogSearch(benchmark::State& state)
+{
+    Loaded& l = loaded();
+    QRandomGenerator random(11);
+    for (auto _ : state) {
+        l.catalog->setSearchQuery(QStringLiteral("numéro %1 ").arg(1 + random.bounded(kProducts)));
+        benchmark::DoNotOptimize(l.catalog->filteredProducts());
+    }
+}
+BENCHMARK(BM_CatalogSearch)->Unit(benchmark::kMillisecond);
+
+void BM_PlainLabelScan(benchmark::State& state)
+{
+    Loaded& l = loaded();
+    QRandomGenerator random(11);
+    for (auto _ : state) {
+        const QString needle = QStringLiteral("numéro %1").arg(1 + random.bounded(kProducts));
+        QList<qsizetype> hits;
+        for (qsizetype i = 0; i < l.plainLabels.size(); ++i)
+            if (l.plainLabels.at(i).contains(needle))
+                hits.append(i);
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_PlainLabelScan)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("KAVRI_TEST_RUN", "1");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

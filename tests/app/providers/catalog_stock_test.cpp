@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "catalog_test_fixture.h"
+
+namespace {
+
+std::optional<Product> loadedProduct(const CatalogProvider& c, qint64 id)
+{
+    for (const Product& p : c.products())
+        if (p.id == id)
+            return p;
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(CatalogParsers, NullableNumbersAndTimestamps)
+{
+    EXPECT_EQ(CatalogProvider::_parseNullableDouble(QVariant()), std::nullopt);
+    EXPECT_EQ(CatalogProvider::_parseNullableDouble(QStringLiteral("  ")), std::nullopt);
+    EXPECT_EQ(CatalogProvider::_parseNullableDouble(QStringLiteral(" 12,5 ")), 12.5);
+    EXPECT_EQ(CatalogProvider::_parseNullableDouble(7), 7.0);
+    EXPECT_THROW(CatalogProvider::_parseNullableDouble(QStringLiteral("abc")), std::invalid_argument);
+    EXPECT_EQ(CatalogProvider::_parseNullableInt(QStringLiteral("abc")), std::nullopt);
+    EXPECT_EQ(CatalogProvider::_parseNullableInt(QStringLiteral(" ")), std::nullopt);
+    EXPECT_EQ(CatalogProvider::_parseNullableInt(9.8), 9);
+    EXPECT_EQ(CatalogProvider::_parseNullableInt(QStringLiteral("42")), 42);
+    EXPECT_EQ(CatalogProvider::_normalizeTimestampMs(1'700'000'000LL), 1'700'000'000'000LL);
+    EXPECT_EQ(CatalogProvider::_normalizeTimestampMs(1'700'000'000'000LL), 1'700'000'000'000LL);
+    EXPECT_EQ(CatalogProvider::_normalizeTimestampMs(QVariant()), 0);
+}
+
+class CatalogStock : public CatalogFixture {
+protected:
+    std::unique_ptr<CatalogProvider> c;
+
+    void SetUp() override
+    {
+        CatalogFixture::SetUp();
+        Product service = catalogProduct(3, "SAV", "Réparation", "Services");
+        service.isService = 1;
+        store({catalogProduct(1, "CAF-01", "Café", "Boissons"), catalogProduct(2, " the-02 ", "Thé", "Boissons"), service});
+        c = catalog();
+        ASSERT_TRUE(settle(c->loadCatalog()));
+    }
+};
+
+TEST_F(CatalogStock, LocalSaleLowersLoadedStockOnceAndLeavesServicesAlone)
+{
+    QSignalSpy changed(c.get(), &CatalogProvider::changed);
+    const QList<CartItem> ticket{CartItem(*loadedProduct(*c, 1), 2), CartItem(*loadedProduct(*c, 3), 1),
+                                 CartItem(catalogProduct(99, "X", "Absent", "X"), 1), CartItem(*loadedProduct(*c, 1), 1)};
+    c->decrementStockForItems(ticket);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 7);
+    EXPECT_EQ(loadedProduct(*c, 3)->stockReel, 10);
+}
+
+TEST_F(CatalogStock, AnnouncedChangesFollowTheWarehouseAndTouchOnlyWhatTheyCarry)
+{
+    // Another warehouse than the active one (the default, 1): nothing.
+    c->updateProductStockInstantly(1, std::nullopt, 3.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 5);
+    EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 10);
+    EXPECT_EQ(database->getProductById(1)->stockReel, 10);
+    // No warehouse, or 0: applied in memory and in the database.
+    c->updateProductStockInstantly(1, std::nullopt, 4.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0);
+    EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 4);
+    EXPECT_EQ(database->getProductById(1)->stockReel, 4);
+
+    // A price without a stock leaves the stock as it was.
+    c->updateProductStockInstantly(1, std::nullopt, std::nullopt, 15.5);
+    EXPECT_EQ(loadedProduct(*c, 1)->priceTtc, 15.5);
+    EXPECT_EQ(database->getProductById(1)->priceTtc, 15.5);
+    EXPECT_EQ(database->getProductById(1)->stockReel, 4);
+
+    // A reference alone, trimmed and ignoring case, with a stock.
+    c->updateProductStockInstantly(std::nullopt, QStringLiteral("THE-02"), 6.0);
+    EXPECT_EQ(loadedProduct(*c, 2)->stockReel, 6);
+}
+
+TEST_F(CatalogStock, RelayEventsMoveTheMarkAndFetchBareProducts)
+{
+    c->applyRealtimeStockEvent(QVariantMap{{"timestamp", 1'700'000'000LL}, {"productId", 1}, {"stockReel", 3}, {"warehouseId", 9}});
+    EXPECT_EQ(c->lastRealtimeTimestampMs() >= 1'700'000'000'000LL, true); // moved although ignored
+    EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 10);
+
+    const QVariantMap byRef{{"ref", "CAF-01"}, {"newStock", "2,5"}};
+    c->applyRealtimeStockEvent(byRef);
+    EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 2.5);
+
+    // Only an id: the product comes from the ERP with all its figures.
+    Product fresh = *loadedProduct(*c, 2);
+    fresh.stockReel = 1;
+    fresh.priceTtc = 8;
+    erp.byId.insert(2, fresh);
+    c->applyRealtimeStockEvent(QVariantMap{{"productId", 2}});
+    // Silent reloads started by the earlier writes may finish in between; the lists settle on
+    // the database's figures, which the fetch has written.
+    QDeadlineTimer deadline(15000);
+    while ((loadedProduct(*c, 2)->stockReel != 1 || loadedProduct(*c, 2)->priceTtc != 8) && !deadline.hasExpired())
+        drainEvents(10);
+    EXPECT_EQ(loadedProduct(*c, 2)->priceTtc, 8);
+    EXPECT_EQ(database->getProductById(2)->priceTtc, 8);
+    // Only a reference: nothing at all.
+    const QStringList asked = erp.seen();
+    c->applyRealtimeStockEvent(QVariantMap{{"ref", "CAF-01"}});
+    drainEvents();
+    EXPECT_EQ(erp.seen(), asked);
+}
+
+TEST_F(CatalogStock, PulseRunsOffTheEventLoopOnlyWithTheLinkAndNeverTwiceAtOnce)
+{
+    EXPECT_TRUE(c->livePulseTimer().isActive());
+    EXPECT_EQ(c->livePulseTimer().interval(), 2000);
+    ASSERT_TRUE(settle(c->quickLiveStockPulse()));
+    EXPECT_EQ(c->livePulseCount(), 0); // link disabled: nothing ran
+    EXPECT_TRUE(erp.seen().isEmpty());
+
+    enableErp();
+    erp.events = {QVariantMap{{"ts", 1'900'000'000LL}, {"productId", 1}, {"stockReel", 4}}};
+    QFuture<void> pulse = c->quickLiveStockPulse();
+    EXPECT_TRUE(c->isLivePulseRunning());
+    EXPECT_TRUE(c->quickLiveStockPulse().isFinished()); // held back while one runs
+    ASSERT_TRUE(settle(pulse));
+    EXPECT_FALSE(c->isLivePulseRunning());
+    EXPECT_EQ(c->livePulseCount(), 1);
+    EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 4);
+    EXPECT_EQ(database->getProductById(1)->stockReel, 4);
+    EXPECT_EQ(c->lastRealtimeTimestampMs(), 1'900'000'000'000LL);
+
+    // Every third pulse pushes pending work and follows the ERP's stock movements.
+    Product moved = *loadedProduct(*c, 2);
+    moved.stockReel = 0;
+    erp.byId.insert(2, moved);
+    erp.recentMoves = {2};
+    ASSERT_TRUE(settle(c->quickLiveStockPulse()));
+    EXPECT_FALSE(erp.seen().contains("recentMoves"));
+    ASSERT_TRUE(settle(c->quickLiveStockPulse()));
+    EXPECT_TRUE(erp.seen().contains("recentMoves"));
+    EXPECT_EQ(loadedProduct(*c, 2)->stockReel, 0);
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFuture>
+#include <QMutex>
+
+#include "core/database/pos_database.h"
+#include "providers/catalog_erp_link.h"
+#include "providers/catalog_provider.h"
+#include "settings_fixture.h"
+
+// Waits on the event loop (continuations run there) until the future is done.
+template <typename T>
+bool settle(const QFuture<T>& future, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!future.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    return future.isFinished();
+}
+
+inline void drainEvents(int ms = 50)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The ERP side of a test: answers from its tables and records what it was asked. Called from
+// worker threads, hence the lock.
+class FakeErp : public CatalogErpLink {
+public:
+    mutable QMutex lock;
+    QStringList calls;
+    QHash<QString, Product> byCode;
+    QHash<qint64, Product> byId;
+    QList<QVariantMap> events;
+    QList<qint64> sinceMarks;
+    QList<qint64> recentMoves;
+    QList<DolibarrWarehouse> warehouseList;
+    bool failPull = false;
+
+    void record(const QString& call)
+    {
+        QMutexLocker guard(&lock);
+        calls << call;
+    }
+    QStringList seen() const
+    {
+        QMutexLocker guard(&lock);
+        return calls;
+    }
+
+    void processSyncQueue() override { record(QStringLiteral("processSyncQueue")); }
+    void pushPendingSales() override { record(QStringLiteral("pushPendingSales")); }
+    void pullCategories() override { record(QStringLiteral("pullCategories")); }
+    void pullProducts() override
+    {
+        record(QStringLiteral("pullProducts"));
+        if (failPull)
+            throw std::runtime_error("network down");
+    }
+    void pullSuppliers() override { record(QStringLiteral("pullSuppliers")); }
+    QList<DolibarrWarehouse> fetchWarehouses() override
+    {
+        record(QStringLiteral("fetchWarehouses"));
+        return warehouseList;
+    }
+    std::optional<Product> fetchProductByBarcodeOrRef(const QString& code) override
+    {
+        record(QStringLiteral("lookup:") + code);
+        QMutexLocker guard(&lock);
+        if (byCode.contains(code))
+            return byCode.value(code);
+        return std::nullopt;
+    }
+    std::optional<Product> fetchSingleProduct(qint64 productId) override
+    {
+        record(QStringLiteral("fetch:") + QString::number(productId));
+        QMutexLocker guard(&lock);
+        if (byId.contains(productId))
+            return byId.value(productId);
+        return std::nullopt;
+    }
+    QList<QVariantMap> checkRealtimeStockEvents(qint64 sinceMs) override
+    {
+        record(QStringLiteral("relay"));
+        QMutexLocker guard(&lock);
+        sinceMarks << sinceMs;
+        return std::exchange(events, {});
+    }
+    QList<qint64> checkRecentStockMovements() override
+    {
+        record(QStringLiteral("recentMoves"));
+        QMutexLocker guard(&lock);
+        return std::exchange(recentMoves, {});
+    }
+    std::optional<QString> searchAndDownloadImage(const QString&, const QString& label) override
+    {
+        record(QStringLiteral("image:") + label);
+        return std::nullopt;
+    }
+};
+
+inline Product catalogProduct(qint64 id, const QString& ref, const QString& label, const QString& category,
+                              std::optional<QString> subcategory = std::nullopt, std::optional<QString> barcode = std::nullopt)
+{
+    Product p;
+    p.id = id;
+    p.ref = ref;
+    p.label = label;
+    p.category = category;
+    p.subcategory = std::move(subcategory);
+    p.barcode = std::move(barcode);
+    p.priceTtc = 10;
+    p.priceHt = 10;
+    p.stockReel = 10;
+    return p;
+}
+
+// A loaded settings store, a database file of its own and a catalogue over both.
+class CatalogFixture : public SettingsFixture {
+protected:
+    std::unique_ptr<SettingsProvider> settings;
+    std::unique_ptr<PosDatabase> database;
+    FakeErp erp;
+
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        settings = loaded();
+        database = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("catalog.db")));
+        database->setSettings(&settings->databaseSettings());
+        // Start from an empty catalogue, without the seeded articles of a new file.
+        database->database().execute(QStringLiteral("DELETE FROM products"));
+        database->database().execute(QStringLiteral("DELETE FROM categories"));
+    }
+
+    void TearDown() override
+    {
+        drainEvents(20);
+        database->setSettings(nullptr);
+    }
+
+    std::unique_ptr<CatalogProvider> catalog(bool withErp = true)
+    {
+        return std::make_unique<CatalogProvider>(*database, *settings, withErp ? &erp : nullptr);
+    }
+
+    void enableErp()
+    {
+        SettingsUpdate update;
+        update.dolibarrUrl = QStringLiteral("http://127.0.0.1:9");
+        update.dolibarrApiKey = QStringLiteral("k");
+        save(*settings, update);
+        ASSERT_TRUE(settings->isDolibarrEnabled());
+    }
+
+    void store(const QList<Product>& products) { database->upsertProducts(products); }
+};

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "catalog_test_fixture.h"
+#include "log_capture.h"
+#include "providers/shift_provider.h"
+
+class ShiftState : public CatalogFixture {
+protected:
+    QList<QString> handedOver;
+    QStringList backups;
+    QStringList mails;
+    bool mailFails = false;
+
+    std::unique_ptr<ShiftProvider> shifts(bool testRun = true)
+    {
+        ShiftProvider::Services s;
+        s.syncLocalShiftToMaster = [this](const Shift& shift) { handedOver << shift.status; };
+        s.createBackup = [this](const QString& kind) { backups << kind; };
+        s.sendZReportEmail = [this](const Shift& shift, const QList<QVariantMap>& movements, const QString& address) {
+            if (mailFails)
+                throw std::runtime_error("smtp down");
+            mails << QStringLiteral("%1:%2:%3").arg(address, shift.id).arg(movements.size());
+        };
+        s.testRun = testRun;
+        return std::make_unique<ShiftProvider>(*database, *settings, s);
+    }
+
+    void role(DeviceRole r)
+    {
+        SettingsUpdate update;
+        update.deviceRole = r;
+        save(*settings, update);
+    }
+};
+
+TEST_F(ShiftState, OpenMoveCashAndCloseWithTheExpectedCash)
+{
+    auto s = shifts();
+    EXPECT_FALSE(s->closeShift(100)); // nothing held: nothing written
+    const Shift opened = s->openShift("Samira", 1000);
+    ASSERT_TRUE(s->hasActiveShift());
+    EXPECT_EQ(s->activeShift()->id, opened.id);
+    EXPECT_EQ(opened.station_code, settings->stationCode());
+
+    database->database().execute(QStringLiteral("UPDATE shifts SET total_cash_sales = 3500 WHERE id = ?"), {opened.id});
+    s->recordCashIn("Monnaie", 600);
+    s->recordCashOut("Fournisseur", 100);
+    ASSERT_EQ(s->activeShift()->cash_in, 600);
+    EXPECT_EQ(s->activeShift()->cash_out, 100);
+    EXPECT_EQ(s->activeShift()->expectedCash(), 5000);
+    EXPECT_TRUE(s->isCashDropAlertActive()); // threshold 5000 by default
+    const QList<QVariantMap> movements = s->getCashMovements();
+    ASSERT_EQ(movements.size(), 2);
+    QStringList types{movements.at(0).value("type").toString(), movements.at(1).value("type").toString()};
+    types.sort();
+    EXPECT_EQ(types, (QStringList{"in", "out"}));
+
+    SettingsUpdate off;
+    off.cashDropAlertThreshold = 0;
+    save(*settings, off);
+    EXPECT_FALSE(s->isCashDropAlertActive());
+
+    const std::optional<Shift> closed = s->closeShift(4900);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(*closed->difference, -100);
+    EXPECT_EQ(closed->status, QStringLiteral("closed"));
+    EXPECT_FALSE(s->heldShift());
+    EXPECT_EQ(database->getShiftById(opened.id)->status, QStringLiteral("closed"));
+    drainEvents();
+    EXPECT_TRUE(handedOver.isEmpty()); // a master till hands nothing over
+    EXPECT_TRUE(backups.isEmpty());     // under the test-run flag no backup is made
+}
+
+TEST_F(ShiftState, SecondaryTillHandsEveryStepToTheMasterAndBacksUpOutsideTests)
+{
+    role(DeviceRole::secondaryPos);
+    auto s = shifts(false);
+    s->openShift("Karim", 200);
+    s->recordCashIn("Fond", 50);
+    s->closeShift(250);
+    drainEvents();
+    EXPECT_EQ(handedOver, (QList<QString>{"open", "open", "closed"}));
+    EXPECT_EQ(backups, QStringList{"zclose"});
+}
+
+TEST_F(ShiftState, ZReportMailNeedsAnAddressAndLogsItsFailure)
+{
+    SettingsUpdate mail;
+    mail.autoEmailZReport = true;
+    mail.ownerReportEmail = QStringLiteral("   ");
+    save(*settings, mail);
+    auto s = shifts();
+    s->openShift("A", 0);
+    s->closeShift(0);
+    drainEvents();
+    EXPECT_TRUE(mails.isEmpty());
+
+    mail.ownerReportEmail = QStringLiteral("patron@example.com");
+    save(*settings, mail);
+    const Shift opened = s->openShift("A", 0);
+    s->recordCashIn("x", 5);
+    s->closeShift(5);
+    drainEvents();
+    EXPECT_EQ(mails, QStringList{QStringLiteral("patron@example.com:%1:1").arg(opened.id)});
+
+    mailFails = true;
+    LogCapture log;
+    s->openShift("A", 0);
+    const std::optional<Shift> closed = s->closeShift(0);
+    drainEvents();
+    EXPECT_TRUE(closed); // the close stands
+    EXPECT_TRUE(log.joined().contains(QStringLiteral("[ShiftProvider] Auto Z-Report email error: smtp down"))) << log.joined().toStdString();
+}
+
+TEST_F(ShiftState, FollowsShiftChangesMadeElsewhereAndReconciles)
+{
+    auto s = shifts();
+    const Shift first = s->openShift("A", 100);
+    auto other = shifts();
+    other->openShift("B", 50); // the database moves the first shift to the blind count
+    QDeadlineTimer deadline(3000);
+    while ((!s->hasPendingReconciliation() || s->activeShift()->id == first.id) && !deadline.hasExpired())
+        drainEvents(10);
+    ASSERT_TRUE(s->hasPendingReconciliation());
+    EXPECT_EQ(s->pendingReconciliationShifts().first().id, first.id);
+    EXPECT_NE(s->activeShift()->id, first.id);
+
+    const std::optional<Shift> closed = s->reconcilePendingShift(first.id, 100);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->status, QStringLiteral("closed"));
+    EXPECT_FALSE(s->hasPendingReconciliation());
+    EXPECT_FALSE(s->reconcilePendingShift("no-such-shift", 1));
+
+    // A status changed behind the holder's back: held, but no longer active.
+    database->database().execute(QStringLiteral("UPDATE shifts SET status = 'pending_blind_count' WHERE status = 'open'"));
+    s->loadActiveShift();
+    EXPECT_FALSE(s->hasActiveShift());
+
+    QSignalSpy changed(s.get(), &ShiftProvider::changed);
+    s->dispose();
+    other->openShift("C", 0);
+    drainEvents(100);
+    EXPECT_EQ(changed.count(), 0);
+}
