@@ -201,6 +201,7 @@ void PosDatabase::runOpenStep(SqliteConnection& handle)
             _runSchemaMigrations(handle, version, kSchemaVersion, false);
     } catch (const std::exception&) {
     }
+    _ensureSalesSchema(handle);
     try {
         _migrateLegacyStoredPaths(handle);
     } catch (const std::exception&) {

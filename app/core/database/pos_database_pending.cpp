@@ -1,6 +1,7 @@
 #include "core/database/pos_database.h"
 
 #include "core/database/database_settings.h"
+#include "core/database/refund_tags.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
 #include "utils/map_values.h"
@@ -102,9 +103,9 @@ PendingStockDeltas PosDatabase::getPendingStockDeltas(SqliteConnection* given)
                 const double total = MapValues::number(sale.value(QStringLiteral("total_ttc"))).value_or(0);
                 const bool refund = total < 0 || sale.value(QStringLiteral("local_ref")).toString().startsWith(QLatin1String("AV-"));
                 const QString auth = sale.value(QStringLiteral("tpe_auth_number")).toString();
-                if (refund && auth.contains(QLatin1String("NORESTOCK")))
+                if (refund && RefundTags::isNoRestock(auth))
                     return;
-                if (refund && auth.contains(QLatin1String("PARTIALRESTOCK"))) {
+                if (refund && RefundTags::isPartialRestock(auth)) {
                     if (saleId.isEmpty())
                         return;
                     const QList<QVariantMap> returns = handle.query(

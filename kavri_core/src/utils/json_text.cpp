@@ -12,14 +12,31 @@
 
 namespace {
 
+bool needsNoEscape(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == '"' || u == '\\' || c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 void writeString(QByteArray& out, const QString& text)
 {
     out.append('"');
+    if (needsNoEscape(text)) { // the common case: one conversion for the whole text
+        out.append(text.toUtf8());
+        out.append('"');
+        return;
+    }
     const int size = text.size();
     for (int i = 0; i < size; ++i) {
         const QChar c = text.at(i);
         const char16_t u = c.unicode();
-        if (u == '"') {
+        if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\') {
+            out.append(char(u)); // the common case, without a conversion per character
+        } else if (u == '"') {
             out.append("\\\"");
         } else if (u == '\\') {
             out.append("\\\\");
@@ -37,8 +54,13 @@ void writeString(QByteArray& out, const QString& text)
             ++i;
         } else if (c.isSurrogate()) {
             out.append(QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')).toLatin1());
+        } else if (u < 0x800) {
+            out.append(char(0xC0 | (u >> 6)));
+            out.append(char(0x80 | (u & 0x3F)));
         } else {
-            out.append(QString(c).toUtf8());
+            out.append(char(0xE0 | (u >> 12)));
+            out.append(char(0x80 | ((u >> 6) & 0x3F)));
+            out.append(char(0x80 | (u & 0x3F)));
         }
     }
     out.append('"');

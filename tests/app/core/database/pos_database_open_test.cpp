@@ -48,7 +48,7 @@ TEST(PosDatabaseOpen, NewFileHasEveryTableIndexAndVersionAndSeeds)
              "batch_productions", "cake_orders", "customer_vehicles", "auto_parts_local_cache", "vehicle_part_links" })
         EXPECT_TRUE(tables.contains(QString::fromLatin1(name))) << name;
     const QSet<QString> indexes = schemaNames(conn, "index");
-    EXPECT_EQ(indexes.size(), 65); // with the five expression indexes of the code lookups
+    EXPECT_EQ(indexes.size(), 66); // the five expression indexes of the code lookups and the unique index of refund numbers
     for (const char* name : { "idx_products_lookup", "idx_sales_sync", "idx_open_tabs_call", "idx_loyalty_tx_customer",
              "idx_vehicle_part_links_key", "idx_stock_movements_prod_date", "idx_product_lots_fefo" })
         EXPECT_TRUE(indexes.contains(QString::fromLatin1(name))) << name;

@@ -1,0 +1,210 @@
+// The sale write: one transaction that attaches the shift, links the fiscal chain, stores the
+// row and applies every stock, credit, shift, voucher and loyalty effect, or nothing.
+
+#include "core/database/pos_database.h"
+
+#include <QUuid>
+
+#include <algorithm>
+
+#include "core/database/database_settings.h"
+#include "core/database/row_sql.h"
+#include "models/loyalty_transaction.h"
+#include "models/store_voucher.h"
+#include "utils/iso_date_time.h"
+#include "utils/rounding.h"
+
+namespace {
+
+constexpr double kMaxLoyaltyPoints = 9999999.0;
+
+bool isWalkInCustomer(const QString& name)
+{
+    const QString lower = name.toLower();
+    return lower.contains(QLatin1String("passager")) || lower.contains(QLatin1String("comptoir"));
+}
+
+double effectiveCreditAmount(const SaleOrder& order)
+{
+    if (!(order.totalTtc > 0.005))
+        return 0.0;
+    if (order.paymentMethod == PaymentMethodType::credit)
+        return order.creditAmount > 0.005 ? order.creditAmount : order.totalTtc;
+    return order.creditAmount;
+}
+
+void insertLoyaltyRow(SqliteConnection& txn, const SaleOrder& order, qint64 customerId, const QString& type, double delta, double balance,
+    double amountEquivalent, const QString& notes)
+{
+    LoyaltyTransaction entry;
+    entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    entry.customer_id = customerId;
+    entry.sale_id = order.id;
+    entry.sale_ref = order.localRef;
+    entry.type = type;
+    entry.points_delta = delta;
+    entry.balance_after = balance;
+    entry.amount_equivalent = amountEquivalent;
+    entry.created_at = order.createdAt;
+    entry.cashier_name = order.cashierName;
+    entry.notes = notes;
+    insertRowMap(txn, QStringLiteral("loyalty_transactions"), entry.toMap());
+}
+
+void redeemVoucherInTxn(SqliteConnection& txn, const SaleOrder& order, const QString& code, double amount)
+{
+    const QList<QVariantMap> rows = txn.query(QStringLiteral("SELECT * FROM store_vouchers WHERE UPPER(code) = ? LIMIT 1"),
+        { code.trimmed().toUpper() });
+    if (rows.isEmpty())
+        return;
+    const StoreVoucher voucher = StoreVoucher::fromMap(rows.first());
+    if (!voucher.isRedeemable())
+        return;
+    const double applied = std::clamp(amount, 0.0, voucher.remaining_amount);
+    const double left = Rounding::cents(voucher.remaining_amount - applied);
+    const bool stillActive = left > 0.005;
+    txn.execute(QStringLiteral("UPDATE store_vouchers SET remaining_amount = ?, status = ?, redeemed_sale_id = ? WHERE id = ?"),
+        { stillActive ? left : 0.0, stillActive ? QStringLiteral("active") : QStringLiteral("redeemed"), order.id, voucher.id });
+}
+
+void applyLoyaltyInTxn(SqliteConnection& txn, const SaleOrder& order, const SaleWriteOptions& options)
+{
+    const qint64 customerId = *options.loyaltyCustomerId;
+    const QList<QVariantMap> rows = txn.query(QStringLiteral("SELECT loyalty_points FROM customers WHERE id = ? LIMIT 1"), { customerId });
+    if (rows.isEmpty())
+        return;
+    double balance = rows.first().value(QStringLiteral("loyalty_points")).toDouble();
+    if (options.loyaltyPointsToRedeem > 0.005) {
+        balance = Rounding::cents(std::clamp(balance - options.loyaltyPointsToRedeem, 0.0, kMaxLoyaltyPoints));
+        insertLoyaltyRow(txn, order, customerId, QStringLiteral("redeem"), -options.loyaltyPointsToRedeem, balance, options.loyaltyDiscountAmount,
+            QStringLiteral("Utilisation points fidélité sur ") + order.localRef);
+    }
+    if (options.loyaltyPointsToEarn > 0.005) {
+        balance = Rounding::cents(std::clamp(balance + options.loyaltyPointsToEarn, 0.0, kMaxLoyaltyPoints));
+        insertLoyaltyRow(txn, order, customerId, QStringLiteral("earn"), options.loyaltyPointsToEarn, balance,
+            options.loyaltyPointValue * options.loyaltyPointsToEarn, QStringLiteral("Points fidélité gagnés sur ") + order.localRef);
+    }
+    txn.execute(QStringLiteral("UPDATE customers SET loyalty_points = ? WHERE id = ?"), { balance, customerId });
+}
+
+} // namespace
+
+qint64 PosDatabase::_saleStockWarehouseId() const
+{
+    DatabaseSettings* config = settings();
+    const qint64 id = config ? config->warehouseId() : 0;
+    return id >= 1 ? id : 1;
+}
+
+bool PosDatabase::_enforcePositiveStockSetting() const
+{
+    DatabaseSettings* config = settings();
+    return config && config->preventNegativeInventory();
+}
+
+bool PosDatabase::insertSaleAtomic(const SaleOrder& order, bool attachToOpenShift, const SaleWriteOptions& options)
+{
+    SqliteConnection& handle = database();
+    if (options.usesVoucher() || options.touchesLoyalty())
+        _createProductionTablesIfNotExists(handle);
+    const bool guard = options.enforcePositiveStock.value_or(_enforcePositiveStockSetting());
+
+    Transaction transaction(handle);
+    const SaleInsertOutcome outcome = _insertSaleInTxn(handle, order, options.allowExpiredLots, attachToOpenShift, guard, options);
+    transaction.commit();
+
+    if (outcome.stored)
+        notifyStockUpdated();
+    if (outcome.shiftAttached)
+        notifyShiftUpdated();
+    return outcome.stored;
+}
+
+bool PosDatabase::insertSale(const SaleOrder& order)
+{
+    return insertSaleAtomic(order, false);
+}
+
+SaleInsertOutcome PosDatabase::_insertSaleInTxn(SqliteConnection& txn, const SaleOrder& order, bool allowExpiredLots, bool attachToOpenShift,
+    bool enforcePositiveStock, const SaleWriteOptions& options)
+{
+    SaleInsertOutcome outcome;
+    // A sale is written once. A second write of the same id (a retried checkout, a ticket
+    // received twice) would apply its stock, credit and totals again and re-link the chain.
+    if (txn.scalar(QStringLiteral("SELECT 1 FROM sales WHERE id = ? LIMIT 1"), { order.id }).isValid())
+        return outcome;
+
+    QVariantMap row = order.toMap();
+    if (attachToOpenShift) {
+        const QVariant shiftId = txn.scalar(QStringLiteral(
+            "SELECT id FROM shifts WHERE status = 'open' AND COALESCE(is_remote, 0) = 0 ORDER BY start_time DESC LIMIT 1"));
+        if (shiftId.isValid()) {
+            row.insert(QStringLiteral("shift_id"), shiftId.toString());
+            outcome.shiftAttached = true;
+        }
+    }
+
+    const QString createdAtIso = row.value(QStringLiteral("created_at")).toString();
+    QString previousHash = txn.scalar(QStringLiteral("SELECT fiscal_hash FROM sales WHERE fiscal_hash IS NOT NULL AND fiscal_hash <> '' "
+                                                     "AND id <> ? ORDER BY rowid DESC LIMIT 1"),
+                                  { order.id })
+                               .toString()
+                               .trimmed();
+    if (previousHash.isEmpty())
+        previousHash = FiscalHashChain::kGenesisMarker;
+    row.insert(QStringLiteral("prev_fiscal_hash"), previousHash);
+    row.insert(QStringLiteral("fiscal_hash"),
+        FiscalHashChain::computeSaleFiscalHash(previousHash, order.localRef.trimmed(), createdAtIso, order.totalHt, order.totalVat, order.totalTtc,
+            row.value(QStringLiteral("payment_method")).toString()));
+    insertRowMap(txn, QStringLiteral("sales"), row);
+    outcome.stored = true;
+
+    const qint64 warehouseId = _saleStockWarehouseId();
+    const QString nowIso = IsoDateTime::nowText();
+    // Most stations have no recipe at all: one look saves a lookup per line.
+    const bool recipesExist = txn.scalar(QStringLiteral("SELECT 1 FROM product_recipes LIMIT 1")).isValid();
+    QSet<QString> serialsSeen;
+    QList<std::pair<qint64, double>> comboTotals;
+    for (const CartItem& line : order.items)
+        _applySaleLineStockInTxn(txn, order, line, allowExpiredLots, enforcePositiveStock, recipesExist, warehouseId, nowIso, createdAtIso, serialsSeen,
+            comboTotals);
+    _deductComboComponentsInTxn(txn, order, comboTotals, enforcePositiveStock, warehouseId, nowIso, createdAtIso);
+
+    const double credit = effectiveCreditAmount(order);
+    if (credit > 0.005 && order.customerId > 0 && !isWalkInCustomer(order.customerName))
+        txn.execute(QStringLiteral("UPDATE customers SET outstanding_balance = COALESCE(outstanding_balance, 0) + ? WHERE id = ?"),
+            { credit, order.customerId });
+
+    if (outcome.shiftAttached)
+        txn.execute(QStringLiteral("UPDATE shifts SET total_cash_sales = total_cash_sales + ?, total_card_sales = total_card_sales + ?, "
+                                   "total_credit_sales = total_credit_sales + ?, total_meal_voucher_sales = total_meal_voucher_sales + ?, "
+                                   "total_check_sales = total_check_sales + ?, total_transfer_sales = total_transfer_sales + ?, "
+                                   "total_mobile_pay_sales = total_mobile_pay_sales + ?, total_voucher_sales = total_voucher_sales + ?, "
+                                   "total_tips = total_tips + ? WHERE id = ?"),
+            { order.cashAmount, order.cardAmount, credit > 0.005 ? credit : order.creditAmount, order.mealVoucherAmount, order.checkAmount,
+                order.transferAmount, order.mobilePayAmount, order.voucherAmount, order.tipAmount, row.value(QStringLiteral("shift_id")) });
+
+    if (options.usesVoucher())
+        redeemVoucherInTxn(txn, order, *options.redeemVoucherCode, options.redeemVoucherAmount);
+    if (options.touchesLoyalty())
+        applyLoyaltyInTxn(txn, order, options);
+    return outcome;
+}
+
+void PosDatabase::recordSaleInShift(double cashAmount, double cardAmount)
+{
+    SqliteConnection& handle = database();
+    Transaction transaction(handle);
+    const QVariant shiftId = handle.scalar(QStringLiteral(
+        "SELECT id FROM shifts WHERE status = 'open' AND COALESCE(is_remote, 0) = 0 ORDER BY start_time DESC LIMIT 1"));
+    if (!shiftId.isValid())
+        return;
+    handle.execute(QStringLiteral("UPDATE shifts SET total_cash_sales = total_cash_sales + ?, total_card_sales = total_card_sales + ?, "
+                                  "total_credit_sales = total_credit_sales + 0, total_meal_voucher_sales = total_meal_voucher_sales + 0, "
+                                  "total_check_sales = total_check_sales + 0, total_transfer_sales = total_transfer_sales + 0, "
+                                  "total_mobile_pay_sales = total_mobile_pay_sales + 0, total_voucher_sales = total_voucher_sales + 0, "
+                                  "total_tips = total_tips + 0 WHERE id = ?"),
+        { cashAmount, cardAmount, shiftId });
+    transaction.commit();
+    notifyShiftUpdated();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// The per-line and per-product choices of the refund dialog: restock or not, and the supplier
+// credited for a returned line. A line position (0-based) wins over its product id.
+struct RefundChoices {
+    QHash<int, bool> restockByLine;
+    QHash<qint64, bool> restockByProduct;
+    QHash<int, std::optional<qint64>> supplierIdByLine;
+    QHash<qint64, std::optional<qint64>> supplierIdByProduct;
+    QHash<int, std::optional<QString>> supplierNameByLine;
+    QHash<qint64, std::optional<QString>> supplierNameByProduct;
+};

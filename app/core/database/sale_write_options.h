@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// The optional arguments of a sale write: lot and stock guards, loyalty points and the store
+// voucher used as tender. Defaults: nothing of the kind.
+struct SaleWriteOptions {
+    bool allowExpiredLots = false;
+    // Empty: the setting "pos_prevent_negative_inv", read when the write starts.
+    std::optional<bool> enforcePositiveStock;
+    std::optional<qint64> loyaltyCustomerId;
+    double loyaltyPointsToRedeem = 0;
+    double loyaltyDiscountAmount = 0;
+    double loyaltyPointsToEarn = 0;
+    double loyaltyPointValue = 0;
+    std::optional<QString> redeemVoucherCode;
+    double redeemVoucherAmount = 0;
+
+    bool usesVoucher() const
+    {
+        return redeemVoucherCode && !redeemVoucherCode->trimmed().isEmpty() && redeemVoucherAmount > 0.005;
+    }
+    bool touchesLoyalty() const
+    {
+        return loyaltyCustomerId && *loyaltyCustomerId > 0 && (loyaltyPointsToRedeem > 0.005 || loyaltyPointsToEarn > 0.005);
+    }
+};
+
+// What the body of a sale write did. A sale whose id is already stored is not written again:
+// its effects were applied when it was first stored.
+struct SaleInsertOutcome {
+    bool stored = false;        // false: the id was already stored, nothing was written
+    bool shiftAttached = false; // the sale was attached to the open shift and its totals moved
+};
+
+// What storing a ticket of another station did: whether it was new, and the stock changes to
+// broadcast (product_id, ref, delta_qty, stock_reel, warehouse_id per product).
+struct RemoteSaleResult {
+    bool inserted = false;
+    QList<QVariantMap> stockDeltas;
+};

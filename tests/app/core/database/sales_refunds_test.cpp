@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "sales_test_support.h"
+
+namespace {
+
+struct RefundSettings : SalesSettings {
+    bool secondary = false;
+    bool syncsThroughMaster() const override { return secondary; }
+};
+
+struct Refunds : ::testing::Test {
+    TempDatabase t;
+    RefundSettings config;
+    SqliteConnection& c() { return t.conn(); }
+    void SetUp() override
+    {
+        t.db->setSettings(&config);
+        c().execute(QStringLiteral("DELETE FROM products"));
+        insertProduct(c(), 1, QStringLiteral("A"), 10);
+        insertProduct(c(), 2, QStringLiteral("B"), 10);
+        c().execute(QStringLiteral("INSERT INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) VALUES (1, 1, 10, 'x')"));
+        c().execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier, outstanding_balance) VALUES (7, 'Karim', 0, 60)"));
+    }
+    Product product(qint64 id) { return catalogProduct(*t.db, id); }
+    SaleOrder sold(const QString& ref, const QList<CartItem>& lines)
+    {
+        SaleOrder sale = makeSale(ref, lines);
+        sale.customerId = 7;
+        sale.customerName = QStringLiteral("Karim");
+        t.db->insertSaleAtomic(sale, false);
+        return sale;
+    }
+    double stockOf(qint64 id) { return c().scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), { id }).toDouble(); }
+};
+
+} // namespace
+
+TEST_F(Refunds, NumbersFollowEarlierRefundsAndNeverRepeat)
+{
+    const SaleOrder sale = sold(QStringLiteral("T1"), { line(product(1), 3) });
+    QStringList refs;
+    for (int i = 0; i < 3; ++i)
+        refs << t.db->createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("Casse"), QStringLiteral("cash"), QStringLiteral("Sara"), true)
+                    .localRef;
+    EXPECT_EQ(refs, (QStringList { QStringLiteral("AV-T1"), QStringLiteral("AV-T1-R2"), QStringLiteral("AV-T1-R3") }));
+    const QList<SaleOrder> listed = t.db->getRefundsForOriginalRef(QStringLiteral(" t1 "));
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed.first().localRef, QStringLiteral("AV-T1"));
+    EXPECT_TRUE(t.db->getRefundsForOriginalRef(QStringLiteral("  ")).isEmpty());
+
+    c().execute(QStringLiteral("DELETE FROM sales WHERE local_ref = 'AV-T1'"));
+    EXPECT_EQ(t.db->createRefundSale(sale, {}, 1, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true).localRef,
+        QStringLiteral("AV-T1-R4"));
+    EXPECT_THROW(insertSale(c(), QStringLiteral("dup"), QStringLiteral("[]"), -1, QStringLiteral("pending"), QStringLiteral("AV-T1-R2")), SqliteError);
+    // Refunds stay outside the chain.
+    EXPECT_TRUE(t.db->verifyFiscalHashChain().valid);
+    EXPECT_EQ(t.db->verifyFiscalHashChain().checkedSales, 1);
+}
+
+TEST_F(Refunds, VatSplit)
+{
+    struct Case {
+        const char* name;
+        double soldVat;
+        double unitPrice;
+        double amount;
+        double ht;
+        double vat;
+    };
+    const Case cases[] = {
+        { "ticket without VAT", 0, 12, 12, 12, 0 },
+        { "share of the lines", 20, 100, 50, 50.0 / 1.2, 50 - 50.0 / 1.2 },
+        { "lines without price", 20, 0, 12, 10, 2 },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SaleOrder sale = sold(QStringLiteral("V-") + QString::fromLatin1(k.name), { line(product(1), 1) });
+        sale.totalVat = k.soldVat;
+        CartItem item = line(product(1), 1);
+        item.unitPriceTtc = k.unitPrice;
+        const SaleOrder refund = t.db->createRefundSale(sale, { item }, k.amount, QStringLiteral("x"), QStringLiteral("voucher"), QStringLiteral("Sara"), true);
+        EXPECT_NEAR(refund.totalHt, -k.ht, 1e-9);
+        EXPECT_NEAR(refund.totalVat, -k.vat, 1e-9);
+        EXPECT_DOUBLE_EQ(refund.totalTtc, -k.amount);
+        EXPECT_DOUBLE_EQ(refund.voucherAmount, -k.amount);
+    }
+}
+
+TEST_F(Refunds, CreditRefundTakesBackAtMostTheCreditSold)
+{
+    SaleOrder credit = makeSale(QStringLiteral("C1"), { line(product(1), 1) });
+    credit.customerId = 7;
+    credit.customerName = QStringLiteral("Karim");
+    credit.paymentMethod = PaymentMethodType::credit;
+    credit.creditAmount = 50;
+    const SaleOrder refund = t.db->createRefundSale(credit, { line(product(1), 1) }, 80, QStringLiteral("x"), QStringLiteral("Crédit"), QStringLiteral("Sara"), true);
+    EXPECT_DOUBLE_EQ(refund.creditAmount, -50);
+    EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 10);
+    const SaleOrder cash = sold(QStringLiteral("C2"), { line(product(1), 1) });
+    const SaleOrder second = t.db->createRefundSale(cash, { line(product(1), 1) }, 80, QStringLiteral("x"), QStringLiteral("credit"), QStringLiteral("Sara"), true);
+    EXPECT_EQ(second.paymentMethod, PaymentMethodType::credit);
+    EXPECT_DOUBLE_EQ(second.creditAmount, 0);
+    EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 10);
+}
+
+TEST_F(Refunds, PartialRestockReturnRecordsAndMovements)
+{
+    c().execute(QStringLiteral("UPDATE products SET is_service = 1 WHERE id = 2"));
+    const SaleOrder sale = sold(QStringLiteral("P1"), { line(product(1), 2), line(product(2), 1) });
+    RefundChoices choices;
+    choices.restockByLine.insert(1, false);
+    const SaleOrder refund = t.db->createRefundSale(sale, { line(product(1), 2), line(product(2), 1) }, 24,
+        QStringLiteral("Défaut NORESTOCK client"), QStringLiteral("card"), QStringLiteral("Sara"), true, choices);
+    EXPECT_EQ(refund.tpeAuthNumber.value(), QStringLiteral("REFUND-PARTIALRESTOCK-Défaut NORESTOCK client"));
+    EXPECT_DOUBLE_EQ(stockOf(1), 10);
+    EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT stock_reel FROM product_warehouse_stock WHERE product_id = 1")).toDouble(), 10);
+    const QList<QVariantMap> returns = c().query(QStringLiteral("SELECT * FROM product_returns ORDER BY product_id"));
+    ASSERT_EQ(returns.size(), 2);
+    EXPECT_EQ(returns[0].value(QStringLiteral("is_restocked")).toInt(), 1);
+    EXPECT_EQ(returns[1].value(QStringLiteral("is_restocked")).toInt(), 0);
+    EXPECT_EQ(returns[0].value(QStringLiteral("sale_order_id")).toString(), refund.id);
+    // The service line has a return record but no movement.
+    const QList<QVariantMap> movements = c().query(QStringLiteral("SELECT * FROM stock_movements WHERE movement_type = 'avoir'"));
+    ASSERT_EQ(movements.size(), 1);
+    EXPECT_DOUBLE_EQ(movements[0].value(QStringLiteral("quantity")).toDouble(), 2);
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movements WHERE movement_type = 'retour_sav_hors_stock'")).toInt(), 0);
+
+    // The restock tag is read as a prefix: a reason holding "NORESTOCK" is not a no-restock refund.
+    const SaleOrder again = t.db->createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("NORESTOCK"), QStringLiteral("cash"),
+        QStringLiteral("Sara"), true);
+    EXPECT_EQ(again.tpeAuthNumber.value(), QStringLiteral("REFUND-NORESTOCK"));
+    // Sold 2, restocked 2 by the partial refund, 1 by the full one.
+    EXPECT_DOUBLE_EQ(t.db->getPendingStockDeltas().deltaFor(1, QStringLiteral("A")), 1);
+}
+
+TEST_F(Refunds, SerialsLeaveTheSoldState)
+{
+    c().execute(QStringLiteral("UPDATE products SET stock_reel = 10 WHERE id = 1"));
+    QList<CartItem> lines;
+    for (const char* serial : { "S1", "S2", "S3", "S4" }) {
+        CartItem::Init init;
+        init.serialNumber = QString::fromLatin1(serial);
+        lines << line(product(1), 1, init);
+    }
+    const SaleOrder sale = sold(QStringLiteral("IMEI-1"), lines);
+    t.db->createRefundSale(sale, { line(product(1), 2.5) }, 30, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), false);
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM product_serials WHERE status = 'rma'")).toInt(), 3);
+    CartItem::Init init;
+    init.serialNumber = QStringLiteral(" s4 ");
+    t.db->createRefundSale(sale, { line(product(1), 1, init) }, 10, QStringLiteral("y"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
+    const QVariantMap s4 = c().query(QStringLiteral("SELECT * FROM product_serials WHERE serial_number = 'S4'")).first();
+    EXPECT_EQ(s4.value(QStringLiteral("status")).toString(), QStringLiteral("returned"));
+    EXPECT_EQ(s4.value(QStringLiteral("notes")).toString(), QStringLiteral("Avoir AV-IMEI-1-R2 (y)"));
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movements WHERE movement_type = 'retour_sav_hors_stock'")).toInt(), 1);
+}
+
+TEST_F(Refunds, DrawerEffectsOnlyOnThisStationsOpenShift)
+{
+    const SaleOrder sale = sold(QStringLiteral("D1"), { line(product(1), 4) });
+    t.db->createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
+    EXPECT_DOUBLE_EQ(stockOf(1), 7);
+
+    Shift local = makeShift(QStringLiteral("local"), QDateTime::currentDateTime().addSecs(-60));
+    local.total_card_sales = 100;
+    t.db->insertShift(local);
+    t.db->upsertRemoteShift(makeShift(QStringLiteral("remote"), QDateTime::currentDateTime()));
+    t.db->createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("espèces"), QStringLiteral("Sara"), true);
+    t.db->createRefundSale(sale, { line(product(1), 1) }, 30, QStringLiteral("x"), QStringLiteral("carte"), QStringLiteral("Sara"), true);
+    const Shift after = t.db->getShiftById(QStringLiteral("local")).value();
+    EXPECT_DOUBLE_EQ(after.cash_out, 12);
+    EXPECT_DOUBLE_EQ(after.total_card_sales, 70);
+    EXPECT_DOUBLE_EQ(after.total_card_refunds, 30);
+    EXPECT_DOUBLE_EQ(t.db->getShiftById(QStringLiteral("remote"))->cash_out, 0);
+
+    config.secondary = true;
+    EXPECT_EQ(t.db->createRefundSale(sale, {}, 1, QStringLiteral("x"), QStringLiteral("?"), QStringLiteral("Sara"), true).syncStatus,
+        QStringLiteral("pending_master"));
+}
