@@ -31,6 +31,10 @@
 #include "core/services/fiscal_hash_chain.h"
 #include "core/database/stock_movement_row.h"
 #include "models/audit_log_entry.h"
+#include "models/batch_production.h"
+#include "models/cake_order.h"
+#include "models/product_recipe.h"
+#include "models/waste_log.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/pos_category.h"
@@ -756,5 +760,35 @@ private:
         bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
     void _writeShiftRow(const Shift& shift, bool insert);
     void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
-};
 
+    // =========================================================================================
+    // Production, workshop and kiosk orders (pos_database_production.cpp, _workshop, _kiosk)
+    // =========================================================================================
+public:
+    // ----- food production --------------------------------------------------------------------
+    // Every multi-row write is one transaction: a failure keeps nothing and reaches the caller
+    // (std::invalid_argument for a refused argument, SqliteError or std::runtime_error else).
+    QList<ProductRecipe> getAllRecipes();
+    std::optional<ProductRecipe> getRecipeForProduct(qint64 productId);
+    // Replaces whatever recipe the product had (one recipe per product).
+    void saveProductRecipe(const ProductRecipe& recipe);
+    void deleteProductRecipe(qint64 productId);
+    // warehouseId 0 or less: the station's stock warehouse.
+    BatchProduction recordBatchProduction(qint64 productId, double quantity, qint64 warehouseId, const QString& operatorName,
+        const std::optional<QString>& notes = std::nullopt);
+    QList<BatchProduction> getBatchProductions();
+    void recordWasteLog(const WasteLog& log);
+    QList<WasteLog> getWasteLogs();
+    CakeOrder createCakeOrder(const CakeOrder& order);
+    QList<CakeOrder> getCakeOrders();
+    void updateCakeOrderStatus(const QString& orderId, const QString& status,
+        const std::optional<QString>& linkedSaleId = std::nullopt);
+
+private:
+    QList<RecipeIngredient> _loadHydratedRecipeIngredients(SqliteConnection& handle, const QString& recipeId);
+    void _deleteRecipesOfProductInTxn(SqliteConnection& handle, qint64 productId);
+    // Lowers (negative delta) or raises the product's stock and its existing warehouse row.
+    void _moveProductionStockInTxn(SqliteConnection& handle, qint64 productId, qint64 warehouseId, double delta,
+        const QString& nowIso);
+    // ===== end of production, workshop and kiosk orders ========================================
+};
