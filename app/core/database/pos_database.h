@@ -33,7 +33,9 @@
 #include "models/audit_log_entry.h"
 #include "models/batch_production.h"
 #include "models/cake_order.h"
+#include "models/consigne_deposit.h"
 #include "models/product_recipe.h"
+#include "models/repair_order.h"
 #include "models/waste_log.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
@@ -784,7 +786,23 @@ public:
     void updateCakeOrderStatus(const QString& orderId, const QString& status,
         const std::optional<QString>& linkedSaleId = std::nullopt);
 
+    // ----- garage workshop --------------------------------------------------------------------
+    QList<RepairOrder> getRepairOrders();
+    RepairOrder createRepairOrder(const RepairOrder& order);
+    // Throws std::invalid_argument for a blank id; a row deleted meanwhile is inserted again.
+    RepairOrder updateRepairOrder(const RepairOrder& order);
+    void updateRepairOrderStatus(const QString& orderId, const QString& status,
+        const std::optional<QString>& linkedSaleId = std::nullopt);
+    QList<ConsigneDeposit> getConsigneDeposits();
+    ConsigneDeposit createConsigneDeposit(const ConsigneDeposit& deposit);
+    // Only a held deposit is refunded; a cash refund is paid out of the open shift.
+    ConsigneDeposit refundConsigneDeposit(const QString& depositId, const std::optional<QString>& notes, const QString& cashierName,
+        const QString& refundMethod);
+
 private:
+    // The order's lines with their ids and order id, and its estimate, as they are stored.
+    RepairOrder _prepareRepairOrder(const RepairOrder& order, const QString& id, const QString& ref, const QDateTime& now);
+    void _insertRepairOrderLinesInTxn(SqliteConnection& handle, const RepairOrder& order);
     QList<RecipeIngredient> _loadHydratedRecipeIngredients(SqliteConnection& handle, const QString& recipeId);
     void _deleteRecipesOfProductInTxn(SqliteConnection& handle, qint64 productId);
     // Lowers (negative delta) or raises the product's stock and its existing warehouse row.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QSignalSpy>
 
 #include <stdexcept>
@@ -291,7 +292,7 @@ TEST_F(Production, CakeReferencesFollowTheYearlySequenceAndStatusesChange)
     order.cake_description = QStringLiteral("Fraisier");
     order.pickup_date_time = QDateTime::currentDateTime();
     const CakeOrder first = t.db->createCakeOrder(order);
-    EXPECT_TRUE(first.order_ref.startsWith(QStringLiteral("GAT-"))) << first.order_ref.toStdString();
+    EXPECT_EQ(first.order_ref, QStringLiteral("GAT-%1-000001").arg(QDate::currentDate().year()));
     EXPECT_TRUE(first.order_ref.endsWith(QStringLiteral("000001"))) << first.order_ref.toStdString();
     EXPECT_TRUE(t.db->createCakeOrder(order).order_ref.endsWith(QStringLiteral("000002")));
 
