@@ -183,6 +183,7 @@ public:
 
     // ----- schema ---------------------------------------------------------------------------
     void _createDB(SqliteConnection& handle);
+    void _createSecondaryTablesIfNotExists(SqliteConnection& handle);
     void _createCategoriesTableIfNotExists(SqliteConnection& handle);
     void _createUsersTableIfNotExists(SqliteConnection& handle);
     void _createStockMovementsTableIfNotExists(SqliteConnection& handle);

@@ -320,6 +320,7 @@ bool PosDatabase::deleteSale(const QString& saleId, bool restoreStock)
     transaction.commit();
 
     notifyStockUpdated();
+    notifyKdsUpdated();
     notifyShiftUpdated();
     return true;
 }

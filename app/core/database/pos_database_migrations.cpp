@@ -77,20 +77,7 @@ void PosDatabase::_runSchemaMigrations(SqliteConnection& handle, int oldVersion,
 {
     Q_UNUSED(oldVersion)
     Q_UNUSED(newVersion)
-    _createCategoriesTableIfNotExists(handle);
-    _createUsersTableIfNotExists(handle);
-    _createStockMovementsTableIfNotExists(handle);
-    _createCashMovementsTableIfNotExists(handle);
-    _createSuppliersTableIfNotExists(handle);
-    _createSyncQueueTableIfNotExists(handle);
-    _createWarehousesTableIfNotExists(handle);
-    _createProductReturnsTableIfNotExists(handle);
-    _createRestaurantTablesIfNotExists(handle);
-    _createAutoPartsTablesIfNotExists(handle);
-    _createProductionTablesIfNotExists(handle);
-    _createWave2TablesIfNotExists(handle);
-    _createWave3TablesIfNotExists(handle);
-    _createWave5TablesIfNotExists(handle);
+    _createSecondaryTablesIfNotExists(handle);
 
     QStringList failedTables;
     for (const ReconciledTable& entry : reconciledTables()) {

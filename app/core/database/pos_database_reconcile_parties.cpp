@@ -32,7 +32,7 @@ void PosDatabase::upsertCustomers(const QList<Customer>& customers)
     try {
         pending.collect(handle, QStringLiteral("customer"));
         const QList<QVariantMap> sales = handle.query(QStringLiteral(
-            "SELECT customer_id, total_ttc, payment_method, credit_amount FROM sales WHERE sync_status != 'synced'"));
+            "SELECT customer_id, total_ttc, payment_method, credit_amount FROM sales WHERE sync_status != 'synced' AND sync_status != 'cancelled'"));
         for (const QVariantMap& sale : sales) {
             const qint64 customer = MapValues::integerOrText(sale.value(QStringLiteral("customer_id"))).value_or(0);
             if (customer < 1)

@@ -50,6 +50,14 @@ void PosDatabase::_createDB(SqliteConnection& handle)
                        "CREATE INDEX IF NOT EXISTS idx_products_subsubcategory ON products(subsubcategory)",
                        "CREATE INDEX IF NOT EXISTS idx_sales_sync ON sales(sync_status)",
                    });
+    _createSecondaryTablesIfNotExists(handle);
+    _createCoveringIndexes(handle);
+    _seedCategoriesFromProductsIfEmpty(handle);
+}
+
+// Every table besides the five core ones; both a new file and an upgrade go through this list.
+void PosDatabase::_createSecondaryTablesIfNotExists(SqliteConnection& handle)
+{
     _createCategoriesTableIfNotExists(handle);
     _createUsersTableIfNotExists(handle);
     _createStockMovementsTableIfNotExists(handle);
@@ -64,8 +72,6 @@ void PosDatabase::_createDB(SqliteConnection& handle)
     _createWave2TablesIfNotExists(handle);
     _createWave3TablesIfNotExists(handle);
     _createWave5TablesIfNotExists(handle);
-    _createCoveringIndexes(handle);
-    _seedCategoriesFromProductsIfEmpty(handle);
 }
 
 void PosDatabase::_createCategoriesTableIfNotExists(SqliteConnection& handle)

@@ -39,6 +39,7 @@ TEST_F(Cancel, RestoresGoodsAndTakingsAndKeepsTheFiscalRow)
     QTest::qWait(20); // the sales' own events
     QSignalSpy stock(t.db.get(), &PosDatabase::onStockUpdated);
     QSignalSpy shifts(t.db.get(), &PosDatabase::onShiftUpdated);
+    QSignalSpy kitchen(t.db.get(), &PosDatabase::onKdsUpdated);
     ASSERT_TRUE(t.db->deleteSale(sale.id, true));
     EXPECT_DOUBLE_EQ(t.stockOf(1), 8);
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT stock_reel FROM product_warehouse_stock")).toDouble(), 8);
@@ -57,6 +58,7 @@ TEST_F(Cancel, RestoresGoodsAndTakingsAndKeepsTheFiscalRow)
     QTest::qWait(20);
     EXPECT_EQ(stock.count(), 1);
     EXPECT_EQ(shifts.count(), 1);
+    EXPECT_EQ(kitchen.count(), 1);
     // A second cancellation reverses nothing again.
     EXPECT_FALSE(t.db->deleteSale(sale.id, true));
     EXPECT_FALSE(t.db->deleteSale(QStringLiteral("missing"), true));
