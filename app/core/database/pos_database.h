@@ -800,6 +800,13 @@ public:
     ConsigneDeposit refundConsigneDeposit(const QString& depositId, const std::optional<QString>& notes, const QString& cashierName,
         const QString& refundMethod);
 
+    // ----- kiosk orders -----------------------------------------------------------------------
+    // The kiosk's sale, its kitchen orders and the idempotency key with its answer, in one
+    // transaction: any failure (std::invalid_argument for a blank order or line id, a stock
+    // refusal, a statement error) keeps nothing and notifies nothing.
+    void insertKioskOrderAtomic(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,
+        const std::optional<QString>& idempotencyKey, const QString& responseJson, bool preventNegativeInventory);
+
 private:
     // The order's lines with their ids and order id, and its estimate, as they are stored.
     RepairOrder _prepareRepairOrder(const RepairOrder& order, const QString& id, const QString& ref, const QDateTime& now);
