@@ -35,6 +35,12 @@
 #include "models/audit_log_entry.h"
 #include "models/billiard_session.h"
 #include "models/branch_performance_summary.h"
+#include "models/batch_production.h"
+#include "models/cake_order.h"
+#include "models/consigne_deposit.h"
+#include "models/product_recipe.h"
+#include "models/repair_order.h"
+#include "models/waste_log.h"
 #include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/pos_category.h"
@@ -794,5 +800,58 @@ private:
         bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
     void _writeShiftRow(const Shift& shift, bool insert);
     void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
-};
 
+    // =========================================================================================
+    // Production, workshop and kiosk orders (pos_database_production.cpp, _workshop, _kiosk)
+    // =========================================================================================
+public:
+    // ----- food production --------------------------------------------------------------------
+    // Every multi-row write is one transaction: a failure keeps nothing and reaches the caller
+    // (std::invalid_argument for a refused argument, SqliteError or std::runtime_error else).
+    QList<ProductRecipe> getAllRecipes();
+    std::optional<ProductRecipe> getRecipeForProduct(qint64 productId);
+    // Replaces whatever recipe the product had (one recipe per product).
+    void saveProductRecipe(const ProductRecipe& recipe);
+    void deleteProductRecipe(qint64 productId);
+    // warehouseId 0 or less: the station's stock warehouse.
+    BatchProduction recordBatchProduction(qint64 productId, double quantity, qint64 warehouseId, const QString& operatorName,
+        const std::optional<QString>& notes = std::nullopt);
+    QList<BatchProduction> getBatchProductions();
+    void recordWasteLog(const WasteLog& log);
+    QList<WasteLog> getWasteLogs();
+    CakeOrder createCakeOrder(const CakeOrder& order);
+    QList<CakeOrder> getCakeOrders();
+    void updateCakeOrderStatus(const QString& orderId, const QString& status,
+        const std::optional<QString>& linkedSaleId = std::nullopt);
+
+    // ----- garage workshop --------------------------------------------------------------------
+    QList<RepairOrder> getRepairOrders();
+    RepairOrder createRepairOrder(const RepairOrder& order);
+    // Throws std::invalid_argument for a blank id; a row deleted meanwhile is inserted again.
+    RepairOrder updateRepairOrder(const RepairOrder& order);
+    void updateRepairOrderStatus(const QString& orderId, const QString& status,
+        const std::optional<QString>& linkedSaleId = std::nullopt);
+    QList<ConsigneDeposit> getConsigneDeposits();
+    ConsigneDeposit createConsigneDeposit(const ConsigneDeposit& deposit);
+    // Only a held deposit is refunded; a cash refund is paid out of the open shift.
+    ConsigneDeposit refundConsigneDeposit(const QString& depositId, const std::optional<QString>& notes, const QString& cashierName,
+        const QString& refundMethod);
+
+    // ----- kiosk orders -----------------------------------------------------------------------
+    // The kiosk's sale, its kitchen orders and the idempotency key with its answer, in one
+    // transaction: any failure (std::invalid_argument for a blank order or line id, a stock
+    // refusal, a statement error) keeps nothing and notifies nothing.
+    void insertKioskOrderAtomic(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,
+        const std::optional<QString>& idempotencyKey, const QString& responseJson, bool preventNegativeInventory);
+
+private:
+    // The order's lines with their ids and order id, and its estimate, as they are stored.
+    RepairOrder _prepareRepairOrder(const RepairOrder& order, const QString& id, const QString& ref, const QDateTime& now);
+    void _insertRepairOrderLinesInTxn(SqliteConnection& handle, const RepairOrder& order);
+    QList<RecipeIngredient> _loadHydratedRecipeIngredients(SqliteConnection& handle, const QString& recipeId);
+    void _deleteRecipesOfProductInTxn(SqliteConnection& handle, qint64 productId);
+    // Lowers (negative delta) or raises the product's stock and its existing warehouse row.
+    void _moveProductionStockInTxn(SqliteConnection& handle, qint64 productId, qint64 warehouseId, double delta,
+        const QString& nowIso);
+    // ===== end of production, workshop and kiosk orders ========================================
+};
