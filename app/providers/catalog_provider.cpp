@@ -2,6 +2,8 @@
 
 #include "providers/catalog_provider.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QtConcurrent>
@@ -109,6 +111,17 @@ void CatalogProvider::setProducts(QList<Product> products)
 {
     _products = std::move(products);
     _searchIndexValid = false;
+    // Reads started after an append hold the product from the database: forget those entries.
+    QList<QPair<quint64, Product>> stillLate;
+    for (const auto& [startedBefore, product] : std::as_const(_lateAppends)) {
+        if (startedBefore < _appliedGeneration)
+            continue;
+        stillLate.append({startedBefore, product});
+        const bool present = std::any_of(_products.cbegin(), _products.cend(), [&](const Product& p) { return p.id == product.id; });
+        if (!present)
+            _products.append(product);
+    }
+    _lateAppends = stillLate;
 }
 
 void CatalogProvider::replaceProductAt(qsizetype index, const Product& product)
@@ -126,6 +139,7 @@ void CatalogProvider::appendProductIfNew(const Product& product)
         if (loaded.id == product.id)
             return;
     _products.append(product);
+    _lateAppends.append({_loadGeneration, product});
     _searchIndexValid = false;
     notify();
 }

@@ -203,6 +203,10 @@ private:
     // replaces what a later read saw.
     quint64 _loadGeneration = 0;
     quint64 _appliedGeneration = 0;
+    // Products appended after a scan found them, with the read number current at that moment:
+    // a whole-catalogue read that had already started when one was appended does not hold it,
+    // so applying that read keeps it instead of dropping it until the next reload.
+    QList<QPair<quint64, Product>> _lateAppends;
 
     // Lower-cased search fields in the order of _products, and the first catalogue position of
     // each lower-cased barcode and reference; rebuilt when the list changes.
