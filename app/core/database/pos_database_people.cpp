@@ -7,18 +7,6 @@
 
 namespace {
 
-// Ids inside queued payloads match whether written as numbers or as text (12, 12.0, "12").
-bool idMatches(const QVariant& value, qint64 id)
-{
-    if (MapValues::isNull(value))
-        return false;
-    if (const std::optional<double> number = MapValues::number(value))
-        return *number == double(id);
-    if (value.typeId() == QMetaType::QString)
-        return value.toString().trimmed() == QString::number(id);
-    return false;
-}
-
 // What one remap rewrites. Table and column names are our own constants.
 struct RemapPlan {
     const char* entity;                 // sync_queue.entity_type of the record itself
@@ -74,11 +62,11 @@ void remapInTransaction(SqliteConnection& handle, const RemapPlan& plan, qint64 
                 QVariantMap payload = parsed.toMap();
                 bool changed = false;
                 if (row.value(QStringLiteral("entity_type")).toString() == QLatin1String(plan.entity)
-                    && idMatches(payload.value(QStringLiteral("id")), oldId)) {
+                    && MapValues::idMatches(payload.value(QStringLiteral("id")), oldId)) {
                     payload.insert(QStringLiteral("id"), newId);
                     changed = true;
                 }
-                if (idMatches(payload.value(key), oldId)) {
+                if (MapValues::idMatches(payload.value(key), oldId)) {
                     payload.insert(key, newId);
                     changed = true;
                 }

@@ -10,18 +10,6 @@
 
 namespace {
 
-// Ids inside stored documents match whether written as numbers or as text.
-bool idMatches(const QVariant& value, qint64 id)
-{
-    if (MapValues::isNull(value))
-        return false;
-    if (const std::optional<double> number = MapValues::number(value))
-        return *number == double(id);
-    if (value.typeId() == QMetaType::QString)
-        return value.toString().trimmed() == QString::number(id);
-    return false;
-}
-
 // With a reference key, an occurrence whose own reference names another product is not ours.
 bool belongsToOther(const QVariant& reference, const QString& key)
 {
@@ -63,14 +51,14 @@ bool remapLines(QVariantList& lines, qint64 oldId, qint64 newId, const QString& 
             continue;
         QVariantMap line = entry.toMap();
         bool lineChanged = false;
-        if (idMatches(line.value(QStringLiteral("product_id")), oldId)
+        if (MapValues::idMatches(line.value(QStringLiteral("product_id")), oldId)
             && (embeddedProducts || !belongsToOther(line.value(QStringLiteral("product_ref")), key))) {
             line.insert(QStringLiteral("product_id"), newId);
             lineChanged = true;
         }
         if (embeddedProducts && line.value(QStringLiteral("product")).typeId() == QMetaType::QVariantMap) {
             QVariantMap product = line.value(QStringLiteral("product")).toMap();
-            if (idMatches(product.value(QStringLiteral("id")), oldId)) {
+            if (MapValues::idMatches(product.value(QStringLiteral("id")), oldId)) {
                 product.insert(QStringLiteral("id"), newId);
                 line.insert(QStringLiteral("product"), product);
                 lineChanged = true;
@@ -182,11 +170,11 @@ void PosDatabase::_remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qint
                     continue;
                 bool changed = false;
                 if (row.value(QStringLiteral("entity_type")).toString() == QLatin1String("product")
-                    && idMatches(payload.value(QStringLiteral("id")), oldId) && !belongsToOther(payload.value(QStringLiteral("ref")), key)) {
+                    && MapValues::idMatches(payload.value(QStringLiteral("id")), oldId) && !belongsToOther(payload.value(QStringLiteral("ref")), key)) {
                     payload.insert(QStringLiteral("id"), newId);
                     changed = true;
                 }
-                if (idMatches(payload.value(QStringLiteral("product_id")), oldId)
+                if (MapValues::idMatches(payload.value(QStringLiteral("product_id")), oldId)
                     && !belongsToOther(payload.value(QStringLiteral("product_ref")), key)) {
                     payload.insert(QStringLiteral("product_id"), newId);
                     changed = true;
@@ -262,11 +250,11 @@ bool PosDatabase::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
                     continue;
                 bool changed = false;
                 if (row.value(QStringLiteral("entity_type")).toString() == QLatin1String("warehouse")
-                    && idMatches(payload.value(QStringLiteral("id")), oldId)) {
+                    && MapValues::idMatches(payload.value(QStringLiteral("id")), oldId)) {
                     payload.insert(QStringLiteral("id"), newId);
                     changed = true;
                 }
-                if (idMatches(payload.value(QStringLiteral("warehouse_id")), oldId)) {
+                if (MapValues::idMatches(payload.value(QStringLiteral("warehouse_id")), oldId)) {
                     payload.insert(QStringLiteral("warehouse_id"), newId);
                     changed = true;
                 }

@@ -101,6 +101,17 @@ std::optional<QString> text(const QVariant& value)
     return value.toString();
 }
 
+bool idMatches(const QVariant& value, qint64 id)
+{
+    if (isNull(value))
+        return false;
+    if (const std::optional<double> n = number(value))
+        return *n == double(id);
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().trimmed() == QString::number(id);
+    return false;
+}
+
 bool flag(const QVariant& value)
 {
     if (isNull(value))

@@ -25,6 +25,10 @@ std::optional<qint64> integerOrText(const QVariant& value);
 // Text as it is; other non-null values through toString().
 std::optional<QString> text(const QVariant& value);
 
+// Whether a value inside a stored document names this id: ids match whether written as
+// numbers or as text (12, 12.0, "12").
+bool idMatches(const QVariant& value, qint64 id);
+
 // Truth value of a stored flag: true, or a number equal to 1, or the text "1" or "true".
 bool flag(const QVariant& value);
 

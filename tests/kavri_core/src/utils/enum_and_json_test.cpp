@@ -69,4 +69,8 @@ TEST(MapValues, ReadsNumbersTextAndFlagsAsLenientlyAsAsked)
         EXPECT_TRUE(MapValues::flag(yes));
     for (const QVariant& no : {QVariant(), QVariant(0), QVariant(2), QVariant(false), QVariant(QStringLiteral("oui"))})
         EXPECT_FALSE(MapValues::flag(no));
+    for (const QVariant& same : {QVariant(12), QVariant(12.0), QVariant(QStringLiteral(" 12 "))})
+        EXPECT_TRUE(MapValues::idMatches(same, 12));
+    for (const QVariant& other : {QVariant(), QVariant(12.5), QVariant(QStringLiteral("12a")), QVariant(true)})
+        EXPECT_FALSE(MapValues::idMatches(other, 12));
 }
