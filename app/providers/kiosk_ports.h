@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "models/cart_item.h"
@@ -43,6 +44,17 @@ public:
     // Stores the sale in one transaction with its stock change; throws when refused.
     virtual void insertSale(const SaleOrder& sale) = 0;
     virtual void recordSaleInShift(double cashAmount, double cardAmount) = 0;
+    // Stores a card order: the sale, its card takings in the open shift and its kitchen orders.
+    // The database's writer does all of it in one transaction; this form, for writers that have
+    // none, stores them in turn.
+    virtual void insertCardOrder(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,
+                                 const std::function<void(const KitchenOrder&)>& saveKitchenOrder)
+    {
+        insertSale(sale);
+        recordSaleInShift(0, sale.totalTtc);
+        for (const KitchenOrder& order : kitchenOrders)
+            saveKitchenOrder(order);
+    }
 };
 
 class KioskPrinting {

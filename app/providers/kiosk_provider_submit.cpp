@@ -146,19 +146,7 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
             sale.cashierName = kOperator;
             sale.waiterName = kOperator;
             sale.orderType = QStringLiteral("kiosk");
-            try {
-                _sales->insertSale(sale);
-            } catch (const std::exception& error) {
-                if (cardApproved) {
-                    recordUnstoredCardOrder(lines, reference, customerName, customerId, serviceType, totalTtc, QString::fromUtf8(error.what()));
-                    return;
-                }
-                throw;
-            }
-            _sales->recordSaleInShift(0, totalTtc);
-            if (!_submit.isMasterPos)
-                LanMeshService::instance().broadcastEvent(QStringLiteral("SALE_SUBMITTED"), sale.toMap());
-
+            QList<KitchenOrder> kitchenOrders;
             QList<KitchenStation> stations;
             QHash<int, QList<CartItem>> groups;
             for (const CartItem& line : std::as_const(lines)) {
@@ -198,10 +186,24 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
                     item.station = station;
                     order.items.push_back(item);
                 }
-                _db.saveKitchenOrder(order);
+                kitchenOrders.append(order);
+            }
+            try {
+                _sales->insertCardOrder(sale, kitchenOrders, [this](const KitchenOrder& order) { _db.saveKitchenOrder(order); });
+            } catch (const std::exception& error) {
+                if (cardApproved) {
+                    recordUnstoredCardOrder(lines, reference, customerName, customerId, serviceType, totalTtc, QString::fromUtf8(error.what()));
+                    return;
+                }
+                throw;
+            }
+            if (!_submit.isMasterPos)
+                LanMeshService::instance().broadcastEvent(QStringLiteral("SALE_SUBMITTED"), sale.toMap());
+            for (const KitchenOrder& order : std::as_const(kitchenOrders)) {
+                const QString stationName = enumName(order.station.value_or(KitchenStation::all));
                 QString error;
-                if (_submit.kitchenAutoPrint && _printing && !_printing->printKitchenTicket(order, enumName(station), &error))
-                    kWarning("KioskProvider") << "Error printing kitchen ticket (" + enumName(station) + "): " + error;
+                if (_submit.kitchenAutoPrint && _printing && !_printing->printKitchenTicket(order, stationName, &error))
+                    kWarning("KioskProvider") << "Error printing kitchen ticket (" + stationName + "): " + error;
             }
             QString error;
             if (_printing && !_printing->printKioskTicket(reference, lines, callNumber, ticketLabel, QStringLiteral("Carte Bancaire"), totalTtc, tent, &error))

@@ -1,5 +1,6 @@
 #include "providers/kiosk_sales_database.h"
 
+#include "core/database/database_settings.h"
 #include "core/database/pos_database.h"
 
 KioskSalesDatabase::KioskSalesDatabase(PosDatabase& database)
@@ -20,4 +21,13 @@ void KioskSalesDatabase::insertSale(const SaleOrder& sale)
 void KioskSalesDatabase::recordSaleInShift(double cashAmount, double cardAmount)
 {
     _database.recordSaleInShift(cashAmount, cardAmount);
+}
+
+void KioskSalesDatabase::insertCardOrder(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,
+                                         const std::function<void(const KitchenOrder&)>&)
+{
+    // Sale, shift takings and kitchen orders in one transaction: they can never disagree.
+    const DatabaseSettings* settings = _database.settings();
+    _database.insertKioskOrderAtomic(sale, kitchenOrders, std::nullopt, QString(),
+                                     settings && settings->preventNegativeInventory());
 }

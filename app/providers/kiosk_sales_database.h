@@ -13,6 +13,8 @@ public:
     QString nextKioskReference() override;
     void insertSale(const SaleOrder& sale) override;
     void recordSaleInShift(double cashAmount, double cardAmount) override;
+    void insertCardOrder(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,
+                         const std::function<void(const KitchenOrder&)>& saveKitchenOrder) override;
 
 private:
     PosDatabase& _database;

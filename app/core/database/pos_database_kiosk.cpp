@@ -33,6 +33,8 @@ void PosDatabase::insertKioskOrderAtomic(const SaleOrder& sale, const QList<Kitc
     notifyStockUpdated();
     if (!kitchenOrders.isEmpty())
         notifyKdsUpdated();
+    for (const KitchenOrder& order : kitchenOrders)
+        broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order.toNetworkMap());
     if (shiftChanged)
         notifyShiftUpdated();
 }

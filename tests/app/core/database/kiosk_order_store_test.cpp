@@ -116,3 +116,32 @@ TEST_F(KioskOrders, CardOrderFromTheKioskIsStoredUnderTheFiscalCounter)
     KioskSalesDatabase again(*t.db);
     EXPECT_TRUE(again.nextKioskReference().endsWith(QStringLiteral("-000003")));
 }
+
+TEST_F(KioskOrders, AnApprovedCardOrderWhoseKitchenWriteFailsLeavesNoHalfOrder)
+{
+    struct ApprovingTerminal : KioskTerminal {
+        bool isManualMode() const override { return false; }
+        Result processPayment(double) override { return { true, QString() }; }
+    } terminal;
+    KioskSalesDatabase sales(*t.db);
+    KioskProvider kiosk(*t.db, KioskSettings { 45, false });
+    kiosk.setSales(&sales);
+    kiosk.setTerminal(&terminal);
+    c().execute(QStringLiteral("CREATE TRIGGER no_kitchen BEFORE INSERT ON kitchen_order_items BEGIN SELECT RAISE(ABORT, 'cuisine indisponible'); END"));
+
+    kiosk.startOrder();
+    kiosk.selectOrderType(KioskOrderType::takeaway);
+    kiosk.addToCartDirect(catalogProduct(*t.db, 1));
+    kiosk.goToPayment();
+    kiosk.submitOrder(KioskPaymentMethod::card);
+
+    // The sale, its shift takings and its kitchen orders are one write: none of them stands.
+    EXPECT_EQ(t.count(QStringLiteral("sales")), 0);
+    EXPECT_EQ(t.count(QStringLiteral("kitchen_orders")), 0);
+    EXPECT_EQ(cardSales(), 0);
+    EXPECT_NEAR(t.stockOf(1), 10, 1e-12);
+    // The paid order is kept for the staff, and the customer is told to call them.
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs WHERE title = 'Borne - carte payée à vérifier'")).toInt(), 1);
+    ASSERT_TRUE(kiosk.paymentError());
+    EXPECT_TRUE(kiosk.paymentError()->contains(QStringLiteral("Veuillez appeler un membre du personnel")));
+}
