@@ -16,6 +16,7 @@
 #include "models/restaurant/product_modifier.h"
 #include "models/restaurant_table.h"
 #include "providers/cart_checkout.h"
+#include "providers/cart_services.h"
 #include "providers/order_tab.h"
 #include "views/auth/cart_cashier.h"
 
@@ -115,6 +116,9 @@ public:
     SaleOrder completeCheckout(const CheckoutRequest& request);
     void setCheckoutServices(const CheckoutServices& services) { _checkout = services; }
 
+    // Floor plan, sounds and customer display.
+    void setServices(const CartServices& services);
+
     // Persistence.
     void loadPersistedOpenTabs();
     bool loadOpenTabRow(const QVariantMap& row);
@@ -143,6 +147,14 @@ private:
     void giveCounterCallNumber(OrderTab& tab);
     std::optional<double> channelVatOverride(const OrderTab& tab, double productVatRate) const;
 
+    // Station side effects, never waited for and never failing the operation.
+    void _playSound(CartSound sound);
+    void _showIdleWelcome();
+    void _pushItemAddedToDisplay(const CartItem& line);
+    void _pushCartTotalOrWelcomeToDisplay();
+    // Mirrors a table tab (the active one when no id is given) onto its table.
+    void _syncBoundTableIfNeeded(const std::optional<QString>& tabId = std::nullopt);
+
     PosDatabase& _database;
     SettingsSource _settings;
     QList<OrderTab> _tabs;
@@ -160,6 +172,7 @@ private:
     QList<QMetaObject::Connection> _subscriptions;
     QList<PricingRule> _activePricingRules;
     CheckoutServices _checkout;
+    CartServices _services;
     // Sale prepared for a tab, by tab id, until that tab is closed: its id is the idempotency key
     // of the sale write.
     QHash<QString, SaleOrder> _preparedSales;
