@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "large_catalogue.h"
 #include "core/platform/preference_store.h"
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
@@ -22,7 +23,7 @@ constexpr int kProducts = 100000;
 
 QString barcodeOf(int i)
 {
-    return QStringLiteral("611%1").arg(i, 10, 10, QLatin1Char('0'));
+    return LargeCatalogue::barcodeOf(i);
 }
 
 struct Loaded {
@@ -36,19 +37,7 @@ struct Loaded {
     Loaded()
     {
         database = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("bench.db")));
-        SqliteConnection& conn = database->database();
-        conn.execute(QStringLiteral("DELETE FROM products"));
-        {
-        Transaction transaction(conn);
-        conn.execute(QStringLiteral(
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                         "INSERT INTO products (id, ref, label, barcode, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
-                         "is_service, category, subcategory) "
-                         "SELECT i, 'REF-' || i, 'Article numéro ' || i || ' du catalogue', printf('611%010d', i), 12.0, "
-                         "10.0, 20.0, 6.5, i % 50, 0, 'Catégorie ' || (i % 12), 'Sous-catégorie ' || (i % 34) FROM n"),
-            { kProducts });
-        transaction.commit();
-        } // the transaction holds the connection until it goes away
+        LargeCatalogue::fill(*database, kProducts);
 
         SettingsProvider::Services services;
         services.preferences = &PreferenceStore::instance();

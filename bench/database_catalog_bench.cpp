@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "large_catalogue.h"
 
 // Reading the whole catalogue of a large shop (100,000 articles) through the database object
 // and its product reader, against a bare SELECT * of the same table.
@@ -20,18 +21,7 @@ struct Catalogue {
     Catalogue()
     {
         PosDatabase db(path);
-        SqliteConnection& conn = db.database();
-        conn.execute(QStringLiteral("DELETE FROM products"));
-        Transaction transaction(conn);
-        conn.execute(QStringLiteral(
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                         "INSERT INTO products (id, ref, label, barcode, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
-                         "is_service, category, subcategory, image_path, kitchen_station) "
-                         "SELECT i, 'REF-' || i, 'Article numéro ' || i || ' du catalogue', printf('611%010d', i), 12.0 + (i % 90), "
-                         "10.0 + (i % 90), 20.0, 6.5, i % 50, 0, 'Catégorie ' || (i % 12), 'Sous-catégorie ' || (i % 34), "
-                         "NULL, 'none' FROM n"),
-            { kProducts });
-        transaction.commit();
+        LargeCatalogue::fill(db, kProducts);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "core/database/pos_database.h"
+#include "large_catalogue.h"
 
 // Code lookup and name search among 100,000 articles through the database object, each
 // against the bare indexed query of the same rows in the same run.
@@ -18,17 +19,7 @@ struct Catalogue {
     Catalogue()
     {
         PosDatabase db(path);
-        SqliteConnection& conn = db.database();
-        conn.execute(QStringLiteral("DELETE FROM products"));
-        Transaction transaction(conn);
-        conn.execute(QStringLiteral(
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                         "INSERT INTO products (id, ref, label, barcode, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
-                         "is_service, category, subcategory) "
-                         "SELECT i, 'REF-' || i, 'Article numéro ' || i || ' du catalogue', printf('611%09d', i), 12.0, 10.0, 20.0, "
-                         "6.5, i % 50, 0, 'Catégorie ' || (i % 12), 'Sous-catégorie ' || (i % 34) FROM n"),
-            { kProducts });
-        transaction.commit();
+        LargeCatalogue::fill(db, kProducts);
     }
 };
 
@@ -40,7 +31,7 @@ Catalogue& catalogue()
 
 QString codeOf(qint64 i)
 {
-    return QStringLiteral("611%1").arg(i, 9, 10, QLatin1Char('0'));
+    return LargeCatalogue::barcodeOf(i);
 }
 
 void BM_BarcodeLookup(benchmark::State& state)

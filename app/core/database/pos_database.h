@@ -853,5 +853,15 @@ private:
     // Lowers (negative delta) or raises the product's stock and its existing warehouse row.
     void _moveProductionStockInTxn(SqliteConnection& handle, qint64 productId, qint64 warehouseId, double delta,
         const QString& nowIso);
+    // Status change of a cake or repair order with its audit entry; blank id or status: nothing.
+    struct TradeOrderStatusAudit {
+        const char* table;
+        const char* detailsPrefix;
+        const char* action;
+        const char* userName;
+        const char* entityType;
+    };
+    void _updateTradeOrderStatus(const TradeOrderStatusAudit& audit, const QString& orderId, const QString& status,
+        const std::optional<QString>& linkedSaleId);
     // ===== end of production, workshop and kiosk orders ========================================
 };

@@ -390,20 +390,5 @@ QList<CakeOrder> PosDatabase::getCakeOrders()
 
 void PosDatabase::updateCakeOrderStatus(const QString& orderId, const QString& status, const std::optional<QString>& linkedSaleId)
 {
-    const QString id = orderId.trimmed();
-    const QString newStatus = status.trimmed();
-    if (id.isEmpty() || newStatus.isEmpty())
-        return;
-    const QString saleId = linkedSaleId ? linkedSaleId->trimmed() : QString();
-    const QString nowIso = IsoDateTime::nowText();
-    if (saleId.isEmpty())
-        database().execute(QStringLiteral("UPDATE cake_orders SET status = ?, updated_at = ? WHERE id = ?"), { newStatus, nowIso, id });
-    else
-        database().execute(QStringLiteral("UPDATE cake_orders SET status = ?, updated_at = ?, linked_sale_id = ? WHERE id = ?"),
-            { newStatus, nowIso, saleId, id });
-    QString details = QStringLiteral("Statut commande gâteau -> ") + newStatus;
-    if (!saleId.isEmpty())
-        details += QStringLiteral(" (Vente ") + saleId + QStringLiteral(")");
-    AuditService::log(QStringLiteral("cake_order_status"), details, QStringLiteral("Pâtisserie"),
-        { .entityId = id, .entityType = QStringLiteral("cake_order") });
+    _updateTradeOrderStatus({ "cake_orders", "Statut commande gâteau -> ", "cake_order_status", "Pâtisserie", "cake_order" }, orderId, status, linkedSaleId);
 }

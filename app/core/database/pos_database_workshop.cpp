@@ -147,22 +147,31 @@ RepairOrder PosDatabase::updateRepairOrder(const RepairOrder& order)
 
 void PosDatabase::updateRepairOrderStatus(const QString& orderId, const QString& status, const std::optional<QString>& linkedSaleId)
 {
+    _updateTradeOrderStatus({ "repair_orders", "Statut OR -> ", "repair_order_status", "Atelier", "repair_order" }, orderId, status, linkedSaleId);
+}
+
+void PosDatabase::_updateTradeOrderStatus(const TradeOrderStatusAudit& audit, const QString& orderId, const QString& status,
+    const std::optional<QString>& linkedSaleId)
+{
     const QString id = orderId.trimmed();
     const QString newStatus = status.trimmed();
     if (id.isEmpty() || newStatus.isEmpty())
         return;
     const QString saleId = linkedSaleId ? linkedSaleId->trimmed() : QString();
     const QString nowIso = IsoDateTime::nowText();
+    // The table name is one of our two constants, never outside input.
+    const QString table = QString::fromLatin1(audit.table);
     if (saleId.isEmpty())
-        database().execute(QStringLiteral("UPDATE repair_orders SET status = ?, updated_at = ? WHERE id = ?"), { newStatus, nowIso, id });
+        database().execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ? WHERE id = ?"),
+            { newStatus, nowIso, id });
     else
-        database().execute(QStringLiteral("UPDATE repair_orders SET status = ?, updated_at = ?, linked_sale_id = ? WHERE id = ?"),
+        database().execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ?, linked_sale_id = ? WHERE id = ?"),
             { newStatus, nowIso, saleId, id });
-    QString details = QStringLiteral("Statut OR -> ") + newStatus;
+    QString details = QString::fromUtf8(audit.detailsPrefix) + newStatus;
     if (!saleId.isEmpty())
         details += QStringLiteral(" (Vente ") + saleId + QStringLiteral(")");
-    AuditService::log(QStringLiteral("repair_order_status"), details, QStringLiteral("Atelier"),
-        { .entityId = id, .entityType = QStringLiteral("repair_order") });
+    AuditService::log(QString::fromLatin1(audit.action), details, QString::fromUtf8(audit.userName),
+        { .entityId = id, .entityType = QString::fromLatin1(audit.entityType) });
 }
 
 QList<ConsigneDeposit> PosDatabase::getConsigneDeposits()

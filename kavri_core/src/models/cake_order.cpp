@@ -6,6 +6,7 @@
 #include "models/trade_reading.h"
 #include "utils/iso_date_time.h"
 #include "utils/rounding.h"
+#include "utils/status_labels.h"
 
 using namespace TradeReading;
 using RecordReading::orNull;
@@ -79,16 +80,11 @@ double CakeOrder::remainingBalanceTtc() const
 
 QString CakeOrder::statusLabel() const
 {
-    const QString s = status.trimmed().toLower();
-    if (s == QLatin1String("booked"))
-        return QStringLiteral("Réservée");
-    if (s == QLatin1String("in_production"))
-        return QStringLiteral("En préparation");
-    if (s == QLatin1String("ready"))
-        return QStringLiteral("Prête");
-    if (s == QLatin1String("picked_up"))
-        return QStringLiteral("Retirée");
-    if (s == QLatin1String("cancelled"))
-        return QStringLiteral("Annulée");
-    return status;
+    return StatusLabels::labelFor(status, {
+        {"booked", "Réservée"},
+        {"in_production", "En préparation"},
+        {"ready", "Prête"},
+        {"picked_up", "Retirée"},
+        {"cancelled", "Annulée"},
+    });
 }

@@ -3,6 +3,7 @@
 #include "models/record_reading.h"
 #include "models/trade_reading.h"
 #include "utils/iso_date_time.h"
+#include "utils/status_labels.h"
 
 using namespace TradeReading;
 using RecordReading::orNull;
@@ -50,12 +51,9 @@ QVariantMap ConsigneDeposit::toMap() const
 
 QString ConsigneDeposit::statusLabel() const
 {
-    const QString s = status.trimmed().toLower();
-    if (s == QLatin1String("held"))
-        return QStringLiteral("En cours");
-    if (s == QLatin1String("returned_refunded"))
-        return QStringLiteral("Restituée");
-    if (s == QLatin1String("forfeited"))
-        return QStringLiteral("Acquise");
-    return status;
+    return StatusLabels::labelFor(status, {
+        {"held", "En cours"},
+        {"returned_refunded", "Restituée"},
+        {"forfeited", "Acquise"},
+    });
 }

@@ -4,6 +4,7 @@
 #include "models/trade_reading.h"
 #include "utils/iso_date_time.h"
 #include "utils/rounding.h"
+#include "utils/status_labels.h"
 
 using namespace TradeReading;
 using RecordReading::orNull;
@@ -117,16 +118,11 @@ double RepairOrder::computedTotalTtc() const
 
 QString RepairOrder::statusLabel() const
 {
-    const QString s = status.trimmed().toLower();
-    if (s == QLatin1String("open"))
-        return QStringLiteral("Ouvert");
-    if (s == QLatin1String("in_progress"))
-        return QStringLiteral("En cours");
-    if (s == QLatin1String("ready"))
-        return QStringLiteral("Prêt");
-    if (s == QLatin1String("invoiced"))
-        return QStringLiteral("Facturé");
-    if (s == QLatin1String("cancelled"))
-        return QStringLiteral("Annulé");
-    return status;
+    return StatusLabels::labelFor(status, {
+        {"open", "Ouvert"},
+        {"in_progress", "En cours"},
+        {"ready", "Prêt"},
+        {"invoiced", "Facturé"},
+        {"cancelled", "Annulé"},
+    });
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "core/database/pos_database.h"
+
+// The catalogue of a large shop, written in one statement: article i has the reference
+// "REF-<i>", the barcode "611" + i on ten digits, twelve categories and 34 subcategories.
+namespace LargeCatalogue {
+
+inline QString barcodeOf(qint64 i)
+{
+    return QStringLiteral("611%1").arg(i, 10, 10, QLatin1Char('0'));
+}
+
+inline void fill(PosDatabase& database, int count)
+{
+    SqliteConnection& conn = database.database();
+    conn.execute(QStringLiteral("DELETE FROM products"));
+    Transaction transaction(conn);
+    conn.execute(QStringLiteral(
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                     "INSERT INTO products (id, ref, label, barcode, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
+                     "is_service, category, subcategory, image_path, kitchen_station) "
+                     "SELECT i, 'REF-' || i, 'Article numéro ' || i || ' du catalogue', printf('611%010d', i), 12.0 + (i % 90), "
+                     "10.0 + (i % 90), 20.0, 6.5, i % 50, 0, 'Catégorie ' || (i % 12), 'Sous-catégorie ' || (i % 34), "
+                     "NULL, 'none' FROM n"),
+        { count });
+    transaction.commit();
+}
+
+} // namespace LargeCatalogue
