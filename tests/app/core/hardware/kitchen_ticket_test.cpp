@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/hardware/arabic_esc_pos_rasterizer.h"
 #include "core/hardware/printer_service.h"
 #include "hardware_test_helpers.h"
 
@@ -255,4 +256,16 @@ TEST(KitchenTicket, VoidAndFollowUpPrintPerStationAndMergeResults)
     result = waitFor(service.printKitchenVoidTicket(notice, QString()));
     EXPECT_TRUE(result.success);
     EXPECT_EQ(result.destination, QStringLiteral("Aucun article à annuler en cuisine."));
+}
+
+TEST(KitchenTicket, ArabicLabelAndNoteBecomeRasterLines)
+{
+    KitchenOrder order = tableOrder();
+    order.items = {item(QStringLiteral("طاجين"), 2, CourseType::main, KitchenStation::hotKitchen, {}, QStringLiteral("بدون بصل"))};
+    const QByteArray bytes = ticket(order);
+    const QByteArray label = ArabicEscPosRasterizer::renderArabicTextToEscPosRaster(QStringLiteral("2x طاجين"), 576, true, true, false, true);
+    const QByteArray note = ArabicEscPosRasterizer::renderArabicTextToEscPosRaster(QStringLiteral("* NOTE: بدون بصل"), 576, true, true, false, false);
+    EXPECT_TRUE(bytes.contains(label));
+    EXPECT_TRUE(bytes.contains(note));
+    EXPECT_FALSE(bytes.contains("NOTE: ?"));
 }
