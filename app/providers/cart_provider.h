@@ -16,6 +16,7 @@
 #include "models/restaurant/product_modifier.h"
 #include "models/restaurant_table.h"
 #include "providers/cart_checkout.h"
+#include "providers/cart_kitchen.h"
 #include "providers/cart_services.h"
 #include "providers/order_tab.h"
 #include "views/auth/cart_cashier.h"
@@ -123,6 +124,27 @@ public:
     void loadPersistedOpenTabs();
     bool loadOpenTabRow(const QVariantMap& row);
 
+    // Kitchen: dispatch, courses and holds, voids and comps (active tab unless said otherwise).
+    void setKitchenPrinting(const CartKitchenPrinting& printing) { _kitchenPrinting = printing; }
+    // Stores one kitchen order per station and marks the sent lines in one write; throws when
+    // that write fails (then nothing is stored or marked). Returns the orders in station order.
+    QList<KitchenOrder> dispatchCurrentTabToKitchen(bool includeHeld, const QString& waiterName,
+                                                    const KitchenDispatchOptions& options = {});
+    QList<KitchenOrder> fireHeldCourse(std::optional<CourseType> course, const QString& waiterName);
+    void toggleItemHeld(int index);
+    void setItemCourse(int index, CourseType course);
+    bool updateItemModifiersAndCourse(int index, CourseType course, const QList<ProductModifier>& modifiers,
+                                      const QString& note, double quantity);
+    QList<CartItem> heldItems() const;
+    qint64 heldItemsCount() const;
+    QList<CartItem> unsentKitchenItems() const;
+    qint64 unsentKitchenCount() const;
+    // The callers have asked for the reason and any approval; these take them as given.
+    void reduceSentItemQtyWithKitchenAlert(int index, const QString& userName, const QString& reason, double newQuantity);
+    void voidItemWithKitchenAlert(int index, const QString& userName, const QString& reason);
+    void voidCurrentOrderWithKitchenAlert(bool releaseTable, const QString& userName, const QString& reason);
+    void markItemAsComp(int index, const QString& userName, const QString& reason);
+
 signals:
     void changed();
 
@@ -155,6 +177,16 @@ private:
     // Mirrors a table tab (the active one when no id is given) onto its table.
     void _syncBoundTableIfNeeded(const std::optional<QString>& tabId = std::nullopt);
 
+    // Kitchen dispatch, voids and comps.
+    CartKitchenSettings _kitchenSettings() const;
+    void _printInBackground(const std::function<QFuture<PrinterResult>()>& print, const QString& failurePrefix);
+    void _dispatchKitchenVoidNoticeForItems(const QString& userName, const QString& reason,
+                                            const QList<QPair<CartItem, double>>& items, const OrderTab& tab);
+    void _logHospitalityVoid(const OrderTab& tab, const QString& voidType, const QString& userName, const QString& reason,
+                             double amount, double quantity, const std::optional<CartItem>& line, bool wasSent,
+                             const QString& failurePrefix);
+    std::optional<QString> _kitchenFloorName(const OrderTab& tab) const;
+
     PosDatabase& _database;
     SettingsSource _settings;
     QList<OrderTab> _tabs;
@@ -178,4 +210,6 @@ private:
     QHash<QString, SaleOrder> _preparedSales;
     // Clock of the time-window pricing rules.
     std::function<QDateTime()> _now = [] { return QDateTime::currentDateTime(); };
+    // Kitchen printers and settings.
+    CartKitchenPrinting _kitchenPrinting;
 };

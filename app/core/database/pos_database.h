@@ -844,6 +844,24 @@ public:
     void insertKioskOrderAtomic(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,
         const std::optional<QString>& idempotencyKey, const QString& responseJson, bool preventNegativeInventory);
 
+    // ----- cart kitchen dispatch ------------------------------------------------------------
+    // One dispatch of a ticket to the kitchen: every station's order, and the ticket's stored
+    // row with the dispatched lines marked sent (found by line id; their hold flag cleared).
+    struct KitchenDispatchWrite {
+        QList<KitchenOrder> orders;
+        QString tabId;
+        QHash<QString, double> sentQtyByLineId;
+    };
+    // The ticket row's version before and after the write; none when it has no stored row.
+    struct KitchenDispatchStored {
+        std::optional<qint64> previousTabVersion;
+        std::optional<qint64> tabVersion;
+    };
+    // All of it in one transaction, so a failure stores no order and marks no line: a retry
+    // sends each station's food once. The kitchen screens and the open-tab listeners are told,
+    // and each order is broadcast as "KITCHEN_ORDER_NEW", after the commit only.
+    KitchenDispatchStored saveKitchenDispatchAtomic(const KitchenDispatchWrite& dispatch);
+
 private:
     // The order's lines with their ids and order id, and its estimate, as they are stored.
     RepairOrder _prepareRepairOrder(const RepairOrder& order, const QString& id, const QString& ref, const QDateTime& now);

@@ -57,3 +57,36 @@ CourseType HospitalityTokens::inferCourseForProduct(const Product& product)
         return CourseType::side;
     return CourseType::main;
 }
+
+KitchenStation HospitalityTokens::inferStationForProduct(const Product& product, std::optional<CourseType> course)
+{
+    const QString own = product.kitchenStation.value_or(QString()).trimmed();
+    if (!own.isEmpty() && own.compare(QLatin1String("auto"), Qt::CaseInsensitive) != 0)
+        return kitchenStationFromString(own);
+
+    const QString text = (product.category + QLatin1Char(' ') + product.label).toLower();
+    if (course == CourseType::drinks)
+        return KitchenStation::bar;
+    if (containsAny(text, {"boisson", "café", "cafe", "espresso", "expresso", "cappuccino", "latte"}) || _isTeaDrink(text)
+        || containsAny(text, {"eau", "jus", "soda", "citronnade", "limonade", "milkshake", "smoothie", "mojito", "cocktail"}))
+        return KitchenStation::bar;
+    static const QRegularExpression barWord(QStringLiteral("\\bbar\\b"));
+    if (barWord.match(text).hasMatch())
+        return KitchenStation::bar;
+    if (containsAny(text, {"pizza", "four", "calzone"}))
+        return KitchenStation::pizza;
+    if (course == CourseType::dessert
+        || containsAny(text, {"dessert", "glace", "pâtisserie", "patisserie", "gaufre", "crêpe", "crepe"}))
+        return KitchenStation::dessert;
+    if (containsAny(text, {"grill", "burger", "viande", "steak", "entrecote", "entrecôte", "brochette", "bbq"}))
+        return KitchenStation::grill;
+    if (text.contains(QLatin1String("salade")) || containsAny(text, {"poke", "sushi"}) || course == CourseType::starter)
+        return KitchenStation::coldKitchen;
+    return KitchenStation::hotKitchen;
+}
+
+bool HospitalityTokens::shouldSkipKitchenForProduct(const Product& product)
+{
+    const QString value = product.kitchenStation.value_or(QString()).trimmed().toLower();
+    return value == QLatin1String("none") || value == QLatin1String("aucune");
+}

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "core/hardware/esc_pos_builder.h"
+#include "core/hardware/kitchen_ticket_options.h"
+#include "core/hardware/kitchen_ticket_settings.h"
 #include "core/hardware/paper_size_width.h"
 #include "core/hardware/printer_result.h"
 #include "core/hardware/printer_settings.h"
 #include "core/hardware/receipt_settings.h"
+#include "models/kitchen_order.h"
 #include "models/sale_order.h"
 
 // Named arguments of sendBytesToPrinter.
@@ -137,4 +140,34 @@ private:
     QString _lpProgram = QStringLiteral("lp");
     QString _lpstatProgram = QStringLiteral("lpstat");
     bool _isPrinterConnected = false;
+
+    // --- kitchen tickets: one station's ticket, void notices and course follow-ups ---
+public:
+    void setKitchenSettingsReader(std::function<KitchenTicketSettings()> reader);
+    KitchenTicketSettings kitchenSettings() const;
+    // The ticket of one station (all items when the station is none, blank or "all"); empty
+    // when the station has no item.
+    static QByteArray generateKitchenTicketBytes(const KitchenOrder& order, PaperSizeWidth width,
+                                                 const std::optional<QString>& stationName,
+                                                 const KitchenTicketOptions& options,
+                                                 const KitchenTicketSettings& settings);
+    static QString kitchenTicketHeaderTitle(KitchenStation station);
+    // Each completes with a result and never throws; settings are read on the calling thread.
+    QFuture<PrinterResult> printKitchenTicket(const KitchenOrder& order, const std::optional<QString>& stationName,
+                                              const std::optional<QString>& customHeader = std::nullopt,
+                                              std::optional<PaperSizeWidth> forcedWidth = std::nullopt, bool isVoid = false);
+    QFuture<std::vector<PrinterResult>> printKitchenTicketsByStation(const KitchenOrder& order,
+                                                                     const std::optional<QString>& customHeader,
+                                                                     bool isVoid = false);
+    QFuture<PrinterResult> printKitchenVoidTicket(const KitchenOrder& order, const QString& reason);
+    QFuture<PrinterResult> printKitchenCourseFireTicket(CourseType course, qint64 guestCount,
+                                                        const std::vector<KitchenOrderItem>& items,
+                                                        const QString& tableLabel, const QString& serverName);
+
+private:
+    QFuture<PrinterResult> _printKitchenTicket(const KitchenOrder& order, const std::optional<QString>& stationName,
+                                               const KitchenTicketOptions& options, std::optional<PaperSizeWidth> forcedWidth);
+    QFuture<std::vector<PrinterResult>> _printKitchenTicketsByStation(const KitchenOrder& order,
+                                                                      const KitchenTicketOptions& options);
+    std::function<KitchenTicketSettings()> _kitchenSettingsReader;
 };

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include "core/hardware/arabic_esc_pos_rasterizer.h"
+#include "core/hardware/printer_service.h"
+#include "hardware_test_helpers.h"
+
+using namespace HardwareTest;
+
+namespace {
+
+KitchenOrderItem item(const QString& label, double quantity, CourseType course, KitchenStation station = KitchenStation::hotKitchen,
+                      const QStringList& modifiers = {}, const std::optional<QString>& note = std::nullopt)
+{
+    KitchenOrderItem line;
+    line.id = label;
+    line.productLabel = label;
+    line.quantity = quantity;
+    line.course = course;
+    line.station = station;
+    line.modifiers = modifiers;
+    line.notes = note;
+    return line;
+}
+
+KitchenOrder tableOrder()
+{
+    KitchenOrder order;
+    order.id = QStringLiteral("k1");
+    order.orderNumber = QStringLiteral("##12");
+    order.orderType = QStringLiteral("dineIn");
+    order.tableId = QStringLiteral("T5");
+    order.floorName = QStringLiteral("Salle");
+    order.serverName = QStringLiteral("Karim");
+    order.guestCount = 4;
+    order.createdAt = QDateTime(QDate(2026, 3, 14), QTime(12, 5));
+    order.items = {item(QStringLiteral("Tarte"), 1, CourseType::dessert), item(QStringLiteral("Frites"), 1, CourseType::side),
+                   item(QStringLiteral("Tajine"), 2, CourseType::main, KitchenStation::hotKitchen,
+                        {QStringLiteral("sans oignon"), QStringLiteral("Sauce samouraï"), QStringLiteral("Allergie arachide"),
+                         QStringLiteral("Avec sans gluten"), QStringLiteral("\x1b\x07")},
+                        QStringLiteral("Bien cuit")),
+                   item(QStringLiteral("Jus"), 0.5, CourseType::drinks)};
+    return order;
+}
+
+QByteArray latin1(const char* utf8)
+{
+    return QString::fromUtf8(utf8).toLatin1();
+}
+
+// Text printed right after a size command: GS ! n, FS ., the text.
+QByteArray sized(int size, const char* text)
+{
+    return QByteArray("\x1d!") + char(size) + "\x1c." + latin1(text);
+}
+
+QByteArray ticket(const KitchenOrder& order, PaperSizeWidth width = PaperSizeWidth::mm80, const std::optional<QString>& station = std::nullopt,
+                  KitchenTicketOptions options = {}, KitchenTicketSettings settings = {})
+{
+    return PrinterService::generateKitchenTicketBytes(order, width, station, options, settings);
+}
+
+} // namespace
+
+TEST(KitchenTicket, TableTicketLaysOutHeaderCoursesAndWarnings)
+{
+    KitchenTicketOptions options;
+    options.ringBuzzer = true;
+    const QByteArray bytes = ticket(tableOrder(), PaperSizeWidth::mm80, QStringLiteral("hotKitchen"), options);
+
+    EXPECT_TRUE(bytes.startsWith("\x1b@"));
+    EXPECT_TRUE(bytes.contains(sized(0x01, "*** BON CUISINE CHAUDE ***")));
+    EXPECT_TRUE(bytes.contains(latin1("TABLE: T5 [Salle]\n")));
+    EXPECT_TRUE(bytes.contains("Cde: #12"));
+    EXPECT_TRUE(bytes.contains("14/03 12:05"));
+    EXPECT_TRUE(bytes.contains("Couverts: 4\n"));
+    EXPECT_TRUE(bytes.contains("Serveur: Karim\n"));
+    EXPECT_TRUE(bytes.contains("Poste: CUISINE CHAUDE\n"));
+    const qsizetype drinks = bytes.indexOf("-- BOISSONS --");
+    const qsizetype main = bytes.indexOf("-- PLAT PRINCIPAL --");
+    const qsizetype side = bytes.indexOf("-- ACCOMPAGNEMENT --");
+    const qsizetype dessert = bytes.indexOf("-- DESSERT --");
+    ASSERT_GE(drinks, 0);
+    EXPECT_TRUE(drinks < main && main < side && side < dessert);
+    EXPECT_TRUE(bytes.contains(sized(0x01, "2x Tajine\n")));
+    EXPECT_TRUE(bytes.contains("0.50x Jus\n"));
+    // Reversed, back to normal size after the item line.
+    EXPECT_TRUE(bytes.contains(HardwareTest::bytes({0x1d, 'B', 1, 0x1d, '!', 0, 0x1c, '.'}) + "   *** SANS OIGNON ***\n"));
+    EXPECT_TRUE(bytes.contains(latin1("   + Sauce samouraï\n")));
+    EXPECT_TRUE(bytes.contains("   *** ALLERGIE ARACHIDE ***\n"));
+    EXPECT_TRUE(bytes.contains("   *** AVEC SANS GLUTEN ***\n"));
+    EXPECT_FALSE(bytes.contains("   + \n"));
+    EXPECT_TRUE(bytes.contains("   * NOTE: Bien cuit\n"));
+    EXPECT_FALSE(bytes.contains("PAYE"));
+    EXPECT_TRUE(bytes.endsWith(QByteArray("\x1b\x42\x03\x02") + "\x1b" "d\x02" + QByteArray(5, '\n') + "\x1dV0"));
+}
+
+TEST(KitchenTicket, OrderLineByOrderKind)
+{
+    struct Case {
+        const char* type;
+        std::optional<QString> tableId;
+        std::optional<QString> tableName;
+        const char* number;
+        std::optional<QString> tent;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"kiosk", std::nullopt, std::nullopt, "12", QStringLiteral("7"), "BORNE #12 (CHEVALET: 7)\n"},
+        {"dineIn", std::nullopt, std::nullopt, "#12", std::nullopt, "SUR PLACE #12\n"},
+        {"takeaway", std::nullopt, std::nullopt, "12", std::nullopt, "A EMPORTER #12\n"},
+        {"delivery", std::nullopt, std::nullopt, "12", std::nullopt, "LIVRAISON #12\n"},
+        {" Counter ", std::nullopt, std::nullopt, "12", std::nullopt, "COMPTOIR #12\n"},
+        {"table", QStringLiteral("t9"), QStringLiteral("Terrasse 2"), "12", std::nullopt, "TABLE: Terrasse 2\n"},
+        {"other", std::nullopt, std::nullopt, "12", std::nullopt, "TABLE: Comptoir\n"},
+        {"dineIn", std::nullopt, std::nullopt, "###", std::nullopt, "SUR PLACE #01\n"},
+    };
+    for (const Case& c : cases) {
+        KitchenOrder order;
+        order.orderType = QString::fromUtf8(c.type);
+        order.tableId = c.tableId;
+        order.tableName = c.tableName;
+        order.orderNumber = QString::fromUtf8(c.number);
+        order.tentNumber = c.tent;
+        order.items = {item(QStringLiteral("Tajine"), 1, CourseType::main)};
+        EXPECT_TRUE(ticket(order).contains(c.expected)) << c.expected;
+    }
+    KitchenOrder hashes;
+    hashes.orderNumber = QStringLiteral("###");
+    hashes.items = {item(QStringLiteral("Tajine"), 1, CourseType::main)};
+    EXPECT_TRUE(ticket(hashes).contains("Cde: #01"));
+}
+
+TEST(KitchenTicket, BannerSizeFollowsPaperAndLength)
+{
+    KitchenOrder pizza = tableOrder();
+    pizza.items = {item(QStringLiteral("Margherita"), 1, CourseType::main, KitchenStation::pizza)};
+    EXPECT_TRUE(ticket(pizza, PaperSizeWidth::mm80).contains(sized(0x11, "*** BON FOUR / PIZZA ***")));
+    EXPECT_TRUE(ticket(pizza, PaperSizeWidth::mm58).contains(sized(0x01, "*** BON FOUR / PIZZA ***")));
+    // Printed for another station, the order has nothing for it.
+    EXPECT_TRUE(ticket(pizza, PaperSizeWidth::mm80, QStringLiteral("bar")).isEmpty());
+}
+
+TEST(KitchenTicket, VoidNoticeIsReversedMarksEveryLineAndCanEndWithoutCut)
+{
+    KitchenOrder notice = tableOrder();
+    notice.isVoidNotice = true;
+    notice.isPaid = true;
+    notice.voidReason = QStringLiteral(" Client parti ");
+    notice.items = {item(QStringLiteral("Tajine"), 1, CourseType::main)};
+    KitchenTicketSettings settings;
+    settings.autoCut = false;
+    const QByteArray bytes = ticket(notice, PaperSizeWidth::mm80, std::nullopt, {}, settings);
+    EXPECT_TRUE(bytes.contains(QByteArray("\x1d" "B\x01\x1d!\x01\x1c.") + "*** ANNULATION CUISINE ***"));
+    EXPECT_TRUE(bytes.contains("MOTIF: Client parti\n"));
+    EXPECT_TRUE(bytes.contains("ANNULE 1x Tajine\n"));
+    EXPECT_FALSE(bytes.contains("PAYE"));
+    EXPECT_TRUE(bytes.endsWith("\x1b" "d\x03"));
+
+    notice.voidReason.reset();
+    EXPECT_TRUE(ticket(notice).contains("NE PAS PREPARER / ANNULE\n"));
+}
+
+TEST(KitchenTicket, StationPrinterDisabledEmptyAndNetwork)
+{
+    FakeTcpPeer bar;
+    PrinterService service;
+    bool barEnabled = true;
+    service.setKitchenSettingsReader([&] {
+        KitchenTicketSettings settings;
+        settings.stationConfig = [&](KitchenStation station) {
+            StationPrinterConfig config;
+            config.stationCode = enumName(station);
+            if (station == KitchenStation::bar) {
+                config.printerType = QStringLiteral("network");
+                config.printerIp = QStringLiteral("127.0.0.1");
+                config.printerPort = bar.port();
+                config.copies = 2;
+                config.ringBuzzer = false;
+                config.enabled = barEnabled;
+            } else {
+                config.enabled = false;
+            }
+            return config;
+        };
+        return settings;
+    });
+    KitchenOrder drinks = tableOrder();
+    drinks.items = {item(QStringLiteral("Jus"), 1, CourseType::drinks, KitchenStation::bar)};
+
+    PrinterResult result = waitFor(service.printKitchenTicket(drinks, QStringLiteral("hotKitchen")));
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.destination, QStringLiteral("Impression désactivée pour Cuisine Chaude"));
+
+    result = waitFor(service.printKitchenTicket(drinks, QStringLiteral("hotKitchen"), std::nullopt, std::nullopt, true));
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.destination, QStringLiteral("Aucun article pour Cuisine Chaude."));
+
+    result = waitFor(service.printKitchenTicket(drinks, QStringLiteral("bar"), std::nullopt, PaperSizeWidth::mm58));
+    EXPECT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
+    spin(100);
+    ASSERT_EQ(bar.connections.size(), 1u);
+    const QByteArray once = ticket(drinks, PaperSizeWidth::mm58, QStringLiteral("bar"));
+    EXPECT_EQ(bar.connections[0], once + once);
+
+    // A void notice reaches a disabled station all the same.
+    barEnabled = false;
+    result = waitFor(service.printKitchenVoidTicket(drinks, QStringLiteral("Erreur de saisie")));
+    EXPECT_TRUE(result.success);
+    spin(100);
+    ASSERT_EQ(bar.connections.size(), 2u);
+    EXPECT_TRUE(bar.connections[1].contains("MOTIF: Erreur de saisie"));
+}
+
+TEST(KitchenTicket, VoidAndFollowUpPrintPerStationAndMergeResults)
+{
+    FakeTcpPeer hot;
+    const quint16 deadPort = closedPort();
+    PrinterService service;
+    service.setKitchenSettingsReader([&] {
+        KitchenTicketSettings settings;
+        settings.stationConfig = [&](KitchenStation station) {
+            StationPrinterConfig config;
+            config.stationCode = enumName(station);
+            config.printerType = QStringLiteral("network");
+            config.printerIp = QStringLiteral("127.0.0.1");
+            config.printerPort = station == KitchenStation::hotKitchen ? hot.port() : deadPort;
+            return config;
+        };
+        return settings;
+    });
+
+    const std::vector<KitchenOrderItem> mains = {item(QStringLiteral("Tajine"), 2, CourseType::main)};
+    PrinterResult result = waitFor(service.printKitchenCourseFireTicket(CourseType::main, 4, mains, QStringLiteral("Table 5"), QStringLiteral("Karim")));
+    EXPECT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
+    spin(100);
+    ASSERT_EQ(hot.connections.size(), 1u);
+    EXPECT_TRUE(hot.connections[0].contains("*** SUITE / RECLAME : PLAT PRINCIPAL ***"));
+    EXPECT_TRUE(hot.connections[0].contains("Table 5 - SUITE\n"));
+    EXPECT_TRUE(hot.connections[0].contains("Couverts: 4\n"));
+
+    result = waitFor(service.printKitchenCourseFireTicket(CourseType::main, 4, {}, QStringLiteral("Table 5"), QStringLiteral("Karim")));
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.destination, QStringLiteral("Aucun article à réclamer pour Plat Principal."));
+
+    KitchenOrder notice = tableOrder();
+    notice.items = {item(QStringLiteral("Tajine"), 1, CourseType::main), item(QStringLiteral("Jus"), 1, CourseType::drinks, KitchenStation::bar)};
+    result = waitFor(service.printKitchenVoidTicket(notice, QString()));
+    EXPECT_FALSE(result.success);
+    EXPECT_TRUE(result.errorMessage.value_or(QString()).startsWith(QStringLiteral("Impossible de joindre l'imprimante réseau 127.0.0.1:")));
+    spin(100);
+    ASSERT_EQ(hot.connections.size(), 2u);
+    EXPECT_TRUE(hot.connections[1].contains("ANNULE 1x Tajine"));
+    EXPECT_FALSE(hot.connections[1].contains("Jus"));
+
+    notice.items.clear();
+    result = waitFor(service.printKitchenVoidTicket(notice, QString()));
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.destination, QStringLiteral("Aucun article à annuler en cuisine."));
+}
+
+TEST(KitchenTicket, ArabicLabelAndNoteBecomeRasterLines)
+{
+    KitchenOrder order = tableOrder();
+    order.items = {item(QStringLiteral("طاجين"), 2, CourseType::main, KitchenStation::hotKitchen, {}, QStringLiteral("بدون بصل"))};
+    const QByteArray bytes = ticket(order);
+    const QByteArray label = ArabicEscPosRasterizer::renderArabicTextToEscPosRaster(QStringLiteral("2x طاجين"), 576, true, true, false, true);
+    const QByteArray note = ArabicEscPosRasterizer::renderArabicTextToEscPosRaster(QStringLiteral("* NOTE: بدون بصل"), 576, true, true, false, false);
+    EXPECT_TRUE(bytes.contains(label));
+    EXPECT_TRUE(bytes.contains(note));
+    EXPECT_FALSE(bytes.contains("NOTE: ?"));
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include "cart_kitchen_test_support.h"
+#include "utils/json_text.h"
+
+namespace {
+
+QStringList labels(const KitchenOrder& order)
+{
+    QStringList out;
+    for (const KitchenOrderItem& item : order.items)
+        out << item.productLabel;
+    return out;
+}
+
+} // namespace
+
+TEST(CartKitchenDispatch, TableOrderOnePerStationCoursesSortedLinesMarkedAndTableSent)
+{
+    KitchenCart k;
+    k.openTable();
+    k.add(QStringLiteral("Tarte"), 1, CourseType::dessert, QStringLiteral("Plats"), QStringLiteral("hotKitchen"));
+    k.add(QStringLiteral("Tajine"), 2, CourseType::main);
+    k.add(QStringLiteral("Coca"), 1, CourseType::drinks, QStringLiteral("Boissons"));
+    k.add(QStringLiteral("Frites"), 1, CourseType::side);
+    k.add(QStringLiteral("Thé"), 1, CourseType::drinks, QStringLiteral("Plats"), QStringLiteral("hotKitchen"));
+    k.add(QStringLiteral("Eau"), 1, CourseType::drinks, QStringLiteral("Boissons"), QStringLiteral("aucune"));
+
+    const QList<KitchenOrder> orders = k.cart->dispatchCurrentTabToKitchen(false, QStringLiteral(" Karim "));
+    ASSERT_EQ(orders.size(), 2);
+    EXPECT_NE(orders[0].id, orders[1].id);
+    EXPECT_EQ(orders[0].createdAt, orders[1].createdAt);
+    EXPECT_EQ(orders[0].station, KitchenStation::hotKitchen);
+    EXPECT_EQ(orders[1].station, KitchenStation::bar);
+    EXPECT_EQ(labels(orders[0]), (QStringList { "Thé", "Tajine", "Frites", "Tarte" }));
+    const KitchenOrder& hot = orders[0];
+    EXPECT_EQ(hot.orderNumber, QStringLiteral("5"));
+    EXPECT_EQ(hot.orderType, QStringLiteral("dineIn"));
+    EXPECT_EQ(hot.tableId, QStringLiteral("T1"));
+    EXPECT_EQ(hot.floorName, QStringLiteral("Salle"));
+    EXPECT_EQ(hot.serverName, QStringLiteral("Karim"));
+    EXPECT_FALSE(hot.tentNumber.has_value());
+    EXPECT_FALSE(hot.generalNotes.has_value());
+    EXPECT_FALSE(hot.showOnTv);
+    EXPECT_DOUBLE_EQ(hot.items[1].quantity, 2.0);
+
+    EXPECT_EQ(k.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders")), 2);
+    EXPECT_EQ(k.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_order_items")), 5);
+    ASSERT_EQ(k.tickets.size(), 2u);
+    EXPECT_EQ(k.tickets[0].station, QStringLiteral("hotKitchen"));
+    EXPECT_EQ(k.tickets[1].station, QStringLiteral("bar"));
+    EXPECT_EQ(k.tickets[0].width, PaperSizeWidth::mm58);
+    EXPECT_EQ(k.d.db->getTable(QStringLiteral("T1"))->status, TableStatus::kitchenSent);
+
+    for (const CartItem& line : k.cart->items())
+        EXPECT_DOUBLE_EQ(line.sentToKitchenQty, line.product.label == u"Eau" ? 0.0 : line.quantity) << line.product.label.toStdString();
+    EXPECT_EQ(k.cart->unsentKitchenCount(), 0);
+    // The stored check carries the marks too: a restart does not send the food again.
+    const auto row = k.d.db->getOpenOrderTabForTable(QStringLiteral("T1"));
+    ASSERT_TRUE(row.has_value());
+    for (const QVariant& line : JsonText::parse(row->value("items_json").toString().toUtf8()).toList()) {
+        const QVariantMap map = line.toMap();
+        EXPECT_DOUBLE_EQ(map.value("sent_to_kitchen_qty").toDouble(), map.value("product_label").toString() == u"Eau" ? 0.0 : map.value("quantity").toDouble());
+    }
+
+    EXPECT_TRUE(k.cart->dispatchCurrentTabToKitchen(false, QString()).isEmpty());
+    EXPECT_EQ(k.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders")), 2);
+}
+
+TEST(CartKitchenDispatch, QuantitiesToFireHoldsAndCounts)
+{
+    KitchenCart k;
+    k.add(QStringLiteral("Tajine"), 3, CourseType::main, QStringLiteral("Plats"), std::nullopt, 2);
+    k.add(QStringLiteral("Couscous"), 0.5, CourseType::main, QStringLiteral("Plats"), std::nullopt, 0, true);
+    k.add(QStringLiteral("Pastilla"), 1, CourseType::main, QStringLiteral("Plats"), std::nullopt, 0, true);
+    k.add(QStringLiteral("Harira"), 0.5, CourseType::starter);
+    k.add(QStringLiteral("Eau"), 1, CourseType::drinks, QStringLiteral("Boissons"), QStringLiteral("none"));
+
+    EXPECT_EQ(k.cart->heldItemsCount(), 2);
+    EXPECT_EQ(k.cart->heldItems().size(), 2);
+    EXPECT_EQ(k.cart->unsentKitchenItems().size(), 2); // Tajine's 1 and Harira's 0.5
+    EXPECT_EQ(k.cart->unsentKitchenCount(), 2);
+
+    // A fully sent line cannot be held.
+    k.cart->toggleItemHeld(3);
+    k.cart->dispatchCurrentTabToKitchen(false, QString());
+    k.cart->toggleItemHeld(3);
+    EXPECT_FALSE(k.cart->items().at(3).isHeld);
+
+    KitchenDispatchOptions resend;
+    resend.forceResendAll = true;
+    resend.triggerPrint = false;
+    k.tickets.clear();
+    const QList<KitchenOrder> again = k.cart->dispatchCurrentTabToKitchen(false, QString(), resend);
+    ASSERT_EQ(again.size(), 2); // hot kitchen (Tajine), cold kitchen (Harira)
+    EXPECT_DOUBLE_EQ(again[0].items[0].quantity, 3.0);
+    EXPECT_TRUE(k.tickets.empty());
+    EXPECT_TRUE(k.cart->items().at(1).isHeld);
+}
+
+TEST(CartKitchenDispatch, CounterOrderCarriesCallNumberCustomerAndScreenFlag)
+{
+    KitchenCart k;
+    k.cart->setTabCallNumber(QStringLiteral("#007"));
+    Customer customer;
+    customer.id = 42;
+    customer.name = QStringLiteral("Samira");
+    k.cart->selectCustomer(customer);
+    k.add(QStringLiteral("Tajine"), 1, CourseType::main);
+    KitchenOrder order = k.cart->dispatchCurrentTabToKitchen(false, QString()).value(0);
+    EXPECT_EQ(order.orderNumber, QStringLiteral("#007"));
+    EXPECT_EQ(order.tentNumber, QStringLiteral("#007"));
+    EXPECT_EQ(order.serverName, k.cart->cashierName());
+    EXPECT_EQ(order.generalNotes, QStringLiteral("Client: Samira"));
+    EXPECT_FALSE(order.showOnTv); // dine-in counter order, setting off
+
+    k.cart->setTabServiceType(QStringLiteral("takeaway"));
+    k.add(QStringLiteral("Pastilla"), 1, CourseType::main);
+    order = k.cart->dispatchCurrentTabToKitchen(false, QString()).value(0);
+    EXPECT_EQ(order.orderType, QStringLiteral("takeaway"));
+    EXPECT_TRUE(order.showOnTv);
+    EXPECT_EQ(labels(order), QStringList { "Pastilla" });
+}
+
+TEST(CartKitchenDispatch, OnlySkippedLinesGiveNothing)
+{
+    KitchenCart k;
+    k.add(QStringLiteral("Eau"), 1, CourseType::drinks, QStringLiteral("Boissons"), QStringLiteral("none"));
+    int changes = 0;
+    QObject::connect(k.cart.get(), &CartProvider::changed, [&] { ++changes; });
+    EXPECT_TRUE(k.cart->dispatchCurrentTabToKitchen(true, QString()).isEmpty());
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(k.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders")), 0);
+}
+
+TEST(CartKitchenDispatch, ABrokenSecondStationWriteSendsNothingAndARetrySendsEachDishOnce)
+{
+    KitchenCart k;
+    k.openTable();
+    k.add(QStringLiteral("Tajine"), 2, CourseType::main);
+    k.add(QStringLiteral("Coca"), 1, CourseType::drinks, QStringLiteral("Boissons"));
+    k.d.db->database().execute(QStringLiteral("CREATE TRIGGER break_bar BEFORE INSERT ON kitchen_orders WHEN NEW.station = 'bar' "
+                                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+
+    EXPECT_ANY_THROW(k.cart->dispatchCurrentTabToKitchen(false, QString()));
+    EXPECT_EQ(k.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders")), 0);
+    EXPECT_TRUE(k.tickets.empty());
+    EXPECT_EQ(k.cart->unsentKitchenCount(), 3);
+
+    k.d.db->database().execute(QStringLiteral("DROP TRIGGER break_bar"));
+    EXPECT_EQ(k.cart->dispatchCurrentTabToKitchen(false, QString()).size(), 2);
+    EXPECT_TRUE(k.cart->dispatchCurrentTabToKitchen(false, QString()).isEmpty());
+    EXPECT_EQ(k.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_order_items WHERE product_label = 'Tajine'")), 1);
+    EXPECT_EQ(k.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_order_items WHERE product_label = 'Coca'")), 1);
+    EXPECT_EQ(k.tickets.size(), 2u);
+}
+
+TEST(CartKitchenDispatch, FiringTheFirstHeldCourse)
+{
+    KitchenCart k;
+    k.openTable();
+    k.add(QStringLiteral("Tajine"), 2, CourseType::main, QStringLiteral("Plats"), std::nullopt, 0, true);
+    k.add(QStringLiteral("Salade"), 1, CourseType::starter, QStringLiteral("Entrées"), std::nullopt, 0, true);
+    k.add(QStringLiteral("Briouates"), 1, CourseType::starter, QStringLiteral("Entrées"));
+
+    EXPECT_TRUE(k.cart->fireHeldCourse(CourseType::dessert, QStringLiteral("Karim")).isEmpty());
+    const QList<KitchenOrder> orders = k.cart->fireHeldCourse(std::nullopt, QStringLiteral("Karim"));
+    ASSERT_EQ(orders.size(), 1);
+    EXPECT_EQ(labels(orders[0]), (QStringList { "Salade", "Briouates" }));
+    EXPECT_TRUE(k.tickets.empty());
+    ASSERT_EQ(k.fires.size(), 1u);
+    EXPECT_EQ(k.fires[0].course, CourseType::starter);
+    EXPECT_EQ(k.fires[0].label, QStringLiteral("Table 5"));
+    EXPECT_EQ(k.fires[0].items.size(), 2u);
+    EXPECT_TRUE(k.cart->items().at(0).isHeld);
+    EXPECT_FALSE(k.cart->items().at(1).isHeld);
+    EXPECT_EQ(k.cart->heldItemsCount(), 2);
+}
+
+TEST(CartKitchenLines, CourseModifiersNoteAndQuantity)
+{
+    KitchenCart k;
+    k.add(QStringLiteral("Burger"), 1, CourseType::main, QStringLiteral("Plats"), std::nullopt, 0, false, 40);
+    k.cart->setItemDiscount(0, DiscountType::percentage, 10);
+    ProductModifier cheese;
+    cheese.name = QStringLiteral("Fromage");
+    cheese.price_delta = 5;
+    ProductModifier bacon;
+    bacon.name = QStringLiteral("Bacon");
+    bacon.price_delta = 5;
+
+    EXPECT_FALSE(k.cart->updateItemModifiersAndCourse(3, CourseType::main, {}, QString(), 1));
+    EXPECT_TRUE(k.cart->updateItemModifiersAndCourse(0, CourseType::starter, {cheese, bacon}, QStringLiteral("  bien cuit "), 2));
+    const CartItem line = k.cart->items().at(0);
+    EXPECT_DOUBLE_EQ(line.quantity, 2);
+    EXPECT_DOUBLE_EQ(line.unitPriceTtc, 50);
+    EXPECT_DOUBLE_EQ(line.unitPriceDiscountedTtc(), 45);
+    EXPECT_EQ(line.course, CourseType::starter);
+    EXPECT_EQ(line.note, QStringLiteral("bien cuit"));
+    EXPECT_EQ(line.selectedModifiers.size(), 2);
+
+    EXPECT_TRUE(k.cart->updateItemModifiersAndCourse(0, CourseType::main, {}, QStringLiteral("   "), 2));
+    EXPECT_FALSE(k.cart->items().at(0).note.has_value());
+    k.cart->setItemCourse(0, CourseType::dessert);
+    EXPECT_EQ(k.cart->items().at(0).course, CourseType::dessert);
+    // A quantity of zero removes the line and edits no other.
+    k.add(QStringLiteral("Frites"), 1, CourseType::side);
+    EXPECT_TRUE(k.cart->updateItemModifiersAndCourse(0, CourseType::main, {cheese}, QString(), 0));
+    ASSERT_EQ(k.cart->items().size(), 1);
+    EXPECT_EQ(k.cart->items().at(0).product.label, QStringLiteral("Frites"));
+    EXPECT_TRUE(k.cart->items().at(0).selectedModifiers.isEmpty());
+}
+
+namespace {
+
+QStringList g_messages;
+
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages << message;
+}
+
+} // namespace
+
+TEST(CartKitchenDispatch, APrintFailureIsLoggedAndTheLinesStaySent)
+{
+    KitchenCart k;
+    k.printsFail = true;
+    k.openTable();
+    k.add(QStringLiteral("Tajine"), 1, CourseType::main, QStringLiteral("Plats"), std::nullopt, 0, true);
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    const QList<KitchenOrder> orders = k.cart->fireHeldCourse(std::nullopt, QStringLiteral("Karim"));
+    k.add(QStringLiteral("Coca"), 1, CourseType::drinks, QStringLiteral("Boissons"));
+    k.cart->dispatchCurrentTabToKitchen(false, QString());
+    drainEvents();
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(orders.size(), 1);
+    EXPECT_EQ(k.cart->unsentKitchenCount(), 0);
+    EXPECT_TRUE(g_messages.contains(QStringLiteral("[CartProvider] Course fire print error: Imprimante hors ligne")));
+    EXPECT_TRUE(g_messages.contains(QStringLiteral("[CartProvider] Kitchen station print error (bar): Imprimante hors ligne")));
+}
