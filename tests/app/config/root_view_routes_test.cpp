@@ -9,6 +9,7 @@
 
 #include "../providers/auth_test_fixture.h"
 #include "../providers/settings_fixture.h"
+#include "config/kavri_inactivity_watchdog.h"
 #include "config/pos_route_activity_observer.h"
 #include "config/root_app_view.h"
 #include "config/settings_wiring.h"
@@ -172,6 +173,31 @@ TEST_F(RootRoutesTest, PushedPagesCoverTheHomePageAndAHomeChangeReplacesIt)
     // Popping with nothing pushed does nothing.
     view->popPage();
     EXPECT_EQ(InactivityGuardService::modalRouteDepth(), 0);
+}
+
+TEST_F(RootRoutesTest, ADialogOverTheSalesScreenSuspendsTheInactivityLockUntilItCloses)
+{
+    ASSERT_TRUE(store.setInt(QStringLiteral("pos_auto_lock_minutes"), 3));
+    ASSERT_TRUE(store.setBool(QStringLiteral("pos_setup_completed"), true));
+    ASSERT_TRUE(settings->loadSettings().success);
+    people.addUser(QStringLiteral("Samira"), QStringLiteral("admin"), QStringLiteral("4826"));
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("4826")));
+    QApplication::processEvents();
+    KavriInactivityWatchdog& watchdog = *view->watchdog();
+    ASSERT_TRUE(watchdog.isTimerRunning());
+
+    // Not modal: only the route tracking tells the watchdog that the sales screen is covered.
+    auto* dialog = new QDialog(view.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(watchdog.isTimerRunning());
+    EXPECT_FALSE(watchdog.isArmed());
+
+    dialog->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(watchdog.isTimerRunning());
+    EXPECT_EQ(watchdog.armedMinutes(), 3);
 }
 
 TEST_F(RootRoutesTest, ComingBackToTheForegroundCountsAsActivity)
