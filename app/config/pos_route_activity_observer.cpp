@@ -24,7 +24,7 @@ PosRouteActivityObserver::~PosRouteActivityObserver()
 {
     for (const QMetaObject::Connection& connection : std::as_const(_dialogEnds))
         disconnect(connection);
-    if (_root)
+    if (_watching)
         qApp->removeEventFilter(this);
 }
 
@@ -82,8 +82,10 @@ void PosRouteActivityObserver::_syncDepth()
 
 void PosRouteActivityObserver::watchDialogsOver(QWidget* root)
 {
-    if (!_root && root)
+    if (!_watching && root) {
         qApp->installEventFilter(this);
+        _watching = true;
+    }
     _root = root;
 }
 

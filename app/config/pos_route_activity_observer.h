@@ -49,4 +49,5 @@ private:
     QList<const QObject*> _routes;
     QPointer<QWidget> _root;
     QHash<const QObject*, QMetaObject::Connection> _dialogEnds;
+    bool _watching = false;
 };

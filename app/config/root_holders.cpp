@@ -154,7 +154,6 @@ ShiftProvider& RootHolders::shift()
         BackupService* backups = _services.backups ? _services.backups : &BackupService::instance();
         services.createBackup = [backups](const QString& kind) { backups->createBackupAsync(kind); };
         _shift = std::make_unique<ShiftProvider>(_database(), _settings, std::move(services));
-        _shift->loadActiveShift();
     }
     return *_shift;
 }
