@@ -9,10 +9,15 @@
 
 #include "config/app_theme.h"
 #include "config/kavri_inactivity_watchdog.h"
+#include "config/pos_route_activity_observer.h"
 #include "config/settings_wiring.h"
+#include "config/theme_transition.h"
+#include "core/database/pos_database.h"
+#include "core/services/inactivity_guard_service.h"
 #include "providers/auth_provider.h"
 #include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
+#include "utils/log.h"
 #include "views/auth/keyboard_attach_hook.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/sales_screen/sales_screen.h"
@@ -75,8 +80,15 @@ QWidget* progressView(QWidget* parent)
 } // namespace
 
 KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, SettingsWiring& wiring, QWidget* parent)
+    : KavriPosApp(auth, settings, wiring, RootHolderServices(), parent)
+{
+}
+
+KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, SettingsWiring& wiring, RootHolderServices services,
+                         QWidget* parent)
     : QWidget(parent)
     , _settings(settings)
+    , _database(services.database)
 {
     setObjectName(QStringLiteral("rootView"));
     setWindowTitle(QStringLiteral("Kavri POS"));
@@ -86,6 +98,11 @@ KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, Setting
     }
     _auth = auth;
     AuthProvider::provide(this, _auth);
+    _holders = std::make_unique<RootHolders>(_settings, services);
+    _holders->provideOn(this);
+    _routes = new PosRouteActivityObserver(this);
+    _routes->watchDialogsOver(this);
+    _theme = new ThemeTransition(200, this);
 
     _keyboard = std::make_unique<VirtualKeyboardProvider>();
     SettingsProvider* store = &_settings;
@@ -128,17 +145,26 @@ KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, Setting
     connect(&_settings, &SettingsProvider::changed, this, &KavriPosApp::_rebuild);
     connect(&_settings, &SettingsProvider::changed, _watchdog, &KavriInactivityWatchdog::settingsChanged);
     connect(_auth, &AuthProvider::changed, this, &KavriPosApp::_rebuild);
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        _appState = QGuiApplication::applicationState();
+        connect(gui, &QGuiApplication::applicationStateChanged, this, &KavriPosApp::didChangeAppLifecycleState);
+    }
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &KavriPosApp::didDetach);
     _rebuild();
 }
 
 KavriPosApp::~KavriPosApp()
 {
     KeyboardAttachHook::install({}, {});
+    for (const QPointer<QWidget>& page : std::as_const(_pushed))
+        if (page)
+            disconnect(page, nullptr, this, nullptr);
     // The pages and the keyboard view read the holders below: they go first.
     delete _watchdog;
     _watchdog = nullptr;
     if (_keyboard)
         _keyboard->dispose();
+    _holders->dispose();
 }
 
 void KavriPosApp::setSettingsError(const QString& message)
@@ -171,11 +197,80 @@ void KavriPosApp::_rebuild()
     const int dark = _settings.isDarkMode() ? 1 : 0;
     if (dark != _installedTheme) {
         _installedTheme = dark;
-        AppTheme::install(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+        _theme->apply(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
     }
     QWidget* page = _page(_homePage);
-    if (_navigator->currentWidget() != page)
-        _navigator->setCurrentWidget(page);
+    if (page != _homeRoute) {
+        // A new home page takes the old one's place under the pushed pages.
+        if (_homeRoute)
+            _routes->didReplace(page, _homeRoute);
+        else
+            _routes->didPush(page, nullptr);
+        _homeRoute = page;
+    }
+    _showTop();
+}
+
+void KavriPosApp::_showTop()
+{
+    QWidget* top = _homeRoute;
+    for (const QPointer<QWidget>& page : std::as_const(_pushed))
+        if (page)
+            top = page;
+    if (top && _navigator->currentWidget() != top)
+        _navigator->setCurrentWidget(top);
+}
+
+void KavriPosApp::pushPage(QWidget* page)
+{
+    if (!page || _pushed.contains(page))
+        return;
+    QWidget* below = _navigator->currentWidget();
+    _navigator->addWidget(page);
+    _pushed.append(page);
+    // A page that deletes itself leaves the stack.
+    connect(page, &QObject::destroyed, this, [this, page] {
+        _pushed.removeAll(QPointer<QWidget>());
+        _routes->didRemove(page);
+        _showTop();
+    });
+    _routes->didPush(page, below);
+    _showTop();
+}
+
+void KavriPosApp::popPage()
+{
+    while (!_pushed.isEmpty() && !_pushed.constLast())
+        _pushed.removeLast();
+    if (_pushed.isEmpty())
+        return;
+    QWidget* page = _pushed.takeLast();
+    disconnect(page, nullptr, this, nullptr);
+    _navigator->removeWidget(page);
+    page->hide();
+    page->deleteLater();
+    _showTop();
+    _routes->didPop(page, _navigator->currentWidget());
+}
+
+void KavriPosApp::didChangeAppLifecycleState(Qt::ApplicationState state)
+{
+    const Qt::ApplicationState previous = _appState;
+    _appState = state;
+    // Back in the foreground: the idle countdown starts again.
+    if (state == Qt::ApplicationActive && previous != Qt::ApplicationActive)
+        InactivityGuardService::recordActivity();
+}
+
+void KavriPosApp::didDetach()
+{
+    // Nothing waits on it: the process may end right after.
+    try {
+        PosDatabase& database = _database ? *_database : PosDatabase::instance();
+        database.reconcileStaleShifts(std::nullopt, true);
+    } catch (const std::exception& error) {
+        kDebug("KavriPosApp") << "Stale shifts not reconciled on exit:" << error.what();
+    }
 }
 
 QWidget* KavriPosApp::_page(HomePage page)

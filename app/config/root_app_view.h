@@ -1,25 +1,36 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
+#include "config/root_holders.h"
+
 class AuthProvider;
 class KavriInactivityWatchdog;
+class PosDatabase;
+class PosRouteActivityObserver;
 class QLabel;
 class QStackedWidget;
 class SettingsProvider;
 class SettingsWiring;
+class ThemeTransition;
 class VirtualKeyboard;
 class VirtualKeyboardProvider;
 
-// The application's root view: offers the authentication state to every page, chooses the
-// home page (a progress view until the settings and the operators are loaded, then the sales
-// screen or the setup wizard), and puts the inactivity watchdog and the docked on-screen
-// keyboard around every page. The home page is chosen again whenever the settings or the
-// operators change.
+// The application's root view: offers the authentication state and the other state holders
+// (RootHolders) to every page, chooses the home page (a progress view until the settings and
+// the operators are loaded, then the sales screen or the setup wizard), and puts the inactivity
+// watchdog and the docked on-screen keyboard around every page. The home page is chosen again
+// whenever the settings or the operators change; a theme change is animated.
+//
+// Its page stack is the navigator: the home page at the bottom, pages pushed over it, and the
+// dialogs shown over its window. How many cover the home page goes to the inactivity guard.
+// Coming back to the foreground counts as activity; when the application ends, shifts left
+// open on a past business day are moved to their blind count.
 //
 // When the settings could not be loaded, the view leaves its progress view, works with the
 // settings in memory (the defaults) and shows the error above the page.
@@ -33,6 +44,8 @@ public:
     enum class HomePage { progress, salesScreen, setupWizard };
 
     KavriPosApp(AuthProvider* auth, SettingsProvider& settings, SettingsWiring& wiring, QWidget* parent = nullptr);
+    KavriPosApp(AuthProvider* auth, SettingsProvider& settings, SettingsWiring& wiring, RootHolderServices services,
+                QWidget* parent = nullptr);
     ~KavriPosApp() override;
 
     // The error of the failed settings load, shown in place of waiting for the settings.
@@ -42,6 +55,19 @@ public:
     AuthProvider* authProvider() const { return _auth; }
     QWidget* currentPage() const;
     KavriInactivityWatchdog* watchdog() const { return _watchdog; }
+    RootHolders& holders() const { return *_holders; }
+    PosRouteActivityObserver& routeObserver() const { return *_routes; }
+    ThemeTransition& themeTransition() const { return *_theme; }
+
+    // Pages over the home page. The root owns a pushed page; popping the top one deletes it
+    // later and shows the page below.
+    void pushPage(QWidget* page);
+    void popPage();
+    int pushedPageCount() const { return int(_pushed.size()); }
+
+    // Lifecycle: the window system's application state, and the end of the application.
+    void didChangeAppLifecycleState(Qt::ApplicationState state);
+    void didDetach();
 
     // The home rule, on its inputs.
     static HomePage homePageFor(bool settingsLoaded, bool usersLoaded, bool setupCompleted, bool needsInitialAdmin);
@@ -49,8 +75,10 @@ public:
 private:
     void _rebuild();
     QWidget* _page(HomePage page);
+    void _showTop();
 
     SettingsProvider& _settings;
+    PosDatabase* _database = nullptr;
     std::unique_ptr<AuthProvider> _ownedAuth;
     AuthProvider* _auth = nullptr;
     std::unique_ptr<VirtualKeyboardProvider> _keyboard;
@@ -61,6 +89,12 @@ private:
     QPointer<QWidget> _progressPage;
     QPointer<QWidget> _salesPage;
     QPointer<QWidget> _setupPage;
+    std::unique_ptr<RootHolders> _holders;
+    PosRouteActivityObserver* _routes = nullptr;
+    ThemeTransition* _theme = nullptr;
+    QPointer<QWidget> _homeRoute;
+    QList<QPointer<QWidget>> _pushed;
+    Qt::ApplicationState _appState = Qt::ApplicationActive;
     QString _settingsError;
     HomePage _homePage = HomePage::progress;
     int _installedTheme = -1;

@@ -19,8 +19,10 @@ void SettingsWiring::installIntoServices(PosDatabase* database, BackupService* b
 {
     SettingsProvider* store = &_settings;
     _database = database;
-    if (database)
+    if (database) {
         database->setSettings(this);
+        database->setHospitalitySettings(this);
+    }
     AuditService::setSettings(this);
     AdminRecoveryService::setSettings(this);
 
@@ -74,6 +76,8 @@ void SettingsWiring::removeFromServices()
 {
     if (_database && _database->settings() == this)
         _database->setSettings(nullptr);
+    if (_database)
+        _database->setHospitalitySettings(nullptr);
     _database = nullptr;
     AuditService::setSettings(nullptr);
     AdminRecoveryService::setSettings(nullptr);
@@ -115,4 +119,14 @@ void SettingsWiring::saveDolibarrWarehouseId(qint64 warehouseId)
     const SettingsResult result = _settings.saveSettings(update);
     if (!result.success)
         throw std::runtime_error(result.message.toStdString());
+}
+
+QString SettingsWiring::effectiveRestaurantBrandName() const { return _settings.effectiveRestaurantBrandName(); }
+QString SettingsWiring::currencySymbol() const { return _settings.currencySymbol(); }
+RestaurantVisualIdentity SettingsWiring::visualIdentity() const { return _settings.visualIdentity(); }
+
+void SettingsWiring::saveVisualIdentityFromMesh(const RestaurantVisualIdentity& identity)
+{
+    // It came from the store network: it is not sent on again.
+    _settings.saveVisualIdentity(identity, true);
 }

@@ -2,6 +2,7 @@
 
 #include "config/inactivity_settings.h"
 #include "core/database/database_settings.h"
+#include "core/database/hospitality_settings.h"
 #include "core/services/admin_recovery_service.h"
 #include "core/services/audit_service.h"
 #include "providers/auth_settings.h"
@@ -19,12 +20,14 @@ class SettingsWiring : public AuthSettings,
                        public AuditSettings,
                        public AdminRecoverySettings,
                        public InactivitySettings,
-                       public DatabaseSettings {
+                       public DatabaseSettings,
+                       public HospitalitySettings {
 public:
     explicit SettingsWiring(SettingsProvider& settings);
 
     // Hands these adapters and the settings readers to the services: the given ones (null
-    // ones are skipped) and the process's printer, scale, audit and recovery services.
+    // ones are skipped; the database also gets the venue settings of its restaurant snapshot)
+    // and the process's printer, scale, audit and recovery services.
     // removeFromServices() takes the adapters back before this object goes.
     void installIntoServices(PosDatabase* database, BackupService* backups, CustomerDisplayService* display);
     void removeFromServices();
@@ -50,6 +53,11 @@ public:
     // DatabaseSettings
     qint64 warehouseId() const override;
     void saveDolibarrWarehouseId(qint64 warehouseId) override;
+    // HospitalitySettings
+    QString effectiveRestaurantBrandName() const override;
+    QString currencySymbol() const override;
+    RestaurantVisualIdentity visualIdentity() const override;
+    void saveVisualIdentityFromMesh(const RestaurantVisualIdentity& identity) override;
 
     SettingsProvider& settings() const { return _settings; }
 

@@ -35,6 +35,7 @@ public:
     ~BilliardProvider() override;
 
     void setSettings(const BilliardSettings& settings) { _settings = settings; }
+    BilliardSettings settings() const { return _settings; }
     void setCart(BilliardCart* cart) { _cart = cart; }
     void setSounds(BilliardSounds* sounds) { _sounds = sounds; }
     void setRelays(BilliardRelays* relays) { _relays = relays; }

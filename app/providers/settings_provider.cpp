@@ -1,5 +1,6 @@
 #include "providers/settings_provider.h"
 
+#include "config/app_theme.h"
 #include "core/database/database_settings.h"
 #include "core/database/pos_database.h"
 #include "core/hardware/printer_service.h"
@@ -7,6 +8,8 @@
 #include "core/services/auto_start_service.h"
 #include "core/services/hardware_id_service.h"
 #include "core/services/secure_local_vault.h"
+#include "core/services/sound_service.h"
+#include "core/sync/dolibarr_sync_service.h"
 #include "models/kitchen_order.h"
 #include "utils/log.h"
 
@@ -31,6 +34,12 @@ SettingsProvider::Services SettingsProvider::defaultServices()
     services.testRun = qEnvironmentVariableIsSet("KAVRI_TEST_RUN");
     services.installKitchenThresholds = true;
     services.defaultSystemPrinter = [] { return PrinterService::instance().getDefaultSystemPrinter(); };
+    services.setSoundsEnabled = [](bool enabled) { SoundService::instance().enabled = enabled; };
+    services.setDarkMode = [](bool dark) { AppTheme::setDarkModeFlag(dark); };
+    // A save restarts the timer without an immediate run; start-up and the sync-status holder
+    // ask for their own runs.
+    services.startPeriodicSync = [](qint64 seconds) { DolibarrSyncService::instance().startPeriodicSync(seconds, false); };
+    services.stopPeriodicSync = [] { DolibarrSyncService::instance().stopPeriodicSync(); };
     return services;
 }
 

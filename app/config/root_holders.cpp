@@ -1,0 +1,304 @@
+#include "config/root_holders.h"
+
+#include <algorithm>
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include "config/erp_sync_status_link.h"
+#include "core/database/pos_database.h"
+#include "core/services/backup_service.h"
+#include "core/services/sound_service.h"
+#include "core/sync/dolibarr_sync_service.h"
+#include "providers/billiard_provider.h"
+#include "providers/cart_provider.h"
+#include "providers/catalog_provider.h"
+#include "providers/kiosk_provider.h"
+#include "providers/kiosk_sales_database.h"
+#include "providers/kitchen_display_provider.h"
+#include "providers/restaurant_provider.h"
+#include "providers/settings_provider.h"
+#include "providers/shift_provider.h"
+#include "providers/sync_status_provider.h"
+#include "utils/log.h"
+#include "views/auth/cart_cashier.h"
+
+namespace {
+
+constexpr char kHoldersProperty[] = "_kavriRootHolders";
+
+// The kitchen display's alert sounds and its sound switch, kept in the settings store.
+class KdsStationOutputs final : public KdsOutputs {
+public:
+    KdsStationOutputs(SettingsProvider& settings, SoundService& sounds)
+        : _settings(settings)
+        , _sounds(sounds)
+    {
+    }
+    void playSuccess() override { _sounds.playSuccess(); }
+    void playError() override { _sounds.playError(); }
+    void saveAlertSound(bool enabled) override
+    {
+        SettingsUpdate update;
+        update.kdsAlertSound = enabled;
+        const SettingsResult result = _settings.saveSettings(update);
+        if (!result.success)
+            kDebug("KdsProvider") << "Alert sound switch not saved:" << result.message;
+    }
+
+private:
+    SettingsProvider& _settings;
+    SoundService& _sounds;
+};
+
+class BilliardStationSounds final : public BilliardSounds {
+public:
+    explicit BilliardStationSounds(SoundService& sounds)
+        : _sounds(sounds)
+    {
+    }
+    void playBeep() override { _sounds.playBeep(); }
+    void playError() override { _sounds.playError(); }
+
+private:
+    SoundService& _sounds;
+};
+
+} // namespace
+
+RootHolders::RootHolders(SettingsProvider& settings, RootHolderServices services, QObject* parent)
+    : QObject(parent)
+    , _settings(settings)
+    , _services(services)
+{
+    // The leisure tables are the process's: they get the settings and the sounds at once, so
+    // that a session started from any screen bills with the station's rates.
+    BilliardProvider& leisure = billiard();
+    leisure.setSettings(billiardSettingsFrom(_settings));
+    _billiardSounds = std::make_unique<BilliardStationSounds>(_sounds());
+    leisure.setSounds(_billiardSounds.get());
+    connect(&_settings, &SettingsProvider::changed, this, &RootHolders::_onSettingsChanged);
+}
+
+RootHolders::~RootHolders()
+{
+    dispose();
+}
+
+void RootHolders::provideOn(QWidget* scope)
+{
+    _scope = scope;
+    if (!scope)
+        return;
+    scope->setProperty(kHoldersProperty, QVariant::fromValue(QPointer<QObject>(this)));
+    if (_cart)
+        CartCashier::provide(scope, _cart.get());
+}
+
+RootHolders* RootHolders::of(const QWidget* context)
+{
+    for (const QWidget* w = context; w; w = w->parentWidget()) {
+        const QVariant value = w->property(kHoldersProperty);
+        if (value.isValid())
+            return qobject_cast<RootHolders*>(value.value<QPointer<QObject>>().data());
+    }
+    return nullptr;
+}
+
+PosDatabase& RootHolders::_database() const
+{
+    return _services.database ? *_services.database : PosDatabase::instance();
+}
+
+SoundService& RootHolders::_sounds() const
+{
+    return _services.sounds ? *_services.sounds : SoundService::instance();
+}
+
+CartProvider& RootHolders::cart()
+{
+    if (!_cart) {
+        SettingsProvider* store = &_settings;
+        _cart = std::make_unique<CartProvider>(_database(), [store] { return CartSettings::from(*store); });
+        _applyCheckoutServices();
+        // The lock screen and the inactivity lock read the cashier name from the cart.
+        if (_scope)
+            CartCashier::provide(_scope, _cart.get());
+    }
+    return *_cart;
+}
+
+void RootHolders::_applyCheckoutServices()
+{
+    SettingsProvider* store = &_settings;
+    CheckoutServices checkout;
+    checkout.nextFiscalTicketRef = [store] { return store->nextMonotonicFiscalTicketRef(); };
+    checkout.nextDailyCallNumber = [store] { return store->nextDailyCallNumber(); };
+    checkout.stationCode = _settings.stationCode();
+    checkout.stationName = _settings.stationName();
+    _cart->setCheckoutServices(checkout);
+}
+
+CatalogProvider& RootHolders::catalog()
+{
+    if (!_catalog)
+        _catalog = std::make_unique<CatalogProvider>(_database(), _settings);
+    return *_catalog;
+}
+
+ShiftProvider& RootHolders::shift()
+{
+    if (!_shift) {
+        ShiftProvider::Services services;
+        BackupService* backups = _services.backups ? _services.backups : &BackupService::instance();
+        services.createBackup = [backups](const QString& kind) { backups->createBackupAsync(kind); };
+        _shift = std::make_unique<ShiftProvider>(_database(), _settings, std::move(services));
+    }
+    return *_shift;
+}
+
+SyncProvider& RootHolders::sync()
+{
+    if (!_sync) {
+        DolibarrSyncService& erp = _services.erp ? *_services.erp : DolibarrSyncService::instance();
+        _erpLink = std::make_unique<ErpSyncStatusLink>(_settings, erp);
+        _sync = std::make_unique<SyncProvider>(_database(), _settings, *_erpLink);
+    }
+    return *_sync;
+}
+
+RestaurantProvider& RootHolders::restaurant()
+{
+    _restaurantUsed = true;
+    return _services.restaurant ? *_services.restaurant : RestaurantProvider::instance();
+}
+
+KdsProvider& RootHolders::kds()
+{
+    if (!_kds) {
+        _kdsOutputs = std::make_unique<KdsStationOutputs>(_settings, _sounds());
+        _kds = std::make_unique<KdsProvider>(_database(), kdsSettingsFrom(_settings), _kdsOutputs.get());
+    }
+    return *_kds;
+}
+
+KioskProvider& RootHolders::kiosk()
+{
+    if (!_kiosk) {
+        _kioskSales = std::make_unique<KioskSalesDatabase>(_database());
+        _kiosk = std::make_unique<KioskProvider>(_database(), kioskSettingsFrom(_settings));
+        _kiosk->setSales(_kioskSales.get());
+        _kiosk->setSubmitSettings(kioskSubmitSettingsFrom(_settings));
+        SettingsProvider* store = &_settings;
+        _kiosk->setVatRateForServiceChannel([store](const QString& serviceType, double rate, qint64 customerId) {
+            return store->vatRateForServiceChannel(serviceType, rate, customerId);
+        });
+        SoundService* sounds = &_sounds();
+        _kiosk->setBeep([sounds] { sounds->playBeep(); });
+        _kiosk->setErrorSound([sounds] { sounds->playError(); });
+    }
+    return *_kiosk;
+}
+
+BilliardProvider& RootHolders::billiard()
+{
+    return _services.billiard ? *_services.billiard : BilliardProvider::instance();
+}
+
+void RootHolders::_onSettingsChanged()
+{
+    if (_isDisposed)
+        return;
+    billiard().setSettings(billiardSettingsFrom(_settings));
+    if (_cart)
+        _applyCheckoutServices();
+    if (_kds)
+        _kds->_onSettingsChanged(kdsSettingsFrom(_settings));
+    if (_kiosk) {
+        _kiosk->_onSettingsChanged(kioskSettingsFrom(_settings));
+        _kiosk->setSubmitSettings(kioskSubmitSettingsFrom(_settings));
+    }
+}
+
+void RootHolders::dispose()
+{
+    if (_isDisposed)
+        return;
+    _isDisposed = true;
+    disconnect(&_settings, nullptr, this, nullptr);
+    if (_billiardSounds)
+        billiard().setSounds(nullptr);
+    // Screens may still hold the cart through the cashier interface: take it back first.
+    if (_scope && _cart)
+        CartCashier::provide(_scope, nullptr);
+    if (_kiosk)
+        _kiosk->dispose();
+    if (_kds)
+        _kds->dispose();
+    if (_sync)
+        _sync->dispose();
+    if (_shift)
+        _shift->dispose();
+    if (_catalog)
+        _catalog->dispose();
+    if (_cart)
+        _cart->dispose();
+    if (_restaurantUsed)
+        restaurant().dispose();
+    _kiosk.reset();
+    _kioskSales.reset();
+    _kds.reset();
+    _kdsOutputs.reset();
+    _sync.reset();
+    _erpLink.reset();
+    _shift.reset();
+    _catalog.reset();
+    _cart.reset();
+    _billiardSounds.reset();
+}
+
+BilliardSettings RootHolders::billiardSettingsFrom(const SettingsProvider& settings)
+{
+    BilliardSettings s;
+    s.defaultHourlyRate = settings.billiardDefaultHourlyRate();
+    s.defaultNightHourlyRate = settings.billiardDefaultNightRate();
+    s.defaultPerGameRate = settings.billiardDefaultPerGameRate();
+    s.nightStartHour = settings.billiardNightStartHour();
+    s.minChargeMinutes = settings.billiardMinChargeMinutes();
+    s.roundingMinutes = settings.billiardRoundingMinutes();
+    s.prepaidWarningMinutes = int(std::clamp<qint64>(settings.billiardPrepaidWarningMinutes(), 1, 30));
+    s.vatEnabled = !settings.isVatDisabled();
+    s.defaultVatRate = settings.defaultVatRate();
+    return s;
+}
+
+KdsSettings RootHolders::kdsSettingsFrom(const SettingsProvider& settings)
+{
+    KdsSettings s;
+    s.defaultStation = settings.kdsDefaultStation();
+    s.alertSound = settings.kdsAlertSound();
+    s.warningMinutes = int(settings.kdsWarningMinutes());
+    s.urgentMinutes = int(settings.kdsUrgentMinutes());
+    return s;
+}
+
+KioskSettings RootHolders::kioskSettingsFrom(const SettingsProvider& settings)
+{
+    KioskSettings s;
+    s.autoResetSeconds = int(settings.kioskAutoResetSeconds());
+    s.requireTentNumber = settings.kioskRequireTentNumber();
+    return s;
+}
+
+KioskSubmitSettings RootHolders::kioskSubmitSettingsFrom(const SettingsProvider& settings)
+{
+    KioskSubmitSettings s;
+    s.allowCounterPay = settings.kioskAllowCounterPay();
+    s.kitchenAutoPrint = settings.kitchenAutoPrint();
+    s.isMasterPos = settings.deviceRole() == DeviceRole::masterPos;
+    s.walkInCustomerId = settings.dolibarrDefaultClientId();
+    const qint64 customerId = s.walkInCustomerId >= 1 ? s.walkInCustomerId : 0;
+    s.vatDisabledForCustomer = settings.isVatDisabledForCustomer(customerId);
+    return s;
+}

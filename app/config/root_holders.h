@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class BackupService;
+class BilliardProvider;
+class BilliardSounds;
+class CartProvider;
+class CatalogProvider;
+class DolibarrSyncService;
+class ErpSyncStatusLink;
+class KdsOutputs;
+class KdsProvider;
+class KioskProvider;
+class KioskSalesDatabase;
+class PosDatabase;
+class QWidget;
+class RestaurantProvider;
+class SettingsProvider;
+class ShiftProvider;
+class SoundService;
+class SyncProvider;
+struct BilliardSettings;
+struct KdsSettings;
+struct KioskSettings;
+struct KioskSubmitSettings;
+
+// What the root's state holders are built on. Null members mean the process's own objects.
+struct RootHolderServices {
+    PosDatabase* database = nullptr;
+    RestaurantProvider* restaurant = nullptr;
+    BilliardProvider* billiard = nullptr;
+    SoundService* sounds = nullptr;
+    DolibarrSyncService* erp = nullptr;
+    BackupService* backups = nullptr;
+};
+
+// The state holders the root view offers to every screen beside the authentication state:
+// cart, catalogue, shift, ERP status, kitchen display and kiosk (new, owned, each built the
+// first time a screen asks for it), the restaurant floor plan (the process's, but disposed
+// with the root) and the leisure tables (the process's, not owned). The settings they read
+// are taken from the store and handed on again after each change of the store.
+//
+// Screens reach it with RootHolders::of(this). UI thread only; lives as long as the root.
+class RootHolders : public QObject {
+    Q_OBJECT
+
+public:
+    RootHolders(SettingsProvider& settings, RootHolderServices services, QObject* parent = nullptr);
+    ~RootHolders() override;
+
+    // Makes the holders reachable from every widget below `scope`.
+    void provideOn(QWidget* scope);
+    // The holders provided on `context` or one of its ancestors, or null.
+    static RootHolders* of(const QWidget* context);
+
+    SettingsProvider& settings() const { return _settings; }
+    CartProvider& cart();
+    CatalogProvider& catalog();
+    ShiftProvider& shift();
+    SyncProvider& sync();
+    RestaurantProvider& restaurant();
+    KdsProvider& kds();
+    KioskProvider& kiosk();
+    BilliardProvider& billiard();
+
+    // Whether a created-on-first-use holder exists yet.
+    bool hasCart() const { return bool(_cart); }
+    bool hasCatalog() const { return bool(_catalog); }
+    bool hasShift() const { return bool(_shift); }
+    bool hasSync() const { return bool(_sync); }
+    bool hasKds() const { return bool(_kds); }
+    bool hasKiosk() const { return bool(_kiosk); }
+
+    // Disposes and drops the owned holders and the restaurant's subscriptions; runs once.
+    void dispose();
+    bool isDisposed() const { return _isDisposed; }
+
+    // The settings as each holder reads them.
+    static BilliardSettings billiardSettingsFrom(const SettingsProvider& settings);
+    static KdsSettings kdsSettingsFrom(const SettingsProvider& settings);
+    static KioskSettings kioskSettingsFrom(const SettingsProvider& settings);
+    static KioskSubmitSettings kioskSubmitSettingsFrom(const SettingsProvider& settings);
+
+private:
+    PosDatabase& _database() const;
+    SoundService& _sounds() const;
+    void _onSettingsChanged();
+    void _applyCheckoutServices();
+
+    SettingsProvider& _settings;
+    RootHolderServices _services;
+    QPointer<QWidget> _scope;
+    std::unique_ptr<CartProvider> _cart;
+    std::unique_ptr<CatalogProvider> _catalog;
+    std::unique_ptr<ShiftProvider> _shift;
+    std::unique_ptr<ErpSyncStatusLink> _erpLink;
+    std::unique_ptr<SyncProvider> _sync;
+    std::unique_ptr<KdsOutputs> _kdsOutputs;
+    std::unique_ptr<KdsProvider> _kds;
+    std::unique_ptr<KioskSalesDatabase> _kioskSales;
+    std::unique_ptr<KioskProvider> _kiosk;
+    std::unique_ptr<BilliardSounds> _billiardSounds;
+    bool _restaurantUsed = false;
+    bool _isDisposed = false;
+};

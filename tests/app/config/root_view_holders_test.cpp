@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+#include "../providers/auth_test_fixture.h"
+#include "../providers/settings_fixture.h"
+#include "config/app_theme.h"
+#include "config/root_app_view.h"
+#include "config/root_holders.h"
+#include "config/settings_wiring.h"
+#include "core/database/pos_database.h"
+#include "core/services/backup_service.h"
+#include "core/services/sound_service.h"
+#include "core/sync/dolibarr_sync_service.h"
+#include "providers/billiard_provider.h"
+#include "providers/cart_provider.h"
+#include "providers/catalog_provider.h"
+#include "providers/kiosk_provider.h"
+#include "providers/kitchen_display_provider.h"
+#include "providers/restaurant_provider.h"
+#include "providers/shift_provider.h"
+#include "providers/sync_status_provider.h"
+#include "test_support.h"
+#include "views/auth/cart_cashier.h"
+
+namespace {
+
+// The root over a tenant database of the test, with leisure tables, floor plan, sounds and ERP
+// service of its own.
+class RootHoldersTest : public SettingsFixture {
+protected:
+    AuthFixture people;
+    std::unique_ptr<RestaurantProvider> restaurant;
+    std::unique_ptr<BilliardProvider> billiard;
+    std::unique_ptr<SoundService> sounds;
+    std::unique_ptr<DolibarrSyncService> erp;
+    std::unique_ptr<BackupService> backups;
+    std::unique_ptr<SettingsProvider> settings;
+    std::unique_ptr<SettingsWiring> wiring;
+    std::unique_ptr<KavriPosApp> view;
+
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        PosDatabase& db = *people.db;
+        restaurant = std::make_unique<RestaurantProvider>(db);
+        billiard = std::make_unique<BilliardProvider>(db, *restaurant);
+        sounds = std::make_unique<SoundService>();
+        erp = std::make_unique<DolibarrSyncService>();
+        backups = std::make_unique<BackupService>(db);
+        SettingsProvider::Services s = services();
+        s.database = &db;
+        settings = std::make_unique<SettingsProvider>(s);
+        wiring = std::make_unique<SettingsWiring>(*settings);
+        ASSERT_TRUE(settings->loadSettings().success);
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        wiring->removeFromServices();
+    }
+
+    KavriPosApp& root()
+    {
+        RootHolderServices holders;
+        holders.database = people.db.get();
+        holders.restaurant = restaurant.get();
+        holders.billiard = billiard.get();
+        holders.sounds = sounds.get();
+        holders.erp = erp.get();
+        holders.backups = backups.get();
+        view = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, holders);
+        view->resize(1024, 768);
+        view->show();
+        QApplication::processEvents();
+        return *view;
+    }
+
+    static Product serviceLine(double price)
+    {
+        Product product = Product::fromMap({{"id", 9101}, {"ref", QStringLiteral("SRV1")}, {"label", QStringLiteral("Réparation écran")},
+                                            {"price_ttc", price}, {"vat_rate", 20.0}});
+        product.priceHt = price / 1.2;
+        product.isService = 1;
+        return product;
+    }
+
+    static CheckoutRequest cash(double amount)
+    {
+        CheckoutRequest request;
+        request.amountPaid = amount;
+        request.cashAmount = amount;
+        return request;
+    }
+};
+
+TEST_F(RootHoldersTest, TheHoldersAreBuiltOnFirstUseAndReachedFromEveryPage)
+{
+    KavriPosApp& app = root();
+    RootHolders& holders = app.holders();
+    EXPECT_EQ(RootHolders::of(app.currentPage()), &holders);
+    EXPECT_FALSE(holders.hasCart() || holders.hasCatalog() || holders.hasShift() || holders.hasSync() || holders.hasKds()
+                 || holders.hasKiosk());
+    // The inactivity lock finds no cart before a screen asked for one.
+    EXPECT_EQ(CartCashier::of(app.currentPage()), nullptr);
+
+    CartProvider& cart = holders.cart();
+    EXPECT_EQ(&holders.cart(), &cart);
+    EXPECT_EQ(CartCashier::of(app.currentPage()), static_cast<CartCashier*>(&cart));
+    EXPECT_EQ(cart.activeTab().title, QStringLiteral("Ticket 1"));
+    holders.catalog();
+    holders.shift();
+    holders.sync();
+    holders.kds();
+    holders.kiosk();
+    EXPECT_TRUE(holders.hasCatalog() && holders.hasShift() && holders.hasSync() && holders.hasKds() && holders.hasKiosk());
+    EXPECT_EQ(&holders.restaurant(), restaurant.get());
+    EXPECT_EQ(&holders.billiard(), billiard.get());
+    EXPECT_FALSE(holders.sync().isConfigured());
+    QApplication::processEvents();
+    ASSERT_TRUE(app.grab().save(QDir(TestSupport::outputDir()).filePath(QStringLiteral("root_view_holders.png"))));
+}
+
+TEST_F(RootHoldersTest, ACheckoutTakesTheFiscalReferenceTheCallNumberAndTheStation)
+{
+    SettingsUpdate update;
+    update.stationCode = QStringLiteral("C07");
+    update.stationName = QStringLiteral("Caisse Terrasse");
+    save(*settings, update);
+    ASSERT_TRUE(store.setInt(QStringLiteral("pos_daily_call_counter"), 41));
+    CartProvider& cart = root().holders().cart();
+
+    ASSERT_TRUE(cart.addProduct(serviceLine(120)));
+    const SaleOrder first = cart.completeCheckout(cash(120));
+    EXPECT_TRUE(first.localRef.startsWith(QStringLiteral("TK"))) << first.localRef.toStdString();
+    EXPECT_EQ(first.dailyCallNumber, 42);
+    EXPECT_EQ(first.stationCode, QStringLiteral("C07"));
+    EXPECT_EQ(first.stationName, QStringLiteral("Caisse Terrasse"));
+
+    // A renamed station shows on the next sale, whose reference follows the first.
+    SettingsUpdate rename;
+    rename.stationName = QStringLiteral("Caisse Salle");
+    save(*settings, rename);
+    ASSERT_TRUE(cart.addProduct(serviceLine(80)));
+    const SaleOrder second = cart.completeCheckout(cash(80));
+    EXPECT_EQ(second.stationName, QStringLiteral("Caisse Salle"));
+    EXPECT_EQ(second.dailyCallNumber, 43);
+    EXPECT_NE(second.localRef, first.localRef);
+    EXPECT_EQ(people.db->getRecentSales(10).size(), 2);
+}
+
+TEST_F(RootHoldersTest, TheKitchenKioskAndLeisureHoldersFollowTheSettings)
+{
+    ASSERT_TRUE(store.setInt(QStringLiteral("pos_kds_warning_minutes"), 6));
+    ASSERT_TRUE(store.setInt(QStringLiteral("pos_billiard_rounding_minutes"), 10));
+    ASSERT_TRUE(settings->loadSettings().success);
+    RootHolders& holders = root().holders();
+    // The leisure tables are fed at once, the others when they are built.
+    EXPECT_EQ(billiard->settings().roundingMinutes, 10);
+    KdsProvider& kds = holders.kds();
+    KioskProvider& kiosk = holders.kiosk();
+    EXPECT_EQ(kds.warningMinutes(), 6);
+    EXPECT_EQ(kiosk.effectiveInactivityTimeoutSeconds(), 45);
+
+    SettingsUpdate update;
+    update.kdsWarningMinutes = 11;
+    update.kdsUrgentMinutes = 25;
+    update.kioskAutoResetSeconds = 120;
+    update.billiardDefaultHourlyRate = 75.0;
+    update.isVatDisabled = true;
+    save(*settings, update);
+    EXPECT_EQ(kds.warningMinutes(), 11);
+    EXPECT_EQ(kds.urgentMinutes(), 25);
+    EXPECT_EQ(kiosk.effectiveInactivityTimeoutSeconds(), 120);
+    EXPECT_EQ(billiard->settings().defaultHourlyRate, 75.0);
+    EXPECT_FALSE(billiard->settings().vatEnabled);
+
+    // The kitchen's sound switch is kept in the settings store.
+    ASSERT_TRUE(kds.soundEnabled());
+    kds.toggleSound();
+    EXPECT_FALSE(settings->kdsAlertSound());
+    EXPECT_EQ(store.get(QStringLiteral("pos_kds_alert_sound")), QVariant(false));
+}
+
+TEST_F(RootHoldersTest, TheRestaurantSnapshotCarriesTheVenueSettings)
+{
+    wiring->installIntoServices(people.db.get(), nullptr, nullptr);
+    SettingsUpdate update;
+    update.companyName = QStringLiteral("Café Atlas");
+    update.currency = QStringLiteral("EUR");
+    save(*settings, update);
+    const QVariantMap snapshot = people.db->buildMeshSnapshot(false);
+    EXPECT_EQ(snapshot.value(QStringLiteral("store_name")).toString(), QStringLiteral("Café Atlas"));
+    EXPECT_EQ(snapshot.value(QStringLiteral("currency_symbol")).toString(), QStringLiteral("€"));
+
+    // An identity received from the master is stored, and read back by the next snapshot.
+    RestaurantVisualIdentity identity = settings->visualIdentity();
+    identity.brandName = QStringLiteral("Atlas Grill");
+    QVariantMap received = snapshot;
+    received.insert(QStringLiteral("visual_identity"), identity.toMap());
+    people.db->applyMeshSnapshot(received);
+    EXPECT_EQ(settings->visualIdentity().brandName, QStringLiteral("Atlas Grill"));
+    EXPECT_EQ(people.db->buildMeshSnapshot(false).value(QStringLiteral("store_name")).toString(), QStringLiteral("Atlas Grill"));
+
+    wiring->removeFromServices();
+    EXPECT_EQ(people.db->buildMeshSnapshot(false).value(QStringLiteral("store_name")).toString(), QString());
+}
+
+TEST_F(RootHoldersTest, DisposingTheRootDisposesTheHoldersItOwns)
+{
+    KavriPosApp& app = root();
+    QPointer<CartProvider> cart(&app.holders().cart());
+    QPointer<KdsProvider> kds(&app.holders().kds());
+    QPointer<KioskProvider> kiosk(&app.holders().kiosk());
+    QPointer<ShiftProvider> shift(&app.holders().shift());
+    app.holders().restaurant().loadRestaurantData();
+    const qsizetype floors = restaurant->floors().size();
+
+    view.reset();
+    EXPECT_TRUE(cart.isNull());
+    EXPECT_TRUE(kds.isNull());
+    EXPECT_TRUE(kiosk.isNull());
+    EXPECT_TRUE(shift.isNull());
+    // The floor plan is the process's: it stays, but no longer follows the database.
+    Floor terrace;
+    terrace.id = QStringLiteral("floor-terrasse");
+    terrace.name = QStringLiteral("Terrasse");
+    terrace.isActive = true;
+    people.db->saveFloor(terrace);
+    people.db->notifyRestaurantUpdated();
+    QTest::qWait(20);
+    EXPECT_EQ(restaurant->floors().size(), floors);
+    EXPECT_EQ(people.db->getFloors(true).size(), floors + 1);
+}
+
+TEST(SettingsDefaultServices, ReachTheSoundSwitchTheDarkFlagAndTheErpTimer)
+{
+    const SettingsProvider::Services services = SettingsProvider::defaultServices();
+    ASSERT_TRUE(services.setSoundsEnabled && services.setDarkMode && services.startPeriodicSync && services.stopPeriodicSync);
+    services.setSoundsEnabled(false);
+    EXPECT_FALSE(SoundService::instance().enabled);
+    services.setSoundsEnabled(true);
+    EXPECT_TRUE(SoundService::instance().enabled);
+    services.setDarkMode(false);
+    EXPECT_FALSE(AppTheme::isDarkModeFlag());
+    services.setDarkMode(true);
+    EXPECT_TRUE(AppTheme::isDarkModeFlag());
+    EXPECT_NO_THROW(services.startPeriodicSync(30));
+    EXPECT_NO_THROW(services.stopPeriodicSync());
+}
+
+} // namespace
