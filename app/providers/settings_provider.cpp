@@ -31,6 +31,7 @@ SettingsProvider::Services SettingsProvider::defaultServices()
     services.testRun = qEnvironmentVariableIsSet("KAVRI_TEST_RUN");
     services.installKitchenThresholds = true;
     services.defaultSystemPrinter = [] { return PrinterService::instance().getDefaultSystemPrinter(); };
+    services.setPreferredWidth = [](PaperSizeWidth width) { PrinterService::instance().setPreferredWidth(width); };
     return services;
 }
 

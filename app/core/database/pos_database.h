@@ -844,6 +844,16 @@ public:
     void insertKioskOrderAtomic(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,
         const std::optional<QString>& idempotencyKey, const QString& responseJson, bool preventNegativeInventory);
 
+    // ----- catalog editing (pos_database_catalog_editing.cpp) ---------------------------------
+    // A supplier created without an ERP answer: stored under a free temporary id together with
+    // its queued ERP create, in one transaction. Returns it with that id.
+    Supplier createLocalSupplier(const Supplier& draft);
+    // A counted stock in a warehouse other than the active one: the warehouse row takes the
+    // counted quantity and the "inventaire" movement records the stock before and after, both
+    // or neither. The product's own stock does not change.
+    void recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
+        double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt);
+
 private:
     // The order's lines with their ids and order id, and its estimate, as they are stored.
     RepairOrder _prepareRepairOrder(const RepairOrder& order, const QString& id, const QString& ref, const QDateTime& now);
