@@ -372,3 +372,29 @@ TEST_F(SettingsSetup, ResetEverythingReturnsEverySettingToItsDefault)
     EXPECT_EQ(reloaded->stationCode(), QStringLiteral("C01"));
     EXPECT_EQ(reloaded->companyName(), QStringLiteral("Nouvelle boutique"));
 }
+
+TEST_F(SettingsSetup, AFailedSecretWriteEndsSetupAndKeepsWhatWasWritten)
+{
+    // A vault without a place for its key cannot store a secret.
+    SecureLocalVault brokenVault(access, {QString(), false});
+    SettingsProvider::Services s = services();
+    s.vault = &brokenVault;
+    SettingsProvider settings(s);
+    ASSERT_TRUE(settings.loadSettings().success);
+    QSignalSpy changed(&settings, &SettingsProvider::changed);
+
+    SettingsProvider::SetupAnswers answers = shopAnswers();
+    answers.isDolibarrEnabled = true;
+    answers.dolibarrUrl = QStringLiteral("https://erp.example.com");
+    answers.dolibarrApiKey = QStringLiteral("k");
+    const SettingsResult result = finished(settings.completeSetup(answers));
+    EXPECT_FALSE(result.success);
+    EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(store.getBool(QStringLiteral("pos_setup_completed")), std::optional<bool>(true));
+    EXPECT_EQ(store.getString(QStringLiteral("dolibarr_url")),
+              std::optional<QString>(QStringLiteral("https://erp.example.com/api/index.php")));
+    // The keys after the secret were not reached.
+    EXPECT_EQ(store.getString(QStringLiteral("printer_width")), std::optional<QString>(QStringLiteral("80mm")));
+    EXPECT_TRUE(widths.empty());
+}
