@@ -7,6 +7,7 @@
 #include "core/services/auto_start_service.h"
 #include "core/services/hardware_id_service.h"
 #include "core/services/secure_local_vault.h"
+#include "core/sync/dolibarr_sync_service.h"
 #include "models/kitchen_order.h"
 #include "utils/log.h"
 
@@ -32,6 +33,9 @@ SettingsProvider::Services SettingsProvider::defaultServices()
     services.installKitchenThresholds = true;
     services.defaultSystemPrinter = [] { return PrinterService::instance().getDefaultSystemPrinter(); };
     services.setPreferredWidth = [](PaperSizeWidth width) { PrinterService::instance().setPreferredWidth(width); };
+    services.startPeriodicSyncWithoutImmediateRun = [](qint64 seconds) {
+        DolibarrSyncService::instance().startPeriodicSync(seconds, false);
+    };
     return services;
 }
 
