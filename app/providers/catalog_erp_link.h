@@ -8,6 +8,7 @@
 
 #include "models/dolibarr_warehouse.h"
 #include "models/product.h"
+#include "models/supplier.h"
 
 // What the catalogue asks of the ERP synchronisation. Every call may wait on the network and
 // is made from a worker thread, never from the UI thread; a failure throws.
@@ -29,4 +30,8 @@ public:
     virtual QList<qint64> checkRecentStockMovements() = 0;
     // The local path of a picture found online for the product, or none.
     virtual std::optional<QString> searchAndDownloadImage(const QString& barcode, const QString& label) = 0;
+    // Creates the supplier (id 0 in the draft) in the ERP when it is reachable, else keeps it
+    // locally under a temporary id with a queued create, and stores it locally either way.
+    // None when this link does not create suppliers: the catalogue then keeps it locally itself.
+    virtual std::optional<Supplier> createSupplier(const Supplier& /*draft*/) { return std::nullopt; }
 };

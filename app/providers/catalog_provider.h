@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,7 @@
 #include "models/dolibarr_warehouse.h"
 #include "models/pos_category.h"
 #include "models/product.h"
+#include "models/supplier.h"
 
 class CatalogErpLink;
 class PosDatabase;
@@ -143,6 +145,49 @@ public:
         std::optional<double> costPriceHt;
         std::optional<QString> label;
     };
+
+    // Editing.
+    // Each write goes to the database first, then to the ERP sync queue, then the queue pass is
+    // started without waiting (nothing without an ERP link), then the loaded lists follow and
+    // listeners are told. Database failures reach the caller; the steps done before stay done.
+    //
+    // "HT" when VAT is off or prices are entered without tax, else "TTC": the price base the ERP
+    // is sent for a product made here (the product editor uses the same rule for its updates).
+    QString defaultPriceBaseType() const;
+    Product createProduct(const Product& product, const QString& operatorName, std::optional<qint64> supplierId = std::nullopt,
+                          const std::optional<QString>& supplierName = std::nullopt,
+                          std::optional<qint64> warehouseId = std::nullopt);
+    void updateProduct(const Product& product, const QString& priceBaseType);
+    void deleteProduct(qint64 productId);
+    qint64 addCategory(const PosCategory& category);
+    void updateCategory(const PosCategory& category);
+    void deleteCategory(qint64 categoryId);
+    // Through the ERP link when there is one (it may wait on the network); without one the
+    // supplier is kept here under a temporary id and queued for the ERP. Throws
+    // std::invalid_argument for a blank name.
+    QFuture<Supplier> createSupplier(const QString& name, const QString& phone, const QString& email, const QString& address,
+                                     const QString& town, const QString& ice, const QString& supplierCode);
+    void recordStockEntry(const QString& operatorName, qint64 productId, double quantity, const QString& reason,
+                          std::optional<double> unitCostHt = std::nullopt, std::optional<qint64> supplierId = std::nullopt,
+                          const std::optional<QString>& supplierName = std::nullopt,
+                          std::optional<qint64> warehouseId = std::nullopt);
+    void recordStockExit(const QString& operatorName, qint64 productId, const QString& reason,
+                         std::optional<qint64> warehouseId, double quantity);
+    // The difference is the counted quantity minus the stock the caller showed.
+    void recordStockInventory(const QString& operatorName, qint64 productId, std::optional<qint64> warehouseId,
+                              double difference, double countedQuantity);
+    // Returns the number of products changed.
+    int applyGlobalVatRate(double rate);
+    // Both finish when the catalogue is read again; isLoading is set meanwhile.
+    QFuture<void> clearAllProducts();
+    QFuture<void> seedShowcaseCatalog();
+
+private:
+    void startSyncQueuePass();
+    void takeProductIntoLists(const Product& product);
+    void fetchPictureIfMissing(const Product& product);
+    void applyDirectProductRead(QList<Product> products);
+    QFuture<void> reloadAround(const std::function<void()>& write);
 
 signals:
     void changed();

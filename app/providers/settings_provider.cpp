@@ -40,6 +40,7 @@ SettingsProvider::Services SettingsProvider::defaultServices()
     // ask for their own runs.
     services.startPeriodicSync = [](qint64 seconds) { DolibarrSyncService::instance().startPeriodicSync(seconds, false); };
     services.stopPeriodicSync = [] { DolibarrSyncService::instance().stopPeriodicSync(); };
+    services.setPreferredWidth = [](PaperSizeWidth width) { PrinterService::instance().setPreferredWidth(width); };
     return services;
 }
 

@@ -62,9 +62,15 @@ public:
         std::function<void(bool)> setSoundsEnabled;
         std::function<void(bool)> setDarkMode;
         std::function<QFuture<std::optional<QString>>()> defaultSystemPrinter;
+        // Starts the periodic ERP synchronisation with its first run one interval from now.
         std::function<void(qint64 seconds)> startPeriodicSync;
         std::function<void()> stopPeriodicSync;
         std::function<void(const RestaurantVisualIdentity&)> broadcastVisualIdentity;
+        // Setup completion and resets.
+        // The receipt printer's paper width (the printer service also keeps it).
+        std::function<void(PaperSizeWidth)> setPreferredWidth;
+        // One full ERP synchronisation; its own failures are reported by the ERP service.
+        std::function<QFuture<bool>()> syncAll;
     };
 
     static SettingsProvider& instance();
@@ -221,6 +227,54 @@ public:
     // PosDatabase::setSettings. Lives as long as this store.
     DatabaseSettings& databaseSettings();
 
+    // Setup completion and resets.
+    // The first-run wizard's answers.
+    struct SetupAnswers {
+        bool allowLanHttp = false;
+        bool autoCut = true;
+        std::vector<DolibarrBankAccount> bankAccounts;
+        bool cashDrawerEnabled = true;
+        QString companyAddress;
+        QString companyEmail;
+        QString companyIce;
+        QString companyIf;
+        QString companyName;
+        QString companyPatente;
+        QString companyPhone;
+        QString companyRc;
+        QString currency;
+        double defaultVatRate = 20.0;
+        DeviceRole deviceRole = DeviceRole::masterPos;
+        QString dolibarrApiKey;
+        QString dolibarrUrl;
+        bool isDolibarrEnabled = false;
+        bool isVatDisabled = false;
+        bool launchOnStartup = false;
+        QString masterServerIp;
+        PosOperatingMode operatingMode = PosOperatingMode::retail;
+        QString paperWidth = QStringLiteral("80mm");
+        bool quickBarCashMode = false;
+        bool removeVatForPassager = false;
+        bool soundsEnabled = true;
+        QString stationName;
+        bool syncNow = false;
+        bool useFloorPlans = false;
+        std::vector<DolibarrWarehouse> warehouses;
+        std::optional<bool> payFirstFastFoodMode;
+        std::optional<qint64> selectedWarehouseId;
+        std::optional<qint64> selectedCashAccountId;
+        std::optional<qint64> selectedCardAccountId;
+    };
+    // Commits the wizard's answers. The settings and the notification are done when this returns;
+    // the future also covers the first ERP synchronisation when one was asked for. A failed write
+    // ends the operation with its message (what was written before it stays written).
+    QFuture<SettingsResult> completeSetup(const SetupAnswers& answers);
+    // Back to the wizard: the company identity and the ERP selections go, the technical settings stay.
+    SettingsResult resetSetup();
+    // The settings half of the factory reset: the preference store is emptied and every setting
+    // returns to the value of a newly created store.
+    SettingsResult resetEverything();
+
 signals:
     void changed();
 
@@ -234,6 +288,8 @@ private:
     SettingsResult storeAndNotify(const QString& key, const QVariant& value);
     void cacheWarehouses(bool preserveSelectedId);
     void cacheBankAccounts();
+    // Setup completion and resets.
+    void resetFieldsToDefaults();
 
     bool writeValue(const QString& key, const QVariant& value);
     bool removeKey(const QString& key);

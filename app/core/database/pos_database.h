@@ -861,6 +861,15 @@ public:
     // sends each station's food once. The kitchen screens and the open-tab listeners are told,
     // and each order is broadcast as "KITCHEN_ORDER_NEW", after the commit only.
     KitchenDispatchStored saveKitchenDispatchAtomic(const KitchenDispatchWrite& dispatch);
+    // ----- catalog editing (pos_database_catalog_editing.cpp) ---------------------------------
+    // A supplier created without an ERP answer: stored under a free temporary id together with
+    // its queued ERP create, in one transaction. Returns it with that id.
+    Supplier createLocalSupplier(const Supplier& draft);
+    // A counted stock in a warehouse other than the active one: the warehouse row takes the
+    // counted quantity and the "inventaire" movement records the stock before and after, both
+    // or neither. The product's own stock does not change.
+    void recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
+        double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt);
 
 private:
     // The order's lines with their ids and order id, and its estimate, as they are stored.
