@@ -145,6 +145,7 @@ void CartProvider::clearCart()
     tab.globalDiscountAmount = 0;
     tab.globalDiscountType = DiscountType::percentage;
     tab.selectedCustomer = OrderTab::walkInCustomer();
+    tab.selectedVehicle.reset();
     tab.activeCourseOverride.reset();
     tab.paidPartialAmount = 0;
     tab.notes.reset();

@@ -11,12 +11,15 @@
 #include <functional>
 #include <optional>
 
+#include "models/cake_order.h"
 #include "models/hospitality_promotions.h"
 #include "models/product_variant.h"
+#include "models/repair_order.h"
 #include "models/restaurant/product_modifier.h"
 #include "models/restaurant_table.h"
 #include "providers/cart_checkout.h"
 #include "providers/cart_kitchen.h"
+#include "providers/cart_parking_services.h"
 #include "providers/cart_services.h"
 #include "providers/order_tab.h"
 #include "views/auth/cart_cashier.h"
@@ -144,6 +147,26 @@ public:
     void voidItemWithKitchenAlert(int index, const QString& userName, const QString& reason);
     void voidCurrentOrderWithKitchenAlert(bool releaseTable, const QString& userName, const QString& reason);
     void markItemAsComp(int index, const QString& userName, const QString& reason);
+    // Parking, resuming, the ticket's vehicle, workshop and cake orders.
+    void setSelectedVehicle(const std::optional<VehicleInfo>& vehicle);
+    void clearVehicle();
+    std::optional<VehicleInfo> selectedVehicle() const { return activeTab().selectedVehicle; }
+    // "Véhicule: " and the vehicle's receipt summary; none without a vehicle.
+    std::optional<QString> vehicleSummaryNote() const;
+    void setParkingServices(const CartParkingServices& services) { _parking = services; }
+    // Stores the active tab as a parked ticket and takes it out of the cart. Throws when the
+    // parked ticket cannot be stored; the tab then stays as it was.
+    void parkCurrentOrder(const QString& name = QString());
+    // Takes the parked ticket off the parked list first, then opens it as a new tab; false (with
+    // the cart's error texts set) when another till or cart already took it. Throws when the
+    // parked list cannot be reached; nothing is opened then.
+    bool resumeParkedOrder(const QString& parkedOrderId, const QList<CartItem>& lines, const Customer& customer);
+    bool addProductForVehicle(const Product& product, const std::optional<QString>& oemRef = std::nullopt,
+                              const std::optional<VehicleInfo>& vehicle = std::nullopt);
+    void addSpecialOrderPartItem(const QString& partLabel, const QString& orderRef, double deposit, double fullPrice);
+    void addConsigneItem(const QString& description, double amount, bool isRefund = false);
+    void loadRepairOrderIntoCart(const RepairOrder& order);
+    void loadCakeOrderBalanceIntoCart(const CakeOrder& order);
 
 signals:
     void changed();
@@ -186,6 +209,12 @@ private:
                              double amount, double quantity, const std::optional<CartItem>& line, bool wasSent,
                              const QString& failurePrefix);
     std::optional<QString> _kitchenFloorName(const OrderTab& tab) const;
+    // Parking, resuming, workshop and cake orders.
+    int _acquireLinkedOrderTab(const QString& title, const std::optional<QString>& repairOrderId,
+                               const std::optional<QString>& cakeOrderId);
+    Customer _resolveLinkedCustomer(std::optional<qint64> customerId, const QString& name, const std::optional<QString>& phone);
+    void resetLinkedOrderTab(OrderTab& tab, const QString& title, const Customer& customer);
+    void appendTradeLine(const Product& product, double unitPrice, const QString& note);
 
     PosDatabase& _database;
     SettingsSource _settings;
@@ -212,4 +241,6 @@ private:
     std::function<QDateTime()> _now = [] { return QDateTime::currentDateTime(); };
     // Kitchen printers and settings.
     CartKitchenPrinting _kitchenPrinting;
+    // Parking.
+    CartParkingServices _parking;
 };

@@ -9,6 +9,7 @@
 #include "models/cart_item.h"
 #include "models/course_type.h"
 #include "models/customer.h"
+#include "models/vehicle_info.h"
 #include "providers/cart_settings.h"
 
 // The three service channels of a hospitality order, stored by member name.
@@ -43,6 +44,8 @@ struct OrderTab {
     QString title;
     QList<CartItem> items;
     Customer selectedCustomer = walkInCustomer();
+    // Never written to the open-tab row.
+    std::optional<VehicleInfo> selectedVehicle;
     int selectedItemIndex = -1;
     double globalDiscountPercent = 0;
     double globalDiscountAmount = 0;

@@ -1,0 +1,139 @@
+// Parking a ticket aside and taking it up again.
+
+#include "cart_provider.h"
+
+#include <exception>
+
+#include <QUuid>
+
+#include "core/database/pos_database.h"
+#include "providers/restaurant_provider.h"
+#include "providers/settings_provider.h"
+#include "utils/iso_date_time.h"
+#include "utils/log.h"
+
+namespace {
+
+QString parkedStationCode(const CartParkingServices& parking)
+{
+    return parking.stationCode ? parking.stationCode() : SettingsProvider::instance().stationCode();
+}
+
+QString parkedStationName(const CartParkingServices& parking)
+{
+    return parking.stationName ? parking.stationName() : SettingsProvider::instance().stationName();
+}
+
+bool sharesWithMaster(const CartParkingServices& parking)
+{
+    if (parking.sharesParkedOrdersWithMaster)
+        return parking.sharesParkedOrdersWithMaster();
+    const SettingsProvider& settings = SettingsProvider::instance();
+    return settings.shareParkedOrdersAcrossLanes() && settings.deviceRole() == DeviceRole::secondaryPos;
+}
+
+} // namespace
+
+void CartProvider::parkCurrentOrder(const QString& name)
+{
+    const OrderTab tab = activeTab();
+    if (tab.items.isEmpty())
+        return;
+    const std::optional<QString> tableId = tab.isTableOrder() ? tab.tableId : std::nullopt;
+    const QString parkedId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+
+    const QString givenName = name.trimmed();
+    QString parkName = givenName;
+    if (parkName.isEmpty()) {
+        parkName = tab.title + QStringLiteral(" (") + tab.selectedCustomer.name + QStringLiteral(" - ") + QString::number(tab.items.size())
+            + QStringLiteral(" art.)");
+    }
+    if (tableId && tab.tableName && !tab.tableName->isEmpty() && !parkName.toLower().contains(QStringLiteral("table")))
+        parkName += QStringLiteral(" [Table ") + *tab.tableName + u']';
+    const std::optional<QString> note = givenName.isEmpty() ? std::nullopt : std::optional<QString>(givenName);
+    const QString stationCode = parkedStationCode(_parking);
+    const QString stationName = parkedStationName(_parking);
+
+    // The ticket leaves the cart only once it is safely stored: a failure here reaches the
+    // caller with the tab, the table and the network untouched.
+    _database.parkOrder(parkedId, parkName, tab.selectedCustomer.id, tab.selectedCustomer.name, tab.items, note, stationCode, stationName,
+        _cashierName);
+
+    if (_parking.pushSharedParkedOrder && sharesWithMaster(_parking)) {
+        const QVariantMap shared {
+            { QStringLiteral("id"), parkedId },
+            { QStringLiteral("name"), parkName },
+            { QStringLiteral("created_at"), IsoDateTime::nowText() },
+            { QStringLiteral("customer_id"), tab.selectedCustomer.id },
+            { QStringLiteral("customer_name"), tab.selectedCustomer.name },
+            { QStringLiteral("items_json"), CartItem::encodeLineList(tab.items) },
+            { QStringLiteral("note"), note ? QVariant(*note) : QVariant() },
+            { QStringLiteral("station_code"), stationCode },
+            { QStringLiteral("station_name"), stationName },
+            { QStringLiteral("cashier_name"), _cashierName },
+        };
+        try {
+            _parking.pushSharedParkedOrder(shared);
+        } catch (const std::exception& error) {
+            kDebug("CartProvider") << "parked order hand-over failed:" << error.what();
+        } catch (...) {
+            kDebug("CartProvider") << "parked order hand-over failed";
+        }
+    }
+
+    _deletePersistedTabAsync(tab.id, tableId);
+
+    if (tableId) {
+        // The kitchen keeps cooking what was already sent: the parked lines still count those
+        // quantities as sent, so cancelling the orders here would lose them for good.
+        try {
+            if (_services.restaurant) {
+                _services.restaurant->clearTable(*tableId, false);
+                const auto selected = _services.restaurant->selectedTable();
+                if (selected && selected->id == *tableId)
+                    _services.restaurant->selectTable(std::nullopt);
+            } else {
+                _database.clearTable(*tableId, false);
+            }
+        } catch (const std::exception& error) {
+            kDebug("CartProvider") << "freeing the parked table failed:" << error.what();
+        } catch (...) {
+            kDebug("CartProvider") << "freeing the parked table failed";
+        }
+    }
+
+    const int index = indexOfTab(tab.id);
+    if (_tabs.size() < 2) {
+        _resetSingleTabFields(_tabs[0]);
+        _playSound(CartSound::deleteSound);
+        _showIdleWelcome();
+    } else if (index >= 0) {
+        _tabs.removeAt(index);
+        if (_activeTabIndex >= _tabs.size())
+            _activeTabIndex = int(_tabs.size()) - 1;
+    }
+    notify();
+}
+
+bool CartProvider::resumeParkedOrder(const QString& parkedOrderId, const QList<CartItem>& lines, const Customer& customer)
+{
+    // Taken off the parked list before any tab opens: of two tills (or two carts on one file)
+    // resuming the same ticket, exactly one gets it.
+    if (!_database.claimParkedOrder(parkedOrderId)) {
+        _lastErrorTitle = QStringLiteral("Ticket déjà repris");
+        _lastErrorMessage = QStringLiteral("Ce ticket en attente a déjà été repris ou supprimé sur un autre poste.");
+        _playSound(CartSound::error);
+        notify();
+        return false;
+    }
+
+    addNewTab();
+    OrderTab& tab = active();
+    tab.items.append(lines);
+    tab.selectedCustomer = customer;
+    tab.selectedItemIndex = lines.isEmpty() ? -1 : 0;
+    tab.title = QStringLiteral("Repris (") + customer.name + u')';
+    _persistTabAsync(tab.id);
+    notify();
+    return true;
+}

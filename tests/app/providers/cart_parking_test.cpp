@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "cart_test_support.h"
+#include "models/kitchen_order.h"
+#include "providers/restaurant_provider.h"
+
+namespace {
+
+// A cart whose station services record what parking asks of them.
+struct ParkingFixture {
+    ProviderDatabase d;
+    CartProvider cart;
+    QList<CartSound> sounds;
+    int welcomes = 0;
+    QList<QVariantMap> handedOver;
+    bool sharesWithMaster = true;
+
+    explicit ParkingFixture(bool hospitality = false, RestaurantProvider* restaurant = nullptr)
+        : cart(*d.db, cartSettings(hospitality))
+    {
+        attach(cart, restaurant);
+    }
+
+    void attach(CartProvider& target, RestaurantProvider* restaurant = nullptr)
+    {
+        CartServices services;
+        services.restaurant = restaurant;
+        services.playSound = [this](CartSound sound) { sounds << sound; };
+        services.showIdleWelcome = [this] { ++welcomes; };
+        services.showCartTotal = [](int, double) {};
+        services.showItemAdded = [](const QString&, double, double, double) {};
+        target.setServices(services);
+        CartParkingServices parking;
+        parking.stationCode = [] { return QStringLiteral("C07"); };
+        parking.stationName = [] { return QStringLiteral("Caisse terrasse"); };
+        parking.sharesParkedOrdersWithMaster = [this] { return sharesWithMaster; };
+        parking.pushSharedParkedOrder = [this](const QVariantMap& order) { handedOver << order; };
+        target.setParkingServices(parking);
+    }
+
+    void addLines(CartProvider& target, int count, double quantity = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            CartProviderTestAccess::addLine(target, dish(i, 10 + i, i == 0 ? quantity : 1));
+    }
+
+    QList<QVariantMap> parked() { return d.db->getParkedOrders(); }
+};
+
+Customer regular(const QString& name = QStringLiteral("Karim"))
+{
+    Customer customer;
+    customer.id = 7;
+    customer.name = name;
+    return customer;
+}
+
+} // namespace
+
+TEST(CartParking, EmptyTabParksNothing)
+{
+    ParkingFixture f;
+    f.cart.parkCurrentOrder(QStringLiteral("Plus tard"));
+    EXPECT_TRUE(f.parked().isEmpty());
+    EXPECT_TRUE(f.sounds.isEmpty());
+    EXPECT_TRUE(f.handedOver.isEmpty());
+    EXPECT_EQ(f.cart.tabs().size(), 1);
+}
+
+TEST(CartParking, OnlyTabIsStoredUnderItsAutomaticNameAndEmptied)
+{
+    ParkingFixture f;
+    f.cart.setCashierName(QStringLiteral("Salma"));
+    f.addLines(f.cart, 2, 5);
+    f.cart.parkCurrentOrder(QStringLiteral("   "));
+
+    const QList<QVariantMap> rows = f.parked();
+    ASSERT_EQ(rows.size(), 1);
+    const QVariantMap& row = rows.first();
+    EXPECT_EQ(row.value("name").toString(), "Ticket 1 (Client Passager (Comptoir) - 2 art.)");
+    EXPECT_TRUE(row.value("note").isNull());
+    EXPECT_EQ(row.value("station_code").toString(), "C07");
+    EXPECT_EQ(row.value("station_name").toString(), "Caisse terrasse");
+    EXPECT_EQ(row.value("cashier_name").toString(), "Salma");
+    const QList<CartItem> lines = f.d.db->parseParkedItems(row.value("items_json").toString());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_DOUBLE_EQ(lines.first().quantity, 5);
+
+    ASSERT_EQ(f.cart.tabs().size(), 1);
+    EXPECT_EQ(f.cart.activeTab().id, "1");
+    EXPECT_EQ(f.cart.activeTab().title, "Ticket 1");
+    EXPECT_TRUE(f.cart.activeTab().items.isEmpty());
+    EXPECT_EQ(f.cart.activeTab().guestCount, 0);
+    EXPECT_EQ(f.sounds, QList<CartSound> { CartSound::deleteSound });
+    EXPECT_EQ(f.welcomes, 1);
+}
+
+TEST(CartParking, OneOfThreeTabsIsRemovedWithoutSound)
+{
+    ParkingFixture f;
+    f.cart.addNewTab();
+    f.cart.addNewTab();
+    f.cart.selectTab(2);
+    f.addLines(f.cart, 1);
+    const int welcomesBefore = f.welcomes;
+    f.cart.parkCurrentOrder(QStringLiteral("Mme Alaoui"));
+    ASSERT_EQ(f.cart.tabs().size(), 2);
+    EXPECT_EQ(f.cart.activeTabIndex(), 1); // the last tab, once the active one is gone
+    EXPECT_TRUE(f.sounds.isEmpty());
+    EXPECT_EQ(f.welcomes, welcomesBefore);
+    const QVariantMap row = f.parked().first();
+    EXPECT_EQ(row.value("name").toString(), "Mme Alaoui");
+    EXPECT_EQ(row.value("note").toString(), "Mme Alaoui");
+}
+
+TEST(CartParking, SecondaryTillHandsTheTicketToTheMasterOnlyWhenSharing)
+{
+    ParkingFixture f;
+    f.cart.selectCustomer(regular());
+    f.addLines(f.cart, 1);
+    f.cart.parkCurrentOrder(QStringLiteral("Table du fond"));
+    ASSERT_EQ(f.handedOver.size(), 1);
+    const QVariantMap shared = f.handedOver.first();
+    const QVariantMap row = f.parked().first();
+    EXPECT_EQ(shared.value("id"), row.value("id"));
+    EXPECT_EQ(shared.value("name").toString(), "Table du fond");
+    EXPECT_EQ(shared.value("customer_id").toLongLong(), 7);
+    EXPECT_EQ(shared.value("customer_name").toString(), "Karim");
+    EXPECT_EQ(shared.value("note").toString(), "Table du fond");
+    EXPECT_EQ(shared.value("station_code").toString(), "C07");
+    EXPECT_EQ(shared.value("cashier_name").toString(), "Admin");
+    EXPECT_FALSE(shared.value("created_at").toString().isEmpty());
+    EXPECT_EQ(QJsonDocument::fromJson(shared.value("items_json").toString().toUtf8()).array().size(), 1);
+    EXPECT_EQ(shared.size(), 10);
+
+    f.sharesWithMaster = false;
+    f.addLines(f.cart, 1);
+    f.cart.parkCurrentOrder();
+    EXPECT_EQ(f.handedOver.size(), 1);
+    EXPECT_EQ(f.parked().size(), 2);
+
+    // Without a hand-over the station simply keeps its own parked tickets.
+    f.cart.setParkingServices({});
+    f.addLines(f.cart, 1);
+    f.cart.parkCurrentOrder();
+    EXPECT_EQ(f.parked().size(), 3);
+}
+
+TEST(CartParking, ParkedTableIsFreedButKeepsItsKitchenOrders)
+{
+    ProviderDatabase owner;
+    clearFloorPlan(*owner.db);
+    owner.db->saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
+    owner.db->saveTable(makeTable(QStringLiteral("t5"), QStringLiteral("f1"), QStringLiteral("5")));
+    RestaurantProvider restaurant(*owner.db);
+    restaurant.loadRestaurantData();
+    drainEvents();
+
+    ParkingFixture recorder;
+    CartProvider cart(*owner.db, cartSettings(true));
+    recorder.attach(cart, &restaurant);
+    const RestaurantTable table = *restaurant.findTableById(QStringLiteral("t5"));
+    restaurant.selectTable(table);
+    cart.openOrSwitchToTableTab(table, QStringLiteral("Salle"));
+    CartItem sent = dish(1, 45, 2);
+    sent.sentToKitchenQty = 2;
+    CartProviderTestAccess::addLine(cart, sent);
+    owner.db->database().execute(QStringLiteral("UPDATE restaurant_tables SET status = 'kitchenSent' WHERE id = 't5'"));
+
+    KitchenOrder order;
+    order.id = QStringLiteral("k1");
+    order.tableId = QStringLiteral("t5");
+    order.tableName = QStringLiteral("5");
+    owner.db->saveKitchenOrder(order);
+    ASSERT_EQ(owner.db->getKitchenOrders(true).size(), 1);
+
+    cart.parkCurrentOrder();
+    const QList<QVariantMap> rows = owner.db->getParkedOrders();
+    ASSERT_EQ(rows.size(), 1);
+    // The usual "Table 5" title already says which table it was.
+    EXPECT_EQ(rows.first().value("name").toString(), "Table 5 (Client Passager (Comptoir) - 1 art.)");
+    EXPECT_EQ(owner.db->database().scalar(QStringLiteral("SELECT status FROM restaurant_tables WHERE id = 't5'")).toString(), "free");
+    EXPECT_EQ(owner.db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs")).toLongLong(), 0);
+    EXPECT_FALSE(restaurant.selectedTable());
+    EXPECT_FALSE(cart.activeTab().isTableOrder());
+
+    // What the kitchen already has stays live, and the parked lines still count it as sent,
+    // so resuming neither loses nor repeats it.
+    const QList<KitchenOrder> live = owner.db->getKitchenOrders(true);
+    ASSERT_EQ(live.size(), 1);
+    EXPECT_EQ(live.first().status, KitchenStatus::pending);
+    const QList<CartItem> parkedLines = owner.db->parseParkedItems(rows.first().value("items_json").toString());
+    ASSERT_EQ(parkedLines.size(), 1);
+    EXPECT_DOUBLE_EQ(parkedLines.first().sentToKitchenQty, 2);
+}
+
+TEST(CartParking, TableSuffixFollowsTheGivenName)
+{
+    const struct {
+        const char* given;
+        const char* stored;
+    } cases[] = {
+        { "Pour plus tard", "Pour plus tard [Table 9]" },
+        { "TaBlE du fond", "TaBlE du fond" },
+    };
+    for (const auto& c : cases) {
+        ParkingFixture f(true);
+        RestaurantTable table = makeTable(QStringLiteral("t9"), QStringLiteral("f1"), QStringLiteral("9"));
+        table.seats = 4;
+        f.cart.openOrSwitchToTableTab(table);
+        f.addLines(f.cart, 1);
+        f.cart.parkCurrentOrder(QString::fromUtf8(c.given));
+        EXPECT_EQ(f.parked().first().value("name").toString(), QString::fromUtf8(c.stored)) << c.given;
+    }
+}
+
+TEST(CartParking, FailedStoreLeavesEverythingAsItWas)
+{
+    ParkingFixture f;
+    f.addLines(f.cart, 2);
+    f.d.db->database().execute(QStringLiteral("DROP TABLE parked_orders"));
+    EXPECT_ANY_THROW(f.cart.parkCurrentOrder(QStringLiteral("X")));
+    EXPECT_EQ(f.cart.activeTab().items.size(), 2);
+    EXPECT_TRUE(f.handedOver.isEmpty());
+    EXPECT_TRUE(f.sounds.isEmpty());
+}
+
+TEST(CartParking, ResumeOpensANewTabAndTakesTheTicketOnce)
+{
+    ParkingFixture f(true);
+    f.addLines(f.cart, 2);
+    f.cart.parkCurrentOrder(QStringLiteral("Karim"));
+    const QVariantMap row = f.parked().first();
+    const QString id = row.value("id").toString();
+    const QList<CartItem> lines = f.d.db->parseParkedItems(row.value("items_json").toString());
+
+    ASSERT_TRUE(f.cart.resumeParkedOrder(id, lines, regular()));
+    ASSERT_EQ(f.cart.tabs().size(), 2);
+    EXPECT_EQ(f.cart.activeTabIndex(), 1);
+    EXPECT_EQ(f.cart.activeTab().title, "Repris (Karim)");
+    EXPECT_EQ(f.cart.activeTab().callNumber, "#001");
+    EXPECT_EQ(f.cart.activeTab().items.size(), 2);
+    EXPECT_EQ(f.cart.activeTab().selectedItemIndex, 0);
+    EXPECT_EQ(f.cart.selectedCustomer().id, 7);
+    EXPECT_TRUE(f.parked().isEmpty());
+    // Saved as an open tab in hospitality mode.
+    EXPECT_EQ(f.d.db->getOpenOrderTabs().size(), 1);
+
+    // The same ticket a second time: refused, nothing opened.
+    f.sounds.clear();
+    EXPECT_FALSE(f.cart.resumeParkedOrder(id, lines, regular()));
+    EXPECT_EQ(f.cart.tabs().size(), 2);
+    EXPECT_TRUE(f.cart.lastErrorMessage().has_value());
+    EXPECT_EQ(f.sounds, QList<CartSound> { CartSound::error });
+}
+
+TEST(CartParking, ResumeOutsideHospitalityAdvancesTicketNumbers)
+{
+    ParkingFixture f;
+    f.addLines(f.cart, 1);
+    f.cart.parkCurrentOrder();
+    const QVariantMap row = f.parked().first();
+    ASSERT_TRUE(f.cart.resumeParkedOrder(row.value("id").toString(), {}, OrderTab::walkInCustomer()));
+    EXPECT_EQ(f.cart.activeTab().title, "Repris (Client Passager (Comptoir))");
+    EXPECT_EQ(f.cart.activeTab().selectedItemIndex, -1);
+    EXPECT_FALSE(f.cart.activeTab().callNumber);
+    EXPECT_EQ(f.cart.nextTicketNumber(), 3);
+}
+
+TEST(CartParking, TwoCartsOnOneFileResumeTheSameTicketOnlyOnce)
+{
+    ParkingFixture f;
+    f.addLines(f.cart, 1);
+    f.cart.parkCurrentOrder(QStringLiteral("Partagé"));
+    const QVariantMap row = f.parked().first();
+    const QString id = row.value("id").toString();
+    const QList<CartItem> lines = f.d.db->parseParkedItems(row.value("items_json").toString());
+
+    PosDatabase otherStation(f.d.dir.filePath(QStringLiteral("kavri_test.db")));
+    CartProvider other(otherStation, cartSettings(false));
+    f.attach(other);
+
+    const bool first = f.cart.resumeParkedOrder(id, lines, regular());
+    const bool second = other.resumeParkedOrder(id, lines, regular());
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(f.cart.tabs().size() + other.tabs().size(), 3);
+    EXPECT_EQ(other.tabs().size(), 1);
+    EXPECT_TRUE(other.activeTab().items.isEmpty());
+    EXPECT_TRUE(otherStation.getParkedOrders().isEmpty());
+}
+
+TEST(CartParking, UnreachableParkedListOpensNothing)
+{
+    ParkingFixture f;
+    f.d.db->database().execute(QStringLiteral("DROP TABLE parked_orders"));
+    EXPECT_ANY_THROW(f.cart.resumeParkedOrder(QStringLiteral("p1"), { dish(1, 10) }, regular()));
+    EXPECT_EQ(f.cart.tabs().size(), 1);
+    EXPECT_TRUE(f.cart.activeTab().items.isEmpty());
+}
