@@ -141,6 +141,8 @@ TEST_F(SettingsSetup, WithoutTheErpLinkNothingOfTheErpIsKept)
     erp.dolibarrUrl = QStringLiteral("https://erp.example.com/api/index.php");
     erp.dolibarrApiKey = QStringLiteral("secret-key");
     save(*settings, erp);
+    // The save restarts the periodic run on its own; only setup's starts matter here.
+    quietStarts.clear();
 
     SettingsProvider::SetupAnswers answers = shopAnswers();
     answers.isDolibarrEnabled = false;
