@@ -123,6 +123,12 @@ public:
     void loadPersistedOpenTabs();
     bool loadOpenTabRow(const QVariantMap& row);
 
+    // Checkout: partial split.
+    // Stores one part of a split bill as its own sale, then records it on the tab it was started
+    // on (an amount paid, or the paid quantities removed) and closes that tab when nothing is
+    // left to pay. Throws the refusals of the sale write; the tab is then unchanged.
+    SaleOrder completePartialSplitCheckout(const PartialSplitRequest& request);
+
 signals:
     void changed();
 
@@ -155,6 +161,25 @@ private:
     // Mirrors a table tab (the active one when no id is given) onto its table.
     void _syncBoundTableIfNeeded(const std::optional<QString>& tabId = std::nullopt);
 
+    // Checkout: settings, lines, master checks and the steps after the sale write.
+    CheckoutSettings _checkoutSettings() const;
+    DeviceRole _checkoutDeviceRole() const;
+    QString _nextFiscalTicketRef(const CheckoutSettings& settings);
+    std::optional<qint64> _nextCheckoutCallNumber();
+    bool _isWalkInCustomer(const Customer& customer) const;
+    QList<CartItem> _checkoutLines(const OrderTab& tab, bool exempt, double deliveryFee, double serviceCharge) const;
+    static QList<CartItem> _prorateLoyaltyDiscountOnItems(const QList<CartItem>& lines, double amount);
+    static QList<CartItem> _splitShareLines(const QList<CartItem>& lines, double amount, const QString& label, double fallbackRate = 0);
+    void _fillStationFields(SaleOrder& order, const OrderTab& tab, const CheckoutSettings& settings, bool secondaryViaMaster) const;
+    void _checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
+                        double pointsToRedeem, double loyaltyApplied);
+    void _closeTabAfterSale(const QString& tabId, bool clearErrors);
+    void _updateLinkedOrders(const std::optional<QString>& repairOrderId, const std::optional<QString>& cakeOrderId, const QString& saleId);
+    void _retryPendingLinkedOrderUpdates();
+    void _propagateSale(const SaleOrder& order, const CheckoutSettings& settings, double pointsToEarn, bool earnOnMaster);
+    static CartItem _syntheticLine(qint64 id, const QString& ref, const QString& label, const QString& category, double price, double rate);
+    void _releaseTableAfterSplit(const QString& tableId, const SaleOrder& order, const CheckoutSettings& settings);
+
     PosDatabase& _database;
     SettingsSource _settings;
     QList<OrderTab> _tabs;
@@ -178,4 +203,19 @@ private:
     QHash<QString, SaleOrder> _preparedSales;
     // Clock of the time-window pricing rules.
     std::function<QDateTime()> _now = [] { return QDateTime::currentDateTime(); };
+    // Checkout: linked repair and cake order updates that failed after their sale was stored,
+    // tried again after every later sale.
+    struct PendingLinkedOrderUpdate {
+        bool isRepairOrder = true;
+        QString orderId;
+        QString saleId;
+    };
+    QList<PendingLinkedOrderUpdate> _pendingLinkedOrderUpdates;
+    // Checkout: the sale prepared for a split part, by tab id, kept after a failed write so that
+    // repeating the same part on the unchanged tab reuses its sale id (the idempotency key).
+    struct PreparedSplitPart {
+        QString fingerprint;
+        SaleOrder order;
+    };
+    QHash<QString, PreparedSplitPart> _preparedSplitParts;
 };
