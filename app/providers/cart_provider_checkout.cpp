@@ -312,7 +312,7 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
         order.deliveryFee = deliveryFee;
         _fillStationFields(order, tab, cs, viaMaster);
 
-        // The vehicle summary of the ticket, once the tab carries a vehicle, goes first here.
+        // The tab's vehicle summary, once tabs carry a vehicle, takes precedence over both notes below.
         if ((nonBlank(tab.linkedRepairOrderId) || nonBlank(tab.linkedCakeOrderId)) && nonBlank(tab.notes)) {
             order.vehicleNote = tab.notes->trimmed();
         } else if (s.isHospitalityMode) {

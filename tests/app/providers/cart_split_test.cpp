@@ -125,7 +125,9 @@ TEST(CartSplit, EqualSharesRecordEachLineOnceAndTheLastReleasesTheTable)
     EXPECT_EQ(t.cart->activeTab().paidPartialAmount, 60);
     EXPECT_EQ(t.tableStatus(), TableStatus::occupied);
 
+    t.restaurant->selectTable(t.d.db->getTables().first());
     const SaleOrder third = t.amountPart(30);
+    EXPECT_FALSE(t.restaurant->selectedTable());
     EXPECT_EQ(third.totalTtc, 30);
     EXPECT_EQ(t.cart->tabs().size(), 1);
     EXPECT_EQ(t.cart->activeTab().title, QStringLiteral("Ticket 1"));
@@ -220,6 +222,16 @@ TEST(CartSplit, FreeAmountAboveTheBalanceClosesAndGivesChange)
     EXPECT_TRUE(t.cart->activeTab().items.isEmpty());
     EXPECT_EQ(t.tableStatus(), TableStatus::free);
     EXPECT_EQ(t.d.db->getProductById(101)->stockReel, 48);
+}
+
+TEST(CartSplit, LastPartCanSendTheTableToCleaning)
+{
+    SplitTable t;
+    t.station.settings.moveTableToCleaningAfterPay = true;
+    t.cart->addProduct(stockProduct(*t.d.db, 101, 45, 10));
+    t.amountPart(45);
+    EXPECT_EQ(t.tableStatus(), TableStatus::paidCleaning);
+    EXPECT_TRUE(t.d.db->getOpenOrderTabs().isEmpty());
 }
 
 TEST(CartSplit, VatExemptPartHasNoVatAndARateOfZero)
