@@ -36,10 +36,6 @@ struct SaleWriteOptions {
     {
         return redeemVoucherCode && !redeemVoucherCode->trimmed().isEmpty() && redeemVoucherAmount > 0.005;
     }
-    bool closesOpenTab() const
-    {
-        return (closeOpenTabId && !closeOpenTabId->isEmpty()) || (closeOpenTableId && !closeOpenTableId->isEmpty());
-    }
     bool touchesLoyalty() const
     {
         return loyaltyCustomerId && *loyaltyCustomerId > 0 && (loyaltyPointsToRedeem > 0.005 || loyaltyPointsToEarn > 0.005);

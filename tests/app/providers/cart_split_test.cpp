@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "cart_checkout_support.h"
+#include "models/kitchen_order.h"
 #include "providers/restaurant_provider.h"
 
 namespace {
@@ -125,9 +126,21 @@ TEST(CartSplit, EqualSharesRecordEachLineOnceAndTheLastReleasesTheTable)
     EXPECT_EQ(t.cart->activeTab().paidPartialAmount, 60);
     EXPECT_EQ(t.tableStatus(), TableStatus::occupied);
 
+    KitchenOrder sent;
+    sent.id = QStringLiteral("k1");
+    sent.orderNumber = QStringLiteral("#001");
+    sent.tableId = QStringLiteral("t1");
+    sent.createdAt = QDateTime::currentDateTime();
+    t.d.db->saveKitchenOrder(sent);
     t.restaurant->selectTable(t.d.db->getTables().first());
     const SaleOrder third = t.amountPart(30);
     EXPECT_FALSE(t.restaurant->selectedTable());
+    // Kept for the kitchen, marked paid by the closing part.
+    const QList<KitchenOrder> kitchen = t.d.db->getKitchenOrders(false);
+    ASSERT_EQ(kitchen.size(), 1);
+    EXPECT_TRUE(kitchen.first().isPaid);
+    EXPECT_EQ(kitchen.first().saleId, third.id);
+    EXPECT_NE(kitchen.first().status, KitchenStatus::cancelled);
     EXPECT_EQ(third.totalTtc, 30);
     EXPECT_EQ(t.cart->tabs().size(), 1);
     EXPECT_EQ(t.cart->activeTab().title, QStringLiteral("Ticket 1"));
