@@ -167,6 +167,11 @@ public:
     void addConsigneItem(const QString& description, double amount, bool isRefund = false);
     void loadRepairOrderIntoCart(const RepairOrder& order);
     void loadCakeOrderBalanceIntoCart(const CakeOrder& order);
+    // Checkout: partial split.
+    // Stores one part of a split bill as its own sale, then records it on the tab it was started
+    // on (an amount paid, or the paid quantities removed) and closes that tab when nothing is
+    // left to pay. Throws the refusals of the sale write; the tab is then unchanged.
+    SaleOrder completePartialSplitCheckout(const PartialSplitRequest& request);
 
 signals:
     void changed();
@@ -215,6 +220,24 @@ private:
     Customer _resolveLinkedCustomer(std::optional<qint64> customerId, const QString& name, const std::optional<QString>& phone);
     void resetLinkedOrderTab(OrderTab& tab, const QString& title, const Customer& customer);
     void appendTradeLine(const Product& product, double unitPrice, const QString& note);
+    // Checkout: settings, lines, master checks and the steps after the sale write.
+    CheckoutSettings _checkoutSettings() const;
+    DeviceRole _checkoutDeviceRole() const;
+    QString _nextFiscalTicketRef(const CheckoutSettings& settings);
+    std::optional<qint64> _nextCheckoutCallNumber();
+    bool _isWalkInCustomer(const Customer& customer) const;
+    QList<CartItem> _checkoutLines(const OrderTab& tab, bool exempt, double deliveryFee, double serviceCharge) const;
+    static QList<CartItem> _prorateLoyaltyDiscountOnItems(const QList<CartItem>& lines, double amount);
+    static QList<CartItem> _splitShareLines(const QList<CartItem>& lines, double amount, const QString& label, double fallbackRate = 0);
+    void _fillStationFields(SaleOrder& order, const OrderTab& tab, const CheckoutSettings& settings, bool secondaryViaMaster) const;
+    void _checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
+                        double pointsToRedeem, double loyaltyApplied);
+    void _closeTabAfterSale(const QString& tabId, bool clearErrors);
+    void _updateLinkedOrders(const std::optional<QString>& repairOrderId, const std::optional<QString>& cakeOrderId, const QString& saleId);
+    void _retryPendingLinkedOrderUpdates();
+    void _propagateSale(const SaleOrder& order, const CheckoutSettings& settings, double pointsToEarn, bool earnOnMaster);
+    static CartItem _syntheticLine(qint64 id, const QString& ref, const QString& label, const QString& category, double price, double rate);
+    void _releaseTableAfterSplit(const QString& tableId, const SaleOrder& order, const CheckoutSettings& settings);
 
     PosDatabase& _database;
     SettingsSource _settings;
@@ -243,4 +266,19 @@ private:
     CartKitchenPrinting _kitchenPrinting;
     // Parking.
     CartParkingServices _parking;
+    // Checkout: linked repair and cake order updates that failed after their sale was stored,
+    // tried again after every later sale.
+    struct PendingLinkedOrderUpdate {
+        bool isRepairOrder = true;
+        QString orderId;
+        QString saleId;
+    };
+    QList<PendingLinkedOrderUpdate> _pendingLinkedOrderUpdates;
+    // Checkout: the sale prepared for a split part, by tab id, kept after a failed write so that
+    // repeating the same part on the unchanged tab reuses its sale id (the idempotency key).
+    struct PreparedSplitPart {
+        QString fingerprint;
+        SaleOrder order;
+    };
+    QHash<QString, PreparedSplitPart> _preparedSplitParts;
 };

@@ -1,35 +1,18 @@
 #include "cart_provider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "providers/settings_provider.h"
 #include "utils/log.h"
 #include "utils/rounding.h"
 
 namespace {
-
-CartItem feeLine(qint64 id, const QString& ref, const QString& label, const QString& category, double fee, double rate)
-{
-    Product product;
-    product.id = id;
-    product.ref = ref;
-    product.label = label;
-    product.category = category;
-    product.vatRate = rate;
-    product.priceTtc = fee;
-    product.priceHt = rate > 0 ? fee / (1 + rate / 100) : fee;
-    product.stockReel = 999;
-    product.isService = 1;
-    CartItem::Init init;
-    init.customUnitPriceTtc = fee;
-    init.vatRateOverride = rate;
-    init.lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    return CartItem(product, 1, init);
-}
 
 bool hasRef(const QList<CartItem>& lines, const QString& ref)
 {
@@ -45,82 +28,267 @@ QString serviceSuffix(double percent)
     return QStringLiteral(" (%1%)").arg(qint64(std::round(percent)));
 }
 
+bool isBlank(const std::optional<QString>& text)
+{
+    return !text || text->trimmed().isEmpty();
+}
+
 std::optional<QString> nonBlank(const std::optional<QString>& text)
 {
-    return text && !text->trimmed().isEmpty() ? text : std::nullopt;
+    return isBlank(text) ? std::nullopt : text;
 }
 
 } // namespace
 
+CartItem CartProvider::_syntheticLine(qint64 id, const QString& ref, const QString& label, const QString& category, double price, double rate)
+{
+    Product product;
+    product.id = id;
+    product.ref = ref;
+    product.label = label;
+    product.category = category;
+    product.vatRate = rate;
+    product.priceTtc = price;
+    product.priceHt = rate > 0 ? price / (1 + rate / 100) : price;
+    product.stockReel = 999;
+    product.isService = 1;
+    CartItem::Init init;
+    init.customUnitPriceTtc = price;
+    init.vatRateOverride = rate;
+    init.lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return CartItem(product, 1, init);
+}
+
+QList<CartItem> CartProvider::_checkoutLines(const OrderTab& tab, bool exempt, double deliveryFee, double serviceCharge) const
+{
+    const CartSettings s = settings();
+    QList<CartItem> lines;
+    for (const CartItem& line : tab.items) {
+        if (!exempt) {
+            lines.append(line);
+            continue;
+        }
+        CartItem copy = line;
+        copy.product.vatRate = 0;
+        copy.product.priceHt = copy.product.priceTtc;
+        copy.vatRateOverride = 0.0;
+        lines.append(copy);
+    }
+    const auto rateFor = [&](double channelRate) { return exempt ? 0.0 : (s.useServiceChannelVat ? channelRate : s.defaultVatRate); };
+    if (deliveryFee > 0.005 && !hasRef(lines, QStringLiteral("FRAIS-LIVRAISON")))
+        lines.append(_syntheticLine(-9850, QStringLiteral("FRAIS-LIVRAISON"), QStringLiteral("Frais de livraison"), QStringLiteral("Livraison"),
+            deliveryFee, rateFor(s.deliveryVatRate)));
+    if (serviceCharge > 0.005 && !hasRef(lines, QStringLiteral("FRAIS-SERVICE")))
+        lines.append(_syntheticLine(-9851, QStringLiteral("FRAIS-SERVICE"), QStringLiteral("Frais de service") + serviceSuffix(s.serviceChargePercent),
+            QStringLiteral("Service"), serviceCharge, rateFor(s.dineInVatRate)));
+    return lines;
+}
+
+QList<CartItem> CartProvider::_prorateLoyaltyDiscountOnItems(const QList<CartItem>& lines, double amount)
+{
+    if (amount <= 0.005 || lines.isEmpty())
+        return lines;
+    QList<int> eligible;
+    double sum = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const double total = lines.at(i).totalTtc();
+        if (total > 0.005 && lines.at(i).quantity > 0.0001) {
+            eligible.append(i);
+            sum += total;
+        }
+    }
+    if (eligible.isEmpty() || sum <= 0.005)
+        return lines;
+    const double applied = std::clamp(amount, 0.0, sum);
+    double remaining = applied;
+    QList<CartItem> result = lines;
+    for (int k = 0; k < eligible.size(); ++k) {
+        CartItem& line = result[eligible.at(k)];
+        const double total = line.totalTtc();
+        double share = k == eligible.size() - 1 ? remaining : Rounding::cents(total / sum * applied);
+        share = std::min({ share, total, remaining });
+        remaining = Rounding::cents(remaining - share);
+        const double newTotal = std::clamp(total - share, 0.0, total);
+        const double unit = line.unitPriceTtc;
+        const double perUnit = std::clamp(unit - newTotal / line.quantity, 0.0, std::max(0.0, unit));
+        line.discountType = DiscountType::amount;
+        line.discountAmount = perUnit;
+        line.discountPercent = unit > 0.0001 ? std::clamp(perUnit / unit * 100, 0.0, 100.0) : 0.0;
+    }
+    return result;
+}
+
+CheckoutSettings CheckoutSettings::from(const SettingsProvider& settings)
+{
+    CheckoutSettings s;
+    s.stationCode = settings.stationCode();
+    s.stationName = settings.stationName();
+    s.multiLaneSyncViaMaster = settings.multiLaneSyncViaMaster();
+    s.strictOfflineVoucherBlock = settings.strictOfflineVoucherBlock();
+    s.loyaltyPointValue = settings.loyaltyPointValue();
+    s.dolibarrCashAccountId = settings.dolibarrCashAccountId();
+    s.keepKitchenOrderAfterPayment = settings.keepKitchenOrderAfterPayment();
+    s.moveTableToCleaningAfterPay = settings.moveTableToCleaningAfterPay();
+    return s;
+}
+
+CheckoutSettings CartProvider::_checkoutSettings() const
+{
+    return _checkout.settings ? _checkout.settings() : CheckoutSettings::from(SettingsProvider::instance());
+}
+
+DeviceRole CartProvider::_checkoutDeviceRole() const
+{
+    return _checkout.deviceRole ? _checkout.deviceRole() : DeviceRole::masterPos;
+}
+
+QString CartProvider::_nextFiscalTicketRef(const CheckoutSettings& settings)
+{
+    if (_checkout.nextFiscalTicketRef)
+        return _checkout.nextFiscalTicketRef(settings.stationCode);
+    // The settings' own allocation, made in the file the sale is written to, so that the
+    // reference sequence and the sales it numbers never live in two databases.
+    return _database.nextMonotonicFiscalRef(QStringLiteral("TK"), settings.stationCode);
+}
+
+std::optional<qint64> CartProvider::_nextCheckoutCallNumber()
+{
+    return _checkout.nextDailyCallNumber ? _checkout.nextDailyCallNumber() : SettingsProvider::instance().nextDailyCallNumber();
+}
+
+bool CartProvider::_isWalkInCustomer(const Customer& customer) const
+{
+    if (!customer.name.trimmed().isEmpty())
+        return SettingsProvider::isPassagerCustomerName(customer.name);
+    const qint64 defaultClient = settings().dolibarrDefaultClientId;
+    return customer.id <= 0 || (defaultClient >= 1 && customer.id == defaultClient);
+}
+
+void CartProvider::_fillStationFields(SaleOrder& order, const OrderTab& tab, const CheckoutSettings& settings, bool secondaryViaMaster) const
+{
+    order.customerId = tab.selectedCustomer.id;
+    order.customerName = tab.selectedCustomer.name;
+    order.syncStatus = secondaryViaMaster ? QStringLiteral("pending_master") : QStringLiteral("pending");
+    order.retryCount = 0;
+    order.cashierName = _cashierName;
+    order.tableId = tab.tableId;
+    order.tableName = tab.tableName;
+    order.floorName = tab.floorName;
+    order.stationCode = settings.stationCode;
+    order.stationName = settings.stationName;
+    if (settings.dolibarrCashAccountId >= 1)
+        order.originCashAccountId = settings.dolibarrCashAccountId;
+    if (this->settings().isHospitalityMode) {
+        order.orderType = tab.isTableOrder() ? QStringLiteral("dineIn") : tab.serviceType;
+        order.waiterName = _cashierName;
+        order.guestCount = tab.guestCount;
+    } else {
+        order.orderType = QString();
+        order.guestCount = 0;
+    }
+}
+
+void CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
+    double pointsToRedeem, double loyaltyApplied)
+{
+    // A refusal by a reachable master always stops the sale; an unreachable one only when the
+    // strict block asks for it.
+    const auto enforce = [&](const MasterCallResult& result, const QString& fallback) {
+        if (result.success || (result.offline && !settings.strictOfflineVoucherBlock))
+            return;
+        throw std::runtime_error((result.error && !result.error->isEmpty() ? *result.error : fallback).toStdString());
+    };
+    if (redeemVoucher) {
+        const QString code = order.voucherCode->trimmed();
+        const MasterCallResult result = _checkout.redeemVoucherOnMaster
+            ? _checkout.redeemVoucherOnMaster(code, order.id, order.voucherAmount)
+            : MasterCallResult { false, true, QStringLiteral("Caisse Principale (Hub) hors-ligne pour consommer le bon.") };
+        enforce(result, QStringLiteral("Impossible de valider le bon d'avoir auprès de la Caisse Principale."));
+    }
+    if (redeemPoints) {
+        MasterLoyaltyRequest request;
+        request.cashierName = _cashierName;
+        request.customerId = order.customerId;
+        request.note = QStringLiteral("Utilisation points fidélité (") + settings.stationCode + u')';
+        request.saleId = order.id;
+        request.saleRef = order.localRef;
+        request.amountEquivalent = loyaltyApplied;
+        request.pointsDelta = -pointsToRedeem;
+        request.type = QStringLiteral("redeem");
+        const MasterCallResult result = _checkout.transactLoyaltyOnMaster
+            ? _checkout.transactLoyaltyOnMaster(request)
+            : MasterCallResult { false, true, QStringLiteral("Hub Master hors-ligne.") };
+        enforce(result, QStringLiteral("Impossible de déduire les points fidélité auprès de la Caisse Principale."));
+    }
+}
+
 SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
 {
     // The tab paid is the one active now, whatever is active when the checkout ends.
-    const QString paidTabId = activeTab().id;
     const OrderTab tab = activeTab();
+    const QString paidTabId = tab.id;
     // A second click lands on the tab that replaced the paid one: an empty ticket is never a sale.
     if (tab.items.isEmpty() && !_preparedSales.contains(paidTabId))
         throw std::runtime_error("Le ticket est vide.");
     const CartSettings s = settings();
+    const CheckoutSettings cs = _checkoutSettings();
+    const DeviceRole role = _checkoutDeviceRole();
+    const bool secondary = role == DeviceRole::secondaryPos;
+    const bool viaMaster = secondary && cs.multiLaneSyncViaMaster;
+    const Customer customer = tab.selectedCustomer;
+    const bool walkIn = _isWalkInCustomer(customer);
+    const bool exempt = isVatExempt();
+    const bool hasDeposit = tab.paidPartialAmount > 0.005;
+    const double deliveryFee = request.deliveryFee.value_or(tab.effectiveDeliveryFee());
+    const double serviceCharge = request.serviceChargeAmount.value_or(tab.serviceChargeAmount(s));
+
+    QList<CartItem> lines = _checkoutLines(tab, exempt, deliveryFee, serviceCharge);
+    double balance = 0;
+    if (hasDeposit) {
+        balance = tab.remainingBalanceTtc(s);
+    } else {
+        for (const CartItem& line : lines)
+            balance += line.totalTtc();
+    }
+    const double loyaltyApplied = request.loyaltyDiscountAmount > 0.005 ? std::clamp(request.loyaltyDiscountAmount, 0.0, std::max(0.0, balance)) : 0.0;
+    if (!hasDeposit && loyaltyApplied > 0.005)
+        lines = _prorateLoyaltyDiscountOnItems(lines, loyaltyApplied);
+    // What earlier parts of a split bill took, deducted by VAT rate: the lines then add up to
+    // what this ticket charges, and over all the tickets of the tab each rate counts once.
+    if (hasDeposit)
+        lines.append(_splitShareLines(lines, -tab.paidPartialAmount, QStringLiteral("Acomptes déjà encaissés")));
 
     SaleOrder order;
     const auto prepared = _preparedSales.constFind(paidTabId);
     if (prepared != _preparedSales.cend()) {
         order = *prepared;
     } else {
-        const bool hasDeposit = tab.paidPartialAmount > 0.005;
-        const double deliveryFee = request.deliveryFee.value_or(tab.effectiveDeliveryFee());
-        const double serviceCharge = request.serviceChargeAmount.value_or(tab.serviceChargeAmount(s));
-        const bool exempt = isVatExempt();
-
         order.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        order.localRef = _checkout.nextFiscalTicketRef ? _checkout.nextFiscalTicketRef() : order.id.left(8).toUpper();
-        order.dailyCallNumber = _checkout.nextDailyCallNumber ? _checkout.nextDailyCallNumber() : std::nullopt;
+        order.localRef = _nextFiscalTicketRef(cs);
+        order.dailyCallNumber = _nextCheckoutCallNumber();
         order.createdAt = QDateTime::currentDateTime();
-
-        QList<CartItem> lines;
-        for (const CartItem& line : tab.items) {
-            if (!exempt) {
-                lines.append(line);
-                continue;
-            }
-            CartItem copy = line;
-            copy.product.vatRate = 0;
-            copy.product.priceHt = copy.product.priceTtc;
-            copy.vatRateOverride = 0.0;
-            lines.append(copy);
-        }
-        const auto rateFor = [&](double channelRate) {
-            return exempt ? 0.0 : (s.useServiceChannelVat ? channelRate : s.defaultVatRate);
-        };
-        if (deliveryFee > 0.005 && !hasRef(lines, QStringLiteral("FRAIS-LIVRAISON")))
-            lines.append(feeLine(-9850, QStringLiteral("FRAIS-LIVRAISON"), QStringLiteral("Frais de livraison"), QStringLiteral("Livraison"),
-                                 deliveryFee, rateFor(s.deliveryVatRate)));
-        if (serviceCharge > 0.005 && !hasRef(lines, QStringLiteral("FRAIS-SERVICE")))
-            lines.append(feeLine(-9851, QStringLiteral("FRAIS-SERVICE"), QStringLiteral("Frais de service") + serviceSuffix(s.serviceChargePercent),
-                                 QStringLiteral("Service"), serviceCharge, rateFor(s.dineInVatRate)));
 
         double ttc = 0;
         double ht = 0;
-        for (const CartItem& line : lines) {
-            ttc += line.totalTtc();
-            ht += line.totalHt();
-        }
         if (hasDeposit) {
             const double remaining = tab.remainingBalanceTtc(s);
+            ttc = std::clamp(remaining - loyaltyApplied, 0.0, remaining);
             const double cartTtc = totalTtc();
-            ttc = remaining;
             const double ratio = cartTtc > 0.001 ? ttc / cartTtc : 1;
             ht = exempt ? ttc : totalHt() * ratio;
-        } else if (exempt) {
-            ht = ttc;
+        } else {
+            for (const CartItem& line : lines) {
+                ttc += line.totalTtc();
+                ht += line.totalHt();
+            }
+            if (exempt)
+                ht = ttc;
         }
         order.totalTtc = Rounding::cents(ttc);
         order.totalHt = Rounding::cents(ht);
         order.totalVat = exempt ? 0 : std::clamp(Rounding::cents(order.totalTtc - order.totalHt), 0.0, std::max(0.0, order.totalTtc));
         order.items = lines;
-        order.discountTotal = totalDiscount();
-        order.customerId = tab.selectedCustomer.id;
-        order.customerName = tab.selectedCustomer.name;
+        order.discountTotal = totalDiscount() + loyaltyApplied;
         order.paymentMethod = request.method;
         order.amountPaid = request.amountPaid;
         order.cashAmount = request.cashAmount;
@@ -135,10 +303,6 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
         order.voucherCode = request.voucherCode;
         order.paymentMetaJson = request.paymentMetaJson;
         order.tpeAuthNumber = request.tpeAuthNumber;
-        order.cashierName = _cashierName;
-        order.tableId = tab.tableId;
-        order.tableName = tab.tableName;
-        order.floorName = tab.floorName;
         order.tipAmount = request.tipAmount;
         order.serviceChargeAmount = serviceCharge;
         order.deliveryPhone = request.deliveryPhone ? request.deliveryPhone : tab.deliveryPhone;
@@ -146,40 +310,63 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
         order.deliveryDriver = request.deliveryDriver ? request.deliveryDriver : tab.deliveryDriver;
         order.deliverySource = request.deliverySource ? request.deliverySource : tab.deliverySource;
         order.deliveryFee = deliveryFee;
-        if (!_checkout.stationCode.isEmpty())
-            order.stationCode = _checkout.stationCode;
-        if (!_checkout.stationName.isEmpty())
-            order.stationName = _checkout.stationName;
-        if (s.isHospitalityMode) {
-            order.orderType = tab.isTableOrder() ? QStringLiteral("dineIn") : tab.serviceType;
-            order.waiterName = _cashierName;
-            order.guestCount = tab.guestCount;
+        _fillStationFields(order, tab, cs, viaMaster);
+
+        // The tab's vehicle summary, once tabs carry a vehicle, takes precedence over both notes below.
+        if ((nonBlank(tab.linkedRepairOrderId) || nonBlank(tab.linkedCakeOrderId)) && nonBlank(tab.notes)) {
+            order.vehicleNote = tab.notes->trimmed();
+        } else if (s.isHospitalityMode) {
             QStringList parts;
             if (tab.isTableOrder())
                 parts << QStringLiteral("Table %1 (%2 couv.)").arg(tab.tableName.value_or(QString()).isEmpty() ? tab.title : *tab.tableName)
                              .arg(tab.guestCount);
             else if (nonBlank(tab.callNumber))
                 parts << hospitalityServiceChannelLabel(hospitalityServiceChannelFromString(tab.serviceType)) + u' ' + *tab.callNumber;
+            if (tab.hasDeliveryDetails() || !isBlank(order.deliveryPhone) || !isBlank(order.deliveryAddress) || !isBlank(order.deliveryDriver)
+                || !isBlank(order.deliverySource) || deliveryFee > 0.005) {
+                QStringList values;
+                if (!isBlank(order.deliverySource))
+                    values << *order.deliverySource;
+                if (!isBlank(order.deliveryPhone))
+                    values << *order.deliveryPhone;
+                if (!isBlank(order.deliveryDriver))
+                    values << QStringLiteral("Livreur: ") + *order.deliveryDriver;
+                if (!isBlank(order.deliveryAddress))
+                    values << *order.deliveryAddress;
+                parts << QStringLiteral("Livraison (") + values.join(QStringLiteral(" · ")) + u')';
+            }
             if (hasDeposit)
                 parts << QStringLiteral("Solde après acompte ") + Rounding::fixedText(tab.paidPartialAmount, 2);
             if (!parts.isEmpty())
                 order.vehicleNote = parts.join(QStringLiteral(" • "));
-        } else if ((nonBlank(tab.linkedRepairOrderId) || nonBlank(tab.linkedCakeOrderId)) && nonBlank(tab.notes)) {
-            order.vehicleNote = tab.notes->trimmed();
         }
-        // Kept before the write: a retry after any failure reuses the same sale id.
+        // Kept while the write runs: a second checkout of this tab meanwhile reuses the same sale id.
         _preparedSales.insert(paidTabId, order);
     }
+
+    const bool redeemVoucher = order.voucherAmount > 0.005 && order.voucherCode && !order.voucherCode->trimmed().isEmpty();
+    const bool redeemPoints = !walkIn && customer.id >= 1 && request.loyaltyPointsToRedeem > 0.005;
 
     SaleWriteOptions options;
     options.allowExpiredLots = request.allowExpiredLots;
     // The voucher is consumed inside the sale's own transaction, so a failed write leaves it whole.
-    if (order.voucherAmount > 0.005 && order.voucherCode && !order.voucherCode->trimmed().isEmpty()) {
+    if (redeemVoucher) {
         options.redeemVoucherCode = order.voucherCode->trimmed();
         options.redeemVoucherAmount = order.voucherAmount;
     }
-    // False: this sale id is already stored (a retry); nothing is written twice.
+    if (!walkIn)
+        options.loyaltyCustomerId = customer.id;
+    options.loyaltyPointsToRedeem = request.loyaltyPointsToRedeem;
+    options.loyaltyDiscountAmount = loyaltyApplied;
+    options.loyaltyPointsToEarn = request.loyaltyPointsToEarn;
+    options.loyaltyPointValue = cs.loyaltyPointValue;
+    options.closeOpenTabId = paidTabId;
+    if (tab.isTableOrder())
+        options.closeOpenTableId = tab.tableId;
     try {
+        if (secondary)
+            _checkOnMaster(order, cs, redeemVoucher, redeemPoints, request.loyaltyPointsToRedeem, loyaltyApplied);
+        // False: this sale id is already stored (a retry); nothing is written twice.
         _database.insertSaleAtomic(order, true, options);
     } catch (...) {
         // Nothing was written: the tab stays open and may still change before the next attempt.
@@ -187,29 +374,12 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
         throw;
     }
 
-    // From here on the sale exists: everything else is best effort and never fails the checkout.
+    // From here on the sale exists and its tab's row is gone: the tab is closed first, and
+    // everything else is best effort, so that no failure can bring the paid tab back.
     _preparedSales.remove(paidTabId);
-    const int index = indexOfTab(paidTabId);
-    if (index >= 0) {
-        const OrderTab paid = _tabs.at(index);
-        _deletePersistedTabAsync(paid.id, paid.tableId);
-        if (_tabs.size() < 2) {
-            _resetSingleTabFields(_tabs[0]);
-            _lastErrorMessage.reset();
-            _lastErrorTitle.reset();
-        } else {
-            _tabs.removeAt(index);
-            if (_activeTabIndex >= _tabs.size())
-                _activeTabIndex = int(_tabs.size()) - 1;
-        }
-    }
-    notify();
-    if (_checkout.broadcastSale) {
-        try {
-            _checkout.broadcastSale(order);
-        } catch (const std::exception& error) {
-            kDebug("CartProvider") << "sale broadcast failed:" << error.what();
-        }
-    }
+    _closeTabAfterSale(paidTabId, true);
+    _updateLinkedOrders(tab.linkedRepairOrderId, tab.linkedCakeOrderId, order.id);
+    const bool earnOnMaster = viaMaster && !walkIn && customer.id >= 1 && request.loyaltyPointsToEarn > 0.005;
+    _propagateSale(order, cs, request.loyaltyPointsToEarn, earnOnMaster);
     return order;
 }

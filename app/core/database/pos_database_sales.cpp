@@ -87,6 +87,24 @@ void applyLoyaltyInTxn(SqliteConnection& txn, const SaleOrder& order, const Sale
     txn.execute(QStringLiteral("UPDATE customers SET loyalty_points = ? WHERE id = ?"), { balance, customerId });
 }
 
+void settleOpenTabInTxn(SqliteConnection& txn, const SaleWriteOptions& options, SaleInsertOutcome& outcome)
+{
+    if (options.closeOpenTableId && !options.closeOpenTableId->isEmpty()) {
+        txn.execute(QStringLiteral("DELETE FROM open_order_tabs WHERE table_id = ?"), { *options.closeOpenTableId });
+        outcome.openTabsChanged = true;
+    }
+    if (options.closeOpenTabId && !options.closeOpenTabId->isEmpty()) {
+        txn.execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { *options.closeOpenTabId });
+        outcome.openTabsChanged = true;
+    }
+    if (options.openTabRowUpdate && !options.openTabRowUpdate->tabId.isEmpty()) {
+        const SaleWriteOptions::OpenTabRowUpdate& update = *options.openTabRowUpdate;
+        txn.execute(QStringLiteral("UPDATE open_order_tabs SET paid_partial_amount = ?, items_json = ?, updated_at = ? WHERE id = ?"),
+            { update.paidPartialAmount, update.itemsJson, IsoDateTime::nowText(), update.tabId });
+        outcome.openTabsChanged = true;
+    }
+}
+
 } // namespace
 
 qint64 PosDatabase::_saleStockWarehouseId() const
@@ -117,6 +135,13 @@ bool PosDatabase::insertSaleAtomic(const SaleOrder& order, bool attachToOpenShif
         notifyStockUpdated();
     if (outcome.shiftAttached)
         notifyShiftUpdated();
+    if (outcome.openTabsChanged) {
+        notifyOpenTabsUpdated();
+        if (options.closeOpenTableId && !options.closeOpenTableId->isEmpty())
+            broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("table_id"), *options.closeOpenTableId } });
+        if (options.closeOpenTabId && !options.closeOpenTabId->isEmpty())
+            broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("id"), *options.closeOpenTabId } });
+    }
     return outcome.stored;
 }
 
@@ -188,6 +213,7 @@ SaleInsertOutcome PosDatabase::_insertSaleInTxn(SqliteConnection& txn, const Sal
         redeemVoucherInTxn(txn, order, *options.redeemVoucherCode, options.redeemVoucherAmount);
     if (options.touchesLoyalty())
         applyLoyaltyInTxn(txn, order, options);
+    settleOpenTabInTxn(txn, options, outcome);
     return outcome;
 }
 

@@ -19,6 +19,18 @@ struct SaleWriteOptions {
     double loyaltyPointValue = 0;
     std::optional<QString> redeemVoucherCode;
     double redeemVoucherAmount = 0;
+    // The open tab this sale pays, settled in the sale's own transaction: a crash right after the
+    // write never brings back a tab, or a balance, that is already paid. Applied only when the
+    // sale is new. closeOpenTabId / closeOpenTableId delete the tab's row (by id, and every row of
+    // that table); openTabRowUpdate rewrites the paid amount and lines of a tab that stays open.
+    std::optional<QString> closeOpenTabId;
+    std::optional<QString> closeOpenTableId;
+    struct OpenTabRowUpdate {
+        QString tabId;
+        double paidPartialAmount = 0;
+        QString itemsJson;
+    };
+    std::optional<OpenTabRowUpdate> openTabRowUpdate;
 
     bool usesVoucher() const
     {
@@ -35,6 +47,7 @@ struct SaleWriteOptions {
 struct SaleInsertOutcome {
     bool stored = false;        // false: the id was already stored, nothing was written
     bool shiftAttached = false; // the sale was attached to the open shift and its totals moved
+    bool openTabsChanged = false; // an open-tab row was deleted or rewritten with the sale
 };
 
 // What storing a ticket of another station did: whether it was new, and the stock changes to

@@ -1,17 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "cart_test_support.h"
+#include <QDate>
+#include <QUuid>
+
+#include "cart_checkout_support.h"
 
 namespace {
-
-CheckoutRequest cash(double amount, double change = 0)
-{
-    CheckoutRequest request;
-    request.amountPaid = amount;
-    request.cashAmount = amount;
-    request.changeGiven = change;
-    return request;
-}
 
 Product service(qint64 id, double price, double vat = 20)
 {
@@ -22,18 +16,59 @@ Product service(qint64 id, double price, double vat = 20)
     return product;
 }
 
+struct CheckoutCart {
+    ProviderDatabase d;
+    CheckoutStation station;
+    std::unique_ptr<CartProvider> cart;
+
+    explicit CheckoutCart(CartProvider::SettingsSource settings)
+    {
+        cart = std::make_unique<CartProvider>(*d.db, std::move(settings));
+        refreshServices();
+        drainEvents();
+    }
+    void refreshServices() { cart->setCheckoutServices(station.services()); }
+};
+
+Customer loyalCustomer(PosDatabase& db, double points)
+{
+    Customer customer;
+    customer.id = 7;
+    customer.name = QStringLiteral("Karim Alaoui");
+    customer.loyaltyPoints = points;
+    db.upsertCustomers({ customer });
+    return *db.getCustomerById(7);
+}
+
+SaleOrder plainSale(double total)
+{
+    SaleOrder order;
+    order.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    order.localRef = QStringLiteral("TK-T-") + order.id.left(6);
+    order.createdAt = QDateTime::currentDateTime();
+    order.customerName = QStringLiteral("Client Passager");
+    order.totalTtc = total;
+    order.totalHt = total;
+    order.amountPaid = total;
+    order.cashAmount = total;
+    return order;
+}
+
+int openTabRows(PosDatabase& db)
+{
+    return db.database().scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs")).toInt();
+}
+
 } // namespace
 
 TEST(CartCheckout, StoresOneSaleWithFeeLinesAndClosesThePaidTab)
 {
-    ProviderDatabase d;
-    CartProvider cart(*d.db, cartSettings(true));
-    drainEvents();
+    CheckoutCart c(cartSettings(true));
+    CartProvider& cart = *c.cart;
     cart.openOrSwitchToCounterTab(QStringLiteral("delivery"));
     cart.setDeliveryDetails(QStringLiteral("0611"), QStringLiteral("Rue 1"), QString(), QString(), 15);
     cart.addProduct(service(1, 24));
-    const QString paidId = cart.activeTab().id;
-    const SaleOrder sale = cart.completeCheckout(cash(50, 11));
+    const SaleOrder sale = cart.completeCheckout(cashTender(50, 11));
     EXPECT_EQ(sale.totalTtc, 39);
     ASSERT_EQ(sale.items.size(), 2);
     EXPECT_EQ(sale.items.last().product.ref, QStringLiteral("FRAIS-LIVRAISON"));
@@ -41,53 +76,317 @@ TEST(CartCheckout, StoresOneSaleWithFeeLinesAndClosesThePaidTab)
     // 24 / 1.2 + 15 / 1.2 = 32.50 without tax.
     EXPECT_EQ(sale.totalHt, 32.5);
     EXPECT_EQ(sale.totalVat, 6.5);
-    EXPECT_EQ(sale.vehicleNote, QStringLiteral("Livraison #001"));
-    EXPECT_EQ(d.db->getRecentSales(10).size(), 1);
+    EXPECT_EQ(sale.vehicleNote, QStringLiteral("Livraison #001 • Livraison (0611 · Rue 1)"));
+    // With no hook, the reference comes from the database's monotonic fiscal sequence.
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(sale.localRef, QStringLiteral("TK-C01-%1-000001").arg(year));
+    EXPECT_EQ(sale.dailyCallNumber, 1);
+    EXPECT_EQ(sale.stationCode, QStringLiteral("C01"));
+    EXPECT_EQ(sale.syncStatus, QStringLiteral("pending"));
+    // A master whose network server is stopped sends nothing; the ERP push starts.
+    EXPECT_EQ(c.station.calls, QStringList { QStringLiteral("erp") });
+    EXPECT_EQ(c.d.db->getRecentSales(10).size(), 1);
     EXPECT_EQ(cart.tabs().size(), 1);
     EXPECT_EQ(cart.activeTab().title, QStringLiteral("Ticket 1"));
     EXPECT_TRUE(cart.activeTab().items.isEmpty());
     drainEvents();
-    EXPECT_TRUE(d.db->getOpenOrderTabs().isEmpty());
-    Q_UNUSED(paidId);
+    EXPECT_TRUE(c.d.db->getOpenOrderTabs().isEmpty());
 
     // A second click finds the emptied ticket: no second sale.
-    EXPECT_THROW(cart.completeCheckout(cash(0)), std::runtime_error);
-    EXPECT_EQ(d.db->getRecentSales(10).size(), 1);
+    EXPECT_THROW(cart.completeCheckout(cashTender(0)), std::runtime_error);
+    EXPECT_EQ(c.d.db->getRecentSales(10).size(), 1);
+
+    cart.addProduct(service(2, 10));
+    EXPECT_EQ(cart.completeCheckout(cashTender(10)).localRef, QStringLiteral("TK-C01-%1-000002").arg(year));
 }
 
-TEST(CartCheckout, PaysTheActiveTabAndKeepsTheOthers)
+TEST(CartCheckout, ClosesThePaidTabWhateverTabIsActiveAtTheEnd)
 {
-    ProviderDatabase d;
-    CartProvider cart(*d.db, cartSettings(false));
+    // Three tabs; the middle one is paid while the cashier moves to the last one during the wait
+    // for the master: the paid tab goes, the one the cashier moved to stays active.
+    CheckoutCart c(cartSettings(false));
+    CartProvider& cart = *c.cart;
     cart.addProduct(service(1, 30));
     cart.addNewTab();
     cart.addProduct(service(2, 10));
-    const SaleOrder sale = cart.completeCheckout(cash(10));
-    EXPECT_EQ(sale.totalTtc, 10);
-    ASSERT_EQ(cart.tabs().size(), 1);
+    cart.addNewTab();
+    cart.addProduct(service(3, 5));
+    cart.selectTab(1);
+    c.station.role = DeviceRole::secondaryPos;
+    c.station.settings.multiLaneSyncViaMaster = false;
+    CheckoutServices services = c.station.services();
+    services.redeemVoucherOnMaster = [&](const QString&, const QString&, double) {
+        cart.selectTab(2);
+        return MasterCallResult { true, false, std::nullopt };
+    };
+    cart.setCheckoutServices(services);
+    CheckoutRequest request = cashTender(10);
+    request.voucherAmount = 1;
+    request.voucherCode = QStringLiteral("BA-1");
+    const SaleOrder sale = cart.completeCheckout(request);
+    EXPECT_EQ(sale.items.first().product.label, QStringLiteral("Plat 2"));
+    ASSERT_EQ(cart.tabs().size(), 2);
+    EXPECT_EQ(cart.activeTabIndex(), 1);
+    EXPECT_EQ(cart.activeTab().items.first().product.label, QStringLiteral("Plat 3"));
+    // Any role but the master announces the sale.
+    EXPECT_TRUE(c.station.calls.contains(QStringLiteral("SALE_SUBMITTED")));
+
+    // Paying the last of two tabs makes the new last one active.
+    c.refreshServices();
+    c.station.role = DeviceRole::masterPos;
+    cart.completeCheckout(cashTender(5));
+    EXPECT_EQ(cart.tabs().size(), 1);
+    EXPECT_EQ(cart.activeTabIndex(), 0);
     EXPECT_EQ(cart.activeTab().items.first().product.label, QStringLiteral("Plat 1"));
-    EXPECT_EQ(d.db->getRecentSales(10).size(), 1);
 }
 
 TEST(CartCheckout, VatExemptSaleAndServiceLabel)
 {
-    ProviderDatabase d;
-    CartProvider cart(*d.db, [] {
+    CheckoutCart c([] {
         CartSettings s;
         s.isHospitalityMode = true;
         s.isVatDisabled = true;
         s.serviceChargePercent = 12.5;
         return s;
     });
-    drainEvents();
+    CartProvider& cart = *c.cart;
     cart.openOrSwitchToTableTab(makeTable(QStringLiteral("T4"), QStringLiteral("F"), QStringLiteral("4")), std::nullopt, 3);
     cart.addProduct(service(1, 40, 10));
-    const SaleOrder sale = cart.completeCheckout(cash(45));
+    const SaleOrder sale = cart.completeCheckout(cashTender(45));
     ASSERT_EQ(sale.items.size(), 2);
     EXPECT_EQ(sale.items.last().product.label, QStringLiteral("Frais de service (12.5%)"));
+    EXPECT_EQ(sale.items.last().effectiveVatRate(), 0);
     EXPECT_EQ(sale.totalTtc, 45);
     EXPECT_EQ(sale.totalHt, 45);
     EXPECT_EQ(sale.totalVat, 0);
     EXPECT_EQ(sale.vehicleNote, QStringLiteral("Table 4 (3 couv.)"));
     EXPECT_EQ(sale.orderType, QStringLiteral("dineIn"));
+    EXPECT_EQ(sale.waiterName, QStringLiteral("Admin"));
+}
+
+TEST(CartCheckout, LoyaltyDiscountIsSpreadOverTheLinesAndPointsMoveInTheSale)
+{
+    CheckoutCart c(cartSettings(false));
+    CartProvider& cart = *c.cart;
+    const Product a = stockProduct(*c.d.db, 101, 15, 10);
+    const Product b = stockProduct(*c.d.db, 102, 10, 20);
+    cart.selectCustomer(loyalCustomer(*c.d.db, 100));
+    cart.addProduct(a, 2);
+    cart.addProduct(b);
+    CheckoutRequest request = cashTender(30);
+    request.loyaltyDiscountAmount = 10;
+    request.loyaltyPointsToRedeem = 10;
+    request.loyaltyPointsToEarn = 3;
+    const SaleOrder sale = cart.completeCheckout(request);
+    EXPECT_EQ(sale.totalTtc, 30);
+    EXPECT_EQ(sale.discountTotal, 10);
+    ASSERT_EQ(sale.items.size(), 2);
+    // 30 / 40 of 10 on the first line, the rest on the last one.
+    EXPECT_NEAR(sale.items.at(0).totalTtc(), 22.5, 1e-9);
+    EXPECT_NEAR(sale.items.at(1).totalTtc(), 7.5, 1e-9);
+    EXPECT_EQ(sale.items.at(0).discountType, DiscountType::amount);
+    EXPECT_EQ(c.d.db->getCustomerById(7)->loyaltyPoints, 93);
+    EXPECT_EQ(c.d.db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions WHERE sale_id = ?"), { sale.id }).toInt(), 2);
+
+    // More than the ticket: clamped to it, and no line goes below zero.
+    cart.selectCustomer(loyalCustomer(*c.d.db, 93));
+    cart.addProduct(a);
+    cart.addProduct(b);
+    request.loyaltyDiscountAmount = 500;
+    const SaleOrder free = cart.completeCheckout(request);
+    EXPECT_EQ(free.totalTtc, 0);
+    EXPECT_EQ(free.discountTotal, 25);
+    for (const CartItem& line : free.items)
+        EXPECT_GE(line.totalTtc(), 0);
+
+    // A walk-in customer spends and earns no points, but the discount still lowers the ticket.
+    cart.addProduct(a);
+    const int rowsBefore = c.d.db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions")).toInt();
+    request.loyaltyDiscountAmount = 5;
+    const SaleOrder walkIn = cart.completeCheckout(request);
+    EXPECT_EQ(walkIn.totalTtc, 10);
+    EXPECT_EQ(c.d.db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions")).toInt(), rowsBefore);
+}
+
+TEST(CartCheckout, SecondaryTillAsksTheMasterBeforeWriting)
+{
+    struct Case {
+        const char* name;
+        bool strict;
+        std::optional<MasterCallResult> voucher;
+        std::optional<MasterCallResult> loyalty;
+        const char* error; // empty: the sale is stored
+    };
+    const MasterCallResult ok { true, false, std::nullopt };
+    const Case cases[] = {
+        { "unreachable master, strict block off", false, std::nullopt, ok, "" },
+        { "unreachable master, strict block on", true, std::nullopt, ok, "Caisse Principale (Hub) hors-ligne pour consommer le bon." },
+        { "voucher refused", false, MasterCallResult { false, false, QStringLiteral("Bon déjà utilisé.") }, ok, "Bon déjà utilisé." },
+        { "voucher refused without a reason", false, MasterCallResult { false, false, std::nullopt }, ok,
+            "Impossible de valider le bon d'avoir auprès de la Caisse Principale." },
+        { "points refused", false, ok, MasterCallResult { false, false, std::nullopt }, "Impossible de déduire les points fidélité auprès de la Caisse Principale." },
+        { "points master offline, strict block on", true, ok, std::nullopt, "Hub Master hors-ligne." },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CheckoutCart c(cartSettings(false));
+        CartProvider& cart = *c.cart;
+        c.station.role = DeviceRole::secondaryPos;
+        c.station.settings.strictOfflineVoucherBlock = test.strict;
+        c.station.voucherAnswer = test.voucher;
+        c.station.loyaltyAnswer = test.loyalty;
+        c.refreshServices();
+        cart.selectCustomer(loyalCustomer(*c.d.db, 50));
+        cart.addProduct(service(1, 20));
+        CheckoutRequest request = cashTender(10);
+        request.voucherAmount = 10;
+        request.voucherCode = QStringLiteral(" ba-77 ");
+        request.loyaltyPointsToRedeem = 4;
+        request.loyaltyPointsToEarn = 2;
+        if (QString::fromUtf8(test.error).isEmpty()) {
+            const SaleOrder sale = cart.completeCheckout(request);
+            EXPECT_EQ(sale.syncStatus, QStringLiteral("pending_master"));
+            EXPECT_EQ(c.station.calls.last(), QStringLiteral("loyalty earn"));
+            EXPECT_TRUE(c.station.calls.contains(QStringLiteral("submit pending_master")));
+            // A till that syncs through its master leaves the ERP to it.
+            EXPECT_FALSE(c.station.calls.contains(QStringLiteral("erp")));
+            EXPECT_EQ(c.station.loyaltyRequests.first().pointsDelta, -4);
+            EXPECT_EQ(c.station.loyaltyRequests.first().note, QStringLiteral("Utilisation points fidélité (C01)"));
+            EXPECT_EQ(c.station.loyaltyRequests.last().note, QStringLiteral("Points fidélité gagnés (C01)"));
+            EXPECT_EQ(c.station.loyaltyRequests.last().amountEquivalent, 2);
+            EXPECT_EQ(c.d.db->getRecentSales(5).size(), 1);
+        } else {
+            try {
+                cart.completeCheckout(request);
+                ADD_FAILURE() << "checkout went through";
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(QString::fromUtf8(error.what()), QString::fromUtf8(test.error));
+            }
+            EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
+            EXPECT_EQ(cart.activeTab().items.size(), 1);
+        }
+    }
+}
+
+TEST(CartCheckout, MasterWithItsServerRunningBroadcastsTheStockOfEachArticle)
+{
+    CheckoutCart c(cartSettings(true));
+    CartProvider& cart = *c.cart;
+    c.station.serverRunning = true;
+    const Product a = stockProduct(*c.d.db, 101, 15, 10, 8);
+    cart.openOrSwitchToCounterTab(QStringLiteral("delivery"));
+    cart.setDeliveryDetails(QStringLiteral("0611"), QString(), QString(), QString(), 15);
+    cart.addProduct(a, 3);
+    cart.addProduct(service(1, 5));
+    cart.completeCheckout(cashTender(65));
+    // The fee line (negative id) is skipped; the catalogue service line has an id of its own.
+    EXPECT_EQ(c.station.stockDeltas, (QList<std::pair<qint64, double>> { { 101, -3 }, { 9001, -1 } }));
+    EXPECT_EQ(c.station.calls.last(), QStringLiteral("erp"));
+    EXPECT_EQ(c.d.db->getProductById(101)->stockReel, 5);
+}
+
+TEST(CartCheckout, FailedWriteLeavesTheVoucherWholeAndTheTabOpen)
+{
+    CheckoutCart c(cartSettings(false));
+    CartProvider& cart = *c.cart;
+    const QString code = c.d.db->createStoreVoucher(50, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt).code;
+    cart.addProduct(service(1, 30));
+    CheckoutRequest request = cashTender(0);
+    request.method = PaymentMethodType::voucher;
+    request.voucherAmount = 30;
+    request.voucherCode = code;
+    c.d.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    EXPECT_ANY_THROW(cart.completeCheckout(request));
+    EXPECT_EQ(c.d.db->getStoreVoucherByCode(code)->remaining_amount, 50);
+    EXPECT_EQ(cart.activeTab().items.size(), 1);
+
+    c.d.db->database().execute(QStringLiteral("DROP TRIGGER refuse_sale"));
+    const SaleOrder sale = cart.completeCheckout(request);
+    EXPECT_EQ(c.d.db->getStoreVoucherByCode(code)->remaining_amount, 20);
+    EXPECT_EQ(c.d.db->getStoreVoucherByCode(code)->redeemed_sale_id, sale.id);
+    EXPECT_EQ(c.d.db->getRecentSales(5).size(), 1);
+}
+
+TEST(CartCheckout, LinkedRepairOrderIsInvoicedAndAFailedUpdateIsRetriedAfterTheNextSale)
+{
+    CheckoutCart c(cartSettings(false));
+    CartProvider& cart = *c.cart;
+    RepairOrder repair;
+    repair.customer_name = QStringLiteral("Karim");
+    repair.vehicle_plate = QStringLiteral("1234-A-5");
+    repair = c.d.db->createRepairOrder(repair);
+
+    OrderTab linked(QStringLiteral("R1"), QStringLiteral("OR"));
+    linked.items = { CartItem(stockProduct(*c.d.db, 101, 300, 20), 1) };
+    linked.linkedRepairOrderId = repair.id;
+    linked.notes = QStringLiteral("  Vidange et filtres  ");
+    ASSERT_TRUE(cart.loadOpenTabRow(linked.toOpenTabMap(QStringLiteral("Admin"))));
+    for (int i = 0; i < cart.tabs().size(); ++i)
+        if (cart.tabs().at(i).id == QStringLiteral("R1"))
+            cart.selectTab(i);
+    c.d.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_status BEFORE UPDATE ON repair_orders BEGIN SELECT RAISE(ABORT, 'verrou'); END"));
+    const SaleOrder sale = cart.completeCheckout(cashTender(300));
+    EXPECT_EQ(sale.vehicleNote, QStringLiteral("Vidange et filtres"));
+    // The sale stands and its tab is closed although the order could not be told.
+    EXPECT_EQ(c.d.db->getRecentSales(5).size(), 1);
+    for (const OrderTab& tab : cart.tabs())
+        EXPECT_TRUE(tab.items.isEmpty());
+    EXPECT_EQ(c.d.db->getRepairOrders().first().status, QStringLiteral("open"));
+
+    c.d.db->database().execute(QStringLiteral("DROP TRIGGER refuse_status"));
+    cart.addProduct(service(2, 10));
+    cart.completeCheckout(cashTender(10));
+    const RepairOrder updated = c.d.db->getRepairOrders().first();
+    EXPECT_EQ(updated.status, QStringLiteral("invoiced"));
+    EXPECT_EQ(updated.linked_sale_id, sale.id);
+}
+
+TEST(SaleWriteOpenTab, PaidTabRowGoesInTheSaleCommitAndStaysWhenTheWriteFails)
+{
+    ProviderDatabase d;
+    PosDatabase& db = *d.db;
+    const auto saveRow = [&](const QString& id, const QString& table) {
+        db.saveOpenOrderTab({ { "id", id }, { "table_id", table }, { "title", id }, { "paid_partial_amount", 0.0 } });
+    };
+    saveRow(QStringLiteral("tab-a"), QStringLiteral("t1"));
+    saveRow(QStringLiteral("tab-b"), QString());
+
+    SaleWriteOptions closing;
+    closing.closeOpenTabId = QStringLiteral("tab-a");
+    closing.closeOpenTableId = QStringLiteral("t1");
+
+    // A sale write that fails leaves the tab's row in place.
+    db.database().execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    EXPECT_ANY_THROW(db.insertSaleAtomic(plainSale(10), true, closing));
+    EXPECT_EQ(openTabRows(db), 2);
+    db.database().execute(QStringLiteral("DROP TRIGGER refuse_sale"));
+
+    // The row's removal is part of the sale's transaction: when it fails, there is no sale either.
+    db.database().execute(QStringLiteral("CREATE TRIGGER keep_tab BEFORE DELETE ON open_order_tabs BEGIN SELECT RAISE(ABORT, 'verrou'); END"));
+    EXPECT_ANY_THROW(db.insertSaleAtomic(plainSale(10), true, closing));
+    EXPECT_TRUE(db.getRecentSales(5).isEmpty());
+    db.database().execute(QStringLiteral("DROP TRIGGER keep_tab"));
+
+    const SaleOrder sale = plainSale(10);
+    EXPECT_TRUE(db.insertSaleAtomic(sale, true, closing));
+    EXPECT_EQ(openTabRows(db), 1);
+    EXPECT_EQ(db.getOpenOrderTabs().first().value("id").toString(), QStringLiteral("tab-b"));
+
+    // A repeated write of a stored sale changes nothing, not even a tab reopened under that id.
+    saveRow(QStringLiteral("tab-a"), QStringLiteral("t1"));
+    EXPECT_FALSE(db.insertSaleAtomic(sale, true, closing));
+    EXPECT_EQ(openTabRows(db), 2);
+
+    // A tab that stays open takes its new paid amount and lines in the same commit.
+    SaleWriteOptions settle;
+    settle.openTabRowUpdate = SaleWriteOptions::OpenTabRowUpdate { QStringLiteral("tab-b"), 30, QStringLiteral("[]") };
+    db.database().execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    EXPECT_ANY_THROW(db.insertSaleAtomic(plainSale(30), true, settle));
+    const auto paidOf = [&] {
+        return db.database().scalar(QStringLiteral("SELECT paid_partial_amount FROM open_order_tabs WHERE id = 'tab-b'")).toDouble();
+    };
+    EXPECT_EQ(paidOf(), 0);
+    db.database().execute(QStringLiteral("DROP TRIGGER refuse_sale"));
+    EXPECT_TRUE(db.insertSaleAtomic(plainSale(30), true, settle));
+    EXPECT_EQ(paidOf(), 30);
 }

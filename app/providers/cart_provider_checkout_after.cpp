@@ -1,0 +1,168 @@
+// What follows a stored sale: closing its tab, the linked repair and cake orders, the store
+// network, the ERP push and the table of a settled split bill. The sale and the removal of its
+// tab's row are already committed together; nothing here may fail the checkout.
+
+#include "cart_provider.h"
+
+#include <exception>
+
+#include "core/database/pos_database.h"
+#include "providers/restaurant_provider.h"
+#include "utils/log.h"
+
+namespace {
+
+template <typename F>
+void bestEffort(const char* what, F&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        kWarning("CartProvider") << what << "failed after the sale was stored:" << error.what();
+    } catch (...) {
+        kWarning("CartProvider") << what << "failed after the sale was stored";
+    }
+}
+
+bool isBlank(const std::optional<QString>& text)
+{
+    return !text || text->trimmed().isEmpty();
+}
+
+} // namespace
+
+void CartProvider::_closeTabAfterSale(const QString& tabId, bool clearErrors)
+{
+    const int index = indexOfTab(tabId);
+    if (index < 0) {
+        notify();
+        return;
+    }
+    const OrderTab paid = _tabs.at(index);
+    // The row is already gone with the sale; this also forgets it and tells the other stations.
+    _deletePersistedTabAsync(paid.id, paid.tableId);
+    if (_tabs.size() < 2) {
+        _resetSingleTabFields(_tabs[0]);
+        if (clearErrors) {
+            _lastErrorMessage.reset();
+            _lastErrorTitle.reset();
+        }
+    } else {
+        _tabs.removeAt(index);
+        // The cashier may have moved to another tab meanwhile: that tab stays the active one.
+        if (index < _activeTabIndex)
+            --_activeTabIndex;
+        if (_activeTabIndex >= _tabs.size())
+            _activeTabIndex = int(_tabs.size()) - 1;
+    }
+    notify();
+}
+
+void CartProvider::_retryPendingLinkedOrderUpdates()
+{
+    const QList<PendingLinkedOrderUpdate> pending = _pendingLinkedOrderUpdates;
+    _pendingLinkedOrderUpdates.clear();
+    for (const PendingLinkedOrderUpdate& update : pending) {
+        try {
+            if (update.isRepairOrder)
+                _database.updateRepairOrderStatus(update.orderId, QStringLiteral("invoiced"), update.saleId);
+            else
+                _database.updateCakeOrderStatus(update.orderId, QStringLiteral("picked_up"), update.saleId);
+        } catch (const std::exception& error) {
+            kWarning("CartProvider") << "linked order update failed again:" << update.orderId << error.what();
+            _pendingLinkedOrderUpdates.append(update);
+        }
+    }
+}
+
+void CartProvider::_updateLinkedOrders(const std::optional<QString>& repairOrderId, const std::optional<QString>& cakeOrderId, const QString& saleId)
+{
+    _retryPendingLinkedOrderUpdates();
+    const auto run = [&](bool isRepair, const std::optional<QString>& orderId) {
+        if (isBlank(orderId))
+            return;
+        try {
+            if (isRepair)
+                _database.updateRepairOrderStatus(*orderId, QStringLiteral("invoiced"), saleId);
+            else
+                _database.updateCakeOrderStatus(*orderId, QStringLiteral("picked_up"), saleId);
+        } catch (const std::exception& error) {
+            // The sale stands; the order learns of it after a later sale.
+            kWarning("CartProvider") << "linked order update failed, kept for later:" << *orderId << error.what();
+            _pendingLinkedOrderUpdates.append({ isRepair, *orderId, saleId });
+        }
+    };
+    run(true, repairOrderId);
+    run(false, cakeOrderId);
+}
+
+void CartProvider::_propagateSale(const SaleOrder& order, const CheckoutSettings& settings, double pointsToEarn, bool earnOnMaster)
+{
+    const DeviceRole role = _checkoutDeviceRole();
+    const bool viaMaster = role == DeviceRole::secondaryPos && settings.multiLaneSyncViaMaster;
+    if (viaMaster) {
+        bestEffort("sale submission to the master", [&] {
+            const std::optional<Shift> shift = _database.getActiveShift();
+            if (_checkout.submitSaleToMaster)
+                _checkout.submitSaleToMaster(order, shift);
+        });
+        if (earnOnMaster && _checkout.transactLoyaltyOnMaster) {
+            bestEffort("loyalty earn on the master", [&] {
+                MasterLoyaltyRequest request;
+                request.cashierName = _cashierName;
+                request.customerId = order.customerId;
+                request.note = QStringLiteral("Points fidélité gagnés (") + settings.stationCode + u')';
+                request.saleId = order.id;
+                request.saleRef = order.localRef;
+                request.amountEquivalent = settings.loyaltyPointValue * pointsToEarn;
+                request.pointsDelta = pointsToEarn;
+                request.type = QStringLiteral("earn");
+                _checkout.transactLoyaltyOnMaster(request);
+            });
+        }
+    } else if (role == DeviceRole::masterPos) {
+        const bool running = _checkout.isMasterServerRunning && _checkout.isMasterServerRunning();
+        if (running && _checkout.broadcastStockDelta) {
+            for (const CartItem& line : order.items) {
+                if (line.product.id < 1)
+                    continue;
+                bestEffort("stock broadcast", [&] {
+                    const std::optional<Product> product = _database.getProductById(line.product.id);
+                    _checkout.broadcastStockDelta(product ? std::optional<double>(product->stockReel) : std::nullopt, line.product.id,
+                        line.product.ref, -line.quantity);
+                });
+            }
+        }
+    } else if (_checkout.broadcastSale) {
+        bestEffort("sale broadcast", [&] { _checkout.broadcastSale(order); });
+    }
+    if (!viaMaster && _checkout.pushPendingSales)
+        bestEffort("ERP push", [&] { _checkout.pushPendingSales(); });
+}
+
+void CartProvider::_releaseTableAfterSplit(const QString& tableId, const SaleOrder& order, const CheckoutSettings& settings)
+{
+    RestaurantProvider* restaurant = _services.restaurant;
+    const bool keep = settings.keepKitchenOrderAfterPayment;
+    if (keep)
+        bestEffort("kitchen orders paid", [&] { _database.markKitchenOrdersPaidForTable(tableId, order.dailyCallNumber, order.id); });
+    if (settings.moveTableToCleaningAfterPay) {
+        if (!keep)
+            bestEffort("kitchen orders cancelled", [&] { _database.cancelActiveKitchenOrdersForTable(tableId); });
+        bestEffort("table to cleaning", [&] {
+            if (restaurant)
+                restaurant->updateTableStatus(tableId, TableStatus::paidCleaning);
+            else
+                _database.updateTableStatus(tableId, TableStatus::paidCleaning);
+        });
+    } else {
+        bestEffort("table release", [&] {
+            if (restaurant)
+                restaurant->clearTable(tableId, !keep);
+            else
+                _database.clearTable(tableId, !keep);
+        });
+    }
+    if (restaurant && restaurant->selectedTable() && restaurant->selectedTable()->id == tableId)
+        bestEffort("table selection", [&] { restaurant->selectTable(std::nullopt); });
+}
