@@ -122,6 +122,10 @@ CartProvider& RootHolders::cart()
         SettingsProvider* store = &_settings;
         _cart = std::make_unique<CartProvider>(_database(), [store] { return CartSettings::from(*store); });
         _applyCheckoutServices();
+        // Table tabs are mirrored onto the floor plan the screens show.
+        CartServices cartServices;
+        cartServices.restaurant = &restaurant();
+        _cart->setServices(cartServices);
         // The lock screen and the inactivity lock read the cashier name from the cart.
         if (_scope)
             CartCashier::provide(_scope, _cart.get());
@@ -133,10 +137,10 @@ void RootHolders::_applyCheckoutServices()
 {
     SettingsProvider* store = &_settings;
     CheckoutServices checkout;
-    checkout.nextFiscalTicketRef = [store] { return store->nextMonotonicFiscalTicketRef(); };
+    // The fiscal references are left to the cart: it draws them from the file its sales go to.
+    checkout.settings = [store] { return CheckoutSettings::from(*store); };
+    checkout.deviceRole = [store] { return store->deviceRole(); };
     checkout.nextDailyCallNumber = [store] { return store->nextDailyCallNumber(); };
-    checkout.stationCode = _settings.stationCode();
-    checkout.stationName = _settings.stationName();
     _cart->setCheckoutServices(checkout);
 }
 

@@ -312,8 +312,10 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
         order.deliveryFee = deliveryFee;
         _fillStationFields(order, tab, cs, viaMaster);
 
-        // The tab's vehicle summary, once tabs carry a vehicle, takes precedence over both notes below.
-        if ((nonBlank(tab.linkedRepairOrderId) || nonBlank(tab.linkedCakeOrderId)) && nonBlank(tab.notes)) {
+        // The paid tab's own vehicle, not the active tab's: the two can differ by now.
+        if (tab.selectedVehicle) {
+            order.vehicleNote = tab.selectedVehicle->receiptSummaryNote();
+        } else if ((nonBlank(tab.linkedRepairOrderId) || nonBlank(tab.linkedCakeOrderId)) && nonBlank(tab.notes)) {
             order.vehicleNote = tab.notes->trimmed();
         } else if (s.isHospitalityMode) {
             QStringList parts;

@@ -341,6 +341,22 @@ TEST(CartCheckout, LinkedRepairOrderIsInvoicedAndAFailedUpdateIsRetriedAfterTheN
     EXPECT_EQ(updated.linked_sale_id, sale.id);
 }
 
+// The vehicle's summary wins over a linked order's notes, and it is the paid tab's vehicle.
+TEST(CartCheckout, TicketNoteIsThePaidTabsVehicleSummary)
+{
+    CheckoutCart c(cartSettings(false));
+    CartProvider& cart = *c.cart;
+    cart.setSelectedVehicle(VehicleInfo::fromJson({ { "make", "Renault" }, { "model", "Clio IV" }, { "engine", "1.5 dCi" },
+        { "year", 2017 }, { "plate_number", "1234-A-5" } }));
+    ASSERT_TRUE(cart.addProduct(stockProduct(*c.d.db, 101, 300, 20)));
+    const SaleOrder sale = cart.completeCheckout(cashTender(300));
+    EXPECT_EQ(sale.vehicleNote, QStringLiteral("Véhicule: Renault Clio IV - 1.5 dCi - Annee 2017 - Immat: 1234-A-5"));
+    EXPECT_FALSE(cart.selectedVehicle());
+
+    ASSERT_TRUE(cart.addProduct(stockProduct(*c.d.db, 102, 50, 20)));
+    EXPECT_EQ(cart.completeCheckout(cashTender(50)).vehicleNote, std::nullopt);
+}
+
 TEST(SaleWriteOpenTab, PaidTabRowGoesInTheSaleCommitAndStaysWhenTheWriteFails)
 {
     ProviderDatabase d;
