@@ -83,6 +83,7 @@ CatalogProvider::CatalogProvider(PosDatabase& database, SettingsProvider& settin
 CatalogProvider::~CatalogProvider()
 {
     dispose();
+    _workers.waitForDone();
     if (g_current == this)
         g_current = nullptr; // never leave a dangling pointer behind
 }
@@ -166,7 +167,7 @@ QFuture<void> CatalogProvider::loadCatalog(bool silent)
     const QList<DolibarrWarehouse> cached = cachedWarehousesOf(_settings);
     QPointer<CatalogProvider> self(this);
     const quint64 generation = ++_loadGeneration;
-    return QtConcurrent::run([database, cached] { return readSnapshot<Snapshot>(*database, cached); })
+    return QtConcurrent::run(&_workers, [database, cached] { return readSnapshot<Snapshot>(*database, cached); })
         .then(QCoreApplication::instance(), [self, silent, generation](const Snapshot& snapshot) {
             if (!self)
                 return;
@@ -207,7 +208,7 @@ QFuture<void> CatalogProvider::refreshFromDolibarr(bool silent, bool includeSupp
     const QList<DolibarrWarehouse> cached = cachedWarehousesOf(_settings);
     QPointer<CatalogProvider> self(this);
     const quint64 generation = ++_loadGeneration;
-    return QtConcurrent::run([erp, database, cached, includeSuppliersAndWarehouses] {
+    return QtConcurrent::run(&_workers, [erp, database, cached, includeSuppliersAndWarehouses] {
                Outcome outcome;
                try {
                    if (!erp)
@@ -271,7 +272,7 @@ QFuture<void> CatalogProvider::triggerAutoFetchMissingImages(const std::optional
     _imageFetchRunning = true;
     CatalogErpLink* erp = _erp;
     QPointer<CatalogProvider> self(this);
-    return QtConcurrent::run([erp, candidates] {
+    return QtConcurrent::run(&_workers, [erp, candidates] {
                QList<std::pair<qint64, QString>> found;
                for (const Product& product : candidates) {
                    try {
@@ -313,7 +314,7 @@ void CatalogProvider::setProductPhoto(qint64 productId, const QString& imagePath
         if (!imagePath.trimmed().isEmpty()) {
             _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), updated.toMap(), productId);
             if (CatalogErpLink* erp = _erp)
-                (void)QtConcurrent::run([erp] {
+                (void)QtConcurrent::run(&_workers, [erp] {
                     try {
                         erp->processSyncQueue();
                     } catch (const std::exception& error) {

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVariant>
 
@@ -74,6 +75,8 @@ public:
     void loadWarehouses();
     void reloadCategories();
     void dispose();
+    // Waits until the background reads and ERP calls already started have ended.
+    bool waitForWorkers(int msecs = -1) { return _workers.waitForDone(msecs); }
 
     // ----- navigation ------------------------------------------------------------------------
     void selectCategory(const QString& name);
@@ -259,4 +262,8 @@ private:
     mutable QList<SearchKeys> _searchKeys;
     mutable QHash<QString, qsizetype> _firstByBarcode;
     mutable QHash<QString, qsizetype> _firstByRef;
+
+    // The holder's own workers: they read the database and the ERP link through pointers, so
+    // the holder waits for them before it goes away.
+    QThreadPool _workers;
 };

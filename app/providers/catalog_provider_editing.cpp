@@ -71,7 +71,7 @@ void CatalogProvider::startSyncQueuePass()
     if (!erp)
         return;
     // Not awaited: what fails stays queued for the next pass of the synchronisation.
-    (void)QtConcurrent::run([erp] {
+    (void)QtConcurrent::run(&_workers, [erp] {
         try {
             erp->processSyncQueue();
         } catch (const std::exception& error) {
@@ -276,7 +276,7 @@ QFuture<Supplier> CatalogProvider::createSupplier(const QString& name, const QSt
         return QtFuture::makeReadyFuture(finish(_database.createLocalSupplier(draft)));
     PosDatabase* database = &_database;
     // The ERP call may wait on the network: on a worker, the lists updated back on the loop.
-    return QtConcurrent::run([erp, database, draft] {
+    return QtConcurrent::run(&_workers, [erp, database, draft] {
                const std::optional<Supplier> created = erp->createSupplier(draft);
                return created ? *created : database->createLocalSupplier(draft);
            })

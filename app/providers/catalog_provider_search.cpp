@@ -220,7 +220,7 @@ QFuture<std::optional<Product>> CatalogProvider::findByBarcodeOrRef(const QStrin
     CatalogErpLink* erp = _erp;
     PosDatabase* database = &_database;
     QPointer<CatalogProvider> self(this);
-    return QtConcurrent::run([erp, database, candidates]() -> Result {
+    return QtConcurrent::run(&_workers, [erp, database, candidates]() -> Result {
                for (const QString& candidate : candidates) {
                    try {
                        if (std::optional<Product> product = erp->fetchProductByBarcodeOrRef(candidate)) {

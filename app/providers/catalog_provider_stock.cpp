@@ -252,7 +252,7 @@ QFuture<void> CatalogProvider::syncStockSilently()
     const std::vector<DolibarrWarehouse> cachedList = _settings.availableWarehouses();
     const QList<DolibarrWarehouse> cached(cachedList.begin(), cachedList.end());
     const quint64 generation = ++_loadGeneration;
-    return QtConcurrent::run([erp, database, cached] {
+    return QtConcurrent::run(&_workers, [erp, database, cached] {
                Outcome outcome;
                try {
                    if (!erp)
@@ -349,7 +349,7 @@ void CatalogProvider::applyRealtimeStockEvent(const QVariantMap& event)
         CatalogErpLink* erp = _erp;
         const qint64 id = *change->productId;
         QPointer<CatalogProvider> self(this);
-        QtConcurrent::run([erp, id] { return erp->fetchSingleProduct(id); })
+        QtConcurrent::run(&_workers, [erp, id] { return erp->fetchSingleProduct(id); })
             .then(QCoreApplication::instance(), [self](const std::optional<Product>& product) {
                 if (self && product) {
                     const StockChange figures = productChange(*product);
@@ -380,7 +380,7 @@ QFuture<void> CatalogProvider::quickLiveStockPulse()
     const qint64 activeWarehouse = activeWarehouseId();
     QPointer<CatalogProvider> self(this);
     // Everything that waits (relay, ERP, database) runs here; the holder is not touched.
-    return QtConcurrent::run([erp, database, since, count, activeWarehouse] {
+    return QtConcurrent::run(&_workers, [erp, database, since, count, activeWarehouse] {
                PulseOutcome outcome;
                outcome.sinceMs = since;
                try {

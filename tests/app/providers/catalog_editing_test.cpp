@@ -71,7 +71,6 @@ protected:
     {
         CatalogFixture::TearDown();
         c.reset();
-        QThreadPool::globalInstance()->waitForDone(5000);
     }
 
     QList<QueueItem> queue()
@@ -93,7 +92,7 @@ protected:
 
     int queuePasses()
     {
-        QThreadPool::globalInstance()->waitForDone(5000);
+        c->waitForWorkers(5000);
         return int(erp.seen().count(QStringLiteral("processSyncQueue")));
     }
 };
@@ -411,7 +410,7 @@ TEST_F(CatalogEditing, AnErpLinkCreatesTheSupplierItself)
     ASSERT_TRUE(settle(created));
     EXPECT_EQ(created.result().id, 812);
     EXPECT_EQ(created.result().code_fournisseur, std::optional<QString>(QStringLiteral("F01")));
-    QThreadPool::globalInstance()->waitForDone(5000);
+    linked->waitForWorkers(5000);
     EXPECT_TRUE(supplierErp.seen().contains(QStringLiteral("createSupplier:Grossiste Atlas")));
     EXPECT_TRUE(supplierErp.seen().contains(QStringLiteral("processSyncQueue")));
     EXPECT_TRUE(queue().isEmpty());
