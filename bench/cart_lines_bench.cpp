@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 
 #include "core/database/pos_database.h"
@@ -68,6 +69,49 @@ void BM_TwoHundredLines(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_TwoHundredLines);
+
+// Each iteration builds one ticket of 200 lines and times every add on its own; the counters give
+// the mean cost of the first 20 and of the last 20 adds, and their ratio, from the same run.
+void BM_FirstVersusLastLines(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    PosDatabase db(dir.filePath(QStringLiteral("bench.db")));
+    CartProvider cart(db, [] {
+        CartSettings s;
+        s.preventNegativeInventory = true;
+        return s;
+    });
+    CartServices quiet;
+    quiet.playSound = [](CartSound) {};
+    quiet.showIdleWelcome = [] {};
+    quiet.showCartTotal = [](int, double) {};
+    quiet.showItemAdded = [](const QString&, double, double, double) {};
+    cart.setServices(quiet);
+    constexpr int kLines = 200;
+    constexpr int kEdge = 20;
+    double first = 0;
+    double last = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i) {
+            const Product product = benchProduct(i);
+            const auto start = std::chrono::steady_clock::now();
+            cart.addProduct(product);
+            const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            if (i < kEdge)
+                first += micros;
+            else if (i >= kLines - kEdge)
+                last += micros;
+        }
+        state.PauseTiming();
+        cart.clearCart();
+        state.ResumeTiming();
+    }
+    const double rounds = double(state.iterations()) * kEdge;
+    state.counters["first20_us"] = first / rounds;
+    state.counters["last20_us"] = last / rounds;
+    state.counters["last_over_first"] = first > 0 ? last / first : 0;
+}
+BENCHMARK(BM_FirstVersusLastLines)->Iterations(200);
 
 } // namespace
 

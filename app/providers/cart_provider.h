@@ -16,6 +16,7 @@
 #include "models/restaurant/product_modifier.h"
 #include "models/restaurant_table.h"
 #include "providers/cart_checkout.h"
+#include "providers/cart_line_index.h"
 #include "providers/cart_services.h"
 #include "providers/order_tab.h"
 #include "views/auth/cart_cashier.h"
@@ -123,6 +124,17 @@ public:
     void loadPersistedOpenTabs();
     bool loadOpenTabRow(const QVariantMap& row);
 
+    // cart-tabs-perf: table transfer and merge, serial numbers of phone lines.
+    // Moves the tab of one table onto another table; nothing when no tab holds the first.
+    void reassignTableTab(const QString& fromTableId, const RestaurantTable& toTable, const std::optional<QString>& floorName);
+    // Pours the tab of one table into the tab of another (a transfer when the other has none).
+    void mergeTableTabs(const QString& sourceTableId, const RestaurantTable& targetTable, const std::optional<QString>& floorName);
+    void setItemSerialAndNote(int index, const std::optional<QString>& note, const std::optional<QString>& serial);
+    static bool isValidImeiLuhn(const QString& text);
+    QSet<QString> collectCartSerials(std::optional<int> skipIndex = std::nullopt) const;
+    QList<int> lineIndicesNeedingImei() const;
+    QList<CartItem> pendingPhoneItemsWithoutImei() const;
+
 signals:
     void changed();
 
@@ -155,6 +167,19 @@ private:
     // Mirrors a table tab (the active one when no id is given) onto its table.
     void _syncBoundTableIfNeeded(const std::optional<QString>& tabId = std::nullopt);
 
+    // cart-tabs-perf: the line index of the active tab, the tail of line edits, audit entries.
+    // The index brought in step with the active tab's lines (rebuilt when they changed since).
+    CartLineIndex& activeLineIndex();
+    // The index when it describes the active tab's lines as they are, else null.
+    const CartLineIndex* currentLineIndex() const;
+    void playItemAddedBeep();
+    // After a line edit: the cue (none for no sound), the display (the added line when given,
+    // else the ticket total), the table mirror, the save, the notification.
+    void lineEditTail(std::optional<CartSound> sound, std::optional<int> addedLine = std::nullopt);
+    void auditCartChange(const QString& action, const QString& details, double amount, const QString& entityType,
+                         const QString& entityId) const;
+    int indexOfTableTab(const QString& tableId) const;
+
     PosDatabase& _database;
     SettingsSource _settings;
     QList<OrderTab> _tabs;
@@ -178,4 +203,9 @@ private:
     QHash<QString, SaleOrder> _preparedSales;
     // Clock of the time-window pricing rules.
     std::function<QDateTime()> _now = [] { return QDateTime::currentDateTime(); };
+    // cart-tabs-perf
+    CartLineIndex _lineIndex;
+    // Open-tab announcements our own successful writes are still to cause: each is ignored
+    // when it arrives, so that only other writers' changes reload the tabs.
+    int _ownOpenTabAnnouncements = 0;
 };
