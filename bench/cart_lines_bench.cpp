@@ -28,6 +28,18 @@ Product benchProduct(qint64 id)
     return product;
 }
 
+// The cues and the customer display are the station's (a sound may start a player process):
+// the benchmarks time the cart's own work, with the station side doing nothing.
+void quietStation(CartProvider& cart)
+{
+    CartServices quiet;
+    quiet.playSound = [](CartSound) {};
+    quiet.showIdleWelcome = [] {};
+    quiet.showCartTotal = [](int, double) {};
+    quiet.showItemAdded = [](const QString&, double, double, double) {};
+    cart.setServices(quiet);
+}
+
 void BM_AddLineAtTicketLength(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -37,6 +49,7 @@ void BM_AddLineAtTicketLength(benchmark::State& state)
         s.preventNegativeInventory = true;
         return s;
     });
+    quietStation(cart);
     const qint64 length = state.range(0);
     for (qint64 i = 0; i < length; ++i)
         cart.addProduct(benchProduct(i));
@@ -59,6 +72,7 @@ void BM_TwoHundredLines(benchmark::State& state)
     QTemporaryDir dir;
     PosDatabase db(dir.filePath(QStringLiteral("bench.db")));
     CartProvider cart(db, [] { return CartSettings {}; });
+    quietStation(cart);
     for (auto _ : state) {
         for (qint64 i = 0; i < 200; ++i)
             cart.addProduct(benchProduct(i));
@@ -81,12 +95,7 @@ void BM_FirstVersusLastLines(benchmark::State& state)
         s.preventNegativeInventory = true;
         return s;
     });
-    CartServices quiet;
-    quiet.playSound = [](CartSound) {};
-    quiet.showIdleWelcome = [] {};
-    quiet.showCartTotal = [](int, double) {};
-    quiet.showItemAdded = [](const QString&, double, double, double) {};
-    cart.setServices(quiet);
+    quietStation(cart);
     constexpr int kLines = 200;
     constexpr int kEdge = 20;
     double first = 0;

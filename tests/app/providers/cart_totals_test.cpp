@@ -270,3 +270,44 @@ TEST(CartLineEdits, TableTabsAreMirroredOntoTheirTable)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->value(QStringLiteral("items_json")).toString(), QStringLiteral("[]"));
 }
+
+TEST(CartLineEdits, SerialsNotesAndImeiChecks)
+{
+    struct Imei {
+        const char* text;
+        bool valid;
+    };
+    const std::vector<Imei> imeis {
+        { "490154203237518", true },
+        { " 4901-5420 3237-518 ", true },
+        { "490154203237519", false },
+        { "49015420323751", false },
+        { "4901542032375180", false },
+        { "49015420323751A", false },
+    };
+    for (const Imei& imei : imeis)
+        EXPECT_EQ(CartProvider::isValidImeiLuhn(QLatin1String(imei.text)), imei.valid) << imei.text;
+
+    ProviderDatabase d;
+    CartProvider cart(*d.db, cartSettings(false));
+    Product phone = rated(1, 900, 20);
+    phone.label = QStringLiteral("Galaxy S24");
+    cart.addProduct(phone, 2);
+    cart.addProduct(rated(2, 5, 20));
+    cart.addProduct(phone, 1.5); // a phone never merges
+    EXPECT_EQ(cart.lineIndicesNeedingImei(), (QList<int> { 0, 2 }));
+    cart.setItemSerialNumbers(0, { QStringLiteral("A1"), QStringLiteral("B2") });
+    cart.setItemSerialNumbers(2, { QStringLiteral("C3") });
+    EXPECT_EQ(cart.lineIndicesNeedingImei(), (QList<int> { 2 })); // 1.5 units need 2 serials
+    ASSERT_EQ(cart.pendingPhoneItemsWithoutImei().size(), 1);
+    EXPECT_EQ(cart.collectCartSerials(), (QSet<QString> { QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3") }));
+    EXPECT_EQ(cart.collectCartSerials(0), (QSet<QString> { QStringLiteral("C3") }));
+
+    cart.setItemSerialAndNote(0, QStringLiteral(" cadeau "), QStringLiteral(" Z9 "));
+    EXPECT_EQ(cart.items().first().serialNumbers, (QStringList { QStringLiteral("Z9"), QStringLiteral("B2") }));
+    EXPECT_EQ(cart.items().first().note, QStringLiteral("cadeau"));
+    cart.setItemSerialAndNote(0, QStringLiteral("  "), std::nullopt);
+    EXPECT_TRUE(cart.items().first().serialNumbers.isEmpty());
+    EXPECT_FALSE(cart.items().first().serialNumber());
+    EXPECT_FALSE(cart.items().first().note);
+}
