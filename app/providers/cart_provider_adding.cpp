@@ -76,6 +76,9 @@ double CartProvider::effectivePriceForProduct(const Product& product, std::optio
     const double base = wholesale && product.priceWholesale > 0 ? product.priceWholesale : product.priceTtc;
     if (base <= 0)
         return 0;
+    // Reading the local clock is a system call; without rules it changes nothing.
+    if (_activePricingRules.isEmpty())
+        return base;
     const QDateTime now = _now();
     double best = base;
     bool lowered = false;
@@ -166,8 +169,11 @@ bool CartProvider::addProduct(const Product& product, double quantity)
     OrderTab& tab = active();
     const double price = effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
     int found = -1;
-    if (!s.separateRowForEachItem && !product.isPhone()) {
-        for (const int i : index.positionsOfProduct(product.id)) {
+    // Only the product's own lines can take the quantity (the phone test reads several texts:
+    // it is left out when there are none).
+    const QList<int> candidates = index.positionsOfProduct(product.id);
+    if (!s.separateRowForEachItem && !candidates.isEmpty() && !product.isPhone()) {
+        for (const int i : candidates) {
             const CartItem& line = tab.items.at(i);
             if (line.product.id == product.id && !line.variantId && std::abs(line.unitPriceTtc - price) < 0.005) {
                 found = i;
@@ -234,10 +240,11 @@ bool CartProvider::addHospitalityProduct(const Product& product, std::optional<C
     const CartItem line(product, quantity, init);
 
     int found = -1;
-    if (!s.separateRowForEachItem && !product.isPhone()) {
-        // A signature begins with the product id: only the product's own lines can match.
+    // A signature begins with the product id: only the product's own lines can match.
+    const QList<int> candidates = index.positionsOfProduct(product.id);
+    if (!s.separateRowForEachItem && !candidates.isEmpty() && !product.isPhone()) {
         const QString signature = line.hospitalitySignature();
-        for (const int i : index.positionsOfProduct(product.id)) {
+        for (const int i : candidates) {
             const CartItem& existing = tab.items.at(i);
             if (existing.hospitalitySignature() == signature && std::abs(existing.unitPriceTtc - line.unitPriceTtc) < 0.005) {
                 found = i;
@@ -298,9 +305,10 @@ bool CartProvider::addVariantProduct(const Product& product, const ProductVarian
     const double price = variant.price_ttc_override ? *variant.price_ttc_override
                                                     : effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
     int found = -1;
-    if (!s.separateRowForEachItem && !product.isPhone()) {
+    const QList<int> candidates = index.positionsOfProduct(product.id);
+    if (!s.separateRowForEachItem && !candidates.isEmpty() && !product.isPhone()) {
         const QString wanted = variantLabel.trimmed().toLower();
-        for (const int i : index.positionsOfProduct(product.id)) {
+        for (const int i : candidates) {
             const CartItem& line = tab.items.at(i);
             if (line.product.id != product.id || line.variantId != variant.id || std::abs(line.unitPriceTtc - price) >= 0.005)
                 continue;
