@@ -376,6 +376,7 @@ bool CartProvider::loadOpenTabRow(const QVariantMap& row)
             _activeTabIndex = int(_tabs.size()) - 1;
         }
         _persistedTabIds.insert(tab.id);
+        _pushCartTotalOrWelcomeToDisplay();
         notify();
         return true;
     } catch (const std::exception& error) {

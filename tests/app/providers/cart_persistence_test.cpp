@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "cart_recorded_station.h"
 #include "cart_test_support.h"
 
 TEST(CartPersistence, OnlyHospitalityCounterTabsWithLinesAreSaved)
@@ -261,4 +262,23 @@ TEST(CartPersistence, OwnSavesDoNotReloadTheTabs)
     d.db->saveOpenOrderTab(other.toOpenTabMap(QStringLiteral("Ali")), true);
     drainEvents();
     EXPECT_TRUE(cart.findTabForTable(QStringLiteral("T9")).has_value());
+}
+
+TEST(CartPersistence, OpeningOneRowShowsItsTotal)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    RecordedStation station;
+    cart.setServices(station.services());
+    OrderTab empty(QStringLiteral("e"), QStringLiteral("Commande"));
+    empty.callNumber = QStringLiteral("#005");
+    EXPECT_FALSE(cart.loadOpenTabRow(empty.toOpenTabMap(QStringLiteral("Ali"))));
+    OrderTab row(QStringLiteral("r"), QStringLiteral("À Emporter #006"));
+    row.serviceType = QStringLiteral("takeaway");
+    row.callNumber = QStringLiteral("#006");
+    row.items = { dish(1, 4, 3) };
+    EXPECT_TRUE(cart.loadOpenTabRow(row.toOpenTabMap(QStringLiteral("Ali"))));
+    EXPECT_EQ(cart.activeTab().id, QStringLiteral("r"));
+    EXPECT_EQ(station.take(), QStringList { QStringLiteral("total 1 12.0") });
 }
