@@ -159,9 +159,14 @@ void CartProvider::clearCart()
     tab.linkedCakeOrderId.reset();
     _lastErrorMessage.reset();
     _lastErrorTitle.reset();
-    if (tab.isTableOrder())
+    if (tab.isTableOrder()) {
+        // The table stays open with an empty check.
+        _syncBoundTableIfNeeded(tab.id);
         _persistTabAsync(tab.id);
-    else
+    } else {
         _deletePersistedTabAsync(tab.id, std::nullopt);
+    }
+    _playSound(CartSound::deleteSound);
+    _showIdleWelcome();
     notify();
 }

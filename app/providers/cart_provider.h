@@ -20,6 +20,7 @@
 #include "providers/cart_checkout.h"
 #include "providers/cart_kitchen.h"
 #include "providers/cart_parking_services.h"
+#include "providers/cart_line_index.h"
 #include "providers/cart_services.h"
 #include "providers/order_tab.h"
 #include "views/auth/cart_cashier.h"
@@ -172,6 +173,16 @@ public:
     // on (an amount paid, or the paid quantities removed) and closes that tab when nothing is
     // left to pay. Throws the refusals of the sale write; the tab is then unchanged.
     SaleOrder completePartialSplitCheckout(const PartialSplitRequest& request);
+    // Table transfer and merge, serial numbers of phone lines.
+    // Moves the tab of one table onto another table; nothing when no tab holds the first.
+    void reassignTableTab(const QString& fromTableId, const RestaurantTable& toTable, const std::optional<QString>& floorName);
+    // Pours the tab of one table into the tab of another (a transfer when the other has none).
+    void mergeTableTabs(const QString& sourceTableId, const RestaurantTable& targetTable, const std::optional<QString>& floorName);
+    void setItemSerialAndNote(int index, const std::optional<QString>& note, const std::optional<QString>& serial);
+    static bool isValidImeiLuhn(const QString& text);
+    QSet<QString> collectCartSerials(std::optional<int> skipIndex = std::nullopt) const;
+    QList<int> lineIndicesNeedingImei() const;
+    QList<CartItem> pendingPhoneItemsWithoutImei() const;
 
 signals:
     void changed();
@@ -238,6 +249,18 @@ private:
     void _propagateSale(const SaleOrder& order, const CheckoutSettings& settings, double pointsToEarn, bool earnOnMaster);
     static CartItem _syntheticLine(qint64 id, const QString& ref, const QString& label, const QString& category, double price, double rate);
     void _releaseTableAfterSplit(const QString& tableId, const SaleOrder& order, const CheckoutSettings& settings);
+    // The line index of the active tab, the tail of line edits, audit entries.
+    // The index brought in step with the active tab's lines (rebuilt when they changed since).
+    CartLineIndex& activeLineIndex();
+    // The index when it describes the active tab's lines as they are, else null.
+    const CartLineIndex* currentLineIndex() const;
+    void playItemAddedBeep();
+    // After a line edit: the cue (none for no sound), the display (the added line when given,
+    // else the ticket total), the table mirror, the save, the notification.
+    void lineEditTail(std::optional<CartSound> sound, std::optional<int> addedLine = std::nullopt);
+    void auditCartChange(const QString& action, const QString& details, double amount, const QString& entityType,
+                         const QString& entityId) const;
+    int indexOfTableTab(const QString& tableId) const;
 
     PosDatabase& _database;
     SettingsSource _settings;
@@ -281,4 +304,9 @@ private:
         SaleOrder order;
     };
     QHash<QString, PreparedSplitPart> _preparedSplitParts;
+    // Line index and own announcements.
+    CartLineIndex _lineIndex;
+    // Open-tab announcements our own successful writes are still to cause: each is ignored
+    // when it arrives, so that only other writers' changes reload the tabs.
+    int _ownOpenTabAnnouncements = 0;
 };

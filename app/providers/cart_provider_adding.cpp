@@ -48,6 +48,7 @@ bool CartProvider::refuse86(const Product& product, const QString& messagePrefix
         return false;
     _lastErrorTitle = QStringLiteral("Article épuisé (86 Cuisine)");
     _lastErrorMessage = messagePrefix + quoted(product.label) + u'.';
+    _playSound(CartSound::error);
     notify();
     return true;
 }
@@ -75,6 +76,9 @@ double CartProvider::effectivePriceForProduct(const Product& product, std::optio
     const double base = wholesale && product.priceWholesale > 0 ? product.priceWholesale : product.priceTtc;
     if (base <= 0)
         return 0;
+    // Reading the local clock is a system call; without rules it changes nothing.
+    if (_activePricingRules.isEmpty())
+        return base;
     const QDateTime now = _now();
     double best = base;
     bool lowered = false;
@@ -92,6 +96,8 @@ double CartProvider::effectivePriceForProduct(const Product& product, std::optio
 
 double CartProvider::getProductQuantityInCart(qint64 productId, std::optional<int> excludeIndex) const
 {
+    if (const CartLineIndex* index = currentLineIndex())
+        return index->productQuantity(productId, excludeIndex);
     double total = 0;
     const QList<CartItem>& lines = activeTab().items;
     for (int i = 0; i < lines.size(); ++i) {
@@ -111,8 +117,22 @@ double CartProvider::getProductQuantityInCart(qint64 productId, std::optional<in
 double CartProvider::getVariantQuantityInCart(std::optional<qint64> variantId, qint64 productId, const QString& label) const
 {
     const QString wanted = label.trimmed().toLower();
+    const QList<CartItem>& lines = activeTab().items;
+    const auto counts = [&](const CartItem& line) {
+        if (variantId && line.variantId)
+            return *variantId == *line.variantId;
+        return !wanted.isEmpty() && line.product.id == productId && line.variantLabel.value_or(QString()).trimmed().toLower() == wanted;
+    };
     double total = 0;
-    for (const CartItem& line : activeTab().items) {
+    if (const CartLineIndex* index = currentLineIndex()) {
+        // Only lines of the product or of the variant can count; the same additions in line order.
+        for (const int position : index->variantCandidates(variantId, productId)) {
+            if (counts(lines.at(position)))
+                total += lines.at(position).quantity;
+        }
+        return total;
+    }
+    for (const CartItem& line : lines) {
         if (variantId && line.variantId) {
             if (*variantId == *line.variantId)
                 total += line.quantity;
@@ -132,29 +152,40 @@ bool CartProvider::addProduct(const Product& product, double quantity)
     const CartSettings s = settings();
     if (s.isHospitalityMode)
         return addHospitalityProduct(product, std::nullopt, {}, QString(), quantity);
+    CartLineIndex& index = activeLineIndex();
     if (s.preventNegativeInventory && !product.isService) {
         const double inCart = getProductQuantityInCart(product.id);
         if (inCart + quantity > product.stockReel + kStockTolerance) {
             _lastErrorMessage = QStringLiteral("Stock insuffisant pour %1 (Disponible : %2, déjà au panier : %3).")
                                     .arg(quoted(product.label), quantityText(product.stockReel), quantityText(inCart));
+            _playSound(CartSound::error);
             notify();
             return false;
         }
     }
     _lastErrorMessage.reset();
+    if (s.soundItemAdded)
+        _playSound(CartSound::beep);
     OrderTab& tab = active();
     const double price = effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
     int found = -1;
-    if (!s.separateRowForEachItem && !product.isPhone()) {
-        for (int i = 0; i < tab.items.size() && found < 0; ++i) {
+    // Only the product's own lines can take the quantity (the phone test reads several texts:
+    // it is left out when there are none).
+    const QList<int> candidates = index.positionsOfProduct(product.id);
+    if (!s.separateRowForEachItem && !candidates.isEmpty() && !product.isPhone()) {
+        for (const int i : candidates) {
             const CartItem& line = tab.items.at(i);
-            if (line.product.id == product.id && !line.variantId && std::abs(line.unitPriceTtc - price) < 0.005)
+            if (line.product.id == product.id && !line.variantId && std::abs(line.unitPriceTtc - price) < 0.005) {
                 found = i;
+                break;
+            }
         }
     }
+    index.release();
     if (found >= 0) {
         tab.items[found].quantity += quantity;
         tab.selectedItemIndex = found;
+        index.changed(found, tab.items);
     } else {
         CartItem::Init init;
         init.customUnitPriceTtc = price;
@@ -162,7 +193,9 @@ bool CartProvider::addProduct(const Product& product, double quantity)
         init.lineId = newLineId();
         tab.items.append(CartItem(product, quantity, init));
         tab.selectedItemIndex = int(tab.items.size()) - 1;
+        index.appended(tab.items);
     }
+    _pushItemAddedToDisplay(tab.items.at(tab.selectedItemIndex));
     notify();
     return true;
 }
@@ -174,16 +207,20 @@ bool CartProvider::addHospitalityProduct(const Product& product, std::optional<C
         return false;
     _lastErrorTitle.reset();
     const CartSettings s = settings();
+    CartLineIndex& index = activeLineIndex();
     if (s.preventNegativeInventory && !product.isService) {
         const double inCart = getProductQuantityInCart(product.id);
         if (inCart + quantity > product.stockReel + kStockTolerance) {
             _lastErrorMessage = QStringLiteral("Stock insuffisant pour %1 (Disponible : %2, déjà au panier : %3).")
                                     .arg(quoted(product.label), quantityText(product.stockReel), quantityText(inCart));
+            _playSound(CartSound::error);
             notify();
             return false;
         }
     }
     _lastErrorMessage.reset();
+    if (s.soundItemAdded)
+        _playSound(CartSound::beep);
     OrderTab& tab = active();
     giveCounterCallNumber(tab);
 
@@ -203,22 +240,32 @@ bool CartProvider::addHospitalityProduct(const Product& product, std::optional<C
     const CartItem line(product, quantity, init);
 
     int found = -1;
-    if (!s.separateRowForEachItem && !product.isPhone()) {
+    // A signature begins with the product id: only the product's own lines can match.
+    const QList<int> candidates = index.positionsOfProduct(product.id);
+    if (!s.separateRowForEachItem && !candidates.isEmpty() && !product.isPhone()) {
         const QString signature = line.hospitalitySignature();
-        for (int i = 0; i < tab.items.size() && found < 0; ++i) {
+        for (const int i : candidates) {
             const CartItem& existing = tab.items.at(i);
-            if (existing.hospitalitySignature() == signature && std::abs(existing.unitPriceTtc - line.unitPriceTtc) < 0.005)
+            if (existing.hospitalitySignature() == signature && std::abs(existing.unitPriceTtc - line.unitPriceTtc) < 0.005) {
                 found = i;
+                break;
+            }
         }
     }
+    index.release();
     if (found >= 0) {
         tab.items[found].quantity += quantity;
         tab.selectedItemIndex = found;
+        index.changed(found, tab.items);
     } else {
         tab.items.append(line);
         tab.selectedItemIndex = int(tab.items.size()) - 1;
+        index.appended(tab.items);
     }
-    _persistTabAsync(tab.id);
+    const QString tabId = tab.id;
+    _pushItemAddedToDisplay(tab.items.at(tab.selectedItemIndex));
+    _syncBoundTableIfNeeded(tabId);
+    _persistTabAsync(tabId);
     notify();
     return true;
 }
@@ -232,11 +279,13 @@ bool CartProvider::addVariantProduct(const Product& product, const ProductVarian
     if (!variant.is_active) {
         _lastErrorTitle = QStringLiteral("Variante désactivée (") + variantLabel + u')';
         _lastErrorMessage = QStringLiteral("Variante désactivée : ") + quoted(fullLabel) + u'.';
+        _playSound(CartSound::error);
         notify();
         return false;
     }
     _lastErrorTitle.reset();
     const CartSettings s = settings();
+    CartLineIndex& index = activeLineIndex();
     if (s.preventNegativeInventory && !product.isService) {
         const double inCart = getVariantQuantityInCart(variant.id, product.id, variantLabel);
         if (inCart + 1 > variant.stock_reel + kStockTolerance) {
@@ -244,29 +293,36 @@ bool CartProvider::addVariantProduct(const Product& product, const ProductVarian
             _lastErrorTitle = QStringLiteral("Stock insuffisant pour %1 (%2 dispo)").arg(fullLabel, stock);
             _lastErrorMessage = QStringLiteral("Stock insuffisant pour %1 (Disponible : %2, déjà au panier : %3).")
                                     .arg(quoted(fullLabel), stock, quantityText(inCart));
+            _playSound(CartSound::error);
             notify();
             return false;
         }
     }
     _lastErrorMessage.reset();
+    if (s.soundItemAdded)
+        _playSound(CartSound::beep);
     OrderTab& tab = active();
     const double price = variant.price_ttc_override ? *variant.price_ttc_override
                                                     : effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
     int found = -1;
-    if (!s.separateRowForEachItem && !product.isPhone()) {
+    const QList<int> candidates = index.positionsOfProduct(product.id);
+    if (!s.separateRowForEachItem && !candidates.isEmpty() && !product.isPhone()) {
         const QString wanted = variantLabel.trimmed().toLower();
-        for (int i = 0; i < tab.items.size() && found < 0; ++i) {
+        for (const int i : candidates) {
             const CartItem& line = tab.items.at(i);
             if (line.product.id != product.id || line.variantId != variant.id || std::abs(line.unitPriceTtc - price) >= 0.005)
                 continue;
             if (!variant.id && line.variantLabel.value_or(QString()).trimmed().toLower() != wanted)
                 continue;
             found = i;
+            break;
         }
     }
+    index.release();
     if (found >= 0) {
         tab.items[found].quantity += 1;
         tab.selectedItemIndex = found;
+        index.changed(found, tab.items);
     } else {
         CartItem::Init init;
         init.customUnitPriceTtc = price;
@@ -276,8 +332,11 @@ bool CartProvider::addVariantProduct(const Product& product, const ProductVarian
         init.lineId = newLineId();
         tab.items.append(CartItem(product, 1, init));
         tab.selectedItemIndex = int(tab.items.size()) - 1;
+        index.appended(tab.items);
     }
-    _persistTabAsync(tab.id);
+    const QString tabId = tab.id;
+    _pushItemAddedToDisplay(tab.items.at(tab.selectedItemIndex));
+    _persistTabAsync(tabId);
     notify();
     return true;
 }
@@ -291,6 +350,7 @@ bool CartProvider::addComboSelection(const ComboMenu& menu, const QList<Product>
             return false;
     }
     const CartSettings s = settings();
+    CartLineIndex& index = activeLineIndex();
     if (s.preventNegativeInventory) {
         QList<qint64> order;
         QHash<qint64, double> needed;
@@ -311,6 +371,7 @@ bool CartProvider::addComboSelection(const ComboMenu& menu, const QList<Product>
                                          .arg(product.label, Rounding::fixedText(product.stockReel, 0));
                 _lastErrorTitle = text;
                 _lastErrorMessage = text;
+                _playSound(CartSound::error);
                 notify();
                 return false;
             }
@@ -318,6 +379,8 @@ bool CartProvider::addComboSelection(const ComboMenu& menu, const QList<Product>
     }
     _lastErrorTitle.reset();
     _lastErrorMessage.reset();
+    if (s.soundItemAdded)
+        _playSound(CartSound::beep);
     OrderTab& tab = active();
     if (s.isHospitalityMode)
         giveCounterCallNumber(tab);
@@ -332,9 +395,14 @@ bool CartProvider::addComboSelection(const ComboMenu& menu, const QList<Product>
     if (s.isHospitalityMode)
         init.vatRateOverride = channelVatOverride(tab, composite.vatRate);
     init.lineId = newLineId();
+    index.release();
     tab.items.append(CartItem(composite, double(quantity), init));
     tab.selectedItemIndex = int(tab.items.size()) - 1;
-    _persistTabAsync(tab.id);
+    index.appended(tab.items);
+    const QString tabId = tab.id;
+    _pushItemAddedToDisplay(tab.items.at(tab.selectedItemIndex));
+    _syncBoundTableIfNeeded(tabId);
+    _persistTabAsync(tabId);
     notify();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QSet>
 
+#include "core/services/audit_service.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -31,6 +32,44 @@ void CartProvider::editTail()
     notify();
 }
 
+CartLineIndex& CartProvider::activeLineIndex()
+{
+    const OrderTab& tab = activeTab();
+    if (!_lineIndex.describes(tab.id, tab.items))
+        _lineIndex.rebuild(tab.id, tab.items);
+    return _lineIndex;
+}
+
+const CartLineIndex* CartProvider::currentLineIndex() const
+{
+    const OrderTab& tab = activeTab();
+    return _lineIndex.describes(tab.id, tab.items) ? &_lineIndex : nullptr;
+}
+
+void CartProvider::playItemAddedBeep()
+{
+    if (settings().soundItemAdded)
+        _playSound(CartSound::beep);
+}
+
+void CartProvider::lineEditTail(std::optional<CartSound> sound, std::optional<int> addedLine)
+{
+    if (sound)
+        _playSound(*sound);
+    if (addedLine)
+        _pushItemAddedToDisplay(activeTab().items.at(*addedLine));
+    else
+        _pushCartTotalOrWelcomeToDisplay();
+    _syncBoundTableIfNeeded();
+    editTail();
+}
+
+void CartProvider::auditCartChange(const QString& action, const QString& details, double amount, const QString& entityType,
+                                   const QString& entityId) const
+{
+    AuditService::log(action, details, _cashierName, { .amount = amount, .entityId = entityId, .entityType = entityType });
+}
+
 std::optional<CartItem> CartProvider::selectedItem() const
 {
     const OrderTab& tab = activeTab();
@@ -41,7 +80,10 @@ std::optional<CartItem> CartProvider::selectedItem() const
 
 double CartProvider::totalTtc() const
 {
-    return activeTab().totalTtc(settings());
+    const OrderTab& tab = activeTab();
+    if (const CartLineIndex* index = currentLineIndex())
+        return tab.totalTtcForItems(settings(), index->itemsTotalTtc());
+    return tab.totalTtc(settings());
 }
 
 bool CartProvider::isVatExempt() const
@@ -52,7 +94,12 @@ bool CartProvider::isVatExempt() const
 
 double CartProvider::totalHt() const
 {
-    return isVatExempt() ? totalTtc() : activeTab().totalHt(settings());
+    if (isVatExempt())
+        return totalTtc();
+    const OrderTab& tab = activeTab();
+    if (const CartLineIndex* index = currentLineIndex())
+        return tab.totalHtForItems(settings(), index->itemsTotalTtc(), index->linesTotalHt());
+    return tab.totalHt(settings());
 }
 
 double CartProvider::totalVat() const
@@ -68,6 +115,8 @@ double CartProvider::totalVat() const
 
 double CartProvider::totalDiscount() const
 {
+    if (const CartLineIndex* index = currentLineIndex())
+        return index->totalDiscount();
     double total = 0;
     for (const CartItem& line : activeTab().items)
         total += line.unitPriceTtc * line.quantity - line.unitPriceDiscountedTtc() * line.quantity;
@@ -76,72 +125,91 @@ double CartProvider::totalDiscount() const
 
 double CartProvider::amountDueTtc() const
 {
-    return activeTab().remainingBalanceTtc(settings());
+    return std::max(0.0, totalTtc() - activeTab().paidPartialAmount);
 }
 
 double CartProvider::serviceChargeAmount() const
 {
-    return activeTab().serviceChargeAmount(settings());
+    const OrderTab& tab = activeTab();
+    if (const CartLineIndex* index = currentLineIndex())
+        return tab.serviceChargeAmountForItems(settings(), index->itemsTotalTtc());
+    return tab.serviceChargeAmount(settings());
 }
 
 bool CartProvider::setItemQuantity(int index, double quantity)
 {
-    OrderTab& tab = active();
-    if (index < 0 || index >= tab.items.size())
+    if (index < 0 || index >= activeTab().items.size())
         return false;
     if (quantity <= 0) {
         removeItem(index);
         return true;
     }
-    CartItem& line = tab.items[index];
-    if (quantity > line.quantity && settings().preventNegativeInventory && !line.product.isService) {
+    CartLineIndex& lines = activeLineIndex();
+    const CartItem& line = activeTab().items.at(index);
+    const bool raised = quantity > line.quantity;
+    if (raised && settings().preventNegativeInventory && !line.product.isService) {
         const double requested = getProductQuantityInCart(line.product.id, index) + quantity;
         if (requested > line.product.stockReel + kStockTolerance) {
             _lastErrorMessage = QStringLiteral("Stock insuffisant pour \"%1\" (Demandé : %2, disponible : %3).")
                                     .arg(line.product.label, quantityText(requested), quantityText(line.product.stockReel));
+            _playSound(CartSound::error);
             notify();
             return false;
         }
     }
     _lastErrorMessage.reset();
-    line.quantity = quantity;
-    line.sentToKitchenQty = std::min(line.sentToKitchenQty, quantity);
-    editTail();
+    lines.release();
+    CartItem& changed = active().items[index];
+    changed.quantity = quantity;
+    changed.sentToKitchenQty = std::min(changed.sentToKitchenQty, quantity);
+    lines.changed(index, active().items);
+    if (raised) {
+        playItemAddedBeep();
+        lineEditTail(std::nullopt, index);
+    } else {
+        lineEditTail(CartSound::click);
+    }
     return true;
 }
 
 bool CartProvider::incrementQuantity(int index)
 {
-    OrderTab& tab = active();
-    if (index < 0 || index >= tab.items.size())
+    if (index < 0 || index >= activeTab().items.size())
         return false;
-    CartItem& line = tab.items[index];
+    CartLineIndex& lines = activeLineIndex();
+    const CartItem& line = activeTab().items.at(index);
     if (settings().preventNegativeInventory && !line.product.isService
         && getProductQuantityInCart(line.product.id) + 1 > line.product.stockReel + kStockTolerance) {
         _lastErrorMessage = QStringLiteral("Stock insuffisant pour \"%1\" (Maximum disponible : %2).")
                                 .arg(line.product.label, quantityText(line.product.stockReel));
+        _playSound(CartSound::error);
         notify();
         return false;
     }
     _lastErrorMessage.reset();
-    line.quantity += 1;
-    editTail();
+    lines.release();
+    active().items[index].quantity += 1;
+    lines.changed(index, active().items);
+    playItemAddedBeep();
+    lineEditTail(std::nullopt, index);
     return true;
 }
 
 void CartProvider::decrementQuantity(int index)
 {
-    OrderTab& tab = active();
-    if (index < 0 || index >= tab.items.size())
+    if (index < 0 || index >= activeTab().items.size())
         return;
-    CartItem& line = tab.items[index];
-    if (line.quantity <= 1) {
+    if (activeTab().items.at(index).quantity <= 1) {
         removeItem(index);
         return;
     }
+    CartLineIndex& lines = activeLineIndex();
+    lines.release();
+    CartItem& line = active().items[index];
     line.quantity -= 1;
     line.sentToKitchenQty = std::min(line.sentToKitchenQty, line.quantity);
-    editTail();
+    lines.changed(index, active().items);
+    lineEditTail(CartSound::click);
 }
 
 void CartProvider::removeItem(int index)
@@ -154,7 +222,7 @@ void CartProvider::removeItem(int index)
         tab.selectedItemIndex = -1;
     else if (tab.selectedItemIndex >= tab.items.size())
         tab.selectedItemIndex = int(tab.items.size()) - 1;
-    editTail();
+    lineEditTail(CartSound::deleteSound);
 }
 
 void CartProvider::selectItem(int index)
@@ -166,35 +234,59 @@ void CartProvider::selectItem(int index)
 
 void CartProvider::setItemPrice(int index, double price)
 {
-    OrderTab& tab = active();
-    if (index < 0 || index >= tab.items.size() || std::isnan(price) || price < 0)
+    if (index < 0 || index >= activeTab().items.size() || std::isnan(price) || price < 0)
         return;
-    CartItem& line = tab.items[index];
+    CartLineIndex& lines = activeLineIndex();
+    lines.release();
+    CartItem& line = active().items[index];
+    const double previous = line.unitPriceTtc;
     line.unitPriceTtc = price;
     // An amount discount never exceeds the unit price.
     if (line.discountType == DiscountType::amount)
         line.setDiscount(DiscountType::amount, line.discountAmount);
     else
         line.setDiscount(DiscountType::percentage, line.discountPercent);
-    editTail();
+    const QString label = line.product.label;
+    const qint64 productId = line.product.id;
+    lines.changed(index, active().items);
+    if (std::abs(previous - price) > 0.005) {
+        auditCartChange(QStringLiteral("price_override"),
+            label + QStringLiteral(" : ") + Rounding::fixedText(previous, 2) + QStringLiteral(" → ") + Rounding::fixedText(price, 2),
+            price, QStringLiteral("cart_item"), QString::number(productId));
+    }
+    lineEditTail(CartSound::click);
 }
 
 void CartProvider::setItemDiscount(int index, DiscountType type, double value)
 {
-    OrderTab& tab = active();
-    if (index < 0 || index >= tab.items.size())
+    if (index < 0 || index >= activeTab().items.size())
         return;
-    tab.items[index].setDiscount(type, value);
-    editTail();
+    CartLineIndex& lines = activeLineIndex();
+    lines.release();
+    CartItem& line = active().items[index];
+    line.setDiscount(type, value);
+    const QString label = line.product.label;
+    const qint64 productId = line.product.id;
+    const double discounted = line.discountAmount * line.quantity;
+    lines.changed(index, active().items);
+    if (value > 0.005) {
+        auditCartChange(QStringLiteral("discount"),
+            QStringLiteral("Remise article ") + label + QStringLiteral(" : ") + Rounding::fixedText(value, 2)
+                + (type == DiscountType::percentage ? QStringLiteral(" (%)") : QStringLiteral(" (montant)")),
+            discounted, QStringLiteral("cart_item"), QString::number(productId));
+    }
+    lineEditTail(CartSound::click);
 }
 
 void CartProvider::removeItemDiscount(int index)
 {
-    OrderTab& tab = active();
-    if (index < 0 || index >= tab.items.size())
+    if (index < 0 || index >= activeTab().items.size())
         return;
-    tab.items[index].clearDiscount();
-    editTail();
+    CartLineIndex& lines = activeLineIndex();
+    lines.release();
+    active().items[index].clearDiscount();
+    lines.changed(index, active().items);
+    lineEditTail(CartSound::deleteSound);
 }
 
 void CartProvider::setGlobalDiscount(DiscountType type, double value)
@@ -210,7 +302,7 @@ void CartProvider::setGlobalDiscount(DiscountType type, double value)
         tab.globalDiscountAmount = std::max(0.0, value);
         tab.globalDiscountPercent = 0;
         double base = 0;
-        for (const CartItem& line : tab.items)
+        for (const CartItem& line : std::as_const(tab.items))
             base += line.unitPriceTtc * line.quantity;
         if (base > 0) {
             const double ratio = std::clamp(tab.globalDiscountAmount / base, 0.0, 1.0);
@@ -218,7 +310,15 @@ void CartProvider::setGlobalDiscount(DiscountType type, double value)
                 line.setDiscount(DiscountType::amount, line.unitPriceTtc * ratio);
         }
     }
-    editTail();
+    if (value > 0) {
+        auditCartChange(QStringLiteral("discount"),
+            QStringLiteral("Remise globale (") + tab.title + QStringLiteral(") : ") + Rounding::fixedText(value, 2)
+                + (type == DiscountType::percentage ? QStringLiteral(" (%)") : QStringLiteral(" (montant)")),
+            totalDiscount(), QStringLiteral("order_tab"), tab.id);
+        lineEditTail(CartSound::click);
+    } else {
+        lineEditTail(CartSound::deleteSound);
+    }
 }
 
 void CartProvider::removeGlobalDiscount()
@@ -229,7 +329,7 @@ void CartProvider::removeGlobalDiscount()
     tab.globalDiscountType = DiscountType::percentage;
     for (CartItem& line : tab.items)
         line.clearDiscount();
-    editTail();
+    lineEditTail(CartSound::deleteSound);
 }
 
 void CartProvider::setItemSerialNumbers(int index, const QStringList& serials)
@@ -261,10 +361,87 @@ void CartProvider::selectCustomer(const Customer& customer)
 {
     active().selectedCustomer = customer;
     _applyServiceChannelVatToTab(active());
+    _pushCartTotalOrWelcomeToDisplay();
     editTail();
 }
 
 void CartProvider::refreshCartState()
 {
+    _pushCartTotalOrWelcomeToDisplay();
     editTail();
+}
+
+void CartProvider::setItemSerialAndNote(int index, const std::optional<QString>& note, const std::optional<QString>& serial)
+{
+    OrderTab& tab = active();
+    if (index < 0 || index >= tab.items.size())
+        return;
+    CartItem& line = tab.items[index];
+    line.setSerialNumber(serial.value_or(QString()));
+    const QString trimmedNote = note.value_or(QString()).trimmed();
+    line.note = trimmedNote.isEmpty() ? std::nullopt : std::optional<QString>(trimmedNote);
+    _persistTabAsync(tab.id);
+    notify();
+}
+
+bool CartProvider::isValidImeiLuhn(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (!c.isSpace() && c != u'-')
+            digits.append(c);
+    }
+    if (digits.size() != 15)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 15; ++i) {
+        const char16_t c = digits.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        int digit = c - u'0';
+        // Counted from the left, every second digit is doubled.
+        if (i % 2 == 1) {
+            digit *= 2;
+            if (digit > 9)
+                digit -= 9;
+        }
+        sum += digit;
+    }
+    return sum % 10 == 0;
+}
+
+QSet<QString> CartProvider::collectCartSerials(std::optional<int> skipIndex) const
+{
+    QSet<QString> serials;
+    const QList<CartItem>& lines = activeTab().items;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (skipIndex && *skipIndex == i)
+            continue;
+        for (const QString& serial : lines.at(i).effectiveSerialNumbers()) {
+            const QString trimmed = serial.trimmed();
+            if (!trimmed.isEmpty())
+                serials.insert(trimmed);
+        }
+    }
+    return serials;
+}
+
+QList<int> CartProvider::lineIndicesNeedingImei() const
+{
+    QList<int> indices;
+    const QList<CartItem>& lines = activeTab().items;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).hasCompleteImeis())
+            indices.append(i);
+    }
+    return indices;
+}
+
+QList<CartItem> CartProvider::pendingPhoneItemsWithoutImei() const
+{
+    QList<CartItem> pending;
+    const QList<CartItem>& lines = activeTab().items;
+    for (const int i : lineIndicesNeedingImei())
+        pending.append(lines.at(i));
+    return pending;
 }

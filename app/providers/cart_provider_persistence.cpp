@@ -62,37 +62,29 @@ void CartProvider::_persistTabAsync(const QString& tabId)
             return;
         }
     }
-    QVariantMap row = tab.toOpenTabMap(_cashierName);
+    const QVariantMap row = tab.toOpenTabMap(_cashierName);
     ++_pendingPersistCount;
     try {
         if (tab.isTableOrder()) {
-            // A table's check is shared by the stations: the write is made against the version
-            // this station last saw (none: no row expected), so another station's lines are
-            // merged in, never overwritten.
-            OpenTabCasRequest request;
-            request.expectedVersion = tab.tabVersion.value_or(0);
-            request.guestCount = tab.guestCount;
-            request.items = tab.items;
-            request.notes = row.value(QStringLiteral("notes")).toString();
-            request.tabId = tab.id;
-            request.tableId = *tab.tableId;
-            request.tableName = tab.tableName.value_or(QString());
-            request.title = tab.title;
-            request.waiterName = _cashierName;
-            const OpenTabCasResult result = _database.saveOpenOrderTabWithCas(request);
+            // A table's check is shared by the stations: the whole row is written against the
+            // version this station last saw (0: no row expected), in one transaction, so that
+            // another station's lines are merged in, never overwritten.
+            const OpenTabCasResult result = _database.saveOpenOrderTabRowWithCas(row, tab.items, tab.tabVersion.value_or(0));
+            ++_ownOpenTabAnnouncements;
+            tab.tabVersion = result.newVersion;
             if (result.conflict) {
                 tab.items = result.mergedItems;
                 if (tab.selectedItemIndex >= tab.items.size())
                     tab.selectedItemIndex = -1;
                 _lastConflictMessage = QStringLiteral("La commande de %1 a été modifiée sur un autre poste : ses articles ont été ajoutés à ce ticket.")
                                            .arg(tab.title);
-                row = tab.toOpenTabMap(_cashierName);
+                // The table shows the check as it now stands.
+                _syncBoundTableIfNeeded(tabId);
             }
-            tab.tabVersion = result.newVersion;
-            // The rest of the row (customer, discount, delivery) under the version just taken.
-            row.insert(QStringLiteral("tab_version"), result.newVersion);
+        } else {
+            _database.saveOpenOrderTab(row);
+            ++_ownOpenTabAnnouncements;
         }
-        _database.saveOpenOrderTab(row);
         _persistedTabIds.insert(tabId);
     } catch (const std::exception& error) {
         kDebug("CartProvider") << "open tab save failed:" << error.what();
@@ -110,10 +102,14 @@ void CartProvider::_deletePersistedTabAsync(const std::optional<QString>& tabId,
         _persistedTabIds.remove(*tabId);
     ++_pendingPersistCount;
     try {
-        if (hasTable)
+        if (hasTable) {
             _database.deleteOpenOrderTabByTableId(*tableId);
-        if (hasTab)
+            ++_ownOpenTabAnnouncements;
+        }
+        if (hasTab) {
             _database.deleteOpenOrderTab(*tabId);
+            ++_ownOpenTabAnnouncements;
+        }
     } catch (const std::exception& error) {
         kDebug("CartProvider") << "open tab delete failed:" << error.what();
     }
@@ -135,6 +131,11 @@ void CartProvider::_onOpenTabsUpdated()
 {
     if (_isDisposed)
         return;
+    // Our own write: the tabs in memory are already what it stored.
+    if (_ownOpenTabAnnouncements > 0) {
+        --_ownOpenTabAnnouncements;
+        return;
+    }
     if (_pendingPersistCount > 0) {
         _reloadDeferred = true;
         return;
@@ -375,6 +376,7 @@ bool CartProvider::loadOpenTabRow(const QVariantMap& row)
             _activeTabIndex = int(_tabs.size()) - 1;
         }
         _persistedTabIds.insert(tab.id);
+        _pushCartTotalOrWelcomeToDisplay();
         notify();
         return true;
     } catch (const std::exception& error) {

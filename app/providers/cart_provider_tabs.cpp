@@ -1,12 +1,15 @@
 #include "cart_provider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QUuid>
 
+#include "providers/restaurant_provider.h"
+
 namespace {
 
-QString newTabId()
+QString newUuid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -17,6 +20,20 @@ std::optional<QString> trimmedOrNone(const QString& text)
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
 
+constexpr double kDiscountTolerance = 0.001;
+
+bool isBlank(const std::optional<QString>& text)
+{
+    return !text || text->trimmed().isEmpty();
+}
+
+// Two lines that merge when one table's check is poured into another's carry the same discount.
+bool sameDiscount(const CartItem& a, const CartItem& b)
+{
+    return std::abs(a.discountPercent - b.discountPercent) < kDiscountTolerance
+        && std::abs(a.discountAmount - b.discountAmount) < kDiscountTolerance && a.discountType == b.discountType;
+}
+
 } // namespace
 
 void CartProvider::selectTab(int index)
@@ -24,13 +41,21 @@ void CartProvider::selectTab(int index)
     if (index < 0 || index >= _tabs.size())
         return;
     _activeTabIndex = index;
+    const OrderTab& tab = _tabs.at(index);
+    if (tab.isTableOrder() && _services.restaurant) {
+        const auto table = _services.restaurant->findTableById(*tab.tableId);
+        const auto selected = _services.restaurant->selectedTable();
+        if (table && (!selected || selected->id != table->id))
+            _services.restaurant->selectTable(table);
+    }
+    _pushCartTotalOrWelcomeToDisplay();
     notify();
 }
 
 void CartProvider::addNewTab()
 {
     const CartSettings s = settings();
-    OrderTab tab(newTabId(), QString());
+    OrderTab tab(newUuid(), QString());
     if (s.isHospitalityMode) {
         const auto channel = s.isFastFoodMode ? HospitalityServiceChannel::takeaway : HospitalityServiceChannel::dineIn;
         tab.serviceType = enumName(channel);
@@ -42,6 +67,7 @@ void CartProvider::addNewTab()
     ++_nextTicketNumber;
     _tabs.append(tab);
     _activeTabIndex = int(_tabs.size()) - 1;
+    _showIdleWelcome();
     notify();
 }
 
@@ -60,6 +86,7 @@ void CartProvider::openOrSwitchToCounterTab(const QString& serviceType, bool for
                 tab.callNumber = _nextFormattedCallNumber();
                 tab.title = label + u' ' + *tab.callNumber;
             }
+            _pushCartTotalOrWelcomeToDisplay();
             notify();
             return;
         }
@@ -73,12 +100,13 @@ void CartProvider::openOrSwitchToCounterTab(const QString& serviceType, bool for
         notify();
         return;
     }
-    OrderTab tab(newTabId(), label + u' ' + number);
+    OrderTab tab(newUuid(), label + u' ' + number);
     tab.serviceType = member;
     tab.callNumber = number;
     tab.guestCount = 1;
     _tabs.append(tab);
     _activeTabIndex = int(_tabs.size()) - 1;
+    _pushCartTotalOrWelcomeToDisplay();
     notify();
 }
 
@@ -107,7 +135,7 @@ void CartProvider::openOrSwitchToTableTab(const RestaurantTable& table, const st
         return;
     }
     if (found < 0) {
-        OrderTab tab(newTabId(), title);
+        OrderTab tab(newUuid(), title);
         tab.tableId = table.id;
         tab.tableName = table.name;
         tab.floorName = floorName;
@@ -126,12 +154,14 @@ void CartProvider::openOrSwitchToTableTab(const RestaurantTable& table, const st
         tab.title = title;
     }
     _persistTabAsync(active().id);
+    _pushCartTotalOrWelcomeToDisplay();
     notify();
 }
 
 void CartProvider::setTabGuestCount(qint64 count)
 {
     active().guestCount = std::clamp<qint64>(count, 1, 50);
+    _syncBoundTableIfNeeded();
     _persistTabAsync(active().id);
     notify();
 }
@@ -192,6 +222,7 @@ void CartProvider::closeTab(int index)
     _tabs.removeAt(index);
     if (_activeTabIndex >= _tabs.size())
         _activeTabIndex = int(_tabs.size()) - 1;
+    _pushCartTotalOrWelcomeToDisplay();
     notify();
 }
 
@@ -214,5 +245,97 @@ void CartProvider::clearTableTab(const QString& tableId)
         if (_activeTabIndex >= _tabs.size())
             _activeTabIndex = int(_tabs.size()) - 1;
     }
+    notify();
+}
+
+int CartProvider::indexOfTableTab(const QString& tableId) const
+{
+    for (int i = 0; i < _tabs.size(); ++i) {
+        if (_tabs.at(i).tableId == tableId)
+            return i;
+    }
+    return -1;
+}
+
+void CartProvider::reassignTableTab(const QString& fromTableId, const RestaurantTable& toTable, const std::optional<QString>& floorName)
+{
+    const int index = indexOfTableTab(fromTableId);
+    if (index < 0)
+        return;
+    _deletePersistedTabAsync(std::nullopt, fromTableId);
+    OrderTab& tab = _tabs[index];
+    tab.tableId = toTable.id;
+    tab.tableName = toTable.name;
+    if (floorName && !floorName->isEmpty())
+        tab.floorName = floorName;
+    tab.title = QStringLiteral("Table ") + toTable.name;
+    const QString id = tab.id;
+    _syncBoundTableIfNeeded(id);
+    _persistTabAsync(id);
+    notify();
+}
+
+void CartProvider::mergeTableTabs(const QString& sourceTableId, const RestaurantTable& targetTable, const std::optional<QString>& floorName)
+{
+    const int sourceIndex = indexOfTableTab(sourceTableId);
+    if (sourceIndex < 0)
+        return;
+    const int targetIndex = indexOfTableTab(targetTable.id);
+    if (targetIndex < 0) {
+        reassignTableTab(sourceTableId, targetTable, floorName);
+        return;
+    }
+    // A table merged into itself would add its lines twice and then drop its own tab.
+    if (targetIndex == sourceIndex)
+        return;
+
+    const OrderTab source = _tabs.at(sourceIndex);
+    OrderTab& target = _tabs[targetIndex];
+    const bool separateRows = settings().separateRowForEachItem;
+    QStringList signatures;
+    signatures.reserve(target.items.size() + source.items.size());
+    for (const CartItem& line : std::as_const(target.items))
+        signatures.append(line.hospitalitySignature());
+    for (const CartItem& line : source.items) {
+        const QString signature = line.hospitalitySignature();
+        int match = -1;
+        if (!separateRows && !line.product.isPhone()) {
+            for (int i = 0; i < target.items.size() && match < 0; ++i) {
+                if (signatures.at(i) == signature && sameDiscount(target.items.at(i), line))
+                    match = i;
+            }
+        }
+        if (match >= 0) {
+            CartItem& merged = target.items[match];
+            merged.quantity += line.quantity;
+            merged.sentToKitchenQty += line.sentToKitchenQty;
+            continue;
+        }
+        CartItem copy = line;
+        if (isBlank(copy.lineId))
+            copy.lineId = newUuid();
+        target.items.append(copy);
+        signatures.append(signature);
+    }
+
+    target.guestCount = std::clamp<qint64>(target.guestCount + source.guestCount, 1, 50);
+    target.paidPartialAmount += source.paidPartialAmount;
+    if (!isBlank(source.notes)) {
+        const QString notes = source.notes->trimmed();
+        target.notes = isBlank(target.notes) ? notes : target.notes->trimmed() + QStringLiteral(" | ") + notes;
+    }
+    if (target.globalDiscountPercent == 0 && target.globalDiscountAmount == 0
+        && (source.globalDiscountPercent > 0 || source.globalDiscountAmount > 0)) {
+        target.globalDiscountType = source.globalDiscountType;
+        target.globalDiscountPercent = source.globalDiscountPercent;
+        target.globalDiscountAmount = source.globalDiscountAmount;
+    }
+    const QString targetId = target.id;
+
+    _deletePersistedTabAsync(source.id, source.tableId);
+    _tabs.removeAt(sourceIndex);
+    _activeTabIndex = indexOfTab(targetId);
+    _syncBoundTableIfNeeded(targetId);
+    _persistTabAsync(targetId);
     notify();
 }

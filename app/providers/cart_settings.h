@@ -22,6 +22,8 @@ struct CartSettings {
     bool preventNegativeInventory = false;
     bool removeVatForPassager = false;
     qint64 dolibarrDefaultClientId = 0;
+    // The scan beep when an article goes on the ticket.
+    bool soundItemAdded = true;
 
     // VAT switched off altogether, or removed for a walk-in customer.
     bool isVatDisabledForCustomer(qint64 customerId, const QString& customerName) const;

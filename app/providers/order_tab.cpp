@@ -80,6 +80,7 @@ CartSettings CartSettings::from(const SettingsProvider& settings)
     s.preventNegativeInventory = settings.preventNegativeInventory();
     s.removeVatForPassager = settings.removeVatForPassager();
     s.dolibarrDefaultClientId = settings.dolibarrDefaultClientId();
+    s.soundItemAdded = settings.soundItemAdded();
     return s;
 }
 
@@ -130,12 +131,17 @@ bool OrderTab::isDineInServiceChargeEligible(const CartSettings& settings) const
 
 double OrderTab::serviceChargeAmount(const CartSettings& settings) const
 {
+    return serviceChargeAmountForItems(settings, itemsTotalTtc());
+}
+
+double OrderTab::serviceChargeAmountForItems(const CartSettings& settings, double itemsTtc) const
+{
     if (serviceChargeWaived)
         return 0;
     const double percent = settings.serviceChargePercent;
     if (percent <= 0.0001 || !isDineInServiceChargeEligible(settings))
         return 0;
-    const double base = itemsTotalTtc();
+    const double base = itemsTtc;
     if (base <= 0.005)
         return 0;
     return Rounding::cents(base * percent / 100);
@@ -143,7 +149,12 @@ double OrderTab::serviceChargeAmount(const CartSettings& settings) const
 
 double OrderTab::totalTtc(const CartSettings& settings) const
 {
-    return itemsTotalTtc() + effectiveDeliveryFee() + serviceChargeAmount(settings);
+    return totalTtcForItems(settings, itemsTotalTtc());
+}
+
+double OrderTab::totalTtcForItems(const CartSettings& settings, double itemsTtc) const
+{
+    return itemsTtc + effectiveDeliveryFee() + serviceChargeAmountForItems(settings, itemsTtc);
 }
 
 double OrderTab::totalHt(const CartSettings& settings) const
@@ -151,6 +162,12 @@ double OrderTab::totalHt(const CartSettings& settings) const
     double total = 0;
     for (const CartItem& line : items)
         total += line.totalHt();
+    return totalHtForItems(settings, itemsTotalTtc(), total);
+}
+
+double OrderTab::totalHtForItems(const CartSettings& settings, double itemsTtc, double linesHt) const
+{
+    double total = linesHt;
     const auto withoutVat = [&](double amount, double channelRate) {
         if (settings.isVatDisabled)
             return amount;
@@ -160,7 +177,7 @@ double OrderTab::totalHt(const CartSettings& settings) const
     const double fee = effectiveDeliveryFee();
     if (fee > 0.005)
         total += withoutVat(fee, settings.deliveryVatRate);
-    const double charge = serviceChargeAmount(settings);
+    const double charge = serviceChargeAmountForItems(settings, itemsTtc);
     if (charge > 0.005)
         total += withoutVat(charge, settings.dineInVatRate);
     return total;

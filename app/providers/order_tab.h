@@ -81,6 +81,13 @@ struct OrderTab {
     qint64 itemCount() const;
     bool hasDeliveryDetails() const;
 
+    // The totals above from line sums worked out beforehand (the cart keeps them in step with
+    // its lines): `itemsTtc` stands for itemsTotalTtc and `linesHt` for the sum of the lines'
+    // totalHt, both summed in line order.
+    double serviceChargeAmountForItems(const CartSettings& settings, double itemsTtc) const;
+    double totalTtcForItems(const CartSettings& settings, double itemsTtc) const;
+    double totalHtForItems(const CartSettings& settings, double itemsTtc, double linesHt) const;
+
     QVariantMap toOpenTabMap(const QString& waiterName) const;
     static DecodedTabNotes decodeNotesWithDelivery(const std::optional<QString>& storedNotes);
     std::optional<QString> encodedNotesWithDelivery() const;

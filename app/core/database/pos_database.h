@@ -870,6 +870,18 @@ public:
     // or neither. The product's own stock does not change.
     void recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
         double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt);
+    // ----- cart tabs: a shared table check written whole -------------------------------------
+    // Stores the cart's whole row of a table tab (`row`, as OrderTab::toOpenTabMap gives it,
+    // with `lines` its lines) against the version the writer last saw, in one transaction: the
+    // version check, the merge and the write of every column. When the stored check has moved
+    // on (`expectedVersion` set and different, 0 meaning "no row seen"), the stored lines the
+    // writer does not know of, and the stored kitchen work, are carried into its lines (the
+    // merge of saveOpenOrderTabWithCas); the writer's other columns stand. A row without a
+    // table id is checked against the stored row of the same id. Throws RecordFormatError for
+    // a numeric key holding text, before anything is written; fires the open-tabs stream and,
+    // unless fromMesh, broadcasts "OPEN_TAB_UPDATED" with the stored row.
+    OpenTabCasResult saveOpenOrderTabRowWithCas(const QVariantMap& row, const QList<CartItem>& lines,
+        std::optional<qint64> expectedVersion, bool fromMesh = false);
 
 private:
     // The order's lines with their ids and order id, and its estimate, as they are stored.

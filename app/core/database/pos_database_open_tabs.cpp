@@ -131,6 +131,64 @@ QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartI
     return result;
 }
 
+// A row as the store keeps it, read from any subset of the columns: every numeric key is read
+// strictly on construction (a bad one throws before anything is written), missing values take
+// their defaults when the row is produced.
+struct StoredOpenTabRow {
+    explicit StoredOpenTabRow(const QVariantMap& given)
+        : given(given)
+        , version(RecordReading::strictTruncated(given, QStringLiteral("tab_version")))
+        , guestCount(RecordReading::strictTruncated(given, QStringLiteral("guest_count")))
+        , customerId(RecordReading::strictTruncated(given, QStringLiteral("customer_id")))
+        , discountPercent(RecordReading::strictReal(given, QStringLiteral("global_discount_percent")))
+        , discountAmount(RecordReading::strictReal(given, QStringLiteral("global_discount_amount")))
+        , paidPartial(RecordReading::strictReal(given, QStringLiteral("paid_partial_amount")))
+        , tableId(textOrNull(given, QStringLiteral("table_id")))
+        , id(textOr(given, QStringLiteral("id"), QString()))
+        , itemsJson(textOr(given, QStringLiteral("items_json"), QStringLiteral("[]")))
+    {
+        if (id.isEmpty())
+            id = newTabId();
+    }
+
+    QVariantMap row(qint64 tabVersion, const QDateTime& now) const
+    {
+        return {
+            { QStringLiteral("id"), id },
+            { QStringLiteral("table_id"), tableId },
+            { QStringLiteral("table_name"), textOrNull(given, QStringLiteral("table_name")) },
+            { QStringLiteral("floor_name"), textOrNull(given, QStringLiteral("floor_name")) },
+            { QStringLiteral("title"), textOr(given, QStringLiteral("title"), QStringLiteral("Commande")) },
+            { QStringLiteral("service_type"), textOr(given, QStringLiteral("service_type"), QStringLiteral("dineIn")) },
+            { QStringLiteral("call_number"), textOrNull(given, QStringLiteral("call_number")) },
+            { QStringLiteral("guest_count"), guestCount.value_or(0) },
+            { QStringLiteral("waiter_name"), textOrNull(given, QStringLiteral("waiter_name")) },
+            { QStringLiteral("customer_id"), customerId ? QVariant(*customerId) : QVariant() },
+            { QStringLiteral("customer_name"), textOrNull(given, QStringLiteral("customer_name")) },
+            { QStringLiteral("global_discount_percent"), discountPercent.value_or(0.0) },
+            { QStringLiteral("global_discount_amount"), discountAmount.value_or(0.0) },
+            { QStringLiteral("global_discount_type"), textOr(given, QStringLiteral("global_discount_type"), QStringLiteral("percentage")) },
+            { QStringLiteral("paid_partial_amount"), paidPartial.value_or(0.0) },
+            { QStringLiteral("active_course_override"), textOrNull(given, QStringLiteral("active_course_override")) },
+            { QStringLiteral("notes"), textOrNull(given, QStringLiteral("notes")) },
+            { QStringLiteral("items_json"), itemsJson },
+            { QStringLiteral("tab_version"), tabVersion },
+            { QStringLiteral("updated_at"), textOr(given, QStringLiteral("updated_at"), IsoDateTime::toText(now)) },
+        };
+    }
+
+    QVariantMap given;
+    std::optional<qint64> version;
+    std::optional<qint64> guestCount;
+    std::optional<qint64> customerId;
+    std::optional<double> discountPercent;
+    std::optional<double> discountAmount;
+    std::optional<double> paidPartial;
+    QVariant tableId;
+    QString id;
+    QString itemsJson;
+};
+
 } // namespace
 
 void PosDatabase::notifyOpenTabsUpdated()
@@ -177,58 +235,68 @@ QList<CartItem> PosDatabase::_parseCartItemsJsonWithFallback(const QString& item
 void PosDatabase::saveOpenOrderTab(const QVariantMap& given, bool fromMesh)
 {
     // Every numeric key is read before anything is written, so a bad one fails the save whole.
-    const auto version = RecordReading::strictTruncated(given, QStringLiteral("tab_version"));
-    const auto guestCount = RecordReading::strictTruncated(given, QStringLiteral("guest_count"));
-    const auto customerId = RecordReading::strictTruncated(given, QStringLiteral("customer_id"));
-    const auto discountPercent = RecordReading::strictReal(given, QStringLiteral("global_discount_percent"));
-    const auto discountAmount = RecordReading::strictReal(given, QStringLiteral("global_discount_amount"));
-    const auto paidPartial = RecordReading::strictReal(given, QStringLiteral("paid_partial_amount"));
-
+    const StoredOpenTabRow prepared(given);
     SqliteConnection& handle = database();
-    const QVariant tableId = textOrNull(given, QStringLiteral("table_id"));
-    const QString tableText = tableId.toString();
+    const QString tableText = prepared.tableId.toString();
 
     // The version read and the row written in one transaction, so that the table keeps one row
     // and one version sequence even against another station's writer.
     Transaction txn(handle, Transaction::Mode::Immediate);
     qint64 tabVersion = 1;
-    if (version && *version >= 1) {
-        tabVersion = *version;
+    if (prepared.version && *prepared.version >= 1) {
+        tabVersion = *prepared.version;
     } else if (!tableText.isEmpty()) {
         const auto rows = handle.query(QStringLiteral("SELECT tab_version FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableText });
         if (!rows.isEmpty())
             tabVersion = rows.first().value(QStringLiteral("tab_version")).toLongLong() + 1;
     }
-
-    const QString id = textOr(given, QStringLiteral("id"), QString());
-    QVariantMap row {
-        { QStringLiteral("id"), id.isEmpty() ? newTabId() : id },
-        { QStringLiteral("table_id"), tableId },
-        { QStringLiteral("table_name"), textOrNull(given, QStringLiteral("table_name")) },
-        { QStringLiteral("floor_name"), textOrNull(given, QStringLiteral("floor_name")) },
-        { QStringLiteral("title"), textOr(given, QStringLiteral("title"), QStringLiteral("Commande")) },
-        { QStringLiteral("service_type"), textOr(given, QStringLiteral("service_type"), QStringLiteral("dineIn")) },
-        { QStringLiteral("call_number"), textOrNull(given, QStringLiteral("call_number")) },
-        { QStringLiteral("guest_count"), guestCount.value_or(0) },
-        { QStringLiteral("waiter_name"), textOrNull(given, QStringLiteral("waiter_name")) },
-        { QStringLiteral("customer_id"), customerId ? QVariant(*customerId) : QVariant() },
-        { QStringLiteral("customer_name"), textOrNull(given, QStringLiteral("customer_name")) },
-        { QStringLiteral("global_discount_percent"), discountPercent.value_or(0.0) },
-        { QStringLiteral("global_discount_amount"), discountAmount.value_or(0.0) },
-        { QStringLiteral("global_discount_type"), textOr(given, QStringLiteral("global_discount_type"), QStringLiteral("percentage")) },
-        { QStringLiteral("paid_partial_amount"), paidPartial.value_or(0.0) },
-        { QStringLiteral("active_course_override"), textOrNull(given, QStringLiteral("active_course_override")) },
-        { QStringLiteral("notes"), textOrNull(given, QStringLiteral("notes")) },
-        { QStringLiteral("items_json"), textOr(given, QStringLiteral("items_json"), QStringLiteral("[]")) },
-        { QStringLiteral("tab_version"), tabVersion },
-        { QStringLiteral("updated_at"), textOr(given, QStringLiteral("updated_at"), IsoDateTime::toText(hospitalityNow())) },
-    };
+    const QVariantMap row = prepared.row(tabVersion, hospitalityNow());
     replaceRowOfTable(handle, row);
     txn.commit();
 
     notifyOpenTabsUpdated();
     if (!fromMesh)
         broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
+}
+
+OpenTabCasResult PosDatabase::saveOpenOrderTabRowWithCas(const QVariantMap& given, const QList<CartItem>& lines,
+                                                          std::optional<qint64> expectedVersion, bool fromMesh)
+{
+    StoredOpenTabRow prepared(given);
+    SqliteConnection& handle = database();
+    const QString tableText = prepared.tableId.toString();
+    OpenTabCasResult result;
+    QVariantMap row;
+    {
+        // Check, merge and write under one lock of the file: no other writer can slip a version
+        // in between, and no reader ever sees the lines of one writer with the columns of another.
+        Transaction txn(handle, Transaction::Mode::Immediate);
+        const auto storedRows = tableText.isEmpty()
+            ? handle.query(QStringLiteral("SELECT * FROM open_order_tabs WHERE id = ? LIMIT 1"), { prepared.id })
+            : handle.query(QStringLiteral("SELECT * FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableText });
+        qint64 storedVersion = 0;
+        if (!storedRows.isEmpty()) {
+            const QVariant value = storedRows.first().value(QStringLiteral("tab_version"));
+            storedVersion = MapValues::isNull(value) ? 1 : value.toLongLong();
+        }
+        result.conflict = !storedRows.isEmpty() && expectedVersion && storedVersion != *expectedVersion;
+        if (result.conflict) {
+            const QString storedJson = storedRows.first().value(QStringLiteral("items_json")).toString();
+            const QList<CartItem> storedLines = _parseCartItemsJsonWithFallback(storedJson, productsOfLines(handle, storedJson));
+            result.mergedItems = mergeStoredLines(lines, storedLines);
+            prepared.itemsJson = CartItem::encodeLineList(result.mergedItems);
+        } else {
+            result.mergedItems = lines;
+        }
+        result.newVersion = storedVersion + 1;
+        row = prepared.row(result.newVersion, hospitalityNow());
+        replaceRowOfTable(handle, row);
+        txn.commit();
+    }
+    notifyOpenTabsUpdated();
+    if (!fromMesh)
+        broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
+    return result;
 }
 
 OpenTabCasResult PosDatabase::saveOpenOrderTabWithCas(const OpenTabCasRequest& request)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "cart_recorded_station.h"
 #include "cart_test_support.h"
 #include "providers/combo_selection_result.h"
 
@@ -201,4 +204,152 @@ TEST(CartCombos, StockGuardCountsComponents)
     ASSERT_EQ(lines.size(), 3); // combos never merge
     EXPECT_EQ(lines.at(1).product.id, lines.at(2).product.id);
     EXPECT_NEAR(cart.activeTab().itemsTotalTtc(), 5 + 40 + 20, 1e-9);
+}
+
+TEST(CartAdding, AddsAndRefusalsPlayTheirCuesAndShowTheLine)
+{
+    struct Case {
+        const char* name;
+        bool hospitality;
+        std::function<void(CartProvider&)> add;
+        QStringList calls;
+    };
+    Product gone = stocked(3, 10, 9);
+    gone.is86 = true;
+    ProductVariant inactive;
+    inactive.id = 4;
+    inactive.size_label = QStringLiteral("S");
+    inactive.is_active = false;
+    ProductVariant red;
+    red.id = 5;
+    red.color_label = QStringLiteral("Rouge");
+    red.stock_reel = 3;
+    ComboMenu menu;
+    menu.id = QStringLiteral("duo");
+    menu.name = QStringLiteral("Duo");
+    menu.priceTtc = 20;
+    const Product p = stocked(1, 10, 3);
+    const std::vector<Case> cases {
+        { "product", false, [=](CartProvider& c) { c.addProduct(p, 2); }, { "beep", "item Plat 1 20.0 2.0 10.0" } },
+        { "product merged", false, [=](CartProvider& c) { c.addProduct(p); c.addProduct(p); },
+            { "beep", "item Plat 1 10.0 1.0 10.0", "beep", "item Plat 1 20.0 2.0 10.0" } },
+        { "86", false, [=](CartProvider& c) { c.addProduct(gone); }, { "error" } },
+        { "86 in a menu", true, [=](CartProvider& c) { c.addComboSelection(menu, { gone }, 1); }, { "error" } },
+        { "stock", false, [=](CartProvider& c) { c.addProduct(p, 4); }, { "error" } },
+        { "dish", true, [=](CartProvider& c) { c.addHospitalityProduct(p); }, { "beep", "item Plat 1 10.0 1.0 10.0" } },
+        { "dish stock", true, [=](CartProvider& c) { c.addHospitalityProduct(p, std::nullopt, {}, QString(), 5); }, { "error" } },
+        { "variant", false, [=](CartProvider& c) { c.addVariantProduct(p, red); }, { "beep", "item Plat 1 10.0 1.0 10.0" } },
+        { "variant inactive", false, [=](CartProvider& c) { c.addVariantProduct(p, inactive); }, { "error" } },
+        { "variant stock", false, [=](CartProvider& c) { for (int i = 0; i < 4; ++i) c.addVariantProduct(p, red); },
+            { "beep", "item Plat 1 10.0 1.0 10.0", "beep", "item Plat 1 20.0 2.0 10.0", "beep", "item Plat 1 30.0 3.0 10.0", "error" } },
+        { "menu", true, [=](CartProvider& c) { c.addComboSelection(menu, { p }, 2); }, { "beep", "item Duo 40.0 2.0 20.0" } },
+        { "menu stock", true, [=](CartProvider& c) { c.addComboSelection(menu, { p, p }, 2); }, { "error" } },
+    };
+    for (const Case& c : cases) {
+        ProviderDatabase d;
+        CartProvider cart(*d.db, guarded(c.hospitality));
+        drainEvents();
+        RecordedStation station;
+        cart.setServices(station.services());
+        c.add(cart);
+        EXPECT_EQ(station.take(), c.calls) << c.name;
+    }
+}
+
+namespace {
+
+// The stock lookups and totals as a plain scan of the lines works them out.
+double scannedQuantity(const QList<CartItem>& lines, qint64 productId, std::optional<int> exclude = std::nullopt)
+{
+    double total = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (exclude && *exclude == i)
+            continue;
+        if (lines.at(i).product.id == productId)
+            total += lines.at(i).quantity;
+        for (const qint64 id : ComboSelectionResult::extractComponentIds(lines.at(i).note))
+            if (id == productId)
+                total += lines.at(i).quantity;
+    }
+    return total;
+}
+
+} // namespace
+
+// A long run of adds, edits and direct changes of the lines: every stock lookup and total the
+// cart gives equals, to the last bit, what a scan of its lines gives at that moment.
+TEST(CartAdding, LookupsAndTotalsMatchAScanOfTheLines)
+{
+    ProviderDatabase d;
+    for (const bool hospitality : { false, true }) {
+        const auto settings = [hospitality] {
+            CartSettings s;
+            s.isHospitalityMode = hospitality;
+            s.preventNegativeInventory = true;
+            s.serviceChargePercent = 10;
+            return s;
+        };
+        CartProvider cart(*d.db, settings);
+        drainEvents();
+        std::mt19937 random(hospitality ? 11 : 7);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        const double prices[] = { 0.1, 0.7, 1.15, 3.3, 12.345 };
+        ComboMenu menu;
+        menu.id = QStringLiteral("m");
+        menu.name = QStringLiteral("Menu");
+        menu.priceTtc = 9.9;
+        for (int step = 0; step < 400; ++step) {
+            Product product = stocked(pick(12), prices[pick(5)], 40);
+            const int size = int(cart.items().size());
+            switch (pick(12)) {
+            case 0: cart.addComboSelection(menu, { product, stocked(pick(12), 1, 40) }, 1 + pick(2)); break;
+            case 1: {
+                ProductVariant variant;
+                variant.id = pick(3) == 0 ? std::nullopt : std::optional<qint64>(pick(4));
+                variant.size_label = QStringLiteral("T%1").arg(pick(3));
+                variant.stock_reel = 30;
+                cart.addVariantProduct(product, variant);
+                break;
+            }
+            case 2: if (size > 0) cart.setItemQuantity(pick(size), 0.5 * (1 + pick(6))); break;
+            case 3: if (size > 0) cart.incrementQuantity(pick(size)); break;
+            case 4: if (size > 0) cart.decrementQuantity(pick(size)); break;
+            case 5: if (size > 0 && pick(3) == 0) cart.removeItem(pick(size)); break;
+            case 6: if (size > 0) cart.setItemDiscount(pick(size), pick(2) ? DiscountType::amount : DiscountType::percentage, 0.37 * pick(30)); break;
+            case 7: if (size > 0) cart.setItemPrice(pick(size), prices[pick(5)] * 2); break;
+            case 8: if (pick(6) == 0) cart.setGlobalDiscount(DiscountType::percentage, 3.3 * pick(4)); break;
+            case 9: CartProviderTestAccess::addLine(cart, CartItem(product, 1.25)); break; // past the cart's own operations
+            default: cart.addProduct(product, pick(4) == 0 ? 0.25 : 1); break;
+            }
+            const OrderTab tab = cart.activeTab();
+            const CartSettings s = settings();
+            ASSERT_EQ(cart.totalTtc(), tab.totalTtc(s)) << step;
+            ASSERT_EQ(cart.totalHt(), tab.totalHt(s)) << step;
+            ASSERT_EQ(cart.serviceChargeAmount(), tab.serviceChargeAmount(s)) << step;
+            ASSERT_EQ(cart.amountDueTtc(), tab.remainingBalanceTtc(s)) << step;
+            double discount = 0;
+            for (const CartItem& line : tab.items)
+                discount += line.unitPriceTtc * line.quantity - line.unitPriceDiscountedTtc() * line.quantity;
+            ASSERT_EQ(cart.totalDiscount(), discount) << step;
+            const qint64 probe = 9000 + pick(12);
+            ASSERT_EQ(cart.getProductQuantityInCart(probe), scannedQuantity(tab.items, probe)) << step;
+            if (!tab.items.isEmpty()) {
+                const int skip = pick(int(tab.items.size()));
+                ASSERT_EQ(cart.getProductQuantityInCart(probe, skip), scannedQuantity(tab.items, probe, skip)) << step;
+            }
+            double variantQuantity = 0;
+            const std::optional<qint64> variantId = pick(2) ? std::optional<qint64>(pick(4)) : std::nullopt;
+            const QString label = QStringLiteral("T%1").arg(pick(3));
+            for (const CartItem& line : tab.items) {
+                if (variantId && line.variantId) {
+                    if (*variantId == *line.variantId)
+                        variantQuantity += line.quantity;
+                } else if (line.product.id == probe && line.variantLabel.value_or(QString()).toLower() == label.toLower()) {
+                    variantQuantity += line.quantity;
+                }
+            }
+            ASSERT_EQ(cart.getVariantQuantityInCart(variantId, probe, label), variantQuantity) << step;
+        }
+        EXPECT_GT(cart.items().size(), 20);
+    }
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QThread>
 
+#include <memory>
+
+#include "cart_recorded_station.h"
 #include "cart_test_support.h"
 
 TEST(CartPersistence, OnlyHospitalityCounterTabsWithLinesAreSaved)
@@ -137,4 +141,144 @@ TEST(CartPersistence, RowsDeletedElsewhereLeaveAndWalkInCustomersStay)
     drainEvents();
     ASSERT_EQ(cart.tabs().size(), 1);
     EXPECT_EQ(cart.activeTab().title, QStringLiteral("Ticket 1"));
+}
+
+// Another station writes the table's check between two saves of this one: the next save checks
+// the version, carries the other station's lines in and writes the whole row, all in one write
+// of the row, which keeps this station's customer and discount.
+TEST(CartPersistence, ConflictingSaveIsOneWriteOfTheWholeRow)
+{
+    ProviderDatabase d;
+    PosDatabase other(d.dir.filePath(QStringLiteral("kavri_test.db")));
+    other.database().execute(QStringLiteral("CREATE TABLE tab_write_log (items TEXT, version INTEGER, customer TEXT, discount REAL)"));
+    other.database().execute(QStringLiteral(
+        "CREATE TRIGGER log_tab_writes AFTER INSERT ON open_order_tabs BEGIN "
+        "INSERT INTO tab_write_log VALUES (NEW.items_json, NEW.tab_version, NEW.customer_name, NEW.global_discount_percent); END"));
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    cart.openOrSwitchToTableTab(makeTable(QStringLiteral("T1"), QStringLiteral("F"), QStringLiteral("1")));
+    cart.addHospitalityProduct(dish(1, 10).product);
+    Customer karim;
+    karim.id = 4;
+    karim.name = QStringLiteral("Karim");
+    cart.selectCustomer(karim);
+    cart.setGlobalDiscount(DiscountType::percentage, 10);
+    drainEvents();
+
+    // The other station adds its own line to the check it read.
+    const QVariantMap stored = *other.getOpenOrderTabForTable(QStringLiteral("T1"));
+    QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+    CartItem theirs = dish(2, 20);
+    theirs.lineId = QStringLiteral("their-line");
+    lines.append(theirs);
+    QVariantMap theirRow = stored;
+    theirRow.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+    other.saveOpenOrderTabRowWithCas(theirRow, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+    const qint64 versionBefore = other.getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("tab_version")).toLongLong();
+    other.database().execute(QStringLiteral("DELETE FROM tab_write_log"));
+
+    cart.addHospitalityProduct(dish(3, 30).product);
+    drainEvents();
+    EXPECT_TRUE(cart.lastConflictMessage().has_value());
+    const QList<QVariantMap> writes = other.database().query(QStringLiteral("SELECT * FROM tab_write_log"));
+    ASSERT_EQ(writes.size(), 1);
+    const QVariantMap write = writes.first();
+    EXPECT_EQ(write.value(QStringLiteral("version")).toLongLong(), versionBefore + 1);
+    EXPECT_EQ(write.value(QStringLiteral("customer")).toString(), QStringLiteral("Karim"));
+    EXPECT_EQ(write.value(QStringLiteral("discount")).toDouble(), 10);
+    const QString items = write.value(QStringLiteral("items")).toString();
+    for (const char* label : { "Plat 1", "Plat 2", "Plat 3" })
+        EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " missing from " << items.toStdString();
+    // The cart shows the check as stored.
+    QStringList labels;
+    for (const CartItem& line : cart.activeTab().items)
+        labels.append(line.product.label);
+    EXPECT_EQ(labels, (QStringList { QStringLiteral("Plat 1"), QStringLiteral("Plat 3"), QStringLiteral("Plat 2") }));
+}
+
+// A writer on another thread, with a PosDatabase of its own, keeps adding lines to the check
+// while the cart adds its own: every line of both is in the stored row at the end.
+TEST(CartPersistence, ConcurrentStationsNeverLoseALine)
+{
+    ProviderDatabase d;
+    const QString path = d.dir.filePath(QStringLiteral("kavri_test.db"));
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    cart.openOrSwitchToTableTab(makeTable(QStringLiteral("T1"), QStringLiteral("F"), QStringLiteral("1")));
+    drainEvents();
+    constexpr int kRounds = 25;
+    std::unique_ptr<QThread> writer(QThread::create([&] {
+        PosDatabase own(path);
+        for (int i = 0; i < kRounds; ++i) {
+            const QVariantMap row = *own.getOpenOrderTabForTable(QStringLiteral("T1"));
+            QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(row.value(QStringLiteral("items_json")).toString(), {});
+            CartItem line = dish(100 + i, 1);
+            line.lineId = QStringLiteral("other-%1").arg(i);
+            lines.append(line);
+            QVariantMap next = row;
+            next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+            QThread::usleep(300);
+            own.saveOpenOrderTabRowWithCas(next, lines, row.value(QStringLiteral("tab_version")).toLongLong());
+        }
+    }));
+    writer->start();
+    for (int i = 0; i < kRounds; ++i) {
+        cart.addHospitalityProduct(dish(200 + i, 1).product);
+        QThread::usleep(300);
+    }
+    ASSERT_TRUE(writer->wait(60000));
+    cart.refreshCartState(); // one more save, after the last of the other writer's
+    drainEvents();
+    const QString items = d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString();
+    for (int i = 0; i < kRounds; ++i) {
+        EXPECT_TRUE(items.contains(QStringLiteral("\"other-%1\"").arg(i))) << i;
+        EXPECT_TRUE(items.contains(QStringLiteral("Plat %1\"").arg(200 + i))) << i;
+    }
+}
+
+// The announcement of the cart's own save does not reload the tabs: a line keeps the product it
+// was added with (a reload would rebuild it from the row, with a stock of 999).
+TEST(CartPersistence, OwnSavesDoNotReloadTheTabs)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, [] {
+        CartSettings s;
+        s.isHospitalityMode = true;
+        s.preventNegativeInventory = true;
+        return s;
+    });
+    drainEvents();
+    Product p = dish(1, 10).product;
+    p.stockReel = 2;
+    p.isService = 0;
+    ASSERT_TRUE(cart.addProduct(p, 2));
+    drainEvents();
+    EXPECT_EQ(cart.activeTab().items.first().product.stockReel, 2);
+    EXPECT_EQ(cart.pendingPersistCount(), 0);
+    // Another writer's change is still followed.
+    OrderTab other(QStringLiteral("other"), QStringLiteral("Table 9"));
+    other.tableId = QStringLiteral("T9");
+    other.items = { dish(5, 4) };
+    d.db->saveOpenOrderTab(other.toOpenTabMap(QStringLiteral("Ali")), true);
+    drainEvents();
+    EXPECT_TRUE(cart.findTabForTable(QStringLiteral("T9")).has_value());
+}
+
+TEST(CartPersistence, OpeningOneRowShowsItsTotal)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    RecordedStation station;
+    cart.setServices(station.services());
+    OrderTab empty(QStringLiteral("e"), QStringLiteral("Commande"));
+    empty.callNumber = QStringLiteral("#005");
+    EXPECT_FALSE(cart.loadOpenTabRow(empty.toOpenTabMap(QStringLiteral("Ali"))));
+    OrderTab row(QStringLiteral("r"), QStringLiteral("À Emporter #006"));
+    row.serviceType = QStringLiteral("takeaway");
+    row.callNumber = QStringLiteral("#006");
+    row.items = { dish(1, 4, 3) };
+    EXPECT_TRUE(cart.loadOpenTabRow(row.toOpenTabMap(QStringLiteral("Ali"))));
+    EXPECT_EQ(cart.activeTab().id, QStringLiteral("r"));
+    EXPECT_EQ(station.take(), QStringList { QStringLiteral("total 1 12.0") });
 }

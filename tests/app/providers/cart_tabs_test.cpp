@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "cart_recorded_station.h"
 #include "cart_test_support.h"
+#include "providers/restaurant_provider.h"
 
 TEST(CartTabs, TicketAndCallNumbers)
 {
@@ -74,4 +76,218 @@ TEST(CartTabs, TableCoversAndClamps)
     EXPECT_EQ(cart.activeTab().tableId, QStringLiteral("T0"));
     cart.closeTab(0); // the last tab is cleared, never removed
     EXPECT_EQ(cart.tabs().size(), 1);
+}
+
+namespace {
+
+// A floor with tables T1..T3 in the database, the floor-plan state over it, and a hospitality
+// cart mirroring its table tabs onto it.
+struct FloorFixture {
+    ProviderDatabase d;
+    std::unique_ptr<RestaurantProvider> restaurant;
+    std::unique_ptr<CartProvider> cart;
+    RecordedStation station;
+
+    explicit FloorFixture(bool separateRows = false, const QList<OrderTab>& rows = {})
+    {
+        clearFloorPlan(*d.db);
+        d.db->saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
+        for (const char* id : { "T1", "T2", "T3" })
+            d.db->saveTable(makeTable(QLatin1String(id), QStringLiteral("f1"), QLatin1String(id).mid(1)));
+        for (const OrderTab& row : rows)
+            d.db->saveOpenOrderTab(row.toOpenTabMap(QStringLiteral("Ali")));
+        restaurant = std::make_unique<RestaurantProvider>(*d.db);
+        restaurant->loadRestaurantData();
+        cart = std::make_unique<CartProvider>(*d.db, [separateRows] {
+            CartSettings s;
+            s.isHospitalityMode = true;
+            s.separateRowForEachItem = separateRows;
+            return s;
+        });
+        cart->setServices(station.services(restaurant.get()));
+        drainEvents();
+    }
+
+    RestaurantTable table(const QString& id) const { return *d.db->getTable(id); }
+};
+
+OrderTab tableRow(const QString& tabId, const QString& tableId, const QList<CartItem>& lines)
+{
+    OrderTab tab(tabId, QStringLiteral("Table ") + tableId.mid(1));
+    tab.tableId = tableId;
+    tab.tableName = tableId.mid(1);
+    tab.floorName = QStringLiteral("Salle");
+    tab.items = lines;
+    return tab;
+}
+
+CartItem line(qint64 id, double quantity, const QString& lineId, double percent = 0, double sent = 0)
+{
+    CartItem item = dish(id, 10, quantity);
+    item.lineId = lineId;
+    item.setDiscount(DiscountType::percentage, percent);
+    item.sentToKitchenQty = sent;
+    return item;
+}
+
+CartItem phone(double quantity, const QString& lineId)
+{
+    CartItem item = line(50, quantity, lineId);
+    item.product.label = QStringLiteral("iPhone 15");
+    return item;
+}
+
+} // namespace
+
+TEST(CartTableMoves, TransferMovesTheCheckToTheNewTable)
+{
+    FloorFixture f;
+    f.cart->openOrSwitchToTableTab(f.table(QStringLiteral("T1")), QStringLiteral("Salle"), 3);
+    ASSERT_TRUE(f.cart->addHospitalityProduct(dish(1, 12.5).product, CourseType::main, {}, QString(), 2));
+    const QString tabId = f.cart->activeTab().id;
+    f.cart->openOrSwitchToCounterTab(QStringLiteral("takeaway"), true);
+    const int active = f.cart->activeTabIndex();
+    drainEvents();
+
+    f.cart->reassignTableTab(QStringLiteral("T1"), f.table(QStringLiteral("T2")), QStringLiteral("Terrasse"));
+    drainEvents();
+    EXPECT_EQ(f.cart->activeTabIndex(), active);
+    const auto moved = f.cart->findTabForTable(QStringLiteral("T2"));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->id, tabId);
+    EXPECT_EQ(moved->title, QStringLiteral("Table 2"));
+    EXPECT_EQ(moved->floorName, QStringLiteral("Terrasse"));
+    EXPECT_EQ(moved->guestCount, 3);
+    ASSERT_EQ(moved->items.size(), 1);
+    EXPECT_FALSE(f.cart->findTabForTable(QStringLiteral("T1")));
+    EXPECT_FALSE(f.d.db->getOpenOrderTabForTable(QStringLiteral("T1")));
+    const auto row = f.d.db->getOpenOrderTabForTable(QStringLiteral("T2"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value(QStringLiteral("id")).toString(), tabId);
+    const RestaurantTable t2 = f.table(QStringLiteral("T2"));
+    EXPECT_EQ(t2.status, TableStatus::occupied);
+    EXPECT_EQ(t2.totalAmount, 25);
+    EXPECT_EQ(t2.activeOrderId, tabId);
+    EXPECT_EQ(t2.guestCount, 3);
+
+    // No floor name given: the tab keeps its own. An unknown table moves nothing.
+    f.cart->reassignTableTab(QStringLiteral("T2"), f.table(QStringLiteral("T3")), std::nullopt);
+    EXPECT_EQ(f.cart->findTabForTable(QStringLiteral("T3"))->floorName, QStringLiteral("Terrasse"));
+    const QList<OrderTab> before = f.cart->tabs();
+    f.cart->reassignTableTab(QStringLiteral("T9"), f.table(QStringLiteral("T1")), QStringLiteral("Salle"));
+    EXPECT_EQ(f.cart->tabs().size(), before.size());
+    EXPECT_FALSE(f.cart->findTabForTable(QStringLiteral("T1")));
+}
+
+TEST(CartTableMoves, MergedLinesJoinBySignatureAndDiscount)
+{
+    struct Case {
+        const char* name;
+        bool separateRows;
+        QList<CartItem> target;
+        QList<CartItem> source;
+        QList<double> quantities; // of the target's lines afterwards
+        QList<double> sent;
+    };
+    CartItem noted = line(1, 1, QStringLiteral("s1"));
+    noted.note = QStringLiteral("sans sel");
+    const std::vector<Case> cases {
+        { "same dish, sent quantities add", false, { line(1, 2, QStringLiteral("t1"), 0, 2) }, { line(1, 1, QStringLiteral("s1"), 0, 1) }, { 3 }, { 3 } },
+        { "discounts 10 and 10.0005 join", false, { line(1, 2, QStringLiteral("t1"), 10) }, { line(1, 1, QStringLiteral("s1"), 10.0005) }, { 3 }, { 0 } },
+        { "discounts 10 and 10.01 stay apart", false, { line(1, 2, QStringLiteral("t1"), 10) }, { line(1, 1, QStringLiteral("s1"), 10.01) }, { 2, 1 }, { 0, 0 } },
+        { "another note is another line", false, { line(1, 2, QStringLiteral("t1")) }, { noted }, { 2, 1 }, { 0, 0 } },
+        { "separate rows keep every line", true, { line(1, 2, QStringLiteral("t1")) }, { line(1, 1, QStringLiteral("s1")) }, { 2, 1 }, { 0, 0 } },
+        { "phones never join", false, { phone(1, QStringLiteral("t1")) }, { phone(1, QStringLiteral("s1")) }, { 1, 1 }, { 0, 0 } },
+        { "the first matching line takes it", false, { line(2, 1, QStringLiteral("t1")), line(1, 1, QStringLiteral("t2")), line(1, 4, QStringLiteral("t3")) },
+            { line(1, 2, QStringLiteral("s1")), line(3, 1, QStringLiteral("s2")) }, { 1, 3, 4, 1 }, { 0, 0, 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        FloorFixture f(c.separateRows, { tableRow(QStringLiteral("target"), QStringLiteral("T1"), c.target),
+                                         tableRow(QStringLiteral("source"), QStringLiteral("T2"), c.source) });
+        ASSERT_EQ(f.cart->tabs().size(), 2) << c.name;
+        f.cart->mergeTableTabs(QStringLiteral("T2"), f.table(QStringLiteral("T1")), std::nullopt);
+        ASSERT_EQ(f.cart->tabs().size(), 1) << c.name;
+        const OrderTab& merged = f.cart->activeTab();
+        EXPECT_EQ(merged.id, QStringLiteral("target")) << c.name;
+        ASSERT_EQ(merged.items.size(), c.quantities.size()) << c.name;
+        for (int i = 0; i < c.quantities.size(); ++i) {
+            EXPECT_EQ(merged.items.at(i).quantity, c.quantities.at(i)) << c.name << " line " << i;
+            EXPECT_EQ(merged.items.at(i).sentToKitchenQty, c.sent.at(i)) << c.name << " line " << i;
+        }
+    }
+}
+
+TEST(CartTableMoves, MergeCarriesCoversNotesDiscountAndPayments)
+{
+    struct Case {
+        const char* name;
+        qint64 targetCovers, sourceCovers, covers;
+        std::optional<QString> targetNotes, sourceNotes, notes;
+        double targetPercent, sourcePercent, sourceAmount, percent, amount;
+        DiscountType type;
+        double targetPaid, sourcePaid;
+    };
+    const std::vector<Case> cases {
+        { "covers clamp at 50, blank target notes, the source's discount", 30, 30, 50, QStringLiteral("  "), QStringLiteral(" sans sel "),
+            QStringLiteral("sans sel"), 0, 0, 5, 0, 5, DiscountType::amount, 3, 4.5 },
+        { "notes joined, the target's discount stands", 2, 3, 5, QStringLiteral("VIP "), QStringLiteral("allergie"),
+            QStringLiteral("VIP | allergie"), 10, 20, 0, 10, 0, DiscountType::percentage, 0, 0 },
+        { "blank source notes change nothing, covers at least 1", 0, 0, 1, QStringLiteral("VIP"), QStringLiteral("   "),
+            QStringLiteral("VIP"), 0, 0, 0, 0, 0, DiscountType::percentage, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        OrderTab target = tableRow(QStringLiteral("target"), QStringLiteral("T1"), { line(1, 1, QStringLiteral("t1")) });
+        target.guestCount = c.targetCovers;
+        target.notes = c.targetNotes;
+        target.globalDiscountPercent = c.targetPercent;
+        target.paidPartialAmount = c.targetPaid;
+        OrderTab source = tableRow(QStringLiteral("source"), QStringLiteral("T2"), { line(2, 1, QString()) });
+        source.guestCount = c.sourceCovers;
+        source.notes = c.sourceNotes;
+        source.globalDiscountPercent = c.sourcePercent;
+        source.globalDiscountAmount = c.sourceAmount;
+        source.globalDiscountType = c.sourceAmount > 0 ? DiscountType::amount : DiscountType::percentage;
+        source.paidPartialAmount = c.sourcePaid;
+        source.callNumber = QStringLiteral("#042");
+        FloorFixture f(false, { target, source });
+        f.cart->addNewTab(); // the merge makes the target active whatever was active
+        f.cart->mergeTableTabs(QStringLiteral("T2"), f.table(QStringLiteral("T1")), QStringLiteral("ignored"));
+        drainEvents();
+        const OrderTab& merged = f.cart->activeTab();
+        EXPECT_EQ(merged.id, QStringLiteral("target")) << c.name;
+        EXPECT_EQ(merged.guestCount, c.covers) << c.name;
+        EXPECT_EQ(merged.notes, c.notes) << c.name;
+        EXPECT_EQ(merged.globalDiscountPercent, c.percent) << c.name;
+        EXPECT_EQ(merged.globalDiscountAmount, c.amount) << c.name;
+        EXPECT_EQ(merged.globalDiscountType, c.type) << c.name;
+        EXPECT_EQ(merged.paidPartialAmount, c.targetPaid + c.sourcePaid) << c.name;
+        EXPECT_EQ(merged.floorName, QStringLiteral("Salle")) << c.name;
+        EXPECT_FALSE(merged.callNumber) << c.name;
+        ASSERT_EQ(merged.items.size(), 2) << c.name;
+        // A copied line without an id gets a fresh one.
+        EXPECT_FALSE(merged.items.at(1).lineId.value_or(QString()).isEmpty()) << c.name;
+        EXPECT_FALSE(f.cart->findTabForTable(QStringLiteral("T2"))) << c.name;
+        const QList<QVariantMap> rows = f.d.db->getOpenOrderTabs();
+        ASSERT_EQ(rows.size(), 1) << c.name;
+        EXPECT_EQ(rows.first().value(QStringLiteral("id")).toString(), QStringLiteral("target")) << c.name;
+        EXPECT_EQ(f.table(QStringLiteral("T1")).totalAmount, std::max(0.0, merged.totalTtc(f.cart->settings()) - merged.paidPartialAmount))
+            << c.name;
+        EXPECT_EQ(f.table(QStringLiteral("T1")).guestCount, c.covers) << c.name;
+    }
+}
+
+TEST(CartTableMoves, MergeWithoutTargetTabIsATransferAndNeverIntoItself)
+{
+    FloorFixture f(false, { tableRow(QStringLiteral("source"), QStringLiteral("T2"), { line(1, 2, QStringLiteral("s1")) }) });
+    f.cart->mergeTableTabs(QStringLiteral("T2"), f.table(QStringLiteral("T2")), std::nullopt);
+    ASSERT_TRUE(f.cart->findTabForTable(QStringLiteral("T2")));
+    EXPECT_EQ(f.cart->findTabForTable(QStringLiteral("T2"))->items.first().quantity, 2);
+    f.cart->mergeTableTabs(QStringLiteral("T2"), f.table(QStringLiteral("T3")), QStringLiteral("Terrasse"));
+    drainEvents();
+    const auto moved = f.cart->findTabForTable(QStringLiteral("T3"));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->id, QStringLiteral("source"));
+    EXPECT_EQ(moved->floorName, QStringLiteral("Terrasse"));
+    EXPECT_TRUE(f.d.db->getOpenOrderTabForTable(QStringLiteral("T3")));
+    EXPECT_FALSE(f.d.db->getOpenOrderTabForTable(QStringLiteral("T2")));
 }

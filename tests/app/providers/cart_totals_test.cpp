@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QHash>
+
+#include "cart_recorded_station.h"
 #include "cart_test_support.h"
+#include "core/services/audit_service.h"
+#include "models/audit_log_entry.h"
+#include "providers/restaurant_provider.h"
 
 namespace {
 
@@ -99,4 +105,209 @@ TEST(CartTotals, SerialNumbersKeepFirstSpelling)
     EXPECT_EQ(cart.items().first().serialNumber(), QStringLiteral("abc"));
     cart.setItemSerialNumbers(0, {});
     EXPECT_TRUE(cart.items().first().serialNumbers.isEmpty());
+}
+
+TEST(CartLineEdits, EachEditPlaysItsCueAndShowsTheTicket)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CartProvider&)> edit;
+        QStringList calls;
+    };
+    // Every case starts from two lines: 2 x 10.00 (Plat 1) and 1 x 5.00 (Plat 2), 25.00 in all.
+    const std::vector<Case> cases {
+        { "quantity raised", [](CartProvider& c) { c.setItemQuantity(0, 3); }, { "beep", "item Plat 1 35.0 3.0 10.0" } },
+        { "quantity lowered", [](CartProvider& c) { c.setItemQuantity(0, 1); }, { "click", "total 2 15.0" } },
+        { "quantity unchanged", [](CartProvider& c) { c.setItemQuantity(0, 2); }, { "click", "total 2 25.0" } },
+        { "quantity refused", [](CartProvider& c) { c.setItemQuantity(0, 9); }, { "error" } },
+        { "plus one", [](CartProvider& c) { c.incrementQuantity(1); }, { "beep", "item Plat 2 30.0 2.0 5.0" } },
+        { "minus one", [](CartProvider& c) { c.decrementQuantity(0); }, { "click", "total 2 15.0" } },
+        { "minus one removes the last unit", [](CartProvider& c) { c.decrementQuantity(1); }, { "delete", "total 1 20.0" } },
+        { "removing every line", [](CartProvider& c) { c.removeItem(0); c.removeItem(0); }, { "delete", "total 1 5.0", "delete", "welcome" } },
+        { "price override", [](CartProvider& c) { c.setItemPrice(1, 7); }, { "click", "total 2 27.0" } },
+        { "line discount", [](CartProvider& c) { c.setItemDiscount(0, DiscountType::percentage, 50); }, { "click", "total 2 15.0" } },
+        { "line discount removed", [](CartProvider& c) { c.removeItemDiscount(0); }, { "delete", "total 2 25.0" } },
+        { "global discount", [](CartProvider& c) { c.setGlobalDiscount(DiscountType::percentage, 50); }, { "click", "total 2 12.5" } },
+        { "global discount of 0", [](CartProvider& c) { c.setGlobalDiscount(DiscountType::amount, 0); }, { "delete", "total 2 25.0" } },
+        { "global discount removed", [](CartProvider& c) { c.removeGlobalDiscount(); }, { "delete", "total 2 25.0" } },
+        { "customer", [](CartProvider& c) { c.selectCustomer(OrderTab::walkInCustomer()); }, { "total 2 25.0" } },
+        { "refresh", [](CartProvider& c) { c.refreshCartState(); }, { "total 2 25.0" } },
+        { "serials", [](CartProvider& c) { c.setItemSerialNumbers(0, { QStringLiteral("A") }); }, {} },
+        { "selection", [](CartProvider& c) { c.selectItem(1); }, {} },
+        { "clear", [](CartProvider& c) { c.clearCart(); }, { "delete", "welcome" } },
+        { "new tab", [](CartProvider& c) { c.addNewTab(); }, { "welcome" } },
+        { "back to a tab", [](CartProvider& c) { c.addNewTab(); c.selectTab(0); }, { "welcome", "total 2 25.0" } },
+        { "closing a tab", [](CartProvider& c) { c.addNewTab(); c.closeTab(1); }, { "welcome", "total 2 25.0" } },
+    };
+    ProviderDatabase d;
+    for (const Case& c : cases) {
+        CartProvider cart(*d.db, [] {
+            CartSettings s;
+            s.preventNegativeInventory = true;
+            return s;
+        });
+        RecordedStation station;
+        cart.setServices(station.services());
+        Product one = rated(1, 10, 20);
+        one.isService = 0;
+        one.stockReel = 5;
+        cart.addProduct(one, 2);
+        cart.addProduct(rated(2, 5, 20));
+        station.take();
+        c.edit(cart);
+        EXPECT_EQ(station.take(), c.calls) << c.name;
+    }
+}
+
+TEST(CartLineEdits, ItemAddedBeepFollowsTheSetting)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, [] {
+        CartSettings s;
+        s.soundItemAdded = false;
+        return s;
+    });
+    RecordedStation station;
+    cart.setServices(station.services());
+    cart.addProduct(rated(1, 10, 20));
+    cart.incrementQuantity(0);
+    EXPECT_EQ(station.take(), (QStringList { "item Plat 1 10.0 1.0 10.0", "item Plat 1 20.0 2.0 10.0" }));
+}
+
+TEST(CartLineEdits, PriceOverridesAndDiscountsAreAudited)
+{
+    ProviderDatabase d;
+    AuditService::setDatabase(d.db.get());
+    CartProvider cart(*d.db, cartSettings(false));
+    cart.setCashierName(QStringLiteral("Samira"));
+    cart.addProduct(rated(1, 10, 20), 3);
+    cart.setItemPrice(0, 10.004); // no real change
+    EXPECT_TRUE(d.db->getAuditLogs().isEmpty());
+    cart.setItemPrice(0, 12);
+    cart.setItemDiscount(0, DiscountType::percentage, 15);
+    cart.setItemDiscount(0, DiscountType::amount, 0.004);
+    cart.setItemDiscount(0, DiscountType::amount, 50); // clamped to the unit price
+    cart.setGlobalDiscount(DiscountType::percentage, 0);
+    cart.setGlobalDiscount(DiscountType::amount, 8.2);
+    AuditService::setDatabase(nullptr);
+
+    QHash<QString, AuditLogEntry> logs;
+    for (const AuditLogEntry& entry : d.db->getAuditLogs())
+        logs.insert(entry.details, entry);
+    struct Expected {
+        const char* action;
+        QString details;
+        double amount;
+        const char* entityType;
+        QString entityId;
+    };
+    const std::vector<Expected> expected {
+        { "price_override", QStringLiteral("Plat 1 : 10.00 → 12.00"), 12, "cart_item", QStringLiteral("9001") },
+        { "discount", QStringLiteral("Remise article Plat 1 : 15.00 (%)"), 5.4, "cart_item", QStringLiteral("9001") },
+        { "discount", QStringLiteral("Remise article Plat 1 : 50.00 (montant)"), 36, "cart_item", QStringLiteral("9001") },
+        { "discount", QStringLiteral("Remise globale (Ticket 1) : 8.20 (montant)"), 8.2, "order_tab", QStringLiteral("1") },
+    };
+    ASSERT_EQ(logs.size(), qsizetype(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(logs.contains(expected[i].details)) << expected[i].details.toStdString();
+        const AuditLogEntry entry = logs.value(expected[i].details);
+        EXPECT_EQ(entry.action, QLatin1String(expected[i].action)) << i;
+        EXPECT_NEAR(entry.amount.value_or(-1), expected[i].amount, 1e-9) << i;
+        EXPECT_EQ(entry.entity_type, QLatin1String(expected[i].entityType)) << i;
+        EXPECT_EQ(entry.entity_id, expected[i].entityId) << i;
+        EXPECT_EQ(entry.user_name, QStringLiteral("Samira")) << i;
+    }
+}
+
+TEST(CartLineEdits, TableTabsAreMirroredOntoTheirTable)
+{
+    ProviderDatabase d;
+    clearFloorPlan(*d.db);
+    d.db->saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
+    d.db->saveTable(makeTable(QStringLiteral("T1"), QStringLiteral("f1"), QStringLiteral("1")));
+    RestaurantProvider restaurant(*d.db);
+    restaurant.loadRestaurantData();
+    CartProvider cart(*d.db, cartSettings(true));
+    RecordedStation station;
+    cart.setServices(station.services(&restaurant));
+    drainEvents();
+    cart.openOrSwitchToTableTab(*d.db->getTable(QStringLiteral("T1")), QStringLiteral("Salle"), 2);
+    const QString tabId = cart.activeTab().id;
+    const auto table = [&] { return *d.db->getTable(QStringLiteral("T1")); };
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        double total;
+        qint64 covers;
+    };
+    const std::vector<Step> steps {
+        { "dish added", [&] { cart.addHospitalityProduct(rated(1, 10, 10), CourseType::main, {}, QString(), 2); }, 20, 2 },
+        { "quantity", [&] { cart.setItemQuantity(0, 3); }, 30, 2 },
+        { "plus one", [&] { cart.incrementQuantity(0); }, 40, 2 },
+        { "minus one", [&] { cart.decrementQuantity(0); }, 30, 2 },
+        { "price", [&] { cart.setItemPrice(0, 8); }, 24, 2 },
+        { "line discount", [&] { cart.setItemDiscount(0, DiscountType::percentage, 50); }, 12, 2 },
+        { "line discount removed", [&] { cart.removeItemDiscount(0); }, 24, 2 },
+        { "global discount", [&] { cart.setGlobalDiscount(DiscountType::amount, 4); }, 20, 2 },
+        { "global discount removed", [&] { cart.removeGlobalDiscount(); }, 24, 2 },
+        { "covers", [&] { cart.setTabGuestCount(6); }, 24, 6 },
+        { "line removed", [&] { cart.removeItem(0); }, 0, 6 },
+        { "dish again", [&] { cart.addHospitalityProduct(rated(2, 7, 10)); }, 7, 6 },
+        { "cleared", [&] { cart.clearCart(); }, 0, 6 },
+    };
+    for (const Step& step : steps) {
+        step.act();
+        const RestaurantTable t = table();
+        EXPECT_NEAR(t.totalAmount, step.total, 1e-9) << step.name;
+        EXPECT_EQ(t.guestCount, step.covers) << step.name;
+        EXPECT_EQ(t.activeOrderId, tabId) << step.name;
+        EXPECT_EQ(t.status, TableStatus::occupied) << step.name;
+    }
+    // Cleared, the table stays open with an empty check.
+    drainEvents();
+    const auto row = d.db->getOpenOrderTabForTable(QStringLiteral("T1"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value(QStringLiteral("items_json")).toString(), QStringLiteral("[]"));
+}
+
+TEST(CartLineEdits, SerialsNotesAndImeiChecks)
+{
+    struct Imei {
+        const char* text;
+        bool valid;
+    };
+    const std::vector<Imei> imeis {
+        { "490154203237518", true },
+        { " 4901-5420 3237-518 ", true },
+        { "490154203237519", false },
+        { "49015420323751", false },
+        { "4901542032375180", false },
+        { "49015420323751A", false },
+    };
+    for (const Imei& imei : imeis)
+        EXPECT_EQ(CartProvider::isValidImeiLuhn(QLatin1String(imei.text)), imei.valid) << imei.text;
+
+    ProviderDatabase d;
+    CartProvider cart(*d.db, cartSettings(false));
+    Product phone = rated(1, 900, 20);
+    phone.label = QStringLiteral("Galaxy S24");
+    cart.addProduct(phone, 2);
+    cart.addProduct(rated(2, 5, 20));
+    cart.addProduct(phone, 1.5); // a phone never merges
+    EXPECT_EQ(cart.lineIndicesNeedingImei(), (QList<int> { 0, 2 }));
+    cart.setItemSerialNumbers(0, { QStringLiteral("A1"), QStringLiteral("B2") });
+    cart.setItemSerialNumbers(2, { QStringLiteral("C3") });
+    EXPECT_EQ(cart.lineIndicesNeedingImei(), (QList<int> { 2 })); // 1.5 units need 2 serials
+    ASSERT_EQ(cart.pendingPhoneItemsWithoutImei().size(), 1);
+    EXPECT_EQ(cart.collectCartSerials(), (QSet<QString> { QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3") }));
+    EXPECT_EQ(cart.collectCartSerials(0), (QSet<QString> { QStringLiteral("C3") }));
+
+    cart.setItemSerialAndNote(0, QStringLiteral(" cadeau "), QStringLiteral(" Z9 "));
+    EXPECT_EQ(cart.items().first().serialNumbers, (QStringList { QStringLiteral("Z9"), QStringLiteral("B2") }));
+    EXPECT_EQ(cart.items().first().note, QStringLiteral("cadeau"));
+    cart.setItemSerialAndNote(0, QStringLiteral("  "), std::nullopt);
+    EXPECT_TRUE(cart.items().first().serialNumbers.isEmpty());
+    EXPECT_FALSE(cart.items().first().serialNumber());
+    EXPECT_FALSE(cart.items().first().note);
 }
