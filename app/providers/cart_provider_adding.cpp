@@ -190,6 +190,12 @@ bool CartProvider::addProduct(const Product& product, double quantity)
         CartItem::Init init;
         init.customUnitPriceTtc = price;
         init.discountPercent = tab.globalDiscountPercent;
+        if (tab.selectedVehicle) {
+            QString note = QStringLiteral("Véhicule: ") + tab.selectedVehicle->shortLabel();
+            if (!tab.selectedVehicle->vin.isEmpty())
+                note += QStringLiteral(" (") + tab.selectedVehicle->vin + u')';
+            init.note = note;
+        }
         init.lineId = newLineId();
         tab.items.append(CartItem(product, quantity, init));
         tab.selectedItemIndex = int(tab.items.size()) - 1;

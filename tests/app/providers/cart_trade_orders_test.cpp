@@ -100,6 +100,17 @@ TEST(CartVehicle, BelongsToTheActiveTabAndIsDroppedByClearing)
     EXPECT_FALSE(f.cart.selectedVehicle());
 }
 
+// A new line of a ticket with a vehicle says which vehicle it was sold for.
+TEST(CartVehicle, NewLinesOfAVehicleTicketNameTheVehicle)
+{
+    TradeFixture f;
+    ASSERT_TRUE(f.cart.addProduct(part(5, QStringLiteral("Ampoule"), 15)));
+    EXPECT_FALSE(f.line(0).note);
+    f.cart.setSelectedVehicle(clio());
+    ASSERT_TRUE(f.cart.addProduct(part(6, QStringLiteral("Plaquettes"), 250)));
+    EXPECT_EQ(f.line(1).note, "Véhicule: Renault Clio III 1.5 dCi (VF1BR1A0H12345678)");
+}
+
 TEST(CartVehicle, PartsAddedForAVehicleCarryACompatibilityNote)
 {
     TradeFixture f;
