@@ -4,6 +4,7 @@
 
 #include "core/database/pos_database.h"
 #include "core/hardware/customer_display_service.h"
+#include "core/hardware/kitchen_ticket_settings.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/scale_service.h"
 #include "core/services/backup_service.h"
@@ -60,6 +61,54 @@ void SettingsWiring::installIntoServices(PosDatabase* database, BackupService* b
         config.cashDrawerEnabled = store->cashDrawerEnabled();
         return config;
     });
+    PrinterService::instance().setReceiptSettingsReader([store] {
+        ReceiptSettings config;
+        config.companyName = store->companyName();
+        config.companyAddress = store->companyAddress();
+        config.companyPhone = store->companyPhone();
+        config.companyEmail = store->companyEmail();
+        config.companyIce = store->companyIce();
+        config.companyRc = store->companyRc();
+        config.companyIf = store->companyIf();
+        config.companyPatente = store->companyPatente();
+        config.receiptHeader = store->receiptHeader();
+        config.printLogo = store->printLogo();
+        config.companyLogoPath = store->companyLogoPath();
+        config.printAddressPhone = store->printAddressPhone();
+        config.printTaxDetails = store->printTaxDetails();
+        config.printOrderNumber = store->printOrderNumber();
+        config.printDate = store->printDate();
+        config.printCustomer = store->printCustomer();
+        config.printCashier = store->printCashier();
+        config.mergeItemsOnReceipt = store->mergeItemsOnReceipt();
+        config.printItemPrice = store->printItemPrice();
+        config.printItemCode = store->printItemCode();
+        config.printKitchenNotesOnCustomerReceipt = store->printKitchenNotesOnCustomerReceipt();
+        config.printItemDiscount = store->printItemDiscount();
+        config.printTaxBreakdown = store->printTaxBreakdown();
+        config.printPaymentDetails = store->printPaymentDetails();
+        config.defaultDueDateDays = static_cast<int>(store->defaultDueDateDays());
+        config.printBarcode = store->printBarcode();
+        config.barcodeType = store->barcodeType();
+        config.autoCut = store->autoCut();
+        config.cashDrawerEnabled = store->cashDrawerEnabled();
+        config.openDrawerOnCash = store->openDrawerOnCash();
+        config.payFirstFastFoodMode = store->payFirstFastFoodMode();
+        config.isHospitalityMode = store->isHospitalityMode();
+        config.isFastFoodMode = store->isFastFoodMode();
+        config.stationCode = store->stationCode();
+        config.stationName = store->stationName();
+        config.effectiveReceiptFooter = store->effectiveReceiptFooter();
+        config.asciiCurrencySymbol = store->asciiCurrencySymbol();
+        return config;
+    });
+    PrinterService::instance().setKitchenSettingsReader([store] {
+        KitchenTicketSettings config;
+        config.autoCut = store->autoCut();
+        config.showPaidBadgeOnKds = store->showPaidBadgeOnKds();
+        config.stationConfig = [store](KitchenStation station) { return store->printerConfigForStation(station); };
+        return config;
+    });
     ScaleService::instance().setSettingsReader([store] {
         ScaleSettings config;
         config.scaleEnabled = store->scaleEnabled();
@@ -79,6 +128,11 @@ void SettingsWiring::removeFromServices()
     if (_database)
         _database->setHospitalitySettings(nullptr);
     _database = nullptr;
+    // The readers hold the store's address: none may outlive it.
+    PrinterService::instance().setSettingsReader({});
+    PrinterService::instance().setReceiptSettingsReader({});
+    PrinterService::instance().setKitchenSettingsReader({});
+    ScaleService::instance().setSettingsReader({});
     AuditService::setSettings(nullptr);
     AdminRecoveryService::setSettings(nullptr);
 }

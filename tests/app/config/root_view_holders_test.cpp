@@ -13,6 +13,7 @@
 #include "config/root_holders.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
+#include "core/hardware/printer_service.h"
 #include "core/services/backup_service.h"
 #include "core/services/sound_service.h"
 #include "core/sync/dolibarr_sync_service.h"
@@ -209,6 +210,32 @@ TEST_F(RootHoldersTest, TheRestaurantSnapshotCarriesTheVenueSettings)
 
     wiring->removeFromServices();
     EXPECT_EQ(people.db->buildMeshSnapshot(false).value(QStringLiteral("store_name")).toString(), QString());
+}
+
+// The printed documents read the store at every print, and none of them once the store is gone.
+TEST_F(RootHoldersTest, PrintedDocumentsReadTheStoreUntilItIsTakenBack)
+{
+    wiring->installIntoServices(people.db.get(), nullptr, nullptr);
+    SettingsUpdate update;
+    update.companyName = QStringLiteral("Café Atlas");
+    update.printItemCode = true;
+    save(*settings, update);
+    StationPrinterConfig bar;
+    bar.stationCode = QStringLiteral("bar");
+    bar.printerType = QStringLiteral("network");
+    bar.printerIp = QStringLiteral("127.0.0.1");
+    bar.copies = 2;
+    settings->saveStationPrinters({ { QStringLiteral("bar"), bar } });
+
+    PrinterService& printer = PrinterService::instance();
+    EXPECT_EQ(printer.receiptSettings().companyName, QStringLiteral("Café Atlas"));
+    EXPECT_TRUE(printer.receiptSettings().printItemCode);
+    EXPECT_EQ(printer.kitchenSettings().configForStation(KitchenStation::bar).copies, 2);
+    EXPECT_EQ(printer.kitchenSettings().configForStation(KitchenStation::bar).printerIp, QStringLiteral("127.0.0.1"));
+
+    wiring->removeFromServices();
+    EXPECT_EQ(printer.receiptSettings().companyName, QString());
+    EXPECT_EQ(printer.kitchenSettings().configForStation(KitchenStation::bar).copies, 1);
 }
 
 TEST_F(RootHoldersTest, DisposingTheRootDisposesTheHoldersItOwns)
