@@ -23,6 +23,7 @@
 #include "providers/auth_provider.h"
 #include "providers/billiard_provider.h"
 #include "providers/settings_provider.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -193,7 +194,16 @@ void AppStartup::_servicesGroup()
         if (!_services.updates)
             return;
         PosDatabase* database = _services.database;
-        _services.updates->setBeforeExit([database] { database->closeDatabaseForRestore(); });
+        // The exit's shift reconcile runs here, before the file is closed for the update: once
+        // closed, nothing may open it again while the installer replaces the program.
+        _services.updates->setBeforeExit([database] {
+            try {
+                database->reconcileStaleShifts(std::nullopt, true);
+            } catch (const std::exception& error) {
+                kDebug("AppStartup") << "Stale shifts not reconciled before the update:" << error.what();
+            }
+            database->closeDatabaseForRestore();
+        });
         _services.updates->init();
     });
     bootLine(QStringLiteral("6: services initialized, calling runApp"));

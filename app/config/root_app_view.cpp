@@ -267,6 +267,9 @@ void KavriPosApp::didDetach()
     // Nothing waits on it: the process may end right after.
     try {
         PosDatabase& database = _database ? *_database : PosDatabase::instance();
+        // Closed by the update's exit step, which has reconciled already: never reopen it.
+        if (!database.isDatabaseOpen())
+            return;
         database.reconcileStaleShifts(std::nullopt, true);
     } catch (const std::exception& error) {
         kDebug("KavriPosApp") << "Stale shifts not reconciled on exit:" << error.what();

@@ -167,6 +167,8 @@ public:
     QString activeTenantSlug() const;
     QString getActiveDatabasePath() const;
     void closeDatabaseForRestore();
+    // Whether the file is open now (it opens again at the next statement).
+    bool isDatabaseOpen() const;
     static QString getPlatformDocumentsPath();
     static qint64 nextTempEntityId();
     // A temporary id that no row of `table` holds yet (the table name is one of ours).

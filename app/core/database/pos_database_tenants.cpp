@@ -91,6 +91,12 @@ void PosDatabase::closeDatabaseForRestore()
     resetHandle();
 }
 
+bool PosDatabase::isDatabaseOpen() const
+{
+    QMutexLocker locker(&_stateMutex);
+    return _database != nullptr;
+}
+
 namespace {
 
 std::mutex tempIdMutex;

@@ -228,4 +228,13 @@ TEST_F(RootRoutesTest, EndingTheApplicationMovesShiftsOfPastDaysToTheirBlindCoun
     EXPECT_EQ(people.db->getShiftById(old.id)->status, QStringLiteral("pending_blind_count"));
 }
 
+// An update closes the file before the program ends: the end of the application must not open it again.
+TEST_F(RootRoutesTest, EndingTheApplicationLeavesAFileClosedForTheUpdateClosed)
+{
+    ASSERT_TRUE(people.db->isDatabaseOpen() || (people.db->database(), people.db->isDatabaseOpen()));
+    people.db->closeDatabaseForRestore();
+    view->didDetach();
+    EXPECT_FALSE(people.db->isDatabaseOpen());
+}
+
 } // namespace
