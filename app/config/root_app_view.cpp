@@ -14,6 +14,7 @@
 #include "config/theme_transition.h"
 #include "core/database/pos_database.h"
 #include "core/services/inactivity_guard_service.h"
+#include "core/services/kavri_locale_controller.h"
 #include "providers/auth_provider.h"
 #include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
@@ -145,6 +146,9 @@ KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, Setting
     connect(&_settings, &SettingsProvider::changed, this, &KavriPosApp::_rebuild);
     connect(&_settings, &SettingsProvider::changed, _watchdog, &KavriInactivityWatchdog::settingsChanged);
     connect(_auth, &AuthProvider::changed, this, &KavriPosApp::_rebuild);
+    // The language controller lays the application out and sets its font itself; the pages
+    // are built again so that their texts follow.
+    connect(&KavriLocaleController::instance(), &KavriLocaleController::changed, this, &KavriPosApp::_rebuild);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         _appState = QGuiApplication::applicationState();
         connect(gui, &QGuiApplication::applicationStateChanged, this, &KavriPosApp::didChangeAppLifecycleState);

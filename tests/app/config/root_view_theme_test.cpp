@@ -11,6 +11,7 @@
 #include "config/root_app_view.h"
 #include "config/settings_wiring.h"
 #include "config/theme_transition.h"
+#include "core/services/kavri_locale_controller.h"
 
 namespace {
 
@@ -56,6 +57,24 @@ TEST_F(RootThemeTest, TheFirstThemeIsInstalledAtOnceAndAChangeIsAnimated)
     ASSERT_TRUE(settings->setDarkMode(true).success);
     QTRY_VERIFY_WITH_TIMEOUT(!view.themeTransition().isRunning(), 2000);
     EXPECT_TRUE(AppTheme::isDarkContext(nullptr));
+}
+
+TEST_F(RootThemeTest, ArabicWithDarkModeIsTheDarkThemeInTheArabicFaceRightToLeft)
+{
+    settings = std::make_unique<SettingsProvider>(services());
+    wiring = std::make_unique<SettingsWiring>(*settings);
+    ASSERT_TRUE(settings->loadSettings().success);
+    ASSERT_TRUE(settings->isDarkMode());
+    KavriPosApp view(people.auth.get(), *settings, *wiring);
+    view.show();
+    KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar_MA"));
+    EXPECT_EQ(view.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(view.font().families().value(0), KavriLocaleController::arabicFontFamily());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x0B, 0x0F, 0x17));
+
+    KavriLocaleController::instance().setLocaleCode(QStringLiteral("fr_FR"));
+    EXPECT_EQ(view.layoutDirection(), Qt::LeftToRight);
+    EXPECT_NE(view.font().families().value(0), KavriLocaleController::arabicFontFamily());
 }
 
 } // namespace
