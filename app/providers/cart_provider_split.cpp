@@ -167,12 +167,13 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
             lines = _splitShareLines(_checkoutLines(tab, exempt, tab.effectiveDeliveryFee(), tab.serviceChargeAmount(s)), amount, request.label,
                 effectiveRate);
     }
-    if (closes && !after.items.isEmpty()) {
-        const QList<CartItem> rest = _checkoutLines(after, exempt, after.effectiveDeliveryFee(), after.serviceChargeAmount(s));
-        lines.append(rest);
-        if (tab.paidPartialAmount > 0.005)
-            lines.append(_splitShareLines(rest, -tab.paidPartialAmount, QStringLiteral("Acomptes déjà encaissés")));
-    }
+    if (closes && !after.items.isEmpty())
+        lines.append(_checkoutLines(after, exempt, after.effectiveDeliveryFee(), after.serviceChargeAmount(s)));
+    // The earlier amount parts took their shares at the rates of the whole check: they are
+    // deducted at those rates, whatever this part takes or leaves.
+    if (closes && tab.paidPartialAmount > 0.005)
+        lines.append(_splitShareLines(_checkoutLines(tab, exempt, tab.effectiveDeliveryFee(), tab.serviceChargeAmount(s)), -tab.paidPartialAmount,
+            QStringLiteral("Acomptes déjà encaissés")));
 
     const QString fingerprint = partFingerprint(tab, request);
     SaleOrder order;

@@ -296,3 +296,48 @@ TEST(CartSplit, RefusesAPartOfNothing)
     EXPECT_THROW(t.amountPart(0), std::runtime_error);
     EXPECT_TRUE(t.d.db->getRecentSales(5).isEmpty());
 }
+
+// Amount parts are deducted on the closing ticket at the rates they were taken at: those of the
+// whole check, not of what an article part leaves on it.
+TEST(CartSplit, ArticlePartClosingAfterAmountPartsDeductsAtTheChecksRates)
+{
+    struct Case {
+        const char* name;
+        double amountFirst;
+        QHash<int, double> articles;
+    };
+    const QList<Case> cases {
+        { "article part leaves a line", 60, { { 0, 1 } } },
+        { "article part takes every line", 30, { { 0, 1 }, { 1, 1 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitTable t;
+        t.cart->addProduct(stockProduct(*t.d.db, 101, 30, 10));
+        t.cart->addProduct(stockProduct(*t.d.db, 102, 60, 20));
+        RateTotals tab;
+        tab.add(t.cart->activeTab().items);
+
+        t.amountPart(c.amountFirst);
+        // What is left to pay: the articles' part is cut to the balance.
+        PartialSplitRequest request;
+        request.removePaidItemsFromTab = true;
+        request.qtyToRemoveByIndex = c.articles;
+        request.label = QStringLiteral("Articles");
+        for (auto it = c.articles.cbegin(); it != c.articles.cend(); ++it)
+            request.paidItems.append(t.cart->activeTab().items.at(it.key()));
+        request.partAmount = 90 - c.amountFirst;
+        request.amountPaid = request.partAmount;
+        request.cashAmount = request.partAmount;
+        const SaleOrder closing = t.cart->completePartialSplitCheckout(request);
+        EXPECT_TRUE(t.d.db->getOpenOrderTabs().isEmpty());
+
+        double linesTotal = 0;
+        for (const CartItem& line : closing.items)
+            linesTotal += line.totalTtc();
+        EXPECT_NEAR(linesTotal, closing.totalTtc, 0.005);
+        expectSameRates(storedRateTotals(*t.d.db), tab);
+        EXPECT_EQ(t.d.db->getProductById(101)->stockReel, 49);
+        EXPECT_EQ(t.d.db->getProductById(102)->stockReel, 49);
+    }
+}
