@@ -211,8 +211,18 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
     } else {
         options.openTabRowUpdate = SaleWriteOptions::OpenTabRowUpdate { tabId, after.paidPartialAmount, CartItem::encodeLineList(after.items) };
     }
-    // False: this part is already stored; nothing is written twice.
-    _database.insertSaleAtomic(order, true, options);
+    if (tab.isTableOrder())
+        options.expectedOpenTabVersion = tab.tabVersion;
+    try {
+        // False: this part is already stored; nothing is written twice.
+        _database.insertSaleAtomic(order, true, options);
+    } catch (const OpenTabChangedError&) {
+        // The part was reckoned on a check that moved on elsewhere: it is taken again on the check
+        // as it now stands.
+        _preparedSplitParts.remove(tabId);
+        loadPersistedOpenTabs();
+        throw;
+    }
 
     // The part is stored and its tab's row already says so: the tab follows, then the rest is
     // best effort.
@@ -220,6 +230,9 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
     const int index = indexOfTab(tabId);
     if (index >= 0) {
         applyPartToTab(_tabs[index], request, amount);
+        // The sale's own commit moved the shared row on by one version.
+        if (!closes && tab.isTableOrder() && tab.tabVersion)
+            _tabs[index].tabVersion = *tab.tabVersion + 1;
         if (!closes) {
             _syncBoundTableIfNeeded(tabId);
             _persistTabAsync(tabId);
