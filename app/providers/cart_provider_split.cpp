@@ -171,9 +171,22 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
         lines.append(_checkoutLines(after, exempt, after.effectiveDeliveryFee(), after.serviceChargeAmount(s)));
     // The earlier amount parts took their shares at the rates of the whole check: they are
     // deducted at those rates, whatever this part takes or leaves.
-    if (closes && tab.paidPartialAmount > 0.005)
+    if (closes && tab.paidPartialAmount > 0.005) {
         lines.append(_splitShareLines(_checkoutLines(tab, exempt, tab.effectiveDeliveryFee(), tab.serviceChargeAmount(s)), -tab.paidPartialAmount,
             QStringLiteral("Acomptes déjà encaissés")));
+        // Its VAT is that of the lines it holds, net of the deductions: with the shares' VAT of
+        // the earlier parts, the tickets then declare the check's VAT, not that of this part's articles.
+        if (!exempt) {
+            double t = 0;
+            double h = 0;
+            for (const CartItem& line : lines) {
+                t += line.totalTtc();
+                h += line.totalHt();
+            }
+            if (t > 0.001)
+                totalHt = amount * std::clamp(h / t, 0.0, 1.0);
+        }
+    }
 
     const QString fingerprint = partFingerprint(tab, request);
     SaleOrder order;

@@ -340,6 +340,11 @@ TEST(CartSplit, ArticlePartClosingAfterAmountPartsDeductsAtTheChecksRates)
             linesTotal += line.totalTtc();
         EXPECT_NEAR(linesTotal, closing.totalTtc, 0.005);
         expectSameRates(storedRateTotals(*t.d.db), tab);
+        // The tickets' own VAT adds up to the check's as well.
+        double vat = 0;
+        for (const SaleOrder& sale : t.d.db->getRecentSales(5))
+            vat += sale.totalVat;
+        EXPECT_NEAR(vat, tab.vat.value(100) + tab.vat.value(200), 0.01);
         EXPECT_EQ(t.d.db->getProductById(101)->stockReel, 49);
         EXPECT_EQ(t.d.db->getProductById(102)->stockReel, 49);
     }
