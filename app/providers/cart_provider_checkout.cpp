@@ -363,13 +363,20 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
     options.loyaltyPointsToEarn = request.loyaltyPointsToEarn;
     options.loyaltyPointValue = cs.loyaltyPointValue;
     options.closeOpenTabId = paidTabId;
-    if (tab.isTableOrder())
+    if (tab.isTableOrder()) {
         options.closeOpenTableId = tab.tableId;
+        options.expectedOpenTabVersion = tab.tabVersion;
+    }
     try {
         if (secondary)
             _checkOnMaster(order, cs, redeemVoucher, redeemPoints, request.loyaltyPointsToRedeem, loyaltyApplied);
         // False: this sale id is already stored (a retry); nothing is written twice.
         _database.insertSaleAtomic(order, true, options);
+    } catch (const OpenTabChangedError&) {
+        // The check moved on elsewhere: the cashier gets it as it now stands before paying again.
+        _preparedSales.remove(paidTabId);
+        loadPersistedOpenTabs();
+        throw;
     } catch (...) {
         // Nothing was written: the tab stays open and may still change before the next attempt.
         _preparedSales.remove(paidTabId);

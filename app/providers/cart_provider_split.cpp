@@ -167,11 +167,25 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
             lines = _splitShareLines(_checkoutLines(tab, exempt, tab.effectiveDeliveryFee(), tab.serviceChargeAmount(s)), amount, request.label,
                 effectiveRate);
     }
-    if (closes && !after.items.isEmpty()) {
-        const QList<CartItem> rest = _checkoutLines(after, exempt, after.effectiveDeliveryFee(), after.serviceChargeAmount(s));
-        lines.append(rest);
-        if (tab.paidPartialAmount > 0.005)
-            lines.append(_splitShareLines(rest, -tab.paidPartialAmount, QStringLiteral("Acomptes déjà encaissés")));
+    if (closes && !after.items.isEmpty())
+        lines.append(_checkoutLines(after, exempt, after.effectiveDeliveryFee(), after.serviceChargeAmount(s)));
+    // The earlier amount parts took their shares at the rates of the whole check: they are
+    // deducted at those rates, whatever this part takes or leaves.
+    if (closes && tab.paidPartialAmount > 0.005) {
+        lines.append(_splitShareLines(_checkoutLines(tab, exempt, tab.effectiveDeliveryFee(), tab.serviceChargeAmount(s)), -tab.paidPartialAmount,
+            QStringLiteral("Acomptes déjà encaissés")));
+        // Its VAT is that of the lines it holds, net of the deductions: with the shares' VAT of
+        // the earlier parts, the tickets then declare the check's VAT, not that of this part's articles.
+        if (!exempt) {
+            double t = 0;
+            double h = 0;
+            for (const CartItem& line : lines) {
+                t += line.totalTtc();
+                h += line.totalHt();
+            }
+            if (t > 0.001)
+                totalHt = amount * std::clamp(h / t, 0.0, 1.0);
+        }
     }
 
     const QString fingerprint = partFingerprint(tab, request);
@@ -210,8 +224,18 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
     } else {
         options.openTabRowUpdate = SaleWriteOptions::OpenTabRowUpdate { tabId, after.paidPartialAmount, CartItem::encodeLineList(after.items) };
     }
-    // False: this part is already stored; nothing is written twice.
-    _database.insertSaleAtomic(order, true, options);
+    if (tab.isTableOrder())
+        options.expectedOpenTabVersion = tab.tabVersion;
+    try {
+        // False: this part is already stored; nothing is written twice.
+        _database.insertSaleAtomic(order, true, options);
+    } catch (const OpenTabChangedError&) {
+        // The part was reckoned on a check that moved on elsewhere: it is taken again on the check
+        // as it now stands.
+        _preparedSplitParts.remove(tabId);
+        loadPersistedOpenTabs();
+        throw;
+    }
 
     // The part is stored and its tab's row already says so: the tab follows, then the rest is
     // best effort.
@@ -219,6 +243,9 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
     const int index = indexOfTab(tabId);
     if (index >= 0) {
         applyPartToTab(_tabs[index], request, amount);
+        // The sale's own commit moved the shared row on by one version.
+        if (!closes && tab.isTableOrder() && tab.tabVersion)
+            _tabs[index].tabVersion = *tab.tabVersion + 1;
         if (!closes) {
             _syncBoundTableIfNeeded(tabId);
             _persistTabAsync(tabId);

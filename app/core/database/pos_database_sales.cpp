@@ -87,8 +87,31 @@ void applyLoyaltyInTxn(SqliteConnection& txn, const SaleOrder& order, const Sale
     txn.execute(QStringLiteral("UPDATE customers SET loyalty_points = ? WHERE id = ?"), { balance, customerId });
 }
 
+qint64 storedTabVersion(const QVariantMap& row)
+{
+    const QVariant value = row.value(QStringLiteral("tab_version"));
+    return !value.isValid() || value.isNull() ? 1 : value.toLongLong();
+}
+
 void settleOpenTabInTxn(SqliteConnection& txn, const SaleWriteOptions& options, SaleInsertOutcome& outcome)
 {
+    // The check as it is stored now, found as the removal or the rewrite below will find it.
+    std::optional<QVariantMap> stored;
+    const auto firstRow = [&](const QString& sql, const QString& key) {
+        if (!stored && !key.isEmpty()) {
+            const QList<QVariantMap> rows = txn.query(sql, { key });
+            if (!rows.isEmpty())
+                stored = rows.first();
+        }
+    };
+    const QString byId = QStringLiteral("SELECT tab_version, table_id FROM open_order_tabs WHERE id = ? LIMIT 1");
+    if (options.openTabRowUpdate)
+        firstRow(byId, options.openTabRowUpdate->tabId);
+    firstRow(QStringLiteral("SELECT tab_version, table_id FROM open_order_tabs WHERE table_id = ? LIMIT 1"), options.closeOpenTableId.value_or(QString()));
+    firstRow(byId, options.closeOpenTabId.value_or(QString()));
+    if (stored && options.expectedOpenTabVersion && storedTabVersion(*stored) != *options.expectedOpenTabVersion)
+        throw OpenTabChangedError();
+
     if (options.closeOpenTableId && !options.closeOpenTableId->isEmpty()) {
         txn.execute(QStringLiteral("DELETE FROM open_order_tabs WHERE table_id = ?"), { *options.closeOpenTableId });
         outcome.openTabsChanged = true;
@@ -99,8 +122,13 @@ void settleOpenTabInTxn(SqliteConnection& txn, const SaleWriteOptions& options, 
     }
     if (options.openTabRowUpdate && !options.openTabRowUpdate->tabId.isEmpty()) {
         const SaleWriteOptions::OpenTabRowUpdate& update = *options.openTabRowUpdate;
-        txn.execute(QStringLiteral("UPDATE open_order_tabs SET paid_partial_amount = ?, items_json = ?, updated_at = ? WHERE id = ?"),
-            { update.paidPartialAmount, update.itemsJson, IsoDateTime::nowText(), update.tabId });
+        // A shared check takes a new version, so that a station still holding the old one merges
+        // its lines into this row instead of writing the paid amount back over it.
+        const bool shared = stored && !stored->value(QStringLiteral("table_id")).toString().trimmed().isEmpty();
+        const QVariant version = stored ? QVariant(storedTabVersion(*stored) + (shared ? 1 : 0)) : QVariant();
+        txn.execute(QStringLiteral("UPDATE open_order_tabs SET paid_partial_amount = ?, items_json = ?, tab_version = COALESCE(?, tab_version), "
+                                   "updated_at = ? WHERE id = ?"),
+            { update.paidPartialAmount, update.itemsJson, version, IsoDateTime::nowText(), update.tabId });
         outcome.openTabsChanged = true;
     }
 }

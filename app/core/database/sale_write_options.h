@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <stdexcept>
 
 // The optional arguments of a sale write: lot and stock guards, loyalty points and the store
 // voucher used as tender. Defaults: nothing of the kind.
@@ -31,6 +32,10 @@ struct SaleWriteOptions {
         QString itemsJson;
     };
     std::optional<OpenTabRowUpdate> openTabRowUpdate;
+    // The version of the paid table check's row as this station last saw it. A row that has moved
+    // on since (another station changed the check) refuses the sale with OpenTabChangedError:
+    // settling it would drop, or rewrite, lines the cashier has not seen.
+    std::optional<qint64> expectedOpenTabVersion;
 
     bool usesVoucher() const
     {
@@ -39,6 +44,15 @@ struct SaleWriteOptions {
     bool touchesLoyalty() const
     {
         return loyaltyCustomerId && *loyaltyCustomerId > 0 && (loyaltyPointsToRedeem > 0.005 || loyaltyPointsToEarn > 0.005);
+    }
+};
+
+// The shared check a sale pays was changed on another station after this station last read it.
+class OpenTabChangedError : public std::runtime_error {
+public:
+    OpenTabChangedError()
+        : std::runtime_error("La commande de cette table a été modifiée sur un autre poste : vérifiez-la avant d'encaisser.")
+    {
     }
 };
 

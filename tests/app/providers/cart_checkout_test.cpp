@@ -406,3 +406,37 @@ TEST(SaleWriteOpenTab, PaidTabRowGoesInTheSaleCommitAndStaysWhenTheWriteFails)
     EXPECT_TRUE(db.insertSaleAtomic(plainSale(30), true, settle));
     EXPECT_EQ(paidOf(), 30);
 }
+
+TEST(SaleWriteOpenTab, SharedCheckMovedOnElsewhereRefusesTheWholeSale)
+{
+    ProviderDatabase d;
+    PosDatabase& db = *d.db;
+    db.saveOpenOrderTab({ { "id", "tab-a" }, { "table_id", "t1" }, { "title", "T1" }, { "paid_partial_amount", 0.0 }, { "tab_version", 4 } });
+    const auto versionOf = [&] { return db.database().scalar(QStringLiteral("SELECT tab_version FROM open_order_tabs WHERE id = 'tab-a'")).toLongLong(); };
+
+    SaleWriteOptions settle;
+    settle.openTabRowUpdate = SaleWriteOptions::OpenTabRowUpdate { QStringLiteral("tab-a"), 30, QStringLiteral("[]") };
+    settle.expectedOpenTabVersion = 3;
+    EXPECT_THROW(db.insertSaleAtomic(plainSale(30), true, settle), OpenTabChangedError);
+    EXPECT_TRUE(db.getRecentSales(5).isEmpty());
+    EXPECT_EQ(versionOf(), 4);
+
+    // Seen as stored: the part is written and the check moves on by one version.
+    settle.expectedOpenTabVersion = 4;
+    const SaleOrder part = plainSale(30);
+    EXPECT_TRUE(db.insertSaleAtomic(part, true, settle));
+    EXPECT_EQ(versionOf(), 5);
+    // A retry of the stored part changes nothing and is not refused.
+    EXPECT_FALSE(db.insertSaleAtomic(part, true, settle));
+    EXPECT_EQ(versionOf(), 5);
+
+    SaleWriteOptions closing;
+    closing.closeOpenTabId = QStringLiteral("tab-a");
+    closing.closeOpenTableId = QStringLiteral("t1");
+    closing.expectedOpenTabVersion = 4;
+    EXPECT_THROW(db.insertSaleAtomic(plainSale(60), true, closing), OpenTabChangedError);
+    EXPECT_EQ(openTabRows(db), 1);
+    closing.expectedOpenTabVersion = 5;
+    EXPECT_TRUE(db.insertSaleAtomic(plainSale(60), true, closing));
+    EXPECT_EQ(openTabRows(db), 0);
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
+#include <QUuid>
 
 #include "cart_checkout_support.h"
 #include "models/kitchen_order.h"
@@ -295,4 +298,126 @@ TEST(CartSplit, RefusesAPartOfNothing)
     t.cart->addProduct(stockProduct(*t.d.db, 101, 30, 10));
     EXPECT_THROW(t.amountPart(0), std::runtime_error);
     EXPECT_TRUE(t.d.db->getRecentSales(5).isEmpty());
+}
+
+// Amount parts are deducted on the closing ticket at the rates they were taken at: those of the
+// whole check, not of what an article part leaves on it.
+TEST(CartSplit, ArticlePartClosingAfterAmountPartsDeductsAtTheChecksRates)
+{
+    struct Case {
+        const char* name;
+        double amountFirst;
+        QHash<int, double> articles;
+    };
+    const QList<Case> cases {
+        { "article part leaves a line", 60, { { 0, 1 } } },
+        { "article part takes every line", 30, { { 0, 1 }, { 1, 1 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitTable t;
+        t.cart->addProduct(stockProduct(*t.d.db, 101, 30, 10));
+        t.cart->addProduct(stockProduct(*t.d.db, 102, 60, 20));
+        RateTotals tab;
+        tab.add(t.cart->activeTab().items);
+
+        t.amountPart(c.amountFirst);
+        // What is left to pay: the articles' part is cut to the balance.
+        PartialSplitRequest request;
+        request.removePaidItemsFromTab = true;
+        request.qtyToRemoveByIndex = c.articles;
+        request.label = QStringLiteral("Articles");
+        for (auto it = c.articles.cbegin(); it != c.articles.cend(); ++it)
+            request.paidItems.append(t.cart->activeTab().items.at(it.key()));
+        request.partAmount = 90 - c.amountFirst;
+        request.amountPaid = request.partAmount;
+        request.cashAmount = request.partAmount;
+        const SaleOrder closing = t.cart->completePartialSplitCheckout(request);
+        EXPECT_TRUE(t.d.db->getOpenOrderTabs().isEmpty());
+
+        double linesTotal = 0;
+        for (const CartItem& line : closing.items)
+            linesTotal += line.totalTtc();
+        EXPECT_NEAR(linesTotal, closing.totalTtc, 0.005);
+        expectSameRates(storedRateTotals(*t.d.db), tab);
+        // The tickets' own VAT adds up to the check's as well.
+        double vat = 0;
+        for (const SaleOrder& sale : t.d.db->getRecentSales(5))
+            vat += sale.totalVat;
+        EXPECT_NEAR(vat, tab.vat.value(100) + tab.vat.value(200), 0.01);
+        EXPECT_EQ(t.d.db->getProductById(101)->stockReel, 49);
+        EXPECT_EQ(t.d.db->getProductById(102)->stockReel, 49);
+    }
+}
+
+// Another station adds a line to the shared check just before this station takes a payment on
+// it, without this station having heard of it yet.
+namespace {
+
+void dessertAddedElsewhere(SplitTable& t)
+{
+    QVariantMap row = *t.d.db->getOpenOrderTabForTable(QStringLiteral("t1"));
+    QList<CartItem> lines = t.cart->activeTab().items;
+    CartItem::Init init;
+    init.lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    lines.append(CartItem(stockProduct(*t.d.db, 109, 20, 10), 1, init));
+    row.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+    t.d.db->saveOpenOrderTabRowWithCas(row, lines, row.value(QStringLiteral("tab_version")).toLongLong(), true);
+}
+
+bool holdsProduct(const QList<CartItem>& lines, qint64 productId)
+{
+    return std::any_of(lines.cbegin(), lines.cend(), [&](const CartItem& line) { return line.product.id == productId; });
+}
+
+bool rowHoldsProduct(const QVariantMap& row, qint64 productId)
+{
+    const QJsonArray lines = QJsonDocument::fromJson(row.value(QStringLiteral("items_json")).toString().toUtf8()).array();
+    return std::any_of(lines.cbegin(), lines.cend(), [&](const QJsonValue& line) { return line[QStringLiteral("product_id")].toInteger() == productId; });
+}
+
+} // namespace
+
+TEST(CartSplit, PaymentOnACheckChangedByAnotherStationNeverDropsTheirLine)
+{
+    {
+        SCOPED_TRACE("amount part");
+        SplitTable t;
+        t.cart->addProduct(stockProduct(*t.d.db, 101, 30, 10), 3);
+        drainEvents();
+        dessertAddedElsewhere(t);
+        try {
+            t.amountPart(30);
+        } catch (const std::exception&) {
+            // Refused for a check that moved on; taken again on the check as it now stands.
+            EXPECT_TRUE(t.d.db->getRecentSales(5).isEmpty());
+            drainEvents();
+            t.amountPart(30);
+        }
+        drainEvents();
+        const QVariantMap row = *t.d.db->getOpenOrderTabForTable(QStringLiteral("t1"));
+        EXPECT_EQ(row.value(QStringLiteral("paid_partial_amount")).toDouble(), 30);
+        EXPECT_TRUE(rowHoldsProduct(row, 109));
+        EXPECT_TRUE(holdsProduct(t.cart->activeTab().items, 109));
+        EXPECT_EQ(t.d.db->getRecentSales(5).size(), 1);
+    }
+    {
+        SCOPED_TRACE("full checkout");
+        SplitTable t;
+        t.cart->addProduct(stockProduct(*t.d.db, 101, 30, 10), 3);
+        drainEvents();
+        dessertAddedElsewhere(t);
+        SaleOrder sale;
+        try {
+            sale = t.cart->completeCheckout(cashTender(90));
+        } catch (const std::exception&) {
+            EXPECT_TRUE(t.d.db->getRecentSales(5).isEmpty());
+            drainEvents();
+            sale = t.cart->completeCheckout(cashTender(110));
+        }
+        // The dessert is either paid with the check or still open on the table, never dropped.
+        const bool paid = holdsProduct(sale.items, 109);
+        const std::optional<QVariantMap> row = t.d.db->getOpenOrderTabForTable(QStringLiteral("t1"));
+        EXPECT_TRUE(paid || (row && rowHoldsProduct(*row, 109)));
+    }
 }
