@@ -81,9 +81,14 @@ TEST(CartKitchenDispatch, QuantitiesToFireHoldsAndCounts)
     EXPECT_EQ(k.cart->unsentKitchenItems().size(), 2); // Tajine's 1 and Harira's 0.5
     EXPECT_EQ(k.cart->unsentKitchenCount(), 2);
 
-    // A fully sent line cannot be held.
+    // A held line stays back from a plain dispatch.
     k.cart->toggleItemHeld(3);
     k.cart->dispatchCurrentTabToKitchen(false, QString());
+    EXPECT_DOUBLE_EQ(k.cart->items().at(3).sentToKitchenQty, 0.0);
+    EXPECT_DOUBLE_EQ(k.cart->items().at(0).sentToKitchenQty, 3.0);
+    // A fully sent line cannot be held.
+    k.cart->toggleItemHeld(0);
+    EXPECT_FALSE(k.cart->items().at(0).isHeld);
     k.cart->toggleItemHeld(3);
     EXPECT_FALSE(k.cart->items().at(3).isHeld);
 
