@@ -246,3 +246,29 @@ TEST(CartKitchenDispatch, APrintFailureIsLoggedAndTheLinesStaySent)
     EXPECT_TRUE(g_messages.contains(QStringLiteral("[CartProvider] Course fire print error: Imprimante hors ligne")));
     EXPECT_TRUE(g_messages.contains(QStringLiteral("[CartProvider] Kitchen station print error (bar): Imprimante hors ligne")));
 }
+
+TEST(CartKitchenDispatch, HeldLinesWithIncludeHeldAndATabThatIsNotActive)
+{
+    KitchenCart k;
+    k.openTable();
+    k.add(QStringLiteral("Tajine"), 2, CourseType::main, QStringLiteral("Plats"), std::nullopt, 0, true);
+    k.add(QStringLiteral("Harira"), 1, CourseType::starter);
+    const OrderTab table = k.cart->activeTab();
+    k.cart->addNewTab();
+    k.add(QStringLiteral("Pastilla"), 1, CourseType::main);
+
+    KitchenDispatchOptions options;
+    options.targetTab = table;
+    const QList<KitchenOrder> orders = k.cart->dispatchCurrentTabToKitchen(true, QStringLiteral("Karim"), options);
+    ASSERT_EQ(orders.size(), 2); // cold kitchen (Harira), hot kitchen (Tajine)
+    EXPECT_EQ(orders[0].tableId, QStringLiteral("T1"));
+    EXPECT_EQ(k.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_order_items WHERE product_label = 'Pastilla'")), 0);
+    // The table's own lines are marked, the active ticket is left as it was.
+    const OrderTab sent = *k.cart->findTabForTable(QStringLiteral("T1"));
+    for (const CartItem& line : sent.items) {
+        EXPECT_DOUBLE_EQ(line.sentToKitchenQty, line.quantity) << line.product.label.toStdString();
+        EXPECT_FALSE(line.isHeld);
+    }
+    EXPECT_EQ(k.cart->unsentKitchenCount(), 1);
+    EXPECT_EQ(k.d.db->getTable(QStringLiteral("T1"))->status, TableStatus::kitchenSent);
+}
