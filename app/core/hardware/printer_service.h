@@ -163,6 +163,9 @@ public:
     QFuture<PrinterResult> printKitchenCourseFireTicket(CourseType course, qint64 guestCount,
                                                         const std::vector<KitchenOrderItem>& items,
                                                         const QString& tableLabel, const QString& serverName);
+    // The "Tester" ticket of a station card: one copy on that station's printer, enabled or not.
+    QFuture<PrinterResult> testStationPrinter(const StationPrinterConfig& config);
+    static QByteArray buildStationTestTicketBytes(const StationPrinterConfig& config, const KitchenTicketSettings& settings);
 
 private:
     QFuture<PrinterResult> _printKitchenTicket(const KitchenOrder& order, const std::optional<QString>& stationName,

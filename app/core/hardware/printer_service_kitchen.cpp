@@ -254,6 +254,23 @@ QFuture<PrinterResult> PrinterService::printKitchenTicket(const KitchenOrder& or
     return _printKitchenTicket(order, stationName, options, forcedWidth);
 }
 
+namespace {
+
+PrintOverrides stationOverrides(const StationPrinterConfig& config, int copies)
+{
+    PrintOverrides overrides;
+    overrides.copies = copies;
+    if (!config.usesMainReceiptPrinter()) {
+        overrides.printerTypeOverride = config.printerType;
+        overrides.printerIpOverride = config.printerIp;
+        overrides.printerPortOverride = config.printerPort;
+        overrides.systemPrinterOverride = config.systemPrinterName;
+    }
+    return overrides;
+}
+
+} // namespace
+
 QFuture<PrinterResult> PrinterService::_printKitchenTicket(const KitchenOrder& order, const std::optional<QString>& stationName,
                                                            const KitchenTicketOptions& given,
                                                            std::optional<PaperSizeWidth> forcedWidth)
@@ -275,15 +292,7 @@ QFuture<PrinterResult> PrinterService::_printKitchenTicket(const KitchenOrder& o
         if (bytes.isEmpty())
             return QtFuture::makeReadyFuture(PrinterResult::ok(QStringLiteral("Aucun article pour ") + name + QLatin1Char('.')));
 
-        PrintOverrides overrides;
-        overrides.copies = std::clamp(config.copies, 1, 3);
-        if (!config.usesMainReceiptPrinter()) {
-            overrides.printerTypeOverride = config.printerType;
-            overrides.printerIpOverride = config.printerIp;
-            overrides.printerPortOverride = config.printerPort;
-            overrides.systemPrinterOverride = config.systemPrinterName;
-        }
-        return sendBytesToPrinter(bytes, overrides);
+        return sendBytesToPrinter(bytes, stationOverrides(config, std::clamp(config.copies, 1, 3)));
     } catch (const std::exception& error) {
         return QtFuture::makeReadyFuture(
             PrinterResult::error(QStringLiteral("Erreur impression cuisine : ") + QString::fromUtf8(error.what())));
@@ -370,4 +379,51 @@ QFuture<PrinterResult> PrinterService::printKitchenCourseFireTicket(CourseType c
     return _printKitchenTicketsByStation(fire, options).then([](const std::vector<PrinterResult>& results) {
         return _combineStationResults(results, QStringLiteral("Aucun poste cible pour la réclame."));
     });
+}
+
+QByteArray PrinterService::buildStationTestTicketBytes(const StationPrinterConfig& config, const KitchenTicketSettings& settings)
+{
+    const KitchenStation station = kitchenStationFromString(config.stationCode);
+    const bool narrow = config.paperWidthMm == 58;
+    EscPosBuilder builder(narrow ? PaperSizeWidth::mm58 : PaperSizeWidth::mm80);
+    QByteArray bytes = builder.reset();
+    bytes += builder.text(QStringLiteral("TEST IMPRIMANTE"), PosStyles{PosAlign::center, true, false, 2, 2});
+    bytes += builder.text(clean(kitchenTicketHeaderTitle(station)), PosStyles::centered(true));
+    bytes += builder.hr();
+
+    QString target;
+    if (config.usesMainReceiptPrinter())
+        target = QStringLiteral("Imprimante caisse principale");
+    else if (config.printerType == QLatin1String("network"))
+        target = QStringLiteral("Reseau ") + config.printerIp + QLatin1Char(':') + QString::number(config.printerPort);
+    else if (config.printerType == QLatin1String("system"))
+        target = QStringLiteral("Systeme ") + config.systemPrinterName;
+    else
+        target = QStringLiteral("USB direct");
+    bytes += builder.text(QStringLiteral("Poste      : ") + kitchenStationDisplayName(station));
+    bytes += builder.text(QStringLiteral("Cible      : ") + clean(target));
+    bytes += builder.text(QStringLiteral("Largeur    : ") + (narrow ? QStringLiteral("58 mm") : QStringLiteral("80 mm")));
+    bytes += builder.text(QStringLiteral("Copies     : ") + QString::number(std::clamp(config.copies, 1, 3)));
+    bytes += builder.text(QStringLiteral("Buzzer     : ") + (config.ringBuzzer ? QStringLiteral("Actif") : QStringLiteral("Inactif")));
+    bytes += builder.text(QStringLiteral("Date/Heure : ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    bytes += builder.hr();
+    bytes += builder.text(QStringLiteral("Imprimante poste operationnelle !"), PosStyles::centered(true));
+    if (config.ringBuzzer)
+        bytes += QByteArray("\x1b\x42\x03\x02", 4);
+    if (settings.autoCut)
+        bytes += builder.feed(2) + builder.cut();
+    else
+        bytes += builder.feed(3);
+    return bytes;
+}
+
+QFuture<PrinterResult> PrinterService::testStationPrinter(const StationPrinterConfig& config)
+{
+    try {
+        const QByteArray bytes = buildStationTestTicketBytes(config, kitchenSettings());
+        return sendBytesToPrinter(bytes, stationOverrides(config, 1));
+    } catch (const std::exception& error) {
+        return QtFuture::makeReadyFuture(
+            PrinterResult::error(QStringLiteral("Erreur test imprimante poste : ") + QString::fromUtf8(error.what())));
+    }
 }

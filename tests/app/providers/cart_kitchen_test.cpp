@@ -81,9 +81,14 @@ TEST(CartKitchenDispatch, QuantitiesToFireHoldsAndCounts)
     EXPECT_EQ(k.cart->unsentKitchenItems().size(), 2); // Tajine's 1 and Harira's 0.5
     EXPECT_EQ(k.cart->unsentKitchenCount(), 2);
 
-    // A fully sent line cannot be held.
+    // A held line stays back from a plain dispatch.
     k.cart->toggleItemHeld(3);
     k.cart->dispatchCurrentTabToKitchen(false, QString());
+    EXPECT_DOUBLE_EQ(k.cart->items().at(3).sentToKitchenQty, 0.0);
+    EXPECT_DOUBLE_EQ(k.cart->items().at(0).sentToKitchenQty, 3.0);
+    // A fully sent line cannot be held.
+    k.cart->toggleItemHeld(0);
+    EXPECT_FALSE(k.cart->items().at(0).isHeld);
     k.cart->toggleItemHeld(3);
     EXPECT_FALSE(k.cart->items().at(3).isHeld);
 
@@ -240,4 +245,30 @@ TEST(CartKitchenDispatch, APrintFailureIsLoggedAndTheLinesStaySent)
     EXPECT_EQ(k.cart->unsentKitchenCount(), 0);
     EXPECT_TRUE(g_messages.contains(QStringLiteral("[CartProvider] Course fire print error: Imprimante hors ligne")));
     EXPECT_TRUE(g_messages.contains(QStringLiteral("[CartProvider] Kitchen station print error (bar): Imprimante hors ligne")));
+}
+
+TEST(CartKitchenDispatch, HeldLinesWithIncludeHeldAndATabThatIsNotActive)
+{
+    KitchenCart k;
+    k.openTable();
+    k.add(QStringLiteral("Tajine"), 2, CourseType::main, QStringLiteral("Plats"), std::nullopt, 0, true);
+    k.add(QStringLiteral("Harira"), 1, CourseType::starter);
+    const OrderTab table = k.cart->activeTab();
+    k.cart->addNewTab();
+    k.add(QStringLiteral("Pastilla"), 1, CourseType::main);
+
+    KitchenDispatchOptions options;
+    options.targetTab = table;
+    const QList<KitchenOrder> orders = k.cart->dispatchCurrentTabToKitchen(true, QStringLiteral("Karim"), options);
+    ASSERT_EQ(orders.size(), 2); // cold kitchen (Harira), hot kitchen (Tajine)
+    EXPECT_EQ(orders[0].tableId, QStringLiteral("T1"));
+    EXPECT_EQ(k.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_order_items WHERE product_label = 'Pastilla'")), 0);
+    // The table's own lines are marked, the active ticket is left as it was.
+    const OrderTab sent = *k.cart->findTabForTable(QStringLiteral("T1"));
+    for (const CartItem& line : sent.items) {
+        EXPECT_DOUBLE_EQ(line.sentToKitchenQty, line.quantity) << line.product.label.toStdString();
+        EXPECT_FALSE(line.isHeld);
+    }
+    EXPECT_EQ(k.cart->unsentKitchenCount(), 1);
+    EXPECT_EQ(k.d.db->getTable(QStringLiteral("T1"))->status, TableStatus::kitchenSent);
 }

@@ -269,3 +269,57 @@ TEST(KitchenTicket, ArabicLabelAndNoteBecomeRasterLines)
     EXPECT_TRUE(bytes.contains(note));
     EXPECT_FALSE(bytes.contains("NOTE: ?"));
 }
+
+TEST(KitchenTicket, StationPrinterTestTicketGoesOnceToTheStationPrinterEvenWhenDisabled)
+{
+    FakeTcpPeer grill;
+    PrinterService service;
+    service.setKitchenSettingsReader([] {
+        KitchenTicketSettings settings;
+        settings.autoCut = false;
+        return settings;
+    });
+    StationPrinterConfig config;
+    config.stationCode = QStringLiteral("grill");
+    config.enabled = false;
+    config.printerType = QStringLiteral("network");
+    config.printerIp = QStringLiteral("127.0.0.1");
+    config.printerPort = grill.port();
+    config.copies = 5;
+    config.paperWidthMm = 58;
+
+    const PrinterResult result = waitFor(service.testStationPrinter(config));
+    EXPECT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
+    spin(100);
+    ASSERT_EQ(grill.connections.size(), 1u);
+    const QByteArray& bytes = grill.connections[0];
+    EXPECT_TRUE(bytes.startsWith("\x1b@"));
+    EXPECT_EQ(bytes.count("TEST IMPRIMANTE"), 1);
+    EXPECT_TRUE(bytes.contains(sized(0x11, "TEST IMPRIMANTE")));
+    EXPECT_TRUE(bytes.contains("*** BON GRILL / ROTISSERIE ***"));
+    EXPECT_TRUE(bytes.contains(latin1("Poste      : Grill / Rôtisserie\n")));
+    EXPECT_TRUE(bytes.contains(QByteArray("Cible      : Reseau 127.0.0.1:") + QByteArray::number(grill.port()) + "\n"));
+    EXPECT_TRUE(bytes.contains("Largeur    : 58 mm\n"));
+    EXPECT_TRUE(bytes.contains("Copies     : 3\n"));
+    EXPECT_TRUE(bytes.contains("Buzzer     : Actif\n"));
+    EXPECT_TRUE(bytes.contains("Date/Heure : "));
+    EXPECT_TRUE(bytes.contains("Imprimante poste operationnelle !"));
+    EXPECT_TRUE(bytes.endsWith(QByteArray("\x1b\x42\x03\x02") + "\x1b" "d\x03"));
+
+    StationPrinterConfig main;
+    main.stationCode = QStringLiteral("bar");
+    main.printerType = QStringLiteral("network");
+    main.printerIp = QStringLiteral("  ");
+    main.ringBuzzer = false;
+    const QByteArray onMain = PrinterService::buildStationTestTicketBytes(main, KitchenTicketSettings{});
+    EXPECT_TRUE(onMain.contains("Cible      : Imprimante caisse principale\n"));
+    EXPECT_TRUE(onMain.contains("Largeur    : 80 mm\n"));
+    EXPECT_TRUE(onMain.contains("Buzzer     : Inactif\n"));
+    EXPECT_FALSE(onMain.contains("\x1b\x42\x03\x02"));
+    EXPECT_TRUE(onMain.endsWith("\x1dV0"));
+    main.printerType = QStringLiteral("system");
+    main.systemPrinterName = QStringLiteral("Cuisine-1");
+    EXPECT_TRUE(PrinterService::buildStationTestTicketBytes(main, KitchenTicketSettings{}).contains("Cible      : Systeme Cuisine-1\n"));
+    main.printerType = QStringLiteral("usb");
+    EXPECT_TRUE(PrinterService::buildStationTestTicketBytes(main, KitchenTicketSettings{}).contains("Cible      : USB direct\n"));
+}
