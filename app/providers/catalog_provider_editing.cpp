@@ -413,7 +413,7 @@ QFuture<void> CatalogProvider::reloadAround(const std::function<void()>& write)
 
 QFuture<void> CatalogProvider::clearAllProducts()
 {
-    return reloadAround([this] { _database.clearAllProducts(); });
+    return reloadAround([this] { _database.clearAllProductsWithWarehouseStock(); });
 }
 
 QFuture<void> CatalogProvider::seedShowcaseCatalog()

@@ -44,3 +44,15 @@ void PosDatabase::recordWarehouseInventoryCount(const QString& cashierName, qint
     }
     notifyStockUpdated();
 }
+
+void PosDatabase::clearAllProductsWithWarehouseStock()
+{
+    SqliteConnection& handle = database();
+    {
+        Transaction transaction(handle);
+        handle.execute(QStringLiteral("DELETE FROM products"));
+        handle.execute(QStringLiteral("DELETE FROM product_warehouse_stock"));
+        transaction.commit();
+    }
+    notifyStockUpdated();
+}

@@ -416,3 +416,26 @@ TEST_F(CatalogEditing, AnErpLinkCreatesTheSupplierItself)
     EXPECT_TRUE(queue().isEmpty());
     linked.reset();
 }
+
+TEST_F(CatalogEditing, ClearingTheCatalogueTakesTheWarehouseStockOfItsProductsAlong)
+{
+    // The showcase articles come back under the same ids: they must not inherit the stock
+    // counted for the articles that were cleared.
+    ASSERT_TRUE(settle(c->seedShowcaseCatalog()));
+    std::optional<Product> article;
+    for (const Product& p : c->products())
+        if (p.isService == 0 && p.stockReel > 2)
+            article = p;
+    ASSERT_TRUE(article);
+    c->recordStockExit(QStringLiteral("Amina"), article->id, QStringLiteral("Casse"), std::nullopt, 2);
+    c->recordStockInventory(QStringLiteral("Amina"), article->id, 5, 1, 1);
+    ASSERT_EQ(database->getProductStockInWarehouse(article->id, 1), article->stockReel - 2);
+
+    ASSERT_TRUE(settle(c->clearAllProducts()));
+    EXPECT_EQ(database->database().scalar(QStringLiteral("SELECT COUNT(*) FROM product_warehouse_stock")).toLongLong(), 0);
+    ASSERT_TRUE(settle(c->seedShowcaseCatalog()));
+    const std::optional<Product> again = database->getProductById(article->id);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(database->getProductStockInWarehouse(article->id, 1), again->stockReel);
+    EXPECT_EQ(database->getProductStockInWarehouse(article->id, 5), 0);
+}
