@@ -56,3 +56,15 @@ void PosDatabase::clearAllProductsWithWarehouseStock()
     }
     notifyStockUpdated();
 }
+
+void PosDatabase::deleteProductWithWarehouseStock(qint64 productId)
+{
+    SqliteConnection& handle = database();
+    {
+        Transaction transaction(handle);
+        handle.execute(QStringLiteral("DELETE FROM products WHERE id = ?"), { productId });
+        handle.execute(QStringLiteral("DELETE FROM product_warehouse_stock WHERE product_id = ?"), { productId });
+        transaction.commit();
+    }
+    notifyStockUpdated();
+}

@@ -181,6 +181,25 @@ TEST_F(CatalogEditing, DeletingAProductQueuesItsDelete)
     EXPECT_FALSE(loadedProduct(*c, 2));
 }
 
+TEST_F(CatalogEditing, ADeletedProductLeavesNoWarehouseStockBehind)
+{
+    // Stock rows of an article that is gone would still count in the warehouses' figures, and
+    // an article that comes back under the same id (an ERP that refused the delete) would find
+    // them again.
+    c->recordStockExit(QStringLiteral("Amina"), 2, QStringLiteral("Casse"), std::nullopt, 1);
+    c->recordStockInventory(QStringLiteral("Amina"), 2, 5, 2, 6);
+    c->recordStockExit(QStringLiteral("Amina"), 1, QStringLiteral("Casse"), std::nullopt, 1);
+    c->deleteProduct(2);
+    const auto rowsOf = [this](qint64 id) {
+        return database->database()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM product_warehouse_stock WHERE product_id = ?"), {id})
+            .toLongLong();
+    };
+    EXPECT_EQ(rowsOf(2), 0);
+    EXPECT_EQ(rowsOf(1), 1);
+    EXPECT_EQ(database->getProductStockInWarehouse(1, 1), 9);
+}
+
 TEST_F(CatalogEditing, AReceiptTurnsAServiceIntoAStockedProduct)
 {
     c->recordStockEntry(QStringLiteral("Amina"), 3, 4, QStringLiteral("Livraison"), 2.5, 7, QStringLiteral("Grossiste Atlas"));
