@@ -2,13 +2,24 @@
 
 #include "core/sync/dolibarr_sync_service.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
 
+// Loopback and link-local metadata addresses, written exactly: a public name such as
+// "127.example.com" is not one and must keep the secure scheme, or the API key would travel
+// in clear to it.
 bool isLocalHost(const QString& host)
 {
-    return host == u"localhost" || host == u"::1" || host.startsWith(QStringLiteral("127."));
+    if (host == u"localhost" || host == u"127.0.0.1" || host == u"::1" || host == u"0.0.0.0")
+        return true;
+    static const QRegularExpression dotted(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.\\d{1,3}\\.\\d{1,3}$"));
+    const QRegularExpressionMatch match = dotted.match(host);
+    if (!match.hasMatch())
+        return false;
+    const int first = match.captured(1).toInt();
+    return first == 0 || first == 127 || (first == 169 && match.captured(2).toInt() == 254);
 }
 
 // Strips what users paste after the ERP's base address: slashes, the API path and the API

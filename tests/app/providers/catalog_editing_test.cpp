@@ -181,6 +181,25 @@ TEST_F(CatalogEditing, DeletingAProductQueuesItsDelete)
     EXPECT_FALSE(loadedProduct(*c, 2));
 }
 
+TEST_F(CatalogEditing, ADeletedProductLeavesNoWarehouseStockBehind)
+{
+    // Stock rows of an article that is gone would still count in the warehouses' figures, and
+    // an article that comes back under the same id (an ERP that refused the delete) would find
+    // them again.
+    c->recordStockExit(QStringLiteral("Amina"), 2, QStringLiteral("Casse"), std::nullopt, 1);
+    c->recordStockInventory(QStringLiteral("Amina"), 2, 5, 2, 6);
+    c->recordStockExit(QStringLiteral("Amina"), 1, QStringLiteral("Casse"), std::nullopt, 1);
+    c->deleteProduct(2);
+    const auto rowsOf = [this](qint64 id) {
+        return database->database()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM product_warehouse_stock WHERE product_id = ?"), {id})
+            .toLongLong();
+    };
+    EXPECT_EQ(rowsOf(2), 0);
+    EXPECT_EQ(rowsOf(1), 1);
+    EXPECT_EQ(database->getProductStockInWarehouse(1, 1), 9);
+}
+
 TEST_F(CatalogEditing, AReceiptTurnsAServiceIntoAStockedProduct)
 {
     c->recordStockEntry(QStringLiteral("Amina"), 3, 4, QStringLiteral("Livraison"), 2.5, 7, QStringLiteral("Grossiste Atlas"));
@@ -415,4 +434,27 @@ TEST_F(CatalogEditing, AnErpLinkCreatesTheSupplierItself)
     EXPECT_TRUE(supplierErp.seen().contains(QStringLiteral("processSyncQueue")));
     EXPECT_TRUE(queue().isEmpty());
     linked.reset();
+}
+
+TEST_F(CatalogEditing, ClearingTheCatalogueTakesTheWarehouseStockOfItsProductsAlong)
+{
+    // The showcase articles come back under the same ids: they must not inherit the stock
+    // counted for the articles that were cleared.
+    ASSERT_TRUE(settle(c->seedShowcaseCatalog()));
+    std::optional<Product> article;
+    for (const Product& p : c->products())
+        if (p.isService == 0 && p.stockReel > 2)
+            article = p;
+    ASSERT_TRUE(article);
+    c->recordStockExit(QStringLiteral("Amina"), article->id, QStringLiteral("Casse"), std::nullopt, 2);
+    c->recordStockInventory(QStringLiteral("Amina"), article->id, 5, 1, 1);
+    ASSERT_EQ(database->getProductStockInWarehouse(article->id, 1), article->stockReel - 2);
+
+    ASSERT_TRUE(settle(c->clearAllProducts()));
+    EXPECT_EQ(database->database().scalar(QStringLiteral("SELECT COUNT(*) FROM product_warehouse_stock")).toLongLong(), 0);
+    ASSERT_TRUE(settle(c->seedShowcaseCatalog()));
+    const std::optional<Product> again = database->getProductById(article->id);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(database->getProductStockInWarehouse(article->id, 1), again->stockReel);
+    EXPECT_EQ(database->getProductStockInWarehouse(article->id, 5), 0);
 }

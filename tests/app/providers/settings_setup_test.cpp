@@ -72,6 +72,13 @@ TEST(DolibarrUrl, NormalisedToTheApiPath)
              Case{" https://ERP.example.com/API/ ", "https://erp.example.com/api/index.php"},
              Case{"http://erp.lan/index.php", "http://erp.lan/api/index.php"},
              Case{"   ", ""},
+             // Only real loopback and link-local addresses count as local: a public name that
+             // merely begins like one keeps the secure scheme.
+             Case{"127.example.com", "https://127.example.com/api/index.php"},
+             Case{"http://127.example.com/dolibarr", "https://127.example.com/dolibarr/api/index.php"},
+             Case{"127.0.0.1:8080", "http://127.0.0.1:8080/api/index.php"},
+             Case{"0.0.0.0:8080", "http://0.0.0.0:8080/api/index.php"},
+             Case{"169.254.169.254", "http://169.254.169.254/api/index.php"},
          })
         EXPECT_EQ(DolibarrSyncService::normalizeDolibarrUrl(QString::fromUtf8(c.given)), QString::fromUtf8(c.expected)) << c.given;
 }
