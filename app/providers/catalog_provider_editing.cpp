@@ -163,7 +163,7 @@ void CatalogProvider::updateProduct(const Product& product, const QString& price
 
 void CatalogProvider::deleteProduct(qint64 productId)
 {
-    _database.deleteProductWithWarehouseStock(productId);
+    _database.deleteProduct(productId);
     QList<Product> kept;
     kept.reserve(_products.size());
     for (const Product& product : std::as_const(_products))
@@ -413,7 +413,7 @@ QFuture<void> CatalogProvider::reloadAround(const std::function<void()>& write)
 
 QFuture<void> CatalogProvider::clearAllProducts()
 {
-    return reloadAround([this] { _database.clearAllProductsWithWarehouseStock(); });
+    return reloadAround([this] { _database.clearAllProducts(); });
 }
 
 QFuture<void> CatalogProvider::seedShowcaseCatalog()

@@ -550,9 +550,13 @@ public:
 
     // ----- product and category writes ------------------------------------------------------
     void updateProduct(const Product& product);
+    // The product row and its per-warehouse stock rows, both or neither, so that the warehouses'
+    // figures no longer count it and an article that takes the id later inherits nothing.
     void deleteProduct(qint64 productId);
     void updateProductImage(qint64 productId, const QString& imagePath);
     QString generateNextProductRef();
+    // Every product row and the per-warehouse stock rows with them, both or neither (the
+    // showcase articles come back under fixed ids). Nothing is queued for the ERP.
     void clearAllProducts();
     qint64 insertCategory(const PosCategory& category);
     int updateCategory(const PosCategory& category);
@@ -872,13 +876,6 @@ public:
     // or neither. The product's own stock does not change.
     void recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
         double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt);
-    // Every product row and the per-warehouse stock rows with them, both or neither: articles
-    // that later take the same ids (the showcase's are fixed) must not inherit the figures of
-    // the cleared ones. Nothing is queued for the ERP; fires the stock change event.
-    void clearAllProductsWithWarehouseStock();
-    // The product row and its per-warehouse stock rows, both or neither, so that the warehouses'
-    // figures no longer count it; fires the stock change event.
-    void deleteProductWithWarehouseStock(qint64 productId);
     // ----- cart tabs: a shared table check written whole -------------------------------------
     // Stores the cart's whole row of a table tab (`row`, as OrderTab::toOpenTabMap gives it,
     // with `lines` its lines) against the version the writer last saw, in one transaction: the

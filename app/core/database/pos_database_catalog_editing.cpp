@@ -45,26 +45,3 @@ void PosDatabase::recordWarehouseInventoryCount(const QString& cashierName, qint
     notifyStockUpdated();
 }
 
-void PosDatabase::clearAllProductsWithWarehouseStock()
-{
-    SqliteConnection& handle = database();
-    {
-        Transaction transaction(handle);
-        handle.execute(QStringLiteral("DELETE FROM products"));
-        handle.execute(QStringLiteral("DELETE FROM product_warehouse_stock"));
-        transaction.commit();
-    }
-    notifyStockUpdated();
-}
-
-void PosDatabase::deleteProductWithWarehouseStock(qint64 productId)
-{
-    SqliteConnection& handle = database();
-    {
-        Transaction transaction(handle);
-        handle.execute(QStringLiteral("DELETE FROM products WHERE id = ?"), { productId });
-        handle.execute(QStringLiteral("DELETE FROM product_warehouse_stock WHERE product_id = ?"), { productId });
-        transaction.commit();
-    }
-    notifyStockUpdated();
-}

@@ -18,7 +18,13 @@ void PosDatabase::updateProduct(const Product& product)
 
 void PosDatabase::deleteProduct(qint64 productId)
 {
-    database().execute(QStringLiteral("DELETE FROM products WHERE id = ?"), { productId });
+    SqliteConnection& handle = database();
+    {
+        Transaction transaction(handle);
+        handle.execute(QStringLiteral("DELETE FROM products WHERE id = ?"), { productId });
+        handle.execute(QStringLiteral("DELETE FROM product_warehouse_stock WHERE product_id = ?"), { productId });
+        transaction.commit();
+    }
     notifyStockUpdated();
 }
 
@@ -57,7 +63,13 @@ QString PosDatabase::generateNextProductRef()
 
 void PosDatabase::clearAllProducts()
 {
-    database().execute(QStringLiteral("DELETE FROM products"));
+    SqliteConnection& handle = database();
+    {
+        Transaction transaction(handle);
+        handle.execute(QStringLiteral("DELETE FROM products"));
+        handle.execute(QStringLiteral("DELETE FROM product_warehouse_stock"));
+        transaction.commit();
+    }
     notifyStockUpdated();
 }
 
