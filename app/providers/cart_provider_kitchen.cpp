@@ -185,23 +185,8 @@ QList<KitchenOrder> CartProvider::dispatchCurrentTabToKitchen(bool includeHeld, 
         order.guestCount = tab->guestCount;
         order.station = station;
         order.showOnTv = isTable ? false : (tab->serviceType == QLatin1String("dineIn") ? kitchen.showDineInCounterOnTv : true);
-        for (const Fire& fire : entries) {
-            const CartItem& line = tab->items.at(fire.index);
-            KitchenOrderItem item;
-            item.id = newId();
-            item.kitchenOrderId = order.id;
-            item.productId = line.product.id;
-            item.productRef = line.product.ref;
-            item.productLabel = line.product.label;
-            item.quantity = fire.quantity;
-            item.course = line.course;
-            item.status = KitchenStatus::pending;
-            for (const ProductModifier& modifier : line.selectedModifiers)
-                item.modifiers << modifier.name;
-            item.notes = line.note;
-            item.station = station;
-            order.items.push_back(item);
-        }
+        for (const Fire& fire : entries)
+            order.items.push_back(KitchenOrderItem::fromCartLine(tab->items.at(fire.index), fire.quantity, newId(), order.id, station));
         std::stable_sort(order.items.begin(), order.items.end(), [](const KitchenOrderItem& a, const KitchenOrderItem& b) {
             return courseRank(a.course) < courseRank(b.course);
         });

@@ -134,22 +134,8 @@ void CartProvider::_dispatchKitchenVoidNoticeForItems(const QString& userName, c
         notice.isVoidNotice = true;
         if (!reason.isEmpty())
             notice.voidReason = reason;
-        for (const auto& [line, quantity] : pairs) {
-            KitchenOrderItem item;
-            item.id = newId();
-            item.kitchenOrderId = notice.id;
-            item.productId = line.product.id;
-            item.productRef = line.product.ref;
-            item.productLabel = line.product.label;
-            item.quantity = quantity;
-            item.course = line.course;
-            item.status = KitchenStatus::cancelled;
-            for (const ProductModifier& modifier : line.selectedModifiers)
-                item.modifiers << modifier.name;
-            item.notes = line.note;
-            item.station = station;
-            notice.items.push_back(item);
-        }
+        for (const auto& [line, quantity] : pairs)
+            notice.items.push_back(KitchenOrderItem::fromCartLine(line, quantity, newId(), notice.id, station, KitchenStatus::cancelled));
         try {
             _database.saveKitchenOrder(notice);
         } catch (const std::exception& error) {

@@ -171,21 +171,8 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
                 order.createdAt = now;
                 order.tentNumber = tent;
                 order.station = station;
-                for (const CartItem& line : groups.value(static_cast<int>(station))) {
-                    KitchenOrderItem item;
-                    item.id = newUuid();
-                    item.kitchenOrderId = order.id;
-                    item.productId = line.product.id;
-                    item.productRef = line.product.ref;
-                    item.productLabel = line.product.label;
-                    item.quantity = line.quantity;
-                    item.course = line.course;
-                    for (const ProductModifier& modifier : line.selectedModifiers)
-                        item.modifiers << modifier.name;
-                    item.notes = line.note;
-                    item.station = station;
-                    order.items.push_back(item);
-                }
+                for (const CartItem& line : groups.value(static_cast<int>(station)))
+                    order.items.push_back(KitchenOrderItem::fromCartLine(line, line.quantity, newUuid(), order.id, station));
                 kitchenOrders.append(order);
             }
             try {

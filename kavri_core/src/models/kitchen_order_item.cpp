@@ -1,6 +1,7 @@
 #include "kitchen_order_item.h"
 
 
+#include "models/cart_item.h"
 #include "models/hospitality_reading.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
@@ -62,5 +63,24 @@ KitchenOrderItem KitchenOrderItem::fromMap(const QVariantMap& map)
     item.notes = text(map, QStringLiteral("notes"));
     item.station = kitchenStationFromString(textOr(map, QStringLiteral("station"), QString()));
     item.preparedAt = dateTime(map, QStringLiteral("prepared_at"));
+    return item;
+}
+
+KitchenOrderItem KitchenOrderItem::fromCartLine(const CartItem& line, double quantity, const QString& id, const QString& kitchenOrderId,
+    KitchenStation station, KitchenStatus status)
+{
+    KitchenOrderItem item;
+    item.id = id;
+    item.kitchenOrderId = kitchenOrderId;
+    item.productId = line.product.id;
+    item.productRef = line.product.ref;
+    item.productLabel = line.product.label;
+    item.quantity = quantity;
+    item.course = line.course;
+    item.status = status;
+    for (const ProductModifier& modifier : line.selectedModifiers)
+        item.modifiers << modifier.name;
+    item.notes = line.note;
+    item.station = station;
     return item;
 }

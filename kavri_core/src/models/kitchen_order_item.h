@@ -9,6 +9,8 @@
 
 #include "models/kitchen_enums.h"
 
+class CartItem;
+
 // One line of a kitchen order: what the cook prepares, with its own progress.
 struct KitchenOrderItem {
     QString id;
@@ -28,4 +30,8 @@ struct KitchenOrderItem {
     QVariantMap toMap() const;
     // Throws RecordFormatError when product_id or quantity holds something other than a number.
     static KitchenOrderItem fromMap(const QVariantMap& map);
+    // What the cook reads of a ticket line: the dish, its course, options and note, for the
+    // quantity sent.
+    static KitchenOrderItem fromCartLine(const CartItem& line, double quantity, const QString& id, const QString& kitchenOrderId,
+        KitchenStation station, KitchenStatus status = KitchenStatus::pending);
 };
