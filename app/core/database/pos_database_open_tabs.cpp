@@ -279,7 +279,10 @@ OpenTabCasResult PosDatabase::saveOpenOrderTabRowWithCas(const QVariantMap& give
             const QVariant value = storedRows.first().value(QStringLiteral("tab_version"));
             storedVersion = MapValues::isNull(value) ? 1 : value.toLongLong();
         }
-        result.conflict = !storedRows.isEmpty() && expectedVersion && storedVersion != *expectedVersion;
+        // The table's row under another id is another check (the table was cleared and opened
+        // again elsewhere): its version says nothing about ours, even when the numbers agree.
+        const bool anotherCheck = !storedRows.isEmpty() && storedRows.first().value(QStringLiteral("id")).toString() != prepared.id;
+        result.conflict = !storedRows.isEmpty() && expectedVersion && (storedVersion != *expectedVersion || anotherCheck);
         if (result.conflict) {
             const QString storedJson = storedRows.first().value(QStringLiteral("items_json")).toString();
             const QList<CartItem> storedLines = _parseCartItemsJsonWithFallback(storedJson, productsOfLines(handle, storedJson));

@@ -282,3 +282,33 @@ TEST(CartPersistence, OpeningOneRowShowsItsTotal)
     EXPECT_EQ(cart.activeTab().id, QStringLiteral("r"));
     EXPECT_EQ(station.take(), QStringList { QStringLiteral("total 1 12.0") });
 }
+
+// The table was cleared and opened again on another station, whose new check has reached the
+// same version as this station's stale one: it is another check all the same, and its lines are
+// carried in rather than overwritten.
+TEST(CartPersistence, AnotherCheckOfTheTableAtTheSameVersionIsNotOverwritten)
+{
+    ProviderDatabase d;
+    PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    cart.openOrSwitchToTableTab(makeTable(QStringLiteral("T1"), QStringLiteral("F"), QStringLiteral("1")));
+    CartProviderTestAccess::addLine(cart, dish(1, 10));
+    drainEvents();
+    const qint64 version = d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("tab_version")).toLongLong();
+
+    second.deleteOpenOrderTabByTableId(QStringLiteral("T1"));
+    OrderTab theirs(QStringLiteral("their-check"), QStringLiteral("Table 1"));
+    theirs.tableId = QStringLiteral("T1");
+    theirs.items = { dish(5, 4) };
+    for (qint64 i = 0; i < version; ++i)
+        second.saveOpenOrderTab(theirs.toOpenTabMap(QStringLiteral("Ali")));
+    ASSERT_EQ(second.getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("tab_version")).toLongLong(), version);
+
+    CartProviderTestAccess::addLine(cart, dish(2, 20));
+    drainEvents();
+    EXPECT_TRUE(cart.lastConflictMessage().has_value());
+    const QString items = d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString();
+    for (const char* label : { "Plat 1", "Plat 2", "Plat 5" })
+        EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
+}
