@@ -76,6 +76,14 @@ void CartProvider::_persistTabAsync(const QString& tabId)
                 tab.items = result.mergedItems;
                 if (tab.selectedItemIndex >= tab.items.size())
                     tab.selectedItemIndex = -1;
+                // The stored check may hold a partial payment taken on the other station.
+                try {
+                    if (const auto stored = _database.getOpenOrderTabForTable(*tab.tableId); stored
+                        && stored->value(QStringLiteral("id")).toString() == tab.id)
+                        tab.paidPartialAmount = std::max(tab.paidPartialAmount, stored->value(QStringLiteral("paid_partial_amount")).toDouble());
+                } catch (const std::exception& error) {
+                    kDebug("CartProvider") << "open tab read-back failed:" << error.what();
+                }
                 _lastConflictMessage = QStringLiteral("La commande de %1 a été modifiée sur un autre poste : ses articles ont été ajoutés à ce ticket.")
                                            .arg(tab.title);
                 // The table shows the check as it now stands.

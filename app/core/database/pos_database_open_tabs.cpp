@@ -288,6 +288,11 @@ OpenTabCasResult PosDatabase::saveOpenOrderTabRowWithCas(const QVariantMap& give
             const QList<CartItem> storedLines = _parseCartItemsJsonWithFallback(storedJson, productsOfLines(handle, storedJson));
             result.mergedItems = mergeStoredLines(lines, storedLines);
             prepared.itemsJson = CartItem::encodeLineList(result.mergedItems);
+            // A partial payment taken by the other writer stays recorded: the stale request would
+            // otherwise ask for that money again.
+            const double storedPaid = storedRows.first().value(QStringLiteral("paid_partial_amount")).toDouble();
+            if (storedPaid > prepared.paidPartial.value_or(0.0))
+                prepared.paidPartial = storedPaid;
         } else {
             result.mergedItems = lines;
         }

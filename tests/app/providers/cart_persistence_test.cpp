@@ -312,3 +312,36 @@ TEST(CartPersistence, AnotherCheckOfTheTableAtTheSameVersionIsNotOverwritten)
     for (const char* label : { "Plat 1", "Plat 2", "Plat 5" })
         EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
 }
+
+// Another station took a partial payment on the check: this station's stale save carries the
+// lines in and must not write the amount already paid back to what it last saw.
+TEST(CartPersistence, ConflictingSaveKeepsAPaymentTakenElsewhere)
+{
+    ProviderDatabase d;
+    PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    cart.openOrSwitchToTableTab(makeTable(QStringLiteral("T1"), QStringLiteral("F"), QStringLiteral("1")));
+    CartProviderTestAccess::addLine(cart, dish(1, 50));
+    drainEvents();
+
+    const QVariantMap stored = *second.getOpenOrderTabForTable(QStringLiteral("T1"));
+    QVariantMap paid = stored;
+    paid.insert(QStringLiteral("paid_partial_amount"), 30.0);
+    const QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+    second.saveOpenOrderTabRowWithCas(paid, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+
+    CartProviderTestAccess::addLine(cart, dish(2, 20));
+    drainEvents();
+    EXPECT_TRUE(cart.lastConflictMessage().has_value());
+    const auto paidOf = [&] {
+        return d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("paid_partial_amount")).toDouble();
+    };
+    EXPECT_EQ(paidOf(), 30);
+    EXPECT_EQ(cart.activeTab().paidPartialAmount, 30);
+    EXPECT_NEAR(cart.amountDueTtc(), 40, 1e-9);
+    // The next save, now in step, keeps it too.
+    cart.setTabGuestCount(3);
+    drainEvents();
+    EXPECT_EQ(paidOf(), 30);
+}
