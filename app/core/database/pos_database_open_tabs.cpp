@@ -93,28 +93,46 @@ QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartI
 {
     QList<CartItem> result = given;
     QHash<QString, qsizetype> byId;
-    QHash<QString, qsizetype> bySignature;
-    QHash<QString, qsizetype> bySignatureWithoutId;
+    // Request lines by signature, in line order; a line matched by its signature stands for one
+    // stored line only, so that two stored lines of one dish never fold into one request line.
+    QHash<QString, QList<qsizetype>> bySignature;
+    QHash<QString, QList<qsizetype>> bySignatureWithoutId;
     for (qsizetype i = 0; i < result.size(); ++i) {
         const QString id = trimmedLineId(result.at(i));
         const QString signature = result.at(i).hospitalitySignature();
         if (!id.isEmpty())
             byId.insert(id, i);
-        if (!bySignature.contains(signature))
-            bySignature.insert(signature, i);
-        if (id.isEmpty() && !bySignatureWithoutId.contains(signature))
-            bySignatureWithoutId.insert(signature, i);
+        bySignature[signature].append(i);
+        if (id.isEmpty())
+            bySignatureWithoutId[signature].append(i);
     }
+    // Request lines that a stored line names by its id are spoken for before any signature match.
+    QSet<qsizetype> taken;
+    for (const CartItem& line : stored) {
+        const QString id = trimmedLineId(line);
+        if (!id.isEmpty() && byId.contains(id))
+            taken.insert(byId.value(id));
+    }
+    const auto takeFirst = [&taken](QList<qsizetype>& candidates) -> std::optional<qsizetype> {
+        while (!candidates.isEmpty()) {
+            const qsizetype next = candidates.takeFirst();
+            if (!taken.contains(next)) {
+                taken.insert(next);
+                return next;
+            }
+        }
+        return std::nullopt;
+    };
     for (const CartItem& line : stored) {
         const QString id = trimmedLineId(line);
         const QString signature = line.hospitalitySignature();
         std::optional<qsizetype> match;
         if (!id.isEmpty() && byId.contains(id))
             match = byId.value(id);
-        else if (id.isEmpty() && bySignature.contains(signature))
-            match = bySignature.value(signature);
-        else if (!id.isEmpty() && bySignatureWithoutId.contains(signature))
-            match = bySignatureWithoutId.value(signature);
+        else if (id.isEmpty())
+            match = takeFirst(bySignature[signature]);
+        else
+            match = takeFirst(bySignatureWithoutId[signature]);
         if (!match) {
             result.append(line);
             continue;

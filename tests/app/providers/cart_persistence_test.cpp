@@ -345,3 +345,39 @@ TEST(CartPersistence, ConflictingSaveKeepsAPaymentTakenElsewhere)
     drainEvents();
     EXPECT_EQ(paidOf(), 30);
 }
+
+// Two lines of one dish stored by the other writer, one of them new: the stale check's single
+// line of that dish stands for one of them only, and the new one is carried in.
+TEST(CartPersistence, ConflictingSaveKeepsEveryLineOfARepeatedDish)
+{
+    ProviderDatabase d;
+    PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
+    OrderTab tablet(QStringLiteral("tablet-check"), QStringLiteral("Table 1"));
+    tablet.tableId = QStringLiteral("T1");
+    tablet.tableName = QStringLiteral("1");
+    tablet.items = { dish(1, 10) }; // written by a waiter tablet: no line id
+    second.saveOpenOrderTab(tablet.toOpenTabMap(QStringLiteral("Ali")));
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    ASSERT_TRUE(cart.findTabForTable(QStringLiteral("T1")));
+    cart.selectTab(int(cart.tabs().size()) - 1);
+    ASSERT_EQ(cart.activeTab().tableId, QStringLiteral("T1"));
+
+    const QVariantMap stored = *second.getOpenOrderTabForTable(QStringLiteral("T1"));
+    QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+    CartItem another = dish(1, 10);
+    another.lineId = QStringLiteral("their-line");
+    lines.append(another);
+    QVariantMap next = stored;
+    next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+    second.saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+
+    cart.setTabGuestCount(4);
+    drainEvents();
+    EXPECT_TRUE(cart.lastConflictMessage().has_value());
+    const QList<CartItem> kept = PosDatabase::_parseCartItemsJsonWithFallback(
+        d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString(), {});
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept.at(1).lineId, QStringLiteral("their-line"));
+    EXPECT_EQ(cart.activeTab().items.size(), 2);
+}
