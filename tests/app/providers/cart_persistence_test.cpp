@@ -381,3 +381,38 @@ TEST(CartPersistence, ConflictingSaveKeepsEveryLineOfARepeatedDish)
     EXPECT_EQ(kept.at(1).lineId, QStringLiteral("their-line"));
     EXPECT_EQ(cart.activeTab().items.size(), 2);
 }
+
+// A counter ticket is shared through its row like a table's check: two stations adding to it
+// at once both keep their lines.
+TEST(CartPersistence, TwoStationsOnOneCounterTicketNeverOverwriteEachOther)
+{
+    ProviderDatabase d;
+    PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
+    CartProvider a(*d.db, cartSettings(true));
+    drainEvents();
+    a.openOrSwitchToCounterTab(QStringLiteral("takeaway"));
+    CartProviderTestAccess::addLine(a, dish(1, 10));
+    drainEvents();
+    const QString ticketId = a.activeTab().id;
+    CartProvider b(second, cartSettings(true));
+    drainEvents();
+    int ticket = -1;
+    for (int i = 0; i < b.tabs().size(); ++i) {
+        if (b.tabs().at(i).id == ticketId)
+            ticket = i;
+    }
+    ASSERT_GE(ticket, 0);
+    b.selectTab(ticket);
+
+    CartProviderTestAccess::addLine(a, dish(2, 20));
+    CartProviderTestAccess::addLine(b, dish(3, 30));
+    drainEvents();
+    EXPECT_TRUE(b.lastConflictMessage().has_value());
+    QString items;
+    for (const QVariantMap& row : d.db->getOpenOrderTabs()) {
+        if (row.value(QStringLiteral("id")).toString() == ticketId)
+            items = row.value(QStringLiteral("items_json")).toString();
+    }
+    for (const char* label : { "Plat 1", "Plat 2", "Plat 3" })
+        EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
+}
