@@ -69,7 +69,10 @@ void CartProvider::_persistTabAsync(const QString& tabId)
         // another till opened from its row): the whole row is written against the version this
         // station last saw (0: no row expected), in one transaction, so that another station's
         // lines are merged in, never overwritten.
-        const OpenTabCasResult result = _database.saveOpenOrderTabRowWithCas(row, tab.items, tab.tabVersion.value_or(0));
+        // A counter ticket never stored under its id is checked against nothing: a row of that id
+        // is then no version of this ticket (every station's first ticket is "1").
+        const std::optional<qint64> expected = tab.isTableOrder() ? std::optional<qint64>(tab.tabVersion.value_or(0)) : tab.tabVersion;
+        const OpenTabCasResult result = _database.saveOpenOrderTabRowWithCas(row, tab.items, expected);
         ++_ownOpenTabAnnouncements;
         tab.tabVersion = result.newVersion;
         if (result.conflict) {
