@@ -93,8 +93,10 @@ QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartI
 {
     QList<CartItem> result = given;
     QHash<QString, qsizetype> byId;
-    // Request lines by signature, in line order; a line matched by its signature stands for one
-    // stored line only, so that two stored lines of one dish never fold into one request line.
+    // Request lines by signature, in line order. A stored line never sent to the kitchen stands,
+    // by its signature, for a request line no other stored line stands for, so that two unsent
+    // stored lines of one dish never fold into one request line; kitchen work folds into the
+    // first request line of its signature.
     QHash<QString, QList<qsizetype>> bySignature;
     QHash<QString, QList<qsizetype>> bySignatureWithoutId;
     for (qsizetype i = 0; i < result.size(); ++i) {
@@ -108,14 +110,19 @@ QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartI
     }
     // Request lines that a stored line names by its id are spoken for before any signature match.
     QSet<qsizetype> taken;
+    const auto first = [&taken](const QList<qsizetype>& candidates) -> std::optional<qsizetype> {
+        if (candidates.isEmpty())
+            return std::nullopt;
+        taken.insert(candidates.first());
+        return candidates.first();
+    };
     for (const CartItem& line : stored) {
         const QString id = trimmedLineId(line);
         if (!id.isEmpty() && byId.contains(id))
             taken.insert(byId.value(id));
     }
-    const auto takeFirst = [&taken](QList<qsizetype>& candidates) -> std::optional<qsizetype> {
-        while (!candidates.isEmpty()) {
-            const qsizetype next = candidates.takeFirst();
+    const auto firstFree = [&taken](const QList<qsizetype>& candidates) -> std::optional<qsizetype> {
+        for (const qsizetype next : candidates) {
             if (!taken.contains(next)) {
                 taken.insert(next);
                 return next;
@@ -126,18 +133,18 @@ QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartI
     for (const CartItem& line : stored) {
         const QString id = trimmedLineId(line);
         const QString signature = line.hospitalitySignature();
+        const bool sent = line.sentToKitchenQty > kSentEpsilon;
+        const QList<qsizetype> candidates = id.isEmpty() ? bySignature.value(signature) : bySignatureWithoutId.value(signature);
         std::optional<qsizetype> match;
         if (!id.isEmpty() && byId.contains(id))
             match = byId.value(id);
-        else if (id.isEmpty())
-            match = takeFirst(bySignature[signature]);
         else
-            match = takeFirst(bySignatureWithoutId[signature]);
+            match = sent ? first(candidates) : firstFree(candidates);
         if (!match) {
             result.append(line);
             continue;
         }
-        if (line.sentToKitchenQty <= kSentEpsilon)
+        if (!sent)
             continue; // the request holds this line: its own quantity stands
         CartItem& target = result[*match];
         const double sentQty = std::max(target.sentToKitchenQty, line.sentToKitchenQty);
