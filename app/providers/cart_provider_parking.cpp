@@ -36,9 +36,13 @@ bool sharesWithMaster(const CartParkingServices& parking)
 
 void CartProvider::parkCurrentOrder(const QString& name)
 {
-    const OrderTab tab = activeTab();
-    if (tab.items.isEmpty())
+    if (activeTab().items.isEmpty())
         return;
+    // The stored ticket may hold lines another station added since this one last read it: they
+    // are taken in, so that they are parked with the ticket rather than lost with its row.
+    if (_persistedTabIds.contains(activeTab().id))
+        _persistTabAsync(activeTab().id);
+    const OrderTab tab = activeTab();
     const std::optional<QString> tableId = tab.isTableOrder() ? tab.tableId : std::nullopt;
     const QString parkedId = QUuid::createUuid().toString(QUuid::WithoutBraces);
 

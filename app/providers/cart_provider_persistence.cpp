@@ -65,25 +65,40 @@ void CartProvider::_persistTabAsync(const QString& tabId)
     const QVariantMap row = tab.toOpenTabMap(_cashierName);
     ++_pendingPersistCount;
     try {
-        if (tab.isTableOrder()) {
-            // A table's check is shared by the stations: the whole row is written against the
-            // version this station last saw (0: no row expected), in one transaction, so that
-            // another station's lines are merged in, never overwritten.
-            const OpenTabCasResult result = _database.saveOpenOrderTabRowWithCas(row, tab.items, tab.tabVersion.value_or(0));
-            ++_ownOpenTabAnnouncements;
-            tab.tabVersion = result.newVersion;
-            if (result.conflict) {
-                tab.items = result.mergedItems;
-                if (tab.selectedItemIndex >= tab.items.size())
-                    tab.selectedItemIndex = -1;
-                _lastConflictMessage = QStringLiteral("La commande de %1 a été modifiée sur un autre poste : ses articles ont été ajoutés à ce ticket.")
-                                           .arg(tab.title);
-                // The table shows the check as it now stands.
-                _syncBoundTableIfNeeded(tabId);
+        // Every stored tab is shared by the stations (a table's check, and a counter ticket that
+        // another till opened from its row): the whole row is written against the version this
+        // station last saw (0: no row expected), in one transaction, so that another station's
+        // lines are merged in, never overwritten.
+        // A counter ticket never stored under its id is checked against nothing: a row of that id
+        // is then no version of this ticket (every station's first ticket is "1").
+        const std::optional<qint64> expected = tab.isTableOrder() ? std::optional<qint64>(tab.tabVersion.value_or(0)) : tab.tabVersion;
+        const OpenTabCasResult result = _database.saveOpenOrderTabRowWithCas(row, tab.items, expected);
+        ++_ownOpenTabAnnouncements;
+        tab.tabVersion = result.newVersion;
+        if (result.conflict) {
+            tab.items = result.mergedItems;
+            if (tab.selectedItemIndex >= tab.items.size())
+                tab.selectedItemIndex = -1;
+            // The stored row may hold a partial payment taken on the other station.
+            try {
+                std::optional<QVariantMap> stored;
+                if (tab.isTableOrder()) {
+                    stored = _database.getOpenOrderTabForTable(*tab.tableId);
+                } else {
+                    for (const QVariantMap& candidate : _database.getOpenOrderTabs()) {
+                        if (candidate.value(QStringLiteral("id")).toString() == tab.id)
+                            stored = candidate;
+                    }
+                }
+                if (stored && stored->value(QStringLiteral("id")).toString() == tab.id)
+                    tab.paidPartialAmount = std::max(tab.paidPartialAmount, stored->value(QStringLiteral("paid_partial_amount")).toDouble());
+            } catch (const std::exception& error) {
+                kDebug("CartProvider") << "open tab read-back failed:" << error.what();
             }
-        } else {
-            _database.saveOpenOrderTab(row);
-            ++_ownOpenTabAnnouncements;
+            _lastConflictMessage = QStringLiteral("La commande de %1 a été modifiée sur un autre poste : ses articles ont été ajoutés à ce ticket.")
+                                       .arg(tab.title);
+            // The table shows the check as it now stands.
+            _syncBoundTableIfNeeded(tabId);
         }
         _persistedTabIds.insert(tabId);
     } catch (const std::exception& error) {

@@ -262,6 +262,10 @@ void CartProvider::reassignTableTab(const QString& fromTableId, const Restaurant
     const int index = indexOfTableTab(fromTableId);
     if (index < 0)
         return;
+    // The stored check may hold lines another station added since this one last read it: they
+    // are taken in before its row goes.
+    if (_persistedTabIds.contains(_tabs.at(index).id))
+        _persistTabAsync(_tabs.at(index).id);
     _deletePersistedTabAsync(std::nullopt, fromTableId);
     OrderTab& tab = _tabs[index];
     tab.tableId = toTable.id;
@@ -289,6 +293,10 @@ void CartProvider::mergeTableTabs(const QString& sourceTableId, const Restaurant
     if (targetIndex == sourceIndex)
         return;
 
+    // The source's stored check may hold lines another station added since this one last read
+    // it: they are taken in before its row goes.
+    if (_persistedTabIds.contains(_tabs.at(sourceIndex).id))
+        _persistTabAsync(_tabs.at(sourceIndex).id);
     const OrderTab source = _tabs.at(sourceIndex);
     OrderTab& target = _tabs[targetIndex];
     const bool separateRows = settings().separateRowForEachItem;

@@ -93,33 +93,58 @@ QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartI
 {
     QList<CartItem> result = given;
     QHash<QString, qsizetype> byId;
-    QHash<QString, qsizetype> bySignature;
-    QHash<QString, qsizetype> bySignatureWithoutId;
+    // Request lines by signature, in line order. A stored line never sent to the kitchen stands,
+    // by its signature, for a request line no other stored line stands for, so that two unsent
+    // stored lines of one dish never fold into one request line; kitchen work folds into the
+    // first request line of its signature.
+    QHash<QString, QList<qsizetype>> bySignature;
+    QHash<QString, QList<qsizetype>> bySignatureWithoutId;
     for (qsizetype i = 0; i < result.size(); ++i) {
         const QString id = trimmedLineId(result.at(i));
         const QString signature = result.at(i).hospitalitySignature();
         if (!id.isEmpty())
             byId.insert(id, i);
-        if (!bySignature.contains(signature))
-            bySignature.insert(signature, i);
-        if (id.isEmpty() && !bySignatureWithoutId.contains(signature))
-            bySignatureWithoutId.insert(signature, i);
+        bySignature[signature].append(i);
+        if (id.isEmpty())
+            bySignatureWithoutId[signature].append(i);
     }
+    // Request lines that a stored line names by its id are spoken for before any signature match.
+    QSet<qsizetype> taken;
+    const auto first = [&taken](const QList<qsizetype>& candidates) -> std::optional<qsizetype> {
+        if (candidates.isEmpty())
+            return std::nullopt;
+        taken.insert(candidates.first());
+        return candidates.first();
+    };
+    for (const CartItem& line : stored) {
+        const QString id = trimmedLineId(line);
+        if (!id.isEmpty() && byId.contains(id))
+            taken.insert(byId.value(id));
+    }
+    const auto firstFree = [&taken](const QList<qsizetype>& candidates) -> std::optional<qsizetype> {
+        for (const qsizetype next : candidates) {
+            if (!taken.contains(next)) {
+                taken.insert(next);
+                return next;
+            }
+        }
+        return std::nullopt;
+    };
     for (const CartItem& line : stored) {
         const QString id = trimmedLineId(line);
         const QString signature = line.hospitalitySignature();
+        const bool sent = line.sentToKitchenQty > kSentEpsilon;
+        const QList<qsizetype> candidates = id.isEmpty() ? bySignature.value(signature) : bySignatureWithoutId.value(signature);
         std::optional<qsizetype> match;
         if (!id.isEmpty() && byId.contains(id))
             match = byId.value(id);
-        else if (id.isEmpty() && bySignature.contains(signature))
-            match = bySignature.value(signature);
-        else if (!id.isEmpty() && bySignatureWithoutId.contains(signature))
-            match = bySignatureWithoutId.value(signature);
+        else
+            match = sent ? first(candidates) : firstFree(candidates);
         if (!match) {
             result.append(line);
             continue;
         }
-        if (line.sentToKitchenQty <= kSentEpsilon)
+        if (!sent)
             continue; // the request holds this line: its own quantity stands
         CartItem& target = result[*match];
         const double sentQty = std::max(target.sentToKitchenQty, line.sentToKitchenQty);
@@ -279,12 +304,20 @@ OpenTabCasResult PosDatabase::saveOpenOrderTabRowWithCas(const QVariantMap& give
             const QVariant value = storedRows.first().value(QStringLiteral("tab_version"));
             storedVersion = MapValues::isNull(value) ? 1 : value.toLongLong();
         }
-        result.conflict = !storedRows.isEmpty() && expectedVersion && storedVersion != *expectedVersion;
+        // The table's row under another id is another check (the table was cleared and opened
+        // again elsewhere): its version says nothing about ours, even when the numbers agree.
+        const bool anotherCheck = !storedRows.isEmpty() && storedRows.first().value(QStringLiteral("id")).toString() != prepared.id;
+        result.conflict = !storedRows.isEmpty() && expectedVersion && (storedVersion != *expectedVersion || anotherCheck);
         if (result.conflict) {
             const QString storedJson = storedRows.first().value(QStringLiteral("items_json")).toString();
             const QList<CartItem> storedLines = _parseCartItemsJsonWithFallback(storedJson, productsOfLines(handle, storedJson));
             result.mergedItems = mergeStoredLines(lines, storedLines);
             prepared.itemsJson = CartItem::encodeLineList(result.mergedItems);
+            // A partial payment taken by the other writer stays recorded: the stale request would
+            // otherwise ask for that money again.
+            const double storedPaid = storedRows.first().value(QStringLiteral("paid_partial_amount")).toDouble();
+            if (storedPaid > prepared.paidPartial.value_or(0.0))
+                prepared.paidPartial = storedPaid;
         } else {
             result.mergedItems = lines;
         }

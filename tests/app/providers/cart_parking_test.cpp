@@ -301,3 +301,32 @@ TEST(CartParking, UnreachableParkedListOpensNothing)
     EXPECT_EQ(f.cart.tabs().size(), 1);
     EXPECT_TRUE(f.cart.activeTab().items.isEmpty());
 }
+
+// A line another station added to the table's stored check is parked with the ticket instead of
+// going with the deleted row.
+TEST(CartParking, ParkedTableTicketKeepsLinesAddedElsewhere)
+{
+    ParkingFixture f(true);
+    f.cart.openOrSwitchToTableTab(makeTable(QStringLiteral("t5"), QStringLiteral("f1"), QStringLiteral("5")));
+    f.addLines(f.cart, 1);
+    drainEvents();
+    {
+        PosDatabase other(f.d.dir.filePath(QStringLiteral("kavri_test.db")));
+        const QVariantMap stored = *other.getOpenOrderTabForTable(QStringLiteral("t5"));
+        QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+        CartItem theirs = dish(42, 8);
+        theirs.lineId = QStringLiteral("their-line");
+        lines.append(theirs);
+        QVariantMap next = stored;
+        next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+        other.saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+    }
+
+    f.cart.parkCurrentOrder(QStringLiteral("Attente"));
+    const QList<QVariantMap> rows = f.parked();
+    ASSERT_EQ(rows.size(), 1);
+    const QList<CartItem> parkedLines = f.d.db->parseParkedItems(rows.first().value("items_json").toString());
+    ASSERT_EQ(parkedLines.size(), 2);
+    EXPECT_EQ(parkedLines.at(1).lineId, QStringLiteral("their-line"));
+    EXPECT_FALSE(f.d.db->getOpenOrderTabForTable(QStringLiteral("t5")));
+}

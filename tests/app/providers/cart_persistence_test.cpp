@@ -282,3 +282,137 @@ TEST(CartPersistence, OpeningOneRowShowsItsTotal)
     EXPECT_EQ(cart.activeTab().id, QStringLiteral("r"));
     EXPECT_EQ(station.take(), QStringList { QStringLiteral("total 1 12.0") });
 }
+
+// The table was cleared and opened again on another station, whose new check has reached the
+// same version as this station's stale one: it is another check all the same, and its lines are
+// carried in rather than overwritten.
+TEST(CartPersistence, AnotherCheckOfTheTableAtTheSameVersionIsNotOverwritten)
+{
+    ProviderDatabase d;
+    PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    cart.openOrSwitchToTableTab(makeTable(QStringLiteral("T1"), QStringLiteral("F"), QStringLiteral("1")));
+    CartProviderTestAccess::addLine(cart, dish(1, 10));
+    drainEvents();
+    const qint64 version = d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("tab_version")).toLongLong();
+
+    second.deleteOpenOrderTabByTableId(QStringLiteral("T1"));
+    OrderTab theirs(QStringLiteral("their-check"), QStringLiteral("Table 1"));
+    theirs.tableId = QStringLiteral("T1");
+    theirs.items = { dish(5, 4) };
+    for (qint64 i = 0; i < version; ++i)
+        second.saveOpenOrderTab(theirs.toOpenTabMap(QStringLiteral("Ali")));
+    ASSERT_EQ(second.getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("tab_version")).toLongLong(), version);
+
+    CartProviderTestAccess::addLine(cart, dish(2, 20));
+    drainEvents();
+    EXPECT_TRUE(cart.lastConflictMessage().has_value());
+    const QString items = d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString();
+    for (const char* label : { "Plat 1", "Plat 2", "Plat 5" })
+        EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
+}
+
+// Another station took a partial payment on the check: this station's stale save carries the
+// lines in and must not write the amount already paid back to what it last saw.
+TEST(CartPersistence, ConflictingSaveKeepsAPaymentTakenElsewhere)
+{
+    ProviderDatabase d;
+    PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    cart.openOrSwitchToTableTab(makeTable(QStringLiteral("T1"), QStringLiteral("F"), QStringLiteral("1")));
+    CartProviderTestAccess::addLine(cart, dish(1, 50));
+    drainEvents();
+
+    const QVariantMap stored = *second.getOpenOrderTabForTable(QStringLiteral("T1"));
+    QVariantMap paid = stored;
+    paid.insert(QStringLiteral("paid_partial_amount"), 30.0);
+    const QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+    second.saveOpenOrderTabRowWithCas(paid, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+
+    CartProviderTestAccess::addLine(cart, dish(2, 20));
+    drainEvents();
+    EXPECT_TRUE(cart.lastConflictMessage().has_value());
+    const auto paidOf = [&] {
+        return d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("paid_partial_amount")).toDouble();
+    };
+    EXPECT_EQ(paidOf(), 30);
+    EXPECT_EQ(cart.activeTab().paidPartialAmount, 30);
+    EXPECT_NEAR(cart.amountDueTtc(), 40, 1e-9);
+    // The next save, now in step, keeps it too.
+    cart.setTabGuestCount(3);
+    drainEvents();
+    EXPECT_EQ(paidOf(), 30);
+}
+
+// Two lines of one dish stored by the other writer, one of them new: the stale check's single
+// line of that dish stands for one of them only, and the new one is carried in.
+TEST(CartPersistence, ConflictingSaveKeepsEveryLineOfARepeatedDish)
+{
+    ProviderDatabase d;
+    PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
+    OrderTab tablet(QStringLiteral("tablet-check"), QStringLiteral("Table 1"));
+    tablet.tableId = QStringLiteral("T1");
+    tablet.tableName = QStringLiteral("1");
+    tablet.items = { dish(1, 10) }; // written by a waiter tablet: no line id
+    second.saveOpenOrderTab(tablet.toOpenTabMap(QStringLiteral("Ali")));
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    ASSERT_TRUE(cart.findTabForTable(QStringLiteral("T1")));
+    cart.selectTab(int(cart.tabs().size()) - 1);
+    ASSERT_EQ(cart.activeTab().tableId, QStringLiteral("T1"));
+
+    const QVariantMap stored = *second.getOpenOrderTabForTable(QStringLiteral("T1"));
+    QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+    CartItem another = dish(1, 10);
+    another.lineId = QStringLiteral("their-line");
+    lines.append(another);
+    QVariantMap next = stored;
+    next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+    second.saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+
+    cart.setTabGuestCount(4);
+    drainEvents();
+    EXPECT_TRUE(cart.lastConflictMessage().has_value());
+    const QList<CartItem> kept = PosDatabase::_parseCartItemsJsonWithFallback(
+        d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString(), {});
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept.at(1).lineId, QStringLiteral("their-line"));
+    EXPECT_EQ(cart.activeTab().items.size(), 2);
+}
+
+// A counter ticket is shared through its row like a table's check: two stations adding to it
+// at once both keep their lines.
+TEST(CartPersistence, TwoStationsOnOneCounterTicketNeverOverwriteEachOther)
+{
+    ProviderDatabase d;
+    PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
+    CartProvider a(*d.db, cartSettings(true));
+    drainEvents();
+    a.openOrSwitchToCounterTab(QStringLiteral("takeaway"));
+    CartProviderTestAccess::addLine(a, dish(1, 10));
+    drainEvents();
+    const QString ticketId = a.activeTab().id;
+    CartProvider b(second, cartSettings(true));
+    drainEvents();
+    int ticket = -1;
+    for (int i = 0; i < b.tabs().size(); ++i) {
+        if (b.tabs().at(i).id == ticketId)
+            ticket = i;
+    }
+    ASSERT_GE(ticket, 0);
+    b.selectTab(ticket);
+
+    CartProviderTestAccess::addLine(a, dish(2, 20));
+    CartProviderTestAccess::addLine(b, dish(3, 30));
+    drainEvents();
+    EXPECT_TRUE(b.lastConflictMessage().has_value());
+    QString items;
+    for (const QVariantMap& row : d.db->getOpenOrderTabs()) {
+        if (row.value(QStringLiteral("id")).toString() == ticketId)
+            items = row.value(QStringLiteral("items_json")).toString();
+    }
+    for (const char* label : { "Plat 1", "Plat 2", "Plat 3" })
+        EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
+}

@@ -291,3 +291,53 @@ TEST(CartTableMoves, MergeWithoutTargetTabIsATransferAndNeverIntoItself)
     EXPECT_TRUE(f.d.db->getOpenOrderTabForTable(QStringLiteral("T3")));
     EXPECT_FALSE(f.d.db->getOpenOrderTabForTable(QStringLiteral("T2")));
 }
+
+namespace {
+
+// Another station (its own connection to the file) adds one line to a table's stored check.
+void addLineElsewhere(const QString& path, const QString& tableId, const QString& lineId, qint64 product)
+{
+    PosDatabase other(path);
+    const QVariantMap stored = *other.getOpenOrderTabForTable(tableId);
+    QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+    lines.append(line(product, 1, lineId));
+    QVariantMap next = stored;
+    next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+    other.saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+}
+
+bool rowOfTableHasLine(PosDatabase& db, const QString& tableId, const QString& lineId)
+{
+    const auto row = db.getOpenOrderTabForTable(tableId);
+    return row && row->value(QStringLiteral("items_json")).toString().contains(u'"' + lineId + u'"');
+}
+
+} // namespace
+
+// A line another station added to a check this station has not reloaded yet moves with the
+// check: the transfer and the merge never drop the stored row that holds it.
+TEST(CartTableMoves, MovesKeepLinesAddedElsewhere)
+{
+    const auto path = [](FloorFixture& f) { return f.d.dir.filePath(QStringLiteral("kavri_test.db")); };
+    {
+        FloorFixture f(false, { tableRow(QStringLiteral("check"), QStringLiteral("T1"), { line(1, 1, QStringLiteral("ours")) }) });
+        addLineElsewhere(path(f), QStringLiteral("T1"), QStringLiteral("theirs"), 2);
+        f.cart->reassignTableTab(QStringLiteral("T1"), f.table(QStringLiteral("T2")), std::nullopt);
+        drainEvents();
+        EXPECT_TRUE(rowOfTableHasLine(*f.d.db, QStringLiteral("T2"), QStringLiteral("ours")));
+        EXPECT_TRUE(rowOfTableHasLine(*f.d.db, QStringLiteral("T2"), QStringLiteral("theirs")));
+        EXPECT_FALSE(f.d.db->getOpenOrderTabForTable(QStringLiteral("T1")));
+    }
+    {
+        FloorFixture f(false, { tableRow(QStringLiteral("target"), QStringLiteral("T1"), { line(1, 1, QStringLiteral("t1")) }),
+                                tableRow(QStringLiteral("source"), QStringLiteral("T2"), { line(2, 1, QStringLiteral("s1")) }) });
+        addLineElsewhere(path(f), QStringLiteral("T2"), QStringLiteral("their-source"), 3);
+        addLineElsewhere(path(f), QStringLiteral("T1"), QStringLiteral("their-target"), 4);
+        f.cart->mergeTableTabs(QStringLiteral("T2"), f.table(QStringLiteral("T1")), std::nullopt);
+        drainEvents();
+        for (const char* id : { "t1", "s1", "their-source", "their-target" })
+            EXPECT_TRUE(rowOfTableHasLine(*f.d.db, QStringLiteral("T1"), QLatin1String(id))) << id;
+        EXPECT_FALSE(f.d.db->getOpenOrderTabForTable(QStringLiteral("T2")));
+        EXPECT_EQ(f.cart->activeTab().items.size(), 4);
+    }
+}
