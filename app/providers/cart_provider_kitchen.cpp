@@ -209,8 +209,13 @@ QList<KitchenOrder> CartProvider::dispatchCurrentTabToKitchen(bool includeHeld, 
         line.sentToKitchenQty = line.quantity;
         line.isHeld = false;
     }
-    if (stored.tabVersion && tab->tabVersion && tab->tabVersion == stored.previousTabVersion)
-        tab->tabVersion = stored.tabVersion;
+    if (stored.tabVersion && stored.tabVersion != stored.previousTabVersion) {
+        // The marks are this station's own write: its announcement reloads nothing.
+        ++_ownOpenTabAnnouncements;
+        // Taken over only when nobody else wrote the row since this station last did.
+        if (!tab->tabVersion || tab->tabVersion == stored.previousTabVersion)
+            tab->tabVersion = stored.tabVersion;
+    }
 
     if (options.triggerPrint && kitchen.kitchenAutoPrint) {
         for (const KitchenOrder& order : std::as_const(orders)) {

@@ -64,11 +64,10 @@ PosDatabase::KitchenDispatchStored PosDatabase::saveKitchenDispatchAtomic(const 
                 bool changed = false;
                 const QString items = markedLineList(row.value(QStringLiteral("items_json")).toString(), dispatch.sentQtyByLineId, &changed);
                 if (changed) {
-                    // A table's check is shared: the new version tells another station's
-                    // writer that the row moved on, so its stale lines are merged, not written over.
-                    const bool shared = !row.value(QStringLiteral("table_id")).toString().trimmed().isEmpty();
-                    if (shared)
-                        stored.tabVersion = version + 1;
+                    // Every stored ticket can be opened on another station: the new version
+                    // tells that station's writer the row moved on, so its stale lines are
+                    // merged, not written over.
+                    stored.tabVersion = version + 1;
                     const QString now = IsoDateTime::toText(hospitalityNow());
                     handle.update(QStringLiteral("UPDATE open_order_tabs SET items_json = ?, tab_version = ?, updated_at = ? WHERE id = ?"),
                         { items, *stored.tabVersion, now, dispatch.tabId });

@@ -272,3 +272,29 @@ TEST(CartKitchenDispatch, HeldLinesWithIncludeHeldAndATabThatIsNotActive)
     EXPECT_EQ(k.cart->unsentKitchenCount(), 1);
     EXPECT_EQ(k.d.db->getTable(QStringLiteral("T1"))->status, TableStatus::kitchenSent);
 }
+
+// The dispatch's marks move the counter ticket's stored version on; the cart follows, so its
+// next save is no conflict and nothing of the ticket is merged or lost.
+TEST(CartKitchenDispatch, CounterTicketFollowsTheVersionItsDispatchWrote)
+{
+    KitchenCart k;
+    k.cart->openOrSwitchToCounterTab(QStringLiteral("takeaway"));
+    k.add(QStringLiteral("Tajine"), 1, CourseType::main);
+    k.add(QStringLiteral("Harira"), 1, CourseType::starter);
+    drainEvents();
+    const QString id = k.cart->activeTab().id;
+    const auto storedVersion = [&] { return k.count(QStringLiteral("SELECT tab_version FROM open_order_tabs WHERE id = ?"), { id }); };
+    const qint64 before = storedVersion();
+
+    ASSERT_FALSE(k.cart->dispatchCurrentTabToKitchen(false, QStringLiteral("Sara")).isEmpty());
+    drainEvents();
+    EXPECT_GT(storedVersion(), before);
+    EXPECT_EQ(k.cart->activeTab().tabVersion, storedVersion());
+
+    k.add(QStringLiteral("Thé"), 1, CourseType::drinks, QStringLiteral("Boissons"));
+    drainEvents();
+    EXPECT_FALSE(k.cart->lastConflictMessage().has_value());
+    EXPECT_EQ(k.cart->activeTab().items.size(), 3);
+    EXPECT_EQ(k.cart->activeTab().tabVersion, storedVersion());
+    EXPECT_EQ(k.cart->unsentKitchenCount(), 1);
+}

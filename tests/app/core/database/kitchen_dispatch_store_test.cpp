@@ -81,7 +81,8 @@ TEST(KitchenDispatchStore, ABrokenSecondOrderKeepsNothingAndMarksNothing)
     EXPECT_DOUBLE_EQ(storedLines(t).at(1).toMap().value("sent_to_kitchen_qty").toDouble(), 0.0);
 }
 
-TEST(KitchenDispatchStore, ACounterTicketKeepsItsVersionAndAnUnstoredTicketIsNoError)
+// A counter ticket can be opened on another till too: its marks move its version on.
+TEST(KitchenDispatchStore, ACounterTicketMovesItsVersionOnAndAnUnstoredTicketIsNoError)
 {
     TempDatabase t;
     t.db->saveOpenOrderTab(tabRow(QString()));
@@ -90,7 +91,8 @@ TEST(KitchenDispatchStore, ACounterTicketKeepsItsVersionAndAnUnstoredTicketIsNoE
     write.tabId = QStringLiteral("tab-1");
     write.sentQtyByLineId.insert(QStringLiteral("line-b"), 1.0);
     const auto stored = t.db->saveKitchenDispatchAtomic(write);
-    EXPECT_EQ(stored.tabVersion, stored.previousTabVersion);
+    ASSERT_TRUE(stored.previousTabVersion.has_value());
+    EXPECT_EQ(stored.tabVersion, *stored.previousTabVersion + 1);
     EXPECT_DOUBLE_EQ(storedLines(t).at(1).toMap().value("sent_to_kitchen_qty").toDouble(), 1.0);
 
     write.orders = { stationOrder(QStringLiteral("o-2"), KitchenStation::grill) };
