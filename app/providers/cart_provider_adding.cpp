@@ -11,6 +11,7 @@
 #include "providers/combo_selection_result.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
+#include "utils/quantity_text.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -20,19 +21,6 @@ constexpr double kStockTolerance = 0.000000001;
 QString newLineId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-// Whole numbers print bare; others with three decimals and no trailing zeros.
-QString quantityText(double value)
-{
-    if (std::abs(value - std::round(value)) < 0.000001)
-        return QString::number(static_cast<qint64>(std::round(value)));
-    QString text = Rounding::fixedText(value, 3);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
 }
 
 QString quoted(const QString& text)
@@ -157,7 +145,7 @@ bool CartProvider::addProduct(const Product& product, double quantity)
         const double inCart = getProductQuantityInCart(product.id);
         if (inCart + quantity > product.stockReel + kStockTolerance) {
             _lastErrorMessage = QStringLiteral("Stock insuffisant pour %1 (Disponible : %2, déjà au panier : %3).")
-                                    .arg(quoted(product.label), quantityText(product.stockReel), quantityText(inCart));
+                                    .arg(quoted(product.label), QuantityText::of(product.stockReel), QuantityText::of(inCart));
             _playSound(CartSound::error);
             notify();
             return false;
@@ -218,7 +206,7 @@ bool CartProvider::addHospitalityProduct(const Product& product, std::optional<C
         const double inCart = getProductQuantityInCart(product.id);
         if (inCart + quantity > product.stockReel + kStockTolerance) {
             _lastErrorMessage = QStringLiteral("Stock insuffisant pour %1 (Disponible : %2, déjà au panier : %3).")
-                                    .arg(quoted(product.label), quantityText(product.stockReel), quantityText(inCart));
+                                    .arg(quoted(product.label), QuantityText::of(product.stockReel), QuantityText::of(inCart));
             _playSound(CartSound::error);
             notify();
             return false;
@@ -295,10 +283,10 @@ bool CartProvider::addVariantProduct(const Product& product, const ProductVarian
     if (s.preventNegativeInventory && !product.isService) {
         const double inCart = getVariantQuantityInCart(variant.id, product.id, variantLabel);
         if (inCart + 1 > variant.stock_reel + kStockTolerance) {
-            const QString stock = quantityText(variant.stock_reel);
+            const QString stock = QuantityText::of(variant.stock_reel);
             _lastErrorTitle = QStringLiteral("Stock insuffisant pour %1 (%2 dispo)").arg(fullLabel, stock);
             _lastErrorMessage = QStringLiteral("Stock insuffisant pour %1 (Disponible : %2, déjà au panier : %3).")
-                                    .arg(quoted(fullLabel), stock, quantityText(inCart));
+                                    .arg(quoted(fullLabel), stock, QuantityText::of(inCart));
             _playSound(CartSound::error);
             notify();
             return false;

@@ -6,23 +6,12 @@
 #include <QSet>
 
 #include "core/services/audit_service.h"
+#include "utils/quantity_text.h"
 #include "utils/rounding.h"
 
 namespace {
 
 constexpr double kStockTolerance = 0.000000001;
-
-QString quantityText(double value)
-{
-    if (std::abs(value - std::round(value)) < 0.000001)
-        return QString::number(static_cast<qint64>(std::round(value)));
-    QString text = Rounding::fixedText(value, 3);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
-}
 
 } // namespace
 
@@ -151,7 +140,7 @@ bool CartProvider::setItemQuantity(int index, double quantity)
         const double requested = getProductQuantityInCart(line.product.id, index) + quantity;
         if (requested > line.product.stockReel + kStockTolerance) {
             _lastErrorMessage = QStringLiteral("Stock insuffisant pour \"%1\" (Demandé : %2, disponible : %3).")
-                                    .arg(line.product.label, quantityText(requested), quantityText(line.product.stockReel));
+                                    .arg(line.product.label, QuantityText::of(requested), QuantityText::of(line.product.stockReel));
             _playSound(CartSound::error);
             notify();
             return false;
@@ -181,7 +170,7 @@ bool CartProvider::incrementQuantity(int index)
     if (settings().preventNegativeInventory && !line.product.isService
         && getProductQuantityInCart(line.product.id) + 1 > line.product.stockReel + kStockTolerance) {
         _lastErrorMessage = QStringLiteral("Stock insuffisant pour \"%1\" (Maximum disponible : %2).")
-                                .arg(line.product.label, quantityText(line.product.stockReel));
+                                .arg(line.product.label, QuantityText::of(line.product.stockReel));
         _playSound(CartSound::error);
         notify();
         return false;

@@ -14,6 +14,7 @@
 #include "core/database/pos_database.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
+#include "utils/quantity_text.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -30,19 +31,6 @@ const QString kConsigneCategory = QStringLiteral("Consignes & Échange Standard"
 QString newLineId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-// Whole numbers print bare; others with three decimals and no trailing zeros.
-QString quantityText(double value)
-{
-    if (std::abs(value - std::round(value)) < 0.000001)
-        return QString::number(static_cast<qint64>(std::round(value)));
-    QString text = Rounding::fixedText(value, 3);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
 }
 
 // A ticket line that is no catalogue article: it moves no stock and is never 86.
@@ -283,7 +271,7 @@ void CartProvider::loadRepairOrderIntoCart(const RepairOrder& order)
         }
         QStringList noteParts;
         if (labour && line.labor_hours > 0)
-            noteParts << quantityText(line.labor_hours) + QStringLiteral(" h");
+            noteParts << QuantityText::of(line.labor_hours) + QStringLiteral(" h");
         const QString mechanic = line.mechanic_name.value_or(QString()).trimmed();
         if (!mechanic.isEmpty())
             noteParts << QStringLiteral("Mécanicien : ") + mechanic;

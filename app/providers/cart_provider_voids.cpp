@@ -12,6 +12,7 @@
 #include "core/services/audit_service.h"
 #include "providers/restaurant_provider.h"
 #include "utils/log.h"
+#include "utils/quantity_text.h"
 #include "utils/rounding.h"
 
 // Taking back what the kitchen already has: lowered or removed lines, a cancelled order, an
@@ -21,19 +22,6 @@
 namespace {
 
 constexpr double kEpsilon = 0.000001;
-
-// A whole number without decimals, else up to three decimals without trailing zeros.
-QString quantityText(double quantity)
-{
-    if (std::abs(quantity - std::round(quantity)) <= kEpsilon)
-        return QString::number(qint64(std::round(quantity)));
-    QString text = Rounding::fixedText(quantity, 3);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
-}
 
 // "Table 4" for a table's check, else its call number, else its title.
 QString orderReference(const OrderTab& tab)
@@ -169,7 +157,7 @@ void CartProvider::reduceSentItemQtyWithKitchenAlert(int index, const QString& u
     _logHospitalityVoid(tab, QStringLiteral("reduce_sent_qty"), userName, reason, amount, removed, line,
                         line.sentToKitchenQty > newQuantity + kEpsilon, QStringLiteral("logHospitalityVoid reduce error: "));
     audit(QStringLiteral("void_item"),
-          orderReference(tab) + QStringLiteral(" · Réduction -") + quantityText(removed) + QStringLiteral("× ") + line.product.label
+          orderReference(tab) + QStringLiteral(" · Réduction -") + QuantityText::of(removed) + QStringLiteral("× ") + line.product.label
               + QStringLiteral(" · Motif : ") + reason,
           userName, amount, QStringLiteral("cart_item"), QString::number(line.product.id));
     if (toCancel > kEpsilon)
@@ -188,7 +176,7 @@ void CartProvider::voidItemWithKitchenAlert(int index, const QString& userName, 
     _logHospitalityVoid(tab, QStringLiteral("void_item"), userName, reason, amount, line.quantity, line, wasSent,
                         QStringLiteral("logHospitalityVoid error: "));
     audit(QStringLiteral("void_item"),
-          orderReference(tab) + QStringLiteral(" · ") + quantityText(line.quantity) + QStringLiteral("× ") + line.product.label
+          orderReference(tab) + QStringLiteral(" · ") + QuantityText::of(line.quantity) + QStringLiteral("× ") + line.product.label
               + QStringLiteral(" · Motif : ") + reason,
           userName, amount, QStringLiteral("cart_item"), QString::number(line.product.id));
     if (wasSent)
@@ -224,7 +212,7 @@ void CartProvider::voidCurrentOrderWithKitchenAlert(bool releaseTable, const QSt
     _logHospitalityVoid(tab, QStringLiteral("void_order"), userName, reason, amount, totalQuantity, std::nullopt, !pairs.isEmpty(),
                         QStringLiteral("logHospitalityVoid order error: "));
     audit(QStringLiteral("void_item"),
-          orderReference(tab) + QStringLiteral(" · Annulation commande (") + quantityText(totalQuantity) + QStringLiteral(" art.) · Motif : ")
+          orderReference(tab) + QStringLiteral(" · Annulation commande (") + QuantityText::of(totalQuantity) + QStringLiteral(" art.) · Motif : ")
               + reason,
           userName, amount, QStringLiteral("order_tab"), tab.id);
 
@@ -272,7 +260,7 @@ void CartProvider::markItemAsComp(int index, const QString& userName, const QStr
     _logHospitalityVoid(tab, QStringLiteral("comp_item"), userName, reason, value, offered.quantity, offered,
                         offered.sentToKitchenQty > kEpsilon, QStringLiteral("logHospitalityVoid comp error: "));
     audit(QStringLiteral("comp"),
-          orderReference(tab) + QStringLiteral(" · Offert : ") + quantityText(offered.quantity) + QStringLiteral("× ")
+          orderReference(tab) + QStringLiteral(" · Offert : ") + QuantityText::of(offered.quantity) + QStringLiteral("× ")
               + offered.product.label + QStringLiteral(" · Motif : ") + reason,
           userName, value, QStringLiteral("cart_item"), QString::number(offered.product.id));
 
