@@ -7,22 +7,13 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "providers/cart_best_effort.h"
 #include "providers/restaurant_provider.h"
 #include "utils/log.h"
 
 namespace {
 
-template <typename F>
-void bestEffort(const char* what, F&& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        kWarning("CartProvider") << what << "failed after the sale was stored:" << error.what();
-    } catch (...) {
-        kWarning("CartProvider") << what << "failed after the sale was stored";
-    }
-}
+constexpr const char* kAfterSale = "failed after the sale was stored";
 
 bool isBlank(const std::optional<QString>& text)
 {
@@ -101,13 +92,13 @@ void CartProvider::_propagateSale(const SaleOrder& order, const CheckoutSettings
     const DeviceRole role = _checkoutDeviceRole();
     const bool viaMaster = role == DeviceRole::secondaryPos && settings.multiLaneSyncViaMaster;
     if (viaMaster) {
-        bestEffort("sale submission to the master", [&] {
+        cartBestEffort("sale submission to the master", kAfterSale, [&] {
             const std::optional<Shift> shift = _database.getActiveShift();
             if (_checkout.submitSaleToMaster)
                 _checkout.submitSaleToMaster(order, shift);
         });
         if (earnOnMaster && _checkout.transactLoyaltyOnMaster) {
-            bestEffort("loyalty earn on the master", [&] {
+            cartBestEffort("loyalty earn on the master", kAfterSale, [&] {
                 MasterLoyaltyRequest request;
                 request.cashierName = _cashierName;
                 request.customerId = order.customerId;
@@ -126,7 +117,7 @@ void CartProvider::_propagateSale(const SaleOrder& order, const CheckoutSettings
             for (const CartItem& line : order.items) {
                 if (line.product.id < 1)
                     continue;
-                bestEffort("stock broadcast", [&] {
+                cartBestEffort("stock broadcast", kAfterSale, [&] {
                     const std::optional<Product> product = _database.getProductById(line.product.id);
                     _checkout.broadcastStockDelta(product ? std::optional<double>(product->stockReel) : std::nullopt, line.product.id,
                         line.product.ref, -line.quantity);
@@ -134,10 +125,10 @@ void CartProvider::_propagateSale(const SaleOrder& order, const CheckoutSettings
             }
         }
     } else if (_checkout.broadcastSale) {
-        bestEffort("sale broadcast", [&] { _checkout.broadcastSale(order); });
+        cartBestEffort("sale broadcast", kAfterSale, [&] { _checkout.broadcastSale(order); });
     }
     if (!viaMaster && _checkout.pushPendingSales)
-        bestEffort("ERP push", [&] { _checkout.pushPendingSales(); });
+        cartBestEffort("ERP push", kAfterSale, [&] { _checkout.pushPendingSales(); });
 }
 
 void CartProvider::_releaseTableAfterSplit(const QString& tableId, const SaleOrder& order, const CheckoutSettings& settings)
@@ -145,18 +136,18 @@ void CartProvider::_releaseTableAfterSplit(const QString& tableId, const SaleOrd
     RestaurantProvider* restaurant = _services.restaurant;
     const bool keep = settings.keepKitchenOrderAfterPayment;
     if (keep)
-        bestEffort("kitchen orders paid", [&] { _database.markKitchenOrdersPaidForTable(tableId, order.dailyCallNumber, order.id); });
+        cartBestEffort("kitchen orders paid", kAfterSale, [&] { _database.markKitchenOrdersPaidForTable(tableId, order.dailyCallNumber, order.id); });
     if (settings.moveTableToCleaningAfterPay) {
         if (!keep)
-            bestEffort("kitchen orders cancelled", [&] { _database.cancelActiveKitchenOrdersForTable(tableId); });
-        bestEffort("table to cleaning", [&] {
+            cartBestEffort("kitchen orders cancelled", kAfterSale, [&] { _database.cancelActiveKitchenOrdersForTable(tableId); });
+        cartBestEffort("table to cleaning", kAfterSale, [&] {
             if (restaurant)
                 restaurant->updateTableStatus(tableId, TableStatus::paidCleaning);
             else
                 _database.updateTableStatus(tableId, TableStatus::paidCleaning);
         });
     } else {
-        bestEffort("table release", [&] {
+        cartBestEffort("table release", kAfterSale, [&] {
             if (restaurant)
                 restaurant->clearTable(tableId, !keep);
             else
@@ -164,5 +155,5 @@ void CartProvider::_releaseTableAfterSplit(const QString& tableId, const SaleOrd
         });
     }
     if (restaurant && restaurant->selectedTable() && restaurant->selectedTable()->id == tableId)
-        bestEffort("table selection", [&] { restaurant->selectTable(std::nullopt); });
+        cartBestEffort("table selection", kAfterSale, [&] { restaurant->selectTable(std::nullopt); });
 }

@@ -1,28 +1,9 @@
 #include "cart_provider.h"
 
-#include <exception>
-
 #include "core/hardware/customer_display_service.h"
 #include "core/services/sound_service.h"
+#include "providers/cart_best_effort.h"
 #include "providers/restaurant_provider.h"
-#include "utils/log.h"
-
-namespace {
-
-// A cue or a display line is never worth failing a sale operation for.
-template <typename F>
-void bestEffort(const char* what, F&& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        kDebug("CartProvider") << what << "failed:" << error.what();
-    } catch (...) {
-        kDebug("CartProvider") << what << "failed";
-    }
-}
-
-} // namespace
 
 void CartProvider::setServices(const CartServices& services)
 {
@@ -31,7 +12,7 @@ void CartProvider::setServices(const CartServices& services)
 
 void CartProvider::_playSound(CartSound sound)
 {
-    bestEffort("sound", [&] {
+    cartBestEffort("sound", "failed", [&] {
         if (_services.playSound) {
             _services.playSound(sound);
             return;
@@ -49,7 +30,7 @@ void CartProvider::_playSound(CartSound sound)
 
 void CartProvider::_showIdleWelcome()
 {
-    bestEffort("customer display", [&] {
+    cartBestEffort("customer display", "failed", [&] {
         if (_services.showIdleWelcome)
             _services.showIdleWelcome();
         else
@@ -63,7 +44,7 @@ void CartProvider::_pushItemAddedToDisplay(const CartItem& line)
     const double quantity = line.quantity;
     const double unitPrice = line.unitPriceDiscountedTtc();
     const QString label = line.product.label;
-    bestEffort("customer display", [&] {
+    cartBestEffort("customer display", "failed", [&] {
         if (_services.showItemAdded)
             _services.showItemAdded(label, total, quantity, unitPrice);
         else
@@ -80,7 +61,7 @@ void CartProvider::_pushCartTotalOrWelcomeToDisplay()
     }
     const int count = int(tab.items.size());
     const double total = totalTtc();
-    bestEffort("customer display", [&] {
+    cartBestEffort("customer display", "failed", [&] {
         if (_services.showCartTotal)
             _services.showCartTotal(count, total);
         else
@@ -104,7 +85,7 @@ void CartProvider::_syncBoundTableIfNeeded(const std::optional<QString>& tabId)
         }
     }
     const QString tableName = tab.tableName && !tab.tableName->isEmpty() ? *tab.tableName : tab.title;
-    bestEffort("table mirror", [&] {
+    cartBestEffort("table mirror", "failed", [&] {
         _services.restaurant->syncTableCart(*tab.tableId, tab.guestCount, tab.id, tableName, tab.remainingBalanceTtc(settings()),
             int(tab.items.size()), hasSent, _cashierName);
     });
