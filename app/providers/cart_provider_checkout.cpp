@@ -363,10 +363,9 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
     options.loyaltyPointsToEarn = request.loyaltyPointsToEarn;
     options.loyaltyPointValue = cs.loyaltyPointValue;
     options.closeOpenTabId = paidTabId;
-    if (tab.isTableOrder()) {
+    options.expectedOpenTabVersion = tab.tabVersion;
+    if (tab.isTableOrder())
         options.closeOpenTableId = tab.tableId;
-        options.expectedOpenTabVersion = tab.tabVersion;
-    }
     try {
         if (secondary)
             _checkOnMaster(order, cs, redeemVoucher, redeemPoints, request.loyaltyPointsToRedeem, loyaltyApplied);

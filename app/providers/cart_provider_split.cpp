@@ -224,8 +224,8 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
     } else {
         options.openTabRowUpdate = SaleWriteOptions::OpenTabRowUpdate { tabId, after.paidPartialAmount, CartItem::encodeLineList(after.items) };
     }
-    if (tab.isTableOrder())
-        options.expectedOpenTabVersion = tab.tabVersion;
+    // Every stored ticket can be changed on another station, a counter ticket as well as a table's.
+    options.expectedOpenTabVersion = tab.tabVersion;
     try {
         // False: this part is already stored; nothing is written twice.
         _database.insertSaleAtomic(order, true, options);
@@ -243,8 +243,8 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
     const int index = indexOfTab(tabId);
     if (index >= 0) {
         applyPartToTab(_tabs[index], request, amount);
-        // The sale's own commit moved the shared row on by one version.
-        if (!closes && tab.isTableOrder() && tab.tabVersion)
+        // The sale's own commit moved the stored row on by one version.
+        if (!closes && tab.tabVersion)
             _tabs[index].tabVersion = *tab.tabVersion + 1;
         if (!closes) {
             _syncBoundTableIfNeeded(tabId);

@@ -122,10 +122,9 @@ void settleOpenTabInTxn(SqliteConnection& txn, const SaleWriteOptions& options, 
     }
     if (options.openTabRowUpdate && !options.openTabRowUpdate->tabId.isEmpty()) {
         const SaleWriteOptions::OpenTabRowUpdate& update = *options.openTabRowUpdate;
-        // A shared check takes a new version, so that a station still holding the old one merges
-        // its lines into this row instead of writing the paid amount back over it.
-        const bool shared = stored && !stored->value(QStringLiteral("table_id")).toString().trimmed().isEmpty();
-        const QVariant version = stored ? QVariant(storedTabVersion(*stored) + (shared ? 1 : 0)) : QVariant();
+        // The row takes a new version, so that a station still holding the old one merges its
+        // lines into this row instead of writing the paid amount back over it.
+        const QVariant version = stored ? QVariant(storedTabVersion(*stored) + 1) : QVariant();
         txn.execute(QStringLiteral("UPDATE open_order_tabs SET paid_partial_amount = ?, items_json = ?, tab_version = COALESCE(?, tab_version), "
                                    "updated_at = ? WHERE id = ?"),
             { update.paidPartialAmount, update.itemsJson, version, IsoDateTime::nowText(), update.tabId });

@@ -440,3 +440,21 @@ TEST(SaleWriteOpenTab, SharedCheckMovedOnElsewhereRefusesTheWholeSale)
     EXPECT_TRUE(db.insertSaleAtomic(plainSale(60), true, closing));
     EXPECT_EQ(openTabRows(db), 0);
 }
+
+// A stored counter ticket can be opened on another till: a checkout on a version that moved on
+// elsewhere is refused like a table's, and the ticket stays.
+TEST(CartCheckout, CounterTicketChangedElsewhereIsNotPaidOverTheChange)
+{
+    CheckoutCart c(cartSettings(true));
+    CartProvider& cart = *c.cart;
+    cart.openOrSwitchToCounterTab(QStringLiteral("takeaway"));
+    ASSERT_TRUE(cart.addProduct(stockProduct(*c.d.db, 101, 40, 20)));
+    drainEvents();
+    const QString id = cart.activeTab().id;
+    ASSERT_TRUE(cart.activeTab().tabVersion.has_value());
+    c.d.db->database().execute(QStringLiteral("UPDATE open_order_tabs SET tab_version = tab_version + 1 WHERE id = ?"), { id });
+
+    EXPECT_THROW(cart.completeCheckout(cashTender(40)), OpenTabChangedError);
+    EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
+    EXPECT_EQ(openTabRows(*c.d.db), 1);
+}
