@@ -309,4 +309,7 @@ private:
     // Open-tab announcements our own successful writes are still to cause: each is ignored
     // when it arrives, so that only other writers' changes reload the tabs.
     int _ownOpenTabAnnouncements = 0;
+    // Tabs whose last save failed: a reload keeps them as they are in memory and saves them
+    // again (merging whatever is stored), instead of putting the older stored row in their place.
+    QSet<QString> _unsavedTabIds;
 };

@@ -101,8 +101,10 @@ void CartProvider::_persistTabAsync(const QString& tabId)
             _syncBoundTableIfNeeded(tabId);
         }
         _persistedTabIds.insert(tabId);
+        _unsavedTabIds.remove(tabId);
     } catch (const std::exception& error) {
         kDebug("CartProvider") << "open tab save failed:" << error.what();
+        _unsavedTabIds.insert(tabId);
     }
     QMetaObject::invokeMethod(this, &CartProvider::_finishPersist, Qt::QueuedConnection);
 }
@@ -113,8 +115,10 @@ void CartProvider::_deletePersistedTabAsync(const std::optional<QString>& tabId,
     const bool hasTable = tableId && !tableId->isEmpty();
     if (!hasTab && !hasTable)
         return;
-    if (hasTab)
+    if (hasTab) {
         _persistedTabIds.remove(*tabId);
+        _unsavedTabIds.remove(*tabId);
+    }
     ++_pendingPersistCount;
     try {
         if (hasTable) {
@@ -331,6 +335,7 @@ void CartProvider::loadPersistedOpenTabs()
             if (only.id == u"1" && only.items.isEmpty() && !only.isTableOrder() && only.paidPartialAmount <= 0)
                 _tabs.clear();
         }
+        QStringList saveAgain;
         for (OrderTab tab : restored) {
             int match = -1;
             for (int i = 0; i < _tabs.size() && match < 0; ++i) {
@@ -342,6 +347,11 @@ void CartProvider::loadPersistedOpenTabs()
                 _tabs.append(tab);
                 continue;
             }
+            // Lines this station could not store yet would be lost under the older row.
+            if (_unsavedTabIds.contains(_tabs.at(match).id)) {
+                saveAgain << _tabs.at(match).id;
+                continue;
+            }
             const int previous = _tabs.at(match).selectedItemIndex;
             tab.selectedItemIndex = previous >= 0 && previous < tab.items.size() ? previous : -1;
             _tabs[match] = tab;
@@ -351,6 +361,8 @@ void CartProvider::loadPersistedOpenTabs()
         _persistedTabIds = restoredIds;
         _restoreActiveIndex(activeId, activeTable, selected);
         notify();
+        for (const QString& id : std::as_const(saveAgain))
+            _persistTabAsync(id);
     } catch (const std::exception& error) {
         kDebug("CartProvider") << "loadPersistedOpenTabs skipped: " << error.what();
     }

@@ -416,3 +416,43 @@ TEST(CartPersistence, TwoStationsOnOneCounterTicketNeverOverwriteEachOther)
     for (const char* label : { "Plat 1", "Plat 2", "Plat 3" })
         EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
 }
+
+// A line this station could not store stays when another station's change reloads the tabs,
+// and goes into the stored check with the other station's line at the next save.
+TEST(CartPersistence, ALineNotYetStoredSurvivesAReload)
+{
+    ProviderDatabase d;
+    PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    cart.openOrSwitchToTableTab(makeTable(QStringLiteral("T1"), QStringLiteral("F"), QStringLiteral("1")));
+    CartProviderTestAccess::addLine(cart, dish(1, 10));
+    drainEvents();
+
+    d.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_tab BEFORE INSERT ON open_order_tabs BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    CartProviderTestAccess::addLine(cart, dish(2, 20));
+    drainEvents();
+    d.db->database().execute(QStringLiteral("DROP TRIGGER refuse_tab"));
+    ASSERT_FALSE(d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString().contains(QLatin1String("Plat 2")));
+
+    // The other station adds its own line to the stored check; its announcement reloads the tabs.
+    const QVariantMap stored = *second.getOpenOrderTabForTable(QStringLiteral("T1"));
+    QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+    CartItem theirs = dish(3, 30);
+    theirs.lineId = QStringLiteral("their-line");
+    lines.append(theirs);
+    QVariantMap row = stored;
+    row.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+    second.saveOpenOrderTabRowWithCas(row, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+    d.db->notifyOpenTabsUpdated();
+    drainEvents();
+
+    const QString items = d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString();
+    for (const char* label : { "Plat 1", "Plat 2", "Plat 3" }) {
+        EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
+        bool inCart = false;
+        for (const CartItem& line : cart.activeTab().items)
+            inCart = inCart || line.product.label == QLatin1String(label);
+        EXPECT_TRUE(inCart) << label;
+    }
+}
