@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -14,21 +13,9 @@ namespace {
 
 constexpr int kProducts = 100000;
 
-struct Catalogue {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("bench.db"));
-
-    Catalogue()
-    {
-        PosDatabase db(path);
-        LargeCatalogue::fill(db, kProducts);
-    }
-};
-
-Catalogue& catalogue()
+LargeCatalogue::File& catalogue()
 {
-    static Catalogue* instance = new Catalogue();
-    return *instance;
+    return LargeCatalogue::File::shared(kProducts);
 }
 
 void BM_BareSelectAll(benchmark::State& state)

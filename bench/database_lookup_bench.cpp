@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include "core/database/pos_database.h"
 #include "large_catalogue.h"
@@ -12,21 +11,9 @@ namespace {
 
 constexpr int kProducts = 100000;
 
-struct Catalogue {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("bench.db"));
-
-    Catalogue()
-    {
-        PosDatabase db(path);
-        LargeCatalogue::fill(db, kProducts);
-    }
-};
-
-Catalogue& catalogue()
+LargeCatalogue::File& catalogue()
 {
-    static Catalogue* instance = new Catalogue();
-    return *instance;
+    return LargeCatalogue::File::shared(kProducts);
 }
 
 QString codeOf(qint64 i)

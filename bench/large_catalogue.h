@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include "core/database/pos_database.h"
 
@@ -28,5 +29,23 @@ inline void fill(PosDatabase& database, int count)
         { count });
     transaction.commit();
 }
+
+// One filled database file in a temporary folder, made once per benchmark program.
+struct File {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("bench.db"));
+
+    explicit File(int count)
+    {
+        PosDatabase db(path);
+        fill(db, count);
+    }
+
+    static File& shared(int count)
+    {
+        static File* instance = new File(count);
+        return *instance;
+    }
+};
 
 } // namespace LargeCatalogue

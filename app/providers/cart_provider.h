@@ -205,6 +205,7 @@ private:
     int indexOfTab(const QString& id) const;
     void editTail();
     bool refuse86(const Product& product, const QString& messagePrefix);
+    bool _acceptAddedQuantity(const Product& product, double quantity, const CartSettings& s);
     void giveCounterCallNumber(OrderTab& tab);
     std::optional<double> channelVatOverride(const OrderTab& tab, double productVatRate) const;
 

@@ -141,19 +141,8 @@ bool CartProvider::addProduct(const Product& product, double quantity)
     if (s.isHospitalityMode)
         return addHospitalityProduct(product, std::nullopt, {}, QString(), quantity);
     CartLineIndex& index = activeLineIndex();
-    if (s.preventNegativeInventory && !product.isService) {
-        const double inCart = getProductQuantityInCart(product.id);
-        if (inCart + quantity > product.stockReel + kStockTolerance) {
-            _lastErrorMessage = QStringLiteral("Stock insuffisant pour %1 (Disponible : %2, déjà au panier : %3).")
-                                    .arg(quoted(product.label), QuantityText::of(product.stockReel), QuantityText::of(inCart));
-            _playSound(CartSound::error);
-            notify();
-            return false;
-        }
-    }
-    _lastErrorMessage.reset();
-    if (s.soundItemAdded)
-        _playSound(CartSound::beep);
+    if (!_acceptAddedQuantity(product, quantity, s))
+        return false;
     OrderTab& tab = active();
     const double price = effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
     int found = -1;
@@ -194,14 +183,10 @@ bool CartProvider::addProduct(const Product& product, double quantity)
     return true;
 }
 
-bool CartProvider::addHospitalityProduct(const Product& product, std::optional<CourseType> course, const QList<ProductModifier>& modifiers,
-                                         const QString& note, double quantity)
+// The stock guard of an added article: a refusal sets the cart's message and plays the error cue;
+// an accepted add clears the message and plays the added cue.
+bool CartProvider::_acceptAddedQuantity(const Product& product, double quantity, const CartSettings& s)
 {
-    if (refuse86(product, QStringLiteral("Article épuisé (86 Cuisine) : ")))
-        return false;
-    _lastErrorTitle.reset();
-    const CartSettings s = settings();
-    CartLineIndex& index = activeLineIndex();
     if (s.preventNegativeInventory && !product.isService) {
         const double inCart = getProductQuantityInCart(product.id);
         if (inCart + quantity > product.stockReel + kStockTolerance) {
@@ -215,6 +200,19 @@ bool CartProvider::addHospitalityProduct(const Product& product, std::optional<C
     _lastErrorMessage.reset();
     if (s.soundItemAdded)
         _playSound(CartSound::beep);
+    return true;
+}
+
+bool CartProvider::addHospitalityProduct(const Product& product, std::optional<CourseType> course, const QList<ProductModifier>& modifiers,
+                                         const QString& note, double quantity)
+{
+    if (refuse86(product, QStringLiteral("Article épuisé (86 Cuisine) : ")))
+        return false;
+    _lastErrorTitle.reset();
+    const CartSettings s = settings();
+    CartLineIndex& index = activeLineIndex();
+    if (!_acceptAddedQuantity(product, quantity, s))
+        return false;
     OrderTab& tab = active();
     giveCounterCallNumber(tab);
 
