@@ -19,7 +19,7 @@ ShiftDialog* ShiftDialog::openFor(QWidget* context, int initialTab, bool startOf
     dialog->setWindowModality(Qt::WindowModal);
     if (onClosed) {
         QObject::connect(dialog, &QDialog::finished, dialog,
-                         [dialog, onClosed = std::move(onClosed)](int) { onClosed(dialog->result()); });
+                         [dialog, onClosed = std::move(onClosed)](int) { onClosed(dialog->resultText()); });
     }
     dialog->open();
     return dialog;

@@ -16,7 +16,7 @@ public:
     int initialTab() const { return _initialTab; }
     bool startOfDay() const { return _startOfDay; }
     // "switch_user" when the operator asked to change, else empty.
-    QString result() const { return _result; }
+    QString resultText() const { return _result; }
 
     // Opens the dialog window-modal over `context`'s window without waiting; `onClosed` gets
     // its result when it ends. It deletes itself when closed.
