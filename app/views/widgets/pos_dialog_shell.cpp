@@ -1,0 +1,167 @@
+#include "views/widgets/pos_dialog_shell.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "config/app_theme.h"
+#include "utils/material_icons.h"
+
+namespace {
+
+QString colourText(const QColor& colour)
+{
+    return colour.name(QColor::HexArgb);
+}
+
+} // namespace
+
+PosDialogShell::PosDialogShell(Options options, QWidget* parent)
+    : QDialog(parent)
+    , _options(std::move(options))
+{
+    setObjectName(QStringLiteral("posDialogShell"));
+    setWindowTitle(_options.title);
+    const QSize window = parent ? parent->window()->size() : QSize(1366, 768);
+    _compact = isCompactWindow(window);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    const QColor recessed = AppTheme::panelRecessedOf(this);
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("posDialogShellHeader"));
+    header->setStyleSheet(QStringLiteral("#posDialogShellHeader { background: %1; border-bottom: 1px solid %2; }")
+                              .arg(colourText(recessed), colourText(AppTheme::borderOf(this))));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, _compact ? 8 : 12, 12, _compact ? 8 : 12);
+    headerRow->setSpacing(12);
+
+    const int square = _compact ? 32 : 40;
+    _iconLabel = new QLabel(header);
+    _iconLabel->setObjectName(QStringLiteral("posDialogShellIcon"));
+    _iconLabel->setFixedSize(square, square);
+    _iconLabel->setAlignment(Qt::AlignCenter);
+    QColor tint = _options.accent.isValid() ? _options.accent : AppTheme::accentBlueOf(this);
+    QColor tintBg = tint;
+    tintBg.setAlphaF(0.12);
+    QFont iconFont(MaterialIcons::fontFamily());
+    iconFont.setPixelSize(_compact ? 18 : 22);
+    _iconLabel->setFont(iconFont);
+    _iconLabel->setText(MaterialIcons::named(_options.iconName).text());
+    _iconLabel->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px;")
+                                  .arg(colourText(tint), colourText(tintBg)));
+    headerRow->addWidget(_iconLabel);
+
+    auto* titles = new QVBoxLayout();
+    titles->setSpacing(2);
+    _titleLabel = new QLabel(_options.title, header);
+    _titleLabel->setObjectName(QStringLiteral("posDialogShellTitle"));
+    QFont titleFont = _titleLabel->font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(_compact ? 15 : 17);
+    _titleLabel->setFont(titleFont);
+    _titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textOf(this))));
+    _titleLabel->setMinimumWidth(0);
+    _titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titles->addWidget(_titleLabel);
+    _subtitleLabel = new QLabel(_options.subtitle, header);
+    _subtitleLabel->setObjectName(QStringLiteral("posDialogShellSubtitle"));
+    _subtitleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textSubtleOf(this))));
+    _subtitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    _subtitleLabel->setVisible(!_options.subtitle.isEmpty());
+    titles->addWidget(_subtitleLabel);
+    headerRow->addLayout(titles, 1);
+
+    _headerActions = new QHBoxLayout();
+    _headerActions->setSpacing(8);
+    headerRow->addLayout(_headerActions);
+
+    if (_options.showCloseButton) {
+        auto* close = new QToolButton(header);
+        close->setObjectName(QStringLiteral("posDialogShellClose"));
+        close->setToolTip(QStringLiteral("Fermer"));
+        close->setFont(iconFont);
+        close->setText(MaterialIcons::named(QStringLiteral("close")).text());
+        close->setMinimumSize(40, 40);
+        connect(close, &QToolButton::clicked, this, &QDialog::reject);
+        headerRow->addWidget(close);
+    }
+    outer->addWidget(header);
+
+    _bodyHolder = new QVBoxLayout();
+    _bodyHolder->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(_bodyHolder, 1);
+
+    auto* footerBar = new QFrame(this);
+    footerBar->setObjectName(QStringLiteral("posDialogShellFooter"));
+    footerBar->setStyleSheet(QStringLiteral("#posDialogShellFooter { background: %1; border-top: 1px solid %2; }")
+                                 .arg(colourText(recessed), colourText(AppTheme::borderOf(this))));
+    _footerHolder = new QVBoxLayout(footerBar);
+    _footerHolder->setContentsMargins(16, 10, 16, 10);
+    outer->addWidget(footerBar);
+}
+
+void PosDialogShell::setBody(QWidget* body)
+{
+    if (_body)
+        _body->deleteLater();
+    _body = body;
+    if (body)
+        _bodyHolder->addWidget(body);
+}
+
+void PosDialogShell::setFooter(QWidget* footer)
+{
+    if (_footer)
+        _footer->deleteLater();
+    _footer = footer;
+    if (footer)
+        _footerHolder->addWidget(footer);
+}
+
+void PosDialogShell::addHeaderAction(QWidget* action)
+{
+    _headerActions->addWidget(action);
+}
+
+QSize PosDialogShell::sizeFor(QSize window, int keyboardInset, int preferredWidth, std::optional<int> maximumHeight)
+{
+    const int insetX = window.width() >= 600 ? 16 : 12;
+    const int insetY = window.height() >= 500 ? 16 : 8;
+    const int availableWidth = std::max(240, window.width() - 2 * insetX);
+    const int availableHeight = std::max(220, window.height() - keyboardInset - 2 * insetY);
+    const int width = std::min(preferredWidth, availableWidth);
+    const int cap = std::min(maximumHeight.value_or(availableHeight), availableHeight);
+    return {width, cap};
+}
+
+void PosDialogShell::fitToWindow()
+{
+    QSize window;
+    if (parentWidget())
+        window = parentWidget()->window()->size();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        window = screen->availableSize();
+    else
+        window = QSize(1366, 768);
+    const QSize size = sizeFor(window, 0, _options.preferredWidth, _options.maximumHeight);
+    setFixedWidth(size.width());
+    setMaximumHeight(size.height());
+    adjustSize();
+}
+
+void PosDialogShell::showEvent(QShowEvent* event)
+{
+    fitToWindow();
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+
+#include <QColor>
+#include <QDialog>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+class QLabel;
+class QVBoxLayout;
+class QHBoxLayout;
+
+// The common frame of the cashier dialogs: a header (icon on a tinted square, title, subtitle,
+// optional actions, optional close button), a body that takes the remaining height, and a
+// footer bar. It holds no state of the dialog that uses it: that dialog supplies the body and
+// the footer and decides what closing means. The close button rejects the dialog (an empty
+// result); a dialog that must return an answer turns the button off.
+class PosDialogShell : public QDialog {
+    Q_OBJECT
+
+public:
+    struct Options {
+        QString title;
+        QString subtitle;
+        QString iconName; // a name of the icon font's table
+        QColor accent;
+        int preferredWidth = 520;
+        std::optional<int> maximumHeight;
+        bool showCloseButton = true;
+    };
+
+    explicit PosDialogShell(Options options, QWidget* parent = nullptr);
+
+    // The body and the footer; the shell takes ownership. Setting again replaces.
+    void setBody(QWidget* body);
+    void setFooter(QWidget* footer);
+    void addHeaderAction(QWidget* action);
+
+    QWidget* body() const { return _body; }
+    QWidget* footer() const { return _footer; }
+    const Options& options() const { return _options; }
+    bool isCompactHeader() const { return _compact; }
+
+    // The sizing rule, on a window of `window` with the on-screen keyboard taking
+    // `keyboardInset` at the bottom: the dialog's width and its height cap.
+    static QSize sizeFor(QSize window, int keyboardInset, int preferredWidth, std::optional<int> maximumHeight);
+    static bool isCompactWindow(QSize window) { return window.width() < 480 || window.height() < 500; }
+
+    // Resizes to the window the dialog is shown over (its parent's window, else the screen).
+    void fitToWindow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Options _options;
+    bool _compact = false;
+    QWidget* _body = nullptr;
+    QWidget* _footer = nullptr;
+    QVBoxLayout* _bodyHolder = nullptr;
+    QVBoxLayout* _footerHolder = nullptr;
+    QHBoxLayout* _headerActions = nullptr;
+    QLabel* _iconLabel = nullptr;
+    QLabel* _titleLabel = nullptr;
+    QLabel* _subtitleLabel = nullptr;
+};
