@@ -206,6 +206,10 @@ private:
     void editTail();
     bool refuse86(const Product& product, const QString& messagePrefix);
     bool _acceptAddedQuantity(const Product& product, double quantity, const CartSettings& s);
+    // Sets the refusal as the cart's error, with its sound; always false.
+    bool _refuseFigure(const QString& message);
+    // A discount rate or amount that a ticket can hold; otherwise the refusal is set.
+    bool _acceptDiscountFigure(DiscountType type, double value);
     void giveCounterCallNumber(OrderTab& tab);
     std::optional<double> channelVatOverride(const OrderTab& tab, double productVatRate) const;
 

@@ -11,6 +11,7 @@
 #include "providers/combo_selection_result.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
+#include "utils/figure_limits.h"
 #include "utils/quantity_text.h"
 #include "utils/rounding.h"
 
@@ -187,6 +188,14 @@ bool CartProvider::addProduct(const Product& product, double quantity)
 // an accepted add clears the message and plays the added cue.
 bool CartProvider::_acceptAddedQuantity(const Product& product, double quantity, const CartSettings& s)
 {
+    if (!(quantity > 0) || !FigureLimits::isQuantity(quantity))
+        return _refuseFigure(FigureLimits::quantityRefusal(quantity).value_or(QStringLiteral("Quantité invalide.")));
+    for (const double price : {product.priceTtc, product.priceHt, product.priceWholesale}) {
+        if (const auto refusal = FigureLimits::amountRefusal(price))
+            return _refuseFigure(*refusal);
+    }
+    if (const auto refusal = FigureLimits::percentRefusal(product.vatRate))
+        return _refuseFigure(*refusal);
     if (s.preventNegativeInventory && !product.isService) {
         const double inCart = getProductQuantityInCart(product.id);
         if (inCart + quantity > product.stockReel + kStockTolerance) {
@@ -201,6 +210,14 @@ bool CartProvider::_acceptAddedQuantity(const Product& product, double quantity,
     if (s.soundItemAdded)
         _playSound(CartSound::beep);
     return true;
+}
+
+bool CartProvider::_refuseFigure(const QString& message)
+{
+    _lastErrorMessage = message;
+    _playSound(CartSound::error);
+    notify();
+    return false;
 }
 
 bool CartProvider::addHospitalityProduct(const Product& product, std::optional<CourseType> course, const QList<ProductModifier>& modifiers,
@@ -276,6 +293,8 @@ bool CartProvider::addVariantProduct(const Product& product, const ProductVarian
         return false;
     }
     _lastErrorTitle.reset();
+    if (const auto refusal = FigureLimits::amountRefusal(variant.price_ttc_override.value_or(product.priceTtc)))
+        return _refuseFigure(*refusal);
     const CartSettings s = settings();
     CartLineIndex& index = activeLineIndex();
     if (s.preventNegativeInventory && !product.isService) {

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "core/services/audit_service.h"
+#include "utils/figure_limits.h"
 #include "utils/quantity_text.h"
 #include "utils/rounding.h"
 
@@ -129,6 +130,8 @@ bool CartProvider::setItemQuantity(int index, double quantity)
 {
     if (index < 0 || index >= activeTab().items.size())
         return false;
+    if (const auto refusal = FigureLimits::quantityRefusal(quantity))
+        return _refuseFigure(*refusal);
     if (quantity <= 0) {
         removeItem(index);
         return true;
@@ -223,8 +226,12 @@ void CartProvider::selectItem(int index)
 
 void CartProvider::setItemPrice(int index, double price)
 {
-    if (index < 0 || index >= activeTab().items.size() || std::isnan(price) || price < 0)
+    if (index < 0 || index >= activeTab().items.size())
         return;
+    if (const auto refusal = FigureLimits::amountRefusal(price); refusal || price < 0) {
+        _refuseFigure(refusal.value_or(QStringLiteral("Montant invalide : un prix ne peut pas être négatif.")));
+        return;
+    }
     CartLineIndex& lines = activeLineIndex();
     lines.release();
     CartItem& line = active().items[index];
@@ -249,6 +256,8 @@ void CartProvider::setItemPrice(int index, double price)
 void CartProvider::setItemDiscount(int index, DiscountType type, double value)
 {
     if (index < 0 || index >= activeTab().items.size())
+        return;
+    if (!_acceptDiscountFigure(type, value))
         return;
     CartLineIndex& lines = activeLineIndex();
     lines.release();
@@ -278,8 +287,19 @@ void CartProvider::removeItemDiscount(int index)
     lineEditTail(CartSound::deleteSound);
 }
 
+bool CartProvider::_acceptDiscountFigure(DiscountType type, double value)
+{
+    // A finite rate out of 0..100 is clamped by the discount itself, as it always was.
+    if (type == DiscountType::percentage)
+        return std::isfinite(value) ? true : _refuseFigure(*FigureLimits::percentRefusal(value));
+    const auto refusal = FigureLimits::amountRefusal(value);
+    return refusal ? _refuseFigure(*refusal) : true;
+}
+
 void CartProvider::setGlobalDiscount(DiscountType type, double value)
 {
+    if (!_acceptDiscountFigure(type, value))
+        return;
     OrderTab& tab = active();
     tab.globalDiscountType = type;
     if (type == DiscountType::percentage) {

@@ -13,6 +13,7 @@
 #include "core/database/open_tab_cas.h"
 #include "core/database/pos_database.h"
 #include "providers/settings_provider.h"
+#include "utils/checked_number.h"
 #include "utils/log.h"
 
 namespace {
@@ -40,7 +41,7 @@ Product substituteProduct(const QVariantMap& line, qint64 productId, double pric
     product.vatRate = rate;
     product.stockReel = 999;
     const QVariant service = line.value(QStringLiteral("is_service"));
-    product.isService = service.isValid() && !service.isNull() ? service.toLongLong() : 1;
+    product.isService = service.isValid() && !service.isNull() ? CheckedNumber::truncatedInteger(service).value_or(1) : 1;
     product.category = line.value(QStringLiteral("product_category")).toString();
     return product;
 }
@@ -173,20 +174,22 @@ OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const QHash
     if (parseError.error != QJsonParseError::NoError) {
         kDebug("CartProvider") << "Failed to decode open tab items: " << parseError.errorString();
     } else if (document.isArray()) {
-        try {
-            for (const QJsonValue& element : document.array()) {
-                if (!element.isObject())
-                    continue;
-                const QVariantMap map = element.toObject().toVariantMap();
-                const qint64 productId = map.value(QStringLiteral("product_id")).toLongLong();
-                const double price = map.value(QStringLiteral("unit_price_ttc")).toDouble();
-                const double rate = map.value(QStringLiteral("vat_rate")).toDouble();
-                const auto known = products.constFind(productId);
-                const Product product = known != products.cend() ? *known : substituteProduct(map, productId, price, rate);
+        for (const QJsonValue& element : document.array()) {
+            if (!element.isObject())
+                continue;
+            const QVariantMap map = element.toObject().toVariantMap();
+            const qint64 productId = CheckedNumber::truncatedInteger(map.value(QStringLiteral("product_id"))).value_or(0);
+            const double price = CheckedNumber::finiteReal(map.value(QStringLiteral("unit_price_ttc"))).value_or(0);
+            const double rate = CheckedNumber::finiteReal(map.value(QStringLiteral("vat_rate"))).value_or(0);
+            const auto known = products.constFind(productId);
+            const Product product = known != products.cend() ? *known : substituteProduct(map, productId, price, rate);
+            try {
                 lines.append(CartItem::fromMap(map, product));
+            } catch (const std::exception& error) {
+                // The bad line is kept, flagged, and so are the lines after it.
+                kWarning("CartProvider") << "Failed to decode an open tab line: " << error.what();
+                lines.append(CartItem::unreadable(map, product));
             }
-        } catch (const std::exception& error) {
-            kDebug("CartProvider") << "Failed to decode open tab items: " << error.what();
         }
     }
 

@@ -12,6 +12,7 @@
 #include "core/database/pos_database.h"
 #include "providers/catalog_erp_link.h"
 #include "providers/settings_provider.h"
+#include "utils/checked_number.h"
 #include "utils/log.h"
 
 namespace {
@@ -61,14 +62,16 @@ std::optional<double> CatalogProvider::_parseNullableDouble(const QVariant& valu
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
-    if (isNumber(value))
-        return value.toDouble();
+    if (isNumber(value)) {
+        if (const std::optional<double> finite = CheckedNumber::finiteReal(value))
+            return finite;
+        throw std::invalid_argument("Nombre invalide : " + value.toString().toStdString());
+    }
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    bool ok = false;
-    const double parsed = QString(text).replace(u',', u'.').toDouble(&ok);
-    if (!ok)
+    const std::optional<double> parsed = CheckedNumber::realFromText(text, true);
+    if (!parsed)
         throw std::invalid_argument("Nombre invalide : " + text.toStdString());
     return parsed;
 }
@@ -77,10 +80,8 @@ std::optional<qint64> CatalogProvider::_parseNullableInt(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return qint64(value.toDouble());
     if (isNumber(value))
-        return value.toLongLong();
+        return CheckedNumber::truncatedInteger(value);
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include "providers/settings_provider.h"
+#include "utils/checked_number.h"
 #include "utils/enum_names.h"
 #include "utils/iso_date_time.h"
 #include "utils/rounding.h"
@@ -193,7 +194,7 @@ qint64 OrderTab::itemCount() const
     double quantity = 0;
     for (const CartItem& line : items)
         quantity += line.quantity;
-    return static_cast<qint64>(std::ceil(quantity));
+    return CheckedNumber::truncated(std::ceil(quantity)).value_or(0);
 }
 
 bool OrderTab::hasDeliveryDetails() const

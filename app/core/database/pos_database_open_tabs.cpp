@@ -9,6 +9,7 @@
 #include "models/record_reading.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
+#include "utils/log.h"
 #include "utils/map_values.h"
 
 // Open tabs: the stored form of every ticket still open, one row per restaurant table at most,
@@ -228,15 +229,15 @@ QList<CartItem> PosDatabase::_parseCartItemsJsonWithFallback(const QString& item
     const QVariant parsed = JsonText::parse(itemsJson.toUtf8(), &ok);
     if (!ok || parsed.typeId() != QMetaType::QVariantList)
         return lines;
-    try {
-        for (const QVariant& element : parsed.toList()) {
-            if (element.typeId() != QMetaType::QVariantMap)
-                continue;
-            const QVariantMap map = element.toMap();
+    for (const QVariant& element : parsed.toList()) {
+        if (element.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap map = element.toMap();
+        Product product;
+        try {
             const qint64 productId = RecordReading::strictTruncated(map, QStringLiteral("product_id")).value_or(0);
             const double unitPrice = RecordReading::strictReal(map, QStringLiteral("unit_price_ttc")).value_or(0);
             const double vatRate = RecordReading::strictReal(map, QStringLiteral("vat_rate")).value_or(20);
-            Product product;
             if (const auto it = products.constFind(productId); it != products.constEnd()) {
                 product = *it;
             } else {
@@ -250,9 +251,13 @@ QList<CartItem> PosDatabase::_parseCartItemsJsonWithFallback(const QString& item
                 product.category = MapValues::isNull(map.value(QStringLiteral("product_category"))) ? QStringLiteral("Général") : map.value(QStringLiteral("product_category")).toString();
             }
             lines.append(CartItem::fromMap(map, product));
+        } catch (const std::exception& error) {
+            // The bad line is kept, flagged, and so are the lines after it.
+            kWarning("PosDatabase") << "open tab line unreadable:" << error.what();
+            if (product.label.isEmpty())
+                product.label = QStringLiteral("Article");
+            lines.append(CartItem::unreadable(map, product));
         }
-    } catch (const std::exception&) {
-        // A malformed line ends the list: what was read before it is kept.
     }
     return lines;
 }

@@ -12,6 +12,7 @@
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
+#include "utils/checked_number.h"
 #include "utils/map_values.h"
 
 namespace {
@@ -32,8 +33,8 @@ bool isRefundRow(const QVariantMap& row)
 
 qint64 lineProductId(const QVariantMap& line)
 {
-    const std::optional<double> id = MapValues::number(line.value(QStringLiteral("product_id")));
-    return id ? qint64(*id) : 0;
+    // An id beyond the 64-bit range names no article: the line reads with its placeholder.
+    return CheckedNumber::truncatedInteger(line.value(QStringLiteral("product_id"))).value_or(0);
 }
 
 // The product of a line whose article no longer exists, so that old tickets still show.
@@ -55,19 +56,11 @@ Product placeholderFor(const QVariantMap& line, bool trim)
     p.priceTtc = MapValues::number(line.value(QStringLiteral("unit_price_ttc"))).value_or(0.0);
     p.priceHt = MapValues::number(line.value(QStringLiteral("total_ht"))).value_or(0.0);
     p.vatRate = MapValues::number(line.value(QStringLiteral("vat_rate"))).value_or(20.0);
-    p.isService = qint64(MapValues::number(line.value(QStringLiteral("is_service"))).value_or(0.0));
+    p.isService = CheckedNumber::truncatedInteger(line.value(QStringLiteral("is_service"))).value_or(0);
     p.category = QStringLiteral("Général");
     return p;
 }
 
-// A line that cannot be read as it stands: its product and what can be read of its numbers.
-CartItem unreadableLine(const QVariantMap& line, const Product& product)
-{
-    const double quantity = MapValues::numberOrText(line.value(QStringLiteral("quantity"))).value_or(1.0);
-    CartItem item(product, quantity);
-    item.unitPriceTtc = MapValues::numberOrText(line.value(QStringLiteral("unit_price_ttc"))).value_or(product.priceTtc);
-    return item;
-}
 
 QVariantList decodeLines(const QVariant& itemsJson, bool* ok)
 {
@@ -167,7 +160,7 @@ QList<SaleOrder> PosDatabase::_parseSalesRows(const QList<QVariantMap>& rows, QS
                 lines << CartItem::fromMap(line, *product);
             } catch (const std::exception&) {
                 flagged = true;
-                lines << unreadableLine(line, placeholderFor(line, true));
+                lines << CartItem::unreadable(line, placeholderFor(line, true));
             }
         }
         if (flagged) {
@@ -285,7 +278,7 @@ std::optional<SaleOrder> PosDatabase::getSaleByRefOrBarcode(const QString& input
         try {
             lines << CartItem::fromMap(line, *product);
         } catch (const std::exception&) {
-            lines << unreadableLine(line, placeholderFor(line, true));
+            lines << CartItem::unreadable(line, placeholderFor(line, true));
         }
     }
     return SaleOrder::fromMap(*match, lines);

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "models/record_reading.h"
+#include "utils/checked_number.h"
 #include "utils/enum_names.h"
+#include "utils/figure_limits.h"
 #include "utils/rounding.h"
 
 using namespace RecordReading;
@@ -93,6 +95,21 @@ double requiredNumber(const QVariantMap& map, const char* key)
     return *value;
 }
 
+// A figure of a stored line within what a ticket can hold; otherwise the line is unreadable.
+double bounded(double value, bool (*within)(double), const char* key)
+{
+    if (!within(value))
+        throw RecordFormatError(QStringLiteral("Valeur hors limites pour « %1 »").arg(QLatin1String(key)));
+    return value;
+}
+
+std::optional<double> bounded(std::optional<double> value, bool (*within)(double), const char* key)
+{
+    if (value)
+        bounded(*value, within, key);
+    return value;
+}
+
 } // namespace
 
 QString enumName(DiscountType type)
@@ -161,10 +178,11 @@ CartItem CartItem::fromMap(const QVariantMap& map, const Product& given)
     }
 
     Init init;
-    const double quantity = requiredNumber(map, "quantity");
-    init.customUnitPriceTtc = requiredNumber(map, "unit_price_ttc");
-    init.discountPercent = strictReal(map, "discount_percent").value_or(0);
-    init.discountAmount = strictReal(map, "discount_amount").value_or(0);
+    bounded(product.vatRate, FigureLimits::isPercent, "vat_rate");
+    const double quantity = bounded(requiredNumber(map, "quantity"), FigureLimits::isQuantity, "quantity");
+    init.customUnitPriceTtc = bounded(requiredNumber(map, "unit_price_ttc"), FigureLimits::isAmount, "unit_price_ttc");
+    init.discountPercent = bounded(strictReal(map, "discount_percent"), FigureLimits::isPercent, "discount_percent").value_or(0);
+    init.discountAmount = bounded(strictReal(map, "discount_amount"), FigureLimits::isAmount, "discount_amount").value_or(0);
     init.discountType = textForm(map.value("discount_type")) == QLatin1String("amount") ? DiscountType::amount
                                                                                         : DiscountType::percentage;
     init.serialNumber = trimmedText(snakeThenCamel(map, "serial_number", "serialNumber"));
@@ -175,15 +193,42 @@ CartItem CartItem::fromMap(const QVariantMap& map, const Product& given)
     init.lotNumber = trimmedText(snakeThenCamel(map, "lot_number", "lotNumber"));
     init.note = optionalText(map.value("note"));
     init.course = courseTypeFromString(textForm(map.value("course")));
-    init.sentToKitchenQty = strictReal(map, "sent_to_kitchen_qty").value_or(0);
+    init.sentToKitchenQty = bounded(strictReal(map, "sent_to_kitchen_qty"), FigureLimits::isQuantity, "sent_to_kitchen_qty").value_or(0);
     init.isHeld = exactFlag(map.value("is_held"));
     init.isComp = exactFlag(map.value("is_comp"));
     init.seatNumber = strictTruncated(map, "seat_number");
-    init.vatRateOverride = strictReal(map, "vat_rate_override");
+    init.vatRateOverride = bounded(strictReal(map, "vat_rate_override"), FigureLimits::isPercent, "vat_rate_override");
     init.compReason = optionalText(map.value("comp_reason"));
     init.lineId = trimmedText(snakeThenCamel(map, "line_id", "lineId"));
     init.selectedModifiers = readModifiers(map.value("modifiers_json"));
     return CartItem(product, quantity, init);
+}
+
+QString CartItem::unreadableNote()
+{
+    return QStringLiteral("Ligne illisible : vérifiez la quantité et le prix avant d'encaisser.");
+}
+
+CartItem CartItem::unreadable(const QVariantMap& map, const Product& placeholder)
+{
+    const auto figure = [&](const char* key, bool (*within)(double)) -> std::optional<double> {
+        const QVariant value = map.value(QLatin1String(key));
+        const std::optional<double> d = isNumber(value) ? CheckedNumber::finiteReal(value)
+                                                        : CheckedNumber::realFromText(textForm(value), true);
+        return d && within(*d) ? d : std::nullopt;
+    };
+    Product product = placeholder;
+    if (!FigureLimits::isPercent(product.vatRate))
+        product.vatRate = 20;
+    if (!FigureLimits::isAmount(product.priceTtc))
+        product.priceTtc = 0;
+    if (!FigureLimits::isAmount(product.priceHt))
+        product.priceHt = 0;
+    Init init;
+    init.customUnitPriceTtc = figure("unit_price_ttc", FigureLimits::isAmount).value_or(0);
+    init.note = unreadableNote();
+    const double quantity = figure("quantity", FigureLimits::isQuantity).value_or(1);
+    return CartItem(product, quantity > 0 ? quantity : 1, init);
 }
 
 JsonText::OrderedObject CartItem::toOrderedMap() const

@@ -88,8 +88,13 @@ public:
     std::optional<QString> lineId;
 
     // Reads a line map of the line-list format; the caller found the product by product_id.
-    // Throws RecordFormatError when quantity or unit_price_ttc is missing or a numeric key holds text.
+    // Throws RecordFormatError when quantity or unit_price_ttc is missing, a numeric key holds
+    // text, or a quantity, price, discount or rate is not finite or beyond what a ticket holds.
     static CartItem fromMap(const QVariantMap& map, const Product& product);
+    // A stored line that fromMap refused, kept so that nothing of the ticket is lost: its
+    // readable quantity (else 1) and price (else 0), with a note that tells the cashier.
+    static CartItem unreadable(const QVariantMap& map, const Product& placeholder);
+    static QString unreadableNote();
     QVariantMap toMap() const;
     QVariantMap toJson() const { return toMap(); }
     // The line map with its keys in the order of the line-list format.

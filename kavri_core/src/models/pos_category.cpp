@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "models/record_reading.h"
+#include "utils/checked_number.h"
 #include "utils/iso_date_time.h"
 
 using namespace RecordReading;
@@ -11,14 +12,7 @@ namespace {
 
 std::optional<qint64> truncatedNumber(const QVariant& v)
 {
-    if (!isNumber(v))
-        return std::nullopt;
-    if (isIntegral(v))
-        return v.toLongLong();
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || std::fabs(d) >= 9.0e18)
-        return std::nullopt;
-    return static_cast<qint64>(d);
+    return CheckedNumber::truncatedInteger(v);
 }
 
 } // namespace

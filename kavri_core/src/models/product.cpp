@@ -1,6 +1,7 @@
 #include "product.h"
 
 #include "models/record_reading.h"
+#include "utils/checked_number.h"
 #include "utils/ean_barcode_helper.h"
 
 using namespace RecordReading;
@@ -57,8 +58,12 @@ Product Product::fromMap(const QVariantMap& map)
     p.costPriceHt = realFromKeys(map, {"cost_price_ht", "cost_price", "pmp"}, 0);
     p.stockReel = lenientReal(map.value("stock_reel")).value_or(0);
     const QVariant service = map.value("is_service");
-    if (isNumber(service))
-        p.isService = isIntegral(service) ? service.toLongLong() : static_cast<qint64>(service.toDouble());
+    if (isNumber(service)) {
+        const std::optional<qint64> flag = CheckedNumber::truncatedInteger(service);
+        if (!flag)
+            throw RecordFormatError(QStringLiteral("Valeur hors limites pour « is_service »"));
+        p.isService = *flag;
+    }
     else
         p.isService = (isOne(map.value("fk_product_type")) || isOne(map.value("type"))) ? 1 : 0;
     p.category = isAbsent(map.value("category")) ? QStringLiteral("Général") : textForm(map.value("category"));

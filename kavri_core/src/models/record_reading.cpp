@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "utils/checked_number.h"
 #include "utils/number_text.h"
 
 RecordFormatError::RecordFormatError(const QString& message)
@@ -69,12 +70,8 @@ std::optional<double> lenientReal(const QVariant& value)
     if (isAbsent(value))
         return std::nullopt;
     if (isNumber(value))
-        return value.toDouble();
-    bool ok = false;
-    const double d = textForm(value).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
+        return CheckedNumber::finiteReal(value);
+    return CheckedNumber::realFromText(textForm(value));
 }
 
 std::optional<qint64> lenientInteger(const QVariant& value)
@@ -105,11 +102,10 @@ std::optional<qint64> strictTruncated(const QVariantMap& map, const QString& key
     const std::optional<double> d = strictReal(map, key);
     if (!d)
         return std::nullopt;
-    if (isIntegral(map.value(key)))
-        return map.value(key).toLongLong();
-    if (!std::isfinite(*d) || std::fabs(*d) >= 9.0e18)
+    const std::optional<qint64> n = CheckedNumber::truncatedInteger(map.value(key));
+    if (!n)
         throw RecordFormatError(QStringLiteral("Valeur hors limites pour « %1 »").arg(key));
-    return static_cast<qint64>(std::trunc(*d));
+    return n;
 }
 
 bool integerFlag(const QVariantMap& map, const QString& key, bool absent)

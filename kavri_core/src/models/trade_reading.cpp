@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "models/record_reading.h"
+#include "utils/checked_number.h"
 #include "utils/iso_date_time.h"
 
 using namespace RecordReading;
@@ -45,14 +46,8 @@ std::optional<qint64> parseNullableInt(const QVariant& value)
 {
     if (isAbsent(value))
         return std::nullopt;
-    if (isIntegral(value))
-        return value.toLongLong();
-    if (isNumber(value)) {
-        const double d = value.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) >= 9.0e18)
-            return std::nullopt;
-        return static_cast<qint64>(std::trunc(d));
-    }
+    if (isNumber(value))
+        return CheckedNumber::truncatedInteger(value);
     bool ok = false;
     const qint64 n = textForm(value).trimmed().toLongLong(&ok);
     if (!ok)

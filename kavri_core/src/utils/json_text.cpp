@@ -379,10 +379,56 @@ private:
         }
         double real = 0.0;
         const auto result = std::from_chars(start, _data, real);
-        if (result.ec != std::errc() && result.ec != std::errc::result_out_of_range)
+        if (result.ec == std::errc::result_out_of_range) {
+            // Too small reads as a signed zero; too large would read as a free price (the
+            // value is left at 0), so it is refused as the Qt reader does.
+            if (isOverflow(start, _data))
+                return false;
+            real = *start == '-' ? -0.0 : 0.0;
+        } else if (result.ec != std::errc()) {
             return false;
+        }
         out = real;
         return true;
+    }
+
+    // Whether a number that no double holds is too large (rather than too small): the
+    // position of its first significant digit, plus its exponent, lies above the point.
+    static bool isOverflow(const char* begin, const char* end)
+    {
+        const char* p = begin;
+        if (*p == '-')
+            ++p;
+        qint64 magnitude = 0;
+        bool significant = false;
+        for (; p < end && std::isdigit(static_cast<unsigned char>(*p)); ++p) {
+            significant = significant || *p != '0';
+            if (significant)
+                ++magnitude;
+        }
+        if (p < end && *p == '.') {
+            for (++p; p < end && std::isdigit(static_cast<unsigned char>(*p)); ++p) {
+                if (significant)
+                    break;
+                if (*p != '0')
+                    significant = true;
+                else
+                    --magnitude;
+            }
+            while (p < end && std::isdigit(static_cast<unsigned char>(*p)))
+                ++p;
+        }
+        if (p < end && (*p == 'e' || *p == 'E')) {
+            ++p;
+            const bool negative = p < end && *p == '-';
+            if (p < end && (*p == '+' || *p == '-'))
+                ++p;
+            qint64 exponent = 0;
+            for (; p < end && std::isdigit(static_cast<unsigned char>(*p)); ++p)
+                exponent = std::min<qint64>(exponent * 10 + (*p - '0'), 1'000'000'000);
+            magnitude += negative ? -exponent : exponent;
+        }
+        return magnitude > 0;
     }
 
     const char* _data;

@@ -28,6 +28,11 @@ TEST(CatalogParsers, NullableNumbersAndTimestamps)
     EXPECT_EQ(CatalogProvider::_normalizeTimestampMs(1'700'000'000LL), 1'700'000'000'000LL);
     EXPECT_EQ(CatalogProvider::_normalizeTimestampMs(1'700'000'000'000LL), 1'700'000'000'000LL);
     EXPECT_EQ(CatalogProvider::_normalizeTimestampMs(QVariant()), 0);
+    // A relayed event cannot set a price to NaN nor a time beyond the integer range.
+    for (const char* text : {"nan", "inf", "-inf", "1e400"})
+        EXPECT_THROW(CatalogProvider::_parseNullableDouble(QString::fromLatin1(text)), std::invalid_argument) << text;
+    EXPECT_EQ(CatalogProvider::_parseNullableInt(1e300), std::nullopt);
+    EXPECT_EQ(CatalogProvider::_normalizeTimestampMs(1e300), 0);
 }
 
 class CatalogStock : public CatalogFixture {

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "models/record_reading.h"
+#include "utils/checked_number.h"
 
 using namespace RecordReading;
 
@@ -15,13 +16,11 @@ void appendCandidate(QList<qint64>& ids, const QVariant& candidate)
     if (isAbsent(candidate))
         return;
     qint64 id = 0;
-    if (isIntegral(candidate)) {
-        id = candidate.toLongLong();
-    } else if (isNumber(candidate)) {
-        const double d = candidate.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) >= 9.0e18)
+    if (isNumber(candidate)) {
+        const std::optional<qint64> n = CheckedNumber::truncatedInteger(candidate);
+        if (!n)
             return;
-        id = static_cast<qint64>(std::trunc(d));
+        id = *n;
     } else {
         bool ok = false;
         id = textForm(candidate).trimmed().toLongLong(&ok);

@@ -186,7 +186,7 @@ TEST(OpenTabStore, TwoWritersOnOneFileNeverLoseEachOthersLines)
     EXPECT_EQ(row.value("tab_version").toLongLong(), 1 + 2 * kRounds);
 }
 
-TEST(OpenTabStore, StoredLinesDecodeWithPlaceholdersAndStopAtABadLine)
+TEST(OpenTabStore, StoredLinesDecodeWithPlaceholdersAndKeepABadLineFlagged)
 {
     EXPECT_TRUE(PosDatabase::_parseCartItemsJsonWithFallback(QStringLiteral("{\"a\":1}"), {}).isEmpty());
     EXPECT_TRUE(PosDatabase::_parseCartItemsJsonWithFallback(QStringLiteral("pas du json"), {}).isEmpty());
@@ -194,7 +194,13 @@ TEST(OpenTabStore, StoredLinesDecodeWithPlaceholdersAndStopAtABadLine)
         QStringLiteral("[3, {\"product_id\": 99, \"quantity\": 1, \"unit_price_ttc\": 12, \"vat_rate\": 20},"
                        " {\"product_id\": 98, \"quantity\": \"deux\", \"unit_price_ttc\": 5}, {\"product_id\": 97, \"quantity\": 1, \"unit_price_ttc\": 5}]"),
         {});
-    ASSERT_EQ(lines.size(), 1);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1].product.id, 98);
+    EXPECT_EQ(lines[1].note, CartItem::unreadableNote());
+    EXPECT_DOUBLE_EQ(lines[1].quantity, 1);
+    EXPECT_DOUBLE_EQ(lines[1].unitPriceTtc, 5);
+    EXPECT_EQ(lines[2].product.id, 97);
+    EXPECT_EQ(lines[2].note, std::nullopt);
     EXPECT_EQ(lines[0].product.ref, QStringLiteral("REF"));
     EXPECT_EQ(lines[0].product.label, QStringLiteral("Article"));
     EXPECT_DOUBLE_EQ(lines[0].product.priceTtc, 12);

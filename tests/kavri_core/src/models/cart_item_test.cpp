@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <QJsonDocument>
 
 #include "models/cart_item.h"
@@ -244,4 +247,42 @@ TEST(CartItem, CopyWithKeepsPriceAndPairsSerials)
     EXPECT_EQ(reserial.serialNumbers, QStringList({"T1", "T2"}));
     const CartItem discounted = line.copyWith({.discountPercent = 10.0});
     EXPECT_DOUBLE_EQ(discounted.discountAmount, 5.5);
+}
+
+TEST(CartItem, StoredLinesWithFiguresNoTicketHoldsAreUnreadableAndKeptFlagged)
+{
+    Product product;
+    product.id = 4;
+    product.label = QStringLiteral("Café");
+    product.priceTtc = 12;
+    product.vatRate = 20;
+    const QVariantMap good{{"product_id", 4}, {"quantity", 2}, {"unit_price_ttc", 12.0}};
+    EXPECT_NO_THROW(CartItem::fromMap(good, product));
+    const struct {
+        const char* key;
+        QVariant value;
+    } bad[] = {
+        {"quantity", 93e18},
+        {"quantity", 1e300},
+        {"quantity", std::numeric_limits<double>::quiet_NaN()},
+        {"unit_price_ttc", std::numeric_limits<double>::infinity()},
+        {"unit_price_ttc", 1e12},
+        {"discount_percent", 150.0},
+        {"discount_amount", 1e300},
+        {"sent_to_kitchen_qty", 1e300},
+        {"vat_rate_override", -5.0},
+    };
+    for (const auto& c : bad) {
+        QVariantMap line = good;
+        line.insert(QLatin1String(c.key), c.value);
+        EXPECT_THROW(CartItem::fromMap(line, product), RecordFormatError) << c.key;
+        const CartItem kept = CartItem::unreadable(line, product);
+        EXPECT_EQ(kept.note, CartItem::unreadableNote()) << c.key;
+        EXPECT_TRUE(std::isfinite(kept.totalTtc())) << c.key;
+        EXPECT_GT(kept.quantity, 0) << c.key;
+    }
+    QVariantMap nanQuantity = good;
+    nanQuantity.insert("quantity", std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(CartItem::unreadable(nanQuantity, product).quantity, 1);
+    EXPECT_EQ(CartItem::unreadable(nanQuantity, product).unitPriceTtc, 12.0);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "models/product.h"
+#include "models/record_reading.h"
 #include "utils/ean_barcode_helper.h"
 
 namespace {
@@ -124,4 +125,12 @@ TEST(Product, LabelCodeIsStable)
     EXPECT_EQ(generated, p.effectiveBarcodeEan());
     p.id = 8;
     EXPECT_NE(generated, p.effectiveBarcodeEan());
+}
+
+TEST(Product, AServiceFlagBeyondTheIntegerRangeIsAFormatErrorNotAWrappedValue)
+{
+    EXPECT_THROW(Product::fromMap({{"is_service", 8e88}}), RecordFormatError);
+    EXPECT_THROW(Product::fromMap({{"is_service", -1e19}}), RecordFormatError);
+    EXPECT_EQ(Product::fromMap({{"is_service", 1.0}}).isService, 1);
+    EXPECT_EQ(Product::fromMap({{"is_service", 0.4}}).isService, 0);
 }
