@@ -70,6 +70,24 @@ TEST_F(SaleReads, OneMalformedTicketDoesNotFailTheList)
     EXPECT_EQ(sales[2].items[0].product.label, QStringLiteral("Eau"));
 }
 
+TEST_F(SaleReads, NumbersBeyondTheIntegerRangeReadAsAPlaceholderNeverAWrappedId)
+{
+    insertProduct(c(), 1, QStringLiteral("A"), 10);
+    insertSale(c(), QStringLiteral("huge"),
+        QStringLiteral("[{\"product_id\":1e19,\"product_ref\":\"\",\"product_label\":\"Loin\",\"is_service\":8e88,"
+                       "\"quantity\":1,\"unit_price_ttc\":5},"
+                       "{\"product_id\":1,\"product_ref\":\"A\",\"quantity\":93e18,\"unit_price_ttc\":5}]"));
+    QStringList unreadable;
+    const QList<SaleOrder> sales = t.db->_parseSalesRows(c().query(QStringLiteral("SELECT * FROM sales")), &unreadable);
+    ASSERT_EQ(sales.size(), 1);
+    ASSERT_EQ(sales[0].items.size(), 2);
+    EXPECT_EQ(sales[0].items[0].product.id, 0);
+    EXPECT_EQ(sales[0].items[0].product.label, QStringLiteral("Loin"));
+    EXPECT_EQ(sales[0].items[0].product.isService, 0);
+    EXPECT_EQ(sales[0].items[1].note, CartItem::unreadableNote());
+    EXPECT_EQ(unreadable, QStringList{QStringLiteral("huge")});
+}
+
 TEST_F(SaleReads, OnlyTheNamedProductsAreRead)
 {
     {
