@@ -32,6 +32,47 @@ QVariant storableValue(const QVariant& value)
     }
 }
 
+// A binary property list may share one child between many parents: read back it costs
+// nothing, but written out as JSON every share is a copy, so a file of a few hundred bytes
+// can expand without end. What a preference file may hold once written out is bounded here.
+constexpr int kMaxWrittenDepth = 32;
+constexpr qint64 kMaxWrittenBytes = 4 * 1024 * 1024;
+
+// Walks the value as it would be written, stopping as soon as a bound is passed, so the
+// walk itself never costs more than the bounds allow.
+bool withinWrittenBounds(const QVariant& value, int depth, qint64& budget)
+{
+    if (depth > kMaxWrittenDepth)
+        return false;
+    budget -= 8;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        budget -= value.toString().size();
+        break;
+    case QMetaType::QByteArray:
+        budget -= value.toByteArray().size() * 4 / 3;
+        break;
+    case QMetaType::QVariantList:
+        for (const QVariant& item : value.toList()) {
+            if (budget < 0 || !withinWrittenBounds(item, depth + 1, budget))
+                return false;
+        }
+        break;
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            budget -= it.key().size();
+            if (budget < 0 || !withinWrittenBounds(it.value(), depth + 1, budget))
+                return false;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return budget >= 0;
+}
+
 } // namespace
 
 LegacyPreferenceMigration::LegacyPreferenceMigration(PreferenceFile& store, const QString& homeDir)
@@ -59,6 +100,12 @@ LegacyPreferenceMigration::Result LegacyPreferenceMigration::run()
         const QVariant content = PropertyListReader::readFile(path);
         if (content.typeId() != QMetaType::QVariantMap)
             continue;
+        qint64 budget = kMaxWrittenBytes;
+        if (!withinWrittenBounds(content, 0, budget)) {
+            kWarning("LegacyPreferenceMigration") << "Refused" << path
+                                                  << ": its values would be too deep or too large once written";
+            continue;
+        }
         const QVariantMap entries = content.toMap();
         QVariantMap given;
         for (auto it = entries.cbegin(); it != entries.cend(); ++it) {

@@ -114,3 +114,30 @@ TEST_F(LegacyPreferenceMigrationTest, NoLegacyFilesChangeNothing)
 }
 
 } // namespace
+
+// A few hundred bytes whose arrays share their children: each level multiplies what a writer
+// would copy. Such a file, and one nested too deep, are refused with a reason, and the next
+// place is read; nothing grows.
+TEST_F(LegacyPreferenceMigrationTest, SharedChildrenThatWouldExpandWithoutEndRefuseTheFile)
+{
+    BinaryPlistBuilder plist;
+    int level = plist.addAscii("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+    for (int i = 0; i < 20; ++i) // shallow enough for the depth bound: the size bound stops it
+        level = plist.addArray({level, level, level, level});
+    const int key = plist.addAscii("flutter.pos_bomb");
+    writeLegacy(0, plist.build(plist.addDict({key}, {level})));
+    BinaryPlistBuilder deep;
+    int nested = deep.addSmallInt(1);
+    for (int i = 0; i < 60; ++i)
+        nested = deep.addArray({nested});
+    writeLegacy(1, deep.build(deep.addDict({deep.addAscii("flutter.pos_deep")}, {nested})));
+    BinaryPlistBuilder second;
+    writeLegacy(2, second.build(second.addDict({second.addAscii("flutter.pos_printer_port")}, {second.addSmallInt(91)})));
+
+    const LegacyPreferenceMigration::Result result = migration.run();
+    EXPECT_EQ(result.sourcePath, migration.legacyPaths().at(2));
+    EXPECT_FALSE(store.contains(QStringLiteral("flutter.pos_bomb")));
+    EXPECT_EQ(store.value(QStringLiteral("flutter.pos_printer_port")).toLongLong(), 91);
+    EXPECT_FALSE(store.contains(QStringLiteral("flutter.pos_deep")));
+    EXPECT_LT(QFileInfo(home.path() + QStringLiteral("/.config/Kavri/com.kavri.kavriPos.json")).size(), 4096);
+}
