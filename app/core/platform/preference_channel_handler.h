@@ -34,7 +34,8 @@ public:
             QVariantMap result;
             const QVariantMap all = _file.values();
             for (auto it = all.cbegin(); it != all.cend(); ++it) {
-                if (it.key().startsWith(PreferenceFile::keyPrefix))
+                // The bare prefix names no key a caller could read back.
+                if (it.key().startsWith(PreferenceFile::keyPrefix) && it.key().size() > PreferenceFile::keyPrefix.size())
                     result.insert(it.key().mid(PreferenceFile::keyPrefix.size()), it.value());
             }
             return PlatformReply::ok(result);
@@ -49,7 +50,7 @@ public:
             || method == QLatin1String("setStringList");
         if (!knownMethod)
             return PlatformReply::notImplemented();
-        if (key.typeId() != QMetaType::QString || key.toString().isEmpty() || key.toString().contains(QLatin1Char('/')))
+        if (key.typeId() != QMetaType::QString || !PreferenceFile::isStorableKey(key.toString()))
             return invalid(QStringLiteral("Expected a key"));
         const QString fullKey = PreferenceFile::keyPrefix + key.toString();
 

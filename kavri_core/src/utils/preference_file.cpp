@@ -53,8 +53,15 @@ bool readJson(QIODevice& device, QSettings::SettingsMap& map)
     if (!ok || document.typeId() != QMetaType::QVariantMap)
         return false;
     const QVariantMap object = document.toMap();
-    for (auto it = object.cbegin(); it != object.cend(); ++it)
+    for (auto it = object.cbegin(); it != object.cend(); ++it) {
+        // QSettings rewrites a key with slashes before it looks it up, and a null holds no
+        // value: such entries would be listed as present and read as nothing.
+        if (!PreferenceFile::isStorableKey(it.key()) || !it.value().isValid() || it.value().isNull()) {
+            kWarning("PreferenceFile") << "Unreadable preference entry left out:" << it.key();
+            continue;
+        }
         map.insert(it.key(), normalised(it.value()));
+    }
     return true;
 }
 
@@ -75,6 +82,11 @@ QSettings::Format jsonFormat()
 }
 
 } // namespace
+
+bool PreferenceFile::isStorableKey(const QString& key)
+{
+    return !key.isEmpty() && !key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('\\'));
+}
 
 QString PreferenceFile::defaultPath()
 {
@@ -147,7 +159,7 @@ bool PreferenceFile::setValues(const QVariantMap& entries)
     QVariantMap previous;
     QStringList absentBefore;
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        if (it.key().isEmpty() || it.key().contains(QLatin1Char('/')) || !it.value().isValid())
+        if (!PreferenceFile::isStorableKey(it.key()) || !it.value().isValid() || it.value().isNull())
             return false;
         if (settings->contains(it.key()))
             previous.insert(it.key(), settings->value(it.key()));

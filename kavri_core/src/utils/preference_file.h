@@ -23,6 +23,10 @@ public:
     // The prefix the application's keys carry in the store; legacy preference files use it too.
     static const QString keyPrefix;
 
+    // A key that reads back as written: not empty, and neither "/" nor "\\", which QSettings
+    // folds as group separators. Other keys are refused at write and left out at read.
+    static bool isStorableKey(const QString& key);
+
     // <config>/Kavri/com.kavri.kavriPos.json, where <config> is XDG_CONFIG_HOME or ~/.config.
     static QString defaultPath();
 

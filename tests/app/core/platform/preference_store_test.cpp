@@ -154,6 +154,30 @@ TEST_F(PreferenceStoreTest, AnUnreadableFileIsMovedAsideNotOverwritten)
     EXPECT_EQ(kept.readAll(), QByteArray("{ not json"));
 }
 
+// Keys QSettings would fold, and nulls, can be neither written nor listed: what is listed reads.
+TEST_F(PreferenceStoreTest, KeysThatCannotBeReadBackAreRefusedAndNeverListed)
+{
+    const QString path = PreferenceFile::defaultPath();
+    PreferenceFile(path).sync();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"flutter.\": 1, \"flutter./a\": 2, \"flutter.a//b\": 3, \"flutter.a/\": 4,"
+                   " \"flutter.n\": null, \"flutter.ok\": 5, \"other\\\\key\": 6}");
+    }
+    PreferenceStore store;
+    const QVariantMap all = store.getAll();
+    EXPECT_EQ(all.keys(), QStringList{QStringLiteral("ok")});
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        EXPECT_TRUE(store.get(it.key()).isValid()) << it.key().toStdString();
+    for (const QString& listed : PreferenceFile(path).keys())
+        EXPECT_TRUE(PreferenceFile(path).value(listed).isValid()) << listed.toStdString();
+    for (const char* bad : {"", "/a", "a//b", "a/", "a\\b"})
+        EXPECT_FALSE(store.setInt(QString::fromLatin1(bad), 1)) << bad;
+    EXPECT_FALSE(PreferenceFile(path).setValue(QStringLiteral("x"), QVariant::fromValue(nullptr)));
+    EXPECT_TRUE(store.setInt(QStringLiteral("fine"), 1));
+}
+
 TEST_F(PreferenceStoreTest, BadArgumentsAreRefused)
 {
     PlatformChannels& channels = PlatformChannels::instance();
