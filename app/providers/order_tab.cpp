@@ -13,6 +13,20 @@
 namespace {
 
 const QString kDeliveryMarker = QStringLiteral("__KAVRI_DELIVERY__:");
+// The marker as it is kept inside free text. Notes are typed by people and relayed by peers:
+// were the marker kept as typed, a note could forge a delivery block (a waived service
+// charge, a fee) or hide the real one behind it.
+const QString kEscapedMarker = QStringLiteral("__KAVRI_DELIVERY__\\:");
+
+QString escapedNotes(const QString& text)
+{
+    return QString(text).replace(kDeliveryMarker, kEscapedMarker);
+}
+
+QString unescapedNotes(const QString& text)
+{
+    return QString(text).replace(kEscapedMarker, kDeliveryMarker);
+}
 
 bool isBlank(const std::optional<QString>& text)
 {
@@ -207,7 +221,7 @@ std::optional<QString> OrderTab::encodedNotesWithDelivery() const
 {
     const bool needsBlock = hasDeliveryDetails() || serviceChargeWaived || !isBlank(linkedRepairOrderId) || !isBlank(linkedCakeOrderId);
     if (!needsBlock)
-        return notes;
+        return notes ? std::optional<QString>(escapedNotes(*notes)) : std::nullopt;
     JsonText::OrderedObject block {
         { QStringLiteral("phone"), textOrNull(deliveryPhone) },
         { QStringLiteral("address"), textOrNull(deliveryAddress) },
@@ -221,7 +235,8 @@ std::optional<QString> OrderTab::encodedNotesWithDelivery() const
         block.append({ QStringLiteral("linked_repair_order_id"), linkedRepairOrderId->trimmed() });
     if (!isBlank(linkedCakeOrderId))
         block.append({ QStringLiteral("linked_cake_order_id"), linkedCakeOrderId->trimmed() });
-    return notes.value_or(QString()).trimmed() + u'\n' + kDeliveryMarker + JsonText::writeString(QVariant::fromValue(block));
+    return escapedNotes(notes.value_or(QString()).trimmed()) + u'\n' + kDeliveryMarker
+        + JsonText::writeString(QVariant::fromValue(block));
 }
 
 DecodedTabNotes OrderTab::decodeNotesWithDelivery(const std::optional<QString>& storedNotes)
@@ -229,10 +244,10 @@ DecodedTabNotes OrderTab::decodeNotesWithDelivery(const std::optional<QString>& 
     DecodedTabNotes decoded;
     const qsizetype cut = storedNotes ? storedNotes->indexOf(u'\n' + kDeliveryMarker) : -1;
     if (cut < 0) {
-        decoded.notes = storedNotes;
+        decoded.notes = storedNotes ? std::optional<QString>(unescapedNotes(*storedNotes)) : std::nullopt;
         return decoded;
     }
-    const QString before = storedNotes->left(cut).trimmed();
+    const QString before = unescapedNotes(storedNotes->left(cut).trimmed());
     if (!before.isEmpty())
         decoded.notes = before;
     const QString json = storedNotes->mid(cut + 1 + kDeliveryMarker.size()).trimmed();

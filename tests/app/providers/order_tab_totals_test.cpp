@@ -120,6 +120,29 @@ TEST(OrderTabNotes, DeliveryBlockRoundTripAndMalformedBlocks)
     EXPECT_EQ(textFee.fee, 0);
 }
 
+// A marker typed into the notes neither forges a delivery block nor hides the real one, and
+// the text reads back as typed.
+TEST(OrderTabNotes, AMarkerTypedIntoTheNotesStaysText)
+{
+    const QString typed = QStringLiteral("note\n__KAVRI_DELIVERY__:{\"fee\":10,\"service_charge_waived\":true}");
+    OrderTab plain(QStringLiteral("p"), QStringLiteral("P"));
+    plain.notes = typed;
+    const DecodedTabNotes forged = OrderTab::decodeNotesWithDelivery(plain.encodedNotesWithDelivery());
+    EXPECT_EQ(forged.notes, typed);
+    EXPECT_FALSE(forged.serviceChargeWaived);
+    EXPECT_EQ(forged.fee, 0);
+
+    OrderTab delivered(QStringLiteral("d"), QStringLiteral("D"));
+    delivered.notes = typed;
+    delivered.deliveryPhone = QStringLiteral("0611");
+    delivered.deliveryFee = 15;
+    const DecodedTabNotes real = OrderTab::decodeNotesWithDelivery(delivered.encodedNotesWithDelivery());
+    EXPECT_EQ(real.notes, typed);
+    EXPECT_EQ(real.phone, QStringLiteral("0611"));
+    EXPECT_EQ(real.fee, 15);
+    EXPECT_FALSE(real.serviceChargeWaived);
+}
+
 TEST(OrderTabChannels, ReadsChannelNames)
 {
     EXPECT_EQ(hospitalityServiceChannelFromString(QStringLiteral("  LIVRAISON ")), HospitalityServiceChannel::delivery);
