@@ -118,7 +118,7 @@ void CatalogProvider::setProducts(QList<Product> products)
         if (startedBefore < _appliedGeneration)
             continue;
         stillLate.append({startedBefore, product});
-        const bool present = std::any_of(_products.cbegin(), _products.cend(), [&](const Product& p) { return p.id == product.id; });
+        const bool present = std::any_of(_products.cbegin(), _products.cend(), [id = product.id](const Product& p) { return p.id == id; });
         if (!present)
             _products.append(product);
     }

@@ -40,7 +40,7 @@ void ProfitMarginPass::bookTicketRows(const Ticket& ticket)
 {
     const auto [day, hour] = dayAndHour(ticket.createdAt);
     _hour = hour;
-    _days.at(day, [&] { return DayRow { day }; });
+    _days.at(day, [&day = day] { return DayRow { day }; });
     _day = _days.index.value(day);
 
     QString customerKey;
