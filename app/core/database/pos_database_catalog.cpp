@@ -3,6 +3,8 @@
 #include <array>
 
 #include "core/database/catalog_lookups.h"
+#include "models/record_reading.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -144,6 +146,21 @@ bool readStoredProduct(const Statement& statement, const ProductColumns& columns
     return r.ok;
 }
 
+// Appends the row's product; a row that no product can be read from (a number beyond the
+// integer range, say) is left out with a warning rather than failing the whole catalogue.
+void appendStoredProduct(Statement& statement, const ProductColumns& columns, QList<Product>& products)
+{
+    Product& product = products.emplaceBack();
+    if (readStoredProduct(statement, columns, product))
+        return;
+    try {
+        product = Product::fromMap(statement.row());
+    } catch (const RecordFormatError& error) {
+        kWarning("PosDatabase") << "Unreadable product row left out of the catalogue:" << error.what();
+        products.removeLast();
+    }
+}
+
 } // namespace
 
 template <typename Record>
@@ -202,11 +219,8 @@ QList<Product> PosDatabase::getAllProducts()
     const ProductColumns columns(statement);
     QList<Product> products;
     products.reserve(handle.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
-    while (statement.step()) {
-        Product& product = products.emplaceBack();
-        if (!readStoredProduct(statement, columns, product))
-            product = Product::fromMap(statement.row());
-    }
+    while (statement.step())
+        appendStoredProduct(statement, columns, products);
     return products;
 }
 
@@ -214,10 +228,7 @@ QList<Product> readProductRows(Statement& statement)
 {
     const ProductColumns columns(statement);
     QList<Product> products;
-    while (statement.step()) {
-        Product& product = products.emplaceBack();
-        if (!readStoredProduct(statement, columns, product))
-            product = Product::fromMap(statement.row());
-    }
+    while (statement.step())
+        appendStoredProduct(statement, columns, products);
     return products;
 }

@@ -60,6 +60,21 @@ TEST(CatalogReads, ProductsCategoriesAndWarehouses)
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'warehouses'")).toInt(), 1);
 }
 
+TEST(CatalogReads, ARowNoProductCanBeReadFromIsLeftOutNotTheWholeCatalogue)
+{
+    TempDatabase t;
+    SqliteConnection& conn = t.conn();
+    conn.execute(QStringLiteral("DELETE FROM products"));
+    insertProduct(conn, 1, QStringLiteral("A"));
+    insertProduct(conn, 2, QStringLiteral("B"));
+    insertProduct(conn, 3, QStringLiteral("C"));
+    conn.execute(QStringLiteral("UPDATE products SET is_service = 8e88 WHERE id = 2"));
+    const QList<Product> all = t.db->getAllProducts();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all.at(0).id, 1);
+    EXPECT_EQ(all.at(1).id, 3);
+}
+
 TEST(CatalogReads, WholeCatalogueReadsLikeTheProductReader)
 {
     TempDatabase t;
