@@ -23,6 +23,9 @@ export QT_QPA_PLATFORM=offscreen KAVRI_TEST_RUN=1
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+seeds=()
+for dir in "fuzz/corpus/$name" "fuzz/regressions/$name"; do
+  [ -d "$dir" ] && seeds+=("$PWD/$dir")
+done
 cd "$BUILD_DIR"
-exec "./fuzz/fuzz_${name}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "corpus/$name" \
-  "../../fuzz/corpus/$name" "../../fuzz/regressions/$name"
+exec "./fuzz/fuzz_${name}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "corpus/$name" "${seeds[@]}"
