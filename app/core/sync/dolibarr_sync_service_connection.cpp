@@ -86,8 +86,9 @@ QFuture<DolibarrConnectionResult> DolibarrSyncService::fetchCompanyAndServerInfo
     const QString key = apiKey.trimmed();
     if (base.isEmpty() || key.isEmpty())
         return QtFuture::makeReadyFuture(DolibarrConnectionResult{});
-    if (const std::optional<QString> refusal = validateDolibarrUrl(base, allowLanHttpOverride))
-        return QtFuture::makeReadyFuture(DolibarrConnectionResult{std::nullopt, refusal});
+    // The caller checked the address as typed and says so itself; this only stops the request.
+    if (validateDolibarrUrl(base, allowLanHttpOverride))
+        return QtFuture::makeReadyFuture(DolibarrConnectionResult{});
 
     auto probe = std::make_shared<Probe>();
     probe->promise.start();
