@@ -37,17 +37,9 @@ QString currencyCode(const QString& draft)
     return code;
 }
 
-// A flowing row of chips that wraps on narrow cards.
 QWidget* chipRow(QWidget* parent, const QList<QPushButton*>& chips)
 {
-    auto* row = new QWidget(parent);
-    auto* grid = new QGridLayout(row);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(8);
-    const int perRow = chips.size() > 3 ? 3 : int(chips.size());
-    for (int i = 0; i < chips.size(); ++i)
-        grid->addWidget(chips[i], i / perRow, i % perRow);
-    return row;
+    return new SetupChipFlow(QList<QWidget*>(chips.begin(), chips.end()), 3, parent);
 }
 
 } // namespace

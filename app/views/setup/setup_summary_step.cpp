@@ -149,8 +149,8 @@ void SetupSummaryStep::refresh()
     _recovery->refresh();
     _progress->setVisible(d.finishing);
     _progressText->setText(d.progressMessage);
-    _finish->setText(d.erpMode ? QStringLiteral("SYNCHRONISER LES PRODUITS & LANCER KAVRI POS")
-                               : QStringLiteral("LANCER KAVRI POS & COMMENCER LES VENTES"));
+    _finish->setText(buttonText(d.erpMode ? QStringLiteral("SYNCHRONISER LES PRODUITS & LANCER KAVRI POS")
+                                          : QStringLiteral("LANCER KAVRI POS & COMMENCER LES VENTES")));
     _finish->setIcon(glyphIcon(d.finishing ? QStringLiteral("sync") : QStringLiteral("check"), QColor(Qt::white)));
     _finish->setEnabled(!d.finishing);
 }

@@ -1,6 +1,7 @@
 #include "views/setup/setup_wizard_widgets.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,8 +22,17 @@ SetupResponsivePair::SetupResponsivePair(QWidget* first, QWidget* second, QWidge
 {
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(spacing);
+    _layout->setSizeConstraint(QLayout::SetNoConstraint);
     _layout->addWidget(first, firstStretch, Qt::AlignTop);
     _layout->addWidget(second, secondStretch, Qt::AlignTop);
+}
+
+QSize SetupResponsivePair::minimumSizeHint() const
+{
+    int width = 0;
+    for (int i = 0; i < _layout->count(); ++i)
+        width = qMax(width, _layout->itemAt(i)->minimumSize().width());
+    return QSize(width, _layout->minimumSize().height());
 }
 
 void SetupResponsivePair::resizeEvent(QResizeEvent* event)
@@ -37,6 +47,58 @@ void SetupResponsivePair::resizeEvent(QResizeEvent* event)
         _layout->setStretch(i, side ? (i == 0 ? _firstStretch : _secondStretch) : 0);
         _layout->itemAt(i)->setAlignment(side ? Qt::AlignTop : Qt::Alignment());
     }
+    updateGeometry();
+}
+
+SetupChipFlow::SetupChipFlow(const QList<QWidget*>& chips, int columns, QWidget* parent)
+    : QWidget(parent)
+    , _grid(new QGridLayout(this))
+    , _chips(chips)
+    , _maxColumns(qMax(1, columns))
+{
+    _grid->setContentsMargins(0, 0, 0, 0);
+    _grid->setSpacing(8);
+    _grid->setSizeConstraint(QLayout::SetNoConstraint);
+    for (QWidget* chip : chips)
+        chip->setParent(this);
+    _place(_maxColumns);
+}
+
+void SetupChipFlow::_place(int columns)
+{
+    if (columns == _columns)
+        return;
+    _columns = columns;
+    for (QWidget* chip : std::as_const(_chips))
+        _grid->removeWidget(chip);
+    for (int i = 0; i < _chips.size(); ++i)
+        _grid->addWidget(_chips[i], i / columns, i % columns);
+    for (int c = 0; c < _maxColumns; ++c)
+        _grid->setColumnStretch(c, c < columns ? 1 : 0);
+    updateGeometry();
+}
+
+QSize SetupChipFlow::minimumSizeHint() const
+{
+    int width = 0;
+    for (QWidget* chip : _chips)
+        width = qMax(width, chip->sizeHint().width());
+    return QSize(width, _grid->minimumSize().height());
+}
+
+QSize SetupChipFlow::sizeHint() const
+{
+    return QSize(minimumSizeHint().width() * _maxColumns, _grid->sizeHint().height());
+}
+
+void SetupChipFlow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    int widest = 0;
+    for (QWidget* chip : std::as_const(_chips))
+        widest = qMax(widest, chip->sizeHint().width());
+    const int fit = qMax(1, (width() + 8) / (widest + 8));
+    _place(qMin(_maxColumns, fit));
 }
 
 SetupSwitchRow::SetupSwitchRow(const QString& key, const QString& title, const QString& subtitle, QWidget* parent)
@@ -114,9 +176,14 @@ Field field(QWidget* parent, const QString& key, const QString& label, const QSt
     return f;
 }
 
+QString buttonText(const QString& text)
+{
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
 QPushButton* chip(QWidget* parent, const QString& key, const QString& text)
 {
-    auto* b = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")), parent);
+    auto* b = new QPushButton(buttonText(text), parent);
     b->setObjectName(key);
     b->setCheckable(true);
     b->setProperty("chip", true);
@@ -127,8 +194,7 @@ QPushButton* chip(QWidget* parent, const QString& key, const QString& text)
 
 QPushButton* button(QWidget* parent, const QString& key, const QString& text, const QString& iconName, const QString& kind)
 {
-    // A button's "&" would be read as a keyboard accelerator.
-    auto* b = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")), parent);
+    auto* b = new QPushButton(buttonText(text), parent);
     b->setObjectName(key);
     b->setProperty("kind", kind);
     b->setMinimumHeight(kind == u"text" ? 40 : 48);
@@ -225,14 +291,14 @@ QString styleSheet(const QWidget* c)
     return QStringLiteral(
                "#setupWizardCard { background: %1; border: 1px solid %4; border-radius: 18px; }"
                "#setupWizardCard QLabel { color: %5; background: transparent; }"
-               "QLabel[role=\"title\"] { font-size: 19px; font-weight: 800; }"
-               "QLabel[role=\"muted\"] { color: %6; }"
-               "QLabel[role=\"fieldLabel\"] { font-weight: 600; }"
-               "QLabel[role=\"rowTitle\"] { font-weight: 700; }"
-               "QLabel[role=\"error\"] { color: %10; }"
-               "QLabel[role=\"success\"] { color: %8; font-weight: 600; }"
-               "QLabel[role=\"warning\"] { color: %9; font-weight: 600; }"
-               "QLabel[role=\"badge\"] { color: white; background: %8; border-radius: 10px; padding: 3px 10px; font-weight: 700; }"
+               "#setupWizardCard QLabel[role=\"title\"] { font-size: 19px; font-weight: 800; }"
+               "#setupWizardCard QLabel[role=\"muted\"] { color: %6; }"
+               "#setupWizardCard QLabel[role=\"fieldLabel\"] { font-weight: 600; }"
+               "#setupWizardCard QLabel[role=\"rowTitle\"] { font-weight: 700; }"
+               "#setupWizardCard QLabel[role=\"error\"] { color: %10; }"
+               "#setupWizardCard QLabel[role=\"success\"] { color: %8; font-weight: 600; }"
+               "#setupWizardCard QLabel[role=\"warning\"] { color: %9; font-weight: 600; }"
+               "#setupWizardCard QLabel[role=\"badge\"] { color: white; background: %8; border-radius: 10px; padding: 3px 10px; font-weight: 700; }"
                "#setupWizardCard QLineEdit { background: %3; color: %5; border: 1px solid %4; border-radius: 10px; padding: 0 10px;"
                " font-size: 15px; }"
                "#setupWizardCard QLineEdit:focus { border: 2px solid %7; }"

@@ -22,6 +22,8 @@ public:
 
     static constexpr int kSideBySideWidth = 640;
     bool isSideBySide() const { return _layout->direction() == QBoxLayout::LeftToRight; }
+    // As narrow as the wider of the two, so that a narrow window can stack them.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -30,6 +32,27 @@ private:
     QBoxLayout* _layout;
     int _firstStretch;
     int _secondStretch;
+};
+
+// Choice chips in rows of up to `columns`, fewer when the width does not hold them.
+class SetupChipFlow : public QWidget {
+    Q_OBJECT
+
+public:
+    SetupChipFlow(const QList<QWidget*>& chips, int columns, QWidget* parent);
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _place(int columns);
+
+    class QGridLayout* _grid;
+    QList<QWidget*> _chips;
+    int _maxColumns;
+    int _columns = 0;
 };
 
 // An on/off row: a bold title, a muted subtitle and the switch. A press anywhere on the row
@@ -64,6 +87,8 @@ struct Field {
 };
 Field field(QWidget* parent, const QString& key, const QString& label, const QString& hint, const QString& iconName = QString());
 
+// A button's text with its "&" kept as a character (not a keyboard accelerator).
+QString buttonText(const QString& text);
 QPushButton* chip(QWidget* parent, const QString& key, const QString& text);
 QPushButton* button(QWidget* parent, const QString& key, const QString& text, const QString& iconName, const QString& kind);
 QLabel* title(QWidget* parent, const QString& text);

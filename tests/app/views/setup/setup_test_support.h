@@ -42,6 +42,8 @@ protected:
     {
         root.reset();
         auth.reset();
+        if (wiring)
+            wiring->removeFromServices();
         db.reset();
         wiring.reset();
         settings.reset();
@@ -53,6 +55,9 @@ protected:
         QDir documents(QFileInfo(PosDatabase::getPlatformDbPath(QStringLiteral("kavri_pos.db"))).absolutePath());
         for (const QString& name : documents.entryList({QStringLiteral("kavri_pos*.db*")}, QDir::Files))
             documents.remove(name);
+        // The default tenant of a test run lives in the temporary folder.
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(PosDatabase::testDefaultDbPath() + QLatin1String(suffix));
     }
 
     // Settings loaded as stored so far, then the database, the operators and the root view.
@@ -61,7 +66,9 @@ protected:
         settings = loaded();
         wiring = std::make_unique<SettingsWiring>(*settings);
         db = std::make_unique<PosDatabase>();
-        // As the start-up does: the tenant the stored settings name.
+        // As the start-up does: the services read the settings, and the tenant is the one the
+        // stored settings name.
+        wiring->installIntoServices(db.get(), nullptr, nullptr);
         db->switchTenantDatabase(settings->activeTenantSlug());
         auth = std::make_unique<AuthProvider>(db.get(), wiring.get());
         RootHolderServices services;
@@ -71,6 +78,28 @@ protected:
         root->resize(size);
         root->show();
         QApplication::processEvents();
+    }
+
+    // The wizard alone in a window of its own, over the same station, after `stored` was saved.
+    std::unique_ptr<SetupWizardScreen> standalone(const SettingsUpdate& stored = {}, QSize size = QSize(1100, 800))
+    {
+        settings = loaded();
+        save(*settings, stored);
+        wiring = std::make_unique<SettingsWiring>(*settings);
+        db = std::make_unique<PosDatabase>();
+        wiring->installIntoServices(db.get(), nullptr, nullptr);
+        db->switchTenantDatabase(settings->activeTenantSlug());
+        auth = std::make_unique<AuthProvider>(db.get(), wiring.get());
+        SetupWizardServices services;
+        services.settings = settings.get();
+        services.auth = auth.get();
+        services.database = db.get();
+        services.erp = &erp;
+        auto screen = std::make_unique<SetupWizardScreen>(services, nullptr);
+        screen->resize(size);
+        screen->show();
+        QApplication::processEvents();
+        return screen;
     }
 
     SetupWizardScreen* wizard() const { return qobject_cast<SetupWizardScreen*>(root->currentPage()); }
@@ -99,6 +128,13 @@ protected:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, text);
+    }
+
+    // A button's text as the cashier reads it.
+    static QString shown(QWidget* scope, const char* name)
+    {
+        QPushButton* button = find<QPushButton>(scope, name);
+        return button ? button->text().replace(QStringLiteral("&&"), QStringLiteral("&")) : QString();
     }
 
     static QString snackBar(QWidget* scope)

@@ -64,7 +64,7 @@ TEST_F(SetupWizardFlowTest, ANewcomerSetsUpAnOfflineStoreAndLandsOnTheSalesScree
 
     // Step 4: the summary says what will be saved; nothing is saved yet.
     EXPECT_FALSE(find<QWidget>(screen, "setupNextButton")->isVisible());
-    EXPECT_EQ(find<QPushButton>(screen, "setupFinishButton")->text(), QStringLiteral("LANCER KAVRI POS & COMMENCER LES VENTES"));
+    EXPECT_EQ(shown(screen, "setupFinishButton"), QStringLiteral("LANCER KAVRI POS & COMMENCER LES VENTES"));
     EXPECT_FALSE(settings->isSetupCompleted());
     EXPECT_TRUE(auth->users().isEmpty());
     picture(*view, QStringLiteral("setup_step4_summary.png"));
@@ -99,6 +99,7 @@ TEST_F(SetupWizardFlowTest, ANewcomerSetsUpAnOfflineStoreAndLandsOnTheSalesScree
     // The next start goes straight to the sales screen, behind the lock screen.
     root.reset();
     auth.reset();
+    wiring->removeFromServices();
     db.reset();
     wiring.reset();
     settings.reset();
