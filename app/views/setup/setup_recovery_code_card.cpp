@@ -31,16 +31,19 @@ SetupRecoveryCodeCard::SetupRecoveryCodeCard(SetupWizardState& state, const QStr
     column->addWidget(heading);
 
     _empty = new QWidget(this);
-    auto* emptyRow = new QHBoxLayout(_empty);
-    emptyRow->setContentsMargins(0, 0, 0, 0);
+    auto* emptyColumn = new QVBoxLayout(_empty);
+    emptyColumn->setContentsMargins(0, 0, 0, 0);
+    emptyColumn->setSpacing(10);
+    auto* emptyRow = new QHBoxLayout;
     emptyRow->addWidget(glyph(_empty, QStringLiteral("shield"), 26, AppTheme::accentBlueOf(parent)), 0, Qt::AlignTop);
     emptyRow->addWidget(text(_empty, QStringLiteral("Générez un code d'urgence unique permettant de réinitialiser le PIN Administrateur "
                                                     "hors-ligne en cas d'oubli.")),
                         1);
+    emptyColumn->addLayout(emptyRow);
     _generate = button(_empty, key + QStringLiteral("Generate"), QStringLiteral("Générer Code de Récupération Admin"),
                        QStringLiteral("key"), QStringLiteral("primary"));
     connect(_generate, &QPushButton::clicked, this, [this] { _state.generateAdminRecoveryCode(); });
-    emptyRow->addWidget(_generate);
+    emptyColumn->addWidget(_generate, 0, Qt::AlignLeft);
     column->addWidget(_empty);
 
     _shown = new QWidget(this);

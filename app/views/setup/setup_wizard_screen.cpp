@@ -145,6 +145,8 @@ void SetupWizardScreen::_build()
     _snackBar->setObjectName(QStringLiteral("setupWizardSnackBar"));
     _snackBar->setWordWrap(true);
     _snackBar->setAlignment(Qt::AlignCenter);
+    // Never in the way of the button under it.
+    _snackBar->setAttribute(Qt::WA_TransparentForMouseEvents);
     _snackBar->hide();
     _snackTimer.setSingleShot(true);
     connect(&_snackTimer, &QTimer::timeout, _snackBar, &QWidget::hide);

@@ -3,6 +3,7 @@
 
 #include "setup_test_support.h"
 
+#include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/sales_screen/sales_screen.h"
@@ -171,6 +172,59 @@ TEST_F(SetupWizardFlowTest, ASetupRunAgainWithAnActiveAdministratorPassesWithAnE
     QTRY_COMPARE_WITH_TIMEOUT(root->homePage(), Home::salesScreen, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!screen->state()->drafts().finishing, 10000);
     EXPECT_EQ(db->getUsers().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SetupWizardFlowTest, AFailingSaveStepIsShownAndLeavesTheSetupIncomplete)
+{
+    // The tenant's database cannot be opened: a folder stands where its file would be.
+    const QString tenantFile = PosDatabase::getPlatformDbPath(
+        PosDatabase::dbFileNameForTenant(SettingsProvider::tenantSlugFor(QString(), QStringLiteral("Librairie Sable"))));
+    ASSERT_TRUE(QDir().mkpath(tenantFile));
+    startStation();
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    click(screen, "setupContinueToProfile");
+    type(screen, "setupStoreName", QStringLiteral("Librairie Sable"));
+    type(screen, "setupAdminPin", QStringLiteral("5931"));
+    click(screen, "setupNextButton");
+    click(screen, "setupNextButton");
+    click(screen, "setupFinishButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->state()->drafts().finishing, 10000);
+    EXPECT_TRUE(snackBar(screen).startsWith(QStringLiteral("La configuration n'a pas pu être terminée : "))) << snackBar(screen).toStdString();
+    EXPECT_EQ(screen->state()->drafts().step, 3);
+    EXPECT_TRUE(find<QPushButton>(screen, "setupFinishButton")->isEnabled());
+    EXPECT_FALSE(settings->isSetupCompleted());
+    EXPECT_EQ(root->homePage(), Home::setupWizard);
+    picture(*root, QStringLiteral("setup_finish_failed_database.png"));
+    ASSERT_TRUE(QDir(tenantFile).removeRecursively());
+}
+
+TEST_F(SetupWizardFlowTest, TheKeyboardButtonShowsTheOnScreenKeyboardOnTheStoreName)
+{
+    startStation();
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    click(screen, "setupContinueToProfile");
+    VirtualKeyboardProvider& keyboard = root->keyboard();
+    ASSERT_FALSE(keyboard.isVisible());
+    click(screen, "setupKeyboardButton");
+    EXPECT_TRUE(keyboard.isVisible());
+    EXPECT_EQ(keyboard.activeController(), find<QLineEdit>(screen, "setupStoreName"));
+    EXPECT_EQ(keyboard.hint().value_or(QString()), QStringLiteral("Nom du Magasin"));
+    EXPECT_TRUE(find<QPushButton>(screen, "setupKeyboardButton")->isChecked());
+    picture(*root, QStringLiteral("setup_step2_with_keyboard.png"));
+
+    // A press on the PIN field hands it to the keyboard, hidden and numeric.
+    QTest::mouseClick(find<QLineEdit>(screen, "setupAdminPin"), Qt::LeftButton);
+    EXPECT_EQ(keyboard.activeController(), find<QLineEdit>(screen, "setupAdminPin"));
+    EXPECT_TRUE(keyboard.isObscure());
+    EXPECT_TRUE(keyboard.isNumeric());
+    click(screen, "setupKeyboardButton");
+    EXPECT_FALSE(keyboard.isVisible());
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST_F(SetupWizardStepsTest, TheTradeSetsItsDefaultsAndTheChipsFollowTheDrafts)
     EXPECT_FALSE(find<QPushButton>(screen.get(), "setupRole_secondaryPos")->isChecked());
     EXPECT_TRUE(find<QWidget>(screen.get(), "setupMasterIp")->isVisible());
     QTest::mouseClick(find<QCheckBox>(screen.get(), "setupQuickCafe"), Qt::LeftButton);
-    picture(*screen, QStringLiteral("setup_step2_restaurant.png"));
+    picture(*find<QWidget>(screen.get(), "setupStepStore"), QStringLiteral("setup_step2_restaurant_whole_page.png"));
     click(screen.get(), "setupMode_retail");
     EXPECT_DOUBLE_EQ(d.vatRate, 20.0);
     EXPECT_FALSE(find<QWidget>(screen.get(), "setupRestaurantBox")->isVisible());
@@ -140,7 +140,7 @@ TEST_F(SetupWizardStepsTest, TheSummaryShowsWhatWillBeSavedAndNothingElse)
     EXPECT_EQ(summaryValue(*screen, QStringLiteral("Rôle Appareil (LAN) :")), QStringLiteral("Caisse Secondaire (Multi-Caisse Magasin)"));
     EXPECT_EQ(summaryValue(*screen, QStringLiteral("IP Caisse Master :")), QStringLiteral("192.168.1.50"));
     EXPECT_EQ(summaryValue(*screen, QStringLiteral("Workflow Cuisine :")), QStringLiteral("Fast-Food / Comptoir (Payer d'abord)"));
-    picture(*screen, QStringLiteral("setup_step4_summary_fast_food.png"));
+    picture(*find<QWidget>(screen.get(), "setupStepSummary"), QStringLiteral("setup_step4_summary_fast_food_whole_page.png"));
 }
 
 TEST_F(SetupWizardStepsTest, ARestaurantKeepsTheFloorPlanChoiceOverThePreset)
