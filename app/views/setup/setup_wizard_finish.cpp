@@ -174,7 +174,9 @@ void SetupWizardState::_finishAfterChecks()
         answers.payFirstFastFoodMode = hospitality && _d.payFirst;
         answers.isVatDisabled = _d.vatDisabled;
         answers.removeVatForPassager = _d.vatDisabled;
-        answers.defaultVatRate = _d.vatRate > 0 ? _d.vatRate : 20.0;
+        // The draft only holds 0 when "0% (Exonéré)" was chosen: that choice is kept, not
+        // replaced by the normal rate.
+        answers.defaultVatRate = _d.vatRate >= 0 ? _d.vatRate : 20.0;
         answers.paperWidth = _d.paperWidth;
         answers.autoCut = _d.autoCut;
         answers.cashDrawerEnabled = _d.cashDrawer;

@@ -81,7 +81,6 @@ SetupWizardScreen::SetupWizardScreen(SetupWizardServices services, QWidget* pare
     connect(_state.get(), &SetupWizardState::changed, this, &SetupWizardScreen::_refresh);
     connect(_state.get(), &SetupWizardState::warning, this, [this](const QString& m) { _showSnackBar(m, AppTheme::accentOrangeOf(this)); });
     connect(_state.get(), &SetupWizardState::failure, this, [this](const QString& m) { _showSnackBar(m, AppTheme::accentRedOf(this)); });
-    connect(_state.get(), &SetupWizardState::notice, this, [this](const QString& m) { _showSnackBar(m, AppTheme::primaryGreenOf(this)); });
     connect(_state.get(), &SetupWizardState::finished, this, &SetupWizardScreen::setupFinished);
     if (VirtualKeyboardProvider* keyboard = _keyboard())
         connect(keyboard, &VirtualKeyboardProvider::changed, this, [this] {

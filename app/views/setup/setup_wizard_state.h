@@ -138,7 +138,6 @@ signals:
     void warning(const QString& message);
     // A failure: the red message.
     void failure(const QString& message);
-    void notice(const QString& message);
     void finished();
 
 private:

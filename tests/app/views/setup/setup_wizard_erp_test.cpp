@@ -28,7 +28,10 @@ protected:
 
 TEST_F(SetupWizardErpTest, TheServerIsTestedImportedAndSavedWithTheKeyAsTyped)
 {
-    auto screen = standalone();
+    SettingsUpdate stored;
+    stored.companyEmail = QStringLiteral("ancien@atlas.ma");
+    auto screen = standalone(stored);
+    ASSERT_EQ(screen->state()->drafts().email, QStringLiteral("ancien@atlas.ma"));
     const SetupWizardState& state = *screen->state();
     click(screen.get(), "setupAdvancedToggle");
     click(screen.get(), "setupErpTile");
@@ -58,6 +61,7 @@ TEST_F(SetupWizardErpTest, TheServerIsTestedImportedAndSavedWithTheKeyAsTyped)
     EXPECT_EQ(state.drafts().warehouseId, 3);
     EXPECT_EQ(state.drafts().cashAccountId, 9); // the "CAISSE" one
     EXPECT_EQ(state.drafts().cardAccountId, 8);
+    // The company record has no e-mail: the old one is not kept.
     EXPECT_EQ(state.drafts().email, QString());
     for (const FakeErpServer::Seen& seen : std::as_const(server.seen))
         EXPECT_EQ(seen.apiKey, QByteArray("cle-Ab1lO0"));
@@ -131,9 +135,14 @@ TEST_F(SetupWizardErpTest, AStoredServerOpensConfiguredAndTestsAtTheFirstSuivant
     EXPECT_TRUE(find<QWidget>(screen.get(), "setupRetryButton")->isVisible());
     picture(*screen, QStringLiteral("setup_step1_stored_server_refused.png"));
 
+    // No account looks like a till: the first one is both the cash and the card account.
+    server.routes[QStringLiteral("/api/index.php/bankaccounts?limit=100")] = {
+        200, R"([{"id":"8","ref":"BQ1","label":"Banque Populaire"},{"id":"4","ref":"CB","label":"Terminal CB"}])", {}};
     server.requiredKey.clear();
     click(screen.get(), "setupRetryButton");
     QTRY_COMPARE_WITH_TIMEOUT(state.drafts().lastTest, SetupTestResult::success, 10000);
+    EXPECT_EQ(state.drafts().cashAccountId, 8);
+    EXPECT_EQ(state.drafts().cardAccountId, 8);
     EXPECT_EQ(find<QLabel>(screen.get(), "setupAutoStatus")->text(), QStringLiteral("Connecté : Atlas SARL • 2 entrepôt(s) • 2 compte(s)"));
     EXPECT_TRUE(find<QWidget>(screen.get(), "setupCardWarehouse")->isVisible());
 }

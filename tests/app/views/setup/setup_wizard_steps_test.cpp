@@ -173,7 +173,10 @@ TEST_F(SetupWizardStepsTest, ASupermarketDropsTheHospitalityChoicesPreloadedFrom
     type(screen.get(), "setupAdminPin", QStringLiteral("6042"));
     screen->state()->update([](SetupWizardDrafts& d) { d.mode = PosOperatingMode::supermarket; });
     ASSERT_TRUE(screen->state()->drafts().quickCafe);
+    click(screen.get(), "setupRate0");
     finish(*screen);
+    // "0% (Exonéré)" chosen is what is saved.
+    EXPECT_DOUBLE_EQ(settings->defaultVatRate(), 0.0);
     EXPECT_EQ(settings->posOperatingMode(), PosOperatingMode::supermarket);
     EXPECT_EQ(settings->deviceRole(), DeviceRole::masterPos);
     EXPECT_TRUE(settings->masterServerIp().isEmpty());
