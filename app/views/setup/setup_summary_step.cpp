@@ -50,7 +50,7 @@ SetupSummaryStep::SetupSummaryStep(SetupWizardState& state, QWidget* parent)
     _grid = new QGridLayout(_box);
     _grid->setContentsMargins(16, 12, 16, 12);
     _grid->setHorizontalSpacing(12);
-    _grid->setVerticalSpacing(8);
+    _grid->setVerticalSpacing(4);
     _grid->setColumnStretch(0, 2);
     _grid->setColumnStretch(1, 3);
     column->addWidget(_box);
@@ -86,6 +86,8 @@ void SetupSummaryStep::_addRow(int& line, const QString& label, const QString& v
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     shown->setWordWrap(true);
     shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 2 + 4);
+    keepHeight(name);
+    keepHeight(shown);
     shown->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;")
                              .arg((highlight ? AppTheme::accentBlueOf(this) : AppTheme::textOf(this)).name()));
     _grid->addWidget(name, line, 0);

@@ -17,6 +17,7 @@ public:
     SetupSummaryStep(SetupWizardState& state, QWidget* parent);
 
     SetupRecoveryCodeCard* recoveryCard() const { return _recovery; }
+    QPushButton* finishButton() const { return _finish; }
     // The rows shown, as label and value (what a cashier reads).
     QList<QPair<QString, QString>> rows() const;
 

@@ -370,6 +370,14 @@ void SetupWizardScreen::_refresh()
         // Keys go to the wizard unless a field has them.
         if (!qobject_cast<QLineEdit*>(focusWidget()) || !focusWidget()->isVisible())
             setFocus(Qt::OtherFocusReason);
+        // The summary's button is what the cashier came for: in view even in a short window,
+        // once the page has its size.
+        if (d.step == 3) {
+            QTimer::singleShot(0, this, [this] {
+                if (auto* scroll = qobject_cast<QScrollArea*>(_pages->currentWidget()); scroll && _state->drafts().step == 3)
+                    scroll->ensureWidgetVisible(_summary->finishButton(), 0, 12);
+            });
+        }
     }
     switch (d.step) {
     case 0:

@@ -120,6 +120,8 @@ SetupSwitchRow::SetupSwitchRow(const QString& key, const QString& title, const Q
     auto* detail = new QLabel(subtitle, this);
     detail->setProperty("role", QStringLiteral("muted"));
     detail->setWordWrap(true);
+    SetupWidgets::keepHeight(heading);
+    SetupWidgets::keepHeight(detail);
     texts->addWidget(heading);
     texts->addWidget(detail);
     row->addLayout(texts, 1);
@@ -147,6 +149,12 @@ void SetupSwitchRow::mouseReleaseEvent(QMouseEvent* event)
 
 namespace SetupWidgets {
 
+void keepHeight(QWidget* widget)
+{
+    // In a short window the page scrolls; its texts never get squeezed instead.
+    widget->setSizePolicy(widget->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+}
+
 Field field(QWidget* parent, const QString& key, const QString& label, const QString& hint, const QString& iconName)
 {
     Field f;
@@ -157,6 +165,7 @@ Field field(QWidget* parent, const QString& key, const QString& label, const QSt
     f.label = new QLabel(label, f.box);
     f.label->setProperty("role", QStringLiteral("fieldLabel"));
     f.label->setWordWrap(true);
+    keepHeight(f.label);
     f.edit = new QLineEdit(f.box);
     f.edit->setObjectName(key);
     f.edit->setPlaceholderText(hint);
@@ -213,6 +222,7 @@ QLabel* title(QWidget* parent, const QString& value)
     auto* l = new QLabel(value, parent);
     l->setProperty("role", QStringLiteral("title"));
     l->setWordWrap(true);
+    keepHeight(l);
     return l;
 }
 
@@ -221,6 +231,7 @@ QLabel* text(QWidget* parent, const QString& value)
     auto* l = new QLabel(value, parent);
     l->setProperty("role", QStringLiteral("muted"));
     l->setWordWrap(true);
+    keepHeight(l);
     return l;
 }
 

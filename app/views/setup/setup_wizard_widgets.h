@@ -97,6 +97,8 @@ QLabel* glyph(QWidget* parent, const QString& iconName, int size, const QColor& 
 QIcon glyphIcon(const QString& iconName, const QColor& color, int size = 20);
 QWidget* box(QWidget* parent, const QString& key);
 
+// The widget keeps at least its natural height.
+void keepHeight(QWidget* widget);
 // Sets the text of a field only when it differs, so that typing keeps its caret.
 void sync(QLineEdit* edit, const QString& value);
 // Changes a style property and lets the style sheet see it.
