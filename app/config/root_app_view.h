@@ -58,6 +58,8 @@ public:
     RootHolders& holders() const { return *_holders; }
     PosRouteActivityObserver& routeObserver() const { return *_routes; }
     ThemeTransition& themeTransition() const { return *_theme; }
+    // The state of the docked on-screen keyboard (shown and hidden by the pages' keyboard buttons).
+    VirtualKeyboardProvider& keyboard() const { return *_keyboard; }
 
     // Pages over the home page. The root owns a pushed page; popping the top one deletes it
     // later and shows the page below.

@@ -111,6 +111,11 @@ PosDatabase& RootHolders::_database() const
     return _services.database ? *_services.database : PosDatabase::instance();
 }
 
+DolibarrSyncService& RootHolders::erp() const
+{
+    return _services.erp ? *_services.erp : DolibarrSyncService::instance();
+}
+
 SoundService& RootHolders::_sounds() const
 {
     return _services.sounds ? *_services.sounds : SoundService::instance();

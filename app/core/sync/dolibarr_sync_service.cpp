@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QRegularExpression>
 
+#include "core/sync/dolibarr_rest_client.h"
 #include "utils/log.h"
 
 DolibarrSyncService& DolibarrSyncService::instance()
@@ -13,8 +14,11 @@ DolibarrSyncService& DolibarrSyncService::instance()
 
 DolibarrSyncService::DolibarrSyncService(QObject* parent)
     : QObject(parent)
+    , _client(new DolibarrRestClient(this))
 {
 }
+
+DolibarrSyncService::~DolibarrSyncService() = default;
 
 void DolibarrSyncService::startPeriodicSync(qint64 intervalSeconds, bool runImmediately)
 {

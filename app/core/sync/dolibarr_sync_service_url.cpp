@@ -5,22 +5,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-namespace {
+#include "core/sync/dolibarr_address_rule.h"
 
-// Loopback and link-local metadata addresses, written exactly: a public name such as
-// "127.example.com" is not one and must keep the secure scheme, or the API key would travel
-// in clear to it.
-bool isLocalHost(const QString& host)
-{
-    if (host == u"localhost" || host == u"127.0.0.1" || host == u"::1" || host == u"0.0.0.0")
-        return true;
-    static const QRegularExpression dotted(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.\\d{1,3}\\.\\d{1,3}$"));
-    const QRegularExpressionMatch match = dotted.match(host);
-    if (!match.hasMatch())
-        return false;
-    const int first = match.captured(1).toInt();
-    return first == 0 || first == 127 || (first == 169 && match.captured(2).toInt() == 254);
-}
+namespace {
 
 // Strips what users paste after the ERP's base address: slashes, the API path and the API
 // explorer page, in any order and letter case.
@@ -59,7 +46,9 @@ QString DolibarrSyncService::normalizeDolibarrUrl(const QString& address)
     if (!url.isValid() || host.isEmpty())
         return text;
 
-    const bool local = isLocalHost(host) || isPrivateLanHost(host);
+    // A public name such as "127.example.com" is not local and keeps the secure scheme, or the
+    // API key would travel in clear to it.
+    const bool local = DolibarrAddressRule::isLocalHostText(host) || isPrivateLanHost(host);
     QString scheme = url.scheme().toLower();
     int port = url.port();
     if (!hasScheme) {
@@ -77,4 +66,9 @@ QString DolibarrSyncService::normalizeDolibarrUrl(const QString& address)
     normalized.setPort(port);
     normalized.setPath(basePath(url.path()) + QStringLiteral("/api/index.php"));
     return normalized.toString();
+}
+
+std::optional<QString> DolibarrSyncService::validateDolibarrUrl(const QString& url, bool allowLanHttp)
+{
+    return DolibarrAddressRule::checkText(url, allowLanHttp);
 }

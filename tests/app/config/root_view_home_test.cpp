@@ -80,7 +80,7 @@ TEST_F(RootViewTest, ProgressViewUntilTheSettingsLoadThenTheSetupWizardOfANewIns
     EXPECT_EQ(view->homePage(), Home::setupWizard);
     auto* title = view->currentPage()->findChild<QLabel*>(QStringLiteral("setupWizardTitle"));
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), QStringLiteral("Configuration initiale"));
+    EXPECT_EQ(title->toolTip(), QStringLiteral("KAVRI POS — Assistant de Première Configuration"));
     EXPECT_TRUE(title->isVisible());
     savePicture(*view, QStringLiteral("root_view_setup.png"));
 }

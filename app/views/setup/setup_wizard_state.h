@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "models/dolibarr_bank_account.h"
+#include "models/dolibarr_warehouse.h"
+#include "providers/settings_provider_enums.h"
+
+class AuthProvider;
+class CatalogProvider;
+class DolibarrSyncService;
+class PosDatabase;
+class SettingsProvider;
+class SoundService;
+
+enum class SetupTestResult { none, success, failure };
+
+// Everything the wizard has been told so far. Nothing of it reaches the settings before the
+// final save, except the LAN HTTP switch (saved at once) and the recovery code's hash.
+struct SetupWizardDrafts {
+    int step = 0; // 0 server, 1 store and administrator, 2 hardware, 3 summary
+
+    bool erpMode = false;
+    bool serverFromSettings = false;
+    bool advancedOpen = false;
+    bool apiKeyHidden = true;
+    bool allowLanHttp = false;
+    QString serverUrl;
+    QString apiKey;
+    bool testRunning = false;
+    SetupTestResult lastTest = SetupTestResult::none;
+    std::optional<QString> statusMessage;
+    std::vector<DolibarrWarehouse> warehouses;
+    std::vector<DolibarrBankAccount> bankAccounts;
+    std::optional<qint64> warehouseId;
+    std::optional<qint64> cashAccountId;
+    std::optional<qint64> cardAccountId;
+
+    QString storeName;
+    QString address;
+    QString phone;
+    QString ice;
+    QString patenteField;
+    QString patenteValue;
+    QString email;
+    QString rc;
+    QString ifNumber;
+    QString stationName = QStringLiteral("Caisse Principale");
+    QString adminName = QStringLiteral("Administrateur");
+    QString adminPin;
+    std::optional<QString> recoveryCode;
+    bool generatingCode = false;
+
+    QString currency = QStringLiteral("DH");
+    bool vatDisabled = false;
+    double vatRate = 20.0;
+    PosOperatingMode mode = PosOperatingMode::retail;
+    DeviceRole role = DeviceRole::masterPos;
+    QString masterIp;
+    bool floorPlan = false;
+    bool quickCafe = false;
+    bool payFirst = false;
+
+    QString paperWidth = QStringLiteral("80mm");
+    bool autoCut = true;
+    bool cashDrawer = true;
+    bool sounds = true;
+    bool startAtLogin = true;
+
+    bool finishing = false;
+    QString progressMessage = QStringLiteral("Synchronisation des données en cours...");
+
+    bool busy() const { return testRunning || finishing; }
+    bool isHospitality() const { return mode == PosOperatingMode::restaurant || mode == PosOperatingMode::fastFood; }
+    // The step may be left for the store step at once (offline, or the server answered).
+    bool canContinueToProfile() const { return !erpMode || lastTest == SetupTestResult::success; }
+};
+
+// What the wizard works with. All must outlive the state; the authentication state may be null.
+struct SetupWizardServices {
+    SettingsProvider* settings = nullptr;
+    AuthProvider* auth = nullptr;
+    PosDatabase* database = nullptr;
+    // Asked for at the end only: the root builds its catalogue on first use.
+    std::function<CatalogProvider*()> catalog;
+    DolibarrSyncService* erp = nullptr;
+    SoundService* sounds = nullptr;
+};
+
+// The setup wizard's state: the drafts, the step checks, the connection test and the final
+// save. The screen draws it and calls it; every change emits changed(). An asynchronous step
+// that ends after the wizard stopped being shown (isShown false) changes nothing visible.
+//
+// UI thread only.
+class SetupWizardState : public QObject {
+    Q_OBJECT
+
+public:
+    SetupWizardState(SetupWizardServices services, std::function<bool()> isShown, QObject* parent = nullptr);
+
+    const SetupWizardDrafts& drafts() const { return _d; }
+    // Any plain change of the drafts; notifies.
+    void update(const std::function<void(SetupWizardDrafts&)>& change);
+
+    // Drafts with a rule of their own.
+    void editServerUrl(const QString& text);
+    void editApiKey(const QString& text);
+    void editPatente(const QString& text);
+    // Saves allowLanHttp at once; from the server card, switching it on also runs the test.
+    void setAllowLanHttp(bool allowed, bool fromServerCard);
+    void chooseErpMode(bool erp);
+    void applyOperatingModeDefaults(PosOperatingMode mode);
+
+    // Navigation. next() runs the step's check first and says why it stays (warning()).
+    void next();
+    void back();
+    void continueToProfile();
+
+    // The message refusing the administrator's PIN, or none.
+    std::optional<QString> validateAdminStep() const;
+
+    QFuture<bool> testAndFetchServerData();
+    void generateAdminRecoveryCode();
+    // The final save; ends with finished() when it ran through.
+    void finishSetup();
+
+    static QString urlWithoutApiPath(const QString& url);
+
+signals:
+    void changed();
+    // A refused step change or a refused finish: the amber warning.
+    void warning(const QString& message);
+    // A failure: the red message.
+    void failure(const QString& message);
+    void finished();
+
+private:
+    void _preload();
+    void _notify() { emit changed(); }
+    void _click();
+    bool _shown() const { return _isShown && _isShown(); }
+    void _applyServerInfo(const struct DolibarrServerInfo& info);
+    void _saveAllowLanHttp();
+    void _refuseFinish(const QString& message, int step);
+    void _finishAfterChecks();
+    void _finishFailed(const QString& message);
+    void _finishLastSteps();
+
+    SetupWizardServices _services;
+    std::function<bool()> _isShown;
+    SetupWizardDrafts _d;
+    // The administrator this wizard stored, so that running the finish again does not take its
+    // PIN for someone else's.
+    std::optional<qint64> _createdAdminId;
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QNetworkProxy>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include "core/sync/dolibarr_rest_client.h"
+
+// A small ERP REST server on 127.0.0.1. The client reaches it as its HTTP proxy, so the
+// addresses the client's rules judge stay the LAN addresses of the test while every byte goes to
+// loopback. Answers by path; every request is recorded with the key it carried.
+class FakeErpServer : public QObject {
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        QByteArray location;
+    };
+    struct Seen {
+        QString host;
+        QString path; // with the query
+        QByteArray apiKey;
+    };
+
+    QMap<QString, Answer> routes;
+    // When set, any other key gets 401.
+    QByteArray requiredKey;
+    QList<Seen> seen;
+
+    FakeErpServer()
+    {
+        _server.listen(QHostAddress::LocalHost, 0);
+        connect(&_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = _server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { _read(socket); });
+            }
+        });
+    }
+
+    quint16 port() const { return _server.serverPort(); }
+    QNetworkProxy proxy() const { return QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port()); }
+
+    // Every name resolves to the address given (the rules see it), whatever it is.
+    static DolibarrRestClient::Resolver resolveTo(const QString& address)
+    {
+        return [address](const QString&, QObject*, DolibarrRestClient::ResolveDone done) { done({QHostAddress(address)}); };
+    }
+
+    // The routes of a working ERP at the base path "/api/index.php".
+    void serveCompany()
+    {
+        routes[QStringLiteral("/api/index.php/status")] = {200, R"({"success":{"code":200,"dolibarr_version":"18.0.2"}})", {}};
+        routes[QStringLiteral("/api/index.php/setup/company")] = {
+            200, R"({"name":"Atlas SARL","address":"12 rue Allal","zip":"10000","town":"Rabat","phone":"","phone_mobile":"0661000000",)"
+                 R"("email":"","idprof1":"RC-123","idprof2":"PT-77","idprof3":"IF-9","idprof4":"","idprof5":"001525479000088"})",
+            {}};
+        routes[QStringLiteral("/api/index.php/warehouses?limit=100")] = {
+            200, R"([{"id":"3","label":"Dépôt Rabat","town":"Rabat"},{"id":"5","label":"Réserve"}])", {}};
+        routes[QStringLiteral("/api/index.php/bankaccounts?limit=100")] = {
+            200, R"([{"id":"8","ref":"BQ1","label":"Banque Populaire"},{"id":"9","ref":"CAISSE","label":"Caisse magasin"}])", {}};
+    }
+
+private:
+    void _read(QTcpSocket* socket)
+    {
+        QByteArray& buffer = _buffers[socket];
+        buffer += socket->readAll();
+        const int end = int(buffer.indexOf("\r\n\r\n"));
+        if (end < 0)
+            return;
+        const QList<QByteArray> lines = buffer.left(end).split('\n');
+        buffer.clear();
+        const QList<QByteArray> request = lines.value(0).trimmed().split(' ');
+        const QByteArray target = request.value(1);
+        Seen s;
+        if (target.startsWith("http://") || target.startsWith("https://")) {
+            const QUrl url(QString::fromLatin1(target));
+            s.host = url.host();
+            s.path = url.path(QUrl::FullyEncoded) + (url.hasQuery() ? QStringLiteral("?") + url.query(QUrl::FullyEncoded) : QString());
+        } else {
+            s.path = QString::fromLatin1(target);
+        }
+        for (const QByteArray& line : lines) {
+            const int colon = int(line.indexOf(':'));
+            if (colon > 0 && line.left(colon).trimmed().toLower() == "dolapikey")
+                s.apiKey = line.mid(colon + 1).trimmed();
+        }
+        seen.append(s);
+
+        Answer answer{404, R"({"error":"not found"})", {}};
+        if (!requiredKey.isEmpty() && s.apiKey != requiredKey)
+            answer = {401, R"({"error":{"code":401,"message":"Unauthorized"}})", {}};
+        else if (routes.contains(s.path))
+            answer = routes.value(s.path);
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: application/json\r\nConnection: close\r\n";
+        if (!answer.location.isEmpty())
+            reply += "Location: " + answer.location + "\r\n";
+        reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body;
+        socket->write(reply);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer _server;
+    QMap<QTcpSocket*, QByteArray> _buffers;
+};

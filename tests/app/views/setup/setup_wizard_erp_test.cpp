@@ -1,0 +1,150 @@
+// The ERP branch of the wizard against a small fake ERP on 127.0.0.1, reached as the client's
+// HTTP proxy so that the address rules see the LAN address a shop would type.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
+
+#include "../../core/sync/fake_erp_server.h"
+#include "core/sync/dolibarr_rest_client.h"
+#include "setup_test_support.h"
+
+namespace {
+
+class SetupWizardErpTest : public SetupStationFixture {
+protected:
+    FakeErpServer server;
+
+    void SetUp() override
+    {
+        SetupStationFixture::SetUp();
+        server.serveCompany();
+        erp.restClient().setProxy(server.proxy());
+        erp.restClient().setResolver(FakeErpServer::resolveTo(QStringLiteral("192.168.77.10")));
+    }
+
+    static QString statusText(QWidget* screen) { return screen->findChild<QLabel*>(QStringLiteral("setupPanelStatus"))->text(); }
+};
+
+TEST_F(SetupWizardErpTest, TheServerIsTestedImportedAndSavedWithTheKeyAsTyped)
+{
+    SettingsUpdate stored;
+    stored.companyEmail = QStringLiteral("ancien@atlas.ma");
+    auto screen = standalone(stored);
+    ASSERT_EQ(screen->state()->drafts().email, QStringLiteral("ancien@atlas.ma"));
+    const SetupWizardState& state = *screen->state();
+    click(screen.get(), "setupAdvancedToggle");
+    click(screen.get(), "setupErpTile");
+    EXPECT_FALSE(find<QWidget>(screen.get(), "setupContinueToProfile")->isVisible());
+
+    // "Suivant" with nothing typed says what is missing.
+    click(screen.get(), "setupNextButton");
+    EXPECT_EQ(snackBar(screen.get()), QStringLiteral("Veuillez saisir l'URL et la clé API du serveur Kavri, ou choisir le Mode Hors-Ligne."));
+
+    // A LAN address typed without a scheme: normalised, written back, refused while LAN HTTP is off.
+    type(screen.get(), "setupServerUrl", QStringLiteral("192.168.77.10"));
+    type(screen.get(), "setupApiKey", QStringLiteral("cle-Ab1lO0"));
+    click(screen.get(), "setupTestButton");
+    EXPECT_EQ(find<QLineEdit>(screen.get(), "setupServerUrl")->text(), QStringLiteral("http://192.168.77.10/api/index.php"));
+    QTRY_COMPARE_WITH_TIMEOUT(state.drafts().lastTest, SetupTestResult::failure, 10000);
+    EXPECT_EQ(statusText(screen.get()), QStringLiteral("Échec de connexion : vérifiez l'URL du serveur et la clé API"));
+    EXPECT_TRUE(server.seen.isEmpty());
+
+    // The switch is saved at once; the next test reaches the server.
+    QTest::mouseClick(find<QCheckBox>(screen.get(), "setupPanelLanHttp"), Qt::LeftButton);
+    EXPECT_TRUE(settings->allowLanHttp());
+    click(screen.get(), "setupTestButton");
+    QTRY_COMPARE_WITH_TIMEOUT(state.drafts().lastTest, SetupTestResult::success, 10000);
+    EXPECT_EQ(statusText(screen.get()), QStringLiteral("Connecté : Atlas SARL • 2 entrepôt(s) • 2 compte(s)"));
+    EXPECT_TRUE(find<QWidget>(screen.get(), "setupContinueToProfile")->isVisible());
+    EXPECT_EQ(find<QComboBox>(screen.get(), "setupPanelWarehouse")->currentText(), QStringLiteral("Dépôt Rabat (Rabat)"));
+    EXPECT_EQ(state.drafts().warehouseId, 3);
+    EXPECT_EQ(state.drafts().cashAccountId, 9); // the "CAISSE" one
+    EXPECT_EQ(state.drafts().cardAccountId, 8);
+    // The company record has no e-mail: the old one is not kept.
+    EXPECT_EQ(state.drafts().email, QString());
+    for (const FakeErpServer::Seen& seen : std::as_const(server.seen))
+        EXPECT_EQ(seen.apiKey, QByteArray("cle-Ab1lO0"));
+    picture(*screen, QStringLiteral("setup_step1_erp_connected.png"));
+
+    // A successful test is not run again by "Suivant".
+    const qsizetype asked = server.seen.size();
+    click(screen.get(), "setupNextButton");
+    ASSERT_EQ(state.drafts().step, 1);
+    EXPECT_EQ(server.seen.size(), asked);
+    EXPECT_TRUE(find<QWidget>(screen.get(), "setupImportedBadge")->isVisible());
+    EXPECT_EQ(find<QLineEdit>(screen.get(), "setupStoreName")->text(), QStringLiteral("Atlas SARL"));
+    EXPECT_EQ(find<QLineEdit>(screen.get(), "setupIce")->text(), QStringLiteral("001525479000088"));
+    EXPECT_EQ(find<QLineEdit>(screen.get(), "setupPatente")->text(), QStringLiteral("PT-77"));
+    picture(*screen, QStringLiteral("setup_step2_imported_from_erp.png"));
+
+    // One character more in the key: tested again before leaving step 1.
+    click(screen.get(), "setupBackButton");
+    QTest::keyClicks(find<QLineEdit>(screen.get(), "setupApiKey"), QStringLiteral("9"));
+    EXPECT_FALSE(find<QWidget>(screen.get(), "setupContinueToProfile")->isVisible());
+    EXPECT_EQ(state.drafts().lastTest, SetupTestResult::none);
+    click(screen.get(), "setupNextButton");
+    QTRY_COMPARE_WITH_TIMEOUT(state.drafts().step, 1, 10000);
+    EXPECT_GT(server.seen.size(), asked);
+    EXPECT_EQ(server.seen.constLast().apiKey, QByteArray("cle-Ab1lO09"));
+
+    type(screen.get(), "setupAdminPin", QStringLiteral("7391"));
+    click(screen.get(), "setupNextButton");
+    click(screen.get(), "setupNextButton");
+    ASSERT_EQ(state.drafts().step, 3);
+    EXPECT_EQ(shown(screen.get(), "setupFinishButton"), QStringLiteral("SYNCHRONISER LES PRODUITS & LANCER KAVRI POS"));
+    picture(*screen, QStringLiteral("setup_step4_summary_erp.png"));
+
+    QSignalSpy finished(screen.get(), &SetupWizardScreen::setupFinished);
+    click(screen.get(), "setupFinishButton");
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(settings->isSetupCompleted());
+    EXPECT_EQ(settings->dolibarrUrl(), QStringLiteral("http://192.168.77.10/api/index.php"));
+    EXPECT_EQ(settings->dolibarrApiKey(), QStringLiteral("cle-Ab1lO09"));
+    EXPECT_EQ(settings->companyName(), QStringLiteral("Atlas SARL"));
+    EXPECT_EQ(settings->companyRc(), QStringLiteral("RC-123"));
+    EXPECT_EQ(settings->availableWarehouses().size(), 2u);
+    EXPECT_EQ(settings->dolibarrWarehouseId(), 3);
+    EXPECT_EQ(settings->dolibarrCashAccountId(), 9);
+    // The tenant follows the ERP address, not the company name.
+    EXPECT_EQ(db->activeTenantSlug(), SettingsProvider::tenantSlugFor(settings->dolibarrUrl(), QString()));
+    EXPECT_EQ(syncStarts.size(), 1u);
+    ASSERT_EQ(auth->users().size(), 1);
+    EXPECT_TRUE(auth->users().front().isAdmin());
+}
+
+TEST_F(SetupWizardErpTest, AStoredServerOpensConfiguredAndTestsAtTheFirstSuivant)
+{
+    SettingsUpdate stored;
+    stored.dolibarrUrl = QStringLiteral("http://192.168.77.10/api/index.php");
+    stored.dolibarrApiKey = QStringLiteral("cle-Ab1lO0");
+    stored.allowLanHttp = true;
+    auto screen = standalone(stored);
+    const SetupWizardState& state = *screen->state();
+    EXPECT_TRUE(state.drafts().erpMode && state.drafts().serverFromSettings);
+    EXPECT_TRUE(find<QWidget>(screen.get(), "setupServerAutoCard")->isVisible());
+    EXPECT_EQ(find<QLabel>(screen.get(), "setupAutoServer")->text(), QStringLiteral("Serveur : http://192.168.77.10"));
+    EXPECT_TRUE(server.seen.isEmpty());
+
+    // The server refuses the key: the card says so and offers to retry.
+    server.requiredKey = "another";
+    QTest::keyClick(screen.get(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(state.drafts().lastTest, SetupTestResult::failure, 10000);
+    EXPECT_EQ(state.drafts().step, 0);
+    EXPECT_EQ(find<QLabel>(screen.get(), "setupAutoStatus")->text(), QStringLiteral("Échec de connexion : vérifiez l'URL du serveur et la clé API"));
+    EXPECT_TRUE(find<QWidget>(screen.get(), "setupRetryButton")->isVisible());
+    picture(*screen, QStringLiteral("setup_step1_stored_server_refused.png"));
+
+    // No account looks like a till: the first one is both the cash and the card account.
+    server.routes[QStringLiteral("/api/index.php/bankaccounts?limit=100")] = {
+        200, R"([{"id":"8","ref":"BQ1","label":"Banque Populaire"},{"id":"4","ref":"CB","label":"Terminal CB"}])", {}};
+    server.requiredKey.clear();
+    click(screen.get(), "setupRetryButton");
+    QTRY_COMPARE_WITH_TIMEOUT(state.drafts().lastTest, SetupTestResult::success, 10000);
+    EXPECT_EQ(state.drafts().cashAccountId, 8);
+    EXPECT_EQ(state.drafts().cardAccountId, 8);
+    EXPECT_EQ(find<QLabel>(screen.get(), "setupAutoStatus")->text(), QStringLiteral("Connecté : Atlas SARL • 2 entrepôt(s) • 2 compte(s)"));
+    EXPECT_TRUE(find<QWidget>(screen.get(), "setupCardWarehouse")->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+// A newcomer's first start: the whole wizard in offline mode through the real root view,
+// ending on the sales screen with the new administrator logged in.
+
+#include "setup_test_support.h"
+
+#include "providers/keyboard_provider.h"
+#include "providers/settings_provider.h"
+#include "views/auth/lock_screen_dialog.h"
+#include "views/sales_screen/sales_screen.h"
+
+namespace {
+
+using Home = KavriPosApp::HomePage;
+
+class SetupWizardFlowTest : public SetupStationFixture {};
+
+TEST_F(SetupWizardFlowTest, ANewcomerSetsUpAnOfflineStoreAndLandsOnTheSalesScreenLoggedIn)
+{
+    startStation();
+    ASSERT_EQ(root->homePage(), Home::setupWizard);
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    QWidget* view = root.get();
+
+    // Step 1: a new installation opens offline, ready to go on.
+    EXPECT_EQ(find<QLabel>(screen, "setupWizardTitle")->toolTip(), QStringLiteral("KAVRI POS — Assistant de Première Configuration"));
+    EXPECT_TRUE(find<QWidget>(screen, "setupServerOfflineCard")->isVisible());
+    EXPECT_FALSE(find<QWidget>(screen, "setupBackButton")->isVisible());
+    EXPECT_EQ(find<QLineEdit>(screen, "setupStationName")->text(), QStringLiteral("Caisse Principale"));
+    picture(*view, QStringLiteral("setup_step1_offline.png"));
+    click(screen, "setupContinueToProfile");
+    ASSERT_EQ(screen->state()->drafts().step, 1);
+
+    // Step 2: nothing leaves it without a store name and a sound PIN.
+    click(screen, "setupNextButton");
+    EXPECT_EQ(snackBar(screen), QStringLiteral("Veuillez renseigner le nom de votre magasin / enseigne."));
+    EXPECT_EQ(screen->state()->drafts().step, 1);
+    type(screen, "setupStoreName", QStringLiteral("Épicerie Atlas"));
+    click(screen, "setupNextButton");
+    EXPECT_EQ(snackBar(screen), QStringLiteral("Veuillez définir un code PIN Administrateur sécurisé pour cette caisse."));
+    type(screen, "setupAdminPin", QStringLiteral("1234"));
+    click(screen, "setupNextButton");
+    EXPECT_EQ(snackBar(screen),
+              QStringLiteral("Code PIN trop faible ou interdit (évitez 1234, 0000, 1111, 5678). Choisissez au moins 4 chiffres."));
+    EXPECT_EQ(screen->state()->drafts().step, 1);
+    type(screen, "setupAdminName", QStringLiteral("Samira"));
+    type(screen, "setupAdminPin", QStringLiteral("4826"));
+    type(screen, "setupAddress", QStringLiteral("12 rue Allal, Rabat"));
+    type(screen, "setupIce", QStringLiteral("00152547900008"));
+    EXPECT_EQ(find<QLabel>(screen, "setupIceNote")->text(), QStringLiteral("L'ICE doit comporter exactement 15 chiffres (14/15)."));
+    picture(*view, QStringLiteral("setup_step2_store_and_admin.png"));
+    // Enter moves on once the step is valid, an invalid ICE notwithstanding.
+    QTest::keyClick(find<QLineEdit>(screen, "setupIce"), Qt::Key_Return);
+    ASSERT_EQ(screen->state()->drafts().step, 2);
+
+    // Step 3, and Escape goes back without a check.
+    picture(*view, QStringLiteral("setup_step3_hardware.png"));
+    QTest::keyClick(screen, Qt::Key_Escape);
+    EXPECT_EQ(screen->state()->drafts().step, 1);
+    QTest::keyClick(screen, Qt::Key_Return);
+    ASSERT_EQ(screen->state()->drafts().step, 2);
+    click(screen, "setupPaper58");
+    click(screen, "setupNextButton");
+    ASSERT_EQ(screen->state()->drafts().step, 3);
+
+    // Step 4: the summary says what will be saved; nothing is saved yet.
+    EXPECT_FALSE(find<QWidget>(screen, "setupNextButton")->isVisible());
+    EXPECT_EQ(shown(screen, "setupFinishButton"), QStringLiteral("LANCER KAVRI POS & COMMENCER LES VENTES"));
+    EXPECT_FALSE(settings->isSetupCompleted());
+    EXPECT_TRUE(auth->users().isEmpty());
+    picture(*view, QStringLiteral("setup_step4_summary.png"));
+
+    click(screen, "setupFinishButton");
+    QTRY_COMPARE_WITH_TIMEOUT(root->homePage(), Home::salesScreen, 10000);
+    auto* sales = qobject_cast<SalesScreen*>(root->currentPage());
+    ASSERT_NE(sales, nullptr);
+    ASSERT_TRUE(auth->currentUser().has_value());
+    EXPECT_EQ(auth->currentUser()->name, QStringLiteral("Samira"));
+    EXPECT_TRUE(auth->currentUser()->isAdmin());
+    EXPECT_FALSE(auth->isLocked());
+    EXPECT_EQ(sales->embeddedLockScreen(), nullptr);
+    picture(*view, QStringLiteral("setup_done_sales_screen.png"));
+    // The steps after the switch (preset, catalogue) still run to their end.
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->state()->drafts().finishing, 10000);
+
+    // What was saved, in the tenant the store name chose.
+    EXPECT_TRUE(settings->isSetupCompleted());
+    EXPECT_EQ(settings->companyName(), QStringLiteral("Épicerie Atlas"));
+    EXPECT_EQ(settings->companyIce(), QStringLiteral("00152547900008"));
+    EXPECT_EQ(settings->stationName(), QStringLiteral("Caisse Principale"));
+    EXPECT_EQ(settings->printerWidth(), PaperSizeWidth::mm58);
+    EXPECT_TRUE(settings->dolibarrUrl().isEmpty());
+    EXPECT_EQ(db->activeTenantSlug(), settings->activeTenantSlug());
+    EXPECT_NE(db->activeTenantSlug(), QStringLiteral("default"));
+    const QList<PosUser> stored = db->getUsers();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored.front().verifyPin(QStringLiteral("4826")));
+    EXPECT_TRUE(stored.front().isActive);
+
+    // The next start goes straight to the sales screen, behind the lock screen.
+    root.reset();
+    auth.reset();
+    wiring->removeFromServices();
+    db.reset();
+    wiring.reset();
+    settings.reset();
+    startStation();
+    EXPECT_EQ(root->homePage(), Home::salesScreen);
+}
+
+TEST_F(SetupWizardFlowTest, APinAnotherOperatorOfTheChosenTenantHasStopsTheFinishBeforeTheSetupIsMarkedComplete)
+{
+    // The tenant of "Boutique Nour" already has a cashier with 4826.
+    {
+        PosDatabase tenant(PosDatabase::dbFileNameForTenant(SettingsProvider::tenantSlugFor(QString(), QStringLiteral("Boutique Nour"))));
+        tenant.database().execute(QStringLiteral("DELETE FROM users"));
+        tenant.insertUser(PosUser::withPin(0, QStringLiteral("Karim"), std::nullopt, QStringLiteral("cashier"), QStringLiteral("4826"), true,
+                                           PosPermissions::cashier()));
+    }
+    startStation();
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    click(screen, "setupContinueToProfile");
+    type(screen, "setupStoreName", QStringLiteral("Boutique Nour"));
+    type(screen, "setupAdminPin", QStringLiteral("4826"));
+    // The default tenant has nobody with that PIN: the step lets it through.
+    click(screen, "setupNextButton");
+    click(screen, "setupNextButton");
+    ASSERT_EQ(screen->state()->drafts().step, 3);
+
+    click(screen, "setupFinishButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->state()->drafts().finishing, 10000);
+    EXPECT_EQ(snackBar(screen), QStringLiteral("Ce code PIN est déjà utilisé par un autre utilisateur (\"Karim\"). "
+                                               "Chaque opérateur doit avoir un code PIN unique."));
+    EXPECT_EQ(screen->state()->drafts().step, 1);
+    EXPECT_FALSE(settings->isSetupCompleted());
+    EXPECT_TRUE(auth->needsInitialAdminSetup());
+    EXPECT_EQ(root->homePage(), Home::setupWizard);
+    picture(*root, QStringLiteral("setup_finish_refused_pin_in_use.png"));
+
+    // Another PIN, and the finish goes through.
+    type(screen, "setupAdminPin", QStringLiteral("5931"));
+    QTest::keyClick(screen, Qt::Key_Return);
+    QTest::keyClick(screen, Qt::Key_Return);
+    ASSERT_EQ(screen->state()->drafts().step, 3);
+    QTest::keyClick(screen, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(root->homePage(), Home::salesScreen, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->state()->drafts().finishing, 10000);
+    EXPECT_TRUE(settings->isSetupCompleted());
+    EXPECT_EQ(auth->currentUser()->pinLength, 4);
+    EXPECT_EQ(db->getUsers().size(), 2);
+}
+
+TEST_F(SetupWizardFlowTest, ASetupRunAgainWithAnActiveAdministratorPassesWithAnEmptyPinAndCreatesNobody)
+{
+    startStation();
+    db->insertUser(PosUser::withPin(0, QStringLiteral("Samira"), std::nullopt, QStringLiteral("admin"), QStringLiteral("4826"), true,
+                                    PosPermissions::admin()));
+    auth->reloadUsers();
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    click(screen, "setupContinueToProfile");
+    type(screen, "setupStoreName", QStringLiteral("Default"));
+    EXPECT_EQ(screen->state()->validateAdminStep(), std::nullopt);
+    // The existing administrator's PIN is someone else's for a new administrator.
+    type(screen, "setupAdminPin", QStringLiteral("4826"));
+    EXPECT_TRUE(screen->state()->validateAdminStep().value_or(QString()).startsWith(QStringLiteral("Ce code PIN est déjà utilisé")));
+    type(screen, "setupAdminPin", QString());
+    click(screen, "setupNextButton");
+    click(screen, "setupNextButton");
+    click(screen, "setupFinishButton");
+    QTRY_COMPARE_WITH_TIMEOUT(root->homePage(), Home::salesScreen, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->state()->drafts().finishing, 10000);
+    EXPECT_EQ(db->getUsers().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SetupWizardFlowTest, AFailingSaveStepIsShownAndLeavesTheSetupIncomplete)
+{
+    // The tenant's database cannot be opened: a folder stands where its file would be.
+    const QString tenantFile = PosDatabase::getPlatformDbPath(
+        PosDatabase::dbFileNameForTenant(SettingsProvider::tenantSlugFor(QString(), QStringLiteral("Librairie Sable"))));
+    ASSERT_TRUE(QDir().mkpath(tenantFile));
+    startStation();
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    click(screen, "setupContinueToProfile");
+    type(screen, "setupStoreName", QStringLiteral("Librairie Sable"));
+    type(screen, "setupAdminPin", QStringLiteral("5931"));
+    click(screen, "setupNextButton");
+    click(screen, "setupNextButton");
+    click(screen, "setupFinishButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->state()->drafts().finishing, 10000);
+    EXPECT_TRUE(snackBar(screen).startsWith(QStringLiteral("La configuration n'a pas pu être terminée : "))) << snackBar(screen).toStdString();
+    EXPECT_EQ(screen->state()->drafts().step, 3);
+    EXPECT_TRUE(find<QPushButton>(screen, "setupFinishButton")->isEnabled());
+    EXPECT_FALSE(settings->isSetupCompleted());
+    EXPECT_EQ(root->homePage(), Home::setupWizard);
+    picture(*root, QStringLiteral("setup_finish_failed_database.png"));
+    ASSERT_TRUE(QDir(tenantFile).removeRecursively());
+}
+
+TEST_F(SetupWizardFlowTest, TheKeyboardButtonShowsTheOnScreenKeyboardOnTheStoreName)
+{
+    startStation();
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    click(screen, "setupContinueToProfile");
+    VirtualKeyboardProvider& keyboard = root->keyboard();
+    ASSERT_FALSE(keyboard.isVisible());
+    click(screen, "setupKeyboardButton");
+    EXPECT_TRUE(keyboard.isVisible());
+    EXPECT_EQ(keyboard.activeController(), find<QLineEdit>(screen, "setupStoreName"));
+    EXPECT_EQ(keyboard.hint().value_or(QString()), QStringLiteral("Nom du Magasin"));
+    EXPECT_TRUE(find<QPushButton>(screen, "setupKeyboardButton")->isChecked());
+    picture(*root, QStringLiteral("setup_step2_with_keyboard.png"));
+
+    // A press on the PIN field hands it to the keyboard, hidden and numeric.
+    QTest::mouseClick(find<QLineEdit>(screen, "setupAdminPin"), Qt::LeftButton);
+    EXPECT_EQ(keyboard.activeController(), find<QLineEdit>(screen, "setupAdminPin"));
+    EXPECT_TRUE(keyboard.isObscure());
+    EXPECT_TRUE(keyboard.isNumeric());
+    click(screen, "setupKeyboardButton");
+    EXPECT_FALSE(keyboard.isVisible());
+}
+
+} // namespace

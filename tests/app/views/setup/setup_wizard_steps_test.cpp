@@ -1,0 +1,233 @@
+// The rules of the store, hardware and summary steps, what the final save makes of them, and
+// the frame's layout.
+
+#include <QCheckBox>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include "core/services/admin_recovery_service.h"
+#include "setup_test_support.h"
+#include "views/setup/setup_summary_step.h"
+#include "views/setup/setup_wizard_widgets.h"
+
+namespace {
+
+class SetupWizardStepsTest : public SetupStationFixture {
+protected:
+    static QString summaryValue(SetupWizardScreen& screen, const QString& label)
+    {
+        for (const auto& [name, value] : screen.findChild<SetupSummaryStep*>()->rows())
+            if (name == label)
+                return value;
+        return QStringLiteral("<absent>");
+    }
+
+    static void toStep(SetupWizardScreen& screen, int step)
+    {
+        screen.state()->update([step](SetupWizardDrafts& d) { d.step = step; });
+    }
+
+    void finish(SetupWizardScreen& screen)
+    {
+        QSignalSpy finished(&screen, &SetupWizardScreen::setupFinished);
+        toStep(screen, 3);
+        click(&screen, "setupFinishButton");
+        ASSERT_TRUE(finished.wait(10000)) << snackBar(&screen).toStdString();
+    }
+};
+
+TEST_F(SetupWizardStepsTest, TheAdministratorsPinIsJudgedOnItsStep)
+{
+    auto screen = standalone();
+    SetupWizardState& state = *screen->state();
+    const QString weak = QStringLiteral("Code PIN trop faible ou interdit (évitez 1234, 0000, 1111, 5678). Choisissez au moins 4 chiffres.");
+    struct Case {
+        const char* pin;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"", QStringLiteral("Veuillez définir un code PIN Administrateur sécurisé pour cette caisse.")},
+        {"1234", weak}, {"0000", weak}, {"5678", weak}, {"123456", weak}, {"777777", weak}, {"482", weak}, {"48a6", weak},
+        {"123456789", weak}, {" 4826 ", QString()}, {"90817263", QString()},
+    };
+    for (const Case& c : cases) {
+        state.update([&c](SetupWizardDrafts& d) { d.adminPin = QString::fromLatin1(c.pin); });
+        EXPECT_EQ(state.validateAdminStep().value_or(QString()), c.refusal) << c.pin;
+    }
+}
+
+TEST_F(SetupWizardStepsTest, TheTradeSetsItsDefaultsAndTheChipsFollowTheDrafts)
+{
+    SettingsUpdate stored;
+    stored.currency = QStringLiteral("€");
+    stored.deviceRole = DeviceRole::kdsCuisine;
+    auto screen = standalone(stored);
+    const SetupWizardDrafts& d = screen->state()->drafts();
+    toStep(*screen, 1);
+
+    // A stored "€" is the euro chip, and stays "€" until another chip is chosen.
+    EXPECT_TRUE(find<QPushButton>(screen.get(), "setupCurrencyEUR")->isChecked());
+    click(screen.get(), "setupCurrencyEUR");
+    EXPECT_EQ(d.currency, QStringLiteral("€"));
+    EXPECT_TRUE(find<QPushButton>(screen.get(), "setupCurrencyEUR")->isChecked());
+    click(screen.get(), "setupCurrencyDH");
+    click(screen.get(), "setupCurrencyEUR");
+    EXPECT_EQ(d.currency, QStringLiteral("EUR"));
+
+    click(screen.get(), "setupMode_restaurant");
+    EXPECT_DOUBLE_EQ(d.vatRate, 10.0);
+    EXPECT_TRUE(d.floorPlan);
+    // A role the step does not offer stays, no chip chosen, with the master address field.
+    EXPECT_EQ(d.role, DeviceRole::kdsCuisine);
+    EXPECT_FALSE(find<QPushButton>(screen.get(), "setupRole_masterPos")->isChecked());
+    EXPECT_FALSE(find<QPushButton>(screen.get(), "setupRole_secondaryPos")->isChecked());
+    EXPECT_TRUE(find<QWidget>(screen.get(), "setupMasterIp")->isVisible());
+    QTest::mouseClick(find<QCheckBox>(screen.get(), "setupQuickCafe"), Qt::LeftButton);
+    picture(*find<QWidget>(screen.get(), "setupStepStore"), QStringLiteral("setup_step2_restaurant_whole_page.png"));
+    click(screen.get(), "setupMode_retail");
+    EXPECT_DOUBLE_EQ(d.vatRate, 20.0);
+    EXPECT_FALSE(find<QWidget>(screen.get(), "setupRestaurantBox")->isVisible());
+
+    click(screen.get(), "setupRate14");
+    click(screen.get(), "setupMode_restaurant");
+    click(screen.get(), "setupMode_supermarket");
+    EXPECT_DOUBLE_EQ(d.vatRate, 14.0);
+    EXPECT_EQ(d.role, DeviceRole::masterPos);
+    EXPECT_FALSE(d.floorPlan || d.quickCafe || d.payFirst);
+
+    click(screen.get(), "setupVatOff");
+    EXPECT_TRUE(d.vatDisabled);
+    EXPECT_FALSE(find<QWidget>(screen.get(), "setupRate20")->isVisible());
+}
+
+TEST_F(SetupWizardStepsTest, TheSummaryShowsWhatWillBeSavedAndNothingElse)
+{
+    SettingsUpdate stored;
+    stored.defaultVatRate = 5.5;
+    stored.companyEmail = QStringLiteral("contact@atlas.ma");
+    auto screen = standalone(stored);
+    SetupWizardState& state = *screen->state();
+    state.update([](SetupWizardDrafts& d) {
+        d.storeName = QStringLiteral("Atlas");
+        d.stationName = QStringLiteral("  ");
+        d.adminName = QString();
+        d.serverUrl = QStringLiteral("https://erp.atlas.ma/api/index.php");
+        d.phone = QStringLiteral("0522000000");
+        d.role = DeviceRole::secondaryPos;
+        d.floorPlan = true;
+    });
+    toStep(*screen, 3);
+    EXPECT_EQ(summaryValue(*screen, QStringLiteral("Mode de fonctionnement :")), QStringLiteral("Mode Autonome (Hors-ligne)"));
+    EXPECT_EQ(summaryValue(*screen, QStringLiteral("Régime TVA :")), QStringLiteral("Avec TVA (Défaut 5.5%)"));
+    EXPECT_EQ(summaryValue(*screen, QStringLiteral("Poste de caisse :")), QStringLiteral("Caisse Principale"));
+    EXPECT_EQ(summaryValue(*screen, QStringLiteral("Administrateur :")), QStringLiteral("Administrateur"));
+    for (const char* hidden : {"Adresse :", "ICE :", "Rôle Appareil (LAN) :", "Plan de Salle 2D :", "Workflow Cuisine :", "Mode Café Rapide :"})
+        EXPECT_EQ(summaryValue(*screen, QString::fromUtf8(hidden)), QStringLiteral("<absent>")) << hidden;
+    for (const auto& [label, value] : screen->findChild<SetupSummaryStep*>()->rows()) {
+        EXPECT_FALSE(value.contains(QStringLiteral("0522000000")) || value.contains(QStringLiteral("contact@")));
+        EXPECT_FALSE(label.contains(QStringLiteral("Auto-Cut")) || label.contains(QStringLiteral("Sons")));
+    }
+
+    state.update([](SetupWizardDrafts& d) {
+        d.erpMode = true;
+        d.vatRate = 7.0;
+        d.mode = PosOperatingMode::fastFood;
+        d.masterIp = QStringLiteral(" 192.168.1.50 ");
+        d.payFirst = true;
+    });
+    EXPECT_EQ(summaryValue(*screen, QStringLiteral("Mode de fonctionnement :")), QStringLiteral("Synchronisé avec Kavri ERP (https://erp.atlas.ma)"));
+    EXPECT_EQ(summaryValue(*screen, QStringLiteral("Régime TVA :")), QStringLiteral("Avec TVA (Défaut 7%)"));
+    EXPECT_EQ(summaryValue(*screen, QStringLiteral("Rôle Appareil (LAN) :")), QStringLiteral("Caisse Secondaire (Multi-Caisse Magasin)"));
+    EXPECT_EQ(summaryValue(*screen, QStringLiteral("IP Caisse Master :")), QStringLiteral("192.168.1.50"));
+    EXPECT_EQ(summaryValue(*screen, QStringLiteral("Workflow Cuisine :")), QStringLiteral("Fast-Food / Comptoir (Payer d'abord)"));
+    picture(*find<QWidget>(screen.get(), "setupStepSummary"), QStringLiteral("setup_step4_summary_fast_food_whole_page.png"));
+}
+
+TEST_F(SetupWizardStepsTest, ARestaurantKeepsTheFloorPlanChoiceOverThePreset)
+{
+    auto screen = standalone();
+    toStep(*screen, 1);
+    type(screen.get(), "setupStoreName", QStringLiteral("Dar Zitoun"));
+    type(screen.get(), "setupAdminPin", QStringLiteral("6042"));
+    click(screen.get(), "setupMode_restaurant");
+    QTest::mouseClick(find<QCheckBox>(screen.get(), "setupFloorPlan"), Qt::LeftButton);
+    click(screen.get(), "setupVatOff");
+    ASSERT_FALSE(screen->state()->drafts().floorPlan);
+    finish(*screen);
+    EXPECT_EQ(settings->posOperatingMode(), PosOperatingMode::restaurant);
+    EXPECT_FALSE(settings->useFloorPlans());
+    EXPECT_TRUE(settings->isVatDisabled());
+    EXPECT_TRUE(settings->removeVatForPassager());
+}
+
+TEST_F(SetupWizardStepsTest, ASupermarketDropsTheHospitalityChoicesPreloadedFromOldSettings)
+{
+    SettingsUpdate stored;
+    stored.deviceRole = DeviceRole::secondaryPos;
+    stored.masterServerIp = QStringLiteral("192.168.1.50");
+    stored.useFloorPlans = true;
+    stored.quickBarCashMode = true;
+    auto screen = standalone(stored);
+    toStep(*screen, 1);
+    type(screen.get(), "setupStoreName", QStringLiteral("Marche Vert"));
+    type(screen.get(), "setupAdminPin", QStringLiteral("6042"));
+    screen->state()->update([](SetupWizardDrafts& d) { d.mode = PosOperatingMode::supermarket; });
+    ASSERT_TRUE(screen->state()->drafts().quickCafe);
+    click(screen.get(), "setupRate0");
+    finish(*screen);
+    // "0% (Exonéré)" chosen is what is saved.
+    EXPECT_DOUBLE_EQ(settings->defaultVatRate(), 0.0);
+    EXPECT_EQ(settings->posOperatingMode(), PosOperatingMode::supermarket);
+    EXPECT_EQ(settings->deviceRole(), DeviceRole::masterPos);
+    EXPECT_TRUE(settings->masterServerIp().isEmpty());
+    EXPECT_FALSE(settings->useFloorPlans());
+    EXPECT_FALSE(settings->quickBarCashMode());
+    EXPECT_FALSE(settings->payFirstFastFoodMode());
+}
+
+TEST_F(SetupWizardStepsTest, OnlyTheLastRecoveryCodeShownUnlocks)
+{
+    auto screen = standalone();
+    toStep(*screen, 1);
+    click(screen.get(), "setupStoreRecoveryGenerate");
+    const QString first = find<QLineEdit>(screen.get(), "setupStoreRecoveryCode")->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^KVR-[2-9A-HJ-NP-Z]{4}-[2-9A-HJ-NP-Z]{4}-[2-9A-HJ-NP-Z]{4}$")).match(first).hasMatch()) << first.toStdString();
+    EXPECT_FALSE(settings->adminRecoveryCodeHash().isEmpty());
+    EXPECT_FALSE(settings->adminRecoveryCodeHash().contains(first));
+    EXPECT_TRUE(AdminRecoveryService::verifyRecoveryCode(first));
+    picture(*screen, QStringLiteral("setup_step2_recovery_code.png"));
+
+    click(screen.get(), "setupStoreRecoveryRegenerate");
+    const QString second = screen->state()->drafts().recoveryCode.value_or(QString());
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(AdminRecoveryService::verifyRecoveryCode(first));
+    EXPECT_TRUE(AdminRecoveryService::verifyRecoveryCode(second));
+    // The summary shows the same code.
+    toStep(*screen, 3);
+    EXPECT_EQ(find<QLineEdit>(screen.get(), "setupSummaryRecoveryCode")->text(), second);
+}
+
+TEST_F(SetupWizardStepsTest, TheCardFollowsTheWindow)
+{
+    auto wide = standalone({}, QSize(1400, 900));
+    EXPECT_EQ(wide->card()->size(), QSize(960, 740));
+    for (auto* pair : wide->findChildren<SetupResponsivePair*>()) {
+        if (pair->isVisible()) {
+            EXPECT_TRUE(pair->isSideBySide());
+        }
+    }
+    picture(*wide, QStringLiteral("setup_wide_window.png"));
+
+    wide->resize(590, 700);
+    toStep(*wide, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(wide->card()->geometry(), QRect(8, 12, 574, 676));
+    for (auto* pair : wide->findChildren<SetupResponsivePair*>()) {
+        if (pair->isVisible()) {
+            EXPECT_FALSE(pair->isSideBySide());
+        }
+    }
+    picture(*wide, QStringLiteral("setup_step2_narrow_window.png"));
+}
+
+} // namespace
