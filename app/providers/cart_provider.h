@@ -242,8 +242,10 @@ private:
     static QList<CartItem> _prorateLoyaltyDiscountOnItems(const QList<CartItem>& lines, double amount);
     static QList<CartItem> _splitShareLines(const QList<CartItem>& lines, double amount, const QString& label, double fallbackRate = 0);
     void _fillStationFields(SaleOrder& order, const OrderTab& tab, const CheckoutSettings& settings, bool secondaryViaMaster) const;
-    void _checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
+    // True when the master took the voucher: the caller gives it back if the sale is then not written.
+    bool _checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
                         double pointsToRedeem, double loyaltyApplied);
+    void _releaseVoucherOnMaster(const SaleOrder& order);
     void _closeTabAfterSale(const QString& tabId, bool clearErrors);
     void _updateLinkedOrders(const std::optional<QString>& repairOrderId, const std::optional<QString>& cakeOrderId, const QString& saleId);
     void _retryPendingLinkedOrderUpdates();
