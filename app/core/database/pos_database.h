@@ -579,6 +579,9 @@ public:
     // Replaces the row of the same id; throws UserNameTakenException when another user holds the name.
     qint64 insertUser(const PosUser& user);
     int updateUser(const PosUser& user);
+    // Stores a new hash of the same PIN (same salt) only while the row still holds `expectedHash`:
+    // a PIN changed meanwhile elsewhere is never overwritten. Returns the rows changed.
+    int updateUserPinHash(qint64 userId, const QString& expectedHash, const QString& newHash);
     int deleteUser(qint64 userId);
     PinLockoutStatus getPinLockoutStatus(const QString& scopeKey);
     PinLockoutStatus recordPinFailure(const QString& scopeKey);

@@ -1,6 +1,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include "providers/auth_provider.h"
 #include "views/auth/pin_dots.h"
 #include "views/auth/pin_keypad.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -175,9 +177,12 @@ void SupervisorAuthDialog::_onDigitPressed(QChar digit)
         if (!_auth)
             throw std::runtime_error("no authentication state");
         // At the longest supervisor length the full check runs at once and counts a wrong
-        // PIN; below it the quiet match counts its own misses.
-        if (_pin.size() >= _auth->maxActiveSupervisorPinLength() || _auth->tryMatchSupervisorPinQuietly(_pin, _permission))
+        // PIN; below it a miss may still be the start of a longer PIN and is only remembered.
+        if (_pin.size() >= _auth->maxActiveSupervisorPinLength() || _auth->tryMatchSupervisorPinQuietly(_pin, _permission)) {
             _verifyPin();
+        } else if (_missedPrefix.isEmpty()) {
+            _missedPrefix = _pin;
+        }
     } catch (const std::exception&) {
         _verifyPin();
     }
@@ -189,6 +194,8 @@ void SupervisorAuthDialog::_onBackspace()
         return;
     SoundService::instance().playDelete();
     _pin.chop(1);
+    if (_pin.size() < _missedPrefix.size())
+        _countAbandonedGuess();
     _error.reset();
     refresh();
 }
@@ -197,14 +204,35 @@ void SupervisorAuthDialog::_onClear()
 {
     SoundService::instance().playDelete();
     _pin.clear();
+    _countAbandonedGuess();
     _error.reset();
     refresh();
+}
+
+void SupervisorAuthDialog::_countAbandonedGuess()
+{
+    const QString guess = std::exchange(_missedPrefix, QString());
+    if (guess.isEmpty() || !_auth)
+        return;
+    try {
+        _auth->countAbandonedSupervisorPin(guess);
+    } catch (const std::exception& error) {
+        kWarning("SupervisorAuthDialog") << "abandoned PIN not counted:" << error.what();
+    }
+}
+
+void SupervisorAuthDialog::reject()
+{
+    _countAbandonedGuess();
+    QDialog::reject();
 }
 
 void SupervisorAuthDialog::_verifyPin()
 {
     if (_pin.isEmpty())
         return;
+    // The submitted PIN is the one guess of this entry, counted by the full check.
+    _missedPrefix.clear();
     QPointer<SupervisorAuthDialog> self(this);
     try {
         if (!_auth)
