@@ -219,7 +219,7 @@ private:
 
     // Kitchen dispatch, voids and comps.
     CartKitchenSettings _kitchenSettings() const;
-    void _printInBackground(const std::function<QFuture<PrinterResult>()>& print, const QString& failurePrefix);
+    void _printInBackground(const std::function<QFuture<PrinterResult>()>& print, const QString& failurePrefix, const QString& orderRef);
     void _dispatchKitchenVoidNoticeForItems(const QString& userName, const QString& reason,
                                             const QList<QPair<CartItem, double>>& items, const OrderTab& tab);
     void _logHospitalityVoid(const OrderTab& tab, const QString& voidType, const QString& userName, const QString& reason,
