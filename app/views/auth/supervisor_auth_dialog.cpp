@@ -12,6 +12,7 @@
 
 #include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/auth/pin_dots.h"
 #include "views/auth/pin_keypad.h"
 #include "utils/log.h"
@@ -128,7 +129,7 @@ SupervisorAuthDialog::SupervisorAuthDialog(AuthProvider* auth, const QString& ti
     connect(keypad, &PinKeypad::backspacePressed, this, &SupervisorAuthDialog::_onBackspace);
     column->addWidget(keypad);
 
-    auto* validate = new QPushButton(QStringLiteral("VALIDER ✓"), body);
+    auto* validate = new QPushButton(leftToRightText(QStringLiteral("VALIDER ✓")), body);
     validate->setObjectName(QStringLiteral("validateButton"));
     validate->setFocusPolicy(Qt::NoFocus);
     validate->setMinimumHeight(52);
@@ -155,7 +156,7 @@ void SupervisorAuthDialog::refresh()
 {
     const int typed = int(_pin.size());
     _dots->setState(std::clamp(typed, 4, kMaxPinLength), typed);
-    _errorLabel->setText(_error.value_or(QString()));
+    _errorLabel->setText(leftToRightText(_error.value_or(QString())));
     _errorLabel->setVisible(_error.has_value());
     _callButton->setText(_managerCalled ? QStringLiteral("Responsable appelé (Réémettre)") : QStringLiteral("Appeler le Responsable"));
     _callButton->setStyleSheet(_managerCalled ? QStringLiteral("background: #F59E0B; color: #0F172A; font-weight: 600;")

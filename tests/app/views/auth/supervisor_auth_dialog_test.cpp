@@ -15,7 +15,8 @@ std::optional<PosUser> gate(QWidget* context, const std::optional<QString>& perm
 QString errorText(SupervisorAuthDialog* d)
 {
     QLabel* l = child<QLabel>(d, "errorLabel");
-    return l->isVisible() ? l->text() : QString();
+    // Without the invisible direction marks that keep the French punctuation in place.
+    return l->isVisible() ? l->text().remove(QChar(0x200E)) : QString();
 }
 
 } // namespace
