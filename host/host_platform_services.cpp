@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QRegularExpression>
 #include <QScreen>
@@ -69,6 +71,11 @@ QString AudioPlaybackService::resolveAsset(const QString& path)
     return {};
 }
 
+bool AudioPlaybackService::hasAudioOutput()
+{
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
+
 PlatformReply AudioPlaybackService::handle(const QString& method, const QVariantMap& arguments)
 {
     if (method == QLatin1String("stop")) {
@@ -87,6 +94,11 @@ PlatformReply AudioPlaybackService::handle(const QString& method, const QVariant
     const QString file = resolveAsset(textArgument(arguments, "path"));
     if (file.isEmpty())
         return PlatformReply::error(QStringLiteral("NOT_FOUND"), QStringLiteral("Fichier son introuvable"));
+    // Without an output (a till without speakers, a server, a remote session) a media player has
+    // nothing to play on and crashes inside the media backend: the backend is never touched
+    // then, and the caller falls back to the system player.
+    if (!hasAudioOutput())
+        return PlatformReply::error(QStringLiteral("NO_AUDIO_OUTPUT"), QStringLiteral("Aucune sortie audio disponible"));
     Player& entry = _players[textArgument(arguments, "player")];
     if (!entry.player) {
         entry.output = std::make_unique<QAudioOutput>();

@@ -19,7 +19,8 @@ class QWidget;
 
 // "com.kavri.pos/audio"
 //   "play" {player?: name, path: text, volume?: 0…1} -> true; a relative path is an asset below
-//          <executable folder>/assets or ./assets; "NOT_FOUND" when no such file
+//          <executable folder>/assets or ./assets; "NOT_FOUND" when no such file;
+//          "NO_AUDIO_OUTPUT" when the machine has no audio output (nothing is created then)
 //   "stop"                            -> true (every player)
 //   "systemSound" {sound: "click" or "alert"} -> true; an alert rings the bell
 class AudioPlaybackService : public PlatformChannelHandler {
@@ -29,6 +30,7 @@ public:
     PlatformReply handle(const QString& method, const QVariantMap& arguments) override;
 
     static QString resolveAsset(const QString& path);
+    static bool hasAudioOutput();
 
 private:
     struct Player {

@@ -16,6 +16,8 @@
 #include "core/services/backup_service.h"
 #include "core/services/crash_telemetry_service.h"
 #include "core/services/kavri_locale_controller.h"
+#include "core/services/pin_pepper.h"
+#include "core/services/secure_local_vault.h"
 #include "core/services/sound_service.h"
 #include "core/services/update_service.h"
 #include "core/services/window_service.h"
@@ -141,6 +143,13 @@ void AppStartup::_databaseGroup()
         // Shifts left open on a past business day wait for their blind count.
         database.reconcileStaleShifts(std::nullopt, true);
         bootLine(QStringLiteral("5: reconcileStaleShifts done"));
+        // Before the first PIN is read: every hash written from now on carries the pepper. Without
+        // it the stored hashes keep their form and the operators can still log in.
+        try {
+            PinPepper::instance().setKey(PinPepper::loadOrCreate(SecureLocalVault::instance()));
+        } catch (const std::exception& error) {
+            kWarning("AppStartup") << "PIN pepper not loaded:" << error.what();
+        }
         step = QStringLiteral("AuthProvider");
         _auth = std::make_unique<AuthProvider>(&database, _wiring.get(), _services.sounds);
     } catch (...) {

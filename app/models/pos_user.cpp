@@ -1,8 +1,10 @@
 #include "pos_user.h"
 
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
+#include "core/services/pin_pepper.h"
 #include "models/record_reading.h"
 #include "utils/iso_date_time.h"
 
@@ -14,6 +16,8 @@ namespace {
 constexpr char kPinHashPrefix[] = "KAVRI-PIN-HASH-1:";
 static_assert(sizeof(kPinHashPrefix) - 1 == 17);
 constexpr int kPinHashRounds = 2048;
+// Marks a hash stored with the station's pepper.
+constexpr char kPepperedPrefix[] = "p1$";
 
 std::optional<QString> textKey(const QVariantMap& map, const char* key)
 {
@@ -60,13 +64,35 @@ QString PosUser::hashPin(const QString& pin, const QString& salt)
     return QString::fromLatin1(bytes.toHex());
 }
 
+QString PosUser::storedPinHash(const QString& pin, const QString& salt)
+{
+    const QString plain = hashPin(pin, salt);
+    const QByteArray pepper = PinPepper::instance().key();
+    if (pepper.isEmpty())
+        return plain;
+    return QString::fromLatin1(kPepperedPrefix)
+        + QString::fromLatin1(QMessageAuthenticationCode::hash(plain.toLatin1(), pepper, QCryptographicHash::Sha256).toHex());
+}
+
+bool PosUser::pinHashNeedsPepper() const
+{
+    return !pinHash.isEmpty() && !pinHash.startsWith(QLatin1String(kPepperedPrefix)) && PinPepper::instance().isSet();
+}
+
 bool PosUser::verifyPin(const QString& pin) const
 {
     const QString typed = pin.trimmed();
     const QString stored = effectivePinHash();
     if (typed.isEmpty() || stored.isEmpty() || pinSalt.isEmpty())
         return false;
-    const QString computed = hashPin(typed, pinSalt);
+    QString computed;
+    if (stored.startsWith(QLatin1String(kPepperedPrefix))) {
+        if (!PinPepper::instance().isSet())
+            return false;
+        computed = storedPinHash(typed, pinSalt);
+    } else {
+        computed = hashPin(typed, pinSalt);
+    }
     if (computed.size() != stored.size())
         return false;
     ushort difference = 0;
@@ -104,7 +130,7 @@ PosUser PosUser::fromMap(const QVariantMap& map)
         u.pinSalt = generateSalt();
     u.pinHash = nonEmpty(textKey(map, "pin_hash"));
     if (u.pinHash.isEmpty() && !legacyPin.isEmpty())
-        u.pinHash = hashPin(legacyPin, u.pinSalt);
+        u.pinHash = storedPinHash(legacyPin, u.pinSalt);
     u.pinLength = integerKey(map, "pin_length").value_or(legacyPin.isEmpty() ? 4 : legacyPin.size());
     const std::optional<QString> locked = textKey(map, "locked_until");
     if (locked && !locked->isEmpty())
@@ -174,7 +200,7 @@ PosUser PosUser::withNewPin(const QString& newPin) const
     PosUser u = *this;
     u.pin.clear();
     u.pinSalt = generateSalt();
-    u.pinHash = trimmed.isEmpty() ? QString() : hashPin(trimmed, u.pinSalt);
+    u.pinHash = trimmed.isEmpty() ? QString() : storedPinHash(trimmed, u.pinSalt);
     u.pinLength = trimmed.isEmpty() ? 4 : trimmed.size();
     u.mustChangePin = false;
     u.failedAttempts = 0;
@@ -200,7 +226,7 @@ std::optional<QVariantMap> PosUser::plainPinUpdate(const QVariantMap& row)
     return QVariantMap{
         {"pin", QStringLiteral("")},
         {"pin_salt", salt},
-        {"pin_hash", hashPin(legacyPin, salt)},
+        {"pin_hash", storedPinHash(legacyPin, salt)},
         {"pin_length", static_cast<qint64>(legacyPin.size())},
         {"must_change_pin", isWeakPin(legacyPin) ? 1 : 0},
     };

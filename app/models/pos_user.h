@@ -39,8 +39,14 @@ struct PosUser {
     static QString generateSalt();
     // 2048 rounds of salted SHA-256 over the trimmed PIN; 64 lower-case hexadecimal characters.
     static QString hashPin(const QString& pin, const QString& salt);
-    // Constant-time comparison with the stored hash; false whenever an ingredient is missing.
+    // The form new PIN hashes are stored in: with the station's pepper (PinPepper), "p1$"
+    // followed by the HMAC-SHA256 of hashPin under the pepper; without a pepper, hashPin.
+    static QString storedPinHash(const QString& pin, const QString& salt);
+    // Constant-time comparison with the stored hash, in either stored form; false whenever an
+    // ingredient is missing (a peppered hash without the pepper included).
     bool verifyPin(const QString& pin) const;
+    // The stored hash predates the pepper: the next successful login stores it peppered.
+    bool pinHashNeedsPepper() const;
     QString effectivePinHash() const { return pinHash; }
     static bool isWeakPin(const QString& pin);
     bool isCurrentlyLocked() const;

@@ -266,6 +266,7 @@ bool AuthProvider::loginWithPin(const QString& pin)
     }
     _resetUserFailures(*candidate);
     _clearTerminalLockoutPersisted();
+    _pepperStoredPin(*candidate, typed);
     PosUser current = *candidate;
     current.failedAttempts = 0;
     current.lockedUntil = QDateTime();
@@ -277,6 +278,25 @@ bool AuthProvider::loginWithPin(const QString& pin)
     _playBeep();
     emit changed();
     return true;
+}
+
+// A hash stored before the station had its pepper is stored again with it, now that the PIN
+// is known to be right. A failure leaves the old form, still read, for the next login.
+void AuthProvider::_pepperStoredPin(PosUser& user, const QString& typed)
+{
+    if (!user.pinHashNeedsPepper())
+        return;
+    const QString peppered = PosUser::storedPinHash(typed, user.pinSalt);
+    try {
+        if (db().updateUserPinHash(user.id, user.pinHash, peppered) > 0) {
+            for (PosUser& cached : _users)
+                if (cached.id == user.id && cached.pinHash == user.pinHash)
+                    cached.pinHash = peppered;
+            user.pinHash = peppered;
+        }
+    } catch (const std::exception& e) {
+        kWarning("AuthProvider") << "PIN hash of operator" << user.id << "not stored with the pepper:" << e.what();
+    }
 }
 
 void AuthProvider::lock()

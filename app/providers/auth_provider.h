@@ -107,10 +107,15 @@ public:
     // ----- supervisor PIN
     // The operator who authorises, or none (then lastError may explain). Every wrong PIN counts.
     std::optional<PosUser> verifyManagerOrAdminPin(const QString& pin, const std::optional<QString>& permission = std::nullopt);
-    // The match while a PIN is being typed: no sound, no message, no notification. Only PINs
-    // of a length that a supervisor PIN has are verified, and one that matches nobody counts
-    // as a wrong PIN against the lockout, so that typing and erasing is no free guess.
+    // The match while a PIN is being typed: no sound, no message, no notification, and no
+    // failure counted: the digits typed so far may be the start of a longer PIN. Only PINs of a
+    // length that a supervisor PIN has are verified.
     std::optional<PosUser> tryMatchSupervisorPinQuietly(const QString& pin, const std::optional<QString>& permission = std::nullopt);
+    // A PIN that the quiet match verified and that matched nobody, then erased or abandoned
+    // instead of being completed: it was a guess, and counts once as a wrong PIN against the
+    // lockout, so that typing and erasing is no free guess. Nothing is counted for a length that
+    // no supervisor PIN has.
+    void countAbandonedSupervisorPin(const QString& pin);
     int maxActiveSupervisorPinLength() const;
     // The longest pinLength of the active operators; 0 without one.
     int longestActivePinLength() const;
@@ -127,9 +132,11 @@ private:
     void _recordTerminalFailureInMemory();
     void _clearTerminalLockoutPersisted();
     void _resetUserFailures(const PosUser& user);
+    void _pepperStoredPin(PosUser& user, const QString& typed);
     bool _hasEffectivePermission(const PosUser& user, const QString& key) const;
     std::optional<PosUser> _firstActiveSupervisor() const;
     std::optional<PosUser> _supervisorCandidate(const QString& pin, std::optional<int> onlyLength) const;
+    bool _supervisorPinOfLength(int length) const;
     QString _lockedMessage();
     void _playBeep();
     void _playError();

@@ -161,9 +161,7 @@ std::optional<PosUser> AuthProvider::tryMatchSupervisorPinQuietly(const QString&
         return std::nullopt;
     const int length = int(typed.size());
 
-    const bool operatorOfThatLength = std::any_of(_users.cbegin(), _users.cend(), [&](const PosUser& u) {
-        return u.isActive && !u.isCurrentlyLocked() && isSupervisorRole(u) && u.pinLength == length;
-    });
+    const bool operatorOfThatLength = _supervisorPinOfLength(length);
     const bool storePinOfThatLength = _settings && _settings->hasSupervisorPin() && _settings->supervisorPinLength() == length;
     if (!operatorOfThatLength && !storePinOfThatLength)
         return std::nullopt; // nothing verified, nothing learnt
@@ -177,13 +175,29 @@ std::optional<PosUser> AuthProvider::tryMatchSupervisorPinQuietly(const QString&
     }
     if (storePinOfThatLength && !PosUser::isWeakPin(typed) && _settings->verifySupervisorPin(typed))
         return _firstActiveSupervisor();
+    return std::nullopt;
+}
 
-    // A verified PIN that matched nobody is a wrong PIN like any other; only the message and
-    // the sound are left to the full check.
+bool AuthProvider::_supervisorPinOfLength(int length) const
+{
+    return std::any_of(_users.cbegin(), _users.cend(), [&](const PosUser& u) {
+        return u.isActive && !u.isCurrentlyLocked() && isSupervisorRole(u) && u.pinLength == length;
+    });
+}
+
+void AuthProvider::countAbandonedSupervisorPin(const QString& pin)
+{
+    const QString typed = pin.trimmed();
+    const int length = int(typed.size());
+    if (length < 4 || isTerminalLockedOut())
+        return;
+    const bool storePinOfThatLength = _settings && _settings->hasSupervisorPin() && _settings->supervisorPinLength() == length;
+    if (!_supervisorPinOfLength(length) && !storePinOfThatLength)
+        return;
+    // Only the lockout moves: the message and the sound belong to a submitted PIN.
     const std::optional<QString> message = _lastError;
     _recordTerminalFailurePersisted();
     _lastError = message;
-    return std::nullopt;
 }
 
 int AuthProvider::maxActiveSupervisorPinLength() const

@@ -21,7 +21,7 @@ struct CartKitchenSettings {
 };
 
 // The kitchen printers as the cart reaches them. Unset members print through PrinterService.
-// The cart never waits for a print: a failed one is logged when its future completes.
+// The cart never waits for a print: a failed one is logged and queued when its future completes.
 struct CartKitchenPrinting {
     std::function<QFuture<PrinterResult>(const KitchenOrder& order, const QString& stationName, PaperSizeWidth width)>
         printKitchenTicket;
@@ -29,6 +29,8 @@ struct CartKitchenPrinting {
                                          const QString& tableLabel, const QString& serverName)>
         printKitchenCourseFireTicket;
     std::function<QFuture<PrinterResult>(const KitchenOrder& notice, const QString& reason)> printKitchenVoidTicket;
+    // Keeps the tickets of a failed print (PrinterResult::unprinted). Unset: PrintQueueService.
+    std::function<int(const PrinterResult& result, const QString& orderRef)> queueUnprinted;
     // Unset: the settings store.
     std::function<CartKitchenSettings()> settings;
 };

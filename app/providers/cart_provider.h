@@ -223,7 +223,7 @@ private:
 
     // Kitchen dispatch, voids and comps.
     CartKitchenSettings _kitchenSettings() const;
-    void _printInBackground(const std::function<QFuture<PrinterResult>()>& print, const QString& failurePrefix);
+    void _printInBackground(const std::function<QFuture<PrinterResult>()>& print, const QString& failurePrefix, const QString& orderRef);
     void _dispatchKitchenVoidNoticeForItems(const QString& userName, const QString& reason,
                                             const QList<QPair<CartItem, double>>& items, const OrderTab& tab);
     void _logHospitalityVoid(const OrderTab& tab, const QString& voidType, const QString& userName, const QString& reason,
@@ -246,8 +246,10 @@ private:
     static QList<CartItem> _prorateLoyaltyDiscountOnItems(const QList<CartItem>& lines, double amount);
     static QList<CartItem> _splitShareLines(const QList<CartItem>& lines, double amount, const QString& label, double fallbackRate = 0);
     void _fillStationFields(SaleOrder& order, const OrderTab& tab, const CheckoutSettings& settings, bool secondaryViaMaster) const;
-    void _checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
+    // True when the master took the voucher: the caller gives it back if the sale is then not written.
+    bool _checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
                         double pointsToRedeem, double loyaltyApplied);
+    void _releaseVoucherOnMaster(const SaleOrder& order);
     void _closeTabAfterSale(const QString& tabId, bool clearErrors);
     void _updateLinkedOrders(const std::optional<QString>& repairOrderId, const std::optional<QString>& cakeOrderId, const QString& saleId);
     void _retryPendingLinkedOrderUpdates();

@@ -188,9 +188,26 @@ void CartProvider::_fillStationFields(SaleOrder& order, const OrderTab& tab, con
     }
 }
 
-void CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
+void CartProvider::_releaseVoucherOnMaster(const SaleOrder& order)
+{
+    const QString code = order.voucherCode.value_or(QString()).trimmed();
+    const MasterCallResult result = _checkout.releaseVoucherOnMaster ? _checkout.releaseVoucherOnMaster(code, order.id, order.voucherAmount)
+                                                                     : MasterCallResult { false, true, std::nullopt };
+    if (result.success)
+        return;
+    // Called while another failure is on its way to the cashier: this one is logged, not thrown.
+    try {
+        _database.queueVoucherRelease(code, order.id, order.voucherAmount);
+        kWarning("CartProvider") << "voucher taken by the master for unwritten sale" << order.id << "; release queued";
+    } catch (const std::exception& error) {
+        kWarning("CartProvider") << "voucher taken by the master for unwritten sale" << order.id << "; release not queued:" << error.what();
+    }
+}
+
+bool CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
     double pointsToRedeem, double loyaltyApplied)
 {
+    bool voucherTaken = false;
     // A refusal by a reachable master always stops the sale; an unreachable one only when the
     // strict block asks for it.
     const auto enforce = [&](const MasterCallResult& result, const QString& fallback) {
@@ -204,6 +221,7 @@ void CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings
             ? _checkout.redeemVoucherOnMaster(code, order.id, order.voucherAmount)
             : MasterCallResult { false, true, QStringLiteral("Caisse Principale (Hub) hors-ligne pour consommer le bon.") };
         enforce(result, QStringLiteral("Impossible de valider le bon d'avoir auprès de la Caisse Principale."));
+        voucherTaken = result.success;
     }
     if (redeemPoints) {
         MasterLoyaltyRequest request;
@@ -218,8 +236,15 @@ void CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings
         const MasterCallResult result = _checkout.transactLoyaltyOnMaster
             ? _checkout.transactLoyaltyOnMaster(request)
             : MasterCallResult { false, true, QStringLiteral("Hub Master hors-ligne.") };
-        enforce(result, QStringLiteral("Impossible de déduire les points fidélité auprès de la Caisse Principale."));
+        try {
+            enforce(result, QStringLiteral("Impossible de déduire les points fidélité auprès de la Caisse Principale."));
+        } catch (...) {
+            if (voucherTaken)
+                _releaseVoucherOnMaster(order);
+            throw;
+        }
     }
+    return voucherTaken;
 }
 
 SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
@@ -366,18 +391,24 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
     options.expectedOpenTabVersion = tab.tabVersion;
     if (tab.isTableOrder())
         options.closeOpenTableId = tab.tableId;
+    bool voucherTakenOnMaster = false;
     try {
         if (secondary)
-            _checkOnMaster(order, cs, redeemVoucher, redeemPoints, request.loyaltyPointsToRedeem, loyaltyApplied);
+            voucherTakenOnMaster = _checkOnMaster(order, cs, redeemVoucher, redeemPoints, request.loyaltyPointsToRedeem, loyaltyApplied);
         // False: this sale id is already stored (a retry); nothing is written twice.
         _database.insertSaleAtomic(order, true, options);
     } catch (const OpenTabChangedError&) {
         // The check moved on elsewhere: the cashier gets it as it now stands before paying again.
+        if (voucherTakenOnMaster)
+            _releaseVoucherOnMaster(order);
         _preparedSales.remove(paidTabId);
         loadPersistedOpenTabs();
         throw;
     } catch (...) {
-        // Nothing was written: the tab stays open and may still change before the next attempt.
+        // Nothing was written: the tab stays open and may still change before the next attempt,
+        // and a voucher the master took for it is given back.
+        if (voucherTakenOnMaster)
+            _releaseVoucherOnMaster(order);
         _preparedSales.remove(paidTabId);
         throw;
     }

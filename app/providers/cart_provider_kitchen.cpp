@@ -8,6 +8,7 @@
 
 #include "core/database/pos_database.h"
 #include "core/hardware/hospitality_tokens.h"
+#include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
@@ -74,12 +75,20 @@ CartKitchenSettings CartProvider::_kitchenSettings() const
     return current;
 }
 
-void CartProvider::_printInBackground(const std::function<QFuture<PrinterResult>()>& print, const QString& failurePrefix)
+void CartProvider::_printInBackground(const std::function<QFuture<PrinterResult>()>& print, const QString& failurePrefix,
+                                      const QString& orderRef)
 {
     try {
-        print().then(this, [failurePrefix](const PrinterResult& result) {
-            if (!result.success)
-                kDebug("CartProvider") << failurePrefix + result.errorMessage.value_or(QString());
+        print().then(this, [this, failurePrefix, orderRef](const PrinterResult& result) {
+            if (result.success)
+                return;
+            kDebug("CartProvider") << failurePrefix + result.errorMessage.value_or(QString());
+            // The ticket is not lost: it waits in the failed-print queue, whose badge the
+            // cashier sees, until a printer takes it.
+            if (_kitchenPrinting.queueUnprinted)
+                _kitchenPrinting.queueUnprinted(result, orderRef);
+            else
+                PrintQueueService::instance().queueUnprinted(result, orderRef);
         });
     } catch (const std::exception& error) {
         kDebug("CartProvider") << failurePrefix + QString::fromUtf8(error.what());
@@ -227,7 +236,7 @@ QList<KitchenOrder> CartProvider::dispatchCurrentTabToKitchen(bool includeHeld, 
                         return _kitchenPrinting.printKitchenTicket(order, stationName, width);
                     return PrinterService::instance().printKitchenTicket(order, stationName, std::nullopt, width);
                 },
-                QStringLiteral("Kitchen station print error (") + stationName + QStringLiteral("): "));
+                QStringLiteral("Kitchen station print error (") + stationName + QStringLiteral("): "), order.orderNumber);
         }
     }
 
@@ -303,7 +312,7 @@ QList<KitchenOrder> CartProvider::fireHeldCourse(std::optional<CourseType> cours
                     return _kitchenPrinting.printKitchenCourseFireTicket(fired, guests, items, label, waiterName);
                 return PrinterService::instance().printKitchenCourseFireTicket(fired, guests, items, label, waiterName);
             },
-            QStringLiteral("Course fire print error: "));
+            QStringLiteral("Course fire print error: "), label);
     }
     return orders;
 }

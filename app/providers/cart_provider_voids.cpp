@@ -136,7 +136,7 @@ void CartProvider::_dispatchKitchenVoidNoticeForItems(const QString& userName, c
                         return _kitchenPrinting.printKitchenVoidTicket(notice, reason);
                     return PrinterService::instance().printKitchenVoidTicket(notice, reason);
                 },
-                QStringLiteral("Print kitchen void ticket error: "));
+                QStringLiteral("Print kitchen void ticket error: "), notice.orderNumber);
         }
     }
 }

@@ -27,6 +27,7 @@
 #include "core/database/product_id_remap.h"
 #include "core/database/refund_request.h"
 #include "core/database/sale_write_options.h"
+#include "core/database/shift_sealed_exception.h"
 #include "core/database/sqlite_connection.h"
 #include "core/services/fiscal_hash_chain.h"
 #include "core/database/table_status_change.h"
@@ -347,6 +348,12 @@ public:
     std::optional<StoreVoucher> getStoreVoucherByCode(const QString& code);
     // Read and write in one transaction.
     std::optional<StoreVoucher> redeemStoreVoucher(const QString& code, const QString& saleId, double amount);
+    // A voucher amount the master took for a sale that was then not written, kept until the
+    // master can be told to give it back (oldest first; each row: id, code, sale_id, amount,
+    // created_at).
+    void queueVoucherRelease(const QString& code, const QString& saleId, double amount);
+    QList<QVariantMap> getQueuedVoucherReleases();
+    void removeQueuedVoucherRelease(qint64 id);
     double adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
         const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes);
 
@@ -381,6 +388,7 @@ public:
     void updateShift(const Shift& shift);
     void reconcileStaleShifts(const std::optional<QString>& activeShiftId = std::nullopt, bool onlyPastDays = false);
     static QDateTime businessDayStartFor(const QDateTime& time, int cutoffHour);
+    // Both throw ShiftSealedException for a shift that is already closed or sealed; nothing is written.
     std::optional<Shift> completePendingShiftReconciliation(const QString& shiftId, double countedCash);
     void forceCloseShift(const QString& shiftId);
     void upsertRemoteShift(const Shift& shift);
@@ -571,6 +579,9 @@ public:
     // Replaces the row of the same id; throws UserNameTakenException when another user holds the name.
     qint64 insertUser(const PosUser& user);
     int updateUser(const PosUser& user);
+    // Stores a new hash of the same PIN (same salt) only while the row still holds `expectedHash`:
+    // a PIN changed meanwhile elsewhere is never overwritten. Returns the rows changed.
+    int updateUserPinHash(qint64 userId, const QString& expectedHash, const QString& newHash);
     int deleteUser(qint64 userId);
     PinLockoutStatus getPinLockoutStatus(const QString& scopeKey);
     PinLockoutStatus recordPinFailure(const QString& scopeKey);

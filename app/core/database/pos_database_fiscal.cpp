@@ -112,6 +112,28 @@ void PosDatabase::_sealClosedShiftInTxn(SqliteConnection& txn, Shift& shift, QVa
     if (previousHash.isEmpty())
         previousHash = FiscalHashChain::kGenesisMarker;
 
+    // The amounts hashed are the amounts stored.
+    const auto normalise = [&row](double& amount, const char* column) {
+        amount = FiscalHashChain::storedAmount(amount);
+        row.insert(QString::fromLatin1(column), amount);
+    };
+    normalise(shift.starting_cash, "starting_cash");
+    normalise(shift.total_cash_sales, "total_cash_sales");
+    normalise(shift.total_card_sales, "total_card_sales");
+    normalise(shift.total_credit_sales, "total_credit_sales");
+    normalise(shift.total_meal_voucher_sales, "total_meal_voucher_sales");
+    normalise(shift.total_check_sales, "total_check_sales");
+    normalise(shift.total_transfer_sales, "total_transfer_sales");
+    normalise(shift.total_mobile_pay_sales, "total_mobile_pay_sales");
+    normalise(shift.total_voucher_sales, "total_voucher_sales");
+    normalise(shift.total_tips, "total_tips");
+    normalise(shift.cash_in, "cash_in");
+    normalise(shift.cash_out, "cash_out");
+    if (shift.actual_cash) {
+        double counted = *shift.actual_cash;
+        normalise(counted, "actual_cash");
+        shift.actual_cash = counted;
+    }
     const QString hash = FiscalHashChain::computeShiftFiscalHash(previousHash, shift.id, shift.cashier_name,
         IsoDateTime::toText(shift.start_time), endText,
         { shift.starting_cash, shift.total_cash_sales, shift.total_card_sales, shift.total_credit_sales, shift.total_meal_voucher_sales,

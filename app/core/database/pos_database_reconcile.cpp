@@ -168,6 +168,14 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
                 existing.insert(id);
         }
 
+        // Re-keying hands a local offline row over to the ERP product of the same reference. A row
+        // that is itself an ERP product of this pull is never handed over: two ERP products with
+        // one reference would otherwise swap ids at every pull, and the movements, lots and sale
+        // lines of one would move to the other.
+        QSet<qint64> pulledIds;
+        for (const Product& product : products)
+            pulledIds.insert(product.id);
+
         for (const Product& original : products) {
             if (pending.deletes.contains(original.id))
                 continue;
@@ -186,7 +194,7 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
                 const auto local = localByKey.constFind(key);
                 if (!key.isEmpty() && local != localByKey.constEnd()) {
                     const qint64 localId = MapValues::integerOrText(local->value(QStringLiteral("id"))).value_or(0);
-                    if (localId > 0 && localId != incoming.id) {
+                    if (localId > 0 && localId != incoming.id && !pulledIds.contains(localId)) {
                         fillLocalOnlyFields(incoming, *local);
                         _remapProductIdInTxn(handle, localId, incoming.id, key);
                         remap = ProductIdRemap { incoming.id, localId };
@@ -221,7 +229,7 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
                 existing.insert(incoming.id);
             } catch (const std::exception& error) {
                 skipped.insert(original.id);
-                kDebug("PosDatabase") << "upsertProducts: article ERP" << original.id << original.ref << "ignoré :" << error.what();
+                kWarning("PosDatabase") << "upsertProducts: article ERP" << original.id << original.ref << "ignoré :" << error.what();
             }
         }
         transaction.commit();

@@ -286,7 +286,9 @@ QList<SaleOrder> PosDatabase::getRefundsForOriginalRef(const QString& originalRe
     if (ref.isEmpty())
         return {};
     const QString base = QStringLiteral("AV-") + ref;
-    return _parseSalesRows(database().query(QStringLiteral("SELECT * FROM sales WHERE local_ref = ? COLLATE NOCASE OR local_ref LIKE ? "
+    // A cancelled credit note gave nothing back: it does not count against the ticket.
+    return _parseSalesRows(database().query(QStringLiteral("SELECT * FROM sales WHERE (local_ref = ? COLLATE NOCASE OR local_ref LIKE ?) "
+                                                           "AND cancelled_at IS NULL AND COALESCE(sync_status, '') <> 'cancelled' "
                                                            "ORDER BY created_at ASC, rowid ASC"),
         { base, base + QStringLiteral("-R%") }));
 }

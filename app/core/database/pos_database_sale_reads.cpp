@@ -335,35 +335,54 @@ QList<SaleOrder> PosDatabase::getSalesByCustomer(qint64 customerId, const QStrin
 // ---------------------------------------------------------------------------------------------
 // Synchronisation states
 
+// A ticket cancelled while its push was under way keeps its cancelled state whatever answer comes
+// back late: put back to pending, the ERP would invoice it.
+const char* const kNotCancelled = " AND cancelled_at IS NULL AND COALESCE(sync_status, '') <> 'cancelled'";
+
 void PosDatabase::markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef)
 {
-    database().execute(QStringLiteral("UPDATE sales SET sync_status = 'synced', sync_error = NULL, last_sync_attempt = ?, dolibarr_invoice_id = ?, "
-                                      "dolibarr_invoice_ref = ? WHERE id = ?"),
+    SqliteConnection& handle = database();
+    Transaction transaction(handle);
+    handle.execute(QStringLiteral("UPDATE sales SET sync_status = 'synced', sync_error = NULL, last_sync_attempt = ?, dolibarr_invoice_id = ?, "
+                                  "dolibarr_invoice_ref = ? WHERE id = ?")
+            + QLatin1String(kNotCancelled),
         { IsoDateTime::nowText(), invoiceId, invoiceRef, saleId });
+    // The invoice the ERP made for a ticket cancelled meanwhile stays known, so that it can be
+    // cancelled there too; the ticket itself stays cancelled.
+    handle.execute(QStringLiteral("UPDATE sales SET dolibarr_invoice_id = ?, dolibarr_invoice_ref = ?, last_sync_attempt = ? WHERE id = ? "
+                                  "AND (cancelled_at IS NOT NULL OR sync_status = 'cancelled')"),
+        { invoiceId, invoiceRef, IsoDateTime::nowText(), saleId });
+    transaction.commit();
 }
 
 void PosDatabase::recordSaleSyncError(const QString& saleId, const QString& message)
 {
     SqliteConnection& handle = database();
+    Transaction transaction(handle);
     const qint64 count = handle.scalar(QStringLiteral("SELECT retry_count FROM sales WHERE id = ? LIMIT 1"), { saleId }).toLongLong();
-    handle.execute(QStringLiteral("UPDATE sales SET sync_status = 'pending', sync_error = ?, retry_count = ?, last_sync_attempt = ? WHERE id = ?"),
+    handle.execute(QStringLiteral("UPDATE sales SET sync_status = 'pending', sync_error = ?, retry_count = ?, last_sync_attempt = ? WHERE id = ?")
+            + QLatin1String(kNotCancelled),
         { message, count + 1, IsoDateTime::nowText(), saleId });
+    transaction.commit();
 }
 
 QList<SaleOrder> PosDatabase::getPendingSales()
 {
-    return _parseSalesRows(database().query(QStringLiteral("SELECT * FROM sales WHERE sync_status = ? ORDER BY created_at ASC, rowid ASC"),
+    return _parseSalesRows(database().query(
+        QStringLiteral("SELECT * FROM sales WHERE sync_status = ?") + QLatin1String(kNotCancelled) + QStringLiteral(" ORDER BY created_at ASC, rowid ASC"),
         { QStringLiteral("pending") }));
 }
 
 void PosDatabase::markSaleDelegatedToMaster(const QString& saleId)
 {
-    database().execute(QStringLiteral("UPDATE sales SET sync_status = 'delegated_master', sync_error = NULL, last_sync_attempt = ? WHERE id = ?"),
+    database().execute(
+        QStringLiteral("UPDATE sales SET sync_status = 'delegated_master', sync_error = NULL, last_sync_attempt = ? WHERE id = ?") + QLatin1String(kNotCancelled),
         { IsoDateTime::nowText(), saleId });
 }
 
 QList<SaleOrder> PosDatabase::getPendingMasterRelaySales()
 {
-    return _parseSalesRows(database().query(QStringLiteral("SELECT * FROM sales WHERE sync_status = ? ORDER BY created_at ASC, rowid ASC"),
+    return _parseSalesRows(database().query(
+        QStringLiteral("SELECT * FROM sales WHERE sync_status = ?") + QLatin1String(kNotCancelled) + QStringLiteral(" ORDER BY created_at ASC, rowid ASC"),
         { QStringLiteral("pending_master") }));
 }

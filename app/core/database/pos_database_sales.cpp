@@ -109,7 +109,9 @@ void settleOpenTabInTxn(SqliteConnection& txn, const SaleWriteOptions& options, 
         firstRow(byId, options.openTabRowUpdate->tabId);
     firstRow(QStringLiteral("SELECT tab_version, table_id FROM open_order_tabs WHERE table_id = ? LIMIT 1"), options.closeOpenTableId.value_or(QString()));
     firstRow(byId, options.closeOpenTabId.value_or(QString()));
-    if (stored && options.expectedOpenTabVersion && storedTabVersion(*stored) != *options.expectedOpenTabVersion)
+    // A check this station saw stored and that is gone now was paid (or moved) elsewhere: paying
+    // it again would sell the same lines twice.
+    if (options.expectedOpenTabVersion && (!stored || storedTabVersion(*stored) != *options.expectedOpenTabVersion))
         throw OpenTabChangedError();
 
     if (options.closeOpenTableId && !options.closeOpenTableId->isEmpty()) {
@@ -196,6 +198,12 @@ SaleInsertOutcome PosDatabase::_insertSaleInTxn(SqliteConnection& txn, const Sal
         }
     }
 
+    const double totalHt = FiscalHashChain::storedAmount(order.totalHt);
+    const double totalVat = FiscalHashChain::storedAmount(order.totalVat);
+    const double totalTtc = FiscalHashChain::storedAmount(order.totalTtc);
+    row.insert(QStringLiteral("total_ht"), totalHt);
+    row.insert(QStringLiteral("total_vat"), totalVat);
+    row.insert(QStringLiteral("total_ttc"), totalTtc);
     const QString createdAtIso = row.value(QStringLiteral("created_at")).toString();
     QString previousHash = txn.scalar(QStringLiteral("SELECT fiscal_hash FROM sales WHERE fiscal_hash IS NOT NULL AND fiscal_hash <> '' "
                                                      "AND id <> ? ORDER BY rowid DESC LIMIT 1"),
@@ -206,7 +214,7 @@ SaleInsertOutcome PosDatabase::_insertSaleInTxn(SqliteConnection& txn, const Sal
         previousHash = FiscalHashChain::kGenesisMarker;
     row.insert(QStringLiteral("prev_fiscal_hash"), previousHash);
     row.insert(QStringLiteral("fiscal_hash"),
-        FiscalHashChain::computeSaleFiscalHash(previousHash, order.localRef.trimmed(), createdAtIso, order.totalHt, order.totalVat, order.totalTtc,
+        FiscalHashChain::computeSaleFiscalHash(previousHash, order.localRef.trimmed(), createdAtIso, totalHt, totalVat, totalTtc,
             row.value(QStringLiteral("payment_method")).toString()));
     insertRowMap(txn, QStringLiteral("sales"), row);
     outcome.stored = true;

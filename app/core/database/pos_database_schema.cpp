@@ -37,19 +37,31 @@ void runGuardedBlock(SqliteConnection& handle, Sql statements)
 
 } // namespace
 
+// The indexes of the five core tables. A new file gets them with its tables; an upgraded file
+// gets them with the covering indexes, once its columns have been reconciled.
+const Sql kFoundingIndexes = {
+    "CREATE INDEX IF NOT EXISTS idx_products_barcode ON products(barcode)",
+    "CREATE INDEX IF NOT EXISTS idx_products_pack_barcode ON products(pack_barcode)",
+    "CREATE INDEX IF NOT EXISTS idx_products_ref ON products(ref)",
+    "CREATE INDEX IF NOT EXISTS idx_products_category ON products(category)",
+    "CREATE INDEX IF NOT EXISTS idx_products_subcategory ON products(subcategory)",
+    "CREATE INDEX IF NOT EXISTS idx_products_subsubcategory ON products(subsubcategory)",
+    "CREATE INDEX IF NOT EXISTS idx_sales_sync ON sales(sync_status)",
+};
+
+// An older categories table has no dolibarr_id until the column reconciliation has run: the
+// upgrade creates these again with the covering indexes.
+const Sql kCategoryIndexes = {
+    "CREATE INDEX IF NOT EXISTS idx_categories_parent ON categories(parent_id)",
+    "CREATE INDEX IF NOT EXISTS idx_categories_name ON categories(name)",
+    "CREATE INDEX IF NOT EXISTS idx_categories_dolibarr ON categories(dolibarr_id)",
+};
+
 void PosDatabase::_createDB(SqliteConnection& handle)
 {
     runAll(handle, { SchemaTables::kProductsTable, SchemaTables::kCustomersTable, SchemaTables::kSalesTable,
                        SchemaTables::kShiftsTable, SchemaTables::kParkedOrdersTable });
-    runAll(handle, {
-                       "CREATE INDEX IF NOT EXISTS idx_products_barcode ON products(barcode)",
-                       "CREATE INDEX IF NOT EXISTS idx_products_pack_barcode ON products(pack_barcode)",
-                       "CREATE INDEX IF NOT EXISTS idx_products_ref ON products(ref)",
-                       "CREATE INDEX IF NOT EXISTS idx_products_category ON products(category)",
-                       "CREATE INDEX IF NOT EXISTS idx_products_subcategory ON products(subcategory)",
-                       "CREATE INDEX IF NOT EXISTS idx_products_subsubcategory ON products(subsubcategory)",
-                       "CREATE INDEX IF NOT EXISTS idx_sales_sync ON sales(sync_status)",
-                   });
+    runAll(handle, kFoundingIndexes);
     _createSecondaryTablesIfNotExists(handle);
     _createCoveringIndexes(handle);
     _seedCategoriesFromProductsIfEmpty(handle);
@@ -77,11 +89,7 @@ void PosDatabase::_createSecondaryTablesIfNotExists(SqliteConnection& handle)
 void PosDatabase::_createCategoriesTableIfNotExists(SqliteConnection& handle)
 {
     runAll(handle, { SchemaTables::kCategoriesTable });
-    runGuardedBlock(handle, {
-                                "CREATE INDEX IF NOT EXISTS idx_categories_parent ON categories(parent_id)",
-                                "CREATE INDEX IF NOT EXISTS idx_categories_name ON categories(name)",
-                                "CREATE INDEX IF NOT EXISTS idx_categories_dolibarr ON categories(dolibarr_id)",
-                            });
+    runGuardedBlock(handle, kCategoryIndexes);
 }
 
 void PosDatabase::_createUsersTableIfNotExists(SqliteConnection& handle)
@@ -310,6 +318,8 @@ void PosDatabase::_createAutoPartsTablesIfNotExists(SqliteConnection& handle)
 
 void PosDatabase::_createCoveringIndexes(SqliteConnection& handle)
 {
+    runAll(handle, kFoundingIndexes);
+    runGuardedBlock(handle, kCategoryIndexes);
     runAll(handle, {
                        "CREATE INDEX IF NOT EXISTS idx_sales_created_at ON sales(created_at)",
                        "CREATE INDEX IF NOT EXISTS idx_sales_shift_status ON sales(shift_id, sync_status)",

@@ -143,11 +143,23 @@ void PosDatabase::reconcileStaleShifts(const std::optional<QString>& activeShift
     }
 }
 
+namespace {
+
+void refuseSealedShift(SqliteConnection& handle, const Shift& shift)
+{
+    const QString hash = handle.scalar(QStringLiteral("SELECT fiscal_hash FROM shifts WHERE id = ? LIMIT 1"), { shift.id }).toString();
+    if (isClosedStatus(shift.status) || !hash.trimmed().isEmpty())
+        throw ShiftSealedException();
+}
+
+} // namespace
+
 std::optional<Shift> PosDatabase::completePendingShiftReconciliation(const QString& shiftId, double countedCash)
 {
     std::optional<Shift> shift = getShiftById(shiftId);
     if (!shift)
         return std::nullopt;
+    refuseSealedShift(database(), *shift);
     if (!shift->end_time.isValid())
         shift->end_time = QDateTime::currentDateTime();
     shift->actual_cash = countedCash;
@@ -162,6 +174,7 @@ void PosDatabase::forceCloseShift(const QString& shiftId)
     std::optional<Shift> shift = getShiftById(shiftId);
     if (!shift)
         return;
+    refuseSealedShift(database(), *shift);
     shift->end_time = QDateTime::currentDateTime();
     shift->actual_cash.reset();
     shift->difference.reset();

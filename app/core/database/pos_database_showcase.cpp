@@ -1,8 +1,12 @@
 #include "core/database/pos_database.h"
 
+#include <QSet>
 #include <QStringList>
 
+#include <utility>
+
 #include "utils/ean_barcode_helper.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -233,24 +237,34 @@ void PosDatabase::_migrateExistingBarcodesAndSubcategoriesOnly(SqliteConnection&
             handle.execute(QStringLiteral("UPDATE products SET category = ? WHERE category = ?"), { text(rename[1]), text(rename[0]) });
             handle.execute(QStringLiteral("DELETE FROM categories WHERE name = ? AND (dolibarr_id IS NULL OR dolibarr_id = 0)"), { text(rename[0]) });
         }
-        // Only the demonstration's own rows lose the subcategories it filed them under; a
-        // category of one of these names goes only when no article uses the name any more.
+        // Only the demonstration's own rows lose the subcategories it filed them under.
         QStringList removed;
         for (const char* name : kRemovedSubcategories)
             removed << text(name);
+        QSet<std::pair<QString, QString>> showcaseBranches;
         for (const ShowcaseArticle& a : kShowcase) {
-            if (removed.contains(text(a.subcategory)))
-                handle.execute(QStringLiteral("UPDATE products SET subcategory = '' WHERE id = ? AND ref = ? AND barcode = ? AND subcategory = ?"),
-                    { a.id, text(a.ref), text(a.barcode), text(a.subcategory) });
+            if (!removed.contains(text(a.subcategory)))
+                continue;
+            handle.execute(QStringLiteral("UPDATE products SET subcategory = '' WHERE id = ? AND ref = ? AND barcode = ? AND subcategory = ?"),
+                { a.id, text(a.ref), text(a.barcode), text(a.subcategory) });
+            showcaseBranches.insert({ text(a.category), text(a.subcategory) });
         }
-        for (const QString& name : std::as_const(removed)) {
-            handle.execute(QStringLiteral("DELETE FROM categories WHERE name = ? AND (dolibarr_id IS NULL OR dolibarr_id = 0) "
+        // A category goes only when it is still the row the category seed derived from the
+        // demonstration: that subcategory under that showcase parent, no colour and no image of
+        // its own, no ERP id, and no article in it. A category the shop made under one of these
+        // names (at the top, under a parent of its own, or given a colour) stays.
+        for (const auto& [parent, name] : std::as_const(showcaseBranches)) {
+            handle.execute(QStringLiteral("DELETE FROM categories WHERE name = ?1 AND (dolibarr_id IS NULL OR dolibarr_id = 0) "
+                                          "AND color_hex IS NULL AND (image_path IS NULL OR image_path LIKE 'assets/images/products/%') "
+                                          "AND parent_id IN (SELECT id FROM categories WHERE name = ?2 AND COALESCE(parent_id, 0) = 0) "
                                           "AND NOT EXISTS (SELECT 1 FROM products WHERE subcategory = ?1 OR category = ?1)"),
-                { name });
+                { name, parent });
         }
         handle.execute(QStringLiteral("UPDATE products SET image_path = NULL WHERE image_path LIKE 'assets/images/products/%'"));
         handle.execute(QStringLiteral("UPDATE categories SET image_path = NULL WHERE image_path LIKE 'assets/images/products/%'"));
         handle.execute(QStringLiteral("UPDATE products SET barcode = NULL WHERE barcode IS NOT NULL AND (TRIM(barcode) = '' OR LOWER(TRIM(barcode)) = 'null')"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // The statements already run stay; the next open runs the cleanup again.
+        kDebug("PosDatabase") << "catalogue cleanup stopped:" << error.what();
     }
 }

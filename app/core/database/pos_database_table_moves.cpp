@@ -80,6 +80,22 @@ bool PosDatabase::transferTable(const QString& fromTableId, const QString& toTab
     SqliteConnection& handle = database();
     {
         Transaction txn(handle);
+        // Only a free table takes a transfer: a party seated there (covers, notes, waiter), even
+        // before anything is ordered, would vanish from the floor plan. Read again inside the
+        // move, as another station may have seated it meanwhile.
+        const QList<QVariantMap> targetRow = handle.query(
+            QStringLiteral("SELECT status, guest_count, seated_at, waiter_name, notes, active_order_id FROM restaurant_tables WHERE id = ? LIMIT 1"),
+            { target->id });
+        const auto present = [&](const char* column) {
+            const QVariant value = targetRow.isEmpty() ? QVariant() : targetRow.first().value(QString::fromLatin1(column));
+            return value.isValid() && !value.isNull() && !value.toString().trimmed().isEmpty();
+        };
+        const bool targetFree = !targetRow.isEmpty()
+            && tableStatusFromString(targetRow.first().value(QStringLiteral("status")).toString()) == TableStatus::free
+            && targetRow.first().value(QStringLiteral("guest_count")).toLongLong() <= 0 && !present("seated_at") && !present("waiter_name")
+            && !present("notes") && !present("active_order_id");
+        if (!targetFree)
+            throw TableMoveException(QStringLiteral("La table ") + target->name + QStringLiteral(" est occupée : choisissez une table libre ou fusionnez les tables."));
         // A check with lines on the target would be deleted below: the staff must settle or
         // merge it instead.
         for (const QVariantMap& row : handle.query(QStringLiteral("SELECT items_json FROM open_order_tabs WHERE table_id = ?"), { target->id })) {

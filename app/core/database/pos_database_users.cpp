@@ -137,3 +137,8 @@ void PosDatabase::clearPinFailures(const QString& scopeKey)
         return;
     database().execute(QStringLiteral("DELETE FROM pin_lockouts WHERE scope_key = ?"), { scope });
 }
+
+int PosDatabase::updateUserPinHash(qint64 userId, const QString& expectedHash, const QString& newHash)
+{
+    return database().update(QStringLiteral("UPDATE users SET pin_hash = ? WHERE id = ? AND pin_hash = ?"), { newHash, userId, expectedHash });
+}

@@ -114,3 +114,38 @@ double PosDatabase::adjustCustomerLoyaltyPoints(qint64 customerId, double points
     transaction.commit();
     return balance;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Releases of vouchers the master took for a sale that was never written
+
+namespace {
+
+void createVoucherReleaseTable(SqliteConnection& handle)
+{
+    handle.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS pending_voucher_releases (id INTEGER PRIMARY KEY AUTOINCREMENT, code TEXT NOT NULL, "
+                                  "sale_id TEXT NOT NULL, amount REAL NOT NULL, created_at TEXT NOT NULL)"));
+}
+
+} // namespace
+
+void PosDatabase::queueVoucherRelease(const QString& code, const QString& saleId, double amount)
+{
+    SqliteConnection& handle = database();
+    createVoucherReleaseTable(handle);
+    handle.execute(QStringLiteral("INSERT INTO pending_voucher_releases (code, sale_id, amount, created_at) VALUES (?, ?, ?, ?)"),
+        { code.trimmed(), saleId, Rounding::cents(amount), IsoDateTime::nowText() });
+}
+
+QList<QVariantMap> PosDatabase::getQueuedVoucherReleases()
+{
+    SqliteConnection& handle = database();
+    createVoucherReleaseTable(handle);
+    return handle.query(QStringLiteral("SELECT * FROM pending_voucher_releases ORDER BY id ASC"));
+}
+
+void PosDatabase::removeQueuedVoucherRelease(qint64 id)
+{
+    SqliteConnection& handle = database();
+    createVoucherReleaseTable(handle);
+    handle.execute(QStringLiteral("DELETE FROM pending_voucher_releases WHERE id = ?"), { id });
+}

@@ -117,6 +117,22 @@ PrintJob PrintQueueService::enqueueFailedJob(const QByteArray& bytes, const QStr
     return job;
 }
 
+int PrintQueueService::queueUnprinted(const PrinterResult& result, const QString& orderRef)
+{
+    int queued = 0;
+    for (const UnprintedDocument& document : result.unprinted) {
+        if (document.bytes.isEmpty())
+            continue;
+        try {
+            enqueueFailedJob(document.bytes, document.jobType, document.errorMessage, orderRef, document.target);
+            ++queued;
+        } catch (const std::exception& error) {
+            kWarning("PrintQueueService") << "failed print of" << orderRef << "not queued:" << error.what();
+        }
+    }
+    return queued;
+}
+
 void PrintQueueService::initRuntime(bool autoRetry)
 {
     if (_store) {

@@ -52,6 +52,9 @@ public:
     // Store errors reach the caller.
     PrintJob enqueueFailedJob(const QByteArray& bytes, const QString& jobType, const QString& lastError,
                               const QString& orderRef, const QString& targetPrinter);
+    // Keeps every document of a failed print that came back with its bytes; returns how many
+    // were queued. Never throws: a job that cannot be stored is logged.
+    int queueUnprinted(const PrinterResult& result, const QString& orderRef);
 
     // Puts jobs that a stopped process left "retrying" back to "failed", listens to the store,
     // loads the jobs and, when asked, starts the automatic retry.

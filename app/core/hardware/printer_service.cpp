@@ -241,7 +241,9 @@ PrinterResult PrinterService::_combineStationResults(const std::vector<PrinterRe
     QStringList errors;
     QStringList destinations;
     bool anyFailed = false;
+    std::vector<UnprintedDocument> unprinted;
     for (const PrinterResult& result : results) {
+        unprinted.insert(unprinted.end(), result.unprinted.cbegin(), result.unprinted.cend());
         if (!result.success) {
             anyFailed = true;
             const QString message = result.errorMessage.value_or(QStringLiteral("Erreur impression poste"));
@@ -252,8 +254,11 @@ PrinterResult PrinterService::_combineStationResults(const std::vector<PrinterRe
             destinations << *result.destination;
         }
     }
-    if (anyFailed)
-        return PrinterResult::error(errors.join(QStringLiteral(" | ")));
+    if (anyFailed) {
+        PrinterResult failed = PrinterResult::error(errors.join(QStringLiteral(" | ")));
+        failed.unprinted = std::move(unprinted);
+        return failed;
+    }
     if (destinations.isEmpty())
         return PrinterResult::ok(QStringLiteral("Postes cuisine imprimés"));
     return PrinterResult::ok(destinations.join(QStringLiteral(", ")));

@@ -96,6 +96,7 @@ public:
                                         bool kickDrawer, bool isDuplicate);
     // The receipt with its copies on the main printer. With the drawer kick asked for and
     // allowed, the first copy carries it and goes alone first (its failure is returned).
+    // A failure carries the receipt's bytes (without the drawer pulse) in `unprinted`.
     QFuture<PrinterResult> printReceipt(const SaleOrder& sale, std::optional<PaperSizeWidth> forcedWidth = std::nullopt,
                                         bool isDuplicate = false, bool kickDrawer = false);
     QFuture<QByteArray> generateDeliverySlipBytes(const SaleOrder& sale, PaperSizeWidth width);
@@ -129,6 +130,8 @@ signals:
 
 private:
     void storeProbeOutcome(bool connected);
+    QFuture<PrinterResult> _printReceiptCopies(const SaleOrder& sale, std::optional<PaperSizeWidth> forcedWidth, bool isDuplicate,
+                                               bool kickDrawer);
 
     std::function<PrinterSettings()> _settingsReader;
     std::function<ReceiptSettings()> _receiptSettingsReader;
@@ -152,7 +155,9 @@ public:
                                                  const KitchenTicketOptions& options,
                                                  const KitchenTicketSettings& settings);
     static QString kitchenTicketHeaderTitle(KitchenStation station);
-    // Each completes with a result and never throws; settings are read on the calling thread.
+    // Each completes with a result and never throws; settings are read on the calling thread. A
+    // failure carries each station's ticket that did not print, with its bytes and its printer,
+    // in `unprinted`.
     QFuture<PrinterResult> printKitchenTicket(const KitchenOrder& order, const std::optional<QString>& stationName,
                                               const std::optional<QString>& customHeader = std::nullopt,
                                               std::optional<PaperSizeWidth> forcedWidth = std::nullopt, bool isVoid = false);

@@ -53,7 +53,12 @@ QFuture<PrinterResult> PrinterService::printDeliverySlip(const SaleOrder& sale, 
         return QtFuture::makeReadyFuture(
             PrinterResult::error(QStringLiteral("Erreur impression bon de livraison : ") + QString::fromUtf8(error.what())));
     }
-    return sendBytesToPrinter(bytes);
+    return sendBytesToPrinter(bytes).then([bytes](PrinterResult result) {
+        if (!result.success)
+            result.unprinted.push_back({ bytes, QStringLiteral("delivery"), QString(),
+                result.errorMessage.value_or(QStringLiteral("Échec impression bon de livraison")) });
+        return result;
+    });
 }
 
 QByteArray PrinterService::buildDeliverySlipBytes(const SaleOrder& sale, const ReceiptSettings& settings, PaperSizeWidth width)

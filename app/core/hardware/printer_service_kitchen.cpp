@@ -269,6 +269,21 @@ PrintOverrides stationOverrides(const StationPrinterConfig& config, int copies)
     return overrides;
 }
 
+// The station's printer as the failed-print queue names targets (empty: the main printer).
+QString stationQueueTarget(const StationPrinterConfig& config)
+{
+    if (config.usesMainReceiptPrinter())
+        return QString();
+    const QString type = config.printerType.trimmed().toLower();
+    if (type == QLatin1String("network") && !config.printerIp.trimmed().isEmpty())
+        return config.printerIp.trimmed() + QLatin1Char(':') + QString::number(config.printerPort);
+    if (type == QLatin1String("usb"))
+        return QStringLiteral("USB");
+    if (type == QLatin1String("system") && !config.systemPrinterName.trimmed().isEmpty())
+        return config.systemPrinterName.trimmed();
+    return QString();
+}
+
 } // namespace
 
 QFuture<PrinterResult> PrinterService::_printKitchenTicket(const KitchenOrder& order, const std::optional<QString>& stationName,
@@ -292,7 +307,16 @@ QFuture<PrinterResult> PrinterService::_printKitchenTicket(const KitchenOrder& o
         if (bytes.isEmpty())
             return QtFuture::makeReadyFuture(PrinterResult::ok(QStringLiteral("Aucun article pour ") + name + QLatin1Char('.')));
 
-        return sendBytesToPrinter(bytes, stationOverrides(config, std::clamp(config.copies, 1, 3)));
+        // A ticket the station printer did not take is handed back with its bytes and the
+        // printer it was meant for, so that the kitchen still gets it from the retry queue.
+        const QString target = stationQueueTarget(config);
+        return sendBytesToPrinter(bytes, stationOverrides(config, std::clamp(config.copies, 1, 3)))
+            .then([bytes, target, name](PrinterResult result) {
+                if (!result.success)
+                    result.unprinted.push_back({ bytes, QStringLiteral("kitchen"), target,
+                        result.errorMessage.value_or(QStringLiteral("Imprimante cuisine indisponible (") + name + QLatin1Char(')')) });
+                return result;
+            });
     } catch (const std::exception& error) {
         return QtFuture::makeReadyFuture(
             PrinterResult::error(QStringLiteral("Erreur impression cuisine : ") + QString::fromUtf8(error.what())));

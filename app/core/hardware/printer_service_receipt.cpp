@@ -82,6 +82,24 @@ QString PrinterService::printerCurrency(const ReceiptSettings& settings)
 QFuture<PrinterResult> PrinterService::printReceipt(const SaleOrder& sale, std::optional<PaperSizeWidth> forcedWidth,
                                                    bool isDuplicate, bool kickDrawer)
 {
+    // A receipt that did not print is handed back with its bytes (without the drawer pulse: a
+    // reprint must not open the drawer again), so that the caller keeps it in the retry queue.
+    const auto keepUnprinted = [this, sale, forcedWidth, isDuplicate](const PrinterResult& result) {
+        if (result.success)
+            return QtFuture::makeReadyFuture(result);
+        return generateReceiptBytes(sale, forcedWidth, false, isDuplicate).then([result](const QByteArray& bytes) {
+            PrinterResult failed = result;
+            failed.unprinted.push_back({ bytes, QStringLiteral("receipt"), QString(),
+                result.errorMessage.value_or(QStringLiteral("Imprimante indisponible ou bourrage papier")) });
+            return failed;
+        });
+    };
+    return _printReceiptCopies(sale, forcedWidth, isDuplicate, kickDrawer).then(this, keepUnprinted).unwrap();
+}
+
+QFuture<PrinterResult> PrinterService::_printReceiptCopies(const SaleOrder& sale, std::optional<PaperSizeWidth> forcedWidth,
+                                                           bool isDuplicate, bool kickDrawer)
+{
     const ReceiptSettings current = receiptSettings();
     const int copies = std::clamp(current.receiptCopies, 1, 5);
     const bool kick = kickDrawer && current.cashDrawerEnabled && current.openDrawerOnCash;

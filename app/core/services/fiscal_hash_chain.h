@@ -73,6 +73,9 @@ public:
 
     // An amount as the hashed texts write it: two decimals, a point, ties away from zero.
     static QString amountText(double value);
+    // An amount as it is stored and hashed: -0.0 becomes 0.0. SQLite stores -0.0 as the integer 0,
+    // so a digest over "-0.00" could never be verified from the stored row.
+    static double storedAmount(double value) { return value == 0.0 ? 0.0 : value; }
 
     // Recomputes both chains. `sales` are the rows that carry a digest in insertion order;
     // `shifts` the closed local shifts that carry one, by end time then insertion order.

@@ -133,6 +133,8 @@ std::optional<UpdateInfo> UpdateInfo::fromJson(const QVariantMap& json, QString*
     if (!readText(linuxEntry, "url", &info.linuxUrl, error) || !readText(linuxEntry, "sha256", &digest, error))
         return std::nullopt;
     info.linuxSha256 = cleanDigest(digest);
+    if (!readText(linuxEntry, "signature", &info.linuxSignature, error))
+        return std::nullopt;
 
     const QVariant mandatory = json.value(QStringLiteral("mandatory"));
     info.mandatory = mandatory.typeId() == QMetaType::Bool && mandatory.toBool();
@@ -141,10 +143,13 @@ std::optional<UpdateInfo> UpdateInfo::fromJson(const QVariantMap& json, QString*
 
 QVariantMap UpdateInfo::toJson() const
 {
-    const auto entry = [](const std::optional<QString>& url, const std::optional<QString>& digest) {
+    const auto entry = [](const std::optional<QString>& url, const std::optional<QString>& digest,
+                          const std::optional<QString>& signature = std::nullopt) {
         QVariantMap map{{QStringLiteral("url"), url ? QVariant(*url) : QVariant()}};
         if (digest)
             map.insert(QStringLiteral("sha256"), *digest);
+        if (signature)
+            map.insert(QStringLiteral("signature"), *signature);
         return map;
     };
     return {
@@ -156,7 +161,7 @@ QVariantMap UpdateInfo::toJson() const
         {QStringLiteral("platforms"),
          QVariantMap{{QStringLiteral("macos"), entry(macosUrl, macosSha256)},
                      {QStringLiteral("windows"), entry(windowsUrl, windowsSha256)},
-                     {QStringLiteral("linux"), entry(linuxUrl, linuxSha256)}}},
+                     {QStringLiteral("linux"), entry(linuxUrl, linuxSha256, linuxSignature)}}},
         {QStringLiteral("mandatory"), mandatory},
     };
 }

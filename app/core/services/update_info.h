@@ -10,7 +10,7 @@
 // takes the default below when it is missing.
 //
 // The program runs on Linux, so the package it installs is the "linux" entry of "platforms"
-// ({"url", "sha256"}); the macOS and Windows entries are read and written back unchanged.
+// ({"url", "sha256", "signature"}); the macOS and Windows entries are read and written back unchanged.
 struct UpdateInfo {
     QString version = QStringLiteral("1.0.0");
     qint64 buildNumber = 1;
@@ -23,6 +23,8 @@ struct UpdateInfo {
     std::optional<QString> macosSha256;    // lower-case hexadecimal
     std::optional<QString> windowsSha256;
     std::optional<QString> linuxSha256;
+    // Base64 of the Ed25519 signature of the Linux package (UpdateSignature::packageMessage).
+    std::optional<QString> linuxSignature;
     bool mandatory = false;
 
     // The manifest as JsonText::parse reads it (integers kept apart from reals). A value of the

@@ -12,6 +12,7 @@
 
 #include "core/platform/platform_channels.h"
 #include "core/platform/preference_store.h"
+#include "core/services/update_signature.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
 
@@ -211,6 +212,87 @@ void UpdateService::finishCheck(const std::shared_ptr<QPromise<std::optional<Upd
     promise->finish();
 }
 
+void UpdateService::_get(const QUrl& url, std::function<void(const FetchOutcome&)> done)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    QNetworkReply* reply = _network->get(request);
+    auto outcome = std::make_shared<FetchOutcome>();
+    connect(reply, &QNetworkReply::redirected, reply, [reply, outcome](const QUrl& target) {
+        if (isAllowedUpdateUrl(target)) {
+            emit reply->redirectAllowed();
+        } else {
+            outcome->redirectRefused = true;
+            reply->abort();
+        }
+    });
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, reply, [reply, outcome]() {
+        outcome->timedOut = true;
+        reply->abort();
+    });
+    timer->start(_config.checkTimeoutMilliseconds);
+    connect(reply, &QNetworkReply::finished, this, [reply, timer, outcome, done = std::move(done)]() {
+        timer->stop();
+        reply->deleteLater();
+        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        outcome->status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+        outcome->body = reply->readAll();
+        outcome->error = reply->errorString();
+        done(*outcome);
+    });
+}
+
+void UpdateService::_reportFetchFailure(const FetchOutcome& outcome, bool silent, const std::function<void(const QString&)>& fail)
+{
+    if (outcome.timedOut) {
+        kDebug("UpdateService").nospace() << "Check timed out after " << _config.checkTimeoutMilliseconds / 1000 << "s";
+        if (!silent)
+            _statusMessage = QStringLiteral("Délai d'attente dépassé (connexion lente). Veuillez réessayer.");
+    } else if (outcome.redirectRefused) {
+        fail(QStringLiteral("redirection vers une adresse non sécurisée refusée"));
+    } else if (outcome.status > 0) {
+        _statusMessage = QStringLiteral("Impossible de joindre le serveur de mise à jour (%1).").arg(outcome.status);
+    } else {
+        fail(outcome.error);
+    }
+}
+
+void UpdateService::_applyManifest(const QByteArray& body, const std::function<void(const QString&)>& fail)
+{
+    bool ok = false;
+    const QVariant json = JsonText::parse(body, &ok);
+    QString error;
+    std::optional<UpdateInfo> info;
+    if (!ok || json.typeId() != QMetaType::QVariantMap)
+        error = QStringLiteral("le manifeste n'est pas un objet JSON");
+    else
+        info = UpdateInfo::fromJson(json.toMap(), &error);
+    if (!info) {
+        fail(error);
+        return;
+    }
+    int comparison = _compareSemver(info->version, currentVersion);
+    if (comparison == 0 && info->buildNumber > currentBuildNumber)
+        comparison = 1;
+    if (comparison > 0) {
+        _latestUpdate = info;
+        _statusMessage = QStringLiteral("Mise à jour v") + info->version + QStringLiteral(" disponible !");
+    } else {
+        _latestUpdate.reset();
+        _statusMessage = QStringLiteral("Votre application est à jour (v") + currentVersion + QStringLiteral(").");
+    }
+}
+
+bool UpdateService::verifyPackageSignature(const QByteArray& publicKey, const QString& sha256Hex, const std::optional<QString>& signature)
+{
+    if (!signature || sha256Hex.trimmed().isEmpty())
+        return false;
+    const QByteArray raw = QByteArray::fromBase64(signature->trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return UpdateSignature::verify(publicKey, UpdateSignature::packageMessage(sha256Hex), raw);
+}
+
 QFuture<std::optional<UpdateInfo>> UpdateService::checkForUpdates(bool silent)
 {
     if (_isChecking)
@@ -240,67 +322,32 @@ QFuture<std::optional<UpdateInfo>> UpdateService::checkForUpdates(bool silent)
         return future;
     }
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply* reply = _network->get(request);
-    auto timedOut = std::make_shared<bool>(false);
-    auto redirectRefused = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::redirected, reply, [reply, redirectRefused](const QUrl& target) {
-        if (isAllowedUpdateUrl(target)) {
-            emit reply->redirectAllowed();
-        } else {
-            *redirectRefused = true;
-            reply->abort();
+    // The manifest counts only with its detached signature ("<manifest>.sig", the base64 of the
+    // Ed25519 signature of the exact bytes served) made by the release key: whoever answers for
+    // the update host cannot announce a package of their own.
+    _get(url, [this, url, silent, fail, promise](const FetchOutcome& manifest) {
+        if (manifest.timedOut || manifest.redirectRefused || manifest.status != 200) {
+            _reportFetchFailure(manifest, silent, fail);
+            finishCheck(promise);
+            return;
         }
-    });
-    auto* timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply, [reply, timedOut]() {
-        *timedOut = true;
-        reply->abort();
-    });
-    timer->start(_config.checkTimeoutMilliseconds);
-
-    connect(reply, &QNetworkReply::finished, this, [this, reply, timer, timedOut, redirectRefused, silent, fail, promise]() {
-        timer->stop();
-        reply->deleteLater();
-        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-        if (*timedOut) {
-            kDebug("UpdateService").nospace() << "Check timed out after " << _config.checkTimeoutMilliseconds / 1000 << "s";
-            if (!silent)
-                _statusMessage = QStringLiteral("Délai d'attente dépassé (connexion lente). Veuillez réessayer.");
-        } else if (*redirectRefused) {
-            fail(QStringLiteral("redirection vers une adresse non sécurisée refusée"));
-        } else if (status == 200) {
-            bool ok = false;
-            const QVariant json = JsonText::parse(reply->readAll(), &ok);
-            QString error;
-            std::optional<UpdateInfo> info;
-            if (!ok || json.typeId() != QMetaType::QVariantMap)
-                error = QStringLiteral("le manifeste n'est pas un objet JSON");
-            else
-                info = UpdateInfo::fromJson(json.toMap(), &error);
-            if (!info) {
-                fail(error);
-            } else {
-                int comparison = _compareSemver(info->version, currentVersion);
-                if (comparison == 0 && info->buildNumber > currentBuildNumber)
-                    comparison = 1;
-                if (comparison > 0) {
-                    _latestUpdate = info;
-                    _statusMessage = QStringLiteral("Mise à jour v") + info->version + QStringLiteral(" disponible !");
-                } else {
-                    _latestUpdate.reset();
-                    _statusMessage = QStringLiteral("Votre application est à jour (v") + currentVersion + QStringLiteral(").");
-                }
+        const QUrl signatureUrl(url.toString() + QStringLiteral(".sig"), QUrl::StrictMode);
+        _get(signatureUrl, [this, silent, fail, promise, body = manifest.body](const FetchOutcome& signature) {
+            if (signature.timedOut || signature.redirectRefused || (signature.status != 200 && signature.status != 404)) {
+                _reportFetchFailure(signature, silent, fail);
+                finishCheck(promise);
+                return;
             }
-        } else if (status > 0) {
-            _statusMessage = QStringLiteral("Impossible de joindre le serveur de mise à jour (%1).").arg(status);
-        } else {
-            fail(reply->errorString());
-        }
-        finishCheck(promise);
+            const QByteArray raw = QByteArray::fromBase64(signature.body.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+            if (signature.status != 200 || !UpdateSignature::verify(_config.publicKey, body, raw)) {
+                kDebug("UpdateService") << "Check error: the manifest signature is missing or does not verify";
+                _statusMessage = QStringLiteral("Manifeste de mise à jour non signé ou altéré : mise à jour refusée par sécurité.");
+                finishCheck(promise);
+                return;
+            }
+            _applyManifest(body, fail);
+            finishCheck(promise);
+        });
     });
     return future;
 }

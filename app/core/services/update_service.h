@@ -17,12 +17,20 @@ class PreferenceStore;
 class QNetworkAccessManager;
 class QTimer;
 
+// The public half (32 raw bytes of Ed25519, base64) of the key that signs the releases. The
+// private half never leaves the release machine; a build for another signer replaces this.
+inline constexpr char kReleaseSigningPublicKey[] = "08TFGrvs/yO/hBgZpZRPHXA/VZzc61Ceyk9AoOg8PEg=";
+
 struct UpdateServiceConfig {
     // No timer is started under the test-run flag; a test that drives the timers clears it.
     bool testRun = qEnvironmentVariableIsSet("KAVRI_TEST_RUN");
     // Registry and preference store to use; null means the process's.
     PlatformChannels* channels = nullptr;
     PreferenceStore* preferences = nullptr;
+
+    // The key that the manifest and the package must be signed with; the release key unless a
+    // test gives its own.
+    QByteArray publicKey = QByteArray::fromBase64(kReleaseSigningPublicKey);
 
     int checkTimeoutMilliseconds = 30000;
     // A download that receives nothing for this long fails.
@@ -47,6 +55,11 @@ struct UpdateServiceConfig {
 // 4 hours, downloads the Linux package of a newer release into a private folder, checks its
 // SHA-256 (a package without a digest is refused), and quits while a detached installer script
 // swaps the installation folder and starts the program again.
+//
+// Nothing from the update host is trusted on its own: the manifest counts only when its
+// detached signature ("<manifest>.sig") verifies, and a package is installed only when its own
+// signature (the manifest's "signature" beside "sha256") verifies, both against the release key
+// built in (UpdateServiceConfig::publicKey, Ed25519 through OpenSSL).
 //
 // Manifest and package come over HTTPS only; plain HTTP is accepted for loopback addresses.
 // Every network wait is bounded; nothing blocks the UI thread. UI thread only; changed() is
@@ -95,6 +108,8 @@ public:
     QFuture<bool> restartToUpdate();
 
     static bool verifyFileSha256(const QString& path, const QString& expected);
+    // True when `signature` (base64) signs the package digest under `publicKey`.
+    static bool verifyPackageSignature(const QByteArray& publicKey, const QString& sha256Hex, const std::optional<QString>& signature);
     static int _compareSemver(const QString& a, const QString& b);
     // HTTPS, or plain HTTP to a loopback address.
     static bool isAllowedUpdateUrl(const QUrl& url);
@@ -111,6 +126,18 @@ signals:
 
 private:
     struct Download;
+    struct FetchOutcome {
+        int status = 0;
+        QByteArray body;
+        QString error;
+        bool timedOut = false;
+        bool redirectRefused = false;
+    };
+
+    // One bounded GET that follows only allowed redirects.
+    void _get(const QUrl& url, std::function<void(const FetchOutcome&)> done);
+    void _reportFetchFailure(const FetchOutcome& outcome, bool silent, const std::function<void(const QString&)>& fail);
+    void _applyManifest(const QByteArray& body, const std::function<void(const QString&)>& fail);
 
     void _loadRuntimeVersion();
     void _applyPackageVersionTuple(const QString& version, const QString& build);

@@ -92,6 +92,12 @@ QFuture<bool> UpdateService::downloadUpdate(std::function<void(double)> onProgre
         emit changed();
         return QtFuture::makeReadyFuture(false);
     }
+    if (!verifyPackageSignature(_config.publicKey, *_latestUpdate->linuxSha256, _latestUpdate->linuxSignature)) {
+        kDebug("UpdateService") << "Download refused: the package signature is missing or does not verify";
+        _statusMessage = QStringLiteral("Signature du paquet absente ou invalide : la mise à jour a été refusée par sécurité.");
+        emit changed();
+        return QtFuture::makeReadyFuture(false);
+    }
 
     auto download = std::make_shared<Download>();
     download->promise = std::make_shared<QPromise<bool>>();

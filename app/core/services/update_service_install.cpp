@@ -168,7 +168,8 @@ QFuture<bool> UpdateService::restartToUpdate()
         return QtFuture::makeReadyFuture(launchRelaunch());
 
     const std::optional<QString> digest = _latestUpdate ? _latestUpdate->linuxSha256 : std::nullopt;
-    if (!digest) {
+    // The package runs as this program: only one the release key signed is installed.
+    if (!digest || !verifyPackageSignature(_config.publicKey, *digest, _latestUpdate->linuxSignature)) {
         refuseInstall();
         return QtFuture::makeReadyFuture(false);
     }

@@ -17,6 +17,7 @@
 #include "providers/auth_provider.h"
 #include "views/auth/admin_pin_recovery_dialog.h"
 #include "views/auth/cart_cashier.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/auth/pin_dots.h"
 #include "views/auth/pin_keypad.h"
 
@@ -145,7 +146,7 @@ LockScreenDialog::LockScreenDialog(AuthProvider* auth, const std::optional<QStri
     connect(keypad, &PinKeypad::backspacePressed, this, &LockScreenDialog::_onBackspace);
     column->addWidget(keypad);
 
-    _validate = new QPushButton(QStringLiteral("VALIDER ✓"), _card);
+    _validate = new QPushButton(leftToRightText(QStringLiteral("VALIDER ✓")), _card);
     _validate->setObjectName(QStringLiteral("validateButton"));
     _validate->setFocusPolicy(Qt::NoFocus);
     _validate->setMinimumHeight(54);
@@ -160,7 +161,7 @@ LockScreenDialog::LockScreenDialog(AuthProvider* auth, const std::optional<QStri
     nfc->setStyleSheet(QStringLiteral("color: #94A3B8; background: #1F2937; border-radius: 14px; padding: 6px;"));
     column->addWidget(nfc);
 
-    _recoveryLink = new QPushButton(QStringLiteral("PIN Admin oublié ?"), _card);
+    _recoveryLink = new QPushButton(leftToRightText(QStringLiteral("PIN Admin oublié ?")), _card);
     _recoveryLink->setObjectName(QStringLiteral("recoveryLink"));
     _recoveryLink->setFocusPolicy(Qt::NoFocus);
     _recoveryLink->setFlat(true);
@@ -229,10 +230,10 @@ void LockScreenDialog::refresh()
 {
     const int typed = int(_enteredPin.size());
     _dots->setState(std::max(typed, 4), typed);
-    _errorLabel->setText(QStringLiteral("⚠ ") + _pinError.value_or(QString()));
+    _errorLabel->setText(leftToRightText(QStringLiteral("⚠ ") + _pinError.value_or(QString())));
     _errorLabel->setVisible(_pinError.has_value());
     _validate->setEnabled(!_enteredPin.isEmpty() && !_isVerifying);
-    _validate->setText(_isVerifying ? QStringLiteral("…") : QStringLiteral("VALIDER ✓"));
+    _validate->setText(_isVerifying ? QStringLiteral("…") : leftToRightText(QStringLiteral("VALIDER ✓")));
     _recoveryLink->setEnabled(!_isVerifying);
 }
 

@@ -7,6 +7,9 @@ PinKeypad::PinKeypad(const QString& clearSubLabel, int keyHeight, QWidget* paren
     : QWidget(parent)
     , _keyHeight(keyHeight)
 {
+    // A PIN pad keeps the digit order of a phone pad (1 2 3 from the left) in every language:
+    // mirrored in right-to-left mode it would read 3 2 1 and send fingers to the wrong keys.
+    setLayoutDirection(Qt::LeftToRight);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(10);

@@ -1,6 +1,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,8 +12,10 @@
 
 #include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/auth/pin_dots.h"
 #include "views/auth/pin_keypad.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -126,7 +129,7 @@ SupervisorAuthDialog::SupervisorAuthDialog(AuthProvider* auth, const QString& ti
     connect(keypad, &PinKeypad::backspacePressed, this, &SupervisorAuthDialog::_onBackspace);
     column->addWidget(keypad);
 
-    auto* validate = new QPushButton(QStringLiteral("VALIDER ✓"), body);
+    auto* validate = new QPushButton(leftToRightText(QStringLiteral("VALIDER ✓")), body);
     validate->setObjectName(QStringLiteral("validateButton"));
     validate->setFocusPolicy(Qt::NoFocus);
     validate->setMinimumHeight(52);
@@ -153,7 +156,7 @@ void SupervisorAuthDialog::refresh()
 {
     const int typed = int(_pin.size());
     _dots->setState(std::clamp(typed, 4, kMaxPinLength), typed);
-    _errorLabel->setText(_error.value_or(QString()));
+    _errorLabel->setText(leftToRightText(_error.value_or(QString())));
     _errorLabel->setVisible(_error.has_value());
     _callButton->setText(_managerCalled ? QStringLiteral("Responsable appelé (Réémettre)") : QStringLiteral("Appeler le Responsable"));
     _callButton->setStyleSheet(_managerCalled ? QStringLiteral("background: #F59E0B; color: #0F172A; font-weight: 600;")
@@ -175,9 +178,12 @@ void SupervisorAuthDialog::_onDigitPressed(QChar digit)
         if (!_auth)
             throw std::runtime_error("no authentication state");
         // At the longest supervisor length the full check runs at once and counts a wrong
-        // PIN; below it the quiet match counts its own misses.
-        if (_pin.size() >= _auth->maxActiveSupervisorPinLength() || _auth->tryMatchSupervisorPinQuietly(_pin, _permission))
+        // PIN; below it a miss may still be the start of a longer PIN and is only remembered.
+        if (_pin.size() >= _auth->maxActiveSupervisorPinLength() || _auth->tryMatchSupervisorPinQuietly(_pin, _permission)) {
             _verifyPin();
+        } else if (_missedPrefix.isEmpty()) {
+            _missedPrefix = _pin;
+        }
     } catch (const std::exception&) {
         _verifyPin();
     }
@@ -189,6 +195,8 @@ void SupervisorAuthDialog::_onBackspace()
         return;
     SoundService::instance().playDelete();
     _pin.chop(1);
+    if (_pin.size() < _missedPrefix.size())
+        _countAbandonedGuess();
     _error.reset();
     refresh();
 }
@@ -197,14 +205,35 @@ void SupervisorAuthDialog::_onClear()
 {
     SoundService::instance().playDelete();
     _pin.clear();
+    _countAbandonedGuess();
     _error.reset();
     refresh();
+}
+
+void SupervisorAuthDialog::_countAbandonedGuess()
+{
+    const QString guess = std::exchange(_missedPrefix, QString());
+    if (guess.isEmpty() || !_auth)
+        return;
+    try {
+        _auth->countAbandonedSupervisorPin(guess);
+    } catch (const std::exception& error) {
+        kWarning("SupervisorAuthDialog") << "abandoned PIN not counted:" << error.what();
+    }
+}
+
+void SupervisorAuthDialog::reject()
+{
+    _countAbandonedGuess();
+    QDialog::reject();
 }
 
 void SupervisorAuthDialog::_verifyPin()
 {
     if (_pin.isEmpty())
         return;
+    // The submitted PIN is the one guess of this entry, counted by the full check.
+    _missedPrefix.clear();
     QPointer<SupervisorAuthDialog> self(this);
     try {
         if (!_auth)

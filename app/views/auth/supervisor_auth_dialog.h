@@ -37,6 +37,9 @@ public:
     std::optional<PosUser> authorizedBy() const { return _authorizedBy; }
     int typedLength() const { return int(_pin.size()); }
 
+public slots:
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -46,12 +49,16 @@ private:
     void _onBackspace();
     void _onClear();
     void _verifyPin();
+    void _countAbandonedGuess();
     void _callManager();
     void refresh();
 
     QPointer<AuthProvider> _auth;
     std::optional<QString> _permission;
     QString _pin;
+    // The first start of the entry that the quiet match verified without a match. It is not a
+    // guess while the entry goes on; erased or abandoned, it counts once.
+    QString _missedPrefix;
     std::optional<QString> _error;
     bool _managerCalled = false;
     std::optional<PosUser> _authorizedBy;

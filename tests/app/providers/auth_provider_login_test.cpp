@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "auth_test_fixture.h"
+#include "core/services/pin_pepper.h"
 
 TEST(AuthProviderLogin, FiveWrongPinsLockTheTerminalAndTheLockGrowsAfterItLapses)
 {
@@ -114,4 +115,56 @@ TEST(AuthProviderLogin, AFailedFirstLoadLeavesALockedStationWithNobody)
     EXPECT_TRUE(auth.needsInitialAdminSetup());
     EXPECT_FALSE(auth.loginWithPin(QStringLiteral("2580")));
     EXPECT_EQ(auth.lastError().value_or(QString()), QStringLiteral("Code PIN incorrect (4 tentative(s) restante(s))."));
+}
+
+namespace {
+
+// The station's pepper for one test; the process had none before and has none after.
+struct ScopedPepper {
+    explicit ScopedPepper(const QByteArray& key) { PinPepper::instance().setKey(key); }
+    ~ScopedPepper() { PinPepper::instance().setKey({}); }
+};
+
+} // namespace
+
+// A hash stored before the pepper still logs in, and that login stores it peppered; from then on
+// the database file alone no longer verifies the PIN.
+TEST(AuthProviderLogin, StoredHashesTakeThePepperAtTheNextLogin)
+{
+    AuthFixture t;
+    const qint64 karim = t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    const QString before = t.stored(karim).pinHash;
+    ASSERT_FALSE(before.startsWith(QStringLiteral("p1$")));
+
+    const ScopedPepper pepper(QByteArray(32, 'k'));
+    t.auth->reloadUsers();
+    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("4815")));
+    const PosUser after = t.stored(karim);
+    EXPECT_TRUE(after.pinHash.startsWith(QStringLiteral("p1$")));
+    EXPECT_EQ(after.pinSalt, t.stored(karim).pinSalt);
+    EXPECT_FALSE(after.pinHash.contains(before));
+    t.auth->lock();
+    EXPECT_TRUE(t.auth->loginWithPin(QStringLiteral("4815")));
+    EXPECT_FALSE(t.auth->loginWithPin(QStringLiteral("4816")));
+
+    // New PINs are stored peppered; a copied file without the vault's key verifies none of them.
+    const qint64 sara = t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    EXPECT_TRUE(t.stored(sara).pinHash.startsWith(QStringLiteral("p1$")));
+    PinPepper::instance().setKey(QByteArray(32, 'x'));
+    EXPECT_FALSE(t.stored(karim).verifyPin(QStringLiteral("4815")));
+    PinPepper::instance().setKey({});
+    EXPECT_FALSE(t.stored(sara).verifyPin(QStringLiteral("2580")));
+    EXPECT_FALSE(t.stored(karim).pinHashNeedsPepper());
+}
+
+// Fifty operators with peppered PINs: the one typed is found among all of them.
+TEST(AuthProviderLogin, LoginFindsItsOperatorAmongFifty)
+{
+    AuthFixture t;
+    const ScopedPepper pepper(QByteArray(32, 'k'));
+    qint64 last = 0;
+    for (int i = 0; i < 50; ++i)
+        last = t.addUser(QStringLiteral("Opérateur %1").arg(i), QStringLiteral("cashier"), QStringLiteral("%1").arg(30000 + i * 7));
+    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("%1").arg(30000 + 49 * 7)));
+    EXPECT_EQ(t.auth->currentUser()->id, last);
 }

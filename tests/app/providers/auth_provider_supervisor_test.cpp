@@ -64,9 +64,16 @@ TEST(AuthProviderSupervisor, TheQuietMatchCountsEveryWrongPinItVerifies)
     EXPECT_FALSE(t.auth->tryMatchSupervisorPinQuietly(QStringLiteral("91378")).has_value());
     EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
 
-    // Typing and erasing wrong four-digit PINs runs into the lockout.
+    // A quiet miss may be the start of the six-digit PIN: it is no guess by itself.
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(t.auth->tryMatchSupervisorPinQuietly(QStringLiteral("7777")).has_value());
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
+    // Erased instead of completed, it was one: typing and erasing runs into the lockout. A
+    // length that no supervisor PIN has was never verified and counts nothing.
+    t.auth->countAbandonedSupervisorPin(QStringLiteral("77777"));
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
+    for (int i = 0; i < 5; ++i)
+        t.auth->countAbandonedSupervisorPin(QStringLiteral("7777"));
     EXPECT_EQ(t.db->getPinLockoutStatus(QStringLiteral("terminal_global")).failedAttempts, 5);
     EXPECT_TRUE(t.auth->isTerminalLockedOut());
     EXPECT_FALSE(t.auth->tryMatchSupervisorPinQuietly(QStringLiteral("4815")).has_value());

@@ -17,6 +17,7 @@ struct CheckoutStation {
     // Master answers; none: the hook is left unset (no network).
     std::optional<MasterCallResult> voucherAnswer;
     std::optional<MasterCallResult> loyaltyAnswer;
+    std::optional<MasterCallResult> releaseAnswer;
     QStringList calls;
     QList<MasterLoyaltyRequest> loyaltyRequests;
     QList<std::pair<qint64, double>> stockDeltas;
@@ -33,6 +34,11 @@ struct CheckoutStation {
             s.redeemVoucherOnMaster = [this](const QString& code, const QString&, double amount) {
                 calls << QStringLiteral("voucher %1 %2").arg(code).arg(amount);
                 return *voucherAnswer;
+            };
+        if (releaseAnswer)
+            s.releaseVoucherOnMaster = [this](const QString& code, const QString&, double amount) {
+                calls << QStringLiteral("release %1 %2").arg(code).arg(amount);
+                return *releaseAnswer;
             };
         if (loyaltyAnswer)
             s.transactLoyaltyOnMaster = [this](const MasterLoyaltyRequest& request) {

@@ -458,3 +458,78 @@ TEST(CartCheckout, CounterTicketChangedElsewhereIsNotPaidOverTheChange)
     EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
     EXPECT_EQ(openTabRows(*c.d.db), 1);
 }
+
+// Station A paid the shared check and its row is gone; station B, which has not heard of it
+// yet, pays the same check: the second payment is refused in its own transaction, so there is
+// one sale and the stock moves once.
+TEST(CartCheckout, CheckPaidOnAnotherStationIsNotSoldTwice)
+{
+    CheckoutCart c(cartSettings(true));
+    CartProvider& cart = *c.cart;
+    cart.openOrSwitchToCounterTab(QStringLiteral("takeaway"));
+    ASSERT_TRUE(cart.addProduct(stockProduct(*c.d.db, 101, 40, 20, 10)));
+    drainEvents();
+    const QString id = cart.activeTab().id;
+    ASSERT_TRUE(cart.activeTab().tabVersion.has_value());
+    c.d.db->database().execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { id });
+
+    EXPECT_THROW(cart.completeCheckout(cashTender(40)), OpenTabChangedError);
+    EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
+    EXPECT_EQ(c.d.db->getProductById(101)->stockReel, 10);
+}
+
+TEST(SaleWriteOpenTab, StoredCheckWhoseRowIsGoneIsAConflict)
+{
+    ProviderDatabase d;
+    PosDatabase& db = *d.db;
+    SaleWriteOptions closing;
+    closing.closeOpenTabId = QStringLiteral("tab-gone");
+    closing.closeOpenTableId = QStringLiteral("t9");
+    closing.expectedOpenTabVersion = 2;
+    EXPECT_THROW(db.insertSaleAtomic(plainSale(25), true, closing), OpenTabChangedError);
+    SaleWriteOptions part;
+    part.openTabRowUpdate = SaleWriteOptions::OpenTabRowUpdate { QStringLiteral("tab-gone"), 10, QStringLiteral("[]") };
+    part.expectedOpenTabVersion = 2;
+    EXPECT_THROW(db.insertSaleAtomic(plainSale(10), true, part), OpenTabChangedError);
+    EXPECT_TRUE(db.getRecentSales(5).isEmpty());
+    // A ticket never stored (no version seen) is sold as before.
+    SaleWriteOptions fresh;
+    fresh.closeOpenTabId = QStringLiteral("tab-new");
+    EXPECT_TRUE(db.insertSaleAtomic(plainSale(25), true, fresh));
+}
+
+// The master took the voucher, then the local write failed: the redemption is given back, and
+// when the master cannot take the release now it waits in the station's queue.
+TEST(CartCheckout, VoucherTakenByTheMasterIsReleasedWhenTheSaleIsNotWritten)
+{
+    const MasterCallResult ok { true, false, std::nullopt };
+    for (const bool masterTakesRelease : { true, false }) {
+        SCOPED_TRACE(masterTakesRelease ? "released on the master" : "release queued");
+        CheckoutCart c(cartSettings(false));
+        CartProvider& cart = *c.cart;
+        c.station.role = DeviceRole::secondaryPos;
+        c.station.voucherAnswer = ok;
+        c.station.releaseAnswer = masterTakesRelease ? std::optional<MasterCallResult>(ok) : std::nullopt;
+        c.refreshServices();
+        cart.addProduct(service(1, 30));
+        CheckoutRequest request = cashTender(0);
+        request.method = PaymentMethodType::voucher;
+        request.voucherAmount = 30;
+        request.voucherCode = QStringLiteral("BA-9");
+        c.d.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+        EXPECT_ANY_THROW(cart.completeCheckout(request));
+        EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
+        EXPECT_EQ(c.station.calls.first(), QStringLiteral("voucher BA-9 30"));
+        const QList<QVariantMap> queued = c.d.db->getQueuedVoucherReleases();
+        if (masterTakesRelease) {
+            EXPECT_TRUE(c.station.calls.contains(QStringLiteral("release BA-9 30")));
+            EXPECT_TRUE(queued.isEmpty());
+        } else {
+            ASSERT_EQ(queued.size(), 1);
+            EXPECT_EQ(queued.first().value(QStringLiteral("code")).toString(), QStringLiteral("BA-9"));
+            EXPECT_DOUBLE_EQ(queued.first().value(QStringLiteral("amount")).toDouble(), 30);
+            EXPECT_FALSE(queued.first().value(QStringLiteral("sale_id")).toString().isEmpty());
+        }
+        EXPECT_EQ(cart.activeTab().items.size(), 1);
+    }
+}

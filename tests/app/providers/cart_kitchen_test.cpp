@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
+#include <QTest>
+
 #include "cart_kitchen_test_support.h"
+#include "core/hardware/print_queue_service.h"
+#include "core/hardware/printer_service.h"
 #include "utils/json_text.h"
 
 namespace {
@@ -297,4 +302,56 @@ TEST(CartKitchenDispatch, CounterTicketFollowsTheVersionItsDispatchWrote)
     EXPECT_EQ(k.cart->activeTab().items.size(), 3);
     EXPECT_EQ(k.cart->activeTab().tabVersion, storedVersion());
     EXPECT_EQ(k.cart->unsentKitchenCount(), 1);
+}
+
+// The station printer is off: the ticket is not lost but waits in the failed-print queue with
+// its bytes and the printer it was meant for, and the queue's count (the sales screen's badge)
+// shows it.
+TEST(CartKitchenDispatch, AFailedStationTicketIsQueuedWithItsBytes)
+{
+    KitchenCart k;
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int port = probe.serverPort();
+    probe.close(); // nobody listens there any more: the print is refused at once
+
+    PrinterService printer;
+    printer.setKitchenSettingsReader([port] {
+        KitchenTicketSettings settings;
+        settings.stationConfig = [port](KitchenStation station) {
+            StationPrinterConfig config;
+            config.stationCode = enumName(station);
+            config.printerType = QStringLiteral("network");
+            config.printerIp = QStringLiteral("127.0.0.1");
+            config.printerPort = port;
+            return config;
+        };
+        return settings;
+    });
+    PrintQueueService queue;
+    queue.useDatabase(*k.d.db);
+    QList<int> counts;
+    QObject::connect(&queue, &PrintQueueService::failedCountChanged, [&](int count) { counts << count; });
+
+    CartKitchenPrinting printing;
+    printing.settings = [&] { return k.kitchen; };
+    printing.printKitchenTicket = [&](const KitchenOrder& order, const QString& station, PaperSizeWidth width) {
+        return printer.printKitchenTicket(order, station, std::nullopt, width);
+    };
+    printing.queueUnprinted = [&](const PrinterResult& result, const QString& orderRef) { return queue.queueUnprinted(result, orderRef); };
+    k.cart->setKitchenPrinting(printing);
+
+    k.openTable();
+    k.add(QStringLiteral("Tajine"), 1, CourseType::main, QStringLiteral("Plats"));
+    const QList<KitchenOrder> orders = k.cart->dispatchCurrentTabToKitchen(false, QStringLiteral("Karim"));
+    ASSERT_EQ(orders.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(queue.failedCount(), 1, 10000);
+    const PrintJob job = queue.jobs().first();
+    EXPECT_EQ(job.job_type, QStringLiteral("kitchen"));
+    EXPECT_EQ(job.target_printer, QStringLiteral("127.0.0.1:%1").arg(port));
+    EXPECT_EQ(job.order_ref.value_or(QString()), orders.first().orderNumber);
+    EXPECT_FALSE(job.payload_base64.isEmpty());
+    EXPECT_TRUE(QByteArray::fromBase64(job.payload_base64.toLatin1()).contains("TAJINE")
+        || QByteArray::fromBase64(job.payload_base64.toLatin1()).contains("Tajine"));
+    EXPECT_TRUE(counts.contains(1));
 }

@@ -220,3 +220,32 @@ TEST(FiscalShiftChain, OneFieldChangeOfAnyClosedShiftIsFound)
     t.conn().execute(QStringLiteral("UPDATE shifts SET difference = 3, total_card_refunds = 4, station_name = 'X' WHERE id = 's2'"));
     EXPECT_TRUE(t.db->verifyFiscalHashChain().valid);
 }
+
+// A total computed as -0.0 (a fully discounted ticket, a shift without movements) is stored by
+// SQLite as 0: the digest must be the one of 0.00, or any verifier reads a lawful record as
+// tampered.
+TEST(FiscalChain, NegativeZeroAmountsHashAsTheZeroThatIsStored)
+{
+    SalesDatabase t;
+    insertProduct(t.conn(), 1, QStringLiteral("A"), 100);
+    SaleOrder sale = makeSale(QStringLiteral("TK-C01-2026-000001"), { line(catalogProduct(*t.db, 1), 1) });
+    sale.totalHt = -0.0;
+    sale.totalVat = -0.0;
+    sale.totalTtc = -0.0;
+    ASSERT_TRUE(t.db->insertSaleAtomic(sale, false));
+    const QVariantMap row = t.conn().query(QStringLiteral("SELECT * FROM sales WHERE id = ?"), { sale.id }).first();
+    // What an independent verifier computes from the row as stored.
+    EXPECT_EQ(row.value(QStringLiteral("fiscal_hash")).toString(),
+        FiscalHashChain::computeSaleFiscalHash(FiscalHashChain::kGenesisMarker, sale.localRef, row.value(QStringLiteral("created_at")).toString(),
+            0.0, 0.0, 0.0, row.value(QStringLiteral("payment_method")).toString()));
+
+    Shift shift = closedShift(QStringLiteral("s1"), QDateTime::currentDateTime().addSecs(-3600), QDateTime::currentDateTime(), 0);
+    shift.cash_out = -0.0;
+    shift.total_card_sales = -0.0;
+    shift.starting_cash = -0.0;
+    t.db->insertShift(shift);
+    const FiscalHashChain::Report report = t.db->verifyFiscalHashChain();
+    EXPECT_TRUE(report.valid) << report.brokenRefs.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(report.checkedSales, 1);
+    EXPECT_EQ(report.checkedShifts, 1);
+}

@@ -130,6 +130,28 @@ TEST(HospitalityTableMoves, MovesThatWouldDeleteACheckAreRefusedWhole)
     EXPECT_EQ(f.labels(QStringLiteral("a")), QStringList { QStringLiteral("Thé") });
 }
 
+// A seated party whose check has no lines yet still holds its table: a transfer onto it would
+// wipe its covers, notes and waiter from the floor plan.
+TEST(HospitalityTableMoves, TransferOntoASeatedTableIsRefused)
+{
+    for (const TableStatus status : { TableStatus::occupied, TableStatus::kitchenSent, TableStatus::billRequested, TableStatus::paidCleaning }) {
+        SCOPED_TRACE(enumName(status).toStdString());
+        MoveFixture f;
+        f.seat(QStringLiteral("a"), TableStatus::occupied, 20, 2);
+        f.check(QStringLiteral("a"), { QStringLiteral("Thé") });
+        f.seat(QStringLiteral("b"), status, 0, 4, QStringLiteral("Anniversaire"));
+        f.check(QStringLiteral("b"), {});
+        EXPECT_THROW(f.t.db->transferTable(QStringLiteral("a"), QStringLiteral("b")), TableMoveException);
+        const RestaurantTable b = f.t.db->getTable(QStringLiteral("b")).value();
+        EXPECT_EQ(b.status, status);
+        EXPECT_EQ(b.guestCount, 4);
+        EXPECT_EQ(b.notes.value_or(QString()), QStringLiteral("Anniversaire"));
+        EXPECT_EQ(b.waiterName.value_or(QString()), QStringLiteral("Nadia"));
+        EXPECT_EQ(f.labels(QStringLiteral("a")), QStringList { QStringLiteral("Thé") });
+        EXPECT_EQ(f.t.db->getTable(QStringLiteral("a"))->status, TableStatus::occupied);
+    }
+}
+
 TEST(HospitalityTableMoves, MergeCombinesChecksStatusesAndNotes)
 {
     MoveFixture f;

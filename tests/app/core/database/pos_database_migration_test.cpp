@@ -184,6 +184,14 @@ TEST_P(OlderVersion, OpensAtCurrentVersionWithEveryColumnAndNothingLost)
     }
     EXPECT_TRUE(columnNames(conn, QStringLiteral("cash_movements")).contains(QStringLiteral("station_code")));
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_products_lookup'")).toInt(), 1);
+    // An upgraded file answers code and pack lookups as fast as a new one: it has every index a new file has.
+    const QString indexes = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'");
+    QStringList upgradedIndexes;
+    for (const QVariantMap& row : conn.query(indexes))
+        upgradedIndexes << row.value(QStringLiteral("name")).toString();
+    for (const QVariantMap& row : current.query(indexes))
+        EXPECT_TRUE(upgradedIndexes.contains(row.value(QStringLiteral("name")).toString()))
+            << row.value(QStringLiteral("name")).toString().toStdString() << " v" << version;
 
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT label FROM products WHERE id = 300")).toString(), QStringLiteral("Ancien article"));
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT warehouse_id FROM products WHERE id = 300")).toInt(), 1);

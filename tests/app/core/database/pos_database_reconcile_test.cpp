@@ -148,6 +148,26 @@ TEST_F(ProductReconcile, OneDuplicateReferenceIsSkippedAndTheRestMerged)
     EXPECT_DOUBLE_EQ(t.db->getProductById(3)->stockReel, 4.0);
 }
 
+// Two ERP articles that share a reference: every pull leaves both rows where they are, the
+// second one reported and skipped, and never re-keys one onto the other.
+TEST_F(ProductReconcile, DuplicateErpReferenceNeverRekeysOneErpProductOntoAnother)
+{
+    QList<ProductIdRemap> events;
+    const auto connection = QObject::connect(t.db.get(), &PosDatabase::onProductIdRemapped, [&](ProductIdRemap r) { events.append(r); });
+    const QList<Product> pull { erpProduct(10, QStringLiteral("DUP"), 5, QStringLiteral("Premier")),
+        erpProduct(20, QStringLiteral(" DUP"), 7, QStringLiteral("Second")) };
+    for (int round = 0; round < 3; ++round) {
+        t.db->upsertProducts(pull);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(t.db->getProductById(10).has_value()) << "pull " << round;
+        EXPECT_EQ(t.db->getProductById(10)->label, QStringLiteral("Premier"));
+        EXPECT_FALSE(t.db->getProductById(20).has_value()) << "pull " << round;
+        EXPECT_EQ(t.count(QStringLiteral("products")), 1);
+    }
+    QObject::disconnect(connection);
+    EXPECT_TRUE(events.isEmpty());
+}
+
 TEST_F(ProductReconcile, WarehouseStockIsStoredAsGiven)
 {
     t.db->upsertWarehouseStock(5, 2, 7.5);

@@ -91,7 +91,8 @@ TEST(Showcase, StoreArticlesAreNeverReplaced)
     EXPECT_EQ(t.count(QStringLiteral("products")), 81);
 
     // The every-open cleanup leaves the store's article under a demonstration subcategory alone.
-    conn.execute(QStringLiteral("INSERT INTO categories (name, parent_id) VALUES ('Apple iPhone', 1), ('Samsung Galaxy', 1)"));
+    const qint64 phones = conn.insert(QStringLiteral("INSERT INTO categories (name, parent_id) VALUES ('Smartphones', NULL)"));
+    conn.execute(QStringLiteral("INSERT INTO categories (name, parent_id) VALUES ('Apple iPhone', ?1), ('Samsung Galaxy', ?1)"), { phones });
     t.db->_migrateExistingBarcodesAndSubcategoriesOnly(conn);
     EXPECT_EQ(productAt(conn, 500).value(QStringLiteral("subcategory")).toString(), QStringLiteral("Apple iPhone"));
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM categories WHERE name = 'Apple iPhone'")).toInt(), 1);
@@ -131,8 +132,13 @@ TEST(Showcase, CleanupBringsOlderCatalogueDataInLine)
 {
     TempDatabase t;
     SqliteConnection& conn = t.conn();
-    for (const char* name : { "Apple iPhone", "Chargeurs & Câbles", "Écouteurs TWS" })
-        conn.execute(QStringLiteral("INSERT INTO categories (name, parent_id) VALUES (?, 1)"), { QString::fromUtf8(name) });
+    // The rows the category seed derived from the demonstration: each under its showcase parent.
+    for (const auto& [parent, name] : { std::pair { "Smartphones", "Apple iPhone" }, std::pair { "Accessoires", "Chargeurs & Câbles" },
+             std::pair { "Audio", "Écouteurs TWS" } }) {
+        const qint64 parentId = conn.insert(QStringLiteral("INSERT INTO categories (name, parent_id, color_hex) VALUES (?, NULL, '#3498DB')"),
+            { QString::fromUtf8(parent) });
+        conn.execute(QStringLiteral("INSERT INTO categories (name, parent_id) VALUES (?, ?)"), { QString::fromUtf8(name), parentId });
+    }
     conn.execute(QStringLiteral("INSERT INTO categories (name, dolibarr_id) VALUES ('Moteur & Alimentation', NULL), ('Moteur & Alimentation', 12)"));
     insertStoreProduct(conn, 200, QStringLiteral("FILTRE"), QStringLiteral("  "), QStringLiteral("Moteur & Alimentation"));
     insertStoreProduct(conn, 201, QStringLiteral("ZERO"), QStringLiteral("0"), QStringLiteral("Divers"));
@@ -142,10 +148,29 @@ TEST(Showcase, CleanupBringsOlderCatalogueDataInLine)
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE image_path IS NOT NULL")).toInt(), 0);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE id <= 81 AND subcategory = ''")).toInt(), 27);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE id <= 81 AND subcategory != ''")).toInt(), 54);
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM categories WHERE parent_id = 1")).toInt(), 0);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM categories WHERE parent_id IS NOT NULL")).toInt(), 0);
     EXPECT_EQ(productAt(conn, 200).value(QStringLiteral("category")).toString(), QStringLiteral("Alimentation Moteur & Turbo"));
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT dolibarr_id FROM categories WHERE name = 'Moteur & Alimentation'")).toInt(), 12);
     EXPECT_TRUE(productAt(conn, 200).value(QStringLiteral("barcode")).isNull());
     EXPECT_TRUE(productAt(conn, 202).value(QStringLiteral("barcode")).isNull());
     EXPECT_EQ(productAt(conn, 201).value(QStringLiteral("barcode")).toString(), QStringLiteral("0"));
+}
+
+// Categories the shop made itself keep living through every open, even under a name the
+// demonstration also uses and with no article in them yet.
+TEST(Showcase, CleanupKeepsTheShopsOwnCategories)
+{
+    TempDatabase t;
+    SqliteConnection& conn = t.conn();
+    const qint64 shopTop = conn.insert(QStringLiteral("INSERT INTO categories (name, parent_id, color_hex) VALUES ('Téléphonie', NULL, '#E67E22')"));
+    conn.execute(QStringLiteral("INSERT INTO categories (name, parent_id) VALUES ('Apple iPhone', ?)"), { shopTop });
+    conn.execute(QStringLiteral("INSERT INTO categories (name, parent_id, color_hex) VALUES ('Standard', NULL, '#2ECC71')"));
+    conn.execute(QStringLiteral("INSERT INTO categories (name, parent_id, color_hex) VALUES ('Chargeurs & Câbles', NULL, '#9B59B6')"));
+    // Under the demonstration's own parent but given a colour by the shop: not the seed's row any more.
+    const qint64 showcaseTop = conn.insert(QStringLiteral("INSERT INTO categories (name, parent_id) VALUES ('Audio', NULL)"));
+    conn.execute(QStringLiteral("INSERT INTO categories (name, parent_id, color_hex) VALUES ('Écouteurs TWS', ?, '#E74C3C')"), { showcaseTop });
+    const qint64 before = t.count(QStringLiteral("categories"));
+    for (int open = 0; open < 2; ++open)
+        t.db->_migrateExistingBarcodesAndSubcategoriesOnly(conn);
+    EXPECT_EQ(t.count(QStringLiteral("categories")), before);
 }

@@ -176,3 +176,23 @@ TEST_F(SaleReads, SynchronisationStates)
     EXPECT_TRUE(t.db->getPendingSales().isEmpty());
     EXPECT_TRUE(t.db->getPendingMasterRelaySales().isEmpty());
 }
+
+// A ticket cancelled while its ERP push was under way: the late answer leaves it cancelled, so
+// it never comes back into the pending list and the ERP never invoices it.
+TEST_F(SaleReads, LateSyncResultLeavesACancelledTicketCancelled)
+{
+    insertSale(c(), QStringLiteral("c"), QStringLiteral("[]"));
+    insertSale(c(), QStringLiteral("d"), QStringLiteral("[]"));
+    ASSERT_TRUE(t.db->deleteSale(QStringLiteral("c"), false));
+    ASSERT_TRUE(t.db->deleteSale(QStringLiteral("d"), false));
+    t.db->recordSaleSyncError(QStringLiteral("c"), QStringLiteral("HTTP 500"));
+    t.db->markSaleSynced(QStringLiteral("d"), 43, QStringLiteral("FA2026-0043"));
+    t.db->markSaleDelegatedToMaster(QStringLiteral("d"));
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT sync_status FROM sales WHERE id = 'c'")).toString(), QStringLiteral("cancelled"));
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT sync_status FROM sales WHERE id = 'd'")).toString(), QStringLiteral("cancelled"));
+    // The invoice the ERP made meanwhile stays known, so it can be cancelled there.
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT dolibarr_invoice_id FROM sales WHERE id = 'd'")).toInt(), 43);
+    // A row cancelled by an older version of the program kept its pending state.
+    c().execute(QStringLiteral("UPDATE sales SET sync_status = 'pending' WHERE id = 'c'"));
+    EXPECT_TRUE(t.db->getPendingSales().isEmpty());
+}

@@ -177,3 +177,16 @@ TEST_F(Refunds, DrawerEffectsOnlyOnThisStationsOpenShift)
     EXPECT_EQ(t.db->createRefundSale(sale, {}, 1, QStringLiteral("x"), QStringLiteral("?"), QStringLiteral("Sara"), true).syncStatus,
         QStringLiteral("pending_master"));
 }
+
+// A cancelled credit note gave nothing back: it is not one of the ticket's refunds, or the lane
+// refund check would refuse a lawful refund of the same lines.
+TEST_F(Refunds, CancelledRefundIsNotListed)
+{
+    const SaleOrder sale = sold(QStringLiteral("T7"), { line(product(1), 2) });
+    const SaleOrder first = t.db->createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
+    const SaleOrder second = t.db->createRefundSale(sale, { line(product(2), 1) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
+    ASSERT_TRUE(t.db->deleteSale(first.id, true));
+    const QList<SaleOrder> listed = t.db->getRefundsForOriginalRef(QStringLiteral("T7"));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().id, second.id);
+}

@@ -148,3 +148,23 @@ TEST(CashMovements, CardRefundOnlyOnAnOpenLocalShift)
     EXPECT_DOUBLE_EQ(after.total_card_sales, 70);
     EXPECT_DOUBLE_EQ(after.total_card_refunds, 30);
 }
+
+// A sealed shift is fiscal history: neither the blind count nor a forced close may rewrite it,
+// whatever screen calls them with its id.
+TEST(ShiftStore, SealedShiftIsNeverRewrittenByTheCountOrAForcedClose)
+{
+    SalesDatabase t;
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-7200);
+    Shift shift = makeShift(QStringLiteral("a"), start, QStringLiteral("closed"));
+    shift.end_time = start.addSecs(3600);
+    shift.total_cash_sales = 300;
+    shift.actual_cash = 500;
+    t.db->insertShift(shift);
+    const QVariantMap sealed = t.conn().query(QStringLiteral("SELECT * FROM shifts WHERE id = 'a'")).first();
+    ASSERT_FALSE(sealed.value(QStringLiteral("fiscal_hash")).toString().isEmpty());
+
+    EXPECT_THROW(t.db->completePendingShiftReconciliation(QStringLiteral("a"), 10), ShiftSealedException);
+    EXPECT_THROW(t.db->forceCloseShift(QStringLiteral("a")), ShiftSealedException);
+    EXPECT_EQ(t.conn().query(QStringLiteral("SELECT * FROM shifts WHERE id = 'a'")).first(), sealed);
+    EXPECT_TRUE(t.db->verifyFiscalHashChain().valid);
+}

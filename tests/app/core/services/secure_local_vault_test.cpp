@@ -9,6 +9,7 @@
 
 #include "core/platform/platform_channels.h"
 #include "core/platform/preference_store.h"
+#include "core/services/pin_pepper.h"
 #include "core/services/preference_store_access.h"
 #include "core/services/secure_local_vault.h"
 #include "log_capture.h"
@@ -292,3 +293,14 @@ TEST_F(VaultTest, ConcurrentFirstUsesShareOneKey)
 }
 
 } // namespace
+
+// The PIN pepper lives in the vault, encrypted: created once, then read back the same.
+TEST_F(VaultTest, PinPepperIsCreatedOnceAndReadBack)
+{
+    SecureLocalVault vault(preferences, inMemory());
+    const QByteArray first = PinPepper::loadOrCreate(vault);
+    EXPECT_EQ(first.size(), 32);
+    EXPECT_EQ(PinPepper::loadOrCreate(vault), first);
+    EXPECT_FALSE(preferences.contains(QStringLiteral("pin_pepper")));
+    EXPECT_TRUE(preferences.contains(SecureLocalVault::storageKeyFor(QStringLiteral("pin_pepper"))));
+}

@@ -10,11 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include "core/platform/platform_channels.h"
 #include "core/platform/preference_store.h"
 #include "core/services/update_service.h"
+#include "core/services/update_signature.h"
 #include "update_service_test_server.h"
 #include "utils/json_text.h"
 
@@ -57,6 +59,43 @@ T waitFor(const QFuture<T>& future, int timeout = 10000)
         return future.result();
 }
 
+// An Ed25519 key pair of the test, standing for the release key.
+class TestSigningKey {
+public:
+    TestSigningKey()
+    {
+        EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+        EVP_PKEY_keygen_init(context);
+        EVP_PKEY_keygen(context, &_key);
+        EVP_PKEY_CTX_free(context);
+    }
+    ~TestSigningKey() { EVP_PKEY_free(_key); }
+    TestSigningKey(const TestSigningKey&) = delete;
+    TestSigningKey& operator=(const TestSigningKey&) = delete;
+
+    QByteArray publicKey() const
+    {
+        QByteArray raw(32, Qt::Uninitialized);
+        size_t length = size_t(raw.size());
+        EVP_PKEY_get_raw_public_key(_key, reinterpret_cast<unsigned char*>(raw.data()), &length);
+        return raw;
+    }
+    QByteArray sign(const QByteArray& message) const
+    {
+        QByteArray signature(64, Qt::Uninitialized);
+        size_t length = size_t(signature.size());
+        EVP_MD_CTX* context = EVP_MD_CTX_new();
+        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, _key);
+        EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &length,
+                       reinterpret_cast<const unsigned char*>(message.constData()), size_t(message.size()));
+        EVP_MD_CTX_free(context);
+        return signature;
+    }
+
+private:
+    EVP_PKEY* _key = nullptr;
+};
+
 class UpdateServiceTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,12 +117,24 @@ protected:
         result.executablePath = folder.path() + QStringLiteral("/install/kavri_pos");
         result.checkTimeoutMilliseconds = 2000;
         result.exitProcess = [this](int code) { exitCodes << code; };
+        result.publicKey = releaseKey.publicKey();
         return result;
     }
 
+    // The manifest with its detached signature beside it.
     void serveManifest(const QVariantMap& manifest, const QString& path = QStringLiteral("/feed/version.json"))
     {
-        server.routes[path] = TestHttpResponse::make(200, "application/json", JsonText::write(manifest));
+        serveSignedBody(JsonText::write(manifest), path);
+    }
+    void serveSignedBody(const QByteArray& body, const QString& path = QStringLiteral("/feed/version.json"))
+    {
+        server.routes[path] = TestHttpResponse::make(200, "application/json", body);
+        server.routes[path + QStringLiteral(".sig")] = TestHttpResponse::make(200, "text/plain", releaseKey.sign(body).toBase64());
+    }
+
+    QString packageSignature(const QString& digest) const
+    {
+        return QString::fromLatin1(releaseKey.sign(UpdateSignature::packageMessage(digest)).toBase64());
     }
 
     // A manifest of release 2.4.0 whose Linux package is served at /pkg/<name>.
@@ -91,8 +142,10 @@ protected:
                       bool declareLength = true)
     {
         QVariantMap linuxEntry{{QStringLiteral("url"), server.url(QStringLiteral("/pkg/") + name)}};
-        if (!digest.isNull())
+        if (!digest.isNull()) {
             linuxEntry.insert(QStringLiteral("sha256"), digest);
+            linuxEntry.insert(QStringLiteral("signature"), packageSignature(digest));
+        }
         serveManifest({{QStringLiteral("version"), QStringLiteral("2.4.0")},
                        {QStringLiteral("buildNumber"), 50},
                        {QStringLiteral("platforms"), QVariantMap{{QStringLiteral("linux"), linuxEntry}}}});
@@ -113,6 +166,7 @@ protected:
 
     std::unique_ptr<UpdateService> makeService() { return makeService(config()); }
 
+    TestSigningKey releaseKey;
     QTemporaryDir folder;
     PlatformChannels channels;
     PreferenceStore preferences{&channels};
@@ -138,7 +192,10 @@ TEST_F(UpdateServiceTest, CheckComparesVersionAndBuild)
                                             : QStringLiteral("Votre application est à jour (v2.3.0).");
         EXPECT_EQ(service->statusMessage(), std::optional<QString>(expected));
     }
-    EXPECT_EQ(server.requests, QStringList(4, QStringLiteral("/feed/version.json")));
+    QStringList expected;
+    for (int i = 0; i < 4; ++i)
+        expected << QStringLiteral("/feed/version.json") << QStringLiteral("/feed/version.json.sig");
+    EXPECT_EQ(server.requests, expected);
 }
 
 TEST_F(UpdateServiceTest, FailedChecksKeepTheLastResult)
@@ -151,11 +208,11 @@ TEST_F(UpdateServiceTest, FailedChecksKeepTheLastResult)
     EXPECT_TRUE(waitFor(service->checkForUpdates()));
     EXPECT_EQ(service->statusMessage(), std::optional<QString>("Impossible de joindre le serveur de mise à jour (503)."));
 
-    server.routes[QStringLiteral("/feed/version.json")] = TestHttpResponse::make(200, "application/json", R"({"changelog": "x"})");
+    serveSignedBody(R"({"changelog": "x"})");
     EXPECT_TRUE(waitFor(service->checkForUpdates()));
     EXPECT_TRUE(service->statusMessage()->startsWith(QStringLiteral("Erreur lors de la vérification : ")));
 
-    server.routes[QStringLiteral("/feed/version.json")] = TestHttpResponse::make(200, "application/json", "[1, 2]");
+    serveSignedBody("[1, 2]");
     waitFor(service->checkForUpdates(true));
     EXPECT_EQ(service->statusMessage(), std::optional<QString>("Vérification des mises à jour..."));
     EXPECT_EQ(service->latestUpdate()->version, QStringLiteral("3.0.0"));
@@ -184,13 +241,13 @@ TEST_F(UpdateServiceTest, AddressesAreNormalisedAndPlainHttpElsewhereIsNeverRequ
     preferences.setString(QStringLiteral("pos_update_server_url"), server.url(QStringLiteral("/custom.json")));
     waitFor(service->init());
     waitFor(service->checkForUpdates());
-    EXPECT_EQ(server.requests, QStringList({"/custom.json"}));
+    EXPECT_EQ(server.requests, QStringList({"/custom.json", "/custom.json.sig"}));
 
     preferences.setString(QStringLiteral("pos_update_server_url"), QStringLiteral("http://192.0.2.10/feed/"));
     waitFor(service->init());
     waitFor(service->checkForUpdates());
     EXPECT_TRUE(service->statusMessage()->contains(QStringLiteral("HTTPS")));
-    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests.size(), 2);
 
     preferences.setString(QStringLiteral("pos_update_server_url"), QStringLiteral("https://old.example/kavri/updates/"));
     waitFor(service->init());
@@ -236,7 +293,7 @@ TEST_F(UpdateServiceTest, AutoCheckSchedulesOutsideTestRunsOnly)
     serveManifest({{QStringLiteral("version"), QStringLiteral("2.3.0")}});
     auto service = makeService(configuration);
     EXPECT_TRUE(service->hasScheduledChecks());
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, 5000);
     QTRY_VERIFY(!service->isChecking());
 
     service->setAutoCheck(false);
@@ -490,6 +547,19 @@ TEST_F(UpdateInstallTest, TamperedPackageOrOpenedFolderIsRefusedBeforeAnythingRu
     EXPECT_EQ(service->downloadedFilePath(), std::nullopt);
     EXPECT_FALSE(QFileInfo::exists(path));
 
+    // The release announced again without its package signature: the package already here is
+    // not installed either.
+    ASSERT_TRUE(waitFor(service->downloadUpdate()));
+    path = *service->downloadedFilePath();
+    serveManifest({{QStringLiteral("version"), QStringLiteral("2.4.0")},
+                   {QStringLiteral("buildNumber"), 50},
+                   {QStringLiteral("platforms"),
+                    QVariantMap{{QStringLiteral("linux"), QVariantMap{{QStringLiteral("url"), server.url(QStringLiteral("/pkg/kavri.tar.gz"))},
+                                                                      {QStringLiteral("sha256"), sha256Of(package)}}}}}});
+    ASSERT_TRUE(waitFor(service->checkForUpdates()));
+    EXPECT_FALSE(waitFor(service->restartToUpdate()));
+    EXPECT_FALSE(QFileInfo::exists(path));
+
     QTest::qWait(300);
     EXPECT_TRUE(exitCodes.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(marker));
@@ -508,3 +578,71 @@ TEST_F(UpdateInstallTest, WithoutAPackageTheProgramIsStartedAgain)
 }
 
 } // namespace
+
+// Whoever answers for the update host cannot announce a release: a manifest without the release
+// key's signature, with a signature of other bytes, or signed by another key is refused.
+TEST_F(UpdateServiceTest, UnsignedOrTamperedManifestIsRefused)
+{
+    auto service = makeService();
+    const QByteArray package = randomBytes(150000);
+    serveRelease(package, sha256Of(package));
+    const QString manifestPath = QStringLiteral("/feed/version.json");
+    const QString refused = QStringLiteral("Manifeste de mise à jour non signé ou altéré : mise à jour refusée par sécurité.");
+    const TestHttpResponse good = server.routes[manifestPath];
+
+    server.routes.remove(manifestPath + QStringLiteral(".sig"));
+    EXPECT_EQ(waitFor(service->checkForUpdates()), std::nullopt);
+    EXPECT_EQ(service->statusMessage(), std::optional<QString>(refused));
+
+    TestSigningKey stranger;
+    server.routes[manifestPath + QStringLiteral(".sig")] = TestHttpResponse::make(200, "text/plain", stranger.sign(good.body).toBase64());
+    EXPECT_EQ(waitFor(service->checkForUpdates()), std::nullopt);
+    EXPECT_EQ(service->statusMessage(), std::optional<QString>(refused));
+
+    server.routes[manifestPath + QStringLiteral(".sig")] = TestHttpResponse::make(200, "text/plain", releaseKey.sign(good.body).toBase64());
+    QByteArray tampered = good.body;
+    tampered.replace("2.4.0", "2.4.1");
+    server.routes[manifestPath] = TestHttpResponse::make(200, "application/json", tampered);
+    EXPECT_EQ(waitFor(service->checkForUpdates()), std::nullopt);
+    EXPECT_EQ(service->statusMessage(), std::optional<QString>(refused));
+    EXPECT_FALSE(service->hasUpdate());
+
+    server.routes[manifestPath] = good;
+    EXPECT_TRUE(waitFor(service->checkForUpdates()).has_value());
+}
+
+// A signed manifest is not enough: the package itself must carry the release key's signature
+// of its digest, or nothing is downloaded or installed.
+TEST_F(UpdateServiceTest, UnsignedOrTamperedPackageIsRefused)
+{
+    auto service = makeService();
+    const QByteArray package = randomBytes(150000);
+    const QString digest = sha256Of(package);
+    const auto releaseWithSignature = [&](const std::optional<QString>& signature) {
+        QVariantMap linuxEntry{{QStringLiteral("url"), server.url(QStringLiteral("/pkg/kavri.tar.gz"))}, {QStringLiteral("sha256"), digest}};
+        if (signature)
+            linuxEntry.insert(QStringLiteral("signature"), *signature);
+        serveManifest({{QStringLiteral("version"), QStringLiteral("2.4.0")},
+                       {QStringLiteral("platforms"), QVariantMap{{QStringLiteral("linux"), linuxEntry}}}});
+        server.routes[QStringLiteral("/pkg/kavri.tar.gz")] = TestHttpResponse::make(200, "application/gzip", package);
+        ASSERT_TRUE(waitFor(service->checkForUpdates()).has_value());
+    };
+    TestSigningKey stranger;
+    const QString refused = QStringLiteral("Signature du paquet absente ou invalide : la mise à jour a été refusée par sécurité.");
+    for (const std::optional<QString>& signature :
+         {std::optional<QString>(), std::optional<QString>(packageSignature(sha256Of(package + "x"))),
+          std::optional<QString>(QString::fromLatin1(stranger.sign(UpdateSignature::packageMessage(digest)).toBase64())),
+          std::optional<QString>(QStringLiteral("pas du base64 !"))}) {
+        releaseWithSignature(signature);
+        EXPECT_FALSE(waitFor(service->downloadUpdate()));
+        EXPECT_EQ(service->statusMessage(), std::optional<QString>(refused));
+        EXPECT_FALSE(service->downloadedFilePath().has_value());
+    }
+    const int packageRequests = int(server.requests.count(QStringLiteral("/pkg/kavri.tar.gz")));
+    EXPECT_EQ(packageRequests, 0);
+
+    releaseWithSignature(packageSignature(digest));
+    ASSERT_TRUE(waitFor(service->downloadUpdate()));
+    EXPECT_TRUE(UpdateService::verifyPackageSignature(releaseKey.publicKey(), digest, packageSignature(digest)));
+    EXPECT_FALSE(UpdateService::verifyPackageSignature(stranger.publicKey(), digest, packageSignature(digest)));
+}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QTextLayout>
+
+#include <array>
 
 #include "core/services/audit_service.h"
 #include "test_support.h"
@@ -206,4 +210,48 @@ TEST(LockScreenDialog, ClosingTheRecoveryDialogWithoutAResetKeepsTheEntry)
     QTest::keyClicks(lock.get(), QStringLiteral("25"));
     cancelRecovery();
     EXPECT_EQ(lock->enteredLength(), 2);
+}
+
+// In Arabic (right to left) the PIN pad keeps the phone-pad order and the French texts keep
+// their punctuation after their words.
+TEST(LockScreenDialog, ArabicLayoutKeepsThePhonePadOrderAndThePunctuationWithItsWords)
+{
+    LockView t;
+    t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    struct Restore {
+        ~Restore() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
+    } restore;
+    t.window.setLayoutDirection(Qt::RightToLeft);
+    auto lock = t.embedded();
+    ASSERT_TRUE(lock->isRightToLeft());
+    const auto x = [&](const char* key) { return child<QPushButton>(lock.get(), key)->mapTo(lock.get(), QPoint(0, 0)).x(); };
+    for (const auto& row : { std::array { "key_1", "key_2", "key_3" }, std::array { "key_4", "key_5", "key_6" },
+             std::array { "key_7", "key_8", "key_9" }, std::array { "key_clear", "key_0", "key_backspace" } }) {
+        EXPECT_LT(x(row[0]), x(row[1])) << row[0];
+        EXPECT_LT(x(row[1]), x(row[2])) << row[1];
+    }
+    // Laid out as the painter lays a right-to-left paragraph, the closing mark stays after the
+    // last word.
+    const auto endsAfterItsWords = [&](const char* name, QChar mark, QChar lastLetter) {
+        QPushButton* button = child<QPushButton>(lock.get(), name);
+        const QString text = button->text();
+        EXPECT_EQ(QString(text).remove(QChar(0x200E)), name == QByteArray("recoveryLink") ? QStringLiteral("PIN Admin oublié ?")
+                                                                                           : QStringLiteral("VALIDER ✓"));
+        QTextLayout layout(text, button->font());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        const int markAt = int(text.lastIndexOf(mark));
+        const int letterAt = int(text.lastIndexOf(lastLetter));
+        EXPECT_GT(line.cursorToX(markAt), line.cursorToX(letterAt)) << name;
+    };
+    endsAfterItsWords("recoveryLink", u'?', u'é');
+    endsAfterItsWords("validateButton", QChar(0x2713), u'R');
+
+    const QString picture = QDir(TestSupport::outputDir()).filePath(QStringLiteral("lock_screen_arabic_rtl.png"));
+    EXPECT_TRUE(lock->grab().save(picture)) << picture.toStdString();
 }

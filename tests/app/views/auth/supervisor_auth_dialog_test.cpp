@@ -15,7 +15,8 @@ std::optional<PosUser> gate(QWidget* context, const std::optional<QString>& perm
 QString errorText(SupervisorAuthDialog* d)
 {
     QLabel* l = child<QLabel>(d, "errorLabel");
-    return l->isVisible() ? l->text() : QString();
+    // Without the invisible direction marks that keep the French punctuation in place.
+    return l->isVisible() ? l->text().remove(QChar(0x200E)) : QString();
 }
 
 } // namespace
@@ -107,6 +108,43 @@ TEST(SupervisorAuthDialog, TypingAndErasingShorterPinsRunsIntoTheLockout)
         EXPECT_TRUE(errorText(d).startsWith(QStringLiteral("Terminal temporairement verrouillé (")));
     });
     EXPECT_FALSE(gate(&t.window).has_value());
+}
+
+// With a four-digit manager PIN and a six-digit administrator PIN, the start of the
+// administrator's PIN matches nobody while it is typed: it is no guess, and the right PIN still
+// passes after four earlier mistakes.
+TEST(SupervisorAuthDialog, ARightLongerPinPassesAfterEarlierMistakes)
+{
+    ViewFixture t;
+    t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    const qint64 patron = t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("913782"));
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        for (int round = 0; round < 4; ++round) {
+            QTest::keyClicks(d, QStringLiteral("7777"));
+            QTest::keyClick(d, Qt::Key_Return);
+        }
+        EXPECT_EQ(t.auth->terminalFailedAttempts(), 4);
+        QTest::keyClicks(d, QStringLiteral("913782"));
+    });
+    const std::optional<PosUser> who = gate(&t.window, std::nullopt);
+    ASSERT_TRUE(who.has_value());
+    EXPECT_EQ(who->id, patron);
+    EXPECT_FALSE(t.auth->isTerminalLockedOut());
+}
+
+// A quietly verified start that is abandoned (Escape) was a guess: it counts once.
+TEST(SupervisorAuthDialog, AnAbandonedVerifiedPinCountsOnce)
+{
+    ViewFixture t;
+    t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("913782"));
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        QTest::keyClicks(d, QStringLiteral("77771"));
+        EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(gate(&t.window, std::nullopt).has_value());
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 1);
 }
 
 TEST(SupervisorAuthDialog, TheDotsStayBetweenFourAndEightAndANinthDigitIsIgnored)
