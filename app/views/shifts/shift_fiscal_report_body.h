@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+
+#include <QColor>
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
+
+#include "models/shift.h"
+
+class QVBoxLayout;
+
+// The detailed fiscal report of a shift as a column of titled cards (tenders, VAT, service
+// channels, waiters, delivery drivers' cash, activity and control, leisure tables), drawn from
+// the enriched shift report. Keeps no state: it is built again from the map when redrawn.
+class ShiftFiscalReportBody : public QWidget {
+    Q_OBJECT
+
+public:
+    ShiftFiscalReportBody(const Shift& shift, const QVariantMap& report, bool paperStyle, bool showOpenTables,
+                          const std::optional<QString>& currencySymbol, QWidget* parent = nullptr);
+
+    // The French label of a sales channel code.
+    static QString channelLabel(const QString& code);
+
+private:
+    struct Row {
+        QString label;
+        QString value;
+        bool bold = false;
+        QColor colour;
+        bool rule = false;
+    };
+    void sectionCard(const QString& name, const QString& title, const QList<Row>& rows);
+    QString money(double amount) const;
+
+    bool _paper = false;
+    std::optional<QString> _symbol;
+    QVBoxLayout* _column = nullptr;
+};
