@@ -36,7 +36,7 @@ void clearLayout(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget())
-            widget->deleteLater();
+            delete widget;
         if (QLayout* inner = item->layout())
             clearLayout(inner);
         delete item;

@@ -28,6 +28,7 @@
 #include "providers/shift_provider.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
+#include "providers/cart_provider.h"
 #include "views/auth/cart_cashier.h"
 #include "views/shifts/shift_close_tab.h"
 #include "views/shifts/shift_history_view.h"
@@ -67,6 +68,7 @@ ShiftDialog::ShiftDialog(int initialTab, bool startOfDay, QWidget* parent)
     setObjectName(QStringLiteral("shiftDialog"));
     setWindowTitle(QStringLiteral("Session de Caisse"));
     if (RootHolders* holders = RootHolders::of(parent)) {
+        _holders = holders;
         _shifts = &holders->shift();
         _settings = &holders->settings();
         _database = &holders->database();
@@ -151,7 +153,7 @@ ShiftDialog::ShiftDialog(int initialTab, bool startOfDay, QWidget* parent)
     _pendingText->setObjectName(QStringLiteral("shiftPendingText"));
     _pendingText->setWordWrap(true);
     pendingRow->addWidget(_pendingText, 1);
-    auto* countButton = new QPushButton(QStringLiteral("Compter & Clôturer"), _pendingBanner);
+    auto* countButton = new QPushButton(QStringLiteral("Compter && Clôturer"), _pendingBanner);
     countButton->setObjectName(QStringLiteral("shiftPendingCountButton"));
     countButton->setMinimumHeight(40);
     connect(countButton, &QPushButton::clicked, this, [this] {
@@ -264,6 +266,8 @@ QString ShiftDialog::tabLabel(ShiftTabKind kind)
 
 CartCashier* ShiftDialog::cart() const
 {
+    if (_holders)
+        return &_holders->cart();
     return CartCashier::of(parentWidget());
 }
 
@@ -350,7 +354,11 @@ void ShiftDialog::_rebuild()
         _cashDropBanner->hide();
         _cashDropBanner->setParent(this);
         if (_content) {
+            // Later: the rebuild may run under a slot of the old content. Renamed so that
+            // nothing finds its bodies in the meantime.
             _content->hide();
+            for (QObject* child : _content->findChildren<QObject*>())
+                child->setObjectName(QString());
             _content->deleteLater();
         }
         _content = nullptr;

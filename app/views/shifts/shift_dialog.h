@@ -20,6 +20,7 @@
 class AuthProvider;
 class CartCashier;
 class PosDatabase;
+class RootHolders;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -169,6 +170,7 @@ private:
     QString _result;
     ShiftDialogState _state;
 
+    QPointer<RootHolders> _holders;
     QPointer<ShiftProvider> _shifts;
     QPointer<SettingsProvider> _settings;
     QPointer<AuthProvider> _auth;

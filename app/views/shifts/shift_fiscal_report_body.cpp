@@ -93,16 +93,19 @@ ShiftFiscalReportBody::ShiftFiscalReportBody(const Shift& shift, const QVariantM
     const double totalVat = F::amount(report, {"totalVat"}, netVat);
     QList<Row> vat;
     if (std::abs(totalVat) > 0.005 || std::abs(netVat) > 0.005) {
-        vat << Row{QStringLiteral("Taux | Base HT | TVA | Net TTC"), QString(), true};
+        Row header;
+        header.bold = true;
+        header.cells = {QStringLiteral("Taux"), QStringLiteral("Base HT"), QStringLiteral("TVA"), QStringLiteral("Net TTC")};
+        vat << header;
         for (const QVariantMap& rate : F::maps(report, "vat_breakdown")) {
-            const QString label = F::has(rate, "rate_label") ? rate.value(QStringLiteral("rate_label")).toString()
-                                                              : QStringLiteral("0%");
-            vat << Row{label + QStringLiteral("   ") + money(F::amount(rate, {"net_ht"})),
-                       QStringLiteral("TVA ") + money(F::amount(rate, {"net_vat"})) + QStringLiteral("  •  ")
-                           + money(F::amount(rate, {"net_ttc"})),
-                       true, amber};
+            Row line;
+            line.colour = amber;
+            line.cells = {F::has(rate, "rate_label") ? rate.value(QStringLiteral("rate_label")).toString() : QStringLiteral("0%"),
+                          money(F::amount(rate, {"net_ht"})), money(F::amount(rate, {"net_vat"})),
+                          money(F::amount(rate, {"net_ttc"}))};
+            vat << line;
         }
-        vat << Row{{}, {}, false, {}, true};
+        vat << Row::ruleRow();
         vat << Row{QStringLiteral("Total TVA Nette :"), money(netVat), true};
     } else {
         vat << Row{QStringLiteral("Régime Sans TVA / Exonéré (TVA collectée : ") + money(0) + QStringLiteral(")"), QString(),
@@ -153,7 +156,7 @@ ShiftFiscalReportBody::ShiftFiscalReportBody(const Shift& shift, const QVariantM
                        money(cash), false, teal};
     }
     if (!drivers.isEmpty()) {
-        drivers << Row{{}, {}, false, {}, true};
+        drivers << Row::ruleRow();
         drivers << Row{QStringLiteral("Total espèces à collecter (CA ") + money(driversTotal) + QStringLiteral(") :"),
                        money(driversCash), true, green};
         sectionCard(QStringLiteral("driverCard"), QStringLiteral("Caisse Livreurs"), drivers);
@@ -230,6 +233,25 @@ void ShiftFiscalReportBody::sectionCard(const QString& name, const QString& titl
     column->addWidget(line);
     const QString mono = QStringLiteral("DejaVu Sans Mono");
     for (const Row& row : rows) {
+        if (!row.cells.isEmpty()) {
+            // Four equal columns; the amounts right-aligned, the VAT in bold amber and the total bold.
+            auto* grid = new QGridLayout();
+            for (int i = 0; i < row.cells.size(); ++i) {
+                auto* cell = new QLabel(row.cells[i], card);
+                cell->setObjectName(QStringLiteral("vatCell"));
+                QFont cellFont(mono);
+                cellFont.setPointSizeF(_paper ? 11.5 : 12);
+                cellFont.setBold(row.bold || i >= 2);
+                cell->setFont(cellFont);
+                cell->setAlignment((i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+                const QColor colour = !row.bold && i == 2 && row.colour.isValid() ? row.colour : row.bold ? subdued : text;
+                cell->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(css(colour)));
+                grid->addWidget(cell, 0, i);
+                grid->setColumnStretch(i, 1);
+            }
+            column->addLayout(grid);
+            continue;
+        }
         if (row.rule) {
             auto* rule = new QFrame(card);
             rule->setFrameShape(QFrame::HLine);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -26,11 +27,26 @@ public:
 
 private:
     struct Row {
+        Row() = default;
+        Row(const QString& label, const QString& value = QString(), bool bold = false, const QColor& colour = QColor())
+            : label(label)
+            , value(value)
+            , bold(bold)
+            , colour(colour)
+        {
+        }
+        static Row ruleRow()
+        {
+            Row row;
+            row.rule = true;
+            return row;
+        }
         QString label;
         QString value;
         bool bold = false;
         QColor colour;
         bool rule = false;
+        QStringList cells; // a row of the VAT table: rate, base, VAT, total
     };
     void sectionCard(const QString& name, const QString& title, const QList<Row>& rows);
     QString money(double amount) const;

@@ -156,7 +156,7 @@ void ShiftSummaryTab::refresh()
 
     while (QLayoutItem* item = _chipRow->takeAt(0)) {
         if (item->widget())
-            item->widget()->deleteLater();
+            delete item->widget();
         delete item;
     }
     bool anyChip = false;
@@ -187,7 +187,7 @@ void ShiftSummaryTab::refresh()
     const bool wantReport = visible && state.detailedReport.has_value();
     if (_report && (!wantReport || _reportGeneration != state.detailedReportGeneration)) {
         _report->hide();
-        _report->deleteLater();
+        delete _report;
         _report = nullptr;
     }
     if (!_report && wantReport) {
@@ -202,8 +202,8 @@ void ShiftSummaryTab::refresh()
     _dockValue->setText(visible ? _dialog.money(F::expectedCash(*shift)) : masked);
     _dockValue->setStyleSheet(QStringLiteral("color: %1; border: none;")
                                   .arg(css(visible ? AppTheme::primaryGreenOf(this) : AppTheme::accentOrangeOf(this))));
-    _xButton->setText(visible ? QStringLiteral("AFFICHER & IMPRIMER RAPPORT X (LECTURE EN COURS)")
-                              : QStringLiteral("🔒 DÉVERROUILLER & AFFICHER RAPPORT X (LECTURE EN COURS)"));
+    _xButton->setText(visible ? QStringLiteral("AFFICHER && IMPRIMER RAPPORT X (LECTURE EN COURS)")
+                              : QStringLiteral("🔒 DÉVERROUILLER && AFFICHER RAPPORT X (LECTURE EN COURS)"));
 }
 
 void ShiftSummaryTab::onXReportButton()

@@ -14,6 +14,7 @@ public:
     ShiftZReportDialog(const Shift& shift, const QVariantMap& report, bool isHistorical, QWidget* parent = nullptr);
 
     const Shift& shift() const { return _shift; }
+    const QVariantMap& report() const { return _report; }
 
 private:
     void _reprint();
