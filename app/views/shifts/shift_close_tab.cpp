@@ -119,6 +119,8 @@ ShiftCloseTab::ShiftCloseTab(ShiftDialog& dialog, QWidget* parent)
     _billToggle = new QPushButton(QStringLiteral("Comptage billets"), content);
     _billToggle->setObjectName(QStringLiteral("billCounterButton"));
     _billToggle->setCheckable(true);
+    _billToggle->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; color: white; font-weight: bold; border-radius: 8px; }")
+                                   .arg(css(AppTheme::accentBlueOf(this))));
     for (QPushButton* button : {_exact, clear, _billToggle}) {
         button->setMinimumHeight(44);
         actions->addWidget(button, 1);

@@ -1,5 +1,6 @@
 #include "views/shifts/shift_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include "views/auth/cart_cashier.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/shifts/shift_history_view.h"
+#include "views/shifts/shift_receipt_rows.h"
 #include "views/shifts/shift_x_report_preview.h"
 #include "views/shifts/shift_z_report_dialog.h"
 #include "views/widgets/pos_dialog_shell.h"
@@ -418,6 +420,7 @@ void ShiftDialog::showHistoricalShiftsModal()
     options.title = QStringLiteral("Historique des Clôtures Z");
     options.preferredWidth = 680;
     options.maximumHeight = 560;
+    options.showCloseButton = false;
     auto* modal = new PosDialogShell(options, this);
     modal->setObjectName(QStringLiteral("shiftHistoryModal"));
     modal->setAttribute(Qt::WA_DeleteOnClose);
@@ -425,7 +428,8 @@ void ShiftDialog::showHistoricalShiftsModal()
     modal->setBody(view);
     _modalHistory = view;
     view->refresh();
-    modal->resize(680, 560);
+    ShiftReceiptRows::addCloseAction(modal);
+    modal->setMinimumHeight(std::min(560, height()));
     modal->open();
 }
 

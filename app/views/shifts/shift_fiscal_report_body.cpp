@@ -268,7 +268,7 @@ void ShiftFiscalReportBody::sectionCard(const QString& name, const QString& titl
         labelFont.setBold(row.bold);
         label->setFont(labelFont);
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
-                                 .arg(css(row.bold ? text : subdued)));
+                                 .arg(css(row.value.isEmpty() && row.colour.isValid() ? row.colour : row.bold ? text : subdued)));
         holder->addWidget(label, 1);
         if (!row.value.isEmpty()) {
             auto* value = new QLabel(row.value, card);

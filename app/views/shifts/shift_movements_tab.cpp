@@ -124,6 +124,8 @@ ShiftMovementsTab::ShiftMovementsTab(ShiftDialog& dialog, QWidget* parent)
         button->setObjectName(QStringLiteral("movementReason_%1").arg(i));
         button->setCheckable(true);
         button->setMinimumHeight(40);
+        button->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; color: white; font-weight: bold; border-radius: 8px; }")
+                                  .arg(AppTheme::accentBlueOf(this).name()));
         button->setFocusPolicy(Qt::NoFocus);
         const QString reason = kQuickReasons[i];
         connect(button, &QPushButton::clicked, this, [this, reason] {

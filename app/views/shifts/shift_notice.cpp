@@ -35,5 +35,6 @@ void ShiftNotice::place()
     const int width = std::min(560, std::max(200, window->width() - 32));
     setFixedWidth(width);
     adjustSize();
-    move((window->width() - width) / 2, window->height() - height() - 24);
+    // Above the footer buttons of a dialog; it lets taps through to what it covers.
+    move((window->width() - width) / 2, window->height() - height() - 84);
 }

@@ -3,7 +3,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include "views/widgets/pos_dialog_shell.h"
 
 namespace ShiftReceiptRows {
 
@@ -51,6 +54,17 @@ void rule(QVBoxLayout* column, const QColor& colour)
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     column->addWidget(line);
+}
+
+void addCloseAction(PosDialogShell* dialog)
+{
+    auto* close = new QToolButton(dialog);
+    close->setObjectName(QStringLiteral("dialogCloseButton"));
+    close->setToolTip(QStringLiteral("Fermer"));
+    close->setText(QStringLiteral("✕"));
+    close->setMinimumSize(40, 40);
+    QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
+    dialog->addHeaderAction(close);
 }
 
 } // namespace ShiftReceiptRows

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+class PosDialogShell;
 class QVBoxLayout;
 class QWidget;
 
@@ -14,5 +15,7 @@ void add(QVBoxLayout* column, const QString& label, const QString& value, bool b
          const QColor& valueColour = QColor(), const QColor& textColour = QColor(), const QString& name = QString());
 void centred(QVBoxLayout* column, const QString& text, bool bold, int pixelSize, const QColor& colour);
 void rule(QVBoxLayout* column, const QColor& colour);
+// The "Fermer" button of a dialog header, which rejects the dialog.
+void addCloseAction(PosDialogShell* dialog);
 
 } // namespace ShiftReceiptRows

@@ -203,7 +203,10 @@ void ShiftSummaryTab::refresh()
     _dockValue->setStyleSheet(QStringLiteral("color: %1; border: none;")
                                   .arg(css(visible ? AppTheme::primaryGreenOf(this) : AppTheme::accentOrangeOf(this))));
     _xButton->setText(visible ? QStringLiteral("AFFICHER && IMPRIMER RAPPORT X (LECTURE EN COURS)")
-                              : QStringLiteral("🔒 DÉVERROUILLER && AFFICHER RAPPORT X (LECTURE EN COURS)"));
+                              : QStringLiteral("DÉVERROUILLER && AFFICHER RAPPORT X (LECTURE EN COURS)"));
+    _xButton->setStyleSheet(visible ? QString()
+                                    : QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; border-radius: 8px; }")
+                                          .arg(css(AppTheme::accentOrangeOf(this))));
 }
 
 void ShiftSummaryTab::onXReportButton()

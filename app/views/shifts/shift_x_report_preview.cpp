@@ -1,5 +1,7 @@
 #include "views/shifts/shift_x_report_preview.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -25,6 +27,7 @@ PosDialogShell::Options previewOptions()
     PosDialogShell::Options options;
     options.title = QStringLiteral("Aperçu Ticket : RAPPORT X");
     options.preferredWidth = 480;
+    options.showCloseButton = false;
     return options;
 }
 
@@ -105,7 +108,8 @@ ShiftXReportPreview::ShiftXReportPreview(ShiftDialog& dialog, const Shift& shift
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(_printButton, &QPushButton::clicked, this, &ShiftXReportPreview::_print);
     setFooter(footer);
-    setMaximumHeight(720);
+    R::addCloseAction(this);
+    setMinimumHeight(std::min(620, parent ? parent->height() : 620));
 }
 
 void ShiftXReportPreview::_print()

@@ -1,5 +1,7 @@
 #include "views/shifts/shift_z_report_dialog.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -28,6 +30,7 @@ PosDialogShell::Options zOptions(bool isHistorical, QWidget* parent)
     options.accent = isHistorical ? AppTheme::accentBlueOf(parent) : AppTheme::primaryGreenOf(parent);
     options.iconName = QStringLiteral("verified");
     options.preferredWidth = 580;
+    options.showCloseButton = false;
     return options;
 }
 
@@ -110,7 +113,8 @@ ShiftZReportDialog::ShiftZReportDialog(const Shift& shift, const QVariantMap& re
     connect(reprint, &QPushButton::clicked, this, &ShiftZReportDialog::_reprint);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     setFooter(footer);
-    setMaximumHeight(740);
+    R::addCloseAction(this);
+    setMinimumHeight(std::min(680, parent ? parent->window()->height() - 32 : 680));
 }
 
 void ShiftZReportDialog::_reprint()
