@@ -5,8 +5,11 @@
 #include <QListView>
 
 #include "core/hardware/printer_service.h"
+#include "core/hardware/shift_report_figures.h"
 #include "utils/iso_date_time.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/shifts/shift_close_tab.h"
+#include "views/shifts/shift_fiscal_report_body.h"
 #include "views/shifts/shift_history_view.h"
 #include "views/shifts/shift_numpad.h"
 #include "views/shifts/shift_x_report_preview.h"
@@ -322,4 +325,46 @@ TEST_F(ShiftDialogTest, TheCashDropBannerLeadsToACashOut)
     EXPECT_EQ(shifts().activeShift()->cash_out, 100);
     EXPECT_EQ(people.db->getCashMovements(shifts().activeShift()->id).first().value("reason").toString(),
               QStringLiteral("Prélèvement coffre"));
+}
+
+TEST(ShiftCloseTab, BillsAddToTheCountedText)
+{
+    EXPECT_EQ(ShiftCloseTab::addBill(QString(), 200), QStringLiteral("200"));
+    EXPECT_EQ(ShiftCloseTab::addBill(QStringLiteral("1234.5"), 5), QStringLiteral("1239.50"));
+    EXPECT_EQ(ShiftCloseTab::addBill(QStringLiteral("abc"), 50), QStringLiteral("50"));
+    EXPECT_EQ(ShiftCloseTab::countedAmount(QStringLiteral("12,5")), 12.5);
+    EXPECT_EQ(ShiftCloseTab::countedAmount(QString()), 0);
+    EXPECT_EQ(ShiftFiscalReportBody::channelLabel(QStringLiteral(" Table ")), QStringLiteral("Sur Place"));
+    EXPECT_EQ(ShiftFiscalReportBody::channelLabel(QStringLiteral("drive")), QStringLiteral("Comptoir"));
+    EXPECT_EQ(ShiftReportFigures::screenMinutes(135), QStringLiteral("2h 15m"));
+    EXPECT_EQ(ShiftReportFigures::screenMinutes(45), QStringLiteral("45 min"));
+    EXPECT_EQ(ShiftReportFigures::screenMinutes(60), QStringLiteral("1h 00m"));
+}
+
+TEST_F(ShiftDialogTest, TheBillCounterTheExactAmountAndTheClearKey)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Karim"), 1000);
+    sell(234.5);
+    ShiftDialog* dialog = open(2);
+    click(dialog, "billCounterButton");
+    for (const char* bill : {"bill_200", "bill_200", "bill_50"})
+        click(dialog, bill);
+    EXPECT_EQ(find<QLineEdit>(dialog, "countedCashField")->text(), QStringLiteral("450"));
+    EXPECT_TRUE(find<QPushButton>(dialog, "bill_200")->text().endsWith(QStringLiteral("×2")));
+    EXPECT_TRUE(find<QPushButton>(dialog, "bill_50")->text().endsWith(QStringLiteral("×1")));
+    EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("-784,50 DH"));
+    // A look at the summary keeps the count.
+    selectTab(dialog, ShiftTabKind::summary);
+    selectTab(dialog, ShiftTabKind::close);
+    EXPECT_EQ(find<QLineEdit>(dialog, "countedCashField")->text(), QStringLiteral("450"));
+    keys(dialog, {"C"});
+    EXPECT_EQ(find<QLineEdit>(dialog, "countedCashField")->text(), QString());
+    EXPECT_TRUE(dialog->state().billCounts.isEmpty());
+    click(dialog, "exactExpectedButton");
+    EXPECT_EQ(find<QLineEdit>(dialog, "countedCashField")->text(), QStringLiteral("1234.50"));
+    EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("+0,00 DH"));
+    keys(dialog, {"back", "back", "back", "back", "back"});
+    keys(dialog, {"3", "0"});
+    EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("-4,50 DH")); // 1230 counted
 }
