@@ -34,6 +34,7 @@
 #include "views/shifts/shift_history_view.h"
 #include "views/shifts/shift_movements_tab.h"
 #include "views/shifts/shift_notice.h"
+#include "views/shifts/shift_numpad.h"
 #include "views/shifts/shift_open_view.h"
 #include "views/shifts/shift_summary_tab.h"
 #include "views/shifts/shift_tab_body.h"
@@ -445,6 +446,15 @@ void ShiftDialog::_rebuildHeader(const std::optional<Shift>& shift)
     const bool locked = _startOfDay && !shift;
     const bool compact = width() > 0 && width() < 500;
     _switchUserButton->setText(compact ? QStringLiteral("Quitter") : QStringLiteral("Changer d'opérateur"));
+    if (compact) {
+        QFont iconFont(MaterialIcons::fontFamily());
+        iconFont.setPixelSize(20);
+        _historyButton->setFont(iconFont);
+        _historyButton->setText(MaterialIcons::named(QStringLiteral("schedule")).text());
+    } else {
+        _historyButton->setFont(font());
+        _historyButton->setText(QStringLiteral("Historique Z"));
+    }
     _switchUserButton->setVisible(locked);
     _closeButton->setVisible(!locked);
 }
@@ -520,6 +530,8 @@ void ShiftDialog::_fitToWindow()
     const int w = std::clamp(window.width() - 2 * marginX, 260, 960);
     const int h = std::clamp(window.height() - 2 * marginY, 220, 740);
     setFixedSize(w, h);
+    if (_title)
+        _rebuildHeader(_shifts ? _shifts->activeShift() : std::nullopt);
     if (parentWidget()) {
         const QWidget* top = parentWidget()->window();
         move(top->mapToGlobal(QPoint((top->width() - w) / 2, (top->height() - h) / 2)));
@@ -528,8 +540,35 @@ void ShiftDialog::_fitToWindow()
 
 void ShiftDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Enter belongs to the focused control; it never closes the dialog by itself.
+    // The keyboard types on the amount of the view shown, as the numpad does; a focused text
+    // field (the movement reason) has taken its keys before they reach here.
+    const std::optional<Shift> shift = _shifts ? _shifts->activeShift() : std::nullopt;
+    QString* target = nullptr;
+    bool* untouched = nullptr;
+    if (!shift) {
+        target = &_state.startCash;
+        untouched = &_state.startCashUntouched;
+    } else if (currentTab() == ShiftTabKind::movements) {
+        target = &_state.movementAmount;
+    } else if (currentTab() == ShiftTabKind::close && !_state.isClosing) {
+        target = &_state.countedCash;
+    }
+    const QString typed = event->text();
+    QString key;
+    if (event->key() == Qt::Key_Backspace)
+        key = ShiftNumpad::kBackspace;
+    else if (typed.size() == 1 && (typed.at(0).isDigit() || typed == u"." || typed == u","))
+        key = typed == u"," ? QStringLiteral(".") : typed;
+    if (target && !key.isEmpty() && event->modifiers().testFlag(Qt::ControlModifier) == false) {
+        ShiftNumpad::applyKey(*target, key, untouched);
+        refreshBodies();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter opens the shift from the opening view; elsewhere it never closes the dialog.
+        if (!shift)
+            openShiftFromView();
         event->accept();
         return;
     }

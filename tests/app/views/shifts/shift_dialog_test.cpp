@@ -368,3 +368,18 @@ TEST_F(ShiftDialogTest, TheBillCounterTheExactAmountAndTheClearKey)
     keys(dialog, {"3", "0"});
     EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("-4,50 DH")); // 1230 counted
 }
+
+TEST_F(ShiftDialogTest, TheKeyboardTypesTheFloatAndEnterOpensTheShift)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    ShiftDialog* dialog = open(0);
+    QPointer<ShiftDialog> guard(dialog);
+    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+    QTest::keyClicks(focused, QStringLiteral("25,5"));
+    drain();
+    EXPECT_EQ(find<QLineEdit>(dialog, "startCashField")->text(), QStringLiteral("25.5"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !guard; }));
+    ASSERT_TRUE(shifts().activeShift());
+    EXPECT_EQ(shifts().activeShift()->starting_cash, 25.5);
+}
