@@ -33,13 +33,10 @@
 #include "views/shifts/shift_close_tab.h"
 #include "views/shifts/shift_history_view.h"
 #include "views/shifts/shift_movements_tab.h"
-#include "views/shifts/shift_notice.h"
-#include "views/shifts/shift_numpad.h"
 #include "views/shifts/shift_open_view.h"
 #include "views/shifts/shift_summary_tab.h"
 #include "views/shifts/shift_tab_body.h"
 
-namespace F = ShiftReportFigures;
 
 namespace {
 
@@ -139,7 +136,7 @@ ShiftDialog::ShiftDialog(int initialTab, bool startOfDay, QWidget* parent)
     _closeButton->setToolTip(QStringLiteral("Fermer"));
     _closeButton->setText(QStringLiteral("✕"));
     _closeButton->setMinimumSize(40, 40);
-    connect(_closeButton, &QToolButton::clicked, this, [this] { QDialog::reject(); });
+    connect(_closeButton, &QToolButton::clicked, this, [this] { reject(); });
     headerRow->addWidget(_closeButton);
     outer->addWidget(header);
 
@@ -432,59 +429,6 @@ QWidget* ShiftDialog::_buildBody(ShiftTabKind kind)
     return new QWidget();
 }
 
-void ShiftDialog::_rebuildHeader(const std::optional<Shift>& shift)
-{
-    const bool historyAllowed = _auth && _auth->canViewShiftHistory();
-    _title->setText(historyAllowed ? QStringLiteral("Gestion de Session Caisse & Z-Report") : QStringLiteral("Session de Caisse"));
-    if (shift) {
-        _subtitle->setText(QStringLiteral("Session active ouverte le ")
-                           + shift->start_time.toString(QStringLiteral("dd/MM/yyyy 'à' HH:mm"))
-                           + QStringLiteral(" • Caissier : ") + shift->cashier_name);
-    }
-    _subtitle->setVisible(shift.has_value());
-    _historyButton->setVisible(!shift && historyAllowed);
-    const bool locked = _startOfDay && !shift;
-    const bool compact = width() > 0 && width() < 500;
-    _switchUserButton->setText(compact ? QStringLiteral("Quitter") : QStringLiteral("Changer d'opérateur"));
-    if (compact) {
-        QFont iconFont(MaterialIcons::fontFamily());
-        iconFont.setPixelSize(20);
-        _historyButton->setFont(iconFont);
-        _historyButton->setText(MaterialIcons::named(QStringLiteral("schedule")).text());
-    } else {
-        _historyButton->setFont(font());
-        _historyButton->setText(QStringLiteral("Historique Z"));
-    }
-    _switchUserButton->setVisible(locked);
-    _closeButton->setVisible(!locked);
-}
-
-void ShiftDialog::_rebuildBanners(const std::optional<Shift>& shift)
-{
-    const QList<Shift> pending = _shifts ? _shifts->pendingReconciliationShifts() : QList<Shift>();
-    if (pending.size() == 1) {
-        const Shift& p = pending.first();
-        _pendingText->setText(QStringLiteral("Session antérieure du ") + p.start_time.toString(QStringLiteral("dd/MM HH:mm"))
-                              + QStringLiteral(" (") + p.cashier_name + QStringLiteral(") en attente de comptage réel."));
-    } else if (pending.size() > 1) {
-        _pendingText->setText(QString::number(pending.size())
-                              + QStringLiteral(" sessions antérieures en attente de comptage réel (clôture responsable requise)."));
-    }
-    _pendingBanner->setVisible(!pending.isEmpty());
-
-    const bool alert = shift && _shifts && _shifts->isCashDropAlertActive();
-    if (alert) {
-        const double threshold = _settings ? _settings->cashDropAlertThreshold() : 0;
-        if (figuresVisible())
-            _cashDropLine2->setText(QStringLiteral("Espèces théoriques : ") + money(F::expectedCash(*shift))
-                                    + QStringLiteral(" (seuil configuré : ") + money(threshold) + QStringLiteral(")"));
-        else
-            _cashDropLine2->setText(QStringLiteral("Seuil d'alerte configuré atteint (") + money(threshold) + QStringLiteral(")."));
-        _cashDropButton->setVisible(_builtTabs.contains(ShiftTabKind::movements));
-    }
-    _cashDropBanner->setVisible(alert && _builtWithShift.value_or(false));
-}
-
 // ----- life of the dialog ------------------------------------------------------------------------
 
 void ShiftDialog::showEvent(QShowEvent* event)
@@ -538,47 +482,11 @@ void ShiftDialog::_fitToWindow()
     }
 }
 
-void ShiftDialog::keyPressEvent(QKeyEvent* event)
-{
-    // The keyboard types on the amount of the view shown, as the numpad does; a focused text
-    // field (the movement reason) has taken its keys before they reach here.
-    const std::optional<Shift> shift = _shifts ? _shifts->activeShift() : std::nullopt;
-    QString* target = nullptr;
-    bool* untouched = nullptr;
-    if (!shift) {
-        target = &_state.startCash;
-        untouched = &_state.startCashUntouched;
-    } else if (currentTab() == ShiftTabKind::movements) {
-        target = &_state.movementAmount;
-    } else if (currentTab() == ShiftTabKind::close && !_state.isClosing) {
-        target = &_state.countedCash;
-    }
-    const QString typed = event->text();
-    QString key;
-    if (event->key() == Qt::Key_Backspace)
-        key = ShiftNumpad::kBackspace;
-    else if (typed.size() == 1 && (typed.at(0).isDigit() || typed == u"." || typed == u","))
-        key = typed == u"," ? QStringLiteral(".") : typed;
-    if (target && !key.isEmpty() && event->modifiers().testFlag(Qt::ControlModifier) == false) {
-        ShiftNumpad::applyKey(*target, key, untouched);
-        refreshBodies();
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Enter opens the shift from the opening view; elsewhere it never closes the dialog.
-        if (!shift)
-            openShiftFromView();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void ShiftDialog::reject()
 {
-    // The start-of-day prompt is left only by opening a shift or changing operator.
-    if (_startOfDay && !(_shifts && _shifts->activeShift()))
+    // The start-of-day prompt is left only by opening a shift or changing operator, and a Z
+    // close in progress keeps the dialog until its drawer kick and ticket have returned.
+    if (_state.isClosing || (_startOfDay && !(_shifts && _shifts->activeShift())))
         return;
     QDialog::reject();
 }
@@ -589,19 +497,3 @@ void ShiftDialog::_switchUser()
     QDialog::done(QDialog::Rejected);
 }
 
-// ----- notices -----------------------------------------------------------------------------------
-
-void ShiftDialog::showNotice(const QString& text, Notice kind)
-{
-    showNoticeOver(this, text, kind);
-}
-
-void ShiftDialog::showNoticeOver(QWidget* window, const QString& text, Notice kind, int milliseconds)
-{
-    if (!window)
-        return;
-    const QColor background = kind == Notice::success ? AppTheme::primaryGreenOf(window)
-                              : kind == Notice::warning ? AppTheme::accentOrangeOf(window)
-                                                        : AppTheme::accentRedOf(window);
-    new ShiftNotice(window, text, background, milliseconds);
-}

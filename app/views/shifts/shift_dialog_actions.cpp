@@ -274,16 +274,20 @@ void ShiftDialog::handleCloseShift(double countedCash)
     const QByteArray bytes = print ? _documents->generateZReportBytes(shift, zReport) : QByteArray();
     // The continuations run on the window under the dialog, so that a failed Z print is kept
     // in the queue even when the dialog has gone meanwhile.
-    QObject* context = parentWidget() ? static_cast<QObject*>(parentWidget()->window()) : static_cast<QObject*>(this);
-    PrinterService::instance().openCashDrawer().then(context, [self, context, shift, zReport, print, bytes](const PrinterResult&) {
+    QWidget* root = parentWidget() ? parentWidget()->window() : nullptr;
+    QObject* context = root ? static_cast<QObject*>(root) : static_cast<QObject*>(this);
+    QPointer<QWidget> rootGuard(root);
+    PrinterService::instance().openCashDrawer().then(context, [self, context, rootGuard, shift, zReport, print, bytes](const PrinterResult&) {
         if (!print) {
             if (self)
                 self->_finishClose(shift, zReport, std::nullopt);
             return;
         }
-        printZReportAndQueue(context, bytes, shift, [self, shift, zReport](const std::optional<QString>& error) {
+        printZReportAndQueue(context, bytes, shift, [self, rootGuard, shift, zReport](const std::optional<QString>& error) {
             if (self)
                 self->_finishClose(shift, zReport, error);
+            else if (error && rootGuard)
+                showNoticeOver(rootGuard, printErrorText(*error, true), Notice::error, 8000);
         });
     });
 }

@@ -100,14 +100,13 @@ TEST_F(ShiftDialogTest, AnEmptyFloatOpensAtZeroAndASecondPressOpensNothing)
     login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
     ShiftDialog* dialog = open(0);
     keys(dialog, {"C"});
-    auto* button = find<QPushButton>(dialog, "openShiftButton");
+    // Two presses before the dialog has gone open one shift only.
     dialog->openShiftFromView();
     dialog->openShiftFromView();
     drain();
     ASSERT_TRUE(shifts().activeShift());
     EXPECT_EQ(shifts().activeShift()->starting_cash, 0);
     EXPECT_TRUE(people.db->getPendingReconciliationShifts().isEmpty());
-    (void)button;
 }
 
 TEST_F(ShiftDialogTest, ABlindCloseNeedsASupervisorAndRevealsTheDifferenceOnTheZReport)
