@@ -24,11 +24,11 @@
 #include "core/hardware/shift_report_figures.h"
 #include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
+#include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/shift_provider.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
-#include "providers/cart_provider.h"
 #include "views/auth/cart_cashier.h"
 #include "views/shifts/shift_close_tab.h"
 #include "views/shifts/shift_history_view.h"
@@ -36,7 +36,6 @@
 #include "views/shifts/shift_open_view.h"
 #include "views/shifts/shift_summary_tab.h"
 #include "views/shifts/shift_tab_body.h"
-
 
 namespace {
 

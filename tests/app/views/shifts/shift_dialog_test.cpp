@@ -382,3 +382,46 @@ TEST_F(ShiftDialogTest, TheKeyboardTypesTheFloatAndEnterOpensTheShift)
     ASSERT_TRUE(shifts().activeShift());
     EXPECT_EQ(shifts().activeShift()->starting_cash, 25.5);
 }
+
+TEST_F(ShiftDialogTest, AStoreFailureKeepsTheShiftOpenAndSaysSo)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Karim"), 100);
+    people.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_movement BEFORE INSERT ON cash_movements "
+                                                 "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    people.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_close BEFORE UPDATE OF status ON shifts "
+                                                 "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    ShiftDialog* dialog = open(1);
+    click(dialog, "movementQuick_50");
+    click(dialog, "recordMovementButton");
+    drain();
+    EXPECT_TRUE(noticeTexts(dialog).join('|').contains(QStringLiteral("Mouvement non enregistré : ")));
+    EXPECT_EQ(find<QLineEdit>(dialog, "movementAmountField")->text(), QStringLiteral("50.00")); // kept for another try
+    // Neither the journal row nor the drawer total was written.
+    EXPECT_EQ(people.db->getShiftById(shifts().activeShift()->id)->cash_in, 0);
+    EXPECT_EQ(shifts().activeShift()->cash_in, 0);
+    EXPECT_TRUE(find<QPushButton>(dialog, "recordMovementButton")->isEnabled());
+
+    selectTab(dialog, ShiftTabKind::close);
+    click(dialog, "closeShiftButton");
+    drain();
+    EXPECT_TRUE(noticeTexts(dialog).join('|').contains(QStringLiteral("La clôture a échoué : ")));
+    ASSERT_TRUE(shifts().activeShift());
+    EXPECT_EQ(people.db->getShiftById(shifts().activeShift()->id)->status, QStringLiteral("open"));
+    EXPECT_TRUE(find<QPushButton>(dialog, "closeShiftButton")->isEnabled());
+    EXPECT_FALSE(topLevel<ShiftZReportDialog>());
+}
+
+TEST_F(ShiftDialogTest, TheDayCloseResetsTheOrderCountersWhenAsked)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    setting([](SettingsUpdate& u) { u.resetOrderNumberOnDayClose = true; });
+    ASSERT_TRUE(store.setInt(QStringLiteral("pos_daily_call_counter"), 41));
+    ASSERT_TRUE(store.setInt(QStringLiteral("pos_order_seq_counter"), 17));
+    shifts().openShift(QStringLiteral("Karim"), 100);
+    ShiftDialog* dialog = open(2);
+    click(dialog, "closeShiftButton");
+    ASSERT_TRUE(waitUntil([&] { return topLevel<ShiftZReportDialog>() != nullptr; }));
+    EXPECT_EQ(store.getInt(QStringLiteral("pos_daily_call_counter")).value_or(-1), 0);
+    EXPECT_EQ(store.getInt(QStringLiteral("pos_order_seq_counter")).value_or(-1), 0);
+}
