@@ -77,17 +77,23 @@ ShiftCloseTab::ShiftCloseTab(ShiftDialog& dialog, QWidget* parent)
     : ShiftTabBody(dialog, parent)
 {
     setObjectName(QStringLiteral("shiftCloseTab"));
-    _main = new QBoxLayout(QBoxLayout::LeftToRight, this);
-    _main->setContentsMargins(4, 4, 4, 4);
-    _main->setSpacing(16);
-
+    // One scrolling area: the form beside the numpad on a wide tab, above it on a small one.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(scroll);
+    scroll->setWidget(inner);
+    outer->addWidget(scroll);
+    _main = new QBoxLayout(QBoxLayout::LeftToRight, inner);
+    _main->setContentsMargins(4, 4, 12, 4);
+    _main->setSpacing(16);
+    auto* content = new QWidget(inner);
     auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    scroll->setWidget(content);
 
     auto* heading = figureLabel(QStringLiteral("Comptage physique et clôture définitive (Rapport Z)"), content, {}, true);
     heading->setWordWrap(true);
@@ -215,7 +221,7 @@ ShiftCloseTab::ShiftCloseTab(ShiftDialog& dialog, QWidget* parent)
             [this] { _dialog.handleCloseShift(countedAmount(_dialog.state().countedCash)); });
     column->addWidget(_closeButton);
     column->addStretch(1);
-    _main->addWidget(scroll, 11);
+    _main->addWidget(content, 11);
 
     auto* numpad = new ShiftNumpad(54, this);
     connect(numpad, &ShiftNumpad::keyPressed, this, [this](const QString& key) {

@@ -156,6 +156,7 @@ bool ShiftDialog::_confirmPreClose(int parkedCount, qint64 openTablesCount, doub
 {
     PosDialogShell::Options options;
     options.title = QStringLiteral("Contrôle avant Clôture Z");
+    options.iconName = QStringLiteral("table_restaurant");
     options.accent = AppTheme::accentOrangeOf(this);
     options.preferredWidth = 520;
     options.showCloseButton = false;
@@ -351,6 +352,7 @@ void ShiftDialog::showReconcilePendingShiftDialog(const Shift& pending)
 
     PosDialogShell::Options options;
     options.title = QStringLiteral("Comptage Réel — Session en Attente");
+    options.iconName = QStringLiteral("payments");
     options.subtitle = QStringLiteral("Session ouverte le ") + pending.start_time.toString(QStringLiteral("dd/MM/yyyy 'à' HH:mm"))
                        + QStringLiteral(" par ") + pending.cashier_name + QStringLiteral(".");
     options.accent = AppTheme::accentOrangeOf(this);
@@ -422,6 +424,7 @@ void ShiftDialog::showHistoricalShiftsModal()
 {
     PosDialogShell::Options options;
     options.title = QStringLiteral("Historique des Clôtures Z");
+    options.iconName = QStringLiteral("schedule");
     options.preferredWidth = 680;
     options.maximumHeight = 560;
     options.showCloseButton = false;

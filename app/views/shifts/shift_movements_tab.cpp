@@ -52,17 +52,23 @@ ShiftMovementsTab::ShiftMovementsTab(ShiftDialog& dialog, QWidget* parent)
     : ShiftTabBody(dialog, parent)
 {
     setObjectName(QStringLiteral("shiftMovementsTab"));
-    _main = new QBoxLayout(QBoxLayout::LeftToRight, this);
-    _main->setContentsMargins(4, 4, 4, 4);
-    _main->setSpacing(16);
-
+    // One scrolling area: the form beside the numpad on a wide tab, above it on a small one.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    auto* form = new QWidget(scroll);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(scroll);
+    scroll->setWidget(inner);
+    outer->addWidget(scroll);
+    _main = new QBoxLayout(QBoxLayout::LeftToRight, inner);
+    _main->setContentsMargins(4, 4, 12, 4);
+    _main->setSpacing(16);
+    auto* form = new QWidget(inner);
     auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    scroll->setWidget(form);
 
     auto* toggle = new QHBoxLayout();
     _in = new QPushButton(QStringLiteral("APPORT (+)"), form);
@@ -106,6 +112,8 @@ ShiftMovementsTab::ShiftMovementsTab(ShiftDialog& dialog, QWidget* parent)
         button->setObjectName(QStringLiteral("movementQuick_%1").arg(value));
         button->setProperty("amount", value);
         button->setMinimumHeight(44);
+        button->setMinimumWidth(56);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, value] {
             SoundService::instance().playClick();
@@ -157,7 +165,7 @@ ShiftMovementsTab::ShiftMovementsTab(ShiftDialog& dialog, QWidget* parent)
     connect(_record, &QPushButton::clicked, this, &ShiftMovementsTab::recordMovement);
     column->addWidget(_record);
     column->addStretch(1);
-    _main->addWidget(scroll, 11);
+    _main->addWidget(form, 11);
 
     auto* right = new QVBoxLayout();
     auto* numpad = new ShiftNumpad(54, this);

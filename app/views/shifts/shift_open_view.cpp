@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 
 #include "config/app_theme.h"
 #include "core/services/sound_service.h"
@@ -16,8 +17,18 @@ ShiftOpenView::ShiftOpenView(ShiftDialog& dialog, QWidget* parent)
     : ShiftTabBody(dialog, parent)
 {
     setObjectName(QStringLiteral("shiftOpenView"));
-    _main = new QBoxLayout(QBoxLayout::LeftToRight, this);
-    _main->setContentsMargins(8, 8, 8, 8);
+    // On a small window the form and the numpad stand in one scrolling column.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(scroll);
+    scroll->setWidget(inner);
+    outer->addWidget(scroll);
+    _main = new QBoxLayout(QBoxLayout::LeftToRight, inner);
+    _main->setContentsMargins(8, 8, 14, 8);
     _main->setSpacing(24);
 
     auto* form = new QVBoxLayout();
@@ -67,6 +78,8 @@ ShiftOpenView::ShiftOpenView(ShiftDialog& dialog, QWidget* parent)
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("quickAmount_%1").arg(amount));
         button->setMinimumHeight(44);
+        button->setMinimumWidth(56);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, amount] {
             SoundService::instance().playClick();

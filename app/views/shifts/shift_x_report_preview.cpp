@@ -26,6 +26,7 @@ PosDialogShell::Options previewOptions()
 {
     PosDialogShell::Options options;
     options.title = QStringLiteral("Aperçu Ticket : RAPPORT X");
+    options.iconName = QStringLiteral("visibility");
     options.preferredWidth = 480;
     options.showCloseButton = false;
     return options;

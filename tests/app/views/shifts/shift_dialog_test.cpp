@@ -425,3 +425,18 @@ TEST_F(ShiftDialogTest, TheDayCloseResetsTheOrderCountersWhenAsked)
     EXPECT_EQ(store.getInt(QStringLiteral("pos_daily_call_counter")).value_or(-1), 0);
     EXPECT_EQ(store.getInt(QStringLiteral("pos_order_seq_counter")).value_or(-1), 0);
 }
+
+TEST_F(ShiftDialogTest, OnASmallWindowTheHeaderIsCompactAndTheBodiesStandInOneColumn)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    window.resize(480, 720);
+    drain();
+    ShiftDialog* opening = open(0, true);
+    EXPECT_EQ(opening->width(), 464);
+    EXPECT_EQ(find<QPushButton>(opening, "shiftSwitchUserButton")->text(), QStringLiteral("Quitter"));
+    picture(opening, QStringLiteral("shift_15_small_window_opening"));
+    opening->openShiftFromView();
+    drain();
+    ShiftDialog* dialog = open(2);
+    picture(dialog, QStringLiteral("shift_16_small_window_close_tab"));
+}
