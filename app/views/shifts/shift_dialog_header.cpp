@@ -28,12 +28,18 @@ void ShiftDialog::_rebuildHeader(const std::optional<Shift>& shift)
     const bool locked = _startOfDay && !shift;
     const bool compact = width() > 0 && width() < 500;
     _switchUserButton->setText(compact ? QStringLiteral("Quitter") : QStringLiteral("Changer d'opérateur"));
+    QFont titleFont = _title->font();
+    titleFont.setPixelSize(compact ? 14 : 17);
+    _title->setFont(titleFont);
     if (compact) {
         QFont iconFont(MaterialIcons::fontFamily());
         iconFont.setPixelSize(20);
         _historyButton->setFont(iconFont);
         _historyButton->setText(MaterialIcons::named(QStringLiteral("schedule")).text());
+        _historyButton->setFixedWidth(48);
     } else {
+        _historyButton->setMinimumWidth(0);
+        _historyButton->setMaximumWidth(QWIDGETSIZE_MAX);
         _historyButton->setFont(font());
         _historyButton->setText(QStringLiteral("Historique Z"));
     }
