@@ -272,10 +272,12 @@ void ShiftCloseTab::refresh()
     int row = 0;
     auto add = [&](const QString& label, const QString& value, const QString& name, const QColor& colour = QColor(),
                    bool bold = false) {
-        _figures->addWidget(figureLabel(label, _figuresCard, {}, bold), row, 0);
+        QLabel* labelWidget = figureLabel(label, _figuresCard, {}, bold);
+        labelWidget->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        _figures->addWidget(labelWidget, row, 0);
         QLabel* valueLabel = figureLabel(value, _figuresCard, name, bold);
         valueLabel->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), -1, bold ? QFont::Bold : QFont::Normal));
-        valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        valueLabel->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         if (colour.isValid())
             valueLabel->setStyleSheet(QStringLiteral("color: %1;").arg(css(colour)));
         _figures->addWidget(valueLabel, row++, 1);

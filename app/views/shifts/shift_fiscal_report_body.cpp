@@ -243,7 +243,7 @@ void ShiftFiscalReportBody::sectionCard(const QString& name, const QString& titl
                 cellFont.setPointSizeF(_paper ? 11.5 : 12);
                 cellFont.setBold(row.bold || i >= 2);
                 cell->setFont(cellFont);
-                cell->setAlignment((i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+                cell->setAlignment((i == 0 ? Qt::AlignLeading : Qt::AlignTrailing) | Qt::AlignVCenter);
                 const QColor colour = !row.bold && i == 2 && row.colour.isValid() ? row.colour : row.bold ? subdued : text;
                 cell->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(css(colour)));
                 grid->addWidget(cell, 0, i);
@@ -263,6 +263,7 @@ void ShiftFiscalReportBody::sectionCard(const QString& name, const QString& titl
         auto* label = new QLabel(row.label, card);
         label->setObjectName(QStringLiteral("reportLabel"));
         label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
         QFont labelFont = _paper ? QFont(mono) : label->font();
         labelFont.setPointSizeF(_paper ? 11.5 : 12);
         labelFont.setBold(row.bold);
@@ -277,7 +278,7 @@ void ShiftFiscalReportBody::sectionCard(const QString& name, const QString& titl
             valueFont.setPointSizeF(_paper ? 11.5 : 12.5);
             valueFont.setBold(row.bold);
             value->setFont(valueFont);
-            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
             value->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
                                      .arg(css(row.colour.isValid() ? row.colour : text)));
             holder->addWidget(value);

@@ -26,7 +26,8 @@ void add(QVBoxLayout* column, const QString& label, const QString& value, bool b
     auto* right = new QLabel(value, parent);
     right->setObjectName(name.isEmpty() ? QStringLiteral("receiptValue") : name);
     right->setFont(font);
-    right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    right->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    left->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     const QString base = textColour.isValid() ? QStringLiteral("color: %1;").arg(textColour.name()) : QString();
     left->setStyleSheet(base);
     right->setStyleSheet(valueColour.isValid() ? QStringLiteral("color: %1;").arg(valueColour.name()) : base);

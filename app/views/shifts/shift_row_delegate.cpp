@@ -24,7 +24,12 @@ void ShiftRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QWidget* view = option.widget;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    painter->setLayoutDirection(option.direction);
     const QRect r = option.rect.adjusted(4, 3, -4, -3);
+    // Laid out left to right, then mirrored for a right-to-left screen.
+    auto vis = [&option](const QRect& rect) { return QStyle::visualRect(option.direction, option.rect, rect); };
+    const Qt::Alignment leading = Qt::AlignLeading | Qt::AlignVCenter;
+    const Qt::Alignment trailing = Qt::AlignTrailing | Qt::AlignVCenter;
     if (option.state & QStyle::State_Selected || option.state & QStyle::State_MouseOver)
         painter->fillRect(option.rect, AppTheme::chipBgOf(view));
     if (row.framed) {
@@ -36,13 +41,13 @@ void ShiftRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     badgeBg.setAlphaF(0.15);
     painter->setPen(Qt::NoPen);
     painter->setBrush(badgeBg);
-    painter->drawEllipse(badge);
+    painter->drawEllipse(vis(badge));
     painter->setPen(row.markerColour);
     QFont markerFont = option.font;
     markerFont.setBold(true);
     markerFont.setPixelSize(16);
     painter->setFont(markerFont);
-    painter->drawText(badge, Qt::AlignCenter, row.marker);
+    painter->drawText(vis(badge), Qt::AlignCenter, row.marker);
 
     const int right = r.right() - (_chevron ? 28 : 10);
     QFont valueFont(QStringLiteral("DejaVu Sans Mono"));
@@ -61,26 +66,27 @@ void ShiftRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(titleFont);
     painter->setPen(AppTheme::textOf(view));
     const QRect titleRect(textArea.left(), textArea.top(), textArea.width(), textArea.height() / 2);
-    painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(vis(titleRect), leading,
                       QFontMetrics(titleFont).elidedText(row.title, Qt::ElideRight, titleRect.width()));
     painter->setFont(noteFont);
     painter->setPen(AppTheme::textMutedOf(view));
     const QRect detailRect(textArea.left(), titleRect.bottom(), textArea.width(), textArea.height() / 2);
-    painter->drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(vis(detailRect), leading,
                       QFontMetrics(noteFont).elidedText(row.detail, Qt::ElideRight, detailRect.width()));
 
     const QRect valueRect(right - rightWidth, textArea.top(), rightWidth, textArea.height() / 2);
     painter->setFont(valueFont);
     painter->setPen(row.valueColour.isValid() ? row.valueColour : AppTheme::textOf(view));
-    painter->drawText(valueRect, Qt::AlignRight | Qt::AlignVCenter, row.value);
+    // Amounts read left to right in every language ("0,00 DH", never "DH 0,00").
+    painter->drawText(vis(valueRect), trailing | Qt::TextForceLeftToRight, row.value);
     painter->setFont(noteFont);
     painter->setPen(row.noteColour.isValid() ? row.noteColour : AppTheme::textSubtleOf(view));
-    painter->drawText(QRect(right - rightWidth, valueRect.bottom(), rightWidth, textArea.height() / 2),
-                      Qt::AlignRight | Qt::AlignVCenter, row.note);
+    painter->drawText(vis(QRect(right - rightWidth, valueRect.bottom(), rightWidth, textArea.height() / 2)), trailing | Qt::TextForceLeftToRight, row.note);
     if (_chevron) {
         painter->setPen(AppTheme::textSubtleOf(view));
         painter->setFont(titleFont);
-        painter->drawText(QRect(r.right() - 24, r.top(), 20, r.height()), Qt::AlignCenter, QStringLiteral("›"));
+        painter->drawText(vis(QRect(r.right() - 24, r.top(), 20, r.height())), Qt::AlignCenter,
+                          option.direction == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
     }
     painter->setPen(AppTheme::borderSubtleOf(view));
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());

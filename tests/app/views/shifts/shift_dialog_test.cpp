@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListView>
 
+#include "config/app_theme.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/shift_report_figures.h"
 #include "utils/iso_date_time.h"
@@ -439,4 +440,26 @@ TEST_F(ShiftDialogTest, OnASmallWindowTheHeaderIsCompactAndTheBodiesStandInOneCo
     drain();
     ShiftDialog* dialog = open(2);
     picture(dialog, QStringLiteral("shift_16_small_window_close_tab"));
+}
+
+TEST_F(ShiftDialogTest, TheDarkThemeAndArabicLayoutKeepTheFiguresReadable)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Nadia"), 200);
+    shifts().closeShift(195);
+    shifts().openShift(QStringLiteral("Karim"), 500);
+    sell(80);
+    AppTheme::install(AppTheme::darkTheme());
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    ShiftDialog* dialog = open(2);
+    keys(dialog, {"5", "7", "0"});
+    EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("-10,00 DH"));
+    picture(dialog, QStringLiteral("shift_17_dark_rtl_close_tab"));
+    selectTab(dialog, ShiftTabKind::summary);
+    picture(dialog, QStringLiteral("shift_18_dark_rtl_summary_tab"));
+    selectTab(dialog, ShiftTabKind::history);
+    picture(dialog, QStringLiteral("shift_19_dark_rtl_history_tab"));
+    dialog->done(QDialog::Rejected);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    AppTheme::install(AppTheme::lightTheme());
 }
