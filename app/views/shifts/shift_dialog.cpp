@@ -492,7 +492,7 @@ void ShiftDialog::reject()
 
 void ShiftDialog::_switchUser()
 {
-    _result = QStringLiteral("switch_user");
+    setResultText(QStringLiteral("switch_user"));
     QDialog::done(QDialog::Rejected);
 }
 

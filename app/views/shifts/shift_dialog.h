@@ -150,6 +150,7 @@ signals:
     void rebuilt();
 
 protected:
+    void setResultText(const QString& result) { _result = result; }
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
     void showEvent(QShowEvent* event) override;
