@@ -463,3 +463,22 @@ TEST_F(ShiftDialogTest, TheDarkThemeAndArabicLayoutKeepTheFiguresReadable)
     QApplication::setLayoutDirection(Qt::LeftToRight);
     AppTheme::install(AppTheme::lightTheme());
 }
+
+TEST_F(ShiftDialogTest, WithPrintingDisabledAMovementOpensTheDrawerWithoutAVoucher)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    ASSERT_TRUE(store.setString(QStringLiteral("pos_print_mode"), QStringLiteral("disabled")));
+    ASSERT_TRUE(settings->loadSettings().success);
+    shifts().openShift(QStringLiteral("Karim"), 100);
+    ShiftDialog* dialog = open(1);
+    click(dialog, "movementQuick_50");
+    click(dialog, "recordMovementButton");
+    ASSERT_TRUE(waitUntil([&] { return printer->closed >= 1; }));
+    EXPECT_TRUE(noticeTexts(dialog).contains(QStringLiteral("Apport de 50,00 DH enregistré • Tiroir ouvert")));
+    EXPECT_EQ(people.db->getCashMovements(shifts().activeShift()->id).first().value("reason").toString(),
+              QStringLiteral("Apport de caisse"));
+    // The drawer pulse alone reaches the printer.
+    drain();
+    EXPECT_EQ(printer->connections.size(), 1u);
+    EXPECT_EQ(printer->connections[0], PrinterService::getCashDrawerPulseBytes());
+}
