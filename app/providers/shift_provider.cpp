@@ -117,8 +117,9 @@ void ShiftProvider::recordCash(const QString& type, const QString& reason, doubl
         return;
     const Shift held = *_shift;
     const bool in = type == u"in";
-    _database.recordShiftCashDelta(held.id, in ? amount : 0, in ? 0 : amount);
-    _database.recordCashMovement(held.cashier_name, reason, held.id, type, amount);
+    // The journal row and the drawer total in one transaction: a failed row never leaves the
+    // expected cash moved.
+    _database.addCashMovement(held.id, type, amount, reason, held.cashier_name);
     std::optional<Shift> reread = _database.getShiftById(held.id);
     if (_isDisposed)
         return;

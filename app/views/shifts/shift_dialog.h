@@ -1,17 +1,78 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QPointer>
 #include <QString>
+#include <QVariantMap>
+#include <QVector>
+
+#include "models/shift.h"
+#include "providers/auth_provider.h"
+#include "providers/settings_provider.h"
+#include "providers/shift_provider.h"
+
+class AuthProvider;
+class CartCashier;
+class PosDatabase;
+class RootHolders;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class QVBoxLayout;
+class SettingsProvider;
+class ShiftProvider;
+class ShiftReportDocuments;
+
+// The tabs of a cash session, in their order; the index is the opener's first tab.
+enum class ShiftTabKind { summary, movements, close, history };
+
+// What every body of one open cash session dialog reads and writes. Lives exactly as long as
+// the dialog, so a count or a movement typed on one tab survives a look at another.
+struct ShiftDialogState {
+    QString startCash = QStringLiteral("500.00");
+    bool startCashUntouched = true;
+    QString cashierName;
+    QString movementAmount;
+    QString movementReason;
+    bool isCashIn = true;
+    bool isRecordingMovement = false;
+    QString countedCash;
+    bool printZReport = true;
+    bool isClosing = false;
+    bool isOpening = false;
+    bool blindFiguresUnlocked = false;
+    bool showBillCounter = false;
+    QMap<int, int> billCounts;
+    std::optional<QVariantMap> detailedReport;
+    int detailedReportGeneration = 0;
+    bool isLoadingDetailedReport = false;
+    // The history load: done once per dialog and again when the open shift changes or a count
+    // resets it.
+    std::optional<QList<Shift>> history;
+    std::optional<QString> historyShiftId;
+};
 
 // The cash session dialog: the opening view with no shift open, else its tabs (0 summary,
 // 1 movements, 2 close, 3 history). It ends with no result, or with "switch_user".
+//
+// It follows the shift, settings and authentication holders found above its parent: every
+// change they announce rebuilds the visible tabs, the banners and the bodies (on the next turn
+// of the event loop, so a body is never deleted under its own slot). UI thread only.
 class ShiftDialog : public QDialog {
     Q_OBJECT
 
 public:
     ShiftDialog(int initialTab, bool startOfDay, QWidget* parent = nullptr);
+    ~ShiftDialog() override;
 
     int initialTab() const { return _initialTab; }
     bool startOfDay() const { return _startOfDay; }
@@ -23,11 +84,120 @@ public:
     static ShiftDialog* openFor(QWidget* context, int initialTab, bool startOfDay,
                                 std::function<void(const QString&)> onClosed = {});
 
+    // --- the frame's rules ---
+    static QList<ShiftTabKind> computeVisibleTabs(const AuthProvider* auth, bool blindCloseEnabled);
+    static int resolveInitialIndex(const QList<ShiftTabKind>& visible, int initialTab);
+    static QString tabLabel(ShiftTabKind kind);
+
+    // --- what the bodies share ---
+    ShiftDialogState& state() { return _state; }
+    ShiftProvider* shifts() const { return _shifts; }
+    SettingsProvider* settings() const { return _settings; }
+    AuthProvider* auth() const { return _auth; }
+    PosDatabase* database() const { return _database; }
+    CartCashier* cart() const;
+    ShiftReportDocuments& documents() const { return *_documents; }
+
+    QString currencySymbol() const;
+    QString money(double amount) const;
+    QString maskedAmount() const;
+    bool blindCloseEnabled() const;
+    bool hasPermission(const char* key) const;
+    // Amounts of the summary and the cash-drop banner may be shown.
+    bool figuresVisible() const;
+    QList<ShiftTabKind> visibleTabs() const { return _visibleTabs; }
+    std::optional<ShiftTabKind> currentTab() const;
+    void showTab(ShiftTabKind kind);
+    // A redraw of every body (after a key, a tap or a button).
+    void refreshBodies();
+    // A rebuild on the next turn of the event loop; several requests make one.
+    void requestRebuild();
+
+    // The enriched shift report: the shift report map with the delivery drivers' cash.
+    // Database errors of the report reach the caller.
+    QVariantMap loadEnrichedShiftReport(const Shift& shift);
+    QList<QVariantMap> loadShiftDeliveryDriverSummary(const Shift& shift);
+    // Loads, stores in the state and redraws; an empty map when the load failed.
+    QVariantMap refreshDetailedReport(const Shift& shift);
+
+    // Short notices over the dialog (or, once it has gone, over the window under it).
+    enum class Notice { success, warning, error };
+    void showNotice(const QString& text, Notice kind);
+    static void showNoticeOver(QWidget* window, const QString& text, Notice kind, int milliseconds = 4000);
+
+    // The steps the bodies start.
+    void openShiftFromView();
+    void handleCloseShift(double countedCash);
+    void showReconcilePendingShiftDialog(const Shift& pending);
+    void showHistoricalShiftsModal();
+    void showXReportPreview(const Shift& shift, const QVariantMap& report);
+    // Opens the Z report dialog over `window` without waiting.
+    static QDialog* showZReportClosureDialog(QWidget* window, const Shift& shift, const QVariantMap& report,
+                                             bool isHistorical);
+    // Prints a Z report; a failure is shown over `noticeWindow` and kept in the print queue.
+    // Sends Z report bytes; a failure is kept in the print queue (job "zreport") and
+    // `done` gets the printer's error, or none on success.
+    static void printZReportAndQueue(QObject* context, const QByteArray& bytes, const Shift& shift,
+                                     std::function<void(const std::optional<QString>&)> done);
+    static QString printErrorText(const QString& error, bool queued);
+
+    // The history load of the state (50 newest shifts of this station), made again only when
+    // it was reset or the open shift changed since.
+    QList<Shift> historyShifts();
+
+signals:
+    // Emitted at the end of each rebuild (tests wait for it).
+    void rebuilt();
+
 protected:
     void setResultText(const QString& result) { _result = result; }
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void _rebuild();
+    void _rebuildHeader(const std::optional<Shift>& shift);
+    void _rebuildBanners(const std::optional<Shift>& shift);
+    QWidget* _buildBody(ShiftTabKind kind);
+    void _onFirstFrame();
+    void _switchUser();
+    void _fitToWindow();
+    void _finishClose(const Shift& closed, const QVariantMap& report, const std::optional<QString>& printError);
+    bool _confirmPreClose(int parkedCount, qint64 openTablesCount, double openTablesTotal);
+
     int _initialTab = 0;
     bool _startOfDay = false;
     QString _result;
+    ShiftDialogState _state;
+
+    QPointer<RootHolders> _holders;
+    QPointer<ShiftProvider> _shifts;
+    QPointer<SettingsProvider> _settings;
+    QPointer<AuthProvider> _auth;
+    PosDatabase* _database = nullptr;
+    std::unique_ptr<ShiftReportDocuments> _documents;
+
+    QList<ShiftTabKind> _visibleTabs;
+    std::optional<bool> _builtWithShift;
+    QList<ShiftTabKind> _builtTabs;
+    bool _rebuildQueued = false;
+    bool _firstFrameDone = false;
+
+    QLabel* _title = nullptr;
+    QLabel* _subtitle = nullptr;
+    QPushButton* _historyButton = nullptr;
+    QPushButton* _switchUserButton = nullptr;
+    QToolButton* _closeButton = nullptr;
+    QWidget* _pendingBanner = nullptr;
+    QLabel* _pendingText = nullptr;
+    QWidget* _cashDropBanner = nullptr;
+    QLabel* _cashDropLine2 = nullptr;
+    QPushButton* _cashDropButton = nullptr;
+    QVBoxLayout* _contentHolder = nullptr;
+    QWidget* _content = nullptr;
+    QTabBar* _tabBar = nullptr;
+    QStackedWidget* _stack = nullptr;
+    QList<QWidget*> _bodies;
+    QPointer<QWidget> _modalHistory;
 };

@@ -1,0 +1,456 @@
+#include "views/shifts/shift_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/app_theme.h"
+#include "core/database/pos_database.h"
+#include "core/hardware/print_queue_service.h"
+#include "core/hardware/printer_service.h"
+#include "core/hardware/shift_report_documents.h"
+#include "core/hardware/shift_report_figures.h"
+#include "providers/auth_provider.h"
+#include "providers/settings_provider.h"
+#include "providers/shift_provider.h"
+#include "utils/iso_date_time.h"
+#include "utils/log.h"
+#include "views/auth/cart_cashier.h"
+#include "views/auth/supervisor_auth_dialog.h"
+#include "views/shifts/shift_history_view.h"
+#include "views/shifts/shift_receipt_rows.h"
+#include "views/shifts/shift_x_report_preview.h"
+#include "views/shifts/shift_z_report_dialog.h"
+#include "views/widgets/pos_dialog_shell.h"
+
+namespace F = ShiftReportFigures;
+
+namespace {
+
+double readAmount(QString text)
+{
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+QPushButton* footerButton(const QString& text, const QString& name, QWidget* parent, const QColor& colour = QColor())
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setMinimumHeight(48);
+    if (colour.isValid())
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; border-radius: 8px; }")
+                                  .arg(colour.name()));
+    return button;
+}
+
+} // namespace
+
+// ----- the enriched report -------------------------------------------------------------------------
+
+QList<QVariantMap> ShiftDialog::loadShiftDeliveryDriverSummary(const Shift& shift)
+{
+    if (!_database)
+        return {};
+    const QDateTime end = shift.end_time.isValid() ? shift.end_time : QDateTime::currentDateTime();
+    try {
+        return _database->database().query(
+            QStringLiteral(
+                "SELECT TRIM(delivery_driver) AS driver_name, COUNT(*) AS orders_count, "
+                "SUM(CASE WHEN payment_method = 'cash' AND COALESCE(cash_amount, 0) <= 0.005 THEN total_ttc "
+                "ELSE COALESCE(cash_amount, 0) END) AS cash_to_collect, "
+                "SUM(total_ttc) AS total_ttc, SUM(COALESCE(delivery_fee, 0)) AS total_fees "
+                "FROM sales WHERE created_at >= ? AND created_at <= ? AND total_ttc > 0 "
+                "AND delivery_driver IS NOT NULL AND TRIM(delivery_driver) <> '' "
+                "GROUP BY TRIM(delivery_driver) ORDER BY cash_to_collect DESC, total_ttc DESC"),
+            {IsoDateTime::toText(shift.start_time), IsoDateTime::toText(end)});
+    } catch (const std::exception& error) {
+        kDebug("ShiftDialog") << QStringLiteral("Error loading delivery driver summary: ") + QString::fromUtf8(error.what());
+        return {};
+    }
+}
+
+QVariantMap ShiftDialog::loadEnrichedShiftReport(const Shift& shift)
+{
+    if (!_database)
+        throw std::runtime_error("Base de données indisponible.");
+    QVariantMap report = _database->getShiftDetailedReport(shift);
+    QVariantList drivers;
+    for (const QVariantMap& row : loadShiftDeliveryDriverSummary(shift))
+        drivers << row;
+    report.insert(QStringLiteral("delivery_driver_stats"), drivers);
+    return report;
+}
+
+QVariantMap ShiftDialog::refreshDetailedReport(const Shift& shift)
+{
+    _state.isLoadingDetailedReport = true;
+    refreshBodies();
+    try {
+        QVariantMap report = loadEnrichedShiftReport(shift);
+        _state.detailedReport = report;
+        ++_state.detailedReportGeneration;
+        _state.isLoadingDetailedReport = false;
+        refreshBodies();
+        return report;
+    } catch (const std::exception& error) {
+        kDebug("ShiftDialog") << QStringLiteral("Error loading shift detailed report: ") + QString::fromUtf8(error.what());
+        _state.isLoadingDetailedReport = false;
+        refreshBodies();
+        return {};
+    }
+}
+
+QList<Shift> ShiftDialog::historyShifts()
+{
+    const std::optional<Shift> open = _shifts ? _shifts->activeShift() : std::nullopt;
+    const std::optional<QString> openId = open ? std::optional<QString>(open->id) : std::nullopt;
+    if (!_state.history || _state.historyShiftId != openId) {
+        _state.historyShiftId = openId;
+        try {
+            _state.history = _database ? _database->getAllShifts(50) : QList<Shift>();
+        } catch (const std::exception& error) {
+            kWarning("ShiftDialog") << "Shift history load error:" << error.what();
+            _state.history = QList<Shift>();
+        }
+    }
+    return *_state.history;
+}
+
+// ----- opening -------------------------------------------------------------------------------------
+
+void ShiftDialog::openShiftFromView()
+{
+    // One opening per dialog: a second stored shift would send the first to its blind count.
+    if (_state.isOpening || !_shifts)
+        return;
+    _state.isOpening = true;
+    const QString name = _state.cashierName;
+    const double startingCash = readAmount(_state.startCash);
+    try {
+        _shifts->openShift(name, startingCash);
+    } catch (const std::exception& error) {
+        _state.isOpening = false;
+        kWarning("ShiftDialog") << "Shift opening error:" << error.what();
+        showNotice(QStringLiteral("Ouverture de la caisse impossible : ") + QString::fromUtf8(error.what()), Notice::error);
+        return;
+    }
+    if (CartCashier* cashier = cart())
+        cashier->setCashierName(name);
+    QWidget* under = parentWidget() ? parentWidget()->window() : nullptr;
+    QDialog::done(QDialog::Rejected);
+    showNoticeOver(under, QStringLiteral("Session de caisse ouverte avec succès. Prêt pour les encaissements !"),
+                   Notice::success);
+}
+
+// ----- closing ---------------------------------------------------------------------------------
+
+bool ShiftDialog::_confirmPreClose(int parkedCount, qint64 openTablesCount, double openTablesTotal)
+{
+    PosDialogShell::Options options;
+    options.title = QStringLiteral("Contrôle avant Clôture Z");
+    options.iconName = QStringLiteral("table_restaurant");
+    options.accent = AppTheme::accentOrangeOf(this);
+    options.preferredWidth = 520;
+    options.showCloseButton = false;
+    PosDialogShell warning(options, this);
+    warning.setObjectName(QStringLiteral("preCloseWarning"));
+    auto* body = new QWidget(&warning);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(18, 14, 18, 14);
+    auto* summary = new QLabel(QString::number(parkedCount) + QStringLiteral(" ticket(s) en attente / ")
+                                   + QString::number(openTablesCount)
+                                   + QStringLiteral(" table(s) ouverte(s) — Clôturer quand même ?"),
+                               body);
+    summary->setObjectName(QStringLiteral("preCloseSummary"));
+    summary->setWordWrap(true);
+    QFont bold = summary->font();
+    bold.setBold(true);
+    summary->setFont(bold);
+    column->addWidget(summary);
+    if (parkedCount >= 1) {
+        auto* line = new QLabel(QStringLiteral("⏸ ") + QString::number(parkedCount)
+                                    + QStringLiteral(" ticket(s) mis en attente non encaissé(s)."), body);
+        line->setObjectName(QStringLiteral("preCloseParked"));
+        column->addWidget(line);
+    }
+    if (openTablesCount >= 1) {
+        auto* line = new QLabel(QString::number(openTablesCount) + QStringLiteral(" table(s) encore ouverte(s) (")
+                                    + money(openTablesTotal) + QStringLiteral(" non encaissés)."), body);
+        line->setObjectName(QStringLiteral("preCloseTables"));
+        column->addWidget(line);
+    }
+    warning.setBody(body);
+    auto* footer = new QWidget(&warning);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    QPushButton* cancel = footerButton(QStringLiteral("Annuler"), QStringLiteral("preCloseCancel"), footer);
+    QPushButton* go = footerButton(QStringLiteral("Clôturer quand même"), QStringLiteral("preCloseConfirm"), footer,
+                                   AppTheme::accentRedOf(this));
+    row->addWidget(cancel, 1);
+    row->addWidget(go, 1);
+    connect(cancel, &QPushButton::clicked, &warning, &QDialog::reject);
+    connect(go, &QPushButton::clicked, &warning, &QDialog::accept);
+    warning.setFooter(footer);
+    cancel->setDefault(true);
+    return warning.exec() == QDialog::Accepted;
+}
+
+void ShiftDialog::handleCloseShift(double countedCash)
+{
+    if (_state.isClosing || !_shifts)
+        return;
+    // Presses while the right and the control are asked for are ignored by this flag.
+    _state.isClosing = true;
+    QPointer<ShiftDialog> self(this);
+    auto abandon = [self] {
+        if (self) {
+            self->_state.isClosing = false;
+            self->refreshBodies();
+        }
+    };
+    const bool granted = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("Clôture de Caisse (Rapport Z)"),
+        QStringLiteral("Autorisation requise pour clôturer définitivement la session de caisse."),
+        QStringLiteral("closeZReport")).has_value();
+    if (!self || !granted || !isVisible())
+        return abandon();
+
+    if (const std::optional<Shift> open = _shifts->activeShift()) {
+        int parked = 0;
+        QVariantMap report;
+        try {
+            parked = int(_database ? _database->getParkedOrders().size() : 0);
+            report = loadEnrichedShiftReport(*open);
+        } catch (const std::exception& error) {
+            kWarning("ShiftDialog") << "Pre-close control error:" << error.what();
+            showNotice(QStringLiteral("Contrôle avant clôture impossible : ") + QString::fromUtf8(error.what())
+                           + QStringLiteral(". La session reste ouverte."),
+                       Notice::error);
+            return abandon();
+        }
+        const qint64 tables = F::count(report, {"open_tables_count"});
+        const double tablesTotal = F::amount(report, {"open_tables_total"});
+        if ((parked > 0 || tables > 0) && !_confirmPreClose(parked, tables, tablesTotal))
+            return abandon();
+        if (!self || !isVisible())
+            return abandon();
+    }
+    refreshBodies();
+
+    std::optional<Shift> closed;
+    try {
+        closed = _shifts->closeShift(countedCash);
+    } catch (const std::exception& error) {
+        kWarning("ShiftDialog") << "Shift close error:" << error.what();
+        showNotice(QStringLiteral("La clôture a échoué : ") + QString::fromUtf8(error.what())
+                       + QStringLiteral(". La session reste ouverte."),
+                   Notice::error);
+        return abandon();
+    }
+    if (!closed)
+        return abandon();
+
+    QVariantMap zReport;
+    try {
+        if (_settings && _settings->resetOrderNumberOnDayClose())
+            _settings->resetDailyOrderCounter();
+        zReport = loadEnrichedShiftReport(*closed);
+    } catch (const std::exception& error) {
+        kWarning("ShiftDialog") << "Z report load error:" << error.what();
+        showNotice(QStringLiteral("Session clôturée, mais le rapport Z n'a pas pu être préparé : ")
+                       + QString::fromUtf8(error.what()) + QStringLiteral(". Réimprimez-le depuis l'historique."),
+                   Notice::error);
+        return abandon();
+    }
+
+    const Shift shift = *closed;
+    const bool print = _state.printZReport;
+    const QByteArray bytes = print ? _documents->generateZReportBytes(shift, zReport) : QByteArray();
+    // The continuations run on the window under the dialog, so that a failed Z print is kept
+    // in the queue even when the dialog has gone meanwhile.
+    QWidget* root = parentWidget() ? parentWidget()->window() : nullptr;
+    QObject* context = root ? static_cast<QObject*>(root) : static_cast<QObject*>(this);
+    QPointer<QWidget> rootGuard(root);
+    PrinterService::instance().openCashDrawer().then(context, [self, context, rootGuard, shift, zReport, print, bytes](const PrinterResult&) {
+        if (!print) {
+            if (self)
+                self->_finishClose(shift, zReport, std::nullopt);
+            return;
+        }
+        printZReportAndQueue(context, bytes, shift, [self, rootGuard, shift, zReport](const std::optional<QString>& error) {
+            if (self)
+                self->_finishClose(shift, zReport, error);
+            else if (error && rootGuard)
+                showNoticeOver(rootGuard, printErrorText(*error, true), Notice::error, 8000);
+        });
+    });
+}
+
+void ShiftDialog::_finishClose(const Shift& closed, const QVariantMap& report, const std::optional<QString>& printError)
+{
+    _state.isClosing = false;
+    QWidget* root = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!isVisible()) {
+        if (printError)
+            showNoticeOver(root, printErrorText(*printError, true), Notice::error, 8000);
+        return;
+    }
+    QDialog::done(QDialog::Rejected);
+    QDialog* z = showZReportClosureDialog(root, closed, report, false);
+    if (printError)
+        showNoticeOver(z ? static_cast<QWidget*>(z) : root, printErrorText(*printError, true), Notice::error, 8000);
+}
+
+QString ShiftDialog::printErrorText(const QString& error, bool queued)
+{
+    QString text = QStringLiteral("Erreur imprimante : ") + error;
+    if (queued)
+        text += QStringLiteral("\nLe rapport Z est gardé dans la file des impressions en échec.");
+    return text;
+}
+
+void ShiftDialog::printZReportAndQueue(QObject* context, const QByteArray& bytes, const Shift& shift,
+                                       std::function<void(const std::optional<QString>&)> done)
+{
+    PrinterService::instance().sendBytesToPrinter(bytes).then(context, [bytes, shift, done](const PrinterResult& result) {
+        if (result.success) {
+            done(std::nullopt);
+            return;
+        }
+        const QString error = result.errorMessage.value_or(QStringLiteral("Erreur impression"));
+        try {
+            PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("zreport"), error,
+                                                           QStringLiteral("Z-") + shift.id, QString());
+        } catch (const std::exception& queueError) {
+            kWarning("ShiftDialog") << "Z report could not be queued:" << queueError.what();
+        }
+        done(error);
+    });
+}
+
+// ----- pending blind counts ----------------------------------------------------------------------
+
+void ShiftDialog::showReconcilePendingShiftDialog(const Shift& pending)
+{
+    if (!_shifts)
+        return;
+    QPointer<ShiftDialog> self(this);
+    const bool granted = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("RÉCONCILIATION SESSION ANTÉRIEURE"),
+        QStringLiteral("Saisissez le comptage réel en espèces pour clôturer la session du ")
+            + pending.start_time.toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QStringLiteral(" (") + pending.cashier_name
+            + QStringLiteral(")."),
+        QStringLiteral("closeZReport")).has_value();
+    if (!self || !granted || !isVisible())
+        return;
+
+    PosDialogShell::Options options;
+    options.title = QStringLiteral("Comptage Réel — Session en Attente");
+    options.iconName = QStringLiteral("payments");
+    options.subtitle = QStringLiteral("Session ouverte le ") + pending.start_time.toString(QStringLiteral("dd/MM/yyyy 'à' HH:mm"))
+                       + QStringLiteral(" par ") + pending.cashier_name + QStringLiteral(".");
+    options.accent = AppTheme::accentOrangeOf(this);
+    options.showCloseButton = false;
+    PosDialogShell counting(options, this);
+    counting.setObjectName(QStringLiteral("reconcileDialog"));
+    auto* body = new QWidget(&counting);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(18, 14, 18, 14);
+    auto* label = new QLabel(QStringLiteral("Montant espèces réellement compté (") + currencySymbol() + QStringLiteral(") *"), body);
+    column->addWidget(label);
+    auto* field = new QLineEdit(body);
+    field->setObjectName(QStringLiteral("reconcileAmountField"));
+    field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    field->setMinimumHeight(48);
+    QFont big = field->font();
+    big.setPixelSize(22);
+    field->setFont(big);
+    label->setBuddy(field);
+    column->addWidget(field);
+    counting.setBody(body);
+    auto* footer = new QWidget(&counting);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    QPushButton* cancel = footerButton(QStringLiteral("Annuler"), QStringLiteral("reconcileCancelButton"), footer);
+    QPushButton* validate = footerButton(QStringLiteral("Valider le comptage"), QStringLiteral("reconcileValidateButton"),
+                                         footer, AppTheme::primaryGreenOf(this));
+    row->addWidget(cancel, 1);
+    row->addWidget(validate, 1);
+    std::optional<double> amount;
+    auto tryValidate = [&] {
+        QString text = field->text().trimmed();
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (ok && std::isfinite(value) && value >= 0) {
+            amount = value;
+            counting.accept();
+        }
+    };
+    connect(cancel, &QPushButton::clicked, &counting, &QDialog::reject);
+    connect(validate, &QPushButton::clicked, &counting, tryValidate);
+    connect(field, &QLineEdit::returnPressed, &counting, tryValidate);
+    counting.setFooter(footer);
+    field->setFocus();
+    if (counting.exec() != QDialog::Accepted || !amount || !self || !isVisible())
+        return;
+
+    std::optional<Shift> closed;
+    try {
+        closed = _shifts->reconcilePendingShift(pending.id, *amount);
+    } catch (const std::exception& error) {
+        kWarning("ShiftDialog") << "Reconciliation error:" << error.what();
+        showNotice(QStringLiteral("Comptage non enregistré : ") + QString::fromUtf8(error.what()), Notice::error);
+        return;
+    }
+    if (!closed || !self || !isVisible())
+        return;
+    _state.history.reset();
+    const double difference = F::discrepancy(*closed);
+    showNotice(QStringLiteral("Session clôturée : écart ") + (difference >= 0 ? QStringLiteral("+") : QString()) + money(difference),
+               Notice::success);
+    refreshBodies();
+}
+
+// ----- history, X preview and Z report -----------------------------------------------------------
+
+void ShiftDialog::showHistoricalShiftsModal()
+{
+    PosDialogShell::Options options;
+    options.title = QStringLiteral("Historique des Clôtures Z");
+    options.iconName = QStringLiteral("schedule");
+    options.preferredWidth = 680;
+    options.maximumHeight = 560;
+    options.showCloseButton = false;
+    auto* modal = new PosDialogShell(options, this);
+    modal->setObjectName(QStringLiteral("shiftHistoryModal"));
+    modal->setAttribute(Qt::WA_DeleteOnClose);
+    auto* view = new ShiftHistoryView(*this, true, modal);
+    modal->setBody(view);
+    _modalHistory = view;
+    view->refresh();
+    ShiftReceiptRows::addCloseAction(modal);
+    modal->setMinimumHeight(std::min(560, height()));
+    modal->open();
+}
+
+void ShiftDialog::showXReportPreview(const Shift& shift, const QVariantMap& report)
+{
+    auto* preview = new ShiftXReportPreview(*this, shift, report, this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->open();
+}
+
+QDialog* ShiftDialog::showZReportClosureDialog(QWidget* window, const Shift& shift, const QVariantMap& report, bool isHistorical)
+{
+    auto* dialog = new ShiftZReportDialog(shift, report, isHistorical, window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}

@@ -1,0 +1,484 @@
+#include "shift_dialog_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListView>
+
+#include "config/app_theme.h"
+#include "core/hardware/printer_service.h"
+#include "core/hardware/shift_report_figures.h"
+#include "utils/iso_date_time.h"
+#include "views/auth/supervisor_auth_dialog.h"
+#include "views/shifts/shift_close_tab.h"
+#include "views/shifts/shift_fiscal_report_body.h"
+#include "views/shifts/shift_history_view.h"
+#include "views/shifts/shift_numpad.h"
+#include "views/shifts/shift_x_report_preview.h"
+#include "views/shifts/shift_z_report_dialog.h"
+#include "views/widgets/pos_dialog_shell.h"
+
+TEST(ShiftNumpad, KeysEditTheAmountLikeTheTill)
+{
+    struct Case {
+        QString start;
+        bool untouched;
+        QStringList keys;
+        QString result;
+    };
+    const QString back = ShiftNumpad::kBackspace;
+    const std::vector<Case> cases = {
+        {"500.00", true, {"2"}, "2"},         {"500.00", true, {"."}, "0."},      {"500.00", true, {"00"}, "00"},
+        {"500.00", true, {back}, ""},         {"500.00", true, {"C"}, ""},        {"500.00", false, {"5"}, "500.005"},
+        {"", false, {"1", ".", ".", "5"}, "1.5"}, {"", false, {"0", "0"}, "0"}, {"", false, {"0", "00"}, "00"},
+        {"", false, {"0", "7"}, "7"},         {"12", false, {back}, "1"},         {"", false, {back}, ""},
+    };
+    for (const Case& c : cases) {
+        QString text = c.start;
+        bool untouched = c.untouched;
+        for (const QString& key : c.keys)
+            ShiftNumpad::applyKey(text, key, &untouched);
+        EXPECT_EQ(text, c.result) << c.start.toStdString() << " " << c.keys.join(' ').toStdString();
+        EXPECT_FALSE(untouched);
+    }
+}
+
+TEST_F(ShiftDialogTest, TheTabsFollowTheOperatorsRightsAndBlindClose)
+{
+    shifts().openShift(QStringLiteral("Sara"), 300);
+    people.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580")));
+    // A cashier sees the summary alone, without a tab bar, whatever first tab is asked.
+    ShiftDialog* dialog = open(2);
+    EXPECT_EQ(dialog->visibleTabs(), QList<ShiftTabKind>{ShiftTabKind::summary});
+    EXPECT_EQ(dialog->findChild<QTabBar*>(QStringLiteral("shiftTabBar")), nullptr);
+    EXPECT_EQ(text(dialog, "shiftDialogTitle"), QStringLiteral("Session de Caisse"));
+    // Amounts but the float are masked; the X button asks for a supervisor.
+    EXPECT_EQ(text(find<QWidget>(dialog, "cardStartingCash"), "cardValue"), QStringLiteral("300,00 DH"));
+    EXPECT_EQ(text(find<QWidget>(dialog, "cardTotalSales"), "cardValue"), QStringLiteral("•••••• DH"));
+    EXPECT_EQ(text(dialog, "dockSubtitle"), QStringLiteral("Fond initial + Ventes espèces + Entrées - Sorties"));
+    EXPECT_TRUE(find<QPushButton>(dialog, "xReportButton")->text().contains(QStringLiteral("DÉVERROUILLER")));
+    picture(dialog, QStringLiteral("shift_06_cashier_masked_summary"));
+
+    // Blind close on: the close tab appears for the cashier, masked.
+    setting([](SettingsUpdate& u) { u.blindCloseEnabled = true; });
+    ASSERT_TRUE(waitUntil([&] { return dialog->visibleTabs().contains(ShiftTabKind::close); }));
+    EXPECT_EQ(dialog->visibleTabs(), (QList<ShiftTabKind>{ShiftTabKind::summary, ShiftTabKind::close}));
+    EXPECT_EQ(*dialog->currentTab(), ShiftTabKind::summary); // the tab shown stays shown
+    EXPECT_EQ(text(dialog, "dockSubtitle"), QStringLiteral("Masqué par la clôture à l'aveugle (autorisation superviseur requise)"));
+    dialog->done(QDialog::Rejected);
+    drain();
+
+    // initialTab 9 reads as the history; the manager sees every tab.
+    people.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("4815")));
+    dialog = open(9);
+    EXPECT_EQ(dialog->visibleTabs().size(), 4);
+    EXPECT_EQ(*dialog->currentTab(), ShiftTabKind::history);
+    EXPECT_EQ(text(dialog, "shiftDialogTitle"), QStringLiteral("Gestion de Session Caisse & Z-Report"));
+    // Locking the session takes every right: the summary and the blind close tab stay.
+    people.auth->lock();
+    ASSERT_TRUE(waitUntil([&] { return dialog->visibleTabs().size() == 2; }));
+    EXPECT_EQ(*dialog->currentTab(), ShiftTabKind::summary);
+    EXPECT_EQ(text(dialog, "shiftDialogTitle"), QStringLiteral("Session de Caisse"));
+}
+
+TEST_F(ShiftDialogTest, TheStartOfDayPromptEndsWithAChangeOfOperator)
+{
+    QString result;
+    ShiftDialog* dialog = open(0, true, &result);
+    QPointer<ShiftDialog> guard(dialog);
+    // Nobody logged in and an empty cart name: the shift would open as "Caissier".
+    cart().setCashierName(QString());
+    EXPECT_TRUE(text(dialog, "operatorLabel").startsWith(QStringLiteral("Opérateur : ")));
+    click(dialog, "shiftSwitchUserButton");
+    ASSERT_TRUE(waitUntil([&] { return !guard; }));
+    EXPECT_EQ(result, QStringLiteral("switch_user"));
+    EXPECT_FALSE(shifts().activeShift());
+}
+
+TEST_F(ShiftDialogTest, AnEmptyFloatOpensAtZeroAndASecondPressOpensNothing)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    ShiftDialog* dialog = open(0);
+    keys(dialog, {"C"});
+    // Two presses before the dialog has gone open one shift only.
+    dialog->openShiftFromView();
+    dialog->openShiftFromView();
+    drain();
+    ASSERT_TRUE(shifts().activeShift());
+    EXPECT_EQ(shifts().activeShift()->starting_cash, 0);
+    EXPECT_TRUE(people.db->getPendingReconciliationShifts().isEmpty());
+}
+
+TEST_F(ShiftDialogTest, ABlindCloseNeedsASupervisorAndRevealsTheDifferenceOnTheZReport)
+{
+    setting([](SettingsUpdate& u) { u.blindCloseEnabled = true; });
+    people.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    login(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    shifts().openShift(QStringLiteral("Sara"), 500);
+    sell(45.5);
+    ShiftDialog* dialog = open(2);
+    ASSERT_EQ(*dialog->currentTab(), ShiftTabKind::close);
+    EXPECT_EQ(text(dialog, "expectedCashValue"), QStringLiteral("•••••• DH (Masqué)"));
+    EXPECT_EQ(text(dialog, "expectedCardValue"), QStringLiteral("•••••• DH (Masqué)"));
+    EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("Masqué"));
+    EXPECT_FALSE(find<QWidget>(dialog, "exactExpectedButton")->isVisible());
+    EXPECT_TRUE(find<QWidget>(dialog, "blindNotice")->isVisible());
+    keys(dialog, {"5", "4", "0"});
+    EXPECT_EQ(text(dialog, "countedCashValue"), QStringLiteral("540,00 DH"));
+    picture(dialog, QStringLiteral("shift_07_blind_close_tab"));
+
+    // Without a supervisor nothing closes.
+    bool seen = false;
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog*) {}, &seen);
+    click(dialog, "closeShiftButton");
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(shifts().activeShift());
+    EXPECT_TRUE(find<QPushButton>(dialog, "closeShiftButton")->isEnabled());
+    // The print switch off: no ticket, but the drawer opens and the Z report shows.
+    find<QCheckBox>(dialog, "printZSwitch")->setChecked(false);
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) {
+        EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Clôture de Caisse (Rapport Z)"));
+        QTest::keyClicks(d, QStringLiteral("4815"));
+    });
+    click(dialog, "closeShiftButton");
+    ShiftZReportDialog* z = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (z = topLevel<ShiftZReportDialog>()) != nullptr; }));
+    EXPECT_EQ(text(z, "zExpectedCash"), QStringLiteral("545,50 DH"));
+    EXPECT_EQ(text(z, "zDifference"), QStringLiteral("-5,50 DH"));
+    ASSERT_TRUE(waitUntil([&] { return printer->closed >= 1; }));
+    EXPECT_EQ(printer->connections.size(), 1u);
+    EXPECT_EQ(printer->connections[0], PrinterService::getCashDrawerPulseBytes());
+}
+
+TEST_F(ShiftDialogTest, AFailedZPrintIsShownAndKeptInTheQueue)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    setting([](SettingsUpdate& u) {
+        u.printerPort = HardwareTest::closedPort();
+        u.cashDrawerEnabled = false;
+    });
+    shifts().openShift(QStringLiteral("Karim"), 100);
+    ShiftDialog* dialog = open(2);
+    click(dialog, "exactExpectedButton");
+    EXPECT_EQ(find<QLineEdit>(dialog, "countedCashField")->text(), QStringLiteral("100.00"));
+    click(dialog, "closeShiftButton");
+    ShiftZReportDialog* z = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (z = topLevel<ShiftZReportDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !noticeTexts(z).isEmpty(); }));
+    EXPECT_TRUE(noticeTexts(z).first().startsWith(QStringLiteral("Erreur imprimante : Impossible de joindre l'imprimante réseau 127.0.0.1:")));
+    picture(z, QStringLiteral("shift_08_z_report_print_failed"));
+    const QList<QVariantMap> jobs = people.db->database().query(QStringLiteral("SELECT job_type, status, payload_base64 FROM print_jobs"));
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].value("job_type").toString(), QStringLiteral("zreport"));
+    EXPECT_EQ(jobs[0].value("status").toString(), QStringLiteral("failed"));
+    EXPECT_TRUE(QByteArray::fromBase64(jobs[0].value("payload_base64").toByteArray()).contains("CLOTURE DE CAISSE (Z-REPORT)"));
+    // The reprint fails the same way, says so, and is queued as well.
+    click(z, "zReprintButton");
+    ASSERT_TRUE(waitUntil([&] { return people.db->database().query(QStringLiteral("SELECT id FROM print_jobs")).size() == 2; }));
+}
+
+TEST_F(ShiftDialogTest, ParkedTicketsAreCheckedBeforeTheClose)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Karim"), 100);
+    for (const char* id : {"p1", "p2"})
+        people.db->upsertParkedOrderRaw({{"id", id}, {"name", "Attente"}, {"created_at", IsoDateTime::nowText()}, {"customer_id", 0},
+                                         {"customer_name", "Client"}, {"items_json", "[]"}});
+    ShiftDialog* dialog = open(2);
+    whenModal<PosDialogShell>([this](PosDialogShell* warning) {
+        EXPECT_EQ(text(warning, "preCloseSummary"),
+                  QStringLiteral("2 ticket(s) en attente / 0 table(s) ouverte(s) — Clôturer quand même ?"));
+        EXPECT_EQ(text(warning, "preCloseParked"), QStringLiteral("⏸ 2 ticket(s) mis en attente non encaissé(s)."));
+        EXPECT_EQ(warning->findChild<QLabel*>(QStringLiteral("preCloseTables")), nullptr);
+        picture(warning, QStringLiteral("shift_09_pre_close_warning"));
+        QTest::mouseClick(warning->findChild<QPushButton*>(QStringLiteral("preCloseCancel")), Qt::LeftButton);
+    });
+    click(dialog, "closeShiftButton");
+    EXPECT_TRUE(shifts().activeShift());
+    whenModal<PosDialogShell>([](PosDialogShell* warning) {
+        QTest::mouseClick(warning->findChild<QPushButton*>(QStringLiteral("preCloseConfirm")), Qt::LeftButton);
+    });
+    click(dialog, "closeShiftButton");
+    ASSERT_TRUE(waitUntil([&] { return topLevel<ShiftZReportDialog>() != nullptr; }));
+    // An empty count closes at 0.
+    EXPECT_EQ(*people.db->getAllShifts(1).first().actual_cash, 0);
+}
+
+TEST_F(ShiftDialogTest, APendingShiftIsCountedFromTheBannerAndListedInTheHistory)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Nadia"), 500);
+    shifts().closeShift(500);
+    shifts().openShift(QStringLiteral("Omar"), 200);
+    shifts().openShift(QStringLiteral("Karim"), 300); // Omar's shift now waits for its count
+    ASSERT_EQ(shifts().pendingReconciliationShifts().size(), 1);
+    ShiftDialog* dialog = open(3);
+    ASSERT_TRUE(find<QWidget>(dialog, "shiftPendingBanner")->isVisible());
+    EXPECT_TRUE(text(dialog, "shiftPendingText").endsWith(QStringLiteral(" (Omar) en attente de comptage réel.")));
+    auto* history = find<ShiftHistoryView>(dialog, "shiftHistoryTab");
+    ASSERT_EQ(history->listedShifts().size(), 2);
+    EXPECT_TRUE(history->listedShifts()[0].isPendingBlindCount());
+    EXPECT_EQ(history->listedShifts()[1].cashier_name, QStringLiteral("Nadia"));
+    picture(dialog, QStringLiteral("shift_10_history_with_pending"));
+
+    // Letters and a negative amount are refused; 12,5 is read as 12.5.
+    whenModal<PosDialogShell>([this](PosDialogShell* counting) {
+        picture(counting, QStringLiteral("shift_11_pending_count_dialog"));
+        auto* field = counting->findChild<QLineEdit*>(QStringLiteral("reconcileAmountField"));
+        auto* validate = counting->findChild<QPushButton*>(QStringLiteral("reconcileValidateButton"));
+        for (const char* bad : {"abc", "-3"}) {
+            field->setText(QString::fromLatin1(bad));
+            QTest::mouseClick(validate, Qt::LeftButton);
+            EXPECT_TRUE(counting->isVisible()) << bad;
+        }
+        field->setText(QStringLiteral(" 12,5 "));
+        QTest::mouseClick(validate, Qt::LeftButton);
+    });
+    click(dialog, "shiftPendingCountButton");
+    drain();
+    EXPECT_FALSE(shifts().hasPendingReconciliation());
+    EXPECT_FALSE(find<QWidget>(dialog, "shiftPendingBanner")->isVisible());
+    EXPECT_TRUE(noticeTexts(dialog).contains(QStringLiteral("Session clôturée : écart -187,50 DH")));
+    ASSERT_EQ(history->listedShifts().size(), 2);
+    EXPECT_FALSE(history->listedShifts()[0].isPendingBlindCount());
+
+    // A closed shift opens its Z report, as a past close.
+    QListView* list = history->listView();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    ShiftZReportDialog* z = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (z = topLevel<ShiftZReportDialog>()) != nullptr; }));
+    EXPECT_EQ(z->windowTitle(), QStringLiteral("Détail Clôture Historique (Rapport Z)"));
+    EXPECT_EQ(find<QPushButton>(z, "zDoneButton")->text(), QStringLiteral("FERMER"));
+    EXPECT_EQ(z->shift().cashier_name, QStringLiteral("Nadia"));
+}
+
+TEST_F(ShiftDialogTest, TheHistoryIsReadOnlyOnceShownAndTheModalListsAtOnce)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Nadia"), 500);
+    shifts().closeShift(480);
+    ShiftDialog* noShift = open(0);
+    EXPECT_FALSE(noShift->state().history.has_value());
+    click(noShift, "shiftHistoryButton");
+    PosDialogShell* modal = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (modal = noShift->findChild<PosDialogShell*>(QStringLiteral("shiftHistoryModal"))) != nullptr; }));
+    auto* view = find<ShiftHistoryView>(modal, "shiftHistoryModalView");
+    ASSERT_EQ(view->listedShifts().size(), 1);
+    picture(modal, QStringLiteral("shift_12_history_modal"));
+    modal->reject();
+    noShift->done(QDialog::Rejected);
+    drain();
+
+    shifts().openShift(QStringLiteral("Karim"), 100);
+    ShiftDialog* dialog = open(0);
+    EXPECT_FALSE(dialog->state().history.has_value());
+    selectTab(dialog, ShiftTabKind::history);
+    EXPECT_TRUE(dialog->state().history.has_value());
+    EXPECT_EQ(find<ShiftHistoryView>(dialog, "shiftHistoryTab")->listedShifts().size(), 1);
+}
+
+TEST_F(ShiftDialogTest, TheXReportIsPreviewedAndPrinted)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Karim"), 250);
+    sell(99.9);
+    ShiftDialog* dialog = open(0);
+    click(dialog, "xReportButton");
+    ShiftXReportPreview* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = dialog->findChild<ShiftXReportPreview*>()) != nullptr && preview->isVisible(); }));
+    EXPECT_EQ(text(preview, "xTotalSales"), QStringLiteral("99,90 DH"));
+    EXPECT_EQ(text(preview, "xExpectedCash"), QStringLiteral("349,90 DH"));
+    picture(preview, QStringLiteral("shift_13_x_report_preview"));
+    QPointer<ShiftXReportPreview> guard(preview);
+    click(preview, "xPreviewPrint");
+    ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return noticeTexts(dialog).contains(QStringLiteral("Rapport X imprimé avec succès !")); }));
+    ASSERT_TRUE(waitUntil([&] { return printer->closed >= 1; }));
+    EXPECT_TRUE(printer->connections[0].contains("ESPECES EN TIROIR"));
+    EXPECT_TRUE(printer->connections[0].contains("349.90 DH"));
+}
+
+TEST_F(ShiftDialogTest, TheCashDropBannerLeadsToACashOut)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    setting([](SettingsUpdate& u) { u.cashDropAlertThreshold = 600.0; });
+    shifts().openShift(QStringLiteral("Karim"), 600);
+    ShiftDialog* dialog = open(0);
+    ASSERT_TRUE(find<QWidget>(dialog, "shiftCashDropBanner")->isVisible());
+    EXPECT_EQ(text(dialog, "shiftCashDropLine2"), QStringLiteral("Espèces théoriques : 600,00 DH (seuil configuré : 600,00 DH)"));
+    picture(dialog, QStringLiteral("shift_14_cash_drop_banner"));
+    click(dialog, "shiftCashDropButton");
+    EXPECT_EQ(*dialog->currentTab(), ShiftTabKind::movements);
+    EXPECT_EQ(find<QLineEdit>(dialog, "movementReasonField")->text(), QStringLiteral("Prélèvement coffre"));
+    EXPECT_TRUE(find<QPushButton>(dialog, "movementOutButton")->isChecked());
+    // An empty amount is refused before any supervisor is asked.
+    bool seen = false;
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog*) {}, &seen);
+    click(dialog, "recordMovementButton");
+    drain();
+    EXPECT_FALSE(seen);
+    EXPECT_TRUE(noticeTexts(dialog).contains(QStringLiteral("Veuillez saisir un montant valide (> 0 DH)")));
+    keys(dialog, {"1", "0", "0"});
+    click(dialog, "recordMovementButton");
+    ASSERT_TRUE(waitUntil([&] { return !find<QWidget>(dialog, "shiftCashDropBanner")->isVisible(); }));
+    EXPECT_EQ(shifts().activeShift()->cash_out, 100);
+    EXPECT_EQ(people.db->getCashMovements(shifts().activeShift()->id).first().value("reason").toString(),
+              QStringLiteral("Prélèvement coffre"));
+}
+
+TEST(ShiftCloseTab, BillsAddToTheCountedText)
+{
+    EXPECT_EQ(ShiftCloseTab::addBill(QString(), 200), QStringLiteral("200"));
+    EXPECT_EQ(ShiftCloseTab::addBill(QStringLiteral("1234.5"), 5), QStringLiteral("1239.50"));
+    EXPECT_EQ(ShiftCloseTab::addBill(QStringLiteral("abc"), 50), QStringLiteral("50"));
+    EXPECT_EQ(ShiftCloseTab::countedAmount(QStringLiteral("12,5")), 12.5);
+    EXPECT_EQ(ShiftCloseTab::countedAmount(QString()), 0);
+    EXPECT_EQ(ShiftFiscalReportBody::channelLabel(QStringLiteral(" Table ")), QStringLiteral("Sur Place"));
+    EXPECT_EQ(ShiftFiscalReportBody::channelLabel(QStringLiteral("drive")), QStringLiteral("Comptoir"));
+    EXPECT_EQ(ShiftReportFigures::screenMinutes(135), QStringLiteral("2h 15m"));
+    EXPECT_EQ(ShiftReportFigures::screenMinutes(45), QStringLiteral("45 min"));
+    EXPECT_EQ(ShiftReportFigures::screenMinutes(60), QStringLiteral("1h 00m"));
+}
+
+TEST_F(ShiftDialogTest, TheBillCounterTheExactAmountAndTheClearKey)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Karim"), 1000);
+    sell(234.5);
+    ShiftDialog* dialog = open(2);
+    click(dialog, "billCounterButton");
+    for (const char* bill : {"bill_200", "bill_200", "bill_50"})
+        click(dialog, bill);
+    EXPECT_EQ(find<QLineEdit>(dialog, "countedCashField")->text(), QStringLiteral("450"));
+    EXPECT_TRUE(find<QPushButton>(dialog, "bill_200")->text().endsWith(QStringLiteral("×2")));
+    EXPECT_TRUE(find<QPushButton>(dialog, "bill_50")->text().endsWith(QStringLiteral("×1")));
+    EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("-784,50 DH"));
+    // A look at the summary keeps the count.
+    selectTab(dialog, ShiftTabKind::summary);
+    selectTab(dialog, ShiftTabKind::close);
+    EXPECT_EQ(find<QLineEdit>(dialog, "countedCashField")->text(), QStringLiteral("450"));
+    keys(dialog, {"C"});
+    EXPECT_EQ(find<QLineEdit>(dialog, "countedCashField")->text(), QString());
+    EXPECT_TRUE(dialog->state().billCounts.isEmpty());
+    click(dialog, "exactExpectedButton");
+    EXPECT_EQ(find<QLineEdit>(dialog, "countedCashField")->text(), QStringLiteral("1234.50"));
+    EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("+0,00 DH"));
+    keys(dialog, {"back", "back", "back", "back", "back"});
+    keys(dialog, {"3", "0"});
+    EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("-4,50 DH")); // 1230 counted
+}
+
+TEST_F(ShiftDialogTest, TheKeyboardTypesTheFloatAndEnterOpensTheShift)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    ShiftDialog* dialog = open(0);
+    QPointer<ShiftDialog> guard(dialog);
+    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+    QTest::keyClicks(focused, QStringLiteral("25,5"));
+    drain();
+    EXPECT_EQ(find<QLineEdit>(dialog, "startCashField")->text(), QStringLiteral("25.5"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !guard; }));
+    ASSERT_TRUE(shifts().activeShift());
+    EXPECT_EQ(shifts().activeShift()->starting_cash, 25.5);
+}
+
+TEST_F(ShiftDialogTest, AStoreFailureKeepsTheShiftOpenAndSaysSo)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Karim"), 100);
+    people.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_movement BEFORE INSERT ON cash_movements "
+                                                 "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    people.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_close BEFORE UPDATE OF status ON shifts "
+                                                 "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    ShiftDialog* dialog = open(1);
+    click(dialog, "movementQuick_50");
+    click(dialog, "recordMovementButton");
+    drain();
+    EXPECT_TRUE(noticeTexts(dialog).join('|').contains(QStringLiteral("Mouvement non enregistré : ")));
+    EXPECT_EQ(find<QLineEdit>(dialog, "movementAmountField")->text(), QStringLiteral("50.00")); // kept for another try
+    // Neither the journal row nor the drawer total was written.
+    EXPECT_EQ(people.db->getShiftById(shifts().activeShift()->id)->cash_in, 0);
+    EXPECT_EQ(shifts().activeShift()->cash_in, 0);
+    EXPECT_TRUE(find<QPushButton>(dialog, "recordMovementButton")->isEnabled());
+
+    selectTab(dialog, ShiftTabKind::close);
+    click(dialog, "closeShiftButton");
+    drain();
+    EXPECT_TRUE(noticeTexts(dialog).join('|').contains(QStringLiteral("La clôture a échoué : ")));
+    ASSERT_TRUE(shifts().activeShift());
+    EXPECT_EQ(people.db->getShiftById(shifts().activeShift()->id)->status, QStringLiteral("open"));
+    EXPECT_TRUE(find<QPushButton>(dialog, "closeShiftButton")->isEnabled());
+    EXPECT_FALSE(topLevel<ShiftZReportDialog>());
+}
+
+TEST_F(ShiftDialogTest, TheDayCloseResetsTheOrderCountersWhenAsked)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    setting([](SettingsUpdate& u) { u.resetOrderNumberOnDayClose = true; });
+    ASSERT_TRUE(store.setInt(QStringLiteral("pos_daily_call_counter"), 41));
+    ASSERT_TRUE(store.setInt(QStringLiteral("pos_order_seq_counter"), 17));
+    shifts().openShift(QStringLiteral("Karim"), 100);
+    ShiftDialog* dialog = open(2);
+    click(dialog, "closeShiftButton");
+    ASSERT_TRUE(waitUntil([&] { return topLevel<ShiftZReportDialog>() != nullptr; }));
+    EXPECT_EQ(store.getInt(QStringLiteral("pos_daily_call_counter")).value_or(-1), 0);
+    EXPECT_EQ(store.getInt(QStringLiteral("pos_order_seq_counter")).value_or(-1), 0);
+}
+
+TEST_F(ShiftDialogTest, OnASmallWindowTheHeaderIsCompactAndTheBodiesStandInOneColumn)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    window.resize(480, 720);
+    drain();
+    ShiftDialog* opening = open(0, true);
+    EXPECT_EQ(opening->width(), 464);
+    EXPECT_EQ(find<QPushButton>(opening, "shiftSwitchUserButton")->text(), QStringLiteral("Quitter"));
+    picture(opening, QStringLiteral("shift_15_small_window_opening"));
+    opening->openShiftFromView();
+    drain();
+    ShiftDialog* dialog = open(2);
+    picture(dialog, QStringLiteral("shift_16_small_window_close_tab"));
+}
+
+TEST_F(ShiftDialogTest, TheDarkThemeAndArabicLayoutKeepTheFiguresReadable)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Nadia"), 200);
+    shifts().closeShift(195);
+    shifts().openShift(QStringLiteral("Karim"), 500);
+    sell(80);
+    AppTheme::install(AppTheme::darkTheme());
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    ShiftDialog* dialog = open(2);
+    keys(dialog, {"5", "7", "0"});
+    EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("-10,00 DH"));
+    picture(dialog, QStringLiteral("shift_17_dark_rtl_close_tab"));
+    selectTab(dialog, ShiftTabKind::summary);
+    picture(dialog, QStringLiteral("shift_18_dark_rtl_summary_tab"));
+    selectTab(dialog, ShiftTabKind::history);
+    picture(dialog, QStringLiteral("shift_19_dark_rtl_history_tab"));
+    dialog->done(QDialog::Rejected);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    AppTheme::install(AppTheme::lightTheme());
+}
+
+TEST_F(ShiftDialogTest, WithPrintingDisabledAMovementOpensTheDrawerWithoutAVoucher)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    ASSERT_TRUE(store.setString(QStringLiteral("pos_print_mode"), QStringLiteral("disabled")));
+    ASSERT_TRUE(settings->loadSettings().success);
+    shifts().openShift(QStringLiteral("Karim"), 100);
+    ShiftDialog* dialog = open(1);
+    click(dialog, "movementQuick_50");
+    click(dialog, "recordMovementButton");
+    ASSERT_TRUE(waitUntil([&] { return printer->closed >= 1; }));
+    EXPECT_TRUE(noticeTexts(dialog).contains(QStringLiteral("Apport de 50,00 DH enregistré • Tiroir ouvert")));
+    EXPECT_EQ(people.db->getCashMovements(shifts().activeShift()->id).first().value("reason").toString(),
+              QStringLiteral("Apport de caisse"));
+    // The drawer pulse alone reaches the printer.
+    drain();
+    EXPECT_EQ(printer->connections.size(), 1u);
+    EXPECT_EQ(printer->connections[0], PrinterService::getCashDrawerPulseBytes());
+}
