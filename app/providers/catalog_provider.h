@@ -109,6 +109,9 @@ public:
     bool matchesProductSearch(const Product& product, const QString& searchText,
                               const std::optional<QString>& filterOverride = std::nullopt);
     QList<Product> filteredProducts();
+    // The same selection as positions in products(), in catalogue order: screens that show a
+    // large catalogue keep the shared list and these positions instead of copying products.
+    QList<qsizetype> filteredProductPositions();
     QList<Product> getDirectProductsForCategory(const QString& category);
     QList<Product> getDirectProductsForSubcategory(const QString& category, const QString& subcategory);
     // Memory, then the database (a database failure reaches the caller through the future),

@@ -13,7 +13,7 @@ int ProductGridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    const int cells = int(_products.size()) + (_backTile ? 1 : 0);
+    const int cells = int(_positions.size()) + (_backTile ? 1 : 0);
     return (cells + _columns - 1) / _columns;
 }
 
@@ -27,7 +27,7 @@ int ProductGridModel::positionAt(const QModelIndex& index) const
     if (!index.isValid())
         return -1;
     const int cell = index.row() * _columns + index.column() - (_backTile ? 1 : 0);
-    return cell >= 0 && cell < _products.size() ? cell : -1;
+    return cell >= 0 && cell < _positions.size() ? cell : -1;
 }
 
 ProductGridModel::CellKind ProductGridModel::kindAt(const QModelIndex& index) const
@@ -44,12 +44,12 @@ std::optional<Product> ProductGridModel::productAt(const QModelIndex& index) con
     const int position = positionAt(index);
     if (position < 0)
         return std::nullopt;
-    return _products.at(position);
+    return productAtPosition(position);
 }
 
 QModelIndex ProductGridModel::indexOfPosition(int position) const
 {
-    if (position < 0 || position >= _products.size())
+    if (position < 0 || position >= _positions.size())
         return QModelIndex();
     const int cell = position + (_backTile ? 1 : 0);
     return index(cell / _columns, cell % _columns);
@@ -63,7 +63,7 @@ QVariant ProductGridModel::data(const QModelIndex& index, int role) const
     if (kind != CellKind::product)
         return QVariant();
     const int position = positionAt(index);
-    const Product& product = _products.at(position);
+    const Product& product = productAtPosition(position);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -102,23 +102,46 @@ bool ProductGridModel::cardDiffers(const Product& a, const Product& b)
         || a.trackLots != b.trackLots || a.trackImei != b.trackImei;
 }
 
+QList<Product> ProductGridModel::products() const
+{
+    QList<Product> result;
+    result.reserve(_positions.size());
+    for (qsizetype position : _positions)
+        result.append(_all.at(position));
+    return result;
+}
+
 void ProductGridModel::setProducts(QList<Product> products)
 {
-    bool sameIds = products.size() == _products.size();
-    for (qsizetype i = 0; sameIds && i < products.size(); ++i)
-        sameIds = products.at(i).id == _products.at(i).id;
+    QList<qsizetype> positions(products.size());
+    for (qsizetype i = 0; i < positions.size(); ++i)
+        positions[i] = i;
+    setProductPositions(std::move(products), std::move(positions));
+}
+
+void ProductGridModel::setProductPositions(QList<Product> all, QList<qsizetype> positions)
+{
+    // The very same selection of the very same list: nothing to repaint.
+    if (all.constData() == _all.constData() && all.size() == _all.size() && positions == _positions)
+        return;
+    bool sameIds = positions.size() == _positions.size();
+    for (qsizetype i = 0; sameIds && i < positions.size(); ++i)
+        sameIds = all.at(positions.at(i)).id == _all.at(_positions.at(i)).id;
     bool anyPicture = false;
-    for (const Product& product : std::as_const(products))
-        if (hasPicture(product)) {
+    for (qsizetype position : std::as_const(positions)) {
+        const Product& product = all.at(position);
+        if (product.imagePath && hasPicture(product)) {
             anyPicture = true;
             break;
         }
+    }
     if (sameIds && anyPicture == _anyPicture) {
         QList<int> changed;
-        for (qsizetype i = 0; i < products.size(); ++i)
-            if (cardDiffers(products.at(i), _products.at(i)))
+        for (qsizetype i = 0; i < positions.size(); ++i)
+            if (cardDiffers(all.at(positions.at(i)), _all.at(_positions.at(i))))
                 changed.append(int(i));
-        _products = std::move(products);
+        _all = std::move(all);
+        _positions = std::move(positions);
         for (int position : std::as_const(changed))
             emitCell(indexOfPosition(position), {});
         if (!changed.isEmpty())
@@ -126,7 +149,8 @@ void ProductGridModel::setProducts(QList<Product> products)
         return;
     }
     beginResetModel();
-    _products = std::move(products);
+    _all = std::move(all);
+    _positions = std::move(positions);
     _anyPicture = anyPicture;
     _idIndexValid = false;
     endResetModel();
@@ -156,9 +180,9 @@ void ProductGridModel::ensureIdIndex() const
     if (_idIndexValid)
         return;
     _positionsById.clear();
-    _positionsById.reserve(_products.size());
-    for (qsizetype i = 0; i < _products.size(); ++i)
-        _positionsById[_products.at(i).id].append(int(i));
+    _positionsById.reserve(_positions.size());
+    for (qsizetype i = 0; i < _positions.size(); ++i)
+        _positionsById[productAtPosition(int(i)).id].append(int(i));
     _idIndexValid = true;
 }
 
@@ -205,6 +229,6 @@ void ProductGridModel::setPriceSource(PriceSource source, const QString& key)
     _priceKey = key;
     if (rowCount() > 0) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, _columns - 1), {EffectivePriceRole, IsWholesaleRole});
-        emit cellsRepainted(int(_products.size()));
+        emit cellsRepainted(int(_positions.size()));
     }
 }

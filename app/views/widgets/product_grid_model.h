@@ -48,8 +48,11 @@ public:
     // Replaces the list. The same ids in the same order only repaint the products whose card
     // figures changed; any other list resets the model.
     void setProducts(QList<Product> products);
-    QList<Product> products() const { return _products; }
-    int productCount() const { return int(_products.size()); }
+    // The same, for the products at `positions` of a shared list (the catalogue's own), so that
+    // a keystroke over a large catalogue copies no product.
+    void setProductPositions(QList<Product> all, QList<qsizetype> positions);
+    QList<Product> products() const;
+    int productCount() const { return int(_positions.size()); }
     bool anyPicture() const { return _anyPicture; }
 
     void setBackTile(bool backTile);
@@ -84,7 +87,10 @@ private:
     void emitCell(const QModelIndex& index, const QList<int>& roles);
     void ensureIdIndex() const;
 
-    QList<Product> _products;
+    const Product& productAtPosition(int position) const { return _all.at(_positions.at(position)); }
+
+    QList<Product> _all;
+    QList<qsizetype> _positions;
     bool _backTile = false;
     int _columns = 1;
     bool _anyPicture = false;

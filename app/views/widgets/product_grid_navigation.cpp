@@ -412,7 +412,10 @@ void ProductGrid::_rebuild()
         _setBodyPage(QStringLiteral("loading"));
     } else if (menuWorkspace) {
         _productModel->setBackTile(false);
-        _productModel->setProducts(searching ? c.filteredProducts() : _resolveDisplayedProducts(false));
+        if (searching || !_recentTopActive)
+            _productModel->setProductPositions(c.products(), c.filteredProductPositions());
+        else
+            _productModel->setProducts(_resolveDisplayedProducts(false));
         _setBodyPage(QStringLiteral("menu"));
         _updateHospitalityWorkspace(searching);
     } else if (recentTopView) {
@@ -434,13 +437,14 @@ void ProductGrid::_rebuild()
         _setBodyPage(QStringLiteral("subsubcategories"));
         _showTiles(QStringLiteral("subsubcategories"));
     } else {
-        const QList<Product> products = _resolveDisplayedProducts(searching);
-        if (products.isEmpty()) {
+        // Here the displayed products are the catalogue's filtered ones.
+        QList<qsizetype> positions = c.filteredProductPositions();
+        if (positions.isEmpty()) {
             _updateEmptyState(false);
             _setBodyPage(QStringLiteral("empty"));
         } else {
             _productModel->setBackTile(showBreadcrumb);
-            _productModel->setProducts(products);
+            _productModel->setProductPositions(c.products(), std::move(positions));
             _setBodyPage(QStringLiteral("products"));
         }
     }
