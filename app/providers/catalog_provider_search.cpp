@@ -160,6 +160,22 @@ QList<qsizetype> CatalogProvider::filteredProductPositions()
     return result;
 }
 
+QList<qsizetype> CatalogProvider::productPositionsMatching(const QString& searchText)
+{
+    const QString trimmed = searchText.trimmed();
+    QList<qsizetype> result;
+    if (trimmed.isEmpty())
+        return result;
+    ensureSearchIndex();
+    const QString t = trimmed.toLower();
+    const QString d = EanBarcodeHelper::decodeAzertyBarcode(trimmed).toLower();
+    const QString field = searchFilter();
+    for (qsizetype i = 0; i < _products.size(); ++i)
+        if (matchesKeys(_searchKeys.at(i), t, d, field))
+            result.append(i);
+    return result;
+}
+
 QList<Product> CatalogProvider::filteredProducts()
 {
     const QList<qsizetype> positions = filteredProductPositions();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "models/cart_item.h"
 #include "models/hospitality_promotions.h"
 #include "models/product.h"
 #include "models/product_variant.h"
@@ -52,10 +53,27 @@ struct OrderViewHooks {
     // Ticket dialogs of the standard order view, each given the line index where it has one.
     // Defaults: nothing is shown.
     std::function<void(QWidget*)> openCustomerPicker;
-    std::function<void(QWidget*, int line)> openItemDetails;
-    // The discount dialog: (context, line index or none for the ticket). It applies what the
-    // cashier chose through the cart itself.
-    std::function<void(QWidget*, std::optional<int> line)> openDiscount;
+    // The line-details dialog of one line: it calls onSave with the serial number and the note,
+    // and onPrice with a new unit price; the view binds both to the line's index.
+    std::function<void(QWidget*, const CartItem& line, std::function<void(const std::optional<QString>& serial,
+                                                                          const std::optional<QString>& note)> onSave,
+                       std::function<void(double price)> onPrice)>
+        openItemDetails;
+    // The discount dialog (global or line): what the cashier chose, or none when dismissed.
+    struct DiscountRequest {
+        bool isGlobal = false;
+        QString title;
+        QString subtitle;
+        double currentValue = 0;
+        std::optional<DiscountType> currentType;
+        double baseAmount = 0;
+    };
+    struct DiscountChoice {
+        bool remove = false;
+        double value = 0;
+        std::optional<DiscountType> type;
+    };
+    std::function<std::optional<DiscountChoice>(QWidget*, const DiscountRequest&)> askDiscount;
     // The IMEI capture of phone lines: (context, line indices) -> true once captured.
     std::function<bool(QWidget*, const QList<int>&)> captureImei;
     // The checkout dialog, not waited for. Default: PaymentDialog::openFor.
