@@ -502,8 +502,11 @@ void ProductGrid::_updateRecentStrip(bool show)
 void ProductGrid::_updateBreadcrumb()
 {
     while (QLayoutItem* item = _breadcrumbRow->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->setObjectName(QString());
+            old->deleteLater();
+        }
         delete item;
     }
     CatalogProvider& c = catalog();

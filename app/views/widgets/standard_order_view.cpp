@@ -94,6 +94,9 @@ StandardOrderView::StandardOrderView(std::function<void()> onShowParkedOrders, Q
     , _onShowParkedOrders(std::move(onShowParkedOrders))
 {
     setObjectName(QStringLiteral("standardOrderView"));
+    // The view takes the size its parent offers and picks its layout from it, so its own
+    // content never sets a minimum.
+    setMinimumSize(1, 1);
     _ticketScanDebounce = new QTimer(this);
     _ticketScanDebounce->setSingleShot(true);
     _ticketScanDebounce->setInterval(160);
@@ -128,6 +131,8 @@ StandardOrderView::StandardOrderView(std::function<void()> onShowParkedOrders, Q
     row->addWidget(_leftPane, 1);
     _sidePanel = new QWidget(_regular);
     _sidePanel->setObjectName(QStringLiteral("standardOrderSidePanel"));
+    _sidePanel->setAttribute(Qt::WA_StyledBackground);
+    _sidePanel->setStyleSheet(QStringLiteral("QWidget#standardOrderSidePanel { border-left: 1px solid %1; }").arg(AppTheme::borderOf(this).name()));
     auto* side = new QVBoxLayout(_sidePanel);
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(0);
@@ -250,7 +255,9 @@ void StandardOrderView::_applyLayout()
     const bool compact = width() < 900;
     const bool narrow = width() < 480;
     const bool shortColumn = height() < 460;
+    const bool changed = compact != _compact;
     _compact = compact;
+    _searchBar->layout()->setContentsMargins(compact ? 8 : 0, compact ? 8 : 0, compact ? 8 : 0, compact ? 8 : 0);
     auto* left = static_cast<QVBoxLayout*>(_leftPane->layout());
     auto* side = static_cast<QVBoxLayout*>(_sidePanel->layout());
     auto* column = static_cast<QVBoxLayout*>(_compactColumn->layout());
@@ -309,8 +316,12 @@ void StandardOrderView::_applyLayout()
     }
     _searchBar->setProperty("compactForm", compactSearch);
     if (_holders) {
-        _updateSearchBar();
-        _updateTicket();
+        if (changed)
+            _refresh();
+        else {
+            _updateSearchBar();
+            _updateTicket();
+        }
     }
     // Short column: the lines take their full height and the whole column scrolls.
     if (compact && shortColumn) {

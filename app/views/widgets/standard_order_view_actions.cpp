@@ -156,7 +156,7 @@ void StandardOrderView::_updateShortcuts()
     const QColor green = AppTheme::primaryGreenOf(this);
     QList<Shortcut> list;
     list.append({"standardOrderShortcutPark", "schedule", QStringLiteral("Attente"), hasLines, QColor(), false, [this] { _handlePark(); }});
-    list.append({"standardOrderShortcutResume", "restaurant_menu", QStringLiteral("Reprendre"), bool(_onShowParkedOrders), QColor(), false,
+    list.append({"standardOrderShortcutResume", "undo", QStringLiteral("Reprendre"), bool(_onShowParkedOrders), QColor(), false,
                  [this] {
                      if (_onShowParkedOrders)
                          _onShowParkedOrders();
@@ -179,8 +179,12 @@ void StandardOrderView::_updateShortcuts()
     // The tiles of the side panel, or the pills of the compact strip, rebuilt from the list.
     QLayout* target = _compact ? static_cast<QLayout*>(_compactStripRow) : _shortcutGrid;
     while (QLayoutItem* item = target->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
+        if (QWidget* old = item->widget()) {
+            // Out of reach of findChild at once, gone at the next turn of the loop.
+            old->hide();
+            old->setObjectName(QString());
+            old->deleteLater();
+        }
         delete item;
     }
     QWidget* host = _compact ? _compactStripRow->parentWidget() : _shortcuts;

@@ -119,6 +119,8 @@ void StandardOrderView::_buildTicketPane()
         title->setAlignment(align);
         if (kColumnWidths[i] > 0)
             title->setFixedWidth(kColumnWidths[i]);
+        else
+            title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         header->addWidget(title, kColumnWidths[i] > 0 ? 0 : 1);
     }
 
