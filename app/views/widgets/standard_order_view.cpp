@@ -366,6 +366,7 @@ void StandardOrderView::_buildSearchBar()
 {
     _searchBar = new QWidget(this);
     _searchBar->setObjectName(QStringLiteral("standardOrderSearchBar"));
+    _searchBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(_searchBar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);

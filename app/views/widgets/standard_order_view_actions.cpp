@@ -51,7 +51,9 @@ struct Shortcut {
 
 void styleTile(QPushButton* button, const Shortcut& s, bool pill, const QWidget* context)
 {
-    const QColor ink = !s.enabled ? AppTheme::textSubtleOf(context) : s.accent.isValid() ? s.accent : AppTheme::textOf(context);
+    QColor dimmed = AppTheme::textSubtleOf(context);
+    dimmed.setAlphaF(0.55f);
+    const QColor ink = !s.enabled ? dimmed : s.accent.isValid() ? s.accent : AppTheme::textOf(context);
     QColor fill = s.enabled ? AppTheme::cardOf(context) : AppTheme::panelRecessedOf(context);
     QColor border = AppTheme::borderOf(context);
     if (s.enabled && s.highlighted && s.accent.isValid()) {
@@ -63,7 +65,7 @@ void styleTile(QPushButton* button, const Shortcut& s, bool pill, const QWidget*
     button->setEnabled(s.enabled);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
                                          " font-weight: 700; padding: 0 %5px; text-align: center; }")
-                              .arg(fill.name(QColor::HexArgb), ink.name(), border.name())
+                              .arg(fill.name(QColor::HexArgb), ink.name(QColor::HexArgb), border.name())
                               .arg(pill ? 18 : 10)
                               .arg(pill ? 14 : 6));
 }
