@@ -82,6 +82,8 @@ ProductGrid::ProductGrid(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("productGrid"));
+    // The grid fits itself to the width it is offered (columns, wrapped buttons).
+    setMinimumSize(1, 1);
     _searchDebounce = new QTimer(this);
     _searchDebounce->setSingleShot(true);
     _searchDebounce->setInterval(160);

@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -21,6 +22,7 @@
 #include "core/services/sound_service.h"
 #include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
+#include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/category_artwork.h"
 #include "views/widgets/product_grid_delegate.h"
@@ -181,6 +183,19 @@ void ProductGrid::resizeEvent(QResizeEvent* event)
 
 bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    // The search field taking the focus brings the on-screen keyboard with the grid's submit.
+    if (watched == _search && event->type() == QEvent::FocusIn && _keyboard && isShown()) {
+        VirtualKeyboardProvider::AttachOptions options;
+        options.autoShow = true;
+        options.hint = QStringLiteral("Recherche produit...");
+        QPointer<ProductGrid> self(this);
+        options.onSubmitted = [self] {
+            if (self)
+                self->handleSearchSubmit();
+        };
+        _keyboard->attach(_search, options);
+        return false;
+    }
     QTableView* view = nullptr;
     for (QTableView* candidate : {_productView, _directView, _tileView, _dishView})
         if (candidate && (watched == candidate->viewport() || watched == candidate))

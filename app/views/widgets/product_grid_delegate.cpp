@@ -1,6 +1,8 @@
 #include "views/widgets/product_grid_delegate.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -541,4 +543,25 @@ void ProductGridDelegate::paintBackTile(QPainter& p, const QRectF& card, const Q
     p.setPen(AppTheme::textMutedOf(context));
     p.drawText(QRectF(text.left(), text.top() + 20, text.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(small).elidedText(_settings.backSubtitle, Qt::ElideRight, text.width()));
+}
+
+QString ProductGridDelegate::optionsToolTip(bool articleSpecific)
+{
+    return articleSpecific ? QStringLiteral("Options spécifiques à cet article, cuisson & suppléments")
+                           : QStringLiteral("Options, cuisson & suppléments");
+}
+
+bool ProductGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !_settings.hospitality
+        || ProductGridModel::CellKind(index.data(ProductGridModel::KindRole).toInt()) != ProductGridModel::CellKind::product)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    if (!optionsButtonRect(option.rect).contains(event->pos())) {
+        QToolTip::hideText();
+        return true;
+    }
+    const Product product = index.data(ProductGridModel::ProductRole).value<Product>();
+    const bool specific = _settings.articleSpecificOptions && _settings.articleSpecificOptions(product);
+    QToolTip::showText(event->globalPos(), optionsToolTip(specific), view);
+    return true;
 }

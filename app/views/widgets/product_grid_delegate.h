@@ -36,6 +36,7 @@ public:
         // Dish cards: the options accent (invalid for none) and the category colour.
         std::function<QColor(const Product&)> optionsAccent;
         std::function<QColor(const QString& category)> categoryColor;
+        std::function<bool(const Product&)> articleSpecificOptions;
         // The widget whose palette tells the theme (the views' own palettes are see-through).
         const QWidget* themeContext = nullptr;
     };
@@ -47,6 +48,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The options button of a dish card tells what it opens.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override;
+    static QString optionsToolTip(bool articleSpecific);
 
     // The card inside a cell (the cells hold the spacing between cards).
     static QRectF cardRect(const QRect& cell);

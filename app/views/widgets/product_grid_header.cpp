@@ -85,9 +85,18 @@ void ProductGrid::_buildSearchHeader()
 
     _header = new QWidget(this);
     _header->setObjectName(QStringLiteral("productGridSearchHeader"));
-    auto* row = new QHBoxLayout(_header);
-    row->setContentsMargins(14, 10, 14, 10);
+    auto* band = new QVBoxLayout(_header);
+    band->setContentsMargins(14, 10, 14, 10);
+    band->setSpacing(6);
+    auto* row = new QHBoxLayout();
+    row->setObjectName(QStringLiteral("productGridSearchRow"));
     row->setSpacing(8);
+    band->addLayout(row);
+    auto* second = new QHBoxLayout();
+    second->setObjectName(QStringLiteral("productGridSearchSecondRow"));
+    second->setSpacing(6);
+    second->addStretch(1);
+    band->addLayout(second);
 
     _search = new QLineEdit(_header);
     _search->setObjectName(QStringLiteral("productGridSearchField"));
@@ -118,6 +127,7 @@ void ProductGrid::_buildSearchHeader()
         _onSearchDebounced(text);
     });
     connect(_search, &QLineEdit::returnPressed, this, &ProductGrid::handleSearchSubmit);
+    _search->installEventFilter(this);
     connect(clearButton, &QToolButton::clicked, this, [this] {
         if (!_holders)
             return;
@@ -233,10 +243,14 @@ void ProductGrid::_updateSearchHeader()
     const bool narrow = width < 520;
     const bool shortWindow = window() && window()->height() < 420;
     const int buttonSize = narrow ? 44 : 48;
-    auto* row = static_cast<QHBoxLayout*>(_header->layout());
+    auto* band = static_cast<QVBoxLayout*>(_header->layout());
+    auto* row = _header->findChild<QHBoxLayout*>(QStringLiteral("productGridSearchRow"));
+    auto* second = _header->findChild<QHBoxLayout*>(QStringLiteral("productGridSearchSecondRow"));
     const int side = narrow ? 8 : compact ? 10 : hospitality ? 12 : 14;
-    row->setContentsMargins(side, 10, side, 10);
-    row->setSpacing(narrow ? 6 : 8);
+    const int gap = narrow ? 6 : 8;
+    band->setContentsMargins(side, 10, side, 10);
+    row->setSpacing(gap);
+    second->setSpacing(gap);
     _search->setMinimumHeight(narrow || shortWindow ? 44 : 48);
     _search->setMaximumHeight(narrow || shortWindow ? 44 : 48);
 
@@ -291,6 +305,18 @@ void ProductGrid::_updateSearchHeader()
                                           + formatLastSyncTime(c.lastSyncTime()) + QStringLiteral("\nCliquez pour actualiser immédiatement"));
     _syncButton->setStyleSheet(QStringLiteral("QToolButton { border-bottom: 3px solid %1; }")
                                    .arg((syncing ? AppTheme::accentBlueOf(this) : AppTheme::primaryGreenOf(this)).name()));
+
+    // On a narrow band the buttons go under the field when they would leave it under 180.
+    const QList<QWidget*> buttons = {_filterButton, _vehicleButton, _displayModeButton, _syncButton};
+    int shown = 0;
+    for (QWidget* button : buttons)
+        shown += button->isHidden() ? 0 : 1;
+    const bool wrap = narrow && shown > 0 && width - 2 * side - shown * (buttonSize + gap) < 180;
+    QHBoxLayout* target = wrap ? second : row;
+    for (QWidget* button : buttons)
+        if (target->indexOf(button) < 0)
+            target->addWidget(button);
+    _header->setProperty("buttonsWrapped", wrap);
 }
 
 void ProductGrid::_buildVehicleBanner()

@@ -389,6 +389,7 @@ void ProductGrid::_rebuild()
             return QColor::fromRgba(ProductGridColors::optionsViolet);
         return QColor();
     };
+    cards.articleSpecificOptions = [this](const Product& product) { return _productHasArticleSpecificModifiers(product); };
     cards.themeContext = this;
     _delegate->setSettings(cards);
 

@@ -462,6 +462,7 @@ void StandardOrderView::_buildSearchBar()
         _onSearchChanged(text);
     });
     connect(_search, &QLineEdit::returnPressed, this, &StandardOrderView::submitSearch);
+    _search->installEventFilter(this);
     connect(_clearButton, &QToolButton::clicked, this, [this] {
         _search->clear();
         _onSearchChanged(QString());

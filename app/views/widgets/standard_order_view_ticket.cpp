@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "config/root_holders.h"
 #include "core/services/sound_service.h"
 #include "providers/cart_provider.h"
+#include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/material_icons.h"
 #include "views/auth/supervisor_auth_dialog.h"
@@ -371,6 +373,19 @@ void StandardOrderView::_updateTotals()
 
 bool StandardOrderView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The search field taking the focus brings the on-screen keyboard with the view's submit.
+    if (watched == _search && event->type() == QEvent::FocusIn && _keyboard && isShown()) {
+        VirtualKeyboardProvider::AttachOptions options;
+        options.autoShow = true;
+        options.hint = QStringLiteral("Recherche standard...");
+        QPointer<StandardOrderView> self(this);
+        options.onSubmitted = [self] {
+            if (self)
+                self->submitSearch();
+        };
+        _keyboard->attach(_search, options);
+        return false;
+    }
     if (watched == _customerBox && event->type() == QEvent::MouseButtonRelease) {
         SoundService::instance().playClick();
         if (_hooks.openCustomerPicker)

@@ -1,6 +1,9 @@
 #include "views/widgets/standard_order_view_ticket_model.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QPainterPath>
 
 #include <cmath>
@@ -594,4 +597,48 @@ QRect StandardOrderTicketDelegate::partRect(const QModelIndex& index, const QRec
         if (candidate == part)
             return area.toRect();
     return QRect();
+}
+
+QString StandardOrderTicketDelegate::toolTipAt(const QModelIndex& index, const QRect& rect, const QPoint& point) const
+{
+    const auto* model = qobject_cast<const StandardOrderTicketModel*>(index.model());
+    const CartItem* line = model ? model->lineAt(index.row()) : nullptr;
+    if (!line)
+        return QString();
+    const bool discounted = StandardOrderTicketModel::isDiscounted(*line);
+    const double value = line->discountType == DiscountType::amount ? line->discountAmount : line->discountPercent;
+    switch (partAt(index, rect, point)) {
+    case Part::unitPrice:
+        return QStringLiteral("Modifier le prix unitaire TTC");
+    case Part::discount:
+        return discounted ? QStringLiteral("Modifier remise (-") + formatDiscountValue(value, line->discountType, _settings.currencySymbol) + u')'
+                          : QString();
+    case Part::discountRemove:
+        return QStringLiteral("Supprimer la remise sur cet article");
+    case Part::details:
+        return QStringLiteral("Prix, S/N & note");
+    case Part::remove:
+        return QStringLiteral("Supprimer ") + line->product.label;
+    case Part::row:
+        if (!_compact && index.column() == StandardOrderTicketModel::unitPrice && !_settings.allowCustomPrice)
+            return QStringLiteral("Modification libre des prix désactivée");
+        if (!_compact && index.column() == StandardOrderTicketModel::discount && !discounted && !_settings.singleItemDiscountAllowed)
+            return QStringLiteral("Remise par ligne désactivée dans les paramètres");
+        return QString();
+    default:
+        return QString();
+    }
+}
+
+bool StandardOrderTicketDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = toolTipAt(index, option.rect, event->pos());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), text, view);
+    return true;
 }

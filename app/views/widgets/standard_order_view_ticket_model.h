@@ -60,6 +60,9 @@ public:
     Part partAt(const QModelIndex& index, const QRect& rect, const QPoint& point) const;
     // The rectangle of a part, for tests that press it.
     QRect partRect(const QModelIndex& index, const QRect& rect, Part part) const;
+    // The tooltip at `point` (empty for none).
+    QString toolTipAt(const QModelIndex& index, const QRect& rect, const QPoint& point) const;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
     static QString formatTableQuantity(double quantity);
     static QString formatCompactQuantity(double quantity);

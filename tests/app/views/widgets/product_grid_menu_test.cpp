@@ -191,3 +191,40 @@ TEST_F(ProductGridMenuTest, TheRestaurantMenuOffersDishesCombosAndTheOptionsShee
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProductGridMenuTest, NarrowBandsPutTheButtonsUnderTheField)
+{
+    change([](SettingsUpdate& u) { u.posOperatingMode = PosOperatingMode::autoParts; });
+    show();
+    QWidget* header = grid->findChild<QWidget*>(QStringLiteral("productGridSearchHeader"));
+    ASSERT_TRUE(header);
+    // Four buttons (search field, vehicle, display mode, synchronisation) for an administrator.
+    for (const auto& [width, wrapped] : {std::pair{380, true}, {520, false}, {900, false}}) {
+        window->resize(width, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(header->property("buttonsWrapped").toBool(), wrapped) << width;
+    }
+}
+
+TEST_F(ProductGridMenuTest, TheSearchFocusGoesToTheGridStillShown)
+{
+    stock({article(1, QStringLiteral("Coca-Cola 33cl"), 24, 8, QStringLiteral("Boissons"))});
+    show();
+    auto* other = new ProductGrid(window.get());
+    window->layout()->addWidget(other);
+    other->show();
+    QApplication::processEvents();
+    // The later grid took the request; closing it leaves none, closing the first changes nothing.
+    ProductGrid::requestSearchFocus();
+    EXPECT_TRUE(other->searchField()->hasFocus() || QApplication::focusWidget() == other->searchField());
+    delete grid;
+    grid = nullptr;
+    ProductGrid::requestSearchFocus();
+    EXPECT_EQ(QApplication::focusWidget(), other->searchField());
+    delete other;
+    ProductGrid::requestSearchFocus(); // no grid: nothing happens
+}
+
+} // namespace
