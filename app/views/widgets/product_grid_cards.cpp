@@ -167,8 +167,9 @@ void ProductGrid::_applyGridSizing()
         // At the deeper levels the tiles take their rows' height and the products the rest.
         if (_bodyPage != u"categories") {
             const int rows = _tileModel->rowCount();
-            _tileView->setMaximumHeight(rows * _tileView->verticalHeader()->defaultSectionSize() + 4);
+            _tileView->setFixedHeight(rows * _tileView->verticalHeader()->defaultSectionSize() + 4);
         } else {
+            _tileView->setMinimumHeight(0);
             _tileView->setMaximumHeight(QWIDGETSIZE_MAX);
         }
     }

@@ -11,6 +11,7 @@
 #include "views/widgets/product_grid_delegate.h"
 #include "views/widgets/product_grid_model.h"
 #include "views/widgets/product_grid_notice.h"
+#include "views/widgets/product_image_widget_source.h"
 
 namespace {
 
@@ -317,6 +318,43 @@ TEST_F(ProductGridTest, TheRecentTopModeListsTheBestSellersOrItsEmptyState)
     EXPECT_FALSE(grid->recentTopActive());
     EXPECT_EQ(catalog().selectedCategory(), QStringLiteral("Snacks"));
     EXPECT_EQ(grid->productModel()->productCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProductGridTest, CardsWithAPictureAndTheDeeperCategoryLevels)
+{
+    const QString folder = ProductImageSource::defaultImagesFolders().first();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage image(120, 90, QImage::Format_ARGB32);
+    image.fill(QColor(200, 60, 40));
+    const QString picture = QDir(folder).filePath(QStringLiteral("tomates.png"));
+    ASSERT_TRUE(image.save(picture));
+    ProductImageSource::instance().setImagesFolders(ProductImageSource::defaultImagesFolders());
+    Product tomato = article(30, QStringLiteral("Tomates rondes bio du Souss"), 2, 9.9, QStringLiteral("Primeurs"));
+    tomato.subcategory = QStringLiteral("Légumes");
+    tomato.imagePath = picture;
+    tomato.trackLots = true;
+    tomato.hasVariants = true;
+    Product apple = article(31, QStringLiteral("Pommes golden"), 50, 14, QStringLiteral("Primeurs"));
+    db().upsertProducts({tomato, apple});
+    ASSERT_TRUE(settle(catalog().loadCatalog()));
+    change([](SettingsUpdate& u) { u.catalogDisplayMode = QStringLiteral("categoriesFirst"); });
+    catalog().openCategory(QStringLiteral("Primeurs"));
+    // The category has a sub-category: its tiles first, then the products without one.
+    EXPECT_EQ(grid->bodyPage(), QStringLiteral("subcategories"));
+    EXPECT_EQ(grid->findChild<QLabel*>(QStringLiteral("productGridTilesHeading"))->text(), QStringLiteral("Sous-catégories (1)"));
+    EXPECT_EQ(grid->findChild<QLabel*>(QStringLiteral("productGridDirectHeading"))->text(),
+              QStringLiteral("Articles directs dans \"Primeurs\" (1)"));
+    savePicture(window.get(), QStringLiteral("product_grid_subcategories.png"));
+    catalog().openSubcategory(QStringLiteral("Légumes"));
+    EXPECT_EQ(grid->bodyPage(), QStringLiteral("products"));
+    EXPECT_TRUE(grid->productModel()->anyPicture());
+    ASSERT_TRUE(cart().addProduct(catalog().products().constFirst().id == 30 ? catalog().products().constFirst() : tomato, 1.5));
+    QApplication::processEvents();
+    savePicture(window.get(), QStringLiteral("product_grid_picture_cards.png"));
 }
 
 } // namespace
