@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -331,6 +332,49 @@ TEST_F(StandardOrderViewTest, TheCompactColumnShowsRowsPillsAndFooter)
     window->resize(600, 420);
     QApplication::processEvents();
     EXPECT_GE(view->compactList()->height(), view->compactList()->sizeHintForRow(0) + view->compactList()->sizeHintForRow(1));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StandardOrderViewTest, TheQuantityDialogReadsACommaChecksARiseAndVoidsAtZero)
+{
+    ASSERT_TRUE(cart().addProduct(byId(1)));
+    cart().selectItem(0);
+    QList<std::optional<int>> excluded;
+    OrderViewHooks hooks;
+    hooks.checkStock = [&excluded](QWidget*, const Product&, double, std::optional<int> line) {
+        excluded << line;
+        return true;
+    };
+    view->setHooks(hooks);
+    QApplication::processEvents();
+    const auto enter = [this](const QString& text) {
+        QTest::mouseClick(find<QPushButton>("standardOrderShortcutQuantity"), Qt::LeftButton);
+        QPointer<QDialog> dialog = view->findChild<QDialog*>(QStringLiteral("standardOrderQuantityDialog"));
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        if (!dialog)
+            return;
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("standardOrderQuantityField"));
+        field->setText(text);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("standardOrderQuantityConfirm")), Qt::LeftButton);
+        QApplication::processEvents();
+        // It closed and is deleted on closing.
+        EXPECT_TRUE(!dialog || !dialog->isVisible()) << text.toStdString();
+        if (dialog)
+            dialog->setObjectName(QString());
+    };
+    enter(QStringLiteral("1,5"));
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1.5);
+    EXPECT_EQ(excluded, (QList<std::optional<int>>{0})); // the line itself is left out of the check
+    enter(QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
+    EXPECT_EQ(excluded.size(), 1); // a lowered quantity needs no check
+    enter(QStringLiteral("beaucoup"));
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
+    enter(QStringLiteral("0"));
+    EXPECT_TRUE(cart().items().isEmpty());
 }
 
 } // namespace
