@@ -278,7 +278,8 @@ void ProductGrid::_updateSearchHeader()
 
     _vehicleButton->setVisible(s.isAutoPartsMode());
     _vehicleButton->setText(width < 560 ? iconText("directions_car")
-                                        : (compact ? QStringLiteral("Auto / VIN") : QStringLiteral("Véhicule / VIN")));
+                                        : iconText("directions_car") + QStringLiteral("  ")
+                                              + (compact ? QStringLiteral("Auto / VIN") : QStringLiteral("Véhicule / VIN")));
     _vehicleButton->setMinimumHeight(buttonSize);
 
     _displayModeButton->setVisible(auth && auth->canAccessAdminTools());
@@ -337,6 +338,8 @@ void ProductGrid::_buildVehicleBanner()
     auto* parts = new QPushButton(QStringLiteral("Voir Pièces"), _vehicleBanner);
     parts->setObjectName(QStringLiteral("productGridVehicleParts"));
     parts->setMinimumHeight(44);
+    parts->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; padding: 0 14px; font-weight: 700; }")
+                             .arg(AppTheme::accentBlueOf(this).name()));
     connect(parts, &QPushButton::clicked, this, [this] {
         if (_hooks.openAutoPartsLookup)
             _hooks.openAutoPartsLookup(this, true);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -225,6 +227,34 @@ TEST_F(ProductGridMenuTest, TheSearchFocusGoesToTheGridStillShown)
     EXPECT_EQ(QApplication::focusWidget(), other->searchField());
     delete other;
     ProductGrid::requestSearchFocus(); // no grid: nothing happens
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProductGridMenuTest, TheVehicleBannerFollowsTheTicketAndAddsADepositEachPress)
+{
+    change([](SettingsUpdate& u) { u.posOperatingMode = PosOperatingMode::autoParts; });
+    show();
+    QWidget* banner = grid->findChild<QWidget*>(QStringLiteral("productGridVehicleBanner"));
+    ASSERT_TRUE(banner);
+    EXPECT_FALSE(banner->isVisible());
+    VehicleInfo vehicle;
+    vehicle.vin = QStringLiteral("UU1KSDAF512345678");
+    cart().setSelectedVehicle(vehicle);
+    QApplication::processEvents();
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_TRUE(grid->findChild<QLabel*>(QStringLiteral("productGridVehicleInfo"))->text().contains(QStringLiteral("VIN: UU1KSDAF512345678")));
+    auto* deposit = grid->findChild<QPushButton*>(QStringLiteral("productGridVehicleDeposit"));
+    QTest::mouseClick(deposit, Qt::LeftButton);
+    QTest::mouseClick(deposit, Qt::LeftButton);
+    EXPECT_EQ(cart().items().size(), 2);
+    EXPECT_EQ(FloatingNotice::current(grid)->text(), QStringLiteral("Consigne +150,00 DH ajoutée au ticket."));
+    savePicture(window.get(), QStringLiteral("product_grid_vehicle_banner.png"));
+    QTest::mouseClick(grid->findChild<QToolButton*>(QStringLiteral("productGridVehicleDetach")), Qt::LeftButton);
+    EXPECT_FALSE(cart().selectedVehicle().has_value());
+    EXPECT_FALSE(banner->isVisible());
 }
 
 } // namespace
