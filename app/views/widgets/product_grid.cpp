@@ -117,7 +117,12 @@ void ProductGrid::requestSearchFocus()
 
 void ProductGrid::setKeyboard(VirtualKeyboardProvider* keyboard)
 {
+    if (_keyboard)
+        disconnect(_keyboard, nullptr, this, nullptr);
     _keyboard = keyboard;
+    // The keyboard button is drawn in the accent colour while the keyboard is shown.
+    if (keyboard)
+        connect(keyboard, &VirtualKeyboardProvider::changed, this, &ProductGrid::_updateSearchHeader);
     if (_firstShowDone)
         _registerPrimarySearch();
 }

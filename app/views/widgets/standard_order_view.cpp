@@ -169,7 +169,12 @@ StandardOrderView::~StandardOrderView()
 
 void StandardOrderView::setKeyboard(VirtualKeyboardProvider* keyboard)
 {
+    if (_keyboard)
+        disconnect(_keyboard, nullptr, this, nullptr);
     _keyboard = keyboard;
+    // The keyboard button is drawn in the accent colour while the keyboard is shown.
+    if (keyboard)
+        connect(keyboard, &VirtualKeyboardProvider::changed, this, &StandardOrderView::_updateSearchBar);
     if (_firstShowDone)
         _registerPrimarySearch();
 }
