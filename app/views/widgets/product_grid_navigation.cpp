@@ -88,7 +88,7 @@ void styleRecentChip(QPushButton* chip, bool on, bool compact)
     chip->setFixedHeight(compact ? 38 : 44);
     const QString ink = on ? QStringLiteral("white") : orange.name();
     chip->setStyleSheet(QStringLiteral("QPushButton#product_grid_recent_top_chip { background: %1; border: %2px solid %3;"
-                                       " border-radius: 12px; } QLabel { color: %4; background: transparent; font-weight: 900;"
+                                       " border-radius: 12px; min-width: 150px; } QLabel { color: %4; background: transparent; font-weight: 900;"
                                        " font-size: %5px; }")
                             .arg(on ? orange.name() : tint.name(QColor::HexArgb), on ? QStringLiteral("1.4") : QStringLiteral("1"),
                                  on ? orange.name() : edge.name(QColor::HexArgb), ink, QString::number(compact ? 12 : 13)));

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScroller>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -63,11 +64,17 @@ void styleTile(QPushButton* button, const Shortcut& s, bool pill, const QWidget*
     }
     button->setText(glyph(s.icon) + QStringLiteral("  ") + s.label);
     button->setEnabled(s.enabled);
+    // A pill is as wide as its label (the theme's minimum would let the strip squeeze it).
+    QFont bold = button->font();
+    bold.setPixelSize(14);
+    bold.setBold(true);
+    const int width = pill ? QFontMetrics(bold).horizontalAdvance(s.label) + 30 : 44;
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
-                                         " font-weight: 700; padding: 0 %5px; text-align: center; }")
+                                         " font-weight: 700; padding: 0 %5px; text-align: center; min-width: %6px; }")
                               .arg(fill.name(QColor::HexArgb), ink.name(QColor::HexArgb), border.name())
                               .arg(pill ? 18 : 10)
-                              .arg(pill ? 14 : 6));
+                              .arg(pill ? 14 : 6)
+                              .arg(width));
 }
 
 } // namespace
@@ -106,9 +113,11 @@ void StandardOrderView::_buildCompactPieces()
     auto* strip = static_cast<QScrollArea*>(_compactStrip);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Pills past the width are reached with the scroll bar, the wheel or a swipe.
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QScroller::grabGesture(strip->viewport(), QScroller::TouchGesture);
     strip->setWidgetResizable(true);
-    strip->setFixedHeight(58);
+    strip->setFixedHeight(68);
     auto* pills = new QWidget(strip);
     _compactStripRow = new QHBoxLayout(pills);
     _compactStripRow->setContentsMargins(8, 6, 8, 6);
@@ -202,8 +211,11 @@ void StandardOrderView::_updateShortcuts()
             SoundService::instance().playClick();
             action();
         });
-        if (_compact)
+        if (_compact) {
+            // A pill keeps its text; the strip scrolls instead.
+            button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             _compactStripRow->addWidget(button);
+        }
         else
             _shortcutGrid->addWidget(button, i / 2, i % 2);
     }
@@ -219,7 +231,7 @@ void StandardOrderView::_updateShortcuts()
                                             " QPushButton:disabled { background: %2; color: %3; }")
                                  .arg(green.name(), AppTheme::panelRecessedOf(this).name(), AppTheme::textSubtleOf(this).name());
     _payButton->setStyleSheet(payStyle);
-    _compactPay->setStyleSheet(payStyle);
+    _compactPay->setStyleSheet(payStyle + QStringLiteral(" QPushButton { min-width: 150px; padding: 0 16px; }"));
 }
 
 void StandardOrderView::_updateCompactPieces()

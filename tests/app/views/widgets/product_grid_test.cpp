@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "config/app_theme.h"
 #include "product_grid_test_support.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/product_grid_chip_bar.h"
@@ -355,6 +357,26 @@ TEST_F(ProductGridTest, CardsWithAPictureAndTheDeeperCategoryLevels)
     ASSERT_TRUE(cart().addProduct(catalog().products().constFirst().id == 30 ? catalog().products().constFirst() : tomato, 1.5));
     QApplication::processEvents();
     savePicture(window.get(), QStringLiteral("product_grid_picture_cards.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProductGridTest, TheDarkThemeRepaintsTheCards)
+{
+    AppTheme::install(AppTheme::darkTheme());
+    const auto restore = qScopeGuard([] { AppTheme::install(AppTheme::lightTheme()); });
+    auto* other = new ProductGrid(window.get());
+    window->layout()->removeWidget(grid);
+    delete grid;
+    grid = other;
+    window->layout()->addWidget(grid);
+    grid->show();
+    ASSERT_TRUE(cart().addProduct(catalog().products().constFirst(), 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(AppTheme::isDarkContext(grid));
+    savePicture(window.get(), QStringLiteral("product_grid_dark.png"));
 }
 
 } // namespace

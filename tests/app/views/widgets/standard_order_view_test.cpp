@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -375,6 +376,33 @@ TEST_F(StandardOrderViewTest, TheQuantityDialogReadsACommaChecksARiseAndVoidsAtZ
     EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
     enter(QStringLiteral("0"));
     EXPECT_TRUE(cart().items().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StandardOrderViewTest, TheDarkThemePicture)
+{
+    AppTheme::install(AppTheme::darkTheme());
+    const auto restore = qScopeGuard([] { AppTheme::install(AppTheme::lightTheme()); });
+    auto* fresh = new StandardOrderView({}, window.get());
+    window->layout()->removeWidget(view);
+    delete view;
+    view = fresh;
+    window->layout()->addWidget(view);
+    view->show();
+    ASSERT_TRUE(cart().addProduct(byId(1), 3));
+    ASSERT_TRUE(cart().addProduct(byId(8), 0.75));
+    cart().setItemDiscount(0, DiscountType::percentage, 10);
+    QApplication::processEvents();
+    // Without an opener of the parked tickets the resume shortcut is disabled.
+    EXPECT_FALSE(find<QPushButton>("standardOrderShortcutResume")->isEnabled());
+    EXPECT_EQ(find<QLabel>("standardOrderVatLabel")->text(), QStringLiteral("TVA"));
+    savePicture(window.get(), QStringLiteral("standard_order_view_dark.png"));
+    window->resize(460, 700);
+    QApplication::processEvents();
+    savePicture(window.get(), QStringLiteral("standard_order_view_dark_narrow.png"));
 }
 
 } // namespace
