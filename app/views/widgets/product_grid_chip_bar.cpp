@@ -56,7 +56,8 @@ public:
         if (selected) {
             if (_look == ProductGridChipBar::Look::chip && !hasColour) {
                 fill = colour;
-                ink = Qt::white;
+                // The dark theme's light accent needs dark letters.
+                ink = AppTheme::isDarkContext(context) ? AppTheme::backgroundOf(context) : QColor(Qt::white);
                 border = colour;
             } else {
                 fill = colour;
