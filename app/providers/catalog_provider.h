@@ -109,6 +109,12 @@ public:
     bool matchesProductSearch(const Product& product, const QString& searchText,
                               const std::optional<QString>& filterOverride = std::nullopt);
     QList<Product> filteredProducts();
+    // The same selection as positions in products(), in catalogue order: screens that show a
+    // large catalogue keep the shared list and these positions instead of copying products.
+    QList<qsizetype> filteredProductPositions();
+    // Positions in products() of every loaded product matching `searchText` under the current
+    // search field (matchesProductSearch), whatever the category filters; none for a blank text.
+    QList<qsizetype> productPositionsMatching(const QString& searchText);
     QList<Product> getDirectProductsForCategory(const QString& category);
     QList<Product> getDirectProductsForSubcategory(const QString& category, const QString& subcategory);
     // Memory, then the database (a database failure reaches the caller through the future),

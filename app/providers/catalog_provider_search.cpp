@@ -133,7 +133,7 @@ void CatalogProvider::ensureSearchIndex() const
     _searchIndexValid = true;
 }
 
-QList<Product> CatalogProvider::filteredProducts()
+QList<qsizetype> CatalogProvider::filteredProductPositions()
 {
     ensureSearchIndex();
     const QString trimmed = _searchQuery.trimmed();
@@ -144,7 +144,7 @@ QList<Product> CatalogProvider::filteredProducts()
     const bool allSub = _selectedSubcategory == kAll;
     const bool allSubsub = _selectedSubsubcategory == kAll;
     const QString category = _selectedCategory.toLower();
-    QList<Product> result;
+    QList<qsizetype> result;
     for (qsizetype i = 0; i < _products.size(); ++i) {
         const Product& product = _products.at(i);
         if (!allCategories && product.category.toLower() != category)
@@ -155,8 +155,34 @@ QList<Product> CatalogProvider::filteredProducts()
             continue;
         if (!t.isEmpty() && !matchesKeys(_searchKeys.at(i), t, d, field))
             continue;
-        result.append(product);
+        result.append(i);
     }
+    return result;
+}
+
+QList<qsizetype> CatalogProvider::productPositionsMatching(const QString& searchText)
+{
+    const QString trimmed = searchText.trimmed();
+    QList<qsizetype> result;
+    if (trimmed.isEmpty())
+        return result;
+    ensureSearchIndex();
+    const QString t = trimmed.toLower();
+    const QString d = EanBarcodeHelper::decodeAzertyBarcode(trimmed).toLower();
+    const QString field = searchFilter();
+    for (qsizetype i = 0; i < _products.size(); ++i)
+        if (matchesKeys(_searchKeys.at(i), t, d, field))
+            result.append(i);
+    return result;
+}
+
+QList<Product> CatalogProvider::filteredProducts()
+{
+    const QList<qsizetype> positions = filteredProductPositions();
+    QList<Product> result;
+    result.reserve(positions.size());
+    for (qsizetype i : positions)
+        result.append(_products.at(i));
     return result;
 }
 

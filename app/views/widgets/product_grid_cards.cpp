@@ -1,0 +1,360 @@
+// The grid of product cards: sizing, the table views over the card model, and what a tap, a
+// long press or a secondary click on a card does.
+
+#include "views/widgets/product_grid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "config/root_holders.h"
+#include "core/services/sound_service.h"
+#include "providers/cart_provider.h"
+#include "providers/catalog_provider.h"
+#include "providers/keyboard_provider.h"
+#include "providers/settings_provider.h"
+#include "utils/category_artwork.h"
+#include "views/widgets/product_grid_delegate.h"
+#include "views/widgets/product_grid_model.h"
+#include "views/widgets/product_grid_tiles.h"
+#include "views/widgets/product_image_widget_source.h"
+
+namespace {
+
+constexpr int kLongPressMs = 600;
+constexpr char kPressTimer[] = "_kavriLongPress";
+
+double ratioFor(bool hospitality, bool anyPicture, double tile)
+{
+    if (hospitality) {
+        if (anyPicture)
+            return tile >= 195 ? 0.98 : tile >= 165 ? 0.92 : 0.84;
+        return tile >= 195 ? 1.32 : tile >= 175 ? 1.24 : 1.12;
+    }
+    if (anyPicture)
+        return tile >= 170 ? 0.92 : 0.82;
+    return tile >= 200 ? 1.28 : tile >= 175 ? 1.22 : 1.08;
+}
+
+} // namespace
+
+ProductGrid::Sizing ProductGrid::sizingFor(double width, bool hospitality, bool anyPicture)
+{
+    Sizing sizing;
+    const double cell = hospitality ? 168 : 172;
+    const int minimum = width >= 320 ? 2 : 1;
+    const int maximum = hospitality ? 6 : 7;
+    sizing.columns = std::clamp(int(std::floor(width / cell)), minimum, maximum);
+    sizing.margin = hospitality ? 10 : (width >= 480 ? 12 : 10);
+    sizing.tileWidth = std::max(40.0, (width - 2 * sizing.margin - 10.0 * (sizing.columns - 1)) / sizing.columns);
+    sizing.ratio = ratioFor(hospitality, anyPicture, sizing.tileWidth);
+    sizing.rowHeight = sizing.tileWidth / sizing.ratio + 10;
+    return sizing;
+}
+
+void ProductGrid::_configureGridView(QTableView* view)
+{
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->setShowGrid(false);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setMouseTracking(true);
+    view->setWordWrap(false);
+    view->setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
+    view->viewport()->installEventFilter(this);
+    view->installEventFilter(this);
+}
+
+void ProductGrid::_buildProductViews()
+{
+    _productsPage = new QWidget(_body);
+    auto* productsLayout = new QVBoxLayout(_productsPage);
+    productsLayout->setContentsMargins(0, 0, 0, 0);
+    _productView = new QTableView(_productsPage);
+    _productView->setObjectName(QStringLiteral("productGridCards"));
+    _configureGridView(_productView);
+    _productView->setModel(_productModel);
+    _productView->setItemDelegate(_delegate);
+    productsLayout->addWidget(_productView);
+    _body->addWidget(_productsPage);
+
+    // The deeper category levels: tiles (back tile first), then the products of the level.
+    _tilesPage = new QWidget(_body);
+    auto* tilesLayout = new QVBoxLayout(_tilesPage);
+    tilesLayout->setContentsMargins(14, 10, 14, 0);
+    tilesLayout->setSpacing(6);
+    _tilesHeading = new QLabel(_tilesPage);
+    _tilesHeading->setObjectName(QStringLiteral("productGridTilesHeading"));
+    _tilesHeading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
+    tilesLayout->addWidget(_tilesHeading);
+    _tileModel = new ProductGridTileModel(this);
+    _tileView = new QTableView(_tilesPage);
+    _tileView->setObjectName(QStringLiteral("productGridCategoryTiles"));
+    _configureGridView(_tileView);
+    _tileView->setModel(_tileModel);
+    _tileView->setItemDelegate(new ProductGridTileDelegate(12, this, _tileView));
+    tilesLayout->addWidget(_tileView, 1);
+    _directHeading = new QLabel(_tilesPage);
+    _directHeading->setObjectName(QStringLiteral("productGridDirectHeading"));
+    _directHeading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px; margin-top: 16px;"));
+    tilesLayout->addWidget(_directHeading);
+    _directView = new QTableView(_tilesPage);
+    _directView->setObjectName(QStringLiteral("productGridDirectCards"));
+    _configureGridView(_directView);
+    _directView->setModel(_directModel);
+    _directView->setItemDelegate(_delegate);
+    tilesLayout->addWidget(_directView, 2);
+    _body->addWidget(_tilesPage);
+
+    connect(&ProductImageSource::instance(), &ProductImageSource::imageChanged, this, [this] {
+        for (QTableView* view : {_productView, _directView, _tileView, _dishView})
+            if (view && view->isVisible())
+                view->viewport()->update();
+    });
+}
+
+void ProductGrid::_applyGridSizing()
+{
+    if (!_holders)
+        return;
+    const bool hospitality = settings().isHospitalityMode();
+    const int scrollbar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    struct Target {
+        QTableView* view;
+        ProductGridModel* model;
+    };
+    for (const Target& target : {Target{_productView, _productModel}, Target{_directView, _directModel}, Target{_dishView, _productModel}}) {
+        if (!target.view || !target.view->isVisibleTo(this))
+            continue;
+        const double width = std::max(120, target.view->width() - scrollbar);
+        const Sizing sizing = sizingFor(width, hospitality, target.model->anyPicture());
+        target.model->setColumns(sizing.columns);
+        target.view->horizontalHeader()->setDefaultSectionSize(int(sizing.tileWidth + 10));
+        target.view->verticalHeader()->setDefaultSectionSize(int(sizing.rowHeight));
+        const int inset = int(sizing.margin - 5);
+        target.view->setContentsMargins(0, 0, 0, 0);
+        target.view->setStyleSheet(QStringLiteral("QTableView { background: transparent; padding: %1px; }").arg(inset));
+    }
+    if (_tileView && _tileView->isVisibleTo(this)) {
+        const double width = std::max(120, _tileView->width() - scrollbar);
+        const int columns = std::clamp(int(std::floor(width / 215)), 2, 6);
+        _tileModel->setColumns(columns);
+        const bool narrow = width < 480;
+        const double spacing = _bodyPage == u"categories" && narrow ? 10 : 12;
+        const double ratio = _bodyPage == u"categories" && narrow ? 1.15 : 1.24;
+        const double cell = width / columns;
+        _tileView->horizontalHeader()->setDefaultSectionSize(int(cell));
+        _tileView->verticalHeader()->setDefaultSectionSize(int((cell - spacing) / ratio + spacing));
+        static_cast<ProductGridTileDelegate*>(_tileView->itemDelegate())->setSpacing(spacing);
+        // At the deeper levels the tiles take their rows' height and the products the rest.
+        if (_bodyPage != u"categories") {
+            const int rows = _tileModel->rowCount();
+            _tileView->setFixedHeight(rows * _tileView->verticalHeader()->defaultSectionSize() + 4);
+        } else {
+            _tileView->setMinimumHeight(0);
+            _tileView->setMaximumHeight(QWIDGETSIZE_MAX);
+        }
+    }
+}
+
+void ProductGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    _applyGridSizing();
+    _updateSearchHeader();
+}
+
+bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // The search field taking the focus brings the on-screen keyboard with the grid's submit.
+    if (watched == _search && event->type() == QEvent::FocusIn && _keyboard && isShown()) {
+        VirtualKeyboardProvider::AttachOptions options;
+        options.autoShow = true;
+        options.hint = QStringLiteral("Recherche produit...");
+        QPointer<ProductGrid> self(this);
+        options.onSubmitted = [self] {
+            if (self)
+                self->handleSearchSubmit();
+        };
+        _keyboard->attach(_search, options);
+        return false;
+    }
+    QTableView* view = nullptr;
+    for (QTableView* candidate : {_productView, _directView, _tileView, _dishView})
+        if (candidate && (watched == candidate->viewport() || watched == candidate))
+            view = candidate;
+    if (!view)
+        return QWidget::eventFilter(watched, event);
+    const bool isTiles = view == _tileView;
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == view)
+            QTimer::singleShot(0, this, &ProductGrid::_applyGridSizing);
+        break;
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        view->setProperty("_kavriLongPressFired", false);
+        auto* timer = view->findChild<QTimer*>(QString::fromLatin1(kPressTimer));
+        if (!timer) {
+            timer = new QTimer(view);
+            timer->setObjectName(QString::fromLatin1(kPressTimer));
+            timer->setSingleShot(true);
+            timer->setInterval(kLongPressMs);
+        }
+        timer->disconnect();
+        const QPersistentModelIndex pressed = view->indexAt(mouse->position().toPoint());
+        connect(timer, &QTimer::timeout, view, [this, view, pressed, isTiles] {
+            view->setProperty("_kavriLongPressFired", true);
+            if (!isTiles && pressed.isValid())
+                _onCardSecondary(pressed);
+        });
+        timer->start();
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        if (auto* timer = view->findChild<QTimer*>(QString::fromLatin1(kPressTimer)))
+            timer->stop();
+        if (view->property("_kavriLongPressFired").toBool())
+            return true;
+        const QModelIndex index = view->indexAt(mouse->position().toPoint());
+        if (!index.isValid())
+            break;
+        if (isTiles) {
+            _onTileActivated(index);
+        } else if (view == _dishView && _holders && settings().isHospitalityMode()
+                   && ProductGridDelegate::optionsButtonRect(view->visualRect(index)).contains(mouse->position())) {
+            if (const std::optional<Product> product = _productModel->productAt(index))
+                _onDishOptions(*product);
+        } else {
+            _onCardActivated(index);
+        }
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        const QModelIndex index = view->indexAt(view->viewport()->mapFromGlobal(menu->globalPos()));
+        if (!isTiles && index.isValid())
+            _onCardSecondary(index);
+        return true;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && view->currentIndex().isValid()) {
+            if (isTiles)
+                _onTileActivated(view->currentIndex());
+            else
+                _onCardActivated(view->currentIndex());
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProductGrid::_onCardActivated(const QModelIndex& index)
+{
+    if (!_holders)
+        return;
+    const auto* model = qobject_cast<const ProductGridModel*>(index.model());
+    if (!model)
+        return;
+    if (model->kindAt(index) == ProductGridModel::CellKind::backTile) {
+        SoundService::instance().playClick();
+        if (catalog().openedSubsubcategory())
+            catalog().backToSubcategory();
+        else if (!catalog().openedSubcategory())
+            catalog().backToCategories();
+        else
+            catalog().backToCategory();
+        return;
+    }
+    const std::optional<Product> found = model->productAt(index);
+    if (!found)
+        return;
+    const Product product = *found;
+    QPointer<ProductGrid> self(this);
+    const auto gone = [&] { return !self || !self->isShown(); };
+    if (product.is86) {
+        _show86BlockedSnackBar(product);
+        return;
+    }
+    if (settings().isHospitalityMode()) {
+        SoundService::instance().playClick();
+        if (_productHasRequiredModifiers(product)) {
+            if (_hooks.showModifierSheet)
+                _hooks.showModifierSheet(this, product);
+            return;
+        }
+        if (_hooks.checkStock && !_hooks.checkStock(this, product, 1, std::nullopt))
+            return;
+        if (gone())
+            return;
+        if (!cart().addHospitalityProduct(product))
+            _showCartRefusal(false);
+        return;
+    }
+    if (product.hasVariants) {
+        if (_openVariantMatrixIfAvailable(product) || gone())
+            return;
+    }
+    if (_hooks.checkStock && !_hooks.checkStock(this, product, 1, std::nullopt))
+        return;
+    if (gone())
+        return;
+    SoundService::instance().playClick();
+    if (!cart().addProduct(product) && !gone())
+        _showCartRefusal();
+}
+
+void ProductGrid::_onCardSecondary(const QModelIndex& index)
+{
+    if (!_holders)
+        return;
+    const auto* model = qobject_cast<const ProductGridModel*>(index.model());
+    const std::optional<Product> product = model ? model->productAt(index) : std::nullopt;
+    if (!product)
+        return;
+    if (settings().isHospitalityMode()) {
+        _onDishOptions(*product);
+        return;
+    }
+    if (_hooks.showMultiStoreStock)
+        _hooks.showMultiStoreStock(this, *product);
+}
+
+void ProductGrid::_onDishOptions(const Product& product)
+{
+    if (product.is86) {
+        _show86BlockedSnackBar(product);
+        return;
+    }
+    SoundService::instance().playClick();
+    if (_hooks.showModifierSheet)
+        _hooks.showModifierSheet(this, product);
+}

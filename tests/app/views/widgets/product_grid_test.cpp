@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "config/app_theme.h"
+#include "product_grid_test_support.h"
+#include "views/widgets/product_grid.h"
+#include "views/widgets/product_grid_chip_bar.h"
+#include "views/widgets/product_grid_delegate.h"
+#include "views/widgets/product_grid_model.h"
+#include "views/widgets/product_grid_notice.h"
+#include "views/widgets/product_image_widget_source.h"
+
+namespace {
+
+class ProductGridTest : public OrderViewFixture {
+protected:
+    ProductGrid* grid = nullptr;
+
+    void SetUp() override
+    {
+        OrderViewFixture::SetUp();
+        change([](SettingsUpdate& u) { u.catalogDisplayMode = QStringLiteral("direct"); });
+        QList<Product> products = {
+            article(1, QStringLiteral("Coca-Cola 33cl"), 24, 8, QStringLiteral("Boissons"), QStringLiteral("6111000000017")),
+            article(2, QStringLiteral("Eau minérale 1.5L"), 3, 6, QStringLiteral("Boissons"), QStringLiteral("6111000000024")),
+            article(3, QStringLiteral("Chips paprika"), 0, 12.5, QStringLiteral("Snacks"), QStringLiteral("TK-777777")),
+            article(4, QStringLiteral("Pain complet"), 40, 3.5, QStringLiteral("Boulangerie"), QStringLiteral("2000123000000")),
+        };
+        Product sold = article(5, QStringLiteral("Salade niçoise"), 10, 45, QStringLiteral("Snacks"), QStringLiteral("6111000000055"));
+        sold.is86 = true;
+        Product service = article(6, QStringLiteral("Livraison"), 0, 20, QStringLiteral("Services"));
+        service.isService = 1;
+        products << sold << service;
+        stock(products);
+        grid = new ProductGrid(window.get());
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(grid);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // Types into the search field and waits for the debounced search to reach the catalogue.
+    void type(const QString& text)
+    {
+        QSignalSpy applied(grid, &ProductGrid::searchApplied);
+        grid->searchField()->clear();
+        QTest::keyClicks(grid->searchField(), text);
+        ASSERT_TRUE(applied.wait(2000));
+    }
+
+    void submit(const QString& text)
+    {
+        {
+            const QSignalBlocker quiet(grid->searchField());
+            grid->searchField()->setText(text);
+        }
+        QSignalSpy routed(grid, &ProductGrid::submitRouted);
+        QTest::keyClick(grid->searchField(), Qt::Key_Return);
+        ASSERT_GE(routed.count(), 1);
+    }
+
+    QStringList shownLabels() const
+    {
+        QStringList labels;
+        for (const Product& p : grid->productModel()->products())
+            labels << p.label;
+        return labels;
+    }
+
+    QString notice() const
+    {
+        FloatingNotice* n = FloatingNotice::current(grid);
+        return n && n->isVisible() ? n->text() : QString();
+    }
+};
+
+TEST(ProductGridSizing, ColumnsMarginsAndRatiosFollowTheWidth)
+{
+    struct Case {
+        double width;
+        bool hospitality;
+        bool pictures;
+        int columns;
+        double margin;
+    };
+    for (const Case& c : {Case{300, false, false, 1, 10}, Case{320, false, false, 2, 10}, Case{2000, false, false, 7, 12},
+                          Case{2000, true, false, 6, 10}, Case{480, false, true, 2, 12}}) {
+        const ProductGrid::Sizing s = ProductGrid::sizingFor(c.width, c.hospitality, c.pictures);
+        EXPECT_EQ(s.columns, c.columns) << c.width;
+        EXPECT_EQ(s.margin, c.margin) << c.width;
+        EXPECT_NEAR(s.tileWidth, (c.width - 2 * c.margin - 10 * (c.columns - 1)) / c.columns, 1e-9);
+    }
+    // A single picture in the list switches every cell to the picture ratios.
+    EXPECT_EQ(ProductGrid::sizingFor(900, false, true).ratio, 0.82);
+    EXPECT_EQ(ProductGrid::sizingFor(900, false, false).ratio, 1.08);
+    EXPECT_EQ(ProductGrid::sizingFor(1400, false, false).ratio, 1.22);
+}
+
+TEST(ProductGridCards, StockQuantityAndPriceTexts)
+{
+    Product p;
+    p.priceTtc = 10;
+    p.stockReel = -2.7;
+    EXPECT_EQ(ProductGridDelegate::stockFigure(p), QStringLiteral("-2"));
+    p.stockReel = 12.6;
+    EXPECT_EQ(ProductGridDelegate::stockFigure(p), QStringLiteral("12"));
+    using S = ProductGridDelegate::Status;
+    for (const auto& [stock, status] : {std::pair{0.0, S::out}, {3.0, S::low}, {5.0, S::low}, {5.5, S::inStock}}) {
+        p.stockReel = stock;
+        EXPECT_EQ(ProductGridDelegate::statusOf(p, 5), status) << stock;
+    }
+    p.isService = 1;
+    p.stockReel = 0;
+    EXPECT_EQ(ProductGridDelegate::statusOf(p, 5), S::inStock);
+    EXPECT_EQ(ProductGridDelegate::stockFigure(p), QStringLiteral("SRV"));
+
+    EXPECT_EQ(ProductGridDelegate::formatTileQtyBadge(2), QStringLiteral("2×"));
+    EXPECT_EQ(ProductGridDelegate::formatTileQtyBadge(1.5), QStringLiteral("1.5×"));
+    EXPECT_EQ(ProductGridDelegate::formatTileQtyBadge(0.333), QStringLiteral("0.3×"));
+
+    p.priceWholesale = 8;
+    EXPECT_EQ(ProductGridDelegate::priceBadge(p, 8, true), QStringLiteral("GROS"));
+    EXPECT_EQ(ProductGridDelegate::priceBadge(p, 7, true), QStringLiteral("HAPPY HOUR"));
+    EXPECT_EQ(ProductGridDelegate::priceBadge(p, 9.996, true), QString());
+    EXPECT_EQ(ProductGridDelegate::priceBadge(p, 0, true), QString());
+    p.priceWholesale = 12; // above the catalogue price: the cart keeps the catalogue price
+    EXPECT_EQ(ProductGridDelegate::priceBadge(p, 10, true), QString());
+}
+
+TEST(ProductGridTexts, SyncTimeAndSearchHints)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    EXPECT_EQ(ProductGrid::formatLastSyncTime(std::nullopt, now), QStringLiteral("À l'instant"));
+    EXPECT_EQ(ProductGrid::formatLastSyncTime(now.addSecs(-9), now), QStringLiteral("À l'instant"));
+    EXPECT_EQ(ProductGrid::formatLastSyncTime(now.addSecs(-10), now), QStringLiteral("Il y a 10s"));
+    EXPECT_EQ(ProductGrid::formatLastSyncTime(now.addSecs(-60), now), now.addSecs(-60).toString(QStringLiteral("HH:mm:ss")));
+    EXPECT_EQ(ProductGrid::searchHintForFilter(QStringLiteral("Barcode"), true), QStringLiteral("Scanner ou saisir code-barres..."));
+    EXPECT_EQ(ProductGrid::searchHintForFilter(QStringLiteral("Other"), false),
+              QStringLiteral("Rechercher par libellé, référence ou scanner un code-barres..."));
+}
+
+TEST(ProductGridRecentTop, RankingByQuantityThenRecencyWithoutRefunds)
+{
+    const auto line = [](qint64 id, double qty) {
+        Product p;
+        p.id = id;
+        p.label = QStringLiteral("P%1").arg(id);
+        return CartItem(p, qty);
+    };
+    const auto sale = [](const QString& ref, double total, QList<CartItem> items) {
+        SaleOrder s;
+        s.localRef = ref;
+        s.totalTtc = total;
+        s.items = std::move(items);
+        return s;
+    };
+    const QList<SaleOrder> sales = {
+        sale(QStringLiteral("TK-1"), 30, {line(20, 1), line(30, 1)}),           // newest
+        sale(QStringLiteral("AV-2"), 50, {line(40, 9)}),                       // refund by reference
+        sale(QStringLiteral("TK-3"), -5, {line(41, 9)}),                       // refund by total
+        sale(QStringLiteral("TK-4"), 10, {line(42, 9), line(20, -1)}),         // refund by a negative line
+        sale(QStringLiteral("TK-5"), 30, {line(10, 3), line(-7, 5), line(50, 0)}),
+        sale(QStringLiteral("TK-6"), 30, {line(20, 1), line(30, 1)}),
+    };
+    // 10 sold 3 in one sale outranks 20 and 30 (2 each); between those, 20 was met first
+    // in the same newest sale as 30, so they tie on both keys and keep the order they were met.
+    EXPECT_EQ(ProductGrid::rankRecentTop(sales), (QList<qint64>{10, 20, 30}));
+}
+
+TEST_F(ProductGridTest, TypingFiltersTheCardsAfterTheDebounce)
+{
+    EXPECT_EQ(grid->bodyPage(), QStringLiteral("products"));
+    EXPECT_EQ(grid->productModel()->productCount(), 6);
+    type(QStringLiteral("coca"));
+    EXPECT_EQ(catalog().searchQuery(), QStringLiteral("coca"));
+    EXPECT_EQ(shownLabels(), QStringList{QStringLiteral("Coca-Cola 33cl")});
+    type(QStringLiteral("introuvable"));
+    EXPECT_EQ(grid->bodyPage(), QStringLiteral("empty"));
+    EXPECT_EQ(grid->findChild<QLabel*>(QStringLiteral("productGridEmptyTitle"))->text(),
+              QStringLiteral("Aucun produit ne correspond à \"introuvable\""));
+}
+
+TEST_F(ProductGridTest, AScannedBarcodeIsAddedAndTheSearchCleared)
+{
+    submit(QStringLiteral("6111000000017"));
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().at(0).product.id, 1);
+    EXPECT_TRUE(grid->searchField()->text().isEmpty());
+    // AZERTY-shifted digits from a scanner on a French keyboard are decoded first.
+    submit(QStringLiteral("é&&&&&&&&&&&&"));
+    EXPECT_EQ(cart().items().size(), 1);
+    submit(QStringLiteral("   "));
+    EXPECT_EQ(cart().items().size(), 1);
+}
+
+TEST_F(ProductGridTest, ASoldOutProductScannedShowsTheNoticeAndAddsNothing)
+{
+    submit(QStringLiteral("6111000000055"));
+    EXPECT_TRUE(cart().items().isEmpty());
+    EXPECT_EQ(notice(), QStringLiteral("Article épuisé (86 Cuisine) — Salade niçoise"));
+    EXPECT_EQ(FloatingNotice::current(grid)->tone(), FloatingNotice::Tone::error);
+}
+
+TEST_F(ProductGridTest, AWeightLabelAddsItsWeight)
+{
+    // Prefix 20, item code 00123 -> the product whose barcode starts with 2000123, 1.250 kg.
+    submit(QStringLiteral("2000123012508"));
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().at(0).product.id, 4);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1.25);
+}
+
+TEST_F(ProductGridTest, TheStockCheckDecidesAndTheCartRefusalIsShown)
+{
+    OrderViewHooks hooks;
+    QList<double> asked;
+    hooks.checkStock = [&asked](QWidget*, const Product&, double quantity, std::optional<int>) {
+        asked << quantity;
+        return false;
+    };
+    grid->setHooks(hooks);
+    submit(QStringLiteral("6111000000017"));
+    EXPECT_EQ(asked, QList<double>{1});
+    EXPECT_TRUE(cart().items().isEmpty());
+    EXPECT_EQ(grid->searchField()->text(), QStringLiteral("6111000000017"));
+
+    // With negative stock forbidden the cart refuses the out-of-stock crisps with its sentence.
+    grid->setHooks(OrderViewHooks());
+    change([](SettingsUpdate& u) { u.preventNegativeInventory = true; });
+    submit(QStringLiteral("TK-777777")); // ticket-shaped but a product barcode: a product wins
+    EXPECT_TRUE(cart().items().isEmpty());
+    EXPECT_TRUE(notice().startsWith(QStringLiteral("Stock insuffisant pour"))) << notice().toStdString();
+}
+
+TEST_F(ProductGridTest, ATicketReferenceOpensOneRefundAtATime)
+{
+    int opened = 0;
+    QString reference;
+    OrderViewHooks hooks;
+    hooks.openRefund = [&](QWidget* context, const std::optional<SaleOrder>& sale, const QString& ref) {
+        ++opened;
+        reference = ref;
+        EXPECT_FALSE(sale.has_value());
+        EXPECT_TRUE(RefundDialogFlag::isOpen());
+        // A second scan while the dialog is open is swallowed.
+        auto* g = static_cast<ProductGrid*>(context);
+        const QSignalBlocker quiet(g->searchField());
+        g->searchField()->setText(QStringLiteral("TK-0001-00042"));
+        g->handleSearchSubmit();
+        g->searchField()->clear();
+    };
+    grid->setHooks(hooks);
+    submit(QStringLiteral("TK-0001-00042"));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(reference, QStringLiteral("TK-0001-00042"));
+    EXPECT_FALSE(RefundDialogFlag::isOpen());
+    EXPECT_TRUE(grid->searchField()->text().isEmpty());
+    EXPECT_TRUE(cart().items().isEmpty());
+}
+
+TEST_F(ProductGridTest, ATapAddsTheProductAndACartChangeRepaintsOnlyItsCard)
+{
+    QTableView* view = grid->productView();
+    ProductGridModel* model = grid->productModel();
+    const QModelIndex coca = model->indexOfPosition(0);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(coca).center());
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_DOUBLE_EQ(model->data(coca, ProductGridModel::QuantityRole).toDouble(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex(), coca);
+    savePicture(window.get(), QStringLiteral("product_grid_direct_with_ticket.png"));
+
+    // A stock change read back from the file repaints the changed card alone.
+    changed.clear();
+    db().database().execute(QStringLiteral("UPDATE products SET stock_reel = 1 WHERE id = 2"));
+    ASSERT_TRUE(settle(catalog().loadCatalog(true)));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex(), model->indexOfPosition(1));
+}
+
+TEST_F(ProductGridTest, CategoriesFirstOpensACategoryOntoItsCardsWithTheBackTile)
+{
+    change([](SettingsUpdate& u) { u.catalogDisplayMode = QStringLiteral("categoriesFirst"); });
+    EXPECT_EQ(grid->bodyPage(), QStringLiteral("categories"));
+    savePicture(window.get(), QStringLiteral("product_grid_categories.png"));
+    auto* tiles = grid->findChild<QTableView*>(QStringLiteral("productGridCategoryTiles"));
+    ASSERT_TRUE(tiles);
+    // Tiles in catalogue order; "Boissons" first.
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(0, 0)).center());
+    EXPECT_EQ(catalog().openedCategory().value_or(QString()), QStringLiteral("Boissons"));
+    EXPECT_EQ(grid->bodyPage(), QStringLiteral("products"));
+    EXPECT_TRUE(grid->productModel()->hasBackTile());
+    EXPECT_EQ(grid->productModel()->productCount(), 2);
+    EXPECT_EQ(grid->findChild<QLabel*>(QStringLiteral("productGridBreadcrumbCount"))->text(), QStringLiteral("2 articles"));
+    savePicture(window.get(), QStringLiteral("product_grid_category_open.png"));
+    // The back tile returns to the categories.
+    QTableView* view = grid->productView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    EXPECT_EQ(grid->bodyPage(), QStringLiteral("categories"));
+}
+
+TEST_F(ProductGridTest, TheRecentTopModeListsTheBestSellersOrItsEmptyState)
+{
+    QSignalSpy refreshed(grid, &ProductGrid::recentTopRefreshed);
+    grid->setRecentTopActive(true);
+    ASSERT_GE(refreshed.count(), 1);
+    EXPECT_EQ(grid->bodyPage(), QStringLiteral("recentEmpty"));
+    savePicture(window.get(), QStringLiteral("product_grid_recent_top_empty.png"));
+    // A category chip turns the mode off.
+    auto* bar = grid->findChild<ProductGridChipBar*>(QStringLiteral("productGridCategoryBar"));
+    ASSERT_TRUE(bar);
+    QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, bar->chipRect(QStringLiteral("Snacks")).center());
+    EXPECT_FALSE(grid->recentTopActive());
+    EXPECT_EQ(catalog().selectedCategory(), QStringLiteral("Snacks"));
+    EXPECT_EQ(grid->productModel()->productCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProductGridTest, CardsWithAPictureAndTheDeeperCategoryLevels)
+{
+    const QString folder = ProductImageSource::defaultImagesFolders().first();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage image(120, 90, QImage::Format_ARGB32);
+    image.fill(QColor(200, 60, 40));
+    const QString picture = QDir(folder).filePath(QStringLiteral("tomates.png"));
+    ASSERT_TRUE(image.save(picture));
+    ProductImageSource::instance().setImagesFolders(ProductImageSource::defaultImagesFolders());
+    Product tomato = article(30, QStringLiteral("Tomates rondes bio du Souss"), 2, 9.9, QStringLiteral("Primeurs"));
+    tomato.subcategory = QStringLiteral("Légumes");
+    tomato.imagePath = picture;
+    tomato.trackLots = true;
+    tomato.hasVariants = true;
+    Product apple = article(31, QStringLiteral("Pommes golden"), 50, 14, QStringLiteral("Primeurs"));
+    db().upsertProducts({tomato, apple});
+    ASSERT_TRUE(settle(catalog().loadCatalog()));
+    change([](SettingsUpdate& u) { u.catalogDisplayMode = QStringLiteral("categoriesFirst"); });
+    catalog().openCategory(QStringLiteral("Primeurs"));
+    // The category has a sub-category: its tiles first, then the products without one.
+    EXPECT_EQ(grid->bodyPage(), QStringLiteral("subcategories"));
+    EXPECT_EQ(grid->findChild<QLabel*>(QStringLiteral("productGridTilesHeading"))->text(), QStringLiteral("Sous-catégories (1)"));
+    EXPECT_EQ(grid->findChild<QLabel*>(QStringLiteral("productGridDirectHeading"))->text(),
+              QStringLiteral("Articles directs dans \"Primeurs\" (1)"));
+    savePicture(window.get(), QStringLiteral("product_grid_subcategories.png"));
+    catalog().openSubcategory(QStringLiteral("Légumes"));
+    EXPECT_EQ(grid->bodyPage(), QStringLiteral("products"));
+    EXPECT_TRUE(grid->productModel()->anyPicture());
+    ASSERT_TRUE(cart().addProduct(catalog().products().constFirst().id == 30 ? catalog().products().constFirst() : tomato, 1.5));
+    QApplication::processEvents();
+    savePicture(window.get(), QStringLiteral("product_grid_picture_cards.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProductGridTest, TheDarkThemeRepaintsTheCards)
+{
+    AppTheme::install(AppTheme::darkTheme());
+    const auto restore = qScopeGuard([] { AppTheme::install(AppTheme::lightTheme()); });
+    auto* other = new ProductGrid(window.get());
+    window->layout()->removeWidget(grid);
+    delete grid;
+    grid = other;
+    window->layout()->addWidget(grid);
+    grid->show();
+    ASSERT_TRUE(cart().addProduct(catalog().products().constFirst(), 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(AppTheme::isDarkContext(grid));
+    savePicture(window.get(), QStringLiteral("product_grid_dark.png"));
+}
+
+} // namespace

@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "config/app_theme.h"
+#include "product_grid_test_support.h"
+#include "views/widgets/product_grid_notice.h"
+#include "views/widgets/standard_order_view.h"
+#include "views/widgets/standard_order_view_suggestion_model.h"
+#include "views/widgets/standard_order_view_ticket_model.h"
+
+namespace {
+
+using Part = StandardOrderTicketDelegate::Part;
+
+class StandardOrderViewTest : public OrderViewFixture {
+protected:
+    StandardOrderView* view = nullptr;
+    int resumed = 0;
+
+    void SetUp() override
+    {
+        OrderViewFixture::SetUp();
+        Product phone = article(7, QStringLiteral("Smartphone Galaxy A15"), 5, 1899, QStringLiteral("Téléphones"), QStringLiteral("6111000000079"));
+        phone.trackImei = true;
+        Product cheese = article(8, QStringLiteral("Fromage à la coupe"), 12, 98, QStringLiteral("Crèmerie"), QStringLiteral("2000456000000"));
+        cheese.vatRate = 5.5;
+        stock({article(1, QStringLiteral("Coca-Cola 33cl"), 24, 8, QStringLiteral("Boissons"), QStringLiteral("6111000000017")),
+               article(2, QStringLiteral("Eau minérale 1.5L"), 3, 6, QStringLiteral("Boissons"), QStringLiteral("6111000000024")),
+               article(3, QStringLiteral("Chips paprika"), 0, 12.5, QStringLiteral("Snacks"), QStringLiteral("6111000000031")), phone, cheese});
+        view = new StandardOrderView([this] { ++resumed; }, window.get());
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        window->resize(1200, 760);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::processEvents();
+    }
+
+    void submit(const QString& text)
+    {
+        {
+            const QSignalBlocker quiet(view->searchField());
+            view->searchField()->setText(text);
+        }
+        QSignalSpy routed(view, &StandardOrderView::submitRouted);
+        QTest::keyClick(view->searchField(), Qt::Key_Return);
+        ASSERT_GE(routed.count(), 1);
+    }
+
+    Product byId(qint64 id)
+    {
+        for (const Product& p : catalog().products())
+            if (p.id == id)
+                return p;
+        ADD_FAILURE() << "no product " << id;
+        return Product();
+    }
+
+    template <typename W = QWidget>
+    W* find(const char* name)
+    {
+        return view->findChild<W*>(QString::fromLatin1(name));
+    }
+
+    QString notice() const
+    {
+        FloatingNotice* n = FloatingNotice::current(view);
+        return n && n->isVisible() ? n->text() : QString();
+    }
+
+    void press(Part part, int row)
+    {
+        QTableView* table = view->ticketTable();
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            const QModelIndex index = table->model()->index(row, column);
+            const QRect rect = view->tableDelegate()->partRect(index, table->visualRect(index), part);
+            if (rect.isValid()) {
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+                return;
+            }
+        }
+        FAIL() << "no such part on row " << row;
+    }
+};
+
+TEST(StandardOrderViewTexts, NumbersVatAndCustomerLines)
+{
+    using D = StandardOrderTicketDelegate;
+    EXPECT_EQ(D::formatTableQuantity(2), QStringLiteral("2"));
+    EXPECT_EQ(D::formatTableQuantity(1.25), QStringLiteral("1.250"));
+    EXPECT_EQ(D::formatCompactQuantity(1.5), QStringLiteral("1.50"));
+    EXPECT_EQ(D::formatDiscountValue(5.5, DiscountType::amount, QStringLiteral("DH")), QStringLiteral("5.50 DH"));
+    EXPECT_EQ(D::formatDiscountValue(5, DiscountType::amount, QStringLiteral("DH")), QStringLiteral("5 DH"));
+    EXPECT_EQ(D::formatDiscountValue(10, DiscountType::percentage, QStringLiteral("DH")), QStringLiteral("10%"));
+
+    const auto line = [](double rate) {
+        Product p;
+        p.vatRate = rate;
+        return CartItem(p, 1);
+    };
+    EXPECT_EQ(StandardOrderView::formatVatLabel({}, 20), QStringLiteral("TVA (20%)"));
+    EXPECT_EQ(StandardOrderView::formatVatLabel({line(20), line(10)}, 20), QStringLiteral("TVA"));
+    EXPECT_EQ(StandardOrderView::formatVatLabel({line(5.5), line(5.5)}, 20), QStringLiteral("TVA (5.5%)"));
+
+    Customer company;
+    company.isParticulier = 0;
+    EXPECT_EQ(StandardOrderView::customerSubtitle(company), QStringLiteral("Société B2B"));
+    company.ice = QStringLiteral("001234567000089");
+    company.town = QStringLiteral("Casablanca");
+    EXPECT_EQ(StandardOrderView::customerSubtitle(company), QStringLiteral("ICE: 001234567000089 • Casablanca"));
+    Customer person;
+    person.phone = QStringLiteral(" 0612345678 ");
+    person.town = QStringLiteral("Rabat");
+    EXPECT_EQ(StandardOrderView::customerSubtitle(person), QStringLiteral("Tél: 0612345678 • Rabat"));
+    Customer walkIn;
+    walkIn.town = QString();
+    EXPECT_EQ(StandardOrderView::customerSubtitle(walkIn), QString());
+    walkIn.town.reset();
+    EXPECT_EQ(StandardOrderView::customerSubtitle(walkIn), QStringLiteral("Client comptoir standard"));
+
+    EXPECT_EQ(StandardOrderView::searchPlaceholderForFilter(QStringLiteral("Code"), false),
+              QStringLiteral("Rechercher par référence ou code SKU..."));
+    EXPECT_EQ(StandardOrderView::searchPlaceholderForFilter(QStringLiteral("Code"), true), QStringLiteral("Nom, réf. ou code-barres..."));
+}
+
+TEST_F(StandardOrderViewTest, TheOfferedWidthChoosesTheLayout)
+{
+    for (const auto& [width, compact, panel] : {std::tuple{899, true, 0}, {900, false, 272}, {1140, false, 330}}) {
+        window->resize(width, 760);
+        QApplication::processEvents();
+        EXPECT_EQ(view->isCompactLayout(), compact) << width;
+        if (!compact)
+            EXPECT_EQ(find("standardOrderSidePanel")->width(), panel) << width;
+    }
+    window->resize(479, 800);
+    QApplication::processEvents();
+    ASSERT_EQ(view->width(), 479) << view->minimumSizeHint().width();
+    EXPECT_TRUE(find("standardOrderSearchBar")->property("compactForm").toBool());
+    EXPECT_TRUE(find("standardOrderEmptyState")->property("compactForm").toBool());
+    window->resize(480, 800);
+    QApplication::processEvents();
+    EXPECT_FALSE(find("standardOrderSearchBar")->property("compactForm").toBool());
+    EXPECT_FALSE(find("standardOrderEmptyState")->property("compactForm").toBool());
+}
+
+TEST_F(StandardOrderViewTest, SuggestionsFollowTheTextAndASubmitAddsTheFirst)
+{
+    QTest::keyClicks(view->searchField(), QStringLiteral("eau"));
+    ASSERT_TRUE(view->suggestionView()->isVisible());
+    EXPECT_EQ(view->suggestionModel()->rowCount(), 1);
+    savePicture(window.get(), QStringLiteral("standard_order_view_suggestions.png"));
+    QSignalSpy routed(view, &StandardOrderView::submitRouted);
+    QTest::keyClick(view->searchField(), Qt::Key_Return);
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().at(0).product.id, 2);
+    EXPECT_TRUE(view->searchField()->text().isEmpty());
+    EXPECT_FALSE(view->suggestionView()->isVisible());
+
+    submit(QStringLiteral("   "));
+    EXPECT_EQ(cart().items().size(), 1);
+    // AZERTY-shifted digits that match nothing name the decoded digits and the typed text.
+    submit(QStringLiteral("é&&&&&&&&&&&é"));
+    EXPECT_EQ(notice(), QStringLiteral("Aucun article trouvé pour \"2111111111112 (é&&&&&&&&&&&é)\""));
+    EXPECT_EQ(view->searchField()->text(), QStringLiteral("é&&&&&&&&&&&é"));
+}
+
+TEST_F(StandardOrderViewTest, ATicketScanOpensTheRefundWithoutEnterAndAProductCodeWins)
+{
+    QStringList opened;
+    OrderViewHooks hooks;
+    hooks.openRefund = [&opened](QWidget*, const std::optional<SaleOrder>&, const QString& ref) { opened << ref; };
+    view->setHooks(hooks);
+    QSignalSpy checked(view, &StandardOrderView::ticketScanChecked);
+    QTest::keyClicks(view->searchField(), QStringLiteral("TK-0002-00017"));
+    ASSERT_TRUE(checked.wait(2000));
+    EXPECT_EQ(checked.count(), 1); // one check for the whole burst
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TK-0002-00017")});
+    EXPECT_TRUE(view->searchField()->text().isEmpty());
+
+    // While a refund dialog is open anywhere, a refund attempt is swallowed.
+    RefundDialogFlag::setOpen(true);
+    submit(QStringLiteral("TK-0002-00018"));
+    RefundDialogFlag::setOpen(false);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(cart().items().isEmpty());
+}
+
+TEST_F(StandardOrderViewTest, APendingWeightGoesToTheNextProductButNotToAWeightLabel)
+{
+    double next = 0.75;
+    view->setScaleReader([&next] {
+        ScaleReadingResult r;
+        r.ok = true;
+        r.weightKg = next;
+        return QtFuture::makeReadyFuture(r);
+    });
+    view->handleScaleWeigh();
+    ASSERT_EQ(view->pendingWeight(), 0.75);
+    EXPECT_EQ(notice(), QStringLiteral("Poids lu : 0.750 kg — Ajoutez ou sélectionnez un article."));
+    // A weight label of 0.5 kg adds its own weight and keeps the pending one.
+    submit(QStringLiteral("2000456005003"));
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 0.5);
+    EXPECT_EQ(view->pendingWeight(), 0.75);
+    // A product chosen among the suggestions takes the pending weight and clears it.
+    QTest::keyClicks(view->searchField(), QStringLiteral("coca"));
+    QListView* list = view->suggestionView();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    ASSERT_EQ(cart().items().size(), 2);
+    EXPECT_DOUBLE_EQ(cart().items().at(1).quantity, 0.75);
+    EXPECT_FALSE(view->pendingWeight().has_value());
+
+    // With a line selected the reading becomes its quantity; a failed reading says why.
+    cart().selectItem(0);
+    next = 1.25;
+    view->handleScaleWeigh();
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1.25);
+    EXPECT_EQ(notice(), QStringLiteral("Poids appliqué à Fromage à la coupe : 1.250 kg"));
+    view->setScaleReader([] { return QtFuture::makeReadyFuture(ScaleReadingResult()); });
+    view->handleScaleWeigh();
+    EXPECT_EQ(notice(), QStringLiteral("Aucun poids stable détecté sur la balance."));
+}
+
+TEST_F(StandardOrderViewTest, RowButtonsStepTheQuantityUnderTheStockCheckAndThePermission)
+{
+    ASSERT_TRUE(cart().addProduct(byId(1)));
+    QApplication::processEvents();
+    bool allow = false;
+    OrderViewHooks hooks;
+    hooks.checkStock = [&allow](QWidget*, const Product&, double, std::optional<int> excluded) {
+        EXPECT_FALSE(excluded.has_value());
+        return allow;
+    };
+    view->setHooks(hooks);
+    press(Part::plus, 0);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
+    allow = true;
+    press(Part::plus, 0);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 2);
+    savePicture(window.get(), QStringLiteral("standard_order_view_regular.png"));
+    press(Part::minus, 0);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
+    // The last unit goes only with voidItem, which the administrator holds.
+    press(Part::minus, 0);
+    EXPECT_TRUE(cart().items().isEmpty());
+}
+
+TEST_F(StandardOrderViewTest, ShortcutsFollowTheTicketAndTheGlobalDiscount)
+{
+    change([](SettingsUpdate& u) { u.defaultDiscountType = QStringLiteral("Amount"); });
+    EXPECT_FALSE(find<QPushButton>("standardOrderShortcutPark")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("standardOrderShortcutVoid")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("standardOrderShortcutQuantity")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("standardOrderShortcutResume")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("standardOrderShortcutDiscount")->text().endsWith(QStringLiteral("Remise DH")));
+    EXPECT_FALSE(find<QPushButton>("standardOrderPayButton")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("standardOrderPayButton")->text().endsWith(QStringLiteral("Encaisser")));
+    EXPECT_EQ(find<QLabel>("standardOrderItemCount")->text(), QStringLiteral("0 article"));
+    EXPECT_EQ(find<QLabel>("standardOrderVatLabel")->text(), QStringLiteral("TVA (20%)"));
+    savePicture(window.get(), QStringLiteral("standard_order_view_empty.png"));
+
+    QTest::mouseClick(find<QPushButton>("standardOrderShortcutResume"), Qt::LeftButton);
+    EXPECT_EQ(resumed, 1);
+
+    ASSERT_TRUE(cart().addProduct(byId(1), 1.5));
+    cart().setGlobalDiscount(DiscountType::percentage, 10);
+    QApplication::processEvents();
+    EXPECT_TRUE(find<QPushButton>("standardOrderShortcutDiscount")->text().endsWith(QStringLiteral("Remise (-10%)")));
+    EXPECT_TRUE(find<QPushButton>("standardOrderDiscountLabel")->text().endsWith(QStringLiteral("Remise (-10%)")));
+    EXPECT_EQ(find<QToolButton>("standardOrderDiscountRemove")->toolTip(), QStringLiteral("Supprimer la remise globale"));
+    EXPECT_EQ(find<QLabel>("standardOrderItemCount")->text(), QStringLiteral("2 articles"));
+    EXPECT_TRUE(find<QPushButton>("standardOrderPayButton")->text().endsWith(AppTheme::formatCurrency(cart().totalTtc())));
+    cart().setGlobalDiscount(DiscountType::amount, 5);
+    QApplication::processEvents();
+    EXPECT_TRUE(find<QPushButton>("standardOrderShortcutDiscount")->text().endsWith(QStringLiteral("Remise (-5 DH)")));
+    EXPECT_EQ(find<QToolButton>("standardOrderDiscountRemove")->toolTip(), QStringLiteral("Supprimer toutes les remises"));
+
+    // Removing it from the strip clears the line discounts too.
+    QTest::mouseClick(find<QToolButton>("standardOrderDiscountRemove"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(cart().totalDiscount(), 0);
+    EXPECT_FALSE(find("standardOrderDiscountStrip")->isVisible());
+
+    change([](SettingsUpdate& u) { u.printTaxBreakdown = false; });
+    EXPECT_FALSE(find("standardOrderTotalHt")->isVisible());
+    EXPECT_FALSE(find("standardOrderVatLabel")->isVisible());
+}
+
+TEST_F(StandardOrderViewTest, CheckoutCapturesMissingImeisFirst)
+{
+    ASSERT_TRUE(cart().addProduct(byId(7)));
+    int payments = 0;
+    bool captured = false;
+    OrderViewHooks hooks;
+    hooks.captureImei = [&captured](QWidget*, const QList<int>& lines) {
+        EXPECT_EQ(lines, QList<int>{0});
+        return captured;
+    };
+    hooks.openPayment = [&payments](QWidget*) { ++payments; };
+    view->setHooks(hooks);
+    QApplication::processEvents();
+    savePicture(window.get(), QStringLiteral("standard_order_view_phone_line.png"));
+    view->handleCheckout();
+    EXPECT_EQ(payments, 0);
+    captured = true;
+    view->handleCheckout();
+    EXPECT_EQ(payments, 1);
+}
+
+TEST_F(StandardOrderViewTest, TheCompactColumnShowsRowsPillsAndFooter)
+{
+    ASSERT_TRUE(cart().addProduct(byId(1), 1.5));
+    ASSERT_TRUE(cart().addProduct(byId(7)));
+    cart().setItemDiscount(0, DiscountType::amount, 0.5);
+    window->resize(600, 760);
+    QApplication::processEvents();
+    ASSERT_TRUE(view->isCompactLayout());
+    EXPECT_TRUE(view->compactList()->isVisible());
+    EXPECT_EQ(find<QLabel>("standardOrderCompactCount")->text(), QStringLiteral("3 articles"));
+    EXPECT_TRUE(find<QPushButton>("standardOrderCompactPay")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("standardOrderShortcutDetails")->text().endsWith(QStringLiteral("Prix / Note")));
+    savePicture(window.get(), QStringLiteral("standard_order_view_compact.png"));
+    // A short column scrolls as a whole, the rows laid out at their full height.
+    window->resize(600, 420);
+    QApplication::processEvents();
+    EXPECT_GE(view->compactList()->height(), view->compactList()->sizeHintForRow(0) + view->compactList()->sizeHintForRow(1));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StandardOrderViewTest, TheQuantityDialogReadsACommaChecksARiseAndVoidsAtZero)
+{
+    ASSERT_TRUE(cart().addProduct(byId(1)));
+    cart().selectItem(0);
+    QList<std::optional<int>> excluded;
+    OrderViewHooks hooks;
+    hooks.checkStock = [&excluded](QWidget*, const Product&, double, std::optional<int> line) {
+        excluded << line;
+        return true;
+    };
+    view->setHooks(hooks);
+    QApplication::processEvents();
+    const auto enter = [this](const QString& text) {
+        QTest::mouseClick(find<QPushButton>("standardOrderShortcutQuantity"), Qt::LeftButton);
+        QPointer<QDialog> dialog = view->findChild<QDialog*>(QStringLiteral("standardOrderQuantityDialog"));
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        if (!dialog)
+            return;
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("standardOrderQuantityField"));
+        field->setText(text);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("standardOrderQuantityConfirm")), Qt::LeftButton);
+        QApplication::processEvents();
+        // It closed and is deleted on closing.
+        EXPECT_TRUE(!dialog || !dialog->isVisible()) << text.toStdString();
+        if (dialog)
+            dialog->setObjectName(QString());
+    };
+    enter(QStringLiteral("1,5"));
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1.5);
+    EXPECT_EQ(excluded, (QList<std::optional<int>>{0})); // the line itself is left out of the check
+    enter(QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
+    EXPECT_EQ(excluded.size(), 1); // a lowered quantity needs no check
+    enter(QStringLiteral("beaucoup"));
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
+    enter(QStringLiteral("0"));
+    EXPECT_TRUE(cart().items().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StandardOrderViewTest, TheDarkThemePicture)
+{
+    AppTheme::install(AppTheme::darkTheme());
+    const auto restore = qScopeGuard([] { AppTheme::install(AppTheme::lightTheme()); });
+    auto* fresh = new StandardOrderView({}, window.get());
+    window->layout()->removeWidget(view);
+    delete view;
+    view = fresh;
+    window->layout()->addWidget(view);
+    view->show();
+    ASSERT_TRUE(cart().addProduct(byId(1), 3));
+    ASSERT_TRUE(cart().addProduct(byId(8), 0.75));
+    cart().setItemDiscount(0, DiscountType::percentage, 10);
+    QApplication::processEvents();
+    // Without an opener of the parked tickets the resume shortcut is disabled.
+    EXPECT_FALSE(find<QPushButton>("standardOrderShortcutResume")->isEnabled());
+    EXPECT_EQ(find<QLabel>("standardOrderVatLabel")->text(), QStringLiteral("TVA"));
+    savePicture(window.get(), QStringLiteral("standard_order_view_dark.png"));
+    window->resize(460, 700);
+    QApplication::processEvents();
+    savePicture(window.get(), QStringLiteral("standard_order_view_dark_narrow.png"));
+}
+
+} // namespace
