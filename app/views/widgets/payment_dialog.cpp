@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -84,6 +83,9 @@ PaymentDialog::PaymentDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("paymentDialog"));
     _holders = RootHolders::of(parent);
+    // The dialog places its own buttons; the shell's footer bar stays empty.
+    if (QWidget* shellFooter = findChild<QWidget*>(QStringLiteral("posDialogShellFooter")))
+        shellFooter->hide();
     _headerTitle = findChild<QLabel*>(QStringLiteral("posDialogShellTitle"));
 
     _headerPrint = new QPushButton(this);
@@ -225,8 +227,12 @@ void PaymentDialog::resizeEvent(QResizeEvent* event)
 
 QWidget* PaymentDialog::buildPanes(bool embedded)
 {
-    _panes = new QStackedWidget();
+    _panes = new QWidget();
     _panes->setObjectName(QStringLiteral("paymentPanes"));
+    auto* paneColumn = new QVBoxLayout(_panes);
+    paneColumn->setContentsMargins(0, 0, 0, 0);
+    // Wrapped texts grow taller as the column narrows: the pane asks for that height.
+    paneColumn->setSizeConstraint(QLayout::SetMinimumSize);
     _cashPane = new CashPane(*this, embedded);
     _cardPane = new CardPane(*this);
     _checkPane = new CheckPane(*this);
@@ -238,12 +244,13 @@ QWidget* PaymentDialog::buildPanes(bool embedded)
     _splitPane = new SplitPane(*this, embedded);
     for (QWidget* pane : std::initializer_list<QWidget*> { _cashPane, _cardPane, _checkPane, _transferPane, _mobilePane, _voucherPane,
                                                            _creditPane, _mealPane, _splitPane })
-        _panes->addWidget(pane);
+        paneColumn->addWidget(pane);
     if (embedded)
         return _panes;
     auto* scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(_panes);
     return scroll;
 }
@@ -412,7 +419,9 @@ void PaymentDialog::buildBody()
         auto* scroll = new QScrollArea();
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* summaryHolder = new QWidget();
+        summaryHolder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto* summaryColumn = new QVBoxLayout(summaryHolder);
         summaryColumn->setContentsMargins(0, 0, 0, 0);
         _summary = new PaymentSummary(*this, summaryHolder);
@@ -448,6 +457,11 @@ void PaymentDialog::buildBody()
     }
     _bodyWidget = body;
     setBody(body);
+    // Enter belongs to the dialog (it validates): no button takes it as the default one.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     refresh();
 }
 
@@ -466,7 +480,11 @@ void PaymentDialog::refresh()
     _close->setEnabled(!_state.isSubmitting);
 
     _selector->refresh();
-    _panes->setCurrentIndex(paneIndex(_state.selectedMethod));
+    // Only the pane of the chosen tender shows; hidden panes take no room.
+    const int current = paneIndex(_state.selectedMethod);
+    const QList<QWidget*> panes { _cashPane, _cardPane, _checkPane, _transferPane, _mobilePane, _voucherPane, _creditPane, _mealPane, _splitPane };
+    for (int i = 0; i < panes.size(); ++i)
+        panes.at(i)->setVisible(i == current);
     _cashPane->refresh(total, change);
     _cardPane->refresh(total, change);
     _checkPane->refresh(total, change);
@@ -516,7 +534,7 @@ void PaymentDialog::refresh()
         _footerTotal->setText(PaymentUi::money(total));
     }
     if (_printTile) {
-        _printTile->setText((_state.printReceipt ? QStringLiteral("Imprimer le ticket   ●") : QStringLiteral("Imprimer le ticket   ○")));
+        _printTile->setText(_state.printReceipt ? QStringLiteral("Imprimer le ticket :  OUI") : QStringLiteral("Imprimer le ticket :  NON"));
         _printTile->setProperty("on", _state.printReceipt);
         PaymentUi::styleButton(_printTile, AppTheme::accentBlueOf(this), false, 46);
     }

@@ -27,7 +27,6 @@ class PaymentMethodSelector;
 class PaymentSummary;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class RestaurantProvider;
 class RootHolders;
 class SettingsProvider;
@@ -158,7 +157,7 @@ private:
     QPushButton* _close = nullptr;
     QWidget* _bodyWidget = nullptr;
     PaymentMethodSelector* _selector = nullptr;
-    QStackedWidget* _panes = nullptr;
+    QWidget* _panes = nullptr;
     CashPane* _cashPane = nullptr;
     CardPane* _cardPane = nullptr;
     CheckPane* _checkPane = nullptr;

@@ -28,6 +28,7 @@ CheckPane::CheckPane(PaymentModel& model, QWidget* parent)
     auto* heading = new QHBoxLayout();
     heading->addWidget(PaymentUi::label(QStringLiteral("Règlement par Chèque Bancaire"), _card, 15, true), 1);
     _amount = PaymentUi::label(QString(), _card, 22, true);
+    _amount->setWordWrap(false);
     _amount->setStyleSheet(QStringLiteral("color: %1;").arg(PaymentUi::css(PaymentPalette::checkBlue())));
     heading->addWidget(_amount);
     _content->addLayout(heading);

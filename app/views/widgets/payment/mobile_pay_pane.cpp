@@ -17,6 +17,7 @@ MobilePayPane::MobilePayPane(PaymentModel& model, QWidget* parent)
     auto* heading = new QHBoxLayout();
     heading->addWidget(PaymentUi::label(QStringLiteral("Paiement Mobile (M-Wallet Maroc)"), _card, 15, true), 1);
     _amount = PaymentUi::label(QString(), _card, 20, true);
+    _amount->setWordWrap(false);
     heading->addWidget(_amount);
     _content->addLayout(heading);
     _content->addWidget(PaymentUi::label(QStringLiteral("Opérateur Mobile Pay"), _card, 13, true));

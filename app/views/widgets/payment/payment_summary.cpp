@@ -109,6 +109,8 @@ void PaymentSummary::addRow(const QString& name, const QString& label, const QSt
     l->setProperty("rowName", name);
     _totalsGrid->addWidget(l, row, 0);
     _totalsGrid->addWidget(v, row, 1);
+    l->show();
+    v->show();
 }
 
 void PaymentSummary::refresh(double total)

@@ -87,19 +87,21 @@ QLineEdit* amountField(QWidget* parent, const QString& objectName)
     return field;
 }
 
+// Theme colours are read from the application palette: a widget's own palette follows the
+// style sheet set on it, so a button once filled would read as a dark theme afterwards.
 void styleAmountField(QLineEdit* field, const QColor& frame, bool active)
 {
     field->setStyleSheet(QStringLiteral("QLineEdit { border: %1px solid %2; border-radius: 10px; padding: 4px 10px; background: %3; color: %4; }")
                              .arg(active ? 3 : 1)
-                             .arg(css(active ? frame : AppTheme::borderOf(field)), css(AppTheme::cardOf(field)), css(AppTheme::textOf(field))));
+                             .arg(css(active ? frame : AppTheme::borderOf(nullptr)), css(AppTheme::cardOf(nullptr)), css(AppTheme::textOf(nullptr))));
 }
 
 void styleButton(QAbstractButton* button, const QColor& colour, bool filled, int minHeight)
 {
     button->setMinimumHeight(minHeight);
     button->setCursor(Qt::PointingHandCursor);
-    const QColor text = filled ? QColor(Qt::white) : AppTheme::textOf(button);
-    const QColor background = filled ? colour : AppTheme::cardOf(button);
+    const QColor text = filled ? QColor(Qt::white) : AppTheme::textOf(nullptr);
+    const QColor background = filled ? colour : AppTheme::cardOf(nullptr);
     QColor disabled = background;
     disabled.setAlphaF(0.5);
     button->setStyleSheet(QStringLiteral("QAbstractButton { background: %1; color: %2; border: %3px solid %4; border-radius: 10px; "
@@ -108,8 +110,8 @@ void styleButton(QAbstractButton* button, const QColor& colour, bool filled, int
                                          "QAbstractButton:disabled { background: %6; color: %7; }")
                               .arg(css(background), css(text))
                               .arg(filled ? 2 : 1)
-                              .arg(css(filled ? colour.darker(115) : AppTheme::borderOf(button)), css(AppTheme::accentBlueOf(button)),
-                                   css(disabled), css(AppTheme::textMutedOf(button))));
+                              .arg(css(filled ? colour.darker(115) : AppTheme::borderOf(nullptr)), css(AppTheme::accentBlueOf(nullptr)),
+                                   css(disabled), css(AppTheme::textMutedOf(nullptr))));
 }
 
 void styleBox(QFrame* box, const QColor& colour, int frameWidth)

@@ -58,6 +58,7 @@ StoreVoucherPane::StoreVoucherPane(PaymentModel& model, QWidget* parent)
     auto* line = new QHBoxLayout();
     line->addWidget(PaymentUi::label(QStringLiteral("Complément à régler :"), _complement, 13, true), 1);
     _complementAmount = PaymentUi::label(QString(), _complement, 16, true);
+    _complementAmount->setWordWrap(false);
     line->addWidget(_complementAmount);
     c->addLayout(line);
     auto* toggles = new QHBoxLayout();

@@ -15,6 +15,7 @@ TransferPane::TransferPane(PaymentModel& model, QWidget* parent)
     auto* heading = new QHBoxLayout();
     heading->addWidget(PaymentUi::label(QStringLiteral("Règlement par Virement Bancaire"), _card, 15, true), 1);
     _amount = PaymentUi::label(QString(), _card, 22, true);
+    _amount->setWordWrap(false);
     _amount->setStyleSheet(QStringLiteral("color: %1;").arg(PaymentUi::css(PaymentPalette::transferTeal())));
     heading->addWidget(_amount);
     _content->addLayout(heading);

@@ -278,6 +278,8 @@ protected:
 
     static void picture(QWidget* widget, const QString& name)
     {
+        // The layouts of what the last tap showed, before the picture is taken.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         widget->grab().save(TestSupport::outputDir() + u'/' + name + QStringLiteral(".png"));
     }
 };
