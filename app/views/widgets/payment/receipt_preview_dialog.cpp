@@ -110,6 +110,15 @@ QString ReceiptPreviewDialog::reference() const
     return _order.localRef.trimmed().isEmpty() ? _order.id : _order.localRef.trimmed();
 }
 
+void ReceiptPreviewDialog::showEvent(QShowEvent* event)
+{
+    PosDialogShell::showEvent(event);
+    // As tall as the window allows, so that most of the paper shows without scrolling.
+    const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    const int available = host ? host->height() - (host->width() < 600 ? 24 : 32) : 736;
+    resize(width(), std::clamp(available, 200, 736));
+}
+
 void ReceiptPreviewDialog::reject()
 {
     if (!_isPrinting)
@@ -132,7 +141,9 @@ void ReceiptPreviewDialog::rebuildPaper()
 {
     const SettingsProvider& s = *_settings;
     const bool hasVat = std::abs(_order.totalVat) > 0.005;
-    const int dialogWidth = width() > 0 ? width() : 580;
+    // The dialog takes the window's width up to 580; the paper fits in it with its margins.
+    const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    const int dialogWidth = std::clamp(host ? host->width() - (host->width() < 600 ? 24 : 40) : 580, 260, 580);
     const int paperWidth = std::min(_paperWidth == PaperSizeWidth::mm80 ? 380 : 290, std::max(dialogWidth - 28, 220));
 
     auto* paper = new QWidget();
@@ -202,6 +213,7 @@ void ReceiptPreviewDialog::rebuildPaper()
             l->setProperty("rowPart", QStringLiteral("value"));
         }
         col->addWidget(l, 0, Qt::AlignHCenter);
+        col->addSpacing(6);
     }
     const QString company = s.companyName().trimmed().isEmpty() ? QStringLiteral("KAVRI POS") : s.companyName().trimmed();
     centred(company, 16, true);

@@ -26,6 +26,9 @@ public:
 
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void rebuildPaper();
     void triggerPrint();
