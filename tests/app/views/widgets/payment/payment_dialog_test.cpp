@@ -389,3 +389,33 @@ TEST_F(PaymentDialogTest, TheLayoutFollowsTheWindowWidth)
     picture(low, QStringLiteral("payment_short_1200x500"));
     low->close();
 }
+
+TEST_F(PaymentDialogTest, AnExpiredLotIsSoldOnlyWithASupervisorNamedInTheJournal)
+{
+    ticketOf(15, 1, 901);
+    db.database().execute(QStringLiteral("UPDATE products SET track_lots = 1 WHERE id = 901"));
+    db.database().execute(QStringLiteral("INSERT INTO product_lots (product_id, warehouse_id, lot_number, expiry_date, qty_remaining, created_at) "
+                                         "VALUES (901, 1, 'L-2024-07', '2024-07-31', 10, '2024-01-01T00:00:00.000')"));
+    PaymentDialog* dialog = open();
+    // First time: the cashier cancels the override; nothing is sold.
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("expiredLotDialog"));
+        click(d, QStringLiteral("noticeCancel"));
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_TRUE(db.getAuditLogs(QStringLiteral("expired_lot_override")).isEmpty());
+
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) {
+        picture(d, QStringLiteral("payment_expired_lot_dialog"));
+        whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* pin) { QTest::keyClicks(pin, QStringLiteral("4815")); });
+        click(d, QStringLiteral("noticeConfirm"));
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    const QList<AuditLogEntry> entries = db.getAuditLogs(QStringLiteral("expired_lot_override"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().authorized_by.value_or(QString()), QStringLiteral("Karim"));
+    EXPECT_EQ(entries.first().entity_id.value_or(QString()), QStringLiteral("L-2024-07"));
+    EXPECT_EQ(entries.first().details, QStringLiteral("Forçage vente lot périmé pour Article 901 (Lot L-2024-07), expiré le 31/07/2024"));
+}
