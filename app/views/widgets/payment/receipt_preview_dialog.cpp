@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QUrl>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,11 +19,13 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/database/pos_database.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/receipt_items.h"
 #include "core/services/receipt_line_helpers.h"
 #include "core/services/vat_breakdown.h"
 #include "providers/settings_provider.h"
+#include "utils/log.h"
 #include "utils/rounding.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/widgets/payment/checkout_notice_dialog.h"
@@ -84,6 +90,14 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     _scroll->setFrameShape(QFrame::NoFrame);
     column->addWidget(_scroll, 1);
     setBody(body);
+
+    auto* share = new QHBoxLayout();
+    _whatsApp = new QPushButton(QStringLiteral("WhatsApp"), body);
+    _whatsApp->setObjectName(QStringLiteral("previewWhatsApp"));
+    PaymentUi::styleButton(_whatsApp, PaymentPalette::success(), false, 48);
+    connect(_whatsApp, &QPushButton::clicked, this, &ReceiptPreviewDialog::shareViaWhatsApp);
+    share->addWidget(_whatsApp, 1);
+    column->addLayout(share);
 
     auto* footer = new QWidget(this);
     auto* buttons = new QHBoxLayout(footer);
@@ -424,6 +438,7 @@ void ReceiptPreviewDialog::rebuildPaper()
 
 void ReceiptPreviewDialog::refreshButtons()
 {
+    _whatsApp->setEnabled(!_isPrinting && !_isSharingWhatsApp);
     _closeButton->setEnabled(!_isPrinting);
     _headerClose->setEnabled(!_isPrinting);
     _printButton->setEnabled(!_isPrinting);
@@ -488,4 +503,118 @@ void ReceiptPreviewDialog::showPrintErrorDialog(const QString& message)
                                                    QStringLiteral("changeSettings")) && self)
             PaymentNotice::show(this, QStringLiteral("Ouvrez Paramètres > Impression & Tickets pour corriger l'imprimante."), AppTheme::accentBlueOf(this));
     }
+}
+
+namespace {
+
+QString& linkOpener()
+{
+    static QString program = QStringLiteral("xdg-open");
+    return program;
+}
+
+} // namespace
+
+void ReceiptPreviewDialog::setLinkOpener(const QString& program)
+{
+    linkOpener() = program;
+}
+
+QString ReceiptPreviewDialog::buildWhatsAppReceiptText(const SaleOrder& sale, bool isDuplicate, const SettingsProvider& settings)
+{
+    QStringList lines;
+    const QString store = settings.companyName().trimmed().isEmpty() ? QStringLiteral("KAVRI POS") : settings.companyName().trimmed();
+    lines << u'*' + store + u'*';
+    if (isDuplicate)
+        lines << QStringLiteral("[DUPLICATA]");
+    if (sale.dailyCallNumber.value_or(0) > 0)
+        lines << QStringLiteral("N° Appel ") + SettingsProvider::formatDailyCallNumber(*sale.dailyCallNumber);
+    const QString erpRef = sale.dolibarrInvoiceRef.value_or(QString()).trimmed();
+    lines << QStringLiteral("Réf. Ticket : ") + (!erpRef.isEmpty() ? erpRef : !sale.localRef.trimmed().isEmpty() ? sale.localRef.trimmed() : sale.id);
+    lines << QStringLiteral("Date : ") + sale.createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    if (!sale.customerName.trimmed().isEmpty())
+        lines << QStringLiteral("Client : ") + sale.customerName.trimmed();
+    const QString rule(30, u'-');
+    lines << rule;
+    for (const CartItem& line : ReceiptLineHelpers::prepareReceiptItems(sale.items, settings.mergeItemsOnReceipt()))
+        lines << quantityText(line.quantity) + QStringLiteral("x ") + line.product.label + QStringLiteral(" - ")
+                + (line.isComp ? QStringLiteral("OFFERT") : AppTheme::formatCurrency(line.unitPriceDiscountedTtc() * line.quantity));
+    lines << rule;
+    if (sale.discountTotal > 0.005)
+        lines << QStringLiteral("Remise : -") + AppTheme::formatCurrency(sale.discountTotal);
+    if (sale.serviceChargeAmount > 0.005)
+        lines << QStringLiteral("Frais de service : ") + AppTheme::formatCurrency(sale.serviceChargeAmount);
+    lines << (std::abs(sale.totalVat) > 0.005 ? QStringLiteral("TOTAL TTC") : QStringLiteral("TOTAL NET")) + QStringLiteral(" : *")
+            + AppTheme::formatCurrency(sale.totalTtc) + u'*';
+    lines << QStringLiteral("Règlement : ") + paymentMethodLabel(sale.paymentMethod);
+    lines << QStringLiteral("Merci pour votre confiance !");
+    return lines.join(u'\n').trimmed();
+}
+
+QString ReceiptPreviewDialog::normalizeWhatsAppPhone(const std::optional<QString>& phone)
+{
+    QString text = phone.value_or(QString()).trimmed();
+    if (text.isEmpty())
+        return QString();
+    QString kept;
+    for (QChar c : text)
+        if (c.isDigit() || c == u'+')
+            kept.append(c);
+    if (kept.startsWith(u'+'))
+        kept.remove(0, 1);
+    else if (kept.startsWith(QStringLiteral("00")))
+        kept.remove(0, 2);
+    else if (kept.startsWith(u'0') && kept.size() == 10)
+        kept = QStringLiteral("212") + kept.mid(1);
+    QString digits;
+    for (QChar c : kept)
+        if (c.isDigit())
+            digits.append(c);
+    return digits;
+}
+
+QString ReceiptPreviewDialog::buildWhatsAppUrl(const SaleOrder& sale, bool isDuplicate, const std::optional<QString>& phone,
+                                               const SettingsProvider& settings)
+{
+    const QString digits = normalizeWhatsAppPhone(phone);
+    const QByteArray text = QUrl::toPercentEncoding(buildWhatsAppReceiptText(sale, isDuplicate, settings), "!~*'()");
+    return QStringLiteral("https://wa.me/") + digits + QStringLiteral("?text=") + QString::fromLatin1(text);
+}
+
+void ReceiptPreviewDialog::shareViaWhatsApp()
+{
+    if (_isSharingWhatsApp)
+        return;
+    _isSharingWhatsApp = true;
+    refreshButtons();
+    QPointer<ReceiptPreviewDialog> self(this);
+    std::optional<QString> phone;
+    if (_order.deliveryPhone && !_order.deliveryPhone->trimmed().isEmpty()) {
+        phone = _order.deliveryPhone;
+    } else if (!_settings->isCustomerPassager(_order.customerId, _order.customerName)) {
+        try {
+            for (const Customer& c : PosDatabase::instance().getCustomers())
+                if ((_order.customerId > 0 && c.id == _order.customerId)
+                    || (!_order.customerName.trimmed().isEmpty() && c.name.trimmed().toLower() == _order.customerName.trimmed().toLower())) {
+                    phone = c.phone;
+                    break;
+                }
+        } catch (const std::exception& error) {
+            kWarning("ReceiptPreviewDialog") << "customer lookup failed:" << error.what();
+        }
+    }
+    const QString text = buildWhatsAppReceiptText(_order, _isDuplicate, *_settings);
+    const QString url = buildWhatsAppUrl(_order, _isDuplicate, phone, *_settings);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+    // An argument list, never a shell: the link goes to the opener as one argument.
+    QProcess opener;
+    opener.start(linkOpener(), { url });
+    const bool opened = opener.waitForFinished(15000) && opener.exitStatus() == QProcess::NormalExit && opener.exitCode() == 0;
+    if (!self)
+        return;
+    PaymentNotice::show(this, opened ? QStringLiteral("Ticket copié et ouvert dans WhatsApp.") : QStringLiteral("Résumé du ticket copié dans le presse-papiers pour WhatsApp."),
+                        PaymentPalette::success(), QStringLiteral("check_circle"));
+    _isSharingWhatsApp = false;
+    refreshButtons();
 }

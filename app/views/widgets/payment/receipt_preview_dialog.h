@@ -26,6 +26,15 @@ public:
 
     void reject() override;
 
+    // The messaging share: the receipt summary, the customer's phone in international digits and
+    // the click-to-chat link that carries both.
+    static QString buildWhatsAppReceiptText(const SaleOrder& sale, bool isDuplicate, const SettingsProvider& settings);
+    static QString normalizeWhatsAppPhone(const std::optional<QString>& phone);
+    static QString buildWhatsAppUrl(const SaleOrder& sale, bool isDuplicate, const std::optional<QString>& phone, const SettingsProvider& settings);
+    // The program that opens a link with the desktop's default application (xdg-open on Linux).
+    static void setLinkOpener(const QString& program);
+    void shareViaWhatsApp();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -45,4 +54,6 @@ private:
     QPushButton* _closeButton = nullptr;
     QPushButton* _printButton = nullptr;
     QPushButton* _headerClose = nullptr;
+    QPushButton* _whatsApp = nullptr;
+    bool _isSharingWhatsApp = false;
 };

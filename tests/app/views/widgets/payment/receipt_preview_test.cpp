@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "payment_test_fixture.h"
+#include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/payment/receipt_symbol_view.h"
 
@@ -88,4 +89,44 @@ TEST_F(ReceiptPreviewTest, AReprintGoesToThePrinterAsADuplicateAndClosesThePrevi
     QTRY_VERIFY_WITH_TIMEOUT(!preview.isVisible(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(printer.jobs >= 1, 10000);
     EXPECT_TRUE(printer.bytes.contains("DUPLICATA"));
+}
+
+TEST_F(ReceiptPreviewTest, TheMessagingShareCarriesTheSummaryToTheCustomersPhone)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } phones[] = { { "06 12.34-56 78", "212612345678" }, { "+212 612345678", "212612345678" }, { "00212612345678", "212612345678" },
+                   { "612345678", "612345678" },       { "061234567", "061234567" },        { "+33 6 12 34 56 78", "33612345678" },
+                   { "abc", "" } };
+    for (const auto& p : phones)
+        EXPECT_EQ(ReceiptPreviewDialog::normalizeWhatsAppPhone(QString::fromUtf8(p.in)), QString::fromLatin1(p.out)) << p.in;
+
+    SaleOrder sale = writtenSale(20, 1.5);
+    sale.deliveryPhone = QStringLiteral("0612345678");
+    const QString text = ReceiptPreviewDialog::buildWhatsAppReceiptText(sale, true, *settings);
+    const QStringList lines = text.split(u'\n');
+    EXPECT_EQ(lines.at(0), QStringLiteral("*KAVRI POS*"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("[DUPLICATA]"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("1.50x Article 501 - 30,00 DH")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("TOTAL TTC : *30,00 DH*")));
+    EXPECT_EQ(lines.last(), QStringLiteral("Merci pour votre confiance !"));
+
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("opener.sh"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > \"") + dir.filePath(QStringLiteral("link.txt")).toUtf8() + "\"\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ReceiptPreviewDialog::setLinkOpener(script);
+    ReceiptPreviewDialog preview(sale, true, window.get());
+    preview.show();
+    click(&preview, QStringLiteral("previewWhatsApp"));
+    ReceiptPreviewDialog::setLinkOpener(QStringLiteral("xdg-open"));
+    QFile link(dir.filePath(QStringLiteral("link.txt")));
+    ASSERT_TRUE(link.open(QIODevice::ReadOnly));
+    const QString url = QString::fromUtf8(link.readAll());
+    EXPECT_TRUE(url.startsWith(QStringLiteral("https://wa.me/212612345678?text=*KAVRI%20POS*%0A%5BDUPLICATA%5D"))) << url.toStdString();
+    EXPECT_EQ(PaymentNotice::current(&preview)->text(), QStringLiteral("Ticket copié et ouvert dans WhatsApp."));
 }
