@@ -15,6 +15,9 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/hardware/tpe_service.h"
+#include "core/services/audit_service.h"
+#include "providers/auth_provider.h"
+#include "views/widgets/payment/checkout_notice_dialog.h"
 #include "core/services/sound_service.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
@@ -547,7 +550,7 @@ void PaymentDialog::refreshConfirm()
 {
     if (!_confirm)
         return;
-    _confirm->setEnabled(!_state.isSubmitting);
+    _confirm->setEnabled(!_state.isSubmitting && !_state.tpeInProgress);
     if (_state.isSubmitting)
         _confirm->setText(QStringLiteral("Validation..."));
     else if (_layout == Layout::wide)
@@ -563,8 +566,36 @@ void PaymentDialog::showRefusal(const QString& text)
 
 void PaymentDialog::reject()
 {
-    if (_state.isSubmitting && !_saleWritten)
+    if ((_state.isSubmitting || _state.tpeInProgress) && !_saleWritten)
         return;
+    // A card approved on the terminal and no sale to carry it: the cashier must void it there.
+    if (!_saleWritten && _state.tpeResult && _state.tpeResult->approved && _state.tpeAuthorizedAmount && !_state.tpeResult->isManual) {
+        const QString reference = _state.tpeResult->authorizationCode.value_or(_state.tpeResult->transactionReference.value_or(QStringLiteral("—")));
+        CheckoutNoticeDialog::Content content;
+        content.objectName = QStringLiteral("unrecordedCardDialog");
+        content.title = QStringLiteral("Transaction carte sans vente");
+        content.iconName = QStringLiteral("warning");
+        content.accent = PaymentPalette::amber();
+        content.text = QStringLiteral("Une transaction carte de ") + PaymentUi::money(*_state.tpeAuthorizedAmount) + QStringLiteral(" (Réf: ") + reference
+            + QStringLiteral(") a été approuvée sur le TPE mais aucune vente n'est enregistrée. Annulez-la sur le terminal avant de fermer, "
+                             "ou revenez à l'encaissement pour valider la vente.");
+        content.cancelText = QStringLiteral("Retour à l'encaissement");
+        content.confirmText = QStringLiteral("Fermer (annulée sur le TPE)");
+        content.confirmColour = PaymentPalette::amber();
+        if (!CheckoutNoticeDialog::ask(this, content))
+            return;
+        const AuthProvider* auth = AuthProvider::of(this);
+        const std::optional<PosUser> user = auth ? auth->currentUser() : std::nullopt;
+        AuditLogOptions options;
+        options.amount = *_state.tpeAuthorizedAmount;
+        options.entityType = QStringLiteral("tpe_transaction");
+        options.entityId = reference;
+        options.userRole = user ? user->role : QStringLiteral("cashier");
+        AuditService::log(QStringLiteral("tpe_unrecorded_approval"),
+                          QStringLiteral("Encaissement fermé après accord TPE sans vente (") + PaymentUi::money(*_state.tpeAuthorizedAmount)
+                              + QStringLiteral(", Réf ") + reference + QStringLiteral(") : transaction à annuler sur le terminal"),
+                          user ? user->name : (_holders ? _holders->cart().cashierName() : QString()), options);
+    }
     PosDialogShell::reject();
 }
 

@@ -10,6 +10,7 @@
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/payment/checkout_notice_dialog.h"
 #include "views/widgets/payment/payment_notice.h"
+#include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/payment/tpe_wait_dialog.h"
 
 namespace {
@@ -418,4 +419,58 @@ TEST_F(PaymentDialogTest, AnExpiredLotIsSoldOnlyWithASupervisorNamedInTheJournal
     EXPECT_EQ(entries.first().authorized_by.value_or(QString()), QStringLiteral("Karim"));
     EXPECT_EQ(entries.first().entity_id.value_or(QString()), QStringLiteral("L-2024-07"));
     EXPECT_EQ(entries.first().details, QStringLiteral("Forçage vente lot périmé pour Article 901 (Lot L-2024-07), expiré le 31/07/2024"));
+}
+
+TEST_F(PaymentDialogTest, ClosingAfterAnUnrecordedApprovalIsConfirmedAndJournaled)
+{
+    FakeTerminal terminal;
+    terminal.replies << "REP=00;AUTH=444222";
+    useTerminal(terminal);
+    save([] {
+        SettingsUpdate u;
+        u.preventNegativeInventory = true;
+        return u;
+    }());
+    ASSERT_TRUE(cart().addProduct(product(602, 40, 5), 1));
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_card"));
+    db.database().execute(QStringLiteral("UPDATE products SET stock_reel = 0 WHERE id = 602"));
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) { click(d, QStringLiteral("noticeConfirm")); });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_TRUE(sales().isEmpty());
+    // Back to the checkout first, then closed for good.
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("unrecordedCardDialog"));
+        click(d, QStringLiteral("noticeCancel"));
+    });
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) { click(d, QStringLiteral("noticeConfirm")); });
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
+    const QList<AuditLogEntry> entries = db.getAuditLogs(QStringLiteral("tpe_unrecorded_approval"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().entity_id.value_or(QString()), QStringLiteral("444222"));
+}
+
+TEST_F(PaymentDialogTest, WithPrintingOffThePreviewFollowsTheSaleThenTheLock)
+{
+    save([] {
+        SettingsUpdate u;
+        u.displayReceiptPrintDialog = true;
+        u.lockAfterSale = true;
+        return u;
+    }());
+    ticketOf(33);
+    PaymentDialog* dialog = open();
+    QString previewed;
+    whenModal<ReceiptPreviewDialog>([&](ReceiptPreviewDialog* preview) {
+        previewed = preview->reference();
+        EXPECT_FALSE(auth->isLocked()) << "the preview comes before the lock";
+        click(preview, QStringLiteral("previewClose"));
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(previewed, sales().first().localRef);
+    EXPECT_TRUE(auth->isLocked());
 }

@@ -149,8 +149,15 @@ protected:
 
     void TearDown() override
     {
-        while (QWidget* modal = QApplication::activeModalWidget())
+        // Dialogs a test left open; the lock screen refuses to close, so it is deleted.
+        for (int i = 0; i < 10; ++i) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                break;
             modal->close();
+            if (modal->isVisible())
+                delete modal;
+        }
         window.reset();
         holders.reset();
         wiring->removeFromServices();
