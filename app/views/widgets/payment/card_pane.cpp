@@ -47,7 +47,7 @@ CardPane::CardPane(PaymentModel& model, QWidget* parent)
     m->addWidget(PaymentUi::label(QStringLiteral("Numéro d'autorisation / Transaction TPE (optionnel)"), _manual, 13, true));
     _authCode = textField(QStringLiteral("cardAuthCodeField"), QStringLiteral("Ex: 489201"), [this](const QString& text) {
         _model.state().cardAuthCode = text;
-    });
+    }, QStringLiteral("Ex: 489201"), false, false);
     QFont mono = _authCode->font();
     mono.setStyleHint(QFont::Monospace);
     mono.setFamily(QStringLiteral("DejaVu Sans Mono"));

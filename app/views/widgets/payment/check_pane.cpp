@@ -33,10 +33,12 @@ CheckPane::CheckPane(PaymentModel& model, QWidget* parent)
     heading->addWidget(_amount);
     _content->addLayout(heading);
     _content->addWidget(PaymentUi::label(QStringLiteral("Numéro de Chèque *"), _card, 13, true));
-    _number = textField(QStringLiteral("checkNumberField"), QStringLiteral("Ex: CHQ-0048921"), [this](const QString& t) { _model.state().checkNumber = t; });
+    _number = textField(QStringLiteral("checkNumberField"), QStringLiteral("Ex: CHQ-0048921"), [this](const QString& t) { _model.state().checkNumber = t; },
+                        QStringLiteral("Numéro de chèque..."), true);
     _content->addWidget(_number);
     _content->addWidget(PaymentUi::label(QStringLiteral("Banque émettrice"), _card, 13, true));
-    _bank = textField(QStringLiteral("checkBankField"), QStringLiteral("Ex: Attijariwafa Bank, CIH, BMCE..."), [this](const QString& t) { _model.state().checkBank = t; });
+    _bank = textField(QStringLiteral("checkBankField"), QStringLiteral("Ex: Attijariwafa Bank, CIH, BMCE..."), [this](const QString& t) { _model.state().checkBank = t; },
+                      QStringLiteral("Nom de la banque..."));
     _content->addWidget(_bank);
     auto* chips = new QGridLayout();
     chips->setSpacing(6);

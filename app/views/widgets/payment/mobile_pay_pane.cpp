@@ -37,7 +37,8 @@ MobilePayPane::MobilePayPane(PaymentModel& model, QWidget* parent)
     }
     _content->addLayout(grid);
     _content->addWidget(PaymentUi::label(QStringLiteral("Référence transaction / Reçu SMS (optionnelle)"), _card, 13, true));
-    _ref = textField(QStringLiteral("mobilePayRefField"), QStringLiteral("Ex: CIH-994201 ou ID SMS"), [this](const QString& t) { _model.state().mobilePayRef = t; });
+    _ref = textField(QStringLiteral("mobilePayRefField"), QStringLiteral("Ex: CIH-994201 ou ID SMS"), [this](const QString& t) { _model.state().mobilePayRef = t; },
+                     QStringLiteral("Référence Mobile Pay..."));
     _content->addWidget(_ref);
 }
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/auth/keyboard_attach_hook.h"
 #include "views/widgets/payment/payment_numpad.h"
 #include "views/widgets/payment/payment_state.h"
 #include "views/widgets/payment/payment_ui.h"
@@ -30,9 +31,13 @@ PaymentPane::PaymentPane(PaymentModel& model, const QString& objectName, QWidget
     column->addStretch();
 }
 
-QLineEdit* PaymentPane::textField(const QString& objectName, const QString& hint, std::function<void(const QString&)> store)
+QLineEdit* PaymentPane::textField(const QString& objectName, const QString& hint, std::function<void(const QString&)> store,
+                                  const QString& keyboardHint, bool numeric, bool showKeyboard)
 {
     auto* field = new QLineEdit(_card);
+    field->setProperty("keyboardHint", keyboardHint.isEmpty() ? hint : keyboardHint);
+    field->setProperty("keyboardNumeric", numeric);
+    field->setProperty("keyboardShow", showKeyboard);
     field->setObjectName(objectName);
     field->setPlaceholderText(hint);
     field->setMinimumHeight(46);
@@ -45,9 +50,17 @@ QLineEdit* PaymentPane::textField(const QString& objectName, const QString& hint
 
 bool PaymentPane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLineEdit*>(watched) && !qobject_cast<QLineEdit*>(watched)->isReadOnly()
-        && _model.state().numericTarget == NumericInputTarget::tip)
-        _model.state().update([](PaymentState& s) { s.numericTarget = NumericInputTarget::cashReceived; });
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::MouseButtonPress && field && !field->isReadOnly()) {
+        if (_model.state().numericTarget == NumericInputTarget::tip)
+            _model.state().update([](PaymentState& s) { s.numericTarget = NumericInputTarget::cashReceived; });
+        KeyboardAttachHook::Request request;
+        request.field = field;
+        request.hint = field->property("keyboardHint").toString();
+        request.isNumeric = field->property("keyboardNumeric").toBool();
+        request.autoShow = field->property("keyboardShow").toBool();
+        KeyboardAttachHook::attach(request);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

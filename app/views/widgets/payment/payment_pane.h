@@ -23,7 +23,9 @@ public:
 protected:
     // A text field of the pane: a tap moves the numpad back to the cash received (which hides
     // it) before the field is typed into; each edit is copied into the state by `store`.
-    QLineEdit* textField(const QString& objectName, const QString& hint, std::function<void(const QString&)> store);
+    // `keyboardHint` is what the on-screen keyboard shows while it types into the field.
+    QLineEdit* textField(const QString& objectName, const QString& hint, std::function<void(const QString&)> store,
+                         const QString& keyboardHint = QString(), bool numeric = false, bool showKeyboard = true);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     PaymentModel& _model;

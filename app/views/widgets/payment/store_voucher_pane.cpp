@@ -18,7 +18,8 @@ StoreVoucherPane::StoreVoucherPane(PaymentModel& model, QWidget* parent)
     _content->addWidget(PaymentUi::label(QStringLiteral("Encaissement par Bon d'Avoir Magasin"), _card, 15, true));
     _content->addWidget(PaymentUi::label(QStringLiteral("Scanner ou saisir le code Bon d'Avoir (ex: AVO-XXXXXXXX)"), _card, 13));
     auto* row = new QHBoxLayout();
-    _code = textField(QStringLiteral("voucherCodeField"), QStringLiteral("AVO-XXXXXXXX"), [this](const QString& t) { _model.state().voucherCode = t; });
+    _code = textField(QStringLiteral("voucherCodeField"), QStringLiteral("AVO-XXXXXXXX"), [this](const QString& t) { _model.state().voucherCode = t; },
+                      QStringLiteral("Code Bon d'Avoir (AVO-...)"));
     connect(_code, &QLineEdit::textEdited, this, [this](const QString& t) {
         // Codes are upper case: capitalise what is typed without moving the cursor.
         if (t != t.toUpper()) {

@@ -20,10 +20,12 @@ TransferPane::TransferPane(PaymentModel& model, QWidget* parent)
     heading->addWidget(_amount);
     _content->addLayout(heading);
     _content->addWidget(PaymentUi::label(QStringLiteral("Référence du virement (optionnelle)"), _card, 13, true));
-    _ref = textField(QStringLiteral("transferRefField"), QStringLiteral("Ex: VIR-2026-88412"), [this](const QString& t) { _model.state().transferRef = t; });
+    _ref = textField(QStringLiteral("transferRefField"), QStringLiteral("Ex: VIR-2026-88412"), [this](const QString& t) { _model.state().transferRef = t; },
+                     QStringLiteral("Référence virement..."));
     _content->addWidget(_ref);
     _content->addWidget(PaymentUi::label(QStringLiteral("Banque / Compte destinataire (optionnel)"), _card, 13, true));
-    _bank = textField(QStringLiteral("transferBankField"), QStringLiteral("Ex: CIH Bank, Attijariwafa..."), [this](const QString& t) { _model.state().transferBank = t; });
+    _bank = textField(QStringLiteral("transferBankField"), QStringLiteral("Ex: CIH Bank, Attijariwafa..."), [this](const QString& t) { _model.state().transferBank = t; },
+                      QStringLiteral("Banque..."));
     _content->addWidget(_bank);
 }
 
