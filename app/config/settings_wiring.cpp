@@ -175,6 +175,13 @@ void SettingsWiring::saveDolibarrWarehouseId(qint64 warehouseId)
         throw std::runtime_error(result.message.toStdString());
 }
 
+// The database reads these at the sale write: the same answers as the store's own adapter.
+bool SettingsWiring::preventNegativeInventory() const { return _settings.preventNegativeInventory(); }
+int SettingsWiring::businessDayCutoffHour() const { return int(_settings.businessDayCutoffHour()); }
+QString SettingsWiring::stationCode() const { return _settings.stationCode(); }
+qint64 SettingsWiring::dolibarrCashAccountId() const { return _settings.dolibarrCashAccountId(); }
+bool SettingsWiring::syncsThroughMaster() const { return !_settings.shouldPushSalesDirectlyToDolibarr(); }
+
 QString SettingsWiring::effectiveRestaurantBrandName() const { return _settings.effectiveRestaurantBrandName(); }
 QString SettingsWiring::currencySymbol() const { return _settings.currencySymbol(); }
 RestaurantVisualIdentity SettingsWiring::visualIdentity() const { return _settings.visualIdentity(); }

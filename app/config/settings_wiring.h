@@ -53,6 +53,11 @@ public:
     // DatabaseSettings
     qint64 warehouseId() const override;
     void saveDolibarrWarehouseId(qint64 warehouseId) override;
+    bool preventNegativeInventory() const override;
+    int businessDayCutoffHour() const override;
+    QString stationCode() const override;
+    qint64 dolibarrCashAccountId() const override;
+    bool syncsThroughMaster() const override;
     // HospitalitySettings
     QString effectiveRestaurantBrandName() const override;
     QString currencySymbol() const override;

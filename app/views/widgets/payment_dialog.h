@@ -1,16 +1,184 @@
 #pragma once
 
-#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+#include "models/customer.h"
+#include "models/kitchen_order.h"
+#include "models/pos_user.h"
+#include "models/sale_order.h"
+#include "views/widgets/payment/payment_state.h"
+#include "views/widgets/payment/payment_ui.h"
+#include "views/widgets/pos_dialog_shell.h"
+
+class BilliardProvider;
+class CartProvider;
+class CashPane;
+class CardPane;
+class CheckPane;
+class CreditPane;
+class FiscalAlerts;
+class MealVoucherPane;
+class MobilePayPane;
+class PaymentMethodSelector;
+class PaymentSummary;
+class QLabel;
+class QPushButton;
+class RestaurantProvider;
+class RootHolders;
+class SettingsProvider;
+class SplitPane;
+class StoreVoucherPane;
+class TipSection;
+class TransferPane;
+
+// The outcome of the restaurant follow-up of a paid sale.
+struct PostPaymentKitchenDispatchResult {
+    QList<KitchenOrder> createdOrders;
+    int markedPaidCount = 0;
+    QString orderNumber;
+    std::optional<QString> tableId;
+    std::optional<QString> tableName;
+    bool showOnTv = false;
+
+    bool hasPreservedTableOrders() const { return tableId && (markedPaidCount >= 1 || !createdOrders.isEmpty()); }
+    std::optional<QString> hospitalityConfirmationMessage() const;
+};
+
+// What the restaurant follow-up is given by the checkout.
+struct PostPaymentInputs {
+    std::optional<QString> callNumber;
+    qint64 guestCount = 0;
+    QString serviceType;
+    CartProvider* cart = nullptr;
+    QString customerName;
+    bool isWalkIn = true;
+    std::optional<QString> floorName;
+    std::optional<QString> tableId;
+    std::optional<QString> tableName;
+    RestaurantProvider* restaurant = nullptr;
+    BilliardProvider* billiard = nullptr;
+    SaleOrder sale;
+    SettingsProvider* settings = nullptr;
+    // Ticket lines with their unsent quantities; products that skip the kitchen left out.
+    QList<CartItem> kitchenLines;
+};
+
+// A secondary till's question to its master about a store voucher.
+struct MasterVoucherAnswer {
+    std::optional<QString> error;
+    bool offline = true;
+    bool valid = false;
+    std::optional<QVariantMap> voucher;
+};
 
 // The checkout dialog of the active ticket, which it reads from the cart itself. Everything
 // after the payment (writing the sale, printing, clearing the ticket) is its business.
-class PaymentDialog : public QDialog {
+//
+// A submission runs as one chain on the event loop: modal questions (shift, overrides, card
+// terminal, expired lot) are waited for in place. It is guarded from its first step, so a
+// second Enter or click never starts another one; once the sale is written the dialog closes
+// and the follow-ups (printing, kitchen, drawer, preview, lock) report their troubles as
+// warnings on the window below.
+class PaymentDialog : public PosDialogShell, public PaymentModel {
     Q_OBJECT
 
 public:
     explicit PaymentDialog(QWidget* parent = nullptr);
+    ~PaymentDialog() override;
 
     // Opens the dialog, window-modal over `context`'s window, without waiting for it; it
     // deletes itself when it closes.
     static PaymentDialog* openFor(QWidget* context);
+
+    static PostPaymentKitchenDispatchResult dispatchPostPaymentHospitalityWorkflow(const PostPaymentInputs& inputs);
+
+    // The master till's voucher check (set by the store network); unset: the master is unreachable.
+    static void setMasterVoucherValidator(std::function<MasterVoucherAnswer(const QString&)> validator);
+    // The customer picker of the split and credit panes (the cart panel's customer dialog).
+    static void setCustomerPicker(std::function<void(QWidget* context)> picker);
+
+    // PaymentModel
+    PaymentState& state() override { return _state; }
+    PaymentContext context() const override;
+    double totalToCollect() const override;
+    SettingsProvider& settings() const override;
+    CartProvider& cart() const override;
+    void lookupStoreVoucher() override;
+    void triggerElectronicTpe(double amount) override;
+    void openCustomerPicker() override;
+    void playClick() override;
+    void playDelete() override;
+
+    void submitCheckout(bool allowExpiredLots = false);
+    bool isCompactLayout() const { return _layout == Layout::compact; }
+    bool isShortLayout() const { return _layout == Layout::shortWide; }
+
+    void reject() override;
+
+signals:
+    // The sale was written (the dialog is closing).
+    void saleRecorded(const SaleOrder& sale);
+    // Every follow-up of a recorded sale has run (receipt, kitchen, preview, lock).
+    void afterSaleFinished(const SaleOrder& sale);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    enum class Layout { none, compact, shortWide, wide };
+
+    Layout layoutFor(QSize dialogSize, int availableHeight) const;
+    void applyGeometry();
+    void buildBody();
+    void refresh();
+    QWidget* buildPanes(bool embedded);
+    QWidget* buildConfirm(const QString& objectName);
+    void refreshConfirm();
+    void showRefusal(const QString& text);
+    bool ensureOpenShift();
+    std::optional<PosUser> confirmCreditLimitOverride(const Customer& customer, double newCredit, double projected);
+    std::optional<PosUser> confirmCashLimitOverride(const QString& customerName, double cash);
+    bool handleExpiredLot(const class ExpiredLotException& error, double total);
+    void showInsufficientStock(const class InsufficientStockException& error);
+    static void runAfterSale(const struct CheckoutCapture& captured, const SaleOrder& sale);
+
+    RootHolders* _holders = nullptr;
+    PaymentState _state;
+    Layout _layout = Layout::none;
+    bool _saleWritten = false;
+    QLabel* _headerTitle = nullptr;
+    QPushButton* _headerPrint = nullptr;
+    QPushButton* _close = nullptr;
+    QWidget* _bodyWidget = nullptr;
+    PaymentMethodSelector* _selector = nullptr;
+    QWidget* _panes = nullptr;
+    CashPane* _cashPane = nullptr;
+    CardPane* _cardPane = nullptr;
+    CheckPane* _checkPane = nullptr;
+    TransferPane* _transferPane = nullptr;
+    MobilePayPane* _mobilePane = nullptr;
+    StoreVoucherPane* _voucherPane = nullptr;
+    CreditPane* _creditPane = nullptr;
+    MealVoucherPane* _mealPane = nullptr;
+    SplitPane* _splitPane = nullptr;
+    PaymentSummary* _summary = nullptr;
+    FiscalAlerts* _topAlerts = nullptr;
+    TipSection* _compactTip = nullptr;
+    QLabel* _topTotal = nullptr;
+    QPushButton* _topTipChip = nullptr;
+    QPushButton* _topLoyaltyChip = nullptr;
+    QLabel* _topItems = nullptr;
+    QLabel* _statusLabel = nullptr;
+    QLabel* _statusAmount = nullptr;
+    QLabel* _footerTotal = nullptr;
+    QPushButton* _printTile = nullptr;
+    QPushButton* _confirm = nullptr;
+    QPushButton* _cancel = nullptr;
+    QLabel* _lockNote = nullptr;
 };

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/hardware/paper_size_width.h"
+#include "models/sale_order.h"
+#include "views/widgets/pos_dialog_shell.h"
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class SettingsProvider;
+
+// The on-screen receipt of one sale, laid out from the same print switches as the printed one,
+// with the reference as a Code 128 or QR symbol, and the reprint. The dialog never changes the sale.
+class ReceiptPreviewDialog : public PosDialogShell {
+    Q_OBJECT
+
+public:
+    ReceiptPreviewDialog(const SaleOrder& order, bool isDuplicate, QWidget* parent = nullptr);
+
+    PaperSizeWidth paperWidth() const { return _paperWidth; }
+    bool isPrinting() const { return _isPrinting; }
+    QString reference() const;
+    // The paper's lines as plain text, top to bottom (what a cashier reads).
+    QStringList paperLines() const;
+
+    void reject() override;
+
+    // The messaging share: the receipt summary, the customer's phone in international digits and
+    // the click-to-chat link that carries both.
+    static QString buildWhatsAppReceiptText(const SaleOrder& sale, bool isDuplicate, const SettingsProvider& settings);
+    static QString normalizeWhatsAppPhone(const std::optional<QString>& phone);
+    static QString buildWhatsAppUrl(const SaleOrder& sale, bool isDuplicate, const std::optional<QString>& phone, const SettingsProvider& settings);
+    // The program that opens a link with the desktop's default application (xdg-open on Linux).
+    static void setLinkOpener(const QString& program);
+    void shareViaWhatsApp();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuildPaper();
+    void triggerPrint();
+    void showPrintErrorDialog(const QString& message);
+    void refreshButtons();
+
+    SaleOrder _order;
+    bool _isDuplicate = false;
+    PaperSizeWidth _paperWidth = PaperSizeWidth::mm80;
+    bool _isPrinting = false;
+    SettingsProvider* _settings = nullptr;
+    QScrollArea* _scroll = nullptr;
+    QWidget* _paper = nullptr;
+    QPushButton* _closeButton = nullptr;
+    QPushButton* _printButton = nullptr;
+    QPushButton* _headerClose = nullptr;
+    QPushButton* _whatsApp = nullptr;
+    bool _isSharingWhatsApp = false;
+};

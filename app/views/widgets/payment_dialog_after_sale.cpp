@@ -1,0 +1,216 @@
+// What follows a written sale: catalogue stock, voucher audit, customer display, restaurant
+// follow-up, receipt (or the retry queue), drawer, confirmation and lock. The sale already
+// stands, so nothing here may undo it: every trouble becomes a warning on the window below.
+
+#include "views/widgets/payment_dialog.h"
+
+#include <exception>
+
+#include <QEventLoop>
+#include <QFutureWatcher>
+
+#include "config/root_holders.h"
+#include "core/hardware/customer_display_service.h"
+#include "core/hardware/print_queue_service.h"
+#include "core/hardware/printer_service.h"
+#include "core/services/audit_service.h"
+#include "core/services/sound_service.h"
+#include "providers/auth_provider.h"
+#include "providers/cart_provider.h"
+#include "providers/catalog_provider.h"
+#include "providers/restaurant_provider.h"
+#include "providers/settings_provider.h"
+#include "providers/shift_provider.h"
+#include "utils/log.h"
+#include "views/auth/lock_screen_dialog.h"
+#include "views/widgets/payment/checkout_capture.h"
+#include "views/widgets/payment/checkout_tender.h"
+#include "views/widgets/payment/payment_notice.h"
+#include "views/widgets/payment/receipt_preview_dialog.h"
+
+namespace {
+
+template <typename T>
+T waitFor(QFuture<T> future)
+{
+    if (!future.isFinished()) {
+        QEventLoop loop;
+        QFutureWatcher<T> watcher;
+        QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(future);
+        if (!future.isFinished())
+            loop.exec();
+    }
+    return future.result();
+}
+
+QString resolvePrinterTarget(const SettingsProvider& settings)
+{
+    if (settings.printerType() == u"network" && !settings.printerIp().trimmed().isEmpty())
+        return settings.printerIp().trimmed() + u':' + QString::number(settings.printerPort());
+    if (settings.printerType() == u"system" && !settings.selectedSystemPrinter().trimmed().isEmpty())
+        return settings.selectedSystemPrinter().trimmed();
+    if (settings.printerType() == u"usb")
+        return QStringLiteral("USB");
+    return QStringLiteral("Imprimante Principale");
+}
+
+QString targetOf(const PrinterResult& result, const SettingsProvider& settings)
+{
+    if (result.destination && !result.destination->trimmed().isEmpty())
+        return result.destination->trimmed();
+    return resolvePrinterTarget(settings);
+}
+
+} // namespace
+
+void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale)
+{
+    RootHolders* holders = c.holders.data();
+    if (!holders)
+        return;
+    SettingsProvider& settings = holders->settings();
+    CartProvider& cart = holders->cart();
+    QStringList warnings;
+    const auto step = [&](const char* what, const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const std::exception& error) {
+            kWarning("PaymentDialog") << what << "failed after the sale was stored:" << error.what();
+            warnings << QString::fromUtf8(error.what());
+        }
+    };
+
+    step("catalog stock", [&] {
+        if (holders->hasCatalog())
+            holders->catalog().decrementStockForItems(c.lines);
+    });
+    step("shift reload", [&] { holders->shift().loadActiveShift(); });
+    if (c.tender.voucherAmount > 0.005 && c.tender.voucherCode && !c.tender.voucherCode->isEmpty()) {
+        const std::optional<PosUser> user = c.auth ? c.auth->currentUser() : std::nullopt;
+        AuditLogOptions options;
+        options.amount = c.tender.voucherAmount;
+        options.entityType = QStringLiteral("store_voucher");
+        options.entityId = *c.tender.voucherCode;
+        options.userRole = user ? user->role : QStringLiteral("cashier");
+        AuditService::log(QStringLiteral("voucher_redeem"),
+                          QStringLiteral("Utilisation bon d'avoir ") + *c.tender.voucherCode + QStringLiteral(" (") + PaymentUi::money(c.tender.voucherAmount)
+                              + QStringLiteral(") sur vente ") + sale.localRef,
+                          sale.cashierName, options);
+    }
+    step("customer display", [&] { CustomerDisplayService::instance().showPaymentSummary(c.tender.changeGiven, c.tender.amountPaid); });
+
+    PostPaymentKitchenDispatchResult hospitality;
+    step("hospitality follow-up", [&] {
+        PostPaymentInputs inputs;
+        inputs.callNumber = c.callNumber;
+        inputs.guestCount = c.guestCount;
+        inputs.serviceType = c.serviceType;
+        inputs.cart = &cart;
+        inputs.customerName = c.customerName;
+        inputs.isWalkIn = c.walkIn;
+        inputs.floorName = c.tableId ? c.floorName : std::nullopt;
+        inputs.tableId = c.tableId;
+        inputs.tableName = c.tableId ? c.tableName : std::nullopt;
+        inputs.restaurant = &holders->restaurant();
+        inputs.billiard = &holders->billiard();
+        inputs.sale = sale;
+        inputs.settings = &settings;
+        inputs.kitchenLines = c.kitchenLines;
+        hospitality = dispatchPostPaymentHospitalityWorkflow(inputs);
+    });
+    SoundService::instance().playSuccess();
+
+    const bool cashSale = sale.paymentMethod == PaymentMethodType::cash || (sale.paymentMethod == PaymentMethodType::split && sale.cashAmount > 0.005);
+    const bool drawer = cashSale && settings.cashDrawerEnabled() && settings.openDrawerOnCash() && c.openDrawerToggle;
+    const PaperSizeWidth width = settings.printerWidth();
+    const bool printing = c.printReceipt && settings.printMode() != u"disabled";
+    bool queued = false;
+    if (printing) {
+        PrinterService& printer = PrinterService::instance();
+        try {
+            const PrinterResult result = waitFor(printer.printReceipt(sale, width, false, drawer));
+            if (!result.success) {
+                try {
+                    const QByteArray bytes = waitFor(printer.generateReceiptBytes(sale, width, false));
+                    PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("receipt"),
+                                                                   result.errorMessage.value_or(QStringLiteral("Imprimante indisponible ou bourrage papier")),
+                                                                   sale.localRef, targetOf(result, settings));
+                } catch (const std::exception& error) {
+                    kWarning("PaymentDialog") << "Failed to enqueue receipt print job:" << error.what();
+                }
+                queued = true;
+            }
+        } catch (const std::exception& error) {
+            kWarning("PaymentDialog") << "Auto-print error:" << error.what();
+            try {
+                const QByteArray bytes = waitFor(printer.generateReceiptBytes(sale, width, false));
+                PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("receipt"),
+                                                               QStringLiteral("Erreur impression ticket : ") + QString::fromUtf8(error.what()),
+                                                               sale.localRef, resolvePrinterTarget(settings));
+            } catch (const std::exception& inner) {
+                kWarning("PaymentDialog") << "Failed to enqueue receipt print job:" << inner.what();
+            }
+            queued = true;
+        }
+        if (sale.orderType && *sale.orderType == u"delivery") {
+            try {
+                const PrinterResult slip = waitFor(printer.printDeliverySlip(sale, width));
+                if (!slip.success) {
+                    const QByteArray bytes = waitFor(printer.generateDeliverySlipBytes(sale, width));
+                    PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("delivery"),
+                                                                   slip.errorMessage.value_or(QStringLiteral("Échec impression bon de livraison")),
+                                                                   sale.localRef, targetOf(slip, settings));
+                }
+            } catch (const std::exception& error) {
+                kWarning("PaymentDialog") << "Delivery slip print error:" << error.what();
+            }
+        }
+    } else if (drawer) {
+        PrinterService::instance().openCashDrawer();
+    }
+
+    QWidget* root = c.root.data();
+    const std::optional<QString> kitchenMessage = hospitality.hospitalityConfirmationMessage();
+    if (settings.displayReceiptPrintDialog() && !c.printReceipt && root) {
+        if (kitchenMessage)
+            PaymentNotice::show(root, *kitchenMessage, PaymentPalette::success(), QStringLiteral("soup_kitchen"));
+        ReceiptPreviewDialog preview(sale, false, root);
+        preview.exec();
+    } else if (root) {
+        const QString ref = sale.localRef;
+        if (queued) {
+            PaymentNotice::show(root, QStringLiteral("Vente ") + ref + QStringLiteral(" enregistrée — Ticket placé en file de reprise."), PaymentPalette::amber(),
+                                QStringLiteral("print_disabled"));
+        } else if (kitchenMessage) {
+            PaymentNotice::show(root, *kitchenMessage, PaymentPalette::success(), QStringLiteral("soup_kitchen"));
+        } else if (printing) {
+            const bool delivery = sale.orderType && *sale.orderType == u"delivery";
+            PaymentNotice::show(root,
+                                delivery ? QStringLiteral("Vente ") + ref + QStringLiteral(" enregistrée, ticket & bon de livraison imprimés !")
+                                         : QStringLiteral("Vente ") + ref + QStringLiteral(" enregistrée et ticket imprimé !"),
+                                PaymentPalette::success(), QStringLiteral("check_circle"));
+        } else {
+            const bool slipAction = settings.printMode() != u"disabled" && sale.orderType && *sale.orderType == u"delivery";
+            std::function<void()> action;
+            if (slipAction)
+                action = [sale, width] { PrinterService::instance().printDeliverySlip(sale, width); };
+            PaymentNotice::show(root, QStringLiteral("Vente ") + ref + QStringLiteral(" enregistrée avec succès !"), PaymentPalette::success(),
+                                QStringLiteral("check_circle"), 4000, slipAction ? QStringLiteral("Bon Livraison") : QString(), action);
+        }
+    }
+    if (!warnings.isEmpty() && root)
+        PaymentNotice::show(root, QStringLiteral("Vente ") + sale.localRef + QStringLiteral(" enregistrée. Attention : ") + warnings.join(QStringLiteral(" ; ")),
+                            PaymentPalette::amber(), QStringLiteral("warning"), 8000);
+
+    if (settings.lockAfterSale() && c.auth) {
+        c.auth->lock();
+        if (root && root->isVisible()) {
+            QPointer<CartProvider> cartGuard(&cart);
+            LockScreenDialog::show(root, sale.cashierName, [cartGuard](const QString& name) {
+                if (cartGuard)
+                    cartGuard->setCashierName(name);
+            });
+        }
+    }
+}

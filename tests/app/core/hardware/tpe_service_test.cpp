@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QFutureWatcher>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <QtConcurrent>
+
+#include "core/hardware/tpe_service.h"
+
+namespace {
+
+QByteArray framed(const QByteArray& payload, bool goodLrc = true)
+{
+    QByteArray frame("\x02" + payload + "\x03");
+    frame.append(char(TpeService::computeConcertLrc(frame.mid(1)) ^ (goodLrc ? 0 : 0x5A)));
+    return frame;
+}
+
+} // namespace
+
+TEST(TpeService, RequestFrameAndItsCheckByte)
+{
+    EXPECT_EQ(TpeService::buildConcertFrame(QStringLiteral("504"), 12.50).toHex(' '),
+              QByteArray("02 30 31 30 30 30 30 30 31 32 35 30 43 35 30 34 03 46"));
+    EXPECT_TRUE(TpeService::buildConcertFrame(QStringLiteral("504"), 0.125).contains("000000013C"));
+    EXPECT_TRUE(TpeService::buildConcertFrame(QStringLiteral("504"), 1000000).contains("0100000000C"));
+    EXPECT_EQ(tpeModeFromString(QStringLiteral("ip")), TpeMode::network);
+    EXPECT_EQ(tpeModeFromString(QStringLiteral("autre")), TpeMode::manual);
+}
+
+TEST(TpeService, RepliesAreReadWithoutInventingCodes)
+{
+    const TpeTransactionResult keyed = TpeService::parseConcertResponse(framed("REP=00;AUTH=A1B2C3;REF=X9Y8Z7"), QStringLiteral("NET"), true);
+    EXPECT_TRUE(keyed.approved);
+    EXPECT_EQ(keyed.authorizationCode.value_or(QString()), QStringLiteral("A1B2C3"));
+    EXPECT_EQ(keyed.transactionReference.value_or(QString()), QStringLiteral("X9Y8Z7"));
+    const TpeTransactionResult refused = TpeService::parseConcertResponse(framed("STATUS: 05"), QStringLiteral("NET"), true);
+    EXPECT_FALSE(refused.approved);
+    EXPECT_EQ(refused.errorMessage.value_or(QString()), QStringLiteral("Transaction refusée par le TPE (Code: 05)."));
+    const TpeTransactionResult bare = TpeService::parseConcertResponse(framed("ok"), QStringLiteral("NET"), true);
+    EXPECT_TRUE(bare.approved);
+    EXPECT_FALSE(bare.authorizationCode.has_value());
+    EXPECT_FALSE(bare.transactionReference.has_value());
+    EXPECT_FALSE(TpeService::parseConcertResponse(framed("REP=00", false), QStringLiteral("NET"), true).approved);
+    EXPECT_EQ(TpeService::parseConcertResponse(QByteArray("\x02REP=00\x03"), QStringLiteral("NET"), true).errorMessage.value_or(QString()),
+              QStringLiteral("Trame TPE incomplète : octet LRC manquant après ETX."));
+}
+
+TEST(TpeService, ANetworkTerminalWithABadCheckByteIsAskedAgainThenRefused)
+{
+    QTcpServer terminal;
+    ASSERT_TRUE(terminal.listen(QHostAddress::LocalHost, 0));
+    int naks = 0;
+    QObject::connect(&terminal, &QTcpServer::newConnection, &terminal, [&] {
+        QTcpSocket* socket = terminal.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+            const QByteArray in = socket->readAll();
+            naks += int(in.count('\x15'));
+            if (in.startsWith('\x02') || in.contains('\x15'))
+                socket->write(QByteArray("\x06") + framed("REP=00;AUTH=ZZZ999", false));
+        });
+    });
+    TpeLinkSettings settings;
+    settings.ipAddress = QStringLiteral("127.0.0.1");
+    settings.networkPort = terminal.serverPort();
+    settings.timeoutSeconds = 20;
+    QFutureWatcher<TpeTransactionResult> watcher;
+    QSignalSpy done(&watcher, &QFutureWatcherBase::finished);
+    watcher.setFuture(QtConcurrent::run([settings] { return TpeService::processNetworkBlocking(settings, 10); }));
+    ASSERT_TRUE(done.wait(20000));
+    const TpeTransactionResult result = watcher.result();
+    EXPECT_FALSE(result.approved);
+    EXPECT_TRUE(result.errorMessage.value_or(QString()).startsWith(QStringLiteral("Erreur de contrôle LRC TPE (reçu 0x")));
+    QTRY_COMPARE_WITH_TIMEOUT(naks, 3, 5000);
+}

@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "core/database/sale_exceptions.h"
+#include "core/hardware/print_queue_service.h"
+#include "payment_test_fixture.h"
+#include "utils/json_text.h"
+#include "views/auth/supervisor_auth_dialog.h"
+#include "views/shifts/shift_dialog.h"
+#include "views/widgets/payment/checkout_notice_dialog.h"
+#include "views/widgets/payment/payment_notice.h"
+#include "views/widgets/payment/receipt_preview_dialog.h"
+#include "views/widgets/payment/tpe_wait_dialog.h"
+
+namespace {
+
+class PaymentDialogTest : public PaymentFixture {};
+
+QString noticeText(QWidget* host)
+{
+    PaymentNotice* notice = PaymentNotice::current(host);
+    return notice ? notice->text() : QString();
+}
+
+} // namespace
+
+TEST_F(PaymentDialogTest, AQuickTenderPaysInCashWithTheChangeAndThePrintedReceipt)
+{
+    ticketOf(87.50);
+    save([] {
+        SettingsUpdate u;
+        u.autoPrintReceiptAfterSale = true;
+        return u;
+    }());
+    PaymentDialog* dialog = open();
+    ASSERT_FALSE(dialog->isCompactLayout());
+    EXPECT_EQ(find<QPushButton>(dialog, QStringLiteral("quickTender_0"))->text(), QStringLiteral("Exact\n87,50 DH"));
+    EXPECT_EQ(find<QPushButton>(dialog, QStringLiteral("quickTender_1"))->text(), QStringLiteral("90 DH"));
+    EXPECT_EQ(find<QPushButton>(dialog, QStringLiteral("quickTender_2"))->text(), QStringLiteral("100 DH"));
+    EXPECT_EQ(find<QPushButton>(dialog, QStringLiteral("quickTender_3"))->text(), QStringLiteral("150 DH"));
+    click(dialog, QStringLiteral("quickTender_2"));
+    EXPECT_EQ(find<QLabel>(dialog, QStringLiteral("changeBox"))->text(), QStringLiteral("12,50 DH"));
+    picture(dialog, QStringLiteral("payment_cash_wide_change_12_50"));
+
+    QSignalSpy written(dialog, &PaymentDialog::saleRecorded);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(written.count(), 1);
+    const QList<SaleOrder> stored = sales();
+    ASSERT_EQ(stored.size(), 1);
+    const SaleOrder& sale = stored.first();
+    EXPECT_EQ(sale.paymentMethod, PaymentMethodType::cash);
+    EXPECT_DOUBLE_EQ(sale.amountPaid, 100.0);
+    EXPECT_DOUBLE_EQ(sale.cashAmount, 87.5);
+    EXPECT_DOUBLE_EQ(sale.changeGiven, 12.5);
+    EXPECT_FALSE(sale.paymentMetaJson.has_value());
+    EXPECT_FALSE(sale.tpeAuthNumber.has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(printer.jobs >= 1, 10000);
+    EXPECT_TRUE(printer.bytes.contains(sale.localRef.toLatin1()));
+    EXPECT_EQ(noticeText(window.get()), QStringLiteral("Vente ") + sale.localRef + QStringLiteral(" enregistrée et ticket imprimé !"));
+    // The paid ticket is gone: a second Enter has nothing left to sell.
+    EXPECT_TRUE(cart().items().isEmpty());
+}
+
+TEST_F(PaymentDialogTest, CashBelowTheTotalIsRefusedAndNothingIsWritten)
+{
+    ticketOf(100);
+    PaymentDialog* dialog = open();
+    typeOnVisibleNumpad(dialog, QStringLiteral("99.99"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->state().isSubmitting);
+    EXPECT_EQ(noticeText(dialog), QStringLiteral("Le montant reçu en espèces est inférieur au total à encaisser."));
+    dialog->close();
+}
+
+TEST_F(PaymentDialogTest, SplitExcessIsGivenBackFromCashOnlyAndRefusedOnTheCard)
+{
+    ticketOf(100);
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_split"));
+    // The whole total and more on the card: nothing in cash to give the excess back from.
+    click(dialog, QStringLiteral("splitLegField_card"));
+    typeOnVisibleNumpad(dialog, QStringLiteral("110"));
+    EXPECT_EQ(dialog->state().splitCash, QStringLiteral("0.00"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(sales().isEmpty()) << "an excess left on the card leg would be kept by the bank";
+    EXPECT_TRUE(noticeText(dialog).startsWith(QStringLiteral("La somme des règlements mixtes dépasse le total")));
+
+    // Cash handed over beyond the total: the card leg balances to 0 and the excess is change.
+    click(dialog, QStringLiteral("splitLegField_cash"));
+    typeOnVisibleNumpad(dialog, QStringLiteral("130"));
+    EXPECT_EQ(dialog->state().splitCard, QStringLiteral("0.00"));
+    picture(dialog, QStringLiteral("payment_split_cash_card_excess_30"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    const SaleOrder sale = sales().first();
+    EXPECT_EQ(sale.paymentMethod, PaymentMethodType::split);
+    EXPECT_DOUBLE_EQ(sale.amountPaid, 130.0);
+    EXPECT_DOUBLE_EQ(sale.changeGiven, 30.0);
+    EXPECT_DOUBLE_EQ(sale.cashAmount, 100.0);
+    EXPECT_DOUBLE_EQ(sale.cardAmount, 0.0);
+}
+
+TEST_F(PaymentDialogTest, CheckDetailsAreStoredInTheirKeyOrderWithTheStampDuty)
+{
+    ticketOf(1000);
+    save([] {
+        SettingsUpdate u;
+        u.trackCashStampDuty025 = true;
+        return u;
+    }());
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_check"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_EQ(noticeText(dialog), QStringLiteral("Veuillez saisir le numéro de chèque."));
+    QLineEdit* number = find<QLineEdit>(dialog, QStringLiteral("checkNumberField"));
+    QTest::mouseClick(number, Qt::LeftButton);
+    QTest::keyClicks(number, QStringLiteral(" CHQ-0048921 "));
+    click(dialog, QStringLiteral("bankChip_1"));
+    picture(dialog, QStringLiteral("payment_check_pane_cih"));
+    QTest::keyClick(dialog, Qt::Key_F12);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(sales().first().paymentMethod, PaymentMethodType::check);
+    EXPECT_EQ(sales().first().paymentMetaJson.value_or(QString()), QStringLiteral(R"({"check_number":"CHQ-0048921","bank":"CIH Bank"})"));
+
+    // A cash sale of the same total records the stamp duty.
+    ticketOf(1000);
+    PaymentDialog* second = open();
+    QTest::keyClick(second, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 2);
+    EXPECT_EQ(sales().first().paymentMetaJson.value_or(QString()), QStringLiteral(R"({"stamp_duty_025":2.5})"));
+}
+
+TEST_F(PaymentDialogTest, CashOfTwentyThousandNeedsASupervisorAndTheJournalNamesHim)
+{
+    ticketOf(20000);
+    PaymentDialog* dialog = open();
+    bool warned = false;
+    whenModal<CheckoutNoticeDialog>([&](CheckoutNoticeDialog* d) {
+        warned = d->objectName() == u"cashLimitDialog";
+        whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* pin) { QTest::keyClicks(pin, QStringLiteral("4815")); });
+        click(d, QStringLiteral("noticeConfirm"));
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(warned);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(sales().first().paymentMetaJson.value_or(QString()), QStringLiteral(R"({"cgi_art193_cash_override":true})"));
+    const QList<AuditLogEntry> entries = db.getAuditLogs(QStringLiteral("cash_limit_override"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().authorized_by.value_or(QString()), QStringLiteral("Karim"));
+    EXPECT_EQ(entries.first().user_name, QStringLiteral("Sara"));
+}
+
+TEST_F(PaymentDialogTest, CancellingTheCashLimitWarningWritesNothing)
+{
+    ticketOf(19999.995 + 0.005);
+    PaymentDialog* dialog = open();
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) { click(d, QStringLiteral("noticeCancel")); });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_FALSE(dialog->state().isSubmitting);
+    EXPECT_TRUE(db.getAuditLogs(QStringLiteral("cash_limit_override")).isEmpty());
+    dialog->close();
+}
+
+TEST_F(PaymentDialogTest, CreditBeyondTheLimitAsksAndAGrantedOverrideIsJournaled)
+{
+    cart().selectCustomer(customer(42, QStringLiteral("Atlas Distribution"), 1000, 900));
+    ticketOf(100.01);
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_credit"));
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("creditLimitDialog"));
+        picture(d, QStringLiteral("payment_credit_limit_warning"));
+        whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* pin) { QTest::keyClicks(pin, QStringLiteral("4815")); });
+        click(d, QStringLiteral("noticeConfirm"));
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(sales().first().paymentMethod, PaymentMethodType::credit);
+    EXPECT_DOUBLE_EQ(sales().first().creditAmount, 100.01);
+    const QList<AuditLogEntry> entries = db.getAuditLogs(QStringLiteral("credit_limit_override"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().authorized_by.value_or(QString()), QStringLiteral("Karim"));
+}
+
+TEST_F(PaymentDialogTest, CreditForTheWalkInCustomerIsRefused)
+{
+    ticketOf(50);
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_credit"));
+    EXPECT_EQ(find<QLabel>(dialog, QStringLiteral("creditTitle"))->text(), QStringLiteral("Compte Client Obligatoire"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_EQ(noticeText(dialog),
+              QStringLiteral("Impossible de vendre à crédit au \"Client Passager\". Veuillez sélectionner ou créer un client avec compte."));
+    dialog->close();
+}
+
+TEST_F(PaymentDialogTest, TheTerminalApprovesOnceWhileASecondEnterIsRefusedAndItsCodeIsStored)
+{
+    FakeTerminal terminal;
+    terminal.answerWhen = true;
+    terminal.replies << "REP=00;AUTH=A1B2C3;REF=X9Y8Z7";
+    useTerminal(terminal);
+    ticketOf(250);
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_card"));
+    bool cancelWasDisabled = false;
+    QString description;
+    whenModal<TpeWaitDialog>([&](TpeWaitDialog* wait) {
+        QTRY_VERIFY_WITH_TIMEOUT(terminal.requests.size() == 1, 10000);
+        description = find<QLabel>(wait, QStringLiteral("tpeWaitDescription"))->text();
+        cancelWasDisabled = !find<QPushButton>(wait, QStringLiteral("tpeWaitCancel"))->isEnabled();
+        picture(wait, QStringLiteral("payment_tpe_waiting"));
+        // The cashier presses Enter again, and Escape, while the customer types the PIN.
+        QTest::keyClick(wait, Qt::Key_Escape);
+        dialog->submitCheckout();
+        EXPECT_TRUE(wait->isVisible());
+        terminal.release();
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(cancelWasDisabled);
+    EXPECT_EQ(description, QStringLiteral("TPE Réseau (127.0.0.1:%1)").arg(terminal.port()));
+    EXPECT_EQ(terminal.requests.size(), 1);
+    EXPECT_EQ(terminal.requests.first(), TpeService::buildConcertFrame(QStringLiteral("504"), 250));
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(sales().first().paymentMethod, PaymentMethodType::card);
+    EXPECT_DOUBLE_EQ(sales().first().cardAmount, 250.0);
+    EXPECT_EQ(sales().first().tpeAuthNumber.value_or(QString()), QStringLiteral("A1B2C3"));
+}
+
+TEST_F(PaymentDialogTest, ARefusalOffersARetryAndABareApprovalStoresNoInventedNumber)
+{
+    FakeTerminal terminal;
+    terminal.replies << "STATUS: 05" << "OK";
+    useTerminal(terminal);
+    ticketOf(80);
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_card"));
+    whenModal<TpeWaitDialog>([&](TpeWaitDialog* wait) {
+        QLabel* message = find<QLabel>(wait, QStringLiteral("tpeWaitMessage"));
+        QTRY_COMPARE_WITH_TIMEOUT(message->text(), QStringLiteral("Transaction refusée par le TPE (Code: 05)."), 10000);
+        EXPECT_TRUE(find<QPushButton>(wait, QStringLiteral("tpeWaitCancel"))->isEnabled());
+        picture(wait, QStringLiteral("payment_tpe_refused_retry"));
+        click(wait, QStringLiteral("tpeWaitRetry"));
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(terminal.requests.size(), 2);
+    EXPECT_FALSE(sales().first().tpeAuthNumber.has_value());
+}
+
+TEST_F(PaymentDialogTest, AnApprovalReusedAfterAStockRefusalLocksTheTender)
+{
+    FakeTerminal terminal;
+    terminal.replies << "REP=00;AUTH=777111";
+    useTerminal(terminal);
+    save([] {
+        SettingsUpdate u;
+        u.preventNegativeInventory = true;
+        return u;
+    }());
+    ASSERT_TRUE(cart().addProduct(product(601, 30, 5), 2));
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_card"));
+    // The stock went elsewhere meanwhile: the write refuses the sale after the approval.
+    db.database().execute(QStringLiteral("UPDATE products SET stock_reel = 1 WHERE id = 601"));
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("insufficientStockDialog"));
+        EXPECT_TRUE(find<QLabel>(d, QStringLiteral("noticeText"))->text().startsWith(QStringLiteral("Stock insuffisant pour Article 601 : 1 disponible (demandé : 2).")));
+        click(d, QStringLiteral("noticeConfirm"));
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_FALSE(dialog->state().isSubmitting);
+    EXPECT_FALSE(find<QWidget>(dialog, QStringLiteral("paymentMethodSelector"))->isEnabled());
+    picture(dialog, QStringLiteral("payment_card_locked_after_approval"));
+    db.database().execute(QStringLiteral("UPDATE products SET stock_reel = 10 WHERE id = 601"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(terminal.requests.size(), 1) << "the approved amount is not charged twice";
+    EXPECT_EQ(sales().first().tpeAuthNumber.value_or(QString()), QStringLiteral("777111"));
+}
+
+TEST_F(PaymentDialogTest, AMealVoucherShortOfTheTotalIsToppedUpByCard)
+{
+    ticketOf(100);
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_mealVoucher"));
+    click(dialog, QStringLiteral("mealChipClear"));
+    typeOnVisibleNumpad(dialog, QStringLiteral("60"));
+    click(dialog, QStringLiteral("mealTopUpCard"));
+    EXPECT_EQ(find<QLabel>(dialog, QStringLiteral("mealVoucherStatus"))->text(), QStringLiteral("Complément  40,00 DH"));
+    picture(dialog, QStringLiteral("payment_meal_voucher_complement_card"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    const SaleOrder sale = sales().first();
+    EXPECT_EQ(sale.paymentMethod, PaymentMethodType::split);
+    EXPECT_DOUBLE_EQ(sale.mealVoucherAmount, 60.0);
+    EXPECT_DOUBLE_EQ(sale.cardAmount, 40.0);
+    EXPECT_DOUBLE_EQ(sale.cashAmount, 0.0);
+}
+
+TEST_F(PaymentDialogTest, AStoreVoucherPaysItsBalanceAndCashTheRest)
+{
+    const StoreVoucher voucher = db.createStoreVoucher(30, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
+    ticketOf(100);
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_voucher"));
+    QLineEdit* code = find<QLineEdit>(dialog, QStringLiteral("voucherCodeField"));
+    QTest::mouseClick(code, Qt::LeftButton);
+    QTest::keyClicks(code, QStringLiteral("  ") + voucher.code.toLower());
+    click(dialog, QStringLiteral("voucherCheckButton"));
+    ASSERT_TRUE(dialog->state().validatedVoucher.has_value());
+    EXPECT_TRUE(find<QLabel>(dialog, QStringLiteral("voucherValidTitle"))->text().startsWith(QStringLiteral("Bon valide : ") + voucher.code));
+    picture(dialog, QStringLiteral("payment_store_voucher_complement"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    const SaleOrder sale = sales().first();
+    EXPECT_EQ(sale.paymentMethod, PaymentMethodType::split);
+    EXPECT_DOUBLE_EQ(sale.voucherAmount, 30.0);
+    EXPECT_DOUBLE_EQ(sale.cashAmount, 70.0);
+    EXPECT_EQ(sale.paymentMetaJson.value_or(QString()), QStringLiteral(R"({"voucher_code":")") + voucher.code + QStringLiteral(R"("})"));
+    EXPECT_EQ(db.getAuditLogs(QStringLiteral("voucher_redeem")).size(), 1);
+    EXPECT_NEAR(db.getStoreVoucherByCode(voucher.code)->remaining_amount, 0.0, 0.001);
+}
+
+TEST_F(PaymentDialogTest, WithoutAnOpenShiftTheShiftDialogComesFirstAndNothingIsSoldWhenItIsClosed)
+{
+    holders->shift().closeShift(0);
+    ASSERT_FALSE(holders->shift().hasActiveShift());
+    ticketOf(20);
+    PaymentDialog* dialog = open();
+    bool asked = false;
+    whenModal<ShiftDialog>([&](ShiftDialog* shift) {
+        asked = shift->initialTab() == 0 && !shift->startOfDay();
+        shift->reject();
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_FALSE(dialog->state().isSubmitting);
+    dialog->close();
+}
+
+TEST_F(PaymentDialogTest, AFailedReceiptGoesToTheRetryQueueWithTheAmberNotice)
+{
+    printer.server.close();
+    save([] {
+        SettingsUpdate u;
+        u.autoPrintReceiptAfterSale = true;
+        return u;
+    }());
+    ticketOf(12);
+    PaymentDialog* dialog = open();
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    const QString ref = sales().first().localRef;
+    EXPECT_EQ(noticeText(window.get()), QStringLiteral("Vente ") + ref + QStringLiteral(" enregistrée — Ticket placé en file de reprise."));
+    const auto queuedFor = [ref] {
+        for (const PrintJob& job : PrintQueueService::instance().jobs())
+            if (job.order_ref.value_or(QString()) == ref && job.job_type == u"receipt")
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(queuedFor(), 5000);
+}
+
+TEST_F(PaymentDialogTest, TheLayoutFollowsTheWindowWidth)
+{
+    ticketOf(84.5);
+    window->resize(711, 700);
+    PaymentDialog* compact = open();
+    EXPECT_TRUE(compact->isCompactLayout());
+    EXPECT_EQ(compact->width(), 679);
+    EXPECT_EQ(find<QLabel>(compact, QStringLiteral("posDialogShellTitle"))->text(), QStringLiteral("Encaissement"));
+    picture(compact, QStringLiteral("payment_compact_711"));
+    compact->close();
+    window->resize(712, 700);
+    PaymentDialog* wide = open();
+    EXPECT_FALSE(wide->isCompactLayout());
+    EXPECT_EQ(wide->width(), 680);
+    wide->close();
+    window->resize(1200, 500);
+    PaymentDialog* low = open();
+    EXPECT_TRUE(low->isShortLayout());
+    picture(low, QStringLiteral("payment_short_1200x500"));
+    low->close();
+}
+
+TEST_F(PaymentDialogTest, AnExpiredLotIsSoldOnlyWithASupervisorNamedInTheJournal)
+{
+    ticketOf(15, 1, 901);
+    db.database().execute(QStringLiteral("UPDATE products SET track_lots = 1 WHERE id = 901"));
+    db.database().execute(QStringLiteral("INSERT INTO product_lots (product_id, warehouse_id, lot_number, expiry_date, qty_remaining, created_at) "
+                                         "VALUES (901, 1, 'L-2024-07', '2024-07-31', 10, '2024-01-01T00:00:00.000')"));
+    PaymentDialog* dialog = open();
+    // First time: the cashier cancels the override; nothing is sold.
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("expiredLotDialog"));
+        click(d, QStringLiteral("noticeCancel"));
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_TRUE(db.getAuditLogs(QStringLiteral("expired_lot_override")).isEmpty());
+
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) {
+        picture(d, QStringLiteral("payment_expired_lot_dialog"));
+        whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* pin) { QTest::keyClicks(pin, QStringLiteral("4815")); });
+        click(d, QStringLiteral("noticeConfirm"));
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    const QList<AuditLogEntry> entries = db.getAuditLogs(QStringLiteral("expired_lot_override"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().authorized_by.value_or(QString()), QStringLiteral("Karim"));
+    EXPECT_EQ(entries.first().entity_id.value_or(QString()), QStringLiteral("L-2024-07"));
+    EXPECT_EQ(entries.first().details, QStringLiteral("Forçage vente lot périmé pour Article 901 (Lot L-2024-07), expiré le 31/07/2024"));
+}
+
+TEST_F(PaymentDialogTest, ClosingAfterAnUnrecordedApprovalIsConfirmedAndJournaled)
+{
+    FakeTerminal terminal;
+    terminal.replies << "REP=00;AUTH=444222";
+    useTerminal(terminal);
+    save([] {
+        SettingsUpdate u;
+        u.preventNegativeInventory = true;
+        return u;
+    }());
+    ASSERT_TRUE(cart().addProduct(product(602, 40, 5), 1));
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_card"));
+    db.database().execute(QStringLiteral("UPDATE products SET stock_reel = 0 WHERE id = 602"));
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) { click(d, QStringLiteral("noticeConfirm")); });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_TRUE(sales().isEmpty());
+    // Back to the checkout first, then closed for good.
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("unrecordedCardDialog"));
+        click(d, QStringLiteral("noticeCancel"));
+    });
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) { click(d, QStringLiteral("noticeConfirm")); });
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
+    const QList<AuditLogEntry> entries = db.getAuditLogs(QStringLiteral("tpe_unrecorded_approval"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().entity_id.value_or(QString()), QStringLiteral("444222"));
+}
+
+TEST_F(PaymentDialogTest, WithPrintingOffThePreviewFollowsTheSaleThenTheLock)
+{
+    save([] {
+        SettingsUpdate u;
+        u.displayReceiptPrintDialog = true;
+        u.lockAfterSale = true;
+        return u;
+    }());
+    ticketOf(33);
+    PaymentDialog* dialog = open();
+    QString previewed;
+    whenModal<ReceiptPreviewDialog>([&](ReceiptPreviewDialog* preview) {
+        previewed = preview->reference();
+        EXPECT_FALSE(auth->isLocked()) << "the preview comes before the lock";
+        click(preview, QStringLiteral("previewClose"));
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(previewed, sales().first().localRef);
+    EXPECT_TRUE(auth->isLocked());
+}

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "views/widgets/payment/checkout_tender.h"
+#include "views/widgets/payment/payment_state.h"
+
+namespace {
+
+PaymentContext due(double amount)
+{
+    PaymentContext c;
+    c.amountDue = amount;
+    return c;
+}
+
+#define OPENED_ON(name, amount) \
+    PaymentState name;            \
+    name.initFrom(amount, false, true, false)
+
+} // namespace
+
+TEST(PaymentState, QuickTendersFromTheTotal)
+{
+    const struct {
+        double total;
+        QList<double> tenders;
+    } cases[] = {
+        { 84.50, { 84.50, 90, 100, 150 } }, { 7.30, { 7.30, 10, 20, 50 } },      { 0, { 0, 5, 10, 20 } },
+        { 100, { 100, 150, 200, 300 } },    { 2350, { 2350, 2400, 2500, 3000 } }, { 1999.99, { 1999.99, 2000, 2100 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PaymentState::computeSmartTenders(c.total), c.tenders) << c.total;
+    EXPECT_EQ(PaymentState::formatCompactAmount(84.5), QStringLiteral("84,50"));
+    EXPECT_EQ(PaymentState::formatCompactAmount(100), QStringLiteral("100"));
+}
+
+TEST(PaymentState, NumpadKeysFollowTheirRules)
+{
+    OPENED_ON(s, 84.50);
+    const PaymentContext c = due(84.50);
+    EXPECT_EQ(s.cashReceivedText, QStringLiteral("84.50"));
+    for (int d : { 1, 0, 0 })
+        s.numpadDigit(d, c);
+    EXPECT_EQ(s.cashReceivedText, QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(s.cashReceived, 100);
+    EXPECT_FALSE(s.cashFollowsTotal);
+
+    s.numpadClear(c);
+    s.numpadDigit(1, c);
+    s.numpadDigit(2, c);
+    s.numpadDot(c);
+    s.numpadDigit(5, c);
+    s.numpadDigit(0, c);
+    s.numpadDigit(7, c); // a third decimal is ignored
+    EXPECT_EQ(s.cashReceivedText, QStringLiteral("12.50"));
+    s.numpadDot(c);
+    EXPECT_EQ(s.cashReceivedText, QStringLiteral("12.50"));
+
+    s.cashReceivedText = QStringLiteral("0.00");
+    s.replaceOnNextKey = false;
+    s.numpadDot(c);
+    EXPECT_EQ(s.cashReceivedText, QStringLiteral("0."));
+
+    s.cashReceivedText = QStringLiteral("12.30");
+    s.cashReceived = 12.30;
+    s.addCash(50, c);
+    EXPECT_EQ(s.cashReceivedText, QStringLiteral("62.30"));
+
+    s.cashReceivedText = QStringLiteral("5");
+    s.replaceOnNextKey = false;
+    s.numpadBackspace(c);
+    EXPECT_EQ(s.cashReceivedText, QStringLiteral("0"));
+    EXPECT_TRUE(s.replaceOnNextKey);
+
+    PaymentContext tips = c;
+    tips.enableTips = true;
+    s.focusNumericTarget(NumericInputTarget::tip);
+    s.tipText = QStringLiteral("5");
+    s.replaceOnNextKey = false;
+    s.numpadBackspace(tips);
+    EXPECT_EQ(s.tipText, QString());
+    s.addCash(10, tips);
+    EXPECT_EQ(s.tipText, QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(s.effectiveTotalToCollect(tips), 94.50);
+}
+
+TEST(PaymentState, TwoLegSplitsBalanceOnTheOtherLeg)
+{
+    OPENED_ON(s, 100);
+    const PaymentContext c = due(100);
+    s.switchSplitMode(SplitPaymentMode::cashCard, 100);
+    EXPECT_EQ(s.splitCash, QStringLiteral("50.00"));
+    EXPECT_EQ(s.splitCard, QStringLiteral("50.00"));
+    EXPECT_EQ(s.splitCredit, QStringLiteral("0.00"));
+    s.numpadDigit(3, c);
+    s.numpadDigit(0, c);
+    EXPECT_EQ(s.splitCard, QStringLiteral("70.00"));
+    s.numpadDigit(0, c);
+    s.numpadClear(c);
+    for (int d : { 1, 3, 0 })
+        s.numpadDigit(d, c);
+    EXPECT_EQ(s.splitCard, QStringLiteral("0.00"));
+
+    s.switchSplitMode(SplitPaymentMode::cashCredit, 100);
+    s.focusNumericTarget(NumericInputTarget::splitCredit);
+    s.numpadDigit(2, c);
+    s.numpadDigit(0, c);
+    EXPECT_EQ(s.splitCash, QStringLiteral("50.00")); // the credit leg never drives the other
+    s.selectedMethod = PaymentMethodType::split;
+    s.switchSplitMode(SplitPaymentMode::cashCard, 10.01);
+    EXPECT_EQ(s.splitCash, QStringLiteral("5.00"));
+    EXPECT_EQ(s.computeMobileBottomStatus(10.01, 0).label, QStringLiteral("Reste à répartir"));
+}
+
+TEST(PaymentState, LoyaltyOfferAndTipBounds)
+{
+    PaymentContext c = due(120);
+    c.customerIsWalkIn = false;
+    c.customerLoyaltyPoints = 350;
+    c.loyaltyPointValue = 0.5;
+    const LoyaltyOffer offer = PaymentState::computeLoyaltyOffer(c);
+    EXPECT_TRUE(offer.eligible);
+    EXPECT_DOUBLE_EQ(offer.discount, 120);
+    EXPECT_DOUBLE_EQ(offer.points, 240);
+    c.customerLoyaltyPoints = 0.5;
+    EXPECT_FALSE(PaymentState::computeLoyaltyOffer(c).eligible);
+
+    OPENED_ON(s, 57.35);
+    PaymentContext tips = due(57.35);
+    tips.enableTips = true;
+    s.setTipAmount(tips, 999990 + 20);
+    EXPECT_DOUBLE_EQ(s.tipAmount, 999999);
+    tips.enableTips = false;
+    EXPECT_DOUBLE_EQ(s.effectiveTotalToCollect(tips), 57.35); // a tip counts only while tips are on
+    EXPECT_EQ(PaymentState::formatServiceChargeLabel(10), QStringLiteral("Frais de service (10%)"));
+    EXPECT_EQ(PaymentState::formatServiceChargeLabel(12.5), QStringLiteral("Frais de service (12.5%)"));
+    EXPECT_EQ(PaymentState::formatVatLabel({ 20, 10 }, 20), QStringLiteral("TVA"));
+    EXPECT_EQ(PaymentState::formatVatLabel({}, 20), QStringLiteral("TVA (20%)"));
+}
+
+TEST(CheckoutTender, TendersWithinTheirTolerances)
+{
+    OPENED_ON(s, 100);
+    s.cashReceived = 100 - 0.004;
+    EXPECT_FALSE(CheckoutTender::compute(s, 100, true, QStringLiteral("DH")).refusal);
+    s.cashReceived = 100 - 0.006;
+    EXPECT_TRUE(CheckoutTender::compute(s, 100, true, QStringLiteral("DH")).refusal);
+
+    s.selectedMethod = PaymentMethodType::mealVoucher;
+    s.mealVoucherAmount = QStringLiteral("120.00");
+    CheckoutTender t = CheckoutTender::compute(s, 100, true, QStringLiteral("DH"));
+    EXPECT_EQ(t.method, PaymentMethodType::mealVoucher);
+    EXPECT_DOUBLE_EQ(t.amountPaid, 120);
+    EXPECT_DOUBLE_EQ(t.mealVoucherAmount, 100);
+    s.mealVoucherAmount = QString();
+    t = CheckoutTender::compute(s, 100, true, QStringLiteral("DH"));
+    EXPECT_DOUBLE_EQ(t.mealVoucherAmount, 100); // an empty field counts as the whole total
+
+    s.selectedMethod = PaymentMethodType::split;
+    s.splitMode = SplitPaymentMode::cashCard;
+    s.splitCash = QStringLiteral("49.995");
+    s.splitCard = QStringLiteral("50");
+    EXPECT_FALSE(CheckoutTender::compute(s, 100, true, QStringLiteral("DH")).refusal);
+    s.splitCash = QStringLiteral("49,98");
+    EXPECT_EQ(CheckoutTender::compute(s, 100, true, QStringLiteral("DH")).refusal.value_or(QString()),
+              QStringLiteral("La somme des règlements mixtes est inférieure au total à encaisser."));
+
+    s.splitMode = SplitPaymentMode::multi;
+    s.multiSplitMethods = { PaymentMethodType::credit, PaymentMethodType::voucher };
+    s.splitCredit = QStringLiteral("50");
+    s.splitStoreVoucher = QStringLiteral("50");
+    EXPECT_EQ(CheckoutTender::compute(s, 100, true, QStringLiteral("DH")).refusal.value_or(QString()),
+              QStringLiteral("Impossible d'accorder un crédit au \"Client Passager\". Veuillez sélectionner un compte client existant."));
+    // Over-payment with a credit leg: nothing can be given back, the excess is refused.
+    s.splitStoreVoucher = QStringLiteral("0");
+    s.multiSplitMethods = { PaymentMethodType::cash, PaymentMethodType::credit };
+    s.splitCash = QStringLiteral("60");
+    s.splitCredit = QStringLiteral("60");
+    EXPECT_TRUE(CheckoutTender::compute(s, 100, false, QStringLiteral("DH")).refusal);
+}
+
+TEST(CheckoutTender, PaymentDetailsKeepTheirOrder)
+{
+    OPENED_ON(s, 200);
+    s.selectedMethod = PaymentMethodType::split;
+    s.splitMode = SplitPaymentMode::multi;
+    s.multiSplitMethods = { PaymentMethodType::cash, PaymentMethodType::check, PaymentMethodType::transfer, PaymentMethodType::mobilePay };
+    s.splitCash = QStringLiteral("50");
+    s.splitCheck = QStringLiteral("50");
+    s.splitTransfer = QStringLiteral("50");
+    s.splitMobilePay = QStringLiteral("50");
+    s.checkNumber = QStringLiteral(" 0048921 ");
+    s.checkBank = QStringLiteral("CIH Bank");
+    s.checkDueDate = QStringLiteral("01/03/2027");
+    s.transferRef = QStringLiteral("VIR-1");
+    s.transferBank = QStringLiteral("BMCE");
+    s.mobilePayRef = QStringLiteral("SMS-9");
+    CheckoutTender t = CheckoutTender::compute(s, 200, true, QStringLiteral("DH"));
+    t.appendCashAndLoyaltyMeta(false, true, 0, 0);
+    EXPECT_EQ(t.metaJson().value_or(QString()),
+              QStringLiteral(R"({"check_number":"0048921","bank":"CIH Bank","transfer_ref":"VIR-1","provider":"CIH Pay","mobile_ref":"SMS-9","stamp_duty_025":0.13})"));
+    // 0.0025 on one dirham rounds to nothing and is still written.
+    CheckoutTender one;
+    one.cashAmount = 1;
+    one.appendCashAndLoyaltyMeta(false, true, 0, 0);
+    EXPECT_EQ(one.metaJson().value_or(QString()), QStringLiteral(R"({"stamp_duty_025":0.0})"));
+    EXPECT_DOUBLE_EQ(PaymentState::stampDuty(3333), 8.33);
+    EXPECT_FALSE(CheckoutTender().metaJson().has_value());
+}

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QUuid>
+
+#include "payment_test_fixture.h"
+#include "providers/restaurant_provider.h"
+
+namespace {
+
+class PostPaymentHospitalityTest : public PaymentFixture {
+protected:
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        SettingsUpdate u;
+        u.posOperatingMode = PosOperatingMode::restaurant;
+        u.keepKitchenOrderAfterPayment = false;
+        u.autoPrintKitchenTicketOnPayment = false;
+        save(u);
+    }
+
+    QString kitchenStatus(const QString& id)
+    {
+        const QList<QVariantMap> rows = db.database().query(QStringLiteral("SELECT status FROM kitchen_orders WHERE id = ?"), { id });
+        return rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("status")).toString();
+    }
+
+    PostPaymentInputs tableSale(const QString& tableId)
+    {
+        PostPaymentInputs in;
+        in.tableId = tableId;
+        in.tableName = QStringLiteral("T4");
+        in.floorName = QStringLiteral("Salle");
+        in.serviceType = QStringLiteral("dineIn");
+        in.cart = &cart();
+        in.customerName = QStringLiteral("Client Passager (Comptoir)");
+        in.restaurant = &holders->restaurant();
+        in.settings = settings.get();
+        in.sale.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        in.sale.localRef = QStringLiteral("TK-C01-2026-000099");
+        in.sale.dailyCallNumber = 12;
+        in.sale.cashierName = QStringLiteral("Sara");
+        CartItem line(product(701, 30), 2);
+        in.kitchenLines = { line };
+        return in;
+    }
+};
+
+} // namespace
+
+TEST_F(PostPaymentHospitalityTest, OrdersSentAtPaymentOutliveTheReleaseOfTheTable)
+{
+    for (bool cleaning : { true, false }) {
+        SettingsUpdate u;
+        u.moveTableToCleaningAfterPay = cleaning;
+        save(u);
+        const QString table = QStringLiteral("table-%1").arg(cleaning);
+        // An order the waiter sent before the bill: cancelled with the table (the setting keeps none).
+        KitchenOrder earlier;
+        earlier.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        earlier.tableId = table;
+        earlier.orderNumber = QStringLiteral("T4");
+        KitchenOrderItem item;
+        item.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        item.kitchenOrderId = earlier.id;
+        item.productLabel = QStringLiteral("Tajine");
+        earlier.items.push_back(item);
+        db.saveKitchenOrder(earlier);
+
+        const PostPaymentKitchenDispatchResult result = PaymentDialog::dispatchPostPaymentHospitalityWorkflow(tableSale(table));
+        ASSERT_EQ(result.createdOrders.size(), 1) << cleaning;
+        EXPECT_EQ(result.orderNumber, QStringLiteral("T4"));
+        EXPECT_EQ(kitchenStatus(earlier.id), QStringLiteral("cancelled"));
+        EXPECT_EQ(kitchenStatus(result.createdOrders.first().id), QStringLiteral("pending")) << "the paid order reaches the kitchen";
+        EXPECT_TRUE(result.createdOrders.first().isPaid);
+        EXPECT_EQ(result.hospitalityConfirmationMessage().value_or(QString()), QStringLiteral("Table T4 encaissée — suivi maintenu en Cuisine"));
+    }
+}
+
+TEST_F(PostPaymentHospitalityTest, ACounterSaleGetsItsPaddedCallNumberAndTheTvMessage)
+{
+    PostPaymentInputs in = tableSale(QString());
+    in.tableId.reset();
+    in.tableName.reset();
+    in.serviceType = QStringLiteral("takeaway");
+    const PostPaymentKitchenDispatchResult result = PaymentDialog::dispatchPostPaymentHospitalityWorkflow(in);
+    EXPECT_EQ(result.orderNumber, QStringLiteral("#012"));
+    ASSERT_EQ(result.createdOrders.size(), 1);
+    EXPECT_EQ(result.createdOrders.first().tentNumber.value_or(QString()), QStringLiteral("#012"));
+    EXPECT_EQ(result.hospitalityConfirmationMessage().value_or(QString()), QStringLiteral("Commande #012 payée — envoyée en Cuisine & TV"));
+}
