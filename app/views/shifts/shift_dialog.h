@@ -145,6 +145,10 @@ public:
     // it was reset or the open shift changed since.
     QList<Shift> historyShifts();
 
+    // Closes with no result, except the start-of-day prompt while no shift is open and a Z close
+    // in progress.
+    void reject() override;
+
 signals:
     // Emitted at the end of each rebuild (tests wait for it).
     void rebuilt();
@@ -152,7 +156,6 @@ signals:
 protected:
     void setResultText(const QString& result) { _result = result; }
     void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
     void showEvent(QShowEvent* event) override;
 
 private:
