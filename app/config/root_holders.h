@@ -58,6 +58,8 @@ public:
     static RootHolders* of(const QWidget* context);
 
     SettingsProvider& settings() const { return _settings; }
+    // The tenant database the holders are built on.
+    PosDatabase& database() const { return _database(); }
     CartProvider& cart();
     CatalogProvider& catalog();
     ShiftProvider& shift();
