@@ -17,6 +17,7 @@
 #include "providers/settings_provider.h"
 #include "providers/shift_provider.h"
 #include "utils/material_icons.h"
+#include "views/sales_screen/glyph_icon.h"
 #include "views/sales_screen/sales_screen.h"
 
 namespace {
@@ -24,11 +25,6 @@ namespace {
 QString css(const QColor& colour)
 {
     return colour.name(QColor::HexArgb);
-}
-
-QString glyph(const QString& name)
-{
-    return MaterialIcons::named(name).text();
 }
 
 QColor tinted(QColor colour, double alpha)
@@ -114,14 +110,12 @@ void HospitalityTopBar::rebuild()
     const SettingsProvider& settings = h->settings();
     const bool floorPlans = settings.hasFloorPlanWorkspace();
     const bool narrow = w < 820;
-    QFont mixed = font();
-    mixed.setFamilies({mixed.family(), MaterialIcons::fontFamily()});
-
-    auto button = [this, &mixed](const QString& text, const QString& tooltip, const char* name, std::function<void()> action) {
+    auto button = [this](const QString& icon, const QString& text, const QString& tooltip, const char* name, std::function<void()> action) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tooltip);
-        b->setFont(mixed);
+        if (!icon.isEmpty())
+            b->setIcon(glyphIcon(icon, AppTheme::textMutedOf(this), 20));
         b->setMinimumHeight(44);
         b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; padding: 0 10px; color: %2; background: %3; }")
                              .arg(css(AppTheme::borderOf(this)), css(AppTheme::textOf(this)), css(AppTheme::chipBgOf(this))));
@@ -135,8 +129,7 @@ void HospitalityTopBar::rebuild()
     const bool plan = _screen->showFloorPlan();
     auto segment = [&](const QString& icon, const QString& label, bool selected, const char* name, std::function<void()> action,
                        const QString& badge = QString()) {
-        QPushButton* b = button(glyph(icon) + QLatin1Char(' ') + label + (badge.isEmpty() ? QString() : QStringLiteral("  ") + badge), QString(),
-                                name, std::move(action));
+        QPushButton* b = button(icon, label + (badge.isEmpty() ? QString() : QStringLiteral("  ") + badge), QString(), name, std::move(action));
         b->setProperty("selected", selected);
         if (selected)
             b->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid %1; border-radius: 10px; padding: 0 12px; font-weight: bold;"
@@ -169,9 +162,8 @@ void HospitalityTopBar::rebuild()
                                   : QStringLiteral("Session de caisse ouverte (Cliquer pour gérer la clôture ou les mouvements)");
         const QColor colour = !open ? AppTheme::outcomeColor(AppTheme::Outcome::warning)
                               : alert ? AppTheme::outcomeColor(AppTheme::Outcome::refusal) : AppTheme::outcomeColor(AppTheme::Outcome::success);
-        QPushButton* b = button(compact ? glyph(QStringLiteral("point_of_sale")) + QStringLiteral("●")
-                                        : (alert ? glyph(QStringLiteral("warning")) : QStringLiteral("●")) + QStringLiteral(" Caisse"),
-                                tooltip, "hospitality_caisse_shift_pill", [this] { _screen->_openShiftDialog(); });
+        QPushButton* b = button(compact ? QStringLiteral("point_of_sale") : alert ? QStringLiteral("warning") : QString(),
+                                compact ? QStringLiteral("●") : alert ? QStringLiteral("Caisse") : QStringLiteral("● Caisse"), tooltip, "hospitality_caisse_shift_pill", [this] { _screen->_openShiftDialog(); });
         b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton { color: %1; }").arg(css(colour)));
         return b;
     };
@@ -185,10 +177,9 @@ void HospitalityTopBar::rebuild()
     brand->setMinimumWidth(40);
     const QString cashier = h->cart().cashierName();
     auto operatorButton = [&](bool iconOnly) {
-        return button(iconOnly ? glyph(QStringLiteral("person")) : glyph(QStringLiteral("person")) + QLatin1Char(' ') + cashier + QLatin1Char(' ') + glyph(QStringLiteral("swap_horiz")),
-                      QStringLiteral("Changer de serveur ou verrouiller la caisse"), "operatorButton", [this] { _screen->_showLockScreen(false); });
+        return button(QStringLiteral("person"), iconOnly ? QString() : cashier + QStringLiteral("  ⇄"), QStringLiteral("Changer de serveur ou verrouiller la caisse"), "operatorButton", [this] { _screen->_showLockScreen(false); });
     };
-    QPushButton* menu = button(glyph(QStringLiteral("menu")), QStringLiteral("Menu Principal Kavri POS"), "drawerButton", [this] { _screen->_openSideDrawer(); });
+    QPushButton* menu = button(QStringLiteral("menu"), QString(), QStringLiteral("Menu Principal Kavri POS"), "drawerButton", [this] { _screen->_openSideDrawer(); });
     menu->setFixedSize(48, 48);
 
     if (narrow) {

@@ -13,6 +13,7 @@
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/material_icons.h"
+#include "views/sales_screen/glyph_icon.h"
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/sales_screen/sales_screen.h"
 #include "views/widgets/cart_panel.h"
@@ -54,15 +55,12 @@ void MobileCartBar::rebuild()
     auto* summary = new QPushButton(this);
     summary->setObjectName(QStringLiteral("mobileCartSummary"));
     summary->setFlat(true);
-    QFont mixed = summary->font();
-    mixed.setFamilies({mixed.family(), MaterialIcons::fontFamily()});
-    summary->setFont(mixed);
     const QString icon = hospitality ? (tab.isTableOrder() ? QStringLiteral("table_restaurant") : QStringLiteral("shopping_bag")) : QStringLiteral("receipt");
     const QString chip = summary->fontMetrics().elidedText(
         chipText(tab.title, hospitality, tab.isTableOrder(), tab.tableName.value_or(QString()), tab.callNumber.value_or(QString())), Qt::ElideRight, 68);
-    summary->setText(MaterialIcons::named(icon).text() + QLatin1Char(' ') + chip + QStringLiteral("   ") + QString::number(cart.itemCount())
-                     + QStringLiteral(" art. · ") + AppTheme::formatCurrency(cart.totalTtc()) + QStringLiteral("  ")
-                     + MaterialIcons::named(QStringLiteral("arrow_upward")).text());
+    summary->setIcon(glyphIcon(icon, AppTheme::textMutedOf(this), 20));
+    summary->setText(chip + QStringLiteral("   ") + QString::number(cart.itemCount()) + QStringLiteral(" art. · ")
+                     + AppTheme::formatCurrency(cart.totalTtc()) + QStringLiteral("  ▴"));
     summary->setMinimumHeight(48);
     connect(summary, &QPushButton::clicked, this, [this] {
         SoundService::instance().playClick();

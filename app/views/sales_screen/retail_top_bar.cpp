@@ -23,6 +23,7 @@
 #include "providers/shift_provider.h"
 #include "providers/sync_status_provider.h"
 #include "utils/material_icons.h"
+#include "views/sales_screen/glyph_icon.h"
 #include "views/sales_screen/sales_screen.h"
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/widgets/quillon_drawer.h"
@@ -140,6 +141,7 @@ QWidget* RetailTopBar::ticketStrip(bool narrow, int width)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidgetResizable(true);
     scroll->setMinimumHeight(narrow ? 40 : 52);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* inner = new QWidget;
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
@@ -155,17 +157,14 @@ QWidget* RetailTopBar::ticketStrip(bool narrow, int width)
             auto* chip = new QPushButton(inner);
             chip->setObjectName(QStringLiteral("ticketChip") + QString::number(i));
             chip->setMinimumHeight(narrow ? 34 : 44);
-            QString text = glyph(QStringLiteral("receipt")) + QLatin1Char(' ') + chipTitle(tabs[i].title, shortened);
-            chip->setText(text);
+            chip->setIcon(glyphIcon(QStringLiteral("receipt"), active ? blue : AppTheme::textMutedOf(this), 18));
+            chip->setText(chipTitle(tabs[i].title, shortened));
             chip->setProperty("ticketTitle", chipTitle(tabs[i].title, shortened));
             chip->setStyleSheet(QStringLiteral("QPushButton { border: %1px solid %2; background: %3; border-radius: 10px; padding: 0 10px;"
                                                " font-weight: %4; color: %5; }")
                                     .arg(active ? 2 : 1)
                                     .arg(css(active ? blue : AppTheme::borderOf(this)), css(active ? tinted(blue, 0.14) : AppTheme::chipBgOf(this)),
                                          active ? QStringLiteral("bold") : QStringLiteral("normal"), css(AppTheme::textOf(this))));
-            QFont chipFont = chip->font();
-            chipFont.setFamilies({chipFont.family(), MaterialIcons::fontFamily()});
-            chip->setFont(chipFont);
             connect(chip, &QPushButton::clicked, this, [this, i] {
                 SoundService::instance().playClick();
                 if (RootHolders* holders = _screen->holders())
@@ -179,7 +178,7 @@ QWidget* RetailTopBar::ticketStrip(bool narrow, int width)
                 count->setObjectName(QStringLiteral("ticketChipCount") + QString::number(i));
                 count->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 1px 6px; font-weight: bold;")
                                          .arg(css(active ? blue : AppTheme::chipBgOf(this)), active ? QStringLiteral("white") : css(AppTheme::textOf(this))));
-                chipBox->addWidget(count);
+                chipBox->addWidget(count, 0, Qt::AlignVCenter);
             }
             if (active && tabs.size() >= 2) {
                 auto* close = new QToolButton(inner);
@@ -240,11 +239,15 @@ QWidget* RetailTopBar::shiftPill(bool compact)
     pill->setMinimumHeight(compact ? 44 : 48);
     const QColor mark = !open ? orange : alert ? red : green;
     QFont font = pill->font();
-    font.setFamilies({font.family(), MaterialIcons::fontFamily()});
     font.setBold(alert);
     pill->setFont(font);
-    const QString dot = alert ? glyph(QStringLiteral("warning")) : QStringLiteral("●");
-    pill->setText(compact ? glyph(QStringLiteral("point_of_sale")) + dot : dot + QStringLiteral(" Caisse"));
+    if (compact) {
+        pill->setIcon(glyphIcon(QStringLiteral("point_of_sale"), alert ? red : AppTheme::textMutedOf(this), 20));
+        pill->setText(QStringLiteral("●"));
+    } else {
+        pill->setIcon(alert ? glyphIcon(QStringLiteral("warning"), red, 18) : QIcon());
+        pill->setText(alert ? QStringLiteral("Caisse") : QStringLiteral("● Caisse"));
+    }
     pill->setStyleSheet(pillStyle(this, !open ? orange : alert ? red : AppTheme::borderOf(this),
                                   !open ? tinted(orange, 0.12) : alert ? tinted(red, 0.12) : AppTheme::chipBgOf(this), alert ? 2 : 1)
                         + QStringLiteral("QPushButton { color: %1; }").arg(css(alert ? red : mark)));
@@ -267,11 +270,8 @@ QWidget* RetailTopBar::failedPrintsBadge(bool compact)
     badge->setToolTip(QString::number(n) + QStringLiteral(" impression") + (n >= 2 ? QStringLiteral("s") : QString())
                       + QStringLiteral(" en échec — Cliquer pour réessayer ou consulter la file"));
     const QColor red = AppTheme::outcomeColor(AppTheme::Outcome::refusal);
-    QFont font = badge->font();
-    font.setFamilies({font.family(), MaterialIcons::fontFamily()});
-    badge->setFont(font);
-    badge->setText(compact ? glyph(QStringLiteral("print_disabled")) + QString::number(n)
-                           : glyph(QStringLiteral("print_disabled")) + QStringLiteral(" Impressions (") + QString::number(n) + QStringLiteral(")"));
+    badge->setIcon(glyphIcon(QStringLiteral("print_disabled"), red, 20));
+    badge->setText(compact ? QString::number(n) : QStringLiteral("Impressions (") + QString::number(n) + QStringLiteral(")"));
     badge->setMinimumHeight(compact ? 44 : 48);
     badge->setStyleSheet(pillStyle(this, red, tinted(red, 0.10)) + QStringLiteral("QPushButton { color: %1; }").arg(css(red)));
     connect(badge, &QPushButton::clicked, this, [this] {
@@ -396,16 +396,14 @@ void RetailTopBar::openToolsMenu(QWidget* anchor)
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("retailToolsMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QFont font = menu->font();
-    font.setFamilies({font.family(), MaterialIcons::fontFamily()});
-    menu->setFont(font);
+    const QFont font = menu->font();
     for (const ToolsMenuEntry& entry : toolsEntries()) {
         if (entry.value.isEmpty()) {
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(glyph(entry.iconName) + QStringLiteral("  ") + entry.label
-                                          + (entry.badge.isEmpty() ? QString() : QStringLiteral("   [") + entry.badge + QStringLiteral("]")));
+        QAction* action = menu->addAction(glyphIcon(entry.iconName, AppTheme::textMutedOf(this), 20),
+                                          entry.label + (entry.badge.isEmpty() ? QString() : QStringLiteral("   [") + entry.badge + QStringLiteral("]")));
         action->setData(entry.value);
         QFont actionFont = font;
         actionFont.setBold(entry.bold);
@@ -429,13 +427,11 @@ QWidget* RetailTopBar::toolsButton(bool compact)
     auto* b = new QPushButton(this);
     b->setObjectName(QStringLiteral("toolsMenuButton"));
     b->setToolTip(admin ? QStringLiteral("Outils caisse, périphériques et affichage") : QStringLiteral("Outils caisse et saisie tactile"));
-    QFont font = b->font();
-    font.setFamilies({font.family(), MaterialIcons::fontFamily()});
-    b->setFont(font);
     const QString dot = admin ? QStringLiteral("●") : QString();
     b->setProperty("attentionDot", admin ? (hasOperationalAttention() ? QStringLiteral("amber") : QStringLiteral("green")) : QString());
-    b->setText(compact ? glyph(QStringLiteral("tune")) + dot
-                       : (admin ? dot : glyph(QStringLiteral("tune"))) + QStringLiteral(" Outils ") + glyph(QStringLiteral("expand_more")));
+    if (compact || !admin)
+        b->setIcon(glyphIcon(QStringLiteral("tune"), AppTheme::textMutedOf(this), 20));
+    b->setText(compact ? dot : (admin ? dot + QLatin1Char(' ') : QString()) + QStringLiteral("Outils ▾"));
     const QColor dotColour = hasOperationalAttention() ? AppTheme::outcomeColor(AppTheme::Outcome::warning)
                                                        : AppTheme::outcomeColor(AppTheme::Outcome::success);
     b->setStyleSheet(pillStyle(this, AppTheme::borderOf(this), AppTheme::chipBgOf(this))
@@ -475,15 +471,11 @@ void RetailTopBar::rebuild()
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("operatorButton"));
         b->setToolTip(QStringLiteral("Verrouiller ou changer d'opérateur"));
-        QFont font = b->font();
-        font.setFamilies({font.family(), MaterialIcons::fontFamily()});
-        b->setFont(font);
+        b->setIcon(glyphIcon(QStringLiteral("person"), AppTheme::textMutedOf(this), 20));
         if (iconOnly) {
-            b->setText(glyph(QStringLiteral("person")));
             b->setFixedSize(44, 44);
         } else {
-            const QString name = b->fontMetrics().elidedText(cashier, Qt::ElideRight, nameWidth);
-            b->setText(glyph(QStringLiteral("person")) + QLatin1Char(' ') + name + QLatin1Char(' ') + glyph(QStringLiteral("swap_horiz")));
+            b->setText(b->fontMetrics().elidedText(cashier, Qt::ElideRight, nameWidth) + QStringLiteral("  ⇄"));
             b->setMinimumHeight(48);
         }
         b->setStyleSheet(pillStyle(this, AppTheme::borderOf(this), AppTheme::chipBgOf(this)));
@@ -543,12 +535,11 @@ void RetailTopBar::rebuild()
         scale->setObjectName(QStringLiteral("scaleButton"));
         scale->setToolTip(pending ? QStringLiteral("Poids en attente : ") + QString::number(*pending, 'f', 3) + QStringLiteral(" kg")
                                   : QStringLiteral("Lire le poids sur la balance (") + settings.scaleProtocol() + QStringLiteral(")"));
-        QString text = _screen->isReadingScale() ? QStringLiteral("…") : glyph(QStringLiteral("scale"));
+        QString text = _screen->isReadingScale() ? QStringLiteral("…") : QString();
+        if (!_screen->isReadingScale())
+            scale->setIcon(glyphIcon(QStringLiteral("scale"), pending ? AppTheme::outcomeColor(AppTheme::Outcome::success) : AppTheme::textMutedOf(this), 20));
         if (w >= 1180)
-            text += w >= 1240 && weight > 0 ? QStringLiteral(" Peser · ") + QString::number(weight, 'f', 3) + QStringLiteral(" kg") : QStringLiteral(" Peser");
-        QFont font = scale->font();
-        font.setFamilies({font.family(), MaterialIcons::fontFamily()});
-        scale->setFont(font);
+            text += w >= 1240 && weight > 0 ? QStringLiteral("Peser · ") + QString::number(weight, 'f', 3) + QStringLiteral(" kg") : QStringLiteral("Peser");
         scale->setText(text);
         scale->setEnabled(!_screen->isReadingScale());
         scale->setMinimumHeight(48);

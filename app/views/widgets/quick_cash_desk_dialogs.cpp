@@ -33,6 +33,9 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent = nul
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setMinimumHeight(48);
+    b->setMinimumWidth(48);
+    // Enter belongs to the field that has the focus, never to a button chosen by the dialog.
+    b->setAutoDefault(false);
     return b;
 }
 
@@ -161,6 +164,7 @@ ArticleDiversDialog::ArticleDiversDialog(QWidget* parent)
         auto* b = new QPushButton(wholeNumber(amount) + QLatin1Char(' ') + _currency, body);
         b->setObjectName(QStringLiteral("articleDiversQuick") + wholeNumber(amount));
         b->setMinimumHeight(44);
+        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, amount] { _applyQuickPrice(amount); });
         quick->addWidget(b);
         _quickButtons << b;
@@ -172,6 +176,7 @@ ArticleDiversDialog::ArticleDiversDialog(QWidget* parent)
         auto* b = new QPushButton(wholeNumber(rate) + QStringLiteral("%"), body);
         b->setObjectName(QStringLiteral("articleDiversVat") + wholeNumber(rate));
         b->setMinimumHeight(44);
+        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, rate] {
             SoundService::instance().playClick();
             _vatRate = rate;
@@ -199,6 +204,8 @@ ArticleDiversDialog::ArticleDiversDialog(QWidget* parent)
     QPushButton* cancel = button(QStringLiteral("Annuler"), "articleDiversCancel", footer);
     QPushButton* submit = button(QStringLiteral("Ajouter au panier"), "articleDiversSubmit", footer);
     submit->setProperty("filled", true);
+    cancel->setMinimumWidth(120);
+    submit->setMinimumWidth(180);
     footerRow->addWidget(cancel);
     footerRow->addWidget(submit);
     setFooter(footer);
