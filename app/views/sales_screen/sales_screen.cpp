@@ -620,7 +620,7 @@ bool SalesScreen::eventFilter(QObject* watched, QEvent* event)
     // Each key once: on the focused widget (or on the window when nothing has the focus), not
     // again on the parents it propagates to.
     QWidget* focus = QApplication::focusWidget();
-    const bool onFocus = focus ? widget == focus : widget == window();
+    const bool onFocus = focus ? widget == focus : true;
     if (!onFocus || !(widget == window() || widget == this || isAncestorOf(widget)))
         return false;
     return _handleKeyEvent(static_cast<QKeyEvent*>(event));

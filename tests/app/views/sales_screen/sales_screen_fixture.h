@@ -31,15 +31,16 @@
 // Runs `actions` once on the first modal dialog of type T that comes up, from inside the
 // dialog's own event loop; `seen` counts the dialogs handled.
 template <typename T>
-void onModal(std::function<void(T*)> actions, int* seen = nullptr, int timeoutMs = 5000)
+void onModal(std::function<void(T*)> actions, int* seen = nullptr, int timeoutMs = 5000, const QString& name = QString())
 {
     auto* timer = new QTimer;
     auto* waited = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, actions, seen, timeoutMs] {
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, actions, seen, timeoutMs, name] {
         *waited += 10;
         T* dialog = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* candidate = qobject_cast<T*>(w); candidate && candidate->isVisible() && candidate->isModal())
+            if (auto* candidate = qobject_cast<T*>(w);
+                candidate && candidate->isVisible() && candidate->isModal() && (name.isEmpty() || candidate->objectName() == name))
                 dialog = candidate;
         if (!dialog && *waited < timeoutMs)
             return;
@@ -124,6 +125,8 @@ protected:
         settings = std::make_unique<SettingsProvider>(services());
         EXPECT_TRUE(settings->loadSettings().success);
         wiring = std::make_unique<SettingsWiring>(*settings);
+        // The printer, scale and audit services read this station's settings, as at start-up.
+        wiring->installIntoServices(people.db.get(), nullptr, nullptr);
         RootHolderServices services;
         services.database = people.db.get();
         view = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, services);
