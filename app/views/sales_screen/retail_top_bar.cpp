@@ -387,8 +387,10 @@ void RetailTopBar::runTool(const QString& value)
         s->_showLockScreen(true);
     else if (value == u"settings")
         s->_openSettingsDialog();
-    else if (value == u"keyboard" || value == u"sync_hw")
-        s->reportUnavailable(value == u"keyboard" ? "on-screen keyboard" : "sync status");
+    else if (value == u"sync_hw")
+        s->_showSyncStatusDialog();
+    else if (value == u"keyboard")
+        s->reportUnavailable("on-screen keyboard");
 }
 
 void RetailTopBar::openToolsMenu(QWidget* anchor)
@@ -403,7 +405,7 @@ void RetailTopBar::openToolsMenu(QWidget* anchor)
             continue;
         }
         QAction* action = menu->addAction(glyphIcon(entry.iconName, AppTheme::textMutedOf(this), 20),
-                                          entry.label + (entry.badge.isEmpty() ? QString() : QStringLiteral("   [") + entry.badge + QStringLiteral("]")));
+                                          QString(entry.label).replace(u'&', QStringLiteral("&&")) + (entry.badge.isEmpty() ? QString() : QStringLiteral("   [") + entry.badge + QStringLiteral("]")));
         action->setData(entry.value);
         QFont actionFont = font;
         actionFont.setBold(entry.bold);
@@ -561,7 +563,7 @@ void RetailTopBar::rebuild()
                                                   : sync.isOnline() ? QStringLiteral("Synchronisé avec Kavri ERP")
                                                                     : QStringLiteral("Hors-ligne (Mode Local Actif)"))
                                                : QStringLiteral("Mode Autonome Local & État Matériel");
-            QToolButton* erp = iconButton(icon, tooltip, "erpIndicator", [this] { _screen->reportUnavailable("sync status"); },
+            QToolButton* erp = iconButton(icon, tooltip, "erpIndicator", [this] { _screen->_showSyncStatusDialog(); },
                                           pending >= 1 ? QString::number(pending) : QString());
             const QColor colour = !configured ? AppTheme::outcomeColor(AppTheme::Outcome::scaleInfo)
                                   : sync.isOnline() ? AppTheme::outcomeColor(AppTheme::Outcome::success)

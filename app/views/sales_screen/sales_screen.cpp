@@ -91,6 +91,7 @@ SalesScreen::SalesScreen(QWidget* parent)
         connect(auth, &AuthProvider::changed, this, &SalesScreen::_redraw);
     }
     InactivityGuardService::recordActivity();
+    _keyClock.start();
     qApp->installEventFilter(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -79,6 +80,7 @@ public:
     void _openPurchaseOrderDialog();
     void _promptShiftOpeningIfRequired();
     void _showKeyboardShortcuts();
+    void _showSyncStatusDialog();
     void _closeTicket(int index);
     void _openShiftDialog();
     void _openSideDrawer();
@@ -161,6 +163,8 @@ private:
     bool _isRedrawing = false;
     bool _shiftPromptPending = false;
 
+    QElapsedTimer _keyClock;
+    std::optional<qint64> _lastCodeCharMs;
     QStringList _scanQueue;
     bool _isRoutingScan = false;
     bool _awaitingLookup = false;

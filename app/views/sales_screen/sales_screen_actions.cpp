@@ -24,6 +24,7 @@
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/sales_screen/sales_stock_guard.h"
+#include "views/sales_screen/sync_status_dialog.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/keyboard_shortcuts_hud_dialog.h"
 #include "views/widgets/parked_orders_dialog.h"
@@ -233,6 +234,18 @@ void SalesScreen::_showParkedOrdersDialog()
         QStringLiteral("Autorisation requise pour consulter ou reprendre les commandes en attente."), QStringLiteral("parkOrder"));
     if (who && self)
         ParkedOrdersDialog::openFor(this);
+}
+
+void SalesScreen::_showSyncStatusDialog()
+{
+    QPointer<SalesScreen> self(this);
+    const std::optional<PosUser> who = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("SYNCHRONISATION & ÉTAT MATÉRIEL"),
+        QStringLiteral("Autorisation administrateur requise pour consulter les diagnostics ERP/réseau ou simuler le mode hors-ligne."),
+        QStringLiteral("changeSettings"));
+    if (!who || !self)
+        return;
+    SyncStatusDialog dialog(this);
+    dialog.exec();
 }
 
 void SalesScreen::_showKeyboardShortcuts()

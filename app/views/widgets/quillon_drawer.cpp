@@ -146,7 +146,7 @@ void QuillonDrawer::addSection(const QString& title, const QColor& accent)
 
 void QuillonDrawer::addTile(const QString& icon, const QString& label, const char* name, std::function<void()> action)
 {
-    auto* tile = new QPushButton(QStringLiteral("  ") + label);
+    auto* tile = new QPushButton(QStringLiteral("  ") + QString(label).replace(u'&', QStringLiteral("&&")));
     tile->setObjectName(QString::fromLatin1(name));
     tile->setMinimumHeight(54);
     tile->setFlat(true);

@@ -234,7 +234,7 @@ void ScanPhoneImeiDialog::_loadCurrentItem()
     }
     _activeSlot = 0;
     _error.clear();
-    _validate->setText(_params.multiMode || _step + 1 >= _totalSteps() ? QStringLiteral("Valider & Encaisser") : QStringLiteral("Suivant"));
+    _validate->setText(_params.multiMode || _step + 1 >= _totalSteps() ? QStringLiteral("Valider && Encaisser") : QStringLiteral("Suivant"));
     _showErrors();
     QPointer<ScanPhoneImeiDialog> self(this);
     QTimer::singleShot(0, this, [self] {

@@ -62,6 +62,13 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
+// Saves what the widget shows into the test output folder.
+inline void savePicture(QWidget* widget, const QString& name)
+{
+    QApplication::processEvents();
+    EXPECT_TRUE(widget->grab().save(QDir(TestSupport::outputDir()).filePath(name)));
+}
+
 template <typename W = QWidget>
 W* named(QWidget* parent, const QString& name)
 {
@@ -208,9 +215,5 @@ protected:
         ASSERT_TRUE(view->grab().save(QDir(TestSupport::outputDir()).filePath(name)));
     }
 
-    static void pictureOf(QWidget* widget, const QString& name)
-    {
-        QApplication::processEvents();
-        ASSERT_TRUE(widget->grab().save(QDir(TestSupport::outputDir()).filePath(name)));
-    }
+    static void pictureOf(QWidget* widget, const QString& name) { savePicture(widget, name); }
 };
