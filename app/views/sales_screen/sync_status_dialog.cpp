@@ -117,6 +117,7 @@ QWidget* SyncStatusDialog::buildRow(const QString& iconName, const QString& titl
     auto* row = new QPushButton;
     row->setObjectName(QString::fromLatin1(name));
     row->setFlat(true);
+    row->setAutoDefault(false);
     row->setMinimumHeight(56);
     row->setProperty("statusText", statusText);
     row->setProperty("settingsTab", settingsTab);
@@ -211,6 +212,8 @@ void SyncStatusDialog::rebuild()
     auto* close = new QPushButton(QStringLiteral("Fermer"));
     close->setObjectName(QStringLiteral("syncStatusClose"));
     close->setMinimumHeight(48);
+    close->setMinimumWidth(120);
+    close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addStretch();
     buttons->addWidget(close);
@@ -264,6 +267,8 @@ void SyncStatusDialog::rebuild()
         now->setObjectName(QStringLiteral("syncNow"));
         now->setProperty("filled", true);
         now->setMinimumHeight(48);
+        now->setMinimumWidth(200);
+        now->setAutoDefault(false);
         now->setEnabled(!sync.isSyncing());
         connect(now, &QPushButton::clicked, this, [h] { h->sync().triggerSync(); });
         buttons->addWidget(now);
@@ -287,6 +292,8 @@ void SyncStatusDialog::rebuild()
         auto* settingsButton = new QPushButton(QStringLiteral("Paramètres Connexion"));
         settingsButton->setObjectName(QStringLiteral("syncSettings"));
         settingsButton->setMinimumHeight(48);
+        settingsButton->setMinimumWidth(180);
+        settingsButton->setAutoDefault(false);
         QPointer<SalesScreen> screen(_screen);
         connect(settingsButton, &QPushButton::clicked, this, [this, screen] {
             accept();

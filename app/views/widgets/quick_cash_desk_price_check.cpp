@@ -97,6 +97,8 @@ PriceStockCheckDialog::PriceStockCheckDialog(QWidget* parent)
     _check = new QPushButton(QStringLiteral("Vérifier"), body);
     _check->setObjectName(QStringLiteral("priceCheckLookup"));
     _check->setMinimumHeight(48);
+    _check->setMinimumWidth(120);
+    _check->setAutoDefault(false);
     row->addWidget(_check);
     column->addLayout(row);
     auto* scroll = new QScrollArea(body);
@@ -123,6 +125,7 @@ PriceStockCheckDialog::PriceStockCheckDialog(QWidget* parent)
     close->setObjectName(QStringLiteral("priceCheckClose"));
     for (QPushButton* b : {_newScan, _add, close}) {
         b->setMinimumHeight(48);
+        b->setMinimumWidth(120);
         b->setAutoDefault(false);
         footerRow->addWidget(b);
     }
@@ -311,20 +314,34 @@ QWidget* PriceStockCheckDialog::_buildProductResultCard(const Product& p)
     QLabel* title = text(p.label, card, 20, true);
     title->setObjectName(QStringLiteral("priceCheckTitle"));
     column->addWidget(title);
-    QStringList badges;
+    QList<QPair<QString, QColor>> badges;
     if (p.is86)
-        badges << QStringLiteral("RUPTURE TEMPORAIRE (86)");
+        badges.append({QStringLiteral("RUPTURE TEMPORAIRE (86)"), red});
     if (_isPack)
-        badges << QStringLiteral("CODE PACK / CARTON DÉTECTÉ");
+        badges.append({QStringLiteral("CODE PACK / CARTON DÉTECTÉ"), AppTheme::outcomeColor(AppTheme::Outcome::scaleInfo)});
     if (!service && p.minStockAlert > 0 && p.stockReel > 0 && p.stockReel <= p.minStockAlert)
-        badges << QStringLiteral("STOCK BAS (Seuil ") + quantityText(p.minStockAlert) + QStringLiteral(")");
+        badges.append({QStringLiteral("STOCK BAS (Seuil ") + quantityText(p.minStockAlert) + QStringLiteral(")"), AppTheme::outcomeColor(AppTheme::Outcome::warning)});
     if (out)
-        badges << QStringLiteral("STOCK ÉPUISÉ");
+        badges.append({QStringLiteral("STOCK ÉPUISÉ"), red});
     if (!badges.isEmpty()) {
-        QLabel* badgeLine = text(badges.join(QStringLiteral("   ")), card, 12, true);
-        badgeLine->setObjectName(QStringLiteral("priceCheckBadges"));
-        badgeLine->setStyleSheet(QStringLiteral("color: %1;").arg(css(p.is86 || out ? red : AppTheme::accentOrangeOf(this))));
-        column->addWidget(badgeLine);
+        auto* badgeBox = new QWidget(card);
+        badgeBox->setObjectName(QStringLiteral("priceCheckBadges"));
+        auto* badgeRow = new QHBoxLayout(badgeBox);
+        badgeRow->setContentsMargins(0, 0, 0, 0);
+        QStringList texts;
+        for (const auto& [label, colour] : badges) {
+            QLabel* pill = text(label, badgeBox, 11, true);
+            pill->setWordWrap(false);
+            QColor tint = colour;
+            tint.setAlphaF(0.14);
+            pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; border-radius: 8px; padding: 2px 8px; }")
+                                    .arg(css(colour), css(tint)));
+            badgeRow->addWidget(pill);
+            texts << label;
+        }
+        badgeRow->addStretch();
+        badgeBox->setProperty("badges", texts);
+        column->addWidget(badgeBox);
     }
     QStringList info{QStringLiteral("Réf : ") + p.ref, QStringLiteral("Catégorie : ") + p.category};
     if (p.barcode && !p.barcode->isEmpty())

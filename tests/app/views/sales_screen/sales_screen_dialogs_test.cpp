@@ -124,8 +124,8 @@ TEST_F(SalesScreenTest, ThePriceCheckFindsAPackWithoutTouchingTheTicketAndItsAdd
         ASSERT_TRUE(waitFor([d] { return d->selected().has_value(); }));
         EXPECT_TRUE(d->isPack());
         EXPECT_TRUE(cart().items().isEmpty());
-        EXPECT_EQ(named<QLabel>(d, QStringLiteral("priceCheckBadges"))->text(),
-                  QStringLiteral("CODE PACK / CARTON DÉTECTÉ   STOCK BAS (Seuil 5)"));
+        EXPECT_EQ(named(d, QStringLiteral("priceCheckBadges"))->property("badges").toStringList(),
+                  (QStringList{QStringLiteral("CODE PACK / CARTON DÉTECTÉ"), QStringLiteral("STOCK BAS (Seuil 5)")}));
         EXPECT_EQ(named<QPushButton>(d, QStringLiteral("priceCheckAdd"))->text(), QStringLiteral("Ajouter le Pack au panier"));
         pictureOf(d, QStringLiteral("price_check_pack.png"));
         // Nothing found reads the typed text back.
