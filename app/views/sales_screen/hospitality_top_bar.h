@@ -6,8 +6,8 @@ class SalesScreen;
 
 // The bar above the workspace of restaurants and fast-food counters: the drawer button, the
 // brand, the operator, the workspace switch (floor plan, the table's order, takeaway), the
-// failed prints and the cash session; administrators also get the "Écrans" menu entries
-// through the drawer. From 820 wide it is one row; below, two rows.
+// failed prints, the kitchen queue and the cash session; administrators also get the
+// "Écrans" menu. From 820 wide it is one row; below, two rows.
 class HospitalityTopBar : public QWidget {
     Q_OBJECT
 
@@ -16,10 +16,15 @@ public:
 
     Q_INVOKABLE void rebuild();
 
+    // The values of the "Écrans" menu in order (empty for a separator), and the action of one.
+    static QStringList screensMenuValues(bool withSync);
+    void runScreensEntry(const QString& value);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void openScreensMenu(QWidget* anchor, bool withSync);
     void selectFloorPlan();
     void selectCarte();
     void selectTakeaway();
