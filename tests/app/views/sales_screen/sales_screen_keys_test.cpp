@@ -11,6 +11,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/shifts/shift_dialog.h"
+#include "views/widgets/parked_orders_dialog.h"
 #include "views/widgets/payment_dialog.h"
 #include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/scan_phone_imei_dialog.h"
@@ -318,4 +319,19 @@ TEST_F(SalesScreenKeysTest, ACashierWithoutRightsSeesTheShortToolsMenu)
                                    QStringLiteral("price_check"), QStringLiteral("|"), QStringLiteral("numpad"), QStringLiteral("keyboard"),
                                    QStringLiteral("|"), QStringLiteral("theme"), QStringLiteral("|"), QStringLiteral("switch_user")}));
     EXPECT_TRUE(named<QPushButton>(screen, QStringLiteral("toolsMenuButton"))->property("attentionDot").toString().isEmpty());
+}
+
+TEST_F(SalesScreenKeysTest, F2ParksTheTicketAndF3OpensTheParkedList)
+{
+    begin(QStringLiteral("4826"));
+    ASSERT_TRUE(cart().addProduct(milk, 2));
+    focusScreen();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(waitFor([&] { return people.db->getParkedOrders().size() == 1; }));
+    EXPECT_EQ(people.db->getParkedOrders().first().value(QStringLiteral("name")).toString(), QStringLiteral("Ticket rapide"));
+    EXPECT_TRUE(cart().items().isEmpty());
+    focusScreen();
+    key(Qt::Key_F3);
+    ASSERT_TRUE(waitFor([] { return visible<ParkedOrdersDialog>() != nullptr; }));
+    visible<ParkedOrdersDialog>()->reject();
 }

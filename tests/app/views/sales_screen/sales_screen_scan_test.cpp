@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "utils/ean_barcode_helper.h"
+#include "views/widgets/payment_dialog.h"
 #include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
 
@@ -171,4 +172,41 @@ TEST_F(SalesScreenScanTest, ATicketReferenceWithoutASaleOpensTheRefundsOnThatRef
     QApplication::processEvents();
     EXPECT_EQ(screen->queuedScanCount(), 0);
     EXPECT_TRUE(cart().items().isEmpty());
+}
+
+TEST_F(SalesScreenScanTest, AKioskCallNumberOpensItsTicketAndStartsTheCheckout)
+{
+    const Product milk = *people.db->getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
+    OrderTab tab(QStringLiteral("tab-kiosk-7"), QStringLiteral("Borne K-07"));
+    tab.callNumber = QStringLiteral("K-07");
+    tab.serviceType = QStringLiteral("takeaway");
+    tab.items = {CartItem(milk, 2)};
+    people.db->saveOpenOrderTab(tab.toOpenTabMap(QStringLiteral("Borne")), true);
+    scan(QStringLiteral("K-07"));
+    ASSERT_TRUE(waitFor([&] { return cart().activeTab().id == QStringLiteral("tab-kiosk-7"); }));
+    EXPECT_EQ(cart().items().size(), 1);
+    PaymentDialog* payment = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        payment = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<PaymentDialog*>(w); d && d->isVisible())
+                payment = d;
+        return payment != nullptr;
+    }));
+    payment->reject();
+}
+
+TEST_F(SalesScreenScanTest, TheDashesOfAScannedReferenceNeverActAsTheMinusKey)
+{
+    const Product milk = *people.db->getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
+    ASSERT_TRUE(cart().addProduct(milk, 3));
+    int refunds = 0;
+    SalesScreenOpeners::current().refund = [&](QWidget*, const std::optional<SaleOrder>&, const std::optional<QString>&) { ++refunds; };
+    QWidget* content = named(screen, QStringLiteral("salesWorkingContent"));
+    content->setFocus();
+    ASSERT_TRUE(waitFor([content] { return content->hasFocus(); }));
+    scan(QStringLiteral("TK-2026-000045"));
+    ASSERT_TRUE(waitFor([&] { return refunds == 1; }));
+    QApplication::processEvents();
+    EXPECT_EQ(cart().items().first().quantity, 3);
 }
