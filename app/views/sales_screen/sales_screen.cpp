@@ -194,7 +194,7 @@ void SalesScreen::_initData()
         _switchFastFoodCounterIfNeeded();
     }
     QPointer<SalesScreen> self(this);
-    h->catalog().loadCatalog().then(this, [self] {
+    h->catalog().loadCatalog().then(qApp, [self] {
         if (self)
             self->_finishStartup();
     });

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QHash>
 
 #include "config/root_holders.h"
@@ -90,7 +91,7 @@ void SalesScreen::_openCashDrawerAction()
     // The journal names the operator whose PIN opened it.
     PrinterService::instance()
         .openCashDrawer(false, true, who->name)
-        .then(this, [self](const PrinterResult& result) {
+        .then(qApp, [self](const PrinterResult& result) {
             if (!self)
                 return;
             self->hideBar();

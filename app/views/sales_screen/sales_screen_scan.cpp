@@ -347,7 +347,7 @@ bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits
     // The ERP answers later: the next scans wait for this one.
     _awaitingLookup = true;
     QPointer<SalesScreen> self(this);
-    lookup.then(this, [self, finish](const std::optional<Product>& product) {
+    lookup.then(qApp, [self, finish](const std::optional<Product>& product) {
               if (!self)
                   return;
               finish(product);
@@ -357,7 +357,7 @@ bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits
                   self->_drainScans();
               }
           })
-        .onFailed(this, [self] {
+        .onFailed(qApp, [self] {
             kDebug("SalesScreen") << "catalogue lookup failed";
             if (self) {
                 self->_awaitingLookup = false;
@@ -510,7 +510,7 @@ void SalesScreen::_handleReadScaleWeight()
     _isReadingScale = true;
     _rebuildTopBar();
     QPointer<SalesScreen> self(this);
-    ScaleService::instance().readWeight().then(this, [self](const ScaleReadingResult& reading) {
+    ScaleService::instance().readWeight().then(qApp, [self](const ScaleReadingResult& reading) {
         if (!self)
             return;
         SalesScreen& screen = *self;

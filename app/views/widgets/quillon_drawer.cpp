@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -201,7 +202,7 @@ void QuillonDrawer::openCashDrawer()
                   QPointer<SalesScreen> self(&screen);
                   PrinterService::instance()
                       .openCashDrawer(false, true, h->cart().cashierName())
-                      .then(&screen, [self](const PrinterResult& result) {
+                      .then(qApp, [self](const PrinterResult& result) {
                           if (!self)
                               return;
                           if (result.success)

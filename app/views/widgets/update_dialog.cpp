@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -190,7 +191,7 @@ void UpdateDialog::_handleUpdateAndRestart()
             self->_status = QStringLiteral("Téléchargement : ") + QString::number(int(fraction * 100)) + QStringLiteral("%");
             self->refresh();
         })
-        .then(this, [self](bool ok) {
+        .then(qApp, [self](bool ok) {
             if (!self || !self->isVisible())
                 return;
             if (!ok) {
@@ -205,7 +206,7 @@ void UpdateDialog::_handleUpdateAndRestart()
             QTimer::singleShot(600, self, [self] {
                 if (!self)
                     return;
-                self->_service.restartToUpdate().then(self, [self](bool started) {
+                self->_service.restartToUpdate().then(qApp, [self](bool started) {
                     // The service returns when it could not apply the package: never stay installing.
                     if (!self || started)
                         return;
