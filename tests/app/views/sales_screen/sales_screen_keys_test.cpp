@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/database/pos_database.h"
+#include "log_capture.h"
 #include "core/hardware/printer_service.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/retail_top_bar.h"
@@ -334,4 +335,36 @@ TEST_F(SalesScreenKeysTest, F2ParksTheTicketAndF3OpensTheParkedList)
     key(Qt::Key_F3);
     ASSERT_TRUE(waitFor([] { return visible<ParkedOrdersDialog>() != nullptr; }));
     visible<ParkedOrdersDialog>()->reject();
+}
+
+TEST_F(SalesScreenKeysTest, BelowTheKitchenQuantityTheMinusKeyAsksAndTheVoidLogNamesWhoAuthorised)
+{
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("fastFood"));
+    begin(QStringLiteral("2580"));
+    // The kitchen prints run in the background; the test ends once both have answered.
+    LogCapture log;
+    ASSERT_TRUE(cart().addHospitalityProduct(milk, std::nullopt, {}, QString(), 3));
+    try {
+        cart().dispatchCurrentTabToKitchen(false, QStringLiteral("Sara"));
+    } catch (const std::exception& error) {
+        FAIL() << error.what();
+    }
+    ASSERT_NEAR(cart().items().first().sentToKitchenQty, 3, 1e-9);
+    // 3 sent: the first "-" already falls below the kitchen quantity and asks.
+    QString title;
+    onModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        title = d->findChild<QLabel*>(QStringLiteral("titleLabel"))->text();
+        QTest::keyClicks(d, QStringLiteral("4815"));
+    });
+    focusScreen();
+    key(Qt::Key_Minus);
+    ASSERT_TRUE(waitFor([&] { return cart().items().first().quantity == 2; }));
+    EXPECT_EQ(title, QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE"));
+    const QList<QVariantMap> voids = people.db->getHospitalityVoidLogs(QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime().addDays(1));
+    ASSERT_FALSE(voids.isEmpty());
+    EXPECT_EQ(voids.first().value(QStringLiteral("operator_name")).toString(), QStringLiteral("Karim"));
+    EXPECT_EQ(voids.first().value(QStringLiteral("reason")).toString(), QStringLiteral("Modification quantité via clavier (-)"));
+    EXPECT_TRUE(waitFor([&] {
+        return log.joined().contains(QStringLiteral("Kitchen station print")) && log.joined().contains(QStringLiteral("kitchen void ticket"));
+    }, 10000));
 }
