@@ -61,10 +61,10 @@ HospitalityTopBar::HospitalityTopBar(SalesScreen* screen, QWidget* parent)
     setObjectName(QStringLiteral("hospitalityTopBar"));
     setAttribute(Qt::WA_StyledBackground);
     if (RootHolders* h = screen->holders()) {
-        connect(&h->cart(), &CartProvider::changed, this, &HospitalityTopBar::rebuild);
-        connect(&h->restaurant(), &RestaurantProvider::changed, this, &HospitalityTopBar::rebuild);
+        connect(&h->cart(), &CartProvider::changed, this, &HospitalityTopBar::scheduleRebuild);
+        connect(&h->restaurant(), &RestaurantProvider::changed, this, &HospitalityTopBar::scheduleRebuild);
     }
-    connect(&PrintQueueService::instance(), &PrintQueueService::failedCountChanged, this, &HospitalityTopBar::rebuild);
+    connect(&PrintQueueService::instance(), &PrintQueueService::failedCountChanged, this, &HospitalityTopBar::scheduleRebuild);
     rebuild();
 }
 
@@ -217,6 +217,19 @@ void HospitalityTopBar::openScreensMenu(QWidget* anchor, bool withSync)
         });
     }
     menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
+void HospitalityTopBar::scheduleRebuild()
+{
+    // Drawn again once the event that changed the state is over: the button that was pressed
+    // may be one of those replaced.
+    if (_rebuildPending)
+        return;
+    _rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        _rebuildPending = false;
+        rebuild();
+    });
 }
 
 void HospitalityTopBar::rebuild()

@@ -15,6 +15,7 @@ public:
     HospitalityTopBar(SalesScreen* screen, QWidget* parent = nullptr);
 
     Q_INVOKABLE void rebuild();
+    Q_INVOKABLE void scheduleRebuild();
 
     // The values of the "Écrans" menu in order (empty for a separator), and the action of one.
     static QStringList screensMenuValues(bool withSync);
@@ -30,5 +31,6 @@ private:
     void selectTakeaway();
 
     SalesScreen* _screen;
+    bool _rebuildPending = false;
     int _builtWidthClass = -1;
 };

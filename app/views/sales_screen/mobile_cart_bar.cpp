@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -26,7 +27,7 @@ MobileCartBar::MobileCartBar(SalesScreen* screen, QWidget* parent)
     setObjectName(QStringLiteral("mobile_pos_cart_bar"));
     setFixedHeight(64);
     if (RootHolders* h = screen->holders())
-        connect(&h->cart(), &CartProvider::changed, this, &MobileCartBar::rebuild);
+        connect(&h->cart(), &CartProvider::changed, this, &MobileCartBar::scheduleRebuild);
     rebuild();
 }
 
@@ -37,6 +38,19 @@ QString MobileCartBar::chipText(const QString& title, bool hospitality, bool isT
     if (isTable)
         return tableName.trimmed().isEmpty() ? title : tableName.trimmed();
     return callNumber.trimmed().isEmpty() ? QStringLiteral("Comptoir") : QStringLiteral("#") + callNumber.trimmed();
+}
+
+void MobileCartBar::scheduleRebuild()
+{
+    // Drawn again once the event that changed the state is over: the button that was pressed
+    // may be one of those replaced.
+    if (_rebuildPending)
+        return;
+    _rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        _rebuildPending = false;
+        rebuild();
+    });
 }
 
 void MobileCartBar::rebuild()

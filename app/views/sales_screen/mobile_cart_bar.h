@@ -19,6 +19,8 @@ public:
 
 private:
     void rebuild();
+    void scheduleRebuild();
 
     SalesScreen* _screen;
+    bool _rebuildPending = false;
 };

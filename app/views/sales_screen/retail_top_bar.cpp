@@ -71,9 +71,9 @@ RetailTopBar::RetailTopBar(SalesScreen* screen, QWidget* parent)
     setObjectName(QStringLiteral("retailTopBar"));
     setAttribute(Qt::WA_StyledBackground);
     if (RootHolders* h = screen->holders())
-        connect(&h->cart(), &CartProvider::changed, this, &RetailTopBar::rebuild);
-    connect(&PrintQueueService::instance(), &PrintQueueService::failedCountChanged, this, &RetailTopBar::rebuild);
-    connect(&UpdateService::instance(), &UpdateService::changed, this, &RetailTopBar::rebuild);
+        connect(&h->cart(), &CartProvider::changed, this, &RetailTopBar::scheduleRebuild);
+    connect(&PrintQueueService::instance(), &PrintQueueService::failedCountChanged, this, &RetailTopBar::scheduleRebuild);
+    connect(&UpdateService::instance(), &UpdateService::changed, this, &RetailTopBar::scheduleRebuild);
     new QHBoxLayout(this);
     rebuild();
 }
@@ -446,6 +446,19 @@ QWidget* RetailTopBar::toolsButton(bool compact)
         openToolsMenu(b);
     });
     return b;
+}
+
+void RetailTopBar::scheduleRebuild()
+{
+    // Drawn again once the event that changed the state is over: the button that was pressed
+    // may be one of those replaced.
+    if (_rebuildPending)
+        return;
+    _rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        _rebuildPending = false;
+        rebuild();
+    });
 }
 
 void RetailTopBar::rebuild()

@@ -32,6 +32,7 @@ public:
     RetailTopBar(SalesScreen* screen, QWidget* parent = nullptr);
 
     Q_INVOKABLE void rebuild();
+    Q_INVOKABLE void scheduleRebuild();
 
     // The tools menu as it would open now, and the action of one of its values (unknown values
     // do nothing).
@@ -58,5 +59,6 @@ private:
     int widthClass() const;
 
     SalesScreen* _screen;
+    bool _rebuildPending = false;
     int _builtClass = -1;
 };

@@ -430,7 +430,7 @@ void SalesScreen::_rebuildTopBar()
     const char* wanted = hospitality ? "HospitalityTopBar" : "RetailTopBar";
     QWidget* current = _topBarHolder->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     if (current && QString::fromLatin1(current->metaObject()->className()) == QLatin1String(wanted)) {
-        QMetaObject::invokeMethod(current, "rebuild");
+        QMetaObject::invokeMethod(current, "scheduleRebuild");
     } else {
         if (current)
             delete current;

@@ -368,3 +368,36 @@ TEST_F(SalesScreenKeysTest, BelowTheKitchenQuantityTheMinusKeyAsksAndTheVoidLogN
         return log.joined().contains(QStringLiteral("Kitchen station print")) && log.joined().contains(QStringLiteral("kitchen void ticket"));
     }, 10000));
 }
+
+TEST_F(SalesScreenKeysTest, TheListModeWritesEachStepOntoItsLineAndRefusesBadOrSoldImeis)
+{
+    begin(QStringLiteral("4826"));
+    ASSERT_TRUE(cart().addProduct(phone, 1));
+    Product second = phone;
+    second.label = QStringLiteral("Galaxy S24");
+    second.barcode = QStringLiteral("8806095000001");
+    second = *people.db->getProductById(upsert(second));
+    ASSERT_TRUE(cart().addProduct(second, 1));
+    const QString first = imei(QStringLiteral("35693803564380"));
+    bool result = false;
+    onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) {
+        EXPECT_EQ(d->slotCount(), 1);
+        d->slotField(0)->setText(QStringLiteral("ABCDEF"));
+        d->_submitImei();
+        EXPECT_EQ(d->errorMessage(), QStringLiteral("IMEI invalide (15 chiffres + clé Luhn requise)"));
+        d->slotField(0)->clear();
+        d->_submitImei();
+        EXPECT_EQ(d->errorMessage(), QStringLiteral("Veuillez scanner ou saisir le code IMEI."));
+        // A scan fills the active slot and validates: the first line is written, the second step opens.
+        scan(first);
+        EXPECT_TRUE(waitFor([d] { return d->currentStep() == 1; }));
+        d->slotField(0)->setText(first);
+        d->_submitImei();
+        EXPECT_EQ(d->errorMessage(), QStringLiteral("Cet IMEI est déjà dans le panier"));
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("imeiCancel")), Qt::LeftButton);
+    });
+    result = ScanPhoneImeiDialog::showList(screen, cart(), cart().pendingPhoneItemsWithoutImei());
+    EXPECT_FALSE(result);
+    EXPECT_EQ(cart().items().at(0).effectiveSerialNumbers(), QStringList{first});
+    EXPECT_TRUE(cart().items().at(1).effectiveSerialNumbers().isEmpty());
+}
