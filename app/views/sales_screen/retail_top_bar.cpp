@@ -285,6 +285,41 @@ QWidget* RetailTopBar::failedPrintsBadge(bool compact)
     return badge;
 }
 
+QWidget* RetailTopBar::vehicleButton(bool compact, int w)
+{
+    const std::optional<VehicleInfo> vehicle = _screen->holders()->cart().selectedVehicle();
+    auto* b = new QPushButton(this);
+    b->setObjectName(QStringLiteral("vehicleButton"));
+    const QColor blue = AppTheme::accentBlueOf(this);
+    const QColor green = AppTheme::outcomeColor(AppTheme::Outcome::success);
+    if (compact) {
+        b->setFixedSize(44, 44);
+        b->setIcon(glyphIcon(QStringLiteral("directions_car"), vehicle ? green : AppTheme::textMutedOf(this), 22));
+        b->setToolTip(vehicle ? QStringLiteral("Véhicule actif : ") + vehicle->shortLabel() : QStringLiteral("Recherche Pièces Auto (VIN / Modèle)"));
+    } else if (!vehicle) {
+        b->setIcon(glyphIcon(QStringLiteral("directions_car"), AppTheme::textMutedOf(this), 20));
+        if (w >= 960)
+            b->setText(QStringLiteral("Véhicule"));
+        b->setToolTip(QStringLiteral("Recherche Pièces Auto par Châssis (VIN), Modèle ou Réf. OEM"));
+    } else {
+        const QString model = vehicle->model.section(u'/', 0, 0).trimmed();
+        const QString label = (w >= 1180 ? vehicle->make + QLatin1Char(' ') + model : model).trimmed();
+        b->setText(QStringLiteral("● ") + b->fontMetrics().elidedText(label, Qt::ElideRight, w < 1180 ? 105 : 165));
+        b->setToolTip(QStringLiteral("Véhicule actif : ") + vehicle->shortLabel() + QStringLiteral("\nCliquez pour changer ou voir les pièces compatibles"));
+    }
+    b->setMinimumHeight(compact ? 44 : 48);
+    b->setStyleSheet(vehicle && !compact ? pillStyle(this, blue, tinted(blue, 0.12), 2) : pillStyle(this, AppTheme::borderOf(this), AppTheme::chipBgOf(this)));
+    connect(b, &QPushButton::clicked, this, [this] {
+        SoundService::instance().playClick();
+        const SalesScreenOpeners& openers = SalesScreenOpeners::current();
+        if (openers.autoPartsLookup)
+            openers.autoPartsLookup(_screen);
+        else
+            _screen->reportUnavailable("auto parts lookup");
+    });
+    return b;
+}
+
 bool RetailTopBar::hasOperationalAttention() const
 {
     RootHolders* h = _screen->holders();
@@ -517,6 +552,8 @@ void RetailTopBar::rebuild()
         first->addWidget(title, 1);
         if (QWidget* badge = failedPrintsBadge(true))
             first->addWidget(badge);
+        if (settings.isAutoPartsMode())
+            first->addWidget(vehicleButton(true, w));
         first->addWidget(operatorButton(true, 0));
         first->addWidget(shiftPill(true));
         first->addWidget(toolsButton(true));
@@ -543,6 +580,8 @@ void RetailTopBar::rebuild()
     }
     row->addWidget(operatorButton(w < 960, w < 1080 ? 68 : w < 1180 ? 78 : 116));
     row->addWidget(ticketStrip(false, w), 1);
+    if (settings.isAutoPartsMode())
+        row->addWidget(vehicleButton(false, w));
     if (settings.scaleEnabled()) {
         const std::optional<double> pending = _screen->pendingScaleWeightKg();
         const double weight = pending.value_or(ScaleService::instance().lastWeightKg().value_or(0));

@@ -53,6 +53,7 @@ private:
                             const QString& badge = QString());
     QWidget* ticketStrip(bool narrow, int width);
     QWidget* shiftPill(bool compact);
+    QWidget* vehicleButton(bool compact, int width);
     QWidget* failedPrintsBadge(bool compact);
     QWidget* toolsButton(bool compact);
     void openToolsMenu(QWidget* anchor);

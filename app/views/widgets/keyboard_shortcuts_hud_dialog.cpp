@@ -178,6 +178,7 @@ KeyboardShortcutsHUDDialog::KeyboardShortcutsHUDDialog(QWidget* parent)
     auto* done = new QPushButton(QStringLiteral("Fermer (Échap)"));
     done->setObjectName(QStringLiteral("shortcutsDone"));
     done->setMinimumHeight(44);
+    done->setMinimumWidth(done->fontMetrics().horizontalAdvance(done->text()) + 40);
     connect(done, &QPushButton::clicked, this, &QDialog::reject);
     footerRow->addWidget(done);
     outer->addWidget(footer);

@@ -168,14 +168,16 @@ protected:
         return upsert(p);
     }
 
+    // Stores the product under an id of its own (a new one when it has none) and returns it.
     qint64 upsert(Product p)
     {
+        if (p.id == 0)
+            p.id = ++lastProductId;
         people.db->upsertProducts({p});
-        for (const Product& stored : people.db->getProducts())
-            if (stored.label == p.label)
-                return stored.id;
-        return 0;
+        return p.id;
     }
+
+    qint64 lastProductId = 1000;
 
     // A keyboard-wedge burst and its Enter, 5 ms apart, to whatever window is in front.
     void scan(const QString& code)

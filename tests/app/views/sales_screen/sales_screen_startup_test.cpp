@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "providers/auth_provider.h"
 #include "views/auth/supervisor_auth_dialog.h"
@@ -154,4 +155,60 @@ TEST(SalesScreenRules, MessageBarsTakeTheirWidthFrom501AndSpanTheWindowBelow)
     EXPECT_EQ(SalesMessageBar::responsiveMargin(501), std::nullopt);
     EXPECT_EQ(SalesMessageBar::responsiveWidth(500, 380), std::nullopt);
     EXPECT_EQ(SalesMessageBar::responsiveMargin(500), 12);
+}
+
+TEST_F(SalesScreenTest, TheTicketStripOpensTicketsAndShowsTheCrossOnlyWithTwo)
+{
+    openShift();
+    SalesScreen* screen = start(QSize(1100, 768));
+    ASSERT_NE(screen, nullptr);
+    auto chip = [&](int i) { return named<QPushButton>(screen, QStringLiteral("ticketChip") + QString::number(i)); };
+    ASSERT_TRUE(waitFor([&] { return chip(0) != nullptr; }));
+    EXPECT_EQ(named(screen, QStringLiteral("ticketChipClose")), nullptr);
+    QTest::mouseClick(named<QToolButton>(screen, QStringLiteral("ticketAdd")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return chip(1) != nullptr && named(screen, QStringLiteral("ticketChipClose")) != nullptr; }));
+    // Below 1180 the titles are shortened.
+    EXPECT_EQ(chip(1)->property("ticketTitle").toString(), QStringLiteral("#2"));
+    EXPECT_EQ(RetailTopBar::chipTitle(QStringLiteral("Ticket 12"), false), QStringLiteral("Ticket 12"));
+    // An empty ticket closes without a question.
+    QTest::mouseClick(named<QToolButton>(screen, QStringLiteral("ticketChipClose")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return cart().tabs().size() == 1 && named(screen, QStringLiteral("ticketChipClose")) == nullptr; }));
+    // Three lines of five units: a count of three.
+    const Product a = *people.db->getProductById(addProduct(QStringLiteral("A"), QStringLiteral("1000000000001"), 1));
+    const Product b = *people.db->getProductById(addProduct(QStringLiteral("B"), QStringLiteral("1000000000002"), 1));
+    const Product c = *people.db->getProductById(addProduct(QStringLiteral("C"), QStringLiteral("1000000000003"), 1));
+    for (const Product& p : {a, b, c})
+        ASSERT_TRUE(cart().addProduct(p, 5));
+    const bool counted = waitFor([&] {
+        auto* count = named<QLabel>(screen, QStringLiteral("ticketChipCount0"));
+        return count && count->text() == QStringLiteral("3");
+    });
+    auto* count = named<QLabel>(screen, QStringLiteral("ticketChipCount0"));
+    EXPECT_TRUE(counted) << cart().items().size() << " " << (count ? count->text().toStdString() : std::string("none"));
+}
+
+TEST_F(SalesScreenTest, ScaleReadingFailureIsAnAmberBarAndPayOnAnEmptyMobileTicketOpensTheSheet)
+{
+    openShift();
+    setting(QStringLiteral("pos_scale_enabled"), true);
+    setting(QStringLiteral("pos_scale_port"), QStringLiteral(""));
+    SalesScreen* screen = start(QSize(1366, 768));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitFor([&] { return named<QPushButton>(screen, QStringLiteral("scaleButton")) != nullptr; }));
+    QTest::mouseClick(named<QPushButton>(screen, QStringLiteral("scaleButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !screen->isReadingScale() && !barText(screen).isEmpty(); }));
+    EXPECT_EQ(screen->messageBar()->outcome(), AppTheme::Outcome::warning);
+    EXPECT_FALSE(screen->pendingScaleWeightKg().has_value());
+
+    view->resize(800, 600);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::mobile; }));
+    bool sheet = false;
+    onModal<QDialog>([&](QDialog* d) {
+        sheet = d->objectName() == QStringLiteral("mobile_pos_cart_sheet");
+        savePicture(d, QStringLiteral("mobile_cart_sheet.png"));
+        d->reject();
+    });
+    ASSERT_TRUE(waitFor([&] { return named<QPushButton>(screen, QStringLiteral("mobile_pos_pay_btn")) != nullptr; }));
+    QTest::mouseClick(named<QPushButton>(screen, QStringLiteral("mobile_pos_pay_btn")), Qt::LeftButton);
+    EXPECT_TRUE(sheet);
 }
