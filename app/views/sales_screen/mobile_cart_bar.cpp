@@ -118,6 +118,8 @@ void MobileCartBar::openCartSheet()
                     screen->_showParkedOrdersDialog();
             });
     }));
-    sheet.setMinimumHeight(std::min(height, 300));
+    sheet.setMinimumHeight(std::min(height, _screen->window()->height() - 16));
+    if (auto* close = sheet.findChild<QWidget*>(QStringLiteral("posDialogShellClose")))
+        close->setToolTip(QStringLiteral("Fermer le panier"));
     sheet.exec();
 }

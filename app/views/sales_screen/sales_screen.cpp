@@ -407,6 +407,8 @@ void SalesScreen::_buildWorkingScreen()
     auto* workspaceLayout = new QVBoxLayout(_workspaceHolder);
     workspaceLayout->setContentsMargins(0, 0, 0, 0);
     _workingColumn->addWidget(_workspaceHolder, 1);
+    // The layout choice follows the space the workspace really gets.
+    _workspaceHolder->installEventFilter(this);
 
     QPointer<SalesScreen> self(this);
     _scannerListener = new BarcodeScannerListener(content, [self](const QString& code) {
@@ -608,6 +610,10 @@ void SalesScreen::reportUnavailable(const char* what)
 bool SalesScreen::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (watched == _workspaceHolder && type == QEvent::Resize) {
+        _relayoutWorkspace();
+        return false;
+    }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && (widget == this || isAncestorOf(widget)))
             InactivityGuardService::recordActivity();
