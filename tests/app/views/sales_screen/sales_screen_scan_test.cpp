@@ -210,3 +210,45 @@ TEST_F(SalesScreenScanTest, TheDashesOfAScannedReferenceNeverActAsTheMinusKey)
     QApplication::processEvents();
     EXPECT_EQ(cart().items().first().quantity, 3);
 }
+
+TEST_F(SalesScreenScanTest, AVariantBarcodeAddsItsVariantAndAProductWithVariantsAsksWhichOne)
+{
+    Product shirt;
+    shirt.ref = QStringLiteral("POLO");
+    shirt.label = QStringLiteral("Polo piqué");
+    shirt.barcode = QStringLiteral("3600000000019");
+    shirt.priceTtc = 149;
+    shirt.vatRate = 20;
+    shirt.stockReel = 20;
+    shirt.hasVariants = true;
+    const qint64 id = upsert(shirt);
+    ProductVariant m;
+    m.parent_product_id = id;
+    m.barcode = QStringLiteral("3600000000026");
+    m.size_label = QStringLiteral("M");
+    m.color_label = QStringLiteral("Noir");
+    m.stock_reel = 5;
+    ProductVariant l = m;
+    l.barcode = QStringLiteral("3600000000033");
+    l.size_label = QStringLiteral("L");
+    people.db->saveProductVariantsBatch(id, {m, l});
+
+    scan(QStringLiteral("3600000000026"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    EXPECT_EQ(barText(screen), QStringLiteral("Polo piqué (M · Noir) ajouté"));
+
+    // The parent's own barcode: the size and colour picker chooses.
+    int asked = 0;
+    SalesScreenOpeners::current().pickVariant = [&](QWidget*, const Product&, const QList<ProductVariant>& variants) {
+        ++asked;
+        EXPECT_EQ(variants.size(), 2);
+        for (const ProductVariant& v : variants)
+            if (v.size_label == u"L")
+                return std::optional<ProductVariant>(v);
+        return std::optional<ProductVariant>();
+    };
+    scan(QStringLiteral("3600000000019"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(barText(screen), QStringLiteral("Polo piqué (L · Noir) ajouté"));
+}
