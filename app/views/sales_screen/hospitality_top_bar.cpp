@@ -253,6 +253,7 @@ void HospitalityTopBar::rebuild()
         b->setToolTip(tooltip);
         if (!icon.isEmpty())
             b->setIcon(glyphIcon(icon, AppTheme::textMutedOf(this), 20));
+        b->setIconSize(QSize(20, 20));
         b->setMinimumHeight(44);
         b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; padding: 0 10px; color: %2; background: %3; }")
                              .arg(css(AppTheme::borderOf(this)), css(AppTheme::textOf(this)), css(AppTheme::chipBgOf(this))));

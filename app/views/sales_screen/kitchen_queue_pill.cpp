@@ -126,12 +126,14 @@ void KitchenQueuePill::refresh()
     setText(_tight ? QStringLiteral("(") + QString::number(n) + QStringLiteral(")") : QStringLiteral("Cuisine (") + QString::number(n) + QStringLiteral(")"));
     if (r >= 1) {
         setIcon(glyphIcon(QStringLiteral("notifications_active"), green, 20));
+        setIconSize(QSize(20, 20));
         setToolTip(QString::number(r) + QStringLiteral(" commande(s) prête(s) à remettre au client (") + QString::number(n)
                    + QStringLiteral(" active(s) en cuisine)"));
         setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1.4px solid %1; border-radius: 10px; padding: 0 10px; font-weight: bold; }")
                           .arg(css(green), css(tinted(green, 0.12))));
     } else {
         setIcon(glyphIcon(QStringLiteral("soup_kitchen"), n >= 1 ? orange : blue, 20));
+        setIconSize(QSize(20, 20));
         setToolTip(QStringLiteral("Commandes actives en cuisine (") + QString::number(n) + QStringLiteral(") — Cliquer pour suivre ou remettre au client"));
         setStyleSheet(n >= 1 ? QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %1; border-radius: 10px; padding: 0 10px; }")
                                    .arg(css(orange), css(tinted(orange, 0.12)))

@@ -73,6 +73,7 @@ void MobileCartBar::rebuild()
     const QString chip = summary->fontMetrics().elidedText(
         chipText(tab.title, hospitality, tab.isTableOrder(), tab.tableName.value_or(QString()), tab.callNumber.value_or(QString())), Qt::ElideRight, 68);
     summary->setIcon(glyphIcon(icon, AppTheme::textMutedOf(this), 20));
+    summary->setIconSize(QSize(20, 20));
     summary->setText(chip + QStringLiteral("   ") + QString::number(cart.itemCount()) + QStringLiteral(" art. · ")
                      + AppTheme::formatCurrency(cart.totalTtc()) + QStringLiteral("  ▴"));
     summary->setMinimumHeight(48);

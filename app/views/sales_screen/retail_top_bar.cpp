@@ -158,6 +158,7 @@ QWidget* RetailTopBar::ticketStrip(bool narrow, int width)
             chip->setObjectName(QStringLiteral("ticketChip") + QString::number(i));
             chip->setMinimumHeight(narrow ? 34 : 44);
             chip->setIcon(glyphIcon(QStringLiteral("receipt"), active ? blue : AppTheme::textMutedOf(this), 18));
+            chip->setIconSize(QSize(20, 20));
             chip->setText(chipTitle(tabs[i].title, shortened));
             chip->setProperty("ticketTitle", chipTitle(tabs[i].title, shortened));
             chip->setStyleSheet(QStringLiteral("QPushButton { border: %1px solid %2; background: %3; border-radius: 10px; padding: 0 10px;"
@@ -243,9 +244,11 @@ QWidget* RetailTopBar::shiftPill(bool compact)
     pill->setFont(font);
     if (compact) {
         pill->setIcon(glyphIcon(QStringLiteral("point_of_sale"), alert ? red : AppTheme::textMutedOf(this), 20));
+        pill->setIconSize(QSize(20, 20));
         pill->setText(QStringLiteral("●"));
     } else {
         pill->setIcon(alert ? glyphIcon(QStringLiteral("warning"), red, 18) : QIcon());
+        pill->setIconSize(QSize(20, 20));
         pill->setText(alert ? QStringLiteral("Caisse") : QStringLiteral("● Caisse"));
     }
     pill->setStyleSheet(pillStyle(this, !open ? orange : alert ? red : AppTheme::borderOf(this),
@@ -271,6 +274,7 @@ QWidget* RetailTopBar::failedPrintsBadge(bool compact)
                       + QStringLiteral(" en échec — Cliquer pour réessayer ou consulter la file"));
     const QColor red = AppTheme::outcomeColor(AppTheme::Outcome::refusal);
     badge->setIcon(glyphIcon(QStringLiteral("print_disabled"), red, 20));
+    badge->setIconSize(QSize(20, 20));
     badge->setText(compact ? QString::number(n) : QStringLiteral("Impressions (") + QString::number(n) + QStringLiteral(")"));
     badge->setMinimumHeight(compact ? 44 : 48);
     badge->setStyleSheet(pillStyle(this, red, tinted(red, 0.10)) + QStringLiteral("QPushButton { color: %1; }").arg(css(red)));
@@ -295,9 +299,11 @@ QWidget* RetailTopBar::vehicleButton(bool compact, int w)
     if (compact) {
         b->setFixedSize(44, 44);
         b->setIcon(glyphIcon(QStringLiteral("directions_car"), vehicle ? green : AppTheme::textMutedOf(this), 22));
+        b->setIconSize(QSize(20, 20));
         b->setToolTip(vehicle ? QStringLiteral("Véhicule actif : ") + vehicle->shortLabel() : QStringLiteral("Recherche Pièces Auto (VIN / Modèle)"));
     } else if (!vehicle) {
         b->setIcon(glyphIcon(QStringLiteral("directions_car"), AppTheme::textMutedOf(this), 20));
+        b->setIconSize(QSize(20, 20));
         if (w >= 960)
             b->setText(QStringLiteral("Véhicule"));
         b->setToolTip(QStringLiteral("Recherche Pièces Auto par Châssis (VIN), Modèle ou Réf. OEM"));
@@ -331,6 +337,7 @@ QWidget* RetailTopBar::toolsButton(bool compact)
     b->setProperty("attentionDot", admin ? (hasOperationalAttention() ? QStringLiteral("amber") : QStringLiteral("green")) : QString());
     if (compact || !admin)
         b->setIcon(glyphIcon(QStringLiteral("tune"), AppTheme::textMutedOf(this), 20));
+    b->setIconSize(QSize(20, 20));
     b->setText(compact ? dot : (admin ? dot + QLatin1Char(' ') : QString()) + QStringLiteral("Outils ▾"));
     const QColor dotColour = hasOperationalAttention() ? AppTheme::outcomeColor(AppTheme::Outcome::warning)
                                                        : AppTheme::outcomeColor(AppTheme::Outcome::success);
@@ -385,6 +392,7 @@ void RetailTopBar::rebuild()
         b->setObjectName(QStringLiteral("operatorButton"));
         b->setToolTip(QStringLiteral("Verrouiller ou changer d'opérateur"));
         b->setIcon(glyphIcon(QStringLiteral("person"), AppTheme::textMutedOf(this), 20));
+        b->setIconSize(QSize(20, 20));
         if (iconOnly) {
             b->setFixedSize(44, 44);
         } else {
@@ -455,6 +463,7 @@ void RetailTopBar::rebuild()
         QString text = _screen->isReadingScale() ? QStringLiteral("…") : QString();
         if (!_screen->isReadingScale())
             scale->setIcon(glyphIcon(QStringLiteral("scale"), pending ? AppTheme::outcomeColor(AppTheme::Outcome::success) : AppTheme::textMutedOf(this), 20));
+        scale->setIconSize(QSize(20, 20));
         if (w >= 1180)
             text += w >= 1240 && weight > 0 ? QStringLiteral("Peser · ") + QString::number(weight, 'f', 3) + QStringLiteral(" kg") : QStringLiteral("Peser");
         scale->setText(text);

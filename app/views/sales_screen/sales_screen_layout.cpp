@@ -85,6 +85,7 @@ void SalesScreen::_relayoutWorkspace(bool force)
             auto* back = new QPushButton(QStringLiteral("Afficher la commande"), built);
             back->setObjectName(QStringLiteral("floorPlanShowOrder"));
             back->setMinimumHeight(48);
+            back->setMinimumWidth(240);
             connect(back, &QPushButton::clicked, this, [self] {
                 if (self)
                     self->setShowFloorPlan(false);
