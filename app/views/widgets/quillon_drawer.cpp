@@ -176,20 +176,21 @@ void QuillonDrawer::runOnScreen(std::function<void(SalesScreen&)> action)
 }
 
 void QuillonDrawer::openGated(const QString& title, const QString& message, const QString& permission,
-                              std::function<void(SalesScreen&)> target)
+                              std::function<void(SalesScreen&, const PosUser&)> target)
 {
     runOnScreen([title, message, permission, target = std::move(target)](SalesScreen& screen) {
         QPointer<SalesScreen> self(&screen);
-        if (!SupervisorAuthDialog::ensurePermission(&screen, title, message, permission) || !self)
+        const std::optional<PosUser> who = SupervisorAuthDialog::ensurePermission(&screen, title, message, permission);
+        if (!who || !self)
             return;
-        target(screen);
+        target(screen, *who);
     });
 }
 
 void QuillonDrawer::openCashDrawer()
 {
     openGated(QStringLiteral("OUVRIR LE TIROIR-CAISSE"), QStringLiteral("Autorisation requise pour ouvrir le tiroir-caisse sans encaissement."),
-              QStringLiteral("openDrawerNoSale"), [](SalesScreen& screen) {
+              QStringLiteral("openDrawerNoSale"), [](SalesScreen& screen, const PosUser& who) {
                   RootHolders* h = screen.holders();
                   if (!h)
                       return;
@@ -201,7 +202,8 @@ void QuillonDrawer::openCashDrawer()
                   }
                   QPointer<SalesScreen> self(&screen);
                   PrinterService::instance()
-                      .openCashDrawer(false, true, h->cart().cashierName())
+                      // The journal names the operator whose right or PIN opened it.
+                      .openCashDrawer(false, true, who.name)
                       .then(qApp, [self](const PrinterResult& result) {
                           if (!self)
                               return;
@@ -296,7 +298,7 @@ void QuillonDrawer::build()
 
     auto parked = [this] {
         openGated(QStringLiteral("COMMANDES EN ATTENTE"), QStringLiteral("Autorisation requise pour consulter ou reprendre les commandes en attente."),
-                  QStringLiteral("parkOrder"), [](SalesScreen& s) { ParkedOrdersDialog::openFor(&s); });
+                  QStringLiteral("parkOrder"), [](SalesScreen& s, const PosUser&) { ParkedOrdersDialog::openFor(&s); });
     };
     auto cashInOut = [this, h] {
         if (!h->shift().heldShift()) {
@@ -307,23 +309,23 @@ void QuillonDrawer::build()
             return;
         }
         openGated(QStringLiteral("MOUVEMENT D'ESPÈCES"), QStringLiteral("Autorisation requise pour enregistrer une entrée ou sortie d'espèces."),
-                  QStringLiteral("cashInOut"), [](SalesScreen& s) { ShiftDialog::openFor(&s, 1, false); });
+                  QStringLiteral("cashInOut"), [](SalesScreen& s, const PosUser&) { ShiftDialog::openFor(&s, 1, false); });
     };
     auto zReport = [this] {
         openGated(QStringLiteral("FIN DE SERVICE · RAPPORT Z"), QStringLiteral("Autorisation requise pour accéder à la clôture de caisse et au Rapport Z."),
-                  QStringLiteral("closeZReport"), [](SalesScreen& s) { ShiftDialog::openFor(&s, 2, false); });
+                  QStringLiteral("closeZReport"), [](SalesScreen& s, const PosUser&) { ShiftDialog::openFor(&s, 2, false); });
     };
     auto salesHistory = [this, &openers] {
         auto opener = openers.management;
         openGated(QStringLiteral("HISTORIQUE DES TICKETS"), QStringLiteral("Autorisation requise pour consulter l'historique des tickets."),
-                  QStringLiteral("accessManagement"), [opener](SalesScreen& s) {
+                  QStringLiteral("accessManagement"), [opener](SalesScreen& s, const PosUser&) {
                       useOpener(s, opener ? std::function<void(QWidget*)>([opener](QWidget* c) { opener(c, 0); }) : nullptr, "management");
                   });
     };
     auto manage = [this, &openers] {
         auto opener = openers.management;
         openGated(QStringLiteral("ADMINISTRATION & GESTION"), QStringLiteral("Autorisation requise pour ouvrir la gestion de la carte, des articles et du stock."),
-                  QStringLiteral("accessManagement"), [opener](SalesScreen& s) {
+                  QStringLiteral("accessManagement"), [opener](SalesScreen& s, const PosUser&) {
                       useOpener(s, opener ? std::function<void(QWidget*)>([opener](QWidget* c) { opener(c, 1); }) : nullptr, "management");
                   });
     };
@@ -340,7 +342,7 @@ void QuillonDrawer::build()
             return;
         }
         openGated(QStringLiteral("ACCÈS PARAMÈTRES"), QStringLiteral("Autorisation requise pour modifier les paramètres de la caisse."),
-                  QStringLiteral("changeSettings"), [](SalesScreen& s) {
+                  QStringLiteral("changeSettings"), [](SalesScreen& s, const PosUser&) {
                       const SalesScreenOpeners& o = SalesScreenOpeners::current();
                       if (o.settings)
                           o.settings(&s, 1);
@@ -351,7 +353,7 @@ void QuillonDrawer::build()
     auto gatedOpener = [this](const QString& title, const QString& message, const QString& right,
                               std::function<void(QWidget*)> opener, const char* what) {
         return [this, title, message, right, opener, what] {
-            openGated(title, message, right, [opener, what](SalesScreen& s) { useOpener(s, opener, what); });
+            openGated(title, message, right, [opener, what](SalesScreen& s, const PosUser&) { useOpener(s, opener, what); });
         };
     };
     auto credit = gatedOpener(QStringLiteral("RÈGLEMENTS CLIENTS"), QStringLiteral("Autorisation requise pour encaisser un règlement client."),

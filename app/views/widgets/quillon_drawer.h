@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QVBoxLayout;
+struct PosUser;
 class SalesScreen;
 
 // The side menu of the sales screen, sliding in over its leading edge: who works at which
@@ -38,7 +39,7 @@ private:
     void addTile(const QString& icon, const QString& label, const char* name, std::function<void()> action);
     void runOnScreen(std::function<void(SalesScreen&)> action);
     void openGated(const QString& title, const QString& message, const QString& permission,
-                   std::function<void(SalesScreen&)> target);
+                   std::function<void(SalesScreen&, const PosUser&)> target);
     void openCashDrawer();
     void openProfile();
     void openAbout();

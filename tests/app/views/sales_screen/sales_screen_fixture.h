@@ -65,7 +65,9 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000
 // Saves what the widget shows into the test output folder.
 inline void savePicture(QWidget* widget, const QString& name)
 {
-    QApplication::processEvents();
+    // Widgets added to a shown layout appear one turn of the event loop later.
+    for (int turn = 0; turn < 3; ++turn)
+        QApplication::processEvents();
     EXPECT_TRUE(widget->grab().save(QDir(TestSupport::outputDir()).filePath(name)));
 }
 
@@ -211,11 +213,7 @@ protected:
 
     QString barText(SalesScreen* screen) { return screen->messageBar()->text(); }
 
-    void picture(const QString& name)
-    {
-        QApplication::processEvents();
-        ASSERT_TRUE(view->grab().save(QDir(TestSupport::outputDir()).filePath(name)));
-    }
+    void picture(const QString& name) { savePicture(view.get(), name); }
 
     static void pictureOf(QWidget* widget, const QString& name) { savePicture(widget, name); }
 };
