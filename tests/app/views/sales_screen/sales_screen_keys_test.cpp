@@ -9,6 +9,7 @@
 #include "core/database/pos_database.h"
 #include "log_capture.h"
 #include "core/hardware/printer_service.h"
+#include "providers/catalog_provider.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/shifts/shift_dialog.h"
@@ -400,4 +401,44 @@ TEST_F(SalesScreenKeysTest, TheListModeWritesEachStepOntoItsLineAndRefusesBadOrS
     EXPECT_FALSE(result);
     EXPECT_EQ(cart().items().at(0).effectiveSerialNumbers(), QStringList{first});
     EXPECT_TRUE(cart().items().at(1).effectiveSerialNumbers().isEmpty());
+}
+
+TEST_F(SalesScreenKeysTest, RepeatingTheLastOrderSkipsServicesAndEightySixArticles)
+{
+    begin(QStringLiteral("4826"));
+    Product dish = milk;
+    dish.id = 0;
+    dish.label = QStringLiteral("Tajine");
+    dish.ref = QStringLiteral("TAJ-1");
+    dish.barcode = QStringLiteral("6110000000079");
+    dish = *people.db->getProductById(upsert(dish));
+    Product service = milk;
+    service.id = -200123;
+    service.label = QStringLiteral("Livraison");
+    service.ref = QStringLiteral("LIV");
+    service.isService = 1;
+    SaleOrder sale;
+    sale.id = QStringLiteral("sale-last");
+    sale.localRef = QStringLiteral("TK-2026-000001");
+    sale.createdAt = QDateTime::currentDateTime();
+    sale.items = {CartItem(milk, 2), CartItem(dish, 1), CartItem(service, 1)};
+    sale.totalTtc = 2 * 7.5 + dish.priceTtc + service.priceTtc;
+    sale.amountPaid = sale.totalTtc;
+    sale.cashAmount = sale.totalTtc;
+    ASSERT_TRUE(people.db->insertSaleAtomic(sale, false));
+    // Since the sale, the dish is out of stock in the kitchen.
+    dish.is86 = true;
+    upsert(dish);
+    holders().catalog().loadCatalog(true);
+    ASSERT_TRUE(waitFor([&] {
+        for (const Product& p : holders().catalog().products())
+            if (p.id == dish.id)
+                return p.is86;
+        return false;
+    }));
+    screen->_repeatLastOrder();
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().first().product.id, milk.id);
+    EXPECT_EQ(cart().items().first().quantity, 2);
+    EXPECT_EQ(barText(screen), QStringLiteral("Dernière commande répétée (1 article ajouté)."));
 }
