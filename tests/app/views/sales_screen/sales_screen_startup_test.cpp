@@ -212,3 +212,19 @@ TEST_F(SalesScreenTest, ScaleReadingFailureIsAnAmberBarAndPayOnAnEmptyMobileTick
     QTest::mouseClick(named<QPushButton>(screen, QStringLiteral("mobile_pos_pay_btn")), Qt::LeftButton);
     EXPECT_TRUE(sheet);
 }
+
+TEST_F(SalesScreenTest, OnANarrowWindowMessageBarsSpanItWithTheirMargin)
+{
+    openShift();
+    SalesScreen* screen = start(QSize(500, 700));
+    ASSERT_NE(screen, nullptr);
+    screen->showBar(QStringLiteral("Stock insuffisant pour cet article."), AppTheme::Outcome::refusal, 380);
+    SalesMessageBar* bar = screen->messageBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().left(), 12);
+    EXPECT_EQ(bar->width(), screen->width() - 24);
+    EXPECT_EQ(bar->geometry().bottom(), screen->height() - 12 - 1);
+    picture(QStringLiteral("sales_screen_narrow_500_refusal_bar.png"));
+    view->resize(1024, 700);
+    ASSERT_TRUE(waitFor([&] { return bar->width() == 380; }));
+}
