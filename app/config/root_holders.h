@@ -58,8 +58,9 @@ public:
     static RootHolders* of(const QWidget* context);
 
     SettingsProvider& settings() const { return _settings; }
-    // The tenant database the holders are built on.
+    // The tenant database and the ERP service the holders are built on.
     PosDatabase& database() const { return _database(); }
+    DolibarrSyncService& erp() const;
     CartProvider& cart();
     CatalogProvider& catalog();
     ShiftProvider& shift();
