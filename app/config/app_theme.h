@@ -47,6 +47,9 @@ public:
     static QColor accentBlueOf(const QWidget* context);
     static QColor accentOrangeOf(const QWidget* context);
     static QColor accentRedOf(const QWidget* context);
+    // The fixed colours of the floating message bars, by outcome; the same in both themes.
+    enum class Outcome { success, refusal, warning, scaleInfo };
+    static QColor outcomeColor(Outcome outcome);
 
     static AppThemeData darkTheme();
     static AppThemeData lightTheme();

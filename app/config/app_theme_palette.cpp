@@ -125,6 +125,21 @@ QColor AppTheme::accentBlueOf(const QWidget* c) { return pick(c, 0xFF7AA7FF, 0xF
 QColor AppTheme::accentOrangeOf(const QWidget* c) { return pick(c, 0xFFFBBF24, 0xFFB45309); }
 QColor AppTheme::accentRedOf(const QWidget* c) { return pick(c, 0xFFF87171, 0xFFDC2626); }
 
+QColor AppTheme::outcomeColor(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::success:
+        return QColor::fromRgb(kGreen);
+    case Outcome::refusal:
+        return QColor::fromRgb(0xFFDC2626);
+    case Outcome::warning:
+        return QColor::fromRgb(0xFFD97706);
+    case Outcome::scaleInfo:
+        return QColor::fromRgb(0xFF0D9488);
+    }
+    return QColor::fromRgb(kGreen);
+}
+
 AppThemeData AppTheme::darkTheme()
 {
     return themeOf(kDark, true);

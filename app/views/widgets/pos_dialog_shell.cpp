@@ -109,6 +109,8 @@ PosDialogShell::PosDialogShell(Options options, QWidget* parent)
     _footerHolder = new QVBoxLayout(footerBar);
     _footerHolder->setContentsMargins(16, 10, 16, 10);
     outer->addWidget(footerBar);
+    // No footer given, no footer bar.
+    footerBar->hide();
 }
 
 void PosDialogShell::setBody(QWidget* body)
@@ -127,6 +129,7 @@ void PosDialogShell::setFooter(QWidget* footer)
     _footer = footer;
     if (footer)
         _footerHolder->addWidget(footer);
+    _footerHolder->parentWidget()->setVisible(footer != nullptr);
 }
 
 void PosDialogShell::addHeaderAction(QWidget* action)
@@ -154,10 +157,23 @@ void PosDialogShell::fitToWindow()
         window = screen->availableSize();
     else
         window = QSize(1366, 768);
-    const QSize size = sizeFor(window, 0, _options.preferredWidth, _options.maximumHeight);
+    const QSize size = sizeFor(window, keyboardInset(), _options.preferredWidth, _options.maximumHeight);
     setFixedWidth(size.width());
     setMaximumHeight(size.height());
     adjustSize();
+    // Centred over the window it belongs to, which keeps the outer inset on every side.
+    if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) {
+        const QRect area = host->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+int PosDialogShell::keyboardInset() const
+{
+    // The docked on-screen keyboard of the root window, when it is up.
+    QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    QWidget* keyboard = host ? host->findChild<QWidget*>(QStringLiteral("virtualKeyboardPanel")) : nullptr;
+    return keyboard && keyboard->isVisible() ? keyboard->height() : 0;
 }
 
 void PosDialogShell::showEvent(QShowEvent* event)

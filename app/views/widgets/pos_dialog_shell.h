@@ -55,6 +55,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    int keyboardInset() const;
+
     Options _options;
     bool _compact = false;
     QWidget* _body = nullptr;

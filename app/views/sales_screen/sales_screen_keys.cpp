@@ -1,0 +1,296 @@
+// The keyboard shortcuts of the sales screen: function keys for the main actions, and +, -
+// and Delete for the selected ticket line.
+
+#include "views/sales_screen/sales_screen.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "config/root_holders.h"
+#include "core/services/sound_service.h"
+#include "core/services/window_service.h"
+#include "providers/auth_provider.h"
+#include "providers/cart_provider.h"
+#include "providers/settings_provider.h"
+#include "utils/log.h"
+#include "views/auth/supervisor_auth_dialog.h"
+#include "views/sales_screen/sales_message_bar.h"
+#include "views/sales_screen/sales_screen_openers.h"
+#include "views/sales_screen/sales_stock_guard.h"
+#include "views/widgets/product_grid.h"
+#include "views/widgets/quillon_drawer.h"
+
+namespace {
+
+constexpr double kEpsilon = 0.000001;
+
+} // namespace
+
+bool SalesScreen::_isTopmostRoute() const
+{
+    return isVisible() && QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr
+           && (!_drawer || !_drawer->isVisible());
+}
+
+bool SalesScreen::_isEditableTextFocused()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            return !line->isReadOnly();
+        if (auto* text = qobject_cast<QTextEdit*>(w))
+            return !text->isReadOnly();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            return !plain->isReadOnly();
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable())
+            return true;
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+            return !spin->isReadOnly();
+    }
+    return false;
+}
+
+bool SalesScreen::_handleKeyEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat() || !_isTopmostRoute())
+        return false;
+    RootHolders* h = holders();
+    if (!h)
+        return false;
+    CartProvider& cart = h->cart();
+    const SettingsProvider& settings = h->settings();
+    AuthProvider* auth = AuthProvider::of(this);
+    const bool editable = _isEditableTextFocused();
+    const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool hasLines = !cart.activeTab().items.isEmpty();
+    QPointer<SalesScreen> self(this);
+    // Actions that open dialogs run after the key has been handled, so that the key event is
+    // finished before a nested event loop starts.
+    auto later = [this, self](auto action) {
+        QTimer::singleShot(0, this, [self, action] {
+            if (self)
+                action();
+        });
+        return true;
+    };
+
+    switch (event->key()) {
+    case Qt::Key_F1:
+        return later([this] { _showKeyboardShortcuts(); });
+    case Qt::Key_F12:
+    case Qt::Key_F10:
+        if (hasLines)
+            return later([this] { _triggerCheckout(); });
+        return false;
+    case Qt::Key_F4: {
+        const int selected = cart.selectedItemIndex();
+        if (selected >= 0 && selected < cart.items().size()) {
+            return later([this, selected] {
+                const SalesScreenOpeners& openers = SalesScreenOpeners::current();
+                if (openers.itemDetails)
+                    openers.itemDetails(this, selected);
+                else
+                    reportUnavailable("item details");
+            });
+        }
+        return later([this] { _openShiftDialog(); });
+    }
+    case Qt::Key_F2:
+        if (hasLines)
+            return later([this] { _parkTicket(); });
+        ProductGrid::requestSearchFocus();
+        return true;
+    case Qt::Key_F3:
+        return later([this] { _showParkedOrdersDialog(); });
+    case Qt::Key_F5:
+        return later([this] { _reprintLastReceipt(); });
+    case Qt::Key_F8:
+        return later([this] { _openRefundDialog(); });
+    case Qt::Key_F6:
+        if (_isHospitalityLayout())
+            return later([this] { _handleF6(); });
+        if (settings.isAutoPartsMode()) {
+            return later([this] {
+                const SalesScreenOpeners& openers = SalesScreenOpeners::current();
+                if (openers.autoPartsLookup)
+                    openers.autoPartsLookup(this);
+                else
+                    reportUnavailable("auto parts lookup");
+            });
+        }
+        return false;
+    case Qt::Key_F9:
+        return later([this] { _openCashDrawerAction(); });
+    case Qt::Key_F11:
+        if (auth && auth->canAccessAdminTools()) {
+            if (control)
+                WindowService::instance().toggleFullScreen();
+            else
+                _toggleLayoutMode();
+        }
+        return true;
+    default:
+        break;
+    }
+
+    // A "-" or "+" right after a letter or digit is part of a scanned code ("TK-..."), not a
+    // line key: the scanner types the whole burst within a few milliseconds.
+    const QString text = event->text();
+    const int key = event->key();
+    const qint64 now = event->timestamp() > 0 ? qint64(event->timestamp()) : _keyClock.elapsed();
+    const bool afterScannedChar = _lastCodeCharMs && now - *_lastCodeCharMs < 40;
+    if (!text.isEmpty() && text.at(0).isLetterOrNumber())
+        _lastCodeCharMs = now;
+    else if (!afterScannedChar)
+        _lastCodeCharMs.reset();
+    if (editable || !hasLines || afterScannedChar)
+        return false;
+    const bool plus = key == Qt::Key_Plus || text == u"+" || (key == Qt::Key_Equal && shift);
+    const bool minus = key == Qt::Key_Minus || text == u"-";
+    const bool remove = key == Qt::Key_Delete || key == Qt::Key_Backspace;
+    if (!plus && !minus && !remove)
+        return false;
+    const int index = _resolveKeyboardTargetCartIndex(cart);
+    if (index >= 0) {
+        if (plus)
+            later([this, index] {
+                if (holders())
+                    _handleKeyboardIncrementItem(holders()->cart(), index);
+            });
+        else if (minus)
+            later([this, index] {
+                if (holders())
+                    _handleKeyboardDecrementItem(holders()->cart(), index);
+            });
+        else
+            later([this, index] {
+                if (holders())
+                    _handleKeyboardRemoveItem(holders()->cart(), index);
+            });
+    }
+    return true;
+}
+
+int SalesScreen::_resolveKeyboardTargetCartIndex(CartProvider& cart)
+{
+    const QList<CartItem> items = cart.items();
+    if (items.isEmpty())
+        return -1;
+    const int selected = cart.selectedItemIndex();
+    if (selected >= 0 && selected < items.size())
+        return selected;
+    cart.selectItem(int(items.size()) - 1);
+    return int(items.size()) - 1;
+}
+
+void SalesScreen::_handleKeyboardRemoveItem(CartProvider& cart, int index)
+{
+    if (index < 0 || index >= cart.items().size())
+        return;
+    const CartItem line = cart.items().at(index);
+    const bool hospitality = holders()->settings().isHospitalityMode();
+    const bool sent = hospitality && line.sentToKitchenQty > kEpsilon;
+    QPointer<SalesScreen> self(this);
+    const std::optional<PosUser> who = SupervisorAuthDialog::ensurePermission(this,
+        sent ? QStringLiteral("ANNULATION D'ARTICLE ENVOYÉ EN CUISINE") : QStringLiteral("SUPPRESSION D'ARTICLE"),
+        QStringLiteral("Supprimer ") + line.product.label + QStringLiteral(" du ticket."), QStringLiteral("voidItem"));
+    if (!who || !self || index >= cart.items().size())
+        return;
+    SoundService::instance().playDelete();
+    if (sent)
+        cart.reduceSentItemQtyWithKitchenAlert(index, who->name, QStringLiteral("Suppression article via clavier (Suppr)"), 0);
+    else
+        cart.removeItem(index);
+}
+
+void SalesScreen::_handleKeyboardDecrementItem(CartProvider& cart, int index)
+{
+    if (index < 0 || index >= cart.items().size())
+        return;
+    const CartItem line = cart.items().at(index);
+    const double next = line.quantity - 1;
+    const bool hospitality = holders()->settings().isHospitalityMode();
+    if (!hospitality || line.sentToKitchenQty <= kEpsilon || next >= line.sentToKitchenQty - kEpsilon) {
+        if (next > kEpsilon) {
+            SoundService::instance().playClick();
+            cart.decrementQuantity(index);
+        } else {
+            _handleKeyboardRemoveItem(cart, index);
+        }
+        return;
+    }
+    QPointer<SalesScreen> self(this);
+    const std::optional<PosUser> who = SupervisorAuthDialog::ensurePermission(this,
+        next > kEpsilon ? QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE") : QStringLiteral("ANNULATION D'ARTICLE ENVOYÉ EN CUISINE"),
+        QStringLiteral("Autorisation requise pour réduire ") + line.product.label + QStringLiteral(" déjà envoyé en cuisine."),
+        QStringLiteral("voidItem"));
+    if (!who || !self || index >= cart.items().size())
+        return;
+    // The void log names the operator whose PIN allowed the reduction.
+    cart.reduceSentItemQtyWithKitchenAlert(index, who->name, QStringLiteral("Modification quantité via clavier (-)"),
+                                           next > kEpsilon ? next : 0);
+}
+
+void SalesScreen::_handleKeyboardIncrementItem(CartProvider& cart, int index)
+{
+    if (index < 0 || index >= cart.items().size())
+        return;
+    const CartItem line = cart.items().at(index);
+    QPointer<SalesScreen> self(this);
+    if (!SalesStockGuard::checkAndConfirm(this, cart, line.product, 1) || !self || index >= cart.items().size())
+        return;
+    SoundService::instance().playClick();
+    if (!cart.incrementQuantity(index)) {
+        const QString message = _cartRefusal(QString());
+        if (!message.isEmpty()) {
+            hideBar();
+            showBar(message, AppTheme::Outcome::refusal, 380);
+        }
+    }
+}
+
+void SalesScreen::_handleF6()
+{
+    RootHolders* h = holders();
+    if (!h)
+        return;
+    CartProvider& cart = h->cart();
+    const SalesScreenOpeners& openers = SalesScreenOpeners::current();
+    auto dispatch = [this, &openers] {
+        if (openers.dispatchToKitchen)
+            openers.dispatchToKitchen(this);
+        else
+            reportUnavailable("kitchen dispatch");
+    };
+    if (h->settings().hasFloorPlanWorkspace()) {
+        if (_showFloorPlan)
+            setShowFloorPlan(false);
+        else if (cart.unsentKitchenCount() == 0)
+            setShowFloorPlan(true);
+        else
+            dispatch();
+        return;
+    }
+    if (!cart.activeTab().items.isEmpty())
+        dispatch();
+}
+
+void SalesScreen::_parkTicket()
+{
+    QPointer<SalesScreen> self(this);
+    const std::optional<PosUser> who = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("METTRE EN ATTENTE"),
+        QStringLiteral("Autorisation requise pour mettre un ticket en attente."), QStringLiteral("parkOrder"));
+    if (!who || !self || !holders())
+        return;
+    try {
+        holders()->cart().parkCurrentOrder(QStringLiteral("Ticket rapide"));
+    } catch (const std::exception& error) {
+        kWarning("SalesScreen") << "park error:" << error.what();
+        showBar(QStringLiteral("Mise en attente impossible : ") + QString::fromUtf8(error.what()), AppTheme::Outcome::refusal, 400);
+    }
+}

@@ -1,0 +1,163 @@
+// The workspace of the sales screen: the floor plan, the visual layout (wide or mobile) or the
+// list layout, chosen from the settings and the space the workspace gets.
+
+#include "views/sales_screen/sales_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/root_holders.h"
+#include "providers/settings_provider.h"
+#include "views/sales_screen/mobile_cart_bar.h"
+#include "views/widgets/cart_panel.h"
+#include "views/widgets/product_grid.h"
+#include "views/widgets/standard_order_view.h"
+
+namespace {
+
+int clampPercent(int width, double percent, int low, int high)
+{
+    return std::clamp(int(std::floor(width * percent / 100.0)), low, high);
+}
+
+} // namespace
+
+int SalesScreen::visualPanelWidth(int w, bool hospitality, bool sideNumpad)
+{
+    if (sideNumpad && w >= 980 && w < 1120)
+        return hospitality ? clampPercent(w, 33, 320, 355) : clampPercent(w, 32, 310, 348);
+    if (w < 1024)
+        return hospitality ? clampPercent(w, 42, 360, 410) : clampPercent(w, 36, 310, 380);
+    if (w < 1180)
+        return hospitality ? clampPercent(w, 36, 360, 400) : clampPercent(w, 37, 370, 410);
+    return hospitality ? clampPercent(w, 30, 395, 440) : clampPercent(w, 31, 390, 450);
+}
+
+bool SalesScreen::isMobileForm(int width, int height)
+{
+    return width < 820 || (width < 900 && height < 480);
+}
+
+void SalesScreen::_relayoutWorkspace(bool force)
+{
+    RootHolders* h = holders();
+    if (!_workspaceHolder || !h)
+        return;
+    const SettingsProvider& s = h->settings();
+    const bool hospitality = _isHospitalityLayout();
+    const int w = _workspaceHolder->width() > 0 ? _workspaceHolder->width() : width();
+    const int hgt = _workspaceHolder->height() > 0 ? _workspaceHolder->height() : height();
+    Workspace wanted = Workspace::standard;
+    if (hospitality && s.hasFloorPlanWorkspace() && _showFloorPlan)
+        wanted = Workspace::floorPlan;
+    else if (hospitality || s.isVisualLayout())
+        wanted = isMobileForm(w, hgt) ? Workspace::mobile : Workspace::visual;
+
+    QPointer<SalesScreen> self(this);
+    auto showParked = [self] {
+        if (self)
+            self->_showParkedOrdersDialog();
+    };
+    if (wanted != _workspace || force || !_workspaceWidget) {
+        if (_workspaceWidget)
+            _workspaceWidget->deleteLater();
+        _workspaceWidget = nullptr;
+        _visualPanel = nullptr;
+        _workspace = wanted;
+        QWidget* built = nullptr;
+        if (wanted == Workspace::floorPlan) {
+            built = new QWidget;
+            built->setObjectName(QStringLiteral("floorPlanWorkspace"));
+            auto* column = new QVBoxLayout(built);
+            auto* title = new QLabel(QStringLiteral("Plan de salle"), built);
+            title->setObjectName(QStringLiteral("floorPlanPlaceholder"));
+            title->setAlignment(Qt::AlignCenter);
+            QFont font = title->font();
+            font.setPixelSize(22);
+            font.setBold(true);
+            title->setFont(font);
+            auto* back = new QPushButton(QStringLiteral("Afficher la commande"), built);
+            back->setObjectName(QStringLiteral("floorPlanShowOrder"));
+            back->setMinimumHeight(48);
+            back->setMinimumWidth(240);
+            connect(back, &QPushButton::clicked, this, [self] {
+                if (self)
+                    self->setShowFloorPlan(false);
+            });
+            column->addStretch();
+            column->addWidget(title);
+            column->addWidget(back, 0, Qt::AlignCenter);
+            column->addStretch();
+        } else if (wanted == Workspace::visual) {
+            built = new QWidget;
+            built->setObjectName(QStringLiteral("visualLayout"));
+            auto* row = new QHBoxLayout(built);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            _visualPanel = new CartPanel(showParked, built);
+            row->addWidget(_visualPanel);
+            row->addWidget(new ProductGrid(built), 1);
+            auto* numpad = new QFrame(built);
+            numpad->setObjectName(QStringLiteral("sideNumpad"));
+            numpad->setFixedWidth(260);
+            auto* numpadColumn = new QVBoxLayout(numpad);
+            numpadColumn->addStretch();
+            auto* close = new QPushButton(QStringLiteral("Fermer le pavé"), numpad);
+            close->setObjectName(QStringLiteral("sideNumpadClose"));
+            close->setMinimumHeight(48);
+            connect(close, &QPushButton::clicked, this, [self] {
+                if (self)
+                    self->setShowSideNumpad(false);
+            });
+            numpadColumn->addWidget(close);
+            row->addWidget(numpad);
+        } else if (wanted == Workspace::mobile) {
+            built = new QWidget;
+            built->setObjectName(QStringLiteral("mobileLayout"));
+            auto* column = new QVBoxLayout(built);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            column->addWidget(new ProductGrid(built), 1);
+            column->addWidget(new MobileCartBar(this, built));
+        } else {
+            built = new StandardOrderView(showParked);
+            built->setObjectName(QStringLiteral("standardOrderView"));
+        }
+        _workspaceWidget = built;
+        _workspaceHolder->layout()->addWidget(built);
+    }
+    if (_workspace == Workspace::visual && _visualPanel) {
+        _visualPanel->setFixedWidth(visualPanelWidth(w, hospitality, _showSideNumpad));
+        if (QWidget* numpad = _workspaceWidget->findChild<QWidget*>(QStringLiteral("sideNumpad")))
+            numpad->setVisible(_showSideNumpad && w >= 980);
+    }
+}
+
+void SalesScreen::setShowFloorPlan(bool show)
+{
+    _showFloorPlan = show;
+    _rebuildTopBar();
+    _relayoutWorkspace();
+}
+
+void SalesScreen::setShowSideNumpad(bool show)
+{
+    _showSideNumpad = show;
+    _relayoutWorkspace();
+}
+
+void SalesScreen::_toggleLayoutMode()
+{
+    RootHolders* h = holders();
+    if (!h)
+        return;
+    SettingsProvider& s = h->settings();
+    s.setPosLayoutMode(s.posLayoutMode() == u"visual" ? QStringLiteral("standard") : QStringLiteral("visual"));
+}
+

@@ -1,0 +1,556 @@
+// The scan router of the sales screen: what each scanned code is, and where it goes.
+
+#include "views/sales_screen/sales_screen.h"
+
+#include <cmath>
+
+#include <QApplication>
+
+#include "config/root_holders.h"
+#include "core/database/pos_database.h"
+#include "core/hardware/scale_service.h"
+#include "core/services/inactivity_guard_service.h"
+#include "core/services/sound_service.h"
+#include "providers/auth_provider.h"
+#include "providers/cart_provider.h"
+#include "providers/catalog_provider.h"
+#include "providers/restaurant_provider.h"
+#include "providers/settings_provider.h"
+#include "utils/ean_barcode_helper.h"
+#include "utils/log.h"
+#include "utils/rounding.h"
+#include "views/auth/supervisor_auth_dialog.h"
+#include "views/sales_screen/sales_message_bar.h"
+#include "views/sales_screen/sales_screen_openers.h"
+#include "views/sales_screen/sales_stock_guard.h"
+#include "views/widgets/quick_cash_desk_dialogs.h"
+
+namespace {
+
+QString callKey(const QString& text)
+{
+    return text.trimmed().toUpper().remove(u'#');
+}
+
+QString threeDecimals(double value)
+{
+    return QString::number(Rounding::roundTo(value, 3), 'f', 3);
+}
+
+// The answer of a finished catalogue lookup: nothing when it failed (the failure is logged).
+std::optional<Product> lookupResult(QFuture<std::optional<Product>> future)
+{
+    try {
+        return future.result();
+    } catch (const std::exception& error) {
+        kDebug("SalesScreen") << "catalogue lookup error:" << error.what();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void SalesScreen::_onBarcodeScanned(const QString& code)
+{
+    InactivityGuardService::recordActivity();
+    const SalesScreenOpeners& openers = SalesScreenOpeners::current();
+    if (openers.isRefundShowing && openers.isRefundShowing())
+        return;
+    if (code.trimmed().isEmpty())
+        return;
+    _scanQueue.append(code.trimmed());
+    _drainScans();
+}
+
+bool SalesScreen::_canRouteScanNow() const
+{
+    if (_page != Page::working || !_isLoggedInAndUnlocked())
+        return false;
+    // A dialog over the screen (payment, cash session, a PIN pad) keeps the scan for later.
+    return QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr;
+}
+
+void SalesScreen::_drainScans()
+{
+    if (_isRoutingScan)
+        return;
+    while (!_scanQueue.isEmpty()) {
+        if (!_canRouteScanNow()) {
+            _scanRetryTimer.start();
+            return;
+        }
+        _isRoutingScan = true;
+        const QString code = _scanQueue.takeFirst();
+        QPointer<SalesScreen> self(this);
+        _routeScan(code);
+        if (!self || _awaitingLookup)
+            return;
+        _isRoutingScan = false;
+    }
+}
+
+void SalesScreen::_routeScan(const QString& code)
+{
+    RootHolders* h = holders();
+    if (!h)
+        return;
+    const QString ticketText = EanBarcodeHelper::decodeAzertyTicketOrBarcode(code);
+    const bool hospitality = h->settings().isHospitalityMode();
+
+    const QString upper = code.toUpper();
+    const QString upperTicket = ticketText.toUpper();
+    const bool callLike = upper.startsWith(u'K') || upper.startsWith(u'#') || upperTicket.startsWith(u'K')
+                          || upperTicket.startsWith(u'#');
+    if ((hospitality || callLike) && _routeOpenTicket(code, ticketText, hospitality))
+        return;
+
+    PosDatabase& db = h->database();
+    if (PosDatabase::looksLikeTicketScan(code)) {
+        std::optional<SaleOrder> sale;
+        try {
+            sale = db.getSaleByRefOrBarcode(code);
+        } catch (const std::exception& error) {
+            kDebug("SalesScreen") << "ticket lookup error:" << error.what();
+        }
+        if (sale) {
+            const SalesScreenOpeners& openers = SalesScreenOpeners::current();
+            if (!(openers.isRefundShowing && openers.isRefundShowing())) {
+                SoundService::instance().playBeep();
+                _openRefundDialog(sale, sale->localRef);
+            }
+            return;
+        }
+    }
+
+    const QString digits = EanBarcodeHelper::decodeAzertyBarcode(code);
+    if (_routeScaleLabel(code, digits, hospitality))
+        return;
+    if (_routeVariant(code, digits))
+        return;
+    _routePackOrProduct(code, digits, hospitality);
+}
+
+bool SalesScreen::_routeOpenTicket(const QString& code, const QString& ticketText, bool hospitality)
+{
+    RootHolders* h = holders();
+    try {
+        PosDatabase& db = h->database();
+        std::optional<QVariantMap> row = db.getOpenOrderTabByCallNumber(code);
+        if (!row && !ticketText.isEmpty() && ticketText != code)
+            row = db.getOpenOrderTabByCallNumber(ticketText);
+        if (!row)
+            return false;
+        CartProvider& cart = h->cart();
+        cart.loadPersistedOpenTabs();
+        const QString id = row->value(QStringLiteral("id")).toString().trimmed();
+        const QString call = callKey(row->value(QStringLiteral("call_number")).toString());
+        const QList<OrderTab> tabs = cart.tabs();
+        int found = -1;
+        for (int i = 0; i < tabs.size() && found < 0; ++i) {
+            if (!id.isEmpty() && tabs[i].id == id)
+                found = i;
+            else if (!call.isEmpty() && tabs[i].callNumber && callKey(*tabs[i].callNumber) == call)
+                found = i;
+        }
+        if (found >= 0)
+            cart.selectTab(found);
+        else if (!cart.loadOpenTabRow(*row))
+            return true;
+        if (hospitality) {
+            h->restaurant().selectTable(std::nullopt);
+            if (_showFloorPlan)
+                setShowFloorPlan(false);
+        }
+        SoundService::instance().playBeep();
+        if (!cart.activeTab().items.isEmpty())
+            _triggerCheckout();
+        return true;
+    } catch (const std::exception& error) {
+        kDebug("SalesScreen") << "Kiosk barcode lookup error: " + QString::fromUtf8(error.what());
+    }
+    return false;
+}
+
+QString SalesScreen::_cartRefusal(const QString& fallback) const
+{
+    RootHolders* h = holders();
+    if (!h)
+        return fallback;
+    const CartProvider& cart = h->cart();
+    if (cart.lastErrorTitle() && !cart.lastErrorTitle()->isEmpty())
+        return *cart.lastErrorTitle();
+    if (cart.lastErrorMessage() && !cart.lastErrorMessage()->isEmpty())
+        return *cart.lastErrorMessage();
+    return fallback;
+}
+
+void SalesScreen::_show86(const Product& product)
+{
+    SoundService::instance().playError();
+    showBar(QStringLiteral("Article épuisé (86 Cuisine) — ") + product.label, AppTheme::Outcome::refusal, 400);
+}
+
+bool SalesScreen::_addToCart(const Product& product, double quantity, bool hospitality)
+{
+    CartProvider& cart = holders()->cart();
+    if (hospitality)
+        return cart.addHospitalityProduct(product, std::nullopt, {}, QString(), quantity);
+    return cart.addProduct(product, quantity);
+}
+
+bool SalesScreen::_routeScaleLabel(const QString& code, const QString& digits, bool hospitality)
+{
+    ScaleService& scale = ScaleService::instance();
+    std::optional<ScaleBarcodeParseResult> parsed = scale.parseEmbeddedPriceOrWeightBarcode(digits);
+    if (!parsed && digits != code)
+        parsed = scale.parseEmbeddedPriceOrWeightBarcode(code);
+    if (!parsed)
+        return false;
+    RootHolders* h = holders();
+    CatalogProvider& catalog = h->catalog();
+    std::optional<Product> product = ScaleService::matchScaleProduct(catalog.products(), *parsed);
+    QStringList candidates{parsed->prefixAndCode, parsed->itemCode};
+    if (!parsed->normalizedItemCode.isEmpty())
+        candidates << parsed->normalizedItemCode;
+    candidates << digits;
+    for (const QString& candidate : candidates) {
+        if (product)
+            break;
+        // Only what the catalogue and the database answer at once: a label is no ERP query.
+        QFuture<std::optional<Product>> lookup = catalog.findByBarcodeOrRef(candidate);
+        if (lookup.isFinished())
+            product = lookupResult(lookup);
+    }
+    if (!product)
+        return false;
+    if (product->is86) {
+        _show86(*product);
+        return true;
+    }
+    QPointer<SalesScreen> self(this);
+    CartProvider& cart = h->cart();
+    if (parsed->price && *parsed->price > 0) {
+        const double price = *parsed->price;
+        if (!SalesStockGuard::checkAndConfirm(this, cart, *product, 1) || !self)
+            return true;
+        Product labelled = *product;
+        labelled.priceTtc = price;
+        labelled.priceHt = product->vatRate > 0 ? Rounding::roundTo(price / (1 + product->vatRate / 100), 4) : price;
+        labelled.priceWholesale = 0;
+        if (!_addToCart(labelled, 1, hospitality)) {
+            showBar(_cartRefusal(QStringLiteral("Stock insuffisant pour cet article.")), AppTheme::Outcome::refusal, 380);
+            return true;
+        }
+        const int selected = cart.selectedItemIndex();
+        if (selected >= 0 && selected < cart.items().size() && std::abs(cart.items().at(selected).unitPriceTtc - price) > 0.005)
+            cart.setItemPrice(selected, price);
+        showBar(product->label + QStringLiteral(" (") + AppTheme::formatCurrency(price) + QStringLiteral(") ajouté au panier"),
+                AppTheme::Outcome::success, 400, 1500, QStringLiteral("sell"));
+        return true;
+    }
+    const double quantity = parsed->weightKg > 0 ? parsed->weightKg : 1;
+    if (!SalesStockGuard::checkAndConfirm(this, cart, *product, quantity) || !self)
+        return true;
+    if (!_addToCart(*product, quantity, hospitality)) {
+        showBar(_cartRefusal(QStringLiteral("Stock insuffisant pour cet article.")), AppTheme::Outcome::refusal, 380);
+        return true;
+    }
+    showBar(product->label + QStringLiteral(" (") + threeDecimals(parsed->weightKg) + QStringLiteral(" kg) ajouté au panier"),
+            AppTheme::Outcome::success, 400, 1500, QStringLiteral("scale"));
+    return true;
+}
+
+bool SalesScreen::_routeVariant(const QString& code, const QString& digits)
+{
+    RootHolders* h = holders();
+    try {
+        PosDatabase& db = h->database();
+        std::optional<VariantLookup> found = db.getVariantByBarcode(digits);
+        if (!found && digits != code)
+            found = db.getVariantByBarcode(code);
+        if (!found)
+            return false;
+        if (found->parent.is86) {
+            _show86(found->parent);
+            return true;
+        }
+        CartProvider& cart = h->cart();
+        if (cart.addVariantProduct(found->parent, found->variant)) {
+            showBar(found->parent.label + QStringLiteral(" (") + found->variant.size_label + QStringLiteral(" · ")
+                        + found->variant.color_label + QStringLiteral(") ajouté"),
+                    AppTheme::Outcome::success, 420, 1600, QStringLiteral("checkroom"));
+        } else {
+            showBar(_cartRefusal(QStringLiteral("Stock insuffisant pour cette variante.")), AppTheme::Outcome::refusal, 400);
+        }
+        return true;
+    } catch (const std::exception& error) {
+        kDebug("SalesScreen") << "Variant barcode lookup error: " + QString::fromUtf8(error.what());
+    }
+    return false;
+}
+
+bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits, bool hospitality)
+{
+    RootHolders* h = holders();
+    std::optional<ProductPackLookup> found;
+    try {
+        PosDatabase& db = h->database();
+        found = db.getProductByBarcodeOrPack(digits);
+        if (!found && digits != code)
+            found = db.getProductByBarcodeOrPack(code);
+    } catch (const std::exception& error) {
+        kDebug("SalesScreen") << "product lookup error:" << error.what();
+    }
+    if (found && found->isPack) {
+        const Product& product = found->product;
+        if (product.is86) {
+            _show86(product);
+            return true;
+        }
+        const double n = product.packQty > 1 ? product.packQty : 1;
+        CartProvider& cart = h->cart();
+        QPointer<SalesScreen> self(this);
+        if (!SalesStockGuard::checkAndConfirm(this, cart, product, n) || !self)
+            return true;
+        const double unit = product.packPriceTtc / n;
+        Product packed = product;
+        packed.priceTtc = unit;
+        packed.priceHt = product.vatRate > 0 ? unit / (1 + product.vatRate / 100) : unit;
+        packed.priceWholesale = 0;
+        if (!_addToCart(packed, n, hospitality)) {
+            showBar(_cartRefusal(QStringLiteral("Stock insuffisant pour ce pack.")), AppTheme::Outcome::refusal, 380);
+            return true;
+        }
+        const int selected = cart.selectedItemIndex();
+        if (selected >= 0 && selected < cart.items().size() && std::abs(cart.items().at(selected).unitPriceTtc - unit) > 0.005)
+            cart.setItemPrice(selected, unit);
+        showBar(QStringLiteral("Pack (") + QString::number(qint64(n)) + QStringLiteral("×) ajouté — ") + product.label
+                    + QStringLiteral(" (") + AppTheme::formatCurrency(product.packPriceTtc) + QStringLiteral(")"),
+                AppTheme::Outcome::success, 420, 1600, QStringLiteral("inventory_2"));
+        return true;
+    }
+    if (found) {
+        _routeFoundProduct(found->product, hospitality);
+        return true;
+    }
+    QFuture<std::optional<Product>> lookup = h->catalog().findByBarcodeOrRef(code);
+    auto finish = [this, code, digits, hospitality](const std::optional<Product>& product) {
+        if (product)
+            _routeFoundProduct(*product, hospitality);
+        else
+            _routeNotAProduct(code, digits, EanBarcodeHelper::decodeAzertyTicketOrBarcode(code));
+    };
+    if (lookup.isFinished()) {
+        finish(lookupResult(lookup));
+        return true;
+    }
+    // The ERP answers later: the next scans wait for this one.
+    _awaitingLookup = true;
+    QPointer<SalesScreen> self(this);
+    lookup.then(qApp, [self, finish](const std::optional<Product>& product) {
+              if (!self)
+                  return;
+              finish(product);
+              if (self) {
+                  self->_awaitingLookup = false;
+                  self->_isRoutingScan = false;
+                  self->_drainScans();
+              }
+          })
+        .onFailed(qApp, [self] {
+            kDebug("SalesScreen") << "catalogue lookup failed";
+            if (self) {
+                self->_awaitingLookup = false;
+                self->_isRoutingScan = false;
+                self->_drainScans();
+            }
+        });
+    return true;
+}
+
+void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality)
+{
+    if (product.is86) {
+        _show86(product);
+        return;
+    }
+    RootHolders* h = holders();
+    PosDatabase& db = h->database();
+    CartProvider& cart = h->cart();
+    QPointer<SalesScreen> self(this);
+    const SalesScreenOpeners& openers = SalesScreenOpeners::current();
+    if (product.hasVariants) {
+        QList<ProductVariant> variants;
+        try {
+            variants = db.getVariantsForProduct(product.id, true);
+        } catch (const std::exception& error) {
+            kDebug("SalesScreen") << "variants read error:" << error.what();
+        }
+        if (!variants.isEmpty()) {
+            if (!openers.pickVariant) {
+                reportUnavailable("variant matrix");
+                return;
+            }
+            const std::optional<ProductVariant> chosen = openers.pickVariant(this, product, variants);
+            if (!chosen || !self)
+                return;
+            if (cart.addVariantProduct(product, *chosen))
+                showBar(product.label + QStringLiteral(" (") + chosen->size_label + QStringLiteral(" · ") + chosen->color_label
+                            + QStringLiteral(") ajouté"),
+                        AppTheme::Outcome::success, 420, 1600, QStringLiteral("checkroom"));
+            else
+                showBar(_cartRefusal(QStringLiteral("Stock insuffisant pour cette variante.")), AppTheme::Outcome::refusal, 400);
+            return;
+        }
+    }
+    if (hospitality) {
+        bool needsSheet = false;
+        try {
+            for (const ModifierGroup& group : db.getModifierGroups(product.id, product.category))
+                needsSheet = needsSheet || (!group.modifiers.isEmpty() && (group.is_required || group.min_selections >= 1));
+        } catch (const std::exception& error) {
+            kDebug("SalesScreen") << "modifier groups read error:" << error.what();
+        }
+        if (needsSheet) {
+            if (openers.modifierSheet)
+                openers.modifierSheet(this, product);
+            else
+                reportUnavailable("modifier sheet");
+            return;
+        }
+    }
+    const double quantity = _pendingScaleWeightKg && *_pendingScaleWeightKg > 0 ? *_pendingScaleWeightKg : 1;
+    if (!SalesStockGuard::checkAndConfirm(this, cart, product, quantity) || !self)
+        return;
+    if (!_addToCart(product, quantity, hospitality)) {
+        showBar(_cartRefusal(QStringLiteral("Stock insuffisant pour cet article.")), AppTheme::Outcome::refusal, 380);
+        return;
+    }
+    _pendingScaleWeightKg.reset();
+    if (quantity != 1)
+        showBar(product.label + QStringLiteral(" (") + threeDecimals(quantity) + QStringLiteral(" kg) ajouté au panier"),
+                AppTheme::Outcome::success, 380, 1400, QStringLiteral("check_circle"));
+    else
+        showBar(product.label + QStringLiteral(" ajouté au panier"), AppTheme::Outcome::success, 380, 1400,
+                QStringLiteral("check_circle"));
+}
+
+void SalesScreen::_routeNotAProduct(const QString& code, const QString& digits, const QString& ticketText)
+{
+    RootHolders* h = holders();
+    std::optional<SaleOrder> sale;
+    try {
+        sale = h->database().getSaleByRefOrBarcode(code);
+    } catch (const std::exception& error) {
+        kDebug("SalesScreen") << "ticket lookup error:" << error.what();
+    }
+    const SalesScreenOpeners& openers = SalesScreenOpeners::current();
+    if (sale || PosDatabase::looksLikeTicketScan(code)) {
+        if (!(openers.isRefundShowing && openers.isRefundShowing())) {
+            SoundService::instance().playBeep();
+            _openRefundDialog(sale, sale ? std::optional<QString>(sale->localRef) : std::optional<QString>(ticketText));
+        }
+        return;
+    }
+    if (_isUnknownBarcodeDialogOpen)
+        return;
+    if (h->settings().soundItemNotFound())
+        SoundService::instance().playError();
+    const QString shown = digits.isEmpty() ? code : digits;
+    _isUnknownBarcodeDialogOpen = true;
+    QPointer<SalesScreen> self(this);
+    const std::optional<QString> answer = UnknownBarcodeActionDialog::show(this, shown);
+    if (!self)
+        return;
+    if (answer == u"create") {
+        const std::optional<PosUser> who = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("CRÉATION D'ARTICLE"),
+            QStringLiteral("Autorisation requise pour créer un nouvel article catalogue (") + shown + QStringLiteral(")."),
+            QStringLiteral("accessManagement"));
+        if (who && self) {
+            if (openers.createProduct) {
+                openers.createProduct(this, shown);
+                if (self)
+                    h->catalog().loadCatalog(true);
+            } else {
+                reportUnavailable("product creation");
+            }
+        }
+    } else if (answer == u"misc") {
+        _openArticleDiversDialog();
+    }
+    if (self)
+        _isUnknownBarcodeDialogOpen = false;
+}
+
+void SalesScreen::_openRefundDialog(const std::optional<SaleOrder>& initialOrder, const std::optional<QString>& initialTicketRef)
+{
+    const SalesScreenOpeners& openers = SalesScreenOpeners::current();
+    if ((openers.isRefundShowing && openers.isRefundShowing()) || _isOpeningRefund)
+        return;
+    _isOpeningRefund = true;
+    QPointer<SalesScreen> self(this);
+    const std::optional<PosUser> who = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("Retours & Avoirs"),
+        QStringLiteral("Autorisation requise pour effectuer un retour ou remboursement client."), QStringLiteral("refundOrder"));
+    if (!self)
+        return;
+    if (who && !(openers.isRefundShowing && openers.isRefundShowing())) {
+        if (openers.refund)
+            openers.refund(this, initialOrder, initialTicketRef);
+        else
+            reportUnavailable("refund dialog");
+    }
+    if (self)
+        _isOpeningRefund = false;
+}
+
+void SalesScreen::_handleReadScaleWeight()
+{
+    if (_isReadingScale)
+        return;
+    _isReadingScale = true;
+    _rebuildTopBar();
+    QPointer<SalesScreen> self(this);
+    ScaleService::instance().readWeight().then(qApp, [self](const ScaleReadingResult& reading) {
+        if (!self)
+            return;
+        SalesScreen& screen = *self;
+        RootHolders* h = screen.holders();
+        screen.hideBar();
+        const double weight = reading.weightKg.value_or(0);
+        if (!h) {
+        } else if (!reading.ok || !reading.weightKg || weight <= 0) {
+            if (h->settings().soundItemNotFound())
+                SoundService::instance().playError();
+            screen.showBar(reading.message.isEmpty() ? QStringLiteral("Aucun poids stable détecté sur la balance.") : reading.message,
+                           AppTheme::Outcome::warning, 420, 3000, QStringLiteral("scale"));
+        } else {
+            CartProvider& cart = h->cart();
+            const int index = cart.selectedItemIndex();
+            if (index < 0 || index >= cart.items().size()) {
+                screen._pendingScaleWeightKg = weight;
+                SoundService::instance().playSuccess();
+                screen.showBar(QStringLiteral("Poids lu : ") + threeDecimals(weight)
+                                   + QStringLiteral(" kg — Scannez ou sélectionnez un article pour appliquer ce poids."),
+                               AppTheme::Outcome::scaleInfo, 420, 3000);
+            } else {
+                const CartItem line = cart.items().at(index);
+                if (SalesStockGuard::checkAndConfirm(self, cart, line.product, weight, index) && self) {
+                    if (!cart.setItemQuantity(index, weight)) {
+                        screen.showBar(cart.lastErrorMessage().value_or(QStringLiteral("Stock insuffisant pour ce poids.")),
+                                       AppTheme::Outcome::refusal, 400);
+                    } else {
+                        screen._pendingScaleWeightKg.reset();
+                        SoundService::instance().playSuccess();
+                        screen.showBar(QStringLiteral("Poids appliqué à ") + line.product.label + QStringLiteral(" : ")
+                                           + threeDecimals(weight) + QStringLiteral(" kg"),
+                                       AppTheme::Outcome::success, 420, 2000);
+                    }
+                }
+            }
+        }
+        if (self) {
+            self->_isReadingScale = false;
+            self->_rebuildTopBar();
+        }
+    });
+}

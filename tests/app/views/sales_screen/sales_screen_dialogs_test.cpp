@@ -1,0 +1,240 @@
+#include "sales_screen_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QToolButton>
+
+#include "core/hardware/printer_service.h"
+#include "core/services/update_service.h"
+#include "views/auth/lock_screen_dialog.h"
+#include "views/auth/supervisor_auth_dialog.h"
+#include "views/sales_screen/retail_top_bar.h"
+#include "views/sales_screen/sync_status_dialog.h"
+#include "views/widgets/keyboard_shortcuts_hud_dialog.h"
+#include "views/widgets/pos_dialog_shell.h"
+#include "views/widgets/quick_cash_desk_dialogs.h"
+#include "views/widgets/quillon_drawer.h"
+#include "views/widgets/update_dialog.h"
+
+TEST(PrinterStatusSummary, APrinterIsJudgedByItsAnswerEvenAtTheFactoryAddress)
+{
+    struct Case {
+        QString mode, type, ip, selected;
+        bool reachable;
+        bool ready;
+        QString text;
+    };
+    const Case cases[] = {
+        {"preview", "network", "192.168.1.200", "", false, false, "192.168.1.200:9100 (Hors ligne)"},
+        {"preview", "network", "192.168.1.200", "", true, true, "192.168.1.200:9100 (Prête)"},
+        {"disabled", "network", "192.168.1.50", "", true, false, "Désactivée"},
+        {"preview", "network", "  ", "", false, false, "Détection auto"},
+        {"preview", "system", "", "", true, true, "Pilote système prête"},
+        {"preview", "system", "", "EPSON_TM", false, false, "EPSON_TM (En attente)"},
+        {"preview", "usb", "", "", false, false, "USB déconnectée"},
+    };
+    for (const Case& c : cases) {
+        const PrinterStatusSummary s = PrinterStatusSummary::of(c.mode, c.type, c.ip, 9100, c.selected, c.reachable);
+        EXPECT_EQ(s.ready, c.ready) << c.text.toStdString();
+        EXPECT_EQ(s.text, c.text);
+    }
+}
+
+TEST_F(SalesScreenTest, TheStatusDialogOfAStationWithoutErpShowsTheAutonomousFormAndItsRowsLeadToSettings)
+{
+    // A network printer that answers on this machine.
+    QTcpServer printer;
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost, 0));
+    openShift();
+    setting(QStringLiteral("printer_type"), QStringLiteral("network"));
+    setting(QStringLiteral("printer_ip"), QStringLiteral("127.0.0.1"));
+    setting(QStringLiteral("printer_port"), qint64(printer.serverPort()));
+    setting(QStringLiteral("pos_scale_enabled"), true);
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    const QString expected = QStringLiteral("127.0.0.1:") + QString::number(printer.serverPort()) + QStringLiteral(" (Prête)");
+    ASSERT_TRUE(waitFor([] { return PrinterService::instance().isPrinterConnected(); }));
+    std::optional<int> openedTab;
+    SalesScreenOpeners::current().settings = [&](QWidget*, int tab) { openedTab = tab; };
+    onModal<SyncStatusDialog>([&](SyncStatusDialog* d) {
+        EXPECT_FALSE(d->isConnectedForm());
+        EXPECT_EQ(named(d, QStringLiteral("hardwarePrinterRow"))->property("statusText").toString(), expected);
+        EXPECT_EQ(named(d, QStringLiteral("hardwareScaleRow"))->property("statusText").toString(),
+                  QStringLiteral("CAS PD-II / POS-6 (/dev/tty.usbserial)"));
+        pictureOf(d, QStringLiteral("sync_status_autonomous.png"));
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("hardwareScaleRow")), Qt::LeftButton);
+    });
+    screen->findChild<RetailTopBar*>()->runTool(QStringLiteral("sync_hw"));
+    ASSERT_TRUE(waitFor([&] { return openedTab.has_value(); }));
+    EXPECT_EQ(*openedTab, 3);
+}
+
+TEST_F(SalesScreenTest, TheDrawerListsWhatTheOperatorMayUseAndTheThemeTileKeepsItOpen)
+{
+    openShift();
+    SalesScreen* screen = start(QSize(1366, 768), QStringLiteral("2580"));
+    ASSERT_NE(screen, nullptr);
+    QTest::mouseClick(named<QToolButton>(screen, QStringLiteral("drawerButton")), Qt::LeftButton);
+    QuillonDrawer* drawer = screen->drawer();
+    ASSERT_TRUE(waitFor([&] { return drawer->isOpen(); }));
+    // A cashier holding only the parking right.
+    EXPECT_EQ(drawer->entries(), (QStringList{QStringLiteral("# Caisse & Ventes"), QStringLiteral("Commandes en attente"),
+                                              QStringLiteral("# Affichage & Poste"), QStringLiteral("Mode Clair"),
+                                              QStringLiteral("Langue   FR | العربية"), QStringLiteral("Profil opérateur")}));
+    picture(QStringLiteral("sales_screen_drawer_cashier.png"));
+    QTest::mouseClick(named<QPushButton>(drawer, QStringLiteral("drawerTheme")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return drawer->entries().contains(QStringLiteral("Mode Sombre")); }));
+    EXPECT_TRUE(drawer->isOpen());
+    EXPECT_FALSE(settings->isDarkMode());
+
+    // "Changer caissier" leaves nobody logged in until the lock screen is unlocked.
+    QTest::mouseClick(named<QPushButton>(drawer, QStringLiteral("drawerSwitchUser")), Qt::LeftButton);
+    EXPECT_FALSE(drawer->isOpen());
+    EXPECT_FALSE(people.auth->currentUser().has_value());
+    ASSERT_TRUE(waitFor([] { return LockScreenDialog::isOpen(); }));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* lock = qobject_cast<LockScreenDialog*>(w); lock && lock->isVisible() && !lock->isEmbedded())
+            QTest::keyClicks(lock, QStringLiteral("4815"));
+    ASSERT_TRUE(waitFor([&] { return cart().cashierName() == QStringLiteral("Karim"); }));
+}
+
+TEST_F(SalesScreenTest, ThePriceCheckFindsAPackWithoutTouchingTheTicketAndItsAddPutsTheCarton)
+{
+    openShift();
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    Product pack;
+    pack.ref = QStringLiteral("COCA-6");
+    pack.label = QStringLiteral("Coca-Cola 33cl");
+    pack.barcode = QStringLiteral("5449000000996");
+    pack.packBarcode = QStringLiteral("5449000000439");
+    pack.packQty = 6;
+    pack.packPriceTtc = 30;
+    pack.priceTtc = 6;
+    pack.vatRate = 20;
+    pack.stockReel = 4;
+    pack.minStockAlert = 5;
+    upsert(pack);
+    onModal<PriceStockCheckDialog>([&](PriceStockCheckDialog* d) {
+        // Scanned while the dialog is open: the scan is the dialog's.
+        scan(QStringLiteral("5449000000439"));
+        ASSERT_TRUE(waitFor([d] { return d->selected().has_value(); }));
+        EXPECT_TRUE(d->isPack());
+        EXPECT_TRUE(cart().items().isEmpty());
+        EXPECT_EQ(named(d, QStringLiteral("priceCheckBadges"))->property("badges").toStringList(),
+                  (QStringList{QStringLiteral("CODE PACK / CARTON DÉTECTÉ"), QStringLiteral("STOCK BAS (Seuil 5)")}));
+        EXPECT_EQ(named<QPushButton>(d, QStringLiteral("priceCheckAdd"))->text(), QStringLiteral("Ajouter le Pack au panier"));
+        pictureOf(d, QStringLiteral("price_check_pack.png"));
+        // Nothing found reads the typed text back.
+        d->_lookup(QStringLiteral("zzz"));
+        EXPECT_EQ(d->message(), QStringLiteral("Aucun article trouvé pour « zzz »."));
+        d->_lookup(QStringLiteral("5449000000439"));
+        // The stock of 4 does not cover the carton of 6: the cashier confirms the sale.
+        onModal<PosDialogShell>([](PosDialogShell* guard) {
+            QTest::mouseClick(guard->findChild<QPushButton*>(QStringLiteral("stockGuardConfirm")), Qt::LeftButton);
+        }, nullptr, 5000, QStringLiteral("stockGuardDialog"));
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("priceCheckAdd")), Qt::LeftButton);
+    });
+    screen->findChild<RetailTopBar*>()->runTool(QStringLiteral("price_check"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 6);
+    EXPECT_NEAR(cart().items().first().unitPriceTtc, 5.0, 1e-9);
+    EXPECT_NEAR(cart().items().first().product.priceHt, 4.1667, 1e-9);
+    EXPECT_EQ(barText(screen), QStringLiteral("Pack (6×) Coca-Cola 33cl ajouté"));
+}
+
+TEST_F(SalesScreenTest, TheShortcutGuideListsTheKeysAndEscapeClosesIt)
+{
+    openShift();
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    bool shown = false;
+    onModal<KeyboardShortcutsHUDDialog>([&](KeyboardShortcutsHUDDialog* d) {
+        shown = true;
+        EXPECT_EQ(d->size(), QSize(760, 700));
+        QStringList keys;
+        for (QLabel* cap : d->findChildren<QLabel*>(QStringLiteral("shortcutKeyCap")))
+            keys << cap->text();
+        EXPECT_EQ(keys.size(), 17);
+        EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl + F11")));
+        pictureOf(d, QStringLiteral("keyboard_shortcuts_guide.png"));
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    named(screen, QStringLiteral("salesWorkingContent"))->setFocus();
+    QTest::keyClick(named(screen, QStringLiteral("salesWorkingContent")), Qt::Key_F1);
+    ASSERT_TRUE(waitFor([&] { return shown && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(KeyboardShortcutsHUDDialog::sizeFor(QSize(300, 300)), QSize(320, 320));
+}
+
+TEST(PosDialogShellSizing, TheCardFitsTheWindowTheKeyboardAndTheCompactHeader)
+{
+    EXPECT_EQ(PosDialogShell::sizeFor(QSize(1366, 768), 0, 680, std::nullopt), QSize(680, 736));
+    EXPECT_EQ(PosDialogShell::sizeFor(QSize(400, 700), 0, 680, std::nullopt).width(), 376);
+    EXPECT_EQ(PosDialogShell::sizeFor(QSize(200, 700), 0, 680, std::nullopt).width(), 240);
+    EXPECT_EQ(PosDialogShell::sizeFor(QSize(1366, 768), 300, 680, std::nullopt).height(), 436);
+    EXPECT_EQ(PosDialogShell::sizeFor(QSize(1366, 400), 300, 680, std::nullopt).height(), 220);
+    EXPECT_EQ(PosDialogShell::sizeFor(QSize(1366, 768), 0, 680, 500).height(), 500);
+    EXPECT_TRUE(PosDialogShell::isCompactWindow(QSize(400, 700)));
+    EXPECT_TRUE(PosDialogShell::isCompactWindow(QSize(1024, 499)));
+    EXPECT_FALSE(PosDialogShell::isCompactWindow(QSize(1024, 768)));
+
+    QWidget window;
+    window.resize(1366, 768);
+    window.show();
+    PosDialogShell shell({QStringLiteral("Titre"), QString(), QStringLiteral("info"), QColor(), 680, std::nullopt, true}, &window);
+    shell.fitToWindow();
+    EXPECT_EQ(shell.width(), 680);
+    EXPECT_FALSE(named(&shell, QStringLiteral("posDialogShellSubtitle"))->isVisibleTo(&shell));
+    EXPECT_FALSE(named(&shell, QStringLiteral("posDialogShellFooter"))->isVisibleTo(&shell));
+}
+
+TEST(ArticleDiversRules, TheBuiltProductCarriesThePriceTheRateAndANegativeId)
+{
+    Product p = ArticleDiversDialog::buildProduct(QStringLiteral("  "), 100, 20, false, 1234567890123456LL);
+    EXPECT_EQ(p.label, QStringLiteral("Article Divers"));
+    EXPECT_NEAR(p.priceHt, 83.3333, 1e-9);
+    EXPECT_EQ(p.vatRate, 20);
+    EXPECT_EQ(p.isService, 1);
+    EXPECT_GE(p.id, -999998);
+    EXPECT_LE(p.id, -100000);
+    p = ArticleDiversDialog::buildProduct(QStringLiteral("Retouche"), 12.5, 20, true, 1);
+    EXPECT_EQ(p.vatRate, 0);
+    p = ArticleDiversDialog::buildProduct(QStringLiteral("Retouche"), 12.5, 0, false, 1);
+    EXPECT_NEAR(p.priceHt, 12.5, 1e-9);
+    EXPECT_EQ(ArticleDiversDialog::initialRate(false, 19.6), 20);
+    EXPECT_EQ(ArticleDiversDialog::initialRate(false, 10), 10);
+    EXPECT_EQ(ArticleDiversDialog::initialRate(true, 10), 0);
+}
+
+TEST(UpdateDialogFlow, AMandatoryUpdateCannotBeLeftAndAFailedDownloadCanBeTriedAgain)
+{
+    UpdateInfo info;
+    info.version = QStringLiteral("2.4.0");
+    info.title = QStringLiteral("Caisse plus rapide");
+    info.changelog = {QStringLiteral("Scan plus rapide"), QStringLiteral("Nouveau tiroir-caisse")};
+    info.mandatory = true;
+    // A service that holds no update: its download fails with its own message.
+    UpdateService service{UpdateServiceConfig()};
+    QWidget window;
+    window.resize(1024, 768);
+    window.show();
+    UpdateDialog dialog(info, service, &window);
+    dialog.show();
+    EXPECT_FALSE(named(&dialog, QStringLiteral("updateClose"))->isVisible());
+    EXPECT_FALSE(named(&dialog, QStringLiteral("updateLater"))->isVisible());
+    dialog.reject();
+    EXPECT_TRUE(dialog.isVisible());
+    savePicture(&dialog, QStringLiteral("update_dialog_mandatory.png"));
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QTest::mouseClick(named<QPushButton>(&dialog, QStringLiteral("updateInstall")), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !dialog.isInstalling(); }));
+        EXPECT_TRUE(dialog.hasError());
+        EXPECT_EQ(dialog.statusText(), QStringLiteral("Aucune mise à jour disponible."));
+        EXPECT_TRUE(named(&dialog, QStringLiteral("updateError"))->isVisible());
+        EXPECT_TRUE(named<QPushButton>(&dialog, QStringLiteral("updateInstall"))->isEnabled());
+    }
+}

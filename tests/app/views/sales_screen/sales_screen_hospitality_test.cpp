@@ -1,0 +1,112 @@
+#include "sales_screen_fixture.h"
+
+#include <QPushButton>
+
+#include "views/sales_screen/hospitality_top_bar.h"
+#include "views/sales_screen/kitchen_queue_pill.h"
+#include "views/widgets/pos_dialog_shell.h"
+#include "providers/kitchen_display_provider.h"
+#include "core/database/pos_database.h"
+#include "views/sales_screen/retail_top_bar.h"
+
+TEST_F(SalesScreenTest, ATableServiceRestaurantOpensOnItsFloorPlanAndF6ShowsTheOrder)
+{
+    openShift();
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("restaurant"));
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->showFloorPlan());
+    EXPECT_EQ(screen->workspace(), SalesScreen::Workspace::floorPlan);
+    ASSERT_NE(screen->findChild<HospitalityTopBar*>(), nullptr);
+    EXPECT_EQ(screen->findChild<RetailTopBar*>(), nullptr);
+    EXPECT_TRUE(named<QPushButton>(screen, QStringLiteral("segmentFloorPlan"))->property("selected").toBool());
+    picture(QStringLiteral("sales_screen_restaurant_floor_plan.png"));
+
+    QWidget* content = named(screen, QStringLiteral("salesWorkingContent"));
+    content->setFocus();
+    QTest::keyClick(content, Qt::Key_F6);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    EXPECT_FALSE(screen->showFloorPlan());
+    // A counter tab: the takeaway segment is the selected one.
+    ASSERT_TRUE(waitFor([&] {
+        auto* takeaway = named<QPushButton>(screen, QStringLiteral("segmentTakeaway"));
+        return takeaway && takeaway->property("selected").toBool();
+    }));
+    picture(QStringLiteral("sales_screen_restaurant_order.png"));
+    // Nothing unsent: F6 goes back to the floor plan.
+    named(screen, QStringLiteral("salesWorkingContent"))->setFocus();
+    QTest::keyClick(named(screen, QStringLiteral("salesWorkingContent")), Qt::Key_F6);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::floorPlan; }));
+}
+
+TEST_F(SalesScreenTest, SwitchingToFastFoodHidesTheFloorPlanAndOpensATakeawayCounterTab)
+{
+    openShift();
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("restaurant"));
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->showFloorPlan());
+    ASSERT_TRUE(store.setString(QStringLiteral("pos_operating_mode"), QStringLiteral("fastFood")));
+    ASSERT_TRUE(settings->loadSettings().success);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    EXPECT_FALSE(screen->showFloorPlan());
+    ASSERT_TRUE(waitFor([&] { return cart().activeTab().serviceType == QStringLiteral("takeaway"); }));
+}
+
+TEST_F(SalesScreenTest, ASupermarketWithFloorPlansOnKeepsTheRetailBar)
+{
+    openShift();
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("supermarket"));
+    setting(QStringLiteral("pos_use_floor_plans"), true);
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(screen->findChild<RetailTopBar*>(), nullptr);
+    EXPECT_EQ(screen->workspace(), SalesScreen::Workspace::visual);
+}
+
+TEST_F(SalesScreenTest, TheKitchenQueueCountsActiveTicketsAndAHandOverTakesOneOut)
+{
+    openShift();
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("fastFood"));
+    setting(QStringLiteral("pos_pay_first_fastfood_mode"), false);
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    auto order = [](const QString& id, const QString& number, KitchenStatus status) {
+        KitchenOrder o;
+        o.id = id;
+        o.orderNumber = number;
+        o.orderType = QStringLiteral("kiosk");
+        o.status = status;
+        KitchenOrderItem line;
+        line.id = id + QStringLiteral("-1");
+        line.kitchenOrderId = id;
+        line.productLabel = QStringLiteral("Burger");
+        line.quantity = 2;
+        line.status = status;
+        o.items = {line};
+        return o;
+    };
+    people.db->saveKitchenOrder(order(QStringLiteral("k1"), QStringLiteral(" 07 "), KitchenStatus::ready), true);
+    people.db->saveKitchenOrder(order(QStringLiteral("k2"), QStringLiteral("08"), KitchenStatus::preparing), true);
+    KitchenOrder voidNotice = order(QStringLiteral("k3"), QStringLiteral("09"), KitchenStatus::pending);
+    voidNotice.isVoidNotice = true;
+    people.db->saveKitchenOrder(voidNotice, true);
+    holders().kds().loadOrders();
+    auto pill = [&] { return named<QPushButton>(screen, QStringLiteral("sales_active_kitchen_queue_pill")); };
+    ASSERT_TRUE(waitFor([&] { return pill() && pill()->isVisible() && pill()->text() == QStringLiteral("Cuisine (2)"); }));
+    EXPECT_EQ(pill()->toolTip(), QStringLiteral("1 commande(s) prête(s) à remettre au client (2 active(s) en cuisine)"));
+    EXPECT_EQ(KitchenQueuePill::formatKitchenOrderTitle(order(QStringLiteral("x"), QStringLiteral(" 07 "), KitchenStatus::ready)),
+              QStringLiteral("Borne 07"));
+    EXPECT_EQ(KitchenQueuePill::quantityText(0.9999999), QStringLiteral("1"));
+    EXPECT_EQ(KitchenQueuePill::quantityText(1.5), QStringLiteral("1.5"));
+    picture(QStringLiteral("sales_screen_fastfood_kitchen_pill.png"));
+
+    onModal<PosDialogShell>([&](PosDialogShell* sheet) {
+        savePicture(sheet, QStringLiteral("kitchen_queue_sheet.png"));
+        QTest::mouseClick(named<QPushButton>(sheet, QStringLiteral("kitchen_queue_handover_k2")), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return named<QPushButton>(sheet, QStringLiteral("kitchen_queue_handover_k2")) == nullptr; }));
+        sheet->reject();
+    }, nullptr, 5000, QStringLiteral("kitchenQueueSheet"));
+    QTest::mouseClick(pill(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return pill() && pill()->text() == QStringLiteral("Cuisine (1)"); }));
+}

@@ -1,0 +1,444 @@
+#include "sales_screen_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/database/pos_database.h"
+#include "log_capture.h"
+#include "core/hardware/printer_service.h"
+#include "providers/catalog_provider.h"
+#include "views/auth/supervisor_auth_dialog.h"
+#include "views/sales_screen/retail_top_bar.h"
+#include "views/shifts/shift_dialog.h"
+#include "views/widgets/parked_orders_dialog.h"
+#include "views/widgets/payment_dialog.h"
+#include "views/widgets/pos_dialog_shell.h"
+#include "views/widgets/scan_phone_imei_dialog.h"
+
+namespace {
+
+template <typename T>
+T* visible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// A valid IMEI: the fourteen digits and their Luhn key.
+QString imei(const QString& fourteen)
+{
+    int sum = 0;
+    for (int i = 0; i < 14; ++i) {
+        int d = fourteen.at(i).digitValue();
+        if (i % 2 == 1) {
+            d *= 2;
+            if (d > 9)
+                d -= 9;
+        }
+        sum += d;
+    }
+    return fourteen + QString::number((10 - sum % 10) % 10);
+}
+
+} // namespace
+
+class SalesScreenKeysTest : public SalesScreenTest {
+protected:
+    SalesScreen* screen = nullptr;
+    Product milk;
+    Product phone;
+
+    void begin(const QString& pin, bool withShift = true)
+    {
+        if (withShift)
+            openShift();
+        screen = start(QSize(1366, 768), pin);
+        ASSERT_NE(screen, nullptr);
+        milk = *people.db->getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
+        Product p;
+        p.ref = QStringLiteral("IP15");
+        p.label = QStringLiteral("iPhone 15 128Go");
+        p.barcode = QStringLiteral("0194253401234");
+        p.priceTtc = 1200;
+        p.vatRate = 20;
+        p.stockReel = 10;
+        p.category = QStringLiteral("Smartphones");
+        p.trackImei = true;
+        phone = *people.db->getProductById(upsert(p));
+    }
+
+    // Focus on the working screen itself, as after a scan or a click on the grid.
+    void focusScreen()
+    {
+        QWidget* content = named(screen, QStringLiteral("salesWorkingContent"));
+        content->setFocus();
+        waitFor([content] { return content->hasFocus(); }, 500);
+    }
+    // A key on what has the focus (the working screen when nothing has).
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : named(screen, QStringLiteral("salesWorkingContent"));
+        QTest::keyClick(target, Qt::Key(k), modifiers);
+    }
+
+    QList<AuditLogEntry> audit(const QString& action) { return people.db->getAuditLogs(action); }
+};
+
+TEST_F(SalesScreenKeysTest, PlusInATextFieldIsTypedWhileF12StillOpensThePayment)
+{
+    begin(QStringLiteral("4826"));
+    ASSERT_TRUE(cart().addProduct(milk, 1));
+    auto* field = new QLineEdit(named(screen, QStringLiteral("salesWorkspace")));
+    field->setPlaceholderText(QStringLiteral("Rechercher un produit..."));
+    named(screen, QStringLiteral("salesWorkspace"))->layout()->addWidget(field);
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }));
+    QTest::keyClick(field, Qt::Key_Plus, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(field->text(), QStringLiteral("+"));
+    EXPECT_EQ(cart().items().first().quantity, 1);
+
+    QTest::keyClick(field, Qt::Key_F12);
+    ASSERT_TRUE(waitFor([] { return visible<PaymentDialog>() != nullptr; }));
+    visible<PaymentDialog>()->reject();
+}
+
+TEST_F(SalesScreenKeysTest, LineKeysActOnTheSelectedOrLastLineAndRemovalAsksTheVoidRight)
+{
+    begin(QStringLiteral("2580")); // a cashier without the voidItem right
+    ASSERT_TRUE(cart().addProduct(milk, 2));
+    cart().selectItem(-1);
+    focusScreen();
+    key(Qt::Key_Minus);
+    ASSERT_TRUE(waitFor([&] { return cart().items().first().quantity == 1; }));
+    EXPECT_EQ(cart().selectedItemIndex(), 0);
+
+    key(Qt::Key_Plus);
+    ASSERT_TRUE(waitFor([&] { return cart().items().first().quantity == 2; }));
+    // Shift and "=" is a plus; "=" alone is nothing.
+    key(Qt::Key_Equal, Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return cart().items().first().quantity == 3; }));
+    key(Qt::Key_Equal);
+    QApplication::processEvents();
+    EXPECT_EQ(cart().items().first().quantity, 3);
+
+    // Delete: the gate asks; a refusal keeps the line, the manager's PIN removes it.
+    int gates = 0;
+    QString title;
+    onModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) { d->reject(); }, &gates);
+    key(Qt::Key_Delete);
+    ASSERT_TRUE(waitFor([&] { return gates == 1 && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(cart().items().size(), 1);
+    onModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        title = d->findChild<QLabel*>(QStringLiteral("titleLabel"))->text();
+        QTest::keyClicks(d, QStringLiteral("4815"));
+    }, &gates);
+    focusScreen();
+    key(Qt::Key_Delete);
+    ASSERT_TRUE(waitFor([&] { return cart().items().isEmpty(); }));
+    EXPECT_EQ(title, QStringLiteral("SUPPRESSION D'ARTICLE"));
+}
+
+TEST_F(SalesScreenKeysTest, FunctionKeysDoNothingWhileADialogCoversTheScreen)
+{
+    begin(QStringLiteral("4826"));
+    ASSERT_TRUE(cart().addProduct(milk, 1));
+    bool sawPayment = true;
+    onModal<PosDialogShell>([&](PosDialogShell* d) {
+        QTest::keyClick(named(screen, QStringLiteral("salesWorkingContent")), Qt::Key_F12);
+        QApplication::processEvents();
+        sawPayment = visible<PaymentDialog>() != nullptr;
+        d->reject();
+    });
+    PosDialogShell dialog({QStringLiteral("Un dialogue"), QString(), QStringLiteral("info"), QColor(), 400, std::nullopt, true}, view.get());
+    dialog.exec();
+    EXPECT_FALSE(sawPayment);
+}
+
+TEST_F(SalesScreenKeysTest, CheckoutWithoutAShiftOpensTheCashSessionFirstAndStopsWhenNoneIsOpened)
+{
+    begin(QStringLiteral("4826"), false);
+    // The start-of-day prompt comes first; the cashier leaves it.
+    ASSERT_TRUE(waitFor([] { return visible<ShiftDialog>() != nullptr; }));
+    visible<ShiftDialog>()->reject();
+    ASSERT_TRUE(waitFor([] { return visible<ShiftDialog>() == nullptr; }));
+
+    ASSERT_TRUE(cart().addProduct(milk, 1));
+    focusScreen();
+    key(Qt::Key_F12);
+    ASSERT_TRUE(waitFor([] { return visible<ShiftDialog>() != nullptr; }));
+    EXPECT_FALSE(visible<ShiftDialog>()->startOfDay());
+    visible<ShiftDialog>()->reject();
+    ASSERT_TRUE(waitFor([] { return visible<ShiftDialog>() == nullptr; }));
+    QApplication::processEvents();
+    EXPECT_EQ(visible<PaymentDialog>(), nullptr);
+
+    // With a shift opened meanwhile, the payment follows.
+    focusScreen();
+    key(Qt::Key_F12);
+    ASSERT_TRUE(waitFor([] { return visible<ShiftDialog>() != nullptr; }));
+    holders().shift().openShift(QStringLiteral("Samira"), 200);
+    visible<ShiftDialog>()->accept();
+    ASSERT_TRUE(waitFor([] { return visible<PaymentDialog>() != nullptr; }));
+    visible<PaymentDialog>()->reject();
+}
+
+TEST_F(SalesScreenKeysTest, ClosingATicketThatHoldsLinesIsAnAuthorisedAndJournaledVoid)
+{
+    begin(QStringLiteral("2580"));
+    cart().addNewTab();
+    ASSERT_TRUE(cart().addProduct(milk, 3));
+    ASSERT_EQ(cart().tabs().size(), 2);
+    auto closeCross = [&] { return named<QToolButton>(screen, QStringLiteral("ticketChipClose")); };
+    ASSERT_TRUE(waitFor([&] { return closeCross() != nullptr; }));
+
+    // Refused: the ticket stays.
+    onModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { d->reject(); });
+    QTest::mouseClick(closeCross(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(cart().tabs().size(), 2);
+    EXPECT_TRUE(audit(QStringLiteral("void_order")).isEmpty());
+
+    // The manager types the PIN: the journal names him as the one who authorised.
+    onModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { QTest::keyClicks(d, QStringLiteral("4815")); });
+    QTest::mouseClick(closeCross(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return cart().tabs().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return audit(QStringLiteral("void_order")).size() == 1; }));
+    const AuditLogEntry entry = audit(QStringLiteral("void_order")).first();
+    EXPECT_EQ(entry.authorized_by, QStringLiteral("Karim"));
+    EXPECT_NEAR(*entry.amount, 22.5, 1e-9);
+    // One ticket left: no cross.
+    ASSERT_TRUE(waitFor([&] { return closeCross() == nullptr; }));
+}
+
+TEST_F(SalesScreenKeysTest, CheckoutAsksTheImeisOfEachPhoneLineAndACancelStopsBeforeThePayment)
+{
+    begin(QStringLiteral("4826"));
+    ASSERT_TRUE(cart().addProduct(phone, 2));
+    Product second = phone;
+    second.label = QStringLiteral("iPhone 15 256Go");
+    second.barcode = QStringLiteral("0194253409999");
+    second = *people.db->getProductById(upsert(second));
+    ASSERT_TRUE(cart().addProduct(second, 1));
+    const QString a = imei(QStringLiteral("35693803564380"));
+    const QString b = imei(QStringLiteral("49015420323751"));
+    QList<int> slotCounts;
+    onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) {
+        slotCounts << d->slotCount();
+        // A duplicate first: the later slot is refused.
+        d->slotField(0)->setText(a);
+        d->slotField(1)->setText(a);
+        d->_submitImei();
+        EXPECT_EQ(d->slotError(1), QStringLiteral("Cet IMEI est déjà dans le panier"));
+        EXPECT_EQ(d->errorMessage(), QStringLiteral("Cet IMEI est déjà dans le panier"));
+        pictureOf(d, QStringLiteral("imei_dialog_duplicate.png"));
+        // Dashes between the groups are accepted and dropped.
+        d->slotField(1)->setText(b.left(2) + QStringLiteral("-") + b.mid(2, 6) + QStringLiteral("-") + b.mid(8));
+        d->_submitImei();
+        onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* next) {
+            slotCounts << next->slotCount();
+            QTest::mouseClick(named<QPushButton>(next, QStringLiteral("imeiCancel")), Qt::LeftButton);
+        });
+    });
+    focusScreen();
+    key(Qt::Key_F12);
+    ASSERT_TRUE(waitFor([&] { return slotCounts.size() == 2 && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(slotCounts, (QList<int>{2, 1}));
+    EXPECT_EQ(cart().items().at(0).effectiveSerialNumbers(), (QStringList{a, b}));
+    EXPECT_TRUE(cart().items().at(1).effectiveSerialNumbers().isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(visible<PaymentDialog>(), nullptr);
+}
+
+TEST_F(SalesScreenKeysTest, ASkippedImeiIsJournaledUnderTheSupervisorWhoTypedThePin)
+{
+    begin(QStringLiteral("2580"));
+    ASSERT_TRUE(cart().addProduct(phone, 1));
+    onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) {
+        onModal<PosDialogShell>([&](PosDialogShell* reason) {
+            EXPECT_EQ(reason->objectName(), QStringLiteral("imeiSkipReasonDialog"));
+            auto* field = named<QLineEdit>(reason, QStringLiteral("imeiSkipReason"));
+            QTest::keyClick(field, Qt::Key_Return); // blank: refused
+            EXPECT_EQ(named<QLabel>(reason, QStringLiteral("imeiSkipReasonError"))->text(), QStringLiteral("Veuillez saisir un motif obligatoire."));
+            QTest::keyClicks(field, QStringLiteral("Étiquette illisible"));
+            onModal<SupervisorAuthDialog>([](SupervisorAuthDialog* pin) { QTest::keyClicks(pin, QStringLiteral("4815")); });
+            QTest::keyClick(field, Qt::Key_Return);
+        }, nullptr, 5000, QStringLiteral("imeiSkipReasonDialog"));
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("imeiSkip")), Qt::LeftButton);
+    });
+    focusScreen();
+    key(Qt::Key_F12);
+    ASSERT_TRUE(waitFor([] { return visible<PaymentDialog>() != nullptr; }, 8000));
+    visible<PaymentDialog>()->reject();
+    ASSERT_TRUE(waitFor([&] { return audit(QStringLiteral("imei_skip")).size() == 1; }));
+    const AuditLogEntry entry = audit(QStringLiteral("imei_skip")).first();
+    EXPECT_EQ(entry.authorized_by, QStringLiteral("Karim"));
+    EXPECT_EQ(entry.user_name, QStringLiteral("Sara"));
+    EXPECT_NEAR(*entry.amount, 1200, 1e-9);
+    EXPECT_EQ(entry.details, QStringLiteral("Skip IMEI autorisé pour iPhone 15 128Go (×1) — Motif : Étiquette illisible"));
+}
+
+TEST_F(SalesScreenKeysTest, ReprintAndRepeatWithoutAnySaleSayThereIsNothing)
+{
+    begin(QStringLiteral("4826"));
+    focusScreen();
+    key(Qt::Key_F5);
+    ASSERT_TRUE(waitFor([&] { return !barText(screen).isEmpty(); }));
+    EXPECT_EQ(barText(screen), QStringLiteral("Aucun ticket récent à réimprimer."));
+    EXPECT_EQ(screen->messageBar()->outcome(), AppTheme::Outcome::warning);
+    screen->_repeatLastOrder();
+    EXPECT_EQ(barText(screen), QStringLiteral("Aucune commande récente à répéter."));
+}
+
+TEST_F(SalesScreenKeysTest, TheDrawerSwitchedOffInTheSettingsSaysSoAndJournalsNothing)
+{
+    setting(QStringLiteral("cash_drawer_enabled"), false);
+    begin(QStringLiteral("4826"));
+    ASSERT_FALSE(settings->cashDrawerEnabled());
+    ASSERT_FALSE(PrinterService::instance().settings().cashDrawerEnabled);
+    focusScreen();
+    key(Qt::Key_F9);
+    ASSERT_TRUE(waitFor([&] { return !barText(screen).isEmpty(); }));
+    EXPECT_EQ(barText(screen), QStringLiteral("Tiroir : Tiroir-caisse désactivé dans les paramètres."));
+    EXPECT_TRUE(audit(QStringLiteral("drawer_open")).isEmpty());
+}
+
+TEST_F(SalesScreenKeysTest, ACashierWithoutRightsSeesTheShortToolsMenu)
+{
+    begin(QStringLiteral("2580"));
+    auto* bar = screen->findChild<RetailTopBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList values;
+    for (const ToolsMenuEntry& e : bar->toolsEntries())
+        values << (e.value.isEmpty() ? QStringLiteral("|") : e.value);
+    EXPECT_EQ(values, (QStringList{QStringLiteral("reprint_last"), QStringLiteral("repeat_last"), QStringLiteral("article_divers"),
+                                   QStringLiteral("price_check"), QStringLiteral("|"), QStringLiteral("numpad"), QStringLiteral("keyboard"),
+                                   QStringLiteral("|"), QStringLiteral("theme"), QStringLiteral("|"), QStringLiteral("switch_user")}));
+    EXPECT_TRUE(named<QPushButton>(screen, QStringLiteral("toolsMenuButton"))->property("attentionDot").toString().isEmpty());
+}
+
+TEST_F(SalesScreenKeysTest, F2ParksTheTicketAndF3OpensTheParkedList)
+{
+    begin(QStringLiteral("4826"));
+    ASSERT_TRUE(cart().addProduct(milk, 2));
+    focusScreen();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(waitFor([&] { return people.db->getParkedOrders().size() == 1; }));
+    EXPECT_EQ(people.db->getParkedOrders().first().value(QStringLiteral("name")).toString(), QStringLiteral("Ticket rapide"));
+    EXPECT_TRUE(cart().items().isEmpty());
+    focusScreen();
+    key(Qt::Key_F3);
+    ASSERT_TRUE(waitFor([] { return visible<ParkedOrdersDialog>() != nullptr; }));
+    visible<ParkedOrdersDialog>()->reject();
+}
+
+TEST_F(SalesScreenKeysTest, BelowTheKitchenQuantityTheMinusKeyAsksAndTheVoidLogNamesWhoAuthorised)
+{
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("fastFood"));
+    begin(QStringLiteral("2580"));
+    // The kitchen prints run in the background; the test ends once both have answered.
+    LogCapture log;
+    ASSERT_TRUE(cart().addHospitalityProduct(milk, std::nullopt, {}, QString(), 3));
+    try {
+        cart().dispatchCurrentTabToKitchen(false, QStringLiteral("Sara"));
+    } catch (const std::exception& error) {
+        FAIL() << error.what();
+    }
+    ASSERT_NEAR(cart().items().first().sentToKitchenQty, 3, 1e-9);
+    // 3 sent: the first "-" already falls below the kitchen quantity and asks.
+    QString title;
+    onModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        title = d->findChild<QLabel*>(QStringLiteral("titleLabel"))->text();
+        QTest::keyClicks(d, QStringLiteral("4815"));
+    });
+    focusScreen();
+    key(Qt::Key_Minus);
+    ASSERT_TRUE(waitFor([&] { return cart().items().first().quantity == 2; }));
+    EXPECT_EQ(title, QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE"));
+    const QList<QVariantMap> voids = people.db->getHospitalityVoidLogs(QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime().addDays(1));
+    ASSERT_FALSE(voids.isEmpty());
+    EXPECT_EQ(voids.first().value(QStringLiteral("operator_name")).toString(), QStringLiteral("Karim"));
+    EXPECT_EQ(voids.first().value(QStringLiteral("reason")).toString(), QStringLiteral("Modification quantité via clavier (-)"));
+    EXPECT_TRUE(waitFor([&] {
+        return log.joined().contains(QStringLiteral("Kitchen station print")) && log.joined().contains(QStringLiteral("kitchen void ticket"));
+    }, 10000));
+}
+
+TEST_F(SalesScreenKeysTest, TheListModeWritesEachStepOntoItsLineAndRefusesBadOrSoldImeis)
+{
+    begin(QStringLiteral("4826"));
+    ASSERT_TRUE(cart().addProduct(phone, 1));
+    Product second = phone;
+    second.label = QStringLiteral("Galaxy S24");
+    second.barcode = QStringLiteral("8806095000001");
+    second = *people.db->getProductById(upsert(second));
+    ASSERT_TRUE(cart().addProduct(second, 1));
+    const QString first = imei(QStringLiteral("35693803564380"));
+    bool result = false;
+    onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) {
+        EXPECT_EQ(d->slotCount(), 1);
+        d->slotField(0)->setText(QStringLiteral("ABCDEF"));
+        d->_submitImei();
+        EXPECT_EQ(d->errorMessage(), QStringLiteral("IMEI invalide (15 chiffres + clé Luhn requise)"));
+        d->slotField(0)->clear();
+        d->_submitImei();
+        EXPECT_EQ(d->errorMessage(), QStringLiteral("Veuillez scanner ou saisir le code IMEI."));
+        // A scan fills the active slot and validates: the first line is written, the second step opens.
+        scan(first);
+        EXPECT_TRUE(waitFor([d] { return d->currentStep() == 1; }));
+        d->slotField(0)->setText(first);
+        d->_submitImei();
+        EXPECT_EQ(d->errorMessage(), QStringLiteral("Cet IMEI est déjà dans le panier"));
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("imeiCancel")), Qt::LeftButton);
+    });
+    result = ScanPhoneImeiDialog::showList(screen, cart(), cart().pendingPhoneItemsWithoutImei());
+    EXPECT_FALSE(result);
+    EXPECT_EQ(cart().items().at(0).effectiveSerialNumbers(), QStringList{first});
+    EXPECT_TRUE(cart().items().at(1).effectiveSerialNumbers().isEmpty());
+}
+
+TEST_F(SalesScreenKeysTest, RepeatingTheLastOrderSkipsServicesAndEightySixArticles)
+{
+    begin(QStringLiteral("4826"));
+    Product dish = milk;
+    dish.id = 0;
+    dish.label = QStringLiteral("Tajine");
+    dish.ref = QStringLiteral("TAJ-1");
+    dish.barcode = QStringLiteral("6110000000079");
+    dish = *people.db->getProductById(upsert(dish));
+    Product service = milk;
+    service.id = -200123;
+    service.label = QStringLiteral("Livraison");
+    service.ref = QStringLiteral("LIV");
+    service.isService = 1;
+    SaleOrder sale;
+    sale.id = QStringLiteral("sale-last");
+    sale.localRef = QStringLiteral("TK-2026-000001");
+    sale.createdAt = QDateTime::currentDateTime();
+    sale.items = {CartItem(milk, 2), CartItem(dish, 1), CartItem(service, 1)};
+    sale.totalTtc = 2 * 7.5 + dish.priceTtc + service.priceTtc;
+    sale.amountPaid = sale.totalTtc;
+    sale.cashAmount = sale.totalTtc;
+    ASSERT_TRUE(people.db->insertSaleAtomic(sale, false));
+    // Since the sale, the dish is out of stock in the kitchen.
+    dish.is86 = true;
+    upsert(dish);
+    holders().catalog().loadCatalog(true);
+    ASSERT_TRUE(waitFor([&] {
+        for (const Product& p : holders().catalog().products())
+            if (p.id == dish.id)
+                return p.is86;
+        return false;
+    }));
+    screen->_repeatLastOrder();
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().first().product.id, milk.id);
+    EXPECT_EQ(cart().items().first().quantity, 2);
+    EXPECT_EQ(barText(screen), QStringLiteral("Dernière commande répétée (1 article ajouté)."));
+}

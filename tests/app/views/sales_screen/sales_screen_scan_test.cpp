@@ -1,0 +1,254 @@
+#include "sales_screen_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "utils/ean_barcode_helper.h"
+#include "views/widgets/payment_dialog.h"
+#include "views/widgets/pos_dialog_shell.h"
+#include "views/widgets/quick_cash_desk_dialogs.h"
+
+namespace {
+
+QString ean13(const QString& twelve)
+{
+    return twelve + QString::number(EanBarcodeHelper::calculateCheckDigit(twelve));
+}
+
+} // namespace
+
+class SalesScreenScanTest : public SalesScreenTest {
+protected:
+    SalesScreen* screen = nullptr;
+
+    void SetUp() override
+    {
+        SalesScreenTest::SetUp();
+        openShift();
+        screen = start();
+        ASSERT_NE(screen, nullptr);
+    }
+
+    bool routed() { return waitFor([this] { return screen->queuedScanCount() == 0 && QApplication::activeModalWidget() == nullptr; }); }
+};
+
+TEST_F(SalesScreenScanTest, AProductBarcodeAddsOneUnitAndSaysSo)
+{
+    addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5);
+    scan(QStringLiteral("6111245590012"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    EXPECT_EQ(cart().items().first().quantity, 1);
+    EXPECT_EQ(barText(screen), QStringLiteral("Lait Centrale 1L ajouté au panier"));
+    EXPECT_EQ(screen->messageBar()->outcome(), AppTheme::Outcome::success);
+    picture(QStringLiteral("sales_screen_scan_added_bar.png"));
+
+    // Scanned again: the same line, one more unit.
+    scan(QStringLiteral("6111245590012"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1 && cart().items().first().quantity == 2; }));
+}
+
+TEST_F(SalesScreenScanTest, AScanThatArrivesWhileADialogIsOpenIsAddedOnceItCloses)
+{
+    addProduct(QStringLiteral("Café Dubois 250g"), QStringLiteral("6118000123459"), 32);
+    bool scannedWhileOpen = false;
+    onModal<PosDialogShell>([&](PosDialogShell* dialog) {
+        scan(QStringLiteral("6118000123459"));
+        QApplication::processEvents();
+        scannedWhileOpen = cart().items().isEmpty() && screen->queuedScanCount() == 1;
+        dialog->reject();
+    });
+    PosDialogShell dialog({QStringLiteral("Un dialogue"), QString(), QStringLiteral("info"), QColor(), 400, std::nullopt, true},
+                          view.get());
+    dialog.exec();
+    EXPECT_TRUE(scannedWhileOpen);
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    EXPECT_EQ(cart().items().first().product.label, QStringLiteral("Café Dubois 250g"));
+}
+
+TEST_F(SalesScreenScanTest, PackAndScaleLabelsAddTheirQuantityAtTheirPrice)
+{
+    Product pack;
+    pack.ref = QStringLiteral("EAU-6");
+    pack.label = QStringLiteral("Eau Sidi Ali 1.5L");
+    pack.barcode = QStringLiteral("6111000000017");
+    pack.packBarcode = QStringLiteral("6111000000024");
+    pack.packQty = 6;
+    pack.packPriceTtc = 30;
+    pack.priceTtc = 6;
+    pack.vatRate = 20;
+    pack.stockReel = 100;
+    upsert(pack);
+    scan(QStringLiteral("6111000000024"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 6);
+    EXPECT_NEAR(cart().items().at(0).unitPriceTtc, 5.0, 1e-9);
+    EXPECT_EQ(barText(screen), QStringLiteral("Pack (6×) ajouté — Eau Sidi Ali 1.5L (") + AppTheme::formatCurrency(30) + QStringLiteral(")"));
+
+    addProduct(QStringLiteral("Fromage à la coupe"), QStringLiteral("2212345"), 90, 20, 20);
+    scan(ean13(QStringLiteral("221234501250")));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2; }));
+    EXPECT_NEAR(cart().items().at(1).unitPriceTtc, 12.5, 1e-9);
+    EXPECT_NEAR(cart().items().at(1).product.priceHt, 10.4167, 1e-9);
+    EXPECT_EQ(barText(screen), QStringLiteral("Fromage à la coupe (") + AppTheme::formatCurrency(12.5) + QStringLiteral(") ajouté au panier"));
+
+    addProduct(QStringLiteral("Olives vertes"), QStringLiteral("2054321"), 40, 20, 20);
+    scan(ean13(QStringLiteral("205432100750")));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 3; }));
+    EXPECT_NEAR(cart().items().at(2).quantity, 0.75, 1e-9);
+    EXPECT_EQ(barText(screen), QStringLiteral("Olives vertes (0.750 kg) ajouté au panier"));
+}
+
+TEST_F(SalesScreenScanTest, AnEightySixArticleIsRefusedBeforeAnyStockQuestion)
+{
+    Product dish;
+    dish.ref = QStringLiteral("TAJ");
+    dish.label = QStringLiteral("Tajine poulet");
+    dish.barcode = QStringLiteral("6110000000086");
+    dish.priceTtc = 65;
+    dish.is86 = true;
+    upsert(dish);
+    scan(QStringLiteral("6110000000086"));
+    ASSERT_TRUE(waitFor([&] { return !barText(screen).isEmpty(); }));
+    EXPECT_EQ(barText(screen), QStringLiteral("Article épuisé (86 Cuisine) — Tajine poulet"));
+    EXPECT_EQ(screen->messageBar()->outcome(), AppTheme::Outcome::refusal);
+    EXPECT_TRUE(cart().items().isEmpty());
+}
+
+TEST_F(SalesScreenScanTest, UnknownCodesAskOneAtATimeAndAMiscellaneousArticleIsSold)
+{
+    int dialogs = 0;
+    QString firstCode;
+    // The first unknown code: while its dialog is open a second one arrives; it waits its turn.
+    onModal<UnknownBarcodeActionDialog>([&](UnknownBarcodeActionDialog* d) {
+        firstCode = named<QLabel>(d, QStringLiteral("unknownBarcodeCode"))->text();
+        scan(QStringLiteral("9990000000022"));
+        QApplication::processEvents();
+        EXPECT_EQ(screen->queuedScanCount(), 1);
+        pictureOf(d, QStringLiteral("unknown_barcode_dialog.png"));
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("unknownBarcodeIgnore")), Qt::LeftButton);
+        // The second: sold as a miscellaneous article at 12,5.
+        onModal<UnknownBarcodeActionDialog>([&](UnknownBarcodeActionDialog* second) {
+            EXPECT_EQ(named<QLabel>(second, QStringLiteral("unknownBarcodeCode"))->text(), QStringLiteral("9990000000022"));
+            onModal<ArticleDiversDialog>([&](ArticleDiversDialog* misc) {
+                auto* price = named<QLineEdit>(misc, QStringLiteral("articleDiversPrice"));
+                QTest::keyClicks(price, QStringLiteral("12,5"));
+                EXPECT_EQ(named<QLabel>(misc, QStringLiteral("articleDiversTotal"))->text(), AppTheme::formatCurrency(12.5));
+                pictureOf(misc, QStringLiteral("article_divers_dialog.png"));
+                QTest::keyClick(price, Qt::Key_Return);
+            }, &dialogs);
+            QTest::mouseClick(named<QPushButton>(second, QStringLiteral("unknownBarcodeMisc")), Qt::LeftButton);
+        }, &dialogs);
+    }, &dialogs);
+    scan(QStringLiteral("9990000000015"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }, 8000));
+    EXPECT_EQ(firstCode, QStringLiteral("9990000000015"));
+    EXPECT_EQ(dialogs, 3);
+    const CartItem line = cart().items().first();
+    EXPECT_EQ(line.product.ref, QStringLiteral("DIVERS"));
+    EXPECT_NEAR(line.unitPriceTtc, 12.5, 1e-9);
+    EXPECT_LE(line.product.id, -100000);
+    EXPECT_EQ(barText(screen), QStringLiteral("Article Divers ajouté (") + AppTheme::formatCurrency(12.5) + QStringLiteral(")"));
+}
+
+TEST_F(SalesScreenScanTest, ATicketReferenceWithoutASaleOpensTheRefundsOnThatReference)
+{
+    std::optional<QString> asked;
+    bool withSale = true;
+    SalesScreenOpeners::current().refund = [&](QWidget*, const std::optional<SaleOrder>& order, const std::optional<QString>& ref) {
+        asked = ref;
+        withSale = order.has_value();
+    };
+    scan(QStringLiteral("TK-2026-000123"));
+    ASSERT_TRUE(waitFor([&] { return asked.has_value(); }));
+    EXPECT_EQ(*asked, QStringLiteral("TK-2026-000123"));
+    EXPECT_FALSE(withSale);
+    EXPECT_TRUE(cart().items().isEmpty());
+
+    // While the refund dialog is on screen, the sales screen ignores scans.
+    addProduct(QStringLiteral("Sucre 1kg"), QStringLiteral("6111111111116"), 12);
+    SalesScreenOpeners::current().isRefundShowing = [] { return true; };
+    scan(QStringLiteral("6111111111116"));
+    QApplication::processEvents();
+    EXPECT_EQ(screen->queuedScanCount(), 0);
+    EXPECT_TRUE(cart().items().isEmpty());
+}
+
+TEST_F(SalesScreenScanTest, AKioskCallNumberOpensItsTicketAndStartsTheCheckout)
+{
+    const Product milk = *people.db->getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
+    OrderTab tab(QStringLiteral("tab-kiosk-7"), QStringLiteral("Borne K-07"));
+    tab.callNumber = QStringLiteral("K-07");
+    tab.serviceType = QStringLiteral("takeaway");
+    tab.items = {CartItem(milk, 2)};
+    people.db->saveOpenOrderTab(tab.toOpenTabMap(QStringLiteral("Borne")), true);
+    scan(QStringLiteral("K-07"));
+    ASSERT_TRUE(waitFor([&] { return cart().activeTab().id == QStringLiteral("tab-kiosk-7"); }));
+    EXPECT_EQ(cart().items().size(), 1);
+    PaymentDialog* payment = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        payment = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<PaymentDialog*>(w); d && d->isVisible())
+                payment = d;
+        return payment != nullptr;
+    }));
+    payment->reject();
+}
+
+TEST_F(SalesScreenScanTest, TheDashesOfAScannedReferenceNeverActAsTheMinusKey)
+{
+    const Product milk = *people.db->getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
+    ASSERT_TRUE(cart().addProduct(milk, 3));
+    int refunds = 0;
+    SalesScreenOpeners::current().refund = [&](QWidget*, const std::optional<SaleOrder>&, const std::optional<QString>&) { ++refunds; };
+    QWidget* content = named(screen, QStringLiteral("salesWorkingContent"));
+    content->setFocus();
+    ASSERT_TRUE(waitFor([content] { return content->hasFocus(); }));
+    scan(QStringLiteral("TK-2026-000045"));
+    ASSERT_TRUE(waitFor([&] { return refunds == 1; }));
+    QApplication::processEvents();
+    EXPECT_EQ(cart().items().first().quantity, 3);
+}
+
+TEST_F(SalesScreenScanTest, AVariantBarcodeAddsItsVariantAndAProductWithVariantsAsksWhichOne)
+{
+    Product shirt;
+    shirt.ref = QStringLiteral("POLO");
+    shirt.label = QStringLiteral("Polo piqué");
+    shirt.barcode = QStringLiteral("3600000000019");
+    shirt.priceTtc = 149;
+    shirt.vatRate = 20;
+    shirt.stockReel = 20;
+    shirt.hasVariants = true;
+    const qint64 id = upsert(shirt);
+    ProductVariant m;
+    m.parent_product_id = id;
+    m.barcode = QStringLiteral("3600000000026");
+    m.size_label = QStringLiteral("M");
+    m.color_label = QStringLiteral("Noir");
+    m.stock_reel = 5;
+    ProductVariant l = m;
+    l.barcode = QStringLiteral("3600000000033");
+    l.size_label = QStringLiteral("L");
+    people.db->saveProductVariantsBatch(id, {m, l});
+
+    scan(QStringLiteral("3600000000026"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    EXPECT_EQ(barText(screen), QStringLiteral("Polo piqué (M · Noir) ajouté"));
+
+    // The parent's own barcode: the size and colour picker chooses.
+    int asked = 0;
+    SalesScreenOpeners::current().pickVariant = [&](QWidget*, const Product&, const QList<ProductVariant>& variants) {
+        ++asked;
+        EXPECT_EQ(variants.size(), 2);
+        for (const ProductVariant& v : variants)
+            if (v.size_label == u"L")
+                return std::optional<ProductVariant>(v);
+        return std::optional<ProductVariant>();
+    };
+    scan(QStringLiteral("3600000000019"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(barText(screen), QStringLiteral("Polo piqué (L · Noir) ajouté"));
+}

@@ -1,0 +1,230 @@
+#include "sales_screen_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "providers/auth_provider.h"
+#include "views/auth/supervisor_auth_dialog.h"
+#include "views/sales_screen/retail_top_bar.h"
+#include "views/shifts/shift_dialog.h"
+#include "views/widgets/cart_panel.h"
+#include "views/widgets/product_grid.h"
+#include "views/widgets/standard_order_view.h"
+
+namespace {
+
+ShiftDialog* visibleShiftDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<ShiftDialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+int visibleShiftDialogs()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<ShiftDialog*>(w); d && d->isVisible())
+            ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(SalesScreenTest, AnUnlockWithoutAnOpenShiftAsksForTheStartOfDayOnce)
+{
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->page(), SalesScreen::Page::working);
+    // A second request inside the pause shows the same single dialog.
+    screen->_promptShiftOpeningIfRequired();
+    ASSERT_TRUE(waitFor([&] { return visibleShiftDialog() != nullptr; }, 3000));
+    EXPECT_TRUE(visibleShiftDialog()->startOfDay());
+    EXPECT_EQ(visibleShiftDialog()->initialTab(), 0);
+    screen->_promptShiftOpeningIfRequired();
+    QApplication::processEvents();
+    EXPECT_EQ(visibleShiftDialogs(), 1);
+    visibleShiftDialog()->reject();
+    ASSERT_TRUE(waitFor([&] { return visibleShiftDialogs() == 0; }));
+}
+
+TEST_F(SalesScreenTest, ARetailShopOpensOnTheProductGridBesideTheTicket)
+{
+    openShift();
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->workspace(), SalesScreen::Workspace::visual);
+    auto* panel = screen->findChild<CartPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(screen->findChild<ProductGrid*>()->isVisible());
+    ASSERT_NE(screen->findChild<RetailTopBar*>(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return panel->width() > 0; }));
+    EXPECT_EQ(panel->width(), SalesScreen::visualPanelWidth(1366, false, false));
+    EXPECT_EQ(visibleShiftDialog(), nullptr);
+    cart().addNewTab();
+    picture(QStringLiteral("sales_screen_retail_visual_1366.png"));
+}
+
+TEST_F(SalesScreenTest, TheStandardLayoutSettingShowsTheListAndF11SwitchesForAnAdministrator)
+{
+    openShift();
+    setting(QStringLiteral("pos_layout_mode"), QStringLiteral("standard"));
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->workspace(), SalesScreen::Workspace::standard);
+    EXPECT_NE(screen->findChild<StandardOrderView*>(), nullptr);
+    picture(QStringLiteral("sales_screen_retail_standard.png"));
+    press(Qt::Key_F11);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    EXPECT_EQ(settings->posLayoutMode(), QStringLiteral("visual"));
+    press(Qt::Key_F11);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::standard; }));
+
+    // A cashier's F11 does nothing.
+    people.auth->logout();
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580")));
+    QApplication::processEvents();
+    press(Qt::Key_F11);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->workspace(), SalesScreen::Workspace::standard);
+}
+
+TEST_F(SalesScreenTest, ANarrowWindowGetsTheMobileFormWithItsCartBar)
+{
+    openShift();
+    SalesScreen* screen = start(QSize(800, 600));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::mobile; }));
+    ASSERT_NE(named(screen, QStringLiteral("mobile_pos_cart_bar")), nullptr);
+    EXPECT_EQ(named<QPushButton>(screen, QStringLiteral("mobile_pos_pay_btn"))->text(), QStringLiteral("Encaisser"));
+    picture(QStringLiteral("sales_screen_retail_mobile_800.png"));
+    view->resize(1366, 768);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+}
+
+TEST_F(SalesScreenTest, SingleOperatorTillOpensWithoutAPinButProtectedActionsStillAskOne)
+{
+    openShift();
+    setting(QStringLiteral("pos_single_user"), true);
+    SalesScreen* screen = start(QSize(1366, 768), QString());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitFor([&] { return screen->page() == SalesScreen::Page::working; }));
+    ASSERT_TRUE(people.auth->currentUser().has_value());
+    EXPECT_FALSE(people.auth->isPinVerifiedSession());
+    EXPECT_EQ(cart().cashierName(), people.auth->currentUser()->name);
+
+    // The no-sale drawer is the administrator's own right, yet nobody typed a PIN: the gate asks.
+    int gates = 0;
+    onModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { d->reject(); }, &gates);
+    press(Qt::Key_F9);
+    ASSERT_TRUE(waitFor([&] { return gates == 1; }, 3000));
+}
+
+TEST_F(SalesScreenTest, LockAfterSaleShowsTheEmbeddedLockScreenWithoutAutoLogin)
+{
+    setting(QStringLiteral("pos_single_user"), true);
+    setting(QStringLiteral("pos_lock_after_sale"), true);
+    SalesScreen* screen = start(QSize(1366, 768), QString());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->page(), SalesScreen::Page::lockScreen);
+    ASSERT_NE(screen->embeddedLockScreen(), nullptr);
+    EXPECT_FALSE(people.auth->currentUser().has_value());
+    picture(QStringLiteral("sales_screen_embedded_lock.png"));
+}
+
+TEST(SalesScreenRules, VisualPanelWidthsAndTheMobileForm)
+{
+    EXPECT_TRUE(SalesScreen::isMobileForm(819, 768));
+    EXPECT_TRUE(SalesScreen::isMobileForm(850, 470));
+    EXPECT_FALSE(SalesScreen::isMobileForm(850, 480));
+    EXPECT_FALSE(SalesScreen::isMobileForm(900, 400));
+    EXPECT_EQ(SalesScreen::visualPanelWidth(1000, true, false), 410);
+    EXPECT_EQ(SalesScreen::visualPanelWidth(1000, true, true), 330);
+    EXPECT_EQ(SalesScreen::visualPanelWidth(1400, false, false), 434);
+    EXPECT_EQ(SalesScreen::visualPanelWidth(1600, false, false), 450);
+    // With the numpad asked for but a window under 980, the panel follows the w < 1024 row.
+    EXPECT_EQ(SalesScreen::visualPanelWidth(970, false, true), 349);
+}
+
+TEST(SalesScreenRules, MessageBarsTakeTheirWidthFrom501AndSpanTheWindowBelow)
+{
+    EXPECT_EQ(SalesMessageBar::responsiveWidth(501, 380), 380);
+    EXPECT_EQ(SalesMessageBar::responsiveMargin(501), std::nullopt);
+    EXPECT_EQ(SalesMessageBar::responsiveWidth(500, 380), std::nullopt);
+    EXPECT_EQ(SalesMessageBar::responsiveMargin(500), 12);
+}
+
+TEST_F(SalesScreenTest, TheTicketStripOpensTicketsAndShowsTheCrossOnlyWithTwo)
+{
+    openShift();
+    SalesScreen* screen = start(QSize(1100, 768));
+    ASSERT_NE(screen, nullptr);
+    auto chip = [&](int i) { return named<QPushButton>(screen, QStringLiteral("ticketChip") + QString::number(i)); };
+    ASSERT_TRUE(waitFor([&] { return chip(0) != nullptr; }));
+    EXPECT_EQ(named(screen, QStringLiteral("ticketChipClose")), nullptr);
+    QTest::mouseClick(named<QToolButton>(screen, QStringLiteral("ticketAdd")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return chip(1) != nullptr && named(screen, QStringLiteral("ticketChipClose")) != nullptr; }));
+    // Below 1180 the titles are shortened.
+    EXPECT_EQ(chip(1)->property("ticketTitle").toString(), QStringLiteral("#2"));
+    EXPECT_EQ(RetailTopBar::chipTitle(QStringLiteral("Ticket 12"), false), QStringLiteral("Ticket 12"));
+    // An empty ticket closes without a question.
+    QTest::mouseClick(named<QToolButton>(screen, QStringLiteral("ticketChipClose")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return cart().tabs().size() == 1 && named(screen, QStringLiteral("ticketChipClose")) == nullptr; }));
+    // Three lines of five units: a count of three.
+    const Product a = *people.db->getProductById(addProduct(QStringLiteral("A"), QStringLiteral("1000000000001"), 1));
+    const Product b = *people.db->getProductById(addProduct(QStringLiteral("B"), QStringLiteral("1000000000002"), 1));
+    const Product c = *people.db->getProductById(addProduct(QStringLiteral("C"), QStringLiteral("1000000000003"), 1));
+    for (const Product& p : {a, b, c})
+        ASSERT_TRUE(cart().addProduct(p, 5));
+    const bool counted = waitFor([&] {
+        auto* count = named<QLabel>(screen, QStringLiteral("ticketChipCount0"));
+        return count && count->text() == QStringLiteral("3");
+    });
+    auto* count = named<QLabel>(screen, QStringLiteral("ticketChipCount0"));
+    EXPECT_TRUE(counted) << cart().items().size() << " " << (count ? count->text().toStdString() : std::string("none"));
+}
+
+TEST_F(SalesScreenTest, ScaleReadingFailureIsAnAmberBarAndPayOnAnEmptyMobileTicketOpensTheSheet)
+{
+    openShift();
+    setting(QStringLiteral("pos_scale_enabled"), true);
+    setting(QStringLiteral("pos_scale_port"), QStringLiteral(""));
+    SalesScreen* screen = start(QSize(1366, 768));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitFor([&] { return named<QPushButton>(screen, QStringLiteral("scaleButton")) != nullptr; }));
+    QTest::mouseClick(named<QPushButton>(screen, QStringLiteral("scaleButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !screen->isReadingScale() && !barText(screen).isEmpty(); }));
+    EXPECT_EQ(screen->messageBar()->outcome(), AppTheme::Outcome::warning);
+    EXPECT_FALSE(screen->pendingScaleWeightKg().has_value());
+
+    view->resize(800, 600);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::mobile; }));
+    bool sheet = false;
+    onModal<QDialog>([&](QDialog* d) {
+        sheet = d->objectName() == QStringLiteral("mobile_pos_cart_sheet");
+        savePicture(d, QStringLiteral("mobile_cart_sheet.png"));
+        d->reject();
+    });
+    ASSERT_TRUE(waitFor([&] { return named<QPushButton>(screen, QStringLiteral("mobile_pos_pay_btn")) != nullptr; }));
+    QTest::mouseClick(named<QPushButton>(screen, QStringLiteral("mobile_pos_pay_btn")), Qt::LeftButton);
+    EXPECT_TRUE(sheet);
+}
+
+TEST_F(SalesScreenTest, OnANarrowWindowMessageBarsSpanItWithTheirMargin)
+{
+    openShift();
+    SalesScreen* screen = start(QSize(500, 700));
+    ASSERT_NE(screen, nullptr);
+    screen->showBar(QStringLiteral("Stock insuffisant pour cet article."), AppTheme::Outcome::refusal, 380);
+    SalesMessageBar* bar = screen->messageBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().left(), 12);
+    EXPECT_EQ(bar->width(), screen->width() - 24);
+    EXPECT_EQ(bar->geometry().bottom(), screen->height() - 12 - 1);
+    picture(QStringLiteral("sales_screen_narrow_500_refusal_bar.png"));
+    view->resize(1024, 700);
+    ASSERT_TRUE(waitFor([&] { return bar->width() == 380; }));
+}
