@@ -1,5 +1,8 @@
 #include "cart_provider.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -79,14 +82,18 @@ void CartProvider::_printInBackground(const std::function<QFuture<PrinterResult>
                                       const QString& orderRef)
 {
     try {
-        print().then(this, [this, failurePrefix, orderRef](const PrinterResult& result) {
+        // The continuation runs on the application object, which outlives every cart: a cart
+        // disposed while its ticket prints (a tenant switch, the end of the program) would
+        // otherwise leave Qt a continuation whose context is gone.
+        print().then(QCoreApplication::instance(), [self = QPointer<CartProvider>(this), failurePrefix,
+                                                     orderRef](const PrinterResult& result) {
             if (result.success)
                 return;
-            kDebug("CartProvider") << failurePrefix + result.errorMessage.value_or(QString());
+            kWarning("CartProvider") << failurePrefix + result.errorMessage.value_or(QString());
             // The ticket is not lost: it waits in the failed-print queue, whose badge the
             // cashier sees, until a printer takes it.
-            if (_kitchenPrinting.queueUnprinted)
-                _kitchenPrinting.queueUnprinted(result, orderRef);
+            if (self && self->_kitchenPrinting.queueUnprinted)
+                self->_kitchenPrinting.queueUnprinted(result, orderRef);
             else
                 PrintQueueService::instance().queueUnprinted(result, orderRef);
         });

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdlib>
 
@@ -30,5 +31,14 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Work a test started and left running (a catalogue load, a print) ends here, with its
+    // continuations delivered, rather than in the application's destructor, which drops the
+    // pending ones and so breaks the promises chained on them.
+    QThreadPool::globalInstance()->waitForDone();
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return result;
 }

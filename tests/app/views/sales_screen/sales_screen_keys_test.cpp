@@ -166,7 +166,8 @@ TEST_F(SalesScreenKeysTest, CheckoutWithoutAShiftOpensTheCashSessionFirstAndStop
     begin(QStringLiteral("4826"), false);
     // The start-of-day prompt comes first; the cashier leaves it.
     ASSERT_TRUE(waitFor([] { return visible<ShiftDialog>() != nullptr; }));
-    visible<ShiftDialog>()->reject();
+    // The prompt itself cannot be dismissed; it is closed here as a change of operator would.
+    visible<ShiftDialog>()->done(QDialog::Rejected);
     ASSERT_TRUE(waitFor([] { return visible<ShiftDialog>() == nullptr; }));
 
     ASSERT_TRUE(cart().addProduct(milk, 1));

@@ -46,7 +46,8 @@ TEST_F(SalesScreenTest, AnUnlockWithoutAnOpenShiftAsksForTheStartOfDayOnce)
     screen->_promptShiftOpeningIfRequired();
     QApplication::processEvents();
     EXPECT_EQ(visibleShiftDialogs(), 1);
-    visibleShiftDialog()->reject();
+    // The prompt itself cannot be dismissed; it is closed here as a change of operator would.
+    visibleShiftDialog()->done(QDialog::Rejected);
     ASSERT_TRUE(waitFor([&] { return visibleShiftDialogs() == 0; }));
 }
 
