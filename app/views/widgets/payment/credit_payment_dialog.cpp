@@ -1,5 +1,7 @@
 #include "views/widgets/payment/credit_payment_dialog.h"
 
+#include <atomic>
+
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -212,9 +214,13 @@ double CreditPaymentDialog::balanceDue(const Customer& customer, const QList<Sal
 
 QString CreditPaymentDialog::newReference(const QString& stationCode)
 {
-    const quint32 salt = QRandomGenerator::system()->bounded(0x10000u);
+    // A random salt alone repeats among settlements made in the same millisecond; a sequence
+    // started at a random point never repeats within the process, and the station code and
+    // the time keep other stations and later runs apart.
+    static std::atomic<quint32> sequence{QRandomGenerator::system()->generate()};
+    const quint32 salt = sequence.fetch_add(1);
     return QStringLiteral("REG-") + stationCode + u'-' + QString::number(QDateTime::currentMSecsSinceEpoch()) + u'-'
-        + QStringLiteral("%1").arg(salt, 4, 16, QLatin1Char('0')).toUpper();
+        + QStringLiteral("%1").arg(salt, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 void CreditPaymentDialog::loadCustomers(const QString& search)
