@@ -58,6 +58,10 @@ public:
     static RootHolders* of(const QWidget* context);
 
     SettingsProvider& settings() const { return _settings; }
+    // The tenant database and the sounds the holders were built on, for the screens that read
+    // or write beside a holder (customers, parked tickets, serial numbers).
+    PosDatabase& database() const { return _database(); }
+    SoundService& sounds() const { return _sounds(); }
     CartProvider& cart();
     CatalogProvider& catalog();
     ShiftProvider& shift();
