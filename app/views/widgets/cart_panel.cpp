@@ -115,6 +115,7 @@ CartPanel::CartPanel(std::function<void()> onShowParkedOrders, QWidget* parent)
         openPriceCheckDialog();
     });
     _customerBar->setQuickButtonsEnabled(false, false);
+    _customerBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     column->addWidget(_customerBar);
     column->addWidget(divider(columnWidget));
 
@@ -184,6 +185,7 @@ CartPanel::CartPanel(std::function<void()> onShowParkedOrders, QWidget* parent)
     _totals = new CartPanelTotals(columnWidget);
     connect(_totals, &CartPanelTotals::discountCaptionClicked, this, &CartPanel::showDiscountDialog);
     connect(_totals, &CartPanelTotals::clearDiscountsClicked, this, &CartPanel::removeAllDiscounts);
+    _totals->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     column->addWidget(_totals);
 
     auto* actions = new QWidget(columnWidget);
@@ -231,6 +233,7 @@ CartPanel::CartPanel(std::function<void()> onShowParkedOrders, QWidget* parent)
     _payButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(_payButton, &QPushButton::clicked, this, &CartPanel::handleCheckout);
     grid->addWidget(_payButton);
+    actions->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     column->addWidget(actions);
 
     _scroll->setWidget(columnWidget);

@@ -140,7 +140,6 @@ CartPanelLineDelegate::Geometry CartPanelLineDelegate::geometry(const QRect& rec
     y += kStep + 4;
 
     // Chips, wrapping.
-    const QFontMetrics sm(smallFont(base));
     QList<Chip> chips;
     if (isDiscounted(*line)) {
         Chip c;
@@ -172,7 +171,12 @@ CartPanelLineDelegate::Geometry CartPanelLineDelegate::geometry(const QRect& rec
     if (!chips.isEmpty()) {
         int x = left;
         for (Chip& c : chips) {
-            int w = sm.horizontalAdvance(c.text) + 20 + (c.icon.isEmpty() ? 0 : 20);
+            QFont measured = smallFont(base);
+            if (c.kind == Chip::serial || (c.kind == Chip::imei && !line->effectiveSerialNumbers().isEmpty()))
+                measured.setFamily(QStringLiteral("DejaVu Sans Mono"));
+            if (c.kind == Chip::discount)
+                measured.setBold(true);
+            int w = QFontMetrics(measured).horizontalAdvance(c.text) + 20 + (c.icon.isEmpty() ? 0 : 20);
             const int clearWidth = c.kind == Chip::discount ? 44 : 0;
             w = std::min(w + clearWidth, width);
             if (x > left && x + w > right) {
@@ -201,7 +205,7 @@ CartPanelLineDelegate::Geometry CartPanelLineDelegate::geometry(const QRect& rec
         parts << Part::actionDuplicate << Part::actionDelete;
         const int squares = int(std::count_if(parts.cbegin(), parts.cend(),
                                               [](Part p) { return p == Part::actionWeigh || p == Part::actionDuplicate; }));
-        const int gaps = (int(parts.size()) - 1) * 6;
+        const int gaps = (int(parts.size()) - 1) * 4;
         const int chipCount = int(parts.size()) - squares;
         const int chipWidth = std::max(44, (width - gaps - squares * kActionHeight) / std::max(1, chipCount));
         int x = left;
@@ -209,7 +213,7 @@ CartPanelLineDelegate::Geometry CartPanelLineDelegate::geometry(const QRect& rec
         for (Part p : parts) {
             const int w = (p == Part::actionWeigh || p == Part::actionDuplicate) ? kActionHeight : chipWidth;
             g.actions << qMakePair(p, QRect(x, y, w, kActionHeight));
-            x += w + 6;
+            x += w + 4;
         }
         y += kActionHeight + 4;
     }
@@ -291,7 +295,8 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setPen(border);
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
 
-    const QFont base = option.font;
+    // The same fonts as the geometry, so that what is measured is what is drawn.
+    const QFont base;
     const QFont lf = labelFont(base);
     painter->setFont(lf);
     painter->setPen(text);
@@ -415,17 +420,21 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
             continue;
         }
         QFont cf = sf;
-        cf.setPixelSize(13);
+        cf.setPixelSize(12);
         cf.setBold(true);
-        const QFontMetrics cm(cf);
-        const int contentWidth = std::min(a.second.width() - 8, 22 + cm.horizontalAdvance(caption));
-        int x = a.second.left() + (a.second.width() - contentWidth) / 2;
-        painter->setFont(iconFont(18));
-        painter->setPen(fg);
-        painter->drawText(QRect(x, a.second.top(), 20, a.second.height()), Qt::AlignCenter, iconText(icon));
         painter->setFont(cf);
-        painter->drawText(QRect(x + 22, a.second.top(), contentWidth - 22, a.second.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          cm.elidedText(caption, Qt::ElideRight, contentWidth - 22));
+        // Measured with the painter's own font: what the device resolves is what is drawn.
+        const QFontMetrics cm = painter->fontMetrics();
+        const int iconWidth = 18;
+        const int contentWidth = std::min(a.second.width() - 6, iconWidth + 2 + cm.horizontalAdvance(caption));
+        const int x = a.second.left() + (a.second.width() - contentWidth) / 2;
+        const int textWidth = contentWidth - iconWidth - 2;
+        painter->setPen(fg);
+        const int room = std::max(textWidth, a.second.right() - 3 - (x + iconWidth + 2));
+        painter->drawText(QRect(x + iconWidth + 2, a.second.top(), room, a.second.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          cm.elidedText(caption, Qt::ElideRight, room));
+        painter->setFont(iconFont(16));
+        painter->drawText(QRect(x, a.second.top(), iconWidth, a.second.height()), Qt::AlignCenter, iconText(icon));
     }
     painter->restore();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -251,8 +252,13 @@ QLabel* iconLabel(const QString& name, int pixelSize, const QColor& colour, QWid
 
 void useIconFallback(QWidget* widget)
 {
+    // The family actually drawn first (a generic name such as "Sans Serif" is no family of the
+    // font database, and the icon font would then draw the letters too).
     QFont f = widget->font();
-    f.setFamilies({ f.family(), MaterialIcons::fontFamily() });
+    const QString drawn = QFontInfo(f).family();
+    if (drawn == MaterialIcons::fontFamily())
+        return;
+    f.setFamilies({ drawn, MaterialIcons::fontFamily() });
     widget->setFont(f);
 }
 

@@ -295,7 +295,7 @@ void CustomerDialog::refreshForm()
     _iceError->setVisible(!iceMessage.isEmpty());
     _saveButton->setEnabled(!_saving);
     _saveButton->setText(_saving ? QStringLiteral("Enregistrement...")
-                                 : (_editing ? QStringLiteral("Enregistrer les modifications") : QStringLiteral("Enregistrer & Sélectionner")));
+                                 : (_editing ? QStringLiteral("Enregistrer les modifications") : QStringLiteral("Enregistrer && Sélectionner")));
 }
 
 bool CustomerDialog::validateForm()

@@ -1,5 +1,7 @@
 #include "views/widgets/out_of_stock_dialog.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,6 +121,8 @@ OutOfStockDialog::OutOfStockDialog(const Product& product, double quantityInCart
     column->addWidget(hint);
     column->addStretch(1);
     scroll->setWidget(body);
+    // Scrolls only when the window is too short for the whole body.
+    scroll->setMinimumHeight(std::min(body->sizeHint().height(), 360));
     setBody(scroll);
 
     auto* footer = new QWidget(this);
@@ -149,7 +153,7 @@ OutOfStockDialog::OutOfStockDialog(const Product& product, double quantityInCart
         styleButton(cancel, card, text, 48, AppTheme::borderOf(this));
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         row->addWidget(cancel);
-        auto* allow = new QPushButton(iconText(QStringLiteral("add_shopping_cart")) + QStringLiteral("  Autoriser & Ajouter"), footer);
+        auto* allow = new QPushButton(iconText(QStringLiteral("add_shopping_cart")) + QStringLiteral("  Autoriser && Ajouter"), footer);
         allow->setObjectName(QStringLiteral("outOfStockAllow"));
         styleButton(allow, AppTheme::accentOrangeOf(this), Qt::white, 48, std::nullopt, true);
         connect(allow, &QPushButton::clicked, this, &QDialog::accept);
