@@ -89,6 +89,7 @@ DiscountDialog::DiscountDialog(DiscountDialogRequest request, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 12, 16, 12);
@@ -173,6 +174,8 @@ DiscountDialog::DiscountDialog(DiscountDialogRequest request, QWidget* parent)
     keypad->addWidget(clear, 4, 0, 1, 3);
     column->addLayout(keypad);
     scroll->setWidget(body);
+    buildPresets();
+    scroll->setMinimumHeight(std::min(body->sizeHint().height(), 560));
     setBody(scroll);
 
     auto* footer = new QWidget(this);
@@ -342,38 +345,56 @@ void DiscountDialog::keyPressEvent(QKeyEvent* event)
 
 void DiscountDialog::buildPresets()
 {
-    for (QPushButton* b : std::as_const(_presetButtons))
-        b->deleteLater();
-    _presetButtons.clear();
-    while (QLayoutItem* item = _presetGrid->takeAt(0))
-        delete item;
-    const QList<double>& presets = _mode == DiscountType::percentage ? kPercentPresets : kAmountPresets;
-    const int perRow = _mode == DiscountType::percentage ? 4 : 3;
+    // Both sets exist once; the mode shows one of them and the typed value lights its chip.
+    if (_presetButtons.isEmpty()) {
+        int base = 0;
+        for (DiscountType mode : { DiscountType::percentage, DiscountType::amount }) {
+            const QList<double>& presets = mode == DiscountType::percentage ? kPercentPresets : kAmountPresets;
+            const int perRow = mode == DiscountType::percentage ? 4 : 3;
+            for (int i = 0; i < presets.size(); ++i) {
+                const double n = presets.at(i);
+                const QString text = mode == DiscountType::percentage ? Rounding::fixedText(n, 0) + u'%' : Rounding::fixedText(n, 0) + u' ' + _currency;
+                auto* b = new QPushButton(text, _presetGrid->parentWidget());
+                b->setObjectName((mode == DiscountType::percentage ? QStringLiteral("discountPresetPercent_") : QStringLiteral("discountPresetAmount_"))
+                                 + Rounding::fixedText(n, 0));
+                b->setProperty("presetValue", n);
+                b->setProperty("presetMode", int(mode));
+                b->setAutoDefault(false);
+                connect(b, &QPushButton::clicked, this, [this, n] { selectPreset(n); });
+                _presetGrid->addWidget(b, base + i / perRow, i % perRow);
+                _presetButtons << b;
+            }
+            base += 3;
+        }
+        for (int c = 0; c < 4; ++c)
+            _presetGrid->setColumnStretch(c, 1);
+    }
+    _presetGrid->setColumnStretch(3, _mode == DiscountType::percentage ? 1 : 0);
     const double v = typedValue();
     const QColor colour = modeColour(_mode, this);
-    for (int i = 0; i < presets.size(); ++i) {
-        const double n = presets.at(i);
-        const QString text = _mode == DiscountType::percentage ? Rounding::fixedText(n, 0) + u'%' : Rounding::fixedText(n, 0) + u' ' + _currency;
-        auto* b = new QPushButton(text, _presetGrid->parentWidget());
-        b->setObjectName(QStringLiteral("discountPreset_") + Rounding::fixedText(n, 0));
-        const bool on = std::abs(v - n) < 0.0000001;
+    for (QPushButton* b : std::as_const(_presetButtons)) {
+        const bool visible = DiscountType(b->property("presetMode").toInt()) == _mode;
+        b->setVisible(visible);
+        if (!visible)
+            continue;
+        const bool on = std::abs(v - b->property("presetValue").toDouble()) < 0.0000001;
         b->setProperty("highlighted", on);
         if (on)
             styleButton(b, colour, Qt::white, 40, std::nullopt, true);
         else
             styleButton(b, AppTheme::chipBgOf(this), AppTheme::textOf(this), 40, AppTheme::borderOf(this), true);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, n] { selectPreset(n); });
-        _presetGrid->addWidget(b, i / perRow, i % perRow);
-        _presetButtons << b;
     }
-    for (int c = 0; c < perRow; ++c)
-        _presetGrid->setColumnStretch(c, 1);
 }
 
 void DiscountDialog::refresh()
 {
     SettingsProvider* s = settings(this);
+    // The header's icon follows the mode: a percent sign in red, a price tag in amber.
+    if (auto* icon = findChild<QLabel*>(QStringLiteral("posDialogShellIcon"))) {
+        const QColor c = modeColour(_mode, this);
+        icon->setText(iconText(_mode == DiscountType::percentage ? QStringLiteral("percent") : QStringLiteral("sell")));
+        icon->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px;").arg(colourText(c), colourText(withAlpha(c, 0.12))));
+    }
     _disabledStrip->setVisible(!_request.isGlobal && s && !s->singleItemDiscountAllowed());
     const bool percent = _mode == DiscountType::percentage;
     const QColor blue = AppTheme::accentBlueOf(this);

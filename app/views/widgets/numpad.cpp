@@ -206,6 +206,20 @@ void Numpad::showEvent(QShowEvent* event)
     refresh();
 }
 
+void Numpad::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    elideLineLabel();
+}
+
+void Numpad::elideLineLabel()
+{
+    const QString full = _lineLabel->property("fullText").toString();
+    const int room = std::max(40, _lineLabel->contentsRect().width());
+    _lineLabel->setText(_lineLabel->fontMetrics().elidedText(full, Qt::ElideRight, room));
+    _lineLabel->setToolTip(full);
+}
+
 bool Numpad::stillShown() const
 {
     return isVisible() && _cart;
@@ -302,9 +316,6 @@ void Numpad::keyPressEvent(QKeyEvent* event)
 
 void Numpad::buildPresets()
 {
-    for (QPushButton* b : std::as_const(_presets))
-        b->deleteLater();
-    _presets.clear();
     const QString symbol = _settings ? _settings->currencySymbol() : QStringLiteral("DH");
     QList<QPair<QString, QString>> chips; // caption, value ("reset" and "+1" are actions)
     switch (_targetMode) {
@@ -325,24 +336,33 @@ void Numpad::buildPresets()
                       { QStringLiteral("10 ") + symbol, QStringLiteral("10") }, { QStringLiteral("20 ") + symbol, QStringLiteral("20") } };
         break;
     }
-    for (int i = 0; i < chips.size(); ++i) {
+    // Four chips, built once; each reads its value when tapped.
+    if (_presets.isEmpty()) {
+        for (int i = 0; i < 4; ++i) {
+            auto* b = new QPushButton(this);
+            b->setObjectName(QStringLiteral("numpadPreset_%1").arg(i));
+            b->setFocusPolicy(Qt::NoFocus);
+            connect(b, &QPushButton::clicked, this, [this, b] {
+                const QString value = b->property("presetValue").toString();
+                if (value == QStringLiteral("reset"))
+                    handleResetItemDiscount();
+                else if (value == QStringLiteral("+1"))
+                    handleIncrementSelected();
+                else
+                    applyPresetImmediately(value);
+            });
+            _presetRow->addWidget(b, 0, i);
+            _presets << b;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        QPushButton* b = _presets.at(i);
         const QString value = chips.at(i).second;
-        auto* b = new QPushButton(chips.at(i).first, this);
-        b->setObjectName(QStringLiteral("numpadPreset_%1").arg(i));
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setText(chips.at(i).first);
+        b->setProperty("presetValue", value);
         const bool reset = value == QStringLiteral("reset");
         styleButton(b, reset ? withAlpha(AppTheme::accentRedOf(this), 0.12) : AppTheme::chipBgOf(this),
                     reset ? AppTheme::accentRedOf(this) : AppTheme::textOf(this), 38, AppTheme::borderOf(this), true);
-        connect(b, &QPushButton::clicked, this, [this, value] {
-            if (value == QStringLiteral("reset"))
-                handleResetItemDiscount();
-            else if (value == QStringLiteral("+1"))
-                handleIncrementSelected();
-            else
-                applyPresetImmediately(value);
-        });
-        _presetRow->addWidget(b, 0, i);
-        _presets << b;
     }
 }
 
@@ -375,10 +395,12 @@ void Numpad::refresh()
 
     const std::optional<CartItem> selected = _cart->selectedItem();
     if (selected) {
-        _lineLabel->setText(QFontMetrics(_lineLabel->font()).elidedText(selected->product.label, Qt::ElideRight, std::max(40, _lineLabel->width())));
+        _lineLabel->setProperty("fullText", selected->product.label);
+        elideLineLabel();
         _lineLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colourText(AppTheme::textOf(this))));
     } else {
-        _lineLabel->setText(QStringLiteral("Aucun article"));
+        _lineLabel->setProperty("fullText", QStringLiteral("Aucun article"));
+        elideLineLabel();
         _lineLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textSubtleOf(this))));
     }
     QString unit;

@@ -44,6 +44,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -55,6 +56,7 @@ private:
     void applyPrice(int index, double value);
     void applyQuantity(int index, double value);
     void buildPresets();
+    void elideLineLabel();
 
     std::function<void()> _onClose;
     QString _entry;
