@@ -323,8 +323,10 @@ void CartPanel::applyFrameHeight()
     _shortFrame = height() < kShortFrame;
     if (_shortFrame) {
         int natural = 0;
+        QStyleOptionViewItem option;
+        option.widget = _list;
         for (int r = 0; r < _model->rowCount(); ++r)
-            natural += _delegate->sizeHint(QStyleOptionViewItem(), _model->index(r)).height();
+            natural += _delegate->sizeHint(option, _model->index(r)).height();
         _list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         _linesStack->setMinimumHeight(_model->rowCount() > 0 ? natural + 2 : _empty->sizeHint().height() + 24);
         _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

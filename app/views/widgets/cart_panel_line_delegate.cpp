@@ -260,9 +260,11 @@ CartPanelLineDelegate::Part CartPanelLineDelegate::partAt(const QRect& rect, int
 
 QSize CartPanelLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const int width = std::max(200, option.rect.width() > 0 ? option.rect.width() : 360);
-    const Geometry g = geometry(QRect(0, 0, width, 1000), index.row());
-    return QSize(width, g.height);
+    int width = option.rect.width() > 0 ? option.rect.width() : 360;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        width = view->viewport()->width();
+    const Geometry g = geometry(QRect(0, 0, std::max(200, width), 1000), index.row());
+    return QSize(100, g.height);
 }
 
 void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

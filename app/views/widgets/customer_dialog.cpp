@@ -78,6 +78,7 @@ CustomerDialog::CustomerDialog(QWidget* parent, std::shared_ptr<CustomerDialogSt
     auto* formPage = new QWidget(_pages);
     buildForm(formPage);
     _pages->addWidget(formPage);
+    _pages->setMinimumHeight(460);
     setBody(_pages);
     setFooter(new QWidget(this));
     if (CartProvider* c = cart(parent))

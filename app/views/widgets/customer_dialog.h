@@ -108,4 +108,5 @@ private:
     QLabel* _creditError = nullptr;
     QCheckBox* _wholesale = nullptr;
     QPushButton* _saveButton = nullptr;
+    QWidget* _formContent = nullptr;
 };

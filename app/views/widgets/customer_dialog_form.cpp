@@ -101,7 +101,9 @@ void CustomerDialog::buildForm(QWidget* page)
     auto* scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
+    _formContent = content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);
@@ -161,10 +163,8 @@ void CustomerDialog::buildForm(QWidget* page)
     _iceWarning->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 8px;")
                                    .arg(colourText(withAlpha(AppTheme::accentOrangeOf(this), 0.12)), colourText(AppTheme::accentOrangeOf(this))));
     iceColumn->addWidget(_iceWarning);
-    connect(_iceField, &QLineEdit::textEdited, this, [this] {
-        _iceField->setProperty("touched", true);
-        refreshForm();
-    });
+    connect(_iceField, &QLineEdit::textEdited, this, [this] { _iceField->setProperty("touched", true); });
+    connect(_iceField, &QLineEdit::textChanged, this, &CustomerDialog::refreshForm);
     column->addWidget(_iceBlock);
 
     auto* pair = new QGridLayout();
@@ -293,6 +293,8 @@ void CustomerDialog::refreshForm()
     const QString iceMessage = _iceField->property("touched").toBool() ? MoroccanFiscalValidators::validateIceMessage(ice) : QString();
     _iceError->setText(iceMessage);
     _iceError->setVisible(!iceMessage.isEmpty());
+    // The form scrolls rather than squeezing its fields into the window.
+    _formContent->setMinimumHeight(_formContent->sizeHint().height());
     _saveButton->setEnabled(!_saving);
     _saveButton->setText(_saving ? QStringLiteral("Enregistrement...")
                                  : (_editing ? QStringLiteral("Enregistrer les modifications") : QStringLiteral("Enregistrer && Sélectionner")));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -144,8 +145,10 @@ QRect CustomerDialogRowDelegate::editRect(const QRect& row) const
 QSize CustomerDialogRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     Q_UNUSED(index);
-    const int width = option.rect.width() > 0 ? option.rect.width() : 600;
-    return QSize(width, width >= 500 ? 76 : 128);
+    int width = option.rect.width() > 0 ? option.rect.width() : 600;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        width = view->viewport()->width();
+    return QSize(100, width >= 500 ? 76 : 128);
 }
 
 void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -140,6 +140,8 @@ ParkedOrdersDialog::ParkedOrdersDialog(QWidget* parent)
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setFrameShape(QFrame::NoFrame);
     _list->setSpacing(0);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _list->setMinimumHeight(380);
     _list->setStyleSheet(QStringLiteral("QListView { padding: 12px; }"));
     connect(_delegate, &ParkedOrdersCardDelegate::resumeRequested, this, &ParkedOrdersDialog::resume);
     connect(_delegate, &ParkedOrdersCardDelegate::deleteRequested, this, &ParkedOrdersDialog::confirmDelete);

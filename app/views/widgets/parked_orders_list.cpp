@@ -1,5 +1,6 @@
 #include "views/widgets/parked_orders_list.h"
 
+#include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,6 +13,40 @@ using namespace CartViews;
 namespace {
 
 constexpr int kGap = 10;
+
+int viewWidth(const QStyleOptionViewItem& option)
+{
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        return view->viewport()->width();
+    return option.rect.width() > 0 ? option.rect.width() : 600;
+}
+
+QFont tagFont(const QFont& base)
+{
+    QFont f = base;
+    f.setPixelSize(11);
+    f.setBold(true);
+    return f;
+}
+
+// Where each tag goes, wrapping within [left, right]; y offsets are relative to the first row.
+QList<QRect> tagPlaces(const QStringList& tags, const QFont& font, int left, int right)
+{
+    QList<QRect> out;
+    const QFontMetrics tm(font);
+    int x = left;
+    int y = 0;
+    for (const QString& tag : tags) {
+        const int tw = std::min(tm.horizontalAdvance(tag) + 14, right - left);
+        if (x > left && x + tw > right) {
+            x = left;
+            y += 24;
+        }
+        out << QRect(x, y, tw, 20);
+        x += tw + 6;
+    }
+    return out;
+}
 
 QString rowText(const QVariantMap& row, const char* key)
 {
@@ -102,9 +137,19 @@ QSize ParkedOrdersCardDelegate::sizeHint(const QStyleOptionViewItem& option, con
 {
     const QVariantMap* r = _model->row(index.row());
     const bool note = r && !rowText(*r, "note").trimmed().isEmpty();
-    const int width = option.rect.width() > 0 ? option.rect.width() : 600;
-    const int base = width >= 540 ? 86 : 140;
-    return QSize(width, base + (note ? 20 : 0) + kGap);
+    const int width = viewWidth(option);
+    const QRect card(0, 0, width, 200);
+    const bool wide = isWide(card);
+    const int left = 12 + 44 + 12;
+    const int right = wide ? deleteRect(card.adjusted(0, 0, 0, kGap)).left() - 12 : width - 12;
+    int extra = 0;
+    if (r) {
+        const QList<QRect> places = tagPlaces(tags(*r, QDateTime::currentDateTime()), tagFont(option.font), left, right);
+        if (!places.isEmpty())
+            extra = places.last().top();
+    }
+    const int base = wide ? 86 : 140;
+    return QSize(100, base + (note ? 20 : 0) + extra + kGap);
 }
 
 void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -172,24 +217,20 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
                           QFontMetrics(nf).elidedText(note, Qt::ElideRight, right - left - 20));
         y += 20;
     }
-    QFont tf = option.font;
-    tf.setPixelSize(11);
-    tf.setBold(true);
-    const QFontMetrics tm(tf);
+    const QFont tf = tagFont(option.font);
     painter->setFont(tf);
-    int x = left;
-    for (const QString& tag : tags(*row, now)) {
-        const int tw = tm.horizontalAdvance(tag) + 14;
-        if (x + tw > right)
-            break;
+    const QStringList rowTags = tags(*row, now);
+    const QList<QRect> places = tagPlaces(rowTags, tf, left, right);
+    for (int i = 0; i < rowTags.size(); ++i) {
+        const QString& tag = rowTags.at(i);
+        const QRect place = places.at(i).translated(0, y + 2);
         const bool ageTag = tag.startsWith(u'>');
         const QColor tc = ageTag ? (expired ? red : orange) : AppTheme::textMutedOf(w);
         painter->setPen(Qt::NoPen);
         painter->setBrush(ageTag ? withAlpha(tc, 0.14) : AppTheme::chipBgOf(w));
-        painter->drawRoundedRect(QRect(x, y + 2, tw, 20), 6, 6);
+        painter->drawRoundedRect(place, 6, 6);
         painter->setPen(tc);
-        painter->drawText(QRect(x, y + 2, tw, 20), Qt::AlignCenter, tag);
-        x += tw + 6;
+        painter->drawText(place, Qt::AlignCenter, painter->fontMetrics().elidedText(tag, Qt::ElideRight, place.width() - 4));
     }
 
     const QRect del = deleteRect(option.rect);
