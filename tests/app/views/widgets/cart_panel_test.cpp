@@ -188,6 +188,28 @@ TEST_F(CartPanelTest, TheLastUnitLeavesOnlyWithTheVoidItemPermission)
     EXPECT_EQ(cart().items().first().product.label.toStdString(), "Yaourt");
 }
 
+TEST_F(CartPanelTest, ASwipeTowardTheLeadingEdgeRemovesOnlyWhenGranted)
+{
+    login(QStringLiteral("cashier"));
+    addManager();
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Olives 500g"), 22, 20)));
+    ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Thon 3x80g"), 30, 20)));
+    QApplication::processEvents();
+    const auto swipe = [&](int row) {
+        const QRect rect = panel->lineList()->visualRect(panel->linesModel()->index(row));
+        QTest::mousePress(panel->lineList()->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 10, rect.top() + 12));
+        QTest::mouseRelease(panel->lineList()->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 20, rect.top() + 12));
+        QApplication::processEvents();
+    };
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    swipe(0);
+    ASSERT_EQ(cart().items().size(), 2);
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { QTest::keyClicks(d, QStringLiteral("4815")); });
+    swipe(0);
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().first().product.label.toStdString(), "Thon 3x80g");
+}
+
 TEST_F(CartPanelTest, PlusAsksTheStockCheckAndShowsTheCartsRefusal)
 {
     login(QStringLiteral("admin"));
