@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QTextLayout>
 
 #include "config/app_theme.h"
@@ -305,12 +306,13 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QStringList lines = labelLines(line->product.label, lf, g.label.width());
     const int ls = QFontMetrics(lf).lineSpacing();
     for (int i = 0; i < lines.size(); ++i)
-        painter->drawText(QRect(g.label.left(), g.label.top() + i * ls, g.label.width(), ls), Qt::AlignLeft | Qt::AlignVCenter, lines.at(i));
+        painter->drawText(QRect(g.label.left(), g.label.top() + i * ls, g.label.width(), ls),
+                          QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter), lines.at(i));
 
     const bool discounted = isDiscounted(*line);
     painter->setFont(figuresFont(base, 14, true));
     painter->setPen(discounted ? green : text);
-    painter->drawText(g.total, Qt::AlignRight | Qt::AlignVCenter, AppTheme::formatCurrency(line->unitPriceDiscountedTtc() * line->quantity));
+    painter->drawText(g.total, QStyle::visualAlignment(option.direction, Qt::AlignRight | Qt::AlignVCenter), AppTheme::formatCurrency(line->unitPriceDiscountedTtc() * line->quantity));
 
     const bool custom = hasCustomPrice(*line);
     QFont infoFont = smallFont(base);
@@ -318,7 +320,7 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     infoFont.setBold(custom);
     painter->setFont(infoFont);
     painter->setPen(custom ? orange : muted);
-    painter->drawText(g.info, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(infoFont).elidedText(infoText(*line), Qt::ElideRight, g.info.width()));
+    painter->drawText(g.info, QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter), QFontMetrics(infoFont).elidedText(infoText(*line), Qt::ElideRight, g.info.width()));
 
     // Stepper.
     const auto drawKey = [&](const QRect& r, const QString& glyph, const QColor& colour) {
@@ -366,18 +368,22 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->setPen(withAlpha(fg, 0.4));
         painter->setBrush(bg);
         painter->drawRoundedRect(chipBody, 8, 8);
-        int x = chipBody.left() + 8;
+        // Icon at the leading end, then the text, then the close button at the trailing end.
+        const bool rtl = option.direction == Qt::RightToLeft;
+        int lead = rtl ? chipBody.right() - 8 : chipBody.left() + 8;
         if (!c.icon.isEmpty()) {
             painter->setFont(iconFont(14));
             painter->setPen(fg);
-            painter->drawText(QRect(x, chipBody.top(), 18, chipBody.height()), Qt::AlignCenter, iconText(c.icon));
-            x += 20;
+            painter->drawText(QRect(rtl ? lead - 18 : lead, chipBody.top(), 18, chipBody.height()), Qt::AlignCenter, iconText(c.icon));
+            lead += rtl ? -20 : 20;
         }
-        const int textRight = c.clear.isNull() ? chipBody.right() - 8 : c.clear.left() - 2;
+        const int trail = c.clear.isNull() ? (rtl ? chipBody.left() + 8 : chipBody.right() - 8) : (rtl ? c.clear.right() + 2 : c.clear.left() - 2);
+        const QRect textRect = rtl ? QRect(trail, chipBody.top(), lead - trail, chipBody.height())
+                                   : QRect(lead, chipBody.top(), trail - lead, chipBody.height());
         painter->setFont(cf);
         painter->setPen(fg);
-        painter->drawText(QRect(x, chipBody.top(), textRight - x, chipBody.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(cf).elidedText(c.text, Qt::ElideRight, textRight - x));
+        painter->drawText(textRect, QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter),
+                          painter->fontMetrics().elidedText(c.text, Qt::ElideRight, textRect.width()));
         if (!c.clear.isNull()) {
             painter->setFont(iconFont(16));
             painter->drawText(c.clear, Qt::AlignCenter, iconText(QStringLiteral("close")));

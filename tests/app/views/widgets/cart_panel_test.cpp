@@ -1,5 +1,6 @@
 #include <QHBoxLayout>
 #include <QListView>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 
@@ -128,6 +129,37 @@ TEST_F(CartPanelTest, ALongTicketScrollsInsideTheColumn)
     // The last added line is selected and scrolled into view.
     EXPECT_TRUE(panel->lineList()->viewport()->rect().intersects(panel->lineList()->visualRect(panel->linesModel()->index(29))));
     picture(window.get(), QStringLiteral("cart_panel_thirty_lines_scrolled"));
+}
+
+TEST_F(CartPanelTest, RightToLeftMirrorsTheRowsAndTheirControls)
+{
+    login(QStringLiteral("admin"));
+    window->setLayoutDirection(Qt::RightToLeft);
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Dattes Medjool 1kg"), 90, 20), 2));
+    cart().setItemDiscount(0, DiscountType::percentage, 10);
+    QApplication::processEvents();
+    const QRect rect = panel->lineList()->visualRect(panel->linesModel()->index(0));
+    const CartPanelLineDelegate::Geometry g = panel->lineDelegate()->geometry(rect, 0, Qt::RightToLeft);
+    EXPECT_LT(g.plus.left(), g.minus.left());
+    EXPECT_GT(g.label.left(), g.total.left());
+    tap(0, CartPanelLineDelegate::Part::none);
+    QTest::mouseClick(panel->lineList()->viewport(), Qt::LeftButton, {}, g.minus.center());
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1);
+    picture(window.get(), QStringLiteral("cart_panel_right_to_left"));
+}
+
+TEST_F(CartPanelTest, AShortColumnScrollsAsAWhole)
+{
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(cart().addProduct(product(200 + i, QStringLiteral("Épice %1").arg(i), 12, 100)));
+    window->resize(1280, 420);
+    QApplication::processEvents();
+    EXPECT_LT(panel->height(), 460);
+    EXPECT_FALSE(panel->lineList()->verticalScrollBar()->isVisible());
+    auto* column = named<QScrollArea>(panel, QStringLiteral("cartColumnScroll"));
+    EXPECT_TRUE(column->verticalScrollBar()->isVisible());
+    picture(window.get(), QStringLiteral("cart_panel_short_window_scrolls_as_one_column"));
 }
 
 TEST_F(CartPanelTest, ACustomPriceIsMarkedOnlyBeyondHalfACent)
