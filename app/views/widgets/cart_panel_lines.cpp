@@ -181,49 +181,21 @@ void CartPanel::showItemDiscountDialog(int index)
              QStringLiteral("applyDiscount"))
         || !self || !stillShown() || !lineInRange(index))
         return;
-    const CartItem line = _cart->items().at(index);
-    // An amount typed for a line is what comes off the whole line: the cart takes an amount off
-    // each unit, so the dialog works on the line's total and the value is shared over its units.
-    const double quantity = line.quantity > 0 ? line.quantity : 1.0;
-    DiscountDialogRequest request;
-    request.isGlobal = false;
-    request.title = QStringLiteral("Remise sur l'article");
-    request.subtitle = line.product.label;
-    const double value = line.discountType == DiscountType::amount ? line.discountAmount * quantity : line.discountPercent;
-    request.currentValue = value;
-    request.currentType = value > 0 ? std::optional<DiscountType>(line.discountType) : std::nullopt;
-    request.baseAmount = line.unitPriceTtc * quantity;
-    const QString lineId = line.lineId.value_or(QString());
-    const QString label = line.product.label;
+    const QString label = _cart->items().at(index).product.label;
     const QString symbol = _settings->currencySymbol();
-    // The line is found again by its id: the ticket may have changed while the dialog was open.
-    const auto currentIndex = [this, index, lineId]() {
-        if (!_cart)
-            return -1;
-        const QList<CartItem> lines = _cart->items();
-        if (!lineId.isEmpty()) {
-            for (int i = 0; i < lines.size(); ++i)
-                if (lines.at(i).lineId.value_or(QString()) == lineId)
-                    return i;
-            return -1;
-        }
-        return index < lines.size() ? index : -1;
-    };
-    request.onApply = [this, self, currentIndex, quantity, label, symbol](double applied, DiscountType type) {
-        const int at = currentIndex();
-        if (at < 0)
-            throw std::runtime_error("La ligne n'est plus dans le ticket.");
-        _cart->setItemDiscount(at, type, type == DiscountType::amount ? applied / quantity : applied);
+    DiscountDialogRequest request = DiscountDialog::lineRequest(*_cart, index);
+    const auto apply = request.onApply;
+    request.onApply = [this, self, apply, label, symbol](double applied, DiscountType type) {
+        apply(applied, type);
         if (self && stillShown())
             showNotice(this, QStringLiteral("Remise de %1 appliquée sur %2").arg(discountValueText(type, applied, symbol), label),
                        NoticeTone::success);
     };
-    request.onRemove = [this, currentIndex, label] {
-        const int at = currentIndex();
-        if (at < 0)
-            return;
-        _cart->removeItemDiscount(at);
-        showNotice(this, QStringLiteral("Remise retirée sur %1").arg(label), NoticeTone::neutral);
+    const auto remove = request.onRemove;
+    request.onRemove = [this, self, remove, label] {
+        remove();
+        if (self && stillShown())
+            showNotice(this, QStringLiteral("Remise retirée sur %1").arg(label), NoticeTone::neutral);
     };
     DiscountDialog::show(this, request);
 }

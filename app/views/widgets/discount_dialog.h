@@ -6,6 +6,7 @@
 #include "models/cart_item.h"
 #include "views/widgets/pos_dialog_shell.h"
 
+class CartProvider;
 class QLabel;
 class QPushButton;
 class QGridLayout;
@@ -35,6 +36,12 @@ public:
     static void show(QWidget* context, DiscountDialogRequest request);
 
     DiscountDialog(DiscountDialogRequest request, QWidget* parent = nullptr);
+
+    // The request of every opener of a line discount, tied to line `index` of the active ticket.
+    // An amount is what comes off the whole line, whatever its quantity: the dialog works on the
+    // line's total and the cart, which takes an amount off each unit, receives it shared over the
+    // units. The line is found again by its id when the discount is applied or removed.
+    static DiscountDialogRequest lineRequest(CartProvider& cart, int index);
 
     QString entry() const { return _inputBuffer; }
     DiscountType mode() const { return _mode; }
