@@ -126,9 +126,18 @@ OutOfStockDialog::OutOfStockDialog(const Product& product, double quantityInCart
     setBody(scroll);
 
     auto* footer = new QWidget(this);
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    // On a narrow window the answer buttons go to a second row, still on the right.
+    const bool narrow = parent && parent->window()->width() < 440;
+    auto* rows = new QVBoxLayout(footer);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(8);
+    auto* first = new QHBoxLayout();
+    first->setSpacing(10);
+    auto* second = narrow ? new QHBoxLayout() : first;
+    second->setSpacing(10);
+    rows->addLayout(first);
+    if (narrow)
+        rows->addLayout(second);
     const QColor card = AppTheme::cardOf(this);
     const QColor text = AppTheme::textOf(this);
     auto* others = new QPushButton(iconText(QStringLiteral("storefront")) + QStringLiteral("  Autres boutiques"), footer);
@@ -138,26 +147,28 @@ OutOfStockDialog::OutOfStockDialog(const Product& product, double quantityInCart
     // button stays in place and says so instead of opening an empty list.
     others->setEnabled(false);
     others->setToolTip(QStringLiteral("Stock des autres boutiques indisponible sans liaison ERP"));
-    row->addWidget(others);
-    row->addStretch(1);
+    first->addWidget(others);
+    if (narrow)
+        first->addStretch(1);
+    second->addStretch(1);
     if (negativeStockForbidden) {
         auto* ok = new QPushButton(QStringLiteral("OK"), footer);
         ok->setObjectName(QStringLiteral("outOfStockOk"));
         styleButton(ok, AppTheme::accentRedOf(this), Qt::white, 48, std::nullopt, true);
         ok->setDefault(true);
         connect(ok, &QPushButton::clicked, this, &QDialog::reject);
-        row->addWidget(ok);
+        second->addWidget(ok);
     } else {
         auto* cancel = new QPushButton(QStringLiteral("Annuler"), footer);
         cancel->setObjectName(QStringLiteral("outOfStockCancel"));
         styleButton(cancel, card, text, 48, AppTheme::borderOf(this));
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        row->addWidget(cancel);
+        second->addWidget(cancel);
         auto* allow = new QPushButton(iconText(QStringLiteral("add_shopping_cart")) + QStringLiteral("  Autoriser && Ajouter"), footer);
         allow->setObjectName(QStringLiteral("outOfStockAllow"));
         styleButton(allow, AppTheme::accentOrangeOf(this), Qt::white, 48, std::nullopt, true);
         connect(allow, &QPushButton::clicked, this, &QDialog::accept);
-        row->addWidget(allow);
+        second->addWidget(allow);
     }
     for (QPushButton* b : footer->findChildren<QPushButton*>())
         useIconFallback(b);

@@ -137,6 +137,21 @@ TEST_F(OutOfStockTest, WithNegativeStockForbiddenTheDialogOnlyBlocks)
     EXPECT_EQ(s.message.toStdString(), "Stock insuffisant — Stock négatif interdit dans les paramètres.");
 }
 
+TEST_F(OutOfStockTest, OnANarrowWindowTheAnswersWrapBelow)
+{
+    window->resize(400, 700);
+    const Product p = product(10, QStringLiteral("Bidon d'huile moteur 5W30 5L"), 320, 0);
+    bool wrapped = false;
+    whenModal<OutOfStockDialog>([&](OutOfStockDialog* d) {
+        auto* others = named<QPushButton>(d, QStringLiteral("outOfStockOtherShops"));
+        auto* allow = named<QPushButton>(d, QStringLiteral("outOfStockAllow"));
+        wrapped = allow->mapTo(d, QPoint(0, 0)).y() > others->mapTo(d, QPoint(0, 0)).y();
+        picture(d, QStringLiteral("out_of_stock_narrow_window"));
+    });
+    EXPECT_FALSE(OutOfStockDialog::checkAndConfirm(window.get(), p, 1));
+    EXPECT_TRUE(wrapped);
+}
+
 TEST_F(OutOfStockTest, TheCheckAndTheCartDecideWithTheSameRule)
 {
     save([](SettingsUpdate& u) { u.preventNegativeInventory = true; });
