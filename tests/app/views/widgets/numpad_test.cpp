@@ -134,6 +134,23 @@ TEST_F(NumpadTest, TheLastUnitAndAZeroQuantityAskVoidItem)
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 2);
 }
 
+TEST_F(NumpadTest, LoweringWhatTheKitchenHasAsksAndSendsTheReduction)
+{
+    login(QStringLiteral("cashier"));
+    addManager();
+    save([](SettingsUpdate& u) { u.posOperatingMode = PosOperatingMode::restaurant; });
+    ASSERT_TRUE(settings->isHospitalityMode());
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Tajine kefta"), 65, 100), 3));
+    cart().dispatchCurrentTabToKitchen(true, QStringLiteral("Sara"));
+    ASSERT_DOUBLE_EQ(cart().items().first().sentToKitchenQty, 3);
+    cart().selectItem(0);
+    QApplication::processEvents();
+    type(QStringLiteral("2"));
+    EXPECT_EQ(questions([&] { press("numpadApply"); }, true), QStringList({ QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE") }));
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 2);
+    EXPECT_FALSE(db().getAuditLogs(QStringLiteral("void_item")).isEmpty());
+}
+
 TEST_F(NumpadTest, ARaisedQuantityGoesThroughTheStockCheck)
 {
     login(QStringLiteral("admin"));
