@@ -237,6 +237,34 @@ CartPanelLineDelegate::Geometry CartPanelLineDelegate::geometry(const QRect& rec
     return g;
 }
 
+QString CartPanelLineDelegate::partKey(Part part, int row)
+{
+    switch (part) {
+    case Part::discountClear:
+        return QStringLiteral("cart_item_discount_clear_btn_%1").arg(row);
+    case Part::actionDuplicate:
+        return QStringLiteral("cart_row_duplicate_btn_%1").arg(row);
+    default:
+        return QString();
+    }
+}
+
+std::optional<QRect> CartPanelLineDelegate::rectForKey(const QRect& rect, int row, const QString& key, Qt::LayoutDirection direction) const
+{
+    const Geometry g = geometry(rect, row, direction);
+    if (key == partKey(Part::discountClear, row)) {
+        for (const Chip& c : g.chips)
+            if (c.kind == Chip::discount)
+                return c.clear;
+    }
+    if (key == partKey(Part::actionDuplicate, row)) {
+        for (const auto& a : g.actions)
+            if (a.first == Part::actionDuplicate)
+                return a.second;
+    }
+    return std::nullopt;
+}
+
 CartPanelLineDelegate::Part CartPanelLineDelegate::partAt(const QRect& rect, int row, const QPoint& point, Qt::LayoutDirection direction) const
 {
     const Geometry g = geometry(rect, row, direction);

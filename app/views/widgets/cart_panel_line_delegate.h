@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -57,6 +59,11 @@ public:
     // Where each control of row `row` sits inside `rect` (the row's rectangle in the view).
     Geometry geometry(const QRect& rect, int row, Qt::LayoutDirection direction = Qt::LeftToRight) const;
     Part partAt(const QRect& rect, int row, const QPoint& point, Qt::LayoutDirection direction = Qt::LeftToRight) const;
+
+    // The identifier of a drawn control ("cart_item_discount_clear_btn_2", "cart_row_duplicate_btn_2"),
+    // empty for the controls that carry none; and the control an identifier names.
+    static QString partKey(Part part, int row);
+    std::optional<QRect> rectForKey(const QRect& rect, int row, const QString& key, Qt::LayoutDirection direction = Qt::LeftToRight) const;
 
     // The discount text of a line: "-10%" or "-2.50 DH".
     static QString discountText(const CartItem& line, const QString& currencySymbol);

@@ -41,16 +41,17 @@ protected:
         const QRect rect = list->visualRect(panel->linesModel()->index(row));
         const CartPanelLineDelegate::Geometry g = panel->lineDelegate()->geometry(rect, row);
         QRect target;
-        if (part == CartPanelLineDelegate::Part::minus)
+        // The controls that carry an identifier are found by it.
+        if (const QString key = CartPanelLineDelegate::partKey(part, row); !key.isEmpty())
+            target = panel->lineDelegate()->rectForKey(rect, row, key).value_or(QRect());
+        else if (part == CartPanelLineDelegate::Part::minus)
             target = g.minus;
         else if (part == CartPanelLineDelegate::Part::plus)
             target = g.plus;
-        else if (part == CartPanelLineDelegate::Part::discountClear)
-            target = g.chips.first().clear;
         else if (part == CartPanelLineDelegate::Part::none)
             target = g.label;
         for (const auto& a : g.actions)
-            if (a.first == part)
+            if (a.first == part && target.isNull())
                 target = a.second;
         ASSERT_FALSE(target.isNull());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, target.center());
@@ -100,6 +101,7 @@ TEST_F(CartPanelTest, TheColumnShowsExactlyTheTicketsLinesAndTotals)
     EXPECT_EQ(rowChips(0).toStdString(), "-5 DH");
     EXPECT_EQ(rowChips(1).toStdString(), "-2.50 DH");
     EXPECT_EQ(rowChips(2).toStdString(), "-10% | Tranché");
+    EXPECT_EQ(panel->linesModel()->index(1).data(CartPanelLinesModel::RowKeyRole).toString().toStdString(), "cart_row_2__1");
     EXPECT_EQ(CartPanelLineDelegate::infoText(cart().items().at(1)).toStdString(), "1.5 × 120,00 DH · R2");
     EXPECT_EQ(text("cartVatLabel").toStdString(), "TVA"); // 20 % and 10 % lines
     EXPECT_EQ(text("cartTotalTtc"), AppTheme::formatCurrency(cart().totalTtc()));
