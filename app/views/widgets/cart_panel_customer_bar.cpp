@@ -204,11 +204,9 @@ void CartPanelCustomerBar::refresh(const Customer& customer, const std::optional
             _vehicleStrip->setStyleSheet(QStringLiteral("#cartVehicleStrip { background: %1; border: 1px solid %2; border-radius: 10px; text-align: left; }")
                                              .arg(colourText(AppTheme::cardOf(this)), colourText(AppTheme::borderOf(this))));
         }
-        _vehicleDetach->setVisible(vehicle.has_value());
-        if (!vehicle)
-            _vehicleDetach->setText(iconText(QStringLiteral("search")));
-        _vehicleDetach->setVisible(true);
+        // Without a vehicle the end of the strip shows a search sign; with one, the detach button.
         _vehicleDetach->setEnabled(vehicle.has_value());
+        _vehicleDetach->setToolTip(vehicle ? QStringLiteral("Détacher le véhicule") : QString());
         _vehicleDetach->setText(iconText(vehicle ? QStringLiteral("close") : QStringLiteral("search")));
     }
 }

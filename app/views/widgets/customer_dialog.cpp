@@ -1,5 +1,6 @@
 #include "views/widgets/customer_dialog.h"
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,7 +239,6 @@ void CustomerDialog::loadCustomers(const QString& text)
 {
     _loading = true;
     _failed = false;
-    _lastSearch = text;
     showResults();
     if (!_store) {
         _loading = false;

@@ -3,8 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include <QFutureWatcher>
-
 #include "models/customer.h"
 #include "views/widgets/pos_dialog_shell.h"
 
@@ -83,7 +81,6 @@ private:
         quint64 _generation = 0;
     bool _loading = true;
     bool _failed = false;
-    QString _lastSearch;
 
     // Form.
     bool _formMode = false;

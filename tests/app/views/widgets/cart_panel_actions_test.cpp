@@ -4,6 +4,7 @@
 #include "cart_panel_fixture.h"
 #include "config/app_theme.h"
 #include "models/restaurant_table.h"
+#include "models/vehicle_info.h"
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/cart_panel_customer_bar.h"
 #include "views/widgets/cart_panel_park_dialog.h"
@@ -228,6 +229,21 @@ TEST_F(CartPanelActionsTest, TheCustomerBarSaysWhoTheTicketIsFor)
     cart().selectCustomer(walkIn);
     QApplication::processEvents();
     EXPECT_FALSE(named<QLabel>(panel, QStringLiteral("cartCustomerPoints"))->isVisible());
+    EXPECT_FALSE(named<QWidget>(panel, QStringLiteral("cartVehicleStrip"))->isVisible());
+}
+
+TEST_F(CartPanelActionsTest, TheVehicleStripComesWithAVehicleAndGoesWithIt)
+{
+    EXPECT_FALSE(named<QWidget>(panel, QStringLiteral("cartVehicleStrip"))->isVisible());
+    VehicleInfo car;
+    car.vin = QStringLiteral("UU1LSDAG123456789");
+    cart().setSelectedVehicle(car);
+    QApplication::processEvents();
+    EXPECT_TRUE(named<QWidget>(panel, QStringLiteral("cartVehicleStrip"))->isVisible());
+    EXPECT_EQ(labelText(panel, QStringLiteral("cartVehicleText")), car.shortLabel() + QStringLiteral(" • UU1LSDAG123456789"));
+    QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartVehicleDetach")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(cart().selectedVehicle().has_value());
     EXPECT_FALSE(named<QWidget>(panel, QStringLiteral("cartVehicleStrip"))->isVisible());
 }
 
