@@ -90,8 +90,11 @@ CustomerDialog::CustomerDialog(QWidget* parent, std::shared_ptr<CustomerDialogSt
 
 CustomerDialog::~CustomerDialog()
 {
-    // A query still running finishes on its worker; its answer goes nowhere.
+    // A query still running is let finish (they are short) before the dialog goes, so that no
+    // worker reads the database past the life of what opened it; its answer goes nowhere.
     ++_generation;
+    for (QFutureWatcherBase* watcher : findChildren<QFutureWatcherBase*>())
+        watcher->waitForFinished();
 }
 
 void CustomerDialog::setTitle(const QString& title)
