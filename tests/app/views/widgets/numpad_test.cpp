@@ -140,6 +140,16 @@ TEST_F(NumpadTest, LoweringWhatTheKitchenHasAsksAndSendsTheReduction)
     addManager();
     save([](SettingsUpdate& u) { u.posOperatingMode = PosOperatingMode::restaurant; });
     ASSERT_TRUE(settings->isHospitalityMode());
+    // The kitchen tickets go to a printer of the test that answers at once.
+    CartKitchenPrinting printing;
+    const auto printed = [] {
+        PrinterResult ok;
+        ok.success = true;
+        return QtFuture::makeReadyFuture(ok);
+    };
+    printing.printKitchenTicket = [printed](const KitchenOrder&, const QString&, PaperSizeWidth) { return printed(); };
+    printing.printKitchenVoidTicket = [printed](const KitchenOrder&, const QString&) { return printed(); };
+    cart().setKitchenPrinting(printing);
     ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Tajine kefta"), 65, 100), 3));
     cart().dispatchCurrentTabToKitchen(true, QStringLiteral("Sara"));
     ASSERT_DOUBLE_EQ(cart().items().first().sentToKitchenQty, 3);
@@ -149,6 +159,7 @@ TEST_F(NumpadTest, LoweringWhatTheKitchenHasAsksAndSendsTheReduction)
     EXPECT_EQ(questions([&] { press("numpadApply"); }, true), QStringList({ QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE") }));
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 2);
     EXPECT_FALSE(db().getAuditLogs(QStringLiteral("void_item")).isEmpty());
+    QApplication::processEvents(); // the printers' answers, while the cart is there to hear them
 }
 
 TEST_F(NumpadTest, ARaisedQuantityGoesThroughTheStockCheck)
