@@ -58,10 +58,9 @@ public:
     static RootHolders* of(const QWidget* context);
 
     SettingsProvider& settings() const { return _settings; }
-    // The tenant database and the sounds the holders were built on, for the screens that read
-    // or write beside a holder (customers, parked tickets, serial numbers).
+    // The tenant database and the ERP service the holders are built on.
     PosDatabase& database() const { return _database(); }
-    SoundService& sounds() const { return _sounds(); }
+    DolibarrSyncService& erp() const;
     CartProvider& cart();
     CatalogProvider& catalog();
     ShiftProvider& shift();
@@ -70,6 +69,8 @@ public:
     KdsProvider& kds();
     KioskProvider& kiosk();
     BilliardProvider& billiard();
+    // The sounds the holders were built on, for the screens' own cues.
+    SoundService& sounds() const { return _sounds(); }
 
     // Whether a created-on-first-use holder exists yet.
     bool hasCart() const { return bool(_cart); }

@@ -194,13 +194,13 @@ CartPanel::CartPanel(std::function<void()> onShowParkedOrders, QWidget* parent)
     grid->setSpacing(8);
     auto* row1 = new QHBoxLayout();
     row1->setSpacing(8);
-    _parkButton = neutralButton(QStringLiteral("pause"), QStringLiteral("Attente"), "cartParkButton");
+    _parkButton = neutralButton(QStringLiteral("pause_circle"), QStringLiteral("Attente"), "cartParkButton");
     connect(_parkButton, &QPushButton::clicked, this, [this] {
         playClick(this);
         showParkDialog();
     });
     row1->addWidget(_parkButton, 1);
-    _resumeButton = neutralButton(QStringLiteral("folder_open"), QStringLiteral("Reprendre"), "cartResumeButton");
+    _resumeButton = neutralButton(QStringLiteral("folder"), QStringLiteral("Reprendre"), "cartResumeButton");
     connect(_resumeButton, &QPushButton::clicked, this, [this] {
         playClick(this);
         if (_onShowParkedOrders)
@@ -216,7 +216,7 @@ CartPanel::CartPanel(std::function<void()> onShowParkedOrders, QWidget* parent)
         showDiscountDialog();
     });
     row2->addWidget(_discountButton, 1);
-    _voidButton = neutralButton(QStringLiteral("cleaning_services"), QStringLiteral("Vider"), "cartVoidButton");
+    _voidButton = neutralButton(QStringLiteral("delete"), QStringLiteral("Vider"), "cartVoidButton");
     connect(_voidButton, &QPushButton::clicked, this, [this] {
         playClick(this);
         handleVoidOrder();

@@ -132,7 +132,7 @@ CartPanelCustomerBar::CartPanelCustomerBar(QWidget* parent)
     quick->setSpacing(8);
     const QColor card = AppTheme::cardOf(this);
     const QColor text = AppTheme::textOf(this);
-    _divers = new QPushButton(iconText(QStringLiteral("flash_on")) + QStringLiteral(" Divers"), this);
+    _divers = new QPushButton(iconText(QStringLiteral("bolt")) + QStringLiteral(" Divers"), this);
     _divers->setObjectName(QStringLiteral("cart_quick_divers_btn"));
     _divers->setToolTip(QStringLiteral("Ajouter un article divers (prix libre)"));
     styleButton(_divers, card, text, 40, AppTheme::borderOf(this));

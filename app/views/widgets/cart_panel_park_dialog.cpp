@@ -40,7 +40,7 @@ CartPanelParkDialog::CartPanelParkDialog(const QString& initialName, QWidget* pa
     outer->setContentsMargins(20, 16, 20, 16);
     outer->setSpacing(10);
     auto* title = new QLabel(QStringLiteral("<span style='color:%1'>%2</span>&nbsp;&nbsp;Mettre le ticket en attente")
-                                 .arg(AppTheme::accentOrangeOf(this).name(), iconText(QStringLiteral("pause"))),
+                                 .arg(AppTheme::accentOrangeOf(this).name(), iconText(QStringLiteral("pause_circle"))),
                              this);
     title->setObjectName(QStringLiteral("parkOrderTitle"));
     useIconFallback(title);
@@ -75,7 +75,7 @@ CartPanelParkDialog::CartPanelParkDialog(const QString& initialName, QWidget* pa
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
-    auto* confirmButton = new QPushButton(iconText(QStringLiteral("pause")) + QStringLiteral("  Mettre en attente"), this);
+    auto* confirmButton = new QPushButton(iconText(QStringLiteral("pause_circle")) + QStringLiteral("  Mettre en attente"), this);
     confirmButton->setObjectName(QStringLiteral("park_order_confirm_btn"));
     styleButton(confirmButton, AppTheme::accentBlueOf(nullptr), Qt::white, 48, std::nullopt, true);
     useIconFallback(confirmButton);

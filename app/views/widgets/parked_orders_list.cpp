@@ -181,7 +181,7 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->drawRoundedRect(tile, 10, 10);
     painter->setFont(iconFont(22));
     painter->setPen(tone);
-    painter->drawText(tile, Qt::AlignCenter, iconText(expired ? QStringLiteral("access_time") : QStringLiteral("receipt")));
+    painter->drawText(tile, Qt::AlignCenter, iconText(expired ? QStringLiteral("schedule") : QStringLiteral("receipt")));
 
     const bool wide = isWide(card);
     const int left = tile.right() + 12;
