@@ -69,6 +69,8 @@ public:
     KdsProvider& kds();
     KioskProvider& kiosk();
     BilliardProvider& billiard();
+    // The sounds the holders were built on, for the screens' own cues.
+    SoundService& sounds() const { return _sounds(); }
 
     // Whether a created-on-first-use holder exists yet.
     bool hasCart() const { return bool(_cart); }

@@ -105,6 +105,9 @@ public:
     bool incrementQuantity(int index);
     void decrementQuantity(int index);
     void removeItem(int index);
+    // Puts `line` into the active tab at `position` (clamped to the lines) as it is, selects it,
+    // then saves and notifies: the duplicate of a line keeps its price, discount and note.
+    void insertItem(int position, const CartItem& line);
     void selectItem(int index);
     void setItemPrice(int index, double price);
     void setItemDiscount(int index, DiscountType type, double value);

@@ -14,10 +14,9 @@
 #include "utils/figure_limits.h"
 #include "utils/quantity_text.h"
 #include "utils/rounding.h"
+#include "utils/stock_rule.h"
 
 namespace {
-
-constexpr double kStockTolerance = 0.000000001;
 
 QString newLineId()
 {
@@ -198,7 +197,7 @@ bool CartProvider::_acceptAddedQuantity(const Product& product, double quantity,
         return _refuseFigure(*refusal);
     if (s.preventNegativeInventory && !product.isService) {
         const double inCart = getProductQuantityInCart(product.id);
-        if (inCart + quantity > product.stockReel + kStockTolerance) {
+        if (!StockRule::covers(inCart, quantity, product.stockReel)) {
             _lastErrorMessage = QStringLiteral("Stock insuffisant pour %1 (Disponible : %2, déjà au panier : %3).")
                                     .arg(quoted(product.label), QuantityText::of(product.stockReel), QuantityText::of(inCart));
             _playSound(CartSound::error);
@@ -299,7 +298,7 @@ bool CartProvider::addVariantProduct(const Product& product, const ProductVarian
     CartLineIndex& index = activeLineIndex();
     if (s.preventNegativeInventory && !product.isService) {
         const double inCart = getVariantQuantityInCart(variant.id, product.id, variantLabel);
-        if (inCart + 1 > variant.stock_reel + kStockTolerance) {
+        if (!StockRule::covers(inCart, 1, variant.stock_reel)) {
             const QString stock = QuantityText::of(variant.stock_reel);
             _lastErrorTitle = QStringLiteral("Stock insuffisant pour %1 (%2 dispo)").arg(fullLabel, stock);
             _lastErrorMessage = QStringLiteral("Stock insuffisant pour %1 (Disponible : %2, déjà au panier : %3).")
@@ -377,7 +376,7 @@ bool CartProvider::addComboSelection(const ComboMenu& menu, const QList<Product>
         }
         for (const qint64 id : order) {
             const Product& product = byId[id];
-            if (getProductQuantityInCart(id) + needed.value(id) > product.stockReel + kStockTolerance) {
+            if (!StockRule::covers(getProductQuantityInCart(id), needed.value(id), product.stockReel)) {
                 const QString text = QStringLiteral("Stock insuffisant pour %1 (%2 dispo)")
                                          .arg(product.label, Rounding::fixedText(product.stockReel, 0));
                 _lastErrorTitle = text;

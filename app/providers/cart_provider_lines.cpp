@@ -9,12 +9,7 @@
 #include "utils/figure_limits.h"
 #include "utils/quantity_text.h"
 #include "utils/rounding.h"
-
-namespace {
-
-constexpr double kStockTolerance = 0.000000001;
-
-} // namespace
+#include "utils/stock_rule.h"
 
 void CartProvider::editTail()
 {
@@ -141,7 +136,7 @@ bool CartProvider::setItemQuantity(int index, double quantity)
     const bool raised = quantity > line.quantity;
     if (raised && settings().preventNegativeInventory && !line.product.isService) {
         const double requested = getProductQuantityInCart(line.product.id, index) + quantity;
-        if (requested > line.product.stockReel + kStockTolerance) {
+        if (!StockRule::covers(getProductQuantityInCart(line.product.id, index), quantity, line.product.stockReel)) {
             _lastErrorMessage = QStringLiteral("Stock insuffisant pour \"%1\" (Demandé : %2, disponible : %3).")
                                     .arg(line.product.label, QuantityText::of(requested), QuantityText::of(line.product.stockReel));
             _playSound(CartSound::error);
@@ -171,7 +166,7 @@ bool CartProvider::incrementQuantity(int index)
     CartLineIndex& lines = activeLineIndex();
     const CartItem& line = activeTab().items.at(index);
     if (settings().preventNegativeInventory && !line.product.isService
-        && getProductQuantityInCart(line.product.id) + 1 > line.product.stockReel + kStockTolerance) {
+        && !StockRule::covers(getProductQuantityInCart(line.product.id), 1, line.product.stockReel)) {
         _lastErrorMessage = QStringLiteral("Stock insuffisant pour \"%1\" (Maximum disponible : %2).")
                                 .arg(line.product.label, QuantityText::of(line.product.stockReel));
         _playSound(CartSound::error);
@@ -215,6 +210,15 @@ void CartProvider::removeItem(int index)
     else if (tab.selectedItemIndex >= tab.items.size())
         tab.selectedItemIndex = int(tab.items.size()) - 1;
     lineEditTail(CartSound::deleteSound);
+}
+
+void CartProvider::insertItem(int position, const CartItem& line)
+{
+    OrderTab& tab = active();
+    const int at = std::clamp(position, 0, int(tab.items.size()));
+    tab.items.insert(at, line);
+    tab.selectedItemIndex = at;
+    refreshCartState();
 }
 
 void CartProvider::selectItem(int index)

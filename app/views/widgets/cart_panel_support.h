@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include "models/cart_item.h"
+
+class CartProvider;
+class QLabel;
+class QPushButton;
+class QWidget;
+class RootHolders;
+class SettingsProvider;
+
+// What the ticket views and their dialogs share: the holders of the screen, the floating
+// notice, the permission gate, the sounds and the small texts of discounts and amounts.
+namespace CartViews {
+
+// Kinds of floating notices, by meaning; the colour comes from the theme.
+enum class NoticeTone {
+    success, // green
+    error,   // red
+    warning, // orange: refused by the settings, or nothing found
+    neutral, // the card colour: a plain confirmation
+    info,    // blue with white bold text
+};
+
+RootHolders* holders(const QWidget* context);
+CartProvider* cart(const QWidget* context);
+SettingsProvider* settings(const QWidget* context);
+
+// A notice at the bottom of `context`'s window for `milliseconds`; it replaces the one shown.
+// The label carries the text in its "noticeText" property and the tone in "noticeTone".
+void showNotice(QWidget* context, const QString& text, NoticeTone tone, int milliseconds = 2000);
+void hideNotice(QWidget* context);
+// The text of the notice shown on `window`, or empty (for tests and for the host's checks).
+QString currentNoticeText(const QWidget* window);
+QString noticeToneName(NoticeTone tone);
+
+// The permission gate with the order of this code base (title, then message); true when granted.
+bool ask(QWidget* context, const QString& title, const QString& message, const QString& permission);
+// The logged-in operator's name, else the cart's cashier name, else "Admin".
+QString operatorName(const QWidget* context);
+std::optional<QString> loggedInName(const QWidget* context);
+
+void playClick(const QWidget* context);
+void playDelete(const QWidget* context);
+void playError(const QWidget* context);
+void playBeep(const QWidget* context);
+void playSuccess(const QWidget* context);
+
+// An amount inside a label or a notice: a point, two decimals when it has a fraction, else none.
+QString plainAmount(double value);
+// "10%" (whole percent) or "2.50 DH" / "5 DH".
+QString discountValueText(DiscountType type, double value, const QString& currencySymbol);
+// A decimal comma or point typed by the cashier; none when it is not a number.
+std::optional<double> parseTypedAmount(const QString& text);
+
+// Icon font and icon labels of the icon table.
+QFont iconFont(int pixelSize);
+// The font of amounts, quantities and counts: the interface font, whose digits are of equal
+// width, so that columns of figures line up.
+QFont figuresFont(const QFont& base, int pixelSize, bool bold = false);
+QString iconText(const QString& name);
+QLabel* iconLabel(const QString& name, int pixelSize, const QColor& colour, QWidget* parent);
+QString colourText(const QColor& colour);
+// Lets a widget whose text mixes words and icon glyphs draw the glyphs from the icon font.
+void useIconFallback(QWidget* widget);
+QColor withAlpha(QColor colour, double alpha);
+
+// A touch button of the ticket views: at least `height` high, rounded, theme colours.
+void styleButton(QPushButton* button, const QColor& background, const QColor& foreground, int height,
+                 const std::optional<QColor>& border = std::nullopt, bool bold = false);
+
+} // namespace CartViews

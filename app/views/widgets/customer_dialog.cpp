@@ -1,0 +1,325 @@
+#include "views/widgets/customer_dialog.h"
+
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include "config/app_theme.h"
+#include "config/root_holders.h"
+#include "providers/cart_provider.h"
+#include "providers/settings_provider.h"
+#include "utils/log.h"
+#include "views/widgets/cart_panel_support.h"
+#include "views/widgets/customer_dialog_list.h"
+#include "views/widgets/customer_dialog_store.h"
+
+using namespace CartViews;
+
+namespace {
+
+PosDialogShell::Options optionsFor(QWidget* parent)
+{
+    PosDialogShell::Options o;
+    o.title = QStringLiteral("Gestion & Sélection Client");
+    o.iconName = QStringLiteral("group");
+    o.accent = AppTheme::accentBlueOf(parent);
+    o.preferredWidth = 680;
+    o.maximumHeight = 680;
+    o.showCloseButton = true;
+    return o;
+}
+
+QLabel* mutedLabel(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(parent))));
+    return l;
+}
+
+} // namespace
+
+Customer CustomerDialog::walkInCustomer()
+{
+    Customer c;
+    c.id = 0;
+    c.name = QStringLiteral("Client Passager (Comptoir)");
+    c.town = QString();
+    c.isParticulier = 1;
+    return c;
+}
+
+void CustomerDialog::openFor(QWidget* context)
+{
+    CustomerDialog dialog(context ? context->window() : nullptr);
+    dialog.exec();
+}
+
+CustomerDialog::CustomerDialog(QWidget* parent, std::shared_ptr<CustomerDialogStore> store)
+    : PosDialogShell(optionsFor(parent), parent)
+    , _store(std::move(store))
+{
+    setObjectName(QStringLiteral("customerDialog"));
+    if (!_store) {
+        if (RootHolders* h = holders(parent))
+            _store = std::make_shared<CustomerDialogStore>(h->database());
+    }
+    _pages = new QStackedWidget(this);
+    auto* listPage = new QWidget(_pages);
+    buildList(listPage);
+    _pages->addWidget(listPage);
+    auto* formPage = new QWidget(_pages);
+    buildForm(formPage);
+    _pages->addWidget(formPage);
+    _pages->setMinimumHeight(460);
+    setBody(_pages);
+    setFooter(new QWidget(this));
+    if (CartProvider* c = cart(parent))
+        connect(c, &CartProvider::changed, this, &CustomerDialog::showResults);
+    loadCustomers(QString());
+    QTimer::singleShot(0, _searchField, [this] { _searchField->setFocus(); });
+}
+
+CustomerDialog::~CustomerDialog()
+{
+    // A query still running is let finish (they are short) before the dialog goes, so that no
+    // worker reads the database past the life of what opened it; its answer goes nowhere.
+    ++_generation;
+    for (QFutureWatcherBase* watcher : findChildren<QFutureWatcherBase*>())
+        watcher->waitForFinished();
+}
+
+void CustomerDialog::setTitle(const QString& title)
+{
+    if (auto* l = findChild<QLabel*>(QStringLiteral("posDialogShellTitle")))
+        l->setText(title);
+    setWindowTitle(title);
+}
+
+void CustomerDialog::buildList(QWidget* page)
+{
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(10);
+
+    auto* bar = new QHBoxLayout();
+    bar->setSpacing(8);
+    _searchField = new QLineEdit(page);
+    _searchField->setObjectName(QStringLiteral("customerSearch"));
+    _searchField->setMinimumHeight(44);
+    const bool compact = !parentWidget() || parentWidget()->window()->width() < 480;
+    _searchField->setPlaceholderText(compact ? QStringLiteral("Nom, tél. ou ICE...") : QStringLiteral("Rechercher par nom, téléphone ou ICE..."));
+    connect(_searchField, &QLineEdit::textChanged, this, &CustomerDialog::search);
+    bar->addWidget(_searchField, 1);
+    _searchClear = new QPushButton(iconText(QStringLiteral("close")), page);
+    _searchClear->setObjectName(QStringLiteral("customerSearchClear"));
+    _searchClear->setToolTip(QStringLiteral("Effacer"));
+    _searchClear->setFont(iconFont(18));
+    _searchClear->setFixedSize(44, 44);
+    _searchClear->setAutoDefault(false);
+    _searchClear->hide();
+    connect(_searchClear, &QPushButton::clicked, this, [this] { _searchField->clear(); });
+    bar->addWidget(_searchClear);
+    auto* create = new QPushButton(iconText(QStringLiteral("add")) + QStringLiteral(" Nouveau Client"), page);
+    create->setObjectName(QStringLiteral("customerNewButton"));
+    styleButton(create, AppTheme::accentBlueOf(nullptr), Qt::white, 44, std::nullopt, true);
+    useIconFallback(create);
+    create->setAutoDefault(false);
+    connect(create, &QPushButton::clicked, this, [this] { openCreateForm(); });
+    bar->addWidget(create);
+    column->addLayout(bar);
+
+    auto* walkIn = new QPushButton(page);
+    walkIn->setObjectName(QStringLiteral("customerWalkInRow"));
+    walkIn->setMinimumHeight(64);
+    walkIn->setAutoDefault(false);
+    walkIn->setStyleSheet(QStringLiteral("#customerWalkInRow { background: %1; border: 1px solid %2; border-radius: 12px; text-align: left; }")
+                              .arg(colourText(AppTheme::cardOf(this)), colourText(AppTheme::borderOf(this))));
+    auto* walkRow = new QHBoxLayout(walkIn);
+    walkRow->setContentsMargins(12, 8, 12, 8);
+    walkRow->addWidget(iconLabel(QStringLiteral("storefront"), 24, AppTheme::textMutedOf(this), walkIn));
+    auto* walkTexts = new QVBoxLayout();
+    walkTexts->addWidget(new QLabel(QStringLiteral("<b>Client Passager (Comptoir)</b> &nbsp;<small>Particulier</small>"), walkIn));
+    walkTexts->addWidget(mutedLabel(QStringLiteral("Vente magasin standard immédiate (Sans compte nominatif)"), walkIn));
+    walkRow->addLayout(walkTexts, 1);
+    _walkInSelected = new QLabel(QStringLiteral("Sélectionné"), walkIn);
+    _walkInSelected->setObjectName(QStringLiteral("customerWalkInSelected"));
+    _walkInSelected->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(colourText(AppTheme::primaryGreenOf(this))));
+    walkRow->addWidget(_walkInSelected);
+    _walkInChoose = new QPushButton(QStringLiteral("Choisir"), walkIn);
+    _walkInChoose->setObjectName(QStringLiteral("customerWalkInChoose"));
+    styleButton(_walkInChoose, AppTheme::primaryGreenOf(nullptr), Qt::white, 40, std::nullopt, true);
+    _walkInChoose->setAutoDefault(false);
+    connect(_walkInChoose, &QPushButton::clicked, this, &CustomerDialog::selectWalkIn);
+    walkRow->addWidget(_walkInChoose);
+    connect(walkIn, &QPushButton::clicked, this, &CustomerDialog::selectWalkIn);
+    column->addWidget(walkIn);
+
+    _results = new QStackedWidget(page);
+    _loadingView = new QWidget(_results);
+    auto* loadingColumn = new QVBoxLayout(_loadingView);
+    auto* progress = new QProgressBar(_loadingView);
+    progress->setObjectName(QStringLiteral("customerLoading"));
+    progress->setRange(0, 0);
+    progress->setMaximumHeight(6);
+    progress->setTextVisible(false);
+    loadingColumn->addWidget(progress);
+    loadingColumn->addStretch(1);
+    _results->addWidget(_loadingView);
+
+    _emptyView = new QWidget(_results);
+    auto* emptyColumn = new QVBoxLayout(_emptyView);
+    emptyColumn->addStretch(1);
+    emptyColumn->addWidget(iconLabel(QStringLiteral("person"), 36, AppTheme::textMutedOf(this), _emptyView));
+    _emptyMessage = new QLabel(_emptyView);
+    _emptyMessage->setObjectName(QStringLiteral("customerEmptyMessage"));
+    _emptyMessage->setAlignment(Qt::AlignCenter);
+    _emptyMessage->setWordWrap(true);
+    emptyColumn->addWidget(_emptyMessage);
+    auto* createNow = new QPushButton(QStringLiteral("Créer ce client maintenant"), _emptyView);
+    createNow->setObjectName(QStringLiteral("customerCreateNow"));
+    styleButton(createNow, AppTheme::accentBlueOf(nullptr), Qt::white, 44, std::nullopt, true);
+    createNow->setAutoDefault(false);
+    connect(createNow, &QPushButton::clicked, this, [this] { openCreateForm(_searchField->text().trimmed()); });
+    emptyColumn->addWidget(createNow, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch(1);
+    _results->addWidget(_emptyView);
+
+    _errorView = new QWidget(_results);
+    auto* errorColumn = new QVBoxLayout(_errorView);
+    errorColumn->addStretch(1);
+    _errorMessage = new QLabel(_errorView);
+    _errorMessage->setObjectName(QStringLiteral("customerErrorMessage"));
+    _errorMessage->setAlignment(Qt::AlignCenter);
+    _errorMessage->setWordWrap(true);
+    _errorMessage->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colourText(AppTheme::accentRedOf(this))));
+    errorColumn->addWidget(_errorMessage);
+    auto* retry = new QPushButton(QStringLiteral("Réessayer"), _errorView);
+    retry->setObjectName(QStringLiteral("customerRetry"));
+    styleButton(retry, AppTheme::cardOf(this), AppTheme::textOf(this), 44, AppTheme::borderOf(this), true);
+    retry->setAutoDefault(false);
+    connect(retry, &QPushButton::clicked, this, [this] { loadCustomers(_searchField->text()); });
+    errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    errorColumn->addStretch(1);
+    _results->addWidget(_errorView);
+
+    _model = new CustomerDialogListModel(this);
+    _list = new QListView(_results);
+    _list->setObjectName(QStringLiteral("customerList"));
+    _list->setModel(_model);
+    _delegate = new CustomerDialogRowDelegate(_model, _list);
+    _list->setItemDelegate(_delegate);
+    _list->setSelectionMode(QAbstractItemView::NoSelection);
+    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _list->setFrameShape(QFrame::NoFrame);
+    connect(_delegate, &CustomerDialogRowDelegate::selectRequested, this, [this](int row) {
+        if (const Customer* c = _model->customer(row))
+            selectCustomer(*c);
+    });
+    connect(_delegate, &CustomerDialogRowDelegate::editRequested, this, [this](int row) {
+        if (const Customer* c = _model->customer(row))
+            openEditForm(*c);
+    });
+    _results->addWidget(_list);
+    column->addWidget(_results, 1);
+}
+
+void CustomerDialog::search(const QString& text)
+{
+    _searchClear->setVisible(!text.isEmpty());
+    loadCustomers(text);
+}
+
+void CustomerDialog::loadCustomers(const QString& text)
+{
+    _loading = true;
+    _failed = false;
+    showResults();
+    if (!_store) {
+        _loading = false;
+        _errorMessage->setText(QStringLiteral("Base de données indisponible."));
+        _results->setCurrentWidget(_errorView);
+        return;
+    }
+    // Each query carries the number of the search it answers: only the answer to the text now
+    // in the field is shown, whatever order the answers come back in.
+    const quint64 generation = ++_generation;
+    const std::shared_ptr<CustomerDialogStore> store = _store;
+    using Answer = std::pair<QList<Customer>, std::optional<QString>>;
+    auto* watcher = new QFutureWatcher<Answer>(this);
+    connect(watcher, &QFutureWatcher<Answer>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != _generation)
+            return;
+        const Answer answer = watcher->result();
+        _loading = false;
+        _failed = answer.second.has_value();
+        if (_failed) {
+            _errorMessage->setText(QStringLiteral("Impossible de charger les clients : %1").arg(*answer.second));
+            _results->setCurrentWidget(_errorView);
+            return;
+        }
+        _model->setCustomers(answer.first);
+        showResults();
+    });
+    watcher->setFuture(QtConcurrent::run([store, text]() -> Answer {
+        try {
+            return { store->search(text), std::nullopt };
+        } catch (const std::exception& error) {
+            kWarning("CustomerDialog") << "customer search failed:" << error.what();
+            return { {}, QString::fromUtf8(error.what()) };
+        }
+    }));
+}
+
+void CustomerDialog::showResults()
+{
+    CartProvider* c = cart(this);
+    SettingsProvider* s = settings(this);
+    if (c && s) {
+        const Customer current = c->selectedCustomer();
+        const bool walkIn = s->isCustomerPassager(current.id, current.name);
+        _walkInSelected->setVisible(walkIn);
+        _walkInChoose->setVisible(!walkIn);
+        _model->setSelectedId(current.id);
+        _model->setPointValue(s->loyaltyPointValue());
+    }
+    if (_loading) {
+        _results->setCurrentWidget(_loadingView);
+        return;
+    }
+    if (_failed) {
+        _results->setCurrentWidget(_errorView);
+        return;
+    }
+    if (_model->rowCount() == 0) {
+        const QString typed = _searchField->text();
+        _emptyMessage->setText(typed.isEmpty() ? QStringLiteral("Aucun client enregistré")
+                                               : QStringLiteral("Aucun client trouvé pour \"%1\"").arg(typed));
+        _results->setCurrentWidget(_emptyView);
+    } else {
+        _results->setCurrentWidget(_list);
+        _list->viewport()->update();
+    }
+}
+
+void CustomerDialog::selectCustomer(const Customer& customer)
+{
+    playClick(this);
+    if (CartProvider* c = cart(this))
+        c->selectCustomer(customer);
+    accept();
+}
+
+void CustomerDialog::selectWalkIn()
+{
+    selectCustomer(walkInCustomer());
+}

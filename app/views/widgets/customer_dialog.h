@@ -1,0 +1,109 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "models/customer.h"
+#include "views/widgets/pos_dialog_shell.h"
+
+class CustomerDialogListModel;
+class CustomerDialogRowDelegate;
+class CustomerDialogStore;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+
+// The customer picker of the ticket: search and choose a stored customer or the walk-in one,
+// or create or edit a customer in its form mode. Its only effect on the sale is the customer
+// it sets on the current ticket.
+class CustomerDialog : public PosDialogShell {
+    Q_OBJECT
+
+public:
+    // Opens the picker over `context`'s window; modal, returns when it has closed.
+    static void openFor(QWidget* context);
+
+    // A null store means the local store over the holders' database.
+    explicit CustomerDialog(QWidget* parent = nullptr, std::shared_ptr<CustomerDialogStore> store = nullptr);
+    ~CustomerDialog() override;
+
+    // The walk-in customer this picker puts on a ticket.
+    static Customer walkInCustomer();
+    // The credit limit as the edit form shows it: "5000", "1234.50", "0".
+    static QString creditLimitText(double limit);
+
+    // List mode.
+    void search(const QString& text);
+    void selectCustomer(const Customer& customer);
+    void selectWalkIn();
+    bool isLoading() const { return _loading; }
+    bool isFormMode() const { return _formMode; }
+    QListView* resultList() const { return _list; }
+    CustomerDialogListModel* resultModel() const { return _model; }
+
+    // Form mode.
+    void openCreateForm(const QString& initialName = QString());
+    void openEditForm(const Customer& customer);
+    void backToList();
+    void saveCustomer();
+    std::optional<Customer> editedCustomer() const { return _editing; }
+
+private:
+    void buildList(QWidget* page);
+    void buildForm(QWidget* page);
+    void loadCustomers(const QString& text);
+    void showResults();
+    void setTitle(const QString& title);
+    void refreshForm();
+    bool validateForm();
+
+    std::shared_ptr<CustomerDialogStore> _store;
+
+    // List.
+    QStackedWidget* _pages = nullptr;
+    QLineEdit* _searchField = nullptr;
+    QPushButton* _searchClear = nullptr;
+    QPushButton* _walkInChoose = nullptr;
+    QLabel* _walkInSelected = nullptr;
+    QStackedWidget* _results = nullptr;
+    QWidget* _loadingView = nullptr;
+    QWidget* _emptyView = nullptr;
+    QLabel* _emptyMessage = nullptr;
+    QWidget* _errorView = nullptr;
+    QLabel* _errorMessage = nullptr;
+    QListView* _list = nullptr;
+    CustomerDialogListModel* _model = nullptr;
+    CustomerDialogRowDelegate* _delegate = nullptr;
+        quint64 _generation = 0;
+    bool _loading = true;
+    bool _failed = false;
+
+    // Form.
+    bool _formMode = false;
+    std::optional<Customer> _editing;
+    int _type = 1;
+    bool _saving = false;
+    QPushButton* _typePerson = nullptr;
+    QPushButton* _typeCompany = nullptr;
+    QLabel* _nameLabel = nullptr;
+    QLineEdit* _nameField = nullptr;
+    QLabel* _nameError = nullptr;
+    QWidget* _iceBlock = nullptr;
+    QLineEdit* _iceField = nullptr;
+    QLabel* _iceCheck = nullptr;
+    QLabel* _iceCounter = nullptr;
+    QLabel* _iceError = nullptr;
+    QLabel* _iceWarning = nullptr;
+    QLineEdit* _phoneField = nullptr;
+    QLineEdit* _townField = nullptr;
+    QLineEdit* _addressField = nullptr;
+    QLineEdit* _creditField = nullptr;
+    QLabel* _creditError = nullptr;
+    QCheckBox* _wholesale = nullptr;
+    QPushButton* _saveButton = nullptr;
+    QWidget* _formContent = nullptr;
+};

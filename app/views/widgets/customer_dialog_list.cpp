@@ -1,0 +1,266 @@
+#include "views/widgets/customer_dialog_list.h"
+
+#include <cmath>
+
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "config/app_theme.h"
+#include "utils/rounding.h"
+#include "views/widgets/cart_panel_support.h"
+
+using namespace CartViews;
+
+namespace {
+
+QString trimmed(const std::optional<QString>& t)
+{
+    return t.value_or(QString()).trimmed();
+}
+
+} // namespace
+
+CustomerDialogListModel::CustomerDialogListModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int CustomerDialogListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(_customers.size());
+}
+
+QVariant CustomerDialogListModel::data(const QModelIndex& index, int role) const
+{
+    const Customer* c = customer(index.row());
+    if (!index.isValid() || !c)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return c->name;
+    case CustomerIdRole:
+        return c->id;
+    case SelectedRole:
+        return _selectedId > 0 && c->id == _selectedId;
+    default:
+        return QVariant();
+    }
+}
+
+void CustomerDialogListModel::setCustomers(const QList<Customer>& customers)
+{
+    beginResetModel();
+    _customers.assign(customers.cbegin(), customers.cend());
+    endResetModel();
+}
+
+void CustomerDialogListModel::setSelectedId(qint64 id)
+{
+    if (id == _selectedId)
+        return;
+    _selectedId = id;
+    if (!_customers.empty())
+        emit dataChanged(index(0), index(int(_customers.size()) - 1), { SelectedRole });
+}
+
+void CustomerDialogListModel::setPointValue(double value)
+{
+    _pointValue = value;
+}
+
+const Customer* CustomerDialogListModel::customer(int row) const
+{
+    if (row < 0 || row >= int(_customers.size()))
+        return nullptr;
+    return &_customers.at(size_t(row));
+}
+
+QString CustomerDialogListModel::formatPoints(double points)
+{
+    const double r = std::round(points);
+    if (std::abs(points - r) < 0.05)
+        return QString::number(qint64(r));
+    QString text = Rounding::fixedText(points, 1);
+    text.replace(u'.', u',');
+    return text;
+}
+
+QString CustomerDialogListModel::detailsLine(const Customer& c)
+{
+    QStringList parts;
+    const QString town = trimmed(c.town);
+    const QString phone = trimmed(c.phone);
+    if (c.isParticulier == 0) {
+        if (!trimmed(c.ice).isEmpty())
+            parts << QStringLiteral("ICE: ") + trimmed(c.ice);
+        if (!town.isEmpty())
+            parts << town;
+        if (!phone.isEmpty())
+            parts << QStringLiteral("Tél: ") + phone;
+    } else {
+        if (!phone.isEmpty())
+            parts << QStringLiteral("Tél: ") + phone;
+        if (!town.isEmpty())
+            parts << town;
+        if (parts.isEmpty())
+            parts << QStringLiteral("Client particulier standard");
+    }
+    return parts.join(QStringLiteral(" • "));
+}
+
+CustomerDialogRowDelegate::CustomerDialogRowDelegate(CustomerDialogListModel* model, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , _model(model)
+{
+}
+
+QStringList CustomerDialogRowDelegate::badges(const Customer& c) const
+{
+    QStringList out;
+    out << (c.isParticulier == 0 ? QStringLiteral("B2B") : QStringLiteral("Particulier"));
+    if (c.isWholesale)
+        out << QStringLiteral("GROS B2B");
+    if (c.loyaltyPoints > 0)
+        out << QStringLiteral("%1 pts · %2").arg(CustomerDialogListModel::formatPoints(c.loyaltyPoints),
+                                                AppTheme::formatCurrency(c.loyaltyPoints * _model->pointValue()));
+    return out;
+}
+
+QRect CustomerDialogRowDelegate::selectRect(const QRect& row) const
+{
+    if (isWide(row))
+        return QRect(row.right() - 12 - 130, row.top() + (row.height() - 44) / 2, 130, 44);
+    return QRect(row.right() - 12 - 130, row.bottom() - 8 - 44, 130, 44);
+}
+
+QRect CustomerDialogRowDelegate::editRect(const QRect& row) const
+{
+    const QRect s = selectRect(row);
+    if (isWide(row))
+        return QRect(s.left() - 8 - 44, s.top(), 44, 44);
+    return QRect(s.left() - 8 - 110, s.top(), 110, 44);
+}
+
+QSize CustomerDialogRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    Q_UNUSED(index);
+    int width = option.rect.width() > 0 ? option.rect.width() : 600;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        width = view->viewport()->width();
+    return QSize(100, width >= 500 ? 76 : 128);
+}
+
+void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const Customer* c = _model->customer(index.row());
+    if (!c)
+        return;
+    const QWidget* w = option.widget;
+    const QRect r = option.rect;
+    const bool selected = _model->selectedId() > 0 && c->id == _model->selectedId();
+    const bool company = c->isParticulier == 0;
+    const QColor text = AppTheme::textOf(w);
+    const QColor muted = AppTheme::textMutedOf(w);
+    const QColor blue = AppTheme::accentBlueOf(w);
+    const QColor green = AppTheme::primaryGreenOf(w);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillRect(r, selected ? withAlpha(blue, 0.07) : AppTheme::surfaceOf(w));
+    painter->setPen(AppTheme::borderOf(w));
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+
+    const QRect avatar(r.left() + 12, r.top() + 14, 40, 40);
+    const QColor accent = company ? AppTheme::accentOrangeOf(w) : green;
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(withAlpha(accent, 0.12));
+    painter->drawEllipse(avatar);
+    painter->setFont(iconFont(22));
+    painter->setPen(accent);
+    painter->drawText(avatar, Qt::AlignCenter, iconText(company ? QStringLiteral("business") : QStringLiteral("person")));
+
+    const QRect actions = isWide(r) ? editRect(r).united(selectRect(r)) : QRect();
+    const int textLeft = avatar.right() + 12;
+    const int textRight = (isWide(r) ? actions.left() : r.right()) - 12;
+    QFont nameFont = option.font;
+    nameFont.setPixelSize(14);
+    nameFont.setBold(true);
+    painter->setFont(nameFont);
+    painter->setPen(selected ? blue : text);
+    const QFontMetrics nm(nameFont);
+    const QRect nameRect(textLeft, r.top() + 10, textRight - textLeft, nm.height());
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, nm.elidedText(c->name, Qt::ElideRight, nameRect.width()));
+
+    QFont small = option.font;
+    small.setPixelSize(11);
+    small.setBold(true);
+    const QFontMetrics sm(small);
+    int x = textLeft;
+    const int badgeTop = nameRect.bottom() + 4;
+    painter->setFont(small);
+    for (const QString& b : badges(*c)) {
+        const int bw = sm.horizontalAdvance(b) + 14;
+        if (x + bw > textRight)
+            break;
+        const QColor bc = b.contains(QStringLiteral("pts")) ? AppTheme::accentOrangeOf(w) : (b == QStringLiteral("GROS B2B") ? blue : muted);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(withAlpha(bc, 0.12));
+        painter->drawRoundedRect(QRect(x, badgeTop, bw, 18), 6, 6);
+        painter->setPen(bc);
+        painter->drawText(QRect(x, badgeTop, bw, 18), Qt::AlignCenter, b);
+        x += bw + 6;
+    }
+    QFont detail = option.font;
+    detail.setPixelSize(12);
+    painter->setFont(detail);
+    painter->setPen(muted);
+    const QRect detailRect(textLeft, badgeTop + 22, textRight - textLeft, 16);
+    painter->drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(detail).elidedText(CustomerDialogListModel::detailsLine(*c), Qt::ElideRight, detailRect.width()));
+
+    // Actions.
+    const QRect e = editRect(r);
+    painter->setPen(AppTheme::borderOf(w));
+    painter->setBrush(AppTheme::cardOf(w));
+    painter->drawRoundedRect(e, 8, 8);
+    if (isWide(r)) {
+        painter->setFont(iconFont(20));
+        painter->setPen(text);
+        painter->drawText(e, Qt::AlignCenter, iconText(QStringLiteral("edit")));
+    } else {
+        QFont bf = option.font;
+        bf.setBold(true);
+        painter->setFont(bf);
+        painter->setPen(text);
+        painter->drawText(e, Qt::AlignCenter, QStringLiteral("Modifier"));
+    }
+    const QRect s = selectRect(r);
+    if (selected) {
+        painter->setFont(iconFont(26));
+        painter->setPen(green);
+        painter->drawText(s, Qt::AlignCenter, iconText(QStringLiteral("check_circle")));
+    } else {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(green);
+        painter->drawRoundedRect(s, 8, 8);
+        QFont bf = option.font;
+        bf.setBold(true);
+        painter->setFont(bf);
+        painter->setPen(Qt::white);
+        painter->drawText(s, Qt::AlignCenter, QStringLiteral("Sélectionner"));
+    }
+    painter->restore();
+}
+
+bool CustomerDialogRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    Q_UNUSED(model);
+    if (event->type() != QEvent::MouseButtonRelease || !index.isValid())
+        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (editRect(option.rect).contains(p))
+        emit editRequested(index.row());
+    else
+        emit selectRequested(index.row());
+    return true;
+}

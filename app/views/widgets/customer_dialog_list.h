@@ -1,0 +1,70 @@
+#pragma once
+
+#include <vector>
+
+#include <QAbstractListModel>
+#include <QStyledItemDelegate>
+
+#include "models/customer.h"
+
+// The stored customers the picker lists, in the order of the query.
+class CustomerDialogListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role { CustomerIdRole = Qt::UserRole + 1, SelectedRole };
+
+    explicit CustomerDialogListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    void setCustomers(const QList<Customer>& customers);
+    // The id of the ticket's customer (0 or less marks none).
+    void setSelectedId(qint64 id);
+    void setPointValue(double value);
+
+    const Customer* customer(int row) const;
+    qint64 selectedId() const { return _selectedId; }
+    double pointValue() const { return _pointValue; }
+
+    // "12", "12" (12.04), "13" (12.96), "7,5", "1234,5".
+    static QString formatPoints(double points);
+    // The details line of a row: ICE, town and phone of a company; phone and town of a person.
+    static QString detailsLine(const Customer& customer);
+
+private:
+    std::vector<Customer> _customers;
+    qint64 _selectedId = 0;
+    double _pointValue = 1.0;
+};
+
+// Paints a customer row and turns taps on its edit and select actions into signals; a tap
+// anywhere else selects the customer too.
+class CustomerDialogRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    enum class Part { row, edit, select };
+
+    explicit CustomerDialogRowDelegate(CustomerDialogListModel* model, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    QRect editRect(const QRect& row) const;
+    QRect selectRect(const QRect& row) const;
+
+signals:
+    void editRequested(int row);
+    void selectRequested(int row);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
+
+private:
+    bool isWide(const QRect& row) const { return row.width() >= 500; }
+    QStringList badges(const Customer& c) const;
+
+    CustomerDialogListModel* _model;
+};

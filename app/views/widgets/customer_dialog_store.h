@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+#include "models/customer.h"
+
+class PosDatabase;
+
+// What the customer form asks to be created.
+struct CustomerDraft {
+    QString name;
+    std::optional<QString> phone;
+    std::optional<QString> town;
+    std::optional<QString> address;
+    std::optional<QString> ice;
+    qint64 isParticulier = 1;
+};
+
+// Where the customer picker reads and writes customers. This build has no ERP link yet, so a
+// creation is stored locally under a temporary id (900 000 000 and up) and queued for the ERP,
+// and an edit is stored and queued; the ERP synchronisation takes the queue from there.
+class CustomerDialogStore {
+public:
+    static constexpr qint64 kFirstTemporaryId = 900000000;
+
+    explicit CustomerDialogStore(PosDatabase& database);
+    virtual ~CustomerDialogStore() = default;
+
+    // May run on a worker thread; throws what the database throws.
+    virtual QList<Customer> search(const QString& text);
+    // Stores the customer (balance, credit limit and points 0, not wholesale, town "" when
+    // blank) and queues its creation; returns it with its id.
+    virtual Customer createCustomer(const CustomerDraft& draft);
+    // Writes the local fields that the ERP does not keep (credit limit, wholesale flag).
+    virtual void updateLocalTerms(const Customer& customer);
+    // Stores the edited customer and queues its update.
+    virtual void updateCustomerAndSync(const Customer& customer);
+
+private:
+    PosDatabase& _database;
+};

@@ -1,0 +1,48 @@
+// The discount dialog's request for one ticket line, shared by every opener of a line discount.
+
+#include "views/widgets/discount_dialog.h"
+
+#include <stdexcept>
+
+#include "providers/cart_provider.h"
+
+DiscountDialogRequest DiscountDialog::lineRequest(CartProvider& cart, int index)
+{
+    DiscountDialogRequest request;
+    const QList<CartItem> lines = cart.items();
+    if (index < 0 || index >= lines.size())
+        return request;
+    const CartItem& line = lines.at(index);
+    const double quantity = line.quantity > 0 ? line.quantity : 1.0;
+    request.isGlobal = false;
+    request.title = QStringLiteral("Remise sur l'article");
+    request.subtitle = line.product.label;
+    const double value = line.discountType == DiscountType::amount ? line.discountAmount * quantity : line.discountPercent;
+    request.currentValue = value;
+    request.currentType = value > 0 ? std::optional<DiscountType>(line.discountType) : std::nullopt;
+    request.baseAmount = line.unitPriceTtc * quantity;
+    const QString lineId = line.lineId.value_or(QString());
+    CartProvider* c = &cart;
+    const auto currentIndex = [c, index, lineId]() {
+        const QList<CartItem> now = c->items();
+        if (!lineId.isEmpty()) {
+            for (int i = 0; i < now.size(); ++i)
+                if (now.at(i).lineId.value_or(QString()) == lineId)
+                    return i;
+            return -1;
+        }
+        return index < now.size() ? index : -1;
+    };
+    request.onApply = [c, currentIndex, quantity](double applied, DiscountType type) {
+        const int at = currentIndex();
+        if (at < 0)
+            throw std::runtime_error("La ligne n'est plus dans le ticket.");
+        c->setItemDiscount(at, type, type == DiscountType::amount ? applied / quantity : applied);
+    };
+    request.onRemove = [c, currentIndex] {
+        const int at = currentIndex();
+        if (at >= 0)
+            c->removeItemDiscount(at);
+    };
+    return request;
+}

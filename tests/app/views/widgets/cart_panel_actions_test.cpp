@@ -1,0 +1,271 @@
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+#include "cart_panel_fixture.h"
+#include "config/app_theme.h"
+#include "models/restaurant_table.h"
+#include "models/vehicle_info.h"
+#include "views/widgets/cart_panel.h"
+#include "views/widgets/cart_panel_customer_bar.h"
+#include "views/widgets/cart_panel_park_dialog.h"
+#include "views/widgets/discount_dialog.h"
+#include "views/widgets/out_of_stock_dialog.h"
+#include "views/widgets/payment_dialog.h"
+
+namespace {
+
+class CartPanelActionsTest : public CartViewTest {
+protected:
+    CartPanel* panel = nullptr;
+
+    void SetUp() override
+    {
+        CartViewTest::SetUp();
+        auto* layout = new QHBoxLayout(window.get());
+        panel = new CartPanel([] {}, window.get());
+        panel->setFixedWidth(400);
+        layout->addWidget(panel);
+        layout->addStretch(1);
+        window->show();
+        QApplication::processEvents();
+    }
+
+    // Parks the ticket through the panel, typing `name` and `note` in the park dialog.
+    void park(const std::optional<QString>& name, const QString& note)
+    {
+        whenModal<CartPanelParkDialog>([&](CartPanelParkDialog* d) {
+            if (name)
+                named<QLineEdit>(d, QStringLiteral("parkOrderName"))->setText(*name);
+            named<QLineEdit>(d, QStringLiteral("parkOrderNote"))->setText(note);
+            QTest::mouseClick(named<QPushButton>(d, QStringLiteral("park_order_confirm_btn")), Qt::LeftButton);
+        });
+        QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartParkButton")), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(CartPanelActionsTest, AParkedTicketIsNamedStoredAndClosed)
+{
+    login(QStringLiteral("admin"));
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Savon"), 12, 50), 3));
+    ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Shampooing"), 35, 50), 3));
+    const QString title = cart().activeTab().title;
+    park(QString(), QString());
+    const QList<QVariantMap> rows = db().getParkedOrders();
+    ASSERT_EQ(rows.size(), 1);
+    const QString expected = title + QStringLiteral(" (Client Passager (Comptoir) - 2 art.)");
+    EXPECT_EQ(rows.first().value(QStringLiteral("name")).toString(), expected);
+    EXPECT_TRUE(rows.first().value(QStringLiteral("note")).isNull());
+    EXPECT_EQ(db().parseParkedItems(rows.first().value(QStringLiteral("items_json")).toString()).size(), 2);
+    EXPECT_TRUE(cart().items().isEmpty());
+    EXPECT_EQ(notice(), QStringLiteral("Ticket mis en attente (%1)").arg(expected));
+
+    ASSERT_TRUE(cart().addProduct(product(3, QStringLiteral("Dentifrice"), 18, 50)));
+    park(QStringLiteral("  Mme Alaoui  "), QStringLiteral(" revient à 18h "));
+    EXPECT_EQ(notice().toStdString(), "Ticket mis en attente (Mme Alaoui · revient à 18h)");
+    picture(window.get(), QStringLiteral("cart_panel_after_park_notice"));
+}
+
+TEST_F(CartPanelActionsTest, ATableTicketNamesItsTableUnlessTheNameAlreadyDoes)
+{
+    login(QStringLiteral("admin"));
+    RestaurantTable table;
+    table.id = QStringLiteral("T-7");
+    table.name = QStringLiteral("7");
+    cart().openOrSwitchToTableTab(table);
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Thé à la menthe"), 15, 50)));
+    park(QStringLiteral("Famille Berrada"), QString());
+    ASSERT_EQ(db().getParkedOrders().size(), 1);
+    EXPECT_EQ(db().getParkedOrders().first().value(QStringLiteral("name")).toString().toStdString(), "Famille Berrada [Table 7]");
+
+    cart().openOrSwitchToTableTab(table);
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Thé à la menthe"), 15, 50)));
+    park(QStringLiteral("TABLE du fond"), QString());
+    QStringList names;
+    for (const QVariantMap& row : db().getParkedOrders())
+        names << row.value(QStringLiteral("name")).toString();
+    EXPECT_TRUE(names.contains(QStringLiteral("TABLE du fond")));
+}
+
+TEST_F(CartPanelActionsTest, AParkThatCannotBeStoredKeepsTheTicketAndSaysSoInRed)
+{
+    login(QStringLiteral("admin"));
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Savon"), 12, 50), 2));
+    db().database().execute(QStringLiteral("DROP TABLE parked_orders"));
+    park(QStringLiteral("Client pressé"), QString());
+    EXPECT_EQ(cart().items().size(), 1);
+    EXPECT_TRUE(notice().startsWith(QStringLiteral("Mise en attente impossible : "))) << notice().toStdString();
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("floatingNotice"))->property("noticeTone").toString(), QStringLiteral("error"));
+}
+
+TEST_F(CartPanelActionsTest, VoidingTheTicketAsksWithItsCountAndTotal)
+{
+    login(QStringLiteral("cashier"));
+    addManager();
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Bougie"), 25, 50), 1));
+    QString message;
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        message = labelText(d, QStringLiteral("messageLabel"));
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartVoidButton")), Qt::LeftButton);
+    EXPECT_EQ(message, QStringLiteral("Annulation de la commande (1 articles, %1) demandée par Sara.").arg(AppTheme::formatCurrency(25)));
+    EXPECT_EQ(cart().items().size(), 1);
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { QTest::keyClicks(d, QStringLiteral("4815")); });
+    QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartVoidButton")), Qt::LeftButton);
+    EXPECT_TRUE(cart().items().isEmpty());
+    EXPECT_EQ(notice().toStdString(), "Commande annulée avec succès.");
+}
+
+TEST_F(CartPanelActionsTest, TheGlobalDiscountGoesThroughTheDiscountDialog)
+{
+    login(QStringLiteral("admin"));
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Couscous 1kg"), 20, 50), 5));
+    double base = 0;
+    whenModal<DiscountDialog>([&](DiscountDialog* d) {
+        d->switchMode(DiscountType::amount);
+        d->pressDigit(QStringLiteral("1"));
+        d->pressDigit(QStringLiteral("5"));
+        base = 100;
+        picture(d, QStringLiteral("discount_dialog_global_amount_15"));
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("discountApply")), Qt::LeftButton);
+    });
+    QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartDiscountButton")), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(base, 100);
+    EXPECT_DOUBLE_EQ(cart().activeTab().globalDiscountAmount, 15);
+    EXPECT_NEAR(cart().totalTtc(), 85, 0.001);
+    EXPECT_EQ(notice().toStdString(), "Remise globale de 15 DH appliquée sur le ticket");
+    EXPECT_TRUE(named<QPushButton>(panel, QStringLiteral("cartDiscountButton"))->text().endsWith(QStringLiteral("Remise (-15 DH)")));
+}
+
+TEST_F(CartPanelActionsTest, AnAmountTypedForALineComesOffTheWholeLine)
+{
+    login(QStringLiteral("admin"));
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Jus d'orange 1L"), 20, 50), 3));
+    whenModal<DiscountDialog>([&](DiscountDialog* d) {
+        d->switchMode(DiscountType::amount);
+        d->pressDigit(QStringLiteral("6"));
+        EXPECT_EQ(labelText(d, QStringLiteral("discountPreview")), QStringLiteral("Soit -10.0% · Reste : %1").arg(AppTheme::formatCurrency(54)));
+        d->apply();
+    });
+    panel->showItemDiscountDialog(0);
+    // 6 DH typed on a line of 3 × 20: the line costs 54, not 42.
+    EXPECT_NEAR(cart().items().first().unitPriceDiscountedTtc() * 3, 54, 0.001);
+    EXPECT_EQ(notice().toStdString(), "Remise de 6 DH appliquée sur Jus d'orange 1L");
+    // Reopened, the dialog shows what was typed.
+    QString entry;
+    whenModal<DiscountDialog>([&](DiscountDialog* d) { entry = d->entry(); });
+    panel->showItemDiscountDialog(0);
+    EXPECT_EQ(entry.toStdString(), "6");
+}
+
+TEST_F(CartPanelActionsTest, PayingOpensThePaymentDialogUnlessAPhoneLacksItsImei)
+{
+    login(QStringLiteral("admin"));
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Câble USB-C"), 49, 50)));
+    QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartPayButton")), Qt::LeftButton);
+    PaymentDialog* payment = window->findChild<PaymentDialog*>();
+    ASSERT_NE(payment, nullptr);
+    payment->close();
+    QApplication::processEvents();
+
+    Product phone = product(2, QStringLiteral("Smartphone Redmi 13"), 1499, 5);
+    phone.trackImei = true;
+    ASSERT_TRUE(cart().addProduct(phone));
+    QList<int> asked;
+    panel->setImeiCapture([&](QWidget*, const QList<int>& lines) {
+        asked = lines;
+        return false; // the cashier cancels the capture
+    });
+    QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartPayButton")), Qt::LeftButton);
+    EXPECT_EQ(asked, QList<int>({ 1 }));
+    EXPECT_EQ(window->findChild<PaymentDialog*>(), nullptr);
+}
+
+TEST_F(CartPanelActionsTest, TheCustomerBarSaysWhoTheTicketIsFor)
+{
+    struct Case {
+        qint64 particulier;
+        const char* phone;
+        const char* town;
+        const char* ice;
+        const char* subtitle;
+    };
+    const Case cases[] = {
+        { 0, nullptr, nullptr, nullptr, "Société B2B" },
+        { 0, nullptr, "Rabat", nullptr, "Rabat" },
+        { 0, nullptr, "Fès", " 001525486000078 ", "ICE: 001525486000078 • Fès" },
+        { 1, " 0612345678 ", "Tanger", nullptr, "Tél: 0612345678 • Tanger" },
+        { 1, nullptr, nullptr, nullptr, "Client comptoir standard" },
+    };
+    for (const Case& c : cases) {
+        Customer k;
+        k.id = 5;
+        k.name = QStringLiteral("Client");
+        k.isParticulier = c.particulier;
+        if (c.phone)
+            k.phone = QString::fromUtf8(c.phone);
+        if (c.town)
+            k.town = QString::fromUtf8(c.town);
+        if (c.ice)
+            k.ice = QString::fromUtf8(c.ice);
+        EXPECT_EQ(CartPanelCustomerBar::subtitleFor(k).toStdString(), c.subtitle);
+    }
+
+    Customer loyal;
+    loyal.id = 12;
+    loyal.name = QStringLiteral("Youssef El Amrani");
+    loyal.phone = QStringLiteral("0661000000");
+    loyal.loyaltyPoints = 12.6;
+    loyal.isWholesale = true;
+    cart().selectCustomer(loyal);
+    QApplication::processEvents();
+    EXPECT_TRUE(labelText(panel, QStringLiteral("cartCustomerPoints")).endsWith(QStringLiteral("13 pts")));
+    EXPECT_TRUE(named<QLabel>(panel, QStringLiteral("cartCustomerWholesale"))->isVisible());
+    picture(window.get(), QStringLiteral("cart_panel_loyal_wholesale_customer"));
+
+    Customer walkIn = OrderTab::walkInCustomer();
+    walkIn.loyaltyPoints = 40;
+    cart().selectCustomer(walkIn);
+    QApplication::processEvents();
+    EXPECT_FALSE(named<QLabel>(panel, QStringLiteral("cartCustomerPoints"))->isVisible());
+    EXPECT_FALSE(named<QWidget>(panel, QStringLiteral("cartVehicleStrip"))->isVisible());
+}
+
+TEST_F(CartPanelActionsTest, TheVehicleStripComesWithAVehicleAndGoesWithIt)
+{
+    EXPECT_FALSE(named<QWidget>(panel, QStringLiteral("cartVehicleStrip"))->isVisible());
+    VehicleInfo car;
+    car.vin = QStringLiteral("UU1LSDAG123456789");
+    cart().setSelectedVehicle(car);
+    QApplication::processEvents();
+    EXPECT_TRUE(named<QWidget>(panel, QStringLiteral("cartVehicleStrip"))->isVisible());
+    EXPECT_EQ(labelText(panel, QStringLiteral("cartVehicleText")), car.shortLabel() + QStringLiteral(" • UU1LSDAG123456789"));
+    QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartVehicleDetach")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(cart().selectedVehicle().has_value());
+    EXPECT_FALSE(named<QWidget>(panel, QStringLiteral("cartVehicleStrip"))->isVisible());
+}
+
+TEST_F(CartPanelActionsTest, APackFromThePriceCheckGoesOnAtItsUnitPrice)
+{
+    login(QStringLiteral("admin"));
+    Product pack = product(1, QStringLiteral("Eau minérale 1,5L"), 6, 100);
+    pack.packBarcode = QStringLiteral("6111000000001");
+    pack.packQty = 6;
+    pack.packPriceTtc = 30;
+    panel->addFromPriceCheck(true, pack);
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 6);
+    EXPECT_NEAR(cart().items().first().unitPriceTtc, 5, 1e-9);
+    EXPECT_NEAR(cart().items().first().product.priceHt, 5 / 1.2, 1e-9);
+    EXPECT_EQ(notice().toStdString(), "Pack (6×) ajouté — Eau minérale 1,5L");
+
+    Product soldOut = product(2, QStringLiteral("Tajine poulet"), 70, 10);
+    soldOut.is86 = true;
+    panel->addFromPriceCheck(false, soldOut);
+    EXPECT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(notice().toStdString(), "Article épuisé (86 Cuisine)");
+}
+
+} // namespace

@@ -1,0 +1,342 @@
+#include <QHBoxLayout>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+#include "cart_panel_fixture.h"
+#include "config/app_theme.h"
+#include "views/widgets/cart_panel.h"
+#include "views/widgets/cart_panel_line_delegate.h"
+#include "views/widgets/cart_panel_lines_model.h"
+#include "views/widgets/out_of_stock_dialog.h"
+
+namespace {
+
+class CartPanelTest : public CartViewTest {
+protected:
+    CartPanel* panel = nullptr;
+    int parkedListOpened = 0;
+
+    void SetUp() override
+    {
+        CartViewTest::SetUp();
+        auto* layout = new QHBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        panel = new CartPanel([this] { ++parkedListOpened; }, window.get());
+        panel->setFixedWidth(400);
+        layout->addWidget(panel);
+        layout->addStretch(1);
+        window->show();
+        QApplication::processEvents();
+    }
+
+    QString text(const char* name) { return labelText(panel, QString::fromLatin1(name)); }
+
+    // Taps a control of row `row` of the ticket list, where the row paints it.
+    void tap(int row, CartPanelLineDelegate::Part part)
+    {
+        QListView* list = panel->lineList();
+        list->scrollTo(panel->linesModel()->index(row));
+        const QRect rect = list->visualRect(panel->linesModel()->index(row));
+        const CartPanelLineDelegate::Geometry g = panel->lineDelegate()->geometry(rect, row);
+        QRect target;
+        // The controls that carry an identifier are found by it.
+        if (const QString key = CartPanelLineDelegate::partKey(part, row); !key.isEmpty())
+            target = panel->lineDelegate()->rectForKey(rect, row, key).value_or(QRect());
+        else if (part == CartPanelLineDelegate::Part::minus)
+            target = g.minus;
+        else if (part == CartPanelLineDelegate::Part::plus)
+            target = g.plus;
+        else if (part == CartPanelLineDelegate::Part::none)
+            target = g.label;
+        for (const auto& a : g.actions)
+            if (a.first == part && target.isNull())
+                target = a.second;
+        ASSERT_FALSE(target.isNull());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, target.center());
+        QApplication::processEvents();
+    }
+
+    QString rowChips(int row)
+    {
+        const QRect rect = panel->lineList()->visualRect(panel->linesModel()->index(row));
+        QStringList out;
+        for (const auto& c : panel->lineDelegate()->geometry(rect, row).chips)
+            out << c.text;
+        return out.join(QStringLiteral(" | "));
+    }
+};
+
+TEST_F(CartPanelTest, AnEmptyTicketShowsItsInvitationAndTheDefaultVatRate)
+{
+    EXPECT_EQ(text("cartEmptyTitle").toStdString(), "Ticket en cours vide");
+    EXPECT_TRUE(named<QWidget>(panel, QStringLiteral("cartEmptyTicket"))->isVisible());
+    EXPECT_EQ(text("cartVatLabel").toStdString(), "TVA (20%)");
+    EXPECT_EQ(text("cartItemCount").toStdString(), "0 article");
+    auto* pay = named<QPushButton>(panel, QStringLiteral("cartPayButton"));
+    EXPECT_FALSE(pay->isEnabled());
+    EXPECT_TRUE(pay->text().endsWith(QStringLiteral("Encaisser")));
+    EXPECT_FALSE(named<QPushButton>(panel, QStringLiteral("cartParkButton"))->isEnabled());
+    EXPECT_TRUE(named<QPushButton>(panel, QStringLiteral("cartResumeButton"))->isEnabled());
+    QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartResumeButton")), Qt::LeftButton);
+    EXPECT_EQ(parkedListOpened, 1);
+    picture(window.get(), QStringLiteral("cart_panel_empty_ticket"));
+}
+
+TEST_F(CartPanelTest, TheColumnShowsExactlyTheTicketsLinesAndTotals)
+{
+    login(QStringLiteral("admin"));
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Huile d'olive extra vierge 1L bouteille verre"), 65, 50), 2));
+    ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Fromage à la coupe"), 120, 10, 10), 1.5));
+    ASSERT_TRUE(cart().addProduct(product(3, QStringLiteral("Pain complet"), 4, 100), 1));
+    cart().setItemDiscount(0, DiscountType::amount, 5);
+    cart().setItemDiscount(1, DiscountType::amount, 2.5);
+    cart().setItemDiscount(2, DiscountType::percentage, 10);
+    cart().setItemSerialAndNote(2, QStringLiteral("Tranché"), std::nullopt);
+    cart().selectItem(1);
+    QApplication::processEvents();
+
+    ASSERT_EQ(panel->linesModel()->rowCount(), 3);
+    EXPECT_EQ(rowChips(0).toStdString(), "-5 DH");
+    EXPECT_EQ(rowChips(1).toStdString(), "-2.50 DH");
+    EXPECT_EQ(rowChips(2).toStdString(), "-10% | Tranché");
+    EXPECT_EQ(panel->linesModel()->index(1).data(CartPanelLinesModel::RowKeyRole).toString().toStdString(), "cart_row_2__1");
+    EXPECT_EQ(CartPanelLineDelegate::infoText(cart().items().at(1)).toStdString(), "1.5 × 120,00 DH · R2");
+    EXPECT_EQ(text("cartVatLabel").toStdString(), "TVA"); // 20 % and 10 % lines
+    EXPECT_EQ(text("cartTotalTtc"), AppTheme::formatCurrency(cart().totalTtc()));
+    EXPECT_EQ(text("cartTotalHt"), AppTheme::formatCurrency(cart().totalHt()));
+    EXPECT_EQ(text("cartTotalVat"), AppTheme::formatCurrency(cart().totalVat()));
+    EXPECT_EQ(text("cartDiscountTotal"), u'-' + AppTheme::formatCurrency(cart().totalDiscount()));
+    EXPECT_EQ(named<QPushButton>(panel, QStringLiteral("cartDiscountCaption"))->text().toStdString(), "Remises appliquées");
+    EXPECT_EQ(text("cartItemCount").toStdString(), "5 articles"); // 2 + 1.5 + 1 rounded up
+    EXPECT_EQ(named<QPushButton>(panel, QStringLiteral("cartPayButton"))->text().section(QStringLiteral("  "), 1),
+              QStringLiteral("Encaisser · ") + AppTheme::formatCurrency(cart().totalTtc()));
+    picture(window.get(), QStringLiteral("cart_panel_three_lines_with_discounts"));
+
+    // A global discount names itself in the strip and on the discount button.
+    cart().setGlobalDiscount(DiscountType::percentage, 15);
+    QApplication::processEvents();
+    EXPECT_EQ(named<QPushButton>(panel, QStringLiteral("cartDiscountCaption"))->text().toStdString(), "Remise globale (-15%)");
+    EXPECT_TRUE(named<QPushButton>(panel, QStringLiteral("cartDiscountButton"))->text().endsWith(QStringLiteral("Remise (-15%)")));
+}
+
+TEST_F(CartPanelTest, ALongTicketScrollsInsideTheColumn)
+{
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(cart().addProduct(product(100 + i, QStringLiteral("Article %1").arg(i), 10 + i, 100)));
+    QApplication::processEvents();
+    EXPECT_EQ(panel->linesModel()->rowCount(), 30);
+    EXPECT_TRUE(panel->lineList()->verticalScrollBar()->isVisible());
+    // The last added line is selected and scrolled into view.
+    EXPECT_TRUE(panel->lineList()->viewport()->rect().intersects(panel->lineList()->visualRect(panel->linesModel()->index(29))));
+    picture(window.get(), QStringLiteral("cart_panel_thirty_lines_scrolled"));
+}
+
+TEST_F(CartPanelTest, RightToLeftMirrorsTheRowsAndTheirControls)
+{
+    login(QStringLiteral("admin"));
+    window->setLayoutDirection(Qt::RightToLeft);
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Dattes Medjool 1kg"), 90, 20), 2));
+    cart().setItemDiscount(0, DiscountType::percentage, 10);
+    QApplication::processEvents();
+    const QRect rect = panel->lineList()->visualRect(panel->linesModel()->index(0));
+    const CartPanelLineDelegate::Geometry g = panel->lineDelegate()->geometry(rect, 0, Qt::RightToLeft);
+    EXPECT_LT(g.plus.left(), g.minus.left());
+    EXPECT_GT(g.label.left(), g.total.left());
+    tap(0, CartPanelLineDelegate::Part::none);
+    QTest::mouseClick(panel->lineList()->viewport(), Qt::LeftButton, {}, g.minus.center());
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1);
+    picture(window.get(), QStringLiteral("cart_panel_right_to_left"));
+}
+
+TEST_F(CartPanelTest, AShortColumnScrollsAsAWhole)
+{
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(cart().addProduct(product(200 + i, QStringLiteral("Épice %1").arg(i), 12, 100)));
+    window->resize(1280, 420);
+    QApplication::processEvents();
+    EXPECT_LT(panel->height(), 460);
+    EXPECT_FALSE(panel->lineList()->verticalScrollBar()->isVisible());
+    auto* column = named<QScrollArea>(panel, QStringLiteral("cartColumnScroll"));
+    EXPECT_TRUE(column->verticalScrollBar()->isVisible());
+    picture(window.get(), QStringLiteral("cart_panel_short_window_scrolls_as_one_column"));
+}
+
+TEST_F(CartPanelTest, ACustomPriceIsMarkedOnlyBeyondHalfACent)
+{
+    CartItem line(product(1, QStringLiteral("Thé"), 10, 5), 1);
+    ProductModifier sugar;
+    sugar.price_delta = 1.5;
+    line.selectedModifiers = { sugar };
+    line.unitPriceTtc = 11.504;
+    EXPECT_FALSE(CartPanelLineDelegate::hasCustomPrice(line));
+    line.unitPriceTtc = 11.506;
+    EXPECT_TRUE(CartPanelLineDelegate::hasCustomPrice(line));
+}
+
+TEST_F(CartPanelTest, VatRowsHideForACustomerWithoutVat)
+{
+    save([](SettingsUpdate& u) { u.removeVatForPassager = true; });
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Lait"), 8, 10)));
+    QApplication::processEvents();
+    EXPECT_FALSE(named<QWidget>(panel, QStringLiteral("cartTotalHt"))->isVisible());
+    Customer company;
+    company.id = 42;
+    company.name = QStringLiteral("Atlas SARL");
+    company.isParticulier = 0;
+    cart().selectCustomer(company);
+    QApplication::processEvents();
+    EXPECT_TRUE(named<QWidget>(panel, QStringLiteral("cartTotalHt"))->isVisible());
+    EXPECT_EQ(text("cartVatLabel").toStdString(), "TVA (20%)");
+}
+
+TEST_F(CartPanelTest, TheLastUnitLeavesOnlyWithTheVoidItemPermission)
+{
+    login(QStringLiteral("cashier"));
+    addManager();
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Yaourt"), 3, 20), 3));
+    ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Beurre"), 18, 20), 1));
+    QApplication::processEvents();
+
+    // 3 → 2 asks nothing.
+    bool asked = false;
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog*) {}, &asked);
+    tap(0, CartPanelLineDelegate::Part::minus);
+    EXPECT_FALSE(asked);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 2);
+
+    // The last unit: refused, the line stays; granted by a supervisor, it goes.
+    QString title;
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        title = labelText(d, QStringLiteral("titleLabel"));
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    tap(1, CartPanelLineDelegate::Part::minus);
+    EXPECT_EQ(title.toStdString(), "SUPPRESSION D'ARTICLE");
+    ASSERT_EQ(cart().items().size(), 2);
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { QTest::keyClicks(d, QStringLiteral("4815")); });
+    tap(1, CartPanelLineDelegate::Part::minus);
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().first().product.label.toStdString(), "Yaourt");
+}
+
+TEST_F(CartPanelTest, ASwipeTowardTheLeadingEdgeRemovesOnlyWhenGranted)
+{
+    login(QStringLiteral("cashier"));
+    addManager();
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Olives 500g"), 22, 20)));
+    ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Thon 3x80g"), 30, 20)));
+    QApplication::processEvents();
+    const auto swipe = [&](int row) {
+        const QRect rect = panel->lineList()->visualRect(panel->linesModel()->index(row));
+        QTest::mousePress(panel->lineList()->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 10, rect.top() + 12));
+        QTest::mouseRelease(panel->lineList()->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 20, rect.top() + 12));
+        QApplication::processEvents();
+    };
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    swipe(0);
+    ASSERT_EQ(cart().items().size(), 2);
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { QTest::keyClicks(d, QStringLiteral("4815")); });
+    swipe(0);
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().first().product.label.toStdString(), "Thon 3x80g");
+}
+
+TEST_F(CartPanelTest, PlusAsksTheStockCheckAndShowsTheCartsRefusal)
+{
+    login(QStringLiteral("admin"));
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Riz 5kg"), 55, 2), 2));
+    QApplication::processEvents();
+    bool dialog = false;
+    whenModal<OutOfStockDialog>([](OutOfStockDialog* d) { QTest::mouseClick(named<QPushButton>(d, QStringLiteral("outOfStockCancel")), Qt::LeftButton); },
+                                &dialog);
+    tap(0, CartPanelLineDelegate::Part::plus);
+    EXPECT_TRUE(dialog);
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 2);
+    whenModal<OutOfStockDialog>([](OutOfStockDialog* d) { QTest::mouseClick(named<QPushButton>(d, QStringLiteral("outOfStockAllow")), Qt::LeftButton); });
+    tap(0, CartPanelLineDelegate::Part::plus);
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 3);
+}
+
+TEST_F(CartPanelTest, ADuplicateKeepsTheLineButNotItsSerialsNorWhatTheKitchenHas)
+{
+    login(QStringLiteral("admin"));
+    Product phone = product(1, QStringLiteral("Smartphone Galaxy A15"), 1999, 10);
+    phone.trackImei = true;
+    ASSERT_TRUE(cart().addProduct(phone, 1));
+    cart().setItemSerialNumbers(0, { QStringLiteral("490154203237518") });
+    cart().setItemDiscount(0, DiscountType::percentage, 5);
+    QApplication::processEvents();
+    EXPECT_EQ(rowChips(0).toStdString(), "-5% | IMEI: 490154203237518");
+    tap(0, CartPanelLineDelegate::Part::actionDuplicate);
+    ASSERT_EQ(cart().items().size(), 2);
+    EXPECT_EQ(cart().selectedItemIndex(), 1);
+    const CartItem copy = cart().items().at(1);
+    EXPECT_TRUE(copy.effectiveSerialNumbers().isEmpty());
+    EXPECT_DOUBLE_EQ(copy.discountPercent, 5);
+    EXPECT_NE(copy.lineId, cart().items().at(0).lineId);
+    QApplication::processEvents();
+    EXPECT_EQ(rowChips(1).toStdString(), "-5% | Scanner IMEI requis");
+    picture(window.get(), QStringLiteral("cart_panel_duplicated_phone_line"));
+}
+
+TEST_F(CartPanelTest, WithNegativeStockPreventedADuplicateStaysWithinTheStock)
+{
+    login(QStringLiteral("admin"));
+    save([](SettingsUpdate& u) { u.preventNegativeInventory = true; });
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Pack d'eau"), 30, 4), 2));
+    QApplication::processEvents();
+    tap(0, CartPanelLineDelegate::Part::actionDuplicate);
+    ASSERT_EQ(cart().items().size(), 2); // 4 of 4
+    cart().clearCart();
+    ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Pack de jus"), 30, 3), 2));
+    QApplication::processEvents();
+    bool blocked = false;
+    whenModal<OutOfStockDialog>([&](OutOfStockDialog* d) { blocked = d->isBlocking(); });
+    tap(0, CartPanelLineDelegate::Part::actionDuplicate);
+    EXPECT_TRUE(blocked);
+    EXPECT_EQ(cart().items().size(), 1);
+}
+
+TEST_F(CartPanelTest, RemovingALineDiscountAsksThenSaysSo)
+{
+    login(QStringLiteral("admin"));
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Chemise lin"), 299, 10)));
+    cart().setItemDiscount(0, DiscountType::percentage, 20);
+    QApplication::processEvents();
+    tap(0, CartPanelLineDelegate::Part::discountClear);
+    EXPECT_DOUBLE_EQ(cart().items().first().discountPercent, 0);
+    EXPECT_EQ(notice().toStdString(), "Remise retirée sur Chemise lin");
+}
+
+TEST_F(CartPanelTest, WeighingAppliesTheScaleReadingOrSaysWhyNot)
+{
+    login(QStringLiteral("admin"));
+    save([](SettingsUpdate& u) { u.scaleEnabled = true; });
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Tomates"), 9, 50)));
+    ScaleReadingResult reading;
+    reading.ok = true;
+    reading.weightKg = 1.25;
+    panel->setScaleReader([&reading] { return QtFuture::makeReadyFuture(reading); });
+    QApplication::processEvents();
+    tap(0, CartPanelLineDelegate::Part::actionWeigh);
+    QTRY_COMPARE_WITH_TIMEOUT(cart().items().first().quantity, 1.25, 5000);
+    EXPECT_EQ(notice().toStdString(), "Poids appliqué : 1.25 kg sur Tomates");
+
+    reading = ScaleReadingResult();
+    reading.message = QString();
+    tap(0, CartPanelLineDelegate::Part::actionWeigh);
+    QTRY_COMPARE_WITH_TIMEOUT(notice(), QStringLiteral("Impossible de lire le poids de la balance."), 5000);
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1.25);
+}
+
+TEST_F(CartPanelTest, TheVatLabelNamesOneRateOrNone)
+{
+    EXPECT_EQ(CartPanel::formatVatLabel({}, 20).toStdString(), "TVA (20%)");
+    EXPECT_EQ(CartPanel::formatVatLabel({ 5.5, 5.5 }, 20).toStdString(), "TVA (5.5%)");
+    EXPECT_EQ(CartPanel::formatVatLabel({ 20, 10 }, 20).toStdString(), "TVA");
+}
+
+} // namespace

@@ -1,0 +1,308 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QSemaphore>
+
+#include <atomic>
+#include <stdexcept>
+
+#include "cart_panel_fixture.h"
+#include "config/app_theme.h"
+#include "views/widgets/customer_dialog.h"
+#include "views/widgets/customer_dialog_list.h"
+#include "views/widgets/customer_dialog_store.h"
+
+namespace {
+
+// The local store, with failures and slow answers on demand.
+class TestStore : public CustomerDialogStore {
+public:
+    using CustomerDialogStore::CustomerDialogStore;
+    QList<Customer> search(const QString& text) override
+    {
+        if (text == QStringLiteral("lent"))
+            slow.acquire();
+        if (failSearches > 0) {
+            --failSearches;
+            throw std::runtime_error("base verrouillée");
+        }
+        QList<Customer> found = CustomerDialogStore::search(text);
+        ++answered;
+        return found;
+    }
+    Customer createCustomer(const CustomerDraft& draft) override
+    {
+        ++creations;
+        return CustomerDialogStore::createCustomer(draft);
+    }
+    void updateLocalTerms(const Customer& customer) override
+    {
+        if (failTerms > 0) {
+            --failTerms;
+            throw std::runtime_error("disque plein");
+        }
+        CustomerDialogStore::updateLocalTerms(customer);
+    }
+    std::atomic<int> failSearches { 0 };
+    std::atomic<int> answered { 0 };
+    QSemaphore slow;
+    int creations = 0;
+    int failTerms = 0;
+};
+
+class CustomerDialogTest : public CartViewTest {
+protected:
+    std::shared_ptr<TestStore> store;
+
+    void SetUp() override
+    {
+        CartViewTest::SetUp();
+        store = std::make_shared<TestStore>(db());
+        window->show();
+    }
+
+    qint64 addCustomer(const QString& name, const QString& phone = QString(), qint64 particulier = 1, double points = 0)
+    {
+        static qint64 next = 100;
+        db().database().execute(QStringLiteral("INSERT INTO customers (id, name, phone, is_particulier, loyalty_points) VALUES (?, ?, ?, ?, ?)"),
+                                { ++next, name, phone.isEmpty() ? QVariant() : QVariant(phone), particulier, points });
+        return next;
+    }
+
+    std::unique_ptr<CustomerDialog> open()
+    {
+        auto d = std::make_unique<CustomerDialog>(window.get(), store);
+        d->show();
+        waitLoaded(d.get());
+        return d;
+    }
+
+    static void waitLoaded(CustomerDialog* d)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isLoading(), 5000);
+    }
+
+    static QStringList names(CustomerDialog* d)
+    {
+        QStringList out;
+        for (int r = 0; r < d->resultModel()->rowCount(); ++r)
+            out << d->resultModel()->customer(r)->name;
+        return out;
+    }
+
+    static void typeSearch(CustomerDialog* d, const QString& text)
+    {
+        named<QLineEdit>(d, QStringLiteral("customerSearch"))->setText(text);
+        waitLoaded(d);
+    }
+
+    static void fill(CustomerDialog* d, const char* field, const QString& text)
+    {
+        named<QLineEdit>(d, QString::fromLatin1(field))->setText(text);
+    }
+};
+
+TEST_F(CustomerDialogTest, WhatTheCashierTypesMatchesLiterally)
+{
+    for (const char* n : { "Ab Traiteur", "AB Import", "Sabri", "Karim Benali", "Remise 50% SARL", "Remise 500 SARL", "Ali_Baba", "AliXBaba",
+                           "Dépôt C\\D" })
+        addCustomer(QString::fromUtf8(n));
+    auto d = open();
+    EXPECT_EQ(names(d.get()).size(), 9);
+    typeSearch(d.get(), QStringLiteral("  ab "));
+    EXPECT_EQ(names(d.get()).join(u','), QStringLiteral("AB Import,Ab Traiteur,AliXBaba,Ali_Baba,Sabri"));
+    typeSearch(d.get(), QStringLiteral("50%"));
+    EXPECT_EQ(names(d.get()).join(u','), QStringLiteral("Remise 50% SARL"));
+    typeSearch(d.get(), QStringLiteral("i_B"));
+    EXPECT_EQ(names(d.get()).join(u','), QStringLiteral("Ali_Baba"));
+    typeSearch(d.get(), QStringLiteral("C\\D"));
+    EXPECT_EQ(names(d.get()).join(u','), QStringLiteral("Dépôt C\\D"));
+    typeSearch(d.get(), QStringLiteral("' OR 1=1 --"));
+    EXPECT_TRUE(names(d.get()).isEmpty());
+    EXPECT_EQ(labelText(d.get(), QStringLiteral("customerEmptyMessage")).toStdString(), "Aucun client trouvé pour \"' OR 1=1 --\"");
+}
+
+TEST_F(CustomerDialogTest, AnEmptyBookAndANameToCreate)
+{
+    auto d = open();
+    EXPECT_EQ(labelText(d.get(), QStringLiteral("customerEmptyMessage")).toStdString(), "Aucun client enregistré");
+    typeSearch(d.get(), QStringLiteral("  Dupont  "));
+    QTest::mouseClick(named<QPushButton>(d.get(), QStringLiteral("customerCreateNow")), Qt::LeftButton);
+    EXPECT_TRUE(d->isFormMode());
+    EXPECT_EQ(named<QLineEdit>(d.get(), QStringLiteral("customerName"))->text().toStdString(), "Dupont");
+    EXPECT_EQ(named<QLineEdit>(d.get(), QStringLiteral("customerCreditLimit"))->text().toStdString(), "0");
+    EXPECT_EQ(labelText(d.get(), QStringLiteral("posDialogShellTitle")).toStdString(), "Créer un Nouveau Client");
+}
+
+TEST_F(CustomerDialogTest, AFailedSearchOffersARetryAndOnlyTheCurrentTextsAnswerShows)
+{
+    addCustomer(QStringLiteral("Lentille Optique"));
+    addCustomer(QStringLiteral("Karim"));
+    store->failSearches = 1;
+    auto d = std::make_unique<CustomerDialog>(window.get(), store);
+    d->show();
+    waitLoaded(d.get());
+    EXPECT_EQ(labelText(d.get(), QStringLiteral("customerErrorMessage")).toStdString(), "Impossible de charger les clients : base verrouillée");
+    EXPECT_TRUE(named<QWidget>(d.get(), QStringLiteral("customerRetry"))->isVisible());
+    picture(d.get(), QStringLiteral("customer_dialog_search_failed"));
+    QTest::mouseClick(named<QPushButton>(d.get(), QStringLiteral("customerRetry")), Qt::LeftButton);
+    waitLoaded(d.get());
+    EXPECT_EQ(names(d.get()).size(), 2);
+
+    // A slow answer for an older text arrives after the answer for the current one.
+    const int before = store->answered;
+    named<QLineEdit>(d.get(), QStringLiteral("customerSearch"))->setText(QStringLiteral("lent"));
+    typeSearch(d.get(), QStringLiteral("Karim"));
+    EXPECT_EQ(names(d.get()).join(u','), QStringLiteral("Karim"));
+    store->slow.release();
+    QTRY_COMPARE_WITH_TIMEOUT(store->answered.load(), before + 2, 5000);
+    QApplication::processEvents();
+    EXPECT_EQ(names(d.get()).join(u','), QStringLiteral("Karim"));
+}
+
+TEST_F(CustomerDialogTest, ChoosingACustomerPutsItOnTheTicket)
+{
+    const qint64 karim = addCustomer(QStringLiteral("Karim Benali"), QStringLiteral(" 0661 22 33 44 "), 1, 12.96);
+    addCustomer(QStringLiteral("Atlas SARL"), QString(), 0);
+    auto d = open();
+    EXPECT_TRUE(named<QWidget>(d.get(), QStringLiteral("customerWalkInSelected"))->isVisible());
+    picture(d.get(), QStringLiteral("customer_dialog_list"));
+    d->selectCustomer(*d->resultModel()->customer(1));
+    EXPECT_EQ(cart().selectedCustomer().id, karim);
+    EXPECT_FALSE(d->isVisible());
+
+    auto again = open();
+    EXPECT_FALSE(named<QWidget>(again.get(), QStringLiteral("customerWalkInSelected"))->isVisible());
+    EXPECT_EQ(again->resultModel()->selectedId(), karim);
+    again->selectWalkIn();
+    EXPECT_EQ(cart().selectedCustomer().id, 0);
+    EXPECT_EQ(cart().selectedCustomer().name.toStdString(), "Client Passager (Comptoir)");
+}
+
+TEST_F(CustomerDialogTest, PointsAndDetailsLines)
+{
+    EXPECT_EQ(CustomerDialogListModel::formatPoints(12).toStdString(), "12");
+    EXPECT_EQ(CustomerDialogListModel::formatPoints(12.04).toStdString(), "12");
+    EXPECT_EQ(CustomerDialogListModel::formatPoints(12.96).toStdString(), "13");
+    EXPECT_EQ(CustomerDialogListModel::formatPoints(7.5).toStdString(), "7,5");
+    EXPECT_EQ(CustomerDialogListModel::formatPoints(1234.5).toStdString(), "1234,5");
+    Customer person;
+    EXPECT_EQ(CustomerDialogListModel::detailsLine(person).toStdString(), "Client particulier standard");
+    Customer company;
+    company.isParticulier = 0;
+    EXPECT_EQ(CustomerDialogListModel::detailsLine(company).toStdString(), "");
+    company.ice = QStringLiteral("001525486000078");
+    company.town = QStringLiteral(" Agadir ");
+    company.phone = QStringLiteral("0528000000");
+    EXPECT_EQ(CustomerDialogListModel::detailsLine(company).toStdString(), "ICE: 001525486000078 • Agadir • Tél: 0528000000");
+}
+
+TEST_F(CustomerDialogTest, TheFormRefusesBadIdentifiersAndLimits)
+{
+    auto d = open();
+    d->openCreateForm();
+    QTest::mouseClick(named<QPushButton>(d.get(), QStringLiteral("customerTypeCompany")), Qt::LeftButton);
+    d->saveCustomer();
+    EXPECT_EQ(labelText(d.get(), QStringLiteral("customerNameError")).toStdString(), "Veuillez renseigner le nom du client.");
+    fill(d.get(), "customerName", QStringLiteral("Atlas Distribution SARL"));
+    fill(d.get(), "customerIce", QStringLiteral("00152548600007"));
+    fill(d.get(), "customerCreditLimit", QStringLiteral("-10"));
+    d->saveCustomer();
+    EXPECT_EQ(labelText(d.get(), QStringLiteral("customerIceError")).toStdString(), "L'ICE doit comporter exactement 15 chiffres (14/15).");
+    EXPECT_EQ(labelText(d.get(), QStringLiteral("customerCreditError")).toStdString(), "Veuillez saisir un plafond valide (>= 0).");
+    EXPECT_EQ(store->creations, 0);
+    picture(d.get(), QStringLiteral("customer_form_company_errors"));
+}
+
+TEST_F(CustomerDialogTest, CreatingAPersonWritesItOnceAndAttachesIt)
+{
+    auto d = open();
+    d->openCreateForm();
+    fill(d.get(), "customerName", QStringLiteral("  Salma Idrissi "));
+    fill(d.get(), "customerPhone", QStringLiteral("0612345678"));
+    d->saveCustomer();
+    EXPECT_EQ(store->creations, 1);
+    EXPECT_FALSE(d->isVisible());
+    const Customer attached = cart().selectedCustomer();
+    EXPECT_EQ(attached.name.toStdString(), "Salma Idrissi");
+    EXPECT_GE(attached.id, CustomerDialogStore::kFirstTemporaryId);
+    EXPECT_EQ(notice().toStdString(), "Client \"Salma Idrissi\" créé et associé au ticket !");
+    EXPECT_EQ(db().getPendingSyncQueueCount(), 1);
+}
+
+TEST_F(CustomerDialogTest, CreditAndWholesaleNeedManagementAndAreAudited)
+{
+    login(QStringLiteral("cashier"));
+    addManager();
+    auto d = open();
+    d->openCreateForm();
+    fill(d.get(), "customerName", QStringLiteral("Épicerie Nour"));
+    fill(d.get(), "customerCreditLimit", QStringLiteral("1500,5"));
+    named<QCheckBox>(d.get(), QStringLiteral("customerWholesale"))->setChecked(true);
+    QString title;
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* s) {
+        title = labelText(s, QStringLiteral("titleLabel"));
+        QTest::keyClick(s, Qt::Key_Escape);
+    });
+    d->saveCustomer();
+    EXPECT_EQ(title.toStdString(), "CONDITIONS DU CLIENT");
+    EXPECT_EQ(store->creations, 0);
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* s) { QTest::keyClicks(s, QStringLiteral("4815")); });
+    d->saveCustomer();
+    ASSERT_EQ(store->creations, 1);
+    const std::optional<Customer> stored = db().getCustomerById(cart().selectedCustomer().id);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_DOUBLE_EQ(stored->creditLimit, 1500.5);
+    EXPECT_TRUE(stored->isWholesale);
+    const QList<AuditLogEntry> audit = db().getAuditLogs(QStringLiteral("customer_terms"));
+    ASSERT_EQ(audit.size(), 1);
+    EXPECT_TRUE(audit.first().details.contains(QStringLiteral("Épicerie Nour")));
+}
+
+TEST_F(CustomerDialogTest, AfterTheFirstWriteARetryEditsThatCustomer)
+{
+    login(QStringLiteral("admin"));
+    store->failTerms = 1;
+    auto d = open();
+    d->openCreateForm();
+    fill(d.get(), "customerName", QStringLiteral("Garage Atlas"));
+    fill(d.get(), "customerCreditLimit", QStringLiteral("5000"));
+    d->saveCustomer();
+    EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Erreur: disque plein");
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_TRUE(d->editedCustomer().has_value());
+    EXPECT_EQ(labelText(d.get(), QStringLiteral("posDialogShellTitle")).toStdString(), "Modifier le Client");
+    d->saveCustomer();
+    EXPECT_EQ(store->creations, 1);
+    EXPECT_EQ(db().getCustomers().size(), 1);
+    EXPECT_DOUBLE_EQ(db().getCustomers().first().creditLimit, 5000);
+}
+
+TEST_F(CustomerDialogTest, AnEditCanClearDetailsAndFollowsTheTicket)
+{
+    login(QStringLiteral("admin"));
+    const qint64 id = addCustomer(QStringLiteral("Hassan"), QStringLiteral("0600000000"));
+    Customer before = *db().getCustomerById(id);
+    before.town = QStringLiteral("Oujda");
+    before.address = QStringLiteral("3 rue Tlemcen");
+    before.creditLimit = 2500.75;
+    db().updateCustomer(before);
+    cart().selectCustomer(before);
+    auto d = open();
+    d->openEditForm(before);
+    EXPECT_EQ(named<QLineEdit>(d.get(), QStringLiteral("customerCreditLimit"))->text().toStdString(), "2500.75");
+    fill(d.get(), "customerPhone", QStringLiteral("  "));
+    fill(d.get(), "customerTown", QString());
+    fill(d.get(), "customerAddress", QString());
+    fill(d.get(), "customerName", QStringLiteral("Hassan Tazi"));
+    d->saveCustomer();
+    const Customer after = *db().getCustomerById(id);
+    EXPECT_FALSE(after.phone.has_value());
+    EXPECT_FALSE(after.address.has_value());
+    EXPECT_EQ(after.town.value_or(QString()).toStdString(), "");
+    EXPECT_EQ(cart().selectedCustomer().name.toStdString(), "Hassan Tazi");
+    EXPECT_FALSE(d->isFormMode());
+    EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Fiche client \"Hassan Tazi\" mise à jour !");
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include <QHBoxLayout>
+
+#include "cart_panel_fixture.h"
+#include "config/app_theme.h"
+#include "views/widgets/numpad.h"
+#include "views/widgets/out_of_stock_dialog.h"
+
+namespace {
+
+class NumpadTest : public CartViewTest {
+protected:
+    Numpad* pad = nullptr;
+    int closes = 0;
+
+    void SetUp() override
+    {
+        CartViewTest::SetUp();
+        auto* layout = new QHBoxLayout(window.get());
+        pad = new Numpad([this] { ++closes; }, window.get());
+        layout->addStretch(1);
+        layout->addWidget(pad);
+        window->show();
+        QApplication::processEvents();
+    }
+
+    void type(const QString& keys)
+    {
+        for (const QChar k : keys)
+            pad->onDigit(QString(k));
+    }
+
+    void press(const char* name)
+    {
+        QTest::mouseClick(named<QPushButton>(pad, QString::fromLatin1(name)), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    // The titles of the supervisor questions `action` raises; each is granted by the manager
+    // when `grant` is set, else refused.
+    QStringList questions(const std::function<void()>& action, bool grant, int expected = 1)
+    {
+        QStringList titles;
+        std::function<void(int)> arm = [&](int left) {
+            if (left <= 0)
+                return;
+            whenModal<SupervisorAuthDialog>([&, left](SupervisorAuthDialog* s) {
+                titles << labelText(s, QStringLiteral("titleLabel"));
+                if (grant) {
+                    arm(left - 1);
+                    QTest::keyClicks(s, QStringLiteral("4815"));
+                } else {
+                    QTest::keyClick(s, Qt::Key_Escape);
+                }
+            });
+        };
+        arm(expected);
+        action();
+        QApplication::processEvents();
+        return titles;
+    }
+};
+
+TEST_F(NumpadTest, TheEntryTakesTenCharactersOnePointAndNothingWhenEmpty)
+{
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Farine 5kg"), 45, 100), 2));
+    QApplication::processEvents();
+    press("numpadApply"); // empty entry: nothing, not even a notice
+    EXPECT_TRUE(notice().isEmpty());
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 2);
+
+    type(QStringLiteral("123456789"));
+    pad->onDigit(QStringLiteral("00"));
+    EXPECT_EQ(pad->entry().size(), 11);
+    pad->onDigit(QStringLiteral("1"));
+    EXPECT_EQ(pad->entry().size(), 11);
+    pad->onClear();
+    type(QStringLiteral("5.."));
+    EXPECT_EQ(pad->entry().toStdString(), "5.");
+    EXPECT_EQ(labelText(pad, QStringLiteral("numpadEntry")).toStdString(), "5. pcs");
+    picture(pad, QStringLiteral("numpad_quantity_entry_5"));
+    press("numpadApply");
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 5);
+    EXPECT_TRUE(pad->entry().isEmpty());
+
+    cart().selectItem(-1);
+    type(QStringLiteral("3"));
+    press("numpadApply");
+    EXPECT_EQ(notice().toStdString(), "Veuillez sélectionner un article dans le ticket.");
+    EXPECT_EQ(labelText(pad, QStringLiteral("numpadLineLabel")).toStdString(), "Aucun article");
+}
+
+TEST_F(NumpadTest, DiscountsAskApplyDiscountThenTheThresholdOnTheUnitPrice)
+{
+    login(QStringLiteral("cashier"));
+    addManager();
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Veste en jean"), 20, 100), 4));
+    QApplication::processEvents();
+    pad->selectMode(NumpadTargetMode::discount);
+    ASSERT_EQ(pad->targetMode(), NumpadTargetMode::discount);
+
+    type(QStringLiteral("10"));
+    EXPECT_TRUE(questions([&] { press("numpadApply"); }, true, 0).isEmpty());
+    EXPECT_DOUBLE_EQ(cart().items().first().discountPercent, 10);
+
+    type(QStringLiteral("150"));
+    EXPECT_EQ(questions([&] { press("numpadApply"); }, true), QStringList({ QStringLiteral("REMISE EXCEPTIONNELLE (150%)") }));
+    EXPECT_DOUBLE_EQ(cart().items().first().discountPercent, 100);
+
+    // 3 DH off each unit at 20 is 15 %, whatever the quantity.
+    pad->toggleDiscountType();
+    ASSERT_EQ(pad->discountType(), DiscountType::amount);
+    type(QStringLiteral("3"));
+    EXPECT_EQ(questions([&] { press("numpadApply"); }, false),
+              QStringList({ QStringLiteral("REMISE EXCEPTIONNELLE (%1)").arg(AppTheme::formatCurrency(3)) }));
+    EXPECT_EQ(pad->entry().toStdString(), "3"); // refused: the entry stays
+    picture(pad, QStringLiteral("numpad_discount_amount_mode"));
+}
+
+TEST_F(NumpadTest, TheLastUnitAndAZeroQuantityAskVoidItem)
+{
+    login(QStringLiteral("cashier"));
+    addManager();
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Baguette"), 2, 100), 1));
+    QApplication::processEvents();
+    EXPECT_EQ(questions([&] { press("numpadKey_-"); }, false), QStringList({ QStringLiteral("SUPPRESSION D'ARTICLE") }));
+    ASSERT_EQ(cart().items().size(), 1);
+    type(QStringLiteral("0"));
+    EXPECT_EQ(questions([&] { press("numpadApply"); }, true), QStringList({ QStringLiteral("SUPPRESSION D'ARTICLE") }));
+    EXPECT_TRUE(cart().items().isEmpty());
+
+    ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Croissant"), 3, 100), 3));
+    QApplication::processEvents();
+    EXPECT_TRUE(questions([&] { press("numpadKey_-"); }, false, 0).isEmpty());
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 2);
+}
+
+TEST_F(NumpadTest, LoweringWhatTheKitchenHasAsksAndSendsTheReduction)
+{
+    login(QStringLiteral("cashier"));
+    addManager();
+    save([](SettingsUpdate& u) { u.posOperatingMode = PosOperatingMode::restaurant; });
+    ASSERT_TRUE(settings->isHospitalityMode());
+    // The kitchen tickets go to a printer of the test that answers at once.
+    CartKitchenPrinting printing;
+    const auto printed = [] {
+        PrinterResult ok;
+        ok.success = true;
+        return QtFuture::makeReadyFuture(ok);
+    };
+    printing.printKitchenTicket = [printed](const KitchenOrder&, const QString&, PaperSizeWidth) { return printed(); };
+    printing.printKitchenVoidTicket = [printed](const KitchenOrder&, const QString&) { return printed(); };
+    cart().setKitchenPrinting(printing);
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Tajine kefta"), 65, 100), 3));
+    cart().dispatchCurrentTabToKitchen(true, QStringLiteral("Sara"));
+    ASSERT_DOUBLE_EQ(cart().items().first().sentToKitchenQty, 3);
+    cart().selectItem(0);
+    QApplication::processEvents();
+    type(QStringLiteral("2"));
+    EXPECT_EQ(questions([&] { press("numpadApply"); }, true), QStringList({ QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE") }));
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 2);
+    EXPECT_FALSE(db().getAuditLogs(QStringLiteral("void_item")).isEmpty());
+    QApplication::processEvents(); // the printers' answers, while the cart is there to hear them
+}
+
+TEST_F(NumpadTest, ARaisedQuantityGoesThroughTheStockCheck)
+{
+    login(QStringLiteral("admin"));
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Sucre 1kg"), 11, 4), 3));
+    QApplication::processEvents();
+    bool dialog = false;
+    whenModal<OutOfStockDialog>([](OutOfStockDialog*) {}, &dialog);
+    type(QStringLiteral("4"));
+    press("numpadApply");
+    EXPECT_FALSE(dialog); // 3 → 4 of a stock of 4
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 4);
+    whenModal<OutOfStockDialog>([](OutOfStockDialog*) {}, &dialog);
+    type(QStringLiteral("6"));
+    press("numpadApply");
+    EXPECT_TRUE(dialog);
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 4);
+    EXPECT_EQ(pad->entry().toStdString(), "6");
+}
+
+TEST_F(NumpadTest, ModesFollowTheSettingsAndTheResetChipAlwaysAsks)
+{
+    login(QStringLiteral("admin"));
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Gants"), 40, 100)));
+    QApplication::processEvents();
+    pad->selectMode(NumpadTargetMode::price);
+    ASSERT_EQ(pad->targetMode(), NumpadTargetMode::price);
+    save([](SettingsUpdate& u) { u.allowCustomPrice = false; });
+    QApplication::processEvents();
+    EXPECT_EQ(pad->targetMode(), NumpadTargetMode::quantity);
+    pad->selectMode(NumpadTargetMode::price);
+    EXPECT_EQ(notice().toStdString(), "La modification manuelle des prix est désactivée dans les paramètres.");
+    EXPECT_EQ(pad->targetMode(), NumpadTargetMode::quantity);
+
+    pad->selectMode(NumpadTargetMode::discount);
+    press("numpadPreset_0"); // "0%" on a line without a discount
+    EXPECT_EQ(notice().toStdString(), "Remise retirée sur Gants");
+    press("numpadPreset_2"); // "10%"
+    EXPECT_DOUBLE_EQ(cart().items().first().discountPercent, 10);
+}
+
+} // namespace

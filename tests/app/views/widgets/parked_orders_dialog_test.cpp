@@ -1,0 +1,219 @@
+#include <QListView>
+
+#include "cart_panel_fixture.h"
+#include "config/app_theme.h"
+#include "utils/iso_date_time.h"
+#include "views/widgets/parked_orders_dialog.h"
+#include "views/widgets/parked_orders_list.h"
+
+namespace {
+
+class ParkedOrdersTest : public CartViewTest {
+protected:
+    void SetUp() override
+    {
+        CartViewTest::SetUp();
+        window->show();
+    }
+
+    std::unique_ptr<ParkedOrdersDialog> open(const ParkedOrdersDialog::SharedTickets& shared = {})
+    {
+        auto d = std::make_unique<ParkedOrdersDialog>(window.get());
+        d->setSharedTickets(shared);
+        d->show();
+        ParkedOrdersDialog* shown = d.get();
+        EXPECT_TRUE(QTest::qWaitFor([shown] { return !shown->isLoading(); }, 5000));
+        return d;
+    }
+
+    void parkRow(const QString& id, const QString& name, const QString& itemsJson, const QDateTime& at = QDateTime::currentDateTime(),
+                 qint64 customerId = 0, const QString& customerName = QStringLiteral("Client Passager (Comptoir)"))
+    {
+        db().upsertParkedOrderRaw({ { "id", id }, { "name", name }, { "created_at", IsoDateTime::toText(at) }, { "customer_id", customerId },
+                                    { "customer_name", customerName }, { "items_json", itemsJson } });
+    }
+
+    QString lines(const QList<std::pair<const Product*, double>>& items)
+    {
+        QList<CartItem> out;
+        for (const auto& [p, q] : items)
+            out << CartItem(*p, q);
+        return CartItem::encodeLineList(out);
+    }
+
+    static QString subtitle(ParkedOrdersDialog* d) { return labelText(d, QStringLiteral("posDialogShellSubtitle")); }
+};
+
+TEST_F(ParkedOrdersTest, TheSubtitleCountsTheTickets)
+{
+    auto d = open();
+    EXPECT_EQ(subtitle(d.get()).toStdString(), "0 ticket mis en attente");
+    EXPECT_TRUE(named<QWidget>(d.get(), QStringLiteral("parkedEmptyTitle"))->isVisible());
+    const Product a = stored(1, QStringLiteral("Savon"), 12, 50);
+    parkRow(QStringLiteral("p1"), QStringLiteral("Mme Alaoui"), lines({ { &a, 2 } }));
+    d->reload();
+    EXPECT_EQ(subtitle(d.get()).toStdString(), "1 ticket mis en attente");
+    parkRow(QStringLiteral("p2"), QStringLiteral("Table 4"), lines({ { &a, 1 } }));
+    d->reload();
+    EXPECT_EQ(subtitle(d.get()).toStdString(), "2 tickets mis en attente");
+}
+
+TEST_F(ParkedOrdersTest, SummariesTimesAndAges)
+{
+    auto s = ParkedOrdersDialog::summarizeItems(QStringLiteral("[{\"unit_price_ttc\":10},{\"quantity\":3,\"total_ttc\":7.5},\"x\"]"));
+    EXPECT_EQ(s.lineCount, 3);
+    EXPECT_DOUBLE_EQ(s.totalQty, 4);
+    EXPECT_DOUBLE_EQ(s.totalTtc, 17.5);
+    s = ParkedOrdersDialog::summarizeItems(QStringLiteral("[{\"quantity\":\"deux\"}]"));
+    EXPECT_EQ(s.lineCount, 0);
+    EXPECT_EQ(ParkedOrdersDialog::formatQtyLabel(0, 0).toStdString(), "0 article(s)");
+    EXPECT_EQ(ParkedOrdersDialog::formatQtyLabel(1, 1).toStdString(), "1 article");
+    EXPECT_EQ(ParkedOrdersDialog::formatQtyLabel(2, 3).toStdString(), "3 articles");
+    EXPECT_EQ(ParkedOrdersDialog::formatQtyLabel(1, 0.75).toStdString(), "0.75 article");
+    EXPECT_EQ(ParkedOrdersDialog::formatQtyLabel(2, 2.5).toStdString(), "2.5 articles");
+
+    const QDateTime now(QDate(2026, 12, 26), QTime(16, 0));
+    EXPECT_EQ(ParkedOrdersDialog::formatTimestamp(QStringLiteral("2026-12-26T14:30:00.000"), now).toStdString(), "Aujourd'hui à 14:30");
+    EXPECT_EQ(ParkedOrdersDialog::formatTimestamp(QStringLiteral("2026-12-25T09:05:00.000"), now).toStdString(), "25/12 à 09:05");
+    EXPECT_EQ(ParkedOrdersDialog::formatTimestamp(QStringLiteral("2025-12-26T09:05:00.000"), now).toStdString(), "26/12 à 09:05");
+    EXPECT_EQ(ParkedOrdersDialog::formatTimestamp(QStringLiteral("hier"), now).toStdString(), "");
+
+    const auto ageTags = [&](int minutes) {
+        QVariantMap row { { "created_at", IsoDateTime::toText(now.addSecs(-60 * minutes)) } };
+        QStringList tags = ParkedOrdersCardDelegate::tags(row, now);
+        tags.removeIf([](const QString& t) { return !t.startsWith(u'>'); });
+        return tags.join(u',').toStdString();
+    };
+    EXPECT_EQ(ageTags(119), "");
+    EXPECT_EQ(ageTags(120), "> 2h");
+    EXPECT_EQ(ageTags(1440), "> 24h (Expiré)");
+}
+
+TEST_F(ParkedOrdersTest, ResumingOpensTheTicketOnItsCustomerAndClosesTheList)
+{
+    const Product a = stored(1, QStringLiteral("Tissu wax 2m"), 80, 50);
+    const Product b = stored(2, QStringLiteral("Fil à coudre"), 6, 50);
+    parkRow(QStringLiteral("p1"), QStringLiteral("Mme Alaoui"), lines({ { &a, 2 }, { &b, 3 } }), QDateTime::currentDateTime().addSecs(-3 * 3600), 0,
+            QStringLiteral("PASSAGER"));
+    parkRow(QStringLiteral("p2"), QStringLiteral("Client fidèle"), lines({ { &b, 1 } }), QDateTime::currentDateTime().addDays(-2), 77,
+            QStringLiteral("Karim Benali"));
+    auto d = open();
+    ASSERT_EQ(d->rows().size(), 2);
+    EXPECT_EQ(d->rows().first().value(QStringLiteral("id")).toString().toStdString(), "p1");
+    picture(d.get(), QStringLiteral("parked_orders_old_and_expired"));
+    d->resume(1);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(cart().selectedCustomer().id, 77);
+    EXPECT_EQ(cart().activeTab().title.toStdString(), "Repris (Karim Benali)");
+    EXPECT_EQ(db().getParkedOrders().size(), 1);
+
+    auto again = open();
+    again->resume(0);
+    EXPECT_EQ(cart().selectedCustomer().id, 0);
+    EXPECT_EQ(cart().selectedCustomer().name.toStdString(), "Client Passager (Comptoir)");
+    EXPECT_EQ(cart().items().size(), 2);
+    EXPECT_TRUE(db().getParkedOrders().isEmpty());
+}
+
+TEST_F(ParkedOrdersTest, UnreadableLinesKeepTheTicketAndDeletedProductsAreKeptAndNamed)
+{
+    parkRow(QStringLiteral("bad"), QStringLiteral("Ticket abîmé"), QStringLiteral("{pas du json"));
+    auto d = open();
+    d->resume(0);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(CartViews::currentNoticeText(d.get()).startsWith(QStringLiteral("Lignes du ticket illisibles"))) << CartViews::currentNoticeText(d.get()).toStdString();
+    EXPECT_EQ(db().getParkedOrders().size(), 1);
+    EXPECT_TRUE(cart().items().isEmpty());
+    db().deleteParkedOrder(QStringLiteral("bad"));
+
+    const Product kept = stored(1, QStringLiteral("Ciseaux"), 25, 50);
+    const Product gone = product(999, QStringLiteral("Article retiré"), 40, 0);
+    parkRow(QStringLiteral("p1"), QStringLiteral("Atelier"), lines({ { &kept, 1 }, { &gone, 2 } }));
+    d->reload();
+    d->resume(0);
+    EXPECT_FALSE(d->isVisible());
+    ASSERT_EQ(cart().items().size(), 2);
+    EXPECT_EQ(cart().items().at(1).product.label.toStdString(), "Article retiré");
+    EXPECT_EQ(notice().toStdString(), "1 article(s) supprimé(s) du catalogue repris en lignes provisoires : vérifiez le ticket.");
+}
+
+TEST_F(ParkedOrdersTest, ASharedTicketIsClaimedOnceAndNeverLost)
+{
+    save([](SettingsUpdate& u) { u.deviceRole = DeviceRole::secondaryPos; });
+    const Product a = stored(1, QStringLiteral("Pain"), 2, 500);
+    parkRow(QStringLiteral("same"), QStringLiteral("Local"), lines({ { &a, 1 } }), QDateTime::currentDateTime().addSecs(-60));
+    QList<QVariantMap> master { { { "id", "same" }, { "name", "Partagé" }, { "created_at", IsoDateTime::nowText() }, { "items_json", lines({ { &a, 4 } }) } },
+                                { { "id", "broken" }, { "name", "Illisible" }, { "created_at", IsoDateTime::nowText() }, { "items_json", "[1" } } };
+    QStringList claimed;
+    ParkedOrdersDialog::SharedTickets shared;
+    shared.fetch = [&] { return master; };
+    shared.claim = [&](const QString& id) -> std::optional<QVariantMap> {
+        claimed << id;
+        for (int i = 0; i < master.size(); ++i)
+            if (master.at(i).value(QStringLiteral("id")).toString() == id)
+                return master.takeAt(i);
+        return std::nullopt;
+    };
+    auto d = open(shared);
+    QStringList names;
+    for (const QVariantMap& row : d->rows())
+        names << row.value(QStringLiteral("name")).toString();
+    EXPECT_EQ(names.size(), 2);
+    EXPECT_TRUE(names.contains(QStringLiteral("Partagé")));
+    EXPECT_FALSE(names.contains(QStringLiteral("Local")));
+
+    // Its lines cannot be read: the claimed ticket stays parked here, with an error.
+    const int broken = names.indexOf(QStringLiteral("Illisible"));
+    d->resume(broken);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(CartViews::currentNoticeText(d.get()).startsWith(QStringLiteral("Lignes du ticket illisibles")));
+    bool keptHere = false;
+    for (const QVariantMap& row : db().getParkedOrders())
+        keptHere = keptHere || row.value(QStringLiteral("id")).toString() == QStringLiteral("broken");
+    EXPECT_TRUE(keptHere);
+
+    // Another till took it between the listing and the tap.
+    d->reload();
+    const auto rowOf = [&](const QString& name) {
+        for (int i = 0; i < d->rows().size(); ++i)
+            if (d->rows().at(i).value(QStringLiteral("name")).toString() == name)
+                return i;
+        return -1;
+    };
+    const QVariantMap stillThere = master.first();
+    master.clear();
+    d->resume(rowOf(QStringLiteral("Partagé")));
+    EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Ce panier a déjà été repris par une autre caisse.");
+    EXPECT_TRUE(cart().items().isEmpty());
+
+    // Claimed for this till: its own lines are resumed and nothing of it is left parked.
+    master << stillThere;
+    d->reload();
+    d->resume(rowOf(QStringLiteral("Partagé")));
+    EXPECT_FALSE(d->isVisible());
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 4);
+    for (const QVariantMap& row : db().getParkedOrders())
+        EXPECT_NE(row.value(QStringLiteral("id")).toString(), QStringLiteral("same"));
+}
+
+TEST_F(ParkedOrdersTest, DeletingAsksFirst)
+{
+    const Product a = stored(1, QStringLiteral("Pain"), 2, 500);
+    parkRow(QStringLiteral("p1"), QString(), lines({ { &a, 1 } }));
+    auto d = open();
+    QString message;
+    whenModal<QDialog>([&](QDialog* c) {
+        message = labelText(c, QStringLiteral("parkedDeleteMessage"));
+        QTest::mouseClick(named<QPushButton>(c, QStringLiteral("parkedDeleteCancel")), Qt::LeftButton);
+    });
+    d->confirmDelete(0);
+    EXPECT_EQ(message.toStdString(), "Voulez-vous supprimer définitivement « Ticket sans nom » ? Cette action est irréversible.");
+    EXPECT_EQ(db().getParkedOrders().size(), 1);
+    whenModal<QDialog>([](QDialog* c) { QTest::mouseClick(named<QPushButton>(c, QStringLiteral("parkedDeleteConfirmButton")), Qt::LeftButton); });
+    d->confirmDelete(0);
+    EXPECT_TRUE(db().getParkedOrders().isEmpty());
+    EXPECT_EQ(subtitle(d.get()).toStdString(), "0 ticket mis en attente");
+}
+
+} // namespace
