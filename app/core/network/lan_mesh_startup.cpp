@@ -1,21 +1,19 @@
 #include "core/network/lan_mesh_startup.h"
 
 #include "core/network/lan_mesh_service.h"
-#include "utils/log.h"
 
 namespace LanMeshStartup {
 
 void startMasterServer(LanMeshService& mesh)
 {
-    Q_UNUSED(mesh);
-    kDebug("LanMeshService") << "Le serveur maître du réseau du magasin n'est pas disponible dans cette version";
+    mesh.useProcessServices();
+    mesh.startMasterServer();
 }
 
 void startClient(LanMeshService& mesh, const std::optional<QString>& masterIp)
 {
-    Q_UNUSED(mesh);
-    kDebug("LanMeshService") << "Le client du réseau du magasin n'est pas disponible dans cette version (maître :"
-                             << (masterIp ? *masterIp : QStringLiteral("découverte")) << ")";
+    mesh.useProcessServices();
+    mesh.startClient(masterIp);
 }
 
 } // namespace LanMeshStartup

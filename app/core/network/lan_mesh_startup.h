@@ -6,8 +6,8 @@
 
 class LanMeshService;
 
-// Starting the store network. This build has no master server or client yet: both entry
-// points only say so on the debug log, and neither waits for anything.
+// Starting the store network from the start-up sequence, with the process's settings and
+// station identity. Neither call waits for the network.
 namespace LanMeshStartup {
 
 void startMasterServer(LanMeshService& mesh);
