@@ -28,6 +28,7 @@ const QString LanMeshService::kRequirePairingKey = QStringLiteral("kavri_mesh_re
 const QString LanMeshService::kRevokedDevicesKey = QStringLiteral("kavri_mesh_revoked_devices_v2");
 const QString LanMeshService::kClientDeviceIdKey = QStringLiteral("kavri_mesh_client_device_id_v2");
 const QString LanMeshService::kClientLeaseKey = QStringLiteral("kavri_mesh_client_lease_token_v2");
+const QString LanMeshService::kClientPairingCodeKey = QStringLiteral("kavri_mesh_client_pairing_code_v2");
 const QString LanMeshService::kPortKey = QStringLiteral("kavri_mesh_port");
 const QString LanMeshService::kBeaconAddressKey = QStringLiteral("kavri_mesh_beacon_address");
 
@@ -49,6 +50,14 @@ std::function<bool(const QString&)> MeshRoute::between(const QString& begin, con
 LanMeshService& LanMeshService::instance()
 {
     static LanMeshService service;
+    // The first caller may be a database worker: the object, its sockets and timers belong to
+    // the UI thread whatever thread created it.
+    static const bool placed = [] {
+        if (QCoreApplication* app = QCoreApplication::instance(); app && service.thread() != app->thread())
+            service.moveToThread(app->thread());
+        return true;
+    }();
+    Q_UNUSED(placed);
     return service;
 }
 

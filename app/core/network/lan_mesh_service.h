@@ -103,6 +103,7 @@ public:
     static const QString kRevokedDevicesKey;    // "kavri_mesh_revoked_devices_v2"
     static const QString kClientDeviceIdKey;    // "kavri_mesh_client_device_id_v2"
     static const QString kClientLeaseKey;       // "kavri_mesh_client_lease_token_v2" (vault)
+    static const QString kClientPairingCodeKey; // "kavri_mesh_client_pairing_code_v2" (vault)
     static const QString kPortKey;              // "kavri_mesh_port"
     static const QString kBeaconAddressKey;     // "kavri_mesh_beacon_address"
     // Fixed labels of the derived credentials (TV token, local stock key, stock relay token).
@@ -162,11 +163,12 @@ public:
     void setAcceptedClientEvents(MeshPeerKind kind, const QStringList& events);
 
     // ----- client ----------------------------------------------------------------------------
-    // `pairingCode` is the code the operator typed (needed when the master requires pairing);
-    // it is held in memory only.
+    // `pairingCode` is the code the operator typed (needed when the master requires pairing).
     void startClient(const std::optional<QString>& masterIp, const QString& pairingCode = QString());
     void stopClient();
-    void setClientPairingCode(const QString& code) { _clientPairingCode = code.trimmed(); }
+    // Kept in the vault, so that the lease can be renewed after its 24 hours without asking
+    // the operator again (until the master draws a new code).
+    void setClientPairingCode(const QString& code);
     // The master's French reason for the last refused lease (wrong pairing code, revoked...).
     QString lastLeaseRefusal() const { return _lastLeaseRefusal; }
     // Fills the collaborators left empty with the process's settings and station identity.

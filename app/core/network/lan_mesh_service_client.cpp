@@ -45,10 +45,18 @@ QString ipv4Text(const QHostAddress& address)
 
 } // namespace
 
+void LanMeshService::setClientPairingCode(const QString& code)
+{
+    _clientPairingCode = code.trimmed();
+    const VaultResult stored = vault().writeSecret(kClientPairingCodeKey, _clientPairingCode);
+    if (!stored.success)
+        kWarning("LanMeshClient") << "Pairing code kept for this run only:" << stored.message;
+}
+
 void LanMeshService::startClient(const std::optional<QString>& givenMasterIp, const QString& pairingCode)
 {
     if (!pairingCode.trimmed().isEmpty())
-        _clientPairingCode = pairingCode.trimmed();
+        setClientPairingCode(pairingCode);
     _clientStarted = true;
     const QString trimmed = givenMasterIp.value_or(QString()).trimmed();
     _configuredMasterIp = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
@@ -190,6 +198,8 @@ void LanMeshService::_requestLease(const QString& host, int port, std::function<
         {QStringLiteral("device_name"), name},
         {QStringLiteral("app_type"), QStringLiteral("pos_secondary")},
     };
+    if (_clientPairingCode.isEmpty())
+        _clientPairingCode = vault().readSecret(kClientPairingCodeKey).value_or(QString()).trimmed();
     if (!_clientPairingCode.isEmpty())
         body.insert(QStringLiteral("pairing_code"), _clientPairingCode);
     QNetworkReply* reply = _network->post(request, JsonText::write(body));

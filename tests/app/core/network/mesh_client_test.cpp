@@ -1,5 +1,6 @@
 #include "mesh_test_support.h"
 
+#include "core/network/mesh_http_server.h"
 #include "log_capture.h"
 
 namespace {
@@ -41,6 +42,9 @@ TEST(MeshClient, ASecondaryTillPairsSyncsAndSharesEventsBothWays)
     const QString lease = till.vault->readSecret(LanMeshService::kClientLeaseKey).value_or(QString());
     EXPECT_FALSE(lease.isEmpty());
     EXPECT_FALSE(till.store->contains(LanMeshService::kClientLeaseKey));
+    // So is the typed pairing code, which renews the lease after its 24 hours.
+    EXPECT_EQ(till.vault->readSecret(LanMeshService::kClientPairingCodeKey), master.mesh->pairingCode());
+    EXPECT_FALSE(till.store->contains(LanMeshService::kClientPairingCodeKey));
     EXPECT_FALSE(log.joined().contains(lease));
     EXPECT_FALSE(log.joined().contains(master.mesh->pairingCode()));
 
@@ -128,6 +132,45 @@ TEST(MeshClient, FindsTheMasterByItsBeaconOnLoopback)
     EXPECT_EQ(till.mesh->masterIp(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(till.mesh->masterPort(), port);
     EXPECT_TRUE(log.joined().contains(QStringLiteral("[LanMeshClient] Discovered Master POS at 127.0.0.1:%1").arg(port)));
+}
+
+} // namespace
+
+namespace {
+
+// A master that admits the till and then never answers its pings: our own HTTP layer with
+// handlers of the test's choosing.
+TEST(MeshClient, AMasterThatStopsAnsweringIsGivenUpAndTriedAgain)
+{
+    MeshHttpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    LanLeaseRequest request;
+    request.deviceId = QStringLiteral("pos_secondary_x");
+    const std::optional<LanLeaseToken> lease = LanLeaseToken::issue(request, QString(64, u'b'));
+    ASSERT_TRUE(lease);
+    silent.setRequestHandler([&](const MeshHttpRequest&) {
+        return MeshHttpResponse::json(201, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("lease_token"), lease->encodeToken()}});
+    });
+    silent.setUpgradeHandler([](const MeshHttpRequest&) { return std::optional<MeshHttpResponse>(); });
+    std::vector<QWebSocket*> sessions;
+    QObject::connect(&silent, &MeshHttpServer::webSocketConnected, [&](QWebSocket* socket, const MeshHttpRequest& upgrade) {
+        // The lease travels in the header only.
+        EXPECT_EQ(upgrade.header("authorization"), "Bearer " + lease->encodeToken().toUtf8());
+        EXPECT_FALSE(upgrade.query.hasQueryItem(QStringLiteral("token")));
+        socket->setParent(&silent);
+        sessions.push_back(socket);
+    });
+
+    LanMeshService::Config config = MeshStation::fastConfig();
+    config.port = silent.serverPort();
+    config.heartbeatIntervalMs = 50;
+    config.heartbeatTimeoutMs = 200;
+    MeshStation till(config);
+    LogCapture log;
+    till.mesh->startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sessions.size() >= 2; }, 10000));
+    EXPECT_TRUE(log.joined().contains(QStringLiteral("[LanMeshClient] Heartbeat timeout — reconnecting to Master POS")));
+    till.mesh->stopClient();
 }
 
 } // namespace
