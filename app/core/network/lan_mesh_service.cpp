@@ -450,10 +450,10 @@ void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVa
     emit meshEventReceived(eventName, payload);
 }
 
-void LanMeshService::useProcessServices()
+void LanMeshService::useProcessServices(SettingsProvider* settings)
 {
     if (!_services.settings)
-        _services.settings = &SettingsProvider::instance();
+        _services.settings = settings ? settings : &SettingsProvider::instance();
     if (!_services.hardwareId)
         _services.hardwareId = &HardwareIdService::instance();
 }

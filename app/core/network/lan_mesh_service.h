@@ -171,8 +171,9 @@ public:
     void setClientPairingCode(const QString& code);
     // The master's French reason for the last refused lease (wrong pairing code, revoked...).
     QString lastLeaseRefusal() const { return _lastLeaseRefusal; }
-    // Fills the collaborators left empty with the process's settings and station identity.
-    void useProcessServices();
+    // Fills the collaborators left empty: the given settings (else the process's) and the
+    // station identity.
+    void useProcessServices(SettingsProvider* settings = nullptr);
     bool requestSnapshotSync();
     struct MasterReply {
         QVariantMap body;

@@ -4,15 +4,15 @@
 
 namespace LanMeshStartup {
 
-void startMasterServer(LanMeshService& mesh)
+void startMasterServer(LanMeshService& mesh, SettingsProvider* settings)
 {
-    mesh.useProcessServices();
+    mesh.useProcessServices(settings);
     mesh.startMasterServer();
 }
 
-void startClient(LanMeshService& mesh, const std::optional<QString>& masterIp)
+void startClient(LanMeshService& mesh, const std::optional<QString>& masterIp, SettingsProvider* settings)
 {
-    mesh.useProcessServices();
+    mesh.useProcessServices(settings);
     mesh.startClient(masterIp);
 }
 

@@ -162,9 +162,16 @@ void MeshHttpServer::onNewConnection()
         _open.insert(socket);
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [this, socket] {
-            if (_open.contains(socket))
-                answer(socket, MeshHttpResponse::refusal(408, QStringLiteral("REQUEST_TIMEOUT"), QStringLiteral("Requête incomplète : délai dépassé.")));
+        connect(timer, &QTimer::timeout, this, [this, socket, timer] {
+            if (!_open.contains(socket))
+                return;
+            if (socket->property("kavriAnswered").toBool()) {
+                // The answer went out but the peer does not take it: let go of the connection.
+                socket->abort();
+                return;
+            }
+            answer(socket, MeshHttpResponse::refusal(408, QStringLiteral("REQUEST_TIMEOUT"), QStringLiteral("Requête incomplète : délai dépassé.")));
+            timer->start(_limits.requestTimeoutMs);
         });
         timer->start(_limits.requestTimeoutMs);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
