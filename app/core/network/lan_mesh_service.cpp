@@ -446,6 +446,19 @@ void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVa
         order.items = items;
         if (!order.id.trimmed().isEmpty())
             db.saveKitchenOrder(order, true);
+    } else if (eventName == QLatin1String("KITCHEN_ORDER_BUMPED") || eventName == QLatin1String("KITCHEN_ITEM_TOGGLED")) {
+        // The plain status changes; the finer kitchen rules (stations, derived order status,
+        // calling-board follow-ups) are applied by the kitchen relay when it is installed.
+        const QString deleted = payload.value(QStringLiteral("deleted_order_id")).toString().trimmed();
+        const QString orderId = payload.value(QStringLiteral("order_id")).toString().trimmed();
+        const QString itemId = payload.value(QStringLiteral("item_id")).toString().trimmed();
+        const QString status = payload.value(QStringLiteral("status")).toString().trimmed();
+        if (!deleted.isEmpty())
+            db.deleteKitchenOrder(deleted);
+        else if (!itemId.isEmpty() && !status.isEmpty())
+            db.updateKitchenOrderItemStatus(itemId, kitchenStatusFromString(status), true);
+        else if (!orderId.isEmpty() && !status.isEmpty())
+            db.updateKitchenOrderStatus(orderId, kitchenStatusFromString(status), true);
     }
     emit meshEventReceived(eventName, payload);
 }

@@ -209,6 +209,23 @@ void LanMeshService::_handleClientMessage(QWebSocket* socket, const QString& fra
             ~Reset() { flag = false; }
         } reset {_applyingRemoteStock};
         _applyIncomingMeshEvent(eventName, payload);
+        if (eventName == QLatin1String("KITCHEN_ORDER_BUMPED") && payloadValue.typeId() == QMetaType::QVariantMap) {
+            // Relayed with what the others need to redraw without asking: the trimmed station,
+            // the order's resulting status and the order itself.
+            QVariantMap forwarded = payload;
+            const QString station = payload.value(QStringLiteral("station")).toString().trimmed();
+            if (!station.isEmpty() && station.toLower() != QLatin1String("all"))
+                forwarded.insert(QStringLiteral("station"), station);
+            const QString orderId = payload.value(QStringLiteral("order_id")).toString().trimmed();
+            if (!orderId.isEmpty()) {
+                if (const std::optional<KitchenOrder> order = database().getKitchenOrder(orderId)) {
+                    forwarded.insert(QStringLiteral("order_status"), enumName(order->status));
+                    forwarded.insert(QStringLiteral("order"), order->toNetworkMap());
+                }
+            }
+            broadcastEvent(eventName, forwarded, socket);
+            return;
+        }
         broadcastEvent(eventName, payloadValue, socket);
     } catch (const std::exception& error) {
         kWarning("LanMeshServer") << "Message parse error:" << error.what();

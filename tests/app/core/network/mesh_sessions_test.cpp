@@ -82,6 +82,11 @@ TEST_F(MasterWithPeers, TillsExchangeEventsAndOthersOnlyWhatTheirKindAllows)
     EXPECT_TRUE(log.joined().contains(QStringLiteral("Blocked unauthorized WS event \"KITCHEN_ORDER_BUMPED\" from kiosk (kiosk-1)")));
     EXPECT_FALSE(tillB->events().contains(QStringLiteral("OPEN_TAB_UPDATED")));
     EXPECT_FALSE(waiter->events().contains(QStringLiteral("KITCHEN_ORDER_BUMPED")));
+    // Applied on the master and relayed with the order and its status.
+    EXPECT_EQ(master.db->getKitchenOrder(QStringLiteral("k-2"))->status, KitchenStatus::ready);
+    const QVariantMap bumped = tillB->frame(QStringLiteral("KITCHEN_ORDER_BUMPED")).value(QStringLiteral("payload")).toMap();
+    EXPECT_EQ(bumped.value(QStringLiteral("order_status")).toString(), QStringLiteral("ready"));
+    EXPECT_EQ(bumped.value(QStringLiteral("order")).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("k-2"));
 
     // What a kiosk never receives.
     master.mesh->broadcastEvent(QStringLiteral("SALE_SUBMITTED"), QVariantMap {{QStringLiteral("id"), QStringLiteral("s-1")}});
