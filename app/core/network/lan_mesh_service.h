@@ -233,7 +233,7 @@ private:
     std::optional<MeshHttpResponse> _verifyBearerLease(const MeshHttpRequest& request, std::optional<LanLeaseToken>& lease) const;
     QVariant _statusDocument() const;
     MeshHttpResponse _handleSatelliteAuth(const MeshHttpRequest& request);
-    MeshHttpResponse _handleSnapshotRequest(const MeshHttpRequest& request);
+    MeshHttpResponse _handleSnapshotRequest(const MeshHttpRequest& request, const LanLeaseToken& lease);
     MeshHttpResponse _handleSmartTvHtml(const MeshHttpRequest& request);
     MeshHttpResponse _handleTvBoardRequest(const MeshHttpRequest& request);
     MeshHttpResponse _handleMediaDownload(const MeshHttpRequest& request, const QString& encodedName);

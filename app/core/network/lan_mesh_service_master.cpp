@@ -252,7 +252,7 @@ void LanMeshService::_registerBuiltInRoutes()
         }});
     registerRoute({QStringLiteral("snapshot"), {"GET"}, MeshRoute::exact({QStringLiteral("/api/snapshot"), QStringLiteral("/snapshot")}), MeshRoute::Access::lease,
         {MeshPeerKind::secondaryPos, MeshPeerKind::kds, MeshPeerKind::waiter, MeshPeerKind::kiosk, MeshPeerKind::tv},
-        [this](const MeshHttpRequest& request, const std::optional<LanLeaseToken>&) { return _handleSnapshotRequest(request); }});
+        [this](const MeshHttpRequest& request, const std::optional<LanLeaseToken>& lease) { return _handleSnapshotRequest(request, *lease); }});
     // Stock changes come from tills and from the local relay only (checked by the handler).
     registerRoute({QStringLiteral("stock_update"), {"POST"}, MeshRoute::exact({QStringLiteral("/api/stock-update"), QStringLiteral("/stock-update")}), MeshRoute::Access::open, {},
         [this](const MeshHttpRequest& request, const std::optional<LanLeaseToken>&) { return _handleStockUpdate(request); }});
@@ -559,12 +559,12 @@ QVariantMap LanMeshService::_snapshotFor(MeshPeerKind kind)
     return snapshot;
 }
 
-MeshHttpResponse LanMeshService::_handleSnapshotRequest(const MeshHttpRequest&)
+MeshHttpResponse LanMeshService::_handleSnapshotRequest(const MeshHttpRequest&, const LanLeaseToken& lease)
 {
     try {
         return MeshHttpResponse::json(200, QVariantMap {
             {QStringLiteral("success"), true},
-            {QStringLiteral("snapshot"), buildEnrichedSnapshot()},
+            {QStringLiteral("snapshot"), _snapshotFor(meshPeerKindOf(lease.deviceId, lease.appType))},
             {QStringLiteral("timestamp"), nowMs()},
         });
     } catch (const std::exception& error) {

@@ -157,7 +157,11 @@ TEST(MeshSecurity, ProtectedRoutesReadTheLeaseFromTheHeaderAndCheckItsKind)
         QStringLiteral("INVALID_LEASE"));
     const RawAnswer snapshot = httpRequest(port, "GET", "/api/snapshot", {}, {{"Authorization", "Bearer " + till.toUtf8()}});
     ASSERT_EQ(snapshot.status, 200);
-    EXPECT_TRUE(snapshot.json().value(QStringLiteral("snapshot")).toMap().contains(QStringLiteral("kitchen_orders")));
+    EXPECT_TRUE(snapshot.json().value(QStringLiteral("snapshot")).toMap().contains(QStringLiteral("open_order_tabs")));
+    const RawAnswer kioskSnapshot = httpRequest(port, "GET", "/api/snapshot", {}, {{"Authorization", "Bearer " + kiosk.toUtf8()}});
+    ASSERT_EQ(kioskSnapshot.status, 200);
+    EXPECT_TRUE(kioskSnapshot.json().value(QStringLiteral("snapshot")).toMap().contains(QStringLiteral("kitchen_orders")));
+    EXPECT_FALSE(kioskSnapshot.json().value(QStringLiteral("snapshot")).toMap().contains(QStringLiteral("open_order_tabs")));
 
     // A kiosk's lease opens no till route and pushes no stock.
     EXPECT_EQ(httpRequest(port, "DELETE", "/api/pos/parked-orders/p1", {}, {{"Authorization", "Bearer " + kiosk.toUtf8()}}).status, 403);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include "log_capture.h"
 
@@ -100,6 +101,17 @@ TEST_F(MasterWithPeers, TillsExchangeEventsAndOthersOnlyWhatTheirKindAllows)
     EXPECT_TRUE(tillB->events().contains(QStringLiteral("SALE_SUBMITTED")));
     const QVariantMap tab = tillB->frame(QStringLiteral("OPEN_TAB_UPDATED")).value(QStringLiteral("payload")).toMap();
     EXPECT_EQ(tab.value(QStringLiteral("open_table_versions")).toMap().value(QStringLiteral("T4")).toInt(), 7);
+}
+
+TEST_F(MasterWithPeers, EventsRaisedOnAWorkerThreadGoOutFromTheServicesThread)
+{
+    auto till = connectPeer(QStringLiteral("a"), QStringLiteral("pos_secondary"));
+    till->frames.clear();
+    QThread* worker = QThread::create([this] { master.mesh->broadcastEvent(QStringLiteral("TABLE_UPDATED"), QVariantMap {{QStringLiteral("table"), QVariantMap {}}}); });
+    worker->start();
+    ASSERT_TRUE(worker->wait(5000));
+    delete worker;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till->events().contains(QStringLiteral("TABLE_UPDATED")); }, 5000));
 }
 
 TEST_F(MasterWithPeers, FramesOfOneConnectionAreHandledInOrder)
