@@ -1,5 +1,6 @@
 #include "mesh_test_support.h"
 
+#include <QRandomGenerator>
 #include <QTcpServer>
 
 #include "log_capture.h"
@@ -34,6 +35,30 @@ TEST(MeshHttpLayer, AnswersEveryMalformedOrOversizedRequestWithJsonAndKeepsServi
     EXPECT_EQ(status.status, 200);
     EXPECT_EQ(status.json().value(QStringLiteral("app")).toString(), QStringLiteral("Kavri POS Mesh Server"));
     EXPECT_EQ(status.json().value(QStringLiteral("clients")).toInt(), 0);
+}
+
+TEST(MeshHttpLayer, RandomBytesNeverBringItDown)
+{
+    MeshStation master;
+    const quint16 port = master.startMaster();
+    QRandomGenerator random(28);
+    for (int i = 0; i < 60; ++i) {
+        QByteArray bytes(1 + random.bounded(600), Qt::Uninitialized);
+        for (char& c : bytes)
+            c = static_cast<char>(random.bounded(256));
+        if (i % 3 == 0)
+            bytes.prepend("POST /api/mesh/auth HTTP/1.1\r\nContent-Length: 40\r\n\r\n");
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(socket.waitForConnected(3000));
+        socket.write(bytes + "\r\n\r\n");
+        socket.flush();
+        socket.abort();
+        // The master accepts from the event loop, which this loop would otherwise starve.
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(httpRequest(port, "GET", "/").status, 200);
+    EXPECT_EQ(httpRequest(port, "POST", "/api/mesh/auth", "{\"device_id\": 12}").status, 200);
 }
 
 TEST(MeshHttpLayer, ASlowClientIsTimedOut)

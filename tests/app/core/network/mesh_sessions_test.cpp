@@ -114,6 +114,20 @@ TEST_F(MasterWithPeers, EventsRaisedOnAWorkerThreadGoOutFromTheServicesThread)
     ASSERT_TRUE(QTest::qWaitFor([&] { return till->events().contains(QStringLiteral("TABLE_UPDATED")); }, 5000));
 }
 
+TEST_F(MasterWithPeers, FramesThatAreNotEventsAreDroppedAndTheConnectionStays)
+{
+    auto till = connectPeer(QStringLiteral("a"), QStringLiteral("pos_secondary"));
+    LogCapture log;
+    till->socket.sendTextMessage(QStringLiteral("plain text"));
+    till->socket.sendTextMessage(QStringLiteral("[1,2,3]"));
+    till->socket.sendTextMessage(QStringLiteral("{\"event\": \"\"}"));
+    till->frames.clear();
+    till->send(QStringLiteral("PING"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !till->frames.isEmpty(); }, 5000));
+    EXPECT_EQ(till->events(), QStringList {QStringLiteral("PONG")});
+    EXPECT_TRUE(log.joined().contains(QStringLiteral("[LanMeshServer] Message parse error:")));
+}
+
 TEST_F(MasterWithPeers, FramesOfOneConnectionAreHandledInOrder)
 {
     auto tillA = connectPeer(QStringLiteral("a"), QStringLiteral("pos_secondary"));
