@@ -296,6 +296,7 @@ private:
     QHash<QWebSocket*, ClientEntry> _satellitesBySocket;
     // Admitted upgrades waiting for their WebSocket, by peer address and port.
     QHash<QString, ClientEntry> _pendingEntries;
+    QList<QString> _pendingOrder; // bounds the table when handshakes never complete
     QList<QWebSocket*> _registrationOrder;
     QSet<QWebSocket*> _secondaryPosSockets;
     QStringList _revokedDeviceIds;

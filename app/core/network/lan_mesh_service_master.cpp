@@ -130,6 +130,8 @@ void LanMeshService::stopMasterServer()
     const QList<QWebSocket*> sockets = _clients;
     _clients.clear();
     _satellitesBySocket.clear();
+    _pendingEntries.clear();
+    _pendingOrder.clear();
     _registrationOrder.clear();
     _secondaryPosSockets.clear();
     for (QWebSocket* socket : sockets) {

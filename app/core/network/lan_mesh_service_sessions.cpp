@@ -74,7 +74,11 @@ std::optional<MeshHttpResponse> LanMeshService::_handleWebSocketUpgrade(const Me
         entry.info.stationFilter = filter.isEmpty() ? std::nullopt : std::optional<QString>(filter);
         entry.kind = meshPeerKindOf(verified->deviceId, verified->appType);
     }
-    _pendingEntries.insert(request.peerText() + u'#' + QString::number(request.peerPort), entry);
+    const QString key = request.peerText() + u'#' + QString::number(request.peerPort);
+    _pendingEntries.insert(key, entry);
+    _pendingOrder.append(key);
+    while (_pendingOrder.size() > 256)
+        _pendingEntries.remove(_pendingOrder.takeFirst());
     return std::nullopt;
 }
 
@@ -87,6 +91,7 @@ void LanMeshService::_onWebSocketConnected(QWebSocket* socket, const MeshHttpReq
         return;
     }
     ClientEntry entry = _pendingEntries.take(key);
+    _pendingOrder.removeAll(key);
     socket->setParent(this);
     _clients.append(socket);
     QList<QWebSocket*> older;

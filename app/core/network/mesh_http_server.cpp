@@ -149,6 +149,7 @@ void MeshHttpServer::close()
         socket->deleteLater();
     }
     _upgrading.clear();
+    _upgradingOrder.clear();
 }
 
 void MeshHttpServer::onNewConnection()
@@ -249,7 +250,11 @@ void MeshHttpServer::onReadyRead(QTcpSocket* socket)
         socket->disconnect(this);
         for (QTimer* timer : socket->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
             timer->deleteLater();
-        _upgrading.insert(peerKey(request.peerAddress, request.peerPort), request);
+        const QString key = peerKey(request.peerAddress, request.peerPort);
+        _upgrading.insert(key, request);
+        _upgradingOrder.append(key);
+        while (_upgradingOrder.size() > 256)
+            _upgrading.remove(_upgradingOrder.takeFirst());
         _ws->handleConnection(socket);
         return;
     }
@@ -283,6 +288,7 @@ void MeshHttpServer::onWebSocketReady()
             continue;
         }
         const MeshHttpRequest request = _upgrading.take(key);
+        _upgradingOrder.removeAll(key);
         emit webSocketConnected(socket, request);
     }
 }

@@ -76,5 +76,7 @@ private:
     QString _errorString;
     QSet<QTcpSocket*> _open;
     // Upgrades handed to the WebSocket server, by peer, until it reports them.
+    // A handshake that never completes leaves its entry behind: the table is bounded.
     QHash<QString, MeshHttpRequest> _upgrading;
+    QList<QString> _upgradingOrder;
 };
