@@ -225,7 +225,7 @@ void AppStartup::_initLanMesh()
     const SettingsProvider& settings = *_services.settings;
     const QString master = settings.masterServerIp().trimmed();
     if (settings.deviceRole() == DeviceRole::masterPos)
-        LanMeshStartup::startMasterServer(*_services.mesh);
+        LanMeshStartup::startMasterServer(*_services.mesh, _services.settings);
     else
-        LanMeshStartup::startClient(*_services.mesh, master.isEmpty() ? std::nullopt : std::optional<QString>(master));
+        LanMeshStartup::startClient(*_services.mesh, master.isEmpty() ? std::nullopt : std::optional<QString>(master), _services.settings);
 }

@@ -1,30 +1,340 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
-// The station's one store-network object. Only the sending entry point the database writes
-// need lives here for now: while neither the master server nor the client runs, an event has
-// nowhere to go and is dropped.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/network/mesh_http.h"
+#include "core/network/mesh_peer_kind.h"
+#include "models/media_asset_ref.h"
+#include "models/satellite_mesh_models.h"
+
+class HardwareIdService;
+class MeshHttpServer;
+class PosDatabase;
+class PreferenceStore;
+class QNetworkAccessManager;
+class QTimer;
+class QUdpSocket;
+class QWebSocket;
+class SecureLocalVault;
+class SettingsProvider;
+
+// One route of the master's HTTP table. Handlers of later features register theirs with
+// LanMeshService::registerRoute; the table is walked in registration order, first match wins.
+struct MeshRoute {
+    enum class Access {
+        open,   // no credential (or the handler checks its own)
+        lease,  // a valid, non-revoked lease in the Authorization header
+    };
+    QString name;
+    QList<QByteArray> methods;
+    std::function<bool(const QString& path)> matches;
+    Access access = Access::lease;
+    // Kinds of device whose lease may use the route; empty: every kind.
+    MeshPeerKinds allowedKinds;
+    std::function<MeshHttpResponse(const MeshHttpRequest&, const std::optional<LanLeaseToken>&)> handler;
+
+    static std::function<bool(const QString&)> exact(const QStringList& paths);
+    static std::function<bool(const QString&)> prefix(const QString& begin);
+    static std::function<bool(const QString&)> between(const QString& begin, const QString& end);
+};
+
+// The station's one store-network object. On the master station it runs the HTTP and WebSocket
+// endpoint, the discovery beacon and the registry of connected satellites; on every other
+// station it is the client of the master (finds it, obtains a lease, keeps one WebSocket,
+// heartbeats, reconnects and replays what could not be sent).
 //
-// Threading: broadcastEvent may be called from any thread; it never throws towards its caller.
+// Threading: lives on the UI thread. broadcastEvent may be called from any thread (it is then
+// handed to the object's thread); everything else is called on the object's thread. It never
+// throws towards its callers for network reasons. No secret (mesh secret, lease, pairing code,
+// TV token) is ever logged.
 class LanMeshService : public QObject {
     Q_OBJECT
 
 public:
+    // Every address, port and delay that is fixed in the shop can be overridden, so that tests
+    // run a master and its stations side by side on 127.0.0.1 with free ports.
+    struct Config {
+        QHostAddress listenAddress = QHostAddress::AnyIPv4;
+        quint16 port = 8089;
+        QHostAddress beaconAddress = QHostAddress::Broadcast;
+        quint16 beaconPort = 8090;
+        QHostAddress discoveryBindAddress = QHostAddress::AnyIPv4;
+        quint16 discoveryPort = 8090;
+        int beaconIntervalMs = 3000;
+        int heartbeatIntervalMs = 15'000;
+        int heartbeatTimeoutMs = 36'000;
+        int reconnectDelayMs = 5000;
+        int connectTimeoutMs = 4000;
+        int requestTimeoutMs = 5000;
+        int outboxLimit = 200;
+        QString documentsDir; // media folders; empty: the user's documents folder
+    };
+
+    // Collaborators; null ones fall back to the process's instances (settings: built-in values).
+    struct Services {
+        PosDatabase* database = nullptr;
+        PreferenceStore* preferences = nullptr;
+        SecureLocalVault* vault = nullptr;
+        SettingsProvider* settings = nullptr;
+        HardwareIdService* hardwareId = nullptr;
+        QString appVersion;
+        qint64 buildNumber = 0;
+    };
+
+    // Preference keys and vault names.
+    static const QString kSecretKey;            // "kavri_mesh_secret_v2" (vault)
+    static const QString kPairingCodeKey;       // "kavri_mesh_pairing_code_v2"
+    static const QString kRequirePairingKey;    // "kavri_mesh_require_pairing_v2"
+    static const QString kRevokedDevicesKey;    // "kavri_mesh_revoked_devices_v2"
+    static const QString kClientDeviceIdKey;    // "kavri_mesh_client_device_id_v2"
+    static const QString kClientLeaseKey;       // "kavri_mesh_client_lease_token_v2" (vault)
+    static const QString kClientPairingCodeKey; // "kavri_mesh_client_pairing_code_v2" (vault)
+    static const QString kPortKey;              // "kavri_mesh_port"
+    static const QString kBeaconAddressKey;     // "kavri_mesh_beacon_address"
+    // Fixed labels of the derived credentials (TV token, local stock key, stock relay token).
+    static const QString kTvTokenLabel;
+    static const QString kLoopbackAuthPrefix;
+    static const QString kRelayTokenPrefix;
+
     static LanMeshService& instance();
 
     explicit LanMeshService(QObject* parent = nullptr);
+    LanMeshService(Services services, Config config, QObject* parent = nullptr);
+    ~LanMeshService() override;
 
+    // The port and beacon target stored in the preferences, over the built-in defaults.
+    static Config configFromPreferences(PreferenceStore& preferences, Config base);
+    Config config() const { return _config; }
+    void setConfig(const Config& config) { _config = config; }
+
+    // ----- state read by the screens ---------------------------------------------------------
     bool isServerRunning() const { return _isServerRunning; }
     bool isClientConnected() const { return _clientConnected; }
+    std::optional<QString> localIp() const { return _localIp; }
+    QString pairingCode() const { return _pairingCode; }
+    bool pairingCodeRequired() const { return _pairingCodeRequired; }
+    int activePort() const;
+    std::optional<QString> masterIp() const;
+    int masterPort() const { return _masterPort; }
+    QList<ConnectedSatelliteInfo> connectedSatellites() const;
+    QStringList revokedDeviceIds() const { return _revokedDeviceIds; }
+    int clientCount() const { return _clients.size(); }
+    QStringList clientOutbox() const { return _clientOutbox; }
+    QString clientDeviceId() const { return _clientDeviceId; }
 
+    // ----- master ----------------------------------------------------------------------------
+    void startMasterServer();
+    void stopMasterServer();
+    void registerRoute(MeshRoute route);
+    void revokeSatellite(const QString& deviceId);
+    void unrevokeSatellite(const QString& deviceId);
+    void setRequirePairingCode(bool required);
+    QString regeneratePairingCode();
+    void broadcastSettingsSnapshot();
+    void broadcastCatalogRefreshToLanes();
+    QString smartTvToken() const;
+    QString smartTvBrowserUrl() const;
+    QVariantMap buildEnrichedSnapshot();
+    QVariantMap buildPublicTvBoardPayload();
+    std::vector<MediaAssetRef> buildMediaManifest(const std::optional<QVariantMap>& snapshot);
+    // The manifest as sent to satellites: name, digest, size and download address only; the
+    // master's own file path never leaves the master.
+    static QVariantList mediaManifestForWire(const std::vector<MediaAssetRef>& manifest);
+    void broadcastVisualIdentity();
+    // Who receives an event on the master; events not listed go to tills, kitchen screens and
+    // waiter tablets only. Later features add their own events here.
+    void setEventAudience(const QString& eventName, const MeshPeerKinds& kinds);
+    // Events a client may send over its WebSocket, by kind.
+    void setAcceptedClientEvents(MeshPeerKind kind, const QStringList& events);
+
+    // ----- client ----------------------------------------------------------------------------
+    // `pairingCode` is the code the operator typed (needed when the master requires pairing).
+    void startClient(const std::optional<QString>& masterIp, const QString& pairingCode = QString());
+    void stopClient();
+    // Kept in the vault, so that the lease can be renewed after its 24 hours without asking
+    // the operator again (until the master draws a new code).
+    void setClientPairingCode(const QString& code);
+    // The master's French reason for the last refused lease (wrong pairing code, revoked...).
+    QString lastLeaseRefusal() const { return _lastLeaseRefusal; }
+    // Fills the collaborators left empty: the given settings (else the process's) and the
+    // station identity.
+    void useProcessServices(SettingsProvider* settings = nullptr);
+    bool requestSnapshotSync();
+    struct MasterReply {
+        QVariantMap body;
+        int statusCode = 0;
+    };
+    // The offline result is none. Waits (with a local event loop) at most the request timeout.
+    std::optional<MasterReply> getFromMasterApi(const QString& path);
+    std::optional<MasterReply> postToMasterApi(const QString& path, const QVariantMap& body, const QString& idempotencyKey = QString());
+
+    // ----- both ------------------------------------------------------------------------------
     // Sends one event to the other stations. `sender` is given only when relaying a frame
     // received from that socket, so that it does not go back to its author.
     void broadcastEvent(const QString& eventName, const QVariant& payload, QObject* sender = nullptr);
+    // Replaces how a received event is applied to this station's database (later features).
+    using EventApplier = std::function<void(const QString& eventName, const QVariantMap& payload, bool onMaster)>;
+    void setEventApplier(EventApplier applier) { _eventApplier = std::move(applier); }
+
+    // ----- helpers shared by route handlers ---------------------------------------------------
+    static bool _constantTimeEquals(const QString& a, const QString& b);
+    static bool _isSafeMediaFilename(const QString& name);
+    static bool _isLoopbackAddress(const QString& address);
+    static QString _mimeTypeForFilename(const QString& name);
+    // Empty body or white space: an empty object; anything but a JSON object: none.
+    static std::optional<QVariantMap> _readJsonBody(const MeshHttpRequest& request);
+    static std::optional<QString> _extractIdempotencyKey(const MeshHttpRequest& request, const QVariantMap& body);
+    std::optional<MeshHttpResponse> _tryReplayIdempotentResponse(const QString& key, const QString& deviceId, const QString& route);
+    static MeshHttpResponse _sendPinLockedResponse(const std::optional<QDateTime>& lockedUntil);
+    static QString _pinLockoutScopeForRequest(const MeshHttpRequest& request);
+    std::optional<LanLeaseToken> _decodeAndVerifyLease(const QString& text) const;
+    bool _verifyTvToken(const QString& text) const;
+    static QString _generateSixDigitPin();
+    static QString _generateHexSecret();
+    // The bearer credential of the Authorization header (empty when none).
+    static QString bearerCredential(const MeshHttpRequest& request);
+    PosDatabase& database() const;
+
+signals:
+    void changed();
+    // Every event this station received and applied (after the built-in apply step).
+    void meshEventReceived(const QString& eventName, const QVariantMap& payload);
 
 private:
+    struct ClientEntry {
+        ConnectedSatelliteInfo info;
+        MeshPeerKind kind = MeshPeerKind::kds;
+        QStringList queue;   // frames waiting their turn
+        bool busy = false;
+    };
+
+    // master
+    void _ensureSecurityInitialized();
+    void _detectLocalIp();
+    void _sendUdpBeacon();
+    void _registerBuiltInRoutes();
+    MeshHttpResponse _handleHttpRequest(const MeshHttpRequest& request);
+    MeshHttpResponse _withCors(MeshHttpResponse response, const MeshHttpRequest& request) const;
+    std::optional<MeshHttpResponse> _verifyBearerLease(const MeshHttpRequest& request, std::optional<LanLeaseToken>& lease) const;
+    QVariant _statusDocument() const;
+    MeshHttpResponse _handleSatelliteAuth(const MeshHttpRequest& request);
+    MeshHttpResponse _handleSnapshotRequest(const MeshHttpRequest& request, const LanLeaseToken& lease);
+    MeshHttpResponse _handleSmartTvHtml(const MeshHttpRequest& request);
+    MeshHttpResponse _handleTvBoardRequest(const MeshHttpRequest& request);
+    MeshHttpResponse _handleMediaDownload(const MeshHttpRequest& request, const QString& encodedName);
+    MeshHttpResponse _handleStockUpdate(const MeshHttpRequest& request);
+    bool _authenticateStockUpdateRequest(const MeshHttpRequest& request) const;
+    std::optional<QString> _resolveAllowlistedMediaFile(const QString& name);
+    std::optional<MeshHttpResponse> _handleWebSocketUpgrade(const MeshHttpRequest& request);
+    void _onWebSocketConnected(QWebSocket* socket, const MeshHttpRequest& request);
+    void _removeSocket(QWebSocket* socket);
+    void _enqueueClientFrame(QWebSocket* socket, const QString& frame);
+    void _handleClientMessage(QWebSocket* socket, const QString& frame);
+    bool _isClientWsEventAllowed(const ClientEntry& entry, const QString& eventName) const;
+    bool _kindReceives(MeshPeerKind kind, const QString& eventName) const;
+    QString _firstFrameFor(const ClientEntry& entry);
+    QVariantMap _snapshotFor(MeshPeerKind kind);
+    std::optional<QString> _buildSanitizedTvBrowserMessage(const QString& eventName, const QVariant& payload) const;
+    void _broadcastTvBoardSyncToWebBrowsers();
+    QString _resolvePublishedImage(const std::optional<QString>& path, const std::vector<MediaAssetRef>& manifest) const;
+    void _storeRevoked();
+
+    // client
+    void _startDiscovery();
+    void _onDiscoveryDatagram();
+    void _ensureClientIdentityLoaded();
+    void _requestLease(const QString& host, int port, std::function<void(const std::optional<QString>&)> done);
+    void _connectWebSocket(const QString& host);
+    void _onLeaseReady(const QString& host, const std::optional<QString>& lease);
+    void _onClientSocketGone(QWebSocket* socket);
+    void _startClientHeartbeat();
+    void _heartbeatTick();
+    void _scheduleReconnect();
+    void _flushClientOutbox();
+    void _onClientFrame(const QString& frame);
+    std::optional<MasterReply> _callMaster(const QByteArray& method, const QString& path, const QVariantMap* body, const QString& idempotencyKey);
+    void _keepInOutbox(const QString& text);
+
+    // both
+    void _applyIncomingMeshEvent(const QString& eventName, const QVariantMap& payload);
+    void _broadcastOnThread(const QString& eventName, const QVariant& payload, QObject* sender);
+    QString _brandName() const;
+    QString _currencySymbol() const;
+    QString _tenantSlug() const;
+    qint64 _warehouseId() const;
+    QString _documentsDir() const;
+    PreferenceStore& preferences() const;
+    SecureLocalVault& vault() const;
+
+    Services _services;
+    Config _config;
+    EventApplier _eventApplier;
+
+    // master state
+    MeshHttpServer* _server = nullptr;
+    QUdpSocket* _beaconSocket = nullptr;
+    QTimer* _beaconTimer = nullptr;
+    QList<QMetaObject::Connection> _masterSubscriptions;
+    bool _applyingRemoteStock = false;
+    bool _applyingRemote86 = false;
+    QList<QWebSocket*> _clients;
+    QHash<QWebSocket*, ClientEntry> _satellitesBySocket;
+    // Admitted upgrades waiting for their WebSocket, by peer address and port.
+    QHash<QString, ClientEntry> _pendingEntries;
+    QList<QString> _pendingOrder; // bounds the table when handshakes never complete
+    QList<QWebSocket*> _registrationOrder;
+    QSet<QWebSocket*> _secondaryPosSockets;
+    QStringList _revokedDeviceIds;
+    QHash<QString, QString> _mediaAllowlist;
+    struct CachedMediaHash {
+        qint64 modifiedMs = 0;
+        qint64 size = 0;
+        QString sha256;
+    };
+    QHash<QString, CachedMediaHash> _mediaHashCache;
     bool _isServerRunning = false;
+    std::optional<QString> _localIp;
+    QString _meshSecret;
+    QString _pairingCode;
+    bool _pairingCodeRequired = true;
+    std::optional<QString> _tvPageCache;
+    QString _masterHwid;
+    QHash<QString, MeshPeerKinds> _eventAudience;
+    QHash<MeshPeerKind, QSet<QString>> _acceptedClientEvents;
+    std::vector<MeshRoute> _routes;
+
+    // client state
+    bool _clientStarted = false;
+    std::optional<QString> _configuredMasterIp;
+    std::optional<QString> _discoveredMasterIp;
+    int _masterPort = 8089;
+    QString _clientDeviceId;
+    std::optional<QString> _clientLeaseToken;
+    QString _clientPairingCode;
+    QString _lastLeaseRefusal;
+    QPointer<QWebSocket> _clientSocket;
     bool _clientConnected = false;
+    bool _connecting = false;
+    std::optional<QDateTime> _lastPongAt;
+    QTimer* _clientHeartbeatTimer = nullptr;
+    QTimer* _reconnectTimer = nullptr;
+    QUdpSocket* _discoverySocket = nullptr;
+    QMetaObject::Connection _localStockSubscription;
+    QStringList _clientOutbox;
+    QNetworkAccessManager* _network = nullptr;
 };

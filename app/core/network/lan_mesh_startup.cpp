@@ -1,21 +1,19 @@
 #include "core/network/lan_mesh_startup.h"
 
 #include "core/network/lan_mesh_service.h"
-#include "utils/log.h"
 
 namespace LanMeshStartup {
 
-void startMasterServer(LanMeshService& mesh)
+void startMasterServer(LanMeshService& mesh, SettingsProvider* settings)
 {
-    Q_UNUSED(mesh);
-    kDebug("LanMeshService") << "Le serveur maître du réseau du magasin n'est pas disponible dans cette version";
+    mesh.useProcessServices(settings);
+    mesh.startMasterServer();
 }
 
-void startClient(LanMeshService& mesh, const std::optional<QString>& masterIp)
+void startClient(LanMeshService& mesh, const std::optional<QString>& masterIp, SettingsProvider* settings)
 {
-    Q_UNUSED(mesh);
-    kDebug("LanMeshService") << "Le client du réseau du magasin n'est pas disponible dans cette version (maître :"
-                             << (masterIp ? *masterIp : QStringLiteral("découverte")) << ")";
+    mesh.useProcessServices(settings);
+    mesh.startClient(masterIp);
 }
 
 } // namespace LanMeshStartup

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QMutex>
 #include <QStringList>
+#include <QUdpSocket>
 
 #include <memory>
 
@@ -87,7 +88,23 @@ protected:
         locale = std::make_unique<KavriLocaleController>(&store);
         display = std::make_unique<CustomerDisplayService>();
         backups = std::make_unique<BackupService>(*database);
-        mesh = std::make_unique<LanMeshService>();
+        // The store network on loopback only: any port, the beacon to this machine.
+        LanMeshService::Config meshConfig;
+        meshConfig.listenAddress = QHostAddress::LocalHost;
+        meshConfig.port = 0;
+        meshConfig.beaconAddress = QHostAddress::LocalHost;
+        meshConfig.discoveryBindAddress = QHostAddress::LocalHost;
+        {
+            QUdpSocket probe;
+            probe.bind(QHostAddress::LocalHost, 0);
+            meshConfig.beaconPort = probe.localPort();
+            meshConfig.discoveryPort = probe.localPort();
+        }
+        LanMeshService::Services meshServices;
+        meshServices.database = database.get();
+        meshServices.preferences = &store;
+        meshServices.vault = &vault;
+        mesh = std::make_unique<LanMeshService>(meshServices, meshConfig);
         sounds = std::make_unique<SoundService>();
         window = std::make_unique<WindowService>();
         sync = std::make_unique<DolibarrSyncService>();
@@ -209,12 +226,13 @@ TEST_F(StartupTest, TheStoreNetworkStartsForTheDeviceRole)
     struct Case {
         QString role;
         QString masterIp;
-        QString expected;
+        bool master;
+        std::optional<QString> expectedMaster;
     };
     const Case cases[] = {
-        {QStringLiteral("masterPos"), QStringLiteral("192.168.1.20"), QStringLiteral("[LanMeshService] Le serveur maître")},
-        {QStringLiteral("secondaryPos"), QStringLiteral("  192.168.1.20 "), QStringLiteral("(maître : 192.168.1.20 )")},
-        {QStringLiteral("waiterTablet"), QStringLiteral("   "), QStringLiteral("(maître : découverte )")},
+        {QStringLiteral("masterPos"), QStringLiteral("127.0.0.1"), true, std::nullopt},
+        {QStringLiteral("secondaryPos"), QStringLiteral("  127.0.0.1 "), false, QStringLiteral("127.0.0.1")},
+        {QStringLiteral("waiterTablet"), QStringLiteral("   "), false, std::nullopt},
     };
     for (const Case& c : cases) {
         storeText("pos_device_role", c.role);
@@ -223,7 +241,11 @@ TEST_F(StartupTest, TheStoreNetworkStartsForTheDeviceRole)
         BootLog log;
         AppStartup startup(startupServices());
         startup._initLanMesh();
-        EXPECT_TRUE(log.has(c.expected)) << c.role.toStdString() << ": " << log.lines().join(u'\n').toStdString();
+        EXPECT_EQ(mesh->isServerRunning(), c.master) << c.role.toStdString();
+        EXPECT_EQ(log.has(QStringLiteral("[LanMeshServer] Started HTTP & WS server on port")), c.master) << c.role.toStdString();
+        EXPECT_EQ(mesh->masterIp(), c.expectedMaster) << c.role.toStdString();
+        mesh->stopMasterServer();
+        mesh->stopClient();
     }
 }
 

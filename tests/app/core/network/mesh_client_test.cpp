@@ -1,0 +1,176 @@
+#include "mesh_test_support.h"
+
+#include "core/network/mesh_http_server.h"
+#include "log_capture.h"
+
+namespace {
+
+int countEvents(const QSignalSpy& spy, const QString& eventName)
+{
+    int count = 0;
+    for (const QList<QVariant>& call : spy)
+        count += call.first().toString() == eventName ? 1 : 0;
+    return count;
+}
+
+TEST(MeshClient, ASecondaryTillPairsSyncsAndSharesEventsBothWays)
+{
+    MeshStation master;
+    const quint16 port = master.startMaster(true);
+    master.db->saveKitchenOrder(takeawayOrder(QStringLiteral("k-master")), true);
+
+    LanMeshService::Config config = MeshStation::fastConfig();
+    config.port = port;
+    MeshStation till(config);
+    LogCapture log;
+    // Without the code the master refuses the lease, and the till says why.
+    till.mesh->startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !till.mesh->lastLeaseRefusal().isEmpty(); }, 5000));
+    EXPECT_EQ(till.mesh->lastLeaseRefusal(), QStringLiteral("Saisissez le code d'appairage à 6 chiffres affiché sur Kavri POS."));
+    EXPECT_FALSE(till.mesh->isClientConnected());
+    till.mesh->stopClient();
+
+    till.mesh->startClient(QStringLiteral("127.0.0.1"), master.mesh->pairingCode());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+    // The master's snapshot reached the till's own database.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.db->getKitchenOrder(QStringLiteral("k-master")).has_value(); }, 5000));
+    EXPECT_TRUE(till.mesh->clientDeviceId().startsWith(QStringLiteral("pos_secondary_")));
+    ASSERT_EQ(master.mesh->connectedSatellites().size(), 1);
+    EXPECT_EQ(master.mesh->connectedSatellites().first().deviceId, till.mesh->clientDeviceId());
+
+    // The lease lives in the vault, never in a clear preference, and never in the log.
+    const QString lease = till.vault->readSecret(LanMeshService::kClientLeaseKey).value_or(QString());
+    EXPECT_FALSE(lease.isEmpty());
+    EXPECT_FALSE(till.store->contains(LanMeshService::kClientLeaseKey));
+    // So is the typed pairing code, which renews the lease after its 24 hours.
+    EXPECT_EQ(till.vault->readSecret(LanMeshService::kClientPairingCodeKey), master.mesh->pairingCode());
+    EXPECT_FALSE(till.store->contains(LanMeshService::kClientPairingCodeKey));
+    EXPECT_FALSE(log.joined().contains(lease));
+    EXPECT_FALSE(log.joined().contains(master.mesh->pairingCode()));
+
+    // Master to till.
+    QSignalSpy tillReceived(till.mesh.get(), &LanMeshService::meshEventReceived);
+    master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_NEW"), takeawayOrder(QStringLiteral("k-new"), QStringLiteral("#30")).toNetworkMap());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.db->getKitchenOrder(QStringLiteral("k-new")).has_value(); }, 5000));
+
+    // Till to master.
+    QSignalSpy masterReceived(master.mesh.get(), &LanMeshService::meshEventReceived);
+    till.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_NEW"), takeawayOrder(QStringLiteral("k-till"), QStringLiteral("#31")).toNetworkMap());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return master.db->getKitchenOrder(QStringLiteral("k-till")).has_value(); }, 5000));
+
+    // The request functions and the snapshot pull over HTTP.
+    const std::optional<LanMeshService::MasterReply> reply = till.mesh->getFromMasterApi(QStringLiteral("/api/snapshot"));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->statusCode, 200);
+    const std::optional<LanMeshService::MasterReply> missing = till.mesh->postToMasterApi(QStringLiteral("/api/unknown"), {});
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->statusCode, 404);
+    EXPECT_TRUE(till.mesh->requestSnapshotSync());
+}
+
+TEST(MeshClient, PullingTheMastersPlugQueuesEventsAndReplaysThemOnceAfterReconnecting)
+{
+    MeshStation master;
+    const quint16 port = master.startMaster();
+    LanMeshService::Config masterConfig = master.mesh->config();
+    masterConfig.port = port;
+    master.mesh->setConfig(masterConfig);
+
+    LanMeshService::Config config = MeshStation::fastConfig();
+    config.port = port;
+    MeshStation till(config);
+    till.mesh->startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+
+    master.mesh->stopMasterServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !till.mesh->isClientConnected(); }, 5000));
+    for (int i = 0; i < 3; ++i)
+        till.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_NEW"), takeawayOrder(QStringLiteral("off-%1").arg(i), QStringLiteral("#4%1").arg(i)).toNetworkMap());
+    till.mesh->broadcastEvent(QStringLiteral("PING"), QVariantMap {});
+    EXPECT_EQ(till.mesh->clientOutbox().size(), 3);
+
+    QSignalSpy masterReceived(master.mesh.get(), &LanMeshService::meshEventReceived);
+    master.mesh->startMasterServer();
+    ASSERT_TRUE(master.mesh->isServerRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countEvents(masterReceived, QStringLiteral("KITCHEN_ORDER_NEW")) >= 3; }, 5000));
+    // A round trip after the flush proves nothing more was on its way.
+    till.mesh->broadcastEvent(QStringLiteral("LANE_SHIFT_UPDATED"), QVariantMap {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countEvents(masterReceived, QStringLiteral("LANE_SHIFT_UPDATED")) == 1; }, 5000));
+    EXPECT_EQ(countEvents(masterReceived, QStringLiteral("KITCHEN_ORDER_NEW")), 3);
+    EXPECT_TRUE(till.mesh->clientOutbox().isEmpty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(master.db->getKitchenOrder(QStringLiteral("off-%1").arg(i)).has_value());
+}
+
+TEST(MeshClient, TheOutboxKeepsTheNewestEventsOnly)
+{
+    LanMeshService::Config config = MeshStation::fastConfig();
+    MeshStation till(config);
+    till.mesh->startClient(QStringLiteral("127.0.0.1"));
+    for (int i = 0; i < 201; ++i)
+        till.mesh->broadcastEvent(QStringLiteral("TABLE_UPDATED"), QVariantMap {{QStringLiteral("n"), i}});
+    till.mesh->broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), QVariantMap {});
+    const QStringList outbox = till.mesh->clientOutbox();
+    ASSERT_EQ(outbox.size(), 200);
+    EXPECT_EQ(JsonText::parse(outbox.first().toUtf8()).toMap().value(QStringLiteral("payload")).toMap().value(QStringLiteral("n")).toInt(), 1);
+    till.mesh->stopClient();
+    EXPECT_EQ(till.mesh->clientOutbox().size(), 200);
+}
+
+TEST(MeshClient, FindsTheMasterByItsBeaconOnLoopback)
+{
+    LanMeshService::Config config = MeshStation::fastConfig();
+    MeshStation master(config);
+    const quint16 port = master.startMaster();
+    LanMeshService::Config clientConfig = config;
+    clientConfig.port = 1; // replaced by the beacon's port
+    MeshStation till(clientConfig);
+    LogCapture log;
+    till.mesh->startClient(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 10000));
+    EXPECT_EQ(till.mesh->masterIp(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(till.mesh->masterPort(), port);
+    EXPECT_TRUE(log.joined().contains(QStringLiteral("[LanMeshClient] Discovered Master POS at 127.0.0.1:%1").arg(port)));
+}
+
+} // namespace
+
+namespace {
+
+// A master that admits the till and then never answers its pings: our own HTTP layer with
+// handlers of the test's choosing.
+TEST(MeshClient, AMasterThatStopsAnsweringIsGivenUpAndTriedAgain)
+{
+    MeshHttpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    LanLeaseRequest request;
+    request.deviceId = QStringLiteral("pos_secondary_x");
+    const std::optional<LanLeaseToken> lease = LanLeaseToken::issue(request, QString(64, u'b'));
+    ASSERT_TRUE(lease);
+    silent.setRequestHandler([&](const MeshHttpRequest&) {
+        return MeshHttpResponse::json(201, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("lease_token"), lease->encodeToken()}});
+    });
+    silent.setUpgradeHandler([](const MeshHttpRequest&) { return std::optional<MeshHttpResponse>(); });
+    std::vector<QWebSocket*> sessions;
+    QObject::connect(&silent, &MeshHttpServer::webSocketConnected, [&](QWebSocket* socket, const MeshHttpRequest& upgrade) {
+        // The lease travels in the header only.
+        EXPECT_EQ(upgrade.header("authorization"), "Bearer " + lease->encodeToken().toUtf8());
+        EXPECT_FALSE(upgrade.query.hasQueryItem(QStringLiteral("token")));
+        socket->setParent(&silent);
+        sessions.push_back(socket);
+    });
+
+    LanMeshService::Config config = MeshStation::fastConfig();
+    config.port = silent.serverPort();
+    config.heartbeatIntervalMs = 50;
+    config.heartbeatTimeoutMs = 200;
+    MeshStation till(config);
+    LogCapture log;
+    till.mesh->startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sessions.size() >= 2; }, 10000));
+    EXPECT_TRUE(log.joined().contains(QStringLiteral("[LanMeshClient] Heartbeat timeout — reconnecting to Master POS")));
+    till.mesh->stopClient();
+}
+
+} // namespace
