@@ -17,6 +17,7 @@
 #include "views/sales_screen/glyph_icon.h"
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/sales_screen/sales_screen.h"
+#include "views/sales_screen/sales_screen_panes.h"
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/pos_dialog_shell.h"
 
@@ -119,6 +120,7 @@ void MobileCartBar::openCartSheet()
                     screen->_showParkedOrdersDialog();
             });
     }));
+    SalesScreenPanes::wireAll(&sheet);
     sheet.setMinimumHeight(std::min(height, _screen->window()->height() - 16));
     if (auto* close = sheet.findChild<QWidget*>(QStringLiteral("posDialogShellClose")))
         close->setToolTip(QStringLiteral("Fermer le panier"));

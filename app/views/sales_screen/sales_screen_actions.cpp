@@ -24,7 +24,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen_openers.h"
-#include "views/sales_screen/sales_stock_guard.h"
+#include "views/widgets/out_of_stock_dialog.h"
 #include "views/sales_screen/sync_status_dialog.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/keyboard_shortcuts_hud_dialog.h"
@@ -200,7 +200,7 @@ void SalesScreen::_openPriceStockCheckDialog()
     const bool hospitality = holders()->settings().isHospitalityMode();
     const Product& product = result->product;
     if (result->isPack && product.packQty > 1) {
-        if (!SalesStockGuard::checkAndConfirm(this, cart, product, product.packQty) || !self)
+        if (!OutOfStockDialog::checkAndConfirm(this, product, product.packQty) || !self)
             return;
         const double unit = product.packPriceTtc > 0 ? product.packPriceTtc / product.packQty : product.priceTtc;
         Product packed = product;
@@ -218,7 +218,7 @@ void SalesScreen::_openPriceStockCheckDialog()
         }
         return;
     }
-    if (!SalesStockGuard::checkAndConfirm(this, cart, product, 1) || !self)
+    if (!OutOfStockDialog::checkAndConfirm(this, product, 1) || !self)
         return;
     if (_addToCart(product, 1, hospitality)) {
         SoundService::instance().playSuccess();

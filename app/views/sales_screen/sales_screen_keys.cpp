@@ -21,7 +21,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen_openers.h"
-#include "views/sales_screen/sales_stock_guard.h"
+#include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/quillon_drawer.h"
 
@@ -242,7 +242,7 @@ void SalesScreen::_handleKeyboardIncrementItem(CartProvider& cart, int index)
         return;
     const CartItem line = cart.items().at(index);
     QPointer<SalesScreen> self(this);
-    if (!SalesStockGuard::checkAndConfirm(this, cart, line.product, 1) || !self || index >= cart.items().size())
+    if (!OutOfStockDialog::checkAndConfirm(this, line.product, 1) || !self || index >= cart.items().size())
         return;
     SoundService::instance().playClick();
     if (!cart.incrementQuantity(index)) {

@@ -15,6 +15,7 @@
 #include "config/root_holders.h"
 #include "providers/settings_provider.h"
 #include "views/sales_screen/mobile_cart_bar.h"
+#include "views/sales_screen/sales_screen_panes.h"
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/standard_order_view.h"
@@ -131,6 +132,8 @@ void SalesScreen::_relayoutWorkspace(bool force)
         }
         _workspaceWidget = built;
         _workspaceHolder->layout()->addWidget(built);
+        // Wired once they sit under the root, which holds the on-screen keyboard.
+        SalesScreenPanes::wireAll(built);
     }
     if (_workspace == Workspace::visual && _visualPanel) {
         _visualPanel->setFixedWidth(visualPanelWidth(w, hospitality, _showSideNumpad));

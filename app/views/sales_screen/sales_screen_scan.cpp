@@ -22,7 +22,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen_openers.h"
-#include "views/sales_screen/sales_stock_guard.h"
+#include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
 
 namespace {
@@ -231,7 +231,7 @@ bool SalesScreen::_routeScaleLabel(const QString& code, const QString& digits, b
     CartProvider& cart = h->cart();
     if (parsed->price && *parsed->price > 0) {
         const double price = *parsed->price;
-        if (!SalesStockGuard::checkAndConfirm(this, cart, *product, 1) || !self)
+        if (!OutOfStockDialog::checkAndConfirm(this, *product, 1) || !self)
             return true;
         Product labelled = *product;
         labelled.priceTtc = price;
@@ -249,7 +249,7 @@ bool SalesScreen::_routeScaleLabel(const QString& code, const QString& digits, b
         return true;
     }
     const double quantity = parsed->weightKg > 0 ? parsed->weightKg : 1;
-    if (!SalesStockGuard::checkAndConfirm(this, cart, *product, quantity) || !self)
+    if (!OutOfStockDialog::checkAndConfirm(this, *product, quantity) || !self)
         return true;
     if (!_addToCart(*product, quantity, hospitality)) {
         showBar(_cartRefusal(QStringLiteral("Stock insuffisant pour cet article.")), AppTheme::Outcome::refusal, 380);
@@ -310,7 +310,7 @@ bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits
         const double n = product.packQty > 1 ? product.packQty : 1;
         CartProvider& cart = h->cart();
         QPointer<SalesScreen> self(this);
-        if (!SalesStockGuard::checkAndConfirm(this, cart, product, n) || !self)
+        if (!OutOfStockDialog::checkAndConfirm(this, product, n) || !self)
             return true;
         const double unit = product.packPriceTtc / n;
         Product packed = product;
@@ -420,7 +420,7 @@ void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality)
         }
     }
     const double quantity = _pendingScaleWeightKg && *_pendingScaleWeightKg > 0 ? *_pendingScaleWeightKg : 1;
-    if (!SalesStockGuard::checkAndConfirm(this, cart, product, quantity) || !self)
+    if (!OutOfStockDialog::checkAndConfirm(this, product, quantity) || !self)
         return;
     if (!_addToCart(product, quantity, hospitality)) {
         showBar(_cartRefusal(QStringLiteral("Stock insuffisant pour cet article.")), AppTheme::Outcome::refusal, 380);
@@ -534,7 +534,7 @@ void SalesScreen::_handleReadScaleWeight()
                                AppTheme::Outcome::scaleInfo, 420, 3000);
             } else {
                 const CartItem line = cart.items().at(index);
-                if (SalesStockGuard::checkAndConfirm(self, cart, line.product, weight, index) && self) {
+                if (OutOfStockDialog::checkAndConfirm(self, line.product, weight, index) && self) {
                     if (!cart.setItemQuantity(index, weight)) {
                         screen.showBar(cart.lastErrorMessage().value_or(QStringLiteral("Stock insuffisant pour ce poids.")),
                                        AppTheme::Outcome::refusal, 400);

@@ -134,8 +134,8 @@ TEST_F(SalesScreenTest, ThePriceCheckFindsAPackWithoutTouchingTheTicketAndItsAdd
         d->_lookup(QStringLiteral("5449000000439"));
         // The stock of 4 does not cover the carton of 6: the cashier confirms the sale.
         onModal<PosDialogShell>([](PosDialogShell* guard) {
-            QTest::mouseClick(guard->findChild<QPushButton*>(QStringLiteral("stockGuardConfirm")), Qt::LeftButton);
-        }, nullptr, 5000, QStringLiteral("stockGuardDialog"));
+            QTest::mouseClick(guard->findChild<QPushButton*>(QStringLiteral("outOfStockAllow")), Qt::LeftButton);
+        }, nullptr, 5000, QStringLiteral("outOfStockDialog"));
         QTest::mouseClick(named<QPushButton>(d, QStringLiteral("priceCheckAdd")), Qt::LeftButton);
     });
     screen->findChild<RetailTopBar*>()->runTool(QStringLiteral("price_check"));

@@ -1,0 +1,124 @@
+#include "views/sales_screen/sales_screen_panes.h"
+
+#include <QWidget>
+
+#include "config/root_app_view.h"
+#include "config/root_holders.h"
+#include "providers/cart_provider.h"
+#include "views/widgets/cart_panel.h"
+#include "views/widgets/customer_dialog.h"
+#include "views/widgets/discount_dialog.h"
+#include "views/widgets/out_of_stock_dialog.h"
+#include "views/widgets/product_grid.h"
+#include "views/widgets/product_grid_hooks.h"
+#include "views/widgets/quick_cash_desk_dialogs.h"
+#include "views/widgets/scan_phone_imei_dialog.h"
+#include "views/widgets/standard_order_view.h"
+#include "views/widgets/variant_matrix_picker_dialog.h"
+
+namespace {
+
+// The IMEI capture of the listed lines of the active ticket.
+bool captureImeis(QWidget* context, const QList<int>& indices)
+{
+    RootHolders* holders = RootHolders::of(context);
+    if (!holders)
+        return false;
+    CartProvider& cart = holders->cart();
+    QList<CartItem> lines;
+    const QList<CartItem> items = cart.items();
+    for (const int index : indices)
+        if (index >= 0 && index < items.size())
+            lines << items.at(index);
+    return ScanPhoneImeiDialog::showList(context, cart, lines);
+}
+
+OrderViewHooks orderViewHooks()
+{
+    OrderViewHooks hooks;
+    hooks.checkStock = [](QWidget* context, const Product& product, double quantity, std::optional<int> excluded) {
+        return OutOfStockDialog::checkAndConfirm(context, product, quantity, excluded);
+    };
+    hooks.pickVariant = [](QWidget* context, const Product& product, const QList<ProductVariant>& variants) {
+        return VariantMatrixPickerDialog::show(context, product, variants);
+    };
+    hooks.captureImei = captureImeis;
+    hooks.openCustomerPicker = [](QWidget* context) { CustomerDialog::openFor(context); };
+    hooks.askDiscount = [](QWidget* context, const OrderViewHooks::DiscountRequest& asked)
+        -> std::optional<OrderViewHooks::DiscountChoice> {
+        std::optional<OrderViewHooks::DiscountChoice> choice;
+        DiscountDialogRequest request;
+        request.title = asked.title;
+        request.subtitle = asked.subtitle;
+        request.isGlobal = asked.isGlobal;
+        request.currentValue = asked.currentValue;
+        request.currentType = asked.currentType;
+        request.baseAmount = asked.baseAmount;
+        request.onApply = [&choice](double value, DiscountType type) {
+            choice = OrderViewHooks::DiscountChoice{false, value, type};
+        };
+        request.onRemove = [&choice] { choice = OrderViewHooks::DiscountChoice{true, 0, std::nullopt}; };
+        DiscountDialog::show(context, request);
+        return choice;
+    };
+    return hooks;
+}
+
+VirtualKeyboardProvider* keyboardOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* root = qobject_cast<KavriPosApp*>(w))
+            return &root->keyboard();
+    return nullptr;
+}
+
+} // namespace
+
+namespace SalesScreenPanes {
+
+void wire(ProductGrid* grid)
+{
+    grid->setHooks(orderViewHooks());
+    if (VirtualKeyboardProvider* keyboard = keyboardOf(grid))
+        grid->setKeyboard(keyboard);
+}
+
+void wire(StandardOrderView* view)
+{
+    view->setHooks(orderViewHooks());
+    if (VirtualKeyboardProvider* keyboard = keyboardOf(view))
+        view->setKeyboard(keyboard);
+}
+
+void wire(CartPanel* panel)
+{
+    panel->setImeiCapture(captureImeis);
+    panel->setDiversOpener([](QWidget* context) -> std::optional<std::pair<Product, double>> {
+        const std::optional<ArticleDiversResult> result = ArticleDiversDialog::show(context);
+        if (!result)
+            return std::nullopt;
+        return std::make_pair(result->product, result->quantity);
+    });
+    panel->setPriceCheckOpener([](QWidget* context) -> std::optional<std::pair<bool, Product>> {
+        const std::optional<PriceStockCheckResult> result = PriceStockCheckDialog::show(context);
+        if (!result)
+            return std::nullopt;
+        return std::make_pair(result->isPack, result->product);
+    });
+}
+
+void wireAll(QWidget* scope)
+{
+    if (!scope)
+        return;
+    if (auto* view = qobject_cast<StandardOrderView*>(scope))
+        wire(view);
+    for (StandardOrderView* view : scope->findChildren<StandardOrderView*>())
+        wire(view);
+    for (ProductGrid* grid : scope->findChildren<ProductGrid*>())
+        wire(grid);
+    for (CartPanel* panel : scope->findChildren<CartPanel*>())
+        wire(panel);
+}
+
+} // namespace SalesScreenPanes
