@@ -166,7 +166,7 @@ CatalogProvider::StockChange CatalogProvider::writeStockChange(PosDatabase& data
         }
         if (columns.isEmpty() || where.isEmpty())
             return change;
-        const int changed = database.database().update(
+        const int changed = database.writer()->update(
             QStringLiteral("UPDATE products SET ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where, args);
         if (changed > 0)
             database.notifyStockUpdated();

@@ -5,7 +5,8 @@
 
 void PosDatabase::insertAuditLog(const AuditLogEntry& entry)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     // The journal is append-only: an entry that reuses an id is refused (the database's
     // constraint error), so no entry can be overwritten.
@@ -15,7 +16,8 @@ void PosDatabase::insertAuditLog(const AuditLogEntry& entry)
 QList<AuditLogEntry> PosDatabase::getAuditLogs(const std::optional<QString>& action, const std::optional<QDateTime>& since,
     const std::optional<QString>& userName)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     const auto given = [](const std::optional<QString>& filter) {
         return filter && !filter->isEmpty() && *filter != QLatin1String("all");

@@ -139,7 +139,8 @@ bool PosDatabase::_restoreBomRecipeInTxn(SqliteConnection& txn, const QString& c
 
 bool PosDatabase::deleteSale(const QString& saleId, bool restoreStock)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM sales WHERE id = ? LIMIT 1"), { saleId });

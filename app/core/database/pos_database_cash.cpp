@@ -18,7 +18,8 @@ QString newUuid()
 void PosDatabase::recordCashMovement(const QString& cashierName, const QString& reason, const QString& shiftId, const QString& type,
     double amount)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createCashMovementsTableIfNotExists(handle);
     handle.execute(QStringLiteral("INSERT INTO cash_movements (id, shift_id, type, amount, reason, cashier_name, created_at) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -27,7 +28,7 @@ void PosDatabase::recordCashMovement(const QString& cashierName, const QString& 
 
 void PosDatabase::recordShiftCashDelta(const QString& shiftId, double cashInDelta, double cashOutDelta)
 {
-    database().execute(QStringLiteral("UPDATE shifts SET cash_in = cash_in + ?, cash_out = cash_out + ? WHERE id = ?"),
+    writer()->execute(QStringLiteral("UPDATE shifts SET cash_in = cash_in + ?, cash_out = cash_out + ? WHERE id = ?"),
         { cashInDelta, cashOutDelta, shiftId });
     notifyShiftUpdated();
 }
@@ -37,7 +38,8 @@ void PosDatabase::addCashMovement(const QString& shiftId, const QString& type, d
 {
     if (!(amount > 0.005))
         return;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createCashMovementsTableIfNotExists(handle);
     const bool in = type.toLower() == QLatin1String("in");
     Transaction transaction(handle);
@@ -55,7 +57,8 @@ void PosDatabase::recordCardRefundInShift(double amount)
 {
     if (!(amount > 0.005))
         return;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     // The active shift is looked up and moved in one transaction: a shift closed in between
     // must not receive the refund.
     Transaction transaction(handle);
@@ -72,7 +75,8 @@ void PosDatabase::recordCardRefundInShift(double amount)
 
 QList<QVariantMap> PosDatabase::getCashMovements(const QString& shiftId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createCashMovementsTableIfNotExists(handle);
     return handle.query(QStringLiteral("SELECT * FROM cash_movements WHERE shift_id = ? ORDER BY created_at DESC"), { shiftId });
 }

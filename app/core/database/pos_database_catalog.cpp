@@ -158,7 +158,8 @@ static QList<Record> recordsOf(const QList<QVariantMap>& rows)
 
 QList<Customer> PosDatabase::getCustomers(const QString& search)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString term = search.trimmed();
     if (term.isEmpty())
         return recordsOf<Customer>(handle.query(QStringLiteral("SELECT * FROM customers ORDER BY name ASC")));
@@ -169,7 +170,7 @@ QList<Customer> PosDatabase::getCustomers(const QString& search)
 
 std::optional<Product> PosDatabase::getProductById(qint64 productId)
 {
-    const QList<QVariantMap> rows = database().query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), { productId });
+    const QList<QVariantMap> rows = writer()->query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), { productId });
     if (rows.isEmpty())
         return std::nullopt;
     return Product::fromMap(rows.first());
@@ -177,12 +178,12 @@ std::optional<Product> PosDatabase::getProductById(qint64 productId)
 
 QList<PosCategory> PosDatabase::getAllCategoriesList()
 {
-    return recordsOf<PosCategory>(database().query(QStringLiteral("SELECT * FROM categories ORDER BY display_order ASC, name ASC")));
+    return recordsOf<PosCategory>(writer()->query(QStringLiteral("SELECT * FROM categories ORDER BY display_order ASC, name ASC")));
 }
 
 std::optional<PosCategory> PosDatabase::getCategoryById(qint64 categoryId)
 {
-    const QList<QVariantMap> rows = database().query(QStringLiteral("SELECT * FROM categories WHERE id = ?"), { categoryId });
+    const QList<QVariantMap> rows = writer()->query(QStringLiteral("SELECT * FROM categories WHERE id = ?"), { categoryId });
     if (rows.isEmpty())
         return std::nullopt;
     return PosCategory::fromMap(rows.first());
@@ -190,14 +191,16 @@ std::optional<PosCategory> PosDatabase::getCategoryById(qint64 categoryId)
 
 QList<DolibarrWarehouse> PosDatabase::getWarehouses()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createWarehousesTableIfNotExists(handle);
     return recordsOf<DolibarrWarehouse>(handle.query(QStringLiteral("SELECT * FROM warehouses ORDER BY label ASC")));
 }
 
 QList<Product> PosDatabase::getAllProducts()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Statement statement = handle.prepare(QStringLiteral("SELECT * FROM products ORDER BY id ASC"));
     const ProductColumns columns(statement);
     QList<Product> products;

@@ -65,7 +65,8 @@ void PosDatabase::_createCatalogLookupIndexes(SqliteConnection& handle)
 
 QList<Product> PosDatabase::getProducts(const QString& search)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString term = search.trimmed();
     if (term.isEmpty()) {
         Statement statement = handle.prepare(QStringLiteral("SELECT * FROM products ORDER BY category ASC, subcategory ASC, label ASC"));
@@ -88,7 +89,7 @@ std::optional<Product> PosDatabase::getProductByBarcode(const QString& code)
     if (candidates.isEmpty())
         return std::nullopt;
     const QString marks = placeholders(candidates.size());
-    return firstProduct(database(),
+    return firstProduct(*writer(),
         QStringLiteral("SELECT * FROM products WHERE LOWER(TRIM(barcode)) IN (%1) OR LOWER(TRIM(ref)) IN (%1) LIMIT 1").arg(marks),
         twice(candidates));
 }
@@ -98,7 +99,8 @@ std::optional<ProductPackLookup> PosDatabase::getProductByBarcodeOrPack(const QS
     const QString text = code.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     if (std::optional<Product> pack = firstProduct(handle,
             QStringLiteral("SELECT * FROM products WHERE pack_barcode = ? AND pack_qty > 1 AND pack_price_ttc > 0 LIMIT 1"), { text }))
         return ProductPackLookup { true, *pack };
@@ -114,7 +116,8 @@ std::optional<VariantLookup> PosDatabase::getVariantByBarcode(const QString& cod
     if (text.isEmpty())
         return std::nullopt;
     const QStringList candidates = lowerCased(QStringList { text } + EanBarcodeHelper::getBarcodeCandidates(text));
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString marks = placeholders(candidates.size());
     // A NULL barcode or SKU reads as empty text, which no candidate equals.
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_variants WHERE is_active = 1 AND "
@@ -138,14 +141,15 @@ QList<ProductVariant> PosDatabase::getVariantsForProduct(qint64 productId, bool 
                          "ORDER BY size_label ASC, color_label ASC, id ASC")
         : QStringLiteral("SELECT * FROM product_variants WHERE parent_product_id = ? ORDER BY size_label ASC, color_label ASC, id ASC");
     QList<ProductVariant> variants;
-    for (const QVariantMap& row : database().query(sql, { productId }))
+    for (const QVariantMap& row : writer()->query(sql, { productId }))
         variants.append(ProductVariant::fromMap(row));
     return variants;
 }
 
 QList<Product> PosDatabase::getLowStockProducts(std::optional<qint64> supplierId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString low = QStringLiteral("SELECT * FROM products WHERE is_service = 0 AND "
                                        "((min_stock_alert > 0 AND stock_reel <= min_stock_alert) OR stock_reel <= 0)");
     const QString order = QStringLiteral(" ORDER BY stock_reel ASC, label ASC");
@@ -157,7 +161,8 @@ QList<Product> PosDatabase::getLowStockProducts(std::optional<qint64> supplierId
 
 QStringList PosDatabase::getCategories()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString all = QStringLiteral("Tous");
     QStringList names;
     const auto add = [&](const QVariant& value) {

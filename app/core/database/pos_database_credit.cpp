@@ -93,7 +93,8 @@ void PosDatabase::settleCustomerCredit(qint64 customerId, double amount, Payment
         return;
     const QString tender = _normalizeSettlementTender(enumName(method));
     const TenderColumns& columns = columnsOf(tender);
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
 

@@ -261,7 +261,8 @@ void PosDatabase::saveOpenOrderTab(const QVariantMap& given, bool fromMesh)
 {
     // Every numeric key is read before anything is written, so a bad one fails the save whole.
     const StoredOpenTabRow prepared(given);
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString tableText = prepared.tableId.toString();
 
     // The version read and the row written in one transaction, so that the table keeps one row
@@ -288,7 +289,8 @@ OpenTabCasResult PosDatabase::saveOpenOrderTabRowWithCas(const QVariantMap& give
                                                           std::optional<qint64> expectedVersion, bool fromMesh)
 {
     StoredOpenTabRow prepared(given);
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString tableText = prepared.tableId.toString();
     OpenTabCasResult result;
     QVariantMap row;
@@ -334,7 +336,8 @@ OpenTabCasResult PosDatabase::saveOpenOrderTabRowWithCas(const QVariantMap& give
 
 OpenTabCasResult PosDatabase::saveOpenOrderTabWithCas(const OpenTabCasRequest& request)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     OpenTabCasResult result;
     QVariantMap row;
     {
@@ -395,12 +398,12 @@ OpenTabCasResult PosDatabase::saveOpenOrderTabWithCas(const OpenTabCasRequest& r
 
 QList<QVariantMap> PosDatabase::getOpenOrderTabs()
 {
-    return database().query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at ASC"));
+    return reader()->query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at ASC"));
 }
 
 std::optional<QVariantMap> PosDatabase::getOpenOrderTabForTable(const QString& tableId)
 {
-    const auto rows = database().query(QStringLiteral("SELECT * FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableId });
+    const auto rows = writer()->query(QStringLiteral("SELECT * FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableId });
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -411,7 +414,7 @@ std::optional<QVariantMap> PosDatabase::getOpenOrderTabByCallNumber(const QStrin
     const QString key = normalisedCallKey(callNumber);
     if (key.isEmpty())
         return std::nullopt;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at DESC"))) {
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at DESC"))) {
         if (normalisedCallKey(row.value(QStringLiteral("call_number")).toString()) == key
             || row.value(QStringLiteral("id")).toString().trimmed().toUpper() == key)
             return row;
@@ -421,7 +424,7 @@ std::optional<QVariantMap> PosDatabase::getOpenOrderTabByCallNumber(const QStrin
 
 void PosDatabase::deleteOpenOrderTab(const QString& id, bool fromMesh)
 {
-    database().execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { id });
+    writer()->execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { id });
     notifyOpenTabsUpdated();
     if (!fromMesh)
         broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("id"), id } });
@@ -429,7 +432,7 @@ void PosDatabase::deleteOpenOrderTab(const QString& id, bool fromMesh)
 
 void PosDatabase::deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh)
 {
-    database().execute(QStringLiteral("DELETE FROM open_order_tabs WHERE table_id = ?"), { tableId });
+    writer()->execute(QStringLiteral("DELETE FROM open_order_tabs WHERE table_id = ?"), { tableId });
     notifyOpenTabsUpdated();
     if (!fromMesh)
         broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("table_id"), tableId } });

@@ -97,24 +97,24 @@ const RemapPlan kCustomerPlan {
 QList<Supplier> PosDatabase::getSuppliers()
 {
     QList<Supplier> suppliers;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM suppliers ORDER BY name ASC")))
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM suppliers ORDER BY name ASC")))
         suppliers.append(Supplier::fromMap(row));
     return suppliers;
 }
 
 int PosDatabase::updateSupplier(const Supplier& supplier)
 {
-    return updateRowMap(database(), QStringLiteral("suppliers"), supplier.toMap(), supplier.id);
+    return updateRowMap(*writer(), QStringLiteral("suppliers"), supplier.toMap(), supplier.id);
 }
 
 int PosDatabase::deleteSupplier(qint64 supplierId)
 {
-    return database().update(QStringLiteral("DELETE FROM suppliers WHERE id = ?"), { supplierId });
+    return writer()->update(QStringLiteral("DELETE FROM suppliers WHERE id = ?"), { supplierId });
 }
 
 std::optional<Customer> PosDatabase::getCustomerById(qint64 customerId)
 {
-    const QList<QVariantMap> rows = database().query(QStringLiteral("SELECT * FROM customers WHERE id = ? LIMIT 1"), { customerId });
+    const QList<QVariantMap> rows = writer()->query(QStringLiteral("SELECT * FROM customers WHERE id = ? LIMIT 1"), { customerId });
     if (rows.isEmpty())
         return std::nullopt;
     return Customer::fromMap(rows.first());
@@ -122,12 +122,12 @@ std::optional<Customer> PosDatabase::getCustomerById(qint64 customerId)
 
 int PosDatabase::updateCustomer(const Customer& customer)
 {
-    return updateRowMap(database(), QStringLiteral("customers"), customer.toMap(), customer.id);
+    return updateRowMap(*writer(), QStringLiteral("customers"), customer.toMap(), customer.id);
 }
 
 int PosDatabase::deleteCustomer(qint64 customerId)
 {
-    return database().update(QStringLiteral("DELETE FROM customers WHERE id = ?"), { customerId });
+    return writer()->update(QStringLiteral("DELETE FROM customers WHERE id = ?"), { customerId });
 }
 
 bool PosDatabase::updateSupplierIdInDatabase(qint64 oldId, qint64 newId)
@@ -135,7 +135,8 @@ bool PosDatabase::updateSupplierIdInDatabase(qint64 oldId, qint64 newId)
     if (oldId == newId || oldId <= 0 || newId <= 0)
         return true;
     try {
-        SqliteConnection& handle = database();
+        const ConnectionLease lease = writer();
+        SqliteConnection& handle = *lease;
         Transaction transaction(handle);
         remapInTransaction(handle, kSupplierPlan, oldId, newId);
         transaction.commit();
@@ -151,7 +152,8 @@ bool PosDatabase::updateCustomerIdInSales(qint64 oldId, qint64 newId)
     if (oldId == newId || oldId <= 0 || newId <= 0)
         return true;
     try {
-        SqliteConnection& handle = database();
+        const ConnectionLease lease = writer();
+        SqliteConnection& handle = *lease;
         Transaction transaction(handle);
         // The points a customer earned while offline are ours, not the ERP's: when the ERP
         // record already exists they move onto it instead of vanishing with the temporary row.

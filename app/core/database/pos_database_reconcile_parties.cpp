@@ -26,7 +26,8 @@ double number(const QVariant& value)
 
 void PosDatabase::upsertCustomers(const QList<Customer>& customers)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     PendingQueueIds pending;
     QHash<qint64, double> creditDelta;
     try {
@@ -93,7 +94,8 @@ void PosDatabase::upsertCustomers(const QList<Customer>& customers)
 
 void PosDatabase::upsertSuppliers(const QList<Supplier>& suppliers)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     PendingQueueIds pending;
     try {
         pending.collect(handle, QStringLiteral("supplier"));

@@ -70,7 +70,8 @@ void markReturnedSerial(SqliteConnection& txn, const QString& serialId, bool res
 SaleOrder PosDatabase::createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
     const QString& reason, const QString& refundMethod, const QString& cashierName, bool restockByDefault, const RefundChoices& choices)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     DatabaseSettings* config = settings();
 
     const bool vatFree = std::abs(refundedOrder.totalVat) < 0.005 || (config && config->vatDisabled());
@@ -286,7 +287,7 @@ QList<SaleOrder> PosDatabase::getRefundsForOriginalRef(const QString& originalRe
     if (ref.isEmpty())
         return {};
     const QString base = QStringLiteral("AV-") + ref;
-    return _parseSalesRows(database().query(QStringLiteral("SELECT * FROM sales WHERE local_ref = ? COLLATE NOCASE OR local_ref LIKE ? "
+    return _parseSalesRows(writer()->query(QStringLiteral("SELECT * FROM sales WHERE local_ref = ? COLLATE NOCASE OR local_ref LIKE ? "
                                                            "ORDER BY created_at ASC, rowid ASC"),
         { base, base + QStringLiteral("-R%") }));
 }

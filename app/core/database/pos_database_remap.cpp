@@ -87,7 +87,8 @@ bool PosDatabase::updateProductIdInDatabase(qint64 oldId, qint64 newId, const QS
         return true;
     const QString key = reference.trimmed().toLower();
     try {
-        SqliteConnection& handle = database();
+        const ConnectionLease lease = writer();
+        SqliteConnection& handle = *lease;
         Transaction transaction(handle);
         _remapProductIdInTxn(handle, oldId, newId, key);
         transaction.commit();
@@ -216,7 +217,7 @@ void PosDatabase::_remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qint
 
 void PosDatabase::updateCategoryDolibarrId(qint64 categoryId, qint64 dolibarrId)
 {
-    database().execute(QStringLiteral("UPDATE categories SET dolibarr_id = ?, sync_status = 'synced' WHERE id = ?"), { dolibarrId, categoryId });
+    writer()->execute(QStringLiteral("UPDATE categories SET dolibarr_id = ?, sync_status = 'synced' WHERE id = ?"), { dolibarrId, categoryId });
 }
 
 bool PosDatabase::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
@@ -224,7 +225,8 @@ bool PosDatabase::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
     if (oldId == newId || oldId <= 0 || newId <= 0)
         return true;
     try {
-        SqliteConnection& handle = database();
+        const ConnectionLease lease = writer();
+        SqliteConnection& handle = *lease;
         _createWarehousesTableIfNotExists(handle);
         Transaction transaction(handle);
         if (handle.scalar(QStringLiteral("SELECT 1 FROM warehouses WHERE id = ?"), { newId }).isValid())

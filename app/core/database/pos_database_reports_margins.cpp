@@ -407,12 +407,13 @@ QList<SaleOrder> PosDatabase::getSalesByDateRange(const std::optional<QDateTime>
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY created_at DESC");
-    return _parseSalesRows(database().query(sql, args));
+    return _parseSalesRows(reader()->query(sql, args));
 }
 
 QVariantMap PosDatabase::getProfitMarginStats(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = reader();
+    SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);
     QVariantMap stats = _profitMarginStatsInTxn(handle, startDate, endDate);
     snapshot.commit();

@@ -91,7 +91,8 @@ std::pair<int, double> tabLines(const QVariant& itemsJson)
 QList<BilliardSession> PosDatabase::getBilliardSessionsInRange(const QDateTime& start, const QDateTime& end)
 {
     try {
-        SqliteConnection& handle = database();
+        const ConnectionLease lease = reader();
+        SqliteConnection& handle = *lease;
         Transaction snapshot(handle, Transaction::Mode::Deferred);
         QList<BilliardSession> sessions = sessionsInRange(handle, start, end);
         snapshot.commit();
@@ -109,7 +110,9 @@ QVariantMap PosDatabase::getShiftDetailedReport(const Shift& shift)
     const QString startText = IsoDateTime::toText(start);
     const QString endText = IsoDateTime::toText(end);
 
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = reader();
+
+    SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);
 
     QVariantMap report = _profitMarginStatsInTxn(handle, start, end);

@@ -8,14 +8,15 @@
 QList<ProductReturn> PosDatabase::getProductReturns()
 {
     QList<ProductReturn> returns;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM product_returns ORDER BY created_at DESC LIMIT 1000")))
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM product_returns ORDER BY created_at DESC LIMIT 1000")))
         returns.append(ProductReturn::fromMap(row));
     return returns;
 }
 
 void PosDatabase::reintegrateReturnToStock(const QString& cashierName, const QString& returnId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_returns WHERE id = ? LIMIT 1"), { returnId });
     if (rows.isEmpty())
         return;
@@ -64,7 +65,8 @@ void PosDatabase::reintegrateReturnToStock(const QString& cashierName, const QSt
 void PosDatabase::updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
     std::optional<double> refundAmount, const std::optional<QString>& refundRef, const std::optional<QString>& notes)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_returns WHERE id = ? LIMIT 1"), { returnId });
     // A follow-up of a return that is not there would send the ERP a change of nothing.

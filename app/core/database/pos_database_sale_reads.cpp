@@ -112,7 +112,8 @@ QList<SaleOrder> PosDatabase::_parseSalesRows(const QList<QVariantMap>& rows, QS
     QHash<qint64, Product> byId;
     QHash<QString, Product> byRef;
     if (!ids.isEmpty() || !refKeys.isEmpty()) {
-        SqliteConnection& handle = database();
+        const ConnectionLease lease = writer();
+        SqliteConnection& handle = *lease;
         const QList<qint64> idList(ids.begin(), ids.end());
         const QStringList refList(refKeys.begin(), refKeys.end());
         constexpr int kChunk = 400;
@@ -215,7 +216,9 @@ std::optional<SaleOrder> PosDatabase::getSaleByRefOrBarcode(const QString& input
         }
     }
 
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+
+    SqliteConnection& handle = *lease;
     std::optional<QVariantMap> match;
     for (const QString& candidate : std::as_const(candidates)) {
         const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM sales WHERE local_ref = ? COLLATE NOCASE OR id = ? COLLATE NOCASE "
@@ -293,7 +296,7 @@ std::optional<SaleOrder> PosDatabase::getSaleByRefOrBarcode(const QString& input
 
 QList<SaleOrder> PosDatabase::getRecentSales(int limit)
 {
-    return _parseSalesRows(database().query(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"), { limit }));
+    return _parseSalesRows(writer()->query(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"), { limit }));
 }
 
 QList<SaleOrder> PosDatabase::getSalesHistory()
@@ -307,7 +310,7 @@ QList<SaleOrder> PosDatabase::searchSalesIncludingImei(const QString& query)
     if (trimmed.isEmpty())
         return getRecentSales(100);
     const QString pattern = QLatin1Char('%') + trimmed.toLower() + QLatin1Char('%');
-    return _parseSalesRows(database().query(
+    return _parseSalesRows(writer()->query(
         QStringLiteral("SELECT * FROM sales WHERE LOWER(COALESCE(local_ref, '')) LIKE ? OR LOWER(COALESCE(customer_name, '')) LIKE ? "
                        "OR LOWER(COALESCE(dolibarr_invoice_ref, '')) LIKE ? OR LOWER(COALESCE(items_json, '')) LIKE ? "
                        "OR LOWER(COALESCE(delivery_phone, '')) LIKE ? OR LOWER(COALESCE(vehicle_note, '')) LIKE ? "
@@ -336,7 +339,7 @@ QList<SaleOrder> PosDatabase::getSalesByCustomer(qint64 customerId, const QStrin
         where += QStringLiteral(" AND created_at <= ?");
         args << IsoDateTime::toText(QDateTime(endDate->date(), QTime(23, 59, 59, 999)));
     }
-    return _parseSalesRows(database().query(QStringLiteral("SELECT * FROM sales WHERE %1 ORDER BY created_at DESC").arg(where), args));
+    return _parseSalesRows(writer()->query(QStringLiteral("SELECT * FROM sales WHERE %1 ORDER BY created_at DESC").arg(where), args));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -344,14 +347,15 @@ QList<SaleOrder> PosDatabase::getSalesByCustomer(qint64 customerId, const QStrin
 
 void PosDatabase::markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef)
 {
-    database().execute(QStringLiteral("UPDATE sales SET sync_status = 'synced', sync_error = NULL, last_sync_attempt = ?, dolibarr_invoice_id = ?, "
+    writer()->execute(QStringLiteral("UPDATE sales SET sync_status = 'synced', sync_error = NULL, last_sync_attempt = ?, dolibarr_invoice_id = ?, "
                                       "dolibarr_invoice_ref = ? WHERE id = ?"),
         { IsoDateTime::nowText(), invoiceId, invoiceRef, saleId });
 }
 
 void PosDatabase::recordSaleSyncError(const QString& saleId, const QString& message)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const qint64 count = handle.scalar(QStringLiteral("SELECT retry_count FROM sales WHERE id = ? LIMIT 1"), { saleId }).toLongLong();
     handle.execute(QStringLiteral("UPDATE sales SET sync_status = 'pending', sync_error = ?, retry_count = ?, last_sync_attempt = ? WHERE id = ?"),
         { message, count + 1, IsoDateTime::nowText(), saleId });
@@ -359,18 +363,18 @@ void PosDatabase::recordSaleSyncError(const QString& saleId, const QString& mess
 
 QList<SaleOrder> PosDatabase::getPendingSales()
 {
-    return _parseSalesRows(database().query(QStringLiteral("SELECT * FROM sales WHERE sync_status = ? ORDER BY created_at ASC, rowid ASC"),
+    return _parseSalesRows(writer()->query(QStringLiteral("SELECT * FROM sales WHERE sync_status = ? ORDER BY created_at ASC, rowid ASC"),
         { QStringLiteral("pending") }));
 }
 
 void PosDatabase::markSaleDelegatedToMaster(const QString& saleId)
 {
-    database().execute(QStringLiteral("UPDATE sales SET sync_status = 'delegated_master', sync_error = NULL, last_sync_attempt = ? WHERE id = ?"),
+    writer()->execute(QStringLiteral("UPDATE sales SET sync_status = 'delegated_master', sync_error = NULL, last_sync_attempt = ? WHERE id = ?"),
         { IsoDateTime::nowText(), saleId });
 }
 
 QList<SaleOrder> PosDatabase::getPendingMasterRelaySales()
 {
-    return _parseSalesRows(database().query(QStringLiteral("SELECT * FROM sales WHERE sync_status = ? ORDER BY created_at ASC, rowid ASC"),
+    return _parseSalesRows(writer()->query(QStringLiteral("SELECT * FROM sales WHERE sync_status = ? ORDER BY created_at ASC, rowid ASC"),
         { QStringLiteral("pending_master") }));
 }

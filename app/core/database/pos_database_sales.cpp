@@ -149,7 +149,8 @@ bool PosDatabase::_enforcePositiveStockSetting() const
 
 bool PosDatabase::insertSaleAtomic(const SaleOrder& order, bool attachToOpenShift, const SaleWriteOptions& options)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     if (options.usesVoucher() || options.touchesLoyalty())
         _createProductionTablesIfNotExists(handle);
     const bool guard = options.enforcePositiveStock.value_or(_enforcePositiveStockSetting());
@@ -246,7 +247,8 @@ SaleInsertOutcome PosDatabase::_insertSaleInTxn(SqliteConnection& txn, const Sal
 
 void PosDatabase::recordSaleInShift(double cashAmount, double cardAmount)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     const QVariant shiftId = handle.scalar(QStringLiteral(
         "SELECT id FROM shifts WHERE status = 'open' AND COALESCE(is_remote, 0) = 0 ORDER BY start_time DESC LIMIT 1"));

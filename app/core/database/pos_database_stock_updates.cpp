@@ -35,7 +35,7 @@ void PosDatabase::updateProductStockAndPrice(double stock, std::optional<qint64>
     } else {
         return;
     }
-    database().execute(QStringLiteral("UPDATE products SET %1 WHERE %2").arg(assignments.join(QStringLiteral(", ")), where), values);
+    writer()->execute(QStringLiteral("UPDATE products SET %1 WHERE %2").arg(assignments.join(QStringLiteral(", ")), where), values);
     notifyStockUpdated();
 }
 
@@ -48,7 +48,8 @@ void PosDatabase::applyStockDeltaFromMesh(std::optional<double> absoluteStock, s
     const qint64 active = station ? station->warehouseId() : 0;
     if (warehouseId && *warehouseId > 0 && active > 0 && *warehouseId != active)
         return;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     if (absoluteStock)
         handle.execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), { *absoluteStock, productId });
     else if (delta && std::abs(*delta) > 0.000001)
@@ -58,5 +59,5 @@ void PosDatabase::applyStockDeltaFromMesh(std::optional<double> absoluteStock, s
 
 double PosDatabase::getPendingStockDeltaForProduct(qint64 productId, const QString& ref)
 {
-    return getPendingStockDeltas(&database()).deltaFor(productId, ref);
+    return getPendingStockDeltas(&*writer()).deltaFor(productId, ref);
 }

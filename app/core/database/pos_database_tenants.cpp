@@ -61,17 +61,25 @@ QString PosDatabase::dbFileNameForTenant(const QString& tenantSlug)
 
 void PosDatabase::switchTenantDatabase(const QString& tenantSlug)
 {
-    {
-        QMutexLocker locker(&_stateMutex);
-        const QString slug = normalizeTenantSlug(tenantSlug);
+    QMutexLocker locker(&_stateMutex);
+    const QString slug = normalizeTenantSlug(tenantSlug);
+    const QString fileName = dbFileNameForTenant(tenantSlug);
+    if (fileName == _dbFileName && _database) {
         _activeTenantSlug = slug.isEmpty() ? QStringLiteral("default") : slug;
-        const QString fileName = dbFileNameForTenant(tenantSlug);
-        if (fileName == _dbFileName && _database)
-            return;
-        resetHandle();
-        _dbFileName = fileName;
+        return;
     }
-    database();
+    // The old file closes only once no work holds one of its connections any more.
+    stopLeasesLocked(locker);
+    _activeTenantSlug = slug.isEmpty() ? QStringLiteral("default") : slug;
+    resetHandle();
+    _dbFileName = fileName;
+    try {
+        openWriterLocked();
+    } catch (...) {
+        resumeLeasesLocked();
+        throw;
+    }
+    resumeLeasesLocked();
 }
 
 QString PosDatabase::activeTenantSlug() const
@@ -88,7 +96,9 @@ QString PosDatabase::getActiveDatabasePath() const
 void PosDatabase::closeDatabaseForRestore()
 {
     QMutexLocker locker(&_stateMutex);
+    stopLeasesLocked(locker);
     resetHandle();
+    resumeLeasesLocked();
 }
 
 bool PosDatabase::isDatabaseOpen() const
@@ -146,7 +156,8 @@ qint64 PosDatabase::nextFreeTempEntityId(const QString& table)
         QStringLiteral("warehouses") };
     if (!offlineTables.contains(table))
         throw std::invalid_argument("table sans identifiant temporaire");
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     if (table == QLatin1String("warehouses"))
         _createWarehousesTableIfNotExists(handle);
     return freeTempEntityId(handle, table);
@@ -155,7 +166,8 @@ qint64 PosDatabase::nextFreeTempEntityId(const QString& table)
 qint64 PosDatabase::createProduct(const Product& record, const QString& cashierName, std::optional<qint64> supplierId,
     std::optional<QString> supplierName, std::optional<qint64> warehouseId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QVariantMap product = record.toMap();
     QVariantMap row = product;
     qint64 id = record.id;
@@ -222,13 +234,14 @@ qint64 PosDatabase::createProduct(const Product& record, const QString& cashierN
 
 void PosDatabase::seedShowcaseCatalog()
 {
-    _seedAndMigrateRealEanAndSubcategories(database());
+    _seedAndMigrateRealEanAndSubcategories(*writer());
     notifyStockUpdated();
 }
 
 void PosDatabase::resetEverything()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         for (const char* table : { "products", "categories", "customers", "sales", "shifts", "parked_orders", "stock_movements" })

@@ -45,7 +45,8 @@ Product PosDatabase::recalculateProductForVatRate(const Product& product, double
 
 QList<Product> PosDatabase::applyVatRateToAllProducts(double newRate)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString now = IsoDateTime::nowText();
     QList<Product> changed;
     {

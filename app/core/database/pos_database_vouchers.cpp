@@ -32,7 +32,8 @@ std::optional<StoreVoucher> voucherByCode(SqliteConnection& handle, const QStrin
 StoreVoucher PosDatabase::createStoreVoucher(double amount, const QString& createdBy, qint64 customerId, const std::optional<QString>& customerName,
     const QString& notes, const std::optional<QString>& sourceSaleRef)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     StoreVoucher voucher;
@@ -62,7 +63,8 @@ std::optional<StoreVoucher> PosDatabase::getStoreVoucherByCode(const QString& co
 {
     if (code.trimmed().isEmpty())
         return std::nullopt;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     return voucherByCode(handle, code);
 }
@@ -71,7 +73,8 @@ std::optional<StoreVoucher> PosDatabase::redeemStoreVoucher(const QString& code,
 {
     if (code.trimmed().isEmpty())
         return std::nullopt;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     const std::optional<StoreVoucher> voucher = voucherByCode(handle, code);
@@ -90,7 +93,8 @@ std::optional<StoreVoucher> PosDatabase::redeemStoreVoucher(const QString& code,
 double PosDatabase::adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
     const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT loyalty_points FROM customers WHERE id = ? LIMIT 1"), { customerId });

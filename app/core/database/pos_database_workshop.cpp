@@ -37,7 +37,8 @@ void insertOrReplace(SqliteConnection& handle, const char* table, const QVariant
 
 QList<RepairOrder> PosDatabase::getRepairOrders()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM repair_orders ORDER BY created_at DESC"));
     if (rows.isEmpty())
         return {};
@@ -97,7 +98,8 @@ RepairOrder PosDatabase::createRepairOrder(const RepairOrder& order)
     const QString id = givenOr(order.id, "OR-");
     const QDateTime now = QDateTime::currentDateTime();
     RepairOrder stored;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         const QString ref = order.order_ref.trimmed().isEmpty() ? _nextMonotonicFiscalRefInTxn(handle, QStringLiteral("OR"))
@@ -122,7 +124,8 @@ RepairOrder PosDatabase::updateRepairOrder(const RepairOrder& order)
     if (id.isEmpty())
         throw std::invalid_argument("L'identifiant de l'ordre de réparation est requis.");
     const RepairOrder stored = _prepareRepairOrder(order, id, order.order_ref, QDateTime::currentDateTime());
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     QVariantMap row = stored.toDbMap();
     QStringList assignments;
@@ -162,10 +165,10 @@ void PosDatabase::_updateTradeOrderStatus(const TradeOrderStatusAudit& audit, co
     // The table name is one of our two constants, never outside input.
     const QString table = QString::fromLatin1(audit.table);
     if (saleId.isEmpty())
-        database().execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ? WHERE id = ?"),
+        writer()->execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ? WHERE id = ?"),
             { newStatus, nowIso, id });
     else
-        database().execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ?, linked_sale_id = ? WHERE id = ?"),
+        writer()->execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ?, linked_sale_id = ? WHERE id = ?"),
             { newStatus, nowIso, saleId, id });
     QString details = QString::fromUtf8(audit.detailsPrefix) + newStatus;
     if (!saleId.isEmpty())
@@ -177,7 +180,7 @@ void PosDatabase::_updateTradeOrderStatus(const TradeOrderStatusAudit& audit, co
 QList<ConsigneDeposit> PosDatabase::getConsigneDeposits()
 {
     QList<ConsigneDeposit> deposits;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM consigne_deposits ORDER BY created_at DESC")))
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM consigne_deposits ORDER BY created_at DESC")))
         deposits.append(ConsigneDeposit::fromMap(row));
     return deposits;
 }
@@ -186,7 +189,7 @@ ConsigneDeposit PosDatabase::createConsigneDeposit(const ConsigneDeposit& deposi
 {
     ConsigneDeposit stored = deposit;
     stored.id = givenOr(deposit.id, "CSG-");
-    insertOrReplace(database(), "consigne_deposits", stored.toMap());
+    insertOrReplace(*writer(), "consigne_deposits", stored.toMap());
     AuditService::log(QStringLiteral("consigne_create"),
         QStringLiteral("Consigne enregistrée : ") + stored.part_label + QStringLiteral(" (") + stored.customer_name + QStringLiteral(")"),
         QStringLiteral("Atelier"),
@@ -206,7 +209,8 @@ ConsigneDeposit PosDatabase::refundConsigneDeposit(const QString& depositId, con
     const QString nowIso = IsoDateTime::toText(now);
     bool shiftChanged = false;
     ConsigneDeposit deposit;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM consigne_deposits WHERE id = ? LIMIT 1"), { id });

@@ -161,7 +161,7 @@ TEST(BilliardProvider, CheckoutAmountIsWhatGetsBilled)
     f.now = f.now.addSecs(7 * 60);
     f.billiard->markSessionBilledForTable(QStringLiteral("b1"), QStringLiteral("T-0042"));
     EXPECT_FALSE(f.billiard->sessionForTable(QStringLiteral("b1")));
-    const auto row = f.d.db->database().query(QStringLiteral("SELECT * FROM billiard_sessions")).first();
+    const auto row = f.d.db->writer()->query(QStringLiteral("SELECT * FROM billiard_sessions")).first();
     const BilliardSession billed = BilliardSession::fromMap(row);
     EXPECT_EQ(billed.status, BilliardSessionStatus::billed);
     EXPECT_DOUBLE_EQ(billed.computedAmount, 40.0);
@@ -213,7 +213,7 @@ TEST(BilliardProvider, ForeignWritesReloadAndTransfersCarryTheSession)
     drainEvents();
     EXPECT_TRUE(f.billiard->sessionForTable(QStringLiteral("b2")));
 
-    f.d.db->database().execute(QStringLiteral("UPDATE billiard_sessions SET status = 'cancelled' WHERE id = 'remote'"));
+    f.d.db->writer()->execute(QStringLiteral("UPDATE billiard_sessions SET status = 'cancelled' WHERE id = 'remote'"));
     f.restaurant->clearTable(QStringLiteral("b2"));
     f.d.db->notifyBilliardUpdated();
     drainEvents();

@@ -134,8 +134,8 @@ protected:
         database = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("catalog.db")));
         database->setSettings(&settings->databaseSettings());
         // Start from an empty catalogue, without the seeded articles of a new file.
-        database->database().execute(QStringLiteral("DELETE FROM products"));
-        database->database().execute(QStringLiteral("DELETE FROM categories"));
+        database->writer()->execute(QStringLiteral("DELETE FROM products"));
+        database->writer()->execute(QStringLiteral("DELETE FROM categories"));
     }
 
     void TearDown() override

@@ -90,7 +90,7 @@ TEST(BackupCreate, BackupsWithinOneSecondNeverShareAFile)
 TEST(BackupCreate, ACopyThatFailsItsCheckIsReportedAsFailedAndRemoved)
 {
     BackupFixture f;
-    f.db->database().execute(QStringLiteral("DROP TABLE shifts"));
+    f.db->writer()->execute(QStringLiteral("DROP TABLE shifts"));
     const BackupOperationResult result = f.service->createBackup(QStringLiteral("manual"));
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, QStringLiteral("La sauvegarde générée a échoué au contrôle d'intégrité : "
