@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "provider_test_support.h"
@@ -132,8 +133,11 @@ TEST(BilliardProvider, PrepaidAlertsSoundOnceAndAgainAfterAnExtension)
     BilliardFixture f;
     f.billiard->startSession(f.pool, BilliardBillingMode::prepaid, std::nullopt, 0, QStringLiteral("Sara"), 30);
     const auto tickAt = [&](int minutes) {
+        drainEvents(); // earlier notices are delivered before the clock moves
         f.now = QDateTime(QDate(2026, 3, 14), QTime(10, 0)).addSecs(minutes * 60);
-        QTest::qWait(1100);
+        // The ticker's next tick reads the moved clock; each tick ends with a change notice.
+        QSignalSpy tick(f.billiard.get(), &BilliardProvider::changed);
+        ASSERT_TRUE(tick.wait(5000));
     };
     tickAt(27);
     EXPECT_EQ(f.sounds.beeps, 0);

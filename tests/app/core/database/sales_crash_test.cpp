@@ -103,6 +103,8 @@ TEST(SalesCrashSafety, KilledWriterLeavesWholeSalesAndAnIntactChain)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("crash.db"));
     prepareFile(path);
+    // A killed child cannot remove its temporary home: its temporary folder is ours.
+    QTemporaryDir childTemp;
 
     QElapsedTimer clock;
     clock.start();
@@ -113,6 +115,7 @@ TEST(SalesCrashSafety, KilledWriterLeavesWholeSalesAndAnIntactChain)
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kChildDbVariable), path);
+        environment.insert(QStringLiteral("TMPDIR"), childTemp.path());
         child.setProcessEnvironment(environment);
         child.setProgram(QCoreApplication::applicationFilePath());
         child.setArguments({ QStringLiteral("--gtest_filter=SalesCrashChild.WriteSalesUntilKilled") });

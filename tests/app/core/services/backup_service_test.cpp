@@ -142,6 +142,7 @@ TEST(BackupVerify, RefusesWhatIsNotASoundDatabaseOfThisSystem)
 
 TEST(BackupList, LabelsByNameNewestFirstAcrossTenants)
 {
+    BackupFixture f;
     const QDir folder = BackupFixture::backups();
     writeAgedFile(folder, QStringLiteral("kavri_default_daily_20260101_080000.db"), 30);
     writeAgedFile(folder, QStringLiteral("kavri_shop_zclose_20260101_090000.db"), 20);
@@ -150,7 +151,6 @@ TEST(BackupList, LabelsByNameNewestFirstAcrossTenants)
     writeAgedFile(folder, QStringLiteral("kavri_default_daily_20260101_080000.db-wal"), 1);
     folder.mkdir(QStringLiteral("dossier.db"));
 
-    BackupFixture f;
     const QList<BackupSnapshotInfo> list = f.service->listBackups();
     ASSERT_EQ(list.size(), 4);
     EXPECT_EQ(list[0].fileName, QStringLiteral("copie_perso.DB"));

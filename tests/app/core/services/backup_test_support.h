@@ -21,6 +21,7 @@ struct BackupFixture {
     explicit BackupFixture(const QString& tenant = QStringLiteral("default"))
         : db(std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("kavri_pos.db"))))
     {
+        clearBackups(); // the folder is the process's: each test starts from an empty one
         if (tenant == QLatin1String("default"))
             db->writer();
         else
@@ -30,6 +31,17 @@ struct BackupFixture {
         config.testRun = false;
         service->setConfig(config);
     }
+
+    BackupFixture(const BackupFixture&) = delete;
+    BackupFixture& operator=(const BackupFixture&) = delete;
+    ~BackupFixture()
+    {
+        service.reset();
+        db.reset();
+        clearBackups();
+    }
+
+    static void clearBackups() { QDir(BackupService::getBackupsDirectory()).removeRecursively(); }
 
     QString activePath() const { return db->getActiveDatabasePath(); }
 
