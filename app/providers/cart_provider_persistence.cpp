@@ -293,7 +293,8 @@ void CartProvider::loadPersistedOpenTabs()
             try {
                 for (const Customer& customer : _database.getCustomers())
                     customers.insert(customer.id, customer);
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                kWarning("CartProvider") << "Customers not read for the open tabs:" << error.what();
             }
         }
 
@@ -380,7 +381,8 @@ bool CartProvider::loadOpenTabRow(const QVariantMap& row)
         try {
             for (const Customer& customer : _database.getCustomers())
                 customers.insert(customer.id, customer);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            kWarning("CartProvider") << "Customers not read for the open tab:" << error.what();
         }
         const OrderTab tab = _buildOrderTabFromRow(row, customers, products);
         if (tab.items.isEmpty())

@@ -297,7 +297,8 @@ void PosDatabase::applySqliteConnectionPragmas(SqliteConnection& handle, bool fo
                 handle.query(QString::fromLatin1(sql));
             else
                 handle.execute(QString::fromLatin1(sql));
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            kWarning("PosDatabase") << "Connection setting not applied:" << sql << error.what();
         }
     };
     attempt("PRAGMA foreign_keys = ON;", false);
@@ -332,7 +333,8 @@ std::unique_ptr<SqliteConnection> PosDatabase::openPlatformDatabase(const QStrin
     applySqliteConnectionPragmas(*handle, inMemory);
     try {
         handle->execute(QStringLiteral("PRAGMA foreign_keys = ON;"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Foreign keys not switched on:" << error.what();
     }
     runVersionStep(*handle);
     runOpenStep(*handle);
@@ -363,12 +365,14 @@ void PosDatabase::runOpenStep(SqliteConnection& handle)
         const int version = readUserVersion(handle);
         if (version < kSchemaVersion)
             _runSchemaMigrations(handle, version, kSchemaVersion, false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Schema reconciliation at open incomplete:" << error.what();
     }
     _ensureSalesSchema(handle);
     try {
         _migrateLegacyStoredPaths(handle);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Stored picture paths not migrated:" << error.what();
     }
     _seedDefaultFloorsAndTablesIfEmpty(handle);
     _seedDefaultModifierGroupsIfEmpty(handle);
@@ -380,7 +384,8 @@ void PosDatabase::runOpenStep(SqliteConnection& handle)
     try {
         handle.execute(QStringLiteral(
             "UPDATE customers SET is_particulier = 1 WHERE LOWER(name) LIKE '%passager%' OR LOWER(name) LIKE '%comptoir%';"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Walk-in customers not marked:" << error.what();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/database/audit_log_options.h"
 #include "core/database/catalog_lookups.h"
 #include "core/database/connection_lease.h"
 #include "core/database/hot_standby_import_result.h"
@@ -61,6 +63,8 @@
 #include "models/purchase_order.h"
 #include "models/supplier.h"
 
+class DatabaseAuditSink;
+class DatabaseBroadcaster;
 class DatabaseSettings;
 
 // An operator saved under a name that another operator already holds.
@@ -203,9 +207,16 @@ public:
     void seedShowcaseCatalog();
     void resetEverything();
 
-    // ----- settings the database relies on --------------------------------------------------
+    // ----- settings the database relies on, and where it reports to -------------------------
     void setSettings(DatabaseSettings* settings);
     DatabaseSettings* settings() const;
+    // Null: the database writes its audit entries into its own journal, and drops its network
+    // events. The objects handed in must outlive their use here (set null before they go).
+    void setAuditSink(DatabaseAuditSink* sink);
+    void setBroadcaster(DatabaseBroadcaster* broadcaster);
+    // One sensitive action, through the sink or into this file's own journal; never throws.
+    void recordAudit(const QString& action, const QString& details, const QString& userName,
+        const AuditLogOptions& options = AuditLogOptions());
 
     // ----- schema ---------------------------------------------------------------------------
     void _createDB(SqliteConnection& handle);
@@ -795,6 +806,8 @@ private:
     QString _activeTenantSlug = QStringLiteral("default");
     const SqliteConnection* _productionTablesReadyFor = nullptr;
     DatabaseSettings* _settings = nullptr;
+    std::atomic<DatabaseAuditSink*> _auditSink { nullptr };
+    std::atomic<DatabaseBroadcaster*> _broadcaster { nullptr };
 
 public:
     // ----- backups and restore (pos_database_backup.cpp) -------------------------------------

@@ -4,6 +4,7 @@
 #include "core/database/row_sql.h"
 #include "core/database/row_update_sql.h"
 #include "utils/iso_date_time.h"
+#include "utils/log.h"
 #include "utils/map_values.h"
 
 std::optional<QString> PosDatabase::getAutoPartsCache(const QString& cacheKey)
@@ -103,7 +104,8 @@ QList<QVariantMap> PosDatabase::getCustomerVehicles(const std::optional<QString>
         // A vehicle that can be found neither by a valid VIN nor by its plate.
         handle.execute(QStringLiteral("DELETE FROM customer_vehicles WHERE vin IS NOT NULL AND vin <> '' AND (LENGTH(vin) < 11 OR LENGTH(vin) > 17) "
                                       "AND (plate_number IS NULL OR plate_number = '')"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Unfindable vehicles not removed:" << error.what();
     }
     const QString term = search.value_or(QString()).trimmed();
     const QString order = QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT 50");

@@ -4,6 +4,7 @@
 
 #include "core/database/like_pattern.h"
 #include "utils/ean_barcode_helper.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -176,8 +177,9 @@ QStringList PosDatabase::getCategories()
         for (const QVariantMap& row : handle.query(QStringLiteral(
                  "SELECT name FROM categories WHERE (parent_id IS NULL OR parent_id = 0) AND TRIM(name) <> ''")))
             add(row.value(QStringLiteral("name")));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The categories table is optional here: the products' own categories still list.
+        kWarning("PosDatabase") << "Category table not read for the category list:" << error.what();
     }
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a < b; });
     names.prepend(all);

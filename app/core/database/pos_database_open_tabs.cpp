@@ -9,6 +9,7 @@
 #include "models/record_reading.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
+#include "utils/log.h"
 #include "utils/map_values.h"
 
 // Open tabs: the stored form of every ticket still open, one row per restaurant table at most,
@@ -251,8 +252,9 @@ QList<CartItem> PosDatabase::_parseCartItemsJsonWithFallback(const QString& item
             }
             lines.append(CartItem::fromMap(map, product));
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A malformed line ends the list: what was read before it is kept.
+        kWarning("PosDatabase") << "Open tab lines read up to a malformed line:" << error.what();
     }
     return lines;
 }

@@ -89,7 +89,7 @@ PendingStockDeltas PosDatabase::getPendingStockDeltas(SqliteConnection* given)
         try {
             body();
         } catch (const std::exception& error) {
-            kDebug("PosDatabase") << "getPendingStockDeltas: entrée ignorée" << what << ":" << error.what();
+            kWarning("PosDatabase") << "getPendingStockDeltas: entrée ignorée" << what << ":" << error.what();
         }
     };
 
@@ -188,7 +188,7 @@ PendingStockDeltas PosDatabase::getPendingStockDeltas(SqliteConnection* given)
             });
         }
     } catch (const std::exception& error) {
-        kDebug("PosDatabase") << "getPendingStockDeltas:" << error.what();
+        kWarning("PosDatabase") << "getPendingStockDeltas:" << error.what();
     }
     return deltas;
 }

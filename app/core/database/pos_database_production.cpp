@@ -4,7 +4,6 @@
 
 #include <QUuid>
 
-#include "core/services/audit_service.h"
 #include "models/unit_converter.h"
 #include "utils/iso_date_time.h"
 #include "utils/number_text.h"
@@ -247,7 +246,7 @@ BatchProduction PosDatabase::recordBatchProduction(qint64 productId, double quan
             batch.notes = notesValue.toString();
         batch.created_at = now;
     }
-    AuditService::log(QStringLiteral("batch_production"),
+    recordAudit(QStringLiteral("batch_production"),
         QStringLiteral("Fournée +") + NumberText::real(quantity) + QStringLiteral(" ") + batch.unit + QStringLiteral(" — ") + batch.product_label,
         operatorText, { .amount = batch.total_ingredient_cost_ht, .entityId = QString::number(productId), .entityType = QStringLiteral("product") });
     notifyStockUpdated();
@@ -297,7 +296,7 @@ void PosDatabase::recordWasteLog(const WasteLog& log)
                 product.stock - stockQty, product.cost, reason, operatorText, log.warehouse_id });
         transaction.commit();
     }
-    AuditService::log(QStringLiteral("waste_log"),
+    recordAudit(QStringLiteral("waste_log"),
         QStringLiteral("Perte ") + NumberText::real(log.qty) + QStringLiteral(" ") + log.unit + QStringLiteral(" — ") + label + QStringLiteral(" (")
             + reasonLabel + QStringLiteral(")"),
         operatorText, { .amount = costValue, .entityId = QString::number(log.product_id), .entityType = QStringLiteral("product") });
@@ -376,12 +375,12 @@ CakeOrder PosDatabase::createCakeOrder(const CakeOrder& order)
     const AuditLogOptions options { .amount = hasDeposit ? order.deposit_paid_ttc : order.total_ttc, .entityId = id,
         .entityType = QStringLiteral("cake_order") };
     if (hasDeposit)
-        AuditService::log(QStringLiteral("cake_order_deposit"),
+        recordAudit(QStringLiteral("cake_order_deposit"),
             QStringLiteral("Acompte commande ") + stored.order_ref + QStringLiteral(" — ") + stored.customer_name + QStringLiteral(" (")
                 + stored.cake_description + QStringLiteral(")"),
             QStringLiteral("Pâtisserie"), options);
     else
-        AuditService::log(QStringLiteral("cake_order_create"),
+        recordAudit(QStringLiteral("cake_order_create"),
             QStringLiteral("Commande gâteau ") + stored.order_ref + QStringLiteral(" — ") + stored.customer_name, QStringLiteral("Pâtisserie"),
             options);
     return stored;

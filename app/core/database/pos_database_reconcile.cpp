@@ -142,7 +142,8 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
                 }
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "upsertProducts: unsent sales not read, disabled articles may be removed:" << error.what();
     }
 
     QList<ProductIdRemap> remaps;
@@ -222,7 +223,7 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
                 existing.insert(incoming.id);
             } catch (const std::exception& error) {
                 skipped.insert(original.id);
-                kDebug("PosDatabase") << "upsertProducts: article ERP" << original.id << original.ref << "ignoré :" << error.what();
+                kWarning("PosDatabase") << "upsertProducts: article ERP" << original.id << original.ref << "ignoré :" << error.what();
             }
         }
         transaction.commit();
@@ -271,7 +272,8 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
                 parentId = id;
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "upsertProducts: category tree incomplete:" << error.what();
     }
 
     for (const ProductIdRemap& remap : remaps)

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "utils/json_text.h"
+#include "utils/log.h"
 #include "utils/map_values.h"
 
 namespace {
@@ -62,7 +63,8 @@ void PosDatabase::upsertCustomers(const QList<Customer>& customers)
             if (customer > 0 && amount > 0.005)
                 creditDelta[customer] -= amount;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "upsertCustomers: unsent credit not read:" << error.what();
     }
 
     Transaction transaction(handle);
@@ -99,7 +101,8 @@ void PosDatabase::upsertSuppliers(const QList<Supplier>& suppliers)
     PendingQueueIds pending;
     try {
         pending.collect(handle, QStringLiteral("supplier"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "upsertSuppliers: pending queue not read:" << error.what();
     }
     Transaction transaction(handle);
     QSet<qint64> existing;

@@ -509,13 +509,15 @@ QVariantMap PosDatabase::_profitMarginStatsInTxn(SqliteConnection& txn, const st
             if (st.integer(28) != 0) {
                 const QByteArrayView raw = st.utf8(29);
                 ProfitMarginPass::Line line;
+                bool read = false;
                 try {
-                    if (readLineFast(std::string_view(raw.data(), size_t(raw.size())), cache, line)) {
-                        pass.addLine(line);
-                        continue;
-                    }
+                    read = readLineFast(std::string_view(raw.data(), size_t(raw.size())), cache, line);
                 } catch (const UnreadableLine&) {
-                    // read again below by the general reader
+                    read = false; // the general reader below reads it again
+                }
+                if (read) {
+                    pass.addLine(line);
+                    continue;
                 }
             }
             Fields fields;

@@ -4,6 +4,7 @@
 
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
+#include "utils/log.h"
 
 QList<ProductReturn> PosDatabase::getProductReturns()
 {
@@ -107,8 +108,9 @@ void PosDatabase::updateSupplierReturnStatus(const QString& returnId, const QStr
                                       "last_error, next_retry_at) VALUES ('product_return', 'update_return_status', ?, ?, ?, 'pending', 0, NULL, NULL)"),
             { returnId, JsonText::writeString(QVariant::fromValue(payload)), IsoDateTime::nowText() });
         step.commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The follow-up stands; the ERP learns it at the next full push.
+        kWarning("PosDatabase") << "Return follow-up not queued for the ERP:" << error.what();
     }
     transaction.commit();
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "utils/ean_barcode_helper.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -251,6 +252,7 @@ void PosDatabase::_migrateExistingBarcodesAndSubcategoriesOnly(SqliteConnection&
         handle.execute(QStringLiteral("UPDATE products SET image_path = NULL WHERE image_path LIKE 'assets/images/products/%'"));
         handle.execute(QStringLiteral("UPDATE categories SET image_path = NULL WHERE image_path LIKE 'assets/images/products/%'"));
         handle.execute(QStringLiteral("UPDATE products SET barcode = NULL WHERE barcode IS NOT NULL AND (TRIM(barcode) = '' OR LOWER(TRIM(barcode)) = 'null')"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Showcase barcodes and subcategories not all migrated:" << error.what();
     }
 }

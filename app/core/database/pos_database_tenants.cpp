@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "utils/iso_date_time.h"
+#include "utils/log.h"
 #include "utils/map_values.h"
 
 namespace {
@@ -223,8 +224,9 @@ qint64 PosDatabase::createProduct(const Product& record, const QString& cashierN
                         row.value(QStringLiteral("ref")).toString(), row.value(QStringLiteral("label")).toString(), stock, stock,
                         MapValues::numberOrText(row.value(QStringLiteral("cost_price_ht"))).value_or(0.0),
                         QStringLiteral("Stock initial création article"), cashierName, warehouse });
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
                 // The product stands without its initial movement.
+                kWarning("PosDatabase") << "Initial stock movement not recorded:" << error.what();
             }
         }
     }
@@ -255,7 +257,8 @@ void PosDatabase::resetEverything()
                 Transaction step(handle);
                 handle.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
                 step.commit();
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                kWarning("PosDatabase") << "Reset left a table as it was:" << table << error.what();
             }
         }
         try {
@@ -263,7 +266,8 @@ void PosDatabase::resetEverything()
             _createRestaurantTablesIfNotExists(handle);
             _seedDefaultFloorsAndTablesIfEmpty(handle);
             step.commit();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            kWarning("PosDatabase") << "Reset without the default floor plan:" << error.what();
         }
         transaction.commit();
     }

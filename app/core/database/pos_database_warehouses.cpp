@@ -3,6 +3,7 @@
 #include "core/database/database_settings.h"
 #include "core/database/row_sql.h"
 #include "core/database/sync_queue_ids.h"
+#include "utils/log.h"
 
 qint64 PosDatabase::activeStockWarehouseId()
 {
@@ -19,8 +20,9 @@ void PosDatabase::upsertWarehouses(const QList<DolibarrWarehouse>& warehouses)
     PendingQueueIds pending;
     try {
         pending.collect(handle, QStringLiteral("warehouse"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Fewer protected ids: the ERP's list then decides alone.
+        kWarning("PosDatabase") << "upsertWarehouses: pending queue not read:" << error.what();
     }
     Transaction transaction(handle);
     QSet<qint64> localIds;

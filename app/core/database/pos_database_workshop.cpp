@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QUuid>
 
-#include "core/services/audit_service.h"
 #include "utils/iso_date_time.h"
 #include "utils/rounding.h"
 
@@ -110,7 +109,7 @@ RepairOrder PosDatabase::createRepairOrder(const RepairOrder& order)
         transaction.commit();
     }
     const QString mechanic = stored.mechanic_name ? stored.mechanic_name->trimmed() : QString();
-    AuditService::log(QStringLiteral("repair_order_create"),
+    recordAudit(QStringLiteral("repair_order_create"),
         QStringLiteral("Création OR ") + stored.order_ref + QStringLiteral(" — ") + stored.vehicle_plate + QStringLiteral(" (")
             + stored.customer_name + QStringLiteral(")"),
         mechanic.isEmpty() ? QStringLiteral("Atelier") : mechanic,
@@ -173,7 +172,7 @@ void PosDatabase::_updateTradeOrderStatus(const TradeOrderStatusAudit& audit, co
     QString details = QString::fromUtf8(audit.detailsPrefix) + newStatus;
     if (!saleId.isEmpty())
         details += QStringLiteral(" (Vente ") + saleId + QStringLiteral(")");
-    AuditService::log(QString::fromLatin1(audit.action), details, QString::fromUtf8(audit.userName),
+    recordAudit(QString::fromLatin1(audit.action), details, QString::fromUtf8(audit.userName),
         { .entityId = id, .entityType = QString::fromLatin1(audit.entityType) });
 }
 
@@ -190,7 +189,7 @@ ConsigneDeposit PosDatabase::createConsigneDeposit(const ConsigneDeposit& deposi
     ConsigneDeposit stored = deposit;
     stored.id = givenOr(deposit.id, "CSG-");
     insertOrReplace(*writer(), "consigne_deposits", stored.toMap());
-    AuditService::log(QStringLiteral("consigne_create"),
+    recordAudit(QStringLiteral("consigne_create"),
         QStringLiteral("Consigne enregistrée : ") + stored.part_label + QStringLiteral(" (") + stored.customer_name + QStringLiteral(")"),
         QStringLiteral("Atelier"),
         { .amount = stored.deposit_amount_ttc, .entityId = stored.id, .entityType = QStringLiteral("consigne_deposit") });
@@ -245,7 +244,7 @@ ConsigneDeposit PosDatabase::refundConsigneDeposit(const QString& depositId, con
     }
     if (shiftChanged)
         notifyShiftUpdated();
-    AuditService::log(QStringLiteral("consigne_refund"),
+    recordAudit(QStringLiteral("consigne_refund"),
         QStringLiteral("Restitution consigne ") + deposit.part_label + QStringLiteral(" (") + deposit.customer_name + QStringLiteral(") — mode: ")
             + method,
         cashier, { .amount = deposit.deposit_amount_ttc, .entityId = id, .entityType = QStringLiteral("consigne_deposit") });

@@ -140,14 +140,14 @@ void UpdateService::_loadRuntimeVersion()
 {
     const PlatformReply reply = channels().call(QString::fromLatin1(PlatformChannelNames::packageInfo), QStringLiteral("getAll"));
     if (!reply.isSuccess()) {
-        kDebug("UpdateService").nospace() << "Package version unavailable: " << reply.errorCode << ' ' << reply.errorMessage;
+        kWarning("UpdateService").nospace() << "Package version unavailable: " << reply.errorCode << ' ' << reply.errorMessage;
         return;
     }
     const QVariantMap info = reply.value.toMap();
     const QString version = info.value(QStringLiteral("version")).toString().trimmed();
     const QString build = info.value(QStringLiteral("buildNumber")).toString();
     if (version.isEmpty() || version == QLatin1String("0.0.0")) {
-        kDebug("UpdateService") << "Package version unavailable: empty version";
+        kWarning("UpdateService") << "Package version unavailable: empty version";
         return;
     }
     _applyPackageVersionTuple(version, build);
@@ -163,7 +163,7 @@ QFuture<void> UpdateService::init()
     if (url.contains(QLatin1String("ostravine/updates")) || url.contains(QLatin1String("kavri/updates"))) {
         url = QString::fromLatin1(defaultUpdateUrl);
         if (!preferences().setString(QString::fromLatin1(serverUrlKey), url))
-            kDebug("UpdateService").nospace() << "Error loading update preferences: the default address could not be saved";
+            kWarning("UpdateService").nospace() << "Error loading update preferences: the default address could not be saved";
     }
     _updateUrl = url;
     emit changed();
@@ -200,7 +200,7 @@ void UpdateService::setAutoCheck(bool enabled)
     _schedulePeriodicChecks();
     emit changed();
     if (!preferences().setBool(QString::fromLatin1(autoCheckKey), enabled))
-        kDebug("UpdateService").nospace() << "Error saving auto check preference: the preference store refused the write";
+        kWarning("UpdateService").nospace() << "Error saving auto check preference: the preference store refused the write";
 }
 
 void UpdateService::finishCheck(const std::shared_ptr<QPromise<std::optional<UpdateInfo>>>& promise)
@@ -230,7 +230,7 @@ QFuture<std::optional<UpdateInfo>> UpdateService::checkForUpdates(bool silent)
         return future;
     }
     const auto fail = [this, silent](const QString& error) {
-        kDebug("UpdateService").nospace() << "Check error: " << error;
+        kWarning("UpdateService").nospace() << "Check error: " << error;
         if (!silent)
             _statusMessage = QStringLiteral("Erreur lors de la vérification : ") + error;
     };
@@ -267,7 +267,7 @@ QFuture<std::optional<UpdateInfo>> UpdateService::checkForUpdates(bool silent)
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
         if (*timedOut) {
-            kDebug("UpdateService").nospace() << "Check timed out after " << _config.checkTimeoutMilliseconds / 1000 << "s";
+            kWarning("UpdateService").nospace() << "Check timed out after " << _config.checkTimeoutMilliseconds / 1000 << "s";
             if (!silent)
                 _statusMessage = QStringLiteral("Délai d'attente dépassé (connexion lente). Veuillez réessayer.");
         } else if (*redirectRefused) {
