@@ -53,6 +53,7 @@
 #include "models/pos_category.h"
 #include "models/pos_user.h"
 #include "models/product.h"
+#include "models/product_target.h"
 #include "models/sale_order.h"
 #include "models/shift.h"
 #include "models/store_voucher.h"
@@ -657,11 +658,16 @@ public:
         qint64 toWarehouseId, double quantity);
 
     // ----- stock and prices from the ERP and the store network -------------------------------
-    // Writes the product with the id when one (1 or more) is given, else the one with the ref.
+    // Writes the product that ProductTarget names (the id when one is given, else the ref).
     void updateProductStockAndPrice(double stock, std::optional<qint64> productId = std::nullopt,
         const std::optional<QString>& ref = std::nullopt, const std::optional<QString>& label = std::nullopt,
         std::optional<double> priceTtc = std::nullopt, std::optional<double> priceHt = std::nullopt,
         std::optional<double> costPriceHt = std::nullopt);
+    // The one write of a stock, price or label change of the product `target` names; only the
+    // figures given are written (a blank label is not). Returns the rows changed; announces
+    // the stock stream when one did.
+    int applyProductChange(const ProductTarget& target, std::optional<double> stock, const std::optional<QString>& label,
+        std::optional<double> priceTtc, std::optional<double> priceHt, std::optional<double> costPriceHt);
     void applyStockDeltaFromMesh(std::optional<double> absoluteStock, std::optional<double> delta, qint64 productId,
         std::optional<qint64> warehouseId = std::nullopt);
     double getPendingStockDeltaForProduct(qint64 productId, const QString& ref);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/database/row_sql.h"
+#include "models/line_placeholder.h"
 #include "models/record_reading.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
@@ -235,21 +236,11 @@ QList<CartItem> PosDatabase::_parseCartItemsJsonWithFallback(const QString& item
                 continue;
             const QVariantMap map = element.toMap();
             const qint64 productId = RecordReading::strictTruncated(map, QStringLiteral("product_id")).value_or(0);
-            const double unitPrice = RecordReading::strictReal(map, QStringLiteral("unit_price_ttc")).value_or(0);
-            const double vatRate = RecordReading::strictReal(map, QStringLiteral("vat_rate")).value_or(20);
-            Product product;
-            if (const auto it = products.constFind(productId); it != products.constEnd()) {
-                product = *it;
-            } else {
-                product.id = productId;
-                product.ref = MapValues::isNull(map.value(QStringLiteral("product_ref"))) ? QStringLiteral("REF") : map.value(QStringLiteral("product_ref")).toString().trimmed();
-                product.label = MapValues::isNull(map.value(QStringLiteral("product_label"))) ? QStringLiteral("Article") : map.value(QStringLiteral("product_label")).toString().trimmed();
-                product.priceTtc = unitPrice;
-                product.priceHt = vatRate > 0 ? unitPrice / (1 + vatRate / 100) : unitPrice;
-                product.vatRate = vatRate;
-                product.isService = RecordReading::strictTruncated(map, QStringLiteral("is_service")).value_or(0);
-                product.category = MapValues::isNull(map.value(QStringLiteral("product_category"))) ? QStringLiteral("Général") : map.value(QStringLiteral("product_category")).toString();
-            }
+            // A price or rate stored as text is a malformed line (the reads throw).
+            RecordReading::strictReal(map, QStringLiteral("unit_price_ttc"));
+            RecordReading::strictReal(map, QStringLiteral("vat_rate"));
+            const auto it = products.constFind(productId);
+            const Product product = it != products.constEnd() ? *it : placeholderProductForLine(map);
             lines.append(CartItem::fromMap(map, product));
         }
     } catch (const std::exception& error) {

@@ -13,6 +13,7 @@
 #include "core/database/sale_stock_journal.h"
 #include "models/product_return.h"
 #include "models/product_variant.h"
+#include "models/refund_tax.h"
 #include "utils/iso_date_time.h"
 
 namespace {
@@ -75,14 +76,9 @@ SaleOrder PosDatabase::createRefundSale(const SaleOrder& refundedOrder, const QL
     DatabaseSettings* config = settings();
 
     const bool vatFree = std::abs(refundedOrder.totalVat) < 0.005 || (config && config->vatDisabled());
-    double gross = 0;
-    double net = 0;
-    for (const CartItem& item : refundItems) {
-        gross += item.unitPriceDiscountedTtc() * item.quantity;
-        net += item.totalHt();
-    }
-    const double ratio = gross > 0 ? refundAmount / gross : 1.0;
-    const double totalHt = vatFree ? refundAmount : (gross > 0 ? net * ratio : refundAmount / 1.2);
+    // The tax refunded follows the rates of the lines refunded (several rates on one ticket).
+    const double totalHt = vatFree ? refundAmount
+                                   : refundAmountWithoutTax(refundAmount, refundItems, refundedOrder.totalTtc, refundedOrder.totalHt);
     const double totalVat = vatFree ? 0.0 : refundAmount - totalHt;
 
     QList<bool> restock;

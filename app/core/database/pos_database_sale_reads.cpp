@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "models/line_placeholder.h"
 #include "models/record_reading.h"
 #include "utils/ean_barcode_helper.h"
 #include "utils/iso_date_time.h"
@@ -34,30 +35,6 @@ qint64 lineProductId(const QVariantMap& line)
 {
     const std::optional<double> id = MapValues::number(line.value(QStringLiteral("product_id")));
     return id ? qint64(*id) : 0;
-}
-
-// The product of a line whose article no longer exists, so that old tickets still show.
-Product placeholderFor(const QVariantMap& line, bool trim)
-{
-    const auto text = [&](const char* key, const char* fallback) {
-        const QVariant value = line.value(QString::fromLatin1(key));
-        QString result = value.isValid() && !value.isNull() ? value.toString() : QString();
-        if (trim)
-            result = result.trimmed();
-        if ((trim && result.isEmpty()) || (!trim && (!value.isValid() || value.isNull())))
-            result = QString::fromUtf8(fallback);
-        return result;
-    };
-    Product p;
-    p.id = lineProductId(line);
-    p.ref = text("product_ref", "REF");
-    p.label = text("product_label", "Article");
-    p.priceTtc = MapValues::number(line.value(QStringLiteral("unit_price_ttc"))).value_or(0.0);
-    p.priceHt = MapValues::number(line.value(QStringLiteral("total_ht"))).value_or(0.0);
-    p.vatRate = MapValues::number(line.value(QStringLiteral("vat_rate"))).value_or(20.0);
-    p.isService = qint64(MapValues::number(line.value(QStringLiteral("is_service"))).value_or(0.0));
-    p.category = QStringLiteral("Général");
-    return p;
 }
 
 // A line that cannot be read as it stands: its product and what can be read of its numbers.
@@ -163,12 +140,12 @@ QList<SaleOrder> PosDatabase::_parseSalesRows(const QList<QVariantMap>& rows, QS
             if (!product && !ref.isEmpty() && byRef.contains(ref.toLower()))
                 product = byRef.value(ref.toLower());
             if (!product)
-                product = placeholderFor(line, true);
+                product = placeholderProductForLine(line);
             try {
                 lines << CartItem::fromMap(line, *product);
             } catch (const std::exception&) {
                 flagged = true;
-                lines << unreadableLine(line, placeholderFor(line, true));
+                lines << unreadableLine(line, placeholderProductForLine(line));
             }
         }
         if (flagged) {
@@ -284,11 +261,11 @@ std::optional<SaleOrder> PosDatabase::getSaleByRefOrBarcode(const QString& input
         const qint64 id = lineProductId(line);
         std::optional<Product> product = id >= 1 ? getProductById(id) : std::nullopt;
         if (!product)
-            product = placeholderFor(line, false);
+            product = placeholderProductForLine(line);
         try {
             lines << CartItem::fromMap(line, *product);
         } catch (const std::exception&) {
-            lines << unreadableLine(line, placeholderFor(line, true));
+            lines << unreadableLine(line, placeholderProductForLine(line));
         }
     }
     return SaleOrder::fromMap(*match, lines);
