@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include "utils/iso_date_time.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void PosDatabase::recordShiftCashDelta(const QString& shiftId, double cashInDelt
 void PosDatabase::addCashMovement(const QString& shiftId, const QString& type, double amount, const QString& reason,
     const QString& cashierName)
 {
-    if (!(amount > 0.005))
+    if (!Money::isPositive(amount))
         return;
     const ConnectionLease lease = writer();
     SqliteConnection& handle = *lease;
@@ -55,7 +56,7 @@ void PosDatabase::addCashMovement(const QString& shiftId, const QString& type, d
 
 void PosDatabase::recordCardRefundInShift(double amount)
 {
-    if (!(amount > 0.005))
+    if (!Money::isPositive(amount))
         return;
     const ConnectionLease lease = writer();
     SqliteConnection& handle = *lease;

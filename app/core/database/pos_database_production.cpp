@@ -6,6 +6,7 @@
 
 #include "models/unit_converter.h"
 #include "utils/iso_date_time.h"
+#include "utils/money.h"
 #include "utils/number_text.h"
 #include "utils/rounding.h"
 
@@ -316,7 +317,7 @@ CakeOrder PosDatabase::createCakeOrder(const CakeOrder& order)
     const QString id = givenOr(order.id, "GAT-");
     const QDateTime now = QDateTime::currentDateTime();
     const QString nowIso = IsoDateTime::toText(now);
-    const bool hasDeposit = order.deposit_paid_ttc > 0.005;
+    const bool hasDeposit = Money::isPositive(order.deposit_paid_ttc);
     bool shiftChanged = false;
     CakeOrder stored;
     const ConnectionLease lease = writer();

@@ -15,6 +15,7 @@
 #include "models/product_variant.h"
 #include "models/refund_tax.h"
 #include "utils/iso_date_time.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ SaleOrder PosDatabase::createRefundSale(const SaleOrder& refundedOrder, const QL
     SqliteConnection& handle = *lease;
     DatabaseSettings* config = settings();
 
-    const bool vatFree = std::abs(refundedOrder.totalVat) < 0.005 || (config && config->vatDisabled());
+    const bool vatFree = Money::isZero(refundedOrder.totalVat) || (config && config->vatDisabled());
     // The tax refunded follows the rates of the lines refunded (several rates on one ticket).
     const double totalHt = vatFree ? refundAmount
                                    : refundAmountWithoutTax(refundAmount, refundItems, refundedOrder.totalTtc, refundedOrder.totalHt);
@@ -92,8 +93,8 @@ SaleOrder PosDatabase::createRefundSale(const SaleOrder& refundedOrder, const QL
     const RefundTender tender = tenderOf(refundMethod);
     double creditShare = 0;
     if (tender == RefundTender::credit && refundedOrder.customerId > 0
-        && (refundedOrder.paymentMethod == PaymentMethodType::credit || refundedOrder.creditAmount > 0.005))
-        creditShare = std::min(refundAmount, refundedOrder.creditAmount > 0.005 ? refundedOrder.creditAmount : refundAmount);
+        && (refundedOrder.paymentMethod == PaymentMethodType::credit || Money::isPositive(refundedOrder.creditAmount)))
+        creditShare = std::min(refundAmount, Money::isPositive(refundedOrder.creditAmount) ? refundedOrder.creditAmount : refundAmount);
 
     const qint64 warehouseId = _saleStockWarehouseId();
     const QDateTime now = QDateTime::currentDateTime();
@@ -115,7 +116,7 @@ SaleOrder PosDatabase::createRefundSale(const SaleOrder& refundedOrder, const QL
     refund.amountPaid = -refundAmount;
     refund.cashAmount = tender == RefundTender::cash ? -refundAmount : 0.0;
     refund.cardAmount = tender == RefundTender::card ? -refundAmount : 0.0;
-    refund.creditAmount = creditShare > 0.005 ? -creditShare : 0.0;
+    refund.creditAmount = Money::isPositive(creditShare) ? -creditShare : 0.0;
     refund.voucherAmount = tender == RefundTender::voucher ? -refundAmount : 0.0;
     refund.tpeAuthNumber = tag + reason;
     refund.syncStatus = config && config->syncsThroughMaster() ? QStringLiteral("pending_master") : QStringLiteral("pending");
@@ -253,7 +254,7 @@ SaleOrder PosDatabase::createRefundSale(const SaleOrder& refundedOrder, const QL
         SaleStockJournal::write(handle, movement);
     }
 
-    if (creditShare > 0.005)
+    if (Money::isPositive(creditShare))
         handle.execute(QStringLiteral("UPDATE customers SET outstanding_balance = MAX(0.0, COALESCE(outstanding_balance, 0.0) - ?) WHERE id = ?"),
             { creditShare, refundedOrder.customerId });
     // Money goes back from this station's own drawer only, never from another station's copy.

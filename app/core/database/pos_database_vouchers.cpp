@@ -10,6 +10,7 @@
 #include "core/database/row_sql.h"
 #include "models/loyalty_transaction.h"
 #include "utils/iso_date_time.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -82,7 +83,7 @@ std::optional<StoreVoucher> PosDatabase::redeemStoreVoucher(const QString& code,
         return std::nullopt;
     const double taken = std::clamp(amount, 0.0, voucher->remaining_amount);
     const double left = Rounding::cents(voucher->remaining_amount - taken);
-    const bool active = left > 0.005;
+    const bool active = Money::isPositive(left);
     const StoreVoucher updated = voucher->copyWith(active ? left : 0.0, active ? QStringLiteral("active") : QStringLiteral("redeemed"), saleId);
     handle.execute(QStringLiteral("UPDATE store_vouchers SET remaining_amount = ?, status = ?, redeemed_sale_id = ? WHERE id = ?"),
         { updated.remaining_amount, updated.status, saleId, updated.id });

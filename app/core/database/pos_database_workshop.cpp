@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include "utils/iso_date_time.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -225,7 +226,7 @@ ConsigneDeposit PosDatabase::refundConsigneDeposit(const QString& depositId, con
             deposit.notes = notes->trimmed();
         deposit.returned_at = now;
         insertOrReplace(handle, "consigne_deposits", deposit.toMap());
-        if (method == QStringLiteral("cash") && deposit.deposit_amount_ttc > 0.005) {
+        if (method == QStringLiteral("cash") && Money::isPositive(deposit.deposit_amount_ttc)) {
             const QString shiftId
                 = handle.scalar(QStringLiteral("SELECT id FROM shifts WHERE status = 'open' ORDER BY start_time DESC LIMIT 1")).toString();
             if (!shiftId.isEmpty()) {

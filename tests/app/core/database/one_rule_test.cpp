@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/services/receipt_line_helpers.h"
 #include "models/line_placeholder.h"
 #include "models/line_price.h"
+#include "providers/order_tab.h"
 #include "reports_test_support.h"
 #include "utils/json_text.h"
 #include "utils/money.h"
@@ -96,4 +98,30 @@ TEST(OneRule, MoneyToleranceIsHalfACent)
     EXPECT_TRUE(Money::isNegative(-0.0051));
     EXPECT_TRUE(Money::same(10.004, 10.0));
     EXPECT_FALSE(Money::same(10.006, 10.0));
+}
+
+TEST(OneRule, AServiceChannelReadsTheSameInTheCartAndOnTheReceipt)
+{
+    const struct {
+        const char* text;
+        HospitalityServiceChannel channel;
+    } cases[] = {
+        { "takeaway", HospitalityServiceChannel::takeaway },
+        { "  EMPORTER ", HospitalityServiceChannel::takeaway },
+        { "Livraison", HospitalityServiceChannel::delivery },
+        { "delivery", HospitalityServiceChannel::delivery },
+        { "dineIn", HospitalityServiceChannel::dineIn },
+        { "table", HospitalityServiceChannel::dineIn },
+        { "Sur place", HospitalityServiceChannel::dineIn },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(ServiceChannels::fromString(text), c.channel);
+        EXPECT_EQ(hospitalityServiceChannelFromString(text), c.channel);
+        EXPECT_EQ(ReceiptLineHelpers::formatServiceChannelLabel(text), ServiceChannels::label(c.channel));
+    }
+    EXPECT_EQ(ServiceChannels::parse(QStringLiteral("kiosk")), std::nullopt);
+    EXPECT_EQ(hospitalityServiceChannelFromString(QStringLiteral("kiosk")), HospitalityServiceChannel::dineIn);
+    EXPECT_EQ(ServiceChannels::name(HospitalityServiceChannel::takeaway), QStringLiteral("takeaway"));
 }
