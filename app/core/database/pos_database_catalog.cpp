@@ -199,8 +199,10 @@ QList<DolibarrWarehouse> PosDatabase::getWarehouses()
 
 QList<Product> PosDatabase::getAllProducts()
 {
-    const ConnectionLease lease = writer();
+    // A long read: on a reader, in one snapshot (the count and the rows agree).
+    const ConnectionLease lease = reader();
     SqliteConnection& handle = *lease;
+    Transaction snapshot(handle, Transaction::Mode::Deferred);
     Statement statement = handle.prepare(QStringLiteral("SELECT * FROM products ORDER BY id ASC"));
     const ProductColumns columns(statement);
     QList<Product> products;
@@ -210,7 +212,7 @@ QList<Product> PosDatabase::getAllProducts()
         if (!readStoredProduct(statement, columns, product))
             product = Product::fromMap(statement.row());
     }
-    return products;
+    return products; // the snapshot ends with the scope; it wrote nothing
 }
 
 QList<Product> readProductRows(Statement& statement)
@@ -222,5 +224,5 @@ QList<Product> readProductRows(Statement& statement)
         if (!readStoredProduct(statement, columns, product))
             product = Product::fromMap(statement.row());
     }
-    return products;
+    return products; // the snapshot ends with the scope; it wrote nothing
 }

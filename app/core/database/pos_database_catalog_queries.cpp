@@ -66,7 +66,8 @@ void PosDatabase::_createCatalogLookupIndexes(SqliteConnection& handle)
 
 QList<Product> PosDatabase::getProducts(const QString& search)
 {
-    const ConnectionLease lease = writer();
+    // The catalogue load: a long read, on a reader.
+    const ConnectionLease lease = reader();
     SqliteConnection& handle = *lease;
     const QString term = search.trimmed();
     if (term.isEmpty()) {
