@@ -1,10 +1,13 @@
 #include "core/database/pos_database.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,19 +62,61 @@ struct Catalog {
 enum LineField { kProductId, kProductRef, kProductLabel, kQuantity, kUnitPrice, kDiscountType, kDiscountPercent,
     kDiscountAmount, kVatRate, kVatOverride, kIsComp, kFieldCount };
 
-// Each field of a line as SQLite's JSON reader gives it: numbers, texts (unescaped) and nulls
-// as typed columns (true and false as 1 and 0), so no JSON text is read here.
-const char* const kLineSql = "json_extract(j.value, '$.product_id'), json_extract(j.value, '$.product_ref'), "
-                             "json_extract(j.value, '$.product_label'), json_extract(j.value, '$.quantity'), "
-                             "json_extract(j.value, '$.unit_price_ttc'), json_extract(j.value, '$.discount_type'), "
-                             "json_extract(j.value, '$.discount_percent'), json_extract(j.value, '$.discount_amount'), "
-                             "json_extract(j.value, '$.vat_rate'), json_extract(j.value, '$.vat_rate_override'), "
-                             "json_extract(j.value, '$.is_comp')";
-constexpr int kFirstLineColumn = 29;
+const char* const kLineSql = "json_extract(j.value, '$.product_id', '$.product_ref', '$.product_label', '$.quantity', "
+                             "'$.unit_price_ttc', '$.discount_type', '$.discount_percent', '$.discount_amount', '$.vat_rate', "
+                             "'$.vat_rate_override', '$.is_comp')";
 
 // A value of a line that must be a number and is not.
 struct UnreadableLine {};
 
+using Fields = std::array<QJsonValue, kFieldCount>;
+
+bool readFields(const QString& text, Fields& out)
+{
+    const QJsonArray array = QJsonDocument::fromJson(text.toUtf8()).array();
+    if (array.size() != kFieldCount)
+        return false;
+    for (int field = 0; field < kFieldCount; ++field)
+        out[field] = array.at(field);
+    return true;
+}
+
+double requiredNumber(const Fields& fields, int field)
+{
+    const QJsonValue v = fields.at(field);
+    if (!v.isDouble())
+        throw UnreadableLine {};
+    return v.toDouble();
+}
+
+std::optional<double> optionalNumber(const Fields& fields, int field)
+{
+    const QJsonValue v = fields.at(field);
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    if (!v.isDouble())
+        throw UnreadableLine {};
+    return v.toDouble();
+}
+
+// A number, or text that reads as one.
+std::optional<double> lenientNumber(const QJsonValue& v)
+{
+    if (v.isDouble())
+        return v.toDouble();
+    bool ok = false;
+    const double value = v.toString().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+QString jsonText(const QJsonValue& v)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return v.toVariant().toString();
+    return QString();
+}
 
 // The article a line resolves to, the way the ticket reader resolves it: by id unless the
 // reference shows the id now names another article, then by reference, else a placeholder
@@ -155,37 +200,76 @@ ProfitMarginPass::Line finishLine(const ResolvedProduct& r, const LineNumbers& n
     return line;
 }
 
-// A line value as SQLite's JSON reader returned it (a text is valid until the next step).
+void readLine(const Fields& f, const Catalog& catalog, ResolvedProduct& r, LineNumbers& n)
+{
+    const std::optional<double> rawId = optionalNumber(f, kProductId);
+    n.quantity = requiredNumber(f, kQuantity);
+    n.unitPriceTtc = requiredNumber(f, kUnitPrice);
+    n.discountPercent = optionalNumber(f, kDiscountPercent).value_or(0);
+    n.discountAmount = optionalNumber(f, kDiscountAmount).value_or(0);
+    n.vatRate = optionalNumber(f, kVatRate);
+    n.vatOverride = optionalNumber(f, kVatOverride);
+    const QJsonValue comp = f.at(kIsComp);
+    n.isComp = comp.isBool() ? comp.toBool() : (comp.isDouble() && comp.toDouble() == 1.0);
+    n.amountDiscount = jsonText(f.at(kDiscountType)) == QLatin1String("amount");
+    const qint64 id = rawId ? static_cast<qint64>(*rawId) : 0;
+    r = resolveProduct(id, jsonText(f.at(kProductRef)).trimmed(), jsonText(f.at(kProductLabel)).trimmed(), catalog);
+}
+
+// The line values as SQLite wrote them, read without copies: numbers, strings without
+// escapes, true, false and null. Anything else makes the caller take the general reader.
 struct RawField {
-    enum Kind { Null, Number, String } kind = Null;
+    enum Kind { Null, Number, String, True, False } kind = Null;
     double number = 0;
     std::string_view text;
 };
 using RawFields = std::array<RawField, kFieldCount>;
 
-RawFields readRawFields(const Statement& st)
+bool readRawFields(std::string_view text, RawFields& out)
 {
-    RawFields out;
+    size_t i = 0;
+    const size_t n = text.size();
+    if (n < 2 || text[0] != '[')
+        return false;
+    ++i;
     for (int field = 0; field < kFieldCount; ++field) {
-        const int column = kFirstLineColumn + field;
+        if (i >= n)
+            return false;
         RawField& f = out[field];
-        switch (st.type(column)) {
-        case Statement::Type::Integer:
-        case Statement::Type::Real:
-            f.kind = RawField::Number;
-            f.number = st.real(column);
-            break;
-        case Statement::Type::Text: {
-            const QByteArrayView text = st.utf8(column);
+        const char c = text[i];
+        if (c == '"') {
+            const size_t start = ++i;
+            const size_t end = text.find('"', start);
+            if (end == std::string_view::npos)
+                return false;
+            f.text = text.substr(start, end - start);
+            if (f.text.find('\\') != std::string_view::npos)
+                return false;
             f.kind = RawField::String;
-            f.text = std::string_view(text.data(), size_t(text.size()));
-            break;
+            i = end + 1;
+        } else if (c == 'n' && text.substr(i, 4) == "null") {
+            f.kind = RawField::Null;
+            i += 4;
+        } else if (c == 't' && text.substr(i, 4) == "true") {
+            f.kind = RawField::True;
+            i += 4;
+        } else if (c == 'f' && text.substr(i, 5) == "false") {
+            f.kind = RawField::False;
+            i += 5;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const auto [end, error] = std::from_chars(text.data() + i, text.data() + n, f.number);
+            if (error != std::errc())
+                return false;
+            f.kind = RawField::Number;
+            i = size_t(end - text.data());
+        } else {
+            return false;
         }
-        default:
-            break;
-        }
+        if (i >= n || text[i] != (field + 1 == kFieldCount ? ']' : ','))
+            return false;
+        ++i;
     }
-    return out;
+    return i == n;
 }
 
 std::optional<double> rawOptional(const RawField& f)
@@ -211,16 +295,6 @@ QString rawText(const RawField& f)
     if (f.kind == RawField::Number)
         return QJsonValue(f.number).toVariant().toString();
     return QString();
-}
-
-// A number, or text that reads as one.
-std::optional<double> lenientNumber(const RawField& f)
-{
-    if (f.kind == RawField::Number)
-        return f.number;
-    bool ok = false;
-    const double value = rawText(f).trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 // Resolutions already made in this report, by the line's product id and its reference and
@@ -259,9 +333,17 @@ private:
     std::unordered_map<qint64, std::vector<Entry>> _byId;
 };
 
-// The reading of a line; throws UnreadableLine when a number of it is not one.
-ProfitMarginPass::Line readLine(const RawFields& f, ResolutionCache& cache)
+// The fast reading of a line; false when the text needs the general reader.
+bool readLineFast(std::string_view text, ResolutionCache& cache, ProfitMarginPass::Line& line)
 {
+    RawFields f;
+    if (!readRawFields(text, f))
+        return false;
+    for (const int numeric : { kQuantity, kUnitPrice }) {
+        if (f[numeric].kind == RawField::Number)
+            continue;
+        return false; // unreadable: the general reader decides what can be kept
+    }
     LineNumbers n;
     const std::optional<double> rawId = rawOptional(f[kProductId]);
     n.quantity = rawRequired(f[kQuantity]);
@@ -270,29 +352,30 @@ ProfitMarginPass::Line readLine(const RawFields& f, ResolutionCache& cache)
     n.discountAmount = rawOptional(f[kDiscountAmount]).value_or(0);
     n.vatRate = rawOptional(f[kVatRate]);
     n.vatOverride = rawOptional(f[kVatOverride]);
-    n.isComp = f[kIsComp].kind == RawField::Number && f[kIsComp].number == 1.0; // true reads as 1
+    n.isComp = f[kIsComp].kind == RawField::True || (f[kIsComp].kind == RawField::Number && f[kIsComp].number == 1.0);
     n.amountDiscount = f[kDiscountType].kind == RawField::String && f[kDiscountType].text == "amount";
     const qint64 id = rawId ? static_cast<qint64>(*rawId) : 0;
-    return finishLine(cache.resolve(id, f[kProductRef], f[kProductLabel]), n);
+    line = finishLine(cache.resolve(id, f[kProductRef], f[kProductLabel]), n);
+    return true;
 }
 
 // A line that cannot be read as it stands, the way the ticket reader keeps it: a placeholder
 // article (cost 0, "Général") with what can be read of its quantity and price, no discount.
-void unreadableLine(const RawFields& f, ResolvedProduct& r, LineNumbers& n)
+void unreadableLine(const Fields& f, ResolvedProduct& r, LineNumbers& n)
 {
     r = ResolvedProduct {};
     r.placeholder = true;
-    r.productId = f[kProductId].kind == RawField::Number ? static_cast<qint64>(f[kProductId].number) : 0;
+    r.productId = f.at(kProductId).isDouble() ? static_cast<qint64>(f.at(kProductId).toDouble()) : 0;
     const Product placeholder = placeholderProductForLine(
-        { { QStringLiteral("product_ref"), rawText(f[kProductRef]) }, { QStringLiteral("product_label"), rawText(f[kProductLabel]) } });
+        { { QStringLiteral("product_ref"), jsonText(f.at(kProductRef)) }, { QStringLiteral("product_label"), jsonText(f.at(kProductLabel)) } });
     r.ref = placeholder.ref;
     r.label = placeholder.label;
     r.category = placeholder.category;
     n = LineNumbers {};
-    if (f[kVatRate].kind == RawField::Number)
-        n.vatRate = f[kVatRate].number;
-    n.quantity = lenientNumber(f[kQuantity]).value_or(1.0);
-    n.unitPriceTtc = lenientNumber(f[kUnitPrice]).value_or(0.0);
+    if (f.at(kVatRate).isDouble())
+        n.vatRate = f.at(kVatRate).toDouble();
+    n.quantity = lenientNumber(f.at(kQuantity)).value_or(1.0);
+    n.unitPriceTtc = lenientNumber(f.at(kUnitPrice)).value_or(0.0);
 }
 
 std::optional<QString> optionalColumn(const Statement& st, int column)
@@ -351,7 +434,7 @@ QVariantMap PosDatabase::_profitMarginStatsInTxn(SqliteConnection& txn, const st
     }
     // One row per line (a ticket without lines gives one row of null line columns), tickets
     // newest first through idx_sales_created_at; the ticket columns are read once per ticket.
-    // The line list is parsed by json_each and each field of a line read by json_extract.
+    // The line list is parsed once by json_each and each line once by the multi-path extract.
     const auto statementFor = [&](bool guarded) {
         const QString lines = guarded ? QStringLiteral("CASE WHEN json_valid(s.items_json) THEN s.items_json ELSE '[]' END")
                                       : QStringLiteral("COALESCE(s.items_json, '[]')");
@@ -419,19 +502,33 @@ QVariantMap PosDatabase::_profitMarginStatsInTxn(SqliteConnection& txn, const st
                 skipLines = true;
                 continue;
             }
-            // A line that is not an object gives null fields, hence a placeholder.
-            const RawFields fields = readRawFields(st);
+            if (st.integer(28) != 0) {
+                const QByteArrayView raw = st.utf8(29);
+                ProfitMarginPass::Line line;
+                bool read = false;
+                try {
+                    read = readLineFast(std::string_view(raw.data(), size_t(raw.size())), cache, line);
+                } catch (const UnreadableLine&) {
+                    read = false; // the general reader below reads it again
+                }
+                if (read) {
+                    pass.addLine(line);
+                    continue;
+                }
+            }
+            Fields fields;
+            const bool readable = st.integer(28) != 0 && readFields(st.text(29), fields);
+            ResolvedProduct resolved;
+            LineNumbers numbers;
             try {
-                if (st.integer(28) == 0)
+                if (!readable)
                     throw UnreadableLine {};
-                pass.addLine(readLine(fields, cache));
+                readLine(fields, catalog, resolved, numbers);
             } catch (const UnreadableLine&) {
                 kWarning("PosDatabase") << "ticket" << localRef << "has an unreadable line; counted as a placeholder";
-                ResolvedProduct resolved;
-                LineNumbers numbers;
-                unreadableLine(st.integer(28) == 0 ? RawFields {} : fields, resolved, numbers);
-                pass.addLine(finishLine(resolved, numbers));
+                unreadableLine(readable ? fields : Fields {}, resolved, numbers);
             }
+            pass.addLine(finishLine(resolved, numbers));
         }
         return pass.result();
     };
