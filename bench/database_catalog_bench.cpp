@@ -21,7 +21,8 @@ LargeCatalogue::File& catalogue()
 void BM_BareSelectAll(benchmark::State& state)
 {
     PosDatabase db(catalogue().path);
-    SqliteConnection& conn = db.database();
+    const ConnectionLease connLease = db.writer();
+    SqliteConnection& conn = *connLease;
     for (auto _ : state) {
         Statement statement = conn.prepare(QStringLiteral("SELECT * FROM products"));
         qint64 rows = 0;
@@ -39,7 +40,7 @@ BENCHMARK(BM_BareSelectAll)->Unit(benchmark::kMillisecond);
 void BM_GetAllProducts(benchmark::State& state)
 {
     PosDatabase db(catalogue().path);
-    db.database();
+    db.writer();
     for (auto _ : state) {
         const QList<Product> products = db.getAllProducts();
         if (products.size() != kProducts)

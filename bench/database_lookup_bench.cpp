@@ -24,7 +24,7 @@ QString codeOf(qint64 i)
 void BM_BarcodeLookup(benchmark::State& state)
 {
     PosDatabase db(catalogue().path);
-    db.database();
+    db.writer();
     qint64 i = 100;
     for (auto _ : state) {
         std::optional<Product> product = db.getProductByBarcode(codeOf(i));
@@ -40,7 +40,8 @@ BENCHMARK(BM_BarcodeLookup)->Unit(benchmark::kMicrosecond);
 void BM_BareBarcodeQuery(benchmark::State& state)
 {
     PosDatabase db(catalogue().path);
-    SqliteConnection& conn = db.database();
+    const ConnectionLease connLease = db.writer();
+    SqliteConnection& conn = *connLease;
     qint64 i = 100;
     for (auto _ : state) {
         const QList<QVariantMap> rows = conn.query(QStringLiteral("SELECT * FROM products WHERE barcode = ? LIMIT 1"), { codeOf(i) });
@@ -56,7 +57,8 @@ BENCHMARK(BM_BareBarcodeQuery)->Unit(benchmark::kMicrosecond);
 void BM_BareLookupStatement(benchmark::State& state)
 {
     PosDatabase db(catalogue().path);
-    SqliteConnection& conn = db.database();
+    const ConnectionLease connLease = db.writer();
+    SqliteConnection& conn = *connLease;
     qint64 i = 100;
     for (auto _ : state) {
         const QString code = codeOf(i);
@@ -74,7 +76,7 @@ BENCHMARK(BM_BareLookupStatement)->Unit(benchmark::kMicrosecond);
 void BM_NameSearch(benchmark::State& state)
 {
     PosDatabase db(catalogue().path);
-    db.database();
+    db.writer();
     for (auto _ : state) {
         const QList<Product> products = db.getProducts(QStringLiteral("numéro 4242"));
         if (products.size() != 11)
@@ -87,7 +89,8 @@ BENCHMARK(BM_NameSearch)->Unit(benchmark::kMillisecond);
 void BM_BareNameSearch(benchmark::State& state)
 {
     PosDatabase db(catalogue().path);
-    SqliteConnection& conn = db.database();
+    const ConnectionLease connLease = db.writer();
+    SqliteConnection& conn = *connLease;
     for (auto _ : state) {
         Statement statement = conn.prepare(QStringLiteral("SELECT * FROM products WHERE label LIKE ?1 OR ref LIKE ?1 OR barcode LIKE ?1 "
                                                           "OR pack_barcode LIKE ?1 ORDER BY category, subcategory, label"));

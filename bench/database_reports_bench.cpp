@@ -35,7 +35,8 @@ struct ReportFile {
     ReportFile()
         : db(std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("reports.db"))))
     {
-        SqliteConnection& conn = db->database();
+        const ConnectionLease connLease = db->writer();
+        SqliteConnection& conn = *connLease;
         Transaction txn(conn);
         QList<Product> products;
         for (int i = 0; i < kProducts; ++i) {
@@ -118,7 +119,7 @@ void BM_BareAggregate(benchmark::State& state)
     qint64 growth = 0;
     for (auto _ : state) {
         growth = peakGrowthKb([&] {
-            Statement st = f.db->database().prepare(QStringLiteral(
+            Statement st = f.db->writer()->prepare(QStringLiteral(
                 "SELECT COUNT(*), SUM((j.value ->> '$.quantity') * (j.value ->> '$.unit_price_ttc')) "
                 "FROM sales s, json_each(s.items_json) j WHERE s.created_at >= ? AND s.created_at <= ?"));
             st.bindAll(bounds);
@@ -138,7 +139,7 @@ void BM_StatisticsStatementOnly(benchmark::State& state)
     ReportFile& f = file();
     const QVariantList bounds { IsoDateTime::toText(kStart), IsoDateTime::toText(f.end()) };
     for (auto _ : state) {
-        Statement st = f.db->database().prepare(QStringLiteral(
+        Statement st = f.db->writer()->prepare(QStringLiteral(
             "SELECT s.rowid, s.local_ref, s.created_at, s.customer_id, s.customer_name, s.total_ht, s.total_vat, s.total_ttc, "
             "s.discount_total, s.payment_method, j.id, typeof(j.key) = 'integer', j.type = 'object', "
             "json_extract(j.value, '$.product_id', '$.product_ref', '$.product_label', '$.quantity', '$.unit_price_ttc', "

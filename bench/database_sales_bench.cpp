@@ -33,7 +33,8 @@ struct BenchFile {
     BenchFile()
         : db(std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("bench.db"))))
     {
-        SqliteConnection& conn = db->database();
+        const ConnectionLease connLease = db->writer();
+        SqliteConnection& conn = *connLease;
         for (int i = 0; i < kLines; ++i) {
             const qint64 id = kFirstProduct + i;
             conn.execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
@@ -116,7 +117,7 @@ void bindVariant(sqlite3_stmt* statement, int position, const QVariant& value)
 void BM_RawFloor(benchmark::State& state)
 {
     BenchFile file;
-    sqlite3* db = file.db->database().handle();
+    sqlite3* db = file.db->writer()->handle();
     QVariantMap row = file.sale(0).toMap();
     row.insert(QStringLiteral("shift_id"), QStringLiteral("bench-shift"));
     row.insert(QStringLiteral("prev_fiscal_hash"), QString(64, QLatin1Char('a')));

@@ -16,7 +16,8 @@ inline QString barcodeOf(qint64 i)
 
 inline void fill(PosDatabase& database, int count)
 {
-    SqliteConnection& conn = database.database();
+    const ConnectionLease connLease = database.writer();
+    SqliteConnection& conn = *connLease;
     conn.execute(QStringLiteral("DELETE FROM products"));
     Transaction transaction(conn);
     conn.execute(QStringLiteral(

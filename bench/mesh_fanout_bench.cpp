@@ -43,7 +43,7 @@ struct Master {
         access = std::make_unique<PreferenceStoreAccess>(*store);
         vault = std::make_unique<SecureLocalVault>(*access, SecureLocalVault::Options {dir.filePath(QStringLiteral("vault")), true});
         db = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("bench.db")));
-        db->database();
+        *db->writer();
         LanMeshService::Config config;
         config.listenAddress = QHostAddress::LocalHost;
         config.port = 0;

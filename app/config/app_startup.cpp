@@ -11,6 +11,7 @@
 #include "core/hardware/customer_display_service.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/network/lan_mesh_service.h"
+#include "core/network/mesh_database_broadcaster.h"
 #include "core/network/lan_mesh_startup.h"
 #include "core/platform/preference_store.h"
 #include "core/services/backup_service.h"
@@ -86,6 +87,8 @@ AppStartup::~AppStartup()
 {
     _connections.reset();
     _auth.reset();
+    if (_services.database && _broadcaster)
+        _services.database->setBroadcaster(nullptr);
     _wiring->removeFromServices();
     if (PosHttpOverrides::current() == _httpOverrides.get())
         PosHttpOverrides::install(nullptr);
@@ -129,6 +132,11 @@ void AppStartup::_databaseGroup()
     try {
         // The services read the settings through these adapters from the first database call on.
         _wiring->installIntoServices(_services.database, _services.backups, _services.customerDisplay);
+        // The database's events reach the other stations through the store network.
+        if (_services.database && _services.mesh) {
+            _broadcaster = std::make_unique<MeshDatabaseBroadcaster>(*_services.mesh);
+            _services.database->setBroadcaster(_broadcaster.get());
+        }
         PosDatabase::initPlatformDb();
         bootLine(QStringLiteral("3: initPlatformDb done"));
         step = QStringLiteral("switchTenantDatabase");

@@ -20,6 +20,7 @@ class PosHttpOverrides;
 class PreferenceStore;
 class PrintQueueService;
 class SettingsProvider;
+class MeshDatabaseBroadcaster;
 class SettingsWiring;
 class SoundService;
 class UpdateService;
@@ -85,6 +86,7 @@ private:
 
     AppStartupServices _services;
     std::unique_ptr<SettingsWiring> _wiring;
+    std::unique_ptr<MeshDatabaseBroadcaster> _broadcaster;
     std::unique_ptr<PosHttpOverrides> _httpOverrides;
     std::unique_ptr<AuthProvider> _auth;
     // Receiver of the connections start-up makes, so that they end with it.

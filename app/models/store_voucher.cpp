@@ -2,6 +2,7 @@
 
 #include "models/record_reading.h"
 #include "utils/iso_date_time.h"
+#include "utils/money.h"
 
 using namespace RecordReading;
 
@@ -73,5 +74,5 @@ bool StoreVoucher::isExpired() const
 
 bool StoreVoucher::isRedeemable() const
 {
-    return status == QLatin1String("active") && remaining_amount > 0.005 && !isExpired();
+    return status == QLatin1String("active") && Money::isPositive(remaining_amount) && !isExpired();
 }

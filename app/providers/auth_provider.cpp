@@ -89,8 +89,9 @@ void AuthProvider::_initUsers()
         const PinLockoutStatus status = db().getPinLockoutStatus(QString::fromLatin1(kTerminalScope));
         _terminalFailedAttempts = status.failedAttempts;
         _terminalLockedUntil = status.lockedUntil;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The in-memory copy stays as it was.
+        kWarning("AuthProvider") << "Terminal lockout not read:" << error.what();
     }
     _rebindCurrentUser();
     _isInitialized = true;
@@ -162,8 +163,9 @@ bool AuthProvider::_syncAndCheckTerminalLockout()
         if (status.lockedUntil.isValid()
             && (!_terminalLockedUntil.isValid() || status.lockedUntil > _terminalLockedUntil))
             _terminalLockedUntil = status.lockedUntil;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Memory decides alone while the database cannot be read.
+        kWarning("AuthProvider") << "Terminal lockout not read, memory decides:" << error.what();
     }
     return isTerminalLockedOut();
 }
@@ -205,8 +207,9 @@ void AuthProvider::_clearTerminalLockoutPersisted()
     _terminalLockedUntil = QDateTime();
     try {
         db().clearPinFailures(QString::fromLatin1(kTerminalScope));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The stored count is cleared by the next success that reaches the database.
+        kWarning("AuthProvider") << "Terminal lockout not cleared in the database:" << error.what();
     }
 }
 
@@ -219,8 +222,9 @@ void AuthProvider::_resetUserFailures(const PosUser& user)
     copy.lockedUntil = QDateTime();
     try {
         saveUser(copy);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Already logged by saveUser; the login goes on from the cached record.
+        kWarning("AuthProvider") << "Lockout of the user not cleared:" << error.what();
     }
 }
 

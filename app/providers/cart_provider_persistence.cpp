@@ -12,6 +12,7 @@
 
 #include "core/database/open_tab_cas.h"
 #include "core/database/pos_database.h"
+#include "models/line_placeholder.h"
 #include "providers/settings_provider.h"
 #include "utils/checked_number.h"
 #include "utils/log.h"
@@ -26,23 +27,19 @@ std::optional<QString> textOrNone(const QVariant& value)
     return text.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
+// A restored tab keeps a line whose article is gone with the shared placeholder; the line
+// was already accepted once, so no stock check holds it back now (a line without a service
+// flag counts as a service).
 Product substituteProduct(const QVariantMap& line, qint64 productId, double price, double rate)
 {
-    Product product;
-    product.id = productId;
-    product.ref = line.value(QStringLiteral("product_ref")).toString();
-    if (product.ref.isEmpty())
-        product.ref = QStringLiteral("ITEM-%1").arg(productId);
-    product.label = line.value(QStringLiteral("product_label")).toString();
-    if (product.label.isEmpty())
-        product.label = QStringLiteral("Article");
-    product.priceTtc = price;
-    product.priceHt = rate > 0 ? price / (1 + rate / 100) : price;
-    product.vatRate = rate;
+    QVariantMap known = line;
+    known.insert(QStringLiteral("product_id"), productId);
+    known.insert(QStringLiteral("unit_price_ttc"), price);
+    known.insert(QStringLiteral("vat_rate"), rate);
+    Product product = placeholderProductForLine(known);
     product.stockReel = 999;
     const QVariant service = line.value(QStringLiteral("is_service"));
     product.isService = service.isValid() && !service.isNull() ? CheckedNumber::truncatedInteger(service).value_or(1) : 1;
-    product.category = line.value(QStringLiteral("product_category")).toString();
     return product;
 }
 
@@ -296,7 +293,8 @@ void CartProvider::loadPersistedOpenTabs()
             try {
                 for (const Customer& customer : _database.getCustomers())
                     customers.insert(customer.id, customer);
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                kWarning("CartProvider") << "Customers not read for the open tabs:" << error.what();
             }
         }
 
@@ -383,7 +381,8 @@ bool CartProvider::loadOpenTabRow(const QVariantMap& row)
         try {
             for (const Customer& customer : _database.getCustomers())
                 customers.insert(customer.id, customer);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            kWarning("CartProvider") << "Customers not read for the open tab:" << error.what();
         }
         const OrderTab tab = _buildOrderTabFromRow(row, customers, products);
         if (tab.items.isEmpty())

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "models/product_target.h"
 #include "providers/catalog_erp_link.h"
 #include "providers/settings_provider.h"
 #include "utils/checked_number.h"
@@ -129,62 +130,26 @@ CatalogProvider::StockChange CatalogProvider::writeStockChange(PosDatabase& data
         try {
             pending = database.getPendingStockDeltaForProduct(id, change.ref.value_or(QString()));
         } catch (const std::exception& error) {
-            kDebug("CatalogProvider") << "Pending stock read error:" << error.what();
+            kWarning("CatalogProvider") << "Pending stock read error:" << error.what();
         }
         change.newStock = *change.newStock + pending;
     }
     try {
-        if (change.newStock) {
-            database.updateProductStockAndPrice(*change.newStock, change.productId, change.ref, change.label,
-                                                change.priceTtc, change.priceHt, change.costPriceHt);
-            return change;
-        }
-        QStringList columns;
-        QVariantList args;
-        const auto set = [&](const char* column, const QVariant& value) {
-            columns << QString::fromLatin1(column) + QStringLiteral(" = ?");
-            args << value;
-        };
-        if (change.priceTtc)
-            set("price_ttc", *change.priceTtc);
-        if (change.priceHt)
-            set("price_ht", *change.priceHt);
-        if (change.costPriceHt)
-            set("cost_price_ht", *change.costPriceHt);
-        if (change.label)
-            set("label", *change.label);
-        QString where;
-        if (id >= 1) {
-            where = QStringLiteral("id = ?");
-            args << id;
-            if (change.ref) {
-                where += QStringLiteral(" OR ref = ?");
-                args << *change.ref;
-            }
-        } else if (change.ref) {
-            where = QStringLiteral("ref = ?");
-            args << *change.ref;
-        }
-        if (columns.isEmpty() || where.isEmpty())
-            return change;
-        const int changed = database.database().update(
-            QStringLiteral("UPDATE products SET ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where, args);
-        if (changed > 0)
-            database.notifyStockUpdated();
+        database.applyProductChange(ProductTarget::of(change.productId, change.ref), change.newStock, change.label, change.priceTtc,
+                                    change.priceHt, change.costPriceHt);
     } catch (const std::exception& error) {
-        kDebug("CatalogProvider") << "Stock write error:" << error.what();
+        kWarning("CatalogProvider") << "Stock write error:" << error.what();
     }
     return change;
 }
 
 void CatalogProvider::applyStockChangeInMemory(const StockChange& change)
 {
-    const qint64 id = change.productId.value_or(0);
-    const QString refKey = change.ref.value_or(QString()).trimmed().toLower();
+    const ProductTarget target = ProductTarget::of(change.productId, change.ref);
     bool anyChange = false;
     for (qsizetype i = 0; i < _products.size(); ++i) {
         const Product& product = _products.at(i);
-        if (!((id >= 1 && product.id == id) || (!refKey.isEmpty() && product.ref.trimmed().toLower() == refKey)))
+        if (!target.matches(product))
             continue;
         Product updated = product;
         if (change.newStock)
@@ -221,7 +186,7 @@ void CatalogProvider::updateProductStockInstantly(std::optional<qint64> productI
         try {
             pending = _database.getPendingStockDeltaForProduct(productId.value_or(0), ref.value_or(QString()));
         } catch (const std::exception& error) {
-            kDebug("CatalogProvider") << "Pending stock read error:" << error.what();
+            kWarning("CatalogProvider") << "Pending stock read error:" << error.what();
         }
     }
     StockChange effective = change;

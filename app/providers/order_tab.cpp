@@ -51,32 +51,17 @@ std::optional<QString> memberText(const QVariantMap& map, const QString& key)
 
 QString enumName(HospitalityServiceChannel channel)
 {
-    switch (channel) {
-    case HospitalityServiceChannel::takeaway: return QStringLiteral("takeaway");
-    case HospitalityServiceChannel::delivery: return QStringLiteral("delivery");
-    case HospitalityServiceChannel::dineIn: break;
-    }
-    return QStringLiteral("dineIn");
+    return ServiceChannels::name(channel);
 }
 
 HospitalityServiceChannel hospitalityServiceChannelFromString(const QString& text)
 {
-    const QString value = text.trimmed().toLower();
-    if (value == u"takeaway" || value == u"emporter")
-        return HospitalityServiceChannel::takeaway;
-    if (value == u"delivery" || value == u"livraison")
-        return HospitalityServiceChannel::delivery;
-    return HospitalityServiceChannel::dineIn;
+    return ServiceChannels::fromString(text);
 }
 
 QString hospitalityServiceChannelLabel(HospitalityServiceChannel channel)
 {
-    switch (channel) {
-    case HospitalityServiceChannel::takeaway: return QStringLiteral("À Emporter");
-    case HospitalityServiceChannel::delivery: return QStringLiteral("Livraison");
-    case HospitalityServiceChannel::dineIn: break;
-    }
-    return QStringLiteral("Sur Place");
+    return ServiceChannels::label(channel);
 }
 
 CartSettings CartSettings::from(const SettingsProvider& settings)

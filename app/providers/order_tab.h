@@ -9,12 +9,11 @@
 #include "models/cart_item.h"
 #include "models/course_type.h"
 #include "models/customer.h"
+#include "models/service_channel.h"
 #include "models/vehicle_info.h"
 #include "providers/cart_settings.h"
 
-// The three service channels of a hospitality order, stored by member name.
-enum class HospitalityServiceChannel { dineIn, takeaway, delivery };
-
+// The channels' names, aliases and labels live in models/service_channel.h; these read it.
 QString enumName(HospitalityServiceChannel channel);
 // Trimmed and lower-cased: "takeaway"/"emporter" and "delivery"/"livraison"; anything else dineIn.
 HospitalityServiceChannel hospitalityServiceChannelFromString(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "core/platform/preference_store.h"
 #include "models/pos_user.h"
+#include "models/service_channel.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
@@ -42,11 +43,14 @@ double SettingsProvider::vatRateForServiceChannel(const QString& serviceType, do
         return 0.0;
     if (!isHospitalityMode() || !_useServiceChannelVat)
         return productVatRate;
-    const QString type = serviceType.trimmed().toLower();
-    if (type == u"takeaway" || type == u"emporter")
+    switch (ServiceChannels::fromString(serviceType)) {
+    case HospitalityServiceChannel::takeaway:
         return _takeawayVatRate;
-    if (type == u"delivery" || type == u"livraison")
+    case HospitalityServiceChannel::delivery:
         return _deliveryVatRate;
+    case HospitalityServiceChannel::dineIn:
+        break;
+    }
     return _dineInVatRate;
 }
 

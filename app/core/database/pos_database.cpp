@@ -3,12 +3,16 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 #include "core/database/database_settings.h"
 #include "utils/log.h"
@@ -39,7 +43,17 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     Q_UNUSED(remapType)
 }
 
-PosDatabase::~PosDatabase() = default;
+PosDatabase::~PosDatabase()
+{
+    QMutexLocker locker(&_stateMutex);
+    try {
+        stopLeasesLocked(locker);
+    } catch (const std::exception& error) {
+        // Leases still out now point into a destroyed object: a fault of their owner.
+        kWarning("PosDatabase") << "Closed with connections still lent:" << error.what();
+    }
+    resetHandle();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Engine, paths and the test-run file
@@ -58,11 +72,34 @@ void PosDatabase::initPlatformDb()
         _migrateLegacyMacOsPreferences();
 }
 
+namespace {
+
+QString& testDefaultDbPathStorage()
+{
+    static QString path;
+    return path;
+}
+
+// The test run's default file is the process's own: it goes, with its journal, when the
+// process ends, so runs leave nothing in the temporary folder.
+void removeTestDefaultDb()
+{
+    const QString& path = testDefaultDbPathStorage();
+    for (const char* suffix : { "", "-wal", "-shm", "-journal" })
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+} // namespace
+
 QString PosDatabase::testDefaultDbPath()
 {
-    static const QString path = QDir::tempPath() + QStringLiteral("/kavri_pos_test_")
-        + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('_')
-        + QString::number(QDateTime::currentMSecsSinceEpoch() * 1000) + QStringLiteral(".db");
+    static const QString path = [] {
+        testDefaultDbPathStorage() = QDir::tempPath() + QStringLiteral("/kavri_pos_test_")
+            + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('_')
+            + QString::number(QDateTime::currentMSecsSinceEpoch() * 1000) + QStringLiteral(".db");
+        std::atexit(removeTestDefaultDb);
+        return testDefaultDbPathStorage();
+    }();
     return path;
 }
 
@@ -102,9 +139,8 @@ QString PosDatabase::getPlatformDocumentsPath()
 // ---------------------------------------------------------------------------------------------
 // The handle
 
-SqliteConnection& PosDatabase::database()
+SqliteConnection& PosDatabase::openWriterLocked()
 {
-    QMutexLocker locker(&_stateMutex);
     if (_database)
         return *_database;
     if (_openError)
@@ -115,7 +151,135 @@ SqliteConnection& PosDatabase::database()
         _openError = std::current_exception();
         throw;
     }
+    ++_generation;
     return *_database;
+}
+
+ConnectionLease PosDatabase::writer()
+{
+    return lend(false);
+}
+
+ConnectionLease PosDatabase::reader()
+{
+    return lend(true);
+}
+
+quint64 PosDatabase::generation() const
+{
+    QMutexLocker locker(&_stateMutex);
+    return _generation;
+}
+
+void PosDatabase::setLeaseWaitTimeout(int milliseconds)
+{
+    QMutexLocker locker(&_stateMutex);
+    _leaseWaitMs = std::max(0, milliseconds);
+}
+
+ConnectionLease PosDatabase::lend(bool reader)
+{
+    const std::thread::id self = std::this_thread::get_id();
+    QMutexLocker locker(&_stateMutex);
+    const auto held = _leasesByThread.find(self);
+    if (_closing && held == _leasesByThread.end()) {
+        QDeadlineTimer deadline(_leaseWaitMs);
+        while (_closing) {
+            if (!_leasesChanged.wait(&_stateMutex, deadline))
+                throw DatabaseBusyException(QStringLiteral(
+                    "La base de données est en cours de fermeture ou de restauration : réessayez dans un instant."));
+        }
+    }
+    SqliteConnection& writerConnection = openWriterLocked();
+    ThreadLeases& mine = _leasesByThread[self];
+    SqliteConnection* lent = &writerConnection;
+    bool isReader = false;
+    const QString path = writerConnection.path();
+    // Reads asked for inside write work stay on the writer (they see its uncommitted rows);
+    // reads nested in a read share its reader (they see its snapshot).
+    if (reader && mine.writers == 0 && path != QLatin1String(":memory:") && !path.isEmpty()) {
+        if (!mine.reader) {
+            if (!_idleReaders.empty()) {
+                mine.reader = _idleReaders.back().release();
+                _idleReaders.pop_back();
+            } else {
+                try {
+                    std::unique_ptr<SqliteConnection> opened = SqliteConnection::open(path, SqliteConnection::OpenMode::ReadOnly);
+                    opened->query(QStringLiteral("PRAGMA busy_timeout = 5000;"));
+                    mine.reader = opened.release();
+                } catch (...) {
+                    if (mine.count == 0)
+                        _leasesByThread.erase(self);
+                    throw;
+                }
+            }
+        }
+        lent = mine.reader;
+        ++mine.readers;
+        isReader = true;
+    } else {
+        ++mine.writers;
+    }
+    ++mine.count;
+    ++_lentLeases;
+    return ConnectionLease(*this, lent, _generation, isReader);
+}
+
+void PosDatabase::giveBack(SqliteConnection* connection, quint64 generation, bool reader, std::thread::id thread) noexcept
+{
+    std::unique_ptr<SqliteConnection> closing;
+    {
+        QMutexLocker locker(&_stateMutex);
+        --_lentLeases;
+        const auto holder = _leasesByThread.find(thread);
+        if (holder != _leasesByThread.end()) {
+            ThreadLeases& leases = holder->second;
+            --leases.count;
+            if (!reader) {
+                --leases.writers;
+            } else if (--leases.readers == 0 && leases.reader == connection) {
+                leases.reader = nullptr;
+                // A reader of the open file goes back to the pool while it is small; the
+                // others (of a closed file, or beyond the pool) are closed.
+                constexpr std::size_t kIdleReaders = 4;
+                if (generation == _generation && _database && !_closing && _idleReaders.size() < kIdleReaders)
+                    _idleReaders.emplace_back(connection);
+                else
+                    closing.reset(connection);
+            }
+            if (leases.count <= 0)
+                _leasesByThread.erase(holder);
+        }
+        _leasesChanged.wakeAll();
+    }
+}
+
+void PosDatabase::stopLeasesLocked(QMutexLocker<QMutex>& locker)
+{
+    Q_UNUSED(locker)
+    const std::thread::id self = std::this_thread::get_id();
+    const QString busy = QStringLiteral(
+        "La base de données est encore utilisée par une autre opération : elle n'a pas été fermée. Réessayez dans un instant.");
+    if (_leasesByThread.count(self))
+        throw DatabaseBusyException(busy);
+    QDeadlineTimer deadline(_leaseWaitMs);
+    while (_closing) {
+        if (!_leasesChanged.wait(&_stateMutex, deadline))
+            throw DatabaseBusyException(busy);
+    }
+    _closing = true;
+    while (_lentLeases > 0) {
+        if (!_leasesChanged.wait(&_stateMutex, deadline)) {
+            resumeLeasesLocked();
+            throw DatabaseBusyException(busy);
+        }
+    }
+}
+
+void PosDatabase::resumeLeasesLocked()
+{
+    _closing = false;
+    _leasesChanged.wakeAll();
 }
 
 QString PosDatabase::dbFileName() const
@@ -133,7 +297,8 @@ void PosDatabase::applySqliteConnectionPragmas(SqliteConnection& handle, bool fo
                 handle.query(QString::fromLatin1(sql));
             else
                 handle.execute(QString::fromLatin1(sql));
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            kWarning("PosDatabase") << "Connection setting not applied:" << sql << error.what();
         }
     };
     attempt("PRAGMA foreign_keys = ON;", false);
@@ -168,7 +333,8 @@ std::unique_ptr<SqliteConnection> PosDatabase::openPlatformDatabase(const QStrin
     applySqliteConnectionPragmas(*handle, inMemory);
     try {
         handle->execute(QStringLiteral("PRAGMA foreign_keys = ON;"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Foreign keys not switched on:" << error.what();
     }
     runVersionStep(*handle);
     runOpenStep(*handle);
@@ -199,12 +365,14 @@ void PosDatabase::runOpenStep(SqliteConnection& handle)
         const int version = readUserVersion(handle);
         if (version < kSchemaVersion)
             _runSchemaMigrations(handle, version, kSchemaVersion, false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Schema reconciliation at open incomplete:" << error.what();
     }
     _ensureSalesSchema(handle);
     try {
         _migrateLegacyStoredPaths(handle);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Stored picture paths not migrated:" << error.what();
     }
     _seedDefaultFloorsAndTablesIfEmpty(handle);
     _seedDefaultModifierGroupsIfEmpty(handle);
@@ -216,13 +384,15 @@ void PosDatabase::runOpenStep(SqliteConnection& handle)
     try {
         handle.execute(QStringLiteral(
             "UPDATE customers SET is_particulier = 1 WHERE LOWER(name) LIKE '%passager%' OR LOWER(name) LIKE '%comptoir%';"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Walk-in customers not marked:" << error.what();
     }
 }
 
 void PosDatabase::resetHandle()
 {
     _productionTablesReadyFor = nullptr;
+    _idleReaders.clear();
     _database.reset(); // closing errors are not reported by the wrapper
     _openError = nullptr;
 }

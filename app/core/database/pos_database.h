@@ -11,14 +11,21 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <QWaitCondition>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "core/database/audit_log_options.h"
 #include "core/database/catalog_lookups.h"
+#include "core/database/connection_lease.h"
 #include "core/database/hot_standby_import_result.h"
 #include "core/database/integrity_check_result.h"
 #include "core/database/pending_stock_deltas.h"
@@ -47,6 +54,7 @@
 #include "models/pos_category.h"
 #include "models/pos_user.h"
 #include "models/product.h"
+#include "models/product_target.h"
 #include "models/sale_order.h"
 #include "models/shift.h"
 #include "models/store_voucher.h"
@@ -57,6 +65,8 @@
 #include "models/purchase_order.h"
 #include "models/supplier.h"
 
+class DatabaseAuditSink;
+class DatabaseBroadcaster;
 class DatabaseSettings;
 
 // An operator saved under a name that another operator already holds.
@@ -122,14 +132,17 @@ public:
     }
 };
 
-// The single owner of the station's SQLite database: one connection to the active tenant's
-// file, opened on first use and shared by everything else in the process.
+// The single owner of the station's SQLite database: one writer connection to the active
+// tenant's file, opened on first use, and a small pool of read-only connections on the same
+// WAL file for the long reads (reports, exports, catalogue loads).
 //
-// Threading: operations are synchronous and may be called from any thread; one recursive
-// mutex (the connection's) serialises every statement, and a transaction holds it until it
-// ends. The tenant switch and the restore close end the connection: no other thread may be
-// using it then. Change streams are signals emitted after the write committed and delivered
-// queued.
+// Threading: operations are synchronous and may be called from any thread. Work borrows a
+// connection as a ConnectionLease: writes share the one writer, whose recursive mutex
+// serialises every statement (a transaction holds it until it ends); a reader is lent to one
+// borrower at a time and reads one snapshot without blocking the writer. The tenant switch,
+// the restore and the close stop new leases, wait for the lent ones and only then close; a
+// lease asked for meanwhile waits for the new file (or fails with DatabaseBusyException).
+// Change streams are signals emitted after the write committed and delivered queued.
 class PosDatabase : public QObject {
     Q_OBJECT
 
@@ -146,11 +159,21 @@ public:
     explicit PosDatabase(const QString& dbFileName = QString::fromLatin1(kDefaultDbFileName), QObject* parent = nullptr);
     ~PosDatabase() override;
 
-    // ----- handle and connection ------------------------------------------------------------
-    // The open connection of the active file; opens it on first use (create, upgrade, seeds).
-    // Concurrent first callers share one open; a failed open is remembered and rethrown until
-    // the tenant switch or the restore close.
-    SqliteConnection& database();
+    // ----- connections -----------------------------------------------------------------------
+    // The writer of the active file, lent for one operation; opens the file on first use
+    // (create, upgrade, seeds). Concurrent first callers share one open; a failed open is
+    // remembered and rethrown until the tenant switch or the restore close. A thread that
+    // already holds a lease gets another at once, even while a close waits, so nested work
+    // never waits for itself.
+    ConnectionLease writer();
+    // A read-only connection of the pool, lent to this borrower alone. Read in one
+    // Transaction of Mode::Deferred to see one snapshot; never write on it.
+    ConnectionLease reader();
+    // The generation of the open file: it changes at every open (tenant switch, restore).
+    quint64 generation() const;
+    // How long a lease waits for a close, and a close for the lent leases, before giving up
+    // with DatabaseBusyException (30 s unless changed).
+    void setLeaseWaitTimeout(int milliseconds);
     QString dbFileName() const;
     void notifyStockUpdated();
     void notifyProductIdRemapped(qint64 oldId, qint64 newId);
@@ -186,9 +209,16 @@ public:
     void seedShowcaseCatalog();
     void resetEverything();
 
-    // ----- settings the database relies on --------------------------------------------------
+    // ----- settings the database relies on, and where it reports to -------------------------
     void setSettings(DatabaseSettings* settings);
     DatabaseSettings* settings() const;
+    // Null: the database writes its audit entries into its own journal, and drops its network
+    // events. The objects handed in must outlive their use here (set null before they go).
+    void setAuditSink(DatabaseAuditSink* sink);
+    void setBroadcaster(DatabaseBroadcaster* broadcaster);
+    // One sensitive action, through the sink or into this file's own journal; never throws.
+    void recordAudit(const QString& action, const QString& details, const QString& userName,
+        const AuditLogOptions& options = AuditLogOptions());
 
     // ----- schema ---------------------------------------------------------------------------
     void _createDB(SqliteConnection& handle);
@@ -639,11 +669,16 @@ public:
         qint64 toWarehouseId, double quantity);
 
     // ----- stock and prices from the ERP and the store network -------------------------------
-    // Writes the product with the id when one (1 or more) is given, else the one with the ref.
+    // Writes the product that ProductTarget names (the id when one is given, else the ref).
     void updateProductStockAndPrice(double stock, std::optional<qint64> productId = std::nullopt,
         const std::optional<QString>& ref = std::nullopt, const std::optional<QString>& label = std::nullopt,
         std::optional<double> priceTtc = std::nullopt, std::optional<double> priceHt = std::nullopt,
         std::optional<double> costPriceHt = std::nullopt);
+    // The one write of a stock, price or label change of the product `target` names; only the
+    // figures given are written (a blank label is not). Returns the rows changed; announces
+    // the stock stream when one did.
+    int applyProductChange(const ProductTarget& target, std::optional<double> stock, const std::optional<QString>& label,
+        std::optional<double> priceTtc, std::optional<double> priceHt, std::optional<double> costPriceHt);
     void applyStockDeltaFromMesh(std::optional<double> absoluteStock, std::optional<double> delta, qint64 productId,
         std::optional<qint64> warehouseId = std::nullopt);
     double getPendingStockDeltaForProduct(qint64 productId, const QString& ref);
@@ -754,15 +789,42 @@ private:
     void applySqliteConnectionPragmas(SqliteConnection& handle, bool foreignKeysOnly);
     void runVersionStep(SqliteConnection& handle);
     void runOpenStep(SqliteConnection& handle);
+    friend class ConnectionLease;
+    // Lends a connection once no close is under way (or this thread already holds a lease).
+    ConnectionLease lend(bool reader);
+    void giveBack(SqliteConnection* connection, quint64 generation, bool reader, std::thread::id thread) noexcept;
+    // Opens the writer when it is closed; the state mutex is held.
+    SqliteConnection& openWriterLocked();
+    // Stops new leases and waits until only the calling thread's own are out (none allowed:
+    // a thread that holds a lease cannot close the file under itself). Throws
+    // DatabaseBusyException, with leases lent again, when the wait runs out.
+    void stopLeasesLocked(QMutexLocker<QMutex>& locker);
+    void resumeLeasesLocked();
+    // Closes every connection of the current file; the state mutex is held, no lease is out.
     void resetHandle();
 
     mutable QMutex _stateMutex; // guards the fields below and serialises opens
+    QWaitCondition _leasesChanged;
     std::unique_ptr<SqliteConnection> _database;
+    std::vector<std::unique_ptr<SqliteConnection>> _idleReaders;
+    struct ThreadLeases {
+        int count = 0;
+        int writers = 0;
+        int readers = 0;
+        SqliteConnection* reader = nullptr; // owned by the lease while readers > 0
+    };
+    std::unordered_map<std::thread::id, ThreadLeases> _leasesByThread;
+    int _lentLeases = 0;
+    bool _closing = false;
+    quint64 _generation = 0;
+    int _leaseWaitMs = 30000;
     std::exception_ptr _openError;
     QString _dbFileName;
     QString _activeTenantSlug = QStringLiteral("default");
     const SqliteConnection* _productionTablesReadyFor = nullptr;
     DatabaseSettings* _settings = nullptr;
+    std::atomic<DatabaseAuditSink*> _auditSink { nullptr };
+    std::atomic<DatabaseBroadcaster*> _broadcaster { nullptr };
 
 public:
     // ----- backups and restore (pos_database_backup.cpp) -------------------------------------

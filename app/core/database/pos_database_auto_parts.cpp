@@ -4,11 +4,13 @@
 #include "core/database/row_sql.h"
 #include "core/database/row_update_sql.h"
 #include "utils/iso_date_time.h"
+#include "utils/log.h"
 #include "utils/map_values.h"
 
 std::optional<QString> PosDatabase::getAutoPartsCache(const QString& cacheKey)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createAutoPartsTablesIfNotExists(handle);
     const QVariant value = handle.scalar(QStringLiteral("SELECT response_json FROM auto_parts_local_cache WHERE cache_key = ?"), { cacheKey });
     if (!value.isValid())
@@ -18,7 +20,8 @@ std::optional<QString> PosDatabase::getAutoPartsCache(const QString& cacheKey)
 
 void PosDatabase::saveAutoPartsCache(const QString& cacheKey, const QString& responseJson)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createAutoPartsTablesIfNotExists(handle);
     handle.execute(QStringLiteral("INSERT OR REPLACE INTO auto_parts_local_cache (cache_key, response_json, updated_at) VALUES (?, ?, ?)"),
         { cacheKey, responseJson, IsoDateTime::nowText() });
@@ -27,7 +30,8 @@ void PosDatabase::saveAutoPartsCache(const QString& cacheKey, const QString& res
 qint64 PosDatabase::saveVehiclePartLink(const QString& category, const QString& oemRef, const QString& partName, qint64 productId,
     const QString& productRef, const QString& vehicleKey)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createAutoPartsTablesIfNotExists(handle);
     return handle.insert(QStringLiteral("INSERT OR REPLACE INTO vehicle_part_links (vehicle_key, product_id, product_ref, oem_ref, category, "
                                         "part_name, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -37,7 +41,8 @@ qint64 PosDatabase::saveVehiclePartLink(const QString& category, const QString& 
 
 QList<QVariantMap> PosDatabase::getVehiclePartLinks(const QString& vehicleKey)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createAutoPartsTablesIfNotExists(handle);
     const QString key = vehicleKey.trimmed();
     if (key.isEmpty())
@@ -47,7 +52,8 @@ QList<QVariantMap> PosDatabase::getVehiclePartLinks(const QString& vehicleKey)
 
 qint64 PosDatabase::saveCustomerVehicle(const QVariantMap& vehicle)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createAutoPartsTablesIfNotExists(handle);
     const auto textOr = [&](const char* key, const QString& fallback = QString()) {
         return MapValues::text(vehicle.value(QLatin1String(key))).value_or(fallback);
@@ -83,20 +89,23 @@ qint64 PosDatabase::saveCustomerVehicle(const QVariantMap& vehicle)
 
 void PosDatabase::deleteCustomerVehicle(qint64 vehicleId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createAutoPartsTablesIfNotExists(handle);
     handle.execute(QStringLiteral("DELETE FROM customer_vehicles WHERE id = ?"), { vehicleId });
 }
 
 QList<QVariantMap> PosDatabase::getCustomerVehicles(const std::optional<QString>& search)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createAutoPartsTablesIfNotExists(handle);
     try {
         // A vehicle that can be found neither by a valid VIN nor by its plate.
         handle.execute(QStringLiteral("DELETE FROM customer_vehicles WHERE vin IS NOT NULL AND vin <> '' AND (LENGTH(vin) < 11 OR LENGTH(vin) > 17) "
                                       "AND (plate_number IS NULL OR plate_number = '')"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Unfindable vehicles not removed:" << error.what();
     }
     const QString term = search.value_or(QString()).trimmed();
     const QString order = QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT 50");

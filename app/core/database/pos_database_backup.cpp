@@ -5,7 +5,6 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 
-#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -36,32 +35,19 @@ void copyFileAtomically(const QString& sourcePath, const QString& targetPath)
 
 void PosDatabase::replaceDatabaseFileForRestore(const QString& sourcePath)
 {
-    // Lock order as everywhere else: the connection first (a running transaction ends before
-    // the file goes away), then the state, which keeps every other thread from opening the
-    // file while it is being replaced.
-    SqliteConnection* current = nullptr;
-    try {
-        current = &database();
-    } catch (const std::exception&) {
-        current = nullptr; // a file that does not open can still be replaced
-    }
-    std::unique_lock<QRecursiveMutex> connectionLock;
-    if (current)
-        connectionLock = std::unique_lock<QRecursiveMutex>(current->mutex());
-    QMutexLocker stateLocker(&_stateMutex);
-
+    QMutexLocker locker(&_stateMutex);
     const QString path = getPlatformDbPath(_resolveEffectiveDbFileName(_dbFileName));
     if (path == QLatin1String(":memory:"))
         throw std::runtime_error("la base de données active n'est pas un fichier");
 
-    std::unique_ptr<SqliteConnection> closing;
-    if (_database.get() == current)
-        closing = std::move(_database);
-    resetHandle();
-    if (connectionLock.owns_lock())
-        connectionLock.unlock();
-    closing.reset(); // closing checkpoints the journal into the file
+    // Running work ends first and no new work starts until the copy is open again.
+    stopLeasesLocked(locker);
+    struct Resume {
+        PosDatabase* database;
+        ~Resume() { database->resumeLeasesLocked(); }
+    } resume { this };
 
+    resetHandle(); // closing checkpoints the journal into the file
     for (const char* suffix : { "-wal", "-shm" }) {
         const QString companion = path + QLatin1String(suffix);
         if (QFileInfo::exists(companion))
@@ -69,4 +55,5 @@ void PosDatabase::replaceDatabaseFileForRestore(const QString& sourcePath)
     }
     copyFileAtomically(sourcePath, path);
     _database = openPlatformDatabase(path);
+    ++_generation;
 }

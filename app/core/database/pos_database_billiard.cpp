@@ -14,7 +14,7 @@ QList<BilliardSession> PosDatabase::getOpenBilliardSessions()
 {
     try {
         QList<BilliardSession> sessions;
-        for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM billiard_sessions WHERE status IN ('active', 'paused') "
+        for (const QVariantMap& row : reader()->query(QStringLiteral("SELECT * FROM billiard_sessions WHERE status IN ('active', 'paused') "
                                                                       "ORDER BY started_at ASC")))
             sessions.append(BilliardSession::fromMap(row));
         return sessions;
@@ -27,7 +27,7 @@ QList<BilliardSession> PosDatabase::getOpenBilliardSessions()
 std::optional<BilliardSession> PosDatabase::getOpenBilliardSessionForTable(const QString& tableId)
 {
     try {
-        const auto rows = database().query(QStringLiteral("SELECT * FROM billiard_sessions WHERE table_id = ? AND status IN ('active', 'paused') "
+        const auto rows = writer()->query(QStringLiteral("SELECT * FROM billiard_sessions WHERE table_id = ? AND status IN ('active', 'paused') "
                                                           "ORDER BY started_at DESC LIMIT 1"),
             { tableId });
         if (rows.isEmpty())
@@ -41,7 +41,7 @@ std::optional<BilliardSession> PosDatabase::getOpenBilliardSessionForTable(const
 
 void PosDatabase::saveBilliardSession(const BilliardSession& session, bool notify)
 {
-    insertRowMap(database(), QStringLiteral("billiard_sessions"), session.toMap(), QStringLiteral("INSERT OR REPLACE"));
+    insertRowMap(*writer(), QStringLiteral("billiard_sessions"), session.toMap(), QStringLiteral("INSERT OR REPLACE"));
     if (notify)
         notifyBilliardUpdated();
 }

@@ -16,6 +16,7 @@
 #include "models/unit_converter.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -139,7 +140,8 @@ bool PosDatabase::_restoreBomRecipeInTxn(SqliteConnection& txn, const QString& c
 
 bool PosDatabase::deleteSale(const QString& saleId, bool restoreStock)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM sales WHERE id = ? LIMIT 1"), { saleId });
@@ -151,7 +153,7 @@ bool PosDatabase::deleteSale(const QString& saleId, bool restoreStock)
     const bool refund = totalTtc < 0 || ref.startsWith(QLatin1String("AV-"));
     const QString method = sale.value(QStringLiteral("payment_method")).toString().toLower();
     const double creditAmount = numberOf(sale, "credit_amount");
-    const double creditBack = refund ? 0.0 : (creditAmount > 0.005 ? creditAmount : (method == QLatin1String("credit") ? totalTtc : 0.0));
+    const double creditBack = refund ? 0.0 : (Money::isPositive(creditAmount) ? creditAmount : (method == QLatin1String("credit") ? totalTtc : 0.0));
     const qint64 customerId = sale.value(QStringLiteral("customer_id")).toLongLong();
     const QString cashier = sale.value(QStringLiteral("cashier_name")).isNull() ? QStringLiteral("Admin") : sale.value(QStringLiteral("cashier_name")).toString();
     const QString nowIso = IsoDateTime::nowText();
@@ -213,7 +215,7 @@ bool PosDatabase::deleteSale(const QString& saleId, bool restoreStock)
         if (ok && payload.typeId() == QMetaType::QVariantMap && payload.toMap().value(QStringLiteral("sale_id")).toString() == saleId)
             handle.execute(QStringLiteral("DELETE FROM sync_queue WHERE id = ?"), { item.value(QStringLiteral("id")) });
     }
-    if (customerId > 0 && creditBack > 0.005)
+    if (customerId > 0 && Money::isPositive(creditBack))
         handle.execute(QStringLiteral("UPDATE customers SET outstanding_balance = MAX(0.0, COALESCE(outstanding_balance, 0.0) - ?) WHERE id = ?"),
             { creditBack, customerId });
 
@@ -248,17 +250,17 @@ bool PosDatabase::deleteSale(const QString& saleId, bool restoreStock)
     for (const QVariantMap& voucher : handle.query(QStringLiteral("SELECT id, original_amount, remaining_amount FROM store_vouchers WHERE redeemed_sale_id = ?"), { saleId })) {
         const double spent = numberOf(voucher, "original_amount") - numberOf(voucher, "remaining_amount");
         const double tender = std::abs(numberOf(sale, "voucher_amount"));
-        const double back = tender > 0.005 ? std::min(spent, tender) : spent;
+        const double back = Money::isPositive(tender) ? std::min(spent, tender) : spent;
         const double remaining = Rounding::cents(numberOf(voucher, "remaining_amount") + std::max(0.0, back));
         handle.execute(QStringLiteral("UPDATE store_vouchers SET remaining_amount = ?, status = ?, redeemed_sale_id = NULL WHERE id = ?"),
-            { remaining, remaining > 0.005 ? QStringLiteral("active") : QStringLiteral("redeemed"), voucher.value(QStringLiteral("id")) });
+            { remaining, Money::isPositive(remaining) ? QStringLiteral("active") : QStringLiteral("redeemed"), voucher.value(QStringLiteral("id")) });
     }
     // Points earned or spent on the ticket are taken back, journalled as their own movement.
     const QList<QVariantMap> points = handle.query(
         QStringLiteral("SELECT customer_id, SUM(points_delta) AS delta FROM loyalty_transactions WHERE sale_id = ? GROUP BY customer_id"), { saleId });
     for (const QVariantMap& entry : points) {
         const double delta = numberOf(entry, "delta");
-        if (std::abs(delta) <= 0.005)
+        if (std::abs(delta) <= Money::kTolerance)
             continue;
         const qint64 pointsCustomer = entry.value(QStringLiteral("customer_id")).toLongLong();
         const double balance = Rounding::cents(std::clamp(
@@ -282,7 +284,7 @@ bool PosDatabase::deleteSale(const QString& saleId, bool restoreStock)
         double tenders = 0;
         for (int i = 0; i < 8; ++i)
             tenders += amounts[i];
-        if (!refund && totalTtc > 0.005 && std::abs(tenders) < 0.005) {
+        if (!refund && Money::isPositive(totalTtc) && Money::isZero(tenders)) {
             int slot = 0;
             if (method == QLatin1String("card"))
                 slot = 1;

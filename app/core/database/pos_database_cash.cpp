@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include "utils/iso_date_time.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ QString newUuid()
 void PosDatabase::recordCashMovement(const QString& cashierName, const QString& reason, const QString& shiftId, const QString& type,
     double amount)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createCashMovementsTableIfNotExists(handle);
     handle.execute(QStringLiteral("INSERT INTO cash_movements (id, shift_id, type, amount, reason, cashier_name, created_at) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -27,7 +29,7 @@ void PosDatabase::recordCashMovement(const QString& cashierName, const QString& 
 
 void PosDatabase::recordShiftCashDelta(const QString& shiftId, double cashInDelta, double cashOutDelta)
 {
-    database().execute(QStringLiteral("UPDATE shifts SET cash_in = cash_in + ?, cash_out = cash_out + ? WHERE id = ?"),
+    writer()->execute(QStringLiteral("UPDATE shifts SET cash_in = cash_in + ?, cash_out = cash_out + ? WHERE id = ?"),
         { cashInDelta, cashOutDelta, shiftId });
     notifyShiftUpdated();
 }
@@ -35,9 +37,10 @@ void PosDatabase::recordShiftCashDelta(const QString& shiftId, double cashInDelt
 void PosDatabase::addCashMovement(const QString& shiftId, const QString& type, double amount, const QString& reason,
     const QString& cashierName)
 {
-    if (!(amount > 0.005))
+    if (!Money::isPositive(amount))
         return;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createCashMovementsTableIfNotExists(handle);
     const bool in = type.toLower() == QLatin1String("in");
     Transaction transaction(handle);
@@ -53,9 +56,10 @@ void PosDatabase::addCashMovement(const QString& shiftId, const QString& type, d
 
 void PosDatabase::recordCardRefundInShift(double amount)
 {
-    if (!(amount > 0.005))
+    if (!Money::isPositive(amount))
         return;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     // The active shift is looked up and moved in one transaction: a shift closed in between
     // must not receive the refund.
     Transaction transaction(handle);
@@ -72,7 +76,8 @@ void PosDatabase::recordCardRefundInShift(double amount)
 
 QList<QVariantMap> PosDatabase::getCashMovements(const QString& shiftId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createCashMovementsTableIfNotExists(handle);
     return handle.query(QStringLiteral("SELECT * FROM cash_movements WHERE shift_id = ? ORDER BY created_at DESC"), { shiftId });
 }

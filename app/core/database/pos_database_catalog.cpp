@@ -175,7 +175,8 @@ static QList<Record> recordsOf(const QList<QVariantMap>& rows)
 
 QList<Customer> PosDatabase::getCustomers(const QString& search)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString term = search.trimmed();
     if (term.isEmpty())
         return recordsOf<Customer>(handle.query(QStringLiteral("SELECT * FROM customers ORDER BY name ASC")));
@@ -193,7 +194,7 @@ QList<Customer> PosDatabase::getCustomers(const QString& search)
 
 std::optional<Product> PosDatabase::getProductById(qint64 productId)
 {
-    const QList<QVariantMap> rows = database().query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), { productId });
+    const QList<QVariantMap> rows = writer()->query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), { productId });
     if (rows.isEmpty())
         return std::nullopt;
     return Product::fromMap(rows.first());
@@ -201,12 +202,12 @@ std::optional<Product> PosDatabase::getProductById(qint64 productId)
 
 QList<PosCategory> PosDatabase::getAllCategoriesList()
 {
-    return recordsOf<PosCategory>(database().query(QStringLiteral("SELECT * FROM categories ORDER BY display_order ASC, name ASC")));
+    return recordsOf<PosCategory>(writer()->query(QStringLiteral("SELECT * FROM categories ORDER BY display_order ASC, name ASC")));
 }
 
 std::optional<PosCategory> PosDatabase::getCategoryById(qint64 categoryId)
 {
-    const QList<QVariantMap> rows = database().query(QStringLiteral("SELECT * FROM categories WHERE id = ?"), { categoryId });
+    const QList<QVariantMap> rows = writer()->query(QStringLiteral("SELECT * FROM categories WHERE id = ?"), { categoryId });
     if (rows.isEmpty())
         return std::nullopt;
     return PosCategory::fromMap(rows.first());
@@ -214,14 +215,18 @@ std::optional<PosCategory> PosDatabase::getCategoryById(qint64 categoryId)
 
 QList<DolibarrWarehouse> PosDatabase::getWarehouses()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createWarehousesTableIfNotExists(handle);
     return recordsOf<DolibarrWarehouse>(handle.query(QStringLiteral("SELECT * FROM warehouses ORDER BY label ASC")));
 }
 
 QList<Product> PosDatabase::getAllProducts()
 {
-    SqliteConnection& handle = database();
+    // A long read: on a reader, in one snapshot (the count and the rows agree).
+    const ConnectionLease lease = reader();
+    SqliteConnection& handle = *lease;
+    Transaction snapshot(handle, Transaction::Mode::Deferred);
     Statement statement = handle.prepare(QStringLiteral("SELECT * FROM products ORDER BY id ASC"));
     const ProductColumns columns(statement);
     QList<Product> products;

@@ -6,7 +6,8 @@
 
 Supplier PosDatabase::createLocalSupplier(const Supplier& draft)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Supplier supplier = draft;
     {
         // The row and its queue item together: a supplier the ERP never hears of, or a queued
@@ -28,7 +29,8 @@ Supplier PosDatabase::createLocalSupplier(const Supplier& draft)
 void PosDatabase::recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
     double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         const double previous = _readWarehouseStock(handle, productId, warehouseId);

@@ -4,6 +4,7 @@
 
 #include "core/database/like_pattern.h"
 #include "utils/ean_barcode_helper.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -65,7 +66,9 @@ void PosDatabase::_createCatalogLookupIndexes(SqliteConnection& handle)
 
 QList<Product> PosDatabase::getProducts(const QString& search)
 {
-    SqliteConnection& handle = database();
+    // The catalogue load: a long read, on a reader.
+    const ConnectionLease lease = reader();
+    SqliteConnection& handle = *lease;
     const QString term = search.trimmed();
     if (term.isEmpty()) {
         Statement statement = handle.prepare(QStringLiteral("SELECT * FROM products ORDER BY category ASC, subcategory ASC, label ASC"));
@@ -88,7 +91,7 @@ std::optional<Product> PosDatabase::getProductByBarcode(const QString& code)
     if (candidates.isEmpty())
         return std::nullopt;
     const QString marks = placeholders(candidates.size());
-    return firstProduct(database(),
+    return firstProduct(*writer(),
         QStringLiteral("SELECT * FROM products WHERE LOWER(TRIM(barcode)) IN (%1) OR LOWER(TRIM(ref)) IN (%1) LIMIT 1").arg(marks),
         twice(candidates));
 }
@@ -98,7 +101,8 @@ std::optional<ProductPackLookup> PosDatabase::getProductByBarcodeOrPack(const QS
     const QString text = code.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     if (std::optional<Product> pack = firstProduct(handle,
             QStringLiteral("SELECT * FROM products WHERE pack_barcode = ? AND pack_qty > 1 AND pack_price_ttc > 0 LIMIT 1"), { text }))
         return ProductPackLookup { true, *pack };
@@ -114,7 +118,8 @@ std::optional<VariantLookup> PosDatabase::getVariantByBarcode(const QString& cod
     if (text.isEmpty())
         return std::nullopt;
     const QStringList candidates = lowerCased(QStringList { text } + EanBarcodeHelper::getBarcodeCandidates(text));
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString marks = placeholders(candidates.size());
     // A NULL barcode or SKU reads as empty text, which no candidate equals.
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_variants WHERE is_active = 1 AND "
@@ -138,14 +143,15 @@ QList<ProductVariant> PosDatabase::getVariantsForProduct(qint64 productId, bool 
                          "ORDER BY size_label ASC, color_label ASC, id ASC")
         : QStringLiteral("SELECT * FROM product_variants WHERE parent_product_id = ? ORDER BY size_label ASC, color_label ASC, id ASC");
     QList<ProductVariant> variants;
-    for (const QVariantMap& row : database().query(sql, { productId }))
+    for (const QVariantMap& row : writer()->query(sql, { productId }))
         variants.append(ProductVariant::fromMap(row));
     return variants;
 }
 
 QList<Product> PosDatabase::getLowStockProducts(std::optional<qint64> supplierId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString low = QStringLiteral("SELECT * FROM products WHERE is_service = 0 AND "
                                        "((min_stock_alert > 0 AND stock_reel <= min_stock_alert) OR stock_reel <= 0)");
     const QString order = QStringLiteral(" ORDER BY stock_reel ASC, label ASC");
@@ -157,7 +163,8 @@ QList<Product> PosDatabase::getLowStockProducts(std::optional<qint64> supplierId
 
 QStringList PosDatabase::getCategories()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString all = QStringLiteral("Tous");
     QStringList names;
     const auto add = [&](const QVariant& value) {
@@ -171,8 +178,9 @@ QStringList PosDatabase::getCategories()
         for (const QVariantMap& row : handle.query(QStringLiteral(
                  "SELECT name FROM categories WHERE (parent_id IS NULL OR parent_id = 0) AND TRIM(name) <> ''")))
             add(row.value(QStringLiteral("name")));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The categories table is optional here: the products' own categories still list.
+        kWarning("PosDatabase") << "Category table not read for the category list:" << error.what();
     }
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a < b; });
     names.prepend(all);

@@ -10,6 +10,7 @@
 #include "core/database/row_sql.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ void PosDatabase::settleCustomerCredit(qint64 customerId, double amount, Payment
         return;
     const QString tender = _normalizeSettlementTender(enumName(method));
     const TenderColumns& columns = columnsOf(tender);
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
 
@@ -128,9 +130,9 @@ void PosDatabase::settleCustomerCredit(qint64 customerId, double amount, Payment
                 saleId.isEmpty() ? customerLocalId(customerId) : saleId);
         remaining -= applied;
     }
-    if (remaining > 0.005 && !allSynced)
+    if (Money::isPositive(remaining) && !allSynced)
         queueCreditPayment(handle, customerId, QVariant(), QVariant(), remaining, tender, reference, customerLocalId(customerId));
-    if (customerId > 0 && amount > 0.005)
+    if (customerId > 0 && Money::isPositive(amount))
         handle.execute(QStringLiteral("UPDATE customers SET outstanding_balance = MAX(0.0, COALESCE(outstanding_balance, 0.0) - ?) WHERE id = ?"),
             { amount, customerId });
     // The payment is taken at this station's own drawer, never booked on another's copy.

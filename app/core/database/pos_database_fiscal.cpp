@@ -61,7 +61,8 @@ void PosDatabase::_ensureSalesSchema(SqliteConnection& handle)
 
 QString PosDatabase::nextMonotonicFiscalRef(const QString& prefix, const std::optional<QString>& stationCode)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle, Transaction::Mode::Immediate);
     const QString ref = _nextMonotonicFiscalRefInTxn(handle, prefix, stationCode);
     transaction.commit();
@@ -150,7 +151,8 @@ void PosDatabase::_sealClosedShiftInTxn(SqliteConnection& txn, Shift& shift, QVa
 
 FiscalHashChain::Report PosDatabase::verifyFiscalHashChain()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     // One read transaction, so that a sale committed between the two reads cannot show as a gap.
     Transaction snapshot(handle, Transaction::Mode::Deferred);
 

@@ -1,8 +1,9 @@
 #include "core/database/pos_database.h"
 
-#include "core/network/lan_mesh_service.h"
+#include "core/database/database_broadcaster.h"
 
-// Shared pieces of the hospitality areas: their clock and their way out to the store network.
+// Shared pieces of the hospitality areas: their clock and their way out to the store network
+// (the broadcaster the start-up hands in).
 
 void PosDatabase::setHospitalityClock(std::function<QDateTime()> clock)
 {
@@ -18,5 +19,6 @@ QDateTime PosDatabase::hospitalityNow() const
 
 void PosDatabase::broadcastMeshEvent(const QString& eventName, const QVariant& payload)
 {
-    LanMeshService::instance().broadcastEvent(eventName, payload);
+    if (DatabaseBroadcaster* broadcaster = _broadcaster.load())
+        broadcaster->broadcastEvent(eventName, payload);
 }

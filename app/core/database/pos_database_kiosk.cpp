@@ -8,7 +8,8 @@
 void PosDatabase::insertKioskOrderAtomic(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,
     const std::optional<QString>& idempotencyKey, const QString& responseJson, bool preventNegativeInventory)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     bool shiftChanged = false;
     {
         Transaction transaction(handle);

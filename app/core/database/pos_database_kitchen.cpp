@@ -63,7 +63,8 @@ std::vector<KitchenOrderItem> PosDatabase::kitchenItemsOf(SqliteConnection& hand
 
 QList<KitchenOrder> PosDatabase::getKitchenOrders(bool activeOnly)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString where = activeOnly ? QStringLiteral(" WHERE ") + kActiveWhere : QString();
     Transaction read(handle, Transaction::Mode::Deferred);
     const auto orderRows = handle.query(QStringLiteral("SELECT * FROM kitchen_orders") + where + QStringLiteral(" ORDER BY created_at ASC"));
@@ -91,7 +92,8 @@ QList<KitchenOrder> PosDatabase::getKitchenOrders(bool activeOnly)
 
 std::optional<KitchenOrder> PosDatabase::getKitchenOrder(const QString& id)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const auto rows = handle.query(QStringLiteral("SELECT * FROM kitchen_orders WHERE id = ?"), { id });
     if (rows.isEmpty())
         return std::nullopt;
@@ -103,7 +105,8 @@ std::optional<KitchenOrder> PosDatabase::getKitchenOrder(const QString& id)
 
 void PosDatabase::saveKitchenOrder(const KitchenOrder& order, bool fromMesh)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
         insertRowMap(handle, QStringLiteral("kitchen_orders"), order.toMap(), QStringLiteral("INSERT OR REPLACE"));
@@ -119,7 +122,7 @@ void PosDatabase::saveKitchenOrder(const KitchenOrder& order, bool fromMesh)
 
 void PosDatabase::updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh)
 {
-    database().update(QStringLiteral("UPDATE kitchen_orders SET status = ? WHERE id = ?"), { enumName(status), orderId });
+    writer()->update(QStringLiteral("UPDATE kitchen_orders SET status = ? WHERE id = ?"), { enumName(status), orderId });
     notifyKdsUpdated();
     if (!fromMesh)
         broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("order_id"), orderId }, { QStringLiteral("status"), enumName(status) } });
@@ -128,7 +131,7 @@ void PosDatabase::updateKitchenOrderStatus(const QString& orderId, KitchenStatus
 void PosDatabase::updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh)
 {
     const QVariant preparedAt = status == KitchenStatus::ready ? QVariant(IsoDateTime::toText(hospitalityNow())) : QVariant();
-    database().update(QStringLiteral("UPDATE kitchen_order_items SET status = ?, prepared_at = ? WHERE id = ?"), { enumName(status), preparedAt, itemId });
+    writer()->update(QStringLiteral("UPDATE kitchen_order_items SET status = ?, prepared_at = ? WHERE id = ?"), { enumName(status), preparedAt, itemId });
     notifyKdsUpdated();
     if (!fromMesh)
         broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("item_id"), itemId }, { QStringLiteral("status"), enumName(status) } });
@@ -136,13 +139,14 @@ void PosDatabase::updateKitchenOrderItemStatus(const QString& itemId, KitchenSta
 
 void PosDatabase::recallKitchenOrder(const QString& orderId)
 {
-    database().update(QStringLiteral("UPDATE kitchen_orders SET status = 'preparing' WHERE id = ?"), { orderId });
+    writer()->update(QStringLiteral("UPDATE kitchen_orders SET status = 'preparing' WHERE id = ?"), { orderId });
     notifyKdsUpdated();
 }
 
 void PosDatabase::deleteKitchenOrder(const QString& orderId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
         handle.execute(QStringLiteral("DELETE FROM kitchen_order_items WHERE kitchen_order_id = ?"), { orderId });
@@ -155,7 +159,7 @@ void PosDatabase::deleteKitchenOrder(const QString& orderId)
 QStringList PosDatabase::selectKitchenOrderIds(const QString& whereSql, const QVariantList& args)
 {
     QStringList ids;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT id FROM kitchen_orders WHERE ") + whereSql, args)) {
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT id FROM kitchen_orders WHERE ") + whereSql, args)) {
         const QString id = row.value(QStringLiteral("id")).toString();
         if (!id.isEmpty())
             ids << id;
@@ -170,7 +174,8 @@ QStringList PosDatabase::selectKitchenOrderIds(const QString& whereSql, const QV
 void PosDatabase::cancelKitchenOrdersForTable(const QString& tableId, const QString& reason)
 {
     const QString trimmedReason = reason.trimmed();
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     QStringList ids;
     {
         Transaction txn(handle);
@@ -192,7 +197,8 @@ void PosDatabase::cancelKitchenOrdersForTable(const QString& tableId, const QStr
 
 int PosDatabase::cancelKitchenOrderIds(const QString& whereSql, const QVariantList& args)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     QStringList ids;
     {
         Transaction txn(handle);
@@ -231,7 +237,8 @@ int PosDatabase::cancelActiveKitchenOrdersForOrderNumber(const QString& number)
 
 int PosDatabase::markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const bool withNumber = dailyCallNumber.has_value() && *dailyCallNumber > 0;
     QStringList ids;
     {
@@ -276,7 +283,8 @@ int PosDatabase::markKitchenOrdersPaidForOrderNumber(const QString& number, std:
 
 QList<KitchenOrder> PosDatabase::getServedKitchenOrders(const QStringList& ids, int newestLimit)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     QStringList marks;
     QVariantList args;
     for (const QString& id : ids) {

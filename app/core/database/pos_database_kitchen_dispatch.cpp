@@ -42,7 +42,8 @@ QString markedLineList(const QString& itemsJson, const QHash<QString, double>& s
 
 PosDatabase::KitchenDispatchStored PosDatabase::saveKitchenDispatchAtomic(const KitchenDispatchWrite& dispatch)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     KitchenDispatchStored stored;
     std::optional<QVariantMap> tabRow;
     {

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 
+#include "utils/log.h"
 #include "utils/preference_file.h"
 
 // Where the former product and sandboxed installs kept their data, on this platform:
@@ -74,7 +75,8 @@ void PosDatabase::_copyLegacyDatabaseIfMissing(const QString& targetPath, const 
                 copyIfExists(candidate + QLatin1String(suffix), targetPath + QLatin1String(suffix));
             return;
         }
-    } catch (...) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Legacy database not copied:" << error.what();
     }
 }
 
@@ -103,7 +105,8 @@ void PosDatabase::migrateLegacyImagesDirectory(const QString& dataDirectory)
                     QFile::copy(entry.filePath(), destination);
             }
         }
-    } catch (...) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Legacy pictures not copied:" << error.what();
     }
 }
 
@@ -136,7 +139,8 @@ void PosDatabase::_migrateLegacyMacOsPreferences()
                 QFile::copy(candidate, current);
             return;
         }
-    } catch (...) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Legacy preferences not copied:" << error.what();
     }
 }
 

@@ -6,7 +6,7 @@ IntegrityCheckResult PosDatabase::runIntegrityCheck()
 {
     try {
         // Only the first problem is reported.
-        const QVariant first = database().scalar(QStringLiteral("PRAGMA integrity_check"));
+        const QVariant first = writer()->scalar(QStringLiteral("PRAGMA integrity_check"));
         const QString message = first.isValid() && !first.isNull() ? first.toString() : QStringLiteral("ok");
         return { message, message.trimmed().toLower() == QLatin1String("ok") };
     } catch (const std::exception& error) {
@@ -17,7 +17,7 @@ IntegrityCheckResult PosDatabase::runIntegrityCheck()
 bool PosDatabase::vacuumInto(const QString& path)
 {
     // The target is a bound value, never text spliced into the statement.
-    database().execute(QStringLiteral("VACUUM INTO ?"), { path });
+    writer()->execute(QStringLiteral("VACUUM INTO ?"), { path });
     const QFileInfo copy(path);
     return copy.exists() && copy.size() > 0;
 }

@@ -23,7 +23,8 @@ QList<ModifierGroup> readAllGroups(SqliteConnection& handle)
 
 QList<ModifierGroup> PosDatabase::getModifierGroups(std::optional<qint64> productId, const QString& category)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     QList<ModifierGroup> groups;
     {
         Transaction read(handle, Transaction::Mode::Deferred);
@@ -43,7 +44,8 @@ QList<ModifierGroup> PosDatabase::getModifierGroups(std::optional<qint64> produc
 
 void PosDatabase::saveModifierGroup(const ModifierGroup& group)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
         insertRowMap(handle, QStringLiteral("product_modifier_groups"), group.toMap(), QStringLiteral("INSERT OR REPLACE"));
@@ -58,7 +60,8 @@ void PosDatabase::saveModifierGroup(const ModifierGroup& group)
 
 void PosDatabase::deleteModifierGroup(const QString& groupId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
         handle.execute(QStringLiteral("DELETE FROM product_modifiers WHERE group_id = ?"), { groupId });
@@ -95,7 +98,8 @@ void PosDatabase::notifyPromotionsUpdated()
 
 QList<PricingRule> PosDatabase::getPricingRules(bool onlyActive)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     const QString sql = onlyActive ? QStringLiteral("SELECT * FROM pricing_rules WHERE is_active = 1 ORDER BY priority DESC, name ASC")
                                    : QStringLiteral("SELECT * FROM pricing_rules ORDER BY priority DESC, name ASC");
@@ -117,7 +121,8 @@ QList<PricingRule> PosDatabase::getActivePricingRulesAt(const QDateTime& moment)
 
 void PosDatabase::savePricingRule(const PricingRule& rule)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     insertRowMap(handle, QStringLiteral("pricing_rules"), rule.toMap(), QStringLiteral("INSERT OR REPLACE"));
     notifyPromotionsUpdated();
@@ -125,7 +130,8 @@ void PosDatabase::savePricingRule(const PricingRule& rule)
 
 void PosDatabase::deletePricingRule(const QString& ruleId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     handle.execute(QStringLiteral("DELETE FROM pricing_rules WHERE id = ?"), { ruleId });
     notifyPromotionsUpdated();
@@ -133,7 +139,8 @@ void PosDatabase::deletePricingRule(const QString& ruleId)
 
 QList<ComboMenu> PosDatabase::getComboMenus(bool onlyActive)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     const QString sql = onlyActive ? QStringLiteral("SELECT * FROM combo_menus WHERE is_active = 1 ORDER BY name ASC")
                                    : QStringLiteral("SELECT * FROM combo_menus ORDER BY name ASC");
@@ -145,7 +152,8 @@ QList<ComboMenu> PosDatabase::getComboMenus(bool onlyActive)
 
 void PosDatabase::saveComboMenu(const ComboMenu& combo)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     insertRowMap(handle, QStringLiteral("combo_menus"), combo.toMap(), QStringLiteral("INSERT OR REPLACE"));
     notifyPromotionsUpdated();
@@ -153,7 +161,8 @@ void PosDatabase::saveComboMenu(const ComboMenu& combo)
 
 void PosDatabase::deleteComboMenu(const QString& comboId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     handle.execute(QStringLiteral("DELETE FROM combo_menus WHERE id = ?"), { comboId });
     notifyPromotionsUpdated();
@@ -161,7 +170,7 @@ void PosDatabase::deleteComboMenu(const QString& comboId)
 
 void PosDatabase::setProduct86(qint64 productId, bool is86)
 {
-    database().update(QStringLiteral("UPDATE products SET is_86 = ? WHERE id = ?"), { is86 ? 1 : 0, productId });
+    writer()->update(QStringLiteral("UPDATE products SET is_86 = ? WHERE id = ?"), { is86 ? 1 : 0, productId });
     notifyProduct86Updated(productId, is86);
     notifyStockUpdated();
 }

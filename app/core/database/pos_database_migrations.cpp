@@ -112,7 +112,7 @@ bool PosDatabase::_ensureTableColumns(SqliteConnection& handle, const QString& t
         }
         return true;
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("[PosDatabase] _ensureTableColumns(%1) notice: %2").arg(table, QString::fromUtf8(error.what()));
+        qWarning().noquote() << QStringLiteral("[PosDatabase] _ensureTableColumns(%1) notice: %2").arg(table, QString::fromUtf8(error.what()));
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/database/row_sql.h"
+#include "models/line_placeholder.h"
 #include "models/record_reading.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
@@ -236,20 +237,11 @@ QList<CartItem> PosDatabase::_parseCartItemsJsonWithFallback(const QString& item
         Product product;
         try {
             const qint64 productId = RecordReading::strictTruncated(map, QStringLiteral("product_id")).value_or(0);
-            const double unitPrice = RecordReading::strictReal(map, QStringLiteral("unit_price_ttc")).value_or(0);
-            const double vatRate = RecordReading::strictReal(map, QStringLiteral("vat_rate")).value_or(20);
-            if (const auto it = products.constFind(productId); it != products.constEnd()) {
-                product = *it;
-            } else {
-                product.id = productId;
-                product.ref = MapValues::isNull(map.value(QStringLiteral("product_ref"))) ? QStringLiteral("REF") : map.value(QStringLiteral("product_ref")).toString().trimmed();
-                product.label = MapValues::isNull(map.value(QStringLiteral("product_label"))) ? QStringLiteral("Article") : map.value(QStringLiteral("product_label")).toString().trimmed();
-                product.priceTtc = unitPrice;
-                product.priceHt = vatRate > 0 ? unitPrice / (1 + vatRate / 100) : unitPrice;
-                product.vatRate = vatRate;
-                product.isService = RecordReading::strictTruncated(map, QStringLiteral("is_service")).value_or(0);
-                product.category = MapValues::isNull(map.value(QStringLiteral("product_category"))) ? QStringLiteral("Général") : map.value(QStringLiteral("product_category")).toString();
-            }
+            // A price or rate stored as text is a malformed line (the reads throw).
+            RecordReading::strictReal(map, QStringLiteral("unit_price_ttc"));
+            RecordReading::strictReal(map, QStringLiteral("vat_rate"));
+            const auto it = products.constFind(productId);
+            product = it != products.constEnd() ? *it : placeholderProductForLine(map);
             lines.append(CartItem::fromMap(map, product));
         } catch (const std::exception& error) {
             // The bad line is kept, flagged, and so are the lines after it.
@@ -266,7 +258,8 @@ void PosDatabase::saveOpenOrderTab(const QVariantMap& given, bool fromMesh)
 {
     // Every numeric key is read before anything is written, so a bad one fails the save whole.
     const StoredOpenTabRow prepared(given);
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString tableText = prepared.tableId.toString();
 
     // The version read and the row written in one transaction, so that the table keeps one row
@@ -293,7 +286,8 @@ OpenTabCasResult PosDatabase::saveOpenOrderTabRowWithCas(const QVariantMap& give
                                                           std::optional<qint64> expectedVersion, bool fromMesh)
 {
     StoredOpenTabRow prepared(given);
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString tableText = prepared.tableId.toString();
     OpenTabCasResult result;
     QVariantMap row;
@@ -339,7 +333,8 @@ OpenTabCasResult PosDatabase::saveOpenOrderTabRowWithCas(const QVariantMap& give
 
 OpenTabCasResult PosDatabase::saveOpenOrderTabWithCas(const OpenTabCasRequest& request)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     OpenTabCasResult result;
     QVariantMap row;
     {
@@ -400,12 +395,12 @@ OpenTabCasResult PosDatabase::saveOpenOrderTabWithCas(const OpenTabCasRequest& r
 
 QList<QVariantMap> PosDatabase::getOpenOrderTabs()
 {
-    return database().query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at ASC"));
+    return reader()->query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at ASC"));
 }
 
 std::optional<QVariantMap> PosDatabase::getOpenOrderTabForTable(const QString& tableId)
 {
-    const auto rows = database().query(QStringLiteral("SELECT * FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableId });
+    const auto rows = writer()->query(QStringLiteral("SELECT * FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableId });
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -416,7 +411,7 @@ std::optional<QVariantMap> PosDatabase::getOpenOrderTabByCallNumber(const QStrin
     const QString key = normalisedCallKey(callNumber);
     if (key.isEmpty())
         return std::nullopt;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at DESC"))) {
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at DESC"))) {
         if (normalisedCallKey(row.value(QStringLiteral("call_number")).toString()) == key
             || row.value(QStringLiteral("id")).toString().trimmed().toUpper() == key)
             return row;
@@ -426,7 +421,7 @@ std::optional<QVariantMap> PosDatabase::getOpenOrderTabByCallNumber(const QStrin
 
 void PosDatabase::deleteOpenOrderTab(const QString& id, bool fromMesh)
 {
-    database().execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { id });
+    writer()->execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { id });
     notifyOpenTabsUpdated();
     if (!fromMesh)
         broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("id"), id } });
@@ -434,7 +429,7 @@ void PosDatabase::deleteOpenOrderTab(const QString& id, bool fromMesh)
 
 void PosDatabase::deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh)
 {
-    database().execute(QStringLiteral("DELETE FROM open_order_tabs WHERE table_id = ?"), { tableId });
+    writer()->execute(QStringLiteral("DELETE FROM open_order_tabs WHERE table_id = ?"), { tableId });
     notifyOpenTabsUpdated();
     if (!fromMesh)
         broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("table_id"), tableId } });

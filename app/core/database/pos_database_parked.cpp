@@ -46,7 +46,7 @@ void PosDatabase::parkOrder(const QString& id, const QString& name, qint64 custo
         { QStringLiteral("cashier_name"), cashierName ? QVariant(*cashierName) : QVariant() },
         { QStringLiteral("updated_at"), now },
     };
-    insertRowMap(database(), QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
+    insertRowMap(*writer(), QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
 }
 
 void PosDatabase::upsertParkedOrderRaw(const QVariantMap& raw)
@@ -73,12 +73,12 @@ void PosDatabase::upsertParkedOrderRaw(const QVariantMap& raw)
         { QStringLiteral("cashier_name"), textOrNull(raw, "cashier_name") },
         { QStringLiteral("updated_at"), textOr(raw, "updated_at", now) },
     };
-    insertRowMap(database(), QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
+    insertRowMap(*writer(), QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
 }
 
 QList<QVariantMap> PosDatabase::getParkedOrders()
 {
-    return database().query(QStringLiteral("SELECT * FROM parked_orders ORDER BY created_at DESC"));
+    return writer()->query(QStringLiteral("SELECT * FROM parked_orders ORDER BY created_at DESC"));
 }
 
 QList<CartItem> PosDatabase::parseParkedItems(const QString& itemsJson)
@@ -96,7 +96,8 @@ QList<CartItem> PosDatabase::parseParkedItems(const QString& itemsJson)
 
 std::optional<QVariantMap> PosDatabase::claimParkedOrder(const QString& id)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM parked_orders WHERE id = ? LIMIT 1"), { id });
     if (rows.isEmpty())
@@ -108,5 +109,5 @@ std::optional<QVariantMap> PosDatabase::claimParkedOrder(const QString& id)
 
 void PosDatabase::deleteParkedOrder(const QString& id)
 {
-    database().execute(QStringLiteral("DELETE FROM parked_orders WHERE id = ?"), { id });
+    writer()->execute(QStringLiteral("DELETE FROM parked_orders WHERE id = ?"), { id });
 }

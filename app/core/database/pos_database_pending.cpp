@@ -63,12 +63,12 @@ QString productRefOf(const QVariantMap& map)
 
 int PosDatabase::getPendingSalesCount()
 {
-    return firstCount(database(), QStringLiteral("SELECT COUNT(*) as count FROM sales WHERE sync_status = 'pending'"));
+    return firstCount(*writer(), QStringLiteral("SELECT COUNT(*) as count FROM sales WHERE sync_status = 'pending'"));
 }
 
 int PosDatabase::getPendingSyncQueueCount()
 {
-    return firstCount(database(), QStringLiteral("SELECT COUNT(*) as count FROM sync_queue WHERE status = 'pending'"));
+    return firstCount(*writer(), QStringLiteral("SELECT COUNT(*) as count FROM sync_queue WHERE status = 'pending'"));
 }
 
 int PosDatabase::getTotalPendingCount()
@@ -79,7 +79,7 @@ int PosDatabase::getTotalPendingCount()
 
 PendingStockDeltas PosDatabase::getPendingStockDeltas(SqliteConnection* given)
 {
-    SqliteConnection& handle = given ? *given : database();
+    SqliteConnection& handle = given ? *given : *writer();
     PendingStockDeltas deltas;
     DatabaseSettings* station = settings();
     const qint64 stationWarehouse = station ? station->warehouseId() : 0;
@@ -89,7 +89,7 @@ PendingStockDeltas PosDatabase::getPendingStockDeltas(SqliteConnection* given)
         try {
             body();
         } catch (const std::exception& error) {
-            kDebug("PosDatabase") << "getPendingStockDeltas: entrée ignorée" << what << ":" << error.what();
+            kWarning("PosDatabase") << "getPendingStockDeltas: entrée ignorée" << what << ":" << error.what();
         }
     };
 
@@ -188,7 +188,7 @@ PendingStockDeltas PosDatabase::getPendingStockDeltas(SqliteConnection* given)
             });
         }
     } catch (const std::exception& error) {
-        kDebug("PosDatabase") << "getPendingStockDeltas:" << error.what();
+        kWarning("PosDatabase") << "getPendingStockDeltas:" << error.what();
     }
     return deltas;
 }

@@ -12,11 +12,21 @@ struct RemapPlan {
     const char* entity;                 // sync_queue.entity_type of the record itself
     const char* identityTable;
     QList<std::pair<const char*, const char*>> strictColumns;   // a failure aborts the remap
-    QList<std::pair<const char*, const char*>> tolerantColumns; // a failure (missing table) is skipped
+    QList<std::pair<const char*, const char*>> tolerantColumns; // skipped where the table or column is missing
     QStringList payloadTypes;
     const char* payloadKey;
 };
 
+bool hasColumn(SqliteConnection& handle, const char* table, const char* column)
+{
+    for (const QVariantMap& row : handle.query(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table)))) {
+        if (row.value(QStringLiteral("name")).toString() == QLatin1String(column))
+            return true;
+    }
+    return false;
+}
+
+// Any failure reaches the caller, whose transaction then undoes the whole remap.
 void remapInTransaction(SqliteConnection& handle, const RemapPlan& plan, qint64 oldId, qint64 newId)
 {
     const QString table = QLatin1String(plan.identityTable);
@@ -32,13 +42,11 @@ void remapInTransaction(SqliteConnection& handle, const RemapPlan& plan, qint64 
     for (const auto& column : plan.strictColumns)
         rewrite(column);
     for (const auto& column : plan.tolerantColumns) {
-        try {
+        if (hasColumn(handle, column.first, column.second))
             rewrite(column);
-        } catch (const std::exception&) {
-        }
     }
 
-    try {
+    if (hasColumn(handle, "sync_queue", "payload")) {
         handle.execute(QStringLiteral("UPDATE sync_queue SET local_id = ? WHERE entity_type = ? AND local_id = ?"),
             { QString::number(newId), QLatin1String(plan.entity), QString::number(oldId) });
         QStringList marks;
@@ -53,30 +61,27 @@ void remapInTransaction(SqliteConnection& handle, const RemapPlan& plan, qint64 
             args);
         const QString key = QLatin1String(plan.payloadKey);
         for (const QVariantMap& row : rows) {
-            try {
-                const QString text = row.value(QStringLiteral("payload")).toString();
-                bool ok = true;
-                const QVariant parsed = text.trimmed().isEmpty() ? QVariant(QVariantMap()) : JsonText::parse(text.toUtf8(), &ok);
-                if (!ok || parsed.typeId() != QMetaType::QVariantMap)
-                    continue;
-                QVariantMap payload = parsed.toMap();
-                bool changed = false;
-                if (row.value(QStringLiteral("entity_type")).toString() == QLatin1String(plan.entity)
-                    && MapValues::idMatches(payload.value(QStringLiteral("id")), oldId)) {
-                    payload.insert(QStringLiteral("id"), newId);
-                    changed = true;
-                }
-                if (MapValues::idMatches(payload.value(key), oldId)) {
-                    payload.insert(key, newId);
-                    changed = true;
-                }
-                if (changed)
-                    handle.execute(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"),
-                        { JsonText::writeString(payload), row.value(QStringLiteral("id")) });
-            } catch (const std::exception&) {
+            // A payload that is not a JSON object is left as it is.
+            const QString text = row.value(QStringLiteral("payload")).toString();
+            bool ok = true;
+            const QVariant parsed = text.trimmed().isEmpty() ? QVariant(QVariantMap()) : JsonText::parse(text.toUtf8(), &ok);
+            if (!ok || parsed.typeId() != QMetaType::QVariantMap)
+                continue;
+            QVariantMap payload = parsed.toMap();
+            bool changed = false;
+            if (row.value(QStringLiteral("entity_type")).toString() == QLatin1String(plan.entity)
+                && MapValues::idMatches(payload.value(QStringLiteral("id")), oldId)) {
+                payload.insert(QStringLiteral("id"), newId);
+                changed = true;
             }
+            if (MapValues::idMatches(payload.value(key), oldId)) {
+                payload.insert(key, newId);
+                changed = true;
+            }
+            if (changed)
+                handle.execute(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"),
+                    { JsonText::writeString(payload), row.value(QStringLiteral("id")) });
         }
-    } catch (const std::exception&) {
     }
 }
 
@@ -97,24 +102,24 @@ const RemapPlan kCustomerPlan {
 QList<Supplier> PosDatabase::getSuppliers()
 {
     QList<Supplier> suppliers;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM suppliers ORDER BY name ASC")))
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM suppliers ORDER BY name ASC")))
         suppliers.append(Supplier::fromMap(row));
     return suppliers;
 }
 
 int PosDatabase::updateSupplier(const Supplier& supplier)
 {
-    return updateRowMap(database(), QStringLiteral("suppliers"), supplier.toMap(), supplier.id);
+    return updateRowMap(*writer(), QStringLiteral("suppliers"), supplier.toMap(), supplier.id);
 }
 
 int PosDatabase::deleteSupplier(qint64 supplierId)
 {
-    return database().update(QStringLiteral("DELETE FROM suppliers WHERE id = ?"), { supplierId });
+    return writer()->update(QStringLiteral("DELETE FROM suppliers WHERE id = ?"), { supplierId });
 }
 
 std::optional<Customer> PosDatabase::getCustomerById(qint64 customerId)
 {
-    const QList<QVariantMap> rows = database().query(QStringLiteral("SELECT * FROM customers WHERE id = ? LIMIT 1"), { customerId });
+    const QList<QVariantMap> rows = writer()->query(QStringLiteral("SELECT * FROM customers WHERE id = ? LIMIT 1"), { customerId });
     if (rows.isEmpty())
         return std::nullopt;
     return Customer::fromMap(rows.first());
@@ -122,12 +127,12 @@ std::optional<Customer> PosDatabase::getCustomerById(qint64 customerId)
 
 int PosDatabase::updateCustomer(const Customer& customer)
 {
-    return updateRowMap(database(), QStringLiteral("customers"), customer.toMap(), customer.id);
+    return updateRowMap(*writer(), QStringLiteral("customers"), customer.toMap(), customer.id);
 }
 
 int PosDatabase::deleteCustomer(qint64 customerId)
 {
-    return database().update(QStringLiteral("DELETE FROM customers WHERE id = ?"), { customerId });
+    return writer()->update(QStringLiteral("DELETE FROM customers WHERE id = ?"), { customerId });
 }
 
 bool PosDatabase::updateSupplierIdInDatabase(qint64 oldId, qint64 newId)
@@ -135,7 +140,8 @@ bool PosDatabase::updateSupplierIdInDatabase(qint64 oldId, qint64 newId)
     if (oldId == newId || oldId <= 0 || newId <= 0)
         return true;
     try {
-        SqliteConnection& handle = database();
+        const ConnectionLease lease = writer();
+        SqliteConnection& handle = *lease;
         Transaction transaction(handle);
         remapInTransaction(handle, kSupplierPlan, oldId, newId);
         transaction.commit();
@@ -151,7 +157,8 @@ bool PosDatabase::updateCustomerIdInSales(qint64 oldId, qint64 newId)
     if (oldId == newId || oldId <= 0 || newId <= 0)
         return true;
     try {
-        SqliteConnection& handle = database();
+        const ConnectionLease lease = writer();
+        SqliteConnection& handle = *lease;
         Transaction transaction(handle);
         // The points a customer earned while offline are ours, not the ERP's: when the ERP
         // record already exists they move onto it instead of vanishing with the temporary row.

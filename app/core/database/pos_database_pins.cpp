@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "models/pos_user.h"
+#include "utils/log.h"
 
 // Older files kept operators' PINs in clear. Every clear PIN still stored is turned into the
 // salted hash, and any clear copy beside an existing hash is blanked: a clear PIN is never
@@ -27,7 +28,8 @@ void PosDatabase::_migratePlainPins(SqliteConnection& handle)
             values << id;
             handle.execute(QStringLiteral("UPDATE users SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))), values);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The next run of the users creator takes up the rows left.
+        kWarning("PosDatabase") << "Plain PINs not all migrated:" << error.what();
     }
 }

@@ -15,7 +15,8 @@ void PosDatabase::notifyPrintQueueUpdated()
 
 QList<PrintJob> PosDatabase::getPendingOrFailedPrintJobs()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     QList<PrintJob> jobs;
     for (const QVariantMap& row : handle.query(QStringLiteral("SELECT * FROM print_jobs WHERE status IN ('pending', 'retrying', 'failed') "
@@ -26,7 +27,8 @@ QList<PrintJob> PosDatabase::getPendingOrFailedPrintJobs()
 
 void PosDatabase::upsertPrintJob(const PrintJob& job)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     insertRowMap(handle, QStringLiteral("print_jobs"), job.toMap(), QStringLiteral("INSERT OR REPLACE"));
     notifyPrintQueueUpdated();
@@ -35,7 +37,8 @@ void PosDatabase::upsertPrintJob(const PrintJob& job)
 void PosDatabase::updatePrintJobStatus(const QString& jobId, const QString& status, std::optional<qint64> retryCount,
     const std::optional<QString>& lastError, const std::optional<QString>& targetPrinter)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     QString sets = QStringLiteral("status = ?, updated_at = ?");
     QVariantList values { status, IsoDateTime::toText(hospitalityNow()) };
@@ -58,7 +61,8 @@ void PosDatabase::updatePrintJobStatus(const QString& jobId, const QString& stat
 
 void PosDatabase::deletePrintJob(const QString& jobId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     handle.execute(QStringLiteral("DELETE FROM print_jobs WHERE id = ?"), { jobId });
     notifyPrintQueueUpdated();
@@ -67,7 +71,7 @@ void PosDatabase::deletePrintJob(const QString& jobId)
 void PosDatabase::logHospitalityVoid(const HospitalityVoid& entry)
 {
     const auto optionalText = [](const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); };
-    database().execute(QStringLiteral("INSERT INTO hospitality_void_logs (id, created_at, void_type, table_id, table_name, order_ref, "
+    writer()->execute(QStringLiteral("INSERT INTO hospitality_void_logs (id, created_at, void_type, table_id, table_name, order_ref, "
                                       "product_id, product_label, quantity, amount_ttc, reason, operator_name, supervisor_name, "
                                       "was_sent_to_kitchen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         { QUuid::createUuid().toString(QUuid::WithoutBraces), IsoDateTime::toText(hospitalityNow()), entry.voidType, optionalText(entry.tableId),
@@ -78,7 +82,7 @@ void PosDatabase::logHospitalityVoid(const HospitalityVoid& entry)
 
 QList<QVariantMap> PosDatabase::getHospitalityVoidLogs(const QDateTime& periodStart, const QDateTime& periodEnd)
 {
-    return database().query(QStringLiteral("SELECT * FROM hospitality_void_logs WHERE created_at >= ? AND created_at <= ? "
+    return reader()->query(QStringLiteral("SELECT * FROM hospitality_void_logs WHERE created_at >= ? AND created_at <= ? "
                                            "ORDER BY created_at DESC LIMIT 500"),
         { IsoDateTime::toText(periodStart), IsoDateTime::toText(periodEnd) });
 }

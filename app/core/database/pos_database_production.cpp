@@ -4,9 +4,9 @@
 
 #include <QUuid>
 
-#include "core/services/audit_service.h"
 #include "models/unit_converter.h"
 #include "utils/iso_date_time.h"
+#include "utils/money.h"
 #include "utils/number_text.h"
 #include "utils/rounding.h"
 
@@ -83,7 +83,8 @@ QList<RecipeIngredient> PosDatabase::_loadHydratedRecipeIngredients(SqliteConnec
 
 QList<ProductRecipe> PosDatabase::getAllRecipes()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     QList<ProductRecipe> recipes;
     for (const QVariantMap& row : handle.query(QStringLiteral("SELECT * FROM product_recipes ORDER BY updated_at DESC")))
         recipes.append(ProductRecipe::fromMap(row, _loadHydratedRecipeIngredients(handle, row.value(QStringLiteral("id")).toString())));
@@ -92,7 +93,8 @@ QList<ProductRecipe> PosDatabase::getAllRecipes()
 
 std::optional<ProductRecipe> PosDatabase::getRecipeForProduct(qint64 productId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_recipes WHERE product_id = ? LIMIT 1"), { productId });
     if (rows.isEmpty())
         return std::nullopt;
@@ -112,7 +114,8 @@ void PosDatabase::_deleteRecipesOfProductInTxn(SqliteConnection& handle, qint64 
 void PosDatabase::saveProductRecipe(const ProductRecipe& recipe)
 {
     const QString recipeId = givenOr(recipe.id, "REC-");
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     _deleteRecipesOfProductInTxn(handle, recipe.product_id);
     handle.execute(QStringLiteral("DELETE FROM recipe_ingredients WHERE recipe_id = ?"), { recipeId });
@@ -134,7 +137,8 @@ void PosDatabase::saveProductRecipe(const ProductRecipe& recipe)
 
 void PosDatabase::deleteProductRecipe(qint64 productId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     _deleteRecipesOfProductInTxn(handle, productId);
     transaction.commit();
@@ -161,7 +165,8 @@ BatchProduction PosDatabase::recordBatchProduction(qint64 productId, double quan
     const QString operatorText = operatorName.trimmed().isEmpty() ? QStringLiteral("Boulanger") : operatorName.trimmed();
 
     BatchProduction batch;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         const StockProduct finished = readStockProduct(handle, productId);
@@ -242,7 +247,7 @@ BatchProduction PosDatabase::recordBatchProduction(qint64 productId, double quan
             batch.notes = notesValue.toString();
         batch.created_at = now;
     }
-    AuditService::log(QStringLiteral("batch_production"),
+    recordAudit(QStringLiteral("batch_production"),
         QStringLiteral("Fournée +") + NumberText::real(quantity) + QStringLiteral(" ") + batch.unit + QStringLiteral(" — ") + batch.product_label,
         operatorText, { .amount = batch.total_ingredient_cost_ht, .entityId = QString::number(productId), .entityType = QStringLiteral("product") });
     notifyStockUpdated();
@@ -252,7 +257,7 @@ BatchProduction PosDatabase::recordBatchProduction(qint64 productId, double quan
 QList<BatchProduction> PosDatabase::getBatchProductions()
 {
     QList<BatchProduction> batches;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM batch_productions ORDER BY created_at DESC")))
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM batch_productions ORDER BY created_at DESC")))
         batches.append(BatchProduction::fromMap(row));
     return batches;
 }
@@ -271,7 +276,8 @@ void PosDatabase::recordWasteLog(const WasteLog& log)
 
     QString label;
     double costValue = 0;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         const StockProduct product = readStockProduct(handle, log.product_id);
@@ -291,7 +297,7 @@ void PosDatabase::recordWasteLog(const WasteLog& log)
                 product.stock - stockQty, product.cost, reason, operatorText, log.warehouse_id });
         transaction.commit();
     }
-    AuditService::log(QStringLiteral("waste_log"),
+    recordAudit(QStringLiteral("waste_log"),
         QStringLiteral("Perte ") + NumberText::real(log.qty) + QStringLiteral(" ") + log.unit + QStringLiteral(" — ") + label + QStringLiteral(" (")
             + reasonLabel + QStringLiteral(")"),
         operatorText, { .amount = costValue, .entityId = QString::number(log.product_id), .entityType = QStringLiteral("product") });
@@ -301,7 +307,7 @@ void PosDatabase::recordWasteLog(const WasteLog& log)
 QList<WasteLog> PosDatabase::getWasteLogs()
 {
     QList<WasteLog> logs;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM waste_logs ORDER BY created_at DESC")))
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM waste_logs ORDER BY created_at DESC")))
         logs.append(WasteLog::fromMap(row));
     return logs;
 }
@@ -311,10 +317,11 @@ CakeOrder PosDatabase::createCakeOrder(const CakeOrder& order)
     const QString id = givenOr(order.id, "GAT-");
     const QDateTime now = QDateTime::currentDateTime();
     const QString nowIso = IsoDateTime::toText(now);
-    const bool hasDeposit = order.deposit_paid_ttc > 0.005;
+    const bool hasDeposit = Money::isPositive(order.deposit_paid_ttc);
     bool shiftChanged = false;
     CakeOrder stored;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         const QString ref = order.order_ref.trimmed().isEmpty() ? _nextMonotonicFiscalRefInTxn(handle, QStringLiteral("GAT"))
@@ -369,12 +376,12 @@ CakeOrder PosDatabase::createCakeOrder(const CakeOrder& order)
     const AuditLogOptions options { .amount = hasDeposit ? order.deposit_paid_ttc : order.total_ttc, .entityId = id,
         .entityType = QStringLiteral("cake_order") };
     if (hasDeposit)
-        AuditService::log(QStringLiteral("cake_order_deposit"),
+        recordAudit(QStringLiteral("cake_order_deposit"),
             QStringLiteral("Acompte commande ") + stored.order_ref + QStringLiteral(" — ") + stored.customer_name + QStringLiteral(" (")
                 + stored.cake_description + QStringLiteral(")"),
             QStringLiteral("Pâtisserie"), options);
     else
-        AuditService::log(QStringLiteral("cake_order_create"),
+        recordAudit(QStringLiteral("cake_order_create"),
             QStringLiteral("Commande gâteau ") + stored.order_ref + QStringLiteral(" — ") + stored.customer_name, QStringLiteral("Pâtisserie"),
             options);
     return stored;
@@ -383,7 +390,7 @@ CakeOrder PosDatabase::createCakeOrder(const CakeOrder& order)
 QList<CakeOrder> PosDatabase::getCakeOrders()
 {
     QList<CakeOrder> orders;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM cake_orders ORDER BY pickup_date_time ASC")))
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM cake_orders ORDER BY pickup_date_time ASC")))
         orders.append(CakeOrder::fromMap(row));
     return orders;
 }

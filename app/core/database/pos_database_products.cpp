@@ -13,12 +13,13 @@ void PosDatabase::_refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint6
 
 void PosDatabase::updateProduct(const Product& product)
 {
-    updateRowMap(database(), QStringLiteral("products"), product.toMap(), product.id);
+    updateRowMap(*writer(), QStringLiteral("products"), product.toMap(), product.id);
 }
 
 void PosDatabase::deleteProduct(qint64 productId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         handle.execute(QStringLiteral("DELETE FROM products WHERE id = ?"), { productId });
@@ -30,12 +31,13 @@ void PosDatabase::deleteProduct(qint64 productId)
 
 void PosDatabase::updateProductImage(qint64 productId, const QString& imagePath)
 {
-    database().execute(QStringLiteral("UPDATE products SET image_path = ? WHERE id = ?"), { imagePath, productId });
+    writer()->execute(QStringLiteral("UPDATE products SET image_path = ? WHERE id = ?"), { imagePath, productId });
 }
 
 QString PosDatabase::generateNextProductRef()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT ref FROM products WHERE ref LIKE 'ART-%' ORDER BY id DESC"));
     qint64 next = 1;
     if (!rows.isEmpty()) {
@@ -63,7 +65,8 @@ QString PosDatabase::generateNextProductRef()
 
 void PosDatabase::clearAllProducts()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         handle.execute(QStringLiteral("DELETE FROM products"));
@@ -79,19 +82,20 @@ qint64 PosDatabase::insertCategory(const PosCategory& category)
     row.insert(QStringLiteral("name"), category.name.trimmed());
     if (category.id < 1)
         row.remove(QStringLiteral("id"));
-    return insertRowMap(database(), QStringLiteral("categories"), row);
+    return insertRowMap(*writer(), QStringLiteral("categories"), row);
 }
 
 int PosDatabase::updateCategory(const PosCategory& category)
 {
     QVariantMap row = category.toMap();
     row.insert(QStringLiteral("name"), category.name.trimmed());
-    return updateRowMap(database(), QStringLiteral("categories"), row, category.id);
+    return updateRowMap(*writer(), QStringLiteral("categories"), row, category.id);
 }
 
 int PosDatabase::deleteCategory(qint64 categoryId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QList<QVariantMap> children = handle.query(QStringLiteral("SELECT id FROM categories WHERE parent_id = ?"), { categoryId });
     for (const QVariantMap& child : children)
         handle.execute(QStringLiteral("DELETE FROM categories WHERE parent_id = ?"), { child.value(QStringLiteral("id")) });

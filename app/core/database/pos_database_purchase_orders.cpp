@@ -8,7 +8,8 @@
 
 QList<PurchaseOrder> PosDatabase::getPurchaseOrders()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     QList<PurchaseOrder> orders;
     for (const QVariantMap& row : handle.query(QStringLiteral("SELECT * FROM purchase_orders ORDER BY created_at DESC LIMIT 200")))
@@ -18,7 +19,8 @@ QList<PurchaseOrder> PosDatabase::getPurchaseOrders()
 
 void PosDatabase::savePurchaseOrder(const PurchaseOrder& order)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     // `po_ref` is unique: a replacing insert under a taken reference would delete the other order.
@@ -30,14 +32,16 @@ void PosDatabase::savePurchaseOrder(const PurchaseOrder& order)
 
 void PosDatabase::deletePurchaseOrder(const QString& orderId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     handle.execute(QStringLiteral("DELETE FROM purchase_orders WHERE id = ?"), { orderId });
 }
 
 void PosDatabase::markPurchaseOrderReceived(const QString& orderId, const QString& receivedBy)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     const qint64 warehouse = activeStockWarehouseId();
     {

@@ -120,7 +120,8 @@ void fillLocalOnlyFields(Product& incoming, const QVariantMap& local)
 
 void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qint64>& disabledRemoteIds)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const PendingStockDeltas deltas = getPendingStockDeltas(&handle);
 
     PendingQueueIds pending;
@@ -141,7 +142,8 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
                 }
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "upsertProducts: unsent sales not read, disabled articles may be removed:" << error.what();
     }
 
     QList<ProductIdRemap> remaps;
@@ -278,7 +280,8 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
                 parentId = id;
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "upsertProducts: category tree incomplete:" << error.what();
     }
 
     for (const ProductIdRemap& remap : remaps)
@@ -288,7 +291,7 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
 
 void PosDatabase::upsertWarehouseStock(qint64 productId, qint64 warehouseId, double stock)
 {
-    database().execute(QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
+    writer()->execute(QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
                                       "VALUES (?, ?, ?, ?)"),
         { productId, warehouseId, stock, IsoDateTime::nowText() });
     notifyStockUpdated();

@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "utils/json_text.h"
+#include "utils/log.h"
 #include "utils/map_values.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -26,7 +28,8 @@ double number(const QVariant& value)
 
 void PosDatabase::upsertCustomers(const QList<Customer>& customers)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     PendingQueueIds pending;
     QHash<qint64, double> creditDelta;
     try {
@@ -40,13 +43,13 @@ void PosDatabase::upsertCustomers(const QList<Customer>& customers)
             const double total = number(sale.value(QStringLiteral("total_ttc")));
             const double credit = number(sale.value(QStringLiteral("credit_amount")));
             const bool onCredit = sale.value(QStringLiteral("payment_method")).toString().toLower() == QLatin1String("credit");
-            if (total > 0.005) {
-                if (credit > 0.005)
+            if (Money::isPositive(total)) {
+                if (Money::isPositive(credit))
                     creditDelta[customer] += credit;
                 else if (onCredit)
                     creditDelta[customer] += total;
-            } else if (total < -0.005 && onCredit) {
-                creditDelta[customer] -= std::abs(credit) > 0.005 ? std::abs(credit) : std::abs(total);
+            } else if (Money::isNegative(total) && onCredit) {
+                creditDelta[customer] -= std::abs(credit) > Money::kTolerance ? std::abs(credit) : std::abs(total);
             }
         }
         const QList<QVariantMap> payments = handle.query(
@@ -58,10 +61,11 @@ void PosDatabase::upsertCustomers(const QList<Customer>& customers)
                 continue;
             const qint64 customer = MapValues::integerOrText(payload.value(QStringLiteral("customer_id"))).value_or(0);
             const double amount = number(payload.value(QStringLiteral("amount")));
-            if (customer > 0 && amount > 0.005)
+            if (customer > 0 && Money::isPositive(amount))
                 creditDelta[customer] -= amount;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "upsertCustomers: unsent credit not read:" << error.what();
     }
 
     Transaction transaction(handle);
@@ -80,8 +84,8 @@ void PosDatabase::upsertCustomers(const QList<Customer>& customers)
                 continue;
         }
         const QVariantMap local = locals.value(customer.id);
-        const double creditLimit = customer.creditLimit > 0.005 ? customer.creditLimit : number(local.value(QStringLiteral("credit_limit")));
-        const double loyalty = customer.loyaltyPoints > 0.005 ? customer.loyaltyPoints : number(local.value(QStringLiteral("loyalty_points")));
+        const double creditLimit = Money::isPositive(customer.creditLimit) ? customer.creditLimit : number(local.value(QStringLiteral("credit_limit")));
+        const double loyalty = Money::isPositive(customer.loyaltyPoints) ? customer.loyaltyPoints : number(local.value(QStringLiteral("loyalty_points")));
         const bool wholesale = customer.isWholesale || MapValues::flag(local.value(QStringLiteral("is_wholesale")));
         handle.execute(QStringLiteral("INSERT OR REPLACE INTO customers (id, name, phone, email, address, town, ice, is_particulier, "
                                       "outstanding_balance, credit_limit, loyalty_points, is_wholesale) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -93,11 +97,13 @@ void PosDatabase::upsertCustomers(const QList<Customer>& customers)
 
 void PosDatabase::upsertSuppliers(const QList<Supplier>& suppliers)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     PendingQueueIds pending;
     try {
         pending.collect(handle, QStringLiteral("supplier"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "upsertSuppliers: pending queue not read:" << error.what();
     }
     Transaction transaction(handle);
     QSet<qint64> existing;

@@ -13,7 +13,9 @@
 #include "core/database/sale_stock_journal.h"
 #include "models/product_return.h"
 #include "models/product_variant.h"
+#include "models/refund_tax.h"
 #include "utils/iso_date_time.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -70,18 +72,14 @@ void markReturnedSerial(SqliteConnection& txn, const QString& serialId, bool res
 SaleOrder PosDatabase::createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
     const QString& reason, const QString& refundMethod, const QString& cashierName, bool restockByDefault, const RefundChoices& choices)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     DatabaseSettings* config = settings();
 
-    const bool vatFree = std::abs(refundedOrder.totalVat) < 0.005 || (config && config->vatDisabled());
-    double gross = 0;
-    double net = 0;
-    for (const CartItem& item : refundItems) {
-        gross += item.unitPriceDiscountedTtc() * item.quantity;
-        net += item.totalHt();
-    }
-    const double ratio = gross > 0 ? refundAmount / gross : 1.0;
-    const double totalHt = vatFree ? refundAmount : (gross > 0 ? net * ratio : refundAmount / 1.2);
+    const bool vatFree = Money::isZero(refundedOrder.totalVat) || (config && config->vatDisabled());
+    // The tax refunded follows the rates of the lines refunded (several rates on one ticket).
+    const double totalHt = vatFree ? refundAmount
+                                   : refundAmountWithoutTax(refundAmount, refundItems, refundedOrder.totalTtc, refundedOrder.totalHt);
     const double totalVat = vatFree ? 0.0 : refundAmount - totalHt;
 
     QList<bool> restock;
@@ -95,8 +93,8 @@ SaleOrder PosDatabase::createRefundSale(const SaleOrder& refundedOrder, const QL
     const RefundTender tender = tenderOf(refundMethod);
     double creditShare = 0;
     if (tender == RefundTender::credit && refundedOrder.customerId > 0
-        && (refundedOrder.paymentMethod == PaymentMethodType::credit || refundedOrder.creditAmount > 0.005))
-        creditShare = std::min(refundAmount, refundedOrder.creditAmount > 0.005 ? refundedOrder.creditAmount : refundAmount);
+        && (refundedOrder.paymentMethod == PaymentMethodType::credit || Money::isPositive(refundedOrder.creditAmount)))
+        creditShare = std::min(refundAmount, Money::isPositive(refundedOrder.creditAmount) ? refundedOrder.creditAmount : refundAmount);
 
     const qint64 warehouseId = _saleStockWarehouseId();
     const QDateTime now = QDateTime::currentDateTime();
@@ -118,7 +116,7 @@ SaleOrder PosDatabase::createRefundSale(const SaleOrder& refundedOrder, const QL
     refund.amountPaid = -refundAmount;
     refund.cashAmount = tender == RefundTender::cash ? -refundAmount : 0.0;
     refund.cardAmount = tender == RefundTender::card ? -refundAmount : 0.0;
-    refund.creditAmount = creditShare > 0.005 ? -creditShare : 0.0;
+    refund.creditAmount = Money::isPositive(creditShare) ? -creditShare : 0.0;
     refund.voucherAmount = tender == RefundTender::voucher ? -refundAmount : 0.0;
     refund.tpeAuthNumber = tag + reason;
     refund.syncStatus = config && config->syncsThroughMaster() ? QStringLiteral("pending_master") : QStringLiteral("pending");
@@ -256,7 +254,7 @@ SaleOrder PosDatabase::createRefundSale(const SaleOrder& refundedOrder, const QL
         SaleStockJournal::write(handle, movement);
     }
 
-    if (creditShare > 0.005)
+    if (Money::isPositive(creditShare))
         handle.execute(QStringLiteral("UPDATE customers SET outstanding_balance = MAX(0.0, COALESCE(outstanding_balance, 0.0) - ?) WHERE id = ?"),
             { creditShare, refundedOrder.customerId });
     // Money goes back from this station's own drawer only, never from another station's copy.
@@ -287,7 +285,7 @@ QList<SaleOrder> PosDatabase::getRefundsForOriginalRef(const QString& originalRe
         return {};
     const QString base = QStringLiteral("AV-") + ref;
     // A cancelled credit note gave nothing back: it does not count against the ticket.
-    return _parseSalesRows(database().query(QStringLiteral("SELECT * FROM sales WHERE (local_ref = ? COLLATE NOCASE OR local_ref LIKE ?) "
+    return _parseSalesRows(writer()->query(QStringLiteral("SELECT * FROM sales WHERE (local_ref = ? COLLATE NOCASE OR local_ref LIKE ?) "
                                                            "AND cancelled_at IS NULL AND COALESCE(sync_status, '') <> 'cancelled' "
                                                            "ORDER BY created_at ASC, rowid ASC"),
         { base, base + QStringLiteral("-R%") }));

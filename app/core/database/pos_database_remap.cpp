@@ -87,12 +87,13 @@ bool PosDatabase::updateProductIdInDatabase(qint64 oldId, qint64 newId, const QS
         return true;
     const QString key = reference.trimmed().toLower();
     try {
-        SqliteConnection& handle = database();
+        const ConnectionLease lease = writer();
+        SqliteConnection& handle = *lease;
         Transaction transaction(handle);
         _remapProductIdInTxn(handle, oldId, newId, key);
         transaction.commit();
     } catch (const std::exception& error) {
-        kDebug("PosDatabase") << "updateProductIdInDatabase(" << oldId << "->" << newId << ") a échoué :" << error.what();
+        kWarning("PosDatabase") << "updateProductIdInDatabase(" << oldId << "->" << newId << ") a échoué :" << error.what();
         return false;
     }
     notifyProductIdRemapped(oldId, newId);
@@ -123,17 +124,22 @@ void PosDatabase::_remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qint
                                    "TRIM(product_ref) = '' OR LOWER(TRIM(product_ref)) = ?)"),
             { newId, oldId, key });
 
-    // 3. Product-id columns of the other tables, each on its own (some tables may not exist).
+    // Tables and columns that an older file lacks are skipped; any other failure ends the
+    // remap, and the caller's transaction undoes all of it: a half-done remap never commits.
+    const auto hasColumn = [this, &txn](const char* table, const char* column) {
+        return _getTableColumnsInTxn(txn, QLatin1String(table)).contains(QLatin1String(column));
+    };
+
+    // 3. Product-id columns of the other tables.
     for (const auto& entry : kProductIdColumns) {
-        try {
-            txn.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(QLatin1String(entry[0]), QLatin1String(entry[1])),
-                { newId, oldId });
-        } catch (const std::exception&) {
-        }
+        if (!hasColumn(entry[0], entry[1]))
+            continue;
+        txn.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(QLatin1String(entry[0]), QLatin1String(entry[1])),
+            { newId, oldId });
     }
 
     // 4. Product lists of modifier groups.
-    try {
+    if (hasColumn("product_modifier_groups", "product_ids")) {
         const QList<QVariantMap> groups = txn.query(QStringLiteral(
             "SELECT id, product_ids FROM product_modifier_groups WHERE product_ids IS NOT NULL AND TRIM(product_ids) != ''"));
         for (const QVariantMap& group : groups) {
@@ -152,53 +158,51 @@ void PosDatabase::_remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qint
             txn.execute(QStringLiteral("UPDATE product_modifier_groups SET product_ids = ? WHERE id = ?"),
                 { parts.isEmpty() ? QVariant() : QVariant(parts.join(QLatin1Char(','))), group.value(QStringLiteral("id")) });
         }
-    } catch (const std::exception&) {
     }
 
-    // 5. The sync queue: local ids, then the payloads still to be sent.
-    try {
+    // 5. The sync queue: local ids, then the payloads still to be sent (one that is not a JSON
+    // object is left as it is).
+    if (hasColumn("sync_queue", "payload")) {
         txn.execute(QStringLiteral("UPDATE sync_queue SET local_id = ? WHERE entity_type IN ('product', 'stock_movement') AND local_id = ?"),
             { QString::number(newId), QString::number(oldId) });
         const QList<QVariantMap> rows = txn.query(QStringLiteral(
             "SELECT id, entity_type, payload FROM sync_queue WHERE entity_type IN ('product', 'stock_movement', 'sale', 'product_return') "
             "AND status IN ('pending', 'failed')"));
         for (const QVariantMap& row : rows) {
-            try {
-                bool ok = false;
-                QVariantMap payload = decodeObject(row.value(QStringLiteral("payload")), &ok);
-                if (!ok)
-                    continue;
-                bool changed = false;
-                if (row.value(QStringLiteral("entity_type")).toString() == QLatin1String("product")
-                    && MapValues::idMatches(payload.value(QStringLiteral("id")), oldId) && !belongsToOther(payload.value(QStringLiteral("ref")), key)) {
-                    payload.insert(QStringLiteral("id"), newId);
-                    changed = true;
-                }
-                if (MapValues::idMatches(payload.value(QStringLiteral("product_id")), oldId)
-                    && !belongsToOther(payload.value(QStringLiteral("product_ref")), key)) {
-                    payload.insert(QStringLiteral("product_id"), newId);
-                    changed = true;
-                }
-                if (payload.value(QStringLiteral("items")).typeId() == QMetaType::QVariantList) {
-                    QVariantList items = payload.value(QStringLiteral("items")).toList();
-                    if (remapLines(items, oldId, newId, key, false)) {
-                        payload.insert(QStringLiteral("items"), items);
-                        changed = true;
-                    }
-                }
-                if (changed)
-                    txn.execute(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"),
-                        { JsonText::writeString(payload), row.value(QStringLiteral("id")) });
-            } catch (const std::exception&) {
+            bool ok = false;
+            QVariantMap payload = decodeObject(row.value(QStringLiteral("payload")), &ok);
+            if (!ok)
+                continue;
+            bool changed = false;
+            if (row.value(QStringLiteral("entity_type")).toString() == QLatin1String("product")
+                && MapValues::idMatches(payload.value(QStringLiteral("id")), oldId) && !belongsToOther(payload.value(QStringLiteral("ref")), key)) {
+                payload.insert(QStringLiteral("id"), newId);
+                changed = true;
             }
+            if (MapValues::idMatches(payload.value(QStringLiteral("product_id")), oldId)
+                && !belongsToOther(payload.value(QStringLiteral("product_ref")), key)) {
+                payload.insert(QStringLiteral("product_id"), newId);
+                changed = true;
+            }
+            if (payload.value(QStringLiteral("items")).typeId() == QMetaType::QVariantList) {
+                QVariantList items = payload.value(QStringLiteral("items")).toList();
+                if (remapLines(items, oldId, newId, key, false)) {
+                    payload.insert(QStringLiteral("items"), items);
+                    changed = true;
+                }
+            }
+            if (changed)
+                txn.execute(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"),
+                    { JsonText::writeString(payload), row.value(QStringLiteral("id")) });
         }
-    } catch (const std::exception&) {
     }
 
     // 6 and 7. Line lists of tickets and parked tickets.
     const QString pattern = QLatin1Char('%') + QString::number(oldId) + QLatin1Char('%');
     for (const auto& [table, embedded] : { std::pair { "sales", false }, std::pair { "parked_orders", true } }) {
-        try {
+        if (!hasColumn(table, "items_json"))
+            continue;
+        {
             const QList<QVariantMap> rows = txn.query(
                 QStringLiteral("SELECT id, items_json FROM %1 WHERE items_json LIKE ?").arg(QLatin1String(table)), { pattern });
             for (const QVariantMap& row : rows) {
@@ -209,14 +213,13 @@ void PosDatabase::_remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qint
                 txn.execute(QStringLiteral("UPDATE %1 SET items_json = ? WHERE id = ?").arg(QLatin1String(table)),
                     { JsonText::writeString(lines), row.value(QStringLiteral("id")) });
             }
-        } catch (const std::exception&) {
         }
     }
 }
 
 void PosDatabase::updateCategoryDolibarrId(qint64 categoryId, qint64 dolibarrId)
 {
-    database().execute(QStringLiteral("UPDATE categories SET dolibarr_id = ?, sync_status = 'synced' WHERE id = ?"), { dolibarrId, categoryId });
+    writer()->execute(QStringLiteral("UPDATE categories SET dolibarr_id = ?, sync_status = 'synced' WHERE id = ?"), { dolibarrId, categoryId });
 }
 
 bool PosDatabase::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
@@ -224,20 +227,20 @@ bool PosDatabase::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
     if (oldId == newId || oldId <= 0 || newId <= 0)
         return true;
     try {
-        SqliteConnection& handle = database();
+        const ConnectionLease lease = writer();
+        SqliteConnection& handle = *lease;
         _createWarehousesTableIfNotExists(handle);
         Transaction transaction(handle);
         if (handle.scalar(QStringLiteral("SELECT 1 FROM warehouses WHERE id = ?"), { newId }).isValid())
             handle.execute(QStringLiteral("DELETE FROM warehouses WHERE id = ?"), { oldId });
         else
             handle.execute(QStringLiteral("UPDATE OR IGNORE warehouses SET id = ? WHERE id = ?"), { newId, oldId });
+        // As for products: a missing table or column is skipped, any other failure undoes it all.
         for (const char* table : { "products", "stock_movements" }) {
-            try {
+            if (_getTableColumnsInTxn(handle, QLatin1String(table)).contains(QStringLiteral("warehouse_id")))
                 handle.execute(QStringLiteral("UPDATE %1 SET warehouse_id = ? WHERE warehouse_id = ?").arg(QLatin1String(table)), { newId, oldId });
-            } catch (const std::exception&) {
-            }
         }
-        try {
+        if (_getTableColumnsInTxn(handle, QStringLiteral("sync_queue")).contains(QStringLiteral("payload"))) {
             handle.execute(QStringLiteral("UPDATE sync_queue SET local_id = ? WHERE entity_type = 'warehouse' AND local_id = ?"),
                 { QString::number(newId), QString::number(oldId) });
             const QList<QVariantMap> rows = handle.query(QStringLiteral(
@@ -262,11 +265,10 @@ bool PosDatabase::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
                     handle.execute(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"),
                         { JsonText::writeString(payload), row.value(QStringLiteral("id")) });
             }
-        } catch (const std::exception&) {
         }
         transaction.commit();
     } catch (const std::exception& error) {
-        kDebug("PosDatabase") << "updateWarehouseIdInDatabase(" << oldId << "->" << newId << ") a échoué :" << error.what();
+        kWarning("PosDatabase") << "updateWarehouseIdInDatabase(" << oldId << "->" << newId << ") a échoué :" << error.what();
         return false;
     }
     // The re-keying stands; a setting that cannot be saved now is not a failure of it.
@@ -275,7 +277,7 @@ bool PosDatabase::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
         if (station && station->warehouseId() == oldId)
             station->saveDolibarrWarehouseId(newId);
     } catch (const std::exception& error) {
-        kDebug("PosDatabase") << "updateWarehouseIdInDatabase: réglage d'entrepôt non enregistré :" << error.what();
+        kWarning("PosDatabase") << "updateWarehouseIdInDatabase: réglage d'entrepôt non enregistré :" << error.what();
     }
     return true;
 }

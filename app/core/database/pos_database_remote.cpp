@@ -61,7 +61,8 @@ void PosDatabase::_insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrde
 
 RemoteSaleResult PosDatabase::insertRemoteSaleFromLane(const SaleOrder& order, bool pushToErp)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     RemoteSaleResult result;
     Transaction transaction(handle);
     if (handle.scalar(QStringLiteral("SELECT 1 FROM sales WHERE id = ? LIMIT 1"), { order.id }).isValid())
@@ -115,7 +116,7 @@ void PosDatabase::saveIdempotentResponse(const QString& key, const QString& resp
 {
     if (key.trimmed().isEmpty())
         return;
-    database().execute(QStringLiteral("INSERT OR REPLACE INTO idempotency_keys (key, response_json, created_at) VALUES (?, ?, ?)"),
+    writer()->execute(QStringLiteral("INSERT OR REPLACE INTO idempotency_keys (key, response_json, created_at) VALUES (?, ?, ?)"),
         { boundKey(key, deviceId, route), responseJson, IsoDateTime::nowText() });
 }
 
@@ -123,7 +124,7 @@ std::optional<QString> PosDatabase::getIdempotentResponse(const QString& key, co
 {
     if (key.trimmed().isEmpty())
         return std::nullopt;
-    const QVariant value = database().scalar(QStringLiteral("SELECT response_json FROM idempotency_keys WHERE key = ? LIMIT 1"),
+    const QVariant value = writer()->scalar(QStringLiteral("SELECT response_json FROM idempotency_keys WHERE key = ? LIMIT 1"),
         { boundKey(key, deviceId, route) });
     if (!value.isValid() || value.isNull())
         return std::nullopt;

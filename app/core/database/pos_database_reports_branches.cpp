@@ -26,7 +26,9 @@ QList<BranchPerformanceSummary> PosDatabase::getBranchPerformanceSummaries(const
     const qint64 localBranch = configured >= 1 ? configured : 1;
     const int threshold = _settings ? _settings->lowStockThreshold() : 5;
 
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = reader();
+
+    SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);
 
     QHash<qint64, QString> labels;

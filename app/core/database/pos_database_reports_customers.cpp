@@ -51,7 +51,8 @@ std::pair<double, double> splitTotal(double total, const QString& method, double
 
 QList<std::pair<qint64, QVariantMap>> PosDatabase::getCustomersFinancialSummary()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = reader();
+    SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);
 
     std::vector<CustomerFigures> customers;

@@ -96,7 +96,9 @@ QVariantMap PosDatabase::getConsolidatedZReport(const QDateTime& from, const QDa
         return *found;
     };
 
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = reader();
+
+    SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);
     {
         Statement st = handle.prepare(QStringLiteral(

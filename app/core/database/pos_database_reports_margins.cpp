@@ -14,6 +14,8 @@
 #include <cmath>
 
 #include "core/database/pos_database_reports_pass.h"
+#include "models/line_placeholder.h"
+#include "models/line_price.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
 
@@ -153,11 +155,13 @@ ResolvedProduct resolveProduct(qint64 id, const QString& lineRef, const QString&
         r.costPriceHt = product->costPriceHt;
         r.vatRate = product->vatRate;
     } else {
+        const Product placeholder = placeholderProductForLine(
+            { { QStringLiteral("product_ref"), lineRef }, { QStringLiteral("product_label"), lineLabel } });
         r.placeholder = true;
         r.productId = id;
-        r.ref = lineRef.isEmpty() ? QStringLiteral("REF") : lineRef;
-        r.label = lineLabel.isEmpty() ? QStringLiteral("Article") : lineLabel;
-        r.category = QStringLiteral("Général");
+        r.ref = placeholder.ref;
+        r.label = placeholder.label;
+        r.category = placeholder.category;
     }
     return r;
 }
@@ -192,15 +196,7 @@ ProfitMarginPass::Line finishLine(const ResolvedProduct& r, const LineNumbers& n
             productVat = *n.vatRate;
     }
     line.vatRate = n.vatOverride.value_or(productVat);
-    const double unit = n.unitPriceTtc;
-    if (n.isComp)
-        line.discountedUnitTtc = 0;
-    else if (unit < 0)
-        line.discountedUnitTtc = unit;
-    else if (n.amountDiscount)
-        line.discountedUnitTtc = std::clamp(unit - n.discountAmount, 0.0, unit);
-    else
-        line.discountedUnitTtc = unit * (1.0 - n.discountPercent / 100.0);
+    line.discountedUnitTtc = LinePrice::discountedUnitTtc(n.unitPriceTtc, n.isComp, n.amountDiscount, n.discountAmount, n.discountPercent);
     return line;
 }
 
@@ -370,11 +366,11 @@ void unreadableLine(const Fields& f, ResolvedProduct& r, LineNumbers& n)
     r = ResolvedProduct {};
     r.placeholder = true;
     r.productId = f.at(kProductId).isDouble() ? static_cast<qint64>(f.at(kProductId).toDouble()) : 0;
-    const QString ref = jsonText(f.at(kProductRef)).trimmed();
-    const QString label = jsonText(f.at(kProductLabel)).trimmed();
-    r.ref = ref.isEmpty() ? QStringLiteral("REF") : ref;
-    r.label = label.isEmpty() ? QStringLiteral("Article") : label;
-    r.category = QStringLiteral("Général");
+    const Product placeholder = placeholderProductForLine(
+        { { QStringLiteral("product_ref"), jsonText(f.at(kProductRef)) }, { QStringLiteral("product_label"), jsonText(f.at(kProductLabel)) } });
+    r.ref = placeholder.ref;
+    r.label = placeholder.label;
+    r.category = placeholder.category;
     n = LineNumbers {};
     if (f.at(kVatRate).isDouble())
         n.vatRate = f.at(kVatRate).toDouble();
@@ -407,12 +403,13 @@ QList<SaleOrder> PosDatabase::getSalesByDateRange(const std::optional<QDateTime>
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY created_at DESC");
-    return _parseSalesRows(database().query(sql, args));
+    return _parseSalesRows(reader()->query(sql, args));
 }
 
 QVariantMap PosDatabase::getProfitMarginStats(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = reader();
+    SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);
     QVariantMap stats = _profitMarginStatsInTxn(handle, startDate, endDate);
     snapshot.commit();
@@ -508,13 +505,15 @@ QVariantMap PosDatabase::_profitMarginStatsInTxn(SqliteConnection& txn, const st
             if (st.integer(28) != 0) {
                 const QByteArrayView raw = st.utf8(29);
                 ProfitMarginPass::Line line;
+                bool read = false;
                 try {
-                    if (readLineFast(std::string_view(raw.data(), size_t(raw.size())), cache, line)) {
-                        pass.addLine(line);
-                        continue;
-                    }
+                    read = readLineFast(std::string_view(raw.data(), size_t(raw.size())), cache, line);
                 } catch (const UnreadableLine&) {
-                    // read again below by the general reader
+                    read = false; // the general reader below reads it again
+                }
+                if (read) {
+                    pass.addLine(line);
+                    continue;
                 }
             }
             Fields fields;

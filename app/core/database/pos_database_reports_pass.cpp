@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "utils/money.h"
+
 namespace {
 
 bool isRefundTicket(const QString& localRef, double totalTtc)
@@ -22,7 +24,7 @@ ProfitMarginPass::ProfitMarginPass() = default;
 void ProfitMarginPass::addTicket(const Ticket& ticket)
 {
     _refund = isRefundTicket(ticket.localRef, ticket.totalTtc);
-    _vatFree = std::fabs(ticket.totalVat) < 0.005;
+    _vatFree = Money::isZero(ticket.totalVat);
     _ttc = ticket.totalTtc;
     _ht = _vatFree ? ticket.totalTtc : ticket.totalHt;
     _vat = _vatFree ? 0.0 : ticket.totalVat;

@@ -11,6 +11,7 @@
 #include "models/table_enums.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ std::pair<int, double> tabLines(const QVariant& itemsJson)
 QList<BilliardSession> PosDatabase::getBilliardSessionsInRange(const QDateTime& start, const QDateTime& end)
 {
     try {
-        SqliteConnection& handle = database();
+        const ConnectionLease lease = reader();
+        SqliteConnection& handle = *lease;
         Transaction snapshot(handle, Transaction::Mode::Deferred);
         QList<BilliardSession> sessions = sessionsInRange(handle, start, end);
         snapshot.commit();
@@ -109,7 +111,9 @@ QVariantMap PosDatabase::getShiftDetailedReport(const Shift& shift)
     const QString startText = IsoDateTime::toText(start);
     const QString endText = IsoDateTime::toText(end);
 
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = reader();
+
+    SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);
 
     QVariantMap report = _profitMarginStatsInTxn(handle, start, end);
@@ -157,7 +161,7 @@ QVariantMap PosDatabase::getShiftDetailedReport(const Shift& shift)
     for (const QVariantMap& tab : tabs) {
         const auto [lines, amount] = tabLines(tab.value(QStringLiteral("items_json")));
         const double unpaid = std::max(0.0, amount - tab.value(QStringLiteral("paid_partial_amount")).toDouble());
-        if (lines == 0 && unpaid <= 0.005)
+        if (lines == 0 && unpaid <= Money::kTolerance)
             continue;
         const QString tableId = tab.value(QStringLiteral("table_id")).toString();
         const QString key = tableId.isEmpty() ? QStringLiteral("tab:") + tab.value(QStringLiteral("id")).toString()

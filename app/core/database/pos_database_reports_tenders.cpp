@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "models/sale_order.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ ProfitMarginPass::Tenders ProfitMarginPass::resolveTenders(const Ticket& ticket,
             sum += stored[i];
         }
         t.paid = limited(sum, ttc);
-        t.credit = ticket.creditAmount > 0.005 ? limited(ticket.creditAmount, ttc) : limited(ttc - t.paid, ttc);
+        t.credit = Money::isPositive(ticket.creditAmount) ? limited(ticket.creditAmount, ttc) : limited(ttc - t.paid, ttc);
     }
     if (method == PaymentMethodType::cash)
         t.waiterCash = ttc;

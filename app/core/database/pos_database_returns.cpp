@@ -4,18 +4,20 @@
 
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
+#include "utils/log.h"
 
 QList<ProductReturn> PosDatabase::getProductReturns()
 {
     QList<ProductReturn> returns;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM product_returns ORDER BY created_at DESC LIMIT 1000")))
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM product_returns ORDER BY created_at DESC LIMIT 1000")))
         returns.append(ProductReturn::fromMap(row));
     return returns;
 }
 
 void PosDatabase::reintegrateReturnToStock(const QString& cashierName, const QString& returnId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_returns WHERE id = ? LIMIT 1"), { returnId });
     if (rows.isEmpty())
         return;
@@ -64,7 +66,8 @@ void PosDatabase::reintegrateReturnToStock(const QString& cashierName, const QSt
 void PosDatabase::updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
     std::optional<double> refundAmount, const std::optional<QString>& refundRef, const std::optional<QString>& notes)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_returns WHERE id = ? LIMIT 1"), { returnId });
     // A follow-up of a return that is not there would send the ERP a change of nothing.
@@ -105,8 +108,9 @@ void PosDatabase::updateSupplierReturnStatus(const QString& returnId, const QStr
                                       "last_error, next_retry_at) VALUES ('product_return', 'update_return_status', ?, ?, ?, 'pending', 0, NULL, NULL)"),
             { returnId, JsonText::writeString(QVariant::fromValue(payload)), IsoDateTime::nowText() });
         step.commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The follow-up stands; the ERP learns it at the next full push.
+        kWarning("PosDatabase") << "Return follow-up not queued for the ERP:" << error.what();
     }
     transaction.commit();
 }

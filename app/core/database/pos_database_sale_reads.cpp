@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "models/line_placeholder.h"
 #include "models/record_reading.h"
 #include "utils/ean_barcode_helper.h"
 #include "utils/iso_date_time.h"
@@ -35,30 +36,6 @@ qint64 lineProductId(const QVariantMap& line)
 {
     // An id beyond the 64-bit range names no article: the line reads with its placeholder.
     return CheckedNumber::truncatedInteger(line.value(QStringLiteral("product_id"))).value_or(0);
-}
-
-// The product of a line whose article no longer exists, so that old tickets still show.
-Product placeholderFor(const QVariantMap& line, bool trim)
-{
-    const auto text = [&](const char* key, const char* fallback) {
-        const QVariant value = line.value(QString::fromLatin1(key));
-        QString result = value.isValid() && !value.isNull() ? value.toString() : QString();
-        if (trim)
-            result = result.trimmed();
-        if ((trim && result.isEmpty()) || (!trim && (!value.isValid() || value.isNull())))
-            result = QString::fromUtf8(fallback);
-        return result;
-    };
-    Product p;
-    p.id = lineProductId(line);
-    p.ref = text("product_ref", "REF");
-    p.label = text("product_label", "Article");
-    p.priceTtc = MapValues::number(line.value(QStringLiteral("unit_price_ttc"))).value_or(0.0);
-    p.priceHt = MapValues::number(line.value(QStringLiteral("total_ht"))).value_or(0.0);
-    p.vatRate = MapValues::number(line.value(QStringLiteral("vat_rate"))).value_or(20.0);
-    p.isService = CheckedNumber::truncatedInteger(line.value(QStringLiteral("is_service"))).value_or(0);
-    p.category = QStringLiteral("Général");
-    return p;
 }
 
 
@@ -105,7 +82,8 @@ QList<SaleOrder> PosDatabase::_parseSalesRows(const QList<QVariantMap>& rows, QS
     QHash<qint64, Product> byId;
     QHash<QString, Product> byRef;
     if (!ids.isEmpty() || !refKeys.isEmpty()) {
-        SqliteConnection& handle = database();
+        const ConnectionLease lease = writer();
+        SqliteConnection& handle = *lease;
         const QList<qint64> idList(ids.begin(), ids.end());
         const QStringList refList(refKeys.begin(), refKeys.end());
         constexpr int kChunk = 400;
@@ -155,12 +133,12 @@ QList<SaleOrder> PosDatabase::_parseSalesRows(const QList<QVariantMap>& rows, QS
             if (!product && !ref.isEmpty() && byRef.contains(ref.toLower()))
                 product = byRef.value(ref.toLower());
             if (!product)
-                product = placeholderFor(line, true);
+                product = placeholderProductForLine(line);
             try {
                 lines << CartItem::fromMap(line, *product);
             } catch (const std::exception&) {
                 flagged = true;
-                lines << CartItem::unreadable(line, placeholderFor(line, true));
+                lines << CartItem::unreadable(line, placeholderProductForLine(line));
             }
         }
         if (flagged) {
@@ -208,7 +186,9 @@ std::optional<SaleOrder> PosDatabase::getSaleByRefOrBarcode(const QString& input
         }
     }
 
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+
+    SqliteConnection& handle = *lease;
     std::optional<QVariantMap> match;
     for (const QString& candidate : std::as_const(candidates)) {
         const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM sales WHERE local_ref = ? COLLATE NOCASE OR id = ? COLLATE NOCASE "
@@ -274,11 +254,11 @@ std::optional<SaleOrder> PosDatabase::getSaleByRefOrBarcode(const QString& input
         const qint64 id = lineProductId(line);
         std::optional<Product> product = id >= 1 ? getProductById(id) : std::nullopt;
         if (!product)
-            product = placeholderFor(line, false);
+            product = placeholderProductForLine(line);
         try {
             lines << CartItem::fromMap(line, *product);
         } catch (const std::exception&) {
-            lines << CartItem::unreadable(line, placeholderFor(line, true));
+            lines << CartItem::unreadable(line, placeholderProductForLine(line));
         }
     }
     return SaleOrder::fromMap(*match, lines);
@@ -286,7 +266,7 @@ std::optional<SaleOrder> PosDatabase::getSaleByRefOrBarcode(const QString& input
 
 QList<SaleOrder> PosDatabase::getRecentSales(int limit)
 {
-    return _parseSalesRows(database().query(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"), { limit }));
+    return _parseSalesRows(writer()->query(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"), { limit }));
 }
 
 QList<SaleOrder> PosDatabase::getSalesHistory()
@@ -300,7 +280,7 @@ QList<SaleOrder> PosDatabase::searchSalesIncludingImei(const QString& query)
     if (trimmed.isEmpty())
         return getRecentSales(100);
     const QString pattern = QLatin1Char('%') + trimmed.toLower() + QLatin1Char('%');
-    return _parseSalesRows(database().query(
+    return _parseSalesRows(writer()->query(
         QStringLiteral("SELECT * FROM sales WHERE LOWER(COALESCE(local_ref, '')) LIKE ? OR LOWER(COALESCE(customer_name, '')) LIKE ? "
                        "OR LOWER(COALESCE(dolibarr_invoice_ref, '')) LIKE ? OR LOWER(COALESCE(items_json, '')) LIKE ? "
                        "OR LOWER(COALESCE(delivery_phone, '')) LIKE ? OR LOWER(COALESCE(vehicle_note, '')) LIKE ? "
@@ -329,7 +309,7 @@ QList<SaleOrder> PosDatabase::getSalesByCustomer(qint64 customerId, const QStrin
         where += QStringLiteral(" AND created_at <= ?");
         args << IsoDateTime::toText(QDateTime(endDate->date(), QTime(23, 59, 59, 999)));
     }
-    return _parseSalesRows(database().query(QStringLiteral("SELECT * FROM sales WHERE %1 ORDER BY created_at DESC").arg(where), args));
+    return _parseSalesRows(writer()->query(QStringLiteral("SELECT * FROM sales WHERE %1 ORDER BY created_at DESC").arg(where), args));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,7 +321,8 @@ const char* const kNotCancelled = " AND cancelled_at IS NULL AND COALESCE(sync_s
 
 void PosDatabase::markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     handle.execute(QStringLiteral("UPDATE sales SET sync_status = 'synced', sync_error = NULL, last_sync_attempt = ?, dolibarr_invoice_id = ?, "
                                   "dolibarr_invoice_ref = ? WHERE id = ?")
@@ -357,7 +338,8 @@ void PosDatabase::markSaleSynced(const QString& saleId, qint64 invoiceId, const 
 
 void PosDatabase::recordSaleSyncError(const QString& saleId, const QString& message)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     const qint64 count = handle.scalar(QStringLiteral("SELECT retry_count FROM sales WHERE id = ? LIMIT 1"), { saleId }).toLongLong();
     handle.execute(QStringLiteral("UPDATE sales SET sync_status = 'pending', sync_error = ?, retry_count = ?, last_sync_attempt = ? WHERE id = ?")
@@ -368,21 +350,21 @@ void PosDatabase::recordSaleSyncError(const QString& saleId, const QString& mess
 
 QList<SaleOrder> PosDatabase::getPendingSales()
 {
-    return _parseSalesRows(database().query(
+    return _parseSalesRows(writer()->query(
         QStringLiteral("SELECT * FROM sales WHERE sync_status = ?") + QLatin1String(kNotCancelled) + QStringLiteral(" ORDER BY created_at ASC, rowid ASC"),
         { QStringLiteral("pending") }));
 }
 
 void PosDatabase::markSaleDelegatedToMaster(const QString& saleId)
 {
-    database().execute(
+    writer()->execute(
         QStringLiteral("UPDATE sales SET sync_status = 'delegated_master', sync_error = NULL, last_sync_attempt = ? WHERE id = ?") + QLatin1String(kNotCancelled),
         { IsoDateTime::nowText(), saleId });
 }
 
 QList<SaleOrder> PosDatabase::getPendingMasterRelaySales()
 {
-    return _parseSalesRows(database().query(
+    return _parseSalesRows(writer()->query(
         QStringLiteral("SELECT * FROM sales WHERE sync_status = ?") + QLatin1String(kNotCancelled) + QStringLiteral(" ORDER BY created_at ASC, rowid ASC"),
         { QStringLiteral("pending_master") }));
 }

@@ -277,8 +277,8 @@ bool PosDatabase::isSerialAlreadySold(const QString& serialNumber)
     const QString key = serialNumber.trimmed().toLower();
     if (key.isEmpty())
         return false;
-    return database()
-        .scalar(QStringLiteral("SELECT 1 FROM product_serials WHERE status = 'sold' AND (LOWER(TRIM(serial_number)) = ? "
+    return writer()
+        ->scalar(QStringLiteral("SELECT 1 FROM product_serials WHERE status = 'sold' AND (LOWER(TRIM(serial_number)) = ? "
                                "OR LOWER(TRIM(COALESCE(imei2, ''))) = ?) LIMIT 1"),
             { key, key })
         .isValid();

@@ -12,6 +12,7 @@
 #include "models/loyalty_transaction.h"
 #include "models/store_voucher.h"
 #include "utils/iso_date_time.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -26,10 +27,10 @@ bool isWalkInCustomer(const QString& name)
 
 double effectiveCreditAmount(const SaleOrder& order)
 {
-    if (!(order.totalTtc > 0.005))
+    if (!Money::isPositive(order.totalTtc))
         return 0.0;
     if (order.paymentMethod == PaymentMethodType::credit)
-        return order.creditAmount > 0.005 ? order.creditAmount : order.totalTtc;
+        return Money::isPositive(order.creditAmount) ? order.creditAmount : order.totalTtc;
     return order.creditAmount;
 }
 
@@ -62,7 +63,7 @@ void redeemVoucherInTxn(SqliteConnection& txn, const SaleOrder& order, const QSt
         return;
     const double applied = std::clamp(amount, 0.0, voucher.remaining_amount);
     const double left = Rounding::cents(voucher.remaining_amount - applied);
-    const bool stillActive = left > 0.005;
+    const bool stillActive = Money::isPositive(left);
     txn.execute(QStringLiteral("UPDATE store_vouchers SET remaining_amount = ?, status = ?, redeemed_sale_id = ? WHERE id = ?"),
         { stillActive ? left : 0.0, stillActive ? QStringLiteral("active") : QStringLiteral("redeemed"), order.id, voucher.id });
 }
@@ -74,12 +75,12 @@ void applyLoyaltyInTxn(SqliteConnection& txn, const SaleOrder& order, const Sale
     if (rows.isEmpty())
         return;
     double balance = rows.first().value(QStringLiteral("loyalty_points")).toDouble();
-    if (options.loyaltyPointsToRedeem > 0.005) {
+    if (Money::isPositive(options.loyaltyPointsToRedeem)) {
         balance = Rounding::cents(std::clamp(balance - options.loyaltyPointsToRedeem, 0.0, kMaxLoyaltyPoints));
         insertLoyaltyRow(txn, order, customerId, QStringLiteral("redeem"), -options.loyaltyPointsToRedeem, balance, options.loyaltyDiscountAmount,
             QStringLiteral("Utilisation points fidélité sur ") + order.localRef);
     }
-    if (options.loyaltyPointsToEarn > 0.005) {
+    if (Money::isPositive(options.loyaltyPointsToEarn)) {
         balance = Rounding::cents(std::clamp(balance + options.loyaltyPointsToEarn, 0.0, kMaxLoyaltyPoints));
         insertLoyaltyRow(txn, order, customerId, QStringLiteral("earn"), options.loyaltyPointsToEarn, balance,
             options.loyaltyPointValue * options.loyaltyPointsToEarn, QStringLiteral("Points fidélité gagnés sur ") + order.localRef);
@@ -151,7 +152,8 @@ bool PosDatabase::_enforcePositiveStockSetting() const
 
 bool PosDatabase::insertSaleAtomic(const SaleOrder& order, bool attachToOpenShift, const SaleWriteOptions& options)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     if (options.usesVoucher() || options.touchesLoyalty())
         _createProductionTablesIfNotExists(handle);
     const bool guard = options.enforcePositiveStock.value_or(_enforcePositiveStockSetting());
@@ -231,7 +233,7 @@ SaleInsertOutcome PosDatabase::_insertSaleInTxn(SqliteConnection& txn, const Sal
     _deductComboComponentsInTxn(txn, order, comboTotals, enforcePositiveStock, warehouseId, nowIso, createdAtIso);
 
     const double credit = effectiveCreditAmount(order);
-    if (credit > 0.005 && order.customerId > 0 && !isWalkInCustomer(order.customerName))
+    if (Money::isPositive(credit) && order.customerId > 0 && !isWalkInCustomer(order.customerName))
         txn.execute(QStringLiteral("UPDATE customers SET outstanding_balance = COALESCE(outstanding_balance, 0) + ? WHERE id = ?"),
             { credit, order.customerId });
 
@@ -241,7 +243,7 @@ SaleInsertOutcome PosDatabase::_insertSaleInTxn(SqliteConnection& txn, const Sal
                                    "total_check_sales = total_check_sales + ?, total_transfer_sales = total_transfer_sales + ?, "
                                    "total_mobile_pay_sales = total_mobile_pay_sales + ?, total_voucher_sales = total_voucher_sales + ?, "
                                    "total_tips = total_tips + ? WHERE id = ?"),
-            { order.cashAmount, order.cardAmount, credit > 0.005 ? credit : order.creditAmount, order.mealVoucherAmount, order.checkAmount,
+            { order.cashAmount, order.cardAmount, Money::isPositive(credit) ? credit : order.creditAmount, order.mealVoucherAmount, order.checkAmount,
                 order.transferAmount, order.mobilePayAmount, order.voucherAmount, order.tipAmount, row.value(QStringLiteral("shift_id")) });
 
     if (options.usesVoucher())
@@ -254,7 +256,8 @@ SaleInsertOutcome PosDatabase::_insertSaleInTxn(SqliteConnection& txn, const Sal
 
 void PosDatabase::recordSaleInShift(double cashAmount, double cardAmount)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     const QVariant shiftId = handle.scalar(QStringLiteral(
         "SELECT id FROM shifts WHERE status = 'open' AND COALESCE(is_remote, 0) = 0 ORDER BY start_time DESC LIMIT 1"));

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/database/schema_tables.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -14,14 +15,16 @@ void runAll(SqliteConnection& handle, Sql statements)
         handle.execute(QString::fromUtf8(sql));
 }
 
-// Column additions for files that predate the column: each by itself, and the failure of one
-// (the column already exists) is expected and ignored.
+// Column additions for files that predate the column: each by itself. A column that is there
+// already is expected; any other failure is logged and the next statement runs.
 void runEachIgnoringFailures(SqliteConnection& handle, Sql statements)
 {
     for (const char* sql : statements) {
         try {
             handle.execute(QString::fromUtf8(sql));
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            if (!QString::fromUtf8(error.what()).contains(QLatin1String("duplicate column name")))
+                kWarning("PosDatabase") << "Schema step skipped:" << sql << error.what();
         }
     }
 }
@@ -31,7 +34,8 @@ void runGuardedBlock(SqliteConnection& handle, Sql statements)
 {
     try {
         runAll(handle, statements);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kWarning("PosDatabase") << "Optional indexes not all created:" << error.what();
     }
 }
 

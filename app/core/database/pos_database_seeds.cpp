@@ -5,6 +5,7 @@
 #include "core/database/row_sql.h"
 #include "models/restaurant/modifier_group.h"
 #include "utils/iso_date_time.h"
+#include "utils/log.h"
 #include "utils/map_values.h"
 
 namespace {
@@ -125,8 +126,9 @@ void PosDatabase::_seedCategoriesFromProductsIfEmpty(SqliteConnection& handle)
             const QVariant parent = subIds.contains(key) ? QVariant(subIds.value(key)) : QVariant();
             handle.insert(insertSql, { third, parent, QVariant(), position, IsoDateTime::nowText() });
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A partial tree stays; the categories can be edited by hand.
+        kWarning("PosDatabase") << "Category tree seeded in part:" << error.what();
     }
 }
 

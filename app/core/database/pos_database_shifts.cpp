@@ -70,7 +70,8 @@ QDateTime PosDatabase::businessDayStartFor(const QDateTime& time, int cutoffHour
 // carries no hash columns, and dropping them would break the chain.
 void PosDatabase::_writeShiftRow(const Shift& shift, bool insert)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Shift record = shift;
     QVariantMap row = record.toMap();
     Transaction transaction(handle);
@@ -107,7 +108,8 @@ void PosDatabase::updateShift(const Shift& shift)
 
 void PosDatabase::reconcileStaleShifts(const std::optional<QString>& activeShiftId, bool onlyPastDays)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QList<Shift> open = shiftsOf(handle.query(
         QStringLiteral("SELECT * FROM shifts WHERE status = 'open' AND %1 ORDER BY start_time ASC").arg(QString::fromLatin1(kLocalShift))));
     if (open.isEmpty())
@@ -159,7 +161,7 @@ std::optional<Shift> PosDatabase::completePendingShiftReconciliation(const QStri
     std::optional<Shift> shift = getShiftById(shiftId);
     if (!shift)
         return std::nullopt;
-    refuseSealedShift(database(), *shift);
+    refuseSealedShift(*writer(), *shift);
     if (!shift->end_time.isValid())
         shift->end_time = QDateTime::currentDateTime();
     shift->actual_cash = countedCash;
@@ -174,7 +176,7 @@ void PosDatabase::forceCloseShift(const QString& shiftId)
     std::optional<Shift> shift = getShiftById(shiftId);
     if (!shift)
         return;
-    refuseSealedShift(database(), *shift);
+    refuseSealedShift(*writer(), *shift);
     shift->end_time = QDateTime::currentDateTime();
     shift->actual_cash.reset();
     shift->difference.reset();
@@ -184,7 +186,8 @@ void PosDatabase::forceCloseShift(const QString& shiftId)
 
 void PosDatabase::upsertRemoteShift(const Shift& shift)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const Shift remote = shift.copyWith();
     // A local shift is never overwritten by a copy that another station reports under its id.
     Transaction transaction(handle);
@@ -201,23 +204,23 @@ void PosDatabase::upsertRemoteShift(const Shift& shift)
 
 std::optional<Shift> PosDatabase::getActiveShift()
 {
-    return firstShift(database().query(
+    return firstShift(writer()->query(
         QStringLiteral("SELECT * FROM shifts WHERE status = 'open' AND %1 ORDER BY start_time DESC LIMIT 1").arg(QString::fromLatin1(kLocalShift))));
 }
 
 QList<Shift> PosDatabase::getPendingReconciliationShifts()
 {
-    return shiftsOf(database().query(QStringLiteral("SELECT * FROM shifts WHERE status = 'pending_blind_count' AND %1 ORDER BY start_time DESC")
+    return shiftsOf(writer()->query(QStringLiteral("SELECT * FROM shifts WHERE status = 'pending_blind_count' AND %1 ORDER BY start_time DESC")
                                          .arg(QString::fromLatin1(kLocalShift))));
 }
 
 QList<Shift> PosDatabase::getAllShifts(int limit, bool includeRemote)
 {
     const QString where = includeRemote ? QString() : QStringLiteral(" WHERE ") + QString::fromLatin1(kLocalShift);
-    return shiftsOf(database().query(QStringLiteral("SELECT * FROM shifts%1 ORDER BY start_time DESC LIMIT ?").arg(where), { limit }));
+    return shiftsOf(writer()->query(QStringLiteral("SELECT * FROM shifts%1 ORDER BY start_time DESC LIMIT ?").arg(where), { limit }));
 }
 
 std::optional<Shift> PosDatabase::getShiftById(const QString& shiftId)
 {
-    return firstShift(database().query(QStringLiteral("SELECT * FROM shifts WHERE id = ? LIMIT 1"), { shiftId }));
+    return firstShift(writer()->query(QStringLiteral("SELECT * FROM shifts WHERE id = ? LIMIT 1"), { shiftId }));
 }

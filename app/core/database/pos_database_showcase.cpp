@@ -265,6 +265,6 @@ void PosDatabase::_migrateExistingBarcodesAndSubcategoriesOnly(SqliteConnection&
         handle.execute(QStringLiteral("UPDATE products SET barcode = NULL WHERE barcode IS NOT NULL AND (TRIM(barcode) = '' OR LOWER(TRIM(barcode)) = 'null')"));
     } catch (const std::exception& error) {
         // The statements already run stay; the next open runs the cleanup again.
-        kDebug("PosDatabase") << "catalogue cleanup stopped:" << error.what();
+        kWarning("PosDatabase") << "catalogue cleanup stopped:" << error.what();
     }
 }

@@ -37,7 +37,8 @@ void PosDatabase::setHospitalitySettings(HospitalitySettings* settings)
 
 QList<KitchenOrder> PosDatabase::getRecentRecalledOrders()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     QList<KitchenOrder> orders;
     for (const QVariantMap& row : handle.query(QStringLiteral("SELECT * FROM kitchen_orders WHERE status IN ('served', 'ready') ORDER BY created_at DESC LIMIT 40"))) {
         std::vector<KitchenOrderItem> lines = kitchenItemsOf(handle, row.value(QStringLiteral("id")).toString());
@@ -137,7 +138,8 @@ void PosDatabase::applyMeshSnapshot(const QVariantMap& snapshot)
     bool kitchen = false;
     bool tabs = false;
     bool catalog = false;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
         if (isArray(snapshot, "floors")) {

@@ -151,7 +151,8 @@ QVariantMap PosDatabase::exportHotStandbyBundle(const QByteArray& networkSecret)
 {
     if (networkSecret.isEmpty())
         refuse(QStringLiteral("Secret du réseau de magasin manquant : bundle Hot-Standby non signé."));
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     QVariantMap tables;
     for (const auto& [key, table] : kBundleTables) {
         const bool shifts = QLatin1String(table) == QLatin1String("shifts");
@@ -203,7 +204,8 @@ HotStandbyImportResult PosDatabase::importHotStandbyBundle(const QVariantMap& bu
         return value.toList();
     };
     HotStandbyImportResult result;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         const auto replace = [&](const char* key, const char* table) {

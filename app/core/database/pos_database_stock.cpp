@@ -25,7 +25,8 @@ void PosDatabase::_insertStockMovement(SqliteConnection& handle, const StockMove
 void PosDatabase::recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
     qint64 warehouseId, double quantity, std::optional<double> unitCostHt)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), { productId });
@@ -57,7 +58,7 @@ void PosDatabase::recordStockMovement(const QString& cashierName, const QString&
 
 QList<QVariantMap> PosDatabase::getStockMovements()
 {
-    return database().query(QStringLiteral("SELECT * FROM stock_movements ORDER BY created_at DESC LIMIT 300"));
+    return writer()->query(QStringLiteral("SELECT * FROM stock_movements ORDER BY created_at DESC LIMIT 300"));
 }
 
 void PosDatabase::recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
@@ -65,7 +66,8 @@ void PosDatabase::recordLocalTransferMovement(const QString& cashierName, qint64
 {
     if (quantity <= 0 || fromWarehouseId == toWarehouseId)
         return;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString now = IsoDateTime::nowText();
     const qint64 active = activeStockWarehouseId();
     {

@@ -7,12 +7,20 @@
 void PosDatabase::updateProductStockAndPrice(double stock, std::optional<qint64> productId, const std::optional<QString>& ref,
     const std::optional<QString>& label, std::optional<double> priceTtc, std::optional<double> priceHt, std::optional<double> costPriceHt)
 {
-    QStringList assignments { QStringLiteral("stock_reel = ?") };
-    QVariantList values { stock };
+    applyProductChange(ProductTarget::of(productId, ref), stock, label, priceTtc, priceHt, costPriceHt);
+}
+
+int PosDatabase::applyProductChange(const ProductTarget& target, std::optional<double> stock, const std::optional<QString>& label,
+    std::optional<double> priceTtc, std::optional<double> priceHt, std::optional<double> costPriceHt)
+{
+    QStringList assignments;
+    QVariantList values;
     const auto set = [&](const char* column, const QVariant& value) {
         assignments << QLatin1String(column) + QStringLiteral(" = ?");
         values << value;
     };
+    if (stock)
+        set("stock_reel", *stock);
     if (priceTtc)
         set("price_ttc", *priceTtc);
     if (priceHt)
@@ -21,22 +29,20 @@ void PosDatabase::updateProductStockAndPrice(double stock, std::optional<qint64>
         set("cost_price_ht", *costPriceHt);
     if (label && !label->trimmed().isEmpty())
         set("label", label->trimmed());
-
-    // The id, when there is one, decides alone: another article that happens to hold the same
-    // reference is a different product and keeps its own stock and prices.
-    const QString key = ref.value_or(QString()).trimmed();
+    if (assignments.isEmpty() || target.isEmpty())
+        return 0;
     QString where;
-    if (productId && *productId >= 1) {
+    if (target.byId()) {
         where = QStringLiteral("id = ?");
-        values << *productId;
-    } else if (!key.isEmpty()) {
-        where = QStringLiteral("ref = ?");
-        values << key;
+        values << target.id;
     } else {
-        return;
+        where = QStringLiteral("LOWER(TRIM(ref)) = ?");
+        values << target.refKey;
     }
-    database().execute(QStringLiteral("UPDATE products SET %1 WHERE %2").arg(assignments.join(QStringLiteral(", ")), where), values);
-    notifyStockUpdated();
+    const int changed = writer()->update(QStringLiteral("UPDATE products SET %1 WHERE %2").arg(assignments.join(QStringLiteral(", ")), where), values);
+    if (changed > 0)
+        notifyStockUpdated();
+    return changed;
 }
 
 void PosDatabase::applyStockDeltaFromMesh(std::optional<double> absoluteStock, std::optional<double> delta, qint64 productId,
@@ -48,7 +54,8 @@ void PosDatabase::applyStockDeltaFromMesh(std::optional<double> absoluteStock, s
     const qint64 active = station ? station->warehouseId() : 0;
     if (warehouseId && *warehouseId > 0 && active > 0 && *warehouseId != active)
         return;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     if (absoluteStock)
         handle.execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), { *absoluteStock, productId });
     else if (delta && std::abs(*delta) > 0.000001)
@@ -58,5 +65,5 @@ void PosDatabase::applyStockDeltaFromMesh(std::optional<double> absoluteStock, s
 
 double PosDatabase::getPendingStockDeltaForProduct(qint64 productId, const QString& ref)
 {
-    return getPendingStockDeltas(&database()).deltaFor(productId, ref);
+    return getPendingStockDeltas(&*writer()).deltaFor(productId, ref);
 }

@@ -30,12 +30,12 @@ qint64 PosDatabase::enqueueSyncItem(const QString& action, const QString& entity
     std::optional<qint64> entityId, const std::optional<QString>& localId)
 {
     const QString id = localId ? *localId : entityId ? QString::number(*entityId) : QString();
-    return insertQueueRow(database(), action, entityType, payload, id);
+    return insertQueueRow(*writer(), action, entityType, payload, id);
 }
 
 QList<QVariantMap> PosDatabase::getPendingSyncItems(bool ignoreBackoff)
 {
-    const QList<QVariantMap> rows = database().query(QStringLiteral("SELECT * FROM sync_queue WHERE status = 'pending' ORDER BY id ASC"));
+    const QList<QVariantMap> rows = writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE status = 'pending' ORDER BY id ASC"));
     if (ignoreBackoff)
         return rows;
     const QDateTime now = QDateTime::currentDateTime();
@@ -51,7 +51,8 @@ QList<QVariantMap> PosDatabase::getPendingSyncItems(bool ignoreBackoff)
 
 void PosDatabase::recordSyncItemError(qint64 itemId, const QString& message, bool quarantine, std::optional<qint64> retryDelaySeconds)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT retry_count FROM sync_queue WHERE id = ? LIMIT 1"), { itemId });
     if (rows.isEmpty())
         return;
@@ -69,18 +70,19 @@ void PosDatabase::recordSyncItemError(qint64 itemId, const QString& message, boo
 
 void PosDatabase::removeSyncItem(qint64 itemId)
 {
-    database().execute(QStringLiteral("DELETE FROM sync_queue WHERE id = ?"), { itemId });
+    writer()->execute(QStringLiteral("DELETE FROM sync_queue WHERE id = ?"), { itemId });
 }
 
 int PosDatabase::getFailedSyncQueueCount()
 {
-    const QVariant count = database().scalar(QStringLiteral("SELECT COUNT(*) as count FROM sync_queue WHERE status = 'failed'"));
+    const QVariant count = writer()->scalar(QStringLiteral("SELECT COUNT(*) as count FROM sync_queue WHERE status = 'failed'"));
     return count.typeId() == QMetaType::LongLong ? int(count.toLongLong()) : 0;
 }
 
 qint64 PosDatabase::upsertPendingProductUpdateSyncItem(const QVariantMap& payload, qint64 productId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     // Read, merge and prune together, so a concurrent merge never sees half of it.
     Transaction transaction(handle);
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT id, payload FROM sync_queue WHERE entity_type = 'product' AND "

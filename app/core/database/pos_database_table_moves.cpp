@@ -77,7 +77,9 @@ bool PosDatabase::transferTable(const QString& fromTableId, const QString& toTab
     const QString now = IsoDateTime::toText(hospitalityNow());
     bool sessionMoved = false;
 
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+
+    SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
         // Only a free table takes a transfer: a party seated there (covers, notes, waiter), even
@@ -151,7 +153,9 @@ bool PosDatabase::mergeTables(const QString& sourceTableId, const QString& targe
     const QString now = IsoDateTime::toText(hospitalityNow());
     bool sessionMoved = false;
 
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+
+    SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
         const bool sourceSession = hasRunningSession(handle, source->id);
@@ -228,7 +232,8 @@ bool PosDatabase::transferTableOwner(const QString& tableId, bool alsoSection, s
     if (id.isEmpty() || name.isEmpty() || !getTable(id))
         return false;
     const QVariant storedId = waiterId && *waiterId >= 1 ? QVariant(*waiterId) : QVariant();
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
         if (alsoSection)

@@ -38,14 +38,14 @@ QList<Floor> PosDatabase::getFloors(bool activeOnly)
     const QString sql = activeOnly ? QStringLiteral("SELECT * FROM floors WHERE is_active = 1 ORDER BY order_index ASC")
                                    : QStringLiteral("SELECT * FROM floors ORDER BY order_index ASC");
     QList<Floor> floors;
-    for (const QVariantMap& row : database().query(sql))
+    for (const QVariantMap& row : writer()->query(sql))
         floors.append(Floor::fromMap(row));
     return floors;
 }
 
 std::optional<Floor> PosDatabase::getFloor(const QString& id)
 {
-    const auto rows = database().query(QStringLiteral("SELECT * FROM floors WHERE id = ?"), { id });
+    const auto rows = writer()->query(QStringLiteral("SELECT * FROM floors WHERE id = ?"), { id });
     if (rows.isEmpty())
         return std::nullopt;
     return Floor::fromMap(rows.first());
@@ -54,8 +54,8 @@ std::optional<Floor> PosDatabase::getFloor(const QString& id)
 QList<RestaurantTable> PosDatabase::getTables(const std::optional<QString>& floorId)
 {
     const auto rows = floorId
-        ? database().query(QStringLiteral("SELECT * FROM restaurant_tables WHERE floor_id = ? ORDER BY number_or_name ASC"), { *floorId })
-        : database().query(QStringLiteral("SELECT * FROM restaurant_tables ORDER BY number_or_name ASC"));
+        ? reader()->query(QStringLiteral("SELECT * FROM restaurant_tables WHERE floor_id = ? ORDER BY number_or_name ASC"), { *floorId })
+        : reader()->query(QStringLiteral("SELECT * FROM restaurant_tables ORDER BY number_or_name ASC"));
     QList<RestaurantTable> tables;
     for (const QVariantMap& row : rows)
         tables.append(RestaurantTable::fromMap(row));
@@ -64,7 +64,7 @@ QList<RestaurantTable> PosDatabase::getTables(const std::optional<QString>& floo
 
 std::optional<RestaurantTable> PosDatabase::getTable(const QString& id)
 {
-    const auto rows = database().query(QStringLiteral("SELECT * FROM restaurant_tables WHERE id = ?"), { id });
+    const auto rows = writer()->query(QStringLiteral("SELECT * FROM restaurant_tables WHERE id = ?"), { id });
     if (rows.isEmpty())
         return std::nullopt;
     return RestaurantTable::fromMap(rows.first());
@@ -72,28 +72,29 @@ std::optional<RestaurantTable> PosDatabase::getTable(const QString& id)
 
 void PosDatabase::saveTable(const RestaurantTable& table)
 {
-    insertRowMap(database(), QStringLiteral("restaurant_tables"), table.toMap(), QStringLiteral("INSERT OR REPLACE"));
+    insertRowMap(*writer(), QStringLiteral("restaurant_tables"), table.toMap(), QStringLiteral("INSERT OR REPLACE"));
     notifyRestaurantUpdated();
     _broadcastTablesToMesh();
 }
 
 void PosDatabase::saveFloor(const Floor& floor)
 {
-    insertRowMap(database(), QStringLiteral("floors"), floor.toMap(), QStringLiteral("INSERT OR REPLACE"));
+    insertRowMap(*writer(), QStringLiteral("floors"), floor.toMap(), QStringLiteral("INSERT OR REPLACE"));
     notifyRestaurantUpdated();
     _broadcastTablesToMesh();
 }
 
 void PosDatabase::deleteTable(const QString& id)
 {
-    database().execute(QStringLiteral("DELETE FROM restaurant_tables WHERE id = ?"), { id });
+    writer()->execute(QStringLiteral("DELETE FROM restaurant_tables WHERE id = ?"), { id });
     notifyRestaurantUpdated();
     _broadcastTablesToMesh();
 }
 
 void PosDatabase::deleteFloor(const QString& id)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
         handle.execute(QStringLiteral("DELETE FROM restaurant_tables WHERE floor_id = ?"), { id });
@@ -132,14 +133,15 @@ void PosDatabase::updateTableStatus(const QString& tableId, TableStatus status, 
         set("seated_at", IsoDateTime::toText(hospitalityNow()));
     values << tableId;
     // Column names above are our own constants; every value is bound.
-    database().update(QStringLiteral("UPDATE restaurant_tables SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"), values);
+    writer()->update(QStringLiteral("UPDATE restaurant_tables SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"), values);
     notifyRestaurantUpdated();
     _broadcastTablesToMesh();
 }
 
 void PosDatabase::clearTable(const QString& tableId, bool cancelActiveKitchenOrders)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
         handle.update(QStringLiteral("UPDATE restaurant_tables SET status = 'free', active_order_id = NULL, active_order_number = NULL, "
@@ -175,7 +177,9 @@ int PosDatabase::assignWaiterToTables(const QStringList& tableIds, std::optional
     const QVariant idValue = assigning && waiterId ? QVariant(*waiterId) : QVariant();
     const QVariant nameValue = assigning && !name.isEmpty() ? QVariant(name) : QVariant();
 
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+
+    SqliteConnection& handle = *lease;
     int changed = 0;
     {
         Transaction txn(handle);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "utils/iso_date_time.h"
+#include "utils/log.h"
 #include "utils/map_values.h"
 
 namespace {
@@ -61,17 +62,25 @@ QString PosDatabase::dbFileNameForTenant(const QString& tenantSlug)
 
 void PosDatabase::switchTenantDatabase(const QString& tenantSlug)
 {
-    {
-        QMutexLocker locker(&_stateMutex);
-        const QString slug = normalizeTenantSlug(tenantSlug);
+    QMutexLocker locker(&_stateMutex);
+    const QString slug = normalizeTenantSlug(tenantSlug);
+    const QString fileName = dbFileNameForTenant(tenantSlug);
+    if (fileName == _dbFileName && _database) {
         _activeTenantSlug = slug.isEmpty() ? QStringLiteral("default") : slug;
-        const QString fileName = dbFileNameForTenant(tenantSlug);
-        if (fileName == _dbFileName && _database)
-            return;
-        resetHandle();
-        _dbFileName = fileName;
+        return;
     }
-    database();
+    // The old file closes only once no work holds one of its connections any more.
+    stopLeasesLocked(locker);
+    _activeTenantSlug = slug.isEmpty() ? QStringLiteral("default") : slug;
+    resetHandle();
+    _dbFileName = fileName;
+    try {
+        openWriterLocked();
+    } catch (...) {
+        resumeLeasesLocked();
+        throw;
+    }
+    resumeLeasesLocked();
 }
 
 QString PosDatabase::activeTenantSlug() const
@@ -88,7 +97,9 @@ QString PosDatabase::getActiveDatabasePath() const
 void PosDatabase::closeDatabaseForRestore()
 {
     QMutexLocker locker(&_stateMutex);
+    stopLeasesLocked(locker);
     resetHandle();
+    resumeLeasesLocked();
 }
 
 bool PosDatabase::isDatabaseOpen() const
@@ -146,7 +157,8 @@ qint64 PosDatabase::nextFreeTempEntityId(const QString& table)
         QStringLiteral("warehouses") };
     if (!offlineTables.contains(table))
         throw std::invalid_argument("table sans identifiant temporaire");
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     if (table == QLatin1String("warehouses"))
         _createWarehousesTableIfNotExists(handle);
     return freeTempEntityId(handle, table);
@@ -155,7 +167,8 @@ qint64 PosDatabase::nextFreeTempEntityId(const QString& table)
 qint64 PosDatabase::createProduct(const Product& record, const QString& cashierName, std::optional<qint64> supplierId,
     std::optional<QString> supplierName, std::optional<qint64> warehouseId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QVariantMap product = record.toMap();
     QVariantMap row = product;
     qint64 id = record.id;
@@ -211,8 +224,9 @@ qint64 PosDatabase::createProduct(const Product& record, const QString& cashierN
                         row.value(QStringLiteral("ref")).toString(), row.value(QStringLiteral("label")).toString(), stock, stock,
                         MapValues::numberOrText(row.value(QStringLiteral("cost_price_ht"))).value_or(0.0),
                         QStringLiteral("Stock initial création article"), cashierName, warehouse });
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
                 // The product stands without its initial movement.
+                kWarning("PosDatabase") << "Initial stock movement not recorded:" << error.what();
             }
         }
     }
@@ -222,13 +236,14 @@ qint64 PosDatabase::createProduct(const Product& record, const QString& cashierN
 
 void PosDatabase::seedShowcaseCatalog()
 {
-    _seedAndMigrateRealEanAndSubcategories(database());
+    _seedAndMigrateRealEanAndSubcategories(*writer());
     notifyStockUpdated();
 }
 
 void PosDatabase::resetEverything()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         for (const char* table : { "products", "categories", "customers", "sales", "shifts", "parked_orders", "stock_movements" })
@@ -242,7 +257,8 @@ void PosDatabase::resetEverything()
                 Transaction step(handle);
                 handle.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
                 step.commit();
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                kWarning("PosDatabase") << "Reset left a table as it was:" << table << error.what();
             }
         }
         try {
@@ -250,7 +266,8 @@ void PosDatabase::resetEverything()
             _createRestaurantTablesIfNotExists(handle);
             _seedDefaultFloorsAndTablesIfEmpty(handle);
             step.commit();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            kWarning("PosDatabase") << "Reset without the default floor plan:" << error.what();
         }
         transaction.commit();
     }

@@ -34,7 +34,7 @@ PinLockoutStatus statusOf(int failures, const QDateTime& lockTime)
 QList<PosUser> PosDatabase::getUsers()
 {
     QList<PosUser> users;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM users ORDER BY id ASC")))
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM users ORDER BY id ASC")))
         users.append(PosUser::fromMap(row));
     return users;
 }
@@ -70,7 +70,8 @@ std::optional<PosUser> PosDatabase::findUserByPinConflict(const QString& pin, st
 
 qint64 PosDatabase::insertUser(const PosUser& user)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     QVariantMap row = user.toMap();
     row.insert(QStringLiteral("pin"), QString()); // a clear PIN is never stored
     if (user.id < 1)
@@ -88,12 +89,12 @@ int PosDatabase::updateUser(const PosUser& user)
 {
     QVariantMap row = user.toMap();
     row.insert(QStringLiteral("pin"), QString());
-    return updateRowMap(database(), QStringLiteral("users"), row, user.id);
+    return updateRowMap(*writer(), QStringLiteral("users"), row, user.id);
 }
 
 int PosDatabase::deleteUser(qint64 userId)
 {
-    return database().update(QStringLiteral("DELETE FROM users WHERE id = ?"), { userId });
+    return writer()->update(QStringLiteral("DELETE FROM users WHERE id = ?"), { userId });
 }
 
 PinLockoutStatus PosDatabase::getPinLockoutStatus(const QString& scopeKey)
@@ -101,7 +102,7 @@ PinLockoutStatus PosDatabase::getPinLockoutStatus(const QString& scopeKey)
     const QString scope = scopeKey.trimmed();
     if (scope.isEmpty())
         return {};
-    const QList<QVariantMap> rows = database().query(
+    const QList<QVariantMap> rows = writer()->query(
         QStringLiteral("SELECT failed_attempts, locked_until FROM pin_lockouts WHERE scope_key = ? LIMIT 1"), { scope });
     if (rows.isEmpty())
         return {};
@@ -115,7 +116,8 @@ PinLockoutStatus PosDatabase::recordPinFailure(const QString& scopeKey)
     const QString scope = scopeKey.trimmed();
     if (scope.isEmpty())
         return {};
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     const int failures = int(handle.scalar(QStringLiteral("SELECT failed_attempts FROM pin_lockouts WHERE scope_key = ?"), { scope })
                                  .toLongLong())
@@ -135,10 +137,10 @@ void PosDatabase::clearPinFailures(const QString& scopeKey)
     const QString scope = scopeKey.trimmed();
     if (scope.isEmpty())
         return;
-    database().execute(QStringLiteral("DELETE FROM pin_lockouts WHERE scope_key = ?"), { scope });
+    writer()->execute(QStringLiteral("DELETE FROM pin_lockouts WHERE scope_key = ?"), { scope });
 }
 
 int PosDatabase::updateUserPinHash(qint64 userId, const QString& expectedHash, const QString& newHash)
 {
-    return database().update(QStringLiteral("UPDATE users SET pin_hash = ? WHERE id = ? AND pin_hash = ?"), { newHash, userId, expectedHash });
+    return writer()->update(QStringLiteral("UPDATE users SET pin_hash = ? WHERE id = ? AND pin_hash = ?"), { newHash, userId, expectedHash });
 }

@@ -49,7 +49,8 @@ qint64 PosDatabase::_upsertVariantRowInTxn(SqliteConnection& handle, const Produ
 
 QList<ProductVariant> PosDatabase::saveProductVariantsBatch(qint64 productId, const QList<ProductVariant>& variants)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     QList<ProductVariant> saved;
     {
         Transaction transaction(handle);
@@ -79,7 +80,8 @@ QList<ProductVariant> PosDatabase::saveProductVariantsBatch(qint64 productId, co
 
 void PosDatabase::deleteProductVariant(qint64 variantId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         const QVariant parent = handle.scalar(QStringLiteral("SELECT parent_product_id FROM product_variants WHERE id = ?"), { variantId });
@@ -100,7 +102,8 @@ qint64 PosDatabase::upsertProductLot(const ProductLot& lot)
     ProductLot trimmed = lot;
     trimmed.lot_number = number;
     const QVariantMap row = trimmed.toMap();
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     qint64 id = 0;
     if (!lot.id || *lot.id < 1) {
@@ -129,7 +132,7 @@ QList<ProductLot> PosDatabase::getExpiringLots(int days)
     const QDateTime limit = QDateTime(QDate::currentDate(), QTime(0, 0)).addSecs(qint64(days) * 24 * 3600);
     const QString ymd = limit.date().toString(QStringLiteral("yyyy-MM-dd"));
     QList<ProductLot> lots;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM product_lots WHERE qty_remaining > 1e-9 AND "
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM product_lots WHERE qty_remaining > 1e-9 AND "
                                                                   "substr(expiry_date, 1, 10) <= ? ORDER BY substr(expiry_date, 1, 10) ASC, id ASC"),
              { ymd }))
         lots.append(ProductLot::fromMap(row));

@@ -5,6 +5,7 @@
 
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -45,7 +46,8 @@ Product PosDatabase::recalculateProductForVatRate(const Product& product, double
 
 QList<Product> PosDatabase::applyVatRateToAllProducts(double newRate)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QString now = IsoDateTime::nowText();
     QList<Product> changed;
     {
@@ -67,7 +69,7 @@ QList<Product> PosDatabase::applyVatRateToAllProducts(double newRate)
                                               "next_retry_at = NULL WHERE id = ?");
         for (const Product& product : products) {
             const Product copy = recalculateProductForVatRate(product, newRate);
-            if (std::abs(product.vatRate - copy.vatRate) < 0.001 && std::abs(product.priceTtc - copy.priceTtc) < 0.005
+            if (std::abs(product.vatRate - copy.vatRate) < 0.001 && Money::isZero(product.priceTtc - copy.priceTtc)
                 && std::abs(product.priceHt - copy.priceHt) < 0.0005)
                 continue;
             handle.execute(QStringLiteral("UPDATE products SET price_ht = ?, price_ttc = ?, vat_rate = ? WHERE id = ?"),

@@ -10,6 +10,7 @@
 #include "core/database/row_sql.h"
 #include "models/loyalty_transaction.h"
 #include "utils/iso_date_time.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -32,7 +33,8 @@ std::optional<StoreVoucher> voucherByCode(SqliteConnection& handle, const QStrin
 StoreVoucher PosDatabase::createStoreVoucher(double amount, const QString& createdBy, qint64 customerId, const std::optional<QString>& customerName,
     const QString& notes, const std::optional<QString>& sourceSaleRef)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     StoreVoucher voucher;
@@ -62,7 +64,8 @@ std::optional<StoreVoucher> PosDatabase::getStoreVoucherByCode(const QString& co
 {
     if (code.trimmed().isEmpty())
         return std::nullopt;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     return voucherByCode(handle, code);
 }
@@ -71,7 +74,8 @@ std::optional<StoreVoucher> PosDatabase::redeemStoreVoucher(const QString& code,
 {
     if (code.trimmed().isEmpty())
         return std::nullopt;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     const std::optional<StoreVoucher> voucher = voucherByCode(handle, code);
@@ -79,7 +83,7 @@ std::optional<StoreVoucher> PosDatabase::redeemStoreVoucher(const QString& code,
         return std::nullopt;
     const double taken = std::clamp(amount, 0.0, voucher->remaining_amount);
     const double left = Rounding::cents(voucher->remaining_amount - taken);
-    const bool active = left > 0.005;
+    const bool active = Money::isPositive(left);
     const StoreVoucher updated = voucher->copyWith(active ? left : 0.0, active ? QStringLiteral("active") : QStringLiteral("redeemed"), saleId);
     handle.execute(QStringLiteral("UPDATE store_vouchers SET remaining_amount = ?, status = ?, redeemed_sale_id = ? WHERE id = ?"),
         { updated.remaining_amount, updated.status, saleId, updated.id });
@@ -90,7 +94,8 @@ std::optional<StoreVoucher> PosDatabase::redeemStoreVoucher(const QString& code,
 double PosDatabase::adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
     const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT loyalty_points FROM customers WHERE id = ? LIMIT 1"), { customerId });
@@ -130,7 +135,8 @@ void createVoucherReleaseTable(SqliteConnection& handle)
 
 void PosDatabase::queueVoucherRelease(const QString& code, const QString& saleId, double amount)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     createVoucherReleaseTable(handle);
     handle.execute(QStringLiteral("INSERT INTO pending_voucher_releases (code, sale_id, amount, created_at) VALUES (?, ?, ?, ?)"),
         { code.trimmed(), saleId, Rounding::cents(amount), IsoDateTime::nowText() });
@@ -138,14 +144,16 @@ void PosDatabase::queueVoucherRelease(const QString& code, const QString& saleId
 
 QList<QVariantMap> PosDatabase::getQueuedVoucherReleases()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     createVoucherReleaseTable(handle);
     return handle.query(QStringLiteral("SELECT * FROM pending_voucher_releases ORDER BY id ASC"));
 }
 
 void PosDatabase::removeQueuedVoucherRelease(qint64 id)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     createVoucherReleaseTable(handle);
     handle.execute(QStringLiteral("DELETE FROM pending_voucher_releases WHERE id = ?"), { id });
 }

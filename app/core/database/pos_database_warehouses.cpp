@@ -3,6 +3,7 @@
 #include "core/database/database_settings.h"
 #include "core/database/row_sql.h"
 #include "core/database/sync_queue_ids.h"
+#include "utils/log.h"
 
 qint64 PosDatabase::activeStockWarehouseId()
 {
@@ -13,13 +14,15 @@ qint64 PosDatabase::activeStockWarehouseId()
 
 void PosDatabase::upsertWarehouses(const QList<DolibarrWarehouse>& warehouses)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createWarehousesTableIfNotExists(handle);
     PendingQueueIds pending;
     try {
         pending.collect(handle, QStringLiteral("warehouse"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Fewer protected ids: the ERP's list then decides alone.
+        kWarning("PosDatabase") << "upsertWarehouses: pending queue not read:" << error.what();
     }
     Transaction transaction(handle);
     QSet<qint64> localIds;
@@ -49,14 +52,16 @@ void PosDatabase::upsertWarehouses(const QList<DolibarrWarehouse>& warehouses)
 
 void PosDatabase::createOrUpdateWarehouse(const DolibarrWarehouse& warehouse)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createWarehousesTableIfNotExists(handle);
     insertRowMap(handle, QStringLiteral("warehouses"), warehouse.toMap(), QStringLiteral("INSERT OR REPLACE"));
 }
 
 int PosDatabase::deleteWarehouse(qint64 warehouseId)
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     _createWarehousesTableIfNotExists(handle);
     return handle.update(QStringLiteral("DELETE FROM warehouses WHERE id = ?"), { warehouseId });
 }
@@ -64,7 +69,7 @@ int PosDatabase::deleteWarehouse(qint64 warehouseId)
 QHash<qint64, double> PosDatabase::getWarehouseStockMap(qint64 warehouseId)
 {
     QHash<qint64, double> stock;
-    for (const QVariantMap& row : database().query(
+    for (const QVariantMap& row : writer()->query(
              QStringLiteral("SELECT product_id, stock_reel FROM product_warehouse_stock WHERE warehouse_id = ?"), { warehouseId }))
         stock.insert(qint64(row.value(QStringLiteral("product_id")).toDouble()), row.value(QStringLiteral("stock_reel")).toDouble());
     return stock;
@@ -72,7 +77,7 @@ QHash<qint64, double> PosDatabase::getWarehouseStockMap(qint64 warehouseId)
 
 double PosDatabase::getProductStockInWarehouse(qint64 productId, qint64 warehouseId)
 {
-    return _readWarehouseStock(database(), productId, warehouseId);
+    return _readWarehouseStock(*writer(), productId, warehouseId);
 }
 
 double PosDatabase::_readWarehouseStock(SqliteConnection& handle, qint64 productId, qint64 warehouseId)

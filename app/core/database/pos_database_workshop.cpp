@@ -5,8 +5,8 @@
 #include <QHash>
 #include <QUuid>
 
-#include "core/services/audit_service.h"
 #include "utils/iso_date_time.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -37,7 +37,8 @@ void insertOrReplace(SqliteConnection& handle, const char* table, const QVariant
 
 QList<RepairOrder> PosDatabase::getRepairOrders()
 {
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM repair_orders ORDER BY created_at DESC"));
     if (rows.isEmpty())
         return {};
@@ -97,7 +98,8 @@ RepairOrder PosDatabase::createRepairOrder(const RepairOrder& order)
     const QString id = givenOr(order.id, "OR-");
     const QDateTime now = QDateTime::currentDateTime();
     RepairOrder stored;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         const QString ref = order.order_ref.trimmed().isEmpty() ? _nextMonotonicFiscalRefInTxn(handle, QStringLiteral("OR"))
@@ -108,7 +110,7 @@ RepairOrder PosDatabase::createRepairOrder(const RepairOrder& order)
         transaction.commit();
     }
     const QString mechanic = stored.mechanic_name ? stored.mechanic_name->trimmed() : QString();
-    AuditService::log(QStringLiteral("repair_order_create"),
+    recordAudit(QStringLiteral("repair_order_create"),
         QStringLiteral("Création OR ") + stored.order_ref + QStringLiteral(" — ") + stored.vehicle_plate + QStringLiteral(" (")
             + stored.customer_name + QStringLiteral(")"),
         mechanic.isEmpty() ? QStringLiteral("Atelier") : mechanic,
@@ -122,7 +124,8 @@ RepairOrder PosDatabase::updateRepairOrder(const RepairOrder& order)
     if (id.isEmpty())
         throw std::invalid_argument("L'identifiant de l'ordre de réparation est requis.");
     const RepairOrder stored = _prepareRepairOrder(order, id, order.order_ref, QDateTime::currentDateTime());
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     QVariantMap row = stored.toDbMap();
     QStringList assignments;
@@ -162,22 +165,22 @@ void PosDatabase::_updateTradeOrderStatus(const TradeOrderStatusAudit& audit, co
     // The table name is one of our two constants, never outside input.
     const QString table = QString::fromLatin1(audit.table);
     if (saleId.isEmpty())
-        database().execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ? WHERE id = ?"),
+        writer()->execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ? WHERE id = ?"),
             { newStatus, nowIso, id });
     else
-        database().execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ?, linked_sale_id = ? WHERE id = ?"),
+        writer()->execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ?, linked_sale_id = ? WHERE id = ?"),
             { newStatus, nowIso, saleId, id });
     QString details = QString::fromUtf8(audit.detailsPrefix) + newStatus;
     if (!saleId.isEmpty())
         details += QStringLiteral(" (Vente ") + saleId + QStringLiteral(")");
-    AuditService::log(QString::fromLatin1(audit.action), details, QString::fromUtf8(audit.userName),
+    recordAudit(QString::fromLatin1(audit.action), details, QString::fromUtf8(audit.userName),
         { .entityId = id, .entityType = QString::fromLatin1(audit.entityType) });
 }
 
 QList<ConsigneDeposit> PosDatabase::getConsigneDeposits()
 {
     QList<ConsigneDeposit> deposits;
-    for (const QVariantMap& row : database().query(QStringLiteral("SELECT * FROM consigne_deposits ORDER BY created_at DESC")))
+    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM consigne_deposits ORDER BY created_at DESC")))
         deposits.append(ConsigneDeposit::fromMap(row));
     return deposits;
 }
@@ -186,8 +189,8 @@ ConsigneDeposit PosDatabase::createConsigneDeposit(const ConsigneDeposit& deposi
 {
     ConsigneDeposit stored = deposit;
     stored.id = givenOr(deposit.id, "CSG-");
-    insertOrReplace(database(), "consigne_deposits", stored.toMap());
-    AuditService::log(QStringLiteral("consigne_create"),
+    insertOrReplace(*writer(), "consigne_deposits", stored.toMap());
+    recordAudit(QStringLiteral("consigne_create"),
         QStringLiteral("Consigne enregistrée : ") + stored.part_label + QStringLiteral(" (") + stored.customer_name + QStringLiteral(")"),
         QStringLiteral("Atelier"),
         { .amount = stored.deposit_amount_ttc, .entityId = stored.id, .entityType = QStringLiteral("consigne_deposit") });
@@ -206,7 +209,8 @@ ConsigneDeposit PosDatabase::refundConsigneDeposit(const QString& depositId, con
     const QString nowIso = IsoDateTime::toText(now);
     bool shiftChanged = false;
     ConsigneDeposit deposit;
-    SqliteConnection& handle = database();
+    const ConnectionLease lease = writer();
+    SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
         const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM consigne_deposits WHERE id = ? LIMIT 1"), { id });
@@ -222,7 +226,7 @@ ConsigneDeposit PosDatabase::refundConsigneDeposit(const QString& depositId, con
             deposit.notes = notes->trimmed();
         deposit.returned_at = now;
         insertOrReplace(handle, "consigne_deposits", deposit.toMap());
-        if (method == QStringLiteral("cash") && deposit.deposit_amount_ttc > 0.005) {
+        if (method == QStringLiteral("cash") && Money::isPositive(deposit.deposit_amount_ttc)) {
             const QString shiftId
                 = handle.scalar(QStringLiteral("SELECT id FROM shifts WHERE status = 'open' ORDER BY start_time DESC LIMIT 1")).toString();
             if (!shiftId.isEmpty()) {
@@ -241,7 +245,7 @@ ConsigneDeposit PosDatabase::refundConsigneDeposit(const QString& depositId, con
     }
     if (shiftChanged)
         notifyShiftUpdated();
-    AuditService::log(QStringLiteral("consigne_refund"),
+    recordAudit(QStringLiteral("consigne_refund"),
         QStringLiteral("Restitution consigne ") + deposit.part_label + QStringLiteral(" (") + deposit.customer_name + QStringLiteral(") — mode: ")
             + method,
         cashier, { .amount = deposit.deposit_amount_ttc, .entityId = id, .entityType = QStringLiteral("consigne_deposit") });

@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "utils/money.h"
+
 // The optional arguments of a sale write: lot and stock guards, loyalty points and the store
 // voucher used as tender. Defaults: nothing of the kind.
 struct SaleWriteOptions {
@@ -39,11 +41,11 @@ struct SaleWriteOptions {
 
     bool usesVoucher() const
     {
-        return redeemVoucherCode && !redeemVoucherCode->trimmed().isEmpty() && redeemVoucherAmount > 0.005;
+        return redeemVoucherCode && !redeemVoucherCode->trimmed().isEmpty() && Money::isPositive(redeemVoucherAmount);
     }
     bool touchesLoyalty() const
     {
-        return loyaltyCustomerId && *loyaltyCustomerId > 0 && (loyaltyPointsToRedeem > 0.005 || loyaltyPointsToEarn > 0.005);
+        return loyaltyCustomerId && *loyaltyCustomerId > 0 && (Money::isPositive(loyaltyPointsToRedeem) || Money::isPositive(loyaltyPointsToEarn));
     }
 };
 

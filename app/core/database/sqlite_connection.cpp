@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QDateTime>
 
+#include "utils/log.h"
+
 SqliteError::SqliteError(int code, const QString& message)
     : std::runtime_error(message.toStdString())
     , _code(code)
@@ -206,8 +208,10 @@ Transaction::~Transaction()
     if (!_done) {
         try {
             rollback();
-        } catch (...) {
-            // Nothing more can be done for a rollback that fails while unwinding.
+        } catch (const std::exception& error) {
+            // Nothing more can be done while unwinding than to say so: SQLite ends a
+            // transaction whose rollback failed by itself when the connection closes.
+            kWarning("SqliteConnection") << "Rollback failed:" << error.what();
         }
     }
 }

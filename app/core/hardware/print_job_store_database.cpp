@@ -44,7 +44,8 @@ QList<PrintJob> PrintJobStoreDatabase::getPendingOrFailedPrintJobs()
 int PrintJobStoreDatabase::resetInterruptedPrintJobs()
 {
     PosDatabase& db = database();
-    SqliteConnection& handle = db.database();
+    const ConnectionLease lease = db.writer();
+    SqliteConnection& handle = *lease;
     db._createProductionTablesIfNotExists(handle);
     // One statement: every job of a stopped process, not only the hundred oldest listed.
     const int count = handle.update(QStringLiteral("UPDATE print_jobs SET status = 'failed', updated_at = ? WHERE status = 'retrying'"),

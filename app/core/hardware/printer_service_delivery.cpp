@@ -8,6 +8,7 @@
 #include "core/hardware/receipt_items.h"
 #include "core/services/receipt_line_helpers.h"
 #include "core/services/vat_breakdown.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 // The delivery slip that goes with the bag to the driver: who, where, what, and how much to collect.
@@ -111,16 +112,16 @@ QByteArray PrinterService::buildDeliverySlipBytes(const SaleOrder& sale, const R
     }
     bytes += builder.hr();
 
-    if (sale.deliveryFee > 0.005)
+    if (Money::isPositive(sale.deliveryFee))
         bytes += builder.row({{7, QStringLiteral("Frais livraison")}, {5, money(sale.deliveryFee), style(PosAlign::right)}});
     bytes += builder.row({{6, QStringLiteral("TOTAL TTC"), style(PosAlign::left, true, false, 1, 2)},
                           {6, money(sale.totalTtc), style(PosAlign::right, true, false, 1, 2)}});
     bytes += builder.hr(QLatin1Char('='));
 
-    const bool unpaid = sale.paymentMethod == PaymentMethodType::credit || sale.creditAmount > 0.005
-                        || sale.amountPaid < sale.totalTtc - 0.005;
+    const bool unpaid = sale.paymentMethod == PaymentMethodType::credit || Money::isPositive(sale.creditAmount)
+                        || sale.amountPaid < sale.totalTtc - Money::kTolerance;
     if (unpaid) {
-        const double due = sale.creditAmount > 0.005 ? sale.creditAmount
+        const double due = Money::isPositive(sale.creditAmount) ? sale.creditAmount
                                                      : std::clamp(sale.totalTtc - sale.amountPaid, 0.0, std::max(0.0, sale.totalTtc));
         bytes += builder.text(QStringLiteral("A ENCAISSER A LA LIVRAISON"), style(PosAlign::center, true, true, 1, 2));
         bytes += builder.text(QStringLiteral("MONTANT DU : ") + money(due), style(PosAlign::center, true, false, 1, 2));

@@ -11,6 +11,8 @@
 #include "core/hardware/receipt_items.h"
 #include "core/services/receipt_line_helpers.h"
 #include "core/services/vat_breakdown.h"
+#include "models/service_channel.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 // The sale receipt and the pieces it shares with the other documents.
@@ -199,7 +201,7 @@ QString PrinterService::resolveVatLabel(const SaleOrder& sale)
 void PrinterService::_appendVatBreakdownBytes(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale,
                                               PaperSizeWidth width, const QString& currency)
 {
-    if (sale.totalVat == 0 || std::abs(sale.totalVat) <= 0.005)
+    if (sale.totalVat == 0 || std::abs(sale.totalVat) <= Money::kTolerance)
         return;
     const QString cur = QLatin1Char(' ') + currency;
     const std::vector<VatBreakdownLine> breakdown = VatBreakdown::computeOrderVatBreakdown(sale);
@@ -260,9 +262,9 @@ void appendLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sal
             bytes += builder.text(QStringLiteral("   Ref: ") + clean(ref));
         for (const ProductModifier& modifier : line.selectedModifiers) {
             QString change;
-            if (modifier.price_delta > 0.005)
+            if (Money::isPositive(modifier.price_delta))
                 change = QStringLiteral(" (+") + amount(modifier.price_delta) + cur + QLatin1Char(')');
-            else if (modifier.price_delta < -0.005)
+            else if (Money::isNegative(modifier.price_delta))
                 change = QStringLiteral(" (") + amount(modifier.price_delta) + cur + QLatin1Char(')');
             if (hasArabic(modifier.name))
                 bytes += PrinterService::_emitTextOrArabicRaster(builder, QStringLiteral("+ ") + modifier.name.trimmed() + change, width);
@@ -306,22 +308,22 @@ void appendPayments(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& 
             {QStringLiteral("  - Part Credit: "), sale.creditAmount},
         };
         for (const auto& [label, value] : tenders)
-            if (value > 0.005)
+            if (Money::isPositive(value))
                 bytes += builder.text(label + money(value));
-    } else if (sale.paymentMethod == PaymentMethodType::mealVoucher || sale.mealVoucherAmount > 0.005) {
+    } else if (sale.paymentMethod == PaymentMethodType::mealVoucher || Money::isPositive(sale.mealVoucherAmount)) {
         bytes += builder.text(QStringLiteral("Ticket Resto: ")
-                              + money(sale.mealVoucherAmount > 0.005 ? sale.mealVoucherAmount : sale.totalTtc));
-    } else if (sale.paymentMethod == PaymentMethodType::voucher || sale.voucherAmount > 0.005) {
-        bytes += builder.text(QStringLiteral("Bon Avoir: ") + money(sale.voucherAmount > 0.005 ? sale.voucherAmount : sale.totalTtc));
+                              + money(Money::isPositive(sale.mealVoucherAmount) ? sale.mealVoucherAmount : sale.totalTtc));
+    } else if (sale.paymentMethod == PaymentMethodType::voucher || Money::isPositive(sale.voucherAmount)) {
+        bytes += builder.text(QStringLiteral("Bon Avoir: ") + money(Money::isPositive(sale.voucherAmount) ? sale.voucherAmount : sale.totalTtc));
         if (!voucherCode.isEmpty())
             bytes += builder.text(QStringLiteral("Code Avoir: ") + voucherCode);
-    } else if (sale.creditAmount > 0.005) {
+    } else if (Money::isPositive(sale.creditAmount)) {
         bytes += builder.text(QStringLiteral("Credit Client: ") + money(sale.creditAmount));
     }
     const QString authorisation = clean(opt(sale.tpeAuthNumber));
     if (!authorisation.isEmpty())
         bytes += builder.text(QStringLiteral("Autorisation TPE: ") + authorisation);
-    if (sale.paymentMethod == PaymentMethodType::cash && sale.cashAmount > 0.005) {
+    if (sale.paymentMethod == PaymentMethodType::cash && Money::isPositive(sale.cashAmount)) {
         bytes += builder.text(QStringLiteral("Especes recues: ") + money(sale.amountPaid));
         bytes += builder.text(QStringLiteral("Monnaie rendue: ") + money(sale.changeGiven));
     }
@@ -402,12 +404,18 @@ QByteArray PrinterService::buildReceiptBytes(const SaleOrder& sale, const Receip
         } else {
             bytes += builder.text(QStringLiteral("N° COMMANDE : ") + number,
                                   style(PosAlign::center, true, false, width == PaperSizeWidth::mm80 ? 2 : 1, 2));
-            const QString channel = opt(sale.orderType).trimmed().toLower();
+            // The printer's character set has no accents: the banner is written without them.
             QString banner = QStringLiteral("SUR PLACE");
-            if (channel == QLatin1String("takeaway") || channel == QLatin1String("emporter"))
+            switch (ServiceChannels::fromString(opt(sale.orderType))) {
+            case HospitalityServiceChannel::takeaway:
                 banner = QStringLiteral("A EMPORTER");
-            else if (channel == QLatin1String("delivery") || channel == QLatin1String("livraison"))
+                break;
+            case HospitalityServiceChannel::delivery:
                 banner = QStringLiteral("LIVRAISON");
+                break;
+            case HospitalityServiceChannel::dineIn:
+                break;
+            }
             bytes += builder.text(banner, style(PosAlign::center, true, true));
         }
         bytes += builder.hr();
@@ -471,25 +479,25 @@ QByteArray PrinterService::buildReceiptBytes(const SaleOrder& sale, const Receip
     appendLines(bytes, builder, sale, settings, width, currency);
     bytes += builder.hr();
 
-    if (std::abs(sale.totalVat) > 0.005 && settings.printTaxBreakdown)
+    if (std::abs(sale.totalVat) > Money::kTolerance && settings.printTaxBreakdown)
         _appendVatBreakdownBytes(bytes, builder, sale, width, currency);
-    if (sale.discountTotal > 0.005)
+    if (Money::isPositive(sale.discountTotal))
         bytes += builder.row({{6, QStringLiteral("Remise totale")},
                               {6, QStringLiteral("-") + amount(sale.discountTotal) + cur, style(PosAlign::right)}});
-    if (sale.serviceChargeAmount > 0.005)
+    if (Money::isPositive(sale.serviceChargeAmount))
         bytes += builder.row({{7, QStringLiteral("Frais de service")},
                               {5, amount(sale.serviceChargeAmount) + cur, style(PosAlign::right)}});
     bytes += builder.hr();
-    const bool noVat = std::abs(sale.totalVat) <= 0.005;
+    const bool noVat = std::abs(sale.totalVat) <= Money::kTolerance;
     bytes += builder.row({{6, noVat ? QStringLiteral("TOTAL NET") : QStringLiteral("TOTAL TTC"), style(PosAlign::left, true, false, 1, 2)},
                           {6, amount(sale.totalTtc) + cur, style(PosAlign::right, true, false, 1, 2)}});
-    if (sale.tipAmount > 0.005)
+    if (Money::isPositive(sale.tipAmount))
         bytes += builder.row({{6, QStringLiteral("Pourboire"), bold}, {6, amount(sale.tipAmount) + cur, style(PosAlign::right, true)}});
     bytes += builder.hr();
 
     if (settings.printPaymentDetails)
         appendPayments(bytes, builder, sale, currency);
-    if ((sale.paymentMethod == PaymentMethodType::credit || sale.creditAmount > 0.005) && settings.defaultDueDateDays > 0) {
+    if ((sale.paymentMethod == PaymentMethodType::credit || Money::isPositive(sale.creditAmount)) && settings.defaultDueDateDays > 0) {
         const int days = settings.defaultDueDateDays;
         bytes += builder.text(QStringLiteral("Echeance: ") + sale.createdAt.addDays(days).toString(QStringLiteral("dd/MM/yyyy"))
                                   + QStringLiteral(" (") + QString::number(days) + QStringLiteral("j)"),

@@ -6,6 +6,7 @@
 #include "core/services/vat_breakdown.h"
 #include "models/customer.h"
 #include "models/sale_order.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -25,7 +26,7 @@ QString syncStatusLabel(const QString& status)
 std::map<double, double> AccountingExportService::computeExactVatBreakdownByRate(const SaleOrder& sale)
 {
     std::map<double, double> byRate;
-    if (std::fabs(sale.totalVat) <= 0.005)
+    if (std::fabs(sale.totalVat) <= Money::kTolerance)
         return byRate;
     for (const VatBreakdownLine& line : VatBreakdown::computeOrderVatBreakdown(sale))
         byRate[Rounding::roundTo(std::max(0.0, line.rate), 1)] += line.vat;
@@ -33,7 +34,7 @@ std::map<double, double> AccountingExportService::computeExactVatBreakdownByRate
     double sum = 0;
     for (const auto& [rate, vat] : byRate)
         sum += vat;
-    if (std::fabs(sum - sale.totalVat) > 0.01 && std::fabs(sum) > 0.005) {
+    if (std::fabs(sum - sale.totalVat) > 0.01 && std::fabs(sum) > Money::kTolerance) {
         const double factor = sale.totalVat / sum;
         for (auto& [rate, vat] : byRate)
             vat *= factor;
@@ -47,7 +48,7 @@ AccountingExportService::PaymentColumns AccountingExportService::_resolvePayment
                           sale.mobilePayAmount, sale.mealVoucherAmount, sale.voucherAmount, sale.creditAmount};
     const double used = std::fabs(stored.cash) + std::fabs(stored.card) + std::fabs(stored.check) + std::fabs(stored.transfer)
         + std::fabs(stored.mobilePay) + std::fabs(stored.mealVoucher) + std::fabs(stored.voucher) + std::fabs(stored.credit);
-    if (used > 0.005)
+    if (Money::isPositive(used))
         return stored;
 
     PaymentColumns byMethod;

@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QUuid>
 
+#include "core/database/audit_entry.h"
 #include "core/database/pos_database.h"
 #include "models/audit_log_entry.h"
 #include "utils/log.h"
@@ -28,24 +28,13 @@ void AuditService::setSettings(AuditSettings* settings)
 void AuditService::log(const QString& action, const QString& details, const QString& userName, const AuditLogOptions& options)
 {
     try {
-        AuditLogEntry entry;
-        entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        entry.created_at = QDateTime::currentDateTime();
-        const QString name = userName.trimmed();
-        entry.user_name = name.isEmpty() ? QStringLiteral("Système") : name;
-        entry.user_role = options.userRole;
-        entry.action = action;
-        entry.entity_type = options.entityType;
-        entry.entity_id = options.entityId;
-        entry.amount = options.amount;
-        entry.details = details;
-        entry.authorized_by = options.authorizedBy;
-        entry.station_name = g_settings ? g_settings->stationName() : QString::fromUtf8(kDefaultStationName);
+        const AuditLogEntry entry = makeAuditEntry(action, details, userName, options,
+            g_settings ? g_settings->stationName() : QString::fromUtf8(kDefaultStationName));
         (g_database ? *g_database : PosDatabase::instance()).insertAuditLog(entry);
     } catch (const std::exception& e) {
-        kDebug("AuditService") << "failed to record audit event (" + action + "):" << e.what();
+        kWarning("AuditService") << "failed to record audit event (" + action + "):" << e.what();
     } catch (...) {
-        kDebug("AuditService") << "failed to record audit event (" + action + "):" << "unknown error";
+        kWarning("AuditService") << "failed to record audit event (" + action + "):" << "unknown error";
     }
 }
 

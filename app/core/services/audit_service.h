@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "core/database/audit_log_options.h"
+
 class PosDatabase;
 
 // What the audit journal needs of the settings store: the station's name (pos_station_name).
@@ -11,16 +13,6 @@ class AuditSettings {
 public:
     virtual ~AuditSettings() = default;
     virtual QString stationName() const = 0;
-};
-
-// The optional fields of an audit entry, passed by name:
-// AuditService::log("refund", details, name, {.amount = 12.5, .entityType = "sale"}).
-struct AuditLogOptions {
-    std::optional<double> amount = std::nullopt;
-    std::optional<QString> authorizedBy = std::nullopt;
-    std::optional<QString> entityId = std::nullopt;
-    std::optional<QString> entityType = std::nullopt;
-    QString userRole = QStringLiteral("cashier");
 };
 
 // The one writer of the audit journal of sensitive actions, and the French labels of its

@@ -91,7 +91,7 @@ bool AutoStartService::setEnabled(bool enabled) const
     if (path.isEmpty())
         return false;
     const auto fail = [enabled](const QString& error) {
-        kDebug("AutoStartService") << QStringLiteral("Error setting autostart (%1): %2")
+        kWarning("AutoStartService") << QStringLiteral("Error setting autostart (%1): %2")
                                           .arg(enabled ? QStringLiteral("true") : QStringLiteral("false"), error);
         return false;
     };

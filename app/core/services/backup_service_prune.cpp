@@ -96,9 +96,9 @@ void BackupService::_pruneOldBackups(const QDir& folder, const QString& tenant, 
         });
         for (qsizetype i = kKeptBackups; i < own.size(); ++i) {
             if (!QFile::remove(own.at(i).absoluteFilePath()))
-                kDebug("BackupService") << "Could not delete old backup:" << own.at(i).absoluteFilePath();
+                kWarning("BackupService") << "Could not delete old backup:" << own.at(i).absoluteFilePath();
         }
     } catch (const std::exception& error) {
-        kDebug("BackupService") << "Pruning stopped:" << error.what();
+        kWarning("BackupService") << "Pruning stopped:" << error.what();
     }
 }

@@ -182,7 +182,7 @@ QFuture<void> CrashTelemetryService::init()
     _initialized = true;
     const QString folder = resolveDocumentsDirectory() + QLatin1Char('/') + QLatin1String(logFolderName);
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) {
-        kDebug("CrashTelemetryService").nospace() << "init error: cannot use " << folder;
+        kWarning("CrashTelemetryService").nospace() << "init error: cannot use " << folder;
         return QtFuture::makeReadyFuture();
     }
     {

@@ -62,7 +62,7 @@ QString HardwareIdService::_queryRawHardwareIdentifiers() const
         if (!file.exists())
             continue;
         if (!file.open(QIODevice::ReadOnly)) {
-            kDebug("HardwareIdService") << QStringLiteral("Query hardware failed: ") + file.errorString();
+            kWarning("HardwareIdService") << QStringLiteral("Query hardware failed: ") + file.errorString();
             continue;
         }
         const QString id = QString::fromUtf8(file.read(256)).section(u'\n', 0, 0).trimmed();
@@ -95,7 +95,7 @@ void HardwareIdService::init()
     if (!_preferences.setString(kHardwareIdCacheKey, *_stationHardwareId)
         || !_preferences.setString(kDisplayIdCacheKey, *_stationDisplayId)) {
         // The identifiers hold for this run; a time-based one may change at the next start.
-        kDebug("HardwareIdService") << QStringLiteral("Error initializing hardware ID: the preference cache could not be written");
+        kWarning("HardwareIdService") << QStringLiteral("Error initializing hardware ID: the preference cache could not be written");
         return;
     }
     kDebug("HardwareIdService") << QStringLiteral("Station HWID initialized: %1 (%2)").arg(*_stationDisplayId, *_stationHardwareId);

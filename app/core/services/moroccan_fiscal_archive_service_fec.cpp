@@ -5,6 +5,7 @@
 
 #include "core/services/accounting_export_service.h"
 #include "models/sale_order.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ std::optional<MoroccanFiscalArchiveService::FecPosting> MoroccanFiscalArchiveSer
     const double tenders = std::fabs(sale.cashAmount) + std::fabs(sale.cardAmount) + std::fabs(sale.checkAmount)
         + std::fabs(sale.transferAmount) + std::fabs(sale.mobilePayAmount) + std::fabs(sale.mealVoucherAmount)
         + std::fabs(sale.voucherAmount) + std::fabs(sale.creditAmount);
-    if (tenders > 0.005) {
+    if (Money::isPositive(tenders)) {
         p.cash = absCents(sale.cashAmount);
         p.bank = toCents(std::fabs(sale.cardAmount) + std::fabs(sale.checkAmount) + std::fabs(sale.transferAmount)
                          + std::fabs(sale.mobilePayAmount) + std::fabs(sale.mealVoucherAmount) + std::fabs(sale.voucherAmount));

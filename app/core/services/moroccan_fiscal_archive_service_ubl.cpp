@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/services/export_file.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -177,7 +178,7 @@ QString MoroccanFiscalArchiveService::writeUbl21InvoiceXml(const UblInvoiceDocum
     amount(xml, QStringLiteral("cbc:LineExtensionAmount"), d.totalHt);
     amount(xml, QStringLiteral("cbc:TaxExclusiveAmount"), d.totalHt);
     amount(xml, QStringLiteral("cbc:TaxInclusiveAmount"), d.totalTtc);
-    if (d.discountTotal > 0.005)
+    if (Money::isPositive(d.discountTotal))
         amount(xml, QStringLiteral("cbc:AllowanceTotalAmount"), d.discountTotal);
     amount(xml, QStringLiteral("cbc:PayableAmount"), d.totalTtc);
     xml.close();

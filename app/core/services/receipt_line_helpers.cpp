@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "models/cart_item.h"
+#include "models/service_channel.h"
 #include "utils/number_text.h"
 #include "utils/rounding.h"
 
@@ -54,13 +55,9 @@ QString ReceiptLineHelpers::_mergeKey(const CartItem& item)
 
 QString ReceiptLineHelpers::formatServiceChannelLabel(const QString& code)
 {
+    if (const std::optional<HospitalityServiceChannel> channel = ServiceChannels::parse(code))
+        return ServiceChannels::label(*channel);
     const QString c = code.trimmed().toLower();
-    if (c == QLatin1String("dinein") || c == QLatin1String("dine_in") || c == QLatin1String("table") || c == QLatin1String("surplace"))
-        return QStringLiteral("Sur Place");
-    if (c == QLatin1String("takeaway") || c == QLatin1String("emporter"))
-        return QStringLiteral("À Emporter");
-    if (c == QLatin1String("delivery") || c == QLatin1String("livraison"))
-        return QStringLiteral("Livraison");
     if (c == QLatin1String("kiosk") || c == QLatin1String("borne"))
         return QStringLiteral("Borne");
     if (c == QLatin1String("counter") || c == QLatin1String("comptoir"))

@@ -149,7 +149,7 @@ std::optional<QString> SecureLocalVault::readSecret(const QString& name, const Q
         // When the encrypted copy cannot be stored the clear one stays, so nothing is lost.
         const VaultResult migrated = writeSecret(name, clear, legacyKeys);
         if (!migrated.success)
-            kDebug("SecureLocalVault") << QStringLiteral("Clear copy of \"%1\" kept: %2").arg(name, migrated.message);
+            kWarning("SecureLocalVault") << QStringLiteral("Clear copy of \"%1\" kept: %2").arg(name, migrated.message);
         return clear;
     }
     return std::nullopt;
@@ -215,7 +215,7 @@ std::optional<QString> SecureLocalVault::_decrypt(const QString& name, const QSt
         return std::nullopt;
 
     auto fail = [&name](const QString& reason) -> std::optional<QString> {
-        kDebug("SecureLocalVault") << QStringLiteral("Decrypt failed for \"%1\": %2").arg(name, reason);
+        kWarning("SecureLocalVault") << QStringLiteral("Decrypt failed for \"%1\": %2").arg(name, reason);
         return std::nullopt;
     };
 

@@ -221,7 +221,7 @@ std::optional<QByteArray> SecureLocalVault::_loadOrCreateMasterKey(QString* erro
                 break;
         }
     }
-    kDebug("SecureLocalVault") << QStringLiteral("Master key unavailable: ") + reason;
+    kWarning("SecureLocalVault") << QStringLiteral("Master key unavailable: ") + reason;
     *error = QStringLiteral("la clé de chiffrement du coffre n'a pas pu être conservée (%1).").arg(reason);
     return std::nullopt;
 }

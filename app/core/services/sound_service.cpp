@@ -190,7 +190,7 @@ void SoundService::init()
     if (_initialized || _isTestEnvironment())
         return;
     if (!writeAssets()) {
-        qDebug().noquote() << "SoundService init error: cannot write the sound files in" << _assetFolder;
+        qWarning().noquote() << "SoundService init error: cannot write the sound files in" << _assetFolder;
         return;
     }
     _useChannel = channels().hasHandler(audioChannel());

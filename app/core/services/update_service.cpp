@@ -141,14 +141,14 @@ void UpdateService::_loadRuntimeVersion()
 {
     const PlatformReply reply = channels().call(QString::fromLatin1(PlatformChannelNames::packageInfo), QStringLiteral("getAll"));
     if (!reply.isSuccess()) {
-        kDebug("UpdateService").nospace() << "Package version unavailable: " << reply.errorCode << ' ' << reply.errorMessage;
+        kWarning("UpdateService").nospace() << "Package version unavailable: " << reply.errorCode << ' ' << reply.errorMessage;
         return;
     }
     const QVariantMap info = reply.value.toMap();
     const QString version = info.value(QStringLiteral("version")).toString().trimmed();
     const QString build = info.value(QStringLiteral("buildNumber")).toString();
     if (version.isEmpty() || version == QLatin1String("0.0.0")) {
-        kDebug("UpdateService") << "Package version unavailable: empty version";
+        kWarning("UpdateService") << "Package version unavailable: empty version";
         return;
     }
     _applyPackageVersionTuple(version, build);
@@ -164,7 +164,7 @@ QFuture<void> UpdateService::init()
     if (url.contains(QLatin1String("ostravine/updates")) || url.contains(QLatin1String("kavri/updates"))) {
         url = QString::fromLatin1(defaultUpdateUrl);
         if (!preferences().setString(QString::fromLatin1(serverUrlKey), url))
-            kDebug("UpdateService").nospace() << "Error loading update preferences: the default address could not be saved";
+            kWarning("UpdateService").nospace() << "Error loading update preferences: the default address could not be saved";
     }
     _updateUrl = url;
     emit changed();
@@ -201,7 +201,7 @@ void UpdateService::setAutoCheck(bool enabled)
     _schedulePeriodicChecks();
     emit changed();
     if (!preferences().setBool(QString::fromLatin1(autoCheckKey), enabled))
-        kDebug("UpdateService").nospace() << "Error saving auto check preference: the preference store refused the write";
+        kWarning("UpdateService").nospace() << "Error saving auto check preference: the preference store refused the write";
 }
 
 void UpdateService::finishCheck(const std::shared_ptr<QPromise<std::optional<UpdateInfo>>>& promise)
@@ -247,7 +247,7 @@ void UpdateService::_get(const QUrl& url, std::function<void(const FetchOutcome&
 void UpdateService::_reportFetchFailure(const FetchOutcome& outcome, bool silent, const std::function<void(const QString&)>& fail)
 {
     if (outcome.timedOut) {
-        kDebug("UpdateService").nospace() << "Check timed out after " << _config.checkTimeoutMilliseconds / 1000 << "s";
+        kWarning("UpdateService").nospace() << "Check timed out after " << _config.checkTimeoutMilliseconds / 1000 << "s";
         if (!silent)
             _statusMessage = QStringLiteral("Délai d'attente dépassé (connexion lente). Veuillez réessayer.");
     } else if (outcome.redirectRefused) {
@@ -312,7 +312,7 @@ QFuture<std::optional<UpdateInfo>> UpdateService::checkForUpdates(bool silent)
         return future;
     }
     const auto fail = [this, silent](const QString& error) {
-        kDebug("UpdateService").nospace() << "Check error: " << error;
+        kWarning("UpdateService").nospace() << "Check error: " << error;
         if (!silent)
             _statusMessage = QStringLiteral("Erreur lors de la vérification : ") + error;
     };
@@ -340,7 +340,7 @@ QFuture<std::optional<UpdateInfo>> UpdateService::checkForUpdates(bool silent)
             }
             const QByteArray raw = QByteArray::fromBase64(signature.body.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
             if (signature.status != 200 || !UpdateSignature::verify(_config.publicKey, body, raw)) {
-                kDebug("UpdateService") << "Check error: the manifest signature is missing or does not verify";
+                kWarning("UpdateService") << "Check error: the manifest signature is missing or does not verify";
                 _statusMessage = QStringLiteral("Manifeste de mise à jour non signé ou altéré : mise à jour refusée par sécurité.");
                 finishCheck(promise);
                 return;

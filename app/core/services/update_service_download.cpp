@@ -65,7 +65,7 @@ void UpdateService::failDownload(const std::shared_ptr<Download>& download, cons
     // A partial or rejected package is never left behind; an earlier verified one stays.
     if (!download->folder.isEmpty())
         QDir(download->folder).removeRecursively();
-    kDebug("UpdateService").nospace() << "Download error: " << error;
+    kWarning("UpdateService").nospace() << "Download error: " << error;
     _statusMessage = QStringLiteral("Erreur lors du téléchargement : ") + error;
     _isDownloading = false;
     emit changed();
@@ -87,13 +87,13 @@ QFuture<bool> UpdateService::downloadUpdate(std::function<void(double)> onProgre
         return QtFuture::makeReadyFuture(false);
     }
     if (!_latestUpdate->linuxSha256) {
-        kDebug("UpdateService") << "Download refused: the manifest gives no SHA-256 digest for the package";
+        kWarning("UpdateService") << "Download refused: the manifest gives no SHA-256 digest for the package";
         _statusMessage = QStringLiteral("Empreinte SHA-256 absente : la mise à jour a été refusée par sécurité.");
         emit changed();
         return QtFuture::makeReadyFuture(false);
     }
     if (!verifyPackageSignature(_config.publicKey, *_latestUpdate->linuxSha256, _latestUpdate->linuxSignature)) {
-        kDebug("UpdateService") << "Download refused: the package signature is missing or does not verify";
+        kWarning("UpdateService") << "Download refused: the package signature is missing or does not verify";
         _statusMessage = QStringLiteral("Signature du paquet absente ou invalide : la mise à jour a été refusée par sécurité.");
         emit changed();
         return QtFuture::makeReadyFuture(false);

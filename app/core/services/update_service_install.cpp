@@ -202,7 +202,7 @@ bool UpdateService::launchInstaller(const QString& packagePath, qint64 hashedSiz
     const QString logPath = folder + QLatin1Char('/') + QLatin1String(installerLogName);
     qint64 size = -1;
     if (!isPrivateFolder(folder) || !isPlainFile(packagePath, &size) || size != hashedSize) {
-        kDebug("UpdateService").nospace() << "Error during relaunch: the update folder is no longer private to this program";
+        kWarning("UpdateService").nospace() << "Error during relaunch: the update folder is no longer private to this program";
         refuseInstall();
         return false;
     }
@@ -210,7 +210,7 @@ bool UpdateService::launchInstaller(const QString& packagePath, qint64 hashedSiz
     QSaveFile file(scriptPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size() || !file.commit()
         || !QFile::setPermissions(scriptPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-        kDebug("UpdateService").nospace() << "Error during relaunch: cannot write " << scriptPath;
+        kWarning("UpdateService").nospace() << "Error during relaunch: cannot write " << scriptPath;
         return false;
     }
     // Checked once more right before it runs: the folder is still ours alone and the script and
@@ -219,7 +219,7 @@ bool UpdateService::launchInstaller(const QString& packagePath, qint64 hashedSiz
     qint64 scriptSize = -1;
     if (!isPrivateFolder(folder) || !isPlainFile(scriptPath, &scriptSize) || !written.open(QIODevice::ReadOnly)
         || written.readAll() != script || !isPlainFile(packagePath, &size) || size != hashedSize) {
-        kDebug("UpdateService").nospace() << "Error during relaunch: the installer or the package changed before it ran";
+        kWarning("UpdateService").nospace() << "Error during relaunch: the installer or the package changed before it ran";
         refuseInstall();
         return false;
     }
@@ -229,7 +229,7 @@ bool UpdateService::launchInstaller(const QString& packagePath, qint64 hashedSiz
         {QStringLiteral("-c"), QStringLiteral("nohup /bin/bash \"$1\" >/dev/null 2>&1 &"), QStringLiteral("kavri_upd"), scriptPath},
         folder);
     if (!started) {
-        kDebug("UpdateService").nospace() << "Error during relaunch: the installer could not be started";
+        kWarning("UpdateService").nospace() << "Error during relaunch: the installer could not be started";
         return false;
     }
     exitForUpdate(_config.installExitDelayMilliseconds);
@@ -245,7 +245,7 @@ bool UpdateService::launchRelaunch()
         {QStringLiteral("-c"), QStringLiteral("sleep 0.6; nohup \"$1\" >/dev/null 2>&1 &"), QStringLiteral("kavri_reopen"), executable},
         temporaryDirectory());
     if (!started) {
-        kDebug("UpdateService").nospace() << "Error during relaunch: the program could not be started again";
+        kWarning("UpdateService").nospace() << "Error during relaunch: the program could not be started again";
         return false;
     }
     exitForUpdate(_config.relaunchExitDelayMilliseconds);

@@ -5,6 +5,7 @@
 
 #include "models/cart_item.h"
 #include "models/sale_order.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct Accumulator {
 std::vector<VatBreakdownLine> VatBreakdown::computeOrderVatBreakdown(const QList<CartItem>& items, double totalHt,
                                                                      double totalVat, double totalTtc)
 {
-    if (std::fabs(totalVat) <= 0.005)
+    if (std::fabs(totalVat) <= Money::kTolerance)
         return {};
 
     std::vector<Accumulator> groups; // in the order labels are first met

@@ -91,7 +91,7 @@ QFuture<void> WindowService::setFullScreen(bool value)
     _busy = true;
 
     if (!preferences().setBool(QString::fromLatin1(fullScreenKey), value)) {
-        kDebug("WindowService") << "Error setting full screen: the preference could not be saved";
+        kWarning("WindowService") << "Error setting full screen: the preference could not be saved";
         _busy = false;
         return QtFuture::makeReadyFuture();
     }
@@ -99,7 +99,7 @@ QFuture<void> WindowService::setFullScreen(bool value)
     if (reply.isSuccess())
         reply = channels().call(windowChannel(), QStringLiteral("setFullScreen"), {{QStringLiteral("isFullScreen"), value}});
     if (!reply.isSuccess()) {
-        kDebug("WindowService") << "Error switching full screen:" << describe(reply);
+        kWarning("WindowService") << "Error switching full screen:" << describe(reply);
         _busy = false;
         return QtFuture::makeReadyFuture();
     }

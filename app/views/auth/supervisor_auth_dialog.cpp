@@ -12,10 +12,10 @@
 
 #include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
+#include "utils/log.h"
 #include "views/auth/left_to_right_text.h"
 #include "views/auth/pin_dots.h"
 #include "views/auth/pin_keypad.h"
-#include "utils/log.h"
 
 namespace {
 
@@ -36,8 +36,9 @@ std::optional<PosUser> holderGrants(QWidget* context, const std::optional<QStrin
         AuthProvider* auth = AuthProvider::of(context);
         if (auth && permission && auth->hasPermission(*permission))
             return auth->currentUser();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Treated as a missing permission: the dialog decides.
+        kWarning("SupervisorAuthDialog") << "Permission of the signed-in user not read:" << error.what();
     }
     return std::nullopt;
 }

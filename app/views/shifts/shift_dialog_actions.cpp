@@ -61,7 +61,7 @@ QList<QVariantMap> ShiftDialog::loadShiftDeliveryDriverSummary(const Shift& shif
         return {};
     const QDateTime end = shift.end_time.isValid() ? shift.end_time : QDateTime::currentDateTime();
     try {
-        return _database->database().query(
+        return _database->reader()->query(
             QStringLiteral(
                 "SELECT TRIM(delivery_driver) AS driver_name, COUNT(*) AS orders_count, "
                 "SUM(CASE WHEN payment_method = 'cash' AND COALESCE(cash_amount, 0) <= 0.005 THEN total_ttc "

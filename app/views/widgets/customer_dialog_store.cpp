@@ -42,7 +42,8 @@ QList<Customer> CustomerDialogStore::search(const QString& text)
 
 Customer CustomerDialogStore::createCustomer(const CustomerDraft& draft)
 {
-    SqliteConnection& handle = _database.database();
+    const ConnectionLease lease = _database.writer();
+    SqliteConnection& handle = *lease;
     // The next temporary id, allocated and written in one transaction so that two creations
     // never share one.
     Transaction transaction(handle);

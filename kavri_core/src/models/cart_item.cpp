@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/line_price.h"
 #include "models/record_reading.h"
 #include "utils/checked_number.h"
 #include "utils/enum_names.h"
@@ -326,13 +327,7 @@ CartItem CartItem::copyWith(const Changes& changes) const
 
 double CartItem::unitPriceDiscountedTtc() const
 {
-    if (isComp)
-        return 0;
-    if (unitPriceTtc < 0)
-        return unitPriceTtc;
-    if (discountType == DiscountType::amount)
-        return std::clamp(unitPriceTtc - discountAmount, 0.0, unitPriceTtc);
-    return unitPriceTtc * (1.0 - discountPercent / 100.0);
+    return LinePrice::discountedUnitTtc(unitPriceTtc, isComp, discountType == DiscountType::amount, discountAmount, discountPercent);
 }
 
 double CartItem::totalTtc() const

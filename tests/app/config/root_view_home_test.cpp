@@ -108,7 +108,7 @@ TEST_F(RootViewTest, SalesScreenWithTheLockScreenOnceSetupIsDoneAndAnAdministrat
     QTRY_VERIFY(sales->embeddedLockScreen() == nullptr);
 
     // Wiping the users brings the setup wizard back without a restart.
-    people.db->database().execute(QStringLiteral("UPDATE users SET is_active = 0"));
+    people.db->writer()->execute(QStringLiteral("UPDATE users SET is_active = 0"));
     people.auth->reloadUsers();
     EXPECT_EQ(view->homePage(), Home::setupWizard);
 }

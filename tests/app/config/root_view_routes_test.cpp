@@ -231,7 +231,7 @@ TEST_F(RootRoutesTest, EndingTheApplicationMovesShiftsOfPastDaysToTheirBlindCoun
 // An update closes the file before the program ends: the end of the application must not open it again.
 TEST_F(RootRoutesTest, EndingTheApplicationLeavesAFileClosedForTheUpdateClosed)
 {
-    ASSERT_TRUE(people.db->isDatabaseOpen() || (people.db->database(), people.db->isDatabaseOpen()));
+    ASSERT_TRUE(people.db->isDatabaseOpen() || (people.db->writer(), people.db->isDatabaseOpen()));
     people.db->closeDatabaseForRestore();
     view->didDetach();
     EXPECT_FALSE(people.db->isDatabaseOpen());

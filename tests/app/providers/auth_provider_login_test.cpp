@@ -48,7 +48,7 @@ TEST(AuthProviderLogin, WithoutTheLockoutTableFailuresAreCountedInMemory)
 {
     AuthFixture t;
     t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
-    t.db->database().execute(QStringLiteral("DROP TABLE pin_lockouts"));
+    t.db->writer()->execute(QStringLiteral("DROP TABLE pin_lockouts"));
 
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(t.auth->loginWithPin(QStringLiteral("9731")));

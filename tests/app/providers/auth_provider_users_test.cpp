@@ -41,7 +41,7 @@ TEST(AuthProviderUsers, CreateInitialAdminChecksThePinAndLogsTheAdminIn)
 TEST(AuthProviderUsers, AFailedSaveIsReportedAndNeverLogsInAnOperatorThatWasNotStored)
 {
     AuthFixture t;
-    t.db->database().execute(QStringLiteral("DROP TABLE users"));
+    t.db->writer()->execute(QStringLiteral("DROP TABLE users"));
 
     EXPECT_THROW(t.auth->createInitialAdmin(QStringLiteral("Patron"), QStringLiteral("9137")), AuthStateError);
     EXPECT_FALSE(t.auth->currentUser().has_value());

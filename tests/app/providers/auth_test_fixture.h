@@ -42,7 +42,7 @@ struct AuthFixture {
     AuthFixture()
         : db(std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("kavri_auth.db"))))
     {
-        db->database().execute(QStringLiteral("DELETE FROM users"));
+        db->writer()->execute(QStringLiteral("DELETE FROM users"));
         auth = std::make_unique<AuthProvider>(db.get(), &settings);
     }
 
@@ -66,7 +66,7 @@ struct AuthFixture {
     // Lets the stored terminal lock lapse, keeping its count, and reloads as a restart would.
     void lapseTerminalLock()
     {
-        db->database().execute(QStringLiteral("UPDATE pin_lockouts SET locked_until = ? WHERE scope_key = 'terminal_global'"),
+        db->writer()->execute(QStringLiteral("UPDATE pin_lockouts SET locked_until = ? WHERE scope_key = 'terminal_global'"),
             { IsoDateTime::toText(QDateTime::currentDateTime().addSecs(-1)) });
         auth = std::make_unique<AuthProvider>(db.get(), &settings);
     }

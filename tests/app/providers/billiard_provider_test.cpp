@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "provider_test_support.h"
@@ -132,8 +133,11 @@ TEST(BilliardProvider, PrepaidAlertsSoundOnceAndAgainAfterAnExtension)
     BilliardFixture f;
     f.billiard->startSession(f.pool, BilliardBillingMode::prepaid, std::nullopt, 0, QStringLiteral("Sara"), 30);
     const auto tickAt = [&](int minutes) {
+        drainEvents(); // earlier notices are delivered before the clock moves
         f.now = QDateTime(QDate(2026, 3, 14), QTime(10, 0)).addSecs(minutes * 60);
-        QTest::qWait(1100);
+        // The ticker's next tick reads the moved clock; each tick ends with a change notice.
+        QSignalSpy tick(f.billiard.get(), &BilliardProvider::changed);
+        ASSERT_TRUE(tick.wait(5000));
     };
     tickAt(27);
     EXPECT_EQ(f.sounds.beeps, 0);
@@ -161,7 +165,7 @@ TEST(BilliardProvider, CheckoutAmountIsWhatGetsBilled)
     f.now = f.now.addSecs(7 * 60);
     f.billiard->markSessionBilledForTable(QStringLiteral("b1"), QStringLiteral("T-0042"));
     EXPECT_FALSE(f.billiard->sessionForTable(QStringLiteral("b1")));
-    const auto row = f.d.db->database().query(QStringLiteral("SELECT * FROM billiard_sessions")).first();
+    const auto row = f.d.db->writer()->query(QStringLiteral("SELECT * FROM billiard_sessions")).first();
     const BilliardSession billed = BilliardSession::fromMap(row);
     EXPECT_EQ(billed.status, BilliardSessionStatus::billed);
     EXPECT_DOUBLE_EQ(billed.computedAmount, 40.0);
@@ -213,7 +217,7 @@ TEST(BilliardProvider, ForeignWritesReloadAndTransfersCarryTheSession)
     drainEvents();
     EXPECT_TRUE(f.billiard->sessionForTable(QStringLiteral("b2")));
 
-    f.d.db->database().execute(QStringLiteral("UPDATE billiard_sessions SET status = 'cancelled' WHERE id = 'remote'"));
+    f.d.db->writer()->execute(QStringLiteral("UPDATE billiard_sessions SET status = 'cancelled' WHERE id = 'remote'"));
     f.restaurant->clearTable(QStringLiteral("b2"));
     f.d.db->notifyBilliardUpdated();
     drainEvents();

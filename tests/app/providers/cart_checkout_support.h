@@ -103,5 +103,5 @@ struct RateTotals {
 
 inline int stockMovementCount(PosDatabase& db, qint64 productId)
 {
-    return db.database().scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movements WHERE product_id = ?"), { productId }).toInt();
+    return db.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movements WHERE product_id = ?"), { productId }).toInt();
 }

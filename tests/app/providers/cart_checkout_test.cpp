@@ -56,7 +56,7 @@ SaleOrder plainSale(double total)
 
 int openTabRows(PosDatabase& db)
 {
-    return db.database().scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs")).toInt();
+    return db.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs")).toInt();
 }
 
 } // namespace
@@ -186,7 +186,7 @@ TEST(CartCheckout, LoyaltyDiscountIsSpreadOverTheLinesAndPointsMoveInTheSale)
     EXPECT_NEAR(sale.items.at(1).totalTtc(), 7.5, 1e-9);
     EXPECT_EQ(sale.items.at(0).discountType, DiscountType::amount);
     EXPECT_EQ(c.d.db->getCustomerById(7)->loyaltyPoints, 93);
-    EXPECT_EQ(c.d.db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions WHERE sale_id = ?"), { sale.id }).toInt(), 2);
+    EXPECT_EQ(c.d.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions WHERE sale_id = ?"), { sale.id }).toInt(), 2);
 
     // More than the ticket: clamped to it, and no line goes below zero.
     cart.selectCustomer(loyalCustomer(*c.d.db, 93));
@@ -201,11 +201,11 @@ TEST(CartCheckout, LoyaltyDiscountIsSpreadOverTheLinesAndPointsMoveInTheSale)
 
     // A walk-in customer spends and earns no points, but the discount still lowers the ticket.
     cart.addProduct(a);
-    const int rowsBefore = c.d.db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions")).toInt();
+    const int rowsBefore = c.d.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions")).toInt();
     request.loyaltyDiscountAmount = 5;
     const SaleOrder walkIn = cart.completeCheckout(request);
     EXPECT_EQ(walkIn.totalTtc, 10);
-    EXPECT_EQ(c.d.db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions")).toInt(), rowsBefore);
+    EXPECT_EQ(c.d.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions")).toInt(), rowsBefore);
 }
 
 TEST(CartCheckout, SecondaryTillAsksTheMasterBeforeWriting)
@@ -295,12 +295,12 @@ TEST(CartCheckout, FailedWriteLeavesTheVoucherWholeAndTheTabOpen)
     request.method = PaymentMethodType::voucher;
     request.voucherAmount = 30;
     request.voucherCode = code;
-    c.d.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    c.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     EXPECT_ANY_THROW(cart.completeCheckout(request));
     EXPECT_EQ(c.d.db->getStoreVoucherByCode(code)->remaining_amount, 50);
     EXPECT_EQ(cart.activeTab().items.size(), 1);
 
-    c.d.db->database().execute(QStringLiteral("DROP TRIGGER refuse_sale"));
+    c.d.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_sale"));
     const SaleOrder sale = cart.completeCheckout(request);
     EXPECT_EQ(c.d.db->getStoreVoucherByCode(code)->remaining_amount, 20);
     EXPECT_EQ(c.d.db->getStoreVoucherByCode(code)->redeemed_sale_id, sale.id);
@@ -324,7 +324,7 @@ TEST(CartCheckout, LinkedRepairOrderIsInvoicedAndAFailedUpdateIsRetriedAfterTheN
     for (int i = 0; i < cart.tabs().size(); ++i)
         if (cart.tabs().at(i).id == QStringLiteral("R1"))
             cart.selectTab(i);
-    c.d.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_status BEFORE UPDATE ON repair_orders BEGIN SELECT RAISE(ABORT, 'verrou'); END"));
+    c.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_status BEFORE UPDATE ON repair_orders BEGIN SELECT RAISE(ABORT, 'verrou'); END"));
     const SaleOrder sale = cart.completeCheckout(cashTender(300));
     EXPECT_EQ(sale.vehicleNote, QStringLiteral("Vidange et filtres"));
     // The sale stands and its tab is closed although the order could not be told.
@@ -333,7 +333,7 @@ TEST(CartCheckout, LinkedRepairOrderIsInvoicedAndAFailedUpdateIsRetriedAfterTheN
         EXPECT_TRUE(tab.items.isEmpty());
     EXPECT_EQ(c.d.db->getRepairOrders().first().status, QStringLiteral("open"));
 
-    c.d.db->database().execute(QStringLiteral("DROP TRIGGER refuse_status"));
+    c.d.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_status"));
     cart.addProduct(service(2, 10));
     cart.completeCheckout(cashTender(10));
     const RepairOrder updated = c.d.db->getRepairOrders().first();
@@ -372,16 +372,16 @@ TEST(SaleWriteOpenTab, PaidTabRowGoesInTheSaleCommitAndStaysWhenTheWriteFails)
     closing.closeOpenTableId = QStringLiteral("t1");
 
     // A sale write that fails leaves the tab's row in place.
-    db.database().execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    db.writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     EXPECT_ANY_THROW(db.insertSaleAtomic(plainSale(10), true, closing));
     EXPECT_EQ(openTabRows(db), 2);
-    db.database().execute(QStringLiteral("DROP TRIGGER refuse_sale"));
+    db.writer()->execute(QStringLiteral("DROP TRIGGER refuse_sale"));
 
     // The row's removal is part of the sale's transaction: when it fails, there is no sale either.
-    db.database().execute(QStringLiteral("CREATE TRIGGER keep_tab BEFORE DELETE ON open_order_tabs BEGIN SELECT RAISE(ABORT, 'verrou'); END"));
+    db.writer()->execute(QStringLiteral("CREATE TRIGGER keep_tab BEFORE DELETE ON open_order_tabs BEGIN SELECT RAISE(ABORT, 'verrou'); END"));
     EXPECT_ANY_THROW(db.insertSaleAtomic(plainSale(10), true, closing));
     EXPECT_TRUE(db.getRecentSales(5).isEmpty());
-    db.database().execute(QStringLiteral("DROP TRIGGER keep_tab"));
+    db.writer()->execute(QStringLiteral("DROP TRIGGER keep_tab"));
 
     const SaleOrder sale = plainSale(10);
     EXPECT_TRUE(db.insertSaleAtomic(sale, true, closing));
@@ -396,13 +396,13 @@ TEST(SaleWriteOpenTab, PaidTabRowGoesInTheSaleCommitAndStaysWhenTheWriteFails)
     // A tab that stays open takes its new paid amount and lines in the same commit.
     SaleWriteOptions settle;
     settle.openTabRowUpdate = SaleWriteOptions::OpenTabRowUpdate { QStringLiteral("tab-b"), 30, QStringLiteral("[]") };
-    db.database().execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    db.writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     EXPECT_ANY_THROW(db.insertSaleAtomic(plainSale(30), true, settle));
     const auto paidOf = [&] {
-        return db.database().scalar(QStringLiteral("SELECT paid_partial_amount FROM open_order_tabs WHERE id = 'tab-b'")).toDouble();
+        return db.writer()->scalar(QStringLiteral("SELECT paid_partial_amount FROM open_order_tabs WHERE id = 'tab-b'")).toDouble();
     };
     EXPECT_EQ(paidOf(), 0);
-    db.database().execute(QStringLiteral("DROP TRIGGER refuse_sale"));
+    db.writer()->execute(QStringLiteral("DROP TRIGGER refuse_sale"));
     EXPECT_TRUE(db.insertSaleAtomic(plainSale(30), true, settle));
     EXPECT_EQ(paidOf(), 30);
 }
@@ -412,7 +412,7 @@ TEST(SaleWriteOpenTab, SharedCheckMovedOnElsewhereRefusesTheWholeSale)
     ProviderDatabase d;
     PosDatabase& db = *d.db;
     db.saveOpenOrderTab({ { "id", "tab-a" }, { "table_id", "t1" }, { "title", "T1" }, { "paid_partial_amount", 0.0 }, { "tab_version", 4 } });
-    const auto versionOf = [&] { return db.database().scalar(QStringLiteral("SELECT tab_version FROM open_order_tabs WHERE id = 'tab-a'")).toLongLong(); };
+    const auto versionOf = [&] { return db.writer()->scalar(QStringLiteral("SELECT tab_version FROM open_order_tabs WHERE id = 'tab-a'")).toLongLong(); };
 
     SaleWriteOptions settle;
     settle.openTabRowUpdate = SaleWriteOptions::OpenTabRowUpdate { QStringLiteral("tab-a"), 30, QStringLiteral("[]") };
@@ -452,7 +452,7 @@ TEST(CartCheckout, CounterTicketChangedElsewhereIsNotPaidOverTheChange)
     drainEvents();
     const QString id = cart.activeTab().id;
     ASSERT_TRUE(cart.activeTab().tabVersion.has_value());
-    c.d.db->database().execute(QStringLiteral("UPDATE open_order_tabs SET tab_version = tab_version + 1 WHERE id = ?"), { id });
+    c.d.db->writer()->execute(QStringLiteral("UPDATE open_order_tabs SET tab_version = tab_version + 1 WHERE id = ?"), { id });
 
     EXPECT_THROW(cart.completeCheckout(cashTender(40)), OpenTabChangedError);
     EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
@@ -471,7 +471,7 @@ TEST(CartCheckout, CheckPaidOnAnotherStationIsNotSoldTwice)
     drainEvents();
     const QString id = cart.activeTab().id;
     ASSERT_TRUE(cart.activeTab().tabVersion.has_value());
-    c.d.db->database().execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { id });
+    c.d.db->writer()->execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { id });
 
     EXPECT_THROW(cart.completeCheckout(cashTender(40)), OpenTabChangedError);
     EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
@@ -516,7 +516,7 @@ TEST(CartCheckout, VoucherTakenByTheMasterIsReleasedWhenTheSaleIsNotWritten)
         request.method = PaymentMethodType::voucher;
         request.voucherAmount = 30;
         request.voucherCode = QStringLiteral("BA-9");
-        c.d.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+        c.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
         EXPECT_ANY_THROW(cart.completeCheckout(request));
         EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
         EXPECT_EQ(c.station.calls.first(), QStringLiteral("voucher BA-9 30"));

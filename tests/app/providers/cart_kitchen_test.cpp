@@ -149,7 +149,7 @@ TEST(CartKitchenDispatch, ABrokenSecondStationWriteSendsNothingAndARetrySendsEac
     k.openTable();
     k.add(QStringLiteral("Tajine"), 2, CourseType::main);
     k.add(QStringLiteral("Coca"), 1, CourseType::drinks, QStringLiteral("Boissons"));
-    k.d.db->database().execute(QStringLiteral("CREATE TRIGGER break_bar BEFORE INSERT ON kitchen_orders WHEN NEW.station = 'bar' "
+    k.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER break_bar BEFORE INSERT ON kitchen_orders WHEN NEW.station = 'bar' "
                                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
 
     EXPECT_ANY_THROW(k.cart->dispatchCurrentTabToKitchen(false, QString()));
@@ -157,7 +157,7 @@ TEST(CartKitchenDispatch, ABrokenSecondStationWriteSendsNothingAndARetrySendsEac
     EXPECT_TRUE(k.tickets.empty());
     EXPECT_EQ(k.cart->unsentKitchenCount(), 3);
 
-    k.d.db->database().execute(QStringLiteral("DROP TRIGGER break_bar"));
+    k.d.db->writer()->execute(QStringLiteral("DROP TRIGGER break_bar"));
     EXPECT_EQ(k.cart->dispatchCurrentTabToKitchen(false, QString()).size(), 2);
     EXPECT_TRUE(k.cart->dispatchCurrentTabToKitchen(false, QString()).isEmpty());
     EXPECT_EQ(k.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_order_items WHERE product_label = 'Tajine'")), 1);

@@ -70,8 +70,8 @@ struct KitchenCart {
             return QtFuture::makeReadyFuture(result());
         };
         printing.printKitchenVoidTicket = [this](const KitchenOrder& notice, const QString& reason) {
-            const QString status = d.db->database()
-                                       .scalar(QStringLiteral("SELECT status FROM kitchen_orders WHERE id = ?"), { notice.id })
+            const QString status = d.db->writer()
+                                       ->scalar(QStringLiteral("SELECT status FROM kitchen_orders WHERE id = ?"), { notice.id })
                                        .toString();
             voids.push_back({notice, reason, status});
             return QtFuture::makeReadyFuture(result());
@@ -113,6 +113,6 @@ struct KitchenCart {
 
     qint64 count(const QString& sql, const QVariantList& args = {})
     {
-        return d.db->database().scalar(sql, args).toLongLong();
+        return d.db->writer()->scalar(sql, args).toLongLong();
     }
 };

@@ -168,7 +168,7 @@ TEST(CartParking, ParkedTableIsFreedButKeepsItsKitchenOrders)
     CartItem sent = dish(1, 45, 2);
     sent.sentToKitchenQty = 2;
     CartProviderTestAccess::addLine(cart, sent);
-    owner.db->database().execute(QStringLiteral("UPDATE restaurant_tables SET status = 'kitchenSent' WHERE id = 't5'"));
+    owner.db->writer()->execute(QStringLiteral("UPDATE restaurant_tables SET status = 'kitchenSent' WHERE id = 't5'"));
 
     KitchenOrder order;
     order.id = QStringLiteral("k1");
@@ -182,8 +182,8 @@ TEST(CartParking, ParkedTableIsFreedButKeepsItsKitchenOrders)
     ASSERT_EQ(rows.size(), 1);
     // The usual "Table 5" title already says which table it was.
     EXPECT_EQ(rows.first().value("name").toString(), "Table 5 (Client Passager (Comptoir) - 1 art.)");
-    EXPECT_EQ(owner.db->database().scalar(QStringLiteral("SELECT status FROM restaurant_tables WHERE id = 't5'")).toString(), "free");
-    EXPECT_EQ(owner.db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs")).toLongLong(), 0);
+    EXPECT_EQ(owner.db->writer()->scalar(QStringLiteral("SELECT status FROM restaurant_tables WHERE id = 't5'")).toString(), "free");
+    EXPECT_EQ(owner.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs")).toLongLong(), 0);
     EXPECT_FALSE(restaurant.selectedTable());
     EXPECT_FALSE(cart.activeTab().isTableOrder());
 
@@ -221,7 +221,7 @@ TEST(CartParking, FailedStoreLeavesEverythingAsItWas)
 {
     ParkingFixture f;
     f.addLines(f.cart, 2);
-    f.d.db->database().execute(QStringLiteral("DROP TABLE parked_orders"));
+    f.d.db->writer()->execute(QStringLiteral("DROP TABLE parked_orders"));
     EXPECT_ANY_THROW(f.cart.parkCurrentOrder(QStringLiteral("X")));
     EXPECT_EQ(f.cart.activeTab().items.size(), 2);
     EXPECT_TRUE(f.handedOver.isEmpty());
@@ -296,7 +296,7 @@ TEST(CartParking, TwoCartsOnOneFileResumeTheSameTicketOnlyOnce)
 TEST(CartParking, UnreachableParkedListOpensNothing)
 {
     ParkingFixture f;
-    f.d.db->database().execute(QStringLiteral("DROP TABLE parked_orders"));
+    f.d.db->writer()->execute(QStringLiteral("DROP TABLE parked_orders"));
     EXPECT_ANY_THROW(f.cart.resumeParkedOrder(QStringLiteral("p1"), { dish(1, 10) }, regular()));
     EXPECT_EQ(f.cart.tabs().size(), 1);
     EXPECT_TRUE(f.cart.activeTab().items.isEmpty());

@@ -150,8 +150,8 @@ TEST(CartPersistence, ConflictingSaveIsOneWriteOfTheWholeRow)
 {
     ProviderDatabase d;
     PosDatabase other(d.dir.filePath(QStringLiteral("kavri_test.db")));
-    other.database().execute(QStringLiteral("CREATE TABLE tab_write_log (items TEXT, version INTEGER, customer TEXT, discount REAL)"));
-    other.database().execute(QStringLiteral(
+    other.writer()->execute(QStringLiteral("CREATE TABLE tab_write_log (items TEXT, version INTEGER, customer TEXT, discount REAL)"));
+    other.writer()->execute(QStringLiteral(
         "CREATE TRIGGER log_tab_writes AFTER INSERT ON open_order_tabs BEGIN "
         "INSERT INTO tab_write_log VALUES (NEW.items_json, NEW.tab_version, NEW.customer_name, NEW.global_discount_percent); END"));
     CartProvider cart(*d.db, cartSettings(true));
@@ -175,12 +175,12 @@ TEST(CartPersistence, ConflictingSaveIsOneWriteOfTheWholeRow)
     theirRow.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
     other.saveOpenOrderTabRowWithCas(theirRow, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
     const qint64 versionBefore = other.getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("tab_version")).toLongLong();
-    other.database().execute(QStringLiteral("DELETE FROM tab_write_log"));
+    other.writer()->execute(QStringLiteral("DELETE FROM tab_write_log"));
 
     cart.addHospitalityProduct(dish(3, 30).product);
     drainEvents();
     EXPECT_TRUE(cart.lastConflictMessage().has_value());
-    const QList<QVariantMap> writes = other.database().query(QStringLiteral("SELECT * FROM tab_write_log"));
+    const QList<QVariantMap> writes = other.writer()->query(QStringLiteral("SELECT * FROM tab_write_log"));
     ASSERT_EQ(writes.size(), 1);
     const QVariantMap write = writes.first();
     EXPECT_EQ(write.value(QStringLiteral("version")).toLongLong(), versionBefore + 1);
@@ -429,10 +429,10 @@ TEST(CartPersistence, ALineNotYetStoredSurvivesAReload)
     CartProviderTestAccess::addLine(cart, dish(1, 10));
     drainEvents();
 
-    d.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_tab BEFORE INSERT ON open_order_tabs BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_tab BEFORE INSERT ON open_order_tabs BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     CartProviderTestAccess::addLine(cart, dish(2, 20));
     drainEvents();
-    d.db->database().execute(QStringLiteral("DROP TRIGGER refuse_tab"));
+    d.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_tab"));
     ASSERT_FALSE(d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString().contains(QLatin1String("Plat 2")));
 
     // The other station adds its own line to the stored check; its announcement reloads the tabs.

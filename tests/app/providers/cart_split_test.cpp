@@ -123,7 +123,7 @@ TEST(CartSplit, EqualSharesRecordEachLineOnceAndTheLastReleasesTheTable)
     EXPECT_EQ(first.vehicleNote, QStringLiteral("Part 1/3"));
     EXPECT_EQ(first.orderType, QStringLiteral("dineIn"));
     EXPECT_EQ(stockMovementCount(*t.d.db, 101), 0);
-    EXPECT_EQ(t.d.db->database().scalar(QStringLiteral("SELECT paid_partial_amount FROM open_order_tabs WHERE id = ?"), { tabId }).toDouble(), 30);
+    EXPECT_EQ(t.d.db->writer()->scalar(QStringLiteral("SELECT paid_partial_amount FROM open_order_tabs WHERE id = ?"), { tabId }).toDouble(), 30);
 
     const SaleOrder second = t.amountPart(30);
     EXPECT_EQ(t.cart->activeTab().paidPartialAmount, 60);
@@ -268,10 +268,10 @@ TEST(CartSplit, RepeatedPartAfterAFailedWriteReusesItsSaleAndSurvivesARestart)
 {
     SplitTable t;
     t.cart->addProduct(stockProduct(*t.d.db, 101, 30, 10), 3);
-    t.d.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    t.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     EXPECT_ANY_THROW(t.amountPart(30));
     EXPECT_EQ(t.cart->activeTab().paidPartialAmount, 0);
-    t.d.db->database().execute(QStringLiteral("DROP TRIGGER refuse_sale"));
+    t.d.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_sale"));
 
     const SaleOrder sale = t.amountPart(30);
     // Same sale as the failed attempt: its reference and call number were not drawn again.

@@ -221,7 +221,7 @@ TEST(CartRepairOrder, LinesBecomeATicketLinkedToTheOrder)
     TradeFixture f;
     Product catalogue = part(0, QStringLiteral("Plaquettes AV"), 400);
     catalogue.id = f.d.db->createProduct(catalogue);
-    f.d.db->database().execute(QStringLiteral("INSERT INTO customers (id, name, phone, is_particulier) VALUES (41, 'Garage Client', '0600', 1)"));
+    f.d.db->writer()->execute(QStringLiteral("INSERT INTO customers (id, name, phone, is_particulier) VALUES (41, 'Garage Client', '0600', 1)"));
 
     RepairOrder order;
     order.id = QStringLiteral("ro-7");

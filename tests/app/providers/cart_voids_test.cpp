@@ -6,12 +6,12 @@ namespace {
 
 QList<QVariantMap> voidLogs(KitchenCart& k)
 {
-    return k.d.db->database().query(QStringLiteral("SELECT * FROM hospitality_void_logs ORDER BY created_at, rowid"));
+    return k.d.db->writer()->query(QStringLiteral("SELECT * FROM hospitality_void_logs ORDER BY created_at, rowid"));
 }
 
 QList<QVariantMap> audits(KitchenCart& k)
 {
-    return k.d.db->database().query(QStringLiteral("SELECT * FROM audit_logs ORDER BY rowid"));
+    return k.d.db->writer()->query(QStringLiteral("SELECT * FROM audit_logs ORDER BY rowid"));
 }
 
 QList<KitchenOrder> notices(KitchenCart& k)

@@ -58,9 +58,9 @@ protected:
         coffee.costPriceHt = 4;
         store({coffee, catalogProduct(2, "THE-02", "Thé", "Boissons"), service});
         // Only what a test writes: no categories the upsert added, no queue items, no movements.
-        database->database().execute(QStringLiteral("DELETE FROM categories"));
-        database->database().execute(QStringLiteral("DELETE FROM sync_queue"));
-        database->database().execute(QStringLiteral("DELETE FROM stock_movements"));
+        database->writer()->execute(QStringLiteral("DELETE FROM categories"));
+        database->writer()->execute(QStringLiteral("DELETE FROM sync_queue"));
+        database->writer()->execute(QStringLiteral("DELETE FROM stock_movements"));
         c = catalog();
         ASSERT_TRUE(settle(c->loadCatalog(true)));
     }
@@ -76,7 +76,7 @@ protected:
     QList<QueueItem> queue()
     {
         QList<QueueItem> items;
-        for (const QVariantMap& row : database->database().query(QStringLiteral("SELECT * FROM sync_queue ORDER BY id"))) {
+        for (const QVariantMap& row : database->writer()->query(QStringLiteral("SELECT * FROM sync_queue ORDER BY id"))) {
             items.append({row.value(QStringLiteral("action")).toString(), row.value(QStringLiteral("entity_type")).toString(),
                           row.value(QStringLiteral("local_id")).toString(),
                           QJsonDocument::fromJson(row.value(QStringLiteral("payload")).toString().toUtf8()).toVariant().toMap()});
@@ -86,7 +86,7 @@ protected:
 
     QVariantMap lastMovementRow()
     {
-        const QList<QVariantMap> rows = database->database().query(QStringLiteral("SELECT * FROM stock_movements ORDER BY rowid DESC LIMIT 1"));
+        const QList<QVariantMap> rows = database->writer()->query(QStringLiteral("SELECT * FROM stock_movements ORDER BY rowid DESC LIMIT 1"));
         return rows.isEmpty() ? QVariantMap() : rows.first();
     }
 
@@ -191,8 +191,8 @@ TEST_F(CatalogEditing, ADeletedProductLeavesNoWarehouseStockBehind)
     c->recordStockExit(QStringLiteral("Amina"), 1, QStringLiteral("Casse"), std::nullopt, 1);
     c->deleteProduct(2);
     const auto rowsOf = [this](qint64 id) {
-        return database->database()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM product_warehouse_stock WHERE product_id = ?"), {id})
+        return database->writer()
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM product_warehouse_stock WHERE product_id = ?"), {id})
             .toLongLong();
     };
     EXPECT_EQ(rowsOf(2), 0);
@@ -233,7 +233,7 @@ TEST_F(CatalogEditing, OnlyACostThatChangesQueuesAProductUpdate)
         int updates;
     };
     for (const Case& k : {Case{4.00005, 0}, Case{std::nullopt, 0}, Case{4.5, 1}}) {
-        database->database().execute(QStringLiteral("DELETE FROM sync_queue"));
+        database->writer()->execute(QStringLiteral("DELETE FROM sync_queue"));
         c->recordStockEntry(QStringLiteral("Amina"), 1, 1, QStringLiteral("Réception"), k.cost);
         const QList<QueueItem> items = queue();
         ASSERT_EQ(items.size(), k.updates + 1) << k.cost.value_or(-1);
@@ -269,7 +269,7 @@ TEST_F(CatalogEditing, ACountInTheActiveWarehouseSetsTheStock)
         int type;
     };
     for (const Case& k : {Case{6, -4, 1}, Case{6, 0, 0}, Case{9, 3, 0}}) {
-        database->database().execute(QStringLiteral("DELETE FROM sync_queue"));
+        database->writer()->execute(QStringLiteral("DELETE FROM sync_queue"));
         c->recordStockInventory(QStringLiteral("Amina"), 2, std::nullopt, k.difference, k.counted);
         EXPECT_EQ(database->getProductById(2)->stockReel, k.counted);
         EXPECT_EQ(database->getProductStockInWarehouse(2, 1), k.counted);
@@ -335,9 +335,9 @@ TEST_F(CatalogEditing, RenamingACategorySendsOnlyTheProductsCarryingTheNewName)
     Product snack = catalogProduct(4, "SNK-01", "Chips", " snacks ");
     Product nested = catalogProduct(5, "SNK-02", "Biscuits", "Épicerie", QStringLiteral("Snacks"));
     store({snack, nested});
-    database->database().execute(QStringLiteral("DELETE FROM categories"));
+    database->writer()->execute(QStringLiteral("DELETE FROM categories"));
     const qint64 id = database->insertCategory(category(QStringLiteral("Boissons")));
-    database->database().execute(QStringLiteral("DELETE FROM sync_queue"));
+    database->writer()->execute(QStringLiteral("DELETE FROM sync_queue"));
 
     PosCategory renamed = *database->getCategoryById(id);
     renamed.name = QStringLiteral("Snacks");
@@ -353,7 +353,7 @@ TEST_F(CatalogEditing, RenamingACategorySendsOnlyTheProductsCarryingTheNewName)
     EXPECT_EQ(database->getCategoryById(id)->name, QStringLiteral("Snacks"));
 
     // The same name again sends no product.
-    database->database().execute(QStringLiteral("DELETE FROM sync_queue"));
+    database->writer()->execute(QStringLiteral("DELETE FROM sync_queue"));
     c->updateCategory(renamed);
     EXPECT_EQ(queue().size(), 1);
 }
@@ -451,7 +451,7 @@ TEST_F(CatalogEditing, ClearingTheCatalogueTakesTheWarehouseStockOfItsProductsAl
     ASSERT_EQ(database->getProductStockInWarehouse(article->id, 1), article->stockReel - 2);
 
     ASSERT_TRUE(settle(c->clearAllProducts()));
-    EXPECT_EQ(database->database().scalar(QStringLiteral("SELECT COUNT(*) FROM product_warehouse_stock")).toLongLong(), 0);
+    EXPECT_EQ(database->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM product_warehouse_stock")).toLongLong(), 0);
     ASSERT_TRUE(settle(c->seedShowcaseCatalog()));
     const std::optional<Product> again = database->getProductById(article->id);
     ASSERT_TRUE(again);

@@ -198,8 +198,7 @@ TEST_F(CatalogFixture, FollowsTheDatabaseStreams)
 
     QSignalSpy changed(c.get(), &CatalogProvider::changed);
     emit database->onProductIdRemapped({42, -5});
-    drainEvents(50);
-    ASSERT_GE(changed.count(), 1);
+    ASSERT_TRUE(eventually([&] { return changed.count() >= 1; }));
     QList<qint64> ids;
     for (const Product& p : c->products())
         ids << p.id;
@@ -207,8 +206,9 @@ TEST_F(CatalogFixture, FollowsTheDatabaseStreams)
     EXPECT_FALSE(ids.contains(-5));
 
     // The new id is already loaded: the temporary entry goes away instead of being renamed.
+    const int seen = changed.count();
     emit database->onProductIdRemapped({7, -6});
-    drainEvents(50);
+    ASSERT_TRUE(eventually([&] { return changed.count() > seen; }));
     ids.clear();
     for (const Product& p : c->products())
         ids << p.id;

@@ -117,21 +117,30 @@ TEST_F(CatalogStock, PulseRunsOffTheEventLoopOnlyWithTheLinkAndNeverTwiceAtOnce)
 {
     EXPECT_TRUE(c->livePulseTimer().isActive());
     EXPECT_EQ(c->livePulseTimer().interval(), 2000);
+    // The test starts every pulse itself: a timer pulse in between would change the counts.
+    const_cast<QTimer&>(c->livePulseTimer()).stop();
     ASSERT_TRUE(settle(c->quickLiveStockPulse()));
     EXPECT_EQ(c->livePulseCount(), 0); // link disabled: nothing ran
     EXPECT_TRUE(erp.seen().isEmpty());
 
     enableErp();
     erp.events = {QVariantMap{{"ts", 1'900'000'000LL}, {"productId", 1}, {"stockReel", 4}}};
+    // The relay answers only once the second pulse has been refused, so the first is surely
+    // still running then.
+    erp.holdRelay();
     QFuture<void> pulse = c->quickLiveStockPulse();
     EXPECT_TRUE(c->isLivePulseRunning());
     EXPECT_TRUE(c->quickLiveStockPulse().isFinished()); // held back while one runs
+    EXPECT_EQ(c->livePulseCount(), 1);
+    erp.releaseRelay();
     ASSERT_TRUE(settle(pulse));
     EXPECT_FALSE(c->isLivePulseRunning());
     EXPECT_EQ(c->livePulseCount(), 1);
-    EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 4);
     EXPECT_EQ(database->getProductById(1)->stockReel, 4);
     EXPECT_EQ(c->lastRealtimeTimestampMs(), 1'900'000'000'000LL);
+    // A silent reload read before the pulse's write may land after it; the list settles on
+    // the written figure.
+    EXPECT_TRUE(eventually([&] { return loadedProduct(*c, 1)->stockReel == 4; }));
 
     // Every third pulse pushes pending work and follows the ERP's stock movements.
     Product moved = *loadedProduct(*c, 2);
@@ -142,5 +151,6 @@ TEST_F(CatalogStock, PulseRunsOffTheEventLoopOnlyWithTheLinkAndNeverTwiceAtOnce)
     EXPECT_FALSE(erp.seen().contains("recentMoves"));
     ASSERT_TRUE(settle(c->quickLiveStockPulse()));
     EXPECT_TRUE(erp.seen().contains("recentMoves"));
-    EXPECT_EQ(loadedProduct(*c, 2)->stockReel, 0);
+    EXPECT_EQ(database->getProductById(2)->stockReel, 0);
+    EXPECT_TRUE(eventually([&] { return loadedProduct(*c, 2)->stockReel == 0; }));
 }

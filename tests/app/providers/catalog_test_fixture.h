@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QFuture>
 #include <QMutex>
+#include <QWaitCondition>
 
 #include "core/database/pos_database.h"
 #include "providers/catalog_erp_link.h"
@@ -19,6 +20,16 @@ bool settle(const QFuture<T>& future, int ms = 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
     return future.isFinished();
+}
+
+// Runs the event loop until `condition` holds or the deadline passes; true when it held.
+template <typename Condition>
+bool eventually(Condition condition, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
 }
 
 inline void drainEvents(int ms = 50)
@@ -41,6 +52,21 @@ public:
     QList<qint64> recentMoves;
     QList<DolibarrWarehouse> warehouseList;
     bool failPull = false;
+    // While held, the relay answers only once the test releases it.
+    bool relayHeld = false;
+    QWaitCondition relayReleased;
+
+    void holdRelay()
+    {
+        QMutexLocker guard(&lock);
+        relayHeld = true;
+    }
+    void releaseRelay()
+    {
+        QMutexLocker guard(&lock);
+        relayHeld = false;
+        relayReleased.wakeAll();
+    }
 
     void record(const QString& call)
     {
@@ -88,6 +114,8 @@ public:
     {
         record(QStringLiteral("relay"));
         QMutexLocker guard(&lock);
+        while (relayHeld)
+            relayReleased.wait(&lock);
         sinceMarks << sinceMs;
         return std::exchange(events, {});
     }
@@ -134,12 +162,13 @@ protected:
         database = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("catalog.db")));
         database->setSettings(&settings->databaseSettings());
         // Start from an empty catalogue, without the seeded articles of a new file.
-        database->database().execute(QStringLiteral("DELETE FROM products"));
-        database->database().execute(QStringLiteral("DELETE FROM categories"));
+        database->writer()->execute(QStringLiteral("DELETE FROM products"));
+        database->writer()->execute(QStringLiteral("DELETE FROM categories"));
     }
 
     void TearDown() override
     {
+        erp.releaseRelay();
         drainEvents(20);
         database->setSettings(nullptr);
     }

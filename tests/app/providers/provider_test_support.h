@@ -43,6 +43,6 @@ inline Floor makeFloor(const QString& id, const QString& name, qint64 orderIndex
 // Empties the seeded floor plan so that a test starts from its own.
 inline void clearFloorPlan(PosDatabase& db)
 {
-    db.database().execute(QStringLiteral("DELETE FROM restaurant_tables"));
-    db.database().execute(QStringLiteral("DELETE FROM floors"));
+    db.writer()->execute(QStringLiteral("DELETE FROM restaurant_tables"));
+    db.writer()->execute(QStringLiteral("DELETE FROM floors"));
 }

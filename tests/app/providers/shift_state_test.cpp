@@ -42,7 +42,7 @@ TEST_F(ShiftState, OpenMoveCashAndCloseWithTheExpectedCash)
     EXPECT_EQ(s->activeShift()->id, opened.id);
     EXPECT_EQ(opened.station_code, settings->stationCode());
 
-    database->database().execute(QStringLiteral("UPDATE shifts SET total_cash_sales = 3500 WHERE id = ?"), {opened.id});
+    database->writer()->execute(QStringLiteral("UPDATE shifts SET total_cash_sales = 3500 WHERE id = ?"), {opened.id});
     s->recordCashIn("Monnaie", 600);
     s->recordCashOut("Fournisseur", 100);
     ASSERT_EQ(s->activeShift()->cash_in, 600);
@@ -132,7 +132,7 @@ TEST_F(ShiftState, FollowsShiftChangesMadeElsewhereAndReconciles)
     EXPECT_FALSE(s->reconcilePendingShift("no-such-shift", 1));
 
     // A status changed behind the holder's back: held, but no longer active.
-    database->database().execute(QStringLiteral("UPDATE shifts SET status = 'pending_blind_count' WHERE status = 'open'"));
+    database->writer()->execute(QStringLiteral("UPDATE shifts SET status = 'pending_blind_count' WHERE status = 'open'"));
     s->loadActiveShift();
     EXPECT_FALSE(s->hasActiveShift());
 

@@ -70,7 +70,7 @@ TEST_F(SyncStatus, EventsShowAtOnceAndOnlyTheDatabaseChangesTheFailedCount)
     EXPECT_EQ(sync.failedCount(), 0);
     EXPECT_EQ(changed.count(), 1);
 
-    database->database().execute(
+    database->writer()->execute(
         QStringLiteral("INSERT INTO sync_queue (action, entity_type, local_id, payload, status, created_at) VALUES ('update', 'product', 'x1', '{}', 'failed', '2026-01-01T00:00:00.000')"));
     emit service.statusStream({true, false, 0, QStringLiteral("OK")});
     EXPECT_EQ(sync.failedCount(), 1);

@@ -23,13 +23,15 @@ struct TempDatabase {
     {
     }
 
-    SqliteConnection& conn() { return db->database(); }
+    // The writer of this test's own file. The lease ends at once; the connection stays open
+    // until the test closes or switches the file, which no test does while it uses it.
+    SqliteConnection& conn() { return *db->writer(); }
 
     // Reopens the same file through a new object, as a restart would.
     void reopen()
     {
         db = std::make_unique<PosDatabase>(path);
-        db->database();
+        db->writer();
     }
 
     qint64 count(const QString& table)

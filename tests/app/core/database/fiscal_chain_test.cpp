@@ -39,7 +39,7 @@ TEST(FiscalNumbering, NoNumberTwiceUnderConcurrentWriters)
     t.conn();
     // A second connection to the same file stands for another process of the station.
     PosDatabase other(t.path);
-    other.database();
+    other.writer();
     constexpr int kPerWriter = 150;
     QStringList a, b, c;
     std::thread first([&] {

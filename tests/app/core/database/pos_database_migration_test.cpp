@@ -124,7 +124,8 @@ QString oldCreateStatement(const QString& table, const QList<ColumnInfo>& column
 void buildOldFile(const QString& path, int version, const QStringList& leaveOut = {})
 {
     PosDatabase reference(QStringLiteral(":memory:"));
-    SqliteConnection& current = reference.database();
+    const ConnectionLease currentLease = reference.writer();
+    SqliteConnection& current = *currentLease;
     auto old = rawFile(path);
     for (const QString& table : tablesOfVersion(version)) {
         if (leaveOut.contains(table))
@@ -169,11 +170,13 @@ TEST_P(OlderVersion, OpensAtCurrentVersionWithEveryColumnAndNothingLost)
     }
 
     PosDatabase db(path);
-    SqliteConnection& conn = db.database();
+    const ConnectionLease connLease = db.writer();
+    SqliteConnection& conn = *connLease;
     EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 8);
 
     PosDatabase reference(QStringLiteral(":memory:"));
-    SqliteConnection& current = reference.database();
+    const ConnectionLease currentLease = reference.writer();
+    SqliteConnection& current = *currentLease;
     const QList<QVariantMap> tables = current.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
     EXPECT_EQ(tables.size(), 47);
     for (const QVariantMap& row : tables) {
@@ -221,7 +224,7 @@ TEST(SchemaMigration, ColumnThatCannotBeAddedFailsTheUpgrade)
         old->execute(QStringLiteral("CREATE VIEW parked_orders AS SELECT id, local_ref AS name FROM sales"));
     }
     PosDatabase db(path);
-    EXPECT_THROW(db.database(), std::exception);
+    EXPECT_THROW(db.writer(), std::exception);
     auto raw = rawFile(path);
     EXPECT_EQ(raw->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
     EXPECT_FALSE(columnNames(*raw, QStringLiteral("sales")).contains(QStringLiteral("fiscal_hash")));
@@ -234,7 +237,7 @@ TEST(SchemaMigration, MissingFoundingTableFailsTheOpen)
     const QString path = dir.filePath(QStringLiteral("noshifts.db"));
     buildOldFile(path, 4, { QStringLiteral("shifts") });
     PosDatabase db(path);
-    EXPECT_THROW(db.database(), std::exception);
+    EXPECT_THROW(db.writer(), std::exception);
     auto raw = rawFile(path);
     EXPECT_EQ(raw->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 4);
 }
@@ -269,7 +272,8 @@ TEST(SchemaMigration, ProductionCreatorRunsOncePerHandle)
     t.db->_createProductionTablesIfNotExists(conn); // already ran on this handle at open
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'audit_logs'")).toInt(), 0);
     t.db->closeDatabaseForRestore();
-    SqliteConnection& reopened = t.db->database();
+    const ConnectionLease reopenedLease = t.db->writer();
+    SqliteConnection& reopened = *reopenedLease;
     t.db->_createProductionTablesIfNotExists(reopened);
     EXPECT_EQ(reopened.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'audit_logs'")).toInt(), 1);
 }
@@ -287,7 +291,8 @@ TEST(PlainPins, ClearPinsAreHashedOrBlankedOnUpgrade)
                                     "(3, 'Empty', 'cashier', '', 1, '{}')"));
     }
     PosDatabase db(path);
-    SqliteConnection& conn = db.database();
+    const ConnectionLease connLease = db.writer();
+    SqliteConnection& conn = *connLease;
     // The file is now current; a user who kept a clear PIN beside a hash gets it blanked too.
     conn.execute(QStringLiteral("INSERT INTO users (id, name, role, pin, pin_hash, permissions_json) VALUES (4, 'Both', 'cashier', '5555', 'abc', '{}')"));
     db._createUsersTableIfNotExists(conn);

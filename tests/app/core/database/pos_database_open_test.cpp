@@ -111,8 +111,8 @@ TEST(PosDatabaseOpen, ConcurrentFirstCallersShareOneOpen)
     TempDatabase t;
     SqliteConnection* first = nullptr;
     SqliteConnection* second = nullptr;
-    std::thread a([&] { first = &t.db->database(); });
-    std::thread b([&] { second = &t.db->database(); });
+    std::thread a([&] { first = &*t.db->writer(); });
+    std::thread b([&] { second = &*t.db->writer(); });
     a.join();
     b.join();
     EXPECT_EQ(first, second);
@@ -126,20 +126,20 @@ TEST(PosDatabaseOpen, FailedOpenIsRememberedUntilReset)
     PosDatabase db(folder + QStringLiteral("/x.db"));
     std::string firstError;
     try {
-        db.database();
+        db.writer();
     } catch (const std::exception& error) {
         firstError = error.what();
     }
     ASSERT_FALSE(firstError.empty());
     QDir().mkpath(folder); // the next call would now succeed, but it must not try again
     try {
-        db.database();
+        db.writer();
         FAIL() << "expected the remembered failure";
     } catch (const std::exception& error) {
         EXPECT_EQ(firstError, error.what());
     }
     db.closeDatabaseForRestore();
-    EXPECT_NO_THROW(db.database());
+    EXPECT_NO_THROW(db.writer());
 }
 
 TEST(PosDatabaseOpen, NewerFileIsRefusedAndLeftUntouched)
@@ -154,7 +154,7 @@ TEST(PosDatabaseOpen, NewerFileIsRefusedAndLeftUntouched)
     const QByteArray before = fileDigest(path);
     PosDatabase db(path);
     try {
-        db.database();
+        db.writer();
         FAIL() << "a newer file must be refused";
     } catch (const DatabaseVersionException& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("version plus récente")));
@@ -167,7 +167,8 @@ TEST(PosDatabaseOpen, NewerFileIsRefusedAndLeftUntouched)
 TEST(PosDatabaseOpen, InMemoryDatabaseOpens)
 {
     PosDatabase db(QStringLiteral(":memory:"));
-    SqliteConnection& conn = db.database();
+    const ConnectionLease connLease = db.writer();
+    SqliteConnection& conn = *connLease;
     EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 8);
     EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
     EXPECT_NE(conn.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
@@ -204,9 +205,9 @@ TEST(PosDatabaseTenants, SwitchOpensTheTenantFile)
     // Under the test-run flag the default tenant is a throw-away file in the temporary folder.
     EXPECT_TRUE(db.getActiveDatabasePath().startsWith(QDir::tempPath() + QStringLiteral("/kavri_pos_test_")));
     EXPECT_EQ(db.getActiveDatabasePath(), PosDatabase::testDefaultDbPath());
-    SqliteConnection* handle = &db.database();
+    SqliteConnection* handle = &*db.writer();
     db.switchTenantDatabase(QStringLiteral(" DEFAULT"));
-    EXPECT_EQ(&db.database(), handle);
+    EXPECT_EQ(&*db.writer(), handle);
 
     db.switchTenantDatabase(QStringLiteral("Boutique 2"));
     EXPECT_EQ(db.activeTenantSlug(), QStringLiteral("boutique2"));
@@ -216,7 +217,7 @@ TEST(PosDatabaseTenants, SwitchOpensTheTenantFile)
 
     db.closeDatabaseForRestore();
     db.switchTenantDatabase(QStringLiteral("boutique2"));
-    EXPECT_EQ(db.database().scalar(QStringLiteral("PRAGMA user_version")).toInt(), 8);
+    EXPECT_EQ(db.writer()->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 8);
     QFile::remove(PosDatabase::testDefaultDbPath());
 }
 
@@ -302,7 +303,7 @@ TEST(PosDatabaseOpen, FailedCreateLeavesTheFileAsItWas)
         raw->execute(QStringLiteral("CREATE VIEW products AS SELECT x FROM other"));
     }
     PosDatabase db(path);
-    EXPECT_THROW(db.database(), SqliteError);
+    EXPECT_THROW(db.writer(), SqliteError);
     auto raw = rawFile(path);
     EXPECT_EQ(raw->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
     EXPECT_EQ(raw->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt(), 2);

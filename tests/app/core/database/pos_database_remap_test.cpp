@@ -121,6 +121,38 @@ TEST(TemporaryIdRemap, FailureIsReportedAndNothingPublished)
     EXPECT_TRUE(t.db->getProductById(kTemp).has_value());
 }
 
+// A failure in the middle of the remap (here the sale lines, after the product row, its
+// movements and its lots) undoes all of it: no half-remapped file is committed. A table that
+// an older file lacks is only skipped.
+TEST(TemporaryIdRemap, AFailureHalfWayCommitsNothing)
+{
+    TempDatabase t;
+    SqliteConnection& conn = t.conn();
+    insertProduct(conn, kTemp, QStringLiteral("TMP"));
+    conn.execute(QStringLiteral("INSERT INTO stock_movements (id, created_at, product_id, product_ref, product_label, movement_type, "
+                                "quantity, previous_stock, new_stock, cashier_name) VALUES ('m1', 'x', ?, 'TMP', 'L', 'in', 1, 0, 1, 'S')"),
+        { kTemp });
+    conn.execute(QStringLiteral("INSERT INTO product_lots (product_id, lot_number, expiry_date, created_at) VALUES (?, 'L1', '2030-01-01', 'x')"), { kTemp });
+    insertSale(conn, QStringLiteral("s1"), QStringLiteral(R"([{"product_id":%1,"product_ref":"TMP"}])").arg(kTemp));
+    conn.execute(QStringLiteral("DROP TABLE vehicle_part_links"));
+    conn.execute(QStringLiteral("CREATE TRIGGER full_disk BEFORE UPDATE OF items_json ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+
+    QSignalSpy spy(t.db.get(), &PosDatabase::onProductIdRemapped);
+    EXPECT_FALSE(t.db->updateProductIdInDatabase(kTemp, 5058, QStringLiteral("TMP")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_TRUE(t.db->getProductById(kTemp).has_value());
+    EXPECT_FALSE(t.db->getProductById(5058).has_value());
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT product_id FROM stock_movements WHERE id = 'm1'")).toLongLong(), kTemp);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT product_id FROM product_lots")).toLongLong(), kTemp);
+
+    // Without the fault the same remap goes through, the missing table skipped.
+    conn.execute(QStringLiteral("DROP TRIGGER full_disk"));
+    EXPECT_TRUE(t.db->updateProductIdInDatabase(kTemp, 5058, QStringLiteral("TMP")));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT product_id FROM product_lots")).toLongLong(), 5058);
+    EXPECT_TRUE(conn.scalar(QStringLiteral("SELECT items_json FROM sales WHERE id = 's1'")).toString().contains(QStringLiteral("5058")));
+}
+
 TEST(TemporaryIdRemap, WarehouseAndItsSetting)
 {
     for (const qint64 stationWarehouse : { kTemp, qint64(1) }) {

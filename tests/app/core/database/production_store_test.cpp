@@ -5,16 +5,12 @@
 
 #include <stdexcept>
 
-#include "core/services/audit_service.h"
 #include "sales_test_support.h"
 
 namespace {
 
 struct Production : ::testing::Test {
     SalesDatabase t;
-
-    Production() { AuditService::setDatabase(t.db.get()); }
-    ~Production() override { AuditService::setDatabase(nullptr); }
 
     SqliteConnection& c() { return t.conn(); }
     void product(qint64 id, const QString& label, double stock, double cost, bool service = false)

@@ -29,7 +29,8 @@ constexpr double kInitialStock = 1000000.0;
 void prepareFile(const QString& path)
 {
     PosDatabase db(path);
-    SqliteConnection& conn = db.database();
+    const ConnectionLease connLease = db.writer();
+    SqliteConnection& conn = *connLease;
     for (int i = 0; i < kLines; ++i)
         insertProduct(conn, kFirstProduct + i, QStringLiteral("CRASH-%1").arg(i), kInitialStock);
     conn.execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier, outstanding_balance) VALUES (70, 'Karim', 0, 0)"));
@@ -43,7 +44,8 @@ void checkFile(const QString& path, qint64* salesSeen)
         ASSERT_EQ(raw->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
     PosDatabase db(path);
-    SqliteConnection& conn = db.database();
+    const ConnectionLease connLease = db.writer();
+    SqliteConnection& conn = *connLease;
     const qint64 sales = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toLongLong();
     *salesSeen = sales;
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(DISTINCT local_ref) FROM sales")).toLongLong(), sales);
@@ -75,7 +77,7 @@ TEST(SalesCrashChild, WriteSalesUntilKilled)
     if (path.isEmpty())
         GTEST_SKIP() << "run by SalesCrashSafety only";
     PosDatabase db(path);
-    db.database();
+    db.writer();
     QList<CartItem> lines;
     for (int i = 0; i < kLines; ++i)
         lines << line(db.getProductById(kFirstProduct + i).value(), 1);
@@ -101,6 +103,8 @@ TEST(SalesCrashSafety, KilledWriterLeavesWholeSalesAndAnIntactChain)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("crash.db"));
     prepareFile(path);
+    // A killed child cannot remove its temporary home: its temporary folder is ours.
+    QTemporaryDir childTemp;
 
     QElapsedTimer clock;
     clock.start();
@@ -111,6 +115,7 @@ TEST(SalesCrashSafety, KilledWriterLeavesWholeSalesAndAnIntactChain)
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kChildDbVariable), path);
+        environment.insert(QStringLiteral("TMPDIR"), childTemp.path());
         child.setProcessEnvironment(environment);
         child.setProgram(QCoreApplication::applicationFilePath());
         child.setArguments({ QStringLiteral("--gtest_filter=SalesCrashChild.WriteSalesUntilKilled") });

@@ -67,11 +67,15 @@ TEST_F(Refunds, VatSplit)
         double amount;
         double ht;
         double vat;
+        double rate = 20;
     };
+    // The tax follows the lines' own rates, also when they carry no price (never a fixed 20 %).
     const Case cases[] = {
         { "ticket without VAT", 0, 12, 12, 12, 0 },
         { "share of the lines", 20, 100, 50, 50.0 / 1.2, 50 - 50.0 / 1.2 },
         { "lines without price", 20, 0, 12, 10, 2 },
+        { "lines without price at 10 %", 10, 0, 11, 10, 1, 10 },
+        { "share of the lines at 7 %", 7, 107, 53.5, 50, 3.5, 7 },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -79,6 +83,7 @@ TEST_F(Refunds, VatSplit)
         sale.totalVat = k.soldVat;
         CartItem item = line(product(1), 1);
         item.unitPriceTtc = k.unitPrice;
+        item.vatRateOverride = k.rate;
         const SaleOrder refund = t.db->createRefundSale(sale, { item }, k.amount, QStringLiteral("x"), QStringLiteral("voucher"), QStringLiteral("Sara"), true);
         EXPECT_NEAR(refund.totalHt, -k.ht, 1e-9);
         EXPECT_NEAR(refund.totalVat, -k.vat, 1e-9);

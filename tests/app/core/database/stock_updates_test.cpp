@@ -41,11 +41,12 @@ TEST(StockUpdates, IdDecidesAloneAndRefIsTheFallback)
     t.db->updateProductStockAndPrice(2, std::nullopt, QStringLiteral(" ART-0003 "), QStringLiteral(" Câble "));
     EXPECT_DOUBLE_EQ(t.product(13).stockReel, 2.0);
     EXPECT_EQ(t.product(13).label.toStdString(), "Câble");
+    // The reference is compared trimmed and ignoring case, as the catalogue's own list does.
     t.db->updateProductStockAndPrice(1, std::nullopt, QStringLiteral("art-0003"));
-    EXPECT_DOUBLE_EQ(t.product(13).stockReel, 2.0); // exact, case-sensitive
+    EXPECT_DOUBLE_EQ(t.product(13).stockReel, 1.0);
 
     t.db->updateProductStockAndPrice(99, 0, QStringLiteral(" "));
-    EXPECT_EQ(t.events(), 3);
+    EXPECT_EQ(t.events(), 3); // the last names no product: nothing written, nothing announced
 }
 
 TEST(StockUpdates, MeshEventsOfAnotherWarehouseAreIgnored)
@@ -82,4 +83,46 @@ TEST(StockUpdates, PendingChangeAddsTheRefAndIdEntries)
     EXPECT_DOUBLE_EQ(t.db->getPendingStockDeltaForProduct(12, QStringLiteral(" p-12 ")), -4.0);
     EXPECT_DOUBLE_EQ(t.db->getPendingStockDeltaForProduct(12, QString()), -1.0);
     EXPECT_DOUBLE_EQ(t.db->getPendingStockDeltaForProduct(13, QStringLiteral("ART-0003")), 0.0);
+}
+
+// Which product a change hits is one decision: the file's write and the loaded list's match
+// agree, for an id that another article's reference would also name, for a reference alone
+// (trimmed, ignoring case), and for a change that names nothing.
+TEST(ProductChangeTarget, TheWriteAndTheLoadedListHitTheSameProduct)
+{
+    TempDatabase t;
+    t.conn().execute(QStringLiteral("DELETE FROM products"));
+    insertProduct(t.conn(), 1, QStringLiteral("CAF-01"));
+    insertProduct(t.conn(), 2, QStringLiteral(" the-02 "));
+    insertProduct(t.conn(), 3, QStringLiteral("caf-01")); // another article, same reference but for case
+
+    struct Case {
+        std::optional<qint64> id;
+        std::optional<QString> ref;
+        QList<qint64> hit;
+    };
+    const QList<Case> cases {
+        { 1, QStringLiteral("caf-01"), { 1 } },
+        { std::nullopt, QStringLiteral("THE-02"), { 2 } },
+        { 0, QStringLiteral("Caf-01 "), { 1, 3 } },
+        { std::nullopt, std::nullopt, {} },
+    };
+    double price = 20;
+    for (const Case& c : cases) {
+        price += 1;
+        const ProductTarget target = ProductTarget::of(c.id, c.ref);
+        QList<qint64> matched;
+        for (const Product& p : t.db->getAllProducts()) {
+            if (target.matches(p))
+                matched << p.id;
+        }
+        EXPECT_EQ(matched, c.hit);
+        EXPECT_EQ(t.db->applyProductChange(target, std::nullopt, std::nullopt, price, std::nullopt, std::nullopt), c.hit.size());
+        QList<qint64> written;
+        for (const Product& p : t.db->getAllProducts()) {
+            if (p.priceTtc == price)
+                written << p.id;
+        }
+        EXPECT_EQ(written, c.hit);
+    }
 }

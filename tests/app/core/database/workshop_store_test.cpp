@@ -4,16 +4,12 @@
 
 #include <stdexcept>
 
-#include "core/services/audit_service.h"
 #include "sales_test_support.h"
 
 namespace {
 
 struct Workshop : ::testing::Test {
     SalesDatabase t;
-
-    Workshop() { AuditService::setDatabase(t.db.get()); }
-    ~Workshop() override { AuditService::setDatabase(nullptr); }
 
     SqliteConnection& c() { return t.conn(); }
     static RepairOrderLine part(double quantity, double price, const QString& id = QString())

@@ -55,7 +55,7 @@ protected:
     QVariantMap row(const QString& id)
     {
         const QList<QVariantMap> rows =
-            database->database().query(QStringLiteral("SELECT * FROM print_jobs WHERE id = ?"), { id });
+            database->writer()->query(QStringLiteral("SELECT * FROM print_jobs WHERE id = ?"), { id });
         return rows.isEmpty() ? QVariantMap() : rows.first();
     }
 

@@ -42,7 +42,7 @@ struct MeshStation {
         access = std::make_unique<PreferenceStoreAccess>(*store);
         vault = std::make_unique<SecureLocalVault>(*access, SecureLocalVault::Options {dir.filePath(QStringLiteral("vault")), true});
         db = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("station.db")));
-        db->database();
+        *db->writer();
         config.documentsDir = dir.filePath(QStringLiteral("Documents"));
         LanMeshService::Services services;
         services.database = db.get();

@@ -24,7 +24,7 @@ struct Recovery {
 
     Recovery()
     {
-        db->database().execute(QStringLiteral("DELETE FROM users"));
+        db->writer()->execute(QStringLiteral("DELETE FROM users"));
         AdminRecoveryService::setDatabase(db.get());
         AdminRecoveryService::setSettings(&settings);
         AuditService::setDatabase(db.get());

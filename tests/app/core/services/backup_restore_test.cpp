@@ -148,11 +148,11 @@ TEST(BackupRestore, TheChosenFileSurvivesThePruningOfTheSafetySnapshot)
     }
     for (int i = 0; i < 14; ++i)
         writeAgedFile(f.backups(), agedBackupName(QStringLiteral("default"), QStringLiteral("daily"), 100 + i), 100 + i);
-    f.db->database().execute(QStringLiteral("DELETE FROM products WHERE ref = 'G'"));
+    f.db->writer()->execute(QStringLiteral("DELETE FROM products WHERE ref = 'G'"));
 
     const BackupOperationResult result = f.service->restoreFromBackup(*chosen.path);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
-    EXPECT_EQ(f.db->database().scalar(QStringLiteral("SELECT label FROM products WHERE ref = 'G'")).toString(), QStringLiteral("Article G"));
+    EXPECT_EQ(f.db->writer()->scalar(QStringLiteral("SELECT label FROM products WHERE ref = 'G'")).toString(), QStringLiteral("Article G"));
     EXPECT_TRUE(QFileInfo::exists(*chosen.path));
 }
 

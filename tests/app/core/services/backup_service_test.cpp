@@ -90,7 +90,7 @@ TEST(BackupCreate, BackupsWithinOneSecondNeverShareAFile)
 TEST(BackupCreate, ACopyThatFailsItsCheckIsReportedAsFailedAndRemoved)
 {
     BackupFixture f;
-    f.db->database().execute(QStringLiteral("DROP TABLE shifts"));
+    f.db->writer()->execute(QStringLiteral("DROP TABLE shifts"));
     const BackupOperationResult result = f.service->createBackup(QStringLiteral("manual"));
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, QStringLiteral("La sauvegarde générée a échoué au contrôle d'intégrité : "
@@ -142,6 +142,7 @@ TEST(BackupVerify, RefusesWhatIsNotASoundDatabaseOfThisSystem)
 
 TEST(BackupList, LabelsByNameNewestFirstAcrossTenants)
 {
+    BackupFixture f;
     const QDir folder = BackupFixture::backups();
     writeAgedFile(folder, QStringLiteral("kavri_default_daily_20260101_080000.db"), 30);
     writeAgedFile(folder, QStringLiteral("kavri_shop_zclose_20260101_090000.db"), 20);
@@ -150,7 +151,6 @@ TEST(BackupList, LabelsByNameNewestFirstAcrossTenants)
     writeAgedFile(folder, QStringLiteral("kavri_default_daily_20260101_080000.db-wal"), 1);
     folder.mkdir(QStringLiteral("dossier.db"));
 
-    BackupFixture f;
     const QList<BackupSnapshotInfo> list = f.service->listBackups();
     ASSERT_EQ(list.size(), 4);
     EXPECT_EQ(list[0].fileName, QStringLiteral("copie_perso.DB"));

@@ -21,8 +21,9 @@ struct BackupFixture {
     explicit BackupFixture(const QString& tenant = QStringLiteral("default"))
         : db(std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("kavri_pos.db"))))
     {
+        clearBackups(); // the folder is the process's: each test starts from an empty one
         if (tenant == QLatin1String("default"))
-            db->database();
+            db->writer();
         else
             db->switchTenantDatabase(tenant); // the tenant's file in the documents folder
         service = std::make_unique<BackupService>(*db);
@@ -31,18 +32,29 @@ struct BackupFixture {
         service->setConfig(config);
     }
 
+    BackupFixture(const BackupFixture&) = delete;
+    BackupFixture& operator=(const BackupFixture&) = delete;
+    ~BackupFixture()
+    {
+        service.reset();
+        db.reset();
+        clearBackups();
+    }
+
+    static void clearBackups() { QDir(BackupService::getBackupsDirectory()).removeRecursively(); }
+
     QString activePath() const { return db->getActiveDatabasePath(); }
 
     // Ids far above the showcase catalogue that a test run seeds.
     void addProduct(qint64 id, const QString& ref)
     {
         id += 700000000;
-        db->database().execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, "
+        db->writer()->execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, "
                                               "stock_reel, is_service, category) VALUES (?, ?, ?, 12.0, 10.0, 20.0, 6.0, 5, 0, 'Divers')"),
             { id, ref, QStringLiteral("Article ") + ref });
     }
 
-    qint64 productCount() { return db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong(); }
+    qint64 productCount() { return db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong(); }
 
     static QDir backups() { return BackupService::getBackupsDirectory(); }
 };

@@ -82,8 +82,8 @@ TEST(FiscalIntegrityOfTheProcessDatabase, SaleWrittenThroughTheSaleWriteVerifies
     PosDatabase& db = PosDatabase::instance();
     SalesSettings config;
     db.setSettings(&config);
-    db.database().execute(QStringLiteral("DELETE FROM products"));
-    insertProduct(db.database(), 1, QStringLiteral("A"), 100);
+    db.writer()->execute(QStringLiteral("DELETE FROM products"));
+    insertProduct(*db.writer(), 1, QStringLiteral("A"), 100);
     const SaleOrder sale = makeSale(QStringLiteral("TK-C01-2026-000001"), { line(catalogProduct(db, 1), 2) });
     ASSERT_TRUE(db.insertSaleAtomic(sale, false));
 
@@ -91,7 +91,7 @@ TEST(FiscalIntegrityOfTheProcessDatabase, SaleWrittenThroughTheSaleWriteVerifies
     EXPECT_TRUE(intact.valid);
     EXPECT_EQ(intact.checkedSales, 1);
 
-    db.database().execute(QStringLiteral("UPDATE sales SET total_ht = total_ht + 0.01 WHERE id = ?"), { sale.id });
+    db.writer()->execute(QStringLiteral("UPDATE sales SET total_ht = total_ht + 0.01 WHERE id = ?"), { sale.id });
     const FiscalHashChain::Report changed = MoroccanFiscalArchiveService::verifyIntegrity();
     EXPECT_FALSE(changed.valid);
     EXPECT_EQ(changed.brokenRefs, QStringList { sale.localRef });

@@ -113,7 +113,7 @@ TEST_F(SetupWizardFlowTest, APinAnotherOperatorOfTheChosenTenantHasStopsTheFinis
     // The tenant of "Boutique Nour" already has a cashier with 4826.
     {
         PosDatabase tenant(PosDatabase::dbFileNameForTenant(SettingsProvider::tenantSlugFor(QString(), QStringLiteral("Boutique Nour"))));
-        tenant.database().execute(QStringLiteral("DELETE FROM users"));
+        tenant.writer()->execute(QStringLiteral("DELETE FROM users"));
         tenant.insertUser(PosUser::withPin(0, QStringLiteral("Karim"), std::nullopt, QStringLiteral("cashier"), QStringLiteral("4826"), true,
                                            PosPermissions::cashier()));
     }

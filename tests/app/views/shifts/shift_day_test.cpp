@@ -119,7 +119,7 @@ TEST_F(ShiftDialogTest, ADayFromTheFloatToThePrintedZReport)
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->status, QStringLiteral("closed"));
     EXPECT_EQ(*stored->actual_cash, 1420);
-    const QVariantMap seal = people.db->database().query(QStringLiteral("SELECT fiscal_hash FROM shifts WHERE id = ?"), {shiftId}).value(0);
+    const QVariantMap seal = people.db->writer()->query(QStringLiteral("SELECT fiscal_hash FROM shifts WHERE id = ?"), {shiftId}).value(0);
     EXPECT_FALSE(seal.value(QStringLiteral("fiscal_hash")).toString().isEmpty());
     EXPECT_TRUE(people.db->verifyFiscalHashChain().valid);
 

@@ -168,14 +168,14 @@ TEST_F(ShiftDialogTest, AFailedZPrintIsShownAndKeptInTheQueue)
     ASSERT_TRUE(waitUntil([&] { return !noticeTexts(z).isEmpty(); }));
     EXPECT_TRUE(noticeTexts(z).first().startsWith(QStringLiteral("Erreur imprimante : Impossible de joindre l'imprimante réseau 127.0.0.1:")));
     picture(z, QStringLiteral("shift_08_z_report_print_failed"));
-    const QList<QVariantMap> jobs = people.db->database().query(QStringLiteral("SELECT job_type, status, payload_base64 FROM print_jobs"));
+    const QList<QVariantMap> jobs = people.db->writer()->query(QStringLiteral("SELECT job_type, status, payload_base64 FROM print_jobs"));
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0].value("job_type").toString(), QStringLiteral("zreport"));
     EXPECT_EQ(jobs[0].value("status").toString(), QStringLiteral("failed"));
     EXPECT_TRUE(QByteArray::fromBase64(jobs[0].value("payload_base64").toByteArray()).contains("CLOTURE DE CAISSE (Z-REPORT)"));
     // The reprint fails the same way, says so, and is queued as well.
     click(z, "zReprintButton");
-    ASSERT_TRUE(waitUntil([&] { return people.db->database().query(QStringLiteral("SELECT id FROM print_jobs")).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return people.db->writer()->query(QStringLiteral("SELECT id FROM print_jobs")).size() == 2; }));
 }
 
 TEST_F(ShiftDialogTest, ParkedTicketsAreCheckedBeforeTheClose)
@@ -388,9 +388,9 @@ TEST_F(ShiftDialogTest, AStoreFailureKeepsTheShiftOpenAndSaysSo)
 {
     login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
     shifts().openShift(QStringLiteral("Karim"), 100);
-    people.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_movement BEFORE INSERT ON cash_movements "
+    people.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_movement BEFORE INSERT ON cash_movements "
                                                  "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
-    people.db->database().execute(QStringLiteral("CREATE TRIGGER refuse_close BEFORE UPDATE OF status ON shifts "
+    people.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_close BEFORE UPDATE OF status ON shifts "
                                                  "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     ShiftDialog* dialog = open(1);
     click(dialog, "movementQuick_50");

@@ -91,7 +91,7 @@ TEST_F(CartPanelActionsTest, AParkThatCannotBeStoredKeepsTheTicketAndSaysSoInRed
 {
     login(QStringLiteral("admin"));
     ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Savon"), 12, 50), 2));
-    db().database().execute(QStringLiteral("DROP TABLE parked_orders"));
+    db().writer()->execute(QStringLiteral("DROP TABLE parked_orders"));
     park(QStringLiteral("Client pressé"), QString());
     EXPECT_EQ(cart().items().size(), 1);
     EXPECT_TRUE(notice().startsWith(QStringLiteral("Mise en attente impossible : "))) << notice().toStdString();

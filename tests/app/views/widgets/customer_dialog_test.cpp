@@ -64,7 +64,7 @@ protected:
     qint64 addCustomer(const QString& name, const QString& phone = QString(), qint64 particulier = 1, double points = 0)
     {
         static qint64 next = 100;
-        db().database().execute(QStringLiteral("INSERT INTO customers (id, name, phone, is_particulier, loyalty_points) VALUES (?, ?, ?, ?, ?)"),
+        db().writer()->execute(QStringLiteral("INSERT INTO customers (id, name, phone, is_particulier, loyalty_points) VALUES (?, ?, ?, ?, ?)"),
                                 { ++next, name, phone.isEmpty() ? QVariant() : QVariant(phone), particulier, points });
         return next;
     }

@@ -110,7 +110,7 @@ TEST_F(ItemDetailsTest, ASerialForAPhoneLinePassesTheImeiChecks)
     ASSERT_TRUE(cart().addProduct(phone));
     cart().setItemSerialNumbers(0, { QStringLiteral("490154203237518") });
     // An IMEI already sold on an earlier ticket.
-    db().database().execute(QStringLiteral("INSERT INTO product_serials (id, product_id, serial_number, status, created_at) VALUES ('s1', 5, '356938035643809', 'sold', '2026-01-05T10:00:00.000')"));
+    db().writer()->execute(QStringLiteral("INSERT INTO product_serials (id, product_id, serial_number, status, created_at) VALUES ('s1', 5, '356938035643809', 'sold', '2026-01-05T10:00:00.000')"));
 
     struct Case {
         const char* serial;

@@ -279,7 +279,7 @@ TEST_F(ProductGridTest, ATapAddsTheProductAndACartChangeRepaintsOnlyItsCard)
 
     // A stock change read back from the file repaints the changed card alone.
     changed.clear();
-    db().database().execute(QStringLiteral("UPDATE products SET stock_reel = 1 WHERE id = 2"));
+    db().writer()->execute(QStringLiteral("UPDATE products SET stock_reel = 1 WHERE id = 2"));
     ASSERT_TRUE(settle(catalog().loadCatalog(true)));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toModelIndex(), model->indexOfPosition(1));

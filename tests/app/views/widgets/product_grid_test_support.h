@@ -45,8 +45,8 @@ protected:
         settings = std::make_unique<SettingsProvider>(s);
         ASSERT_TRUE(settings->loadSettings().success);
         db.setSettings(&settings->databaseSettings());
-        db.database().execute(QStringLiteral("DELETE FROM products"));
-        db.database().execute(QStringLiteral("DELETE FROM categories"));
+        db.writer()->execute(QStringLiteral("DELETE FROM products"));
+        db.writer()->execute(QStringLiteral("DELETE FROM categories"));
         RootHolderServices services;
         services.database = &db;
         services.restaurant = restaurant.get();

@@ -267,7 +267,7 @@ TEST_F(PaymentDialogTest, AnApprovalReusedAfterAStockRefusalLocksTheTender)
     PaymentDialog* dialog = open();
     click(dialog, QStringLiteral("methodButton_card"));
     // The stock went elsewhere meanwhile: the write refuses the sale after the approval.
-    db.database().execute(QStringLiteral("UPDATE products SET stock_reel = 1 WHERE id = 601"));
+    db.writer()->execute(QStringLiteral("UPDATE products SET stock_reel = 1 WHERE id = 601"));
     whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) {
         EXPECT_EQ(d->objectName(), QStringLiteral("insufficientStockDialog"));
         EXPECT_TRUE(find<QLabel>(d, QStringLiteral("noticeText"))->text().startsWith(QStringLiteral("Stock insuffisant pour Article 601 : 1 disponible (demandé : 2).")));
@@ -278,7 +278,7 @@ TEST_F(PaymentDialogTest, AnApprovalReusedAfterAStockRefusalLocksTheTender)
     EXPECT_FALSE(dialog->state().isSubmitting);
     EXPECT_FALSE(find<QWidget>(dialog, QStringLiteral("paymentMethodSelector"))->isEnabled());
     picture(dialog, QStringLiteral("payment_card_locked_after_approval"));
-    db.database().execute(QStringLiteral("UPDATE products SET stock_reel = 10 WHERE id = 601"));
+    db.writer()->execute(QStringLiteral("UPDATE products SET stock_reel = 10 WHERE id = 601"));
     QTest::keyClick(dialog, Qt::Key_Return);
     ASSERT_EQ(sales().size(), 1);
     EXPECT_EQ(terminal.requests.size(), 1) << "the approved amount is not charged twice";
@@ -394,8 +394,8 @@ TEST_F(PaymentDialogTest, TheLayoutFollowsTheWindowWidth)
 TEST_F(PaymentDialogTest, AnExpiredLotIsSoldOnlyWithASupervisorNamedInTheJournal)
 {
     ticketOf(15, 1, 901);
-    db.database().execute(QStringLiteral("UPDATE products SET track_lots = 1 WHERE id = 901"));
-    db.database().execute(QStringLiteral("INSERT INTO product_lots (product_id, warehouse_id, lot_number, expiry_date, qty_remaining, created_at) "
+    db.writer()->execute(QStringLiteral("UPDATE products SET track_lots = 1 WHERE id = 901"));
+    db.writer()->execute(QStringLiteral("INSERT INTO product_lots (product_id, warehouse_id, lot_number, expiry_date, qty_remaining, created_at) "
                                          "VALUES (901, 1, 'L-2024-07', '2024-07-31', 10, '2024-01-01T00:00:00.000')"));
     PaymentDialog* dialog = open();
     // First time: the cashier cancels the override; nothing is sold.
@@ -434,7 +434,7 @@ TEST_F(PaymentDialogTest, ClosingAfterAnUnrecordedApprovalIsConfirmedAndJournale
     ASSERT_TRUE(cart().addProduct(product(602, 40, 5), 1));
     PaymentDialog* dialog = open();
     click(dialog, QStringLiteral("methodButton_card"));
-    db.database().execute(QStringLiteral("UPDATE products SET stock_reel = 0 WHERE id = 602"));
+    db.writer()->execute(QStringLiteral("UPDATE products SET stock_reel = 0 WHERE id = 602"));
     whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) { click(d, QStringLiteral("noticeConfirm")); });
     QTest::keyClick(dialog, Qt::Key_Return);
     ASSERT_TRUE(sales().isEmpty());

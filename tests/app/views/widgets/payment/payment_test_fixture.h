@@ -115,7 +115,7 @@ protected:
         SettingsFixture::SetUp();
         for (const char* table : { "sales", "products", "customers", "users", "store_vouchers", "shifts", "audit_logs", "open_order_tabs",
                                    "kitchen_orders", "kitchen_order_items", "print_jobs", "sync_queue", "product_lots" })
-            db.database().execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+            db.writer()->execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         SettingsProvider::Services s = services();
         s.database = &db;
         settings = std::make_unique<SettingsProvider>(s);

@@ -21,7 +21,7 @@ protected:
 
     QString kitchenStatus(const QString& id)
     {
-        const QList<QVariantMap> rows = db.database().query(QStringLiteral("SELECT status FROM kitchen_orders WHERE id = ?"), { id });
+        const QList<QVariantMap> rows = db.writer()->query(QStringLiteral("SELECT status FROM kitchen_orders WHERE id = ?"), { id });
         return rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("status")).toString();
     }
 
