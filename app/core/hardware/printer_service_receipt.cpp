@@ -121,7 +121,7 @@ QByteArray PrinterService::_emitTextOrArabicRaster(EscPosBuilder& builder, const
     if (!trimmed.isEmpty() && hasArabic(trimmed)) {
         const bool centred = styles.align == PosAlign::center;
         return ArabicEscPosRasterizer::renderArabicTextToEscPosRaster(trimmed, PaperSizes::dotsPerLine(width), !centred,
-                                                                      styles.bold, centred, styles.height >= 2);
+                                                                      styles.bold, centred, styles.height == 2 || styles.height == 3);
     }
     if (!trimmed.isEmpty())
         return builder.text(sanitizeForPrinter(text, fallback), styles);
@@ -138,12 +138,14 @@ std::optional<QByteArray> PrinterService::_tryBuildRasterLogoBytes(EscPosBuilder
     const QFileInfo file(path->trimmed());
     if (!file.isFile() || file.size() == 0)
         return std::nullopt;
-    QImage image(file.filePath());
+    const QImage image(file.filePath());
     if (image.isNull())
         return std::nullopt;
-    if (image.width() > 192 || image.height() > 160)
-        image = image.scaled(192, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return builder.forceAlign(PosAlign::center) + ArabicEscPosRasterizer::rasterBytes(image);
+    // Not scaled: a larger picture keeps its top-left corner, as the logo was drawn for paper.
+    const QImage logo = image.copy(0, 0, std::min(image.width(), 192), std::min(image.height(), 160));
+    if (logo.width() < 1 || logo.height() < 1)
+        return std::nullopt;
+    return builder.forceAlign(PosAlign::center) + ArabicEscPosRasterizer::rasterBytes(logo, 140);
 }
 
 std::optional<QString> PrinterService::formatItemDiscount(const CartItem& line, const QString& currency)
