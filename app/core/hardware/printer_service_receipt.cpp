@@ -49,20 +49,16 @@ PosStyles style(PosAlign align, bool bold = false, bool reverse = false, int wid
     return PosStyles{align, bold, reverse, width, height};
 }
 
-// Letters, digits and the hyphen: all of code set B, so a reference such as "TK-2024-00012"
-// is printed as it is and can be scanned back.
+// Letters and digits only: they are all in code set B on every printer model.
 QString code128Data(const QString& text)
 {
     QString result;
     for (QChar ch : text) {
         const char16_t code = ch.unicode();
-        if ((code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z') || (code >= u'0' && code <= u'9') || code == u'-')
+        if ((code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z') || (code >= u'0' && code <= u'9'))
             result += ch;
     }
-    for (QChar ch : result)
-        if (ch != QLatin1Char('-'))
-            return result;
-    return {};
+    return result;
 }
 
 QString rateText(double rate)
@@ -145,7 +141,8 @@ std::optional<QByteArray> PrinterService::_tryBuildRasterLogoBytes(EscPosBuilder
     const QImage logo = image.copy(0, 0, std::min(image.width(), 192), std::min(image.height(), 160));
     if (logo.width() < 1 || logo.height() < 1)
         return std::nullopt;
-    return builder.forceAlign(PosAlign::center) + ArabicEscPosRasterizer::rasterBytes(logo, 140);
+    builder.forceAlign(PosAlign::center); // the builder now knows the printer is centred
+    return QByteArray("\x1B\x61\x01", 3) + ArabicEscPosRasterizer::rasterBytes(logo, 140);
 }
 
 std::optional<QString> PrinterService::formatItemDiscount(const CartItem& line, const QString& currency)

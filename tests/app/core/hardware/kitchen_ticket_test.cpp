@@ -197,7 +197,7 @@ TEST(KitchenTicket, StationPrinterDisabledEmptyAndNetwork)
 
     result = waitFor(service.printKitchenTicket(drinks, QStringLiteral("bar"), std::nullopt, PaperSizeWidth::mm58));
     EXPECT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
-    spin(100);
+    ASSERT_TRUE(bar.waitForClosed(1));
     ASSERT_EQ(bar.connections.size(), 1u);
     const QByteArray once = ticket(drinks, PaperSizeWidth::mm58, QStringLiteral("bar"));
     EXPECT_EQ(bar.connections[0], once + once);
@@ -206,7 +206,7 @@ TEST(KitchenTicket, StationPrinterDisabledEmptyAndNetwork)
     barEnabled = false;
     result = waitFor(service.printKitchenVoidTicket(drinks, QStringLiteral("Erreur de saisie")));
     EXPECT_TRUE(result.success);
-    spin(100);
+    ASSERT_TRUE(bar.waitForClosed(2));
     ASSERT_EQ(bar.connections.size(), 2u);
     EXPECT_TRUE(bar.connections[1].contains("MOTIF: Erreur de saisie"));
 }
@@ -232,7 +232,7 @@ TEST(KitchenTicket, VoidAndFollowUpPrintPerStationAndMergeResults)
     const std::vector<KitchenOrderItem> mains = {item(QStringLiteral("Tajine"), 2, CourseType::main)};
     PrinterResult result = waitFor(service.printKitchenCourseFireTicket(CourseType::main, 4, mains, QStringLiteral("Table 5"), QStringLiteral("Karim")));
     EXPECT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
-    spin(100);
+    ASSERT_TRUE(hot.waitForClosed(1));
     ASSERT_EQ(hot.connections.size(), 1u);
     EXPECT_TRUE(hot.connections[0].contains("*** SUITE / RECLAME : PLAT PRINCIPAL ***"));
     EXPECT_TRUE(hot.connections[0].contains("Table 5 - SUITE\n"));
@@ -247,7 +247,7 @@ TEST(KitchenTicket, VoidAndFollowUpPrintPerStationAndMergeResults)
     result = waitFor(service.printKitchenVoidTicket(notice, QString()));
     EXPECT_FALSE(result.success);
     EXPECT_TRUE(result.errorMessage.value_or(QString()).startsWith(QStringLiteral("Impossible de joindre l'imprimante réseau 127.0.0.1:")));
-    spin(100);
+    ASSERT_TRUE(hot.waitForClosed(2));
     ASSERT_EQ(hot.connections.size(), 2u);
     EXPECT_TRUE(hot.connections[1].contains("ANNULE 1x Tajine"));
     EXPECT_FALSE(hot.connections[1].contains("Jus"));
@@ -290,7 +290,7 @@ TEST(KitchenTicket, StationPrinterTestTicketGoesOnceToTheStationPrinterEvenWhenD
 
     const PrinterResult result = waitFor(service.testStationPrinter(config));
     EXPECT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
-    spin(100);
+    ASSERT_TRUE(grill.waitForClosed(1));
     ASSERT_EQ(grill.connections.size(), 1u);
     const QByteArray& bytes = grill.connections[0];
     EXPECT_TRUE(bytes.startsWith("\x1b@"));

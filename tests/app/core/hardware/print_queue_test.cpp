@@ -83,7 +83,7 @@ TEST_F(PrintQueueTest, RetryPrintsOrRecordsTheFailure)
 {
     const PrintJob ok = queue.enqueueFailedJob("RECU", {}, {}, {}, target(printer.port()));
     EXPECT_TRUE(waitFor(queue.retryJob(ok.id)));
-    spin(100);
+    ASSERT_TRUE(printer.waitForClosed(1));
     ASSERT_EQ(printer.connections.size(), 1u);
     EXPECT_EQ(printer.connections[0], QByteArray("RECU"));
     EXPECT_EQ(stored(ok.id)->status, QStringLiteral("printed"));
@@ -102,7 +102,7 @@ TEST_F(PrintQueueTest, RetryPrintsOrRecordsTheFailure)
     EXPECT_TRUE(waitFor(queue.retryJob(main.id)));
     const PrintJob empty = queue.enqueueFailedJob({}, {}, {}, {}, target(closed));
     EXPECT_TRUE(waitFor(queue.retryJob(empty.id)));
-    spin(100);
+    ASSERT_TRUE(printer.waitForClosed(2));
     ASSERT_EQ(printer.connections.size(), 2u);
     EXPECT_EQ(printer.connections[1], QByteArray("MAIN"));
     EXPECT_FALSE(waitFor(queue.retryJob(QStringLiteral("absent"))));
@@ -145,7 +145,7 @@ TEST_F(PrintQueueTest, JobsInterruptedDuringARetryAreRetriedAfterARestart)
     EXPECT_FALSE(queue.isAutoRetryRunning());
     EXPECT_EQ(stored(interrupted.id)->status, QStringLiteral("failed"));
     EXPECT_EQ(waitFor(queue.retryEligibleJobs()), 1);
-    spin(100);
+    ASSERT_TRUE(printer.waitForClosed(1));
     ASSERT_EQ(printer.connections.size(), 1u);
     EXPECT_EQ(printer.connections[0], QByteArray("KEPT"));
 }
