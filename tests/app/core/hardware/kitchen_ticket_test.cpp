@@ -323,3 +323,55 @@ TEST(KitchenTicket, StationPrinterTestTicketGoesOnceToTheStationPrinterEvenWhenD
     main.printerType = QStringLiteral("usb");
     EXPECT_TRUE(PrinterService::buildStationTestTicketBytes(main, KitchenTicketSettings{}).contains("Cible      : USB direct\n"));
 }
+
+TEST(KitchenTicket, FixedBarTicketAsTheStationPrinterReceivesIt)
+{
+    FakeTcpPeer bar;
+    PrinterService service;
+    service.setKitchenSettingsReader([&] {
+        KitchenTicketSettings settings;
+        settings.stationConfig = [&](KitchenStation station) {
+            StationPrinterConfig config;
+            config.stationCode = enumName(station);
+            config.printerType = QStringLiteral("network");
+            config.printerIp = QStringLiteral("127.0.0.1");
+            config.printerPort = bar.port();
+            config.paperWidthMm = 58;
+            config.ringBuzzer = false;
+            return config;
+        };
+        return settings;
+    });
+    KitchenOrder drinks = tableOrder();
+    drinks.items = {item(QStringLiteral("Jus d'orange"), 1, CourseType::drinks, KitchenStation::bar,
+                         {QStringLiteral("sans glaçons")})};
+
+    // Written out from the command table: ESC $ 0 0 before every line, style commands only
+    // where the style changes, FS . before the text.
+    const auto line = [](const QByteArray& styleCommands, const QByteArray& text) {
+        return bytes({0x1B, '$', 0, 0}) + styleCommands + bytes({0x1C, '.'}) + text + "\n";
+    };
+    QByteArray expected = bytes({0x1B, '@'});
+    expected += line(bytes({0x1B, 'a', '1', 0x1B, 'E', 1, 0x1D, '!', 0x01}), "*** BON BAR / CAFE ***");
+    expected += bytes({0x1B, 'd', 1});
+    expected += line({}, "TABLE: T5 [Salle]");
+    expected += line(bytes({0x1B, 'a', '0', 0x1B, 'E', 0, 0x1D, '!', 0x00}), QByteArray(32, '-'));
+    // 6/6 row on 384 dots: the time ends 5 dots before the last dot (383).
+    expected += bytes({0x1B, '$', 0, 0, 0x1B, 'E', 1, 0x1C, '.'}) + "Cde: #12";
+    expected += bytes({0x1B, '$', 378 - 11 * 12, 0, 0x1B, 'E', 0, 0x1C, '.'}) + "14/03 12:05\n";
+    expected += line(bytes({0x1B, 'E', 1}), "Couverts: 4");
+    expected += line(bytes({0x1B, 'E', 0}), "Serveur: Karim");
+    expected += line(bytes({0x1B, 'E', 1}), "Poste: BAR / BOISSONS");
+    expected += line(bytes({0x1B, 'E', 0}), QByteArray(32, '-'));
+    expected += line(bytes({0x1B, 'a', '1', 0x1B, 'E', 1}), "-- BOISSONS --");
+    expected += line(bytes({0x1B, 'a', '0', 0x1D, '!', 0x01}), "1x Jus d'orange");
+    expected += line(bytes({0x1D, 'B', 1, 0x1D, '!', 0x00}), "   *** SANS GLA\xC7ONS ***");
+    expected += bytes({0x1B, 'd', 1});
+    expected += bytes({0x1B, 'd', 2}) + QByteArray(5, '\n') + bytes({0x1D, 'V', 48});
+
+    const PrinterResult result = waitFor(service.printKitchenTicket(drinks, QStringLiteral("bar")));
+    EXPECT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
+    ASSERT_TRUE(bar.waitForClosed(1));
+    ASSERT_EQ(bar.connections.size(), 1u);
+    EXPECT_EQ(bar.connections[0].toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+}
