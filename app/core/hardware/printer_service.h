@@ -105,6 +105,20 @@ public:
     static void _appendVatBreakdownBytes(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale,
                                          PaperSizeWidth width, const QString& currency);
     static QString resolveVatLabel(const SaleOrder& sale);
+    // The item lines of the receipt; the pre-bill's variant always prints amounts and leaves out
+    // the reference and serial lines.
+    static void _appendItemLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale,
+                                 const ReceiptSettings& settings, PaperSizeWidth width, const QString& currency,
+                                 bool preBill);
+    // The pro-forma bill of an open ticket: one copy on the main printer; every failure comes
+    // back as a result ("Erreur impression addition : ...").
+    QFuture<PrinterResult> printPreBill(const SaleOrder& sale, int guestCount, const QString& tableText,
+                                        const std::optional<QString>& floorName = std::nullopt,
+                                        std::optional<PaperSizeWidth> forcedWidth = std::nullopt);
+    QFuture<QByteArray> generatePreBillBytes(const SaleOrder& sale, const std::optional<QString>& floorName,
+                                             std::optional<PaperSizeWidth> width, int guestCount, const QString& tableText);
+    static QByteArray buildPreBillBytes(const SaleOrder& sale, const ReceiptSettings& settings, PaperSizeWidth width,
+                                        const std::optional<QString>& floorName, int guestCount, const QString& tableText);
     static std::optional<QString> formatItemDiscount(const CartItem& line, const QString& currency);
     static QByteArray _emitTextOrArabicRaster(EscPosBuilder& builder, const QString& text, PaperSizeWidth width,
                                               const PosStyles& styles = {}, const QString& fallback = QString());

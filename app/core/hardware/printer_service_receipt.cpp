@@ -204,11 +204,12 @@ void PrinterService::_appendVatBreakdownBytes(QByteArray& bytes, EscPosBuilder& 
     bytes += builder.row({{6, QStringLiteral("Total TVA")}, {6, amount(sale.totalVat) + cur, style(PosAlign::right)}});
 }
 
-namespace {
-
-void appendLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale, const ReceiptSettings& settings,
-                 PaperSizeWidth width, const QString& currency)
+void PrinterService::_appendItemLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale,
+                                      const ReceiptSettings& settings, PaperSizeWidth width, const QString& currency,
+                                      bool preBill)
 {
+    // The pre-bill always shows the amounts and never the reference or serial lines.
+    const bool printPrice = preBill || settings.printItemPrice;
     const QString cur = QLatin1Char(' ') + currency;
     const int dots = PaperSizes::dotsPerLine(width);
     for (const CartItem& line : ReceiptLineHelpers::prepareReceiptItems(sale.items, settings.mergeItemsOnReceipt)) {
@@ -219,14 +220,14 @@ void appendLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sal
             QString text = qty + QLatin1Char(' ') + label;
             if (line.isComp)
                 text += QStringLiteral(" [OFFERT]");
-            if (settings.printItemPrice)
+            if (printPrice)
                 text += QStringLiteral(" — ") + lineAmount;
             bytes += ArabicEscPosRasterizer::renderArabicTextToEscPosRaster(text, dots, true);
         } else {
             QString printed = clean(label, clean(line.product.ref, QStringLiteral("Article")));
             if (line.isComp)
                 printed += QStringLiteral(" [OFFERT]");
-            if (!settings.printItemPrice) {
+            if (!printPrice) {
                 bytes += builder.text(qty + QLatin1Char(' ') + printed);
             } else if (width == PaperSizeWidth::mm58) {
                 bytes += builder.text(qty + QLatin1Char(' ') + printed);
@@ -237,7 +238,7 @@ void appendLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sal
         }
 
         const QString ref = line.product.ref.trimmed();
-        if (settings.printItemCode && !ref.isEmpty())
+        if (!preBill && settings.printItemCode && !ref.isEmpty())
             bytes += builder.text(QStringLiteral("   Ref: ") + clean(ref));
         for (const ProductModifier& modifier : line.selectedModifiers) {
             QString change;
@@ -251,7 +252,7 @@ void appendLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sal
                 bytes += builder.text(QStringLiteral("   + ") + clean(modifier.name) + change);
         }
         const QString serial = opt(line.serialNumber()).trimmed();
-        if (!serial.isEmpty())
+        if (!preBill && !serial.isEmpty())
             bytes += builder.text(QStringLiteral("   IMEI/SN: ") + clean(serial), style(PosAlign::left, true));
         const QString note = opt(line.note).trimmed();
         if (settings.printKitchenNotesOnCustomerReceipt && !note.isEmpty()) {
@@ -266,6 +267,8 @@ void appendLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sal
         }
     }
 }
+
+namespace {
 
 void appendPayments(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale, const QString& currency)
 {
@@ -449,7 +452,7 @@ QByteArray PrinterService::buildReceiptBytes(const SaleOrder& sale, const Receip
         bytes += emitText(note, bold);
     bytes += builder.hr();
 
-    appendLines(bytes, builder, sale, settings, width, currency);
+    _appendItemLines(bytes, builder, sale, settings, width, currency, false);
     bytes += builder.hr();
 
     if (std::abs(sale.totalVat) > 0.005 && settings.printTaxBreakdown)
