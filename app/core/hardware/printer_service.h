@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -117,6 +118,32 @@ public:
                                         std::optional<PaperSizeWidth> forcedWidth = std::nullopt);
     QFuture<QByteArray> generatePreBillBytes(const SaleOrder& sale, const std::optional<QString>& floorName,
                                              std::optional<PaperSizeWidth> width, int guestCount, const QString& tableText);
+    // The self-order kiosk's ticket: call number, service, payment, lines and the order code.
+    // One copy on the main printer; every failure comes back as a result.
+    QFuture<PrinterResult> printKioskTicket(const QString& orderCode, const std::vector<CartItem>& lines,
+                                            const QString& callNumber, const QString& serviceLabel,
+                                            const QString& paymentLabel, double total,
+                                            const std::optional<QString>& tableTent);
+    QFuture<QByteArray> generateKioskTicketBytes(const QString& orderCode, const std::vector<CartItem>& lines,
+                                                 const QString& callNumber, const QString& serviceLabel,
+                                                 const QString& paymentLabel, double total,
+                                                 const std::optional<QString>& tableTent);
+    static QByteArray buildKioskTicketBytes(const QString& orderCode, const std::vector<CartItem>& lines,
+                                            const QString& callNumber, const QString& serviceLabel,
+                                            const QString& paymentLabel, double total,
+                                            const std::optional<QString>& tableTent, const ReceiptSettings& settings,
+                                            PaperSizeWidth width, const QDateTime& now);
+    // The credit-note ticket of a return. Articles are maps with "label", "quantity" and "price".
+    // A quantity or price that is not a number fails the future (std::invalid_argument from the
+    // build): the caller shows its own message. A failed send comes back as the transport's result.
+    QFuture<PrinterResult> printRefundReceipt(const QString& cashierName, const SaleOrder& refundedSale,
+                                              const QString& reason, const QVariantList& articles, double totalRefunded);
+    QFuture<QByteArray> generateRefundReceiptBytes(const QString& cashierName, const SaleOrder& refundedSale,
+                                                   const QString& reason, const QVariantList& articles,
+                                                   double totalRefunded);
+    static QByteArray buildRefundReceiptBytes(const QString& cashierName, const SaleOrder& refundedSale,
+                                              const QString& reason, const QVariantList& articles, double totalRefunded,
+                                              const ReceiptSettings& settings, PaperSizeWidth width, const QDateTime& now);
     static QByteArray buildPreBillBytes(const SaleOrder& sale, const ReceiptSettings& settings, PaperSizeWidth width,
                                         const std::optional<QString>& floorName, int guestCount, const QString& tableText);
     static std::optional<QString> formatItemDiscount(const CartItem& line, const QString& currency);
