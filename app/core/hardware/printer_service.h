@@ -85,6 +85,15 @@ public:
     static QString sanitizeForPrinter(const QString& text, const QString& fallback = QString());
     static PrinterResult _combineStationResults(const std::vector<PrinterResult>& results, const QString& emptyMessage);
 
+    // --- checks of the settings being edited ---
+    // Finds or reaches the printer without printing; the outcome becomes the printer status.
+    QFuture<PrinterResult> testPrinterConnection(const QString& ip, int port, const QString& printerType,
+                                                 const QString& systemPrinterName);
+    // The hardware test ticket through the chosen transport, one copy.
+    QFuture<PrinterResult> printTestReceipt(PaperSizeWidth width, const QString& ip, int port, const QString& printerType,
+                                            const QString& systemPrinterName);
+    static QByteArray buildTestReceiptBytes(PaperSizeWidth width, bool autoCut, const QDateTime& now);
+
     // --- cash drawer ---
     QFuture<PrinterResult> openCashDrawer(bool forceEvenIfDisabled = false, bool isNoSale = false,
                                           const QString& operatorName = QString());
