@@ -85,6 +85,23 @@ public:
     static QString sanitizeForPrinter(const QString& text, const QString& fallback = QString());
     static PrinterResult _combineStationResults(const std::vector<PrinterResult>& results, const QString& emptyMessage);
 
+    // --- barcode labels ---
+    struct BarcodeLabelOptions {
+        bool storeName = true;
+        bool productName = true;
+        bool reference = false;
+        bool referencePrefix = false;
+        bool barcode = true;
+        bool barcodeDigits = true;
+        bool price = true;
+    };
+    // One label per copy on the main printer.
+    QFuture<PrinterResult> printBarcodeLabel(const Product& product, int copies, const QString& currencySuffix,
+                                             const BarcodeLabelOptions& options, PaperSizeWidth width);
+    static QByteArray generateBarcodeLabelBytes(const Product& product, const QString& currencySuffix,
+                                                const BarcodeLabelOptions& options, PaperSizeWidth width,
+                                                const ReceiptSettings& settings);
+
     // --- checks of the settings being edited ---
     // Finds or reaches the printer without printing; the outcome becomes the printer status.
     QFuture<PrinterResult> testPrinterConnection(const QString& ip, int port, const QString& printerType,
