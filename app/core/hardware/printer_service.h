@@ -19,7 +19,9 @@
 #include "core/hardware/printer_result.h"
 #include "core/hardware/printer_settings.h"
 #include "core/hardware/receipt_settings.h"
+#include "models/dolibarr_warehouse.h"
 #include "models/kitchen_order.h"
+#include "models/product_return.h"
 #include "models/sale_order.h"
 
 // Named arguments of sendBytesToPrinter.
@@ -101,6 +103,18 @@ public:
     static QByteArray generateBarcodeLabelBytes(const Product& product, const QString& currencySuffix,
                                                 const BarcodeLabelOptions& options, PaperSizeWidth width,
                                                 const ReceiptSettings& settings);
+
+    // --- vouchers of the back office: one copy each on the main printer ---
+    QFuture<PrinterResult> printSupplierRmaVoucher(const ProductReturn& productReturn);
+    static QByteArray generateSupplierRmaVoucherBytes(const ProductReturn& productReturn, PaperSizeWidth width,
+                                                      const ReceiptSettings& settings);
+    QFuture<PrinterResult> printStockTransfer(const QString& operatorName, const DolibarrWarehouse& source, const Product& product,
+                                              const QString& reason, const DolibarrWarehouse& destination, double quantity);
+    static QByteArray generateStockTransferReceiptBytes(const QString& operatorName, const DolibarrWarehouse& source,
+                                                        const Product& product, const QString& reason,
+                                                        const DolibarrWarehouse& destination, double quantity,
+                                                        PaperSizeWidth width, const ReceiptSettings& settings,
+                                                        const QDateTime& now);
 
     // --- checks of the settings being edited ---
     // Finds or reaches the printer without printing; the outcome becomes the printer status.
