@@ -19,6 +19,7 @@
 #include "core/hardware/printer_result.h"
 #include "core/hardware/printer_settings.h"
 #include "core/hardware/receipt_settings.h"
+#include "models/customer.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/kitchen_order.h"
 #include "models/product_return.h"
@@ -115,6 +116,28 @@ public:
                                                         const DolibarrWarehouse& destination, double quantity,
                                                         PaperSizeWidth width, const ReceiptSettings& settings,
                                                         const QDateTime& now);
+
+    // --- customer account statement ---
+    // The seven figures the statement dialog works out for the period.
+    struct StatementTotals {
+        double gross = 0;
+        double netHt = 0;
+        double netTtc = 0;
+        double vat = 0;
+        double balanceDue = 0;
+        double settled = 0;
+        double refunds = 0;
+    };
+    QFuture<PrinterResult> printCustomerStatement(const Customer& customer, PaperSizeWidth width,
+                                                  const std::vector<SaleOrder>& tickets, const QString& periodLabel,
+                                                  const StatementTotals& totals);
+    static QByteArray generateCustomerStatementBytes(const Customer& customer, PaperSizeWidth width,
+                                                     const std::vector<SaleOrder>& tickets, const QString& periodLabel,
+                                                     const StatementTotals& totals, const ReceiptSettings& settings,
+                                                     const QDateTime& now);
+    static QString generateCustomerStatementPreviewText(const Customer& customer, const std::vector<SaleOrder>& tickets,
+                                                        const QString& periodLabel, const StatementTotals& totals,
+                                                        const ReceiptSettings& settings, const QDateTime& now);
 
     // --- checks of the settings being edited ---
     // Finds or reaches the printer without printing; the outcome becomes the printer status.
