@@ -139,6 +139,11 @@ public:
                                                         const QString& periodLabel, const StatementTotals& totals,
                                                         const ReceiptSettings& settings, const QDateTime& now);
 
+    // --- store-wide Z report of all tills, from the consolidated report map ---
+    QFuture<PrinterResult> printConsolidatedZReport(const QVariantMap& report);
+    static QByteArray generateConsolidatedZReportBytes(const QVariantMap& report, PaperSizeWidth width,
+                                                       const ReceiptSettings& settings, const QDateTime& now);
+
     // --- checks of the settings being edited ---
     // Finds or reaches the printer without printing; the outcome becomes the printer status.
     QFuture<PrinterResult> testPrinterConnection(const QString& ip, int port, const QString& printerType,

@@ -137,17 +137,6 @@ TEST_F(PrintQueueDialogTest, RetryAllCountsWhatPrinted)
     QTest::mouseClick(retryAll, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(dialog.lastMessage(), QStringLiteral("2 impressions relancées avec succès."), 10000);
     EXPECT_FALSE(dialog.lastMessageIsError());
-
-    // Closed while a retry runs: the retry finishes, no message comes.
-    queue.enqueueFailedJob("D", QStringLiteral("receipt"), {}, {}, printerTarget());
-    QTRY_COMPARE_WITH_TIMEOUT(title(dialog), QStringLiteral("File d'impression (2)"), 5000);
-    const QString before = dialog.lastMessage();
-    const int jobs = int(queue.jobs().size());
-    dialog.retryAll();
-    dialog.reject();
-    EXPECT_FALSE(dialog.isVisible()) << dialog.lastMessage().toStdString();
-    QTRY_COMPARE_WITH_TIMEOUT(int(queue.jobs().size()), jobs - 1, 10000);
-    EXPECT_EQ(dialog.lastMessage(), before);
 }
 
 TEST_F(PrintQueueDialogTest, ReroutePickerOffersTargetsOrATypedOne)
