@@ -102,6 +102,7 @@ PrintQueueDialog::PrintQueueDialog(PrintQueueService& queue, QWidget* parent)
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setResizeMode(QListView::Adjust);
     _list->setMinimumHeight(430);
+    _list->installEventFilter(this);
     _list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     connect(delegate, &PrintQueueJobDelegate::actionTriggered, this, [this](int row, PrintQueueJobDelegate::Action action) {
         if (action == PrintQueueJobDelegate::Action::retry)
@@ -137,6 +138,23 @@ void PrintQueueDialog::done(int result)
 {
     _closed = true;
     PosDialogShell::done(result);
+}
+
+bool PrintQueueDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = _list->currentIndex().isValid() ? _list->currentIndex().row() : -1;
+        if (row >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            retryJob(row);
+            return true;
+        }
+        if (row >= 0 && key == Qt::Key_Delete) {
+            discardJob(row);
+            return true;
+        }
+    }
+    return PosDialogShell::eventFilter(watched, event);
 }
 
 void PrintQueueDialog::rebuild()

@@ -44,6 +44,10 @@ public:
 
     void done(int result) override;
 
+protected:
+    // On the list: Enter retries the current card, Delete removes it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuild();
     void showMessage(const QString& text, bool error);

@@ -139,6 +139,25 @@ TEST_F(PrintQueueDialogTest, RetryAllCountsWhatPrinted)
     EXPECT_FALSE(dialog.lastMessageIsError());
 }
 
+TEST_F(PrintQueueDialogTest, KeyboardRetriesAndDeletesTheCurrentCard)
+{
+    queue.enqueueFailedJob("K", QStringLiteral("kitchen"), {}, {}, printerTarget());
+    queue.enqueueFailedJob("R", QStringLiteral("receipt"), {}, QStringLiteral("TK-9"), printerTarget());
+    PrintQueueDialog dialog(queue);
+    dialog.show();
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("print_queue_list"));
+    list->setFocus();
+    list->setCurrentIndex(dialog.jobModel()->index(1));
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Tâche d'impression supprimée."));
+    QTRY_COMPARE_WITH_TIMEOUT(title(dialog), QStringLiteral("File d'impression (1)"), 5000);
+    list->setCurrentIndex(dialog.jobModel()->index(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.lastMessage(), QStringLiteral("Impression réussie (Bon Cuisine)."), 10000);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST_F(PrintQueueDialogTest, ReroutePickerOffersTargetsOrATypedOne)
 {
     const QStringList targets = {QStringLiteral("192.168.1.60:9100"), QStringLiteral("Caisse_Bar")};
