@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include "core/hardware/arabic_esc_pos_rasterizer.h"
 #include "core/hardware/printer_service.h"
 #include "hardware_test_helpers.h"
+#include "test_support.h"
 
 using HardwareTest::bytes;
 
@@ -24,6 +26,21 @@ Raster header(const QByteArray& raster)
         return {};
     const auto at = [&](int i) { return int(quint8(raster[i])); };
     return {at(4) | at(5) << 8, at(6) | at(7) << 8};
+}
+
+// The printed picture of a raster command, for a person to look at.
+void savePicture(const QByteArray& raster, const QString& name)
+{
+    const Raster size = header(raster);
+    QImage image(size.widthBytes * 8, size.rows, QImage::Format_Mono);
+    image.fill(0);
+    image.setColor(0, qRgb(255, 255, 255));
+    image.setColor(1, qRgb(0, 0, 0));
+    for (int row = 0; row < size.rows; ++row)
+        for (int k = 0; k < size.widthBytes; ++k)
+            image.scanLine(row)[k] = uchar(raster[8 + row * size.widthBytes + k]);
+    QDir().mkpath(TestSupport::outputDir());
+    image.save(TestSupport::outputDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -102,6 +119,12 @@ TEST(ArabicRaster, TextEngineDrawsTheLineWithTheArabicFont)
     const QByteArray right = ArabicEscPosRasterizer::_renderWithTextEngine(kTea, false, false, 576, true, 24.0);
     const QByteArray tall = ArabicEscPosRasterizer::_renderWithTextEngine(kTea, true, false, 576, true, 32.4);
     ASSERT_GT(ArabicEscPosRasterizer::countInkDotsInRasterBytes(right), 100);
+    savePicture(right, QStringLiteral("arabic_raster_text_engine_right_aligned"));
+    savePicture(ArabicEscPosRasterizer::_renderWithTextEngine(QStringLiteral("2x طاجين دجاج بالليمون — 90.00 DH"), true, true, 576,
+                                                              false, 32.4),
+                QStringLiteral("arabic_raster_text_engine_bold_centred_mixed"));
+    savePicture(ArabicEscPosRasterizer::renderTextRasterBytes(QStringLiteral("2x طاجين دجاج بالليمون 90.00 DH"), false, false, 576, true, 2),
+                QStringLiteral("arabic_raster_bitmap_font_fallback"));
     EXPECT_EQ(header(right).widthBytes, 72);
     EXPECT_EQ(header(right).rows, 38); // one line of 30 rows, 4 blank rows above and below
     EXPECT_GT(header(tall).rows, header(right).rows);
