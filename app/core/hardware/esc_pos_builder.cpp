@@ -246,6 +246,17 @@ QByteArray EscPosBuilder::code128(const QString& data, bool* ok)
     return result;
 }
 
+QByteArray EscPosBuilder::ean13(const QString& digits, int heightDots, bool withDigits)
+{
+    const QByteArray payload = encodeText(digits);
+    QByteArray result = alignCommand(PosAlign::center);
+    result += bytes({GS, 'h', std::clamp(heightDots, 1, 255)});
+    result += bytes({GS, 'H', withDigits ? 2 : 0});
+    result += bytes({GS, 'k', 67, int(payload.size())});
+    result += payload;
+    return result;
+}
+
 QByteArray EscPosBuilder::rasterImage(const QByteArray& packedRows, int widthBytes, int heightDots)
 {
     QByteArray result = bytes({GS, 'v', '0', 0, widthBytes & 0xFF, (widthBytes >> 8) & 0xFF, heightDots & 0xFF,

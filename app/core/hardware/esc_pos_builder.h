@@ -65,6 +65,8 @@ public:
     // CODE128 with the data given as is (a code set prefix such as "{B" included). Empty or
     // over-long data (more than 255 bytes) cannot be built: empty bytes and ok false.
     QByteArray code128(const QString& data, bool* ok = nullptr);
+    // EAN-13 of 13 digits, `heightDots` high, centred, its digits below it or not.
+    QByteArray ean13(const QString& digits, int heightDots, bool withDigits);
     // A raster image (GS v 0) whose rows are packed MSB first, `widthBytes` bytes each.
     QByteArray rasterImage(const QByteArray& packedRows, int widthBytes, int heightDots);
 

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <memory>
+
 #include "core/hardware/print_job_store.h"
 #include "core/hardware/printer_service.h"
 #include "utils/log.h"
@@ -280,6 +282,56 @@ void PrintQueueService::discardJob(const QString& id)
     if (_store)
         _store->deletePrintJob(id);
     refresh();
+}
+
+QFuture<QStringList> PrintQueueService::availableRerouteTargets() const
+{
+    auto targets = std::make_shared<QStringList>();
+    const auto add = [targets](const QString& target) {
+        const QString trimmed = target.trimmed();
+        if (!trimmed.isEmpty() && !targets->contains(trimmed))
+            *targets << trimmed;
+    };
+    const auto finish = [targets] {
+        if (targets->isEmpty())
+            *targets << QStringLiteral("Imprimante Principale");
+        return *targets;
+    };
+    PrinterService& printer = _printer ? *_printer : PrinterService::instance();
+    const PrinterSettings main = printer.settings();
+    if (main.printerType.trimmed() == QLatin1String("network") && !main.printerIp.trimmed().isEmpty())
+        add(main.printerIp.trimmed() + QLatin1Char(':') + QString::number(main.printerPort));
+    add(main.selectedSystemPrinter);
+    const KitchenTicketSettings kitchen = printer.kitchenSettings();
+    for (const auto& [code, defaults] : StationPrinterConfig::defaultConfigs()) {
+        const StationPrinterConfig config = kitchen.configForStation(kitchenStationFromString(code));
+        const QString type = config.printerType.trimmed();
+        if (type == QLatin1String("network") && !config.printerIp.trimmed().isEmpty())
+            add(config.printerIp.trimmed() + QLatin1Char(':') + QString::number(config.printerPort));
+        else if (type == QLatin1String("system"))
+            add(config.systemPrinterName);
+    }
+    return printer.getAvailableSystemPrinters().then([add, finish](const QStringList& listed) {
+        for (const QString& name : listed)
+            add(name);
+        return finish();
+    });
+}
+
+QString PrintQueueService::iconForJobType(const QString& type)
+{
+    const QString key = type.trimmed().toLower();
+    if (key == QLatin1String("kitchen"))
+        return QStringLiteral("soup_kitchen");
+    if (key == QLatin1String("prebill"))
+        return QStringLiteral("receipt_long");
+    if (key == QLatin1String("zreport"))
+        return QStringLiteral("summarize");
+    if (key == QLatin1String("voucher"))
+        return QStringLiteral("confirmation_number");
+    if (key == QLatin1String("delivery"))
+        return QStringLiteral("delivery_dining");
+    return QStringLiteral("receipt");
 }
 
 QString PrintQueueService::labelForJobType(const QString& type)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPromise>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -68,7 +69,13 @@ public:
     QFuture<bool> rerouteJob(const QString& id, const QString& target);
     void discardJob(const QString& id);
 
+    // The printers a job can be sent to instead: the main network and system printers, the
+    // stations' own printers, then what the spooler lists; "Imprimante Principale" when none.
+    QFuture<QStringList> availableRerouteTargets() const;
+
     static QString labelForJobType(const QString& type);
+    // The icon font's name of the job type's pictogram.
+    static QString iconForJobType(const QString& type);
 
 signals:
     // Emitted on every reload, and with the waiting count for the sales screen's badge.

@@ -3,6 +3,7 @@
 #include <QTcpSocket>
 #include <QtConcurrent>
 
+#include "core/hardware/arabic_esc_pos_rasterizer.h"
 #include "utils/log.h"
 
 namespace {
@@ -34,6 +35,8 @@ PrinterService::PrinterService(QObject* parent)
     , _settingsReader([] { return PrinterSettings{}; })
     , _receiptSettingsReader([] { return ReceiptSettings{}; })
 {
+    // Registered while the till starts, so the first Arabic receipt line does not pay for it.
+    ArabicEscPosRasterizer::_ensureArabicFontLoaded();
     _readPreference = [this](const QString& key) { return _localPreferences.value(key); };
     _writePreference = [this](const QString& key, const QVariant& value) { _localPreferences.insert(key, value); };
     _auditLogger = [](const QString& action, const QString& details, const QString& user) {

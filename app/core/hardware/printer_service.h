@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -18,7 +19,10 @@
 #include "core/hardware/printer_result.h"
 #include "core/hardware/printer_settings.h"
 #include "core/hardware/receipt_settings.h"
+#include "models/customer.h"
+#include "models/dolibarr_warehouse.h"
 #include "models/kitchen_order.h"
+#include "models/product_return.h"
 #include "models/sale_order.h"
 
 // Named arguments of sendBytesToPrinter.
@@ -84,6 +88,71 @@ public:
     static QString sanitizeForPrinter(const QString& text, const QString& fallback = QString());
     static PrinterResult _combineStationResults(const std::vector<PrinterResult>& results, const QString& emptyMessage);
 
+    // --- barcode labels ---
+    struct BarcodeLabelOptions {
+        bool storeName = true;
+        bool productName = true;
+        bool reference = false;
+        bool referencePrefix = false;
+        bool barcode = true;
+        bool barcodeDigits = true;
+        bool price = true;
+    };
+    // One label per copy on the main printer.
+    QFuture<PrinterResult> printBarcodeLabel(const Product& product, int copies, const QString& currencySuffix,
+                                             const BarcodeLabelOptions& options, PaperSizeWidth width);
+    static QByteArray generateBarcodeLabelBytes(const Product& product, const QString& currencySuffix,
+                                                const BarcodeLabelOptions& options, PaperSizeWidth width,
+                                                const ReceiptSettings& settings);
+
+    // --- vouchers of the back office: one copy each on the main printer ---
+    QFuture<PrinterResult> printSupplierRmaVoucher(const ProductReturn& productReturn);
+    static QByteArray generateSupplierRmaVoucherBytes(const ProductReturn& productReturn, PaperSizeWidth width,
+                                                      const ReceiptSettings& settings);
+    QFuture<PrinterResult> printStockTransfer(const QString& operatorName, const DolibarrWarehouse& source, const Product& product,
+                                              const QString& reason, const DolibarrWarehouse& destination, double quantity);
+    static QByteArray generateStockTransferReceiptBytes(const QString& operatorName, const DolibarrWarehouse& source,
+                                                        const Product& product, const QString& reason,
+                                                        const DolibarrWarehouse& destination, double quantity,
+                                                        PaperSizeWidth width, const ReceiptSettings& settings,
+                                                        const QDateTime& now);
+
+    // --- customer account statement ---
+    // The seven figures the statement dialog works out for the period.
+    struct StatementTotals {
+        double gross = 0;
+        double netHt = 0;
+        double netTtc = 0;
+        double vat = 0;
+        double balanceDue = 0;
+        double settled = 0;
+        double refunds = 0;
+    };
+    QFuture<PrinterResult> printCustomerStatement(const Customer& customer, PaperSizeWidth width,
+                                                  const std::vector<SaleOrder>& tickets, const QString& periodLabel,
+                                                  const StatementTotals& totals);
+    static QByteArray generateCustomerStatementBytes(const Customer& customer, PaperSizeWidth width,
+                                                     const std::vector<SaleOrder>& tickets, const QString& periodLabel,
+                                                     const StatementTotals& totals, const ReceiptSettings& settings,
+                                                     const QDateTime& now);
+    static QString generateCustomerStatementPreviewText(const Customer& customer, const std::vector<SaleOrder>& tickets,
+                                                        const QString& periodLabel, const StatementTotals& totals,
+                                                        const ReceiptSettings& settings, const QDateTime& now);
+
+    // --- store-wide Z report of all tills, from the consolidated report map ---
+    QFuture<PrinterResult> printConsolidatedZReport(const QVariantMap& report);
+    static QByteArray generateConsolidatedZReportBytes(const QVariantMap& report, PaperSizeWidth width,
+                                                       const ReceiptSettings& settings, const QDateTime& now);
+
+    // --- checks of the settings being edited ---
+    // Finds or reaches the printer without printing; the outcome becomes the printer status.
+    QFuture<PrinterResult> testPrinterConnection(const QString& ip, int port, const QString& printerType,
+                                                 const QString& systemPrinterName);
+    // The hardware test ticket through the chosen transport, one copy.
+    QFuture<PrinterResult> printTestReceipt(PaperSizeWidth width, const QString& ip, int port, const QString& printerType,
+                                            const QString& systemPrinterName);
+    static QByteArray buildTestReceiptBytes(PaperSizeWidth width, bool autoCut, const QDateTime& now);
+
     // --- cash drawer ---
     QFuture<PrinterResult> openCashDrawer(bool forceEvenIfDisabled = false, bool isNoSale = false,
                                           const QString& operatorName = QString());
@@ -106,6 +175,46 @@ public:
     static void _appendVatBreakdownBytes(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale,
                                          PaperSizeWidth width, const QString& currency);
     static QString resolveVatLabel(const SaleOrder& sale);
+    // The item lines of the receipt; the pre-bill's variant always prints amounts and leaves out
+    // the reference and serial lines.
+    static void _appendItemLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale,
+                                 const ReceiptSettings& settings, PaperSizeWidth width, const QString& currency,
+                                 bool preBill);
+    // The pro-forma bill of an open ticket: one copy on the main printer; every failure comes
+    // back as a result ("Erreur impression addition : ...").
+    QFuture<PrinterResult> printPreBill(const SaleOrder& sale, int guestCount, const QString& tableText,
+                                        const std::optional<QString>& floorName = std::nullopt,
+                                        std::optional<PaperSizeWidth> forcedWidth = std::nullopt);
+    QFuture<QByteArray> generatePreBillBytes(const SaleOrder& sale, const std::optional<QString>& floorName,
+                                             std::optional<PaperSizeWidth> width, int guestCount, const QString& tableText);
+    // The self-order kiosk's ticket: call number, service, payment, lines and the order code.
+    // One copy on the main printer; every failure comes back as a result.
+    QFuture<PrinterResult> printKioskTicket(const QString& orderCode, const std::vector<CartItem>& lines,
+                                            const QString& callNumber, const QString& serviceLabel,
+                                            const QString& paymentLabel, double total,
+                                            const std::optional<QString>& tableTent);
+    QFuture<QByteArray> generateKioskTicketBytes(const QString& orderCode, const std::vector<CartItem>& lines,
+                                                 const QString& callNumber, const QString& serviceLabel,
+                                                 const QString& paymentLabel, double total,
+                                                 const std::optional<QString>& tableTent);
+    static QByteArray buildKioskTicketBytes(const QString& orderCode, const std::vector<CartItem>& lines,
+                                            const QString& callNumber, const QString& serviceLabel,
+                                            const QString& paymentLabel, double total,
+                                            const std::optional<QString>& tableTent, const ReceiptSettings& settings,
+                                            PaperSizeWidth width, const QDateTime& now);
+    // The credit-note ticket of a return. Articles are maps with "label", "quantity" and "price".
+    // A quantity or price that is not a number fails the future (std::invalid_argument from the
+    // build): the caller shows its own message. A failed send comes back as the transport's result.
+    QFuture<PrinterResult> printRefundReceipt(const QString& cashierName, const SaleOrder& refundedSale,
+                                              const QString& reason, const QVariantList& articles, double totalRefunded);
+    QFuture<QByteArray> generateRefundReceiptBytes(const QString& cashierName, const SaleOrder& refundedSale,
+                                                   const QString& reason, const QVariantList& articles,
+                                                   double totalRefunded);
+    static QByteArray buildRefundReceiptBytes(const QString& cashierName, const SaleOrder& refundedSale,
+                                              const QString& reason, const QVariantList& articles, double totalRefunded,
+                                              const ReceiptSettings& settings, PaperSizeWidth width, const QDateTime& now);
+    static QByteArray buildPreBillBytes(const SaleOrder& sale, const ReceiptSettings& settings, PaperSizeWidth width,
+                                        const std::optional<QString>& floorName, int guestCount, const QString& tableText);
     static std::optional<QString> formatItemDiscount(const CartItem& line, const QString& currency);
     static QByteArray _emitTextOrArabicRaster(EscPosBuilder& builder, const QString& text, PaperSizeWidth width,
                                               const PosStyles& styles = {}, const QString& fallback = QString());

@@ -51,20 +51,16 @@ PosStyles style(PosAlign align, bool bold = false, bool reverse = false, int wid
     return PosStyles{align, bold, reverse, width, height};
 }
 
-// Letters, digits and the hyphen: all of code set B, so a reference such as "TK-2024-00012"
-// is printed as it is and can be scanned back.
+// Letters and digits only: they are all in code set B on every printer model.
 QString code128Data(const QString& text)
 {
     QString result;
     for (QChar ch : text) {
         const char16_t code = ch.unicode();
-        if ((code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z') || (code >= u'0' && code <= u'9') || code == u'-')
+        if ((code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z') || (code >= u'0' && code <= u'9'))
             result += ch;
     }
-    for (QChar ch : result)
-        if (ch != QLatin1Char('-'))
-            return result;
-    return {};
+    return result;
 }
 
 QString rateText(double rate)
@@ -141,7 +137,7 @@ QByteArray PrinterService::_emitTextOrArabicRaster(EscPosBuilder& builder, const
     if (!trimmed.isEmpty() && hasArabic(trimmed)) {
         const bool centred = styles.align == PosAlign::center;
         return ArabicEscPosRasterizer::renderArabicTextToEscPosRaster(trimmed, PaperSizes::dotsPerLine(width), !centred,
-                                                                      styles.bold, centred, styles.height >= 2);
+                                                                      styles.bold, centred, styles.height == 2 || styles.height == 3);
     }
     if (!trimmed.isEmpty())
         return builder.text(sanitizeForPrinter(text, fallback), styles);
@@ -158,12 +154,15 @@ std::optional<QByteArray> PrinterService::_tryBuildRasterLogoBytes(EscPosBuilder
     const QFileInfo file(path->trimmed());
     if (!file.isFile() || file.size() == 0)
         return std::nullopt;
-    QImage image(file.filePath());
+    const QImage image(file.filePath());
     if (image.isNull())
         return std::nullopt;
-    if (image.width() > 192 || image.height() > 160)
-        image = image.scaled(192, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return builder.forceAlign(PosAlign::center) + ArabicEscPosRasterizer::rasterBytes(image);
+    // Not scaled: a larger picture keeps its top-left corner, as the logo was drawn for paper.
+    const QImage logo = image.copy(0, 0, std::min(image.width(), 192), std::min(image.height(), 160));
+    if (logo.width() < 1 || logo.height() < 1)
+        return std::nullopt;
+    builder.forceAlign(PosAlign::center); // the builder now knows the printer is centred
+    return QByteArray("\x1B\x61\x01", 3) + ArabicEscPosRasterizer::rasterBytes(logo, 140);
 }
 
 std::optional<QString> PrinterService::formatItemDiscount(const CartItem& line, const QString& currency)
@@ -225,11 +224,12 @@ void PrinterService::_appendVatBreakdownBytes(QByteArray& bytes, EscPosBuilder& 
     bytes += builder.row({{6, QStringLiteral("Total TVA")}, {6, amount(sale.totalVat) + cur, style(PosAlign::right)}});
 }
 
-namespace {
-
-void appendLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale, const ReceiptSettings& settings,
-                 PaperSizeWidth width, const QString& currency)
+void PrinterService::_appendItemLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale,
+                                      const ReceiptSettings& settings, PaperSizeWidth width, const QString& currency,
+                                      bool preBill)
 {
+    // The pre-bill always shows the amounts and never the reference or serial lines.
+    const bool printPrice = preBill || settings.printItemPrice;
     const QString cur = QLatin1Char(' ') + currency;
     const int dots = PaperSizes::dotsPerLine(width);
     for (const CartItem& line : ReceiptLineHelpers::prepareReceiptItems(sale.items, settings.mergeItemsOnReceipt)) {
@@ -240,14 +240,14 @@ void appendLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sal
             QString text = qty + QLatin1Char(' ') + label;
             if (line.isComp)
                 text += QStringLiteral(" [OFFERT]");
-            if (settings.printItemPrice)
+            if (printPrice)
                 text += QStringLiteral(" — ") + lineAmount;
             bytes += ArabicEscPosRasterizer::renderArabicTextToEscPosRaster(text, dots, true);
         } else {
             QString printed = clean(label, clean(line.product.ref, QStringLiteral("Article")));
             if (line.isComp)
                 printed += QStringLiteral(" [OFFERT]");
-            if (!settings.printItemPrice) {
+            if (!printPrice) {
                 bytes += builder.text(qty + QLatin1Char(' ') + printed);
             } else if (width == PaperSizeWidth::mm58) {
                 bytes += builder.text(qty + QLatin1Char(' ') + printed);
@@ -258,7 +258,7 @@ void appendLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sal
         }
 
         const QString ref = line.product.ref.trimmed();
-        if (settings.printItemCode && !ref.isEmpty())
+        if (!preBill && settings.printItemCode && !ref.isEmpty())
             bytes += builder.text(QStringLiteral("   Ref: ") + clean(ref));
         for (const ProductModifier& modifier : line.selectedModifiers) {
             QString change;
@@ -272,7 +272,7 @@ void appendLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sal
                 bytes += builder.text(QStringLiteral("   + ") + clean(modifier.name) + change);
         }
         const QString serial = opt(line.serialNumber()).trimmed();
-        if (!serial.isEmpty())
+        if (!preBill && !serial.isEmpty())
             bytes += builder.text(QStringLiteral("   IMEI/SN: ") + clean(serial), style(PosAlign::left, true));
         const QString note = opt(line.note).trimmed();
         if (settings.printKitchenNotesOnCustomerReceipt && !note.isEmpty()) {
@@ -287,6 +287,8 @@ void appendLines(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sal
         }
     }
 }
+
+namespace {
 
 void appendPayments(QByteArray& bytes, EscPosBuilder& builder, const SaleOrder& sale, const QString& currency)
 {
@@ -476,7 +478,7 @@ QByteArray PrinterService::buildReceiptBytes(const SaleOrder& sale, const Receip
         bytes += emitText(note, bold);
     bytes += builder.hr();
 
-    appendLines(bytes, builder, sale, settings, width, currency);
+    _appendItemLines(bytes, builder, sale, settings, width, currency, false);
     bytes += builder.hr();
 
     if (std::abs(sale.totalVat) > Money::kTolerance && settings.printTaxBreakdown)

@@ -46,4 +46,5 @@ struct ReceiptSettings {
     QString stationName = QStringLiteral("POS 1 - Comptoir"); // pos_station_name
     QString effectiveReceiptFooter = QStringLiteral("Garantie SAV sur présentation de ce ticket."); // pos_receipt_footer
     QString asciiCurrencySymbol = QStringLiteral("DH");      // from pos_currency
+    QString displayCurrencySymbol = QStringLiteral("DH");    // from pos_currency, as screens show it
 };

@@ -182,6 +182,7 @@ constexpr Entry kIcons[] = {
     {"store", 0xe8d1},
     {"storefront", 0xea12},
     {"subdirectory_arrow_right", 0xe5da},
+    {"summarize", 0xf071},
     {"swap_horiz", 0xe8d4},
     {"swap_vert", 0xe8d5},
     {"switch_account", 0xe9ed},

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "core/hardware/android_printer_device.h"
 #include "core/hardware/barcode_scanner_listener.h"
 #include "core/hardware/barcode_scanner_service.h"
 #include "hardware_test_helpers.h"
@@ -216,4 +217,34 @@ TEST_F(BarcodeScannerTest, OnlyTheLastListenerReceives)
     enter();
     EXPECT_EQ(scans.size(), 2);
     EXPECT_TRUE(screen.received.endsWith(QStringLiteral("654321⏎")));
+}
+
+TEST(PrinterToken, FormsOfTheBridgeToken)
+{
+    using Device = AndroidPrinterDevice;
+    const QString mac = QStringLiteral("00:11:22:33:44:55");
+    const struct {
+        const char* token;
+        std::optional<Device> expected;
+    } cases[] = {
+        {"  ", std::nullopt},
+        {"BT:Caisse 1|00:11:22:33:44:55", Device{QStringLiteral("Caisse 1"), mac, QStringLiteral("bluetooth")}},
+        {"bt:|00:11:22:33:44:55", Device{mac, mac, QStringLiteral("bluetooth")}},
+        {"Bluetooth: Cuisine ", Device{QStringLiteral("Cuisine"), QStringLiteral("Cuisine"), QStringLiteral("bluetooth")}},
+        {"BT:", Device{QString(), std::nullopt, QStringLiteral("bluetooth")}},
+        {"usb:", Device{QStringLiteral("USB OTG"), std::nullopt, QStringLiteral("usb")}},
+        {"USB:|/dev/bus/usb/001", Device{QStringLiteral("USB (/dev/bus/usb/001)"), QStringLiteral("/dev/bus/usb/001"), QStringLiteral("usb")}},
+        {"USB: Epson | 04b8 ", Device{QStringLiteral("Epson"), QStringLiteral("04b8"), QStringLiteral("usb")}},
+        {"sunmi", Device{QStringLiteral("Imprimante intégrée Sunmi"), QStringLiteral("sunmi"), QStringLiteral("sunmi")}},
+        {"SUNMI: V2 Pro", Device{QStringLiteral("V2 Pro"), QStringLiteral("sunmi"), QStringLiteral("sunmi")}},
+        {"iMin", Device{QStringLiteral("Imprimante intégrée iMin"), QStringLiteral("imin"), QStringLiteral("imin")}},
+        {"BUILTIN", Device{QStringLiteral("Imprimante intégrée"), std::nullopt, QStringLiteral("builtin")}},
+        {"SUNMIX", std::nullopt},
+        {"00:11:22:33:44:55", Device{mac, mac, QStringLiteral("bluetooth")}},
+        {"00:11:22:33:44:5G", std::nullopt},
+        {"Imprimante", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Device::parsePrinterToken(QString::fromUtf8(c.token)), c.expected) << c.token;
+    EXPECT_TRUE(AndroidHardwareBridge::listPrinters().isEmpty());
 }

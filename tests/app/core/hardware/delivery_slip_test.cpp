@@ -112,7 +112,7 @@ TEST(DeliverySlip, PrintedOnTheMainPrinter)
     service.setSettingsReader([&] { return settings; });
     const PrinterResult result = waitFor(service.printDeliverySlip(deliverySale(), PaperSizeWidth::mm80));
     EXPECT_TRUE(result.success);
-    spin(100);
+    ASSERT_TRUE(printer.waitForClosed(1));
     ASSERT_EQ(printer.connections.size(), 1u);
     EXPECT_EQ(printer.connections[0], PrinterService::buildDeliverySlipBytes(deliverySale(), ReceiptSettings{}, PaperSizeWidth::mm80));
     EXPECT_EQ(waitFor(service.generateDeliverySlipBytes(deliverySale(), PaperSizeWidth::mm80)), printer.connections[0]);

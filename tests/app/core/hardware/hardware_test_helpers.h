@@ -70,6 +70,17 @@ public:
 
     quint16 port() const { return server.serverPort(); }
 
+    // Waits, with a deadline, until `count` connections have been closed and read to the end.
+    bool waitForClosed(int count, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (closed < count && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+        return closed >= count;
+    }
+
     QTcpServer server;
     std::vector<QByteArray> connections;
     QList<QTcpSocket*> replied;

@@ -197,7 +197,7 @@ TEST(KitchenTicket, StationPrinterDisabledEmptyAndNetwork)
 
     result = waitFor(service.printKitchenTicket(drinks, QStringLiteral("bar"), std::nullopt, PaperSizeWidth::mm58));
     EXPECT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
-    spin(100);
+    ASSERT_TRUE(bar.waitForClosed(1));
     ASSERT_EQ(bar.connections.size(), 1u);
     const QByteArray once = ticket(drinks, PaperSizeWidth::mm58, QStringLiteral("bar"));
     EXPECT_EQ(bar.connections[0], once + once);
@@ -206,7 +206,7 @@ TEST(KitchenTicket, StationPrinterDisabledEmptyAndNetwork)
     barEnabled = false;
     result = waitFor(service.printKitchenVoidTicket(drinks, QStringLiteral("Erreur de saisie")));
     EXPECT_TRUE(result.success);
-    spin(100);
+    ASSERT_TRUE(bar.waitForClosed(2));
     ASSERT_EQ(bar.connections.size(), 2u);
     EXPECT_TRUE(bar.connections[1].contains("MOTIF: Erreur de saisie"));
 }
@@ -232,7 +232,7 @@ TEST(KitchenTicket, VoidAndFollowUpPrintPerStationAndMergeResults)
     const std::vector<KitchenOrderItem> mains = {item(QStringLiteral("Tajine"), 2, CourseType::main)};
     PrinterResult result = waitFor(service.printKitchenCourseFireTicket(CourseType::main, 4, mains, QStringLiteral("Table 5"), QStringLiteral("Karim")));
     EXPECT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
-    spin(100);
+    ASSERT_TRUE(hot.waitForClosed(1));
     ASSERT_EQ(hot.connections.size(), 1u);
     EXPECT_TRUE(hot.connections[0].contains("*** SUITE / RECLAME : PLAT PRINCIPAL ***"));
     EXPECT_TRUE(hot.connections[0].contains("Table 5 - SUITE\n"));
@@ -247,7 +247,7 @@ TEST(KitchenTicket, VoidAndFollowUpPrintPerStationAndMergeResults)
     result = waitFor(service.printKitchenVoidTicket(notice, QString()));
     EXPECT_FALSE(result.success);
     EXPECT_TRUE(result.errorMessage.value_or(QString()).startsWith(QStringLiteral("Impossible de joindre l'imprimante réseau 127.0.0.1:")));
-    spin(100);
+    ASSERT_TRUE(hot.waitForClosed(2));
     ASSERT_EQ(hot.connections.size(), 2u);
     EXPECT_TRUE(hot.connections[1].contains("ANNULE 1x Tajine"));
     EXPECT_FALSE(hot.connections[1].contains("Jus"));
@@ -290,7 +290,7 @@ TEST(KitchenTicket, StationPrinterTestTicketGoesOnceToTheStationPrinterEvenWhenD
 
     const PrinterResult result = waitFor(service.testStationPrinter(config));
     EXPECT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
-    spin(100);
+    ASSERT_TRUE(grill.waitForClosed(1));
     ASSERT_EQ(grill.connections.size(), 1u);
     const QByteArray& bytes = grill.connections[0];
     EXPECT_TRUE(bytes.startsWith("\x1b@"));
@@ -322,4 +322,56 @@ TEST(KitchenTicket, StationPrinterTestTicketGoesOnceToTheStationPrinterEvenWhenD
     EXPECT_TRUE(PrinterService::buildStationTestTicketBytes(main, KitchenTicketSettings{}).contains("Cible      : Systeme Cuisine-1\n"));
     main.printerType = QStringLiteral("usb");
     EXPECT_TRUE(PrinterService::buildStationTestTicketBytes(main, KitchenTicketSettings{}).contains("Cible      : USB direct\n"));
+}
+
+TEST(KitchenTicket, FixedBarTicketAsTheStationPrinterReceivesIt)
+{
+    FakeTcpPeer bar;
+    PrinterService service;
+    service.setKitchenSettingsReader([&] {
+        KitchenTicketSettings settings;
+        settings.stationConfig = [&](KitchenStation station) {
+            StationPrinterConfig config;
+            config.stationCode = enumName(station);
+            config.printerType = QStringLiteral("network");
+            config.printerIp = QStringLiteral("127.0.0.1");
+            config.printerPort = bar.port();
+            config.paperWidthMm = 58;
+            config.ringBuzzer = false;
+            return config;
+        };
+        return settings;
+    });
+    KitchenOrder drinks = tableOrder();
+    drinks.items = {item(QStringLiteral("Jus d'orange"), 1, CourseType::drinks, KitchenStation::bar,
+                         {QStringLiteral("sans glaçons")})};
+
+    // Written out from the command table: ESC $ 0 0 before every line, style commands only
+    // where the style changes, FS . before the text.
+    const auto line = [](const QByteArray& styleCommands, const QByteArray& text) {
+        return bytes({0x1B, '$', 0, 0}) + styleCommands + bytes({0x1C, '.'}) + text + "\n";
+    };
+    QByteArray expected = bytes({0x1B, '@'});
+    expected += line(bytes({0x1B, 'a', '1', 0x1B, 'E', 1, 0x1D, '!', 0x01}), "*** BON BAR / CAFE ***");
+    expected += bytes({0x1B, 'd', 1});
+    expected += line({}, "TABLE: T5 [Salle]");
+    expected += line(bytes({0x1B, 'a', '0', 0x1B, 'E', 0, 0x1D, '!', 0x00}), QByteArray(32, '-'));
+    // 6/6 row on 384 dots: the time ends 5 dots before the last dot (383).
+    expected += bytes({0x1B, '$', 0, 0, 0x1B, 'E', 1, 0x1C, '.'}) + "Cde: #12";
+    expected += bytes({0x1B, '$', 378 - 11 * 12, 0, 0x1B, 'E', 0, 0x1C, '.'}) + "14/03 12:05\n";
+    expected += line(bytes({0x1B, 'E', 1}), "Couverts: 4");
+    expected += line(bytes({0x1B, 'E', 0}), "Serveur: Karim");
+    expected += line(bytes({0x1B, 'E', 1}), "Poste: BAR / BOISSONS");
+    expected += line(bytes({0x1B, 'E', 0}), QByteArray(32, '-'));
+    expected += line(bytes({0x1B, 'a', '1', 0x1B, 'E', 1}), "-- BOISSONS --");
+    expected += line(bytes({0x1B, 'a', '0', 0x1D, '!', 0x01}), "1x Jus d'orange");
+    expected += line(bytes({0x1D, 'B', 1, 0x1D, '!', 0x00}), "   *** SANS GLA\xC7ONS ***");
+    expected += bytes({0x1B, 'd', 1});
+    expected += bytes({0x1B, 'd', 2}) + QByteArray(5, '\n') + bytes({0x1D, 'V', 48});
+
+    const PrinterResult result = waitFor(service.printKitchenTicket(drinks, QStringLiteral("bar")));
+    EXPECT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
+    ASSERT_TRUE(bar.waitForClosed(1));
+    ASSERT_EQ(bar.connections.size(), 1u);
+    EXPECT_EQ(bar.connections[0].toHex(' ').toStdString(), expected.toHex(' ').toStdString());
 }

@@ -97,7 +97,7 @@ TEST_F(PrintQueueDatabaseTest, JobSurvivesARestartAndIsRetriedUntilItPrints)
 
     ASSERT_TRUE(switchPrinterOn());
     EXPECT_EQ(waitFor(queue->retryEligibleJobs()), 1);
-    spin(100);
+    ASSERT_TRUE(printer.waitForClosed(1));
     ASSERT_EQ(printer.connections.size(), 1u);
     EXPECT_EQ(printer.connections[0], QByteArray("\x1B@TICKET 42"));
     EXPECT_EQ(row(job.id).value(QStringLiteral("status")).toString(), QStringLiteral("printed"));
@@ -127,7 +127,7 @@ TEST_F(PrintQueueDatabaseTest, JobLeftRetryingByAStoppedProcessIsFailedAgainAtSt
     EXPECT_EQ(store.resetInterruptedPrintJobs(), 0);
 
     EXPECT_EQ(waitFor(queue->retryEligibleJobs()), 1);
-    spin(100);
+    ASSERT_TRUE(printer.waitForClosed(1));
     ASSERT_EQ(printer.connections.size(), 1u);
     EXPECT_EQ(printer.connections[0], QByteArray("KEPT"));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include "core/hardware/print_job_store.h"
 #include "core/hardware/print_queue_service.h"
@@ -83,7 +84,7 @@ TEST_F(PrintQueueTest, RetryPrintsOrRecordsTheFailure)
 {
     const PrintJob ok = queue.enqueueFailedJob("RECU", {}, {}, {}, target(printer.port()));
     EXPECT_TRUE(waitFor(queue.retryJob(ok.id)));
-    spin(100);
+    ASSERT_TRUE(printer.waitForClosed(1));
     ASSERT_EQ(printer.connections.size(), 1u);
     EXPECT_EQ(printer.connections[0], QByteArray("RECU"));
     EXPECT_EQ(stored(ok.id)->status, QStringLiteral("printed"));
@@ -102,7 +103,7 @@ TEST_F(PrintQueueTest, RetryPrintsOrRecordsTheFailure)
     EXPECT_TRUE(waitFor(queue.retryJob(main.id)));
     const PrintJob empty = queue.enqueueFailedJob({}, {}, {}, {}, target(closed));
     EXPECT_TRUE(waitFor(queue.retryJob(empty.id)));
-    spin(100);
+    ASSERT_TRUE(printer.waitForClosed(2));
     ASSERT_EQ(printer.connections.size(), 2u);
     EXPECT_EQ(printer.connections[1], QByteArray("MAIN"));
     EXPECT_FALSE(waitFor(queue.retryJob(QStringLiteral("absent"))));
@@ -145,7 +146,7 @@ TEST_F(PrintQueueTest, JobsInterruptedDuringARetryAreRetriedAfterARestart)
     EXPECT_FALSE(queue.isAutoRetryRunning());
     EXPECT_EQ(stored(interrupted.id)->status, QStringLiteral("failed"));
     EXPECT_EQ(waitFor(queue.retryEligibleJobs()), 1);
-    spin(100);
+    ASSERT_TRUE(printer.waitForClosed(1));
     ASSERT_EQ(printer.connections.size(), 1u);
     EXPECT_EQ(printer.connections[0], QByteArray("KEPT"));
 }
@@ -183,4 +184,41 @@ TEST(PrintQueueLabels, LabelForJobType)
         {"voucher", "Bon d'Avoir"},     {"DELIVERY", "Bon Livraison"}, {" etiquette ", "etiquette"}, {"  ", "Impression"}};
     for (const auto& [type, label] : cases)
         EXPECT_EQ(PrintQueueService::labelForJobType(QString::fromUtf8(type)), QString::fromUtf8(label));
+}
+
+TEST_F(PrintQueueTest, RerouteTargetsInTheirOrder)
+{
+    QTemporaryDir folder;
+    const QString lpstat = folder.filePath(QStringLiteral("lpstat"));
+    ASSERT_TRUE(writeScript(lpstat, "printf 'printer Office is idle.\\nprinter Bar is idle.\\n'\n"));
+    printerService.setSpoolerPrograms(folder.filePath(QStringLiteral("lp")), lpstat);
+    settings.printerIp = QStringLiteral(" 10.0.0.5 ");
+    settings.printerPort = 9100;
+    settings.selectedSystemPrinter = QStringLiteral("Office");
+    printerService.setKitchenSettingsReader([] {
+        KitchenTicketSettings kitchen;
+        kitchen.stationConfig = [](KitchenStation station) {
+            StationPrinterConfig config;
+            config.stationCode = enumName(station);
+            if (station == KitchenStation::hotKitchen) {
+                config.printerType = QStringLiteral("network");
+                config.printerIp = QStringLiteral("10.0.0.7");
+                config.printerPort = 9101;
+                config.enabled = false; // offered whether enabled or not
+            } else if (station == KitchenStation::bar) {
+                config.printerType = QStringLiteral("system");
+                config.systemPrinterName = QStringLiteral("Bar");
+            }
+            return config;
+        };
+        return kitchen;
+    });
+    EXPECT_EQ(waitFor(queue.availableRerouteTargets()),
+              (QStringList{QStringLiteral("10.0.0.5:9100"), QStringLiteral("Office"), QStringLiteral("Bar"), QStringLiteral("10.0.0.7:9101")}));
+
+    settings.printerType = QStringLiteral("system");
+    settings.selectedSystemPrinter.clear();
+    printerService.setKitchenSettingsReader([] { return KitchenTicketSettings{}; });
+    ASSERT_TRUE(writeScript(lpstat, "exit 1\n"));
+    EXPECT_EQ(waitFor(queue.availableRerouteTargets()), QStringList{QStringLiteral("Imprimante Principale")});
 }

@@ -316,3 +316,77 @@ TEST_F(PrinterServiceTest, PreferredWidthIsStoredAsText)
     store.insert(QStringLiteral("printer_width"), QStringLiteral("57mm"));
     EXPECT_EQ(service.getPreferredWidth(), PaperSizeWidth::mm80);
 }
+
+TEST_F(PrinterServiceTest, ConnectionTestOfTheEditedSettings)
+{
+    QSignalSpy status(&service, &PrinterService::statusChanged);
+    // No spooler printer at all.
+    PrinterResult result = waitFor(service.testPrinterConnection({}, 9100, QStringLiteral(" system "), {}));
+    EXPECT_FALSE(result.success);
+    EXPECT_TRUE(result.errorMessage->startsWith(QStringLiteral("Aucune imprimante système n'est détectée dans Windows/OS.\n")));
+
+    installSpooler();
+    const struct {
+        const char* requested;
+        const char* shown;
+    } names[] = {{"Office", "Office"}, {"Absent", "Kitchen"}, {"", "Kitchen"}};
+    for (const auto& name : names) {
+        result = waitFor(service.testPrinterConnection({}, 9100, QStringLiteral("system"), QString::fromLatin1(name.requested)));
+        EXPECT_TRUE(result.success);
+        EXPECT_EQ(result.destination, QStringLiteral("Imprimante système '%1' détectée et prête.").arg(QLatin1String(name.shown)));
+    }
+    EXPECT_TRUE(service.isPrinterConnected());
+    ASSERT_EQ(status.count(), 1);
+
+    FakeTcpPeer printer;
+    result = waitFor(service.testPrinterConnection(QStringLiteral(" 127.0.0.1 "), printer.port(), QStringLiteral("network"), {}));
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.destination, QStringLiteral("Connexion réseau établie avec succès (127.0.0.1:%1)").arg(printer.port()));
+    EXPECT_TRUE(printer.connections.empty() || printer.connections[0].isEmpty()); // nothing is printed
+
+    const quint16 closed = closedPort();
+    result = waitFor(service.testPrinterConnection(QStringLiteral("127.0.0.1"), closed, QStringLiteral("network"), {}));
+    EXPECT_FALSE(result.success);
+    EXPECT_FALSE(service.isPrinterConnected());
+    const QString error = result.errorMessage.value_or(QString());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Impossible de joindre l'imprimante réseau à 127.0.0.1:%1 : ").arg(closed)));
+    EXPECT_TRUE(error.endsWith(QStringLiteral("\nVérifiez le câble Ethernet/Wi-Fi et l'adresse IP.\n\nConseil : Une imprimante locale "
+                                              "USB/Windows est détectée ('Office'). Vous pouvez basculer en mode 'Pilote "
+                                              "Windows/USB' dans les options d'impression.")))
+        << error.toStdString();
+    result = waitFor(service.testPrinterConnection(QStringLiteral("  "), 9100, QStringLiteral("network"), {}));
+    EXPECT_EQ(result.errorMessage, QStringLiteral("L'adresse IP de l'imprimante réseau n'est pas configurée."));
+
+    // "usb" and any other type look for USB devices.
+    for (const QString type : {QStringLiteral("usb"), QStringLiteral("bluetooth")}) {
+        result = waitFor(service.testPrinterConnection({}, 9100, type, {}));
+        EXPECT_TRUE(result.errorMessage->startsWith(QStringLiteral("Aucune imprimante thermique USB ESC/POS détectée sur les ports locaux.\n"
+                                                                   "Connectez l'imprimante")));
+    }
+}
+
+TEST_F(PrinterServiceTest, HardwareTestTicket)
+{
+    const QDateTime now(QDate(2026, 1, 5), QTime(9, 30, 15));
+    QByteArray bytes = PrinterService::buildTestReceiptBytes(PaperSizeWidth::mm58, false, now);
+    EXPECT_TRUE(bytes.startsWith("\x1B@"));
+    EXPECT_TRUE(bytes.contains("\x1C.KAVRI POS\n"));
+    EXPECT_TRUE(bytes.contains("\x1C.Date/Heure : 05/01/2026 09:30:15\n"));
+    EXPECT_TRUE(bytes.contains("\x1C.Format     : 58 mm (Compact)\n"));
+    EXPECT_TRUE(bytes.contains("\x1C.Plateforme : LINUX\n"));
+    EXPECT_TRUE(bytes.contains(QByteArray("\x1B" "a2\x1C.Droite\n")));
+    EXPECT_TRUE(bytes.contains("\x1Dk\x49\x0A{BKAVRI123"));
+    EXPECT_TRUE(bytes.endsWith("\x1C.Imprimante operationnelle !\n\n\n"));
+    bytes = PrinterService::buildTestReceiptBytes(PaperSizeWidth::mm80, true, now);
+    EXPECT_TRUE(bytes.contains("\x1C.Format     : 80 mm (Standard POS)\n"));
+    EXPECT_TRUE(bytes.endsWith("\x1DV0"));
+
+    // The edited settings are used, not the stored ones.
+    FakeTcpPeer printer;
+    settings.printerType = QStringLiteral("system");
+    const PrinterResult result = waitFor(service.printTestReceipt(PaperSizeWidth::mm80, QStringLiteral("127.0.0.1"), printer.port(),
+                                                                  QStringLiteral("network"), {}));
+    EXPECT_TRUE(result.success);
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_TRUE(printer.connections[0].contains("TEST D'IMPRESSION MATERIEL"));
+}

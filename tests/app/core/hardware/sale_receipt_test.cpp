@@ -129,13 +129,29 @@ TEST(SaleReceipt, FixedSaleGivesTheExpectedBytes)
     expected += line(kCenter + kBold, "Merci pour votre confiance !");
     expected += line(kNotBold, "Garantie SAV sur pr\xE9sentation de ce ticket.");
     expected += bytes({0x1B, 'd', 1});
-    // CODE128 of the reference with its hyphens (code set B has them).
-    expected += bytes({0x1D, 'H', 2, 0x1D, 'k', 73, 15}) + "{BTK-2024-00012";
+    // CODE128 of the reference's letters and digits.
+    expected += bytes({0x1D, 'H', 2, 0x1D, 'k', 73, 13}) + "{BTK202400012";
     expected += line({}, "TK-2024-00012");
     expected += bytes({0x1B, 'd', 2}) + QByteArray(5, '\n') + bytes({0x1D, 'V', 48});
 
     const QByteArray actual = receipt(cafeSale(), cafeSettings(), PaperSizeWidth::mm80, true);
     EXPECT_EQ(actual.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+
+    // The same ticket as the network printer receives it from the print entry.
+    HardwareTest::FakeTcpPeer printer;
+    PrinterSettings printerSettings;
+    printerSettings.printerType = QStringLiteral("network");
+    printerSettings.printerIp = QStringLiteral("127.0.0.1");
+    printerSettings.printerPort = printer.port();
+    PrinterService service;
+    service.setSettingsReader([&] { return printerSettings; });
+    service.setReceiptSettingsReader([] { return cafeSettings(); });
+    const PrinterResult result = HardwareTest::waitFor(service.printReceipt(cafeSale(), PaperSizeWidth::mm80, false, true));
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.destination, QStringLiteral("Réseau (127.0.0.1:%1)").arg(printer.port()));
+    ASSERT_TRUE(printer.waitForClosed(1));
+    ASSERT_EQ(printer.connections.size(), 1u);
+    EXPECT_EQ(printer.connections[0].toHex(' ').toStdString(), expected.toHex(' ').toStdString());
 }
 
 TEST(SaleReceipt, AsynchronousBuildReadsTheSettingsAndTheStoredWidth)
@@ -305,7 +321,7 @@ TEST(SaleReceipt, SymbolOfTheTicketReference)
     SaleOrder sale = cafeSale();
     sale.localRef = QStringLiteral("--/--");
     QByteArray bytes = receipt(sale, cafeSettings());
-    const QByteArray stripped = "{B3f1c2b9a-0000-4000-8000-00000000abcd";
+    const QByteArray stripped = "{B3f1c2b9a00004000800000000000abcd";
     EXPECT_TRUE(bytes.contains(bytes_literal("\x1Dk\x49") + char(stripped.size()) + stripped));
     EXPECT_TRUE(bytes.contains("\x1C.--/--\n"));
 
@@ -354,7 +370,7 @@ TEST(SaleReceipt, ArabicTextAndLogoBecomeRasterImages)
     settings.companyLogoPath = path;
     settings.receiptHeader = QStringLiteral("مقهى الأطلس");
     QByteArray bytes = receipt(cafeSale(), settings);
-    EXPECT_TRUE(bytes.contains(bytes_literal("\x1B\x61\x31\x1Dv0\x00\x02\x00\x02\x00\xFF\x00\x00\x00\x1B\x64\x01", 17)));
+    EXPECT_TRUE(bytes.contains(bytes_literal("\x1B\x61\x01\x1Dv0\x00\x02\x00\x02\x00\xFF\x00\x00\x00\x1B\x64\x01", 17)));
     EXPECT_FALSE(bytes.contains("[ * "));
     // The header is an image of the paper's width (576 dots = 72 bytes per row).
     EXPECT_TRUE(bytes.contains(bytes_literal("\x1Dv0\x00\x48\x00", 6)));
@@ -384,7 +400,7 @@ TEST(SaleReceipt, PrintedWithItsCopiesAndTheDrawerOnTheFirst)
     const QByteArray plain = receipt(cafeSale(), settings);
     const QByteArray kicked = receipt(cafeSale(), settings, PaperSizeWidth::mm80, true);
     EXPECT_TRUE(HardwareTest::waitFor(service.printReceipt(cafeSale(), std::nullopt, false, true)).success);
-    HardwareTest::spin(100);
+    ASSERT_TRUE(printer.waitForClosed(2));
     ASSERT_EQ(printer.connections.size(), 2u);
     EXPECT_EQ(printer.connections[0], kicked);
     EXPECT_EQ(printer.connections[1], plain.repeated(4)); // five copies at most
@@ -392,7 +408,7 @@ TEST(SaleReceipt, PrintedWithItsCopiesAndTheDrawerOnTheFirst)
     settings.receiptCopies = 2;
     settings.openDrawerOnCash = false;
     EXPECT_TRUE(HardwareTest::waitFor(service.printReceipt(cafeSale(), std::nullopt, false, true)).success);
-    HardwareTest::spin(100);
+    ASSERT_TRUE(printer.waitForClosed(3));
     ASSERT_EQ(printer.connections.size(), 3u);
     EXPECT_EQ(printer.connections[2], plain.repeated(2));
 

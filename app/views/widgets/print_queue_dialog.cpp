@@ -1,0 +1,368 @@
+#include "views/widgets/print_queue_dialog.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "config/app_theme.h"
+#include "core/hardware/print_queue_service.h"
+#include "utils/material_icons.h"
+#include "views/widgets/print_queue_dialog_model.h"
+
+namespace {
+
+QString colourText(const QColor& colour)
+{
+    return colour.name(QColor::HexArgb);
+}
+
+QString titleFor(int count)
+{
+    return QStringLiteral("File d'impression (") + QString::number(count) + QLatin1Char(')');
+}
+
+QPushButton* actionButton(const QString& text, const QColor& colour, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setMinimumHeight(44);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %1; border-radius: 8px;"
+                                         " padding: 0 16px; font-weight: bold; }"
+                                         "QPushButton:focus { border-width: 2px; }"
+                                         "QPushButton:disabled { color: %3; border-color: %3; }")
+                              .arg(colourText(colour), colourText(QColor(colour.red(), colour.green(), colour.blue(), 30)),
+                                   colourText(AppTheme::textSubtleOf(parent))));
+    return button;
+}
+
+} // namespace
+
+PrintQueueDialog::PrintQueueDialog(PrintQueueService& queue, QWidget* parent)
+    : PosDialogShell(Options{titleFor(int(queue.jobs().size())), QStringLiteral("Reprise automatique en cas de bourrage ou coupure réseau"),
+                             QStringLiteral("print"), AppTheme::primaryGreenOf(parent), 640, 720, true},
+                     parent)
+    , _queue(queue)
+    , _picker(&PrintQueueReroutePicker::pick)
+{
+    setObjectName(QStringLiteral("print_queue_dialog"));
+    _retryAllButton = actionButton(QStringLiteral("Tout réessayer"), AppTheme::accentBlueOf(this), this);
+    _retryAllButton->setObjectName(QStringLiteral("print_queue_retry_all"));
+    _retryAllButton->setToolTip(QStringLiteral("Tout réessayer"));
+    connect(_retryAllButton, &QPushButton::clicked, this, &PrintQueueDialog::retryAll);
+    addHeaderAction(_retryAllButton);
+
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+    _pages = new QStackedWidget(body);
+
+    auto* empty = new QWidget(_pages);
+    empty->setObjectName(QStringLiteral("print_queue_empty"));
+    auto* emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch();
+    auto* check = new QLabel(MaterialIcons::named(QStringLiteral("check_circle")).text(), empty);
+    QFont iconFont(MaterialIcons::fontFamily());
+    iconFont.setPixelSize(56);
+    check->setFont(iconFont);
+    check->setAlignment(Qt::AlignCenter);
+    check->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::primaryGreenOf(this))));
+    auto* emptyTitle = new QLabel(QStringLiteral("Aucune impression en échec"), empty);
+    QFont titleFont = emptyTitle->font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(17);
+    emptyTitle->setFont(titleFont);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    auto* emptyText = new QLabel(QStringLiteral("Tous les tickets de caisse et bons cuisine ont été imprimés."), empty);
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyText->setWordWrap(true);
+    emptyText->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
+    emptyLayout->addWidget(check);
+    emptyLayout->addWidget(emptyTitle);
+    emptyLayout->addWidget(emptyText);
+    emptyLayout->addStretch();
+    _pages->addWidget(empty);
+
+    _model = new PrintQueueJobModel(this);
+    auto* delegate = new PrintQueueJobDelegate(this);
+    _list = new QListView(_pages);
+    _list->setObjectName(QStringLiteral("print_queue_list"));
+    _list->setModel(_model);
+    _list->setItemDelegate(delegate);
+    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _list->setSelectionMode(QAbstractItemView::SingleSelection);
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _list->setResizeMode(QListView::Adjust);
+    _list->setMinimumHeight(430);
+    _list->installEventFilter(this);
+    _list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    connect(delegate, &PrintQueueJobDelegate::actionTriggered, this, [this](int row, PrintQueueJobDelegate::Action action) {
+        if (action == PrintQueueJobDelegate::Action::retry)
+            retryJob(row);
+        else if (action == PrintQueueJobDelegate::Action::reroute)
+            rerouteJob(row);
+        else
+            discardJob(row);
+    });
+    _pages->addWidget(_list);
+    layout->addWidget(_pages, 1);
+
+    _snack = new QLabel(body);
+    _snack->setObjectName(QStringLiteral("print_queue_snack"));
+    _snack->setWordWrap(true);
+    _snack->setMinimumHeight(40);
+    _snack->hide();
+    layout->addWidget(_snack);
+    setBody(body);
+
+    connect(&_queue, &PrintQueueService::changed, this, &PrintQueueDialog::rebuild);
+    rebuild();
+    _queue.refresh();
+}
+
+void PrintQueueDialog::openFor(QWidget* context, PrintQueueService& queue)
+{
+    PrintQueueDialog dialog(queue, context);
+    dialog.exec();
+}
+
+void PrintQueueDialog::done(int result)
+{
+    _closed = true;
+    PosDialogShell::done(result);
+}
+
+bool PrintQueueDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = _list->currentIndex().isValid() ? _list->currentIndex().row() : -1;
+        if (row >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            retryJob(row);
+            return true;
+        }
+        if (row >= 0 && key == Qt::Key_Delete) {
+            discardJob(row);
+            return true;
+        }
+    }
+    return PosDialogShell::eventFilter(watched, event);
+}
+
+void PrintQueueDialog::rebuild()
+{
+    const QList<PrintJob> jobs = _queue.jobs();
+    _model->setJobs(jobs);
+    const bool empty = jobs.isEmpty();
+    _pages->setCurrentIndex(empty ? 0 : 1);
+    _retryAllButton->setVisible(!empty);
+    _retryAllButton->setEnabled(!_retryingAll);
+    _retryAllButton->setText(_retryingAll ? QStringLiteral("Relance…") : QStringLiteral("Tout réessayer"));
+    if (auto* title = findChild<QLabel*>(QStringLiteral("posDialogShellTitle")))
+        title->setText(titleFor(int(jobs.size())));
+    if (auto* icon = findChild<QLabel*>(QStringLiteral("posDialogShellIcon"))) {
+        QColor tint = empty ? AppTheme::primaryGreenOf(this) : AppTheme::accentRedOf(this);
+        QColor background = tint;
+        background.setAlphaF(0.12);
+        icon->setText(MaterialIcons::named(empty ? QStringLiteral("print") : QStringLiteral("print_disabled")).text());
+        icon->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px;").arg(colourText(tint), colourText(background)));
+    }
+}
+
+void PrintQueueDialog::showMessage(const QString& text, bool error)
+{
+    _lastMessage = text;
+    _lastMessageIsError = error;
+    const QColor background = error ? AppTheme::accentRedOf(this) : AppTheme::textOf(this);
+    const QColor foreground = error ? QColor(Qt::white) : AppTheme::surfaceOf(this);
+    _snack->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 8px 12px; }")
+                              .arg(colourText(background), colourText(foreground)));
+    _snack->setText(text);
+    _snack->show();
+}
+
+void PrintQueueDialog::setBusy(const QString& id, bool busy)
+{
+    _model->setBusy(id, busy);
+}
+
+void PrintQueueDialog::retryJob(int row)
+{
+    const std::optional<PrintJob> job = _model->jobAt(row);
+    if (!job || _model->isBusy(job->id))
+        return;
+    setBusy(job->id, true);
+    const QString reference = job->order_ref.value_or(QString()).trimmed();
+    const QString shownAs = reference.isEmpty() ? PrintQueueService::labelForJobType(job->job_type) : reference;
+    const QString target = job->target_printer;
+    const QString id = job->id;
+    _queue.retryJob(id)
+        .then(this, [this, id, shownAs, target](bool printed) {
+            if (_closed)
+                return;
+            if (printed)
+                showMessage(QStringLiteral("Impression réussie (") + shownAs + QStringLiteral(")."), false);
+            else
+                showMessage(QStringLiteral("Échec de réimpression sur ") + target + QLatin1Char('.'), true);
+            setBusy(id, false);
+        })
+        .onFailed(this, [this, id] {
+            qWarning() << "[PrintQueueDialog] retry failed with an error";
+            if (!_closed)
+                setBusy(id, false);
+        });
+}
+
+void PrintQueueDialog::retryAll()
+{
+    if (_retryingAll)
+        return;
+    _retryingAll = true;
+    rebuild();
+    _queue.retryEligibleJobs()
+        .then(this, [this](int printed) {
+            if (_closed)
+                return;
+            if (printed == 0) {
+                showMessage(QStringLiteral("Aucune impression n'a pu aboutir. Vérifiez vos imprimantes."), true);
+            } else {
+                const QString plural = printed >= 2 ? QStringLiteral("s") : QString();
+                showMessage(QString::number(printed) + QStringLiteral(" impression") + plural + QStringLiteral(" relancée") + plural
+                                + QStringLiteral(" avec succès."),
+                            false);
+            }
+            _retryingAll = false;
+            rebuild();
+        })
+        .onFailed(this, [this] {
+            qWarning() << "[PrintQueueDialog] retry of all jobs failed with an error";
+            if (!_closed) {
+                _retryingAll = false;
+                rebuild();
+            }
+        });
+}
+
+void PrintQueueDialog::rerouteJob(int row)
+{
+    const std::optional<PrintJob> job = _model->jobAt(row);
+    if (!job || _model->isBusy(job->id))
+        return;
+    const QString id = job->id;
+    const QString current = job->target_printer;
+    _queue.availableRerouteTargets().then(this, [this, id, current](const QStringList& targets) {
+        if (_closed)
+            return;
+        const std::optional<QString> picked = _picker ? _picker(this, current, targets) : std::nullopt;
+        const QString target = picked.value_or(QString()).trimmed();
+        if (target.isEmpty() || _closed)
+            return;
+        setBusy(id, true);
+        _queue.rerouteJob(id, target)
+            .then(this, [this, id, target](bool printed) {
+                if (_closed)
+                    return;
+                if (printed)
+                    showMessage(QStringLiteral("Impression redirigée et envoyée vers ") + target + QLatin1Char('.'), false);
+                else
+                    showMessage(QStringLiteral("Redirigée vers ") + target + QStringLiteral(" (en attente de disponibilité)."), true);
+                setBusy(id, false);
+            })
+            .onFailed(this, [this, id] {
+                qWarning() << "[PrintQueueDialog] reroute failed with an error";
+                if (!_closed)
+                    setBusy(id, false);
+            });
+    });
+}
+
+void PrintQueueDialog::discardJob(int row)
+{
+    const std::optional<PrintJob> job = _model->jobAt(row);
+    if (!job || _model->isBusy(job->id))
+        return;
+    setBusy(job->id, true);
+    _queue.discardJob(job->id);
+    showMessage(QStringLiteral("Tâche d'impression supprimée."), false);
+    setBusy(job->id, false);
+}
+
+PrintQueueReroutePicker::PrintQueueReroutePicker(const QString& current, const QStringList& targets, QWidget* parent)
+    : PosDialogShell(Options{QStringLiteral("Rediriger vers une imprimante"),
+                             QStringLiteral("Sélectionnez une imprimante de secours ou saisissez une adresse IP:Port."),
+                             QStringLiteral("print"), AppTheme::accentBlueOf(parent), 640, 560, true},
+                     parent)
+{
+    setObjectName(QStringLiteral("print_queue_reroute_picker"));
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(12, 12, 12, 12);
+    auto* list = new QListWidget(body);
+    list->setObjectName(QStringLiteral("print_queue_reroute_targets"));
+    QFont iconFont(MaterialIcons::fontFamily());
+    for (const QString& target : targets) {
+        auto* item = new QListWidgetItem(MaterialIcons::named(QStringLiteral("print")).text() + QStringLiteral("   ") + target
+                                             + QStringLiteral("   ") + MaterialIcons::named(QStringLiteral("chevron_right")).text(),
+                                         list);
+        item->setData(Qt::UserRole, target);
+        item->setSizeHint(QSize(0, 48));
+        QFont rowFont = item->font();
+        rowFont.setPixelSize(15);
+        item->setFont(rowFont);
+    }
+    connect(list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(item->data(Qt::UserRole).toString()); });
+    connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(item->data(Qt::UserRole).toString()); });
+    layout->addWidget(list, 1);
+    auto* fieldLabel = new QLabel(QStringLiteral("Imprimante ou IP:Port personnalisé"), body);
+    layout->addWidget(fieldLabel);
+    auto* field = new QLineEdit(current, body);
+    field->setObjectName(QStringLiteral("print_queue_reroute_field"));
+    field->setPlaceholderText(QStringLiteral("ex. 192.168.1.201:9100"));
+    field->setMinimumHeight(44);
+    fieldLabel->setBuddy(field);
+    layout->addWidget(field);
+    setBody(body);
+
+    auto* footer = new QWidget(this);
+    auto* buttons = new QHBoxLayout(footer);
+    buttons->setContentsMargins(12, 8, 12, 12);
+    buttons->addStretch();
+    auto* cancel = actionButton(QStringLiteral("Annuler"), AppTheme::textMutedOf(this), footer);
+    cancel->setObjectName(QStringLiteral("print_queue_reroute_cancel"));
+    auto* confirm = actionButton(QStringLiteral("Rediriger"), AppTheme::accentBlueOf(this), footer);
+    confirm->setObjectName(QStringLiteral("print_queue_reroute_confirm"));
+    confirm->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    setFooter(footer);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto confirmTyped = [this, field] {
+        if (!field->text().trimmed().isEmpty())
+            choose(field->text().trimmed());
+    };
+    connect(confirm, &QPushButton::clicked, this, confirmTyped);
+    connect(field, &QLineEdit::returnPressed, this, confirmTyped);
+    field->setFocus();
+}
+
+std::optional<QString> PrintQueueReroutePicker::pick(QWidget* parent, const QString& current, const QStringList& targets)
+{
+    PrintQueueReroutePicker picker(current, targets, parent);
+    if (picker.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return picker.choice();
+}
+
+void PrintQueueReroutePicker::choose(const QString& target)
+{
+    _choice = target;
+    accept();
+}
