@@ -10,6 +10,8 @@ ErpSyncStatusLink::ErpSyncStatusLink(SettingsProvider& settings, DolibarrSyncSer
     , _settings(settings)
     , _erp(erp)
 {
+    _erp.bindSettings(settings);
+    connect(&_erp, &DolibarrSyncService::statusStream, this, &ErpSyncStatusSource::statusStream);
 }
 
 bool ErpSyncStatusLink::isConfigured() const
@@ -19,17 +21,27 @@ bool ErpSyncStatusLink::isConfigured() const
 
 bool ErpSyncStatusLink::isOnline() const
 {
-    return false;
+    return _erp.isOnline();
+}
+
+bool ErpSyncStatusLink::isForceOffline() const
+{
+    return _erp.forceOffline();
+}
+
+void ErpSyncStatusLink::setForceOffline(bool value)
+{
+    _erp.setForceOffline(value);
 }
 
 QFuture<bool> ErpSyncStatusLink::checkConnection()
 {
-    return QtFuture::makeReadyFuture(false);
+    return _erp.checkConnection(true);
 }
 
 QFuture<void> ErpSyncStatusLink::syncAll()
 {
-    return QtFuture::makeReadyFuture();
+    return _erp.syncAll();
 }
 
 void ErpSyncStatusLink::startPeriodicSync(qint64 intervalSeconds)

@@ -5,10 +5,9 @@
 class DolibarrSyncService;
 class SettingsProvider;
 
-// The ERP synchronisation as the sync-status holder sees it. This build has no ERP link: the
-// station is never online, a connection check answers false and a synchronisation does
-// nothing; the periodic synchronisation is handed to the ERP service, which only logs it.
-// UI thread only. Does not own the store or the service.
+// The ERP synchronisation as the sync-status holder sees it: the service's flags, its status
+// reports, its connection check and full synchronisation. Binds the service to the settings
+// store. UI thread only. Does not own the store or the service.
 class ErpSyncStatusLink : public ErpSyncStatusSource {
     Q_OBJECT
 
@@ -17,8 +16,8 @@ public:
 
     bool isConfigured() const override;
     bool isOnline() const override;
-    bool isForceOffline() const override { return _forceOffline; }
-    void setForceOffline(bool value) override { _forceOffline = value; }
+    bool isForceOffline() const override;
+    void setForceOffline(bool value) override;
     QFuture<bool> checkConnection() override;
     QFuture<void> syncAll() override;
     void startPeriodicSync(qint64 intervalSeconds) override;
@@ -26,5 +25,4 @@ public:
 private:
     SettingsProvider& _settings;
     DolibarrSyncService& _erp;
-    bool _forceOffline = false;
 };
