@@ -66,7 +66,7 @@ bool DolibarrHttp::sameOrigin(const QUrl& a, const QUrl& b)
 
 void DolibarrHttp::_checkAddress(const QUrl& url, bool allowLanHttp, const Resolver& resolver) const
 {
-    if (const std::optional<QString> refusal = DolibarrAddressRule::checkText(url.toString(), allowLanHttp))
+    if (const std::optional<QString> refusal = DolibarrAddressRule::checkText(url.toString(QUrl::FullyEncoded), allowLanHttp))
         throw DolibarrRequestError(refusal->toStdString());
     const QString host = url.host().toLower();
     QList<QHostAddress> addresses;
@@ -105,7 +105,7 @@ DolibarrHttpReply DolibarrHttp::send(const QByteArray& method, const QUrl& url, 
         // caller sees the redirect itself.
         if (!next.isValid() || !sameOrigin(next, url))
             return reply;
-        if (checkAddress && DolibarrAddressRule::checkText(next.toString(), allowLanHttp))
+        if (checkAddress && DolibarrAddressRule::checkText(next.toString(QUrl::FullyEncoded), allowLanHttp))
             return reply;
         target = next;
     }

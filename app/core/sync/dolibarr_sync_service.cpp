@@ -239,7 +239,8 @@ void DolibarrSyncService::_notifyStatus(const std::optional<QString>& message)
     event.isOnline = _isOnline;
     event.isSyncing = _isSyncing;
     event.pendingCount = pending;
-    event.message = lastStatusMessage().value_or(QString());
+    // An emission that brings its own message carries it, whatever another emission did since.
+    event.message = message ? *message : lastStatusMessage().value_or(QString());
     // Listeners hear it on the service's thread, after this step has returned.
     QMetaObject::invokeMethod(this, [this, event] { emit statusStream(event); }, Qt::QueuedConnection);
 }

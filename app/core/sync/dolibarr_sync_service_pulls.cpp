@@ -41,30 +41,6 @@ bool isPassagerName(const QString& name)
     return SettingsProvider::isPassagerCustomerName(name);
 }
 
-// Private-person flag of an ERP thirdparty, as the customer mirror keeps it.
-qint64 particulierFlag(const QVariantMap& record, const Customer& customer)
-{
-    const QString lower = customer.name.toLower();
-    if (lower.contains(QStringLiteral("passager")) || lower.contains(QStringLiteral("comptoir")))
-        return 1;
-    for (const char* key : {"is_particulier", "particulier"}) {
-        const QVariant value = record.value(QLatin1String(key));
-        if (!isAbsent(value)) {
-            const QString text = value.toString().trimmed().toLower();
-            return text == u"1" || text == u"true" ? 1 : 0;
-        }
-    }
-    const QString typent = record.value(QStringLiteral("typent_code")).toString().trimmed();
-    const QString fkTypent = record.value(QStringLiteral("fk_typent")).toString().trimmed();
-    if (fkTypent == u"8" || typent == u"TE_PRIVATE")
-        return 1;
-    if (!typent.isEmpty() && typent != u"TE_UNKNOWN")
-        return 0;
-    if (typent.isEmpty() && !fkTypent.isEmpty() && fkTypent != u"0")
-        return 0;
-    return customer.ice ? 0 : 1;
-}
-
 } // namespace
 
 // ----- categories --------------------------------------------------------------------------------
@@ -256,7 +232,7 @@ void DolibarrSyncService::_pullCustomersUnlocked()
     try {
         const QString filter = QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("(t.paye:=:0) and (t.fk_statut:>:0)")));
         for (int page = 0; page < 20; ++page) {
-            const DolibarrHttpReply reply = _get(QStringLiteral("%1/invoices?sqlfilters=%2&limit=500&page=%3").arg(base, filter).arg(page), headers, 10000);
+            const DolibarrHttpReply reply = _get(base + QStringLiteral("/invoices?sqlfilters=") + filter + QStringLiteral("&limit=500&page=") + QString::number(page), headers, 10000);
             if (reply.status != 200)
                 break;
             const QJsonDocument document = QJsonDocument::fromJson(reply.body);
@@ -313,7 +289,6 @@ void DolibarrSyncService::_pullCustomersUnlocked()
                 Customer customer = Customer::fromMap(record);
                 if (customer.id < 1)
                     continue;
-                customer.isParticulier = particulierFlag(record, customer);
                 if (balances.contains(customer.id))
                     customer.outstandingBalance = std::max(0.0, balances.value(customer.id));
                 customers.append(customer);
