@@ -3,16 +3,20 @@
 #include "providers/erp_sync_status_source.h"
 
 class DolibarrSyncService;
+class PosDatabase;
 class SettingsProvider;
 
 // The ERP synchronisation as the sync-status holder sees it: the service's flags, its status
 // reports, its connection check and full synchronisation. Binds the service to the settings
-// store. UI thread only. Does not own the store or the service.
+// store and, when given, to the database; on release the service's running work is waited for
+// and the database handed back. UI thread only. Owns neither the store, the database nor the
+// service.
 class ErpSyncStatusLink : public ErpSyncStatusSource {
     Q_OBJECT
 
 public:
-    ErpSyncStatusLink(SettingsProvider& settings, DolibarrSyncService& erp, QObject* parent = nullptr);
+    ErpSyncStatusLink(SettingsProvider& settings, DolibarrSyncService& erp, QObject* parent = nullptr, PosDatabase* database = nullptr);
+    ~ErpSyncStatusLink() override;
 
     bool isConfigured() const override;
     bool isOnline() const override;
@@ -25,4 +29,5 @@ public:
 private:
     SettingsProvider& _settings;
     DolibarrSyncService& _erp;
+    PosDatabase* _database = nullptr;
 };

@@ -68,6 +68,12 @@ DolibarrSyncService::~DolibarrSyncService()
     _workers.waitForDone();
 }
 
+void DolibarrSyncService::waitForIdle()
+{
+    _jobs.waitForDone();
+    _workers.waitForDone();
+}
+
 void DolibarrSyncService::setDatabase(PosDatabase* database)
 {
     std::lock_guard guard(_mutex);
@@ -82,9 +88,23 @@ PosDatabase& DolibarrSyncService::database() const
 
 void DolibarrSyncService::bindSettings(SettingsProvider& settings)
 {
+    const bool again = _settings == &settings;
+    if (_settings && !again)
+        disconnect(_settings, nullptr, this, nullptr);
     _settings = &settings;
     _refreshFromSettings();
-    connect(&settings, &SettingsProvider::changed, this, [this] { _refreshFromSettings(); }, Qt::UniqueConnection);
+    if (again)
+        return;
+    connect(&settings, &SettingsProvider::changed, this, &DolibarrSyncService::_refreshFromSettings);
+    // A store that goes away takes the link's address and key with it: no timer keeps working
+    // from settings nobody holds any more.
+    connect(&settings, &QObject::destroyed, this, [this] {
+        _periodicTimer.stop();
+        ErpLinkSettings link = linkSettings();
+        link.dolibarrUrl.clear();
+        link.apiKey.clear();
+        setLinkSettings(link);
+    });
 }
 
 void DolibarrSyncService::_refreshFromSettings()
@@ -322,6 +342,7 @@ void DolibarrSyncService::startPeriodicSync(qint64 intervalSeconds, bool runImme
     if (intervalSeconds <= 0 || !isConfigured())
         return;
     _periodicTimer.start(int(std::min<qint64>(intervalSeconds, 86400) * 1000));
+    kDebug("DolibarrSyncService") << QStringLiteral("Synchronisation périodique toutes les %1 s").arg(intervalSeconds);
     if (runImmediately && !_periodicRun.isRunning())
         _periodicRun = syncAll();
 }

@@ -125,6 +125,8 @@ public:
     // store has none), warehouse, modes, VAT. The walk-in id the link detects is saved there.
     void bindSettings(SettingsProvider& settings);
     void setLinkSettings(const ErpLinkSettings& settings);
+    // Waits for the jobs and requests under way (each bounded by its time-out).
+    void waitForIdle();
     ErpLinkSettings linkSettings() const;
 
     // ----- state -------------------------------------------------------------------------------

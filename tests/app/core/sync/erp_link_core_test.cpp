@@ -126,6 +126,24 @@ TEST_F(ErpLinkCoreTest, LongJobsRunOneAtATimeInCallOrderAndAFailureStaysWithItsC
     EXPECT_ANY_THROW(b.waitForFinished());
 }
 
+TEST_F(ErpLinkCoreTest, AFullSynchronisationReportsItsStepsAndEndsWithTheSyncingFlagDown)
+{
+    QSignalSpy events(service.get(), &DolibarrSyncService::statusStream);
+    QFuture<void> run = service->syncAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 30000));
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 4, 10000);
+    const SyncStatusEvent started = events.at(0).at(0).value<SyncStatusEvent>();
+    EXPECT_EQ(started.message, QStringLiteral("Synchronisation en cours..."));
+    EXPECT_TRUE(started.isSyncing);
+    EXPECT_EQ(events.at(2).at(0).value<SyncStatusEvent>().message, QStringLiteral("Synchronisation réussie"));
+    const SyncStatusEvent closing = events.at(3).at(0).value<SyncStatusEvent>();
+    EXPECT_EQ(closing.message, QStringLiteral("Synchronisation réussie"));
+    EXPECT_FALSE(closing.isSyncing);
+    EXPECT_TRUE(closing.isOnline);
+    for (const FakeErpServer::Seen& s : std::as_const(erp.seen))
+        EXPECT_EQ(s.host, QStringLiteral("erp.lan"));
+}
+
 // ----- outbound queue -----------------------------------------------------------------------
 
 class SyncQueueTest : public SyncFixture {
