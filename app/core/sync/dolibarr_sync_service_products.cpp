@@ -219,7 +219,7 @@ void DolibarrSyncService::_linkProductToDolibarrCategory(const QString& base, co
                 continue;
             for (const PosCategory& category : categories) {
                 if (category.name.trimmed().toLower() == level.toLower() && category.dolibarr_id.value_or(0) >= 1) {
-                    _post(QStringLiteral("%1/categories/%2/objects/product/%3").arg(base).arg(*category.dolibarr_id).arg(productId), headers, 5000);
+                    _post(base + QStringLiteral("/categories/%1/objects/product/%2").arg(*category.dolibarr_id).arg(productId), headers, 5000);
                     return;
                 }
             }
@@ -291,7 +291,7 @@ std::optional<qint64> DolibarrSyncService::_lookupRemoteThirdpartyByName(const Q
         const QString filter = QStringLiteral("(t.nom:=:'") + cleaned + QStringLiteral("')");
         QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(filter, " "));
         encoded.replace(u' ', u'+');
-        const DolibarrHttpReply reply = _get(QStringLiteral("%1/thirdparties?mode=%2&sqlfilters=%3&limit=5").arg(base).arg(mode).arg(encoded), headers, 5000);
+        const DolibarrHttpReply reply = _get(base + QStringLiteral("/thirdparties?mode=%1&sqlfilters=%2&limit=5").arg(mode).arg(encoded), headers, 5000);
         if (reply.status != 200)
             return std::nullopt;
         const QString wanted = name.trimmed().toLower();
@@ -424,8 +424,8 @@ void DolibarrSyncService::_pullProductsUnlocked()
     PosDatabase& db = database();
     try {
         for (int page = 0; page < kMaxProductPages; ++page) {
-            const DolibarrHttpReply reply = _get(QStringLiteral("%1/products?limit=%2&page=%3&sortfield=t.rowid&sortorder=ASC&includestockdata=1")
-                                                     .arg(base).arg(kProductPage).arg(page),
+            const DolibarrHttpReply reply = _get(base + QStringLiteral("/products?limit=%1&page=%2&sortfield=t.rowid&sortorder=ASC&includestockdata=1")
+                                                     .arg(kProductPage).arg(page),
                 headers, 12000);
             if (reply.status != 200)
                 return;
@@ -489,7 +489,7 @@ std::optional<Product> DolibarrSyncService::fetchSingleProduct(qint64 productId)
     if (base.isEmpty())
         return std::nullopt;
     try {
-        const DolibarrHttpReply reply = _get(QStringLiteral("%1/products/%2?includestockdata=1").arg(base).arg(productId), _getHeaders(), 4000);
+        const DolibarrHttpReply reply = _get(base + QStringLiteral("/products/%1?includestockdata=1").arg(productId), _getHeaders(), 4000);
         const QJsonDocument document = jsonOf(reply);
         if (reply.status == 200 && document.isObject())
             return parseDolibarrProduct(document.object().toVariantMap());
@@ -515,14 +515,14 @@ std::optional<Product> DolibarrSyncService::fetchProductByBarcodeOrRef(const QSt
     };
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(code));
     try {
-        const DolibarrHttpReply byBarcode = _get(QStringLiteral("%1/products?barcode=%2&limit=1").arg(base, encoded), headers, 4000);
+        const DolibarrHttpReply byBarcode = _get(base + QStringLiteral("/products?barcode=%1&limit=1").arg(encoded), headers, 4000);
         const QJsonDocument list = jsonOf(byBarcode);
         if (byBarcode.status == 200 && list.isArray() && !list.array().isEmpty() && list.array().first().isObject()) {
             const Product product = parseDolibarrProduct(list.array().first().toObject().toVariantMap());
             if (matches(product))
                 return product;
         }
-        const DolibarrHttpReply byRef = _get(QStringLiteral("%1/products/ref/%2").arg(base, encoded), headers, 4000);
+        const DolibarrHttpReply byRef = _get(base + QStringLiteral("/products/ref/%1").arg(encoded), headers, 4000);
         const QJsonDocument object = jsonOf(byRef);
         if (byRef.status == 200 && object.isObject() && object.object().contains(QStringLiteral("id"))) {
             const Product product = parseDolibarrProduct(object.object().toVariantMap());
@@ -545,8 +545,8 @@ std::optional<QHash<qint64, double>> DolibarrSyncService::fetchWarehouseProductS
     QHash<qint64, double> quantities;
     try {
         for (int page = 0; page < kMaxProductPages; ++page) {
-            const DolibarrHttpReply reply = _get(QStringLiteral("%1/products?limit=%2&page=%3&sortfield=t.rowid&sortorder=ASC&includestockdata=1")
-                                                     .arg(base).arg(kProductPage).arg(page),
+            const DolibarrHttpReply reply = _get(base + QStringLiteral("/products?limit=%1&page=%2&sortfield=t.rowid&sortorder=ASC&includestockdata=1")
+                                                     .arg(kProductPage).arg(page),
                 headers, 12000);
             if (reply.status != 200) {
                 if (page == 0)

@@ -74,10 +74,10 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
         // ERP still has.
         bool complete = false;
         for (int page = 0; page < 20; ++page) {
-            DolibarrHttpReply reply = _get(QStringLiteral("%1/categories?type=%2&limit=500&page=%3").arg(base, type).arg(page), headers, 10000);
+            DolibarrHttpReply reply = _get(base + QStringLiteral("/categories?type=%1&limit=500&page=%2").arg(type).arg(page), headers, 10000);
             if (page == 0 && reply.status != 200 && reply.status != 404) {
                 type = QStringLiteral("0");
-                reply = _get(QStringLiteral("%1/categories?type=0&limit=500&page=0").arg(base), headers, 10000);
+                reply = _get(base + QStringLiteral("/categories?type=0&limit=500&page=0"), headers, 10000);
             }
             if (page == 0 && reply.status == 404)
                 return; // the ERP has no categories: nothing to merge, nothing to remove
@@ -275,7 +275,7 @@ void DolibarrSyncService::_pullCustomersUnlocked()
     try {
         for (int page = 0; page < 500; ++page) {
             const DolibarrHttpReply reply
-                = _get(QStringLiteral("%1/thirdparties?limit=200&page=%2&mode=1&sortfield=t.rowid&sortorder=ASC").arg(base).arg(page), headers, 10000);
+                = _get(base + QStringLiteral("/thirdparties?limit=200&page=%1&mode=1&sortfield=t.rowid&sortorder=ASC").arg(page), headers, 10000);
             if (reply.status != 200)
                 break;
             const QJsonArray elements = QJsonDocument::fromJson(reply.body).array();
@@ -322,7 +322,7 @@ void DolibarrSyncService::_pullSuppliersUnlocked()
     try {
         for (int page = 0; page < 500; ++page) {
             const DolibarrHttpReply reply
-                = _get(QStringLiteral("%1/thirdparties?limit=200&page=%2&mode=4&sortfield=t.rowid&sortorder=ASC").arg(base).arg(page), headers, 10000);
+                = _get(base + QStringLiteral("/thirdparties?limit=200&page=%1&mode=4&sortfield=t.rowid&sortorder=ASC").arg(page), headers, 10000);
             if (reply.status != 200)
                 return;
             const QJsonArray elements = QJsonDocument::fromJson(reply.body).array();
@@ -357,7 +357,7 @@ QList<Record> readPagedList(const DolibarrSyncService& service, const QString& b
     QList<Record> records;
     try {
         for (int page = 0; page < 100; ++page) {
-            const DolibarrHttpReply reply = service._get(QStringLiteral("%1/%2?limit=100&page=%3").arg(base, QLatin1String(resource)).arg(page), headers, 10000);
+            const DolibarrHttpReply reply = service._get(base + QStringLiteral("/%1?limit=100&page=%2").arg(QLatin1String(resource)).arg(page), headers, 10000);
             if (reply.status == 404 && page > 0)
                 return records;
             const QJsonDocument document = QJsonDocument::fromJson(reply.body);

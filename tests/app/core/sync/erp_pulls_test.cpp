@@ -90,6 +90,24 @@ TEST_F(ErpFieldsTest, AThirdpartyNameWithAnApostropheNeverMatches)
     EXPECT_EQ(off([&] { return service->_lookupRemoteThirdpartyByName(base, service->_getHeaders(), QStringLiteral("L'Epi"), 4); }), std::nullopt);
 }
 
+TEST_F(ErpFieldsTest, TheLegalProfileFallsBackOnMysocAndUsesTheTypedAddressAndKey)
+{
+    erp.routes[QStringLiteral("/other/api/index.php/setup/company")] = {404, "", {}};
+    erp.routes[QStringLiteral("/other/api/index.php/mysoc")]
+        = {200, R"({"nom":"Atlas","adresse":"12 rue Allal","zip":"10000","ville":"Rabat","idprof4":" ","idprof5":"","ice":"0015"})", {}};
+    const auto profile = off([&] {
+        return service->fetchCompanyLegalProfile(true, QStringLiteral(" typed-key "), QStringLiteral("http://erp.lan/other"));
+    });
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(profile->value("companyName"), QStringLiteral("Atlas"));
+    EXPECT_EQ(profile->value("companyAddress"), QStringLiteral("12 rue Allal, 10000, Rabat"));
+    EXPECT_EQ(profile->value("companyIce"), QStringLiteral("0015"));
+    EXPECT_EQ(profile->size(), 8);
+    for (const FakeErpServer::Seen& s : std::as_const(erp.seen))
+        EXPECT_EQ(s.apiKey, QByteArray("typed-key"));
+    EXPECT_FALSE(off([&] { return service->fetchCompanyLegalProfile(false, QStringLiteral("k"), QStringLiteral("http://erp.lan/other")); }).has_value());
+}
+
 // ----- product pull ----------------------------------------------------------------------------
 
 class ProductPullTest : public SyncFixture {};
