@@ -230,12 +230,19 @@ TEST_F(SyncQueueTest, FailuresBackOffAndPermanentClientErrorsEndInQuarantine)
         int retries;
         qint64 delay;
     };
-    for (const Case c : {Case{0, 10}, Case{2, 40}, Case{9, 300}}) {
+    struct CodeCase {
+        int status;
+        int retries;
+        qint64 delay;
+    };
+    for (const CodeCase c : {CodeCase{500, 0, 10}, CodeCase{500, 2, 40}, CodeCase{500, 9, 300}, CodeCase{503, 1, 20}, CodeCase{409, 0, 10},
+             CodeCase{400, 0, 15}, CodeCase{401, 1, 30}, CodeCase{403, 2, 45}, CodeCase{422, 0, 15}}) {
         const qint64 other = db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), {{"id", 13}}, 13);
         db->database().execute(QStringLiteral("UPDATE sync_queue SET retry_count = ? WHERE id = ?"), {c.retries, other});
-        service->_handleQueueHttpFailure(other, c.retries, 500, "oops");
-        EXPECT_NEAR(secondsUntilRetry(other), c.delay, 2) << c.retries;
-        EXPECT_EQ(queueRow(other).value(QStringLiteral("last_error")).toString(), QStringLiteral("HTTP 500: oops"));
+        service->_handleQueueHttpFailure(other, c.retries, c.status, "oops");
+        EXPECT_NEAR(secondsUntilRetry(other), c.delay, 2) << c.status << " " << c.retries;
+        EXPECT_EQ(queueRow(other).value(QStringLiteral("last_error")).toString(), QStringLiteral("HTTP %1: oops").arg(c.status));
+        EXPECT_EQ(queueRow(other).value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
         db->removeSyncItem(other);
     }
 }

@@ -324,6 +324,12 @@ TEST_F(MasterDataPullTest, ASupplierIsCreatedInTheErpWhenReachableElseKeptUnderA
     EXPECT_EQ(created->id, 31);
     EXPECT_EQ(QJsonDocument::fromJson(seenPath(QStringLiteral("/acme/api/index.php/thirdparties")).last().body).object().value("fournisseur").toInt(), 1);
 
+    // Already in the ERP under that name: its id is taken.
+    erp.routes[QStringLiteral("POST /acme/api/index.php/thirdparties")] = {409, "exists", {}};
+    erp.routes[QStringLiteral("/acme/api/index.php/thirdparties?mode=4&sqlfilters=%28t.nom%3A%3D%3A%27Sotrac%27%29&limit=5")]
+        = {200, R"([{"id":"44","name":"Sotrac"}])", {}};
+    EXPECT_EQ(off([&] { return service->createSupplier(draft); })->id, 44);
+
     erp.routes[QStringLiteral("POST /acme/api/index.php/thirdparties")] = {500, "", {}};
     const std::optional<Supplier> first = off([&] { return service->createSupplier(draft); });
     const std::optional<Supplier> second = off([&] { return service->createSupplier(draft); });
