@@ -1,4 +1,6 @@
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpServer>
 
@@ -309,6 +311,37 @@ TEST_F(SyncQueueTest, TwoRunsAskedAtOnceNeverSendOneItemTwice)
     EXPECT_EQ(first.result() + second.result(), 4);
     EXPECT_EQ(sent.size(), 4);
     EXPECT_EQ(maxInFlight.load(), 1);
+}
+
+TEST_F(SyncQueueTest, PriceOnlyUpdatesGoFirstInChunksAndAreAnnouncedOnce)
+{
+    std::atomic<int> concurrent{0};
+    std::atomic<int> peak{0};
+    QList<qint64> order;
+    std::mutex orderMutex;
+    service->registerQueueHandler(QStringLiteral("product"), [&](DolibarrSyncService& s, const SyncQueueItem& item, const DolibarrSyncService::QueueRun& run) {
+        const int now = ++concurrent;
+        peak = std::max(peak.load(), now);
+        s._put(run.base + QStringLiteral("/products/") + QString::number(item.localId), "{}", run.headers, 4000);
+        --concurrent;
+        std::lock_guard guard(orderMutex);
+        order.append(item.localId);
+        return DolibarrSyncService::QueueOutcome::completed;
+    });
+    erp.routes[QStringLiteral("POST /kavri/api/realtime-stock.php?tenant=acme")] = {200, "{}", {}};
+    const qint64 plain = db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", 500}}, 500);
+    for (int i = 1; i <= 10; ++i)
+        db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", i}, {"vat_price_only", true}}, i);
+    // A temporary id is not the ERP's: it takes the ordinary road.
+    db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", 900000100}, {"vat_price_only", true}}, 900000100);
+    EXPECT_EQ(off([&] { return service->_processSyncQueueUnlocked(); }), 12);
+    EXPECT_TRUE(queueRow(plain).isEmpty());
+    EXPECT_LE(peak.load(), 8);
+    ASSERT_EQ(order.size(), 12);
+    EXPECT_EQ(order.mid(10), QList<qint64>({500, 900000100}));
+    const QList<FakeErpServer::Seen> announced = seenPath(QStringLiteral("/kavri/api/realtime-stock.php"));
+    ASSERT_EQ(announced.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(announced[0].body).object().value(QStringLiteral("reason")).toString(), QStringLiteral("BULK_VAT_UPDATE"));
 }
 
 TEST_F(SyncQueueTest, PendingItemsSurviveARestartOfTheStation)
