@@ -192,8 +192,14 @@ void AppStartup::_servicesGroup()
             _services.window->init();
     });
     _serviceStep("DolibarrSyncService.startPeriodicSync", [this, &settings] {
-        if (_services.sync && settings.syncIntervalSeconds() > 0 && settings.isDolibarrEnabled())
-            _services.sync->startPeriodicSync(settings.syncIntervalSeconds());
+        if (!_services.sync)
+            return;
+        // The link reads the address, the key and the station's warehouse from this store.
+        _services.sync->bindSettings(settings);
+        // The first pass comes with the first tick, or at once when the status check finds the
+        // ERP back: start-up itself never waits on the network.
+        if (settings.syncIntervalSeconds() > 0 && settings.isDolibarrEnabled())
+            _services.sync->startPeriodicSync(settings.syncIntervalSeconds(), false);
     });
     _serviceStep("PrintQueueService.initRuntime", [this] {
         if (_services.printQueue) {

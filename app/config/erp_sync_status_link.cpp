@@ -5,11 +5,24 @@
 #include "core/sync/dolibarr_sync_service.h"
 #include "providers/settings_provider.h"
 
-ErpSyncStatusLink::ErpSyncStatusLink(SettingsProvider& settings, DolibarrSyncService& erp, QObject* parent)
+ErpSyncStatusLink::ErpSyncStatusLink(SettingsProvider& settings, DolibarrSyncService& erp, QObject* parent, PosDatabase* database)
     : ErpSyncStatusSource(parent)
     , _settings(settings)
     , _erp(erp)
+    , _database(database)
 {
+    if (_database)
+        _erp.setDatabase(_database);
+    _erp.bindSettings(settings);
+    connect(&_erp, &DolibarrSyncService::statusStream, this, &ErpSyncStatusSource::statusStream);
+}
+
+ErpSyncStatusLink::~ErpSyncStatusLink()
+{
+    _erp.stopPeriodicSync();
+    _erp.waitForIdle();
+    if (_database && &_erp.database() == _database)
+        _erp.setDatabase(nullptr);
 }
 
 bool ErpSyncStatusLink::isConfigured() const
@@ -19,17 +32,27 @@ bool ErpSyncStatusLink::isConfigured() const
 
 bool ErpSyncStatusLink::isOnline() const
 {
-    return false;
+    return _erp.isOnline();
+}
+
+bool ErpSyncStatusLink::isForceOffline() const
+{
+    return _erp.forceOffline();
+}
+
+void ErpSyncStatusLink::setForceOffline(bool value)
+{
+    _erp.setForceOffline(value);
 }
 
 QFuture<bool> ErpSyncStatusLink::checkConnection()
 {
-    return QtFuture::makeReadyFuture(false);
+    return _erp.checkConnection(true);
 }
 
 QFuture<void> ErpSyncStatusLink::syncAll()
 {
-    return QtFuture::makeReadyFuture();
+    return _erp.syncAll();
 }
 
 void ErpSyncStatusLink::startPeriodicSync(qint64 intervalSeconds)

@@ -3,22 +3,25 @@
 #include "providers/erp_sync_status_source.h"
 
 class DolibarrSyncService;
+class PosDatabase;
 class SettingsProvider;
 
-// The ERP synchronisation as the sync-status holder sees it. This build has no ERP link: the
-// station is never online, a connection check answers false and a synchronisation does
-// nothing; the periodic synchronisation is handed to the ERP service, which only logs it.
-// UI thread only. Does not own the store or the service.
+// The ERP synchronisation as the sync-status holder sees it: the service's flags, its status
+// reports, its connection check and full synchronisation. Binds the service to the settings
+// store and, when given, to the database; on release the service's running work is waited for
+// and the database handed back. UI thread only. Owns neither the store, the database nor the
+// service.
 class ErpSyncStatusLink : public ErpSyncStatusSource {
     Q_OBJECT
 
 public:
-    ErpSyncStatusLink(SettingsProvider& settings, DolibarrSyncService& erp, QObject* parent = nullptr);
+    ErpSyncStatusLink(SettingsProvider& settings, DolibarrSyncService& erp, QObject* parent = nullptr, PosDatabase* database = nullptr);
+    ~ErpSyncStatusLink() override;
 
     bool isConfigured() const override;
     bool isOnline() const override;
-    bool isForceOffline() const override { return _forceOffline; }
-    void setForceOffline(bool value) override { _forceOffline = value; }
+    bool isForceOffline() const override;
+    void setForceOffline(bool value) override;
     QFuture<bool> checkConnection() override;
     QFuture<void> syncAll() override;
     void startPeriodicSync(qint64 intervalSeconds) override;
@@ -26,5 +29,5 @@ public:
 private:
     SettingsProvider& _settings;
     DolibarrSyncService& _erp;
-    bool _forceOffline = false;
+    PosDatabase* _database = nullptr;
 };

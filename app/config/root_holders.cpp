@@ -151,8 +151,11 @@ void RootHolders::_applyCheckoutServices()
 
 CatalogProvider& RootHolders::catalog()
 {
-    if (!_catalog)
-        _catalog = std::make_unique<CatalogProvider>(_database(), _settings);
+    if (!_catalog) {
+        // The ERP link works on this holder's database and settings once the sync link exists.
+        sync();
+        _catalog = std::make_unique<CatalogProvider>(_database(), _settings, &erp());
+    }
     return *_catalog;
 }
 
@@ -171,7 +174,7 @@ SyncProvider& RootHolders::sync()
 {
     if (!_sync) {
         DolibarrSyncService& erp = _services.erp ? *_services.erp : DolibarrSyncService::instance();
-        _erpLink = std::make_unique<ErpSyncStatusLink>(_settings, erp);
+        _erpLink = std::make_unique<ErpSyncStatusLink>(_settings, erp, nullptr, &_database());
         _sync = std::make_unique<SyncProvider>(_database(), _settings, *_erpLink);
     }
     return *_sync;

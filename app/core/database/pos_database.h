@@ -629,6 +629,8 @@ public:
     qint64 enqueueSyncItem(const QString& action, const QString& entityType, const QVariantMap& payload,
         std::optional<qint64> entityId = std::nullopt, const std::optional<QString>& localId = std::nullopt);
     QList<QVariantMap> getPendingSyncItems(bool ignoreBackoff = false);
+    // Every waiting row of one kind, pending or failed (quarantined), in id order.
+    QList<QVariantMap> getWaitingSyncItemsOfKind(const QString& entityType);
     void recordSyncItemError(qint64 itemId, const QString& message, bool quarantine = false,
         std::optional<qint64> retryDelaySeconds = std::nullopt);
     void removeSyncItem(qint64 itemId);

@@ -49,6 +49,12 @@ QList<QVariantMap> PosDatabase::getPendingSyncItems(bool ignoreBackoff)
     return due;
 }
 
+QList<QVariantMap> PosDatabase::getWaitingSyncItemsOfKind(const QString& entityType)
+{
+    return database().query(
+        QStringLiteral("SELECT * FROM sync_queue WHERE entity_type = ? AND status IN ('pending', 'failed') ORDER BY id ASC"), { entityType });
+}
+
 void PosDatabase::recordSyncItemError(qint64 itemId, const QString& message, bool quarantine, std::optional<qint64> retryDelaySeconds)
 {
     const ConnectionLease lease = writer();

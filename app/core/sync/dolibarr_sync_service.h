@@ -1,16 +1,37 @@
 #pragma once
 
 #include <QFuture>
+#include <QHash>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVariantMap>
 
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "core/sync/dolibarr_http.h"
+#include "models/customer.h"
 #include "models/dolibarr_bank_account.h"
 #include "models/dolibarr_warehouse.h"
+#include "models/product.h"
+#include "models/supplier.h"
+#include "providers/catalog_erp_link.h"
+#include "providers/erp_sync_status_source.h"
 
 class DolibarrRestClient;
+class PosDatabase;
+class SettingsProvider;
 
 // What the connection test learns of an ERP server: the address and key that worked, the
 // company's identity (texts trimmed, empty when unknown) and the warehouses and bank accounts.
@@ -27,6 +48,9 @@ struct DolibarrServerInfo {
     QString companyPatente;
     std::vector<DolibarrWarehouse> warehouses;
     std::vector<DolibarrBankAccount> bankAccounts;
+    // When the key as typed was refused: its look-alike spellings (I/l, 0/O) for the user to
+    // try. They are never sent on the user's behalf.
+    QStringList suggestedKeys;
 };
 
 // The outcome of a connection test: the server's information, or none; `refusal` says why when
@@ -34,12 +58,53 @@ struct DolibarrServerInfo {
 struct DolibarrConnectionResult {
     std::optional<DolibarrServerInfo> info;
     std::optional<QString> refusal;
+    QStringList suggestedKeys;
 };
 
-// The ERP synchronisation. This build has the connection test of the setup wizard and no
-// synchronisation yet: the periodic synchronisation only says so on the debug log. The host
-// rule below is the one the HTTP policy relies on. UI thread.
-class DolibarrSyncService : public QObject {
+// The settings the ERP link works with, copied from the settings store on the UI thread so
+// that the workers never read the store itself.
+struct ErpLinkSettings {
+    QString dolibarrUrl;
+    QString apiKey;
+    bool allowLanHttp = false;
+    qint64 dolibarrWarehouseId = 0;
+    qint64 defaultWarehouseId = 1;
+    bool autoPartsMode = false;
+    bool hospitalityMode = false;
+    bool vatDisabled = false;
+    double defaultVatRate = 20.0;
+    bool pricesIncludeTax = true;
+    QString stationName;
+    qint64 dolibarrDefaultClientId = 0;
+    QString activeTenantSlug;
+    QString tlsPinnedSha256;
+    // The maker's realtime stock relay (scheme and host, no path).
+    QString realtimeRelayUrl = QStringLiteral("https://realtime.kavri.ma");
+
+    qint64 effectiveWarehouseId() const { return dolibarrWarehouseId >= 1 ? dolibarrWarehouseId : defaultWarehouseId; }
+};
+
+// One row of the outbound queue as the processor reads it.
+struct SyncQueueItem {
+    qint64 id = 0;
+    int retryCount = 0;
+    QString kind;
+    QString action;
+    qint64 localId = 0;
+    QString localIdText;
+    QVariantMap payload;
+
+    static SyncQueueItem fromRow(const QVariantMap& row);
+};
+
+// The ERP synchronisation: the only code that talks to the ERP. Its operations run on worker
+// threads (every ERP request blocks its worker, never the UI thread); the five long jobs (full
+// synchronisation, queue run, sales push, category synchronisation, stock transfer) run one at a
+// time in call order on one job thread. Status reports leave through `statusStream`, emitted on
+// the thread the service lives on (the UI thread), after the emitting step has returned.
+//
+// The API key is sent as configured, only to the ERP's own origin, and never logged.
+class DolibarrSyncService : public QObject, public CatalogErpLink {
     Q_OBJECT
 
 public:
@@ -48,35 +113,190 @@ public:
     explicit DolibarrSyncService(QObject* parent = nullptr);
     ~DolibarrSyncService() override;
 
-    // The client every ERP request goes through (tests give it their resolver and proxy).
+    // ----- wiring ------------------------------------------------------------------------------
+    // The client of the setup wizard's connection test (UI thread).
     DolibarrRestClient& restClient() const { return *_client; }
+    // The client of every other request (tests give it their resolver and proxy).
+    DolibarrHttp& http() { return _http; }
+    // The database the link reads and writes; the process database until set.
+    void setDatabase(PosDatabase* database);
+    PosDatabase& database() const;
+    // Follows the settings store from now on (UI thread): address, key (the vault's when the
+    // store has none), warehouse, modes, VAT. The walk-in id the link detects is saved there.
+    void bindSettings(SettingsProvider& settings);
+    void setLinkSettings(const ErpLinkSettings& settings);
+    // Waits for the jobs and requests under way (each bounded by its time-out).
+    void waitForIdle();
+    ErpLinkSettings linkSettings() const;
 
-    // Nothing is scheduled when the interval is 0 or less or the ERP link is not configured.
-    void startPeriodicSync(qint64 intervalSeconds, bool runImmediately = true);
-    void stopPeriodicSync();
-    bool isPeriodicSyncRunning() const { return false; }
+    // ----- state -------------------------------------------------------------------------------
+    bool isConfigured() const;
+    bool isOnline() const { return _isOnline; }
+    bool isSyncing() const { return _isSyncing; }
+    bool forceOffline() const { return _forceOffline; }
+    void setForceOffline(bool value);
+    std::optional<QString> lastStatusMessage() const;
 
+    // ----- address rules -------------------------------------------------------------------------
     // A name ending in ".local", ".lan" or ".internal", or a dotted IPv4 address in
     // 10.0.0.0/8, 172.16.0.0/12 or 192.168.0.0/16.
     static bool isPrivateLanHost(const QString& host);
-
-    // The ERP address as the REST client uses it: scheme, host, optional port and a path ending
-    // in "/api/index.php". Without a scheme, local and private hosts get the plain one and every
-    // other host the secure one; the plain scheme on a public host's default port is upgraded.
-    // Blank text gives empty text.
+    // The ERP address as requests use it, ending in "/api/index.php"; blank gives empty.
     static QString normalizeDolibarrUrl(const QString& address);
-
     // The French refusal of an ERP address as typed, or none (DolibarrAddressRule::checkText).
     static std::optional<QString> validateDolibarrUrl(const QString& url, bool allowLanHttp);
 
+    // ----- requests --------------------------------------------------------------------------------
+    QString _getBaseUrl() const;
+    DolibarrHttp::Headers _getHeaders() const;
+    static DolibarrHttp::Headers headersForKey(const QString& apiKey);
+    static QString apiKeyOf(const DolibarrHttp::Headers& headers);
+    // Worker thread. Throw DolibarrRequestError when no answer came.
+    DolibarrHttpReply _get(const QString& url, const DolibarrHttp::Headers& headers, int timeoutMs) const;
+    DolibarrHttpReply _post(const QString& url, const DolibarrHttp::Headers& headers, int timeoutMs,
+        const std::optional<QByteArray>& body = std::nullopt) const;
+    DolibarrHttpReply _put(const QString& url, const QByteArray& body, const DolibarrHttp::Headers& headers, int timeoutMs) const;
+    DolibarrHttpReply _delete(const QString& url, const DolibarrHttp::Headers& headers, int timeoutMs) const;
+    // The id of a created record: the whole body without its double quotes.
+    static std::optional<qint64> createdIdOf(const QByteArray& body);
+
+    // ----- runner and status -----------------------------------------------------------------------
+    // Runs the job after every earlier job has ended; its failure reaches only this caller.
+    template <typename Job>
+    auto _runSerialized(Job job)
+    {
+        return QtConcurrent::run(&_jobs, std::move(job));
+    }
+    void _notifyStatus(const std::optional<QString>& message = std::nullopt);
+
+    // ----- connection --------------------------------------------------------------------------------
+    // Worker thread. Never throws.
+    bool checkConnectionBlocking(bool triggerAutoSync = true);
+    QFuture<bool> checkConnection(bool triggerAutoSync = true);
+    bool testConnectionParams(const QString& address, const QString& apiKey, std::optional<bool> allowLanHttp = std::nullopt) const;
+
+    // ----- periodic and full synchronisation -----------------------------------------------------------
+    // UI thread. Nothing is scheduled when the interval is 0 or less or the link is not configured.
+    void startPeriodicSync(qint64 intervalSeconds, bool runImmediately = true);
+    void stopPeriodicSync();
+    bool isPeriodicSyncRunning() const { return _periodicTimer.isActive(); }
+    QFuture<void> syncAll();
+
+    // ----- outbound queue ------------------------------------------------------------------------------
+    enum class QueueOutcome { completed, deferred, skipped, handled };
+    struct QueueRun {
+        QString base;
+        DolibarrHttp::Headers headers;
+        bool skipUnresolvedInvoiceItems = false;
+    };
+    using QueueHandler = std::function<QueueOutcome(DolibarrSyncService&, const SyncQueueItem&, const QueueRun&)>;
+    // The handler of one kind of item ("supplier", "product", ...). A kind the processor knows
+    // but has no handler for is left waiting in the queue.
+    void registerQueueHandler(const QString& kind, QueueHandler handler);
+    QFuture<int> processSyncQueueAsync();
+    int _processSyncQueueUnlocked(bool ignoreBackoff = false, bool skipUnresolvedInvoiceItems = false);
+    void _handleQueueHttpFailure(qint64 itemId, int retryCount, int statusCode, const QByteArray& body);
+    static qint64 exceptionRetryDelaySeconds(int retryCount);
+
+    // ----- product fields --------------------------------------------------------------------------------
+    QVariantMap _buildDolibarrPricingFields(const QVariantMap& payload, const std::optional<Product>& fallbackProduct = std::nullopt) const;
+    QString _resolveProductPriceBaseType(const QVariantMap& payload) const;
+    static QString _buildProductDescriptionWithCategoryTags(const QVariantMap& payload,
+        const std::optional<QString>& existingRemoteDescription = std::nullopt);
+    void _linkProductToDolibarrCategory(const QString& base, const DolibarrHttp::Headers& headers, qint64 productId, const QVariantMap& payload);
+    std::optional<qint64> _lookupRemoteCategoryId(const QString& base, const DolibarrHttp::Headers& headers, const QString& name, qint64 parentId);
+    void _uploadProductImageIfLocal(const QString& base, const DolibarrHttp::Headers& headers, const QString& ref,
+        const std::optional<QString>& imagePath);
+    static QString sanitizeSqlFilterValue(const QString& text);
+    std::optional<qint64> _lookupRemoteThirdpartyByName(const QString& base, const DolibarrHttp::Headers& headers, const QString& name, int mode);
+
+    // ----- pulls (worker thread; none of them throws) ------------------------------------------------------
+    Product parseDolibarrProduct(const QVariantMap& record) const;
+    std::optional<double> _extractEffectiveRemoteStock(const QVariantMap& record, std::optional<qint64> warehouseId = std::nullopt) const;
+    static std::optional<double> _parseWarehouseStockEntry(const QVariant& entry);
+    void _pullProductsUnlocked();
+    void _pullCategoriesUnlocked();
+    void _pullCustomersUnlocked();
+    void _pullSuppliersUnlocked();
+    QList<DolibarrWarehouse> fetchWarehousesFrom(const std::optional<QString>& customUrl, const std::optional<QString>& customApiKey);
+    QList<DolibarrBankAccount> fetchBankAccounts(const std::optional<QString>& customUrl = std::nullopt,
+        const std::optional<QString>& customApiKey = std::nullopt);
+    std::optional<QHash<qint64, double>> fetchWarehouseProductStocks(qint64 warehouseId);
+    QFuture<void> syncCategories();
+
+    // ----- walk-in customer ----------------------------------------------------------------------------------
+    static std::optional<qint64> detectWalkInCustomerId(const QList<Customer>& customers);
+    qint64 reconcileDolibarrDefaultClientId(const QList<Customer>& customers);
+    qint64 _resolveDefaultWalkInSocId();
+
+    // ----- realtime relay ---------------------------------------------------------------------------------------
+    static QString extractTenantFromUrl(const QString& url, const QString& activeTenantSlug = QString());
+    // The station token of a tenant: a random secret kept in the vault per tenant (made on
+    // first use), never derived from the API key. Empty when the tenant is blank.
+    QString computeRealtimeAuthToken(const QString& tenant) const;
+    static QVariantMap normalizeRealtimeEvent(const QVariantMap& event);
+    void broadcastRealtimeStockEvent(const QString& reason, std::optional<qint64> productId = std::nullopt,
+        std::optional<qint64> warehouseId = std::nullopt);
+    QList<QVariantMap> checkRealtimeStockEventsUnverified(qint64 sinceMs);
+    // The vault access of the relay token (tests give an in-memory one).
+    using TokenStore = std::function<QString(const QString& tenant)>;
+    void setRelayTokenStore(TokenStore store);
+
+    // ----- company profile -------------------------------------------------------------------------------------
     // Tests the address and key (GET /status, else /products?limit=1 answered 200 or 404, 6 s
     // each), then reads the company, the warehouses and the bank accounts (6 s each, each
-    // failure leaving its part empty). The key is sent as given, trimmed; no other spelling of
-    // it is tried. Stores nothing. Never fails: a refused or unreachable server gives no info.
+    // failure leaving its part empty). The key is sent as typed, trimmed; when it is refused its
+    // look-alike spellings are suggested, never tried. Stores nothing; never fails.
     QFuture<DolibarrConnectionResult> fetchCompanyAndServerInfo(const QString& url, const QString& apiKey, bool allowLanHttpOverride);
+    static QStringList _generateLookalikeKeys(const QString& key);
+    // Worker thread: name, address, contacts and legal identifiers, or none.
+    std::optional<QMap<QString, QString>> fetchCompanyLegalProfile(std::optional<bool> allowLanHttp = std::nullopt,
+        const std::optional<QString>& apiKey = std::nullopt, const std::optional<QString>& address = std::nullopt);
+
+    // ----- CatalogErpLink (worker thread; failures throw where the interface says so) -----------
+    void processSyncQueue() override;
+    void pushPendingSales() override;
+    void pullCategories() override;
+    void pullProducts() override;
+    void pullSuppliers() override;
+    QList<DolibarrWarehouse> fetchWarehouses() override;
+    std::optional<Product> fetchProductByBarcodeOrRef(const QString& code) override;
+    std::optional<Product> fetchSingleProduct(qint64 productId) override;
+    QList<QVariantMap> checkRealtimeStockEvents(qint64 sinceMs) override;
+    QList<qint64> checkRecentStockMovements() override;
+    std::optional<QString> searchAndDownloadImage(const QString& barcode, const QString& label) override;
+    std::optional<Supplier> createSupplier(const Supplier& draft) override;
 
     static constexpr int kProbeTimeoutMs = 6000;
+    static constexpr qint64 kFirstTempId = 900000000;
+
+signals:
+    void statusStream(const SyncStatusEvent& event);
 
 private:
+    void _setOnline(bool value) { _isOnline = value; }
+    bool _allowLanHttp() const;
+    std::optional<QString> _dispatchQueueItem(const SyncQueueItem& item, const QueueRun& run, int& processed, int& deferred,
+        QSet<qint64>& categorySet, QSet<qint64>& productSet, QSet<qint64>& customerSet);
+    void _syncAllUnlocked();
+    void _refreshFromSettings();
+
     DolibarrRestClient* _client;
+    DolibarrHttp _http;
+    PosDatabase* _database = nullptr;
+    QPointer<SettingsProvider> _settings;
+    mutable std::mutex _mutex;
+    ErpLinkSettings _link;
+    std::optional<QString> _lastStatusMessage;
+    std::map<QString, QueueHandler> _queueHandlers;
+    TokenStore _tokenStore;
+    std::atomic<bool> _isOnline{false};
+    std::atomic<bool> _isSyncing{false};
+    std::atomic<bool> _forceOffline{false};
+    std::atomic<qint64> _lastStockMovementId{0};
+    QThreadPool _jobs;
+    QThreadPool _workers;
+    QTimer _periodicTimer;
+    QFuture<void> _periodicRun;
 };
+

@@ -108,7 +108,7 @@ QFuture<DolibarrConnectionResult> DolibarrSyncService::fetchCompanyAndServerInfo
         probe->pending = 3;
         const auto oneDone = [probe] {
             if (--probe->pending == 0)
-                probe->finish(DolibarrConnectionResult{probe->info, std::nullopt});
+                probe->finish(DolibarrConnectionResult{probe->info, std::nullopt, {}});
         };
         client->get(endpoint("/setup/company"), key, kProbeTimeoutMs, allowLan).then(qApp, [probe, oneDone](const Reply& reply) {
             if (reply.status == 200)
@@ -133,7 +133,7 @@ QFuture<DolibarrConnectionResult> DolibarrSyncService::fetchCompanyAndServerInfo
             return;
         }
         if (status.refusal) {
-            probe->finish(DolibarrConnectionResult{std::nullopt, status.refusal});
+            probe->finish(DolibarrConnectionResult{std::nullopt, status.refusal, {}});
             return;
         }
         if (!client) {
@@ -145,7 +145,14 @@ QFuture<DolibarrConnectionResult> DolibarrSyncService::fetchCompanyAndServerInfo
             if (products.status == 200 || products.status == 404)
                 readDetails();
             else
-                probe->finish(DolibarrConnectionResult{std::nullopt, products.refusal});
+            {
+                DolibarrConnectionResult refused{std::nullopt, products.refusal, {}};
+                // A key refused as typed: its look-alike spellings are offered to the user,
+                // never tried against the server on the user's behalf.
+                if (products.status == 401 || products.status == 403)
+                    refused.suggestedKeys = DolibarrSyncService::_generateLookalikeKeys(probe->info.resolvedApiKey);
+                probe->finish(refused);
+            }
         });
     });
     return future;

@@ -262,7 +262,7 @@ TEST_F(StartupTest, TheErpSynchronisationIsAskedForOnlyWhenTheLinkIsConfigured)
     BootLog log;
     AppStartup startup(startupServices());
     startup.run();
-    EXPECT_TRUE(log.has(QStringLiteral("[DolibarrSyncService] La synchronisation ERP n'est pas disponible dans cette version (intervalle 15 s")));
+    EXPECT_TRUE(log.has(QStringLiteral("[DolibarrSyncService] Synchronisation périodique toutes les 15 s")));
 }
 
 } // namespace

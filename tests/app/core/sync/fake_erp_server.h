@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QNetworkProxy>
 #include <QString>
 #include <QTcpServer>
@@ -26,9 +27,17 @@ public:
         QString host;
         QString path; // with the query
         QByteArray apiKey;
+        QByteArray method;
+        QByteArray body;
+        QMap<QByteArray, QByteArray> headers; // names in lower case
     };
 
+    // Looked up as "METHOD path" first, then as the path alone.
     QMap<QString, Answer> routes;
+    // Answers played once each, in order, before the routes.
+    QMap<QString, QList<Answer>> scripted;
+    // Paths that never get an answer (the client's time-out ends them).
+    QSet<QString> silent;
     // When set, any other key gets 401.
     QByteArray requiredKey;
     QList<Seen> seen;
@@ -76,10 +85,19 @@ private:
         if (end < 0)
             return;
         const QList<QByteArray> lines = buffer.left(end).split('\n');
+        qsizetype length = 0;
+        for (const QByteArray& line : lines)
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        if (buffer.size() < end + 4 + length)
+            return;
+        const QByteArray requestBody = buffer.mid(end + 4, length);
         buffer.clear();
         const QList<QByteArray> request = lines.value(0).trimmed().split(' ');
         const QByteArray target = request.value(1);
         Seen s;
+        s.method = request.value(0);
+        s.body = requestBody;
         if (target.startsWith("http://") || target.startsWith("https://")) {
             const QUrl url(QString::fromLatin1(target));
             s.host = url.host();
@@ -87,16 +105,29 @@ private:
         } else {
             s.path = QString::fromLatin1(target);
         }
-        for (const QByteArray& line : lines) {
+        for (const QByteArray& line : lines.mid(1)) {
             const int colon = int(line.indexOf(':'));
-            if (colon > 0 && line.left(colon).trimmed().toLower() == "dolapikey")
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            s.headers.insert(name, line.mid(colon + 1).trimmed());
+            if (name == "dolapikey")
                 s.apiKey = line.mid(colon + 1).trimmed();
         }
         seen.append(s);
+        if (silent.contains(s.path))
+            return;
 
+        const QString keyed = QString::fromLatin1(s.method) + u' ' + s.path;
         Answer answer{404, R"({"error":"not found"})", {}};
         if (!requiredKey.isEmpty() && s.apiKey != requiredKey)
             answer = {401, R"({"error":{"code":401,"message":"Unauthorized"}})", {}};
+        else if (scripted.contains(keyed) && !scripted[keyed].isEmpty())
+            answer = scripted[keyed].takeFirst();
+        else if (scripted.contains(s.path) && !scripted[s.path].isEmpty())
+            answer = scripted[s.path].takeFirst();
+        else if (routes.contains(keyed))
+            answer = routes.value(keyed);
         else if (routes.contains(s.path))
             answer = routes.value(s.path);
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: application/json\r\nConnection: close\r\n";

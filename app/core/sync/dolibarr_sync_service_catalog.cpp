@@ -1,0 +1,176 @@
+// The company's legal profile, the look-alike spellings of a key, and what the catalogue asks
+// of the ERP link.
+
+#include "core/sync/dolibarr_sync_service.h"
+
+#include <QJsonDocument>
+
+#include "core/database/pos_database.h"
+#include "utils/log.h"
+
+namespace {
+
+QString textOf(const QJsonObject& object, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined() || value.isNull())
+            continue;
+        return value.toVariant().toString().trimmed();
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList DolibarrSyncService::_generateLookalikeKeys(const QString& key)
+{
+    QStringList variants;
+    QSet<QString> seen;
+    const auto alternative = [](QChar c) -> std::optional<QChar> {
+        if (c == u'I')
+            return QChar(u'l');
+        if (c == u'l')
+            return QChar(u'I');
+        if (c == u'0')
+            return QChar(u'O');
+        if (c == u'O')
+            return QChar(u'0');
+        return std::nullopt;
+    };
+    // Depth first, own character before its alternative; the key itself is not a variant.
+    std::function<void(qsizetype, QString)> walk = [&](qsizetype position, QString text) {
+        if (variants.size() >= 24)
+            return;
+        if (position == text.size()) {
+            if (text != key && !seen.contains(text)) {
+                seen.insert(text);
+                variants.append(text);
+            }
+            return;
+        }
+        walk(position + 1, text);
+        if (const std::optional<QChar> other = alternative(text.at(position))) {
+            if (variants.size() >= 24)
+                return;
+            text[position] = *other;
+            walk(position + 1, text);
+        }
+    };
+    walk(0, key);
+    return variants;
+}
+
+std::optional<QMap<QString, QString>> DolibarrSyncService::fetchCompanyLegalProfile(std::optional<bool> allowLanHttp,
+    const std::optional<QString>& apiKey, const std::optional<QString>& address)
+{
+    try {
+        const bool allowLan = allowLanHttp.value_or(false);
+        QString base;
+        if (address && !address->trimmed().isEmpty()) {
+            if (validateDolibarrUrl(*address, allowLan))
+                return std::nullopt;
+            base = normalizeDolibarrUrl(*address);
+        } else {
+            base = _getBaseUrl();
+        }
+        if (base.trimmed().isEmpty())
+            return std::nullopt;
+        const DolibarrHttp::Headers headers = apiKey && !apiKey->trimmed().isEmpty() ? headersForKey(*apiKey) : _getHeaders();
+        if (apiKeyOf(headers).isEmpty())
+            return std::nullopt;
+        const bool lan = address && !address->trimmed().isEmpty() ? allowLan : _allowLanHttp();
+        DolibarrHttpReply reply = _http.send("GET", QUrl(base + QStringLiteral("/setup/company")), headers, std::nullopt, 10000, lan);
+        if (reply.status != 200)
+            reply = _http.send("GET", QUrl(base + QStringLiteral("/mysoc")), headers, std::nullopt, 10000, lan);
+        const QJsonDocument document = QJsonDocument::fromJson(reply.body);
+        if (reply.status != 200 || !document.isObject())
+            return std::nullopt;
+        const QJsonObject company = document.object();
+        QStringList parts;
+        for (const QString& part : {textOf(company, {"address", "adresse"}), textOf(company, {"zip"}), textOf(company, {"town", "ville"})})
+            if (!part.isEmpty())
+                parts.append(part);
+        QString ice = textOf(company, {"idprof4"});
+        if (ice.isEmpty())
+            ice = textOf(company, {"idprof5"});
+        if (ice.isEmpty())
+            ice = textOf(company, {"ice"});
+        return QMap<QString, QString>{
+            {QStringLiteral("companyName"), textOf(company, {"name", "nom"})},
+            {QStringLiteral("companyAddress"), parts.join(QStringLiteral(", "))},
+            {QStringLiteral("companyPhone"), textOf(company, {"phone", "phone_mobile", "tel"})},
+            {QStringLiteral("companyEmail"), textOf(company, {"email"})},
+            {QStringLiteral("companyRc"), textOf(company, {"idprof1", "rc"})},
+            {QStringLiteral("companyPatente"), textOf(company, {"idprof2", "patente"})},
+            {QStringLiteral("companyIf"), textOf(company, {"idprof3", "idprof_if"})},
+            {QStringLiteral("companyIce"), ice},
+        };
+    } catch (const std::exception& error) {
+        kDebug("DolibarrSyncService") << "Legal profile unavailable:" << error.what();
+        return std::nullopt;
+    }
+}
+
+// ----- CatalogErpLink ------------------------------------------------------------------------------
+
+void DolibarrSyncService::processSyncQueue()
+{
+    QFuture<int> run = processSyncQueueAsync();
+    run.waitForFinished();
+}
+
+void DolibarrSyncService::pushPendingSales()
+{
+    // Tickets reach the ERP through the sales push, which this build does not carry yet: they
+    // wait locally, still pending, and nothing is lost.
+}
+
+void DolibarrSyncService::pullProducts()
+{
+    _pullProductsUnlocked();
+}
+
+std::optional<QString> DolibarrSyncService::searchAndDownloadImage(const QString& /*barcode*/, const QString& /*label*/)
+{
+    return std::nullopt;
+}
+
+std::optional<Supplier> DolibarrSyncService::createSupplier(const Supplier& draft)
+{
+    PosDatabase& db = database();
+    if (!_forceOffline && checkConnectionBlocking(false)) {
+        const QString base = _getBaseUrl();
+        const DolibarrHttp::Headers headers = _getHeaders();
+        QJsonObject body{{QStringLiteral("name"), draft.name}, {QStringLiteral("fournisseur"), 1}, {QStringLiteral("client"), 0},
+            {QStringLiteral("code_fournisseur"), draft.code_fournisseur.value_or(QStringLiteral("-1"))}};
+        const auto put = [&body](const char* key, const std::optional<QString>& value) {
+            if (value && !value->trimmed().isEmpty())
+                body.insert(QLatin1String(key), value->trimmed());
+        };
+        put("phone", draft.phone);
+        put("email", draft.email);
+        put("address", draft.address);
+        put("town", draft.town);
+        put("idprof5", draft.ice);
+        try {
+            const DolibarrHttpReply reply = _post(base + QStringLiteral("/thirdparties"), headers, 10000, QJsonDocument(body).toJson(QJsonDocument::Compact));
+            std::optional<qint64> id;
+            if (reply.status == 200 || reply.status == 201)
+                id = createdIdOf(reply.body);
+            else if (reply.status == 409)
+                id = _lookupRemoteThirdpartyByName(base, headers, draft.name, 4);
+            if (id && *id >= 1 && *id < kFirstTempId) {
+                Supplier created = draft;
+                created.id = *id;
+                db.upsertSuppliers({created});
+                return created;
+            }
+            kDebug("DolibarrSyncService") << "Supplier not created in the ERP, HTTP" << reply.status << "- kept locally";
+        } catch (const std::exception& error) {
+            kDebug("DolibarrSyncService") << "Supplier creation failed, kept locally:" << error.what();
+        }
+    }
+    // Kept under a fresh temporary id with its queued create, in one transaction.
+    return db.createLocalSupplier(draft);
+}
