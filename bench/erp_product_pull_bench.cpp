@@ -46,7 +46,7 @@ void BM_ErpProductPull(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir dir;
         PosDatabase db(dir.filePath(QStringLiteral("pull.db")));
-        db.database();
+        *db.writer();
         DolibarrSyncService service;
         service.setDatabase(&db);
         service.http().setProxy(erp.proxy());
@@ -75,7 +75,8 @@ void BM_DirectInsertOneTransaction(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir dir;
         PosDatabase db(dir.filePath(QStringLiteral("direct.db")));
-        SqliteConnection& conn = db.database();
+        const ConnectionLease connLease = db.writer();
+        SqliteConnection& conn = *connLease;
         state.ResumeTiming();
         Transaction transaction(conn);
         for (int i = 1; i <= kProducts; ++i)

@@ -51,7 +51,7 @@ QList<QVariantMap> PosDatabase::getPendingSyncItems(bool ignoreBackoff)
 
 QList<QVariantMap> PosDatabase::getWaitingSyncItemsOfKind(const QString& entityType)
 {
-    return database().query(
+    return reader()->query(
         QStringLiteral("SELECT * FROM sync_queue WHERE entity_type = ? AND status IN ('pending', 'failed') ORDER BY id ASC"), { entityType });
 }
 

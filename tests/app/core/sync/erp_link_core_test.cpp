@@ -208,7 +208,7 @@ TEST_F(SyncQueueTest, FailuresBackOffAndPermanentClientErrorsEndInQuarantine)
 {
     sendCustomersWith(404);
     const qint64 id = db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), {{"id", 12}}, 12);
-    db->database().execute(QStringLiteral("UPDATE sync_queue SET retry_count = 3 WHERE id = ?"), {id});
+    db->writer()->execute(QStringLiteral("UPDATE sync_queue SET retry_count = 3 WHERE id = ?"), {id});
     off([&] { return service->_processSyncQueueUnlocked(true); });
     QVariantMap row = queueRow(id);
     EXPECT_EQ(row.value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
@@ -240,7 +240,7 @@ TEST_F(SyncQueueTest, FailuresBackOffAndPermanentClientErrorsEndInQuarantine)
     for (const CodeCase c : {CodeCase{500, 0, 10}, CodeCase{500, 2, 40}, CodeCase{500, 9, 300}, CodeCase{503, 1, 20}, CodeCase{409, 0, 10},
              CodeCase{400, 0, 15}, CodeCase{401, 1, 30}, CodeCase{403, 2, 45}, CodeCase{422, 0, 15}}) {
         const qint64 other = db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), {{"id", 13}}, 13);
-        db->database().execute(QStringLiteral("UPDATE sync_queue SET retry_count = ? WHERE id = ?"), {c.retries, other});
+        db->writer()->execute(QStringLiteral("UPDATE sync_queue SET retry_count = ? WHERE id = ?"), {c.retries, other});
         service->_handleQueueHttpFailure(other, c.retries, c.status, "oops");
         EXPECT_NEAR(secondsUntilRetry(other), c.delay, 2) << c.status << " " << c.retries;
         EXPECT_EQ(queueRow(other).value(QStringLiteral("last_error")).toString(), QStringLiteral("HTTP %1: oops").arg(c.status));
@@ -268,7 +268,7 @@ TEST_F(SyncQueueTest, UnknownKindsAndUnsupportedActionsAreQuarantinedAndBadPaylo
     const qint64 foo = db->enqueueSyncItem(QStringLiteral("bar"), QStringLiteral("foo"), {}, 1);
     const qint64 archive = db->enqueueSyncItem(QStringLiteral("archive"), QStringLiteral("supplier"), {}, 2);
     const qint64 oddProduct = db->enqueueSyncItem(QStringLiteral("archive"), QStringLiteral("product"), {}, 3);
-    db->database().execute(QStringLiteral("UPDATE sync_queue SET payload = 'not json' WHERE id = ?"), {foo});
+    db->writer()->execute(QStringLiteral("UPDATE sync_queue SET payload = 'not json' WHERE id = ?"), {foo});
     EXPECT_EQ(SyncQueueItem::fromRow(queueRow(foo)).payload, QVariantMap());
     off([&] { return service->_processSyncQueueUnlocked(); });
     EXPECT_EQ(queueRow(foo).value(QStringLiteral("status")).toString(), QStringLiteral("failed"));

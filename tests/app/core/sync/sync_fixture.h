@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_NE(erp.port(), 0);
         db = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("sync_test.db")));
-        db->database();
+        *db->writer();
         service = std::make_unique<DolibarrSyncService>();
         service->setDatabase(db.get());
         service->http().setProxy(erp.proxy());
@@ -88,7 +88,7 @@ protected:
 
     QVariantMap queueRow(qint64 id)
     {
-        const QList<QVariantMap> rows = db->database().query(QStringLiteral("SELECT * FROM sync_queue WHERE id = ?"), {id});
+        const QList<QVariantMap> rows = db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE id = ?"), {id});
         return rows.value(0);
     }
 };
