@@ -1,6 +1,8 @@
 #include "core/network/delivery_webhooks.h"
 
 #include <QDateTime>
+#include <QMutex>
+#include <QSet>
 #include <QStringDecoder>
 #include <QUuid>
 
@@ -77,6 +79,19 @@ double round2(double value)
     return std::round(value * 100.0) / 100.0;
 }
 
+// Keys of the orders being written, across every listener and instance of the process.
+QMutex& inFlightMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QSet<QString>& inFlightKeys()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+
 MeshHttpResponse refusal(int status, const char* code, const QString& message)
 {
     return MeshHttpResponse::refusal(status, QString::fromLatin1(code), message);
@@ -106,12 +121,16 @@ QString DeliveryWebhookService::idempotencyKeyFor(const QString& provider, const
     return QStringLiteral("webhook:") + provider + u':' + externalOrderId;
 }
 
-void DeliveryWebhookService::registerOn(LanMeshService& mesh)
+void DeliveryWebhookService::registerRoutesOf(LanMeshService& mesh, std::function<Services()> services)
 {
-    mesh.registerRoute({QStringLiteral("delivery_webhook_glovo"), {"POST"}, MeshRoute::exact({kGlovoPath}), MeshRoute::Access::open, {},
-        [this](const MeshHttpRequest& request, const std::optional<LanLeaseToken>&) { return handleDeliveryWebhook(request, QStringLiteral("glovo")); }});
-    mesh.registerRoute({QStringLiteral("delivery_webhook_yassir"), {"POST"}, MeshRoute::exact({kYassirPath}), MeshRoute::Access::open, {},
-        [this](const MeshHttpRequest& request, const std::optional<LanLeaseToken>&) { return handleDeliveryWebhook(request, QStringLiteral("yassir")); }});
+    for (const QString& provider : {QStringLiteral("glovo"), QStringLiteral("yassir")}) {
+        mesh.registerRoute({QStringLiteral("delivery_webhook_") + provider, {"POST"},
+            MeshRoute::exact({provider == QLatin1String("glovo") ? kGlovoPath : kYassirPath}), MeshRoute::Access::open, {},
+            [services, provider](const MeshHttpRequest& request, const std::optional<LanLeaseToken>&) {
+                DeliveryWebhookService webhooks(services());
+                return webhooks.handleDeliveryWebhook(request, provider);
+            }});
+    }
 }
 
 bool DeliveryWebhookService::listen(const QHostAddress& address, quint16 port)
@@ -235,14 +254,20 @@ MeshHttpResponse DeliveryWebhookService::handleDeliveryWebhook(const MeshHttpReq
 
     // One order at a time per key: a second push of the same order while the first is being
     // written is told to come back, and then finds the stored answer.
-    if (_inFlight.contains(key))
-        return refusal(409, "WEBHOOK_IN_PROGRESS", QStringLiteral("Commande livraison déjà en cours de traitement, réessayez dans un instant."));
-    _inFlight.insert(key);
+    {
+        QMutexLocker lock(&inFlightMutex());
+        if (inFlightKeys().contains(key))
+            return refusal(409, "WEBHOOK_IN_PROGRESS", QStringLiteral("Commande livraison déjà en cours de traitement, réessayez dans un instant."));
+        inFlightKeys().insert(key);
+    }
     struct Release {
-        QSet<QString>& set;
         QString key;
-        ~Release() { set.remove(key); }
-    } release {_inFlight, key};
+        ~Release()
+        {
+            QMutexLocker lock(&inFlightMutex());
+            inFlightKeys().remove(key);
+        }
+    } release {key};
 
     Built built;
     try {

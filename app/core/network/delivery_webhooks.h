@@ -2,8 +2,9 @@
 
 #include <QHostAddress>
 #include <QObject>
-#include <QSet>
 #include <QString>
+
+#include <functional>
 
 #include "core/network/delivery_webhook_adapter.h"
 #include "core/network/mesh_http.h"
@@ -51,8 +52,9 @@ public:
     explicit DeliveryWebhookService(Services services, QObject* parent = nullptr);
     ~DeliveryWebhookService() override;
 
-    // Adds the two webhook routes to the master's table (no lease: a platform holds none).
-    void registerOn(LanMeshService& mesh);
+    // Adds the two webhook routes to the master's table (no lease: a platform holds none),
+    // answered with the collaborators `services` gives at each push.
+    static void registerRoutesOf(LanMeshService& mesh, std::function<Services()> services);
 
     // A listener that answers the webhook routes and nothing else.
     bool listen(const QHostAddress& address, quint16 port);
@@ -75,5 +77,4 @@ private:
     Services _services;
     MeshHttpServer* _server = nullptr;
     QString _errorString;
-    QSet<QString> _inFlight;
 };

@@ -8,11 +8,10 @@ namespace {
 
 const QString kGlovoSecret = QStringLiteral("glovo-shared-secret");
 
-// A master station taking delivery pushes, with two catalogue articles: a burger for the hot
+// A master station taking delivery pushes on its own listener, with two catalogue articles: a burger for the hot
 // kitchen and a soda that never goes to a kitchen (the bar's).
 struct DeliveryMaster {
     MeshStation station;
-    std::unique_ptr<DeliveryWebhookService> webhooks;
     quint16 port = 0;
 
     DeliveryMaster()
@@ -20,9 +19,6 @@ struct DeliveryMaster {
         station.store->setBool(DeliveryWebhookService::kEnabledKey, true);
         station.store->setString(DeliveryWebhookService::kGlovoAmountUnitKey, QStringLiteral("units"));
         station.vault->writeSecret(DeliveryWebhookService::kGlovoSecretName, kGlovoSecret);
-        webhooks = std::make_unique<DeliveryWebhookService>(DeliveryWebhookService::Services {
-            station.db.get(), station.store.get(), station.vault.get(), station.mesh.get()});
-        webhooks->registerOn(*station.mesh);
         Product burger;
         burger.ref = QStringLiteral("BURGER");
         burger.label = QStringLiteral("Burger maison");
@@ -39,11 +35,6 @@ struct DeliveryMaster {
         station.db->createProduct(soda);
         port = station.startMaster();
     }
-    ~DeliveryMaster()
-    {
-        webhooks.reset();
-    }
-
     int products() const { return station.db->getProducts().size(); }
     int kitchenOrders() const { return station.db->getKitchenOrders(false).size(); }
 };

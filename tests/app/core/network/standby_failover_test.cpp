@@ -18,10 +18,6 @@ struct StandbyPair {
     StandbyPair()
     {
         port = master.startMaster();
-        SecureLocalVault* vault = master.vault.get();
-        StandbyFailoverService::registerBundleRoute(*master.mesh, [vault] {
-            return vault->readSecret(LanMeshService::kSecretKey).value_or(QString()).toUtf8();
-        });
         standby.vault->writeSecret(LanMeshService::kSecretKey, master.vault->readSecret(LanMeshService::kSecretKey).value_or(QString()));
         StandbyFailoverService::Config config;
         config.timeoutMs = 3000;
