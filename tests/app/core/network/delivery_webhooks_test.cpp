@@ -1,6 +1,9 @@
 #include "mesh_test_support.h"
 
+#include <QTcpServer>
+
 #include "core/network/delivery_webhooks.h"
+#include "core/network/lan_mesh_startup.h"
 #include "models/product.h"
 #include "providers/order_tab.h"
 
@@ -257,6 +260,24 @@ TEST(DeliveryWebhooks, AListenerOfItsOwnServesTheWebhooksAndNothingElse)
     EXPECT_EQ(httpRequest(port, "GET", "/api/snapshot").status, 404);
     EXPECT_EQ(httpRequest(port, "GET", "/tv").status, 404);
     outside.close();
+}
+
+TEST(DeliveryWebhooks, TheShopsWebhookPortLivesAndDiesWithTheMaster)
+{
+    DeliveryMaster master;
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    master.station.store->setInt(LanMeshStartup::kDeliveryWebhookPortKey, port);
+    LanMeshStartup::startDeliveryWebhookListener(*master.station.mesh, *master.station.store, *master.station.vault);
+    const QByteArray body = glovoOrder("\"PORT-1\"");
+    EXPECT_EQ(push(port, "glovo", body, signedWith(body, kGlovoSecret)).status, 201);
+    EXPECT_EQ(httpRequest(port, "GET", "/").status, 404);
+    master.station.mesh->stopMasterServer();
+    EXPECT_EQ(push(port, "glovo", body, signedWith(body, kGlovoSecret)).status, 0);
 }
 
 } // namespace
