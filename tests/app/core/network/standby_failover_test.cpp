@@ -169,4 +169,73 @@ TEST(StandbyFailover, ABundleUnderAnotherSecretLeavesTheStandbyUntouched)
     EXPECT_EQ(pair.service->role(), StandbyRole::disabled);
 }
 
+// A master stand-in on 127.0.0.1: answers the lease request and the bundle path with the given
+// body, or never answers at all.
+struct FakeMaster {
+    QTcpServer server;
+    QByteArray bundleBody;
+    bool silent = false;
+    QList<QTcpSocket*> held;
+
+    FakeMaster()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                held << socket;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray seen = socket->property("seen").toByteArray() + socket->readAll();
+                    socket->setProperty("seen", seen);
+                    if (silent || !seen.contains("\r\n\r\n") || socket->property("answered").toBool())
+                        return;
+                    socket->setProperty("answered", true);
+                    const QByteArray body = seen.startsWith("POST") ? QByteArray(R"({"success":true,"lease_token":"fake-lease"})") : bundleBody;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
+                        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
+};
+
+TEST(StandbyFailover, ABundleWrappedUnderItsKeyIsImportedLikeTheBareOne)
+{
+    StandbyPair pair;
+    pair.seedMaster();
+    FakeMaster fake;
+    const QVariantMap bundle = pair.master.db->exportHotStandbyBundle(pair.master.vault->readSecret(LanMeshService::kSecretKey)->toUtf8());
+    fake.bundleBody = JsonText::write(QVariantMap {{QStringLiteral("bundle"), bundle}});
+    ASSERT_TRUE(pair.service->syncOnceFromMaster(fake.url())) << pair.service->lastError().value_or(QString()).toStdString();
+    EXPECT_TRUE(pair.standby.db->getCustomerById(501));
+    fake.bundleBody = "[1, 2]";
+    EXPECT_FALSE(pair.service->syncOnceFromMaster(fake.url()));
+    EXPECT_EQ(pair.service->lastError().value_or(QString()), QStringLiteral("Format JSON Hot-Standby invalide reçu du Master."));
+}
+
+TEST(StandbyFailover, AMasterThatNeverAnswersIsAMissAfterTheTimeLimit)
+{
+    MeshStation standby;
+    StandbyFailoverService::Config config;
+    config.timeoutMs = 300;
+    StandbyFailoverService service({standby.db.get(), standby.store.get(), standby.vault.get()}, config);
+    FakeMaster fake;
+    fake.silent = true;
+    EXPECT_FALSE(service.syncOnceFromMaster(fake.url()));
+    EXPECT_EQ(service.lastError().value_or(QString()), QStringLiteral("Délai dépassé lors de la synchronisation Hot-Standby."));
+    EXPECT_EQ(service.consecutiveMisses(), 1);
+    EXPECT_FALSE(service.isPulling());
+}
+
+TEST(StandbyFailover, ThePeriodicPullPromotesOnItsOwnAndStops)
+{
+    StandbyPair pair;
+    pair.service->startPeriodicPull(pair.url(), 20);
+    QTRY_VERIFY_WITH_TIMEOUT(pair.service->successfulSyncs() >= 1, 10000);
+    pair.master.mesh->stopMasterServer();
+    QTRY_COMPARE_WITH_TIMEOUT(pair.service->role(), StandbyRole::promotedMaster, 15000);
+    EXPECT_FALSE(pair.service->isPeriodicPullRunning());
+}
+
 } // namespace
