@@ -280,4 +280,39 @@ TEST(DeliveryWebhooks, TheShopsWebhookPortLivesAndDiesWithTheMaster)
     EXPECT_EQ(push(port, "glovo", body, signedWith(body, kGlovoSecret)).status, 0);
 }
 
+TEST(DeliveryWebhooks, AYassirPushWithVatOffAndNoFee)
+{
+    DeliveryMaster master;
+    master.station.vault->writeSecret(DeliveryWebhookService::kYassirSecretName, QStringLiteral("yassir-secret"));
+    master.station.store->setBool(QStringLiteral("pos_vat_disabled"), true);
+    const QByteArray body = R"({"id": "Y-900", "order_ref": "Y9", "client": {"first_name": "Amine", "last_name": "Tazi", "phone": "0700"},
+        "address": {"street": "5 bd Zerktouni", "city": "Casablanca"},
+        "items": [{"sku": "COUS-1", "product_name": "Couscous royal", "unit_price": "95,5", "quantity": 1, "extras": ["Harissa"]},
+                  {"sku": "SODA", "name": "Soda", "price_cents": 1200, "qty": 2}]})";
+    const int before = master.products();
+    const RawAnswer answer = push(master.port, "yassir", body, signedWith(body, QStringLiteral("yassir-secret"), "X-Yassir-Signature"));
+    ASSERT_EQ(answer.status, 201) << answer.body.toStdString();
+    EXPECT_EQ(answer.json().value(QStringLiteral("table_id")).toString(), QStringLiteral("DELIV-YASSIR-Y-900"));
+    EXPECT_DOUBLE_EQ(answer.json().value(QStringLiteral("total_ttc")).toDouble(), 95.5 + 24.0);
+    const std::optional<QVariantMap> tab = master.station.db->getOpenOrderTabForTable(QStringLiteral("DELIV-YASSIR-Y-900"));
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->value(QStringLiteral("customer_name")).toString(), QStringLiteral("Amine Tazi"));
+    const DecodedTabNotes notes = OrderTab::decodeNotesWithDelivery(tab->value(QStringLiteral("notes")).toString());
+    EXPECT_DOUBLE_EQ(notes.fee, 0.0);
+    EXPECT_EQ(notes.address.value_or(QString()), QStringLiteral("5 bd Zerktouni, Casablanca"));
+    EXPECT_FALSE(notes.notes.value_or(QString()).contains(QStringLiteral("Frais livraison")));
+    bool created = false;
+    for (const Product& product : master.station.db->getProducts()) {
+        if (product.ref != QLatin1String("YASSIR-COUS-1"))
+            continue;
+        created = true;
+        EXPECT_EQ(product.vatRate, 0.0);
+        EXPECT_DOUBLE_EQ(product.priceHt, product.priceTtc);
+        EXPECT_DOUBLE_EQ(product.priceTtc, 95.5);
+    }
+    EXPECT_TRUE(created);
+    // The soda matched the catalogue by its reference: no product of that name was created.
+    EXPECT_EQ(master.products(), before + 1);
+}
+
 } // namespace
