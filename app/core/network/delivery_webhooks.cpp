@@ -92,6 +92,26 @@ QSet<QString>& inFlightKeys()
     return keys;
 }
 
+// The work in one transaction of the database's writer, reached as a lease of the writer
+// where the database lends it so, else as its one connection. The operations called inside
+// write on that same connection and so join the transaction; a throw rolls everything back.
+template <typename Database, typename Work>
+auto inOneWriteTransaction(Database& db, Work&& work)
+{
+    if constexpr (requires { db.writer(); }) {
+        const auto lease = db.writer();
+        Transaction transaction(*lease);
+        auto result = work();
+        transaction.commit();
+        return result;
+    } else {
+        Transaction transaction(db.database());
+        auto result = work();
+        transaction.commit();
+        return result;
+    }
+}
+
 MeshHttpResponse refusal(int status, const char* code, const QString& message)
 {
     return MeshHttpResponse::refusal(status, QString::fromLatin1(code), message);
@@ -303,6 +323,12 @@ MeshHttpResponse DeliveryWebhookService::handleDeliveryWebhook(const MeshHttpReq
 DeliveryWebhookService::Built DeliveryWebhookService::_writeOrder(const QString& provider, const IncomingAggregatorOrder& order, const QString& key)
 {
     PosDatabase& db = *_services.database;
+    return inOneWriteTransaction(db, [&] { return _writeOrderInTransaction(provider, order, key); });
+}
+
+DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(const QString& provider, const IncomingAggregatorOrder& order, const QString& key)
+{
+    PosDatabase& db = *_services.database;
     PreferenceStore* prefs = _services.preferences;
     const auto prefBool = [&](const char* name, bool fallback) { return prefs ? prefs->getBool(QLatin1String(name)).value_or(fallback) : fallback; };
     const auto prefDouble = [&](const char* name, double fallback) {
@@ -324,8 +350,6 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrder(const QString&
     const QString orderNumber = source.left(1).toUpper() + u'-' + displayCode;
 
     Built built;
-    SqliteConnection& handle = db.database();
-    Transaction transaction(handle);
     // Checked again under the write lock: another connection may have stored it meanwhile.
     if (db.getIdempotentResponse(key, provider, kIdempotencyRoute))
         return built;
@@ -521,6 +545,5 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrder(const QString&
         {QStringLiteral("total_ttc"), total},
     };
     db.saveIdempotentResponse(key, JsonText::writeString(QVariant::fromValue(built.answer)), provider, kIdempotencyRoute);
-    transaction.commit();
     return built;
 }

@@ -72,6 +72,7 @@ public:
 private:
     struct Built;
     Built _writeOrder(const QString& provider, const IncomingAggregatorOrder& order, const QString& key);
+    Built _writeOrderInTransaction(const QString& provider, const IncomingAggregatorOrder& order, const QString& key);
     DeliveryAmountUnit _configuredUnit(const QString& provider) const;
 
     Services _services;
