@@ -11,7 +11,9 @@
 #include <map>
 
 #include "core/database/pos_database.h"
+#include "core/network/delivery_webhooks.h"
 #include "core/network/mesh_http_server.h"
+#include "core/network/standby_failover_service.h"
 #include "core/platform/preference_store.h"
 #include "core/services/hardware_id_service.h"
 #include "core/services/secure_local_vault.h"
@@ -268,6 +270,11 @@ void LanMeshService::_registerBuiltInRoutes()
             broadcastEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap {{QStringLiteral("deleted_id"), id}});
             return MeshHttpResponse::json(200, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("id"), id}});
         }});
+    // Delivery platforms hold no lease: the handler checks each push's signature.
+    DeliveryWebhookService::registerRoutesOf(*this, [this] {
+        return DeliveryWebhookService::Services {&database(), &preferences(), &vault(), this};
+    });
+    StandbyFailoverService::registerBundleRoute(*this, [this] { return _meshSecret.toUtf8(); });
 }
 
 MeshHttpResponse LanMeshService::_withCors(MeshHttpResponse response, const MeshHttpRequest& request) const

@@ -1,0 +1,403 @@
+#include "core/network/delivery_webhook_adapter.h"
+
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+
+#include <cmath>
+
+namespace {
+
+bool present(const QVariantMap& map, const char* key)
+{
+    const auto found = map.constFind(QLatin1String(key));
+    return found != map.constEnd() && found->isValid() && !found->isNull();
+}
+
+// The first present, non-null value among the keys.
+QVariant firstPresent(const QVariantMap& map, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        if (present(map, key))
+            return map.value(QLatin1String(key));
+    }
+    return {};
+}
+
+QVariantList valuesOf(const QVariantMap& map, std::initializer_list<const char*> keys)
+{
+    QVariantList values;
+    for (const char* key : keys)
+        values << map.value(QLatin1String(key));
+    return values;
+}
+
+QString first(const QVariantMap& map, std::initializer_list<const char*> keys)
+{
+    return DeliveryWebhookAdapter::_firstNonEmptyString(valuesOf(map, keys));
+}
+
+bool isText(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString;
+}
+
+double quantityOf(const QVariantMap& map)
+{
+    const QVariant raw = present(map, "quantity") ? map.value(QStringLiteral("quantity")) : map.value(QStringLiteral("qty"));
+    const double quantity = DeliveryWebhookAdapter::_parseDouble(raw);
+    return quantity > 0 ? quantity : 1;
+}
+
+std::optional<QString> noteOf(const QVariantMap& map)
+{
+    const QString note = first(map, {"notes", "note", "comment"});
+    if (note.isEmpty())
+        return std::nullopt;
+    return note;
+}
+
+QString wholeNumberText(double value)
+{
+    return QString::number(std::round(value), 'f', 0);
+}
+
+double clampedAmount(double value)
+{
+    return value > 0 ? value : 0;
+}
+
+// An amount of a Glovo object: a TTC key is in dirhams, a cents key in cents, and the plain key
+// in the unit the payload or the shop's configuration names (refused when neither does).
+double glovoAmount(const QVariantMap& object, std::initializer_list<const char*> centsKeys, const char* plainKey,
+    std::initializer_list<const char*> ttcKeys, DeliveryAmountUnit unit)
+{
+    for (const char* key : ttcKeys) {
+        if (present(object, key))
+            return clampedAmount(DeliveryWebhookAdapter::_parseDouble(object.value(QLatin1String(key))));
+    }
+    for (const char* key : centsKeys) {
+        if (present(object, key))
+            return clampedAmount(DeliveryWebhookAdapter::_parseDouble(object.value(QLatin1String(key))) / 100.0);
+    }
+    if (!present(object, plainKey))
+        return 0;
+    const double amount = DeliveryWebhookAdapter::_parseDouble(object.value(QLatin1String(plainKey)));
+    if (!(amount > 0))
+        return 0;
+    switch (unit) {
+    case DeliveryAmountUnit::cents:
+        return amount / 100.0;
+    case DeliveryAmountUnit::units:
+        return amount;
+    case DeliveryAmountUnit::unspecified:
+        break;
+    }
+    throw DeliveryPayloadError(QStringLiteral("Montant Glovo ambigu (%1) : l'unité (dirhams ou centimes) n'est ni indiquée par la commande "
+                                              "(prices_in_centimes) ni configurée pour Glovo.")
+            .arg(QLatin1String(plainKey)));
+}
+
+QVariantList listOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QVariantList)
+        return value.toList();
+    return {};
+}
+
+// The first present amount among the keys; a key whose name says TTC is in dirhams, the plain
+// ones in the unit the shop configured for the platform.
+double yassirAmount(const QVariantMap& object, std::initializer_list<const char*> keys, double plainDivisor)
+{
+    for (const char* key : keys) {
+        if (!present(object, key))
+            continue;
+        const double amount = DeliveryWebhookAdapter::_parseDouble(object.value(QLatin1String(key)));
+        const bool tax = QByteArray(key).toLower().contains("ttc");
+        return tax ? amount : amount / plainDivisor;
+    }
+    return 0;
+}
+
+} // namespace
+
+// ----- shared routines ------------------------------------------------------------------------
+
+QString DeliveryWebhookAdapter::_firstNonEmptyString(const QVariantList& values)
+{
+    for (const QVariant& value : values) {
+        if (!value.isValid() || value.isNull())
+            continue;
+        if (value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantList)
+            continue;
+        const QString text = value.toString().trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
+}
+
+std::optional<QVariantMap> DeliveryWebhookAdapter::_asMap(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QVariantMap)
+        return value.toMap();
+    return std::nullopt;
+}
+
+double DeliveryWebhookAdapter::_parseDouble(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return 0;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const double number = value.toDouble();
+        return std::isfinite(number) ? number : 0;
+    }
+    case QMetaType::Bool:
+        return 0;
+    default:
+        break;
+    }
+    bool ok = false;
+    const double parsed = value.toString().trimmed().replace(u',', u'.').toDouble(&ok);
+    return ok && std::isfinite(parsed) ? parsed : 0;
+}
+
+double DeliveryWebhookAdapter::_round2(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
+
+QString DeliveryWebhookAdapter::_extractAddress(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (isText(value))
+        return value.toString().trimmed();
+    if (const std::optional<QVariantMap> map = _asMap(value)) {
+        const QString formatted = first(*map, {"formatted", "label", "full_address"});
+        const QString details = first(*map, {"details", "complement"});
+        if (!formatted.isEmpty())
+            return details.isEmpty() ? formatted : formatted + QStringLiteral(" (") + details + u')';
+        QStringList parts;
+        for (const QString& part : {first(*map, {"street", "address_line", "line1"}), first(*map, {"details", "building", "floor"}),
+                 first(*map, {"city", "district"})}) {
+            if (!part.isEmpty())
+                parts << part;
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+    if (value.typeId() == QMetaType::QVariantList)
+        return {};
+    return value.toString().trimmed();
+}
+
+bool DeliveryWebhookAdapter::_constantTimeEquals(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(b[i]);
+    return difference == 0;
+}
+
+// ----- signatures ------------------------------------------------------------------------------
+
+QString DeliveryWebhookAdapter::computeHmacSha256Hex(const QByteArray& body, const QString& secret)
+{
+    return QString::fromLatin1(QMessageAuthenticationCode::hash(body, secret.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool DeliveryWebhookAdapter::verifySignature(const std::optional<QByteArray>& signatureHeader, const QByteArray& rawBody, const QString& secret)
+{
+    if (secret.trimmed().isEmpty() || !signatureHeader)
+        return false;
+    QString header = QString::fromUtf8(*signatureHeader).trimmed();
+    if (header.isEmpty())
+        return false;
+    if (header.toLower().startsWith(QLatin1String("sha256=")))
+        header = header.mid(7).trimmed();
+    header = header.toLower();
+    if (header.isEmpty())
+        return false;
+    return _constantTimeEquals(computeHmacSha256Hex(rawBody, secret).toUtf8(), header.toUtf8());
+}
+
+// ----- payloads --------------------------------------------------------------------------------
+
+IncomingAggregatorOrder DeliveryWebhookAdapter::parseForProvider(const QString& provider, const QVariantMap& payload, DeliveryAmountUnit configuredUnit)
+{
+    const QString name = provider.trimmed().toLower();
+    if (name == QLatin1String("glovo"))
+        return parseGlovoPayload(payload, configuredUnit);
+    if (name == QLatin1String("yassir"))
+        return parseYassirPayload(payload, configuredUnit == DeliveryAmountUnit::unspecified ? DeliveryAmountUnit::units : configuredUnit);
+    throw DeliveryPayloadError(QStringLiteral("Fournisseur webhook non supporté : ") + provider);
+}
+
+IncomingAggregatorOrder DeliveryWebhookAdapter::parseGlovoPayload(const QVariantMap& payload, DeliveryAmountUnit configuredUnit)
+{
+    IncomingAggregatorOrder order;
+    order.externalOrderId = first(payload, {"order_id", "id", "orderId"});
+    if (order.externalOrderId.isEmpty())
+        throw DeliveryPayloadError(QStringLiteral("Identifiant de commande Glovo manquant (order_id)."));
+    order.displayCode = first(payload, {"order_code", "orderCode", "display_code"});
+    if (order.displayCode.isEmpty())
+        order.displayCode = order.externalOrderId;
+    const QVariantMap customer = _asMap(payload.value(QStringLiteral("customer"))).value_or(QVariantMap());
+    const QVariantMap courier = _asMap(payload.value(QStringLiteral("courier"))).value_or(QVariantMap());
+    order.customerName = _firstNonEmptyString({customer.value(QStringLiteral("name")), customer.value(QStringLiteral("full_name")),
+        payload.value(QStringLiteral("customer_name"))});
+    if (order.customerName.isEmpty())
+        order.customerName = QStringLiteral("Client Glovo");
+    order.customerPhone = _firstNonEmptyString({customer.value(QStringLiteral("phone_number")), customer.value(QStringLiteral("phone")),
+        payload.value(QStringLiteral("customer_phone"))});
+    QVariant address = firstPresent(payload, {"delivery_address", "address"});
+    if (!address.isValid())
+        address = firstPresent(customer, {"address"});
+    order.deliveryAddress = _extractAddress(address);
+
+    QStringList notes;
+    const QString allergies = first(payload, {"allergy_info"});
+    if (!allergies.isEmpty())
+        notes << QStringLiteral("Allergies : ") + allergies;
+    const QString requirements = first(payload, {"special_requirements", "notes", "comment"});
+    if (!requirements.isEmpty())
+        notes << requirements;
+    const QString courierName = first(courier, {"name"});
+    if (!courierName.isEmpty()) {
+        const QString courierPhone = first(courier, {"phone_number", "phone"});
+        notes << QStringLiteral("Coursier Glovo : ") + courierName + (courierPhone.isEmpty() ? QString() : QStringLiteral(" (") + courierPhone + u')');
+    }
+    order.notes = notes.join(QStringLiteral(" | "));
+
+    const QVariant lines = firstPresent(payload, {"products", "items"});
+    if (lines.typeId() != QMetaType::QVariantList || lines.toList().isEmpty())
+        throw DeliveryPayloadError(QStringLiteral("Liste d'articles Glovo vide (products)."));
+
+    // The payload's own word on its unit wins over the shop's configuration.
+    DeliveryAmountUnit unit = configuredUnit;
+    const QVariant flag = payload.value(QStringLiteral("prices_in_centimes"));
+    if (flag.typeId() == QMetaType::Bool)
+        unit = flag.toBool() ? DeliveryAmountUnit::cents : DeliveryAmountUnit::units;
+
+    for (const QVariant& entry : lines.toList()) {
+        const std::optional<QVariantMap> line = _asMap(entry);
+        if (!line)
+            continue;
+        IncomingAggregatorItem item;
+        item.sku = first(*line, {"sku", "ref", "product_ref", "id", "purchased_product_id"});
+        item.label = first(*line, {"name", "label", "title"});
+        if (item.label.isEmpty())
+            item.label = item.sku.isEmpty() ? QStringLiteral("Article Glovo") : QStringLiteral("Article ") + item.sku;
+        item.quantity = quantityOf(*line);
+        double optionsSum = 0;
+        for (const QVariant& option : listOf(firstPresent(*line, {"attributes", "modifiers", "options"}))) {
+            if (isText(option)) {
+                const QString text = option.toString().trimmed();
+                if (!text.isEmpty())
+                    item.modifiers << text;
+                continue;
+            }
+            const std::optional<QVariantMap> object = _asMap(option);
+            if (!object)
+                continue;
+            const QString name = first(*object, {"name", "label", "title"});
+            double quantity = _parseDouble(object->value(QStringLiteral("quantity")));
+            if (!(quantity > 0))
+                quantity = 1;
+            if (!name.isEmpty())
+                item.modifiers << (quantity <= 1 ? name : wholeNumberText(quantity) + QStringLiteral("x ") + name);
+            const double amount = glovoAmount(*object, {"price_cents", "price_centimes"}, "price", {"unit_price_ttc", "price_ttc", "unitPriceTtc"}, unit);
+            if (amount > 0)
+                optionsSum += amount * quantity;
+        }
+        item.unitPriceTtc = _round2(
+            glovoAmount(*line, {"price_cents", "price_centimes", "unit_price_cents"}, "price", {"unit_price_ttc", "price_ttc", "unitPriceTtc"}, unit) + optionsSum);
+        item.note = noteOf(*line);
+        order.items.push_back(std::move(item));
+    }
+    if (order.items.empty())
+        throw DeliveryPayloadError(QStringLiteral("Aucun article valide dans la commande Glovo."));
+    order.deliveryFee = _round2(glovoAmount(payload, {"delivery_fee_cents"}, "delivery_fee", {"delivery_fee_ttc", "deliveryFeeTtc"}, unit));
+    return order;
+}
+
+IncomingAggregatorOrder DeliveryWebhookAdapter::parseYassirPayload(const QVariantMap& payload, DeliveryAmountUnit configuredUnit)
+{
+    const double plainDivisor = configuredUnit == DeliveryAmountUnit::cents ? 100.0 : 1.0;
+    IncomingAggregatorOrder order;
+    order.externalOrderId = first(payload, {"id", "order_id", "order_ref", "reference"});
+    if (order.externalOrderId.isEmpty())
+        throw DeliveryPayloadError(QStringLiteral("Identifiant de commande Yassir manquant (id / order_ref)."));
+    order.displayCode = first(payload, {"order_ref", "reference", "code", "display_code"});
+    if (order.displayCode.isEmpty())
+        order.displayCode = order.externalOrderId;
+    QVariantMap client;
+    if (const auto map = _asMap(payload.value(QStringLiteral("client"))))
+        client = *map;
+    else if (const auto other = _asMap(payload.value(QStringLiteral("customer"))))
+        client = *other;
+    QStringList fullName;
+    for (const QString& part : {first(client, {"first_name"}), first(client, {"last_name"})}) {
+        if (!part.isEmpty())
+            fullName << part;
+    }
+    order.customerName = _firstNonEmptyString({client.value(QStringLiteral("name")), client.value(QStringLiteral("full_name")), fullName.join(u' '),
+        payload.value(QStringLiteral("client_name")), payload.value(QStringLiteral("customer_name"))});
+    if (order.customerName.isEmpty())
+        order.customerName = QStringLiteral("Client Yassir");
+    order.customerPhone = _firstNonEmptyString({client.value(QStringLiteral("phone")), client.value(QStringLiteral("phone_number")),
+        client.value(QStringLiteral("mobile")), payload.value(QStringLiteral("client_phone")), payload.value(QStringLiteral("customer_phone"))});
+    QVariant address = firstPresent(payload, {"address", "delivery_address"});
+    if (!address.isValid())
+        address = firstPresent(client, {"address"});
+    order.deliveryAddress = _extractAddress(address);
+    order.notes = first(payload, {"notes", "instructions", "delivery_notes", "comment"});
+
+    const QVariant lines = firstPresent(payload, {"items", "products", "lines"});
+    if (lines.typeId() != QMetaType::QVariantList || lines.toList().isEmpty())
+        throw DeliveryPayloadError(QStringLiteral("Liste d'articles Yassir vide (items)."));
+    for (const QVariant& entry : lines.toList()) {
+        const std::optional<QVariantMap> line = _asMap(entry);
+        if (!line)
+            continue;
+        IncomingAggregatorItem item;
+        item.sku = first(*line, {"sku", "ref", "product_ref", "external_sku", "product_id", "id"});
+        item.label = first(*line, {"label", "name", "title", "product_name"});
+        if (item.label.isEmpty())
+            item.label = item.sku.isEmpty() ? QStringLiteral("Article Yassir") : QStringLiteral("Article ") + item.sku;
+        item.quantity = quantityOf(*line);
+        double price = 0;
+        if (present(*line, "price_cents") || present(*line, "unit_price_cents"))
+            price = _parseDouble(present(*line, "unit_price_cents") ? line->value(QStringLiteral("unit_price_cents")) : line->value(QStringLiteral("price_cents"))) / 100.0;
+        else
+            price = yassirAmount(*line, {"unit_price_ttc", "price_ttc", "unitPriceTtc", "unit_price", "price"}, plainDivisor);
+        item.unitPriceTtc = _round2(clampedAmount(price));
+        for (const QVariant& option : listOf(firstPresent(*line, {"modifiers", "options", "extras", "attributes"}))) {
+            QString text;
+            if (isText(option))
+                text = option.toString().trimmed();
+            else if (const auto object = _asMap(option))
+                text = first(*object, {"name", "label", "title"});
+            if (!text.isEmpty())
+                item.modifiers << text;
+        }
+        item.note = noteOf(*line);
+        order.items.push_back(std::move(item));
+    }
+    if (order.items.empty())
+        throw DeliveryPayloadError(QStringLiteral("Aucun article valide dans la commande Yassir."));
+    double fee = 0;
+    if (present(payload, "delivery_fee_cents"))
+        fee = _parseDouble(payload.value(QStringLiteral("delivery_fee_cents"))) / 100.0;
+    else
+        fee = yassirAmount(payload, {"delivery_fee", "delivery_fee_ttc", "delivery_cost"}, plainDivisor);
+    order.deliveryFee = _round2(clampedAmount(fee));
+    return order;
+}
