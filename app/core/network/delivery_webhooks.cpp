@@ -92,24 +92,17 @@ QSet<QString>& inFlightKeys()
     return keys;
 }
 
-// The work in one transaction of the database's writer, reached as a lease of the writer
-// where the database lends it so, else as its one connection. The operations called inside
-// write on that same connection and so join the transaction; a throw rolls everything back.
-template <typename Database, typename Work>
-auto inOneWriteTransaction(Database& db, Work&& work)
+// The work in one transaction of the database's writer: the operations called inside write
+// on that same connection (the lease is the thread's own) and so join the transaction; a
+// throw rolls everything back.
+template <typename Work>
+auto inOneWriteTransaction(PosDatabase& db, Work&& work)
 {
-    if constexpr (requires { db.writer(); }) {
-        const auto lease = db.writer();
-        Transaction transaction(*lease);
-        auto result = work();
-        transaction.commit();
-        return result;
-    } else {
-        Transaction transaction(db.database());
-        auto result = work();
-        transaction.commit();
-        return result;
-    }
+    const ConnectionLease lease = db.writer();
+    Transaction transaction(*lease);
+    auto result = work();
+    transaction.commit();
+    return result;
 }
 
 MeshHttpResponse refusal(int status, const char* code, const QString& message)
