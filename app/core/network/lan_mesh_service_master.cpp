@@ -11,6 +11,8 @@
 #include <map>
 
 #include "core/database/pos_database.h"
+#include "core/network/lane_account_routes.h"
+#include "core/network/lane_sale_routes.h"
 #include "core/network/mesh_http_server.h"
 #include "core/platform/preference_store.h"
 #include "core/services/hardware_id_service.h"
@@ -268,6 +270,8 @@ void LanMeshService::_registerBuiltInRoutes()
             broadcastEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap {{QStringLiteral("deleted_id"), id}});
             return MeshHttpResponse::json(200, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("id"), id}});
         }});
+    LaneSaleRoutes::registerOn(*this);
+    LaneAccountRoutes::registerOn(*this);
 }
 
 MeshHttpResponse LanMeshService::_withCors(MeshHttpResponse response, const MeshHttpRequest& request) const
