@@ -95,7 +95,8 @@ TEST_F(LaneMaster, ASaleSentTwiceAtOnceIsStoredAndTakenFromStockOnce)
     QByteArray b;
     QObject::connect(&first, &QTcpSocket::readyRead, [&] { a += first.readAll(); });
     QObject::connect(&second, &QTcpSocket::readyRead, [&] { b += second.readAll(); });
-    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QAbstractSocket::UnconnectedState && second.state() == QAbstractSocket::UnconnectedState, 5000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return first.state() == QAbstractSocket::UnconnectedState && second.state() == QAbstractSocket::UnconnectedState; }, 5000));
     const QVariantMap one = JsonText::parse(a.mid(a.indexOf("\r\n\r\n") + 4)).toMap();
     const QVariantMap two = JsonText::parse(b.mid(b.indexOf("\r\n\r\n") + 4)).toMap();
     EXPECT_TRUE(one.value(QStringLiteral("success")).toBool());
@@ -211,12 +212,16 @@ TEST_F(LaneMaster, LookupAndRefundsAcrossLanesNeverGiveBackMoreThanWasSold)
 TEST_F(LaneMaster, AShiftSyncStoresTheRemoteShiftAndAnnouncesIt)
 {
     WsPeer screen;
-    ASSERT_TRUE(screen.open(port, obtainLease(port, QStringLiteral("kds-1"), QStringLiteral("kds"))));
+    // Another till hears of it.
+    ASSERT_TRUE(screen.open(port, obtainLease(port, QStringLiteral("lane3"), QStringLiteral("pos_secondary"))));
+    // Registered once its first frame (the snapshot) has arrived.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.frames.isEmpty(); }, 5000));
     const RawAnswer synced = post("/api/pos/shifts/sync", {{QStringLiteral("shift"), shiftMap(QStringLiteral("shift-9"), 100, 0)}});
     ASSERT_EQ(synced.status, 200);
     EXPECT_EQ(synced.json().value(QStringLiteral("station_code")).toString(), QStringLiteral("c-02"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shifts WHERE id = 'shift-9'")), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(screen.events().contains(QStringLiteral("LANE_SHIFT_UPDATED")), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.events().contains(QStringLiteral("LANE_SHIFT_UPDATED")); }, 5000))
+        << screen.events().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(post("/api/pos/shifts/sync", {{QStringLiteral("shift"), QVariantMap {{QStringLiteral("id"), QStringLiteral(" ")}}}}).json()
                   .value(QStringLiteral("message")).toString(), QStringLiteral("shift.id requis."));
 }
