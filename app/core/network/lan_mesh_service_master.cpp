@@ -14,6 +14,7 @@
 #include "core/network/lane_account_routes.h"
 #include "core/network/lane_sale_routes.h"
 #include "core/network/mesh_http_server.h"
+#include "core/network/waiter_table_routes.h"
 #include "core/platform/preference_store.h"
 #include "core/services/hardware_id_service.h"
 #include "core/services/secure_local_vault.h"
@@ -272,6 +273,7 @@ void LanMeshService::_registerBuiltInRoutes()
         }});
     LaneSaleRoutes::registerOn(*this);
     LaneAccountRoutes::registerOn(*this);
+    WaiterTableRoutes::registerOn(*this);
 }
 
 MeshHttpResponse LanMeshService::_withCors(MeshHttpResponse response, const MeshHttpRequest& request) const
