@@ -307,7 +307,10 @@ MeshHttpResponse LanMeshService::_handleHttpRequest(const MeshHttpRequest& reque
             return _withCors(route.handler(request, lease), request);
         } catch (const std::exception& error) {
             kWarning("LanMeshServer") << "Route" << route.name << "failed:" << error.what();
-            return _withCors(MeshHttpResponse::json(500, failure(QString::fromUtf8(error.what()))), request);
+            // The detail (often the database's own text) stays in the log.
+            return _withCors(MeshHttpResponse::refusal(500, QStringLiteral("INTERNAL_ERROR"),
+                                 QStringLiteral("Erreur interne du serveur maître. Réessayez ; si l'erreur revient, consultez le journal.")),
+                request);
         }
     }
     // Unknown API paths are errors; anything else gets the status document.
@@ -576,7 +579,8 @@ MeshHttpResponse LanMeshService::_handleSnapshotRequest(const MeshHttpRequest&, 
             {QStringLiteral("timestamp"), nowMs()},
         });
     } catch (const std::exception& error) {
-        return MeshHttpResponse::json(500, failure(QString::fromUtf8(error.what())));
+        kWarning("LanMeshServer") << "Snapshot failed:" << error.what();
+        return MeshHttpResponse::json(500, failure(QStringLiteral("Instantané indisponible sur le serveur maître. Réessayez dans un instant.")));
     }
 }
 
