@@ -118,6 +118,10 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
         applyKitchenOrder(payload);
     } else if (eventName == QLatin1String("KITCHEN_ORDER_BUMPED") || eventName == QLatin1String("KITCHEN_ITEM_TOGGLED")) {
         applyBump(payload);
+    } else if (eventName == QLatin1String("KITCHEN_ORDER_RECALLED")) {
+        const QString orderId = payload.value(QStringLiteral("order_id")).toString().trimmed();
+        if (!orderId.isEmpty())
+            _database.recallKitchenOrder(orderId);
     } else if (eventName == QLatin1String("STOCK_UPDATED")) {
         applyStock(payload);
     } else if (eventName == QLatin1String("PRODUCT_86_UPDATED")) {

@@ -103,3 +103,30 @@ TEST_F(ConnectedTill, ASaleAnnouncedTwiceIsStoredOnceEverywhere)
     EXPECT_DOUBLE_EQ(stockOf(*master.db, 9101), 46);
     EXPECT_DOUBLE_EQ(stockOf(*till->db, 9101), 46);
 }
+
+TEST_F(ConnectedTill, ABumpWithoutALineChangesTheOrderOnlyAndARecallReopensIt)
+{
+    KitchenOrder order = takeawayOrder(QStringLiteral("k-7"), QStringLiteral("#7"));
+    for (const char* id : {"i-1", "i-2"}) {
+        KitchenOrderItem item;
+        item.id = QString::fromLatin1(id);
+        item.kitchenOrderId = order.id;
+        item.productLabel = QStringLiteral("Tajine");
+        item.status = item.id == QLatin1String("i-1") ? KitchenStatus::ready : KitchenStatus::preparing;
+        order.items.push_back(item);
+    }
+    till->db->saveKitchenOrder(order, true);
+    QSignalSpy received(till->mesh.get(), &LanMeshService::meshEventReceived);
+    master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap {{QStringLiteral("order_id"), QStringLiteral("k-7")}, {QStringLiteral("status"), QStringLiteral("served")}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 1; }, 5000));
+    const std::optional<KitchenOrder> bumped = till->db->getKitchenOrder(QStringLiteral("k-7"));
+    ASSERT_TRUE(bumped.has_value());
+    EXPECT_EQ(bumped->status, KitchenStatus::served);
+    ASSERT_EQ(bumped->items.size(), 2u);
+    for (const KitchenOrderItem& item : bumped->items)
+        EXPECT_EQ(item.status, item.id == QLatin1String("i-1") ? KitchenStatus::ready : KitchenStatus::preparing) << item.id.toStdString();
+
+    master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_RECALLED"), QVariantMap {{QStringLiteral("order_id"), QStringLiteral("k-7")}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 2; }, 5000));
+    EXPECT_EQ(till->db->getKitchenOrder(QStringLiteral("k-7"))->status, KitchenStatus::preparing);
+}
