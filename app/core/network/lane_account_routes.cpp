@@ -193,7 +193,7 @@ public:
         }
         const QVariant answerId = id.isEmpty() ? QVariant() : QVariant(id);
         _mesh.broadcastEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap {
-            {QStringLiteral("id"), id}, {QStringLiteral("station_code"), map.value(QStringLiteral("station_code")).toString()}});
+            {QStringLiteral("id"), answerId}, {QStringLiteral("station_code"), map.value(QStringLiteral("station_code")).toString()}});
         return answer(200, {{QStringLiteral("success"), true}, {QStringLiteral("id"), answerId}});
     }
 

@@ -262,6 +262,8 @@ private:
             _mesh.broadcastEvent(QStringLiteral("STOCK_UPDATED"), delta);
     }
 
+    // The shop's default alert level for cash in a drawer; the service gives its handlers no
+    // settings, so a changed level is not followed yet.
     double threshold() const { return 5000.0; }
 
     LanMeshService& _mesh;
