@@ -12,8 +12,11 @@
 
 #include "core/database/pos_database.h"
 #include "core/network/delivery_webhooks.h"
+#include "core/network/lane_account_routes.h"
+#include "core/network/lane_sale_routes.h"
 #include "core/network/mesh_http_server.h"
 #include "core/network/standby_failover_service.h"
+#include "core/network/waiter_table_routes.h"
 #include "core/platform/preference_store.h"
 #include "core/services/hardware_id_service.h"
 #include "core/services/secure_local_vault.h"
@@ -275,6 +278,9 @@ void LanMeshService::_registerBuiltInRoutes()
         return DeliveryWebhookService::Services {&database(), &preferences(), &vault(), this};
     });
     StandbyFailoverService::registerBundleRoute(*this, [this] { return _meshSecret.toUtf8(); });
+    LaneSaleRoutes::registerOn(*this);
+    LaneAccountRoutes::registerOn(*this);
+    WaiterTableRoutes::registerOn(*this);
 }
 
 MeshHttpResponse LanMeshService::_withCors(MeshHttpResponse response, const MeshHttpRequest& request) const
@@ -308,7 +314,10 @@ MeshHttpResponse LanMeshService::_handleHttpRequest(const MeshHttpRequest& reque
             return _withCors(route.handler(request, lease), request);
         } catch (const std::exception& error) {
             kWarning("LanMeshServer") << "Route" << route.name << "failed:" << error.what();
-            return _withCors(MeshHttpResponse::json(500, failure(QString::fromUtf8(error.what()))), request);
+            // The detail (often the database's own text) stays in the log.
+            return _withCors(MeshHttpResponse::refusal(500, QStringLiteral("INTERNAL_ERROR"),
+                                 QStringLiteral("Erreur interne du serveur maître. Réessayez ; si l'erreur revient, consultez le journal.")),
+                request);
         }
     }
     // Unknown API paths are errors; anything else gets the status document.
@@ -577,7 +586,8 @@ MeshHttpResponse LanMeshService::_handleSnapshotRequest(const MeshHttpRequest&, 
             {QStringLiteral("timestamp"), nowMs()},
         });
     } catch (const std::exception& error) {
-        return MeshHttpResponse::json(500, failure(QString::fromUtf8(error.what())));
+        kWarning("LanMeshServer") << "Snapshot failed:" << error.what();
+        return MeshHttpResponse::json(500, failure(QStringLiteral("Instantané indisponible sur le serveur maître. Réessayez dans un instant.")));
     }
 }
 

@@ -4,8 +4,10 @@
 
 #include "core/network/delivery_webhooks.h"
 #include "core/network/lan_mesh_service.h"
+#include "core/network/mesh_event_applier.h"
 #include "core/platform/preference_store.h"
 #include "core/services/secure_local_vault.h"
+#include "providers/settings_provider.h"
 
 namespace LanMeshStartup {
 
@@ -30,9 +32,21 @@ void startDeliveryWebhookListener(LanMeshService& mesh, PreferenceStore& prefere
         listener->listen(QHostAddress::AnyIPv4, static_cast<quint16>(port));
 }
 
+namespace {
+
+void installApplier(LanMeshService& mesh, SettingsProvider* settings)
+{
+    MeshEventApplier& applier = MeshEventApplier::installOn(mesh);
+    SettingsProvider* source = settings ? settings : &SettingsProvider::instance();
+    applier.setWarehouseSource([source] { return source->warehouseId(); });
+}
+
+} // namespace
+
 void startMasterServer(LanMeshService& mesh, SettingsProvider* settings)
 {
     mesh.useProcessServices(settings);
+    installApplier(mesh, settings);
     mesh.startMasterServer();
     if (mesh.isServerRunning())
         startDeliveryWebhookListener(mesh, PreferenceStore::instance(), SecureLocalVault::instance());
@@ -41,6 +55,7 @@ void startMasterServer(LanMeshService& mesh, SettingsProvider* settings)
 void startClient(LanMeshService& mesh, const std::optional<QString>& masterIp, SettingsProvider* settings)
 {
     mesh.useProcessServices(settings);
+    installApplier(mesh, settings);
     mesh.startClient(masterIp);
 }
 

@@ -1,0 +1,103 @@
+#include "core/network/lane_master_calls.h"
+
+#include <QUrl>
+
+#include "core/database/pos_database.h"
+#include "core/network/lan_mesh_service.h"
+#include "utils/log.h"
+
+namespace LaneMasterCalls {
+
+bool submitSaleToMaster(LanMeshService& mesh, PosDatabase& database, const SaleOrder& sale, const std::optional<Shift>& shift)
+{
+    QVariantMap body {{QStringLiteral("sale"), sale.toMap()}, {QStringLiteral("pending_relay_count"), database.getPendingMasterRelaySales().size()}};
+    if (shift)
+        body.insert(QStringLiteral("shift"), shift->toMap());
+    const std::optional<LanMeshService::MasterReply> reply = mesh.postToMasterApi(QStringLiteral("/api/pos/sales/submit"), body, sale.id);
+    if (!reply || reply->statusCode < 200 || reply->statusCode > 299 || reply->body.value(QStringLiteral("success")) != QVariant(true))
+        return false;
+    database.markSaleDelegatedToMaster(sale.id);
+    return true;
+}
+
+std::optional<RemoteSaleLookup> lookupRemoteSaleByRef(LanMeshService& mesh, const QString& ref)
+{
+    const QString path = QStringLiteral("/api/pos/sales/lookup?ref=") + QString::fromUtf8(QUrl::toPercentEncoding(ref.trimmed()));
+    const std::optional<LanMeshService::MasterReply> reply = mesh.getFromMasterApi(path);
+    if (!reply || reply->statusCode != 200 || reply->body.value(QStringLiteral("success")) != QVariant(true)
+        || reply->body.value(QStringLiteral("sale")).typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    RemoteSaleLookup found;
+    try {
+        found.sale = SaleOrder::fromJson(reply->body.value(QStringLiteral("sale")).toMap());
+    } catch (const std::exception& error) {
+        kWarning("LanMeshClient") << "Ticket from the master unreadable:" << error.what();
+        return std::nullopt;
+    }
+    const QVariant refunded = reply->body.value(QStringLiteral("refunded_qty_by_product"));
+    if (refunded.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = refunded.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            bool ok = false;
+            const qint64 id = it.key().toLongLong(&ok);
+            if (ok && id > 0)
+                found.refundedQtyByProduct.insert(id, it.value().isNull() ? 0.0 : it.value().toDouble());
+        }
+    }
+    return found;
+}
+
+VoucherRedemption redeemVoucherOnMaster(LanMeshService& mesh, const QString& code, const QString& saleId, double amount)
+{
+    const QString trimmed = code.trimmed();
+    const std::optional<LanMeshService::MasterReply> reply = mesh.postToMasterApi(QStringLiteral("/api/pos/vouchers/redeem"),
+        {{QStringLiteral("code"), trimmed}, {QStringLiteral("amount"), amount}, {QStringLiteral("sale_id"), saleId}},
+        QStringLiteral("voucher_") + saleId + QLatin1Char('_') + trimmed);
+    VoucherRedemption result;
+    if (!reply) {
+        result.error = QStringLiteral("Caisse Principale (Hub) hors-ligne pour consommer le bon.");
+        result.offline = true;
+        return result;
+    }
+    result.remaining = reply->body.value(QStringLiteral("remaining_amount")).toDouble();
+    if (reply->statusCode == 200 && reply->body.value(QStringLiteral("success")) == QVariant(true)) {
+        result.success = true;
+        return result;
+    }
+    const QString message = reply->body.value(QStringLiteral("message")).toString();
+    result.error = message.isEmpty() ? QStringLiteral("Bon d'avoir refusé par la Caisse Principale.") : message;
+    return result;
+}
+
+LoyaltyTransaction transactLoyaltyOnMaster(LanMeshService& mesh, const QString& cashierName, qint64 customerId, const QString& notes,
+    const QString& saleId, const QString& saleRef, double amountEquivalent, double pointsDelta, const QString& type)
+{
+    const std::optional<LanMeshService::MasterReply> reply = mesh.postToMasterApi(QStringLiteral("/api/pos/loyalty/transact"), {
+        {QStringLiteral("customer_id"), customerId},
+        {QStringLiteral("points_delta"), pointsDelta},
+        {QStringLiteral("type"), type},
+        {QStringLiteral("sale_id"), saleId},
+        {QStringLiteral("sale_ref"), saleRef},
+        {QStringLiteral("amount_equivalent"), amountEquivalent},
+        {QStringLiteral("cashier_name"), cashierName},
+        {QStringLiteral("notes"), notes},
+    });
+    LoyaltyTransaction result;
+    if (!reply) {
+        result.error = QStringLiteral("Hub Master hors-ligne.");
+        result.offline = true;
+        return result;
+    }
+    if (reply->statusCode == 200 && reply->body.value(QStringLiteral("success")) == QVariant(true)) {
+        const QVariant after = reply->body.value(QStringLiteral("balance_after"));
+        if (after.isValid() && !after.isNull())
+            result.balanceAfter = after.toDouble();
+        result.success = true;
+        return result;
+    }
+    const QString message = reply->body.value(QStringLiteral("message")).toString();
+    result.error = message.isEmpty() ? QStringLiteral("Opération fidélité refusée.") : message;
+    return result;
+}
+
+} // namespace LaneMasterCalls

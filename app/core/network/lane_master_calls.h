@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+#include "models/sale_order.h"
+#include "models/shift.h"
+
+class LanMeshService;
+class PosDatabase;
+
+// What a secondary till asks of the master about its sales, vouchers and loyalty points.
+// Each call waits (with a local event loop) at most the service's request timeout; without an
+// answer it gives the offline result. Called on the service's thread.
+namespace LaneMasterCalls {
+
+// Hands one sale (still "pending_master" on the till) to the master; true when the master
+// stored it or already had it, the sale then marked handed over.
+bool submitSaleToMaster(LanMeshService& mesh, PosDatabase& database, const SaleOrder& sale, const std::optional<Shift>& shift);
+
+struct RemoteSaleLookup {
+    QHash<qint64, double> refundedQtyByProduct;
+    SaleOrder sale;
+};
+std::optional<RemoteSaleLookup> lookupRemoteSaleByRef(LanMeshService& mesh, const QString& ref);
+
+struct VoucherRedemption {
+    std::optional<QString> error;
+    bool offline = false;
+    double remaining = 0;
+    bool success = false;
+};
+VoucherRedemption redeemVoucherOnMaster(LanMeshService& mesh, const QString& code, const QString& saleId, double amount);
+
+struct LoyaltyTransaction {
+    std::optional<double> balanceAfter;
+    std::optional<QString> error;
+    bool offline = false;
+    bool success = false;
+};
+LoyaltyTransaction transactLoyaltyOnMaster(LanMeshService& mesh, const QString& cashierName, qint64 customerId, const QString& notes,
+    const QString& saleId, const QString& saleRef, double amountEquivalent, double pointsDelta, const QString& type);
+
+} // namespace LaneMasterCalls

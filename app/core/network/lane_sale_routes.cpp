@@ -1,0 +1,291 @@
+#include "core/network/lane_sale_routes.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <memory>
+
+#include "core/database/pos_database.h"
+#include "core/network/lan_mesh_service.h"
+#include "core/network/remote_cart_lines.h"
+#include "models/record_reading.h"
+#include "models/sale_order.h"
+#include "models/shift.h"
+#include "providers/settings_provider.h"
+#include "utils/iso_date_time.h"
+#include "utils/log.h"
+
+namespace {
+
+using Lease = std::optional<LanLeaseToken>;
+
+QVariantMap failure(const QString& message)
+{
+    return {{QStringLiteral("success"), false}, {QStringLiteral("message"), message}};
+}
+
+MeshHttpResponse bad(const QString& message)
+{
+    return MeshHttpResponse::json(400, failure(message));
+}
+
+// The record map is the named member when it is an object, else the body itself.
+QVariantMap recordOf(const QVariantMap& body, const QString& member)
+{
+    const QVariant value = body.value(member);
+    return value.typeId() == QMetaType::QVariantMap ? value.toMap() : body;
+}
+
+// The lines travel as JSON text inside the record. Throws RecordFormatError.
+SaleOrder readSale(PosDatabase& database, const QVariantMap& map)
+{
+    const QVariant itemsValue = map.value(QStringLiteral("items_json"));
+    const QString itemsText = itemsValue.isValid() && !itemsValue.isNull() ? itemsValue.toString() : QStringLiteral("[]");
+    const QList<CartItem> lines = RemoteCartLines::parseCartItemsList(database, RemoteCartLines::decodeJsonList(itemsText));
+    return SaleOrder::fromMap(map, lines);
+}
+
+// A ticket with this exact reference is already stored (the sale table keeps one ticket per
+// reference received from the lanes).
+bool referenceStored(PosDatabase& database, const QString& localRef)
+{
+    const QString ref = localRef.trimmed();
+    if (ref.isEmpty())
+        return false;
+    const std::optional<SaleOrder> stored = database.getSaleByRefOrBarcode(ref);
+    return stored && stored->localRef.trimmed().compare(ref, Qt::CaseInsensitive) == 0;
+}
+
+// In-memory report of each lane, by normalised station code; emptied with the service.
+struct LaneRegistry {
+    QHash<QString, QVariantMap> heartbeats;
+
+    void record(int pendingRelayCount, const Shift& shift, const QString& stationCode, const QString& stationName, double threshold)
+    {
+        const QString code = SettingsProvider::normalizeStationCode(stationCode);
+        const double expected = shift.starting_cash + shift.total_cash_sales + shift.cash_in - shift.cash_out;
+        const double total = shift.total_cash_sales + shift.total_card_sales + shift.total_credit_sales + shift.total_meal_voucher_sales
+            + shift.total_check_sales + shift.total_transfer_sales + shift.total_mobile_pay_sales + shift.total_voucher_sales;
+        const QString name = stationName.trimmed();
+        heartbeats.insert(code, QVariantMap {
+            {QStringLiteral("station_code"), code},
+            {QStringLiteral("station_name"), name.isEmpty() ? code : name},
+            {QStringLiteral("last_seen"), IsoDateTime::nowText()},
+            {QStringLiteral("shift_id"), shift.id},
+            {QStringLiteral("shift_status"), shift.status},
+            {QStringLiteral("cashier_name"), shift.cashier_name},
+            {QStringLiteral("starting_cash"), shift.starting_cash},
+            {QStringLiteral("expected_cash"), expected},
+            {QStringLiteral("total_sales"), total},
+            {QStringLiteral("cash_sales"), shift.total_cash_sales},
+            {QStringLiteral("card_sales"), shift.total_card_sales},
+            {QStringLiteral("cash_in"), shift.cash_in},
+            {QStringLiteral("cash_out"), shift.cash_out},
+            {QStringLiteral("cash_drop_alert"), shift.status == QLatin1String("open") && threshold > 0 && expected >= threshold},
+            {QStringLiteral("pending_relay_count"), pendingRelayCount},
+        });
+    }
+};
+
+class Handlers {
+public:
+    explicit Handlers(LanMeshService& mesh) : _mesh(mesh) {}
+
+    MeshHttpResponse submit(const MeshHttpRequest& request)
+    {
+        const std::optional<QVariantMap> body = LanMeshService::_readJsonBody(request);
+        if (!body)
+            return bad(QStringLiteral("Corps JSON requis."));
+        PosDatabase& database = _mesh.database();
+        SaleOrder sale;
+        if (std::optional<MeshHttpResponse> refused = read(database, recordOf(*body, QStringLiteral("sale")), sale))
+            return *refused;
+        if (sale.id.trimmed().isEmpty() || sale.localRef.trimmed().isEmpty())
+            return bad(QStringLiteral("sale.id et sale.local_ref requis."));
+
+        RemoteSaleResult result;
+        if (!referenceStored(database, sale.localRef))
+            result = database.insertRemoteSaleFromLane(sale, true);
+        recordShift(*body);
+        if (result.inserted)
+            announce(result.stockDeltas);
+        kDebug("LanMeshServer") << "Lane sale" << sale.localRef << (result.inserted ? "stored" : "already stored");
+        QVariantList deltas;
+        for (const QVariantMap& delta : std::as_const(result.stockDeltas))
+            deltas << delta;
+        return MeshHttpResponse::json(200, QVariantMap {
+            {QStringLiteral("success"), true},
+            {QStringLiteral("inserted"), result.inserted},
+            {QStringLiteral("deduplicated"), !result.inserted},
+            {QStringLiteral("sale_id"), sale.id},
+            {QStringLiteral("local_ref"), sale.localRef},
+            {QStringLiteral("stock_deltas"), deltas},
+        });
+    }
+
+    MeshHttpResponse lookup(const MeshHttpRequest& request)
+    {
+        QString ref = request.queryValue(QStringLiteral("ref"));
+        if (ref.isEmpty())
+            ref = request.queryValue(QStringLiteral("id"));
+        if (ref.isEmpty())
+            return bad(QStringLiteral("Paramètre ref requis."));
+        PosDatabase& database = _mesh.database();
+        const std::optional<SaleOrder> sale = database.getSaleByRefOrBarcode(ref);
+        if (!sale)
+            return MeshHttpResponse::json(404, failure(QStringLiteral("Ticket introuvable sur le Hub (") + ref + QStringLiteral(").")));
+        const QList<SaleOrder> refunds = database.getRefundsForOriginalRef(sale->localRef);
+        QHash<QString, double> refunded;
+        for (const SaleOrder& refund : refunds)
+            for (const CartItem& item : refund.items)
+                refunded[QString::number(item.product.id)] += std::abs(item.quantity);
+        QVariantMap refundedMap;
+        for (auto it = refunded.cbegin(); it != refunded.cend(); ++it)
+            refundedMap.insert(it.key(), it.value());
+        return MeshHttpResponse::json(200, QVariantMap {
+            {QStringLiteral("success"), true},
+            {QStringLiteral("sale"), sale->toMap()},
+            {QStringLiteral("refunded_qty_by_product"), refundedMap},
+            {QStringLiteral("refunds_count"), refunds.size()},
+        });
+    }
+
+    MeshHttpResponse refund(const MeshHttpRequest& request)
+    {
+        const std::optional<QVariantMap> body = LanMeshService::_readJsonBody(request);
+        if (!body)
+            return bad(QStringLiteral("Corps JSON requis."));
+        PosDatabase& database = _mesh.database();
+        const QString refundedRef = body->value(QStringLiteral("original_local_ref")).toString().trimmed();
+        SaleOrder refund;
+        if (std::optional<MeshHttpResponse> refused = read(database, recordOf(*body, QStringLiteral("refund_sale")), refund))
+            return *refused;
+        if (refund.id.trimmed().isEmpty() || refundedRef.isEmpty())
+            return bad(QStringLiteral("refund_sale.id et original_local_ref requis."));
+
+        if (const std::optional<SaleOrder> refunded = database.getSaleByRefOrBarcode(refundedRef)) {
+            QHash<qint64, double> sold;
+            for (const CartItem& item : refunded->items)
+                sold[item.product.id] += std::abs(item.quantity);
+            QHash<qint64, double> already;
+            for (const SaleOrder& earlier : database.getRefundsForOriginalRef(refunded->localRef)) {
+                if (earlier.id == refund.id)
+                    return MeshHttpResponse::json(200, QVariantMap {
+                        {QStringLiteral("success"), true}, {QStringLiteral("deduplicated"), true}, {QStringLiteral("refund_id"), refund.id}});
+                for (const CartItem& item : earlier.items)
+                    already[item.product.id] += std::abs(item.quantity);
+            }
+            for (const CartItem& item : refund.items) {
+                const double left = sold.value(item.product.id) - already.value(item.product.id);
+                if (std::abs(item.quantity) > left + 0.005) {
+                    const double shown = std::clamp(left, 0.0, 999999.0);
+                    return MeshHttpResponse::json(409, QVariantMap {
+                        {QStringLiteral("success"), false},
+                        {QStringLiteral("error_code"), QStringLiteral("ALREADY_REFUNDED")},
+                        {QStringLiteral("message"), QStringLiteral("Article \"%1\" déjà remboursé sur une autre caisse (reste %2).")
+                                                        .arg(item.product.label, QString::number(std::llround(shown)))},
+                    });
+                }
+            }
+        }
+        RemoteSaleResult result;
+        if (!referenceStored(database, refund.localRef))
+            result = database.insertRemoteSaleFromLane(refund, true);
+        if (result.inserted)
+            announce(result.stockDeltas);
+        return MeshHttpResponse::json(200, QVariantMap {
+            {QStringLiteral("success"), true},
+            {QStringLiteral("inserted"), result.inserted},
+            {QStringLiteral("refund_id"), refund.id},
+            {QStringLiteral("local_ref"), refund.localRef},
+        });
+    }
+
+    MeshHttpResponse shiftSync(const MeshHttpRequest& request)
+    {
+        const std::optional<QVariantMap> body = LanMeshService::_readJsonBody(request);
+        if (!body)
+            return bad(QStringLiteral("Corps JSON requis."));
+        const QVariantMap map = recordOf(*body, QStringLiteral("shift"));
+        Shift shift;
+        try {
+            shift = Shift::fromMap(map);
+        } catch (const RecordFormatError& error) {
+            kWarning("LanMeshServer") << "Unreadable lane shift:" << error.what();
+            return bad(QStringLiteral("Session de caisse illisible."));
+        }
+        if (shift.id.trimmed().isEmpty())
+            return bad(QStringLiteral("shift.id requis."));
+        _mesh.database().upsertRemoteShift(shift);
+        _lanes.record(body->value(QStringLiteral("pending_relay_count")).toInt(), shift, shift.station_code, shift.station_name, threshold());
+        _mesh.broadcastEvent(QStringLiteral("LANE_SHIFT_UPDATED"), QVariantMap {
+            {QStringLiteral("station_code"), shift.station_code},
+            {QStringLiteral("station_name"), shift.station_name},
+            {QStringLiteral("status"), shift.status},
+        });
+        return MeshHttpResponse::json(200, QVariantMap {
+            {QStringLiteral("success"), true}, {QStringLiteral("shift_id"), shift.id}, {QStringLiteral("station_code"), shift.station_code}});
+    }
+
+private:
+    std::optional<MeshHttpResponse> read(PosDatabase& database, const QVariantMap& map, SaleOrder& sale)
+    {
+        try {
+            sale = readSale(database, map);
+            return std::nullopt;
+        } catch (const RecordFormatError& error) {
+            kWarning("LanMeshServer") << "Unreadable lane ticket:" << error.what();
+            return bad(QStringLiteral("Ticket illisible : une ligne ou un montant est incorrect."));
+        }
+    }
+
+    void recordShift(const QVariantMap& body)
+    {
+        const QVariant value = body.value(QStringLiteral("shift"));
+        if (value.typeId() != QMetaType::QVariantMap)
+            return;
+        try {
+            const Shift shift = Shift::fromMap(value.toMap());
+            if (shift.id.trimmed().isEmpty())
+                return;
+            _mesh.database().upsertRemoteShift(shift);
+            _lanes.record(body.value(QStringLiteral("pending_relay_count")).toInt(), shift, shift.station_code, shift.station_name, threshold());
+        } catch (const RecordFormatError& error) {
+            // The sale itself is stored; only the lane's shift figures are left out.
+            kWarning("LanMeshServer") << "Unreadable shift with a lane sale:" << error.what();
+        }
+    }
+
+    void announce(const QList<QVariantMap>& deltas)
+    {
+        for (const QVariantMap& delta : deltas)
+            _mesh.broadcastEvent(QStringLiteral("STOCK_UPDATED"), delta);
+    }
+
+    // The shop's default alert level for cash in a drawer; the service gives its handlers no
+    // settings, so a changed level is not followed yet.
+    double threshold() const { return 5000.0; }
+
+    LanMeshService& _mesh;
+    LaneRegistry _lanes;
+};
+
+} // namespace
+
+namespace LaneSaleRoutes {
+
+void registerOn(LanMeshService& mesh)
+{
+    auto handlers = std::make_shared<Handlers>(mesh);
+    const MeshPeerKinds tills {MeshPeerKind::secondaryPos};
+    mesh.registerRoute({QStringLiteral("pos_sale_submit"), {"POST"}, MeshRoute::exact({QStringLiteral("/api/pos/sales/submit")}),
+        MeshRoute::Access::lease, tills, [handlers](const MeshHttpRequest& request, const Lease&) { return handlers->submit(request); }});
+    mesh.registerRoute({QStringLiteral("pos_sale_lookup"), {"GET"}, MeshRoute::exact({QStringLiteral("/api/pos/sales/lookup")}),
+        MeshRoute::Access::lease, tills, [handlers](const MeshHttpRequest& request, const Lease&) { return handlers->lookup(request); }});
+    mesh.registerRoute({QStringLiteral("pos_sale_refund"), {"POST"}, MeshRoute::exact({QStringLiteral("/api/pos/sales/refund")}),
+        MeshRoute::Access::lease, tills, [handlers](const MeshHttpRequest& request, const Lease&) { return handlers->refund(request); }});
+    mesh.registerRoute({QStringLiteral("pos_shift_sync"), {"POST"}, MeshRoute::exact({QStringLiteral("/api/pos/shifts/sync")}),
+        MeshRoute::Access::lease, tills, [handlers](const MeshHttpRequest& request, const Lease&) { return handlers->shiftSync(request); }});
+}
+
+} // namespace LaneSaleRoutes

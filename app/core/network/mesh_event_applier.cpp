@@ -1,0 +1,266 @@
+#include "core/network/mesh_event_applier.h"
+
+#include <cmath>
+
+#include "core/database/pos_database.h"
+#include "core/network/lan_mesh_service.h"
+#include "core/network/remote_cart_lines.h"
+#include "models/kitchen_order.h"
+#include "models/record_reading.h"
+#include "models/sale_order.h"
+#include "utils/log.h"
+
+namespace {
+
+bool present(const QVariant& value)
+{
+    return value.isValid() && !value.isNull();
+}
+
+// The first of the names whose value is present.
+QVariant firstOf(const QVariantMap& map, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        const QVariant value = map.value(QString::fromLatin1(name));
+        if (present(value))
+            return value;
+    }
+    return {};
+}
+
+std::optional<qint64> integerOf(const QVariant& value)
+{
+    if (!present(value))
+        return std::nullopt;
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
+        return std::isfinite(number) ? std::optional<qint64>(static_cast<qint64>(number)) : std::nullopt;
+    }
+    bool ok = false;
+    const qint64 number = value.toString().trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+// Throws RecordFormatError for a text that is not a number.
+std::optional<double> realOf(const QVariant& value, const char* name)
+{
+    if (!present(value))
+        return std::nullopt;
+    bool ok = false;
+    const double number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        throw RecordFormatError(QStringLiteral("« %1 » n'est pas un nombre.").arg(QString::fromLatin1(name)));
+    return number;
+}
+
+bool isTrue(const QVariant& value)
+{
+    return value.typeId() == QMetaType::Bool ? value.toBool() : (present(value) && value.toString().trimmed() == QLatin1String("1"));
+}
+
+} // namespace
+
+MeshEventApplier::MeshEventApplier(LanMeshService& mesh, PosDatabase& database) : QObject(&mesh), _mesh(mesh), _database(database)
+{
+    _mesh.setEventApplier([this](const QString& eventName, const QVariantMap& payload, bool onMaster) { apply(eventName, payload, onMaster); });
+}
+
+MeshEventApplier& MeshEventApplier::installOn(LanMeshService& mesh)
+{
+    if (MeshEventApplier* existing = mesh.findChild<MeshEventApplier*>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new MeshEventApplier(mesh, mesh.database());
+}
+
+void MeshEventApplier::apply(const QString& eventName, const QVariantMap& payload, bool onMaster)
+{
+    _queue.enqueue({eventName, payload, onMaster});
+    if (_applying)
+        return;
+    _applying = true;
+    while (!_queue.isEmpty()) {
+        const Pending next = _queue.dequeue();
+        try {
+            applyOne(next.eventName, next.payload, next.onMaster);
+        } catch (const std::exception& error) {
+            kWarning("LanMesh") << "Error applying" << next.eventName << ":" << error.what();
+        }
+    }
+    _applying = false;
+}
+
+void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& payload, bool onMaster)
+{
+    if (eventName.isEmpty())
+        return;
+    if (eventName == QLatin1String("SNAPSHOT_SYNC") || eventName == QLatin1String("MODIFIERS_UPDATED")) {
+        // The master is the source of its own snapshot.
+        if (!onMaster)
+            _database.applyMeshSnapshot(payload);
+    } else if (eventName == QLatin1String("TABLE_UPDATED")) {
+        if (present(payload.value(QStringLiteral("floors"))) || present(payload.value(QStringLiteral("tables"))))
+            _database.applyMeshSnapshot(payload);
+        else
+            _database.notifyRestaurantUpdated();
+    } else if (eventName == QLatin1String("OPEN_TAB_UPDATED")) {
+        if (!payload.value(QStringLiteral("id")).toString().trimmed().isEmpty())
+            _database.saveOpenOrderTab(payload, true);
+    } else if (eventName == QLatin1String("OPEN_TAB_DELETED")) {
+        const QString id = payload.value(QStringLiteral("id")).toString().trimmed();
+        const QString tableId = payload.value(QStringLiteral("table_id")).toString().trimmed();
+        if (!id.isEmpty())
+            _database.deleteOpenOrderTab(id, true);
+        else if (!tableId.isEmpty())
+            _database.deleteOpenOrderTabByTableId(tableId, true);
+    } else if (eventName == QLatin1String("SALE_SUBMITTED")) {
+        applyRemoteSale(payload, onMaster);
+    } else if (eventName == QLatin1String("KITCHEN_ORDER_NEW")) {
+        applyKitchenOrder(payload);
+    } else if (eventName == QLatin1String("KITCHEN_ORDER_BUMPED") || eventName == QLatin1String("KITCHEN_ITEM_TOGGLED")) {
+        applyBump(payload);
+    } else if (eventName == QLatin1String("KITCHEN_ORDER_RECALLED")) {
+        const QString orderId = payload.value(QStringLiteral("order_id")).toString().trimmed();
+        if (!orderId.isEmpty())
+            _database.recallKitchenOrder(orderId);
+    } else if (eventName == QLatin1String("STOCK_UPDATED")) {
+        applyStock(payload);
+    } else if (eventName == QLatin1String("PRODUCT_86_UPDATED")) {
+        applySoldOut(payload);
+    }
+}
+
+void MeshEventApplier::applyRemoteSale(const QVariantMap& payload, bool onMaster)
+{
+    try {
+        const QVariant itemsValue = payload.value(QStringLiteral("items_json"));
+        const QString itemsText = present(itemsValue) ? itemsValue.toString() : QStringLiteral("[]");
+        const SaleOrder sale = SaleOrder::fromMap(payload, RemoteCartLines::parseCartItemsList(_database, RemoteCartLines::decodeJsonList(itemsText)));
+        if (sale.id.trimmed().isEmpty())
+            return;
+        // A ticket whose reference is already stored under another id is the same ticket sent
+        // again: storing it would take its goods from the shelf twice.
+        const QString ref = sale.localRef.trimmed();
+        if (!ref.isEmpty()) {
+            const std::optional<SaleOrder> stored = _database.getSaleByRefOrBarcode(ref);
+            if (stored && stored->localRef.trimmed().compare(ref, Qt::CaseInsensitive) == 0) {
+                kDebug("LanMesh") << "Applied remote sale" << ref << "(inserted=false)";
+                return;
+            }
+        }
+        const RemoteSaleResult result = _database.insertRemoteSaleFromLane(sale, onMaster);
+        if (onMaster && result.inserted)
+            for (const QVariantMap& delta : result.stockDeltas)
+                _mesh.broadcastEvent(QStringLiteral("STOCK_UPDATED"), delta);
+        kDebug("LanMesh") << "Applied remote sale" << sale.localRef << "inserted=" << result.inserted;
+    } catch (const std::exception& error) {
+        kWarning("LanMesh") << "Error applying remote sale:" << error.what();
+    }
+}
+
+void MeshEventApplier::applyKitchenOrder(const QVariantMap& payload)
+{
+    try {
+        std::vector<KitchenOrderItem> items;
+        const QVariant itemsValue = payload.value(QStringLiteral("items"));
+        if (present(itemsValue)) {
+            if (itemsValue.typeId() != QMetaType::QVariantList)
+                throw RecordFormatError(QStringLiteral("« items » n'est pas une liste."));
+            for (const QVariant& item : itemsValue.toList()) {
+                if (item.typeId() != QMetaType::QVariantMap)
+                    throw RecordFormatError(QStringLiteral("Un article de « items » n'est pas un objet."));
+                items.push_back(KitchenOrderItem::fromMap(item.toMap()));
+            }
+        }
+        KitchenOrder order = KitchenOrder::fromMap(payload, items);
+        order.items = items;
+        if (!order.id.trimmed().isEmpty())
+            _database.saveKitchenOrder(order, true);
+    } catch (const std::exception& error) {
+        kWarning("LanMeshServer") << "Error saving remote kitchen order:" << error.what();
+    }
+}
+
+void MeshEventApplier::applyBump(const QVariantMap& payload)
+{
+    const QString deleted = payload.value(QStringLiteral("deleted_order_id")).toString().trimmed();
+    const QString orderId = payload.value(QStringLiteral("order_id")).toString().trimmed();
+    const QString itemId = payload.value(QStringLiteral("item_id")).toString().trimmed();
+    const QString status = payload.value(QStringLiteral("status")).toString().trimmed();
+    if (!deleted.isEmpty())
+        _database.deleteKitchenOrder(deleted);
+    else if (!itemId.isEmpty() && !status.isEmpty())
+        _database.updateKitchenOrderItemStatus(itemId, kitchenStatusFromString(status), true);
+    else if (!orderId.isEmpty() && !status.isEmpty())
+        // Without a line, the order's own row changes; its lines keep what the kitchen set.
+        _database.updateKitchenOrderStatus(orderId, kitchenStatusFromString(status), true);
+}
+
+void MeshEventApplier::applySoldOut(const QVariantMap& payload)
+{
+    const std::optional<qint64> id = integerOf(firstOf(payload, {"product_id", "productId"}));
+    if (!id || *id <= 0)
+        return;
+    const bool soldOut = isTrue(payload.value(QStringLiteral("is_86"))) || isTrue(payload.value(QStringLiteral("is86")));
+    _database.setProduct86(*id, soldOut);
+}
+
+void MeshEventApplier::applyStock(const QVariantMap& payload)
+{
+    try {
+        const std::optional<qint64> productId = integerOf(firstOf(payload, {"productId", "product_id"}));
+        const QString ref = payload.value(QStringLiteral("ref")).toString();
+        const std::optional<qint64> eventWarehouse = integerOf(firstOf(payload, {"warehouseId", "warehouse_id"}));
+        if (payload.value(QStringLiteral("refreshCatalog")) == QVariant(true) || (!productId && ref.isEmpty())) {
+            _database.notifyStockUpdated();
+            return;
+        }
+        const qint64 stationWarehouse = _warehouseId();
+        if (eventWarehouse && *eventWarehouse > 0 && stationWarehouse > 0 && *eventWarehouse != stationWarehouse)
+            return;
+        const std::optional<double> stock = realOf(firstOf(payload, {"stockReel", "newStock", "stock_reel"}), "stock_reel");
+        const std::optional<double> priceTtc = realOf(firstOf(payload, {"priceTtc", "priceTTC", "price_ttc"}), "price_ttc");
+        const std::optional<double> priceHt = realOf(firstOf(payload, {"priceHt", "priceHT", "price_ht"}), "price_ht");
+        const std::optional<double> cost = realOf(firstOf(payload, {"costPriceHt", "costPriceHT", "cost_price_ht"}), "cost_price_ht");
+        const QString labelText = payload.value(QStringLiteral("label")).toString().trimmed();
+        const std::optional<QString> label = labelText.isEmpty() ? std::nullopt : std::optional<QString>(labelText);
+        const std::optional<double> delta = realOf(firstOf(payload, {"delta_qty", "deltaQty"}), "delta_qty");
+        const bool otherChanges = priceTtc || priceHt || cost || label;
+        if (productId && *productId > 0 && (stock || delta) && !otherChanges) {
+            _database.applyStockDeltaFromMesh(stock, delta, *productId, eventWarehouse);
+            return;
+        }
+        if (!stock) {
+            if (otherChanges) {
+                const std::optional<qint64> id = productId && *productId > 0 ? productId : std::nullopt;
+                const std::optional<QString> byRef = ref.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(ref.trimmed());
+                if (id || byRef) {
+                    // Keep the stored stock: the event says nothing about it.
+                    std::optional<Product> product = id ? _database.getProductById(*id) : std::nullopt;
+                    if (!product && byRef)
+                        for (const Product& candidate : _database.getProducts(*byRef))
+                            if (candidate.ref == *byRef) {
+                                product = candidate;
+                                break;
+                            }
+                    if (product)
+                        _database.updateProductStockAndPrice(product->stockReel, id, byRef, label, priceTtc, priceHt, cost);
+                    _database.notifyStockUpdated();
+                }
+            }
+            kDebug("LanMesh") << "Partial catalog update applied for" << ref << "(id:" << productId.value_or(0) << ") -> stock preserved";
+            return;
+        }
+        double pending = 0;
+        try {
+            pending = _database.getPendingStockDeltaForProduct(productId.value_or(0), ref);
+        } catch (const std::exception& error) {
+            kWarning("LanMesh") << "Pending stock of" << ref << "unreadable:" << error.what();
+        }
+        _database.updateProductStockAndPrice(*stock + pending, productId, ref.isEmpty() ? std::nullopt : std::optional<QString>(ref), label, priceTtc,
+            priceHt, cost);
+        _database.notifyStockUpdated();
+        kDebug("LanMesh") << "Instant stock update applied for" << ref << "(id:" << productId.value_or(0) << ") -> Stock:" << *stock;
+    } catch (const std::exception& error) {
+        kWarning("LanMesh") << "Error in _processStockUpdate:" << error.what();
+    }
+}

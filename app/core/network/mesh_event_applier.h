@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QQueue>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class LanMeshService;
+class PosDatabase;
+
+// How a station applies to its own database the events that the store network brings it:
+// tables and tabs, kitchen orders, sales of other tills, stock and sold-out changes. Nothing
+// written here is announced again (every store call is made as coming from the network); on
+// the master, a lane's sale stored for the first time announces its stock changes, as a sale
+// handed over by the lane's route does.
+//
+// Events are applied one after the other in the order they arrived: an event that comes while
+// another is being applied (a store call that lets the event loop run) waits its turn in a
+// queue, it is never dropped. Lives on the service's thread.
+class MeshEventApplier : public QObject {
+    Q_OBJECT
+
+public:
+    // A child of the service, installed on it as its event applier.
+    MeshEventApplier(LanMeshService& mesh, PosDatabase& database);
+
+    // The applier of the service, created and installed at the first call.
+    static MeshEventApplier& installOn(LanMeshService& mesh);
+    void apply(const QString& eventName, const QVariantMap& payload, bool onMaster);
+
+    // The station's stock warehouse, read at each event (the setting may change): events for
+    // another warehouse are ignored.
+    void setWarehouseSource(std::function<qint64()> source) { _warehouseId = std::move(source); }
+
+private:
+    void applyOne(const QString& eventName, const QVariantMap& payload, bool onMaster);
+    void applyRemoteSale(const QVariantMap& payload, bool onMaster);
+    void applyKitchenOrder(const QVariantMap& payload);
+    void applyBump(const QVariantMap& payload);
+    void applyStock(const QVariantMap& payload);
+    void applySoldOut(const QVariantMap& payload);
+
+    struct Pending {
+        QString eventName;
+        QVariantMap payload;
+        bool onMaster = false;
+    };
+
+    LanMeshService& _mesh;
+    PosDatabase& _database;
+    std::function<qint64()> _warehouseId = [] { return qint64 {0}; };
+    bool _applying = false;
+    QQueue<Pending> _queue;
+};

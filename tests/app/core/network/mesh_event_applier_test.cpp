@@ -1,0 +1,132 @@
+#include "mesh_test_support.h"
+
+#include <QUuid>
+
+#include "core/network/mesh_event_applier.h"
+#include "models/cart_item.h"
+#include "models/sale_order.h"
+
+namespace {
+
+void addProduct(PosDatabase& db, qint64 id, const QString& ref, double stock)
+{
+    db.database().execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
+                                         "is_service, category) VALUES (?, ?, ?, 12.0, 10.0, 20.0, 6.0, ?, 0, 'Divers')"),
+        {id, ref, QStringLiteral("Article ") + ref, stock});
+}
+
+double stockOf(PosDatabase& db, qint64 id)
+{
+    return db.database().scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), {id}).toDouble();
+}
+
+// A till connected to its master, both with the applier of the start-up.
+struct ConnectedTill : ::testing::Test {
+    MeshStation master;
+    std::unique_ptr<MeshStation> till;
+
+    void SetUp() override
+    {
+        const quint16 port = master.startMaster();
+        MeshEventApplier::installOn(*master.mesh);
+        LanMeshService::Config config = MeshStation::fastConfig();
+        config.port = port;
+        till = std::make_unique<MeshStation>(config);
+        MeshEventApplier::installOn(*till->mesh).setWarehouseSource([] { return qint64 {2}; });
+        for (PosDatabase* db : {master.db.get(), till->db.get()}) {
+            addProduct(*db, 9101, QStringLiteral("EAU"), 50);
+            addProduct(*db, 9102, QStringLiteral("JUS"), 20);
+        }
+        QSignalSpy received(till->mesh.get(), &LanMeshService::meshEventReceived);
+        till->mesh->startClient(QStringLiteral("127.0.0.1"));
+        // The master's snapshot comes first and carries its catalogue.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() > 0; }, 5000));
+        ASSERT_EQ(received.first().first().toString(), QStringLiteral("SNAPSHOT_SYNC"));
+    }
+    void TearDown() override { till.reset(); }
+};
+
+} // namespace
+
+TEST_F(ConnectedTill, ABurstOfStockEventsIsAppliedWholeAndInOrder)
+{
+    QSignalSpy received(till->mesh.get(), &LanMeshService::meshEventReceived);
+    // What the master sends for a ticket of many lines, one event per line, back to back.
+    for (int i = 0; i < 20; ++i)
+        master.mesh->broadcastEvent(QStringLiteral("STOCK_UPDATED"), QVariantMap {{QStringLiteral("product_id"), 9101}, {QStringLiteral("delta_qty"), -1}});
+    // An absolute stock wins over the delta it carries; the last one sent is the one kept.
+    master.mesh->broadcastEvent(QStringLiteral("STOCK_UPDATED"),
+        QVariantMap {{QStringLiteral("product_id"), 9102}, {QStringLiteral("stock_reel"), 7}, {QStringLiteral("delta_qty"), -2}});
+    master.mesh->broadcastEvent(QStringLiteral("STOCK_UPDATED"), QVariantMap {{QStringLiteral("product_id"), 9102}, {QStringLiteral("stock_reel"), 6}});
+    // Another warehouse's stock is not this till's; a price without stock keeps the stock.
+    master.mesh->broadcastEvent(QStringLiteral("STOCK_UPDATED"),
+        QVariantMap {{QStringLiteral("product_id"), 9101}, {QStringLiteral("delta_qty"), -5}, {QStringLiteral("warehouse_id"), 3}});
+    master.mesh->broadcastEvent(QStringLiteral("STOCK_UPDATED"),
+        QVariantMap {{QStringLiteral("ref"), QStringLiteral("JUS")}, {QStringLiteral("price_ttc"), 15.5}});
+    master.mesh->broadcastEvent(QStringLiteral("STOCK_UPDATED"), QVariantMap {{QStringLiteral("product_id"), 9101}, {QStringLiteral("stock_reel"), QStringLiteral("abc")}});
+    master.mesh->broadcastEvent(QStringLiteral("PRODUCT_86_UPDATED"), QVariantMap {{QStringLiteral("productId"), QStringLiteral("9102")}, {QStringLiteral("is86"), 1}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 27; }, 10000)) << received.count();
+    EXPECT_DOUBLE_EQ(stockOf(*till->db, 9101), 30);
+    EXPECT_DOUBLE_EQ(stockOf(*till->db, 9102), 6);
+    EXPECT_DOUBLE_EQ(till->db->getProductById(9102)->priceTtc, 15.5);
+    EXPECT_TRUE(till->db->getProductById(9102)->is86);
+    // Nothing of it came back to the master.
+    EXPECT_DOUBLE_EQ(stockOf(*master.db, 9101), 50);
+}
+
+TEST_F(ConnectedTill, ASaleAnnouncedTwiceIsStoredOnceEverywhere)
+{
+    SaleOrder sale;
+    sale.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    sale.localRef = QStringLiteral("TK-C03-2026-000001");
+    sale.createdAt = QDateTime::currentDateTime();
+    sale.cashierName = QStringLiteral("Nadia");
+    sale.items << CartItem(master.db->getProductById(9101).value(), 4);
+    sale.totalTtc = 48;
+    sale.totalHt = 40;
+    sale.totalVat = 8;
+    sale.cashAmount = 48;
+    sale.amountPaid = 48;
+    // Sent by the till to the master, which applies and relays it; then once more (a
+    // reconnect replaying its outbox), and once under a new id with the same reference.
+    QSignalSpy masterReceived(master.mesh.get(), &LanMeshService::meshEventReceived);
+    ASSERT_TRUE(till->db->insertRemoteSaleFromLane(sale, false).inserted);
+    ASSERT_DOUBLE_EQ(stockOf(*till->db, 9101), 46);
+    till->mesh->broadcastEvent(QStringLiteral("SALE_SUBMITTED"), sale.toMap());
+    till->mesh->broadcastEvent(QStringLiteral("SALE_SUBMITTED"), sale.toMap());
+    SaleOrder renamed = sale;
+    renamed.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    till->mesh->broadcastEvent(QStringLiteral("SALE_SUBMITTED"), renamed.toMap());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return masterReceived.count() >= 3; }, 5000));
+    EXPECT_EQ(master.db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), 1);
+    EXPECT_EQ(master.db->database().scalar(QStringLiteral("SELECT sync_status FROM sales")).toString(), QStringLiteral("pending"));
+    EXPECT_DOUBLE_EQ(stockOf(*master.db, 9101), 46);
+    EXPECT_DOUBLE_EQ(stockOf(*till->db, 9101), 46);
+}
+
+TEST_F(ConnectedTill, ABumpWithoutALineChangesTheOrderOnlyAndARecallReopensIt)
+{
+    KitchenOrder order = takeawayOrder(QStringLiteral("k-7"), QStringLiteral("#7"));
+    for (const char* id : {"i-1", "i-2"}) {
+        KitchenOrderItem item;
+        item.id = QString::fromLatin1(id);
+        item.kitchenOrderId = order.id;
+        item.productLabel = QStringLiteral("Tajine");
+        item.status = item.id == QLatin1String("i-1") ? KitchenStatus::ready : KitchenStatus::preparing;
+        order.items.push_back(item);
+    }
+    till->db->saveKitchenOrder(order, true);
+    QSignalSpy received(till->mesh.get(), &LanMeshService::meshEventReceived);
+    master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap {{QStringLiteral("order_id"), QStringLiteral("k-7")}, {QStringLiteral("status"), QStringLiteral("served")}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 1; }, 5000));
+    const std::optional<KitchenOrder> bumped = till->db->getKitchenOrder(QStringLiteral("k-7"));
+    ASSERT_TRUE(bumped.has_value());
+    EXPECT_EQ(bumped->status, KitchenStatus::served);
+    ASSERT_EQ(bumped->items.size(), 2u);
+    for (const KitchenOrderItem& item : bumped->items)
+        EXPECT_EQ(item.status, item.id == QLatin1String("i-1") ? KitchenStatus::ready : KitchenStatus::preparing) << item.id.toStdString();
+
+    master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_RECALLED"), QVariantMap {{QStringLiteral("order_id"), QStringLiteral("k-7")}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 2; }, 5000));
+    EXPECT_EQ(till->db->getKitchenOrder(QStringLiteral("k-7"))->status, KitchenStatus::preparing);
+}
