@@ -26,14 +26,14 @@ struct LaneAccounts : ::testing::Test {
     double remaining(const QString& code) { return master.db->getStoreVoucherByCode(code)->remaining_amount; }
     void customer(qint64 id, double points)
     {
-        master.db->database().execute(QStringLiteral("INSERT OR REPLACE INTO customers (id, name, is_particulier, loyalty_points) VALUES (?, ?, 1, ?)"),
+        master.db->writer()->execute(QStringLiteral("INSERT OR REPLACE INTO customers (id, name, is_particulier, loyalty_points) VALUES (?, ?, 1, ?)"),
             {id, QStringLiteral("Client %1").arg(id), points});
     }
     double points(qint64 id)
     {
-        return master.db->database().scalar(QStringLiteral("SELECT loyalty_points FROM customers WHERE id = ?"), {id}).toDouble();
+        return master.db->writer()->scalar(QStringLiteral("SELECT loyalty_points FROM customers WHERE id = ?"), {id}).toDouble();
     }
-    qint64 count(const QString& sql) { return master.db->database().scalar(sql).toLongLong(); }
+    qint64 count(const QString& sql) { return master.db->writer()->scalar(sql).toLongLong(); }
 };
 
 QVariantMap redeem(const QString& code, double amount, const QString& saleId)

@@ -9,7 +9,7 @@ namespace {
 
 void addProduct(PosDatabase& db, qint64 id, double stock)
 {
-    db.database().execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
+    db.writer()->execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
                                          "is_service, category) VALUES (?, 'THE', 'Thé', 12.0, 10.0, 20.0, 6.0, ?, 0, 'Divers')"),
         {id, stock});
 }
@@ -47,9 +47,9 @@ TEST(LaneMasterCalls, ASaleHandedOverTwiceIsStoredOnceAndMarkedHandedOverBothTim
     EXPECT_TRUE(LaneMasterCalls::submitSaleToMaster(*till.mesh, *till.db, sale, std::nullopt));
     EXPECT_TRUE(LaneMasterCalls::submitSaleToMaster(*till.mesh, *till.db, sale, std::nullopt));
     EXPECT_TRUE(till.db->getPendingMasterRelaySales().isEmpty());
-    EXPECT_EQ(till.db->database().scalar(QStringLiteral("SELECT sync_status FROM sales")).toString(), QStringLiteral("delegated_master"));
-    EXPECT_EQ(master.db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), 1);
-    EXPECT_DOUBLE_EQ(master.db->database().scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = 9201")).toDouble(), 8);
+    EXPECT_EQ(till.db->writer()->scalar(QStringLiteral("SELECT sync_status FROM sales")).toString(), QStringLiteral("delegated_master"));
+    EXPECT_EQ(master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(master.db->writer()->scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = 9201")).toDouble(), 8);
 
     const std::optional<LaneMasterCalls::RemoteSaleLookup> found = LaneMasterCalls::lookupRemoteSaleByRef(*till.mesh, QStringLiteral(" TK-C02-2026-000042 "));
     ASSERT_TRUE(found.has_value());

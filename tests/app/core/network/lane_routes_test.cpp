@@ -19,7 +19,8 @@ struct LaneMaster : ::testing::Test {
         port = master.startMaster();
         lease = obtainLease(port, QStringLiteral("lane2"), QStringLiteral("pos_secondary")).toUtf8();
         ASSERT_FALSE(lease.isEmpty());
-        SqliteConnection& c = master.db->database();
+        const ConnectionLease cLease = master.db->writer();
+        SqliteConnection& c = *cLease;
         for (const auto& [id, ref, stock] : {std::tuple {9001, "LAIT", 10.0}, std::tuple {9002, "PAIN", 5.0}})
             c.execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
                                      "is_service, category) VALUES (?, ?, ?, 12.0, 10.0, 20.0, 6.0, ?, 0, 'Divers')"),
@@ -34,8 +35,8 @@ struct LaneMaster : ::testing::Test {
     {
         return httpRequest(port, "GET", target, {}, {{"Authorization", "Bearer " + lease}});
     }
-    double stockOf(qint64 id) { return master.db->database().scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), {id}).toDouble(); }
-    qint64 count(const QString& sql) { return master.db->database().scalar(sql).toLongLong(); }
+    double stockOf(qint64 id) { return master.db->writer()->scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), {id}).toDouble(); }
+    qint64 count(const QString& sql) { return master.db->writer()->scalar(sql).toLongLong(); }
 
     // The sale as a lane sends it: its map form with the lines as JSON text.
     QVariantMap laneSale(const QString& ref, const QList<std::pair<qint64, double>>& lines, const QString& id = QString())
@@ -114,7 +115,7 @@ TEST_F(LaneMaster, ASaleSentTwiceAtOnceIsStoredAndTakenFromStockOnce)
     EXPECT_DOUBLE_EQ(deltas[0].toMap().value(QStringLiteral("stock_reel")).toDouble(), 7);
 
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sales")), 1);
-    EXPECT_EQ(master.db->database().scalar(QStringLiteral("SELECT sync_status FROM sales")).toString(), QStringLiteral("pending"));
+    EXPECT_EQ(master.db->writer()->scalar(QStringLiteral("SELECT sync_status FROM sales")).toString(), QStringLiteral("pending"));
     EXPECT_DOUBLE_EQ(stockOf(9001), 7);
     EXPECT_DOUBLE_EQ(stockOf(9002), 4);
     // The lane's shift is kept as a remote shift, once.

@@ -10,14 +10,14 @@ namespace {
 
 void addProduct(PosDatabase& db, qint64 id, const QString& ref, double stock)
 {
-    db.database().execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
+    db.writer()->execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
                                          "is_service, category) VALUES (?, ?, ?, 12.0, 10.0, 20.0, 6.0, ?, 0, 'Divers')"),
         {id, ref, QStringLiteral("Article ") + ref, stock});
 }
 
 double stockOf(PosDatabase& db, qint64 id)
 {
-    return db.database().scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), {id}).toDouble();
+    return db.writer()->scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), {id}).toDouble();
 }
 
 // A till connected to its master, both with the applier of the start-up.
@@ -98,8 +98,8 @@ TEST_F(ConnectedTill, ASaleAnnouncedTwiceIsStoredOnceEverywhere)
     renamed.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     till->mesh->broadcastEvent(QStringLiteral("SALE_SUBMITTED"), renamed.toMap());
     ASSERT_TRUE(QTest::qWaitFor([&] { return masterReceived.count() >= 3; }, 5000));
-    EXPECT_EQ(master.db->database().scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), 1);
-    EXPECT_EQ(master.db->database().scalar(QStringLiteral("SELECT sync_status FROM sales")).toString(), QStringLiteral("pending"));
+    EXPECT_EQ(master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), 1);
+    EXPECT_EQ(master.db->writer()->scalar(QStringLiteral("SELECT sync_status FROM sales")).toString(), QStringLiteral("pending"));
     EXPECT_DOUBLE_EQ(stockOf(*master.db, 9101), 46);
     EXPECT_DOUBLE_EQ(stockOf(*till->db, 9101), 46);
 }
