@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QString>
+#include <QTest>
 
 // What the shared test main prepared for this test process.
 namespace TestSupport {
@@ -13,3 +16,15 @@ QString homeDir();
 QString outputDir();
 
 } // namespace TestSupport
+
+// Wait on the event loop, at most `timeoutMs`, until the condition holds or the two values
+// agree, and fail the test when they do not. Qt's own QTRY_ macros report to QtTest, which a
+// GoogleTest run never reads: a timeout there returns from the test as if it had passed.
+#define KAVRI_WAIT_TRUE(condition, timeoutMs) \
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(condition); }, timeoutMs)) << #condition
+
+#define KAVRI_WAIT_EQ(actual, expected, timeoutMs)                                   \
+    do {                                                                             \
+        QTest::qWaitFor([&]() { return (actual) == (expected); }, timeoutMs);        \
+        ASSERT_EQ(actual, expected);                                                 \
+    } while (false)

@@ -105,7 +105,7 @@ TEST_F(RootViewTest, SalesScreenWithTheLockScreenOnceSetupIsDoneAndAnAdministrat
     QTest::keyClicks(sales->embeddedLockScreen(), QStringLiteral("4826"));
     ASSERT_TRUE(people.auth->currentUser().has_value());
     EXPECT_EQ(people.auth->currentUser()->name, QStringLiteral("Samira"));
-    QTRY_VERIFY(sales->embeddedLockScreen() == nullptr);
+    KAVRI_WAIT_TRUE(sales->embeddedLockScreen() == nullptr, 5000);
 
     // Wiping the users brings the setup wizard back without a restart.
     people.db->writer()->execute(QStringLiteral("UPDATE users SET is_active = 0"));

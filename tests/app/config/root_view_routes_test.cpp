@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QTest>
@@ -169,7 +171,7 @@ TEST_F(RootRoutesTest, PushedPagesCoverTheHomePageAndAHomeChangeReplacesIt)
     EXPECT_EQ(InactivityGuardService::modalRouteDepth(), 0);
     EXPECT_EQ(view->homePage(), KavriPosApp::HomePage::salesScreen);
     EXPECT_NE(view->currentPage(), page);
-    QTRY_VERIFY(popped.isNull());
+    KAVRI_WAIT_TRUE(popped.isNull(), 5000);
     // Popping with nothing pushed does nothing.
     view->popPage();
     EXPECT_EQ(InactivityGuardService::modalRouteDepth(), 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -48,14 +50,14 @@ TEST_F(RootThemeTest, TheFirstThemeIsInstalledAtOnceAndAChangeIsAnimated)
     // The change starts from the colours on screen.
     EXPECT_TRUE(view.themeTransition().isRunning());
     EXPECT_NE(QApplication::palette().color(QPalette::Window), QColor(0xF1, 0xF5, 0xF9));
-    QTRY_VERIFY_WITH_TIMEOUT(!view.themeTransition().isRunning(), 2000);
+    KAVRI_WAIT_TRUE(!view.themeTransition().isRunning(), 2000);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xF1, 0xF5, 0xF9));
     EXPECT_EQ(qApp->styleSheet(), AppTheme::lightTheme().styleSheet);
     EXPECT_FALSE(AppTheme::isDarkContext(nullptr));
 
     // Back to dark in the middle of nothing: the same 200 ms.
     ASSERT_TRUE(settings->setDarkMode(true).success);
-    QTRY_VERIFY_WITH_TIMEOUT(!view.themeTransition().isRunning(), 2000);
+    KAVRI_WAIT_TRUE(!view.themeTransition().isRunning(), 2000);
     EXPECT_TRUE(AppTheme::isDarkContext(nullptr));
 }
 

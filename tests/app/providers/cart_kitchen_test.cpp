@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <QTcpServer>
 #include <QTest>
 
@@ -345,7 +347,7 @@ TEST(CartKitchenDispatch, AFailedStationTicketIsQueuedWithItsBytes)
     k.add(QStringLiteral("Tajine"), 1, CourseType::main, QStringLiteral("Plats"));
     const QList<KitchenOrder> orders = k.cart->dispatchCurrentTabToKitchen(false, QStringLiteral("Karim"));
     ASSERT_EQ(orders.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(queue.failedCount(), 1, 10000);
+    KAVRI_WAIT_EQ(queue.failedCount(), 1, 10000);
     const PrintJob job = queue.jobs().first();
     EXPECT_EQ(job.job_type, QStringLiteral("kitchen"));
     EXPECT_EQ(job.target_printer, QStringLiteral("127.0.0.1:%1").arg(port));

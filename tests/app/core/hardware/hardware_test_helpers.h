@@ -68,6 +68,14 @@ public:
         });
     }
 
+    // The sockets go with the server, after the members their handlers write to: their
+    // handlers are cut first.
+    ~FakeTcpPeer() override
+    {
+        for (QTcpSocket* socket : server.findChildren<QTcpSocket*>())
+            socket->disconnect();
+    }
+
     quint16 port() const { return server.serverPort(); }
 
     // Waits, with a deadline, until `count` connections have been closed and read to the end.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <QFutureWatcher>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -74,5 +76,5 @@ TEST(TpeService, ANetworkTerminalWithABadCheckByteIsAskedAgainThenRefused)
     const TpeTransactionResult result = watcher.result();
     EXPECT_FALSE(result.approved);
     EXPECT_TRUE(result.errorMessage.value_or(QString()).startsWith(QStringLiteral("Erreur de contrôle LRC TPE (reçu 0x")));
-    QTRY_COMPARE_WITH_TIMEOUT(naks, 3, 5000);
+    KAVRI_WAIT_EQ(naks, 3, 5000);
 }

@@ -1,4 +1,5 @@
 #include "mesh_test_support.h"
+#include "test_support.h"
 
 #include <QTcpServer>
 
@@ -117,7 +118,7 @@ TEST(DeliveryWebhooks, ASignedPushBecomesATabKitchenOrdersPerStationAndProductsO
     EXPECT_EQ(hot->items[0].modifiers, QStringList {QStringLiteral("Sans oignon")});
     EXPECT_EQ(master.station.db->getKitchenOrder(ids[1])->items.size(), 1u);
     EXPECT_EQ(master.station.db->getKitchenOrder(ids[2])->items.size(), 2u);
-    QTRY_VERIFY_WITH_TIMEOUT(kitchen.events().count(QStringLiteral("KITCHEN_ORDER_NEW")) == 3, 5000);
+    KAVRI_WAIT_TRUE(kitchen.events().count(QStringLiteral("KITCHEN_ORDER_NEW")) == 3, 5000);
 
     // The platform retries: the stored answer, nothing new written.
     const RawAnswer again = push(master.port, "glovo", body, signedWith(body, kGlovoSecret));
@@ -151,7 +152,7 @@ TEST(DeliveryWebhooks, TwoOverlappingPushesOfOneOrderWriteItOnce)
     QByteArray fromB;
     QObject::connect(&a, &QTcpSocket::readyRead, [&] { fromA += a.readAll(); });
     QObject::connect(&b, &QTcpSocket::readyRead, [&] { fromB += b.readAll(); });
-    QTRY_VERIFY_WITH_TIMEOUT(a.state() == QAbstractSocket::UnconnectedState && b.state() == QAbstractSocket::UnconnectedState, 10000);
+    KAVRI_WAIT_TRUE(a.state() == QAbstractSocket::UnconnectedState && b.state() == QAbstractSocket::UnconnectedState, 10000);
     fromA += a.readAll();
     fromB += b.readAll();
     const QList<QByteArray> statuses {fromA.left(12), fromB.left(12)};

@@ -1,4 +1,5 @@
 #include "mesh_test_support.h"
+#include "test_support.h"
 
 #include <QTcpServer>
 
@@ -232,9 +233,9 @@ TEST(StandbyFailover, ThePeriodicPullPromotesOnItsOwnAndStops)
 {
     StandbyPair pair;
     pair.service->startPeriodicPull(pair.url(), 20);
-    QTRY_VERIFY_WITH_TIMEOUT(pair.service->successfulSyncs() >= 1, 10000);
+    KAVRI_WAIT_TRUE(pair.service->successfulSyncs() >= 1, 10000);
     pair.master.mesh->stopMasterServer();
-    QTRY_COMPARE_WITH_TIMEOUT(pair.service->role(), StandbyRole::promotedMaster, 15000);
+    KAVRI_WAIT_EQ(pair.service->role(), StandbyRole::promotedMaster, 15000);
     EXPECT_FALSE(pair.service->isPeriodicPullRunning());
 }
 

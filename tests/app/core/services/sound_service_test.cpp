@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QAudioDevice>
@@ -136,7 +138,7 @@ TEST_F(SoundServiceTest, RefusedPlayerFallsBackToTheSystemPlayerAfterTheAlert)
     SoundService service(config());
     service.playError();
     EXPECT_EQ(audio.calls, QStringList({"system:alert", "play:error"}));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(playedFile), 5000);
+    KAVRI_WAIT_TRUE(QFile::exists(playedFile), 5000);
     QFile played(playedFile);
     ASSERT_TRUE(played.open(QIODevice::ReadOnly));
     EXPECT_EQ(played.readAll().trimmed(), (folder.path() + QStringLiteral("/support/assets/sounds/pos_error.wav")).toUtf8());
@@ -153,7 +155,7 @@ TEST_F(SoundServiceTest, WithoutTheHostTheSoundPlaysInProcess)
     EXPECT_TRUE(service.isInitialized());
     EXPECT_TRUE(audio.calls.isEmpty());
     if (QMediaDevices::audioOutputs().isEmpty()) {
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(playedFile), 5000);
+        KAVRI_WAIT_TRUE(QFile::exists(playedFile), 5000);
         QFile played(playedFile);
         ASSERT_TRUE(played.open(QIODevice::ReadOnly));
         EXPECT_TRUE(played.readAll().trimmed().endsWith("/pos_delete.wav"));

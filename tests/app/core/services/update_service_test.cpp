@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -54,7 +56,7 @@ void writeExecutable(const QString& path, const QByteArray& content)
 template <typename T>
 T waitFor(const QFuture<T>& future, int timeout = 10000)
 {
-    [&]() { QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), timeout); }();
+    [&]() { KAVRI_WAIT_TRUE(future.isFinished(), timeout); }();
     if constexpr (!std::is_void_v<T>)
         return future.result();
 }
@@ -293,8 +295,8 @@ TEST_F(UpdateServiceTest, AutoCheckSchedulesOutsideTestRunsOnly)
     serveManifest({{QStringLiteral("version"), QStringLiteral("2.3.0")}});
     auto service = makeService(configuration);
     EXPECT_TRUE(service->hasScheduledChecks());
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, 5000);
-    QTRY_VERIFY(!service->isChecking());
+    KAVRI_WAIT_EQ(server.requests.size(), 2, 5000);
+    KAVRI_WAIT_TRUE(!service->isChecking(), 5000);
 
     service->setAutoCheck(false);
     EXPECT_FALSE(service->hasScheduledChecks());
@@ -483,18 +485,17 @@ TEST_F(UpdateInstallTest, InstallerSwapsTheFolderAndStartsTheNewRelease)
     const QString workFolder = QFileInfo(*service->downloadedFilePath()).absolutePath();
 
     EXPECT_TRUE(waitFor(service->restartToUpdate()));
-    QTRY_COMPARE_WITH_TIMEOUT(exitCodes, QList<int>({0}), 5000);
+    KAVRI_WAIT_EQ(exitCodes, QList<int>({0}), 5000);
     EXPECT_EQ(order, QStringList({"closed"}));
 
-    QTRY_VERIFY_WITH_TIMEOUT(readFile(marker) == "v2\n", 20000);
+    KAVRI_WAIT_TRUE(readFile(marker) == "v2\n", 20000);
     EXPECT_EQ(readFile(folder.path() + QStringLiteral("/install/kavri_pos")), program("v2"));
     EXPECT_EQ(QFileInfo(folder.path() + QStringLiteral("/install/libApp.so")).size(), 200000);
     EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/install.kavri_bak")));
     const QString log = QString::fromUtf8(readFile(workFolder + QStringLiteral("/kavri_linux_updater.log")));
     EXPECT_TRUE(log.contains(QStringLiteral("Successfully updated"))) << log.toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(workFolder + QStringLiteral("/") + QFileInfo(package).fileName())
-                                 && QDir(workFolder).entryList(QStringList{QStringLiteral("kavri_update_*")}).isEmpty(),
-                             5000);
+    KAVRI_WAIT_TRUE(!QFileInfo::exists(workFolder + QStringLiteral("/") + QFileInfo(package).fileName())
+                                 && QDir(workFolder).entryList(QStringList{QStringLiteral("kavri_update_*")}).isEmpty(), 5000);
     standIn.waitForFinished();
 }
 
@@ -510,7 +511,7 @@ TEST_F(UpdateInstallTest, PackageWithoutTheProgramLeavesTheInstallationAlone)
     ASSERT_TRUE(waitFor(service->downloadUpdate()));
     const QString workFolder = QFileInfo(*service->downloadedFilePath()).absolutePath();
     EXPECT_TRUE(waitFor(service->restartToUpdate()));
-    QTRY_VERIFY_WITH_TIMEOUT(readFile(marker) == "v1\n", 20000);
+    KAVRI_WAIT_TRUE(readFile(marker) == "v1\n", 20000);
     EXPECT_EQ(readFile(folder.path() + QStringLiteral("/install/libApp.so")), "old library");
     EXPECT_TRUE(QString::fromUtf8(readFile(workFolder + QStringLiteral("/kavri_linux_updater.log"))).contains(QStringLiteral("ERROR: No folder")));
     standIn.waitForFinished();
@@ -572,9 +573,9 @@ TEST_F(UpdateInstallTest, WithoutAPackageTheProgramIsStartedAgain)
     bool closed = false;
     service->setBeforeExit([&]() { closed = true; });
     EXPECT_TRUE(waitFor(service->restartToUpdate()));
-    QTRY_COMPARE_WITH_TIMEOUT(exitCodes, QList<int>({0}), 5000);
+    KAVRI_WAIT_EQ(exitCodes, QList<int>({0}), 5000);
     EXPECT_TRUE(closed);
-    QTRY_VERIFY_WITH_TIMEOUT(readFile(marker) == "v1\n", 10000);
+    KAVRI_WAIT_TRUE(readFile(marker) == "v1\n", 10000);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -45,7 +47,7 @@ protected:
 
     static void wait(const QFuture<void>& future)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 5000);
+        KAVRI_WAIT_TRUE(future.isFinished(), 5000);
     }
 
     std::unique_ptr<QWidget> window;

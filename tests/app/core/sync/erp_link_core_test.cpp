@@ -1,3 +1,4 @@
+#include "test_support.h"
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,7 +29,7 @@ TEST_F(ErpLinkCoreTest, TheConnectionCheckFallsBackOnTheProductListAndReportsEac
         EXPECT_EQ(off([&] { return service->checkConnectionBlocking(false); }), c.online) << c.status << " " << c.products;
         EXPECT_EQ(service->isOnline(), c.online);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 5, 10000);
+    KAVRI_WAIT_EQ(events.size(), 5, 10000);
     EXPECT_EQ(events.at(0).at(0).value<SyncStatusEvent>().message, QStringLiteral("Vérification connexion : En ligne"));
     EXPECT_EQ(events.at(4).at(0).value<SyncStatusEvent>().message, QStringLiteral("Vérification connexion : Hors-ligne"));
     for (const FakeErpServer::Seen& s : std::as_const(erp.seen)) {
@@ -48,7 +49,7 @@ TEST_F(ErpLinkCoreTest, ForcedOfflineAndAMissingKeySendNothing)
     EXPECT_FALSE(off([&] { return service->checkConnectionBlocking(false); }));
     EXPECT_FALSE(off([&] { return service->testConnectionParams(QStringLiteral("http://erp.lan"), QStringLiteral("  "), true); }));
     EXPECT_TRUE(erp.seen.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 4, 10000);
+    KAVRI_WAIT_EQ(events.size(), 4, 10000);
     QStringList messages;
     for (const QList<QVariant>& event : events)
         messages.append(event.at(0).value<SyncStatusEvent>().message);
@@ -133,7 +134,7 @@ TEST_F(ErpLinkCoreTest, AFullSynchronisationReportsItsStepsAndEndsWithTheSyncing
     QSignalSpy events(service.get(), &DolibarrSyncService::statusStream);
     QFuture<void> run = service->syncAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 30000));
-    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 4, 10000);
+    KAVRI_WAIT_EQ(events.size(), 4, 10000);
     const SyncStatusEvent started = events.at(0).at(0).value<SyncStatusEvent>();
     EXPECT_EQ(started.message, QStringLiteral("Synchronisation en cours..."));
     EXPECT_TRUE(started.isSyncing);

@@ -184,8 +184,8 @@ TEST_F(FirstDayTest, ANewShopIsSetUpSellsInCashDropsCashAndClosesTheDay)
     ASSERT_EQ(screen->state()->drafts().step, 3);
     picture(*root, QStringLiteral("first_day_04_setup_summary.png"));
     click(screen, "setupFinishButton");
-    QTRY_COMPARE_WITH_TIMEOUT(root->homePage(), KavriPosApp::HomePage::salesScreen, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->state()->drafts().finishing, 15000);
+    KAVRI_WAIT_EQ(root->homePage(), KavriPosApp::HomePage::salesScreen, 15000);
+    KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 15000);
     ASSERT_TRUE(auth->currentUser().has_value());
     EXPECT_EQ(auth->currentUser()->name, QStringLiteral("Samira"));
 

@@ -46,7 +46,7 @@ TEST_F(SetupWizardErpTest, TheServerIsTestedImportedAndSavedWithTheKeyAsTyped)
     type(screen.get(), "setupApiKey", QStringLiteral("cle-Ab1lO0"));
     click(screen.get(), "setupTestButton");
     EXPECT_EQ(find<QLineEdit>(screen.get(), "setupServerUrl")->text(), QStringLiteral("http://192.168.77.10/api/index.php"));
-    QTRY_COMPARE_WITH_TIMEOUT(state.drafts().lastTest, SetupTestResult::failure, 10000);
+    KAVRI_WAIT_EQ(state.drafts().lastTest, SetupTestResult::failure, 10000);
     EXPECT_EQ(statusText(screen.get()), QStringLiteral("Échec de connexion : vérifiez l'URL du serveur et la clé API"));
     EXPECT_TRUE(server.seen.isEmpty());
 
@@ -54,7 +54,7 @@ TEST_F(SetupWizardErpTest, TheServerIsTestedImportedAndSavedWithTheKeyAsTyped)
     QTest::mouseClick(find<QCheckBox>(screen.get(), "setupPanelLanHttp"), Qt::LeftButton);
     EXPECT_TRUE(settings->allowLanHttp());
     click(screen.get(), "setupTestButton");
-    QTRY_COMPARE_WITH_TIMEOUT(state.drafts().lastTest, SetupTestResult::success, 10000);
+    KAVRI_WAIT_EQ(state.drafts().lastTest, SetupTestResult::success, 10000);
     EXPECT_EQ(statusText(screen.get()), QStringLiteral("Connecté : Atlas SARL • 2 entrepôt(s) • 2 compte(s)"));
     EXPECT_TRUE(find<QWidget>(screen.get(), "setupContinueToProfile")->isVisible());
     EXPECT_EQ(find<QComboBox>(screen.get(), "setupPanelWarehouse")->currentText(), QStringLiteral("Dépôt Rabat (Rabat)"));
@@ -84,7 +84,7 @@ TEST_F(SetupWizardErpTest, TheServerIsTestedImportedAndSavedWithTheKeyAsTyped)
     EXPECT_FALSE(find<QWidget>(screen.get(), "setupContinueToProfile")->isVisible());
     EXPECT_EQ(state.drafts().lastTest, SetupTestResult::none);
     click(screen.get(), "setupNextButton");
-    QTRY_COMPARE_WITH_TIMEOUT(state.drafts().step, 1, 10000);
+    KAVRI_WAIT_EQ(state.drafts().step, 1, 10000);
     EXPECT_GT(server.seen.size(), asked);
     EXPECT_EQ(server.seen.constLast().apiKey, QByteArray("cle-Ab1lO09"));
 
@@ -129,7 +129,7 @@ TEST_F(SetupWizardErpTest, AStoredServerOpensConfiguredAndTestsAtTheFirstSuivant
     // The server refuses the key: the card says so and offers to retry.
     server.requiredKey = "another";
     QTest::keyClick(screen.get(), Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(state.drafts().lastTest, SetupTestResult::failure, 10000);
+    KAVRI_WAIT_EQ(state.drafts().lastTest, SetupTestResult::failure, 10000);
     EXPECT_EQ(state.drafts().step, 0);
     EXPECT_EQ(find<QLabel>(screen.get(), "setupAutoStatus")->text(), QStringLiteral("Échec de connexion : vérifiez l'URL du serveur et la clé API"));
     EXPECT_TRUE(find<QWidget>(screen.get(), "setupRetryButton")->isVisible());
@@ -140,7 +140,7 @@ TEST_F(SetupWizardErpTest, AStoredServerOpensConfiguredAndTestsAtTheFirstSuivant
         200, R"([{"id":"8","ref":"BQ1","label":"Banque Populaire"},{"id":"4","ref":"CB","label":"Terminal CB"}])", {}};
     server.requiredKey.clear();
     click(screen.get(), "setupRetryButton");
-    QTRY_COMPARE_WITH_TIMEOUT(state.drafts().lastTest, SetupTestResult::success, 10000);
+    KAVRI_WAIT_EQ(state.drafts().lastTest, SetupTestResult::success, 10000);
     EXPECT_EQ(state.drafts().cashAccountId, 8);
     EXPECT_EQ(state.drafts().cardAccountId, 8);
     EXPECT_EQ(find<QLabel>(screen.get(), "setupAutoStatus")->text(), QStringLiteral("Connecté : Atlas SARL • 2 entrepôt(s) • 2 compte(s)"));

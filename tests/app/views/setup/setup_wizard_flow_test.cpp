@@ -71,7 +71,7 @@ TEST_F(SetupWizardFlowTest, ANewcomerSetsUpAnOfflineStoreAndLandsOnTheSalesScree
     picture(*view, QStringLiteral("setup_step4_summary.png"));
 
     click(screen, "setupFinishButton");
-    QTRY_COMPARE_WITH_TIMEOUT(root->homePage(), Home::salesScreen, 10000);
+    KAVRI_WAIT_EQ(root->homePage(), Home::salesScreen, 10000);
     auto* sales = qobject_cast<SalesScreen*>(root->currentPage());
     ASSERT_NE(sales, nullptr);
     ASSERT_TRUE(auth->currentUser().has_value());
@@ -81,7 +81,7 @@ TEST_F(SetupWizardFlowTest, ANewcomerSetsUpAnOfflineStoreAndLandsOnTheSalesScree
     EXPECT_EQ(sales->embeddedLockScreen(), nullptr);
     picture(*view, QStringLiteral("setup_done_sales_screen.png"));
     // The steps after the switch (preset, catalogue) still run to their end.
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->state()->drafts().finishing, 10000);
+    KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
 
     // What was saved, in the tenant the store name chose.
     EXPECT_TRUE(settings->isSetupCompleted());
@@ -129,7 +129,7 @@ TEST_F(SetupWizardFlowTest, APinAnotherOperatorOfTheChosenTenantHasStopsTheFinis
     ASSERT_EQ(screen->state()->drafts().step, 3);
 
     click(screen, "setupFinishButton");
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->state()->drafts().finishing, 10000);
+    KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
     EXPECT_EQ(snackBar(screen), QStringLiteral("Ce code PIN est déjà utilisé par un autre utilisateur (\"Karim\"). "
                                                "Chaque opérateur doit avoir un code PIN unique."));
     EXPECT_EQ(screen->state()->drafts().step, 1);
@@ -144,8 +144,8 @@ TEST_F(SetupWizardFlowTest, APinAnotherOperatorOfTheChosenTenantHasStopsTheFinis
     QTest::keyClick(screen, Qt::Key_Return);
     ASSERT_EQ(screen->state()->drafts().step, 3);
     QTest::keyClick(screen, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(root->homePage(), Home::salesScreen, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->state()->drafts().finishing, 10000);
+    KAVRI_WAIT_EQ(root->homePage(), Home::salesScreen, 10000);
+    KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
     EXPECT_TRUE(settings->isSetupCompleted());
     EXPECT_EQ(auth->currentUser()->pinLength, 4);
     EXPECT_EQ(db->getUsers().size(), 2);
@@ -169,8 +169,8 @@ TEST_F(SetupWizardFlowTest, ASetupRunAgainWithAnActiveAdministratorPassesWithAnE
     click(screen, "setupNextButton");
     click(screen, "setupNextButton");
     click(screen, "setupFinishButton");
-    QTRY_COMPARE_WITH_TIMEOUT(root->homePage(), Home::salesScreen, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->state()->drafts().finishing, 10000);
+    KAVRI_WAIT_EQ(root->homePage(), Home::salesScreen, 10000);
+    KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
     EXPECT_EQ(db->getUsers().size(), 1);
 }
 
@@ -193,7 +193,7 @@ TEST_F(SetupWizardFlowTest, AFailingSaveStepIsShownAndLeavesTheSetupIncomplete)
     click(screen, "setupNextButton");
     click(screen, "setupNextButton");
     click(screen, "setupFinishButton");
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->state()->drafts().finishing, 10000);
+    KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
     EXPECT_TRUE(snackBar(screen).startsWith(QStringLiteral("La configuration n'a pas pu être terminée : "))) << snackBar(screen).toStdString();
     EXPECT_EQ(screen->state()->drafts().step, 3);
     EXPECT_TRUE(find<QPushButton>(screen, "setupFinishButton")->isEnabled());

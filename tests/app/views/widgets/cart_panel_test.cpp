@@ -1,3 +1,4 @@
+#include "test_support.h"
 #include <QHBoxLayout>
 #include <QListView>
 #include <QScrollArea>
@@ -322,13 +323,13 @@ TEST_F(CartPanelTest, WeighingAppliesTheScaleReadingOrSaysWhyNot)
     panel->setScaleReader([&reading] { return QtFuture::makeReadyFuture(reading); });
     QApplication::processEvents();
     tap(0, CartPanelLineDelegate::Part::actionWeigh);
-    QTRY_COMPARE_WITH_TIMEOUT(cart().items().first().quantity, 1.25, 5000);
+    KAVRI_WAIT_EQ(cart().items().first().quantity, 1.25, 5000);
     EXPECT_EQ(notice().toStdString(), "Poids appliqué : 1.25 kg sur Tomates");
 
     reading = ScaleReadingResult();
     reading.message = QString();
     tap(0, CartPanelLineDelegate::Part::actionWeigh);
-    QTRY_COMPARE_WITH_TIMEOUT(notice(), QStringLiteral("Impossible de lire le poids de la balance."), 5000);
+    KAVRI_WAIT_EQ(notice(), QStringLiteral("Impossible de lire le poids de la balance."), 5000);
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1.25);
 }
 

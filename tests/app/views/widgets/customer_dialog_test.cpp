@@ -1,3 +1,4 @@
+#include "test_support.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
@@ -79,7 +80,7 @@ protected:
 
     static void waitLoaded(CustomerDialog* d)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!d->isLoading(), 5000);
+        KAVRI_WAIT_TRUE(!d->isLoading(), 5000);
     }
 
     static QStringList names(CustomerDialog* d)
@@ -155,7 +156,7 @@ TEST_F(CustomerDialogTest, AFailedSearchOffersARetryAndOnlyTheCurrentTextsAnswer
     typeSearch(d.get(), QStringLiteral("Karim"));
     EXPECT_EQ(names(d.get()).join(u','), QStringLiteral("Karim"));
     store->slow.release();
-    QTRY_COMPARE_WITH_TIMEOUT(store->answered.load(), before + 2, 5000);
+    KAVRI_WAIT_EQ(store->answered.load(), before + 2, 5000);
     QApplication::processEvents();
     EXPECT_EQ(names(d.get()).join(u','), QStringLiteral("Karim"));
 }

@@ -77,18 +77,17 @@ TEST_F(PrintQueueDialogTest, RetryRerouteAndDeleteFromTheCards)
 
     // The kitchen job prints on retry and leaves the list.
     click(dialog, 0, PrintQueueJobDelegate::Action::retry);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.lastMessage(), QStringLiteral("Impression réussie (Bon Cuisine)."), 10000);
+    KAVRI_WAIT_EQ(dialog.lastMessage(), QStringLiteral("Impression réussie (Bon Cuisine)."), 10000);
     EXPECT_FALSE(dialog.lastMessageIsError());
-    QTRY_COMPARE_WITH_TIMEOUT(title(dialog), QStringLiteral("File d'impression (2)"), 5000);
+    KAVRI_WAIT_EQ(title(dialog), QStringLiteral("File d'impression (2)"), 5000);
     ASSERT_TRUE(printer.waitForClosed(1));
     EXPECT_EQ(printer.connections[0], QByteArray("KITCHEN"));
 
     // The receipt fails again: an error message and one more attempt on its card.
     click(dialog, 0, PrintQueueJobDelegate::Action::retry);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.lastMessage(), QStringLiteral("Échec de réimpression sur ") + closed + QLatin1Char('.'), 10000);
+    KAVRI_WAIT_EQ(dialog.lastMessage(), QStringLiteral("Échec de réimpression sur ") + closed + QLatin1Char('.'), 10000);
     EXPECT_TRUE(dialog.lastMessageIsError());
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.jobModel()->index(0).data(PrintQueueJobModel::AttemptsRole).toString(),
-                              QStringLiteral("Tentatives : 1/5"), 5000);
+    KAVRI_WAIT_EQ(dialog.jobModel()->index(0).data(PrintQueueJobModel::AttemptsRole).toString(), QStringLiteral("Tentatives : 1/5"), 5000);
     save(dialog, QStringLiteral("print_queue_dialog_failed_retry_message"));
 
     // Cancelling the picker changes nothing; a chosen printer takes the job and prints it.
@@ -99,13 +98,12 @@ TEST_F(PrintQueueDialogTest, RetryRerouteAndDeleteFromTheCards)
         return std::nullopt;
     });
     click(dialog, 0, PrintQueueJobDelegate::Action::reroute);
-    QTRY_VERIFY_WITH_TIMEOUT(!offered.isEmpty(), 5000);
+    KAVRI_WAIT_TRUE(!offered.isEmpty(), 5000);
     EXPECT_EQ(offered, QStringList{QStringLiteral("127.0.0.1:%1").arg(settings.printerPort)});
     EXPECT_EQ(queue.jobs().size(), 2);
     dialog.setReroutePicker([&](QWidget*, const QString&, const QStringList&) { return std::optional<QString>(" " + printerTarget() + " "); });
     click(dialog, 0, PrintQueueJobDelegate::Action::reroute);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.lastMessage(), QStringLiteral("Impression redirigée et envoyée vers ") + printerTarget() + QLatin1Char('.'),
-                              10000);
+    KAVRI_WAIT_EQ(dialog.lastMessage(), QStringLiteral("Impression redirigée et envoyée vers ") + printerTarget() + QLatin1Char('.'), 10000);
     ASSERT_TRUE(printer.waitForClosed(2));
     EXPECT_EQ(printer.connections[1], QByteArray("RECU"));
     Q_UNUSED(receipt);
@@ -113,7 +111,7 @@ TEST_F(PrintQueueDialogTest, RetryRerouteAndDeleteFromTheCards)
     // Deleting needs no confirmation.
     click(dialog, 0, PrintQueueJobDelegate::Action::discard);
     EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Tâche d'impression supprimée."));
-    QTRY_COMPARE_WITH_TIMEOUT(title(dialog), QStringLiteral("File d'impression (0)"), 5000);
+    KAVRI_WAIT_EQ(title(dialog), QStringLiteral("File d'impression (0)"), 5000);
     EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("print_queue_empty"))->isVisible());
     EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("print_queue_retry_all"))->isVisible());
     save(dialog, QStringLiteral("print_queue_dialog_empty_after_delete"));
@@ -127,15 +125,15 @@ TEST_F(PrintQueueDialogTest, RetryAllCountsWhatPrinted)
     dialog.show();
     auto* retryAll = dialog.findChild<QPushButton*>(QStringLiteral("print_queue_retry_all"));
     QTest::mouseClick(retryAll, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.lastMessage(), QStringLiteral("Aucune impression n'a pu aboutir. Vérifiez vos imprimantes."), 10000);
+    KAVRI_WAIT_EQ(dialog.lastMessage(), QStringLiteral("Aucune impression n'a pu aboutir. Vérifiez vos imprimantes."), 10000);
     EXPECT_TRUE(dialog.lastMessageIsError());
     EXPECT_FALSE(dialog.isRetryingAll());
 
     queue.enqueueFailedJob("B", QStringLiteral("receipt"), {}, {}, printerTarget());
     queue.enqueueFailedJob("C", QStringLiteral("kitchen"), {}, {}, printerTarget());
-    QTRY_COMPARE_WITH_TIMEOUT(title(dialog), QStringLiteral("File d'impression (3)"), 5000);
+    KAVRI_WAIT_EQ(title(dialog), QStringLiteral("File d'impression (3)"), 5000);
     QTest::mouseClick(retryAll, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.lastMessage(), QStringLiteral("2 impressions relancées avec succès."), 10000);
+    KAVRI_WAIT_EQ(dialog.lastMessage(), QStringLiteral("2 impressions relancées avec succès."), 10000);
     EXPECT_FALSE(dialog.lastMessageIsError());
 }
 
@@ -150,10 +148,10 @@ TEST_F(PrintQueueDialogTest, KeyboardRetriesAndDeletesTheCurrentCard)
     list->setCurrentIndex(dialog.jobModel()->index(1));
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(dialog.lastMessage(), QStringLiteral("Tâche d'impression supprimée."));
-    QTRY_COMPARE_WITH_TIMEOUT(title(dialog), QStringLiteral("File d'impression (1)"), 5000);
+    KAVRI_WAIT_EQ(title(dialog), QStringLiteral("File d'impression (1)"), 5000);
     list->setCurrentIndex(dialog.jobModel()->index(0));
     QTest::keyClick(list, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.lastMessage(), QStringLiteral("Impression réussie (Bon Cuisine)."), 10000);
+    KAVRI_WAIT_EQ(dialog.lastMessage(), QStringLiteral("Impression réussie (Bon Cuisine)."), 10000);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
 }

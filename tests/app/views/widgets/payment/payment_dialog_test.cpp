@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <QLabel>
 
 #include "core/database/sale_exceptions.h"
@@ -55,7 +57,7 @@ TEST_F(PaymentDialogTest, AQuickTenderPaysInCashWithTheChangeAndThePrintedReceip
     EXPECT_DOUBLE_EQ(sale.changeGiven, 12.5);
     EXPECT_FALSE(sale.paymentMetaJson.has_value());
     EXPECT_FALSE(sale.tpeAuthNumber.has_value());
-    QTRY_VERIFY_WITH_TIMEOUT(printer.jobs >= 1, 10000);
+    KAVRI_WAIT_TRUE(printer.jobs >= 1, 10000);
     EXPECT_TRUE(printer.bytes.contains(sale.localRef.toLatin1()));
     EXPECT_EQ(noticeText(window.get()), QStringLiteral("Vente ") + sale.localRef + QStringLiteral(" enregistrée et ticket imprimé !"));
     // The paid ticket is gone: a second Enter has nothing left to sell.
@@ -211,7 +213,7 @@ TEST_F(PaymentDialogTest, TheTerminalApprovesOnceWhileASecondEnterIsRefusedAndIt
     bool cancelWasDisabled = false;
     QString description;
     whenModal<TpeWaitDialog>([&](TpeWaitDialog* wait) {
-        QTRY_VERIFY_WITH_TIMEOUT(terminal.requests.size() == 1, 10000);
+        KAVRI_WAIT_TRUE(terminal.requests.size() == 1, 10000);
         description = find<QLabel>(wait, QStringLiteral("tpeWaitDescription"))->text();
         cancelWasDisabled = !find<QPushButton>(wait, QStringLiteral("tpeWaitCancel"))->isEnabled();
         picture(wait, QStringLiteral("payment_tpe_waiting"));
@@ -242,7 +244,7 @@ TEST_F(PaymentDialogTest, ARefusalOffersARetryAndABareApprovalStoresNoInventedNu
     click(dialog, QStringLiteral("methodButton_card"));
     whenModal<TpeWaitDialog>([&](TpeWaitDialog* wait) {
         QLabel* message = find<QLabel>(wait, QStringLiteral("tpeWaitMessage"));
-        QTRY_COMPARE_WITH_TIMEOUT(message->text(), QStringLiteral("Transaction refusée par le TPE (Code: 05)."), 10000);
+        KAVRI_WAIT_EQ(message->text(), QStringLiteral("Transaction refusée par le TPE (Code: 05)."), 10000);
         EXPECT_TRUE(find<QPushButton>(wait, QStringLiteral("tpeWaitCancel"))->isEnabled());
         picture(wait, QStringLiteral("payment_tpe_refused_retry"));
         click(wait, QStringLiteral("tpeWaitRetry"));
@@ -366,7 +368,7 @@ TEST_F(PaymentDialogTest, AFailedReceiptGoesToTheRetryQueueWithTheAmberNotice)
                 return true;
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(queuedFor(), 5000);
+    KAVRI_WAIT_TRUE(queuedFor(), 5000);
 }
 
 TEST_F(PaymentDialogTest, TheLayoutFollowsTheWindowWidth)
@@ -447,7 +449,7 @@ TEST_F(PaymentDialogTest, ClosingAfterAnUnrecordedApprovalIsConfirmedAndJournale
     EXPECT_TRUE(dialog->isVisible());
     whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) { click(d, QStringLiteral("noticeConfirm")); });
     QTest::keyClick(dialog, Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
+    KAVRI_WAIT_TRUE(!dialog->isVisible(), 5000);
     const QList<AuditLogEntry> entries = db.getAuditLogs(QStringLiteral("tpe_unrecorded_approval"));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first().entity_id.value_or(QString()), QStringLiteral("444222"));

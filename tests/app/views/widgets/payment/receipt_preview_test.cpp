@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
@@ -86,8 +88,8 @@ TEST_F(ReceiptPreviewTest, AReprintGoesToThePrinterAsADuplicateAndClosesThePrevi
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
     click(&preview, QStringLiteral("previewPrint"));
     EXPECT_TRUE(preview.isPrinting());
-    QTRY_VERIFY_WITH_TIMEOUT(!preview.isVisible(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(printer.jobs >= 1, 10000);
+    KAVRI_WAIT_TRUE(!preview.isVisible(), 10000);
+    KAVRI_WAIT_TRUE(printer.jobs >= 1, 10000);
     EXPECT_TRUE(printer.bytes.contains("DUPLICATA"));
 }
 
