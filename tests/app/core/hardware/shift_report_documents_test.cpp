@@ -139,9 +139,7 @@ QByteArray received(FakeTcpPeer& printer, const QFuture<PrinterResult>& future)
 {
     const PrinterResult result = waitFor(future);
     EXPECT_TRUE(result.success) << result.errorMessage.value_or(QString()).toStdString();
-    QDeadlineTimer deadline(5000);
-    while (printer.closed < 1 && !deadline.hasExpired())
-        spin(5);
+    EXPECT_TRUE(printer.waitForClosed(1, 5000));
     return printer.connections.empty() ? QByteArray() : printer.connections[0];
 }
 
