@@ -187,8 +187,8 @@ bool CartProvider::addProduct(const Product& product, double quantity)
 // an accepted add clears the message and plays the added cue.
 bool CartProvider::_acceptAddedQuantity(const Product& product, double quantity, const CartSettings& s)
 {
-    if (!(quantity > 0) || !FigureLimits::isQuantity(quantity))
-        return _refuseFigure(FigureLimits::quantityRefusal(quantity).value_or(QStringLiteral("Quantité invalide.")));
+    if (const auto refusal = FigureLimits::quantityRefusal(quantity))
+        return _refuseFigure(*refusal);
     for (const double price : {product.priceTtc, product.priceHt, product.priceWholesale}) {
         if (const auto refusal = FigureLimits::amountRefusal(price))
             return _refuseFigure(*refusal);
