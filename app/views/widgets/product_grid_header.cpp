@@ -177,7 +177,7 @@ void ProductGrid::_buildSearchHeader()
         QAction* action = menu->addAction(label);
         action->setData(key);
         action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, key] {
+        connect(action, &QAction::triggered, this, [this, key = key] {
             SoundService::instance().playClick();
             if (_holders)
                 catalog().setSearchFilter(key);

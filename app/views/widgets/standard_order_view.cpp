@@ -423,7 +423,7 @@ void StandardOrderView::_buildSearchBar()
         QAction* action = menu->addAction(label);
         action->setData(key);
         action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, key] {
+        connect(action, &QAction::triggered, this, [this, key = key] {
             SoundService::instance().playClick();
             if (!_holders)
                 return;
