@@ -77,20 +77,8 @@ ShiftCloseTab::ShiftCloseTab(ShiftDialog& dialog, QWidget* parent)
     : ShiftTabBody(dialog, parent)
 {
     setObjectName(QStringLiteral("shiftCloseTab"));
-    // One scrolling area: the form beside the numpad on a wide tab, above it on a small one.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* inner = new QWidget(scroll);
-    scroll->setWidget(inner);
-    outer->addWidget(scroll);
-    _main = new QBoxLayout(QBoxLayout::LeftToRight, inner);
-    _main->setContentsMargins(4, 4, 12, 4);
-    _main->setSpacing(16);
-    auto* content = new QWidget(inner);
+    _main = scrollingBox(QMargins(4, 4, 12, 4), 16);
+    auto* content = new QWidget(_main->parentWidget());
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);

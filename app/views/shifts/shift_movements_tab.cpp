@@ -52,20 +52,8 @@ ShiftMovementsTab::ShiftMovementsTab(ShiftDialog& dialog, QWidget* parent)
     : ShiftTabBody(dialog, parent)
 {
     setObjectName(QStringLiteral("shiftMovementsTab"));
-    // One scrolling area: the form beside the numpad on a wide tab, above it on a small one.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* inner = new QWidget(scroll);
-    scroll->setWidget(inner);
-    outer->addWidget(scroll);
-    _main = new QBoxLayout(QBoxLayout::LeftToRight, inner);
-    _main->setContentsMargins(4, 4, 12, 4);
-    _main->setSpacing(16);
-    auto* form = new QWidget(inner);
+    _main = scrollingBox(QMargins(4, 4, 12, 4), 16);
+    auto* form = new QWidget(_main->parentWidget());
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);

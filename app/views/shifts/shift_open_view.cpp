@@ -17,19 +17,7 @@ ShiftOpenView::ShiftOpenView(ShiftDialog& dialog, QWidget* parent)
     : ShiftTabBody(dialog, parent)
 {
     setObjectName(QStringLiteral("shiftOpenView"));
-    // On a small window the form and the numpad stand in one scrolling column.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* inner = new QWidget(scroll);
-    scroll->setWidget(inner);
-    outer->addWidget(scroll);
-    _main = new QBoxLayout(QBoxLayout::LeftToRight, inner);
-    _main->setContentsMargins(8, 8, 14, 8);
-    _main->setSpacing(24);
+    _main = scrollingBox(QMargins(8, 8, 14, 8), 24);
 
     auto* form = new QVBoxLayout();
     form->setSpacing(10);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
+
+class QBoxLayout;
 
 class ShiftDialog;
 
@@ -19,5 +22,10 @@ public:
     virtual void refresh() = 0;
 
 protected:
+    // One scrolling area over the whole body, which holds a box laid left to right (the form
+    // beside the numpad on a wide tab; a small one turns it to a column). The box is returned
+    // with the given margins and spacing; its widgets are parented to the scrolled page.
+    QBoxLayout* scrollingBox(const QMargins& margins, int spacing);
+
     ShiftDialog& _dialog;
 };
