@@ -16,7 +16,7 @@
 
 #include "core/database/pos_database.h"
 #include "models/cart_item.h"
-#include "models/shift.h"
+#include "app/models/shift.h"
 #include "utils/iso_date_time.h"
 
 namespace {

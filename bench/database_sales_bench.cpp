@@ -18,7 +18,7 @@
 #include "core/database/pos_database.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
-#include "models/shift.h"
+#include "app/models/shift.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "config/pos_http_overrides.h"
+#include "core/sync/pos_http_overrides.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
 #include "core/hardware/customer_display_service.h"
@@ -239,7 +239,7 @@ void AppStartup::_initLanMesh()
     const SettingsProvider& settings = *_services.settings;
     const QString master = settings.masterServerIp().trimmed();
     if (settings.deviceRole() == DeviceRole::masterPos)
-        LanMeshStartup::startMasterServer(*_services.mesh, _services.settings);
+        LanMeshStartup::startMasterServer(*_services.mesh, *_services.settings);
     else
-        LanMeshStartup::startClient(*_services.mesh, master.isEmpty() ? std::nullopt : std::optional<QString>(master), _services.settings);
+        LanMeshStartup::startClient(*_services.mesh, master.isEmpty() ? std::nullopt : std::optional<QString>(master), *_services.settings);
 }

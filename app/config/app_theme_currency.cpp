@@ -1,9 +1,7 @@
 #include "config/app_theme.h"
 
-#include <cmath>
-
 #include "core/platform/preference_store.h"
-#include "utils/rounding.h"
+#include "utils/money_text.h"
 
 namespace {
 
@@ -19,34 +17,11 @@ std::function<QString()>& symbolSource()
     return source;
 }
 
-// "1234567" -> "1 234 567"
-QString groupedByThree(const QString& digits)
-{
-    QString grouped;
-    const int length = static_cast<int>(digits.size());
-    for (int i = 0; i < length; ++i) {
-        if (i > 0 && (length - i) % 3 == 0)
-            grouped += QLatin1Char(' ');
-        grouped += digits.at(i);
-    }
-    return grouped;
-}
-
 } // namespace
 
 QString AppTheme::formatCurrency(double amount, const std::optional<QString>& currencySymbol)
 {
-    const QString symbol = currencySymbol ? *currencySymbol : symbolSource()();
-    if (!std::isfinite(amount))
-        return QStringLiteral("— ") + symbol;
-    const QString fixed = Rounding::fixedText(std::fabs(amount), 2);
-    const qsizetype point = fixed.indexOf(QLatin1Char('.'));
-    const QString integerDigits = point < 0 ? fixed : fixed.left(point);
-    const QString decimals = point < 0 ? QStringLiteral("00") : fixed.mid(point + 1);
-    QString text = groupedByThree(integerDigits) + QLatin1Char(',') + decimals + QLatin1Char(' ') + symbol;
-    if (amount < 0)
-        text.prepend(QLatin1Char('-'));
-    return text;
+    return MoneyText::format(amount, currencySymbol ? *currencySymbol : symbolSource()());
 }
 
 void AppTheme::setCurrencySymbolSource(std::function<QString()> source)
@@ -56,11 +31,5 @@ void AppTheme::setCurrencySymbolSource(std::function<QString()> source)
 
 QString AppTheme::currencySymbolForSetting(const QString& setting)
 {
-    const QString trimmed = setting.trimmed();
-    const QString upper = trimmed.toUpper();
-    if (upper == QLatin1String("EUR") || upper == QStringLiteral("€"))
-        return QStringLiteral("€");
-    if (upper == QLatin1String("USD") || upper == QLatin1String("$"))
-        return QStringLiteral("$");
-    return trimmed.isEmpty() ? QStringLiteral("DH") : trimmed;
+    return MoneyText::symbolForSetting(setting);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/erp_sync_status_source.h"
+#include "core/sync/erp_sync_status_source.h"
 
 class DolibarrSyncService;
 class PosDatabase;

@@ -7,7 +7,7 @@
 #include "config/inactivity_settings.h"
 #include "core/services/inactivity_guard_service.h"
 #include "providers/auth_provider.h"
-#include "views/auth/cart_cashier.h"
+#include "providers/cart_cashier.h"
 #include "views/auth/lock_screen_dialog.h"
 
 KavriInactivityWatchdog::KavriInactivityWatchdog(QWidget* child, InactivitySettings* settings, QWidget* parent, int msPerMinute)

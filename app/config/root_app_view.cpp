@@ -19,7 +19,6 @@
 #include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
-#include "views/auth/keyboard_attach_hook.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/sales_screen/sales_screen.h"
 #include "views/setup/setup_wizard_screen.h"
@@ -106,21 +105,9 @@ KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, Setting
     _theme = new ThemeTransition(200, this);
 
     _keyboard = std::make_unique<VirtualKeyboardProvider>();
+    VirtualKeyboardProvider::provide(this, _keyboard.get());
     SettingsProvider* store = &_settings;
     _keyboard->setSoundsMasterSource([store] { return store->soundsMaster(); });
-    VirtualKeyboardProvider* keyboard = _keyboard.get();
-    KeyboardAttachHook::install(
-        [keyboard](const KeyboardAttachHook::Request& request) {
-            VirtualKeyboardProvider::AttachOptions options;
-            options.autoShow = request.autoShow;
-            if (!request.hint.isEmpty())
-                options.hint = request.hint;
-            options.isNumeric = request.isNumeric;
-            options.isObscure = request.isObscure;
-            keyboard->attach(request.field, options);
-        },
-        [keyboard](QLineEdit* field) { keyboard->detach(field); });
-
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -159,7 +146,6 @@ KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, Setting
 
 KavriPosApp::~KavriPosApp()
 {
-    KeyboardAttachHook::install({}, {});
     for (const QPointer<QWidget>& page : std::as_const(_pushed))
         if (page)
             disconnect(page, nullptr, this, nullptr);

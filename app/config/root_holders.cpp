@@ -22,7 +22,7 @@
 #include "providers/shift_provider.h"
 #include "providers/sync_status_provider.h"
 #include "utils/log.h"
-#include "views/auth/cart_cashier.h"
+#include "providers/cart_cashier.h"
 
 namespace {
 

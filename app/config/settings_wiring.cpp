@@ -1,5 +1,7 @@
 #include "config/settings_wiring.h"
 
+#include "config/app_theme.h"
+
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
@@ -24,8 +26,8 @@ void SettingsWiring::installIntoServices(PosDatabase* database, BackupService* b
         database->setSettings(this);
         database->setHospitalitySettings(this);
     }
-    AuditService::setSettings(this);
     AdminRecoveryService::setSettings(this);
+    _settings.setDarkModeSink([](bool dark) { AppTheme::setDarkModeFlag(dark); });
 
     if (backups) {
         backups->setConfigSource([store] {
@@ -133,8 +135,8 @@ void SettingsWiring::removeFromServices()
     PrinterService::instance().setReceiptSettingsReader({});
     PrinterService::instance().setKitchenSettingsReader({});
     ScaleService::instance().setSettingsReader({});
-    AuditService::setSettings(nullptr);
     AdminRecoveryService::setSettings(nullptr);
+    _settings.setDarkModeSink({});
 }
 
 void SettingsWiring::applySoundSettings(SoundService& sounds) const

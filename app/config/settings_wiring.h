@@ -4,7 +4,6 @@
 #include "core/database/database_settings.h"
 #include "core/database/hospitality_settings.h"
 #include "core/services/admin_recovery_service.h"
-#include "core/services/audit_service.h"
 #include "providers/auth_settings.h"
 
 class BackupService;
@@ -17,7 +16,6 @@ class SoundService;
 // plain field reads of the store at the moment of the call, so a saved change applies at once.
 // Does not own the store; lives as long as the process (or the test) that wires it.
 class SettingsWiring : public AuthSettings,
-                       public AuditSettings,
                        public AdminRecoverySettings,
                        public InactivitySettings,
                        public DatabaseSettings,
@@ -27,7 +25,7 @@ public:
 
     // Hands these adapters and the settings readers to the services: the given ones (null
     // ones are skipped; the database also gets the venue settings of its restaurant snapshot)
-    // and the process's printer, scale, audit and recovery services.
+    // and the process's printer, scale and recovery services.
     // removeFromServices() takes the adapters back before this object goes.
     void installIntoServices(PosDatabase* database, BackupService* backups, CustomerDisplayService* display);
     void removeFromServices();
@@ -38,7 +36,7 @@ public:
     bool verifySupervisorPin(const QString& pin) const override;
     bool hasSupervisorPin() const override;
     int supervisorPinLength() const override;
-    // AuditSettings
+    // DatabaseSettings: the station named in the audit journal
     QString stationName() const override;
     // AdminRecoverySettings
     QString adminRecoveryCodeHash() const override;

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "models/pos_permissions.h"
+#include "app/models/pos_permissions.h"
 
 // An operator of the station. The clear PIN is never kept: only a random salt, an iterated
 // salted SHA-256 hash and the PIN's length. `pin` exists for the legacy clear-PIN column and is

@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 
 class AuthSettings;
 class PosDatabase;
@@ -54,6 +54,9 @@ public:
     // Null arguments mean the process's database and sound service and no store supervisor PIN.
     explicit AuthProvider(PosDatabase* database = nullptr, AuthSettings* settings = nullptr,
         SoundService* sounds = nullptr, QObject* parent = nullptr);
+
+    // The database the operators and the journal live in.
+    PosDatabase& database() const { return db(); }
 
     // Makes the holder reachable from every widget below `scope` (the root view does this).
     static void provide(QWidget* scope, AuthProvider* provider);

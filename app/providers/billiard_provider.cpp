@@ -7,6 +7,7 @@
 #include "core/database/pos_database.h"
 #include "providers/restaurant_provider.h"
 #include "utils/log.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -331,7 +332,7 @@ double BilliardProvider::syncSessionLineIntoCart(const RestaurantTable& table, c
     const double amount = product.priceTtc;
     _checkoutSnapshots.insert(table.id, CheckoutSnapshot { amount, at });
     QList<CartItem> lines = withoutSessionLines(_cart->activeTabLines());
-    if (amount > 0.005) {
+    if (amount > Money::kTolerance) {
         CartItem::Init init;
         init.sentToKitchenQty = 1;
         init.note = held->notes;

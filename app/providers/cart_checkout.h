@@ -9,8 +9,8 @@
 
 #include "models/cart_item.h"
 #include "models/sale_order.h"
-#include "models/shift.h"
-#include "providers/settings_provider_enums.h"
+#include "app/models/shift.h"
+#include "core/services/station_settings_enums.h"
 
 class SettingsProvider;
 

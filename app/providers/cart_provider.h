@@ -23,7 +23,7 @@
 #include "providers/cart_line_index.h"
 #include "providers/cart_services.h"
 #include "providers/order_tab.h"
-#include "views/auth/cart_cashier.h"
+#include "providers/cart_cashier.h"
 
 class PosDatabase;
 

@@ -12,6 +12,7 @@
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 #include "utils/figure_limits.h"
+#include "utils/money.h"
 #include "utils/quantity_text.h"
 #include "utils/rounding.h"
 #include "utils/stock_rule.h"
@@ -152,7 +153,7 @@ bool CartProvider::addProduct(const Product& product, double quantity)
     if (!s.separateRowForEachItem && !candidates.isEmpty() && !product.isPhone()) {
         for (const int i : candidates) {
             const CartItem& line = tab.items.at(i);
-            if (line.product.id == product.id && !line.variantId && std::abs(line.unitPriceTtc - price) < 0.005) {
+            if (line.product.id == product.id && !line.variantId && std::abs(line.unitPriceTtc - price) < Money::kTolerance) {
                 found = i;
                 break;
             }
@@ -254,7 +255,7 @@ bool CartProvider::addHospitalityProduct(const Product& product, std::optional<C
         const QString signature = line.hospitalitySignature();
         for (const int i : candidates) {
             const CartItem& existing = tab.items.at(i);
-            if (existing.hospitalitySignature() == signature && std::abs(existing.unitPriceTtc - line.unitPriceTtc) < 0.005) {
+            if (existing.hospitalitySignature() == signature && std::abs(existing.unitPriceTtc - line.unitPriceTtc) < Money::kTolerance) {
                 found = i;
                 break;
             }
@@ -320,7 +321,7 @@ bool CartProvider::addVariantProduct(const Product& product, const ProductVarian
         const QString wanted = variantLabel.trimmed().toLower();
         for (const int i : candidates) {
             const CartItem& line = tab.items.at(i);
-            if (line.product.id != product.id || line.variantId != variant.id || std::abs(line.unitPriceTtc - price) >= 0.005)
+            if (line.product.id != product.id || line.variantId != variant.id || std::abs(line.unitPriceTtc - price) >= Money::kTolerance)
                 continue;
             if (!variant.id && line.variantLabel.value_or(QString()).trimmed().toLower() != wanted)
                 continue;

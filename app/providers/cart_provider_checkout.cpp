@@ -10,6 +10,7 @@
 #include "core/database/pos_database.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -75,10 +76,10 @@ QList<CartItem> CartProvider::_checkoutLines(const OrderTab& tab, bool exempt, d
         lines.append(copy);
     }
     const auto rateFor = [&](double channelRate) { return exempt ? 0.0 : (s.useServiceChannelVat ? channelRate : s.defaultVatRate); };
-    if (deliveryFee > 0.005 && !hasRef(lines, QStringLiteral("FRAIS-LIVRAISON")))
+    if (deliveryFee > Money::kTolerance && !hasRef(lines, QStringLiteral("FRAIS-LIVRAISON")))
         lines.append(_syntheticLine(-9850, QStringLiteral("FRAIS-LIVRAISON"), QStringLiteral("Frais de livraison"), QStringLiteral("Livraison"),
             deliveryFee, rateFor(s.deliveryVatRate)));
-    if (serviceCharge > 0.005 && !hasRef(lines, QStringLiteral("FRAIS-SERVICE")))
+    if (serviceCharge > Money::kTolerance && !hasRef(lines, QStringLiteral("FRAIS-SERVICE")))
         lines.append(_syntheticLine(-9851, QStringLiteral("FRAIS-SERVICE"), QStringLiteral("Frais de service") + serviceSuffix(s.serviceChargePercent),
             QStringLiteral("Service"), serviceCharge, rateFor(s.dineInVatRate)));
     return lines;
@@ -86,18 +87,18 @@ QList<CartItem> CartProvider::_checkoutLines(const OrderTab& tab, bool exempt, d
 
 QList<CartItem> CartProvider::_prorateLoyaltyDiscountOnItems(const QList<CartItem>& lines, double amount)
 {
-    if (amount <= 0.005 || lines.isEmpty())
+    if (amount <= Money::kTolerance || lines.isEmpty())
         return lines;
     QList<int> eligible;
     double sum = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const double total = lines.at(i).totalTtc();
-        if (total > 0.005 && lines.at(i).quantity > 0.0001) {
+        if (total > Money::kTolerance && lines.at(i).quantity > 0.0001) {
             eligible.append(i);
             sum += total;
         }
     }
-    if (eligible.isEmpty() || sum <= 0.005)
+    if (eligible.isEmpty() || sum <= Money::kTolerance)
         return lines;
     const double applied = std::clamp(amount, 0.0, sum);
     double remaining = applied;
@@ -263,7 +264,7 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
     const Customer customer = tab.selectedCustomer;
     const bool walkIn = _isWalkInCustomer(customer);
     const bool exempt = isVatExempt();
-    const bool hasDeposit = tab.paidPartialAmount > 0.005;
+    const bool hasDeposit = tab.paidPartialAmount > Money::kTolerance;
     const double deliveryFee = request.deliveryFee.value_or(tab.effectiveDeliveryFee());
     const double serviceCharge = request.serviceChargeAmount.value_or(tab.serviceChargeAmount(s));
 
@@ -275,8 +276,8 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
         for (const CartItem& line : lines)
             balance += line.totalTtc();
     }
-    const double loyaltyApplied = request.loyaltyDiscountAmount > 0.005 ? std::clamp(request.loyaltyDiscountAmount, 0.0, std::max(0.0, balance)) : 0.0;
-    if (!hasDeposit && loyaltyApplied > 0.005)
+    const double loyaltyApplied = request.loyaltyDiscountAmount > Money::kTolerance ? std::clamp(request.loyaltyDiscountAmount, 0.0, std::max(0.0, balance)) : 0.0;
+    if (!hasDeposit && loyaltyApplied > Money::kTolerance)
         lines = _prorateLoyaltyDiscountOnItems(lines, loyaltyApplied);
     // What earlier parts of a split bill took, deducted by VAT rate: the lines then add up to
     // what this ticket charges, and over all the tickets of the tab each rate counts once.
@@ -350,7 +351,7 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
             else if (nonBlank(tab.callNumber))
                 parts << hospitalityServiceChannelLabel(hospitalityServiceChannelFromString(tab.serviceType)) + u' ' + *tab.callNumber;
             if (tab.hasDeliveryDetails() || !isBlank(order.deliveryPhone) || !isBlank(order.deliveryAddress) || !isBlank(order.deliveryDriver)
-                || !isBlank(order.deliverySource) || deliveryFee > 0.005) {
+                || !isBlank(order.deliverySource) || deliveryFee > Money::kTolerance) {
                 QStringList values;
                 if (!isBlank(order.deliverySource))
                     values << *order.deliverySource;
@@ -371,7 +372,7 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
         _preparedSales.insert(paidTabId, order);
     }
 
-    const bool redeemVoucher = order.voucherAmount > 0.005 && order.voucherCode && !order.voucherCode->trimmed().isEmpty();
+    const bool redeemVoucher = order.voucherAmount > Money::kTolerance && order.voucherCode && !order.voucherCode->trimmed().isEmpty();
     const bool redeemPoints = !walkIn && customer.id >= 1 && request.loyaltyPointsToRedeem > 0.005;
 
     SaleWriteOptions options;

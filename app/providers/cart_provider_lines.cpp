@@ -5,11 +5,12 @@
 
 #include <QSet>
 
-#include "core/services/audit_service.h"
 #include "utils/figure_limits.h"
+#include "utils/money.h"
 #include "utils/quantity_text.h"
 #include "utils/rounding.h"
 #include "utils/stock_rule.h"
+#include "core/database/pos_database.h"
 
 void CartProvider::editTail()
 {
@@ -52,7 +53,7 @@ void CartProvider::lineEditTail(std::optional<CartSound> sound, std::optional<in
 void CartProvider::auditCartChange(const QString& action, const QString& details, double amount, const QString& entityType,
                                    const QString& entityId) const
 {
-    AuditService::log(action, details, _cashierName, { .amount = amount, .entityId = entityId, .entityType = entityType });
+    _database.recordAudit(action, details, _cashierName, { .amount = amount, .entityId = entityId, .entityType = entityType });
 }
 
 std::optional<CartItem> CartProvider::selectedItem() const
@@ -249,7 +250,7 @@ void CartProvider::setItemPrice(int index, double price)
     const QString label = line.product.label;
     const qint64 productId = line.product.id;
     lines.changed(index, active().items);
-    if (std::abs(previous - price) > 0.005) {
+    if (std::abs(previous - price) > Money::kTolerance) {
         auditCartChange(QStringLiteral("price_override"),
             label + QStringLiteral(" : ") + Rounding::fixedText(previous, 2) + QStringLiteral(" → ") + Rounding::fixedText(price, 2),
             price, QStringLiteral("cart_item"), QString::number(productId));
@@ -271,7 +272,7 @@ void CartProvider::setItemDiscount(int index, DiscountType type, double value)
     const qint64 productId = line.product.id;
     const double discounted = line.discountAmount * line.quantity;
     lines.changed(index, active().items);
-    if (value > 0.005) {
+    if (value > Money::kTolerance) {
         auditCartChange(QStringLiteral("discount"),
             QStringLiteral("Remise article ") + label + QStringLiteral(" : ") + Rounding::fixedText(value, 2)
                 + (type == DiscountType::percentage ? QStringLiteral(" (%)") : QStringLiteral(" (montant)")),

@@ -19,6 +19,7 @@
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "utils/money.h"
 #include "utils/number_text.h"
 #include "utils/rounding.h"
 
@@ -115,7 +116,7 @@ QList<CartItem> CartProvider::_splitShareLines(const QList<CartItem>& lines, dou
     const auto line = [&](const QString& text, double price, double rate) {
         return _syntheticLine(-9800, QStringLiteral("SPLIT-PART"), text, QStringLiteral("Division Addition"), price, rate);
     };
-    if (std::abs(sum) <= 0.005 || byRate.isEmpty())
+    if (std::abs(sum) <= Money::kTolerance || byRate.isEmpty())
         return { line(label, amount, fallbackRate) };
     QList<CartItem> result;
     for (const auto& [rate, total] : byRate) {
@@ -131,7 +132,7 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
     const OrderTab tab = activeTab();
     const QString tabId = tab.id;
     const double amount = request.partAmount;
-    if (!(amount > 0.005))
+    if (!(amount > Money::kTolerance))
         throw std::runtime_error("Le montant de la part doit être supérieur à zéro.");
     const CartSettings s = settings();
     const CheckoutSettings cs = _checkoutSettings();
@@ -171,7 +172,7 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
         lines.append(_checkoutLines(after, exempt, after.effectiveDeliveryFee(), after.serviceChargeAmount(s)));
     // The earlier amount parts took their shares at the rates of the whole check: they are
     // deducted at those rates, whatever this part takes or leaves.
-    if (closes && tab.paidPartialAmount > 0.005) {
+    if (closes && tab.paidPartialAmount > Money::kTolerance) {
         lines.append(_splitShareLines(_checkoutLines(tab, exempt, tab.effectiveDeliveryFee(), tab.serviceChargeAmount(s)), -tab.paidPartialAmount,
             QStringLiteral("Acomptes déjà encaissés")));
         // Its VAT is that of the lines it holds, net of the deductions: with the shares' VAT of

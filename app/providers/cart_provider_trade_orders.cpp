@@ -10,9 +10,10 @@
 #include <QStringList>
 #include <QUuid>
 
-#include "config/app_theme.h"
 #include "core/database/pos_database.h"
 #include "providers/settings_provider.h"
+#include "utils/money.h"
+#include "utils/money_text.h"
 #include "utils/log.h"
 #include "utils/quantity_text.h"
 #include "utils/rounding.h"
@@ -196,7 +197,7 @@ int CartProvider::_acquireLinkedOrderTab(const QString& title, const std::option
     const OrderTab& current = activeTab();
     const auto blank = [](const std::optional<QString>& id) { return !id || id->trimmed().isEmpty(); };
     if (current.items.isEmpty() && !current.isTableOrder() && blank(current.linkedRepairOrderId) && blank(current.linkedCakeOrderId)
-        && current.paidPartialAmount <= 0.005)
+        && current.paidPartialAmount <= Money::kTolerance)
         return _activeTabIndex;
     OrderTab tab(QUuid::createUuid().toString(QUuid::WithoutBraces), title);
     tab.serviceType = QStringLiteral("takeaway");
@@ -284,7 +285,7 @@ void CartProvider::loadRepairOrderIntoCart(const RepairOrder& order)
         tab.items.append(CartItem(product, quantity, init));
     }
 
-    if (order.lines.isEmpty() && order.estimated_total_ttc > 0.005) {
+    if (order.lines.isEmpty() && order.estimated_total_ttc > Money::kTolerance) {
         const double rate = tradeVatRate(settings());
         const double total = order.estimated_total_ttc;
         const Product product = syntheticProduct(kRepairSingleLineId, QStringLiteral("OR-") + orderRef,
@@ -318,13 +319,13 @@ void CartProvider::loadCakeOrderBalanceIntoCart(const CakeOrder& order)
     OrderTab& tab = _tabs[_acquireLinkedOrderTab(title, std::nullopt, order.id)];
 
     const double remaining = order.remainingBalanceTtc();
-    const double balance = remaining > 0.005 ? remaining : 0;
+    const double balance = remaining > Money::kTolerance ? remaining : 0;
     const double rate = tradeVatRate(settings());
     const QString trimmedDescription = order.cake_description.trimmed();
     const QString description = trimmedDescription.isEmpty() ? QStringLiteral("Gâteau sur-mesure") : trimmedDescription;
-    const QString label = (balance > 0.005 ? QStringLiteral("Solde commande ") : QStringLiteral("Retrait commande soldée ")) + orderRef
-        + QStringLiteral(" — ") + description + QStringLiteral(" (Total ") + AppTheme::formatCurrency(order.total_ttc)
-        + QStringLiteral(", Acompte ") + AppTheme::formatCurrency(order.deposit_paid_ttc) + u')';
+    const QString label = (balance > Money::kTolerance ? QStringLiteral("Solde commande ") : QStringLiteral("Retrait commande soldée ")) + orderRef
+        + QStringLiteral(" — ") + description + QStringLiteral(" (Total ") + MoneyText::format(order.total_ttc, settings().currencySymbol)
+        + QStringLiteral(", Acompte ") + MoneyText::format(order.deposit_paid_ttc, settings().currencySymbol) + u')';
 
     QStringList noteParts;
     const QString customerName = order.customer_name.trimmed();

@@ -9,7 +9,7 @@
 #include "core/database/pos_database.h"
 #include "core/hardware/hospitality_tokens.h"
 #include "core/hardware/printer_service.h"
-#include "core/services/audit_service.h"
+#include "core/database/audit_log_options.h"
 #include "providers/restaurant_provider.h"
 #include "utils/log.h"
 #include "utils/quantity_text.h"
@@ -42,14 +42,14 @@ double lineValue(const CartItem& line, double quantity)
     return line.unitPriceDiscountedTtc() * quantity;
 }
 
-void audit(const QString& action, const QString& details, const QString& userName, double amount, const QString& entityType,
+void audit(PosDatabase& database, const QString& action, const QString& details, const QString& userName, double amount, const QString& entityType,
            const QString& entityId)
 {
     AuditLogOptions options;
     options.amount = amount;
     options.entityType = entityType;
     options.entityId = entityId;
-    AuditService::log(action, details, userName, options);
+    database.recordAudit(action, details, userName, options);
 }
 
 QString newId()
@@ -156,7 +156,7 @@ void CartProvider::reduceSentItemQtyWithKitchenAlert(int index, const QString& u
     const double amount = lineValue(line, removed);
     _logHospitalityVoid(tab, QStringLiteral("reduce_sent_qty"), userName, reason, amount, removed, line,
                         line.sentToKitchenQty > newQuantity + kEpsilon, QStringLiteral("logHospitalityVoid reduce error: "));
-    audit(QStringLiteral("void_item"),
+    audit(_database, QStringLiteral("void_item"),
           orderReference(tab) + QStringLiteral(" · Réduction -") + QuantityText::of(removed) + QStringLiteral("× ") + line.product.label
               + QStringLiteral(" · Motif : ") + reason,
           userName, amount, QStringLiteral("cart_item"), QString::number(line.product.id));
@@ -175,7 +175,7 @@ void CartProvider::voidItemWithKitchenAlert(int index, const QString& userName, 
     const double amount = lineValue(line, line.quantity);
     _logHospitalityVoid(tab, QStringLiteral("void_item"), userName, reason, amount, line.quantity, line, wasSent,
                         QStringLiteral("logHospitalityVoid error: "));
-    audit(QStringLiteral("void_item"),
+    audit(_database, QStringLiteral("void_item"),
           orderReference(tab) + QStringLiteral(" · ") + QuantityText::of(line.quantity) + QStringLiteral("× ") + line.product.label
               + QStringLiteral(" · Motif : ") + reason,
           userName, amount, QStringLiteral("cart_item"), QString::number(line.product.id));
@@ -211,7 +211,7 @@ void CartProvider::voidCurrentOrderWithKitchenAlert(bool releaseTable, const QSt
     const double amount = totalTtc();
     _logHospitalityVoid(tab, QStringLiteral("void_order"), userName, reason, amount, totalQuantity, std::nullopt, !pairs.isEmpty(),
                         QStringLiteral("logHospitalityVoid order error: "));
-    audit(QStringLiteral("void_item"),
+    audit(_database, QStringLiteral("void_item"),
           orderReference(tab) + QStringLiteral(" · Annulation commande (") + QuantityText::of(totalQuantity) + QStringLiteral(" art.) · Motif : ")
               + reason,
           userName, amount, QStringLiteral("order_tab"), tab.id);
@@ -259,7 +259,7 @@ void CartProvider::markItemAsComp(int index, const QString& userName, const QStr
     const CartItem offered = tab.items.at(index);
     _logHospitalityVoid(tab, QStringLiteral("comp_item"), userName, reason, value, offered.quantity, offered,
                         offered.sentToKitchenQty > kEpsilon, QStringLiteral("logHospitalityVoid comp error: "));
-    audit(QStringLiteral("comp"),
+    audit(_database, QStringLiteral("comp"),
           orderReference(tab) + QStringLiteral(" · Offert : ") + QuantityText::of(offered.quantity) + QStringLiteral("× ")
               + offered.product.label + QStringLiteral(" · Motif : ") + reason,
           userName, value, QStringLiteral("cart_item"), QString::number(offered.product.id));

@@ -21,6 +21,8 @@ struct CartSettings {
     bool separateRowForEachItem = false;
     bool preventNegativeInventory = false;
     bool removeVatForPassager = false;
+    // Written after amounts in the ticket texts the cart composes.
+    QString currencySymbol = QStringLiteral("DH");
     qint64 dolibarrDefaultClientId = 0;
     // The scan beep when an article goes on the ticket.
     bool soundItemAdded = true;

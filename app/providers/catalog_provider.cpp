@@ -9,13 +9,11 @@
 #include <QtConcurrent>
 
 #include "core/database/pos_database.h"
-#include "providers/catalog_erp_link.h"
+#include "core/sync/catalog_erp_link.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 
 namespace {
-
-CatalogProvider* g_current = nullptr;
 
 bool isTestRun()
 {
@@ -67,7 +65,6 @@ CatalogProvider::CatalogProvider(PosDatabase& database, SettingsProvider& settin
 {
     _chosenSearchFilter = _normalizeSearchFilter(_settings.defaultSearch());
     _lastDefaultSearchFilter = _chosenSearchFilter;
-    g_current = this;
 
     _subscriptions << connect(&_database, &PosDatabase::onStockUpdated, this, [this] { loadCatalog(true); },
                               Qt::QueuedConnection);
@@ -84,13 +81,6 @@ CatalogProvider::~CatalogProvider()
 {
     dispose();
     _workers.waitForDone();
-    if (g_current == this)
-        g_current = nullptr; // never leave a dangling pointer behind
-}
-
-CatalogProvider* CatalogProvider::current()
-{
-    return g_current;
 }
 
 void CatalogProvider::notify()

@@ -18,10 +18,10 @@
 #include <optional>
 
 #include "models/cart_item.h"
-#include "models/dolibarr_warehouse.h"
+#include "app/models/dolibarr_warehouse.h"
 #include "models/pos_category.h"
 #include "models/product.h"
-#include "models/supplier.h"
+#include "app/models/supplier.h"
 
 class CatalogErpLink;
 class PosDatabase;
@@ -45,8 +45,6 @@ public:
                     QObject* parent = nullptr);
     ~CatalogProvider() override;
 
-    // The most recently constructed instance, or none.
-    static CatalogProvider* current();
 
     // ----- state ---------------------------------------------------------------------------
     QList<Product> products() const { return _products; }

@@ -7,7 +7,7 @@
 #include <QtConcurrent>
 
 #include "core/database/pos_database.h"
-#include "providers/catalog_erp_link.h"
+#include "core/sync/catalog_erp_link.h"
 #include "providers/settings_provider.h"
 #include "utils/ean_barcode_helper.h"
 #include "utils/log.h"

@@ -11,7 +11,7 @@
 
 #include "core/database/pos_database.h"
 #include "models/product_target.h"
-#include "providers/catalog_erp_link.h"
+#include "core/sync/catalog_erp_link.h"
 #include "providers/settings_provider.h"
 #include "utils/checked_number.h"
 #include "utils/log.h"

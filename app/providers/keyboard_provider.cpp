@@ -1,10 +1,33 @@
 #include "providers/keyboard_provider.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QValidator>
+#include <QVariant>
+#include <QWidget>
 
 #include "core/platform/preference_store.h"
+
+namespace {
+constexpr char kKeyboardProperty[] = "kavriVirtualKeyboard";
+} // namespace
+
+void VirtualKeyboardProvider::provide(QWidget* scope, VirtualKeyboardProvider* keyboard)
+{
+    if (scope)
+        scope->setProperty(kKeyboardProperty, QVariant::fromValue(QPointer<QObject>(keyboard)));
+}
+
+VirtualKeyboardProvider* VirtualKeyboardProvider::of(const QWidget* context)
+{
+    for (const QWidget* w = context; w; w = w->parentWidget()) {
+        const QVariant value = w->property(kKeyboardProperty);
+        if (value.isValid())
+            return qobject_cast<VirtualKeyboardProvider*>(value.value<QPointer<QObject>>().data());
+    }
+    return nullptr;
+}
 
 namespace {
 

@@ -26,6 +26,11 @@ class PreferenceStore;
 class VirtualKeyboardProvider : public QObject {
     Q_OBJECT
 public:
+    // Makes the keyboard reachable from every widget below `scope` (the root view docks one).
+    static void provide(QWidget* scope, VirtualKeyboardProvider* keyboard);
+    // The keyboard provided on `context` or one of its ancestors, or null.
+    static VirtualKeyboardProvider* of(const QWidget* context);
+
     using ChangedCallback = std::function<void(const QString&)>;
     using SubmittedCallback = std::function<void()>;
 

@@ -8,25 +8,11 @@
 #include "utils/checked_number.h"
 #include "utils/enum_names.h"
 #include "utils/iso_date_time.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
+#include "utils/tab_notes.h"
 
 namespace {
-
-const QString kDeliveryMarker = QStringLiteral("__KAVRI_DELIVERY__:");
-// The marker as it is kept inside free text. Notes are typed by people and relayed by peers:
-// were the marker kept as typed, a note could forge a delivery block (a waived service
-// charge, a fee) or hide the real one behind it.
-const QString kEscapedMarker = QStringLiteral("__KAVRI_DELIVERY__\\:");
-
-QString escapedNotes(const QString& text)
-{
-    return QString(text).replace(kDeliveryMarker, kEscapedMarker);
-}
-
-QString unescapedNotes(const QString& text)
-{
-    return QString(text).replace(kEscapedMarker, kDeliveryMarker);
-}
 
 bool isBlank(const std::optional<QString>& text)
 {
@@ -36,15 +22,6 @@ bool isBlank(const std::optional<QString>& text)
 QVariant textOrNull(const std::optional<QString>& text)
 {
     return text ? QVariant(*text) : QVariant();
-}
-
-// Members of the delivery block: absent and null read alike.
-std::optional<QString> memberText(const QVariantMap& map, const QString& key)
-{
-    const QVariant value = map.value(key);
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    return value.toString();
 }
 
 } // namespace
@@ -81,6 +58,7 @@ CartSettings CartSettings::from(const SettingsProvider& settings)
     s.removeVatForPassager = settings.removeVatForPassager();
     s.dolibarrDefaultClientId = settings.dolibarrDefaultClientId();
     s.soundItemAdded = settings.soundItemAdded();
+    s.currencySymbol = settings.currencySymbol();
     return s;
 }
 
@@ -121,7 +99,7 @@ double OrderTab::itemsTotalTtc() const
 
 double OrderTab::effectiveDeliveryFee() const
 {
-    return serviceType == u"delivery" && deliveryFee > 0.005 ? deliveryFee : 0.0;
+    return serviceType == u"delivery" && deliveryFee > Money::kTolerance ? deliveryFee : 0.0;
 }
 
 bool OrderTab::isDineInServiceChargeEligible(const CartSettings& settings) const
@@ -142,7 +120,7 @@ double OrderTab::serviceChargeAmountForItems(const CartSettings& settings, doubl
     if (percent <= 0.0001 || !isDineInServiceChargeEligible(settings))
         return 0;
     const double base = itemsTtc;
-    if (base <= 0.005)
+    if (base <= Money::kTolerance)
         return 0;
     return Rounding::cents(base * percent / 100);
 }
@@ -175,10 +153,10 @@ double OrderTab::totalHtForItems(const CartSettings& settings, double itemsTtc, 
         return rate > 0 ? amount / (1 + rate / 100) : amount;
     };
     const double fee = effectiveDeliveryFee();
-    if (fee > 0.005)
+    if (fee > Money::kTolerance)
         total += withoutVat(fee, settings.deliveryVatRate);
     const double charge = serviceChargeAmountForItems(settings, itemsTtc);
-    if (charge > 0.005)
+    if (charge > Money::kTolerance)
         total += withoutVat(charge, settings.dineInVatRate);
     return total;
 }
@@ -204,67 +182,22 @@ bool OrderTab::hasDeliveryDetails() const
 
 std::optional<QString> OrderTab::encodedNotesWithDelivery() const
 {
-    const bool needsBlock = hasDeliveryDetails() || serviceChargeWaived || !isBlank(linkedRepairOrderId) || !isBlank(linkedCakeOrderId);
-    if (!needsBlock)
-        return notes ? std::optional<QString>(escapedNotes(*notes)) : std::nullopt;
-    JsonText::OrderedObject block {
-        { QStringLiteral("phone"), textOrNull(deliveryPhone) },
-        { QStringLiteral("address"), textOrNull(deliveryAddress) },
-        { QStringLiteral("fee"), deliveryFee },
-        { QStringLiteral("driver"), textOrNull(deliveryDriver) },
-        { QStringLiteral("source"), textOrNull(deliverySource) },
-    };
-    if (serviceChargeWaived)
-        block.append({ QStringLiteral("service_charge_waived"), true });
-    if (!isBlank(linkedRepairOrderId))
-        block.append({ QStringLiteral("linked_repair_order_id"), linkedRepairOrderId->trimmed() });
-    if (!isBlank(linkedCakeOrderId))
-        block.append({ QStringLiteral("linked_cake_order_id"), linkedCakeOrderId->trimmed() });
-    return escapedNotes(notes.value_or(QString()).trimmed()) + u'\n' + kDeliveryMarker
-        + JsonText::writeString(QVariant::fromValue(block));
+    DecodedTabNotes parts;
+    parts.notes = notes;
+    parts.phone = deliveryPhone;
+    parts.address = deliveryAddress;
+    parts.fee = deliveryFee;
+    parts.driver = deliveryDriver;
+    parts.source = deliverySource;
+    parts.serviceChargeWaived = serviceChargeWaived;
+    parts.linkedRepairOrderId = linkedRepairOrderId;
+    parts.linkedCakeOrderId = linkedCakeOrderId;
+    return TabNotes::encode(parts);
 }
 
 DecodedTabNotes OrderTab::decodeNotesWithDelivery(const std::optional<QString>& storedNotes)
 {
-    DecodedTabNotes decoded;
-    const qsizetype cut = storedNotes ? storedNotes->indexOf(u'\n' + kDeliveryMarker) : -1;
-    if (cut < 0) {
-        decoded.notes = storedNotes ? std::optional<QString>(unescapedNotes(*storedNotes)) : std::nullopt;
-        return decoded;
-    }
-    const QString before = unescapedNotes(storedNotes->left(cut).trimmed());
-    if (!before.isEmpty())
-        decoded.notes = before;
-    const QString json = storedNotes->mid(cut + 1 + kDeliveryMarker.size()).trimmed();
-    bool ok = false;
-    const QVariant parsed = JsonText::parse(json.toUtf8(), &ok);
-    if (!ok || parsed.typeId() != QMetaType::QVariantMap)
-        return decoded;
-    const QVariantMap block = parsed.toMap();
-    const QVariant fee = block.value(QStringLiteral("fee"));
-    double feeValue = 0;
-    if (fee.isValid() && !fee.isNull()) {
-        const int type = fee.typeId();
-        if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::Int && type != QMetaType::ULongLong)
-            return decoded;
-        feeValue = fee.toDouble();
-    }
-    decoded.phone = memberText(block, QStringLiteral("phone"));
-    decoded.address = memberText(block, QStringLiteral("address"));
-    decoded.fee = feeValue;
-    decoded.driver = memberText(block, QStringLiteral("driver"));
-    decoded.source = memberText(block, QStringLiteral("source"));
-    const QVariant waived = block.value(QStringLiteral("service_charge_waived"));
-    decoded.serviceChargeWaived = waived.typeId() == QMetaType::Bool && waived.toBool();
-    const auto link = [&](const char* key) -> std::optional<QString> {
-        const auto text = memberText(block, QLatin1String(key));
-        if (!text || text->trimmed().isEmpty())
-            return std::nullopt;
-        return text->trimmed();
-    };
-    decoded.linkedRepairOrderId = link("linked_repair_order_id");
-    decoded.linkedCakeOrderId = link("linked_cake_order_id");
-    return decoded;
+    return TabNotes::decode(storedNotes);
 }
 
 void OrderTab::applyDecodedNotes(const DecodedTabNotes& decoded)

@@ -12,25 +12,13 @@
 #include "models/service_channel.h"
 #include "models/vehicle_info.h"
 #include "providers/cart_settings.h"
+#include "utils/tab_notes.h"
 
 // The channels' names, aliases and labels live in models/service_channel.h; these read it.
 QString enumName(HospitalityServiceChannel channel);
 // Trimmed and lower-cased: "takeaway"/"emporter" and "delivery"/"livraison"; anything else dineIn.
 HospitalityServiceChannel hospitalityServiceChannelFromString(const QString& text);
 QString hospitalityServiceChannelLabel(HospitalityServiceChannel channel);
-
-// The notes column of an open-tab row split into free notes and the delivery block.
-struct DecodedTabNotes {
-    std::optional<QString> notes;
-    std::optional<QString> phone;
-    std::optional<QString> address;
-    double fee = 0;
-    std::optional<QString> driver;
-    std::optional<QString> source;
-    bool serviceChargeWaived = false;
-    std::optional<QString> linkedRepairOrderId;
-    std::optional<QString> linkedCakeOrderId;
-};
 
 // One ticket in progress: a counter ticket, a table's check, a takeaway or a delivery order.
 // Plain data; the totals read the station settings passed in, never the database.

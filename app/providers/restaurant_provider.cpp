@@ -2,6 +2,7 @@
 
 #include "core/database/pos_database.h"
 #include "utils/log.h"
+#include "utils/money.h"
 
 RestaurantProvider& RestaurantProvider::instance()
 {
@@ -219,7 +220,7 @@ void RestaurantProvider::syncTableCart(const QString& tableId, qint64 guestCount
         status = TableStatus::occupied;
     else if (status == TableStatus::kitchenSent && ((itemCount && *itemCount == 0) || (hasSentKitchenItems && !*hasSentKitchenItems)))
         status = TableStatus::occupied;
-    else if (status == TableStatus::billRequested && itemCount && *itemCount == 0 && total <= 0.005)
+    else if (status == TableStatus::billRequested && itemCount && *itemCount == 0 && total <= Money::kTolerance)
         status = TableStatus::occupied;
     TableStatusChange change;
     change.total = total;

@@ -1,6 +1,5 @@
 #include "providers/settings_provider.h"
 
-#include "config/app_theme.h"
 #include "core/database/database_settings.h"
 #include "core/database/pos_database.h"
 #include "core/hardware/printer_service.h"
@@ -35,7 +34,6 @@ SettingsProvider::Services SettingsProvider::defaultServices()
     services.installKitchenThresholds = true;
     services.defaultSystemPrinter = [] { return PrinterService::instance().getDefaultSystemPrinter(); };
     services.setSoundsEnabled = [](bool enabled) { SoundService::instance().enabled = enabled; };
-    services.setDarkMode = [](bool dark) { AppTheme::setDarkModeFlag(dark); };
     // A save restarts the timer without an immediate run; start-up and the sync-status holder
     // ask for their own runs.
     services.startPeriodicSync = [](qint64 seconds) { DolibarrSyncService::instance().startPeriodicSync(seconds, false); };
@@ -45,7 +43,7 @@ SettingsProvider::Services SettingsProvider::defaultServices()
 }
 
 SettingsProvider::SettingsProvider(Services services, QObject* parent)
-    : QObject(parent)
+    : StationSettings(parent)
     , _services(std::move(services))
 {
     if (_services.installKitchenThresholds) {

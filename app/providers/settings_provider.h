@@ -14,14 +14,15 @@
 
 #include "core/hardware/paper_size_width.h"
 #include "core/hardware/station_printer_config.h"
-#include "models/dolibarr_bank_account.h"
-#include "models/dolibarr_warehouse.h"
+#include "app/models/dolibarr_bank_account.h"
+#include "app/models/dolibarr_warehouse.h"
 #include "models/kitchen_enums.h"
 #include "models/restaurant_visual_identity.h"
 #include "models/table_access_policy.h"
 #include "models/waiter_pay_config.h"
-#include "providers/settings_provider_enums.h"
-#include "providers/settings_provider_keys.h"
+#include "core/services/station_settings.h"
+#include "core/services/station_settings_enums.h"
+#include "core/services/station_settings_keys.h"
 #include "providers/settings_provider_update.h"
 
 class AutoStartService;
@@ -31,12 +32,6 @@ class PosDatabase;
 class PreferenceStore;
 class SecureLocalVault;
 
-// Outcome of loading or saving; on failure the French message names the key that stopped it.
-struct SettingsResult {
-    bool success = true;
-    QString message;
-};
-
 // The station's settings: one field per setting, read synchronously by every screen and service
 // (plain field reads, no store access). Only this class reads or writes the settings' preference
 // keys; the four secrets live in the vault. Every change goes through saveSettings or a
@@ -44,7 +39,7 @@ struct SettingsResult {
 //
 // Lives on the UI thread. A value stored with another kind than its key's (text under an integer
 // key, say) reads as the key's default, as if it were missing; only doubles also accept integers.
-class SettingsProvider : public QObject {
+class SettingsProvider : public StationSettings {
     Q_OBJECT
 
 public:
@@ -77,6 +72,10 @@ public:
     static Services defaultServices();
 
     explicit SettingsProvider(Services services, QObject* parent = nullptr);
+
+    // Where the dark flag goes when settings load or change (the theme, which sits above the
+    // state holders, is handed in by the start-up); applied at once with the current flag.
+    void setDarkModeSink(std::function<void(bool)> sink);
     ~SettingsProvider() override;
 
     SettingsResult loadSettings();
@@ -123,14 +122,10 @@ public:
 
     // Value rules: pure functions of their arguments.
 
-    // Trimmed, upper-cased, A-Z and 0-9 only, at most 6 characters; empty gives the fallback.
-    static QString normalizeStationCode(const QString& code, const QString& fallback = QStringLiteral("C01"));
     // "bluetooth", "usb", "sunmi" or "network" (anything unrecognised).
     static QString _normalizeAndroidPrinterTransport(const QString& value);
     // Stored form of a supervisor PIN: 32 hex digits of fresh salt, ":", 64 hex digits of hash.
     static QString _encodeSupervisorPinHash(const QString& pin);
-    // The tenant key from an ERP address and a company name.
-    static QString tenantSlugFor(const QString& dolibarrUrl, const QString& companyName);
     static bool isDolibarrConfigured(const QString& dolibarrUrl, const QString& apiKey);
     // "QR" when the text holds QR, else "CODE128".
     static QString normalizeBarcodeType(const QString& value);
@@ -176,7 +171,6 @@ public:
     bool shouldPushSalesDirectlyToDolibarr() const;
 
     // Walk-in customer and VAT.
-    static bool isPassagerCustomerName(const QString& name);
     bool isCustomerPassager(std::optional<qint64> customerId, const QString& customerName = QString()) const;
     bool isVatDisabledForCustomer(std::optional<qint64> customerId, const QString& customerName = QString()) const;
     double vatRateForServiceChannel(const QString& serviceType, double productVatRate,
@@ -274,9 +268,6 @@ public:
     // The settings half of the factory reset: the preference store is emptied and every setting
     // returns to the value of a newly created store.
     SettingsResult resetEverything();
-
-signals:
-    void changed();
 
 private:
     bool loadSecrets(QString* error);

@@ -1,7 +1,7 @@
 #include "providers/settings_provider.h"
 
 #include "core/platform/preference_store.h"
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 #include "models/service_channel.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
@@ -13,14 +13,6 @@ bool SettingsProvider::shouldPushSalesDirectlyToDolibarr() const
     return !(_deviceRole == DeviceRole::secondaryPos && _multiLaneSyncViaMaster);
 }
 
-bool SettingsProvider::isPassagerCustomerName(const QString& name)
-{
-    const QString folded = name.trimmed().toLower();
-    if (folded.isEmpty())
-        return false;
-    return folded.contains(QStringLiteral("passager")) || folded.contains(QStringLiteral("comptoir"))
-        || folded == u"client standard" || folded == u"client anonyme";
-}
 
 bool SettingsProvider::isCustomerPassager(std::optional<qint64> customerId, const QString& customerName) const
 {
@@ -145,6 +137,13 @@ SettingsResult SettingsProvider::setAppLocale(const QString& code)
 {
     _appLocaleCode = normalizeLocale(code);
     return storeAndNotify(QStringLiteral("pos_app_locale"), _appLocaleCode);
+}
+
+void SettingsProvider::setDarkModeSink(std::function<void(bool)> sink)
+{
+    _services.setDarkMode = std::move(sink);
+    if (_services.setDarkMode)
+        _services.setDarkMode(_isDarkMode);
 }
 
 SettingsResult SettingsProvider::setDarkMode(bool value)

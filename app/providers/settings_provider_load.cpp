@@ -10,7 +10,7 @@
 #include "core/services/auto_start_service.h"
 #include "core/services/hardware_id_service.h"
 #include "core/services/secure_local_vault.h"
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 #include "providers/settings_provider_reading.h"
 #include "utils/log.h"
 

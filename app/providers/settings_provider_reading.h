@@ -7,7 +7,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "providers/settings_provider_keys.h"
+#include "core/services/station_settings_keys.h"
 
 // How the settings store turns stored values into field values and given values into stored
 // ones. A value of another kind than the key's reads as missing.

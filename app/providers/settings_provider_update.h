@@ -6,8 +6,8 @@
 
 #include "core/hardware/paper_size_width.h"
 #include "models/table_access_policy.h"
-#include "providers/settings_provider_enums.h"
-#include "providers/settings_provider_keys.h"
+#include "core/services/station_settings_enums.h"
+#include "core/services/station_settings_keys.h"
 
 // The named arguments of SettingsProvider::saveSettings: a member left empty leaves its setting
 // untouched.

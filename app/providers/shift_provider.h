@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "models/shift.h"
+#include "app/models/shift.h"
 
 class PosDatabase;
 class SettingsProvider;

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "providers/erp_sync_status_source.h"
+#include "core/sync/erp_sync_status_source.h"
 
 class PosDatabase;
 class SettingsProvider;

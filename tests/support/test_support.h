@@ -25,6 +25,6 @@ QString outputDir();
 
 #define KAVRI_WAIT_EQ(actual, expected, timeoutMs)                                   \
     do {                                                                             \
-        QTest::qWaitFor([&]() { return (actual) == (expected); }, timeoutMs);        \
+        (void)QTest::qWaitFor([&]() { return (actual) == (expected); }, timeoutMs);  \
         ASSERT_EQ(actual, expected);                                                 \
     } while (false)

@@ -5,7 +5,7 @@
 #include <QUuid>
 
 #include "core/database/audit_log_options.h"
-#include "models/audit_log_entry.h"
+#include "app/models/audit_log_entry.h"
 
 // The one way an audit entry is made from an action: a fresh id, the time now, the user's
 // trimmed name ("Système" when blank) and the station's name.

@@ -5,7 +5,7 @@
 #include <optional>
 
 // The optional fields of an audit entry, passed by name:
-// AuditService::log("refund", details, name, {.amount = 12.5, .entityType = "sale"}).
+// database.recordAudit("refund", details, name, {.amount = 12.5, .entityType = "sale"}).
 struct AuditLogOptions {
     std::optional<double> amount = std::nullopt;
     std::optional<QString> authorizedBy = std::nullopt;

@@ -30,6 +30,8 @@ void PosDatabase::recordAudit(const QString& action, const QString& details, con
             station ? station->stationName() : QStringLiteral("POS 1 - Comptoir")));
     } catch (const std::exception& error) {
         kWarning("PosDatabase") << "failed to record audit event (" + action + "):" << error.what();
+    } catch (...) {
+        kWarning("PosDatabase") << "failed to record audit event (" + action + "):" << "unknown error";
     }
 }
 

@@ -16,6 +16,6 @@
 #include "models/floor.h"
 #include "models/hospitality_promotions.h"
 #include "models/kitchen_order.h"
-#include "models/print_job.h"
+#include "app/models/print_job.h"
 #include "models/restaurant/modifier_group.h"
 #include "models/restaurant_table.h"

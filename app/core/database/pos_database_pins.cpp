@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 #include "utils/log.h"
 
 // Older files kept operators' PINs in clear. Every clear PIN still stored is turned into the

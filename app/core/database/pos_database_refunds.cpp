@@ -11,7 +11,7 @@
 #include "core/database/refund_tags.h"
 #include "core/database/row_sql.h"
 #include "core/database/sale_stock_journal.h"
-#include "models/product_return.h"
+#include "app/models/product_return.h"
 #include "models/product_variant.h"
 #include "models/refund_tax.h"
 #include "utils/iso_date_time.h"

@@ -9,8 +9,8 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/row_sql.h"
-#include "models/loyalty_transaction.h"
-#include "models/store_voucher.h"
+#include "app/models/loyalty_transaction.h"
+#include "app/models/store_voucher.h"
 #include "utils/iso_date_time.h"
 #include "utils/money.h"
 #include "utils/rounding.h"

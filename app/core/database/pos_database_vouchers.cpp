@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "core/database/row_sql.h"
-#include "models/loyalty_transaction.h"
+#include "app/models/loyalty_transaction.h"
 #include "utils/iso_date_time.h"
 #include "utils/money.h"
 #include "utils/rounding.h"

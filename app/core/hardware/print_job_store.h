@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "models/print_job.h"
+#include "app/models/print_job.h"
 
 // Where the failed-print queue keeps its jobs: the print_jobs table. Operations are
 // synchronous and throw on storage errors; every write emits printQueueUpdated afterwards.

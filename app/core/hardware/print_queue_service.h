@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "core/hardware/printer_result.h"
-#include "models/print_job.h"
+#include "app/models/print_job.h"
 
 class PosDatabase;
 class PrinterService;

@@ -20,9 +20,9 @@
 #include "core/hardware/printer_settings.h"
 #include "core/hardware/receipt_settings.h"
 #include "models/customer.h"
-#include "models/dolibarr_warehouse.h"
+#include "app/models/dolibarr_warehouse.h"
 #include "models/kitchen_order.h"
-#include "models/product_return.h"
+#include "app/models/product_return.h"
 #include "models/sale_order.h"
 
 // Named arguments of sendBytesToPrinter.

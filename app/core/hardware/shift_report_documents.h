@@ -9,7 +9,7 @@
 #include "core/hardware/paper_size_width.h"
 #include "core/hardware/printer_result.h"
 #include "core/hardware/receipt_settings.h"
-#include "models/shift.h"
+#include "app/models/shift.h"
 
 class PrinterService;
 

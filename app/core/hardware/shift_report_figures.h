@@ -7,7 +7,7 @@
 
 #include <initializer_list>
 
-#include "models/shift.h"
+#include "app/models/shift.h"
 
 // The figures of a shift that the screens and the printed reports both show, computed once
 // here so that a till never shows one amount and prints another. Amounts are rounded to the

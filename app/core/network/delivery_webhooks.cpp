@@ -19,9 +19,9 @@
 #include "models/cart_item.h"
 #include "models/kitchen_order.h"
 #include "models/product.h"
-#include "providers/order_tab.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
+#include "utils/tab_notes.h"
 #include "utils/log.h"
 
 const QString DeliveryWebhookService::kEnabledKey = QStringLiteral("pos_delivery_webhooks_enabled");
@@ -436,12 +436,12 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
 
     // The fee, phone, address and source go into the tab's delivery block, so that the till
     // settles what the platform's customer paid.
-    OrderTab tab(tabId, title);
-    tab.notes = ticketNotes;
-    tab.deliveryFee = order.deliveryFee;
-    tab.deliveryPhone = phone.isEmpty() ? std::nullopt : std::optional<QString>(phone);
-    tab.deliveryAddress = address.isEmpty() ? std::nullopt : std::optional<QString>(address);
-    tab.deliverySource = source;
+    DecodedTabNotes tabNotes;
+    tabNotes.notes = ticketNotes;
+    tabNotes.fee = order.deliveryFee;
+    tabNotes.phone = phone.isEmpty() ? std::nullopt : std::optional<QString>(phone);
+    tabNotes.address = address.isEmpty() ? std::nullopt : std::optional<QString>(address);
+    tabNotes.source = source;
     const QString customerName = outside(order.customerName);
 
     QVariantList itemMaps;
@@ -460,7 +460,7 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
         {QStringLiteral("guest_count"), 0},
         {QStringLiteral("waiter_name"), source},
         {QStringLiteral("customer_name"), customerName.isEmpty() ? QStringLiteral("Client ") + source : customerName},
-        {QStringLiteral("notes"), tab.encodedNotesWithDelivery().value_or(QString())},
+        {QStringLiteral("notes"), TabNotes::encode(tabNotes).value_or(QString())},
         {QStringLiteral("items_json"), JsonText::writeString(itemMaps)},
         {QStringLiteral("tab_version"), 1},
         {QStringLiteral("updated_at"), IsoDateTime::toText(now)},

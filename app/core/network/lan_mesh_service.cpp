@@ -14,7 +14,7 @@
 #include "core/services/secure_local_vault.h"
 #include "models/kitchen_order.h"
 #include "models/kitchen_order_item.h"
-#include "providers/settings_provider.h"
+#include "core/services/station_settings.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
@@ -463,10 +463,10 @@ void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVa
     emit meshEventReceived(eventName, payload);
 }
 
-void LanMeshService::useProcessServices(SettingsProvider* settings)
+void LanMeshService::useProcessServices(StationSettings& settings)
 {
     if (!_services.settings)
-        _services.settings = settings ? settings : &SettingsProvider::instance();
+        _services.settings = &settings;
     if (!_services.hardwareId)
         _services.hardwareId = &HardwareIdService::instance();
 }

@@ -31,7 +31,7 @@ class QTimer;
 class QUdpSocket;
 class QWebSocket;
 class SecureLocalVault;
-class SettingsProvider;
+class StationSettings;
 
 // One route of the master's HTTP table. Handlers of later features register theirs with
 // LanMeshService::registerRoute; the table is walked in registration order, first match wins.
@@ -90,7 +90,7 @@ public:
         PosDatabase* database = nullptr;
         PreferenceStore* preferences = nullptr;
         SecureLocalVault* vault = nullptr;
-        SettingsProvider* settings = nullptr;
+        StationSettings* settings = nullptr;
         HardwareIdService* hardwareId = nullptr;
         QString appVersion;
         qint64 buildNumber = 0;
@@ -171,9 +171,8 @@ public:
     void setClientPairingCode(const QString& code);
     // The master's French reason for the last refused lease (wrong pairing code, revoked...).
     QString lastLeaseRefusal() const { return _lastLeaseRefusal; }
-    // Fills the collaborators left empty: the given settings (else the process's) and the
-    // station identity.
-    void useProcessServices(SettingsProvider* settings = nullptr);
+    // Fills the collaborators left empty: the given settings and the station identity.
+    void useProcessServices(StationSettings& settings);
     bool requestSnapshotSync();
     struct MasterReply {
         QVariantMap body;

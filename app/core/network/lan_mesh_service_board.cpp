@@ -13,7 +13,7 @@
 #include "core/database/pos_database.h"
 #include "models/kitchen_order.h"
 #include "models/restaurant_visual_identity.h"
-#include "providers/settings_provider.h"
+#include "core/services/station_settings.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
@@ -32,7 +32,7 @@ QString sha256Hex(const QString& text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-RestaurantVisualIdentity identityOf(SettingsProvider* settings)
+RestaurantVisualIdentity identityOf(StationSettings* settings)
 {
     return settings ? settings->visualIdentity() : RestaurantVisualIdentity {};
 }
@@ -432,7 +432,7 @@ bool LanMeshService::_authenticateStockUpdateRequest(const MeshHttpRequest& requ
             if (!tenant.trimmed().isEmpty() && !tenants.contains(tenant.trimmed()))
                 tenants << tenant.trimmed();
         };
-        add(SettingsProvider::tenantSlugFor(_services.settings->dolibarrUrl(), QString()));
+        add(StationSettings::tenantSlugFor(_services.settings->dolibarrUrl(), QString()));
         add(_services.settings->activeTenantSlug());
         add(request.headerText("x-kavri-tenant"));
         add(QStringLiteral("default"));

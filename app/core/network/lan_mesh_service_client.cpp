@@ -18,7 +18,7 @@
 #include "core/database/pos_database.h"
 #include "core/platform/preference_store.h"
 #include "core/services/secure_local_vault.h"
-#include "providers/settings_provider.h"
+#include "core/services/station_settings.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"

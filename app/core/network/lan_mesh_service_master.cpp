@@ -21,7 +21,7 @@
 #include "core/services/hardware_id_service.h"
 #include "core/services/secure_local_vault.h"
 #include "models/hospitality_promotions.h"
-#include "providers/settings_provider.h"
+#include "core/services/station_settings.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
@@ -509,7 +509,7 @@ QVariantMap LanMeshService::buildEnrichedSnapshot()
     snapshot.insert(QStringLiteral("media_manifest"), mediaManifestForWire(manifest));
     snapshot.insert(QStringLiteral("store_name"), _brandName());
     snapshot.insert(QStringLiteral("currency_symbol"), _currencySymbol());
-    if (SettingsProvider* settings = _services.settings) {
+    if (StationSettings* settings = _services.settings) {
         snapshot.insert(QStringLiteral("kiosk_tpe_enabled"), settings->kioskTpeEnabled());
         snapshot.insert(QStringLiteral("kiosk_allow_counter_pay"), settings->kioskAllowCounterPay());
         snapshot.insert(QStringLiteral("kiosk_require_tent_number"), settings->kioskRequireTentNumber());
@@ -596,7 +596,7 @@ void LanMeshService::broadcastSettingsSnapshot()
     if (!_isServerRunning)
         return;
     QVariantMap payload {{QStringLiteral("store_name"), _brandName()}, {QStringLiteral("currency_symbol"), _currencySymbol()}};
-    if (SettingsProvider* settings = _services.settings) {
+    if (StationSettings* settings = _services.settings) {
         payload.insert(QStringLiteral("kiosk_tpe_enabled"), settings->kioskTpeEnabled());
         payload.insert(QStringLiteral("kiosk_allow_counter_pay"), settings->kioskAllowCounterPay());
         payload.insert(QStringLiteral("kiosk_require_tent_number"), settings->kioskRequireTentNumber());

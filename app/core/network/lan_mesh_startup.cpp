@@ -1,5 +1,7 @@
 #include "core/network/lan_mesh_startup.h"
 
+#include <QPointer>
+
 #include <QHostAddress>
 
 #include "core/network/delivery_webhooks.h"
@@ -7,7 +9,7 @@
 #include "core/network/mesh_event_applier.h"
 #include "core/platform/preference_store.h"
 #include "core/services/secure_local_vault.h"
-#include "providers/settings_provider.h"
+#include "core/services/station_settings.h"
 
 namespace LanMeshStartup {
 
@@ -34,16 +36,16 @@ void startDeliveryWebhookListener(LanMeshService& mesh, PreferenceStore& prefere
 
 namespace {
 
-void installApplier(LanMeshService& mesh, SettingsProvider* settings)
+void installApplier(LanMeshService& mesh, StationSettings& settings)
 {
     MeshEventApplier& applier = MeshEventApplier::installOn(mesh);
-    SettingsProvider* source = settings ? settings : &SettingsProvider::instance();
-    applier.setWarehouseSource([source] { return source->warehouseId(); });
+    QPointer<StationSettings> source(&settings);
+    applier.setWarehouseSource([source] { return source ? source->warehouseId() : 0; });
 }
 
 } // namespace
 
-void startMasterServer(LanMeshService& mesh, SettingsProvider* settings)
+void startMasterServer(LanMeshService& mesh, StationSettings& settings)
 {
     mesh.useProcessServices(settings);
     installApplier(mesh, settings);
@@ -52,7 +54,7 @@ void startMasterServer(LanMeshService& mesh, SettingsProvider* settings)
         startDeliveryWebhookListener(mesh, PreferenceStore::instance(), SecureLocalVault::instance());
 }
 
-void startClient(LanMeshService& mesh, const std::optional<QString>& masterIp, SettingsProvider* settings)
+void startClient(LanMeshService& mesh, const std::optional<QString>& masterIp, StationSettings& settings)
 {
     mesh.useProcessServices(settings);
     installApplier(mesh, settings);

@@ -8,7 +8,7 @@
 #include "core/database/pos_database.h"
 #include "core/network/lan_mesh_service.h"
 #include "models/record_reading.h"
-#include "models/store_voucher.h"
+#include "app/models/store_voucher.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "models/sale_order.h"
-#include "models/shift.h"
+#include "app/models/shift.h"
 
 class LanMeshService;
 class PosDatabase;

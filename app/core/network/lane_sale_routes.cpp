@@ -10,8 +10,8 @@
 #include "core/network/remote_cart_lines.h"
 #include "models/record_reading.h"
 #include "models/sale_order.h"
-#include "models/shift.h"
-#include "providers/settings_provider.h"
+#include "app/models/shift.h"
+#include "core/services/station_settings.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
 
@@ -62,7 +62,7 @@ struct LaneRegistry {
 
     void record(int pendingRelayCount, const Shift& shift, const QString& stationCode, const QString& stationName, double threshold)
     {
-        const QString code = SettingsProvider::normalizeStationCode(stationCode);
+        const QString code = StationSettings::normalizeStationCode(stationCode);
         const double expected = shift.starting_cash + shift.total_cash_sales + shift.cash_in - shift.cash_out;
         const double total = shift.total_cash_sales + shift.total_card_sales + shift.total_credit_sales + shift.total_meal_voucher_sales
             + shift.total_check_sales + shift.total_transfer_sales + shift.total_mobile_pay_sales + shift.total_voucher_sales;

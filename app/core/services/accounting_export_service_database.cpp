@@ -3,7 +3,7 @@
 #include "core/services/accounting_export_service.h"
 
 #include "core/database/pos_database.h"
-#include "models/shift.h"
+#include "app/models/shift.h"
 
 QString AccountingExportService::buildZReportsCsv(PosDatabase& database)
 {

@@ -1,6 +1,6 @@
 #include "core/services/accounting_export_service.h"
 
-#include "models/shift.h"
+#include "app/models/shift.h"
 
 QString AccountingExportService::buildZReportsCsv(const std::vector<Shift>& shifts)
 {

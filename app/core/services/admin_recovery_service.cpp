@@ -7,8 +7,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
-#include "core/services/audit_service.h"
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 
 namespace {
 
@@ -125,7 +124,7 @@ AdminPinResetResult AdminRecoveryService::resetAdminPinWithCredential(const QStr
         return {std::nullopt, kTooSimple, false};
     const AdminRecoveryVerification verification = verifyRecoveryCredential(code);
     if (!verification.ok) {
-        AuditService::log(QStringLiteral("pin_recovery"), QStringLiteral("Tentative échouée de récupération PIN Administrateur"),
+        database().recordAudit(QStringLiteral("pin_recovery"), QStringLiteral("Tentative échouée de récupération PIN Administrateur"),
             QStringLiteral("Système"), {.userRole = QStringLiteral("admin")});
         return {std::nullopt, verification.message, false};
     }
@@ -152,7 +151,7 @@ AdminPinResetResult AdminRecoveryService::resetAdminPinWithCredential(const QStr
     if (database().updateUser(updated) == 0)
         throw std::runtime_error("compte administrateur introuvable lors de l'enregistrement");
     g_settings->setAdminRecoveryCodeHash(QString());
-    AuditService::log(QStringLiteral("pin_recovery"),
+    database().recordAudit(QStringLiteral("pin_recovery"),
         QStringLiteral("PIN Administrateur réinitialisé avec succès via Code de récupération unique (code consommé)"), updated.name,
         {.entityId = QString::number(updated.id), .entityType = QStringLiteral("user"), .userRole = QStringLiteral("admin")});
     return {updated.name,

@@ -1,42 +1,6 @@
 #include "core/services/audit_service.h"
 
-#include <QDateTime>
 #include <QHash>
-
-#include "core/database/audit_entry.h"
-#include "core/database/pos_database.h"
-#include "models/audit_log_entry.h"
-#include "utils/log.h"
-
-namespace {
-
-PosDatabase* g_database = nullptr;
-AuditSettings* g_settings = nullptr;
-
-} // namespace
-
-void AuditService::setDatabase(PosDatabase* database)
-{
-    g_database = database;
-}
-
-void AuditService::setSettings(AuditSettings* settings)
-{
-    g_settings = settings;
-}
-
-void AuditService::log(const QString& action, const QString& details, const QString& userName, const AuditLogOptions& options)
-{
-    try {
-        const AuditLogEntry entry = makeAuditEntry(action, details, userName, options,
-            g_settings ? g_settings->stationName() : QString::fromUtf8(kDefaultStationName));
-        (g_database ? *g_database : PosDatabase::instance()).insertAuditLog(entry);
-    } catch (const std::exception& e) {
-        kWarning("AuditService") << "failed to record audit event (" + action + "):" << e.what();
-    } catch (...) {
-        kWarning("AuditService") << "failed to record audit event (" + action + "):" << "unknown error";
-    }
-}
 
 QString AuditService::labelForAction(const QString& action)
 {

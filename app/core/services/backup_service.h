@@ -51,7 +51,7 @@ public:
     void setConfigSource(std::function<BackupConfig()> source);
     void setConfig(const BackupConfig& config);
     BackupConfig config() const;
-    // Receives the time of each successful backup (SettingsProvider::recordLastBackupAt). Without
+    // Receives the time of each successful backup (StationSettings::recordLastBackupAt). Without
     // one, the service's own config keeps it.
     void setLastBackupRecorder(std::function<void(const QDateTime&)> recorder);
 

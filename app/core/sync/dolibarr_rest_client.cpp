@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "config/pos_http_overrides.h"
+#include "core/sync/pos_http_overrides.h"
 #include "core/sync/dolibarr_address_rule.h"
 
 struct DolibarrRestClient::Request {

@@ -8,10 +8,10 @@
 #include <QThread>
 #include <QUrl>
 
-#include "config/pos_http_overrides.h"
+#include "core/sync/pos_http_overrides.h"
 #include "core/database/pos_database.h"
 #include "core/sync/dolibarr_rest_client.h"
-#include "providers/settings_provider.h"
+#include "core/services/station_settings.h"
 #include "utils/log.h"
 
 namespace {
@@ -86,7 +86,7 @@ PosDatabase& DolibarrSyncService::database() const
     return _database ? *_database : PosDatabase::instance();
 }
 
-void DolibarrSyncService::bindSettings(SettingsProvider& settings)
+void DolibarrSyncService::bindSettings(StationSettings& settings)
 {
     const bool again = _settings == &settings;
     if (_settings && !again)
@@ -95,7 +95,7 @@ void DolibarrSyncService::bindSettings(SettingsProvider& settings)
     _refreshFromSettings();
     if (again)
         return;
-    connect(&settings, &SettingsProvider::changed, this, &DolibarrSyncService::_refreshFromSettings);
+    connect(&settings, &StationSettings::changed, this, &DolibarrSyncService::_refreshFromSettings);
     // A store that goes away takes the link's address and key with it: no timer keeps working
     // from settings nobody holds any more.
     connect(&settings, &QObject::destroyed, this, [this] {
@@ -111,7 +111,7 @@ void DolibarrSyncService::_refreshFromSettings()
 {
     if (!_settings)
         return;
-    const SettingsProvider& s = *_settings;
+    const StationSettings& s = *_settings;
     ErpLinkSettings link = linkSettings();
     link.dolibarrUrl = s.dolibarrUrl();
     link.apiKey = s.dolibarrApiKey();
@@ -377,7 +377,7 @@ void DolibarrSyncService::_syncAllUnlocked()
             _pullSuppliersUnlocked();
             if (_settings && (!warehouses.isEmpty() || !banks.isEmpty())) {
                 const QList<DolibarrWarehouse> local = warehouses.isEmpty() ? QList<DolibarrWarehouse>() : database().getWarehouses();
-                QPointer<SettingsProvider> settings(_settings);
+                QPointer<StationSettings> settings(_settings);
                 QMetaObject::invokeMethod(this, [settings, local, banks] {
                     if (!settings)
                         return;

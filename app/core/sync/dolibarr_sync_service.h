@@ -22,16 +22,16 @@
 
 #include "core/sync/dolibarr_http.h"
 #include "models/customer.h"
-#include "models/dolibarr_bank_account.h"
-#include "models/dolibarr_warehouse.h"
+#include "app/models/dolibarr_bank_account.h"
+#include "app/models/dolibarr_warehouse.h"
 #include "models/product.h"
-#include "models/supplier.h"
-#include "providers/catalog_erp_link.h"
-#include "providers/erp_sync_status_source.h"
+#include "app/models/supplier.h"
+#include "core/sync/catalog_erp_link.h"
+#include "core/sync/erp_sync_status_source.h"
 
 class DolibarrRestClient;
 class PosDatabase;
-class SettingsProvider;
+class StationSettings;
 
 // What the connection test learns of an ERP server: the address and key that worked, the
 // company's identity (texts trimmed, empty when unknown) and the warehouses and bank accounts.
@@ -123,7 +123,7 @@ public:
     PosDatabase& database() const;
     // Follows the settings store from now on (UI thread): address, key (the vault's when the
     // store has none), warehouse, modes, VAT. The walk-in id the link detects is saved there.
-    void bindSettings(SettingsProvider& settings);
+    void bindSettings(StationSettings& settings);
     void setLinkSettings(const ErpLinkSettings& settings);
     // Waits for the jobs and requests under way (each bounded by its time-out).
     void waitForIdle();
@@ -284,7 +284,7 @@ private:
     DolibarrRestClient* _client;
     DolibarrHttp _http;
     PosDatabase* _database = nullptr;
-    QPointer<SettingsProvider> _settings;
+    QPointer<StationSettings> _settings;
     mutable std::mutex _mutex;
     ErpLinkSettings _link;
     std::optional<QString> _lastStatusMessage;

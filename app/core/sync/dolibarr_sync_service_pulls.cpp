@@ -11,7 +11,7 @@
 
 #include "core/database/pos_database.h"
 #include "models/record_reading.h"
-#include "providers/settings_provider.h"
+#include "core/services/station_settings.h"
 #include "utils/log.h"
 
 using namespace RecordReading;
@@ -38,7 +38,7 @@ std::optional<qint64> integerOf(const QVariant& value)
 
 bool isPassagerName(const QString& name)
 {
-    return SettingsProvider::isPassagerCustomerName(name);
+    return StationSettings::isPassagerCustomerName(name);
 }
 
 } // namespace
@@ -457,7 +457,7 @@ qint64 DolibarrSyncService::reconcileDolibarrDefaultClientId(const QList<Custome
         std::lock_guard guard(_mutex);
         _link.dolibarrDefaultClientId = *candidate;
     }
-    QPointer<SettingsProvider> settings(_settings);
+    QPointer<StationSettings> settings(_settings);
     const qint64 id = *candidate;
     if (settings)
         QMetaObject::invokeMethod(this, [settings, id] {

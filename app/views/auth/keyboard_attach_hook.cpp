@@ -1,28 +1,29 @@
 #include "views/auth/keyboard_attach_hook.h"
 
+#include <QLineEdit>
+
+#include "providers/keyboard_provider.h"
+
 namespace KeyboardAttachHook {
-
-namespace {
-Attach g_attach;
-Detach g_detach;
-} // namespace
-
-void install(Attach attachCallback, Detach detachCallback)
-{
-    g_attach = std::move(attachCallback);
-    g_detach = std::move(detachCallback);
-}
 
 void attach(const Request& request)
 {
-    if (g_attach)
-        g_attach(request);
+    VirtualKeyboardProvider* keyboard = request.field ? VirtualKeyboardProvider::of(request.field) : nullptr;
+    if (!keyboard)
+        return;
+    VirtualKeyboardProvider::AttachOptions options;
+    options.autoShow = request.autoShow;
+    if (!request.hint.isEmpty())
+        options.hint = request.hint;
+    options.isNumeric = request.isNumeric;
+    options.isObscure = request.isObscure;
+    keyboard->attach(request.field, options);
 }
 
 void detach(QLineEdit* field)
 {
-    if (g_detach)
-        g_detach(field);
+    if (VirtualKeyboardProvider* keyboard = field ? VirtualKeyboardProvider::of(field) : nullptr)
+        keyboard->detach(field);
 }
 
 } // namespace KeyboardAttachHook

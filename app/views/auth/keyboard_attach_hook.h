@@ -2,12 +2,11 @@
 
 #include <QString>
 
-#include <functional>
-
 class QLineEdit;
 
-// Where a text field of these screens hands itself to the on-screen keyboard. The keyboard
-// state installs the two callbacks; without them the fields take the hardware keyboard only.
+// Where a text field of these screens hands itself to the on-screen keyboard: the keyboard
+// provided on one of the field's ancestors (the root view docks one); without one the field
+// takes the hardware keyboard only.
 namespace KeyboardAttachHook {
 
 struct Request {
@@ -18,10 +17,6 @@ struct Request {
     bool autoShow = true;
 };
 
-using Attach = std::function<void(const Request&)>;
-using Detach = std::function<void(QLineEdit*)>;
-
-void install(Attach attach, Detach detach);
 void attach(const Request& request);
 void detach(QLineEdit* field);
 

@@ -12,11 +12,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/services/audit_service.h"
+#include "core/database/pos_database.h"
 #include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
 #include "views/auth/admin_pin_recovery_dialog.h"
-#include "views/auth/cart_cashier.h"
+#include "providers/cart_cashier.h"
 #include "views/auth/left_to_right_text.h"
 #include "views/auth/pin_dots.h"
 #include "views/auth/pin_keypad.h"
@@ -338,9 +338,10 @@ void LockScreenDialog::_logPinLockoutEvent(const QString& method)
     if (name.isEmpty())
         name = user ? user->name : QStringLiteral("Terminal");
     const int seconds = _auth ? _auth->remainingLockoutSeconds() : 0;
-    AuditService::log(QStringLiteral("pin_lockout"),
-        QStringLiteral("Blocage temporaire du poste après tentatives %1 répétées (%2s)").arg(method).arg(seconds), name,
-        {.entityType = QStringLiteral("terminal_auth"), .userRole = user ? user->role : QStringLiteral("cashier")});
+    if (_auth)
+        _auth->database().recordAudit(QStringLiteral("pin_lockout"),
+            QStringLiteral("Blocage temporaire du poste après tentatives %1 répétées (%2s)").arg(method).arg(seconds), name,
+            {.entityType = QStringLiteral("terminal_auth"), .userRole = user ? user->role : QStringLiteral("cashier")});
 }
 
 void LockScreenDialog::showNotice(const QString& text, QColor iconColor)

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 
 class AuthProvider;
 class PinDots;

@@ -11,7 +11,7 @@
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/hardware/printer_service.h"
-#include "core/services/audit_service.h"
+#include "core/database/audit_log_options.h"
 #include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
@@ -196,7 +196,6 @@ void SalesScreen::_openPriceStockCheckDialog()
     const std::optional<PriceStockCheckResult> result = PriceStockCheckDialog::show(this);
     if (!result || !self || !holders())
         return;
-    CartProvider& cart = holders()->cart();
     const bool hospitality = holders()->settings().isHospitalityMode();
     const Product& product = result->product;
     if (result->isPack && product.packQty > 1) {
@@ -308,7 +307,7 @@ void SalesScreen::_closeTicket(int index)
     options.entityId = tab.id;
     options.authorizedBy = who->name;
     options.userRole = who->role;
-    AuditService::log(QStringLiteral("void_order"),
+    h->database().recordAudit(QStringLiteral("void_order"),
         tab.title + QStringLiteral(" · Ticket fermé avec ") + QuantityText::of(quantity) + QStringLiteral(" art. (")
             + AppTheme::formatCurrency(amount) + QStringLiteral(")"),
         cart.cashierName(), options);

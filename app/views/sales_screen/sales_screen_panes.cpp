@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "config/root_app_view.h"
 #include "config/root_holders.h"
+#include "providers/keyboard_provider.h"
 #include "providers/cart_provider.h"
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/customer_dialog.h"
@@ -66,10 +66,7 @@ OrderViewHooks orderViewHooks()
 
 VirtualKeyboardProvider* keyboardOf(QWidget* widget)
 {
-    for (QWidget* w = widget; w; w = w->parentWidget())
-        if (auto* root = qobject_cast<KavriPosApp*>(w))
-            return &root->keyboard();
-    return nullptr;
+    return VirtualKeyboardProvider::of(widget);
 }
 
 } // namespace

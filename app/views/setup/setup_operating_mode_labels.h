@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "providers/settings_provider_enums.h"
+#include "core/services/station_settings_enums.h"
 
 // How the wizard names the trades and the device roles, in the order it offers the trades.
 namespace SetupOperatingModeLabels {

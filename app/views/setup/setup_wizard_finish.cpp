@@ -11,7 +11,7 @@
 
 #include "core/database/pos_database.h"
 #include "core/sync/dolibarr_sync_service.h"
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 #include "providers/auth_provider.h"
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"

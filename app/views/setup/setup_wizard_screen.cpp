@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
-#include "config/root_app_view.h"
 #include "config/root_holders.h"
 #include "core/services/hardware_id_service.h"
 #include "core/services/sound_service.h"
@@ -104,10 +103,7 @@ SetupWizardScreen::~SetupWizardScreen()
 
 VirtualKeyboardProvider* SetupWizardScreen::_keyboard() const
 {
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* root = qobject_cast<KavriPosApp*>(w))
-            return &root->keyboard();
-    return nullptr;
+    return VirtualKeyboardProvider::of(parentWidget());
 }
 
 bool SetupWizardScreen::_keyboardVisible() const

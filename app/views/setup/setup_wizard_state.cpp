@@ -8,7 +8,7 @@
 #include "core/services/admin_recovery_service.h"
 #include "core/services/sound_service.h"
 #include "core/sync/dolibarr_sync_service.h"
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
 

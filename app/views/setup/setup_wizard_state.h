@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "models/dolibarr_bank_account.h"
-#include "models/dolibarr_warehouse.h"
-#include "providers/settings_provider_enums.h"
+#include "app/models/dolibarr_bank_account.h"
+#include "app/models/dolibarr_warehouse.h"
+#include "core/services/station_settings_enums.h"
 
 class AuthProvider;
 class CatalogProvider;

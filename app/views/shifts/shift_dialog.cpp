@@ -29,7 +29,7 @@
 #include "providers/shift_provider.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
-#include "views/auth/cart_cashier.h"
+#include "providers/cart_cashier.h"
 #include "views/shifts/shift_close_tab.h"
 #include "views/shifts/shift_history_view.h"
 #include "views/shifts/shift_movements_tab.h"

@@ -12,7 +12,7 @@
 #include <QVariantMap>
 #include <QVector>
 
-#include "models/shift.h"
+#include "app/models/shift.h"
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/shift_provider.h"

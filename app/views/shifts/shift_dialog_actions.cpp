@@ -20,7 +20,7 @@
 #include "providers/shift_provider.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
-#include "views/auth/cart_cashier.h"
+#include "providers/cart_cashier.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/shifts/shift_history_view.h"
 #include "views/shifts/shift_receipt_rows.h"

@@ -8,7 +8,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
-#include "models/shift.h"
+#include "app/models/shift.h"
 
 class QVBoxLayout;
 

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "models/shift.h"
+#include "app/models/shift.h"
 #include "views/shifts/shift_tab_body.h"
 
 class QLabel;

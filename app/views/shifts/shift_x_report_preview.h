@@ -2,7 +2,7 @@
 
 #include <QVariantMap>
 
-#include "models/shift.h"
+#include "app/models/shift.h"
 #include "views/widgets/pos_dialog_shell.h"
 
 class QPushButton;

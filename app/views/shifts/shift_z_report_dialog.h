@@ -2,7 +2,7 @@
 
 #include <QVariantMap>
 
-#include "models/shift.h"
+#include "app/models/shift.h"
 #include "views/widgets/pos_dialog_shell.h"
 
 // The read-only Z report of a closed shift: its counted cash and difference, the detailed

@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
-#include "core/services/audit_service.h"
 #include "core/utils/moroccan_fiscal_validators.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
@@ -369,7 +368,7 @@ void CustomerDialog::saveCustomer()
             updated.creditLimit = credit;
             _store->updateCustomerAndSync(updated);
             if (termsChanged)
-                AuditService::log(QStringLiteral("customer_terms"),
+                _store->recordAudit(QStringLiteral("customer_terms"),
                                   QStringLiteral("Client %1 : plafond %2 → %3, tarif gros %4 → %5")
                                       .arg(updated.name, Rounding::fixedText(oldCredit, 2), Rounding::fixedText(credit, 2), yesNo(oldWholesale),
                                            yesNo(wholesale)),
@@ -401,7 +400,7 @@ void CustomerDialog::saveCustomer()
                 created.creditLimit = credit;
                 _store->updateLocalTerms(created);
                 _editing = created;
-                AuditService::log(QStringLiteral("customer_terms"),
+                _store->recordAudit(QStringLiteral("customer_terms"),
                                   QStringLiteral("Client %1 : plafond %2 → %3, tarif gros %4 → %5")
                                       .arg(created.name, Rounding::fixedText(0, 2), Rounding::fixedText(credit, 2), yesNo(false), yesNo(wholesale)),
                                   operatorName(this),

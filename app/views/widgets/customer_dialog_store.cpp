@@ -78,3 +78,9 @@ void CustomerDialogStore::updateCustomerAndSync(const Customer& customer)
     _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), syncPayload(customer), customer.id,
                               QString::number(customer.id));
 }
+
+void CustomerDialogStore::recordAudit(const QString& action, const QString& details, const QString& userName,
+    const AuditLogOptions& options)
+{
+    _database.recordAudit(action, details, userName, options);
+}

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/database/audit_log_options.h"
 #include "models/customer.h"
 
 class PosDatabase;
@@ -38,6 +39,9 @@ public:
     virtual void updateLocalTerms(const Customer& customer);
     // Stores the edited customer and queues its update.
     virtual void updateCustomerAndSync(const Customer& customer);
+    // One entry of the audit journal, through the database's journal writer; never throws.
+    void recordAudit(const QString& action, const QString& details, const QString& userName,
+        const AuditLogOptions& options = AuditLogOptions());
 
 private:
     PosDatabase& _database;

@@ -14,8 +14,9 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/database/pos_database.h"
 #include "core/hardware/tpe_service.h"
-#include "core/services/audit_service.h"
+#include "core/database/audit_log_options.h"
 #include "providers/auth_provider.h"
 #include "views/widgets/payment/checkout_notice_dialog.h"
 #include "core/services/sound_service.h"
@@ -591,10 +592,11 @@ void PaymentDialog::reject()
         options.entityType = QStringLiteral("tpe_transaction");
         options.entityId = reference;
         options.userRole = user ? user->role : QStringLiteral("cashier");
-        AuditService::log(QStringLiteral("tpe_unrecorded_approval"),
-                          QStringLiteral("Encaissement fermé après accord TPE sans vente (") + PaymentUi::money(*_state.tpeAuthorizedAmount)
-                              + QStringLiteral(", Réf ") + reference + QStringLiteral(") : transaction à annuler sur le terminal"),
-                          user ? user->name : (_holders ? _holders->cart().cashierName() : QString()), options);
+        if (_holders)
+            _holders->database().recordAudit(QStringLiteral("tpe_unrecorded_approval"),
+                QStringLiteral("Encaissement fermé après accord TPE sans vente (") + PaymentUi::money(*_state.tpeAuthorizedAmount)
+                    + QStringLiteral(", Réf ") + reference + QStringLiteral(") : transaction à annuler sur le terminal"),
+                user ? user->name : _holders->cart().cashierName(), options);
     }
     PosDialogShell::reject();
 }

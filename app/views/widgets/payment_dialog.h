@@ -8,7 +8,7 @@
 
 #include "models/customer.h"
 #include "models/kitchen_order.h"
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 #include "models/sale_order.h"
 #include "views/widgets/payment/payment_state.h"
 #include "views/widgets/payment/payment_ui.h"

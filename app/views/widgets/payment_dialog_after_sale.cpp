@@ -10,10 +10,11 @@
 #include <QFutureWatcher>
 
 #include "config/root_holders.h"
+#include "core/database/pos_database.h"
 #include "core/hardware/customer_display_service.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
-#include "core/services/audit_service.h"
+#include "core/database/audit_log_options.h"
 #include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
@@ -93,7 +94,7 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
         options.entityType = QStringLiteral("store_voucher");
         options.entityId = *c.tender.voucherCode;
         options.userRole = user ? user->role : QStringLiteral("cashier");
-        AuditService::log(QStringLiteral("voucher_redeem"),
+        holders->database().recordAudit(QStringLiteral("voucher_redeem"),
                           QStringLiteral("Utilisation bon d'avoir ") + *c.tender.voucherCode + QStringLiteral(" (") + PaymentUi::money(c.tender.voucherAmount)
                               + QStringLiteral(") sur vente ") + sale.localRef,
                           sale.cashierName, options);

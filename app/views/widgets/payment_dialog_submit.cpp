@@ -19,7 +19,7 @@
 #include "core/hardware/hospitality_tokens.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
-#include "core/services/audit_service.h"
+#include "core/database/audit_log_options.h"
 #include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
@@ -317,7 +317,7 @@ bool PaymentDialog::handleExpiredLot(const ExpiredLotException& error, double to
     options.entityType = QStringLiteral("product_lot");
     options.entityId = lot.value_or(QString::number(error.productId));
     options.userRole = user ? user->role : QStringLiteral("cashier");
-    AuditService::log(QStringLiteral("expired_lot_override"),
+    _holders->database().recordAudit(QStringLiteral("expired_lot_override"),
                       QStringLiteral("Forçage vente lot périmé pour ") + error.label + lotSuffix + QStringLiteral(", expiré le ") + date,
                       user ? user->name : cart().cashierName(), options);
     return true;
@@ -394,7 +394,7 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
             options.entityType = QStringLiteral("customer");
             options.entityId = QString::number(fresh.id);
             options.userRole = userRole;
-            AuditService::log(QStringLiteral("credit_limit_override"),
+            _holders->database().recordAudit(QStringLiteral("credit_limit_override"),
                               QStringLiteral("Dépassement plafond crédit de ") + fresh.name + QStringLiteral(" : solde projeté ")
                                   + PaymentUi::money(projected) + QStringLiteral(" > plafond ") + PaymentUi::money(fresh.creditLimit),
                               userName, options);
@@ -413,7 +413,7 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
         options.entityType = QStringLiteral("customer");
         options.entityId = QString::number(customer.id);
         options.userRole = userRole;
-        AuditService::log(QStringLiteral("cash_limit_override"),
+        _holders->database().recordAudit(QStringLiteral("cash_limit_override"),
                           QStringLiteral("Règlement espèces de ") + PaymentUi::money(tender.cashAmount) + QStringLiteral(" pour ") + customer.name
                               + QStringLiteral(" malgré le seuil CGI Art. 193"),
                           userName, options);

@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 
-#include "models/print_job.h"
+#include "app/models/print_job.h"
 
 // The failed prints of the queue, one row per job, in queue order. Holds a copy of the
 // service's list; the dialog sets it again whenever the service reloads.

@@ -15,7 +15,7 @@
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/hardware/barcode_scanner_service.h"
-#include "core/services/audit_service.h"
+#include "core/database/audit_log_options.h"
 #include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
@@ -464,9 +464,10 @@ void ScanPhoneImeiDialog::_handleAuthorizedSkip()
     options.entityId = QString::number(product->id);
     options.amount = product->priceTtc * n;
     options.authorizedBy = authoriser.name;
-    AuditService::log(QStringLiteral("imei_skip"),
-        QStringLiteral("Skip IMEI autorisé pour ") + counted + QStringLiteral(" — Motif : ") + *reason,
-        current ? current->name : (_params.cart ? _params.cart->cashierName() : QString()), options);
+    if (RootHolders* h = RootHolders::of(parentWidget()))
+        h->database().recordAudit(QStringLiteral("imei_skip"),
+            QStringLiteral("Skip IMEI autorisé pour ") + counted + QStringLiteral(" — Motif : ") + *reason,
+            current ? current->name : (_params.cart ? _params.cart->cashierName() : QString()), options);
     SoundService::instance().playBeep();
     if (_params.multiMode) {
         _multiResult = QStringList();

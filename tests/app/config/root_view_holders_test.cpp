@@ -26,7 +26,7 @@
 #include "providers/shift_provider.h"
 #include "providers/sync_status_provider.h"
 #include "test_support.h"
-#include "views/auth/cart_cashier.h"
+#include "providers/cart_cashier.h"
 
 namespace {
 
@@ -265,20 +265,31 @@ TEST_F(RootHoldersTest, DisposingTheRootDisposesTheHoldersItOwns)
     EXPECT_EQ(people.db->getFloors(true).size(), floors + 1);
 }
 
-TEST(SettingsDefaultServices, ReachTheSoundSwitchTheDarkFlagAndTheErpTimer)
+TEST(SettingsDefaultServices, ReachTheSoundSwitchAndTheErpTimer)
 {
     const SettingsProvider::Services services = SettingsProvider::defaultServices();
-    ASSERT_TRUE(services.setSoundsEnabled && services.setDarkMode && services.startPeriodicSync && services.stopPeriodicSync);
+    ASSERT_TRUE(services.setSoundsEnabled && services.startPeriodicSync && services.stopPeriodicSync);
     services.setSoundsEnabled(false);
     EXPECT_FALSE(SoundService::instance().enabled);
     services.setSoundsEnabled(true);
     EXPECT_TRUE(SoundService::instance().enabled);
-    services.setDarkMode(false);
-    EXPECT_FALSE(AppTheme::isDarkModeFlag());
-    services.setDarkMode(true);
-    EXPECT_TRUE(AppTheme::isDarkModeFlag());
     EXPECT_NO_THROW(services.startPeriodicSync(30));
     EXPECT_NO_THROW(services.stopPeriodicSync());
+}
+
+// The theme sits above the state holders: the start-up's wiring hands it the store's dark
+// flag, at once and after every change, and takes the sink back when it goes.
+TEST_F(RootHoldersTest, TheWiringHandsTheThemeTheDarkFlag)
+{
+    ASSERT_TRUE(settings->setDarkMode(false).success);
+    AppTheme::setDarkModeFlag(true);
+    wiring->installIntoServices(nullptr, nullptr, nullptr);
+    EXPECT_FALSE(AppTheme::isDarkModeFlag());
+    ASSERT_TRUE(settings->setDarkMode(true).success);
+    EXPECT_TRUE(AppTheme::isDarkModeFlag());
+    wiring->removeFromServices();
+    ASSERT_TRUE(settings->setDarkMode(false).success);
+    EXPECT_TRUE(AppTheme::isDarkModeFlag());
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "config/root_app_view.h"
 #include "config/settings_wiring.h"
 #include "core/services/inactivity_guard_service.h"
-#include "models/shift.h"
+#include "app/models/shift.h"
 
 namespace {
 

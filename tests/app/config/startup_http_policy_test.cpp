@@ -4,7 +4,7 @@
 #include <QSslError>
 
 #include "../providers/settings_fixture.h"
-#include "config/pos_http_overrides.h"
+#include "core/sync/pos_http_overrides.h"
 #include "core/sync/dolibarr_sync_service.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "models/dolibarr_bank_account.h"
-#include "models/dolibarr_warehouse.h"
-#include "models/supplier.h"
+#include "app/models/dolibarr_bank_account.h"
+#include "app/models/dolibarr_warehouse.h"
+#include "app/models/supplier.h"
 
 TEST(Supplier, ReadsErpThirdPartiesAndLocalRows)
 {

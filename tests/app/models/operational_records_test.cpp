@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "models/audit_log_entry.h"
-#include "models/loyalty_transaction.h"
-#include "models/print_job.h"
-#include "models/purchase_order.h"
+#include "app/models/audit_log_entry.h"
+#include "app/models/loyalty_transaction.h"
+#include "app/models/print_job.h"
+#include "app/models/purchase_order.h"
 #include "models/record_reading.h"
 
 TEST(PrintJob, ReaderBytesAndRetryCopy)

@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 #include "models/record_reading.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "models/product_return.h"
+#include "app/models/product_return.h"
 #include "models/record_reading.h"
-#include "models/store_voucher.h"
+#include "app/models/store_voucher.h"
 
 TEST(ProductReturn, ReaderDefaultsAndFlag)
 {

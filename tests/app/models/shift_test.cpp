@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "models/record_reading.h"
-#include "models/shift.h"
+#include "app/models/shift.h"
 
 TEST(Shift, MinimalMapReadsAsAFreshOpenShift)
 {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 #include "providers/auth_provider.h"
 #include "providers/auth_settings.h"
 #include "utils/iso_date_time.h"

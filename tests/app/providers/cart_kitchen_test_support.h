@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "cart_test_support.h"
-#include "core/services/audit_service.h"
 #include "providers/restaurant_provider.h"
 
 // A hospitality cart on a real database with a floor plan of one table, whose kitchen printers
@@ -45,7 +44,6 @@ struct KitchenCart {
         d.db->saveTable(makeTable(QStringLiteral("T1"), QStringLiteral("F1"), QStringLiteral("5")));
         restaurant = std::make_unique<RestaurantProvider>(*d.db);
         restaurant->loadRestaurantData();
-        AuditService::setDatabase(d.db.get());
         kitchen.printerWidth = PaperSizeWidth::mm58;
         kitchen.showDineInCounterOnTv = false;
 
@@ -82,7 +80,6 @@ struct KitchenCart {
     ~KitchenCart()
     {
         cart.reset();
-        AuditService::setDatabase(nullptr);
     }
 
     PrinterResult result() const

@@ -4,8 +4,7 @@
 
 #include "cart_recorded_station.h"
 #include "cart_test_support.h"
-#include "core/services/audit_service.h"
-#include "models/audit_log_entry.h"
+#include "app/models/audit_log_entry.h"
 #include "providers/restaurant_provider.h"
 
 namespace {
@@ -177,7 +176,6 @@ TEST(CartLineEdits, ItemAddedBeepFollowsTheSetting)
 TEST(CartLineEdits, PriceOverridesAndDiscountsAreAudited)
 {
     ProviderDatabase d;
-    AuditService::setDatabase(d.db.get());
     CartProvider cart(*d.db, cartSettings(false));
     cart.setCashierName(QStringLiteral("Samira"));
     cart.addProduct(rated(1, 10, 20), 3);
@@ -189,7 +187,6 @@ TEST(CartLineEdits, PriceOverridesAndDiscountsAreAudited)
     cart.setItemDiscount(0, DiscountType::amount, 50); // clamped to the unit price
     cart.setGlobalDiscount(DiscountType::percentage, 0);
     cart.setGlobalDiscount(DiscountType::amount, 8.2);
-    AuditService::setDatabase(nullptr);
 
     QHash<QString, AuditLogEntry> logs;
     for (const AuditLogEntry& entry : d.db->getAuditLogs())

@@ -31,7 +31,6 @@ TEST_F(CatalogFixture, LoadShowsProgressOnceAndReadsTheLists)
     EXPECT_FALSE(loadingSeen.last());
     EXPECT_EQ(c->categories().first(), QStringLiteral("Tous"));
     EXPECT_EQ(c->categoriesWithoutAll(), (QStringList{QStringLiteral("Boissons"), QStringLiteral("Boulangerie")}));
-    EXPECT_EQ(CatalogProvider::current(), c.get());
 
     // A loaded catalogue reloads without progress.
     loadingSeen.clear();

@@ -7,7 +7,7 @@
 #include <QWaitCondition>
 
 #include "core/database/pos_database.h"
-#include "providers/catalog_erp_link.h"
+#include "core/sync/catalog_erp_link.h"
 #include "providers/catalog_provider.h"
 #include "settings_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 
 namespace {
 

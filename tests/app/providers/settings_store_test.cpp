@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 
 #include "models/kitchen_order.h"
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 #include "log_capture.h"
 
 namespace {

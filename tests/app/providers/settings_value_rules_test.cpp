@@ -2,9 +2,9 @@
 
 #include <QRegularExpression>
 
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 #include "providers/settings_provider.h"
-#include "providers/settings_provider_enums.h"
+#include "core/services/station_settings_enums.h"
 
 namespace {
 

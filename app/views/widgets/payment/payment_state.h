@@ -9,7 +9,7 @@
 
 #include "core/hardware/tpe_service.h"
 #include "models/sale_order.h"
-#include "models/store_voucher.h"
+#include "app/models/store_voucher.h"
 
 enum class SplitPaymentMode { cashCard, cashCredit, cardCredit, multi };
 QString splitPaymentModeLabel(SplitPaymentMode mode);

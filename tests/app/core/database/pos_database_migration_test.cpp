@@ -4,7 +4,7 @@
 #include <QSet>
 
 #include "database_test_support.h"
-#include "models/pos_user.h"
+#include "app/models/pos_user.h"
 
 // Files of schema versions 1 to 7, rebuilt from the history of the schema: every table as the
 // current version creates it, minus the columns that were added later (the reconciler's and

@@ -9,7 +9,7 @@
 #include "database_test_support.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
-#include "models/shift.h"
+#include "app/models/shift.h"
 
 // Settings of the sales store held in memory.
 struct SalesSettings : DatabaseSettings {

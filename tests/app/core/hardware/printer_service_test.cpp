@@ -358,7 +358,7 @@ TEST_F(PrinterServiceTest, ConnectionTestOfTheEditedSettings)
     EXPECT_EQ(result.errorMessage, QStringLiteral("L'adresse IP de l'imprimante réseau n'est pas configurée."));
 
     // "usb" and any other type look for USB devices.
-    for (const QString type : {QStringLiteral("usb"), QStringLiteral("bluetooth")}) {
+    for (const QString& type : {QStringLiteral("usb"), QStringLiteral("bluetooth")}) {
         result = waitFor(service.testPrinterConnection({}, 9100, type, {}));
         EXPECT_TRUE(result.errorMessage->startsWith(QStringLiteral("Aucune imprimante thermique USB ESC/POS détectée sur les ports locaux.\n"
                                                                    "Connectez l'imprimante")));

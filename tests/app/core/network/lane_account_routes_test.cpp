@@ -1,6 +1,6 @@
 #include "mesh_test_support.h"
 
-#include "models/store_voucher.h"
+#include "app/models/store_voucher.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "models/cart_item.h"
 #include "models/sale_order.h"
-#include "models/shift.h"
+#include "app/models/shift.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/services/accounting_export_service.h"
-#include "models/shift.h"
+#include "app/models/shift.h"
 
 using Csv = AccountingExportService;
 

@@ -6,7 +6,6 @@
 
 #include "core/database/pos_database.h"
 #include "core/services/admin_recovery_service.h"
-#include "core/services/audit_service.h"
 
 namespace {
 
@@ -27,13 +26,11 @@ struct Recovery {
         db->writer()->execute(QStringLiteral("DELETE FROM users"));
         AdminRecoveryService::setDatabase(db.get());
         AdminRecoveryService::setSettings(&settings);
-        AuditService::setDatabase(db.get());
     }
     ~Recovery()
     {
         AdminRecoveryService::setDatabase(nullptr);
         AdminRecoveryService::setSettings(nullptr);
-        AuditService::setDatabase(nullptr);
     }
     qint64 addUser(const QString& name, const QString& role, bool active = true)
     {

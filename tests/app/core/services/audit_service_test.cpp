@@ -5,39 +5,37 @@
 
 #include <memory>
 
+#include "core/database/database_settings.h"
 #include "core/database/pos_database.h"
 #include "core/services/audit_service.h"
 
 namespace {
 
-class Station : public AuditSettings {
+class Station : public DatabaseSettings {
 public:
     QString stationName() const override { return QStringLiteral("Caisse 2 - Terrasse"); }
+    qint64 warehouseId() const override { return 1; }
+    void saveDolibarrWarehouseId(qint64) override {}
 };
 
 struct Journal {
     QTemporaryDir dir;
     std::unique_ptr<PosDatabase> db = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("kavri_audit.db")));
-    Journal() { AuditService::setDatabase(db.get()); }
-    ~Journal()
-    {
-        AuditService::setDatabase(nullptr);
-        AuditService::setSettings(nullptr);
-    }
+    ~Journal() { db->setSettings(nullptr); }
 };
 
 } // namespace
 
-TEST(AuditService, WritesTheEntryWithTrimmedNameDefaultsAndStation)
+TEST(AuditJournal, WritesTheEntryWithTrimmedNameDefaultsAndStation)
 {
     Journal t;
-    AuditService::log(QStringLiteral("drawer_open"), QStringLiteral("Tiroir ouvert"), QStringLiteral("   "));
-    AuditService::log(QStringLiteral("refund"), QStringLiteral("Retour client"), QStringLiteral("  Sara "),
+    t.db->recordAudit(QStringLiteral("drawer_open"), QStringLiteral("Tiroir ouvert"), QStringLiteral("   "));
+    t.db->recordAudit(QStringLiteral("refund"), QStringLiteral("Retour client"), QStringLiteral("  Sara "),
         { .amount = 12.5, .authorizedBy = QStringLiteral("Karim"), .entityId = QStringLiteral("TK-2026-000012"),
             .entityType = QStringLiteral("sale"), .userRole = QStringLiteral("manager") });
     Station station;
-    AuditService::setSettings(&station);
-    AuditService::log(QStringLiteral("discount"), QString(), QStringLiteral("Sara"));
+    t.db->setSettings(&station);
+    t.db->recordAudit(QStringLiteral("discount"), QString(), QStringLiteral("Sara"));
 
     const QList<AuditLogEntry> entries = t.db->getAuditLogs();
     ASSERT_EQ(entries.size(), 3);
@@ -62,11 +60,11 @@ TEST(AuditService, WritesTheEntryWithTrimmedNameDefaultsAndStation)
     }
 }
 
-TEST(AuditService, EntriesOfTheSameMomentKeepDistinctIds)
+TEST(AuditJournal, EntriesOfTheSameMomentKeepDistinctIds)
 {
     Journal t;
     for (int i = 0; i < 20; ++i)
-        AuditService::log(QStringLiteral("void_item"), QStringLiteral("Ligne %1").arg(i), QStringLiteral("Sara"));
+        t.db->recordAudit(QStringLiteral("void_item"), QStringLiteral("Ligne %1").arg(i), QStringLiteral("Sara"));
     const QList<AuditLogEntry> entries = t.db->getAuditLogs();
     ASSERT_EQ(entries.size(), 20);
     QSet<QString> ids;
@@ -75,16 +73,14 @@ TEST(AuditService, EntriesOfTheSameMomentKeepDistinctIds)
     EXPECT_EQ(ids.size(), 20);
 }
 
-TEST(AuditService, AnUnreachableDatabaseLosesTheEntryQuietly)
+TEST(AuditJournal, AnUnreachableDatabaseLosesTheEntryQuietly)
 {
     QTemporaryDir dir;
     QFile blocker(dir.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     PosDatabase unreachable(dir.filePath(QStringLiteral("blocker/kavri.db")));
-    AuditService::setDatabase(&unreachable);
-    EXPECT_NO_THROW(AuditService::log(QStringLiteral("pin_lockout"), QStringLiteral("Blocage"), QStringLiteral("Terminal")));
-    AuditService::setDatabase(nullptr);
+    EXPECT_NO_THROW(unreachable.recordAudit(QStringLiteral("pin_lockout"), QStringLiteral("Blocage"), QStringLiteral("Terminal")));
 }
 
 TEST(AuditService, LabelsOnlyTheListedCodesInTheirExactCase)

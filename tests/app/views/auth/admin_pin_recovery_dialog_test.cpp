@@ -5,7 +5,6 @@
 #include <QLineEdit>
 
 #include "core/services/admin_recovery_service.h"
-#include "core/services/audit_service.h"
 #include "view_test_support.h"
 #include "views/auth/admin_pin_recovery_dialog.h"
 
@@ -25,14 +24,12 @@ struct RecoveryView : AuthFixture {
     {
         AdminRecoveryService::setDatabase(db.get());
         AdminRecoveryService::setSettings(&settings);
-        AuditService::setDatabase(db.get());
         dialog.show();
     }
     ~RecoveryView()
     {
         AdminRecoveryService::setDatabase(nullptr);
         AdminRecoveryService::setSettings(nullptr);
-        AuditService::setDatabase(nullptr);
     }
     void fill(const QString& code, const QString& pin, const QString& confirmation)
     {

@@ -6,7 +6,6 @@
 
 #include <array>
 
-#include "core/services/audit_service.h"
 #include "test_support.h"
 #include "view_test_support.h"
 #include "views/auth/admin_pin_recovery_dialog.h"
@@ -16,8 +15,6 @@
 namespace {
 
 struct LockView : ViewFixture {
-    LockView() { AuditService::setDatabase(db.get()); }
-    ~LockView() { AuditService::setDatabase(nullptr); }
 
     // An embedded lock screen as the body of the main window.
     std::unique_ptr<LockScreenDialog> embedded(LockScreenDialog::OnUnlocked onUnlocked = {})

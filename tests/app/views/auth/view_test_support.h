@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "../../providers/auth_test_fixture.h"
-#include "views/auth/cart_cashier.h"
+#include "providers/cart_cashier.h"
 
 // The cashier name of a cart, as the cart state holder will keep it.
 class TestCart : public QObject, public CartCashier {

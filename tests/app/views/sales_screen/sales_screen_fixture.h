@@ -19,8 +19,7 @@
 #include "config/root_holders.h"
 #include "config/settings_wiring.h"
 #include "core/hardware/barcode_scanner_service.h"
-#include "core/services/audit_service.h"
-#include "models/shift.h"
+#include "app/models/shift.h"
 #include "providers/cart_provider.h"
 #include "providers/shift_provider.h"
 #include "test_support.h"
@@ -91,7 +90,6 @@ protected:
     {
         SettingsFixture::SetUp();
         SalesScreenOpeners::reset();
-        AuditService::setDatabase(people.db.get());
         ASSERT_TRUE(store.setBool(QStringLiteral("pos_setup_completed"), true));
         people.addUser(QStringLiteral("Samira"), QStringLiteral("admin"), QStringLiteral("4826"));
         people.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
@@ -104,7 +102,6 @@ protected:
     {
         view.reset();
         SalesScreenOpeners::reset();
-        AuditService::setDatabase(nullptr);
     }
 
     // Settings in place before the root is built.

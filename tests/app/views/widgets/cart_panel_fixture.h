@@ -18,7 +18,6 @@
 #include "../../providers/settings_fixture.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
-#include "core/services/audit_service.h"
 #include "core/services/backup_service.h"
 #include "core/services/sound_service.h"
 #include "core/sync/dolibarr_sync_service.h"
@@ -69,12 +68,10 @@ protected:
         window->resize(1280, 800);
         holders->provideOn(window.get());
         AuthProvider::provide(window.get(), people.auth.get());
-        AuditService::setDatabase(&db);
     }
 
     void TearDown() override
     {
-        AuditService::setDatabase(nullptr);
         window.reset();
         holders.reset();
     }

@@ -103,8 +103,9 @@ TEST_F(OutOfStockTest, TheFiguresLineFollowsWhatIsOnTheTicket)
     for (const Case& c : cases) {
         cart().clearCart();
         const Product p = product(4, QStringLiteral("Fromage à la coupe"), 120, c.stock);
-        if (c.inCart > 0)
+        if (c.inCart > 0) {
             ASSERT_TRUE(cart().addProduct(p, c.inCart));
+        }
         const Seen s = check(p, c.requested);
         EXPECT_TRUE(s.dialog) << c.figures;
         EXPECT_FALSE(s.answer);

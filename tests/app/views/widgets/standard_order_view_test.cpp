@@ -139,8 +139,9 @@ TEST_F(StandardOrderViewTest, TheOfferedWidthChoosesTheLayout)
         window->resize(width, 760);
         QApplication::processEvents();
         EXPECT_EQ(view->isCompactLayout(), compact) << width;
-        if (!compact)
+        if (!compact) {
             EXPECT_EQ(find("standardOrderSidePanel")->width(), panel) << width;
+        }
     }
     window->resize(479, 800);
     QApplication::processEvents();

@@ -1,4 +1,4 @@
-#include "views/auth/cart_cashier.h"
+#include "providers/cart_cashier.h"
 
 #include <QPointer>
 #include <QVariant>

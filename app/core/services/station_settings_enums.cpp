@@ -1,4 +1,4 @@
-#include "providers/settings_provider_enums.h"
+#include "core/services/station_settings_enums.h"
 
 #include "utils/enum_names.h"
 

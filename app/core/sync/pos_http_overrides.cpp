@@ -1,4 +1,4 @@
-#include "config/pos_http_overrides.h"
+#include "core/sync/pos_http_overrides.h"
 
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>
@@ -9,7 +9,7 @@
 
 #include "core/platform/preference_store.h"
 #include "core/sync/dolibarr_sync_service.h"
-#include "providers/settings_provider.h"
+#include "core/services/station_settings.h"
 #include "utils/log.h"
 
 namespace {
@@ -35,7 +35,7 @@ bool isSelfSignedFailure(const QSslError& error)
 
 } // namespace
 
-PosHttpOverrides::PosHttpOverrides(SettingsProvider& settings, PreferenceStore& preferences)
+PosHttpOverrides::PosHttpOverrides(StationSettings& settings, PreferenceStore& preferences)
     : _settings(settings)
     , _preferences(preferences)
 {

@@ -8,7 +8,7 @@ class PreferenceStore;
 class QNetworkAccessManager;
 class QObject;
 class QSslCertificate;
-class SettingsProvider;
+class StationSettings;
 
 // The process's HTTP client policy. Every HTTP client of the program comes from
 // createHttpClient(); valid certificates are never touched. A certificate that fails
@@ -25,7 +25,7 @@ class PosHttpOverrides {
 public:
     static constexpr char pinKey[] = "pos_dolibarr_tls_pin_sha256";
 
-    PosHttpOverrides(SettingsProvider& settings, PreferenceStore& preferences);
+    PosHttpOverrides(StationSettings& settings, PreferenceStore& preferences);
 
     // The policy the program's clients use; none until start-up installs it. Not owned.
     static PosHttpOverrides* current();
@@ -44,6 +44,6 @@ public:
     static QString fingerprintOf(const QSslCertificate& certificate);
 
 private:
-    SettingsProvider& _settings;
+    StationSettings& _settings;
     PreferenceStore& _preferences;
 };

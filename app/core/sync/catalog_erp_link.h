@@ -6,9 +6,9 @@
 
 #include <optional>
 
-#include "models/dolibarr_warehouse.h"
+#include "app/models/dolibarr_warehouse.h"
 #include "models/product.h"
-#include "models/supplier.h"
+#include "app/models/supplier.h"
 
 // What the catalogue asks of the ERP synchronisation. Every call may wait on the network and
 // is made from a worker thread, never from the UI thread; a failure throws.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Money as the till writes it: "1 234,50 DH" (plain spaces between thousands, a comma before
+// the two decimals, the symbol after a space, a minus in front). Non-finite amounts give
+// "— " and the symbol. The theme and the state holders both write money through it.
+namespace MoneyText {
+
+QString format(double amount, const QString& symbol);
+// The screen symbol of a currency setting: "EUR"/"€" -> "€", "USD"/"$" -> "$", otherwise
+// the setting itself trimmed, "DH" when empty.
+QString symbolForSetting(const QString& setting);
+
+} // namespace MoneyText
