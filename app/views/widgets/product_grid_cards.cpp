@@ -317,7 +317,7 @@ bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
         if (isTiles) {
             _onTileActivated(index);
         } else if (view == _dishView && _holders && settings().isHospitalityMode()
-                   && ProductGridDelegate::optionsButtonRect(view->visualRect(index)).contains(mouse->position())) {
+                   && ProductGridDelegate::optionsButtonRect(view->visualRect(index), view->layoutDirection()).contains(mouse->position())) {
             if (const std::optional<Product> product = _productModel->productAt(index))
                 _onDishOptions(*product);
         } else {

@@ -251,6 +251,9 @@ void ProductGrid::_updateSearchHeader()
     band->setContentsMargins(side, 10, side, 10);
     row->setSpacing(gap);
     second->setSpacing(gap);
+    // The search icon leads and the two buttons trail, on either side under Arabic.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    _search->setTextMargins(rtl ? 76 : 30, 0, rtl ? 30 : 76, 0);
     _search->setMinimumHeight(narrow || shortWindow ? 44 : 48);
     _search->setMaximumHeight(narrow || shortWindow ? 44 : 48);
 

@@ -17,6 +17,10 @@
 #include "views/widgets/product_grid.h"
 #include "views/widgets/product_grid_model.h"
 #include "views/widgets/product_grid_recent_chip.h"
+#include "views/widgets/standard_order_view.h"
+#include "views/widgets/standard_order_view_ticket_model.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -228,6 +232,115 @@ TEST_F(ProductGridLayoutTest, TheRecentTopChipEasesBetweenItsTwoLooks)
     window->resize(1100, 400);
     settleLayout();
     EXPECT_EQ(chip->height(), 38);
+}
+
+// How many pixels of `image` inside `area` are near `colour`.
+int pixelsNear(const QImage& image, const QRect& area, const QColor& colour, int tolerance = 40)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < tolerance)
+                ++count;
+        }
+    return count;
+}
+
+// The same grid in French and in Arabic: one card cut out of each view's picture.
+class ProductGridArabicTest : public ProductGridLayoutTest {
+protected:
+    QImage cardPicture(Qt::LayoutDirection direction, qint64 id)
+    {
+        QApplication::setLayoutDirection(direction);
+        show(1100, 700);
+        QApplication::processEvents();
+        QTableView* view = grid->productView();
+        const QList<QModelIndex> cells = grid->productModel()->indexesOfProduct(id);
+        EXPECT_EQ(cells.size(), 1);
+        const QRect cell = cells.isEmpty() ? QRect() : view->visualRect(cells.first());
+        const QImage image = view->viewport()->grab().toImage();
+        savePicture(window.get(), direction == Qt::RightToLeft ? QStringLiteral("product_grid_arabic_rtl.png")
+                                                               : QStringLiteral("product_grid_arabic_ltr.png"));
+        delete grid;
+        grid = nullptr;
+        delete window->layout();
+        return image.copy(cell);
+    }
+};
+
+TEST_F(ProductGridArabicTest, TheCardsMirrorUnderArabic)
+{
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    change([](SettingsUpdate& u) { u.catalogDisplayMode = QStringLiteral("direct"); });
+    Product milk = article(1, QStringLiteral("حليب كامل 1 لتر"), 3, 8.5, QStringLiteral("ألبان"));
+    milk.trackLots = true;
+    Product water = article(2, QStringLiteral("ماء معدني سيدي علي"), 40, 6, QStringLiteral("مشروبات"));
+    Product tea = article(3, QStringLiteral("Thé vert à la menthe"), 0, 22, QStringLiteral("Épicerie"));
+    Product sugar = article(4, QStringLiteral("سكر قالب 2 كلغ"), 12, 17.5, QStringLiteral("ألبان"));
+    sugar.priceWholesale = 15;
+    stock({milk, water, tea, sugar});
+    ASSERT_TRUE(cart().addProduct(milk, 2));
+
+    const QImage ltr = cardPicture(Qt::LeftToRight, 1);
+    const QImage rtl = cardPicture(Qt::RightToLeft, 1);
+    ASSERT_FALSE(ltr.isNull());
+    ASSERT_EQ(ltr.size(), rtl.size());
+    const int w = ltr.width();
+    const int h = ltr.height();
+    const QColor green = AppTheme::primaryGreenOf(window.get());
+    const QColor orange = AppTheme::accentOrangeOf(window.get());
+    const QColor ink = AppTheme::textOf(window.get());
+    // The quantity badge (solid green) sits in the trailing bottom corner, inside the card's
+    // green border.
+    const QRect bottomLeft(8, h * 3 / 4, w / 3 - 8, h / 4 - 9);
+    const QRect bottomRight(w - w / 3, h * 3 / 4, w / 3 - 8, h / 4 - 9);
+    EXPECT_GT(pixelsNear(ltr, bottomRight, green), 40);
+    EXPECT_LT(pixelsNear(ltr, bottomLeft, green), 10);
+    EXPECT_GT(pixelsNear(rtl, bottomLeft, green), 40);
+    EXPECT_LT(pixelsNear(rtl, bottomRight, green), 10);
+    // The low-stock pill (orange letters) at the trailing top corner.
+    const QRect topLeft(0, 0, w / 3, h / 4);
+    const QRect topRight(w - w / 3, 0, w / 3, h / 4);
+    EXPECT_GT(pixelsNear(ltr, topRight, orange), 5);
+    EXPECT_EQ(pixelsNear(ltr, topLeft, orange), 0);
+    EXPECT_GT(pixelsNear(rtl, topLeft, orange), 5);
+    EXPECT_EQ(pixelsNear(rtl, topRight, orange), 0);
+    // The price starts at the leading edge: left in French, right in Arabic.
+    const QRect priceLeft(0, h * 3 / 4, w / 4, h / 4);
+    const QRect priceRight(w - w / 4 - w / 6, h * 3 / 4, w / 4, h / 4);
+    EXPECT_GT(pixelsNear(ltr, priceLeft, ink, 60), pixelsNear(ltr, priceRight, ink, 60));
+    EXPECT_GT(pixelsNear(rtl, priceRight, ink, 60), pixelsNear(rtl, priceLeft, ink, 60));
+}
+
+TEST_F(ProductGridArabicTest, TheTicketRowsMirrorAndTheirButtonsFollow)
+{
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    stock({article(1, QStringLiteral("حليب كامل 1 لتر"), 30, 8.5, QStringLiteral("ألبان"))});
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    auto* view = new StandardOrderView([] {}, window.get());
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    window->resize(1200, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(cart().addProduct(catalog().products().constFirst(), 1));
+    QApplication::processEvents();
+    QTableView* table = view->ticketTable();
+    ASSERT_EQ(table->layoutDirection(), Qt::RightToLeft);
+    // The "+" of the quantity cell is at its left under Arabic, and pressing it there adds one.
+    const QModelIndex quantity = table->model()->index(0, StandardOrderTicketModel::quantity);
+    const QRect cell = table->visualRect(quantity);
+    const QRect plus = view->tableDelegate()->partRect(quantity, cell, StandardOrderTicketDelegate::Part::plus, Qt::RightToLeft);
+    ASSERT_TRUE(plus.isValid());
+    EXPECT_LT(plus.center().x(), cell.center().x());
+    EXPECT_EQ(view->tableDelegate()->partAt(quantity, cell, plus.center(), Qt::RightToLeft), StandardOrderTicketDelegate::Part::plus);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, plus.center());
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 2);
+    savePicture(window.get(), QStringLiteral("standard_order_view_arabic_rtl.png"));
 }
 
 } // namespace
