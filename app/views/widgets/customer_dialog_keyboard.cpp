@@ -187,6 +187,9 @@ void CustomerDialog::updateSearchBar()
         _newCustomer->setMaximumWidth(QWIDGETSIZE_MAX);
         useIconFallback(_newCustomer);
     }
+    // On a narrow bar the walk-in row's sentence takes two lines.
+    if (auto* walkIn = findChild<QPushButton*>(QStringLiteral("customerWalkInRow")))
+        walkIn->setMinimumHeight(_searchCompact ? 86 : 64);
     _delegate->setScreenWidth(screen.width());
     _list->doItemsLayout();
     updateKeyboardButtons();
