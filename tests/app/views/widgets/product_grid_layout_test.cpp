@@ -15,6 +15,7 @@
 #include "config/app_theme.h"
 #include "product_grid_test_support.h"
 #include "views/widgets/product_grid.h"
+#include "views/widgets/product_grid_delegate.h"
 #include "views/widgets/product_grid_model.h"
 #include "views/widgets/product_grid_recent_chip.h"
 #include "views/widgets/standard_order_view.h"
@@ -341,6 +342,36 @@ TEST_F(ProductGridArabicTest, TheTicketRowsMirrorAndTheirButtonsFollow)
     ASSERT_EQ(cart().items().size(), 1);
     EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 2);
     savePicture(window.get(), QStringLiteral("standard_order_view_arabic_rtl.png"));
+}
+
+TEST_F(ProductGridArabicTest, ADishCardsOptionsButtonIsHitWhereItIsDrawn)
+{
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    change([](SettingsUpdate& u) { u.posOperatingMode = PosOperatingMode::fastFood; });
+    stock({article(20, QStringLiteral("طاجين لحم بالبرقوق"), 30, 85, QStringLiteral("أطباق")),
+           article(21, QStringLiteral("Soda citron"), 3, 15, QStringLiteral("Boissons"))});
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    show(1100, 700);
+    QList<qint64> sheets;
+    OrderViewHooks hooks;
+    hooks.showModifierSheet = [&sheets](QWidget*, const Product& product) {
+        sheets << product.id;
+        return true;
+    };
+    grid->setHooks(hooks);
+    auto* dishes = grid->findChild<QTableView*>(QStringLiteral("productGridDishCards"));
+    ASSERT_TRUE(dishes && dishes->isVisible());
+    const QList<QModelIndex> cells = grid->productModel()->indexesOfProduct(20);
+    ASSERT_EQ(cells.size(), 1);
+    const QRect cell = dishes->visualRect(cells.first());
+    const QRectF button = ProductGridDelegate::optionsButtonRect(cell, Qt::RightToLeft);
+    // Under Arabic the options button sits at the card's left; a press there opens the sheet
+    // and adds nothing.
+    EXPECT_LT(button.center().x(), cell.center().x());
+    QTest::mouseClick(dishes->viewport(), Qt::LeftButton, {}, button.center().toPoint());
+    EXPECT_EQ(sheets, QList<qint64>{20});
+    EXPECT_TRUE(cart().items().isEmpty());
+    savePicture(window.get(), QStringLiteral("product_grid_restaurant_menu_arabic.png"));
 }
 
 } // namespace
