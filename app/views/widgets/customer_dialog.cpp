@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -84,6 +85,8 @@ CustomerDialog::CustomerDialog(QWidget* parent, std::shared_ptr<CustomerDialogSt
     setFooter(new QWidget(this));
     if (CartProvider* c = cart(parent))
         connect(c, &CartProvider::changed, this, &CustomerDialog::showResults);
+    installKeyboardHooks();
+    updateSearchBar();
     loadCustomers(QString());
     QTimer::singleShot(0, _searchField, [this] { _searchField->setFocus(); });
 }
@@ -115,8 +118,7 @@ void CustomerDialog::buildList(QWidget* page)
     _searchField = new QLineEdit(page);
     _searchField->setObjectName(QStringLiteral("customerSearch"));
     _searchField->setMinimumHeight(44);
-    const bool compact = !parentWidget() || parentWidget()->window()->width() < 480;
-    _searchField->setPlaceholderText(compact ? QStringLiteral("Nom, tél. ou ICE...") : QStringLiteral("Rechercher par nom, téléphone ou ICE..."));
+    _searchField->setPlaceholderText(QStringLiteral("Rechercher par nom, téléphone ou ICE..."));
     connect(_searchField, &QLineEdit::textChanged, this, &CustomerDialog::search);
     bar->addWidget(_searchField, 1);
     _searchClear = new QPushButton(iconText(QStringLiteral("close")), page);
@@ -126,15 +128,32 @@ void CustomerDialog::buildList(QWidget* page)
     _searchClear->setFixedSize(44, 44);
     _searchClear->setAutoDefault(false);
     _searchClear->hide();
-    connect(_searchClear, &QPushButton::clicked, this, [this] { _searchField->clear(); });
+    connect(_searchClear, &QPushButton::clicked, this, [this] {
+        _searchField->clear();
+        if (_keyboard)
+            _keyboard->clear();
+    });
     bar->addWidget(_searchClear);
-    auto* create = new QPushButton(iconText(QStringLiteral("add")) + QStringLiteral(" Nouveau Client"), page);
-    create->setObjectName(QStringLiteral("customerNewButton"));
-    styleButton(create, AppTheme::accentBlueOf(nullptr), Qt::white, 44, std::nullopt, true);
-    useIconFallback(create);
-    create->setAutoDefault(false);
-    connect(create, &QPushButton::clicked, this, [this] { openCreateForm(); });
-    bar->addWidget(create);
+    _searchKeyboard = new QToolButton(page);
+    _searchKeyboard->setObjectName(QStringLiteral("customerSearchKeyboard"));
+    _searchKeyboard->setToolTip(QStringLiteral("Clavier tactile"));
+    _searchKeyboard->setFont(iconFont(22));
+    _searchKeyboard->setText(iconText(QStringLiteral("keyboard")));
+    _searchKeyboard->setFixedSize(44, 44);
+    _searchKeyboard->hide();
+    connect(_searchKeyboard, &QToolButton::clicked, this, [this] {
+        if (!_keyboard)
+            return;
+        playClick(this);
+        attachField(_searchField, false);
+        _keyboard->toggleVisibility();
+    });
+    bar->addWidget(_searchKeyboard);
+    _newCustomer = new QPushButton(page);
+    _newCustomer->setObjectName(QStringLiteral("customerNewButton"));
+    _newCustomer->setAutoDefault(false);
+    connect(_newCustomer, &QPushButton::clicked, this, [this] { openCreateForm(); });
+    bar->addWidget(_newCustomer);
     column->addLayout(bar);
 
     auto* walkIn = new QPushButton(page);
@@ -227,6 +246,10 @@ void CustomerDialog::buildList(QWidget* page)
     connect(_delegate, &CustomerDialogRowDelegate::editRequested, this, [this](int row) {
         if (const Customer* c = _model->customer(row))
             openEditForm(*c);
+    });
+    connect(_delegate, &CustomerDialogRowDelegate::statementRequested, this, [this](int row) {
+        if (const Customer* c = _model->customer(row))
+            openStatement(*c);
     });
     _results->addWidget(_list);
     column->addWidget(_results, 1);

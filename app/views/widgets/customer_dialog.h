@@ -3,7 +3,11 @@
 #include <memory>
 #include <optional>
 
+#include <QPointer>
+#include <QSize>
+
 #include "models/customer.h"
+#include "providers/keyboard_provider.h"
 #include "views/widgets/pos_dialog_shell.h"
 
 class CustomerDialogListModel;
@@ -16,6 +20,8 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
+class VirtualKeyboard;
 
 // The customer picker of the ticket: search and choose a stored customer or the walk-in one,
 // or create or edit a customer in its form mode. Its only effect on the sale is the customer
@@ -52,7 +58,35 @@ public:
     void saveCustomer();
     std::optional<Customer> editedCustomer() const { return _editing; }
 
+    // The on-screen keyboard state; when none is given, the root view's is looked up the first
+    // time the dialog is shown. The dialog works without one.
+    void setKeyboard(VirtualKeyboardProvider* keyboard);
+    VirtualKeyboardProvider* keyboard() const { return _keyboard; }
+    // The screen the dialog fits (its own screen unless a test gives one).
+    void setScreenSize(QSize size);
+    QSize screenSize() const;
+    // The on-screen keyboard is offered only with a keyboard state and a screen whose shortest
+    // side is at least 600.
+    bool keyboardAllowed() const;
+    // The search bar's short form (square "Nouveau Client", short hint, no keyboard button).
+    bool isSearchCompact() const { return _searchCompact; }
+    // The statement of a listed customer, over the picker.
+    void openStatement(const Customer& customer);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void done(int result) override;
+
 private:
+    void installKeyboardHooks();
+    void attachField(QLineEdit* field, bool autoShow, const QString& hint = QString());
+    void updateKeyboardButtons();
+    void updateSearchBar();
+
     void buildList(QWidget* page);
     void buildForm(QWidget* page);
     void loadCustomers(const QString& text);
@@ -67,6 +101,14 @@ private:
     QStackedWidget* _pages = nullptr;
     QLineEdit* _searchField = nullptr;
     QPushButton* _searchClear = nullptr;
+    QPushButton* _newCustomer = nullptr;
+    QToolButton* _searchKeyboard = nullptr;
+    QToolButton* _headerKeyboard = nullptr;
+    VirtualKeyboard* _localKeyboard = nullptr;
+    QPointer<VirtualKeyboardProvider> _keyboard;
+    bool _keyboardLookedUp = false;
+    std::optional<QSize> _screenSize;
+    bool _searchCompact = false;
     QPushButton* _walkInChoose = nullptr;
     QLabel* _walkInSelected = nullptr;
     QStackedWidget* _results = nullptr;
@@ -78,7 +120,7 @@ private:
     QListView* _list = nullptr;
     CustomerDialogListModel* _model = nullptr;
     CustomerDialogRowDelegate* _delegate = nullptr;
-        quint64 _generation = 0;
+    quint64 _generation = 0;
     bool _loading = true;
     bool _failed = false;
 

@@ -120,6 +120,8 @@ void CustomerDialog::buildForm(QWidget* page)
     }
     connect(_typePerson, &QPushButton::clicked, this, [this] {
         _type = 1;
+        if (_keyboard)
+            _keyboard->detach(_iceField);
         refreshForm();
     });
     connect(_typeCompany, &QPushButton::clicked, this, [this] {

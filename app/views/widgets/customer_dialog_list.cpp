@@ -4,7 +4,9 @@
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "config/app_theme.h"
 #include "utils/rounding.h"
@@ -134,12 +136,43 @@ QRect CustomerDialogRowDelegate::selectRect(const QRect& row) const
     return QRect(row.right() - 12 - 130, row.bottom() - 8 - 44, 130, 44);
 }
 
+QRect CustomerDialogRowDelegate::statementRect(const QRect& row) const
+{
+    const QRect s = selectRect(row);
+    if (isWide(row))
+        return QRect(s.left() - 8 - 90, s.top(), 90, 44);
+    const QRect e = editRect(row);
+    return QRect(e.left() - 8 - 90, s.top(), 90, 44);
+}
+
 QRect CustomerDialogRowDelegate::editRect(const QRect& row) const
 {
     const QRect s = selectRect(row);
     if (isWide(row))
-        return QRect(s.left() - 8 - 44, s.top(), 44, 44);
+        return QRect(statementRect(row).left() - 8 - 44, s.top(), 44, 44);
     return QRect(s.left() - 8 - 110, s.top(), 110, 44);
+}
+
+CustomerDialogRowDelegate::Part CustomerDialogRowDelegate::partAt(const QRect& row, const QPoint& point) const
+{
+    if (editRect(row).contains(point))
+        return Part::edit;
+    if (statementRect(row).contains(point))
+        return Part::statement;
+    if (selectRect(row).contains(point))
+        return Part::select;
+    return Part::row;
+}
+
+bool CustomerDialogRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && isWide(option.rect) && editRect(option.rect).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), QStringLiteral("Modifier la fiche client"), view);
+        return true;
+    }
+    QToolTip::hideText();
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QSize CustomerDialogRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -148,7 +181,7 @@ QSize CustomerDialogRowDelegate::sizeHint(const QStyleOptionViewItem& option, co
     int width = option.rect.width() > 0 ? option.rect.width() : 600;
     if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
         width = view->viewport()->width();
-    return QSize(100, width >= 500 ? 76 : 128);
+    return QSize(100, isWide(QRect(0, 0, width, 1)) ? 76 : 128);
 }
 
 void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -180,6 +213,17 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     painter->drawText(avatar, Qt::AlignCenter, iconText(company ? QStringLiteral("business") : QStringLiteral("person")));
 
     const QRect actions = isWide(r) ? editRect(r).united(selectRect(r)) : QRect();
+    const QRect st = statementRect(r);
+    painter->setPen(AppTheme::borderOf(w));
+    painter->setBrush(AppTheme::cardOf(w));
+    painter->drawRoundedRect(st, 8, 8);
+    {
+        QFont bf = option.font;
+        bf.setBold(true);
+        painter->setFont(bf);
+        painter->setPen(AppTheme::accentBlueOf(w));
+        painter->drawText(st, Qt::AlignCenter, QStringLiteral("Relevé"));
+    }
     const int textLeft = avatar.right() + 12;
     const int textRight = (isWide(r) ? actions.left() : r.right()) - 12;
     QFont nameFont = option.font;
@@ -258,9 +302,16 @@ bool CustomerDialogRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* m
     if (event->type() != QEvent::MouseButtonRelease || !index.isValid())
         return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-    if (editRect(option.rect).contains(p))
+    switch (partAt(option.rect, p)) {
+    case Part::edit:
         emit editRequested(index.row());
-    else
+        break;
+    case Part::statement:
+        emit statementRequested(index.row());
+        break;
+    default:
         emit selectRequested(index.row());
+        break;
+    }
     return true;
 }

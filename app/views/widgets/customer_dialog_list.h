@@ -45,7 +45,7 @@ class CustomerDialogRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    enum class Part { row, edit, select };
+    enum class Part { row, edit, statement, select };
 
     explicit CustomerDialogRowDelegate(CustomerDialogListModel* model, QObject* parent = nullptr);
 
@@ -53,18 +53,25 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     QRect editRect(const QRect& row) const;
+    QRect statementRect(const QRect& row) const;
     QRect selectRect(const QRect& row) const;
+    Part partAt(const QRect& row, const QPoint& point) const;
+    // One line when the screen is at least 540 wide and the row at least 500; else two.
+    void setScreenWidth(int width) { _screenWidth = width; }
+    bool isWide(const QRect& row) const { return _screenWidth >= 540 && row.width() >= 500; }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 signals:
     void editRequested(int row);
+    void statementRequested(int row);
     void selectRequested(int row);
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 private:
-    bool isWide(const QRect& row) const { return row.width() >= 500; }
     QStringList badges(const Customer& c) const;
 
     CustomerDialogListModel* _model;
+    int _screenWidth = 1280;
 };

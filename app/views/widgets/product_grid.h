@@ -31,6 +31,7 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+class RecentTopChip;
 class RootHolders;
 class SettingsProvider;
 class VirtualKeyboardProvider;
@@ -70,6 +71,9 @@ public:
         double rowHeight = 0; // card height plus the spacing
     };
     static Sizing sizingFor(double width, bool hospitality, bool anyPicture);
+    // The product cards under the tiles of a sub-category or sub-sub-category level, for the
+    // width of the level's scrolling area (its 14-pixel margins included).
+    static Sizing levelSizingFor(double width, bool anyPicture);
     static QString searchHintForFilter(const QString& filter, bool compact);
     static QString formatLastSyncTime(const std::optional<QDateTime>& time, const QDateTime& now = QDateTime::currentDateTime());
     // Product ids of the recent/top ranking of `sales` (newest first).
@@ -81,6 +85,8 @@ public:
     ProductGridModel* productModel() const { return _productModel; }
     bool recentTopActive() const { return _recentTopActive; }
     QList<qint64> recentTopProductIds() const { return _recentTopProductIds; }
+    RecentTopChip* recentTopChip() const { return _recentChip; }
+    RecentTopChip* recentTopStripChip() const { return _recentStripChip; }
     void setRecentTopActive(bool active);
     // The page shown in the body: "loading", "products", "categories", "subcategories",
     // "subsubcategories", "empty", "recentEmpty", "menu".
@@ -189,13 +195,13 @@ private:
     QLabel* _vehicleInfo = nullptr;
     QWidget* _navSlot = nullptr;
     QWidget* _categoryBarRow = nullptr;
-    QPushButton* _recentChip = nullptr;
+    RecentTopChip* _recentChip = nullptr;
     ProductGridChipBar* _categoryBar = nullptr;
     ProductGridChipBar* _subcategoryBar = nullptr;
     QWidget* _breadcrumb = nullptr;
     QHBoxLayout* _breadcrumbRow = nullptr;
     QWidget* _recentStrip = nullptr;
-    QPushButton* _recentStripChip = nullptr;
+    RecentTopChip* _recentStripChip = nullptr;
     QPushButton* _recentStripCategories = nullptr;
     QStackedWidget* _body = nullptr;
     QWidget* _loadingPage = nullptr;
@@ -203,8 +209,12 @@ private:
     QTableView* _productView = nullptr;
     ProductGridModel* _productModel = nullptr;
     ProductGridDelegate* _delegate = nullptr;
-    QWidget* _tilesPage = nullptr;
+    QWidget* _tilesPage = nullptr; // the scrolling area of the category levels
+    QWidget* _tilesContent = nullptr;
+    QLabel* _tilesHeadingIcon = nullptr;
     QLabel* _tilesHeading = nullptr;
+    QLabel* _directHeadingIcon = nullptr;
+    QWidget* _directHeadingRow = nullptr;
     QTableView* _tileView = nullptr;
     ProductGridTileModel* _tileModel = nullptr;
     QLabel* _directHeading = nullptr;

@@ -10,14 +10,17 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
 
+#include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/services/sound_service.h"
 #include "providers/cart_provider.h"
@@ -25,8 +28,10 @@
 #include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/category_artwork.h"
+#include "utils/material_icons.h"
 #include "views/widgets/product_grid_delegate.h"
 #include "views/widgets/product_grid_model.h"
+#include "views/widgets/product_grid_recent_chip.h"
 #include "views/widgets/product_grid_tiles.h"
 #include "views/widgets/product_image_widget_source.h"
 
@@ -59,6 +64,21 @@ ProductGrid::Sizing ProductGrid::sizingFor(double width, bool hospitality, bool 
     sizing.margin = hospitality ? 10 : (width >= 480 ? 12 : 10);
     sizing.tileWidth = std::max(40.0, (width - 2 * sizing.margin - 10.0 * (sizing.columns - 1)) / sizing.columns);
     sizing.ratio = ratioFor(hospitality, anyPicture, sizing.tileWidth);
+    sizing.rowHeight = sizing.tileWidth / sizing.ratio + 10;
+    return sizing;
+}
+
+ProductGrid::Sizing ProductGrid::levelSizingFor(double width, bool anyPicture)
+{
+    Sizing sizing;
+    sizing.columns = std::clamp(int(std::floor(width / 172)), 1, 7);
+    sizing.margin = 14;
+    sizing.tileWidth = std::max(40.0, (width - 28 - 10.0 * (sizing.columns - 1)) / sizing.columns);
+    const double w = sizing.tileWidth;
+    if (anyPicture)
+        sizing.ratio = w >= 165 ? 0.92 : 0.85;
+    else
+        sizing.ratio = w >= 200 ? 1.28 : w >= 165 ? 1.24 : 1.18;
     sizing.rowHeight = sizing.tileWidth / sizing.ratio + 10;
     return sizing;
 }
@@ -96,32 +116,67 @@ void ProductGrid::_buildProductViews()
     productsLayout->addWidget(_productView);
     _body->addWidget(_productsPage);
 
-    // The deeper category levels: tiles (back tile first), then the products of the level.
-    _tilesPage = new QWidget(_body);
-    auto* tilesLayout = new QVBoxLayout(_tilesPage);
-    tilesLayout->setContentsMargins(14, 10, 14, 0);
+    // The category levels: one scrolling area holding the heading, the tiles (back tile first
+    // at the deeper levels) and then the level's own products, so that the cashier scrolls
+    // them as one page. Both grids take the height of all their rows and never scroll alone;
+    // the views still paint only the cells in sight.
+    auto* scroll = new QScrollArea(_body);
+    scroll->setObjectName(QStringLiteral("productGridLevelScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->viewport()->installEventFilter(this);
+    _tilesPage = scroll;
+    _tilesContent = new QWidget(scroll);
+    _tilesContent->setObjectName(QStringLiteral("productGridLevelContent"));
+    _tilesContent->setAutoFillBackground(false);
+    auto* tilesLayout = new QVBoxLayout(_tilesContent);
+    // 14 on every side: the cells of the views hold the last 5 or 6 of it around each card.
+    tilesLayout->setContentsMargins(8, 14, 8, 14);
     tilesLayout->setSpacing(6);
-    _tilesHeading = new QLabel(_tilesPage);
-    _tilesHeading->setObjectName(QStringLiteral("productGridTilesHeading"));
-    _tilesHeading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
-    tilesLayout->addWidget(_tilesHeading);
+    const auto headingRow = [this](QLabel*& icon, QLabel*& text, const char* name) {
+        auto* row = new QWidget(_tilesContent);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(5, 0, 5, 0);
+        line->setSpacing(8);
+        icon = new QLabel(row);
+        QFont glyphs(MaterialIcons::fontFamily());
+        glyphs.setPixelSize(20);
+        icon->setFont(glyphs);
+        line->addWidget(icon);
+        text = new QLabel(row);
+        text->setObjectName(QString::fromLatin1(name));
+        text->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
+        text->setTextFormat(Qt::PlainText);
+        line->addWidget(text, 1);
+        return row;
+    };
+    tilesLayout->addWidget(headingRow(_tilesHeadingIcon, _tilesHeading, "productGridTilesHeading"));
     _tileModel = new ProductGridTileModel(this);
-    _tileView = new QTableView(_tilesPage);
+    _tileView = new QTableView(_tilesContent);
     _tileView->setObjectName(QStringLiteral("productGridCategoryTiles"));
     _configureGridView(_tileView);
+    _tileView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _tileView->setModel(_tileModel);
     _tileView->setItemDelegate(new ProductGridTileDelegate(12, this, _tileView));
-    tilesLayout->addWidget(_tileView, 1);
-    _directHeading = new QLabel(_tilesPage);
-    _directHeading->setObjectName(QStringLiteral("productGridDirectHeading"));
-    _directHeading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px; margin-top: 16px;"));
-    tilesLayout->addWidget(_directHeading);
-    _directView = new QTableView(_tilesPage);
+    tilesLayout->addWidget(_tileView);
+    tilesLayout->addSpacing(16); // with the layout's spacing, 22 under the tiles
+    _directHeadingRow = headingRow(_directHeadingIcon, _directHeading, "productGridDirectHeading");
+    _directHeadingIcon->setText(MaterialIcons::named(QStringLiteral("inventory_2")).text());
+    _directHeadingIcon->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::accentBlueOf(this).name()));
+    tilesLayout->addWidget(_directHeadingRow);
+    _directView = new QTableView(_tilesContent);
     _directView->setObjectName(QStringLiteral("productGridDirectCards"));
     _configureGridView(_directView);
+    _directView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _directView->setModel(_directModel);
     _directView->setItemDelegate(_delegate);
-    tilesLayout->addWidget(_directView, 2);
+    tilesLayout->addWidget(_directView);
+    tilesLayout->addStretch(1);
+    scroll->setWidget(_tilesContent);
     _body->addWidget(_tilesPage);
 
     connect(&ProductImageSource::instance(), &ProductImageSource::imageChanged, this, [this] {
@@ -141,7 +196,7 @@ void ProductGrid::_applyGridSizing()
         QTableView* view;
         ProductGridModel* model;
     };
-    for (const Target& target : {Target{_productView, _productModel}, Target{_directView, _directModel}, Target{_dishView, _productModel}}) {
+    for (const Target& target : {Target{_productView, _productModel}, Target{_dishView, _productModel}}) {
         if (!target.view || !target.view->isVisibleTo(this))
             continue;
         const double width = std::max(120, target.view->width() - scrollbar);
@@ -153,25 +208,34 @@ void ProductGrid::_applyGridSizing()
         target.view->setContentsMargins(0, 0, 0, 0);
         target.view->setStyleSheet(QStringLiteral("QTableView { background: transparent; padding: %1px; }").arg(inset));
     }
-    if (_tileView && _tileView->isVisibleTo(this)) {
-        const double width = std::max(120, _tileView->width() - scrollbar);
-        const int columns = std::clamp(int(std::floor(width / 215)), 2, 6);
+    if (!_tilesPage || !_tilesPage->isVisibleTo(this))
+        return;
+    // The level's width is taken as if its scroll bar were shown, so that the bar coming or
+    // going with the content's height never changes the columns (and so the height again).
+    const double levelWidth = std::max(120, _tilesPage->width() - scrollbar);
+    if (_tileView->isVisibleTo(this)) {
+        const double width = levelWidth - 28;
+        const int columns = std::clamp(int(std::floor(levelWidth / 215)), 2, 6);
         _tileModel->setColumns(columns);
-        const bool narrow = width < 480;
+        const bool narrow = levelWidth < 480;
         const double spacing = _bodyPage == u"categories" && narrow ? 10 : 12;
         const double ratio = _bodyPage == u"categories" && narrow ? 1.15 : 1.24;
-        const double cell = width / columns;
+        // Each cell holds half the spacing on its sides; the outer half-spacings are part of
+        // the level's margin.
+        const double cell = (width + spacing) / columns;
         _tileView->horizontalHeader()->setDefaultSectionSize(int(cell));
         _tileView->verticalHeader()->setDefaultSectionSize(int((cell - spacing) / ratio + spacing));
         static_cast<ProductGridTileDelegate*>(_tileView->itemDelegate())->setSpacing(spacing);
-        // At the deeper levels the tiles take their rows' height and the products the rest.
-        if (_bodyPage != u"categories") {
-            const int rows = _tileModel->rowCount();
-            _tileView->setFixedHeight(rows * _tileView->verticalHeader()->defaultSectionSize() + 4);
-        } else {
-            _tileView->setMinimumHeight(0);
-            _tileView->setMaximumHeight(QWIDGETSIZE_MAX);
-        }
+        _tileView->setFixedHeight(_tileModel->rowCount() * _tileView->verticalHeader()->defaultSectionSize());
+        _tileView->setMinimumWidth(0);
+    }
+    if (_directView->isVisibleTo(this)) {
+        const Sizing sizing = levelSizingFor(levelWidth, _directModel->anyPicture());
+        _directModel->setColumns(sizing.columns);
+        _directView->horizontalHeader()->setDefaultSectionSize(int(sizing.tileWidth + 10));
+        _directView->verticalHeader()->setDefaultSectionSize(int(sizing.rowHeight));
+        _directView->setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
+        _directView->setFixedHeight(_directModel->rowCount() * int(sizing.rowHeight));
     }
 }
 
@@ -180,6 +244,12 @@ void ProductGrid::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     _applyGridSizing();
     _updateSearchHeader();
+    _updateVehicleBanner();
+    // The chips and bars are compact in a short window.
+    const bool compact = window() && window()->height() < 420;
+    for (RecentTopChip* chip : {_recentChip, _recentStripChip})
+        if (chip)
+            chip->setCompact(compact);
 }
 
 bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
@@ -197,6 +267,8 @@ bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
         _keyboard->attach(_search, options);
         return false;
     }
+    if (_tilesPage && watched == static_cast<QScrollArea*>(_tilesPage)->viewport() && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &ProductGrid::_applyGridSizing);
     QTableView* view = nullptr;
     for (QTableView* candidate : {_productView, _directView, _tileView, _dishView})
         if (candidate && (watched == candidate->viewport() || watched == candidate))
@@ -245,7 +317,7 @@ bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
         if (isTiles) {
             _onTileActivated(index);
         } else if (view == _dishView && _holders && settings().isHospitalityMode()
-                   && ProductGridDelegate::optionsButtonRect(view->visualRect(index)).contains(mouse->position())) {
+                   && ProductGridDelegate::optionsButtonRect(view->visualRect(index), view->layoutDirection()).contains(mouse->position())) {
             if (const std::optional<Product> product = _productModel->productAt(index))
                 _onDishOptions(*product);
         } else {

@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 
 #include "config/app_theme.h"
+#include "views/widgets/cell_mirror.h"
 #include "utils/material_icons.h"
 
 namespace {
@@ -45,6 +46,8 @@ public:
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF rect = QRectF(option.rect).adjusted(4, 4, -4, -4);
+        // Under Arabic the stripe, icon and count swap sides.
+        const CellMirror mirror(p, rect, option.direction == Qt::RightToLeft);
         const bool selected = index.data(ProductGridChipBar::SelectedRole).toBool();
         QColor colour = index.data(ProductGridChipBar::ColourRole).value<QColor>();
         const bool hasColour = colour.isValid();
@@ -88,13 +91,13 @@ public:
             if (!icon.isEmpty()) {
                 p.setFont(icons);
                 p.setPen(hasColour ? colour : ink);
-                p.drawText(QRectF(inner.left(), inner.top(), 22, 22), Qt::AlignCenter, icon);
+                CellMirror::drawText(p, QRectF(inner.left(), inner.top(), 22, 22), Qt::AlignCenter, icon);
             }
             if (count.isValid())
                 paintCount(p, QPointF(inner.right(), inner.top()), count.toString(), context);
             p.setFont(bold);
             p.setPen(ink);
-            p.drawText(QRectF(inner.left(), inner.top() + 26, inner.width(), inner.height() - 26),
+            CellMirror::drawText(p, QRectF(inner.left(), inner.top() + 26, inner.width(), inner.height() - 26),
                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label);
             p.restore();
             return;
@@ -102,7 +105,7 @@ public:
         if (!icon.isEmpty()) {
             p.setFont(icons);
             p.setPen(selected && !hasColour ? ink : colour);
-            p.drawText(QRectF(inner.left(), rect.top(), 22, rect.height()), Qt::AlignCenter, icon);
+            CellMirror::drawText(p, QRectF(inner.left(), rect.top(), 22, rect.height()), Qt::AlignCenter, icon);
             inner.setLeft(inner.left() + 24);
         }
         double right = inner.right();
@@ -113,17 +116,17 @@ public:
         p.setPen(ink);
         const QFontMetricsF metrics(bold);
         if (subtitle.isEmpty()) {
-            p.drawText(QRectF(inner.left(), rect.top(), right - inner.left(), rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            CellMirror::drawText(p, QRectF(inner.left(), rect.top(), right - inner.left(), rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
                        metrics.elidedText(label, Qt::ElideRight, right - inner.left()));
         } else {
             const QRectF top(inner.left(), rect.top() + 4, right - inner.left(), rect.height() / 2 - 2);
-            p.drawText(top, Qt::AlignLeft | Qt::AlignBottom, metrics.elidedText(label, Qt::ElideRight, top.width()));
+            CellMirror::drawText(p, top, Qt::AlignLeft | Qt::AlignBottom, metrics.elidedText(label, Qt::ElideRight, top.width()));
             QFont small = option.font;
             small.setPixelSize(11);
             small.setBold(true);
             p.setFont(small);
             p.setPen(AppTheme::primaryGreenOf(context));
-            p.drawText(QRectF(inner.left(), rect.center().y() + 1, top.width(), rect.height() / 2 - 4), Qt::AlignLeft | Qt::AlignTop,
+            CellMirror::drawText(p, QRectF(inner.left(), rect.center().y() + 1, top.width(), rect.height() / 2 - 4), Qt::AlignLeft | Qt::AlignTop,
                        subtitle);
         }
         p.restore();
@@ -143,7 +146,7 @@ private:
         p.drawRoundedRect(pill, 9, 9);
         p.setFont(font);
         p.setPen(AppTheme::textMutedOf(context));
-        p.drawText(pill, Qt::AlignCenter, text);
+        CellMirror::drawText(p, pill, Qt::AlignCenter, text);
         return pill.left();
     }
 

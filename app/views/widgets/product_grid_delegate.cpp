@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "config/app_theme.h"
+#include "views/widgets/cell_mirror.h"
 #include "utils/category_artwork.h"
 #include "utils/material_icons.h"
 #include "views/widgets/product_grid_model.h"
@@ -66,12 +67,12 @@ QRectF paintPill(QPainter& p, QPointF topLeft, const QString& text, const QFont&
     if (!icon.isEmpty()) {
         p.setFont(iconFont(iconSize));
         p.setPen(ink);
-        p.drawText(QRectF(x, rect.top(), iconSize, height), Qt::AlignCenter, icon);
+        CellMirror::drawText(p, QRectF(x, rect.top(), iconSize, height), Qt::AlignCenter, icon);
         x += iconSize + 3;
     }
     p.setFont(font);
     p.setPen(ink);
-    p.drawText(QRectF(x, rect.top(), rect.right() - x - 6, height), Qt::AlignVCenter | Qt::AlignLeft, text);
+    CellMirror::drawText(p, QRectF(x, rect.top(), rect.right() - x - 6, height), Qt::AlignVCenter | Qt::AlignLeft, text);
     p.restore();
     return rect;
 }
@@ -115,7 +116,7 @@ double paintWrapped(QPainter& p, const QRectF& rect, const QString& text, const 
             part = metrics.elidedText(part, Qt::ElideRight, rect.width());
         if (y + metrics.height() > rect.height() + 0.5 && i > 0)
             break;
-        p.drawText(QRectF(rect.left(), rect.top() + y, rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, part);
+        CellMirror::drawText(p, QRectF(rect.left(), rect.top() + y, rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, part);
         y += metrics.height();
     }
     p.restore();
@@ -151,7 +152,7 @@ void paintPriceBlock(QPainter& p, const QRectF& rect, const Product& product, do
             font.setPixelSize(std::max(8, int(size * rect.width() / needed)));
         p.setFont(font);
         p.setPen(ink);
-        p.drawText(rect, Qt::AlignLeft | Qt::AlignBottom, text);
+        CellMirror::drawText(p, rect, Qt::AlignLeft | Qt::AlignBottom, text);
         p.restore();
         return;
     }
@@ -176,12 +177,12 @@ void paintPriceBlock(QPainter& p, const QRectF& rect, const Product& product, do
     p.setFont(small);
     p.setPen(AppTheme::textMutedOf(context));
     const QRectF struckRect(pill.right() + 4, top, rect.right() - pill.right() - 4, firstHeight);
-    p.drawText(struckRect, Qt::AlignLeft | Qt::AlignVCenter, struck);
+    CellMirror::drawText(p, struckRect, Qt::AlignLeft | Qt::AlignVCenter, struck);
     const double struckWidth = std::min(struckRect.width(), QFontMetricsF(small).horizontalAdvance(struck));
     p.drawLine(QPointF(struckRect.left(), struckRect.center().y()), QPointF(struckRect.left() + struckWidth, struckRect.center().y()));
     p.setFont(big);
     p.setPen(AppTheme::primaryGreenOf(context));
-    p.drawText(QRectF(rect.left(), rect.bottom() - bigHeight, rect.width(), bigHeight), Qt::AlignLeft | Qt::AlignVCenter, lower);
+    CellMirror::drawText(p, QRectF(rect.left(), rect.bottom() - bigHeight, rect.width(), bigHeight), Qt::AlignLeft | Qt::AlignVCenter, lower);
     p.restore();
 }
 
@@ -242,12 +243,15 @@ QRectF ProductGridDelegate::cardRect(const QRect& cell)
     return QRectF(cell).adjusted(5, 5, -5, -5);
 }
 
-QRectF ProductGridDelegate::optionsButtonRect(const QRect& cell)
+QRectF ProductGridDelegate::optionsButtonRect(const QRect& cell, Qt::LayoutDirection direction)
 {
     const QRectF card = cardRect(cell);
     const bool wide = card.width() >= 176;
     const double width = wide ? 84 : 36;
-    return QRectF(card.right() - kPad - width, card.bottom() - kPad - 32, width, 32);
+    const QRectF button(card.right() - kPad - width, card.bottom() - kPad - 32, width, 32);
+    if (direction != Qt::RightToLeft)
+        return button;
+    return QRectF(card.left() + card.right() - button.right(), button.top(), button.width(), button.height());
 }
 
 QString ProductGridDelegate::formatTileQtyBadge(double quantity)
@@ -300,6 +304,8 @@ void ProductGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = cardRect(option.rect);
+    // Under Arabic the card's layout mirrors: stock pill, tags, price and badges swap sides.
+    const CellMirror mirror(p, card, option.direction == Qt::RightToLeft);
     if (kind == ProductGridModel::CellKind::backTile) {
         paintBackTile(p, card, context);
     } else {
@@ -341,13 +347,15 @@ void ProductGridDelegate::paintRetail(QPainter& p, const QRectF& card, const Pro
         QPainterPath clip;
         clip.addRoundedRect(card.adjusted(1, 1, -1, -1), kCardRadius - 1, kCardRadius - 1);
         p.setClipPath(clip);
-        if (state == ProductImageSource::State::ready)
-            ProductImageWidget::paintCover(p, upper, source.pixmap(picturePath), 0);
-        else if (state == ProductImageSource::State::loading)
-            ProductImageWidget::paintLoading(p, upper, 0, 0, context);
-        else
-            ProductImageWidget::paintFallback(p, upper, 0, product.label, MaterialIcons::named(QStringLiteral("inventory_2")),
-                                              upper.height(), context);
+        CellMirror::drawUpright(p, upper, [&](QPainter& q, const QRectF& at) {
+            if (state == ProductImageSource::State::ready)
+                ProductImageWidget::paintCover(q, at, source.pixmap(picturePath), 0);
+            else if (state == ProductImageSource::State::loading)
+                ProductImageWidget::paintLoading(q, at, 0, 0, context);
+            else
+                ProductImageWidget::paintFallback(q, at, 0, product.label, MaterialIcons::named(QStringLiteral("inventory_2")),
+                                                  at.height(), context);
+        });
         p.restore();
         // Stock pill, bottom-left of the picture.
         const QFont pillFont = figuresFont(context, 12, QFont::Bold);
@@ -361,7 +369,7 @@ void ProductGridDelegate::paintRetail(QPainter& p, const QRectF& card, const Pro
         p.drawEllipse(QPointF(pillRect.left() + 9, pillRect.center().y()), 4, 4);
         p.setFont(pillFont);
         p.setPen(Qt::white);
-        p.drawText(pillRect.adjusted(16, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, figure);
+        CellMirror::drawText(p, pillRect.adjusted(16, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, figure);
         // Feature tags, top-left, clear of the quantity badge's corner.
         const QFont tagFont = textFont(context, 10, QFont::Black);
         double x = upper.left() + 8;
@@ -385,7 +393,7 @@ void ProductGridDelegate::paintRetail(QPainter& p, const QRectF& card, const Pro
             mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
             p.setFont(mono);
             p.setPen(AppTheme::accentBlueOf(context));
-            p.drawText(QRectF(lower.left(), lower.top() + used, lower.width(), QFontMetricsF(mono).height()),
+            CellMirror::drawText(p, QRectF(lower.left(), lower.top() + used, lower.width(), QFontMetricsF(mono).height()),
                        Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(mono).elidedText(product.ref, Qt::ElideRight, lower.width()));
         }
         paintPriceBlock(p, lower, product, effective, wholesale, AppTheme::textOf(context), 15, context);
@@ -412,7 +420,7 @@ void ProductGridDelegate::paintRetail(QPainter& p, const QRectF& card, const Pro
         p.setFont(categoryFont);
         p.setPen(AppTheme::textMutedOf(context));
         const QRectF categoryRect(inner.left(), inner.top(), right - inner.left() - 4, stockSize.height());
-        p.drawText(categoryRect, Qt::AlignLeft | Qt::AlignVCenter,
+        CellMirror::drawText(p, categoryRect, Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetricsF(categoryFont).elidedText(product.category, Qt::ElideRight, categoryRect.width()));
         // Label, reference, price.
         const double priceHeight = 40;
@@ -424,7 +432,7 @@ void ProductGridDelegate::paintRetail(QPainter& p, const QRectF& card, const Pro
             mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
             p.setFont(mono);
             p.setPen(_settings.autoParts ? AppTheme::accentBlueOf(context) : AppTheme::textMutedOf(context));
-            p.drawText(QRectF(inner.left(), labelRect.top() + used + 2, inner.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
+            CellMirror::drawText(p, QRectF(inner.left(), labelRect.top() + used + 2, inner.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
                        QFontMetricsF(mono).elidedText(product.ref, Qt::ElideRight, inner.width()));
         }
         const double badgeRoom = quantity > 0 ? 44 : 0;
@@ -463,13 +471,15 @@ void ProductGridDelegate::paintDish(QPainter& p, const QRectF& card, const Produ
         const QRectF upper(card.left(), card.top(), card.width(), card.height() * 9 / 20);
         ProductImageSource& source = ProductImageSource::instance();
         const ProductImageSource::State state = source.state(picturePath);
-        if (state == ProductImageSource::State::ready)
-            ProductImageWidget::paintCover(p, upper, source.pixmap(picturePath), 0);
-        else
-            ProductImageWidget::paintFallback(p, upper, 0, product.label,
-                                              HospitalityCulinaryArt::iconForCategory(product.category.isEmpty() ? product.label : product.category,
-                                                                                      &AppTheme::categoryIconFor),
-                                              upper.height(), context);
+        CellMirror::drawUpright(p, upper, [&](QPainter& q, const QRectF& at) {
+            if (state == ProductImageSource::State::ready)
+                ProductImageWidget::paintCover(q, at, source.pixmap(picturePath), 0);
+            else
+                ProductImageWidget::paintFallback(q, at, 0, product.label,
+                                                  HospitalityCulinaryArt::iconForCategory(product.category.isEmpty() ? product.label : product.category,
+                                                                                          &AppTheme::categoryIconFor),
+                                                  at.height(), context);
+        });
         p.fillRect(QRectF(upper.left(), upper.top(), upper.width(), 4), categoryColour);
         if (!sold86 && (out || low))
             paintPill(p, QPointF(upper.left() + 8, upper.top() + 10), stockBadge, badgeFont, stockFill, Qt::white);
@@ -480,7 +490,7 @@ void ProductGridDelegate::paintDish(QPainter& p, const QRectF& card, const Produ
                                                                        &AppTheme::categoryIconFor);
         p.setFont(iconFont(std::min(card.width(), card.height()) * 0.45));
         p.setPen(withAlpha(categoryColour, 0.12));
-        p.drawText(QRectF(card.right() - card.width() * 0.55, card.top() + 8, card.width() * 0.5, card.height() * 0.5),
+        CellMirror::drawText(p, QRectF(card.right() - card.width() * 0.55, card.top() + 8, card.width() * 0.5, card.height() * 0.5),
                    Qt::AlignRight | Qt::AlignTop, icon.text());
         textArea = card.adjusted(kPad, kPad + 5, -kPad, -kPad);
     }
@@ -501,11 +511,11 @@ void ProductGridDelegate::paintDish(QPainter& p, const QRectF& card, const Produ
     p.setFont(iconFont(18));
     const QString tune = MaterialIcons::named(QStringLiteral("tune")).text();
     if (wide) {
-        p.drawText(QRectF(button.left() + 6, button.top(), 20, button.height()), Qt::AlignCenter, tune);
+        CellMirror::drawText(p, QRectF(button.left() + 6, button.top(), 20, button.height()), Qt::AlignCenter, tune);
         p.setFont(textFont(context, 12, QFont::Bold));
-        p.drawText(button.adjusted(28, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Options"));
+        CellMirror::drawText(p, button.adjusted(28, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Options"));
     } else {
-        p.drawText(button, Qt::AlignCenter, tune);
+        CellMirror::drawText(p, button, Qt::AlignCenter, tune);
     }
     paintPriceBlock(p, QRectF(textArea.left(), button.top() - 10, button.left() - textArea.left() - 6, button.height() + 10),
                     product, effective, wholesale, AppTheme::textOf(context), 15, context);
@@ -533,15 +543,15 @@ void ProductGridDelegate::paintBackTile(QPainter& p, const QRectF& card, const Q
     p.drawRoundedRect(box, 10, 10);
     p.setFont(iconFont(24));
     p.setPen(blue);
-    p.drawText(box, Qt::AlignCenter, MaterialIcons::named(QStringLiteral("arrow_back")).text());
+    CellMirror::drawText(p, box, Qt::AlignCenter, MaterialIcons::named(CellMirror::directional(QStringLiteral("arrow_back"))).text());
     const QRectF text(card.left() + kPad, card.bottom() - kPad - 40, card.width() - 2 * kPad, 40);
     p.setFont(textFont(context, 15, QFont::Bold));
     p.setPen(AppTheme::textOf(context));
-    p.drawText(QRectF(text.left(), text.top(), text.width(), 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Retour"));
+    CellMirror::drawText(p, QRectF(text.left(), text.top(), text.width(), 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Retour"));
     const QFont small = textFont(context, 12);
     p.setFont(small);
     p.setPen(AppTheme::textMutedOf(context));
-    p.drawText(QRectF(text.left(), text.top() + 20, text.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
+    CellMirror::drawText(p, QRectF(text.left(), text.top() + 20, text.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(small).elidedText(_settings.backSubtitle, Qt::ElideRight, text.width()));
 }
 
@@ -556,7 +566,7 @@ bool ProductGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, 
     if (event->type() != QEvent::ToolTip || !_settings.hospitality
         || ProductGridModel::CellKind(index.data(ProductGridModel::KindRole).toInt()) != ProductGridModel::CellKind::product)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    if (!optionsButtonRect(option.rect).contains(event->pos())) {
+    if (!optionsButtonRect(option.rect, option.direction).contains(event->pos())) {
         QToolTip::hideText();
         return true;
     }

@@ -55,7 +55,7 @@ public:
     // The card inside a cell (the cells hold the spacing between cards).
     static QRectF cardRect(const QRect& cell);
     // The options button of a dish card, in view coordinates.
-    static QRectF optionsButtonRect(const QRect& cell);
+    static QRectF optionsButtonRect(const QRect& cell, Qt::LayoutDirection direction = Qt::LeftToRight);
 
     // Texts and colours of the cards.
     // "2×", "1.5×", "0.3×": the whole number when the quantity is whole, else one decimal.

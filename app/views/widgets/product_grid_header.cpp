@@ -251,6 +251,9 @@ void ProductGrid::_updateSearchHeader()
     band->setContentsMargins(side, 10, side, 10);
     row->setSpacing(gap);
     second->setSpacing(gap);
+    // The search icon leads and the two buttons trail, on either side under Arabic.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    _search->setTextMargins(rtl ? 76 : 30, 0, rtl ? 30 : 76, 0);
     _search->setMinimumHeight(narrow || shortWindow ? 44 : 48);
     _search->setMaximumHeight(narrow || shortWindow ? 44 : 48);
 
@@ -324,9 +327,18 @@ void ProductGrid::_buildVehicleBanner()
 {
     _vehicleBanner = new QFrame(this);
     _vehicleBanner->setObjectName(QStringLiteral("productGridVehicleBanner"));
-    auto* row = new QHBoxLayout(_vehicleBanner);
-    row->setContentsMargins(14, 8, 14, 8);
+    auto* rows = new QVBoxLayout(_vehicleBanner);
+    rows->setContentsMargins(14, 8, 14, 8);
+    rows->setSpacing(6);
+    auto* row = new QHBoxLayout();
+    row->setObjectName(QStringLiteral("productGridVehicleFirstRow"));
     row->setSpacing(8);
+    rows->addLayout(row);
+    // Below 540 of width the two buttons take a second row of their own.
+    auto* second = new QHBoxLayout();
+    second->setObjectName(QStringLiteral("productGridVehicleSecondRow"));
+    second->setSpacing(8);
+    rows->addLayout(second);
     auto* car = new QLabel(iconText("directions_car"), _vehicleBanner);
     car->setFont(iconFont(22));
     row->addWidget(car);
@@ -334,6 +346,7 @@ void ProductGrid::_buildVehicleBanner()
     _vehicleInfo->setObjectName(QStringLiteral("productGridVehicleInfo"));
     _vehicleInfo->setWordWrap(true);
     _vehicleInfo->setTextFormat(Qt::RichText);
+    _vehicleInfo->setMinimumWidth(60);
     row->addWidget(_vehicleInfo, 1);
     auto* parts = new QPushButton(QStringLiteral("Voir Pièces"), _vehicleBanner);
     parts->setObjectName(QStringLiteral("productGridVehicleParts"));
@@ -386,4 +399,30 @@ void ProductGrid::_updateVehicleBanner()
     _vehicleInfo->setText(html);
     _vehicleBanner->setStyleSheet(QStringLiteral("QFrame#productGridVehicleBanner { background: %1; border-bottom: 1px solid %2; }")
                                       .arg(AppTheme::cardOf(this).name(), AppTheme::borderOf(this).name()));
+    // One row from 540 of width: car, information, the two buttons, close; below it the
+    // buttons go to a second row and the close button stays beside the information.
+    auto* row = _vehicleBanner->findChild<QHBoxLayout*>(QStringLiteral("productGridVehicleFirstRow"));
+    auto* second = _vehicleBanner->findChild<QHBoxLayout*>(QStringLiteral("productGridVehicleSecondRow"));
+    auto* parts = _vehicleBanner->findChild<QPushButton*>(QStringLiteral("productGridVehicleParts"));
+    auto* deposit = _vehicleBanner->findChild<QPushButton*>(QStringLiteral("productGridVehicleDeposit"));
+    auto* detach = _vehicleBanner->findChild<QToolButton*>(QStringLiteral("productGridVehicleDetach"));
+    const bool twoRows = width() < 540;
+    QHBoxLayout* target = twoRows ? second : row;
+    if (target->indexOf(parts) >= 0 && _vehicleBanner->property("twoRows").toBool() == twoRows)
+        return;
+    row->removeWidget(parts);
+    row->removeWidget(deposit);
+    row->removeWidget(detach);
+    second->removeWidget(parts);
+    second->removeWidget(deposit);
+    if (twoRows) {
+        row->addWidget(detach, 0, Qt::AlignTop);
+        second->addWidget(parts, 1);
+        second->addWidget(deposit, 1);
+    } else {
+        row->addWidget(parts);
+        row->addWidget(deposit);
+        row->addWidget(detach);
+    }
+    _vehicleBanner->setProperty("twoRows", twoRows);
 }

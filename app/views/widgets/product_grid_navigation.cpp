@@ -29,6 +29,7 @@
 #include "views/widgets/product_grid_delegate.h"
 #include "views/widgets/product_grid_model.h"
 #include "views/widgets/product_grid_notice.h"
+#include "views/widgets/product_grid_recent_chip.h"
 #include "views/widgets/product_grid_tiles.h"
 
 namespace {
@@ -54,44 +55,6 @@ QFrame* divider(QWidget* parent, bool vertical = false)
     line->setFixedSize(vertical ? QSize(1, QWIDGETSIZE_MAX) : QSize(QWIDGETSIZE_MAX, 1));
     line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppTheme::borderOf(parent).name()));
     return line;
-}
-
-// The "Récents / Top" chip: a fire icon and the label, off or on.
-QPushButton* recentTopChip(QWidget* parent)
-{
-    auto* chip = new QPushButton(parent);
-    chip->setObjectName(QStringLiteral("product_grid_recent_top_chip"));
-    chip->setCheckable(true);
-    chip->setCursor(Qt::PointingHandCursor);
-    auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(6);
-    auto* icon = new QLabel(iconText("local_fire_department"), chip);
-    icon->setObjectName(QStringLiteral("recentTopIcon"));
-    icon->setFont(iconFont(17));
-    row->addWidget(icon);
-    auto* label = new QLabel(QStringLiteral("Récents / Top"), chip);
-    label->setObjectName(QStringLiteral("recentTopLabel"));
-    row->addWidget(label);
-    chip->setMinimumWidth(150);
-    return chip;
-}
-
-void styleRecentChip(QPushButton* chip, bool on, bool compact)
-{
-    const QColor orange = AppTheme::accentOrangeOf(chip);
-    QColor tint = orange;
-    tint.setAlphaF(AppTheme::isDarkContext(chip) ? 0.14f : 0.08f);
-    QColor edge = orange;
-    edge.setAlphaF(0.45f);
-    chip->setChecked(on);
-    chip->setFixedHeight(compact ? 38 : 44);
-    const QString ink = on ? QStringLiteral("white") : orange.name();
-    chip->setStyleSheet(QStringLiteral("QPushButton#product_grid_recent_top_chip { background: %1; border: %2px solid %3;"
-                                       " border-radius: 12px; min-width: 150px; } QLabel { color: %4; background: transparent; font-weight: 900;"
-                                       " font-size: %5px; }")
-                            .arg(on ? orange.name() : tint.name(QColor::HexArgb), on ? QStringLiteral("1.4") : QStringLiteral("1"),
-                                 on ? orange.name() : edge.name(QColor::HexArgb), ink, QString::number(compact ? 12 : 13)));
 }
 
 QLabel* centred(const QString& text, QWidget* parent, int pixels, bool bold)
@@ -120,7 +83,7 @@ void ProductGrid::_buildNavigation()
     auto* barRow = new QHBoxLayout(_categoryBarRow);
     barRow->setContentsMargins(12, 4, 12, 4);
     barRow->setSpacing(8);
-    _recentChip = recentTopChip(_categoryBarRow);
+    _recentChip = new RecentTopChip(_categoryBarRow);
     connect(_recentChip, &QPushButton::clicked, this, [this] {
         SoundService::instance().playClick();
         setRecentTopActive(!_recentTopActive);
@@ -159,7 +122,7 @@ void ProductGrid::_buildNavigation()
     auto* strip = new QHBoxLayout(_recentStrip);
     strip->setContentsMargins(12, 4, 12, 4);
     strip->setSpacing(8);
-    _recentStripChip = recentTopChip(_recentStrip);
+    _recentStripChip = new RecentTopChip(_recentStrip);
     connect(_recentStripChip, &QPushButton::clicked, this, [this] {
         SoundService::instance().playClick();
         setRecentTopActive(!_recentTopActive);
@@ -461,7 +424,8 @@ void ProductGrid::_updateCategoryBars(bool showBar, bool showSubBar)
     if (!showBar)
         return;
     CatalogProvider& c = catalog();
-    styleRecentChip(_recentChip, _recentTopActive, compact);
+    _recentChip->setCompact(compact);
+    _recentChip->setOn(_recentTopActive);
     _categoryBar->setFixedHeight(compact ? 44 : 56);
     QList<ProductGridChipBar::Chip> chips;
     for (const QString& name : c.categories()) {
@@ -495,7 +459,8 @@ void ProductGrid::_updateRecentStrip(bool show)
         return;
     const bool compact = window() && window()->height() < 420;
     _recentStrip->setFixedHeight(compact ? 44 : 52);
-    styleRecentChip(_recentStripChip, _recentTopActive, compact);
+    _recentStripChip->setCompact(compact);
+    _recentStripChip->setOn(_recentTopActive);
     _recentStripCategories->setVisible(_recentTopActive);
     _recentStripCategories->setMinimumHeight(compact ? 38 : 44);
 }
@@ -579,13 +544,16 @@ void ProductGrid::_showTiles(const QString& level)
         const QStringList names = c.categoriesWithoutAll();
         for (const QString& name : names)
             tiles.append({false, name, QString(), c.getCategoryColor(name), c.getProductCountForCategory(name), c.getCategoryPhoto(name)});
+        _tilesHeadingIcon->setVisible(!names.isEmpty());
+        _tilesHeadingIcon->setText(iconText("grid_view"));
+        _tilesHeadingIcon->setStyleSheet(QString());
         if (names.isEmpty()) {
             _tilesHeading->setText(QStringLiteral("Aucune catégorie trouvée."));
             if (!_emptyCreateCategories) {
                 _emptyCreateCategories = new QPushButton(QStringLiteral("+  Créer des catégories"), _tilesPage);
                 _emptyCreateCategories->setObjectName(QStringLiteral("productGridCreateCategories"));
                 _emptyCreateCategories->setMinimumHeight(48);
-                static_cast<QVBoxLayout*>(_tilesPage->layout())->insertWidget(1, _emptyCreateCategories, 0, Qt::AlignCenter);
+                static_cast<QVBoxLayout*>(_tilesContent->layout())->insertWidget(1, _emptyCreateCategories, 0, Qt::AlignCenter);
                 connect(_emptyCreateCategories, &QPushButton::clicked, this, [this] {
                     QPointer<ProductGrid> self(this);
                     const bool granted = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("GESTION DES CATÉGORIES"),
@@ -598,9 +566,9 @@ void ProductGrid::_showTiles(const QString& level)
             }
             _emptyCreateCategories->setVisible(auth && auth->canAccessManagement());
         } else {
-            _tilesHeading->setText(iconText("grid_view") + QStringLiteral("  Rayons & catégories (%1)").arg(names.size()));
+            _tilesHeading->setText(QStringLiteral("Rayons & catégories (%1)").arg(names.size()));
         }
-        _directHeading->hide();
+        _directHeadingRow->hide();
         _directView->hide();
     } else if (level == u"subcategories") {
         const QStringList names = c.getSubcategoriesForCategory(category);
@@ -609,6 +577,9 @@ void ProductGrid::_showTiles(const QString& level)
             tiles.append({false, name, QString(), colour, c.getProductCountForSubcategory(category, name),
                           c.getSubcategoryPhoto(category, name)});
         _tilesHeading->setText(QStringLiteral("Sous-catégories (%1)").arg(names.size()));
+        _tilesHeadingIcon->show();
+        _tilesHeadingIcon->setText(iconText("folder"));
+        _tilesHeadingIcon->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
         direct = c.getDirectProductsForCategory(category);
         _directHeading->setText(QStringLiteral("Articles directs dans \"%1\" (%2)").arg(category).arg(direct.size()));
     } else {
@@ -618,11 +589,14 @@ void ProductGrid::_showTiles(const QString& level)
             tiles.append({false, name, QString(), colour, c.getProductCountForSubsubcategory(category, sub, name),
                           c.getSubcategoryPhoto(sub, name)});
         _tilesHeading->setText(QStringLiteral("Sous-sous-catégories (%1)").arg(names.size()));
+        _tilesHeadingIcon->show();
+        _tilesHeadingIcon->setText(iconText("subdirectory_arrow_right"));
+        _tilesHeadingIcon->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
         direct = c.getDirectProductsForSubcategory(category, sub);
         _directHeading->setText(QStringLiteral("Articles directs dans \"%1\" (%2)").arg(sub).arg(direct.size()));
     }
     if (level != u"categories") {
-        _directHeading->setVisible(!direct.isEmpty());
+        _directHeadingRow->setVisible(!direct.isEmpty());
         _directView->setVisible(!direct.isEmpty());
         _directModel->setBackTile(false);
         _directModel->setProducts(direct);

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "config/app_theme.h"
+#include "views/widgets/cell_mirror.h"
 #include "utils/material_icons.h"
 #include "views/widgets/product_image_widget.h"
 #include "views/widgets/product_image_widget_source.h"
@@ -104,6 +105,8 @@ void ProductGridTileDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     p.setRenderHint(QPainter::Antialiasing);
     const double half = _spacing / 2;
     const QRectF card = QRectF(option.rect).adjusted(half, half, -half, -half);
+    // Under Arabic the tile mirrors: count pill, icon box and arrow swap sides.
+    const CellMirror mirror(p, card, option.direction == Qt::RightToLeft);
     const QColor colour = tile->isBack ? AppTheme::accentBlueOf(context) : tile->colour;
     const bool hover = option.state & QStyle::State_MouseOver;
     QFont bold = context ? context->font() : QFont();
@@ -132,7 +135,7 @@ void ProductGridTileDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     p.setClipPath(clip);
     const QString countText = QString::number(tile->count) + QStringLiteral(" art.");
     if (photoBody) {
-        ProductImageWidget::paintCover(p, card, source.pixmap(photo), 14);
+        CellMirror::drawUpright(p, card, [&](QPainter& q, const QRectF& at) { ProductImageWidget::paintCover(q, at, source.pixmap(photo), 14); });
         QLinearGradient shade(card.topLeft(), card.bottomLeft());
         shade.setColorAt(0.42, QColor(0, 0, 0, 0));
         shade.setColorAt(1.0, QColor(0, 0, 0, 173));
@@ -150,13 +153,13 @@ void ProductGridTileDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         p.drawRoundedRect(box, 10, 10);
         p.setFont(icons);
         p.setPen(colour);
-        p.drawText(box, Qt::AlignCenter, MaterialIcons::named(QStringLiteral("arrow_back")).text());
+        CellMirror::drawText(p, box, Qt::AlignCenter, MaterialIcons::named(CellMirror::directional(QStringLiteral("arrow_back"))).text());
         p.setFont(bold);
         p.setPen(AppTheme::textOf(context));
-        p.drawText(QRectF(inner.left(), inner.bottom() - 40, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Retour"));
+        CellMirror::drawText(p, QRectF(inner.left(), inner.bottom() - 40, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Retour"));
         p.setFont(small);
         p.setPen(AppTheme::textMutedOf(context));
-        p.drawText(QRectF(inner.left(), inner.bottom() - 20, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
+        CellMirror::drawText(p, QRectF(inner.left(), inner.bottom() - 20, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetricsF(small).elidedText(tile->subtitle, Qt::ElideRight, inner.width()));
         p.restore();
         return;
@@ -171,7 +174,7 @@ void ProductGridTileDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     p.drawRoundedRect(pill, 11, 11);
     p.setFont(countFont);
     p.setPen(photoBody ? QColor(Qt::white) : AppTheme::textMutedOf(context));
-    p.drawText(pill, Qt::AlignCenter, countText);
+    CellMirror::drawText(p, pill, Qt::AlignCenter, countText);
     const QColor nameInk = photoBody ? QColor(Qt::white) : AppTheme::textOf(context);
     if (!photoBody) {
         const QRectF box(inner.left(), inner.top(), 44, 44);
@@ -185,7 +188,7 @@ void ProductGridTileDelegate::paint(QPainter* painter, const QStyleOptionViewIte
             iconInk = QColor::fromRgbF(iconInk.redF() + (1 - iconInk.redF()) * 0.28f, iconInk.greenF() + (1 - iconInk.greenF()) * 0.28f,
                                        iconInk.blueF() + (1 - iconInk.blueF()) * 0.28f);
         p.setPen(iconInk);
-        p.drawText(box, Qt::AlignCenter, AppTheme::categoryIconFor(tile->name).text());
+        CellMirror::drawText(p, box, Qt::AlignCenter, AppTheme::categoryIconFor(tile->name).text());
     }
     const QRectF nameRect(inner.left(), inner.bottom() - 42, inner.width() - 24, 42);
     p.setFont(bold);
@@ -194,10 +197,10 @@ void ProductGridTileDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     QString name = tile->name;
     if (metrics.horizontalAdvance(name) > nameRect.width() * 2)
         name = metrics.elidedText(name, Qt::ElideRight, nameRect.width() * 2 - 10);
-    p.drawText(nameRect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, name);
+    CellMirror::drawText(p, nameRect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, name);
     icons.setPixelSize(18);
     p.setFont(icons);
-    p.drawText(QRectF(inner.right() - 20, inner.bottom() - 20, 20, 20), Qt::AlignCenter,
-               MaterialIcons::named(QStringLiteral("arrow_forward")).text());
+    CellMirror::drawText(p, QRectF(inner.right() - 20, inner.bottom() - 20, 20, 20), Qt::AlignCenter,
+               MaterialIcons::named(CellMirror::directional(QStringLiteral("arrow_forward"))).text());
     p.restore();
 }

@@ -380,7 +380,8 @@ void StandardOrderView::_buildSearchBar()
     _search = new QLineEdit(_searchBar);
     _search->setObjectName(QStringLiteral("standardOrderSearchField"));
     _search->setMinimumHeight(48);
-    _search->setTextMargins(30, 0, 76, 0);
+    // The search icon leads and the two buttons trail, on either side under Arabic.
+    _search->setTextMargins(isRightToLeft() ? 76 : 30, 0, isRightToLeft() ? 30 : 76, 0);
     auto* inside = new QHBoxLayout(_search);
     inside->setContentsMargins(10, 0, 6, 0);
     inside->setSpacing(2);

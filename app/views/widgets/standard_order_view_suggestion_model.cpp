@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "config/app_theme.h"
+#include "views/widgets/cell_mirror.h"
 #include "utils/material_icons.h"
 
 StandardOrderSuggestionModel::StandardOrderSuggestionModel(QObject* parent)
@@ -63,6 +64,8 @@ void StandardOrderSuggestionDelegate::paint(QPainter* painter, const QStyleOptio
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF rect(option.rect);
+    // Under Arabic the row mirrors: stock badge at the right, price at the left.
+    const CellMirror mirror(p, rect, option.direction == Qt::RightToLeft);
     if (option.state & (QStyle::State_MouseOver | QStyle::State_Selected)) {
         QColor hover = AppTheme::accentBlueOf(context);
         hover.setAlphaF(0.08f);
@@ -81,7 +84,7 @@ void StandardOrderSuggestionDelegate::paint(QPainter* painter, const QStyleOptio
     icons.setPixelSize(16);
     p.setFont(icons);
     p.setPen(status);
-    p.drawText(badge, Qt::AlignCenter, MaterialIcons::named(QStringLiteral("qr_code")).text());
+    CellMirror::drawText(p, badge, Qt::AlignCenter, MaterialIcons::named(QStringLiteral("qr_code")).text());
 
     QFont bold = context ? context->font() : QFont();
     bold.setPixelSize(14);
@@ -94,16 +97,16 @@ void StandardOrderSuggestionDelegate::paint(QPainter* painter, const QStyleOptio
     const QRectF text(badge.right() + 10, rect.top() + 8, rect.right() - badge.right() - 24 - priceWidth - 12, rect.height() - 16);
     p.setFont(bold);
     p.setPen(AppTheme::textOf(context));
-    p.drawText(QRectF(text.left(), text.top(), text.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
+    CellMirror::drawText(p, QRectF(text.left(), text.top(), text.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(bold).elidedText(product->label, Qt::ElideRight, text.width()));
     p.setFont(small);
     p.setPen(out || low ? status : AppTheme::textMutedOf(context));
-    p.drawText(QRectF(text.left(), text.top() + 20, text.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
+    CellMirror::drawText(p, QRectF(text.left(), text.top() + 20, text.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(small).elidedText(QStringLiteral("Réf: ") + product->ref + QStringLiteral(" • ") + stockText(*product),
                                                Qt::ElideRight, text.width()));
     p.setFont(bold);
     p.setPen(AppTheme::textOf(context));
-    p.drawText(QRectF(rect.right() - 12 - priceWidth, rect.top(), priceWidth, rect.height()), Qt::AlignRight | Qt::AlignVCenter, price);
+    CellMirror::drawText(p, QRectF(rect.right() - 12 - priceWidth, rect.top(), priceWidth, rect.height()), Qt::AlignRight | Qt::AlignVCenter, price);
     p.setPen(QPen(AppTheme::borderOf(context), 1));
     p.drawLine(rect.bottomLeft(), rect.bottomRight());
     p.restore();

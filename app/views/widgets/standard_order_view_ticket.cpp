@@ -406,7 +406,7 @@ bool StandardOrderView::eventFilter(QObject* watched, QEvent* event)
     if (!index.isValid())
         return true;
     StandardOrderTicketDelegate* delegate = table ? _tableDelegate : _compactDelegate;
-    const Part part = delegate->partAt(index, view->visualRect(index), mouse->position().toPoint());
+    const Part part = delegate->partAt(index, view->visualRect(index), mouse->position().toPoint(), view->layoutDirection());
     _onRowPart(index.row(), int(part), event->type() == QEvent::MouseButtonDblClick);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "config/app_theme.h"
+#include "views/widgets/cell_mirror.h"
 #include "utils/material_icons.h"
 
 namespace {
@@ -59,7 +60,7 @@ void paintIconButton(QPainter& p, const QRectF& rect, const QString& icon, const
     p.drawRoundedRect(rect, 8, 8);
     p.setFont(icons(20));
     p.setPen(ink);
-    p.drawText(rect, Qt::AlignCenter, icon);
+    CellMirror::drawText(p, rect, Qt::AlignCenter, icon);
     p.restore();
 }
 
@@ -76,7 +77,7 @@ double twoLines(QPainter& p, const QRectF& rect, const QString& text, const QFon
         if (draw) {
             p.setFont(font);
             p.setPen(ink);
-            p.drawText(QRectF(rect.left(), rect.top(), rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+            CellMirror::drawText(p, QRectF(rect.left(), rect.top(), rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
         }
         return metrics.height();
     }
@@ -90,8 +91,8 @@ double twoLines(QPainter& p, const QRectF& rect, const QString& text, const QFon
     if (draw) {
         p.setFont(font);
         p.setPen(ink);
-        p.drawText(QRectF(rect.left(), rect.top(), rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, text.left(cut));
-        p.drawText(QRectF(rect.left(), rect.top() + metrics.height(), rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        CellMirror::drawText(p, QRectF(rect.left(), rect.top(), rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, text.left(cut));
+        CellMirror::drawText(p, QRectF(rect.left(), rect.top() + metrics.height(), rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    metrics.elidedText(text.mid(cut).trimmed(), Qt::ElideRight, rect.width()));
     }
     return 2 * metrics.height();
@@ -255,6 +256,9 @@ void StandardOrderTicketDelegate::paint(QPainter* painter, const QStyleOptionVie
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const bool selected = model->selectedIndex() == index.row();
+    // Under Arabic each cell (and each compact row) mirrors inside: buttons, amounts and the
+    // selection bar swap sides; the table itself already lays its columns right to left.
+    const CellMirror mirror(*painter, option.rect, option.direction == Qt::RightToLeft);
     if (_compact)
         paintCompact(*painter, option.rect, *line, index.row(), selected);
     else
@@ -323,7 +327,7 @@ void StandardOrderTicketDelegate::paintCell(QPainter& p, const QRect& rect, cons
     case StandardOrderTicketModel::number:
         p.setFont(sized(context, 13, QFont::Bold));
         p.setPen(selected ? blue : AppTheme::textMutedOf(context));
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QString::number(row + 1));
+        CellMirror::drawText(p, r, Qt::AlignLeft | Qt::AlignVCenter, QString::number(row + 1));
         break;
     case StandardOrderTicketModel::designation: {
         double y = rect.top() + 8;
@@ -331,7 +335,7 @@ void StandardOrderTicketDelegate::paintCell(QPainter& p, const QRect& rect, cons
         if (!line.product.ref.trimmed().isEmpty()) {
             p.setFont(mono(11));
             p.setPen(blue);
-            p.drawText(QRectF(r.left(), y, r.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, elided(line.product.ref, mono(11), r.width()));
+            CellMirror::drawText(p, QRectF(r.left(), y, r.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, elided(line.product.ref, mono(11), r.width()));
             y += 16;
         }
         if (line.product.isPhone()) {
@@ -347,16 +351,16 @@ void StandardOrderTicketDelegate::paintCell(QPainter& p, const QRect& rect, cons
             p.drawRoundedRect(chip, 11, 11);
             p.setFont(icons(14));
             p.setPen(ink);
-            p.drawText(QRectF(chip.left() + 6, chip.top(), 16, chip.height()), Qt::AlignCenter, glyph(captured ? "check_circle" : "qr_code_scanner"));
+            CellMirror::drawText(p, QRectF(chip.left() + 6, chip.top(), 16, chip.height()), Qt::AlignCenter, glyph(captured ? "check_circle" : "qr_code_scanner"));
             p.setFont(font);
-            p.drawText(QRectF(chip.left() + 24, chip.top(), chip.width() - 44, chip.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+            CellMirror::drawText(p, QRectF(chip.left() + 24, chip.top(), chip.width() - 44, chip.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
             p.setFont(icons(13));
-            p.drawText(QRectF(chip.right() - 20, chip.top(), 16, chip.height()), Qt::AlignCenter, glyph("edit"));
+            CellMirror::drawText(p, QRectF(chip.right() - 20, chip.top(), 16, chip.height()), Qt::AlignCenter, glyph("edit"));
             y += 28;
         } else if (!line.serialNumber().value_or(QString()).trimmed().isEmpty()) {
             p.setFont(mono(11));
             p.setPen(AppTheme::accentOrangeOf(context));
-            p.drawText(QRectF(r.left(), y, r.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
+            CellMirror::drawText(p, QRectF(r.left(), y, r.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
                        elided(QStringLiteral("S/N: ") + *line.serialNumber(), mono(11), r.width()));
             y += 18;
         }
@@ -364,7 +368,7 @@ void StandardOrderTicketDelegate::paintCell(QPainter& p, const QRect& rect, cons
             const QFont font = sized(context, 12, QFont::Normal, true);
             p.setFont(font);
             p.setPen(AppTheme::textMutedOf(context));
-            p.drawText(QRectF(r.left(), y, r.width(), 18), Qt::AlignLeft | Qt::AlignVCenter, elided(*line.note, font, r.width()));
+            CellMirror::drawText(p, QRectF(r.left(), y, r.width(), 18), Qt::AlignLeft | Qt::AlignVCenter, elided(*line.note, font, r.width()));
         }
         break;
     }
@@ -380,14 +384,14 @@ void StandardOrderTicketDelegate::paintCell(QPainter& p, const QRect& rect, cons
             font.setPixelSize(std::max(8, int(14 * (between.width() - 2) / needed)));
         p.setFont(font);
         p.setPen(AppTheme::textOf(context));
-        p.drawText(between, Qt::AlignCenter, text);
+        CellMirror::drawText(p, between, Qt::AlignCenter, text);
         break;
     }
     case StandardOrderTicketModel::unitPrice: {
         const bool changed = StandardOrderTicketModel::priceChanged(line);
         p.setFont(sized(context, 13, changed ? QFont::Bold : QFont::Normal));
         p.setPen(changed ? AppTheme::accentOrangeOf(context) : AppTheme::textMutedOf(context));
-        p.drawText(QRectF(rect).adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
+        CellMirror::drawText(p, QRectF(rect).adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
                    elided(AppTheme::formatCurrency(line.unitPriceTtc), p.font(), rect.width() - 6));
         break;
     }
@@ -395,7 +399,7 @@ void StandardOrderTicketDelegate::paintCell(QPainter& p, const QRect& rect, cons
         if (!discounted) {
             p.setFont(sized(context, 14));
             p.setPen(AppTheme::textMutedOf(context));
-            p.drawText(QRectF(rect).adjusted(2, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("—"));
+            CellMirror::drawText(p, QRectF(rect).adjusted(2, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("—"));
             break;
         }
         const double value = line.discountType == DiscountType::amount ? line.discountAmount : line.discountPercent;
@@ -412,15 +416,15 @@ void StandardOrderTicketDelegate::paintCell(QPainter& p, const QRect& rect, cons
             font.setPixelSize(9);
         p.setFont(font);
         p.setPen(accent);
-        p.drawText(parts.at(1).second.adjusted(4, 0, -2, 0), Qt::AlignCenter, text);
+        CellMirror::drawText(p, parts.at(1).second.adjusted(4, 0, -2, 0), Qt::AlignCenter, text);
         p.setFont(icons(14));
-        p.drawText(parts.at(0).second, Qt::AlignCenter, glyph("close"));
+        CellMirror::drawText(p, parts.at(0).second, Qt::AlignCenter, glyph("close"));
         break;
     }
     case StandardOrderTicketModel::lineTotal:
         p.setFont(sized(context, 14, QFont::Bold));
         p.setPen(discounted ? AppTheme::primaryGreenOf(context) : AppTheme::textOf(context));
-        p.drawText(QRectF(rect).adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
+        CellMirror::drawText(p, QRectF(rect).adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
                    elided(AppTheme::formatCurrency(StandardOrderTicketModel::totalOf(line)), p.font(), rect.width() - 6));
         break;
     case StandardOrderTicketModel::actions: {
@@ -483,19 +487,19 @@ void StandardOrderTicketDelegate::paintCompact(QPainter& p, const QRect& rect, c
     p.drawRoundedRect(badge, 6, 6);
     p.setFont(badgeFont);
     p.setPen(selected ? QColor(Qt::white) : AppTheme::textMutedOf(context));
-    p.drawText(badge, Qt::AlignCenter, number);
+    CellMirror::drawText(p, badge, Qt::AlignCenter, number);
     const QFont totalFont = sized(context, 14, QFont::Bold);
     const QString total = AppTheme::formatCurrency(StandardOrderTicketModel::totalOf(line));
     const double totalWidth = QFontMetricsF(totalFont).horizontalAdvance(total);
     p.setFont(totalFont);
     p.setPen(discounted ? AppTheme::primaryGreenOf(context) : AppTheme::textOf(context));
-    p.drawText(QRectF(r.right() - totalWidth, r.top(), totalWidth, 22), Qt::AlignRight | Qt::AlignVCenter, total);
+    CellMirror::drawText(p, QRectF(r.right() - totalWidth, r.top(), totalWidth, 22), Qt::AlignRight | Qt::AlignVCenter, total);
     const QRectF labelRect(badge.right() + 8, r.top(), r.right() - totalWidth - 10 - badge.right() - 8, 40);
     double y = r.top() + twoLines(p, labelRect, line.product.label, sized(context, 14, QFont::Bold), AppTheme::textOf(context));
     if (!line.product.ref.trimmed().isEmpty()) {
         p.setFont(mono(11));
         p.setPen(blue);
-        p.drawText(QRectF(labelRect.left(), y, labelRect.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, elided(line.product.ref, mono(11), labelRect.width()));
+        CellMirror::drawText(p, QRectF(labelRect.left(), y, labelRect.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, elided(line.product.ref, mono(11), labelRect.width()));
     }
     const auto parts = compactParts(line, rect);
     const auto find = [&parts](Part part) {
@@ -522,20 +526,20 @@ void StandardOrderTicketDelegate::paintCompact(QPainter& p, const QRect& rect, c
             p.drawRoundedRect(chip, 11, 11);
             p.setFont(font);
             p.setPen(ink);
-            p.drawText(chip, Qt::AlignCenter, text);
+            CellMirror::drawText(p, chip, Qt::AlignCenter, text);
             x = chip.right() + 8;
         } else if (!serial.isEmpty()) {
             const QString text = QStringLiteral("S/N: ") + serial;
             p.setFont(mono(11));
             p.setPen(AppTheme::accentOrangeOf(context));
-            p.drawText(QRectF(x, lineY, r.right() - x, 24), Qt::AlignLeft | Qt::AlignVCenter, text);
+            CellMirror::drawText(p, QRectF(x, lineY, r.right() - x, 24), Qt::AlignLeft | Qt::AlignVCenter, text);
             x += QFontMetricsF(mono(11)).horizontalAdvance(text) + 10;
         }
         if (!note.isEmpty()) {
             const QFont font = sized(context, 12, QFont::Normal, true);
             p.setFont(font);
             p.setPen(AppTheme::textMutedOf(context));
-            p.drawText(QRectF(x, lineY, r.right() - x, 24), Qt::AlignLeft | Qt::AlignVCenter, elided(note, font, r.right() - x));
+            CellMirror::drawText(p, QRectF(x, lineY, r.right() - x, 24), Qt::AlignLeft | Qt::AlignVCenter, elided(note, font, r.right() - x));
         }
     }
     // Last line: unit price, discount chip, quantity buttons, details and delete.
@@ -544,7 +548,7 @@ void StandardOrderTicketDelegate::paintCompact(QPainter& p, const QRect& rect, c
     p.setFont(changed ? small : sized(context, 12));
     p.setPen(changed ? AppTheme::accentOrangeOf(context) : AppTheme::textMutedOf(context));
     const QString price = QStringLiteral("P.U ") + AppTheme::formatCurrency(line.unitPriceTtc);
-    p.drawText(QRectF(r.left(), r.bottom() - 30, QFontMetricsF(small).horizontalAdvance(price) + 2, 22), Qt::AlignLeft | Qt::AlignVCenter, price);
+    CellMirror::drawText(p, QRectF(r.left(), r.bottom() - 30, QFontMetricsF(small).horizontalAdvance(price) + 2, 22), Qt::AlignLeft | Qt::AlignVCenter, price);
     const QRectF chip = find(Part::discount);
     if (!chip.isNull()) {
         const QColor accent = discounted ? (line.discountType == DiscountType::amount ? AppTheme::accentOrangeOf(context)
@@ -557,7 +561,7 @@ void StandardOrderTicketDelegate::paintCompact(QPainter& p, const QRect& rect, c
         p.drawRoundedRect(chip, 11, 11);
         p.setFont(sized(context, 11, QFont::Bold));
         p.setPen(accent);
-        p.drawText(chip, Qt::AlignCenter, text);
+        CellMirror::drawText(p, chip, Qt::AlignCenter, text);
     }
     const QRectF minus = find(Part::minus);
     const QRectF plus = find(Part::plus);
@@ -565,7 +569,7 @@ void StandardOrderTicketDelegate::paintCompact(QPainter& p, const QRect& rect, c
     paintIconButton(p, plus, glyph("add"), AppTheme::textOf(context), context);
     p.setFont(sized(context, 14, QFont::Bold));
     p.setPen(AppTheme::textOf(context));
-    p.drawText(QRectF(minus.right(), minus.top(), plus.left() - minus.right(), 38), Qt::AlignCenter, formatCompactQuantity(line.quantity));
+    CellMirror::drawText(p, QRectF(minus.right(), minus.top(), plus.left() - minus.right(), 38), Qt::AlignCenter, formatCompactQuantity(line.quantity));
     paintIconButton(p, find(Part::details), glyph("sticky_note_2"), AppTheme::textOf(context), context);
     paintIconButton(p, find(Part::remove), glyph("delete"), AppTheme::accentRedOf(context), context);
     p.setPen(QPen(AppTheme::borderOf(context), 1));
@@ -573,8 +577,10 @@ void StandardOrderTicketDelegate::paintCompact(QPainter& p, const QRect& rect, c
 }
 
 StandardOrderTicketDelegate::Part StandardOrderTicketDelegate::partAt(const QModelIndex& index, const QRect& rect,
-                                                                      const QPoint& point) const
+                                                                      const QPoint& point, Qt::LayoutDirection direction) const
 {
+    if (direction == Qt::RightToLeft)
+        return partAt(index, rect, QPoint(rect.left() + rect.right() - point.x(), point.y()));
     const auto* model = qobject_cast<const StandardOrderTicketModel*>(index.model());
     const CartItem* line = model ? model->lineAt(index.row()) : nullptr;
     if (!line)
@@ -586,8 +592,12 @@ StandardOrderTicketDelegate::Part StandardOrderTicketDelegate::partAt(const QMod
     return Part::row;
 }
 
-QRect StandardOrderTicketDelegate::partRect(const QModelIndex& index, const QRect& rect, Part part) const
+QRect StandardOrderTicketDelegate::partRect(const QModelIndex& index, const QRect& rect, Part part, Qt::LayoutDirection direction) const
 {
+    if (direction == Qt::RightToLeft) {
+        const QRect area = partRect(index, rect, part);
+        return area.isNull() ? area : QRect(rect.left() + rect.right() - area.right(), area.top(), area.width(), area.height());
+    }
     const auto* model = qobject_cast<const StandardOrderTicketModel*>(index.model());
     const CartItem* line = model ? model->lineAt(index.row()) : nullptr;
     if (!line)
@@ -635,7 +645,9 @@ bool StandardOrderTicketDelegate::helpEvent(QHelpEvent* event, QAbstractItemView
 {
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QString text = toolTipAt(index, option.rect, event->pos());
+    const QPoint at = option.direction == Qt::RightToLeft ? QPoint(option.rect.left() + option.rect.right() - event->pos().x(), event->pos().y())
+                                                          : event->pos();
+    const QString text = toolTipAt(index, option.rect, at);
     if (text.isEmpty())
         QToolTip::hideText();
     else

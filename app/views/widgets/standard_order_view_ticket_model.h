@@ -57,9 +57,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The part of the row (or cell) at `point`, in the coordinates of `rect`.
-    Part partAt(const QModelIndex& index, const QRect& rect, const QPoint& point) const;
+    Part partAt(const QModelIndex& index, const QRect& rect, const QPoint& point, Qt::LayoutDirection direction = Qt::LeftToRight) const;
     // The rectangle of a part, for tests that press it.
-    QRect partRect(const QModelIndex& index, const QRect& rect, Part part) const;
+    QRect partRect(const QModelIndex& index, const QRect& rect, Part part, Qt::LayoutDirection direction = Qt::LeftToRight) const;
     // The tooltip at `point` (empty for none).
     QString toolTipAt(const QModelIndex& index, const QRect& rect, const QPoint& point) const;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override;

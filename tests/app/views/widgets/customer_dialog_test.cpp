@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QSemaphore>
+#include <QToolButton>
 
 #include <atomic>
 #include <stdexcept>
@@ -12,6 +13,9 @@
 #include "views/widgets/customer_dialog.h"
 #include "views/widgets/customer_dialog_list.h"
 #include "views/widgets/customer_dialog_store.h"
+#include "views/management/customer_statement_dialog.h"
+#include "providers/keyboard_provider.h"
+#include "views/widgets/virtual_keyboard.h"
 
 namespace {
 
@@ -304,6 +308,165 @@ TEST_F(CustomerDialogTest, AnEditCanClearDetailsAndFollowsTheTicket)
     EXPECT_EQ(cart().selectedCustomer().name.toStdString(), "Hassan Tazi");
     EXPECT_FALSE(d->isFormMode());
     EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Fiche client \"Hassan Tazi\" mise à jour !");
+}
+
+TEST_F(CustomerDialogTest, TheOnScreenKeyboardComesFromTheHeaderTheSearchAndEachField)
+{
+    VirtualKeyboardProvider keyboard;
+    auto d = open();
+    d->setScreenSize(QSize(1280, 800));
+    d->setKeyboard(&keyboard);
+    ASSERT_TRUE(d->keyboardAllowed());
+    auto* header = named<QToolButton>(d.get(), QStringLiteral("customerHeaderKeyboard"));
+    auto* bar = named<QToolButton>(d.get(), QStringLiteral("customerSearchKeyboard"));
+    ASSERT_TRUE(header && bar);
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(header->toolTip(), QStringLiteral("Clavier tactile"));
+    EXPECT_TRUE(bar->isVisible());
+    auto* local = named<VirtualKeyboard>(d.get(), QStringLiteral("customerLocalKeyboard"));
+    ASSERT_TRUE(local);
+    EXPECT_FALSE(local->isAppWide());
+
+    // The header button brings the keyboard onto the search field; the keys search. (The
+    // field's focus may have brought the keyboard already: it starts hidden here.)
+    keyboard.hide();
+    QTest::mouseClick(header, Qt::LeftButton);
+    EXPECT_TRUE(keyboard.isVisible());
+    EXPECT_EQ(keyboard.activeController(), named<QLineEdit>(d.get(), QStringLiteral("customerSearch")));
+    EXPECT_EQ(keyboard.hint().value_or(QString()), QStringLiteral("Recherche client..."));
+    addCustomer(QStringLiteral("Benali Karim"));
+    keyboard.insert(QStringLiteral("ben"));
+    waitLoaded(d.get());
+    EXPECT_EQ(names(d.get()), QStringList{QStringLiteral("Benali Karim")});
+    QTest::mouseClick(header, Qt::LeftButton);
+    EXPECT_FALSE(keyboard.isVisible());
+    // The bar's button and a tap name the customer looked for.
+    QTest::mouseClick(bar, Qt::LeftButton);
+    EXPECT_TRUE(keyboard.isVisible());
+    EXPECT_EQ(keyboard.hint().value_or(QString()), QStringLiteral("Rechercher un client..."));
+
+    // Each form field attaches with its own hint and layout.
+    d->openCreateForm();
+    QTest::mouseClick(named<QPushButton>(d.get(), QStringLiteral("customerTypeCompany")), Qt::LeftButton);
+    struct Case {
+        const char* field;
+        const char* hint;
+        bool numeric;
+    };
+    for (const Case& c : {Case{"customerName", "Raison Sociale", false}, Case{"customerIce", "ICE (15 chiffres)", true},
+                          Case{"customerPhone", "Téléphone GSM", true}, Case{"customerTown", "Ville", false},
+                          Case{"customerAddress", "Adresse", false}, Case{"customerCreditLimit", "Plafond Crédit (0 = illimité)", true}}) {
+        auto* field = named<QLineEdit>(d.get(), QString::fromLatin1(c.field));
+        ASSERT_TRUE(field) << c.field;
+        QTest::mouseClick(field, Qt::LeftButton);
+        EXPECT_EQ(keyboard.activeController(), field) << c.field;
+        EXPECT_EQ(keyboard.hint().value_or(QString()), QString::fromUtf8(c.hint)) << c.field;
+        EXPECT_EQ(keyboard.isNumeric(), c.numeric) << c.field;
+        EXPECT_TRUE(keyboard.isVisible()) << c.field;
+    }
+    // ICE keys refresh the form as they are typed.
+    QTest::mouseClick(named<QLineEdit>(d.get(), QStringLiteral("customerIce")), Qt::LeftButton);
+    keyboard.insert(QStringLiteral("0015"));
+    EXPECT_EQ(named<QLineEdit>(d.get(), QStringLiteral("customerIce"))->text(), QStringLiteral("0015"));
+    // Back to a private person, the ICE field leaves the keyboard.
+    QTest::mouseClick(named<QPushButton>(d.get(), QStringLiteral("customerTypePerson")), Qt::LeftButton);
+    EXPECT_NE(keyboard.activeController(), named<QLineEdit>(d.get(), QStringLiteral("customerIce")));
+    QTest::mouseClick(named<QLineEdit>(d.get(), QStringLiteral("customerName")), Qt::LeftButton);
+    EXPECT_EQ(keyboard.hint().value_or(QString()), QStringLiteral("Nom et Prénom"));
+    picture(d.get(), QStringLiteral("customer_form_with_keyboard"));
+
+    // Closing lets go of every field and hides the keyboard after the frame.
+    d->reject();
+    QApplication::processEvents();
+    EXPECT_FALSE(keyboard.isVisible());
+    EXPECT_EQ(keyboard.activeController(), nullptr);
+}
+
+TEST_F(CustomerDialogTest, ASmallScreenOffersNoKeyboard)
+{
+    VirtualKeyboardProvider keyboard;
+    auto d = open();
+    d->setScreenSize(QSize(1024, 560));
+    d->setKeyboard(&keyboard);
+    EXPECT_FALSE(d->keyboardAllowed());
+    EXPECT_FALSE(named<QToolButton>(d.get(), QStringLiteral("customerHeaderKeyboard"))->isVisible());
+    EXPECT_FALSE(named<QToolButton>(d.get(), QStringLiteral("customerSearchKeyboard"))->isVisible());
+    EXPECT_EQ(named<VirtualKeyboard>(d.get(), QStringLiteral("customerLocalKeyboard")), nullptr);
+    QTest::mouseClick(named<QLineEdit>(d.get(), QStringLiteral("customerSearch")), Qt::LeftButton);
+    d->openCreateForm();
+    QTest::mouseClick(named<QLineEdit>(d.get(), QStringLiteral("customerPhone")), Qt::LeftButton);
+    EXPECT_NE(keyboard.hint().value_or(QString()), QStringLiteral("Téléphone GSM"));
+}
+
+TEST_F(CustomerDialogTest, TheNewCustomerButtonTurnsSquareOnANarrowBar)
+{
+    {
+        auto d = open();
+        d->setScreenSize(QSize(1280, 800));
+        EXPECT_FALSE(d->isSearchCompact());
+        auto* create = named<QPushButton>(d.get(), QStringLiteral("customerNewButton"));
+        EXPECT_TRUE(create->text().contains(QStringLiteral("Nouveau Client")));
+        EXPECT_EQ(named<QLineEdit>(d.get(), QStringLiteral("customerSearch"))->placeholderText(),
+                  QStringLiteral("Rechercher par nom, téléphone ou ICE..."));
+        // A screen under 480 wide is compact whatever the bar's width.
+        d->setScreenSize(QSize(470, 800));
+        EXPECT_TRUE(d->isSearchCompact());
+    }
+    // Over a narrow window the bar is under 452 wide.
+    window->resize(470, 800);
+    QApplication::processEvents();
+    auto d = open();
+    d->setScreenSize(QSize(1280, 800));
+    QApplication::processEvents();
+    EXPECT_TRUE(d->isSearchCompact());
+    auto* create = named<QPushButton>(d.get(), QStringLiteral("customerNewButton"));
+    EXPECT_FALSE(create->text().contains(QStringLiteral("Nouveau")));
+    EXPECT_EQ(create->toolTip(), QStringLiteral("Nouveau Client"));
+    EXPECT_EQ(create->width(), create->height());
+    EXPECT_EQ(named<QLineEdit>(d.get(), QStringLiteral("customerSearch"))->placeholderText(), QStringLiteral("Nom, tél. ou ICE..."));
+    picture(d.get(), QStringLiteral("customer_dialog_compact_bar"));
+    QTest::mouseClick(create, Qt::LeftButton);
+    EXPECT_TRUE(d->isFormMode());
+}
+
+TEST_F(CustomerDialogTest, ReleveOpensTheStatementOfThatCustomerOverThePicker)
+{
+    const qint64 atlas = addCustomer(QStringLiteral("Atlas SARL"), QStringLiteral("0522 11 22 33"), 0);
+    auto d = open();
+    ASSERT_EQ(d->resultModel()->rowCount(), 1);
+    QListView* list = d->resultList();
+    const QRect row = list->visualRect(d->resultModel()->index(0));
+    auto* delegate = qobject_cast<CustomerDialogRowDelegate*>(list->itemDelegate());
+    ASSERT_TRUE(delegate);
+    EXPECT_TRUE(delegate->isWide(row));
+    bool seen = false;
+    whenModal<CustomerStatementDialog>(
+        [&](CustomerStatementDialog* statement) {
+            EXPECT_EQ(statement->customer().id, atlas);
+            EXPECT_EQ(statement->view(), 0);
+            EXPECT_EQ(statement->period(), QStringLiteral("ALL"));
+            if (statement->isLoading()) {
+                QSignalSpy loaded(statement, &CustomerStatementDialog::loaded);
+                EXPECT_TRUE(loaded.wait(5000));
+            }
+            EXPECT_EQ(labelText(statement, QStringLiteral("customerStatementEmpty")),
+                      QStringLiteral("Aucune opération enregistrée pour ce client sur cette période."));
+            EXPECT_EQ(labelText(statement, QStringLiteral("posDialogShellTitle")), QStringLiteral("Relevé Client : Atlas SARL"));
+            statement->reject();
+        },
+        &seen);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, delegate->statementRect(row).center());
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(d->isVisible()); // the picker stays open under it
+    EXPECT_FALSE(d->isFormMode());
+
+    // Below 540 of screen the row takes two lines: Relevé, Modifier and the select action.
+    delegate->setScreenWidth(530);
+    EXPECT_FALSE(delegate->isWide(row));
+    const QRect narrow(0, 0, 520, 128);
+    EXPECT_LT(delegate->statementRect(narrow).right(), delegate->editRect(narrow).left());
+    EXPECT_LT(delegate->editRect(narrow).right(), delegate->selectRect(narrow).left());
+    EXPECT_GT(delegate->statementRect(narrow).top(), 60);
 }
 
 } // namespace

@@ -1,0 +1,481 @@
+#include "views/management/customer_statement_dialog.h"
+
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include "config/app_theme.h"
+#include "config/root_holders.h"
+#include "core/database/pos_database.h"
+#include "core/hardware/printer_service.h"
+#include "providers/settings_provider.h"
+#include "utils/log.h"
+#include "views/management/customer_statement_ledger.h"
+#include "views/widgets/cart_panel_support.h"
+#include "views/widgets/payment/credit_payment_dialog.h"
+#include "views/widgets/payment/receipt_preview_dialog.h"
+
+using namespace CartViews;
+using namespace CustomerStatementFigures;
+
+namespace {
+
+PosDialogShell::Options optionsFor(const Customer& customer, QWidget* parent)
+{
+    PosDialogShell::Options o;
+    o.title = QStringLiteral("Relevé Client : ") + customer.name;
+    o.iconName = QStringLiteral("receipt_long");
+    o.accent = AppTheme::accentBlueOf(parent);
+    o.preferredWidth = 1120;
+    o.maximumHeight = 720;
+    o.showCloseButton = true;
+    return o;
+}
+
+const QList<QPair<QString, QString>>& presets()
+{
+    static const QList<QPair<QString, QString>> list = {{QStringLiteral("ALL"), QStringLiteral("Tout")},
+                                                        {QStringLiteral("THIS_MONTH"), QStringLiteral("Ce mois")},
+                                                        {QStringLiteral("LAST_30"), QStringLiteral("30 jours")},
+                                                        {QStringLiteral("TODAY"), QStringLiteral("Aujourd'hui")}};
+    return list;
+}
+
+QString trimmedOf(const std::optional<QString>& text)
+{
+    return text.value_or(QString()).trimmed();
+}
+
+} // namespace
+
+CustomerStatementDialog::CustomerStatementDialog(const Customer& customer, bool openOnPreview, QWidget* parent)
+    : PosDialogShell(optionsFor(customer, parent), parent)
+    , _customer(customer)
+    , _view(openOnPreview ? 1 : 0)
+{
+    setObjectName(QStringLiteral("customerStatementDialog"));
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 10, 16, 12);
+    column->setSpacing(10);
+    buildHeader(column);
+    buildPeriodBar(column);
+    buildMetrics(column);
+    buildBody(column);
+    setBody(page);
+    setFooter(new QWidget(this));
+    _paperWidth = PrinterService::instance().getPreferredWidth();
+    loadStatementData();
+}
+
+CustomerStatementDialog::~CustomerStatementDialog()
+{
+    // A load still running finishes before the dialog goes; its answer goes nowhere.
+    ++_generation;
+    for (QFutureWatcherBase* watcher : findChildren<QFutureWatcherBase*>())
+        watcher->waitForFinished();
+}
+
+QString CustomerStatementDialog::periodLabel() const
+{
+    return CustomerStatementFigures::periodLabel(_period, QDateTime::currentDateTime());
+}
+
+void CustomerStatementDialog::buildHeader(QVBoxLayout* column)
+{
+    _chips = new QLabel(this);
+    _chips->setObjectName(QStringLiteral("customerStatementChips"));
+    _chips->setTextFormat(Qt::RichText);
+    column->addWidget(_chips);
+    _infoLine = new QLabel(this);
+    _infoLine->setObjectName(QStringLiteral("customerStatementInfo"));
+    _infoLine->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
+    _infoLine->setWordWrap(true);
+    column->addWidget(_infoLine);
+    _settle = new QPushButton(iconText(QStringLiteral("payments")) + QStringLiteral("  Encaisser"), this);
+    _settle->setObjectName(QStringLiteral("customerStatementSettle"));
+    styleButton(_settle, AppTheme::primaryGreenOf(this), Qt::white, 40, std::nullopt, true);
+    useIconFallback(_settle);
+    _settle->setAutoDefault(false);
+    _settle->hide();
+    connect(_settle, &QPushButton::clicked, this, &CustomerStatementDialog::settle);
+    addHeaderAction(_settle);
+}
+
+void CustomerStatementDialog::buildPeriodBar(QVBoxLayout* column)
+{
+    auto* bar = new QHBoxLayout();
+    bar->setSpacing(6);
+    auto* caption = new QLabel(QStringLiteral("PÉRIODE :"), this);
+    caption->setStyleSheet(QStringLiteral("font-weight: 800; color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
+    bar->addWidget(caption);
+    for (const auto& [key, label] : presets()) {
+        auto* chip = new QPushButton(label, this);
+        chip->setObjectName(QStringLiteral("customerStatementPeriod_") + key);
+        chip->setProperty("periodKey", key);
+        chip->setAutoDefault(false);
+        chip->setMinimumHeight(40);
+        connect(chip, &QPushButton::clicked, this, [this, key = key] {
+            playClick(this);
+            setPeriod(key);
+        });
+        _periodChips << chip;
+        bar->addWidget(chip);
+    }
+    bar->addStretch(1);
+    _ledgerButton = new QPushButton(this);
+    _ledgerButton->setObjectName(QStringLiteral("customerStatementLedgerView"));
+    _ledgerButton->setAutoDefault(false);
+    _ledgerButton->setMinimumHeight(40);
+    connect(_ledgerButton, &QPushButton::clicked, this, [this] { setView(0); });
+    bar->addWidget(_ledgerButton);
+    _previewButton = new QPushButton(QStringLiteral("Aperçu Relevé"), this);
+    _previewButton->setObjectName(QStringLiteral("customerStatementPreviewView"));
+    _previewButton->setAutoDefault(false);
+    _previewButton->setMinimumHeight(40);
+    connect(_previewButton, &QPushButton::clicked, this, [this] { setView(1); });
+    bar->addWidget(_previewButton);
+    column->addLayout(bar);
+}
+
+void CustomerStatementDialog::buildMetrics(QVBoxLayout* column)
+{
+    auto* strip = new QHBoxLayout();
+    strip->setSpacing(8);
+    const QStringList titles = {QStringLiteral("FACTURÉ BRUT"), QStringLiteral("AVOIRS / RETOURS"), QStringLiteral("CA NET TTC"),
+                                QStringLiteral("TOTAL RÉGLÉ"), QStringLiteral("SOLDE RESTANT DÛ")};
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* cell = new QFrame(this);
+        cell->setObjectName(QStringLiteral("customerStatementMetric%1").arg(i));
+        cell->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+                                .arg(cell->objectName(), colourText(AppTheme::cardOf(this)), colourText(AppTheme::borderOf(this))));
+        auto* inner = new QVBoxLayout(cell);
+        inner->setContentsMargins(12, 8, 12, 8);
+        inner->setSpacing(2);
+        auto* title = new QLabel(titles.at(i), cell);
+        title->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 800; color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
+        inner->addWidget(title);
+        auto* value = new QLabel(cell);
+        value->setObjectName(QStringLiteral("customerStatementMetricValue%1").arg(i));
+        inner->addWidget(value);
+        auto* caption = new QLabel(cell);
+        caption->setObjectName(QStringLiteral("customerStatementMetricCaption%1").arg(i));
+        caption->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
+        inner->addWidget(caption);
+        _metricValues << value;
+        _metricCaptions << caption;
+        strip->addWidget(cell, 1);
+    }
+    column->addLayout(strip);
+}
+
+void CustomerStatementDialog::buildBody(QVBoxLayout* column)
+{
+    _body = new QStackedWidget(this);
+    _loadingPage = new QWidget(_body);
+    auto* loading = new QVBoxLayout(_loadingPage);
+    loading->addStretch(1);
+    auto* ring = new QProgressBar(_loadingPage);
+    ring->setObjectName(QStringLiteral("customerStatementLoading"));
+    ring->setRange(0, 0);
+    ring->setTextVisible(false);
+    ring->setMaximumWidth(220);
+    loading->addWidget(ring, 0, Qt::AlignCenter);
+    loading->addStretch(1);
+    _body->addWidget(_loadingPage);
+
+    _emptyLedger = new QLabel(QStringLiteral("Aucune opération enregistrée pour ce client sur cette période."), _body);
+    _emptyLedger->setObjectName(QStringLiteral("customerStatementEmpty"));
+    _emptyLedger->setAlignment(Qt::AlignCenter);
+    _emptyLedger->setWordWrap(true);
+    _emptyLedger->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(colourText(AppTheme::textMutedOf(this))));
+    _body->addWidget(_emptyLedger);
+
+    auto* model = new CustomerStatementLedgerModel(this);
+    _ledgerModel = model;
+    _ledger = new QTableView(_body);
+    _ledger->setObjectName(QStringLiteral("customerStatementLedger"));
+    _ledger->setModel(model);
+    _ledger->setItemDelegate(new CustomerStatementLedgerDelegate(this, _ledger));
+    _ledger->verticalHeader()->hide();
+    _ledger->verticalHeader()->setDefaultSectionSize(68);
+    _ledger->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    _ledger->horizontalHeader()->setSectionResizeMode(CustomerStatementLedgerModel::operation, QHeaderView::Stretch);
+    const QList<QPair<int, int>> widths = {{CustomerStatementLedgerModel::debit, 112}, {CustomerStatementLedgerModel::credit, 112},
+                                           {CustomerStatementLedgerModel::balance, 118}, {CustomerStatementLedgerModel::print, 48}};
+    for (const auto& [col, width] : widths) {
+        _ledger->horizontalHeader()->setSectionResizeMode(col, QHeaderView::Fixed);
+        _ledger->setColumnWidth(col, width);
+    }
+    _ledger->setShowGrid(false);
+    _ledger->setSelectionMode(QAbstractItemView::NoSelection);
+    _ledger->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _ledger->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _ledger->setFrameShape(QFrame::NoFrame);
+    // A tap on a row (or its print icon) shows that ticket; the statement is not reloaded after.
+    connect(_ledger, &QTableView::clicked, this, [this, model](const QModelIndex& index) {
+        const SaleOrder* sale = model->ticket(index.row());
+        if (!sale)
+            return;
+        ReceiptPreviewDialog preview(*sale, false, this);
+        preview.exec();
+    });
+    _body->addWidget(_ledger);
+
+    _previewPage = new QWidget(_body);
+    auto* panes = new QHBoxLayout(_previewPage);
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->setSpacing(12);
+    auto* left = new QVBoxLayout();
+    auto* leftHead = new QHBoxLayout();
+    auto* company = new QLabel(QStringLiteral("Aperçu du Relevé Client (") + PrinterService::instance().receiptSettings().companyName + u')',
+                               _previewPage);
+    company->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    leftHead->addWidget(company, 1);
+    _width80 = new QPushButton(QStringLiteral("80mm"), _previewPage);
+    _width58 = new QPushButton(QStringLiteral("58mm"), _previewPage);
+    for (QPushButton* b : {_width80, _width58}) {
+        b->setCheckable(true);
+        b->setAutoDefault(false);
+        b->setMinimumHeight(36);
+        leftHead->addWidget(b);
+    }
+    connect(_width80, &QPushButton::clicked, this, [this] {
+        _paperWidth = PaperSizeWidth::mm80;
+        refresh();
+    });
+    connect(_width58, &QPushButton::clicked, this, [this] {
+        _paperWidth = PaperSizeWidth::mm58;
+        refresh();
+    });
+    left->addLayout(leftHead);
+    _previewText = new QPlainTextEdit(_previewPage);
+    _previewText->setObjectName(QStringLiteral("customerStatementPreviewText"));
+    _previewText->setReadOnly(true);
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setPixelSize(12);
+    _previewText->setFont(mono);
+    _previewText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    _previewText->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: black; }"));
+    left->addWidget(_previewText, 1, Qt::AlignHCenter);
+    panes->addLayout(left, 7);
+    // The options pane scrolls on its own when the window is short.
+    auto* rightScroll = new QScrollArea(_previewPage);
+    rightScroll->setFrameShape(QFrame::NoFrame);
+    rightScroll->setWidgetResizable(true);
+    rightScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rightPane = new QWidget(rightScroll);
+    auto* right = new QVBoxLayout(rightPane);
+    right->setContentsMargins(0, 0, 8, 0);
+    auto* options = new QLabel(QStringLiteral("Options d'Édition & Impression"), _previewPage);
+    options->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 15px;"));
+    right->addWidget(options);
+    auto* sentence = new QLabel(QStringLiteral("Imprimez le relevé complet du client avec le détail des tickets, le récapitulatif HT / TVA / "
+                                               "TTC et le solde restant dû."),
+                                _previewPage);
+    sentence->setWordWrap(true);
+    right->addWidget(sentence);
+    _summary = new QLabel(_previewPage);
+    _summary->setObjectName(QStringLiteral("customerStatementSummary"));
+    _summary->setTextFormat(Qt::RichText);
+    right->addWidget(_summary);
+    right->addStretch(1);
+    rightScroll->setWidget(rightPane);
+    panes->addWidget(rightScroll, 4);
+    _body->addWidget(_previewPage);
+    _body->setMinimumHeight(340);
+    column->addWidget(_body, 1);
+}
+
+void CustomerStatementDialog::setPeriod(const QString& period)
+{
+    _period = period;
+    refresh();
+    loadStatementData();
+}
+
+void CustomerStatementDialog::setView(int view)
+{
+    _view = view == 1 ? 1 : 0;
+    refresh();
+}
+
+void CustomerStatementDialog::loadStatementData()
+{
+    _loading = true;
+    refresh();
+    RootHolders* h = holders(parentWidget() ? parentWidget() : this);
+    if (!h) {
+        _loading = false;
+        refresh();
+        emit loaded();
+        return;
+    }
+    const quint64 generation = ++_generation;
+    PosDatabase* db = &h->database();
+    const Customer customer = _customer;
+    const Range range = periodRange(_period, QDateTime::currentDateTime());
+    struct Answer {
+        bool ok = false;
+        Customer customer;
+        QList<SaleOrder> tickets;
+    };
+    auto* watcher = new QFutureWatcher<Answer>(this);
+    connect(watcher, &QFutureWatcher<Answer>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != _generation)
+            return;
+        const Answer answer = watcher->result();
+        _loading = false;
+        // A failed load keeps the figures of the previous one, silently.
+        if (answer.ok) {
+            _customer = answer.customer;
+            _tickets = answer.tickets;
+            SettingsProvider* s = settings(this);
+            _figures = compute(_tickets, _customer, _period, [s](qint64 id, const QString& name) {
+                return s && s->isVatDisabledForCustomer(id, name);
+            });
+            static_cast<CustomerStatementLedgerModel*>(_ledgerModel)->setTickets(_tickets);
+        }
+        refresh();
+        emit loaded();
+    });
+    watcher->setFuture(QtConcurrent::run([db, customer, range]() -> Answer {
+        Answer answer;
+        try {
+            answer.customer = customer;
+            for (const Customer& fresh : db->getCustomers())
+                if (fresh.id == customer.id) {
+                    answer.customer = fresh;
+                    break;
+                }
+            answer.tickets = db->getSalesByCustomer(answer.customer.id, answer.customer.name, range.start, range.end);
+            answer.ok = true;
+        } catch (const std::exception& error) {
+            kWarning("CustomerStatementDialog") << "statement not loaded:" << error.what();
+        }
+        return answer;
+    }));
+}
+
+void CustomerStatementDialog::refresh()
+{
+    const QString label = periodLabel();
+    QStringList chips{QStringLiteral("ID #%1").arg(_customer.id)};
+    if (!trimmedOf(_customer.ice).isEmpty())
+        chips << QStringLiteral("B2B · ICE : ") + trimmedOf(_customer.ice);
+    SettingsProvider* s = settings(this);
+    QString html;
+    for (const QString& chip : std::as_const(chips))
+        html += QStringLiteral("<span style=\"background:%1;\">&nbsp;%2&nbsp;</span>&nbsp; ")
+                    .arg(colourText(AppTheme::chipBgOf(this)), chip.toHtmlEscaped());
+    if (s && s->isVatDisabledForCustomer(_customer.id, _customer.name))
+        html += QStringLiteral("<span style=\"background:%1; color:white;\">&nbsp;EXONÉRÉ TVA (0%)&nbsp;</span>")
+                    .arg(colourText(AppTheme::accentOrangeOf(this)));
+    _chips->setText(html);
+    QStringList info;
+    if (!trimmedOf(_customer.phone).isEmpty())
+        info << QStringLiteral("Tél : ") + trimmedOf(_customer.phone);
+    if (!trimmedOf(_customer.town).isEmpty())
+        info << QStringLiteral("Ville : ") + trimmedOf(_customer.town);
+    if (!trimmedOf(_customer.address).isEmpty())
+        info << trimmedOf(_customer.address);
+    info << QStringLiteral("Période : ") + label;
+    _infoLine->setText(info.join(QStringLiteral("  ·  ")));
+
+    const QColor green = AppTheme::primaryGreenOf(this);
+    const QColor blue = AppTheme::accentBlueOf(this);
+    for (QPushButton* chip : std::as_const(_periodChips)) {
+        const bool on = chip->property("periodKey").toString() == _period;
+        styleButton(chip, on ? green : AppTheme::cardOf(this), on ? QColor(Qt::white) : AppTheme::textOf(this), 40,
+                    on ? std::nullopt : std::optional<QColor>(AppTheme::borderOf(this)), on);
+    }
+    _ledgerButton->setText(QStringLiteral("Grand Livre (%1)").arg(_tickets.size()));
+    styleButton(_ledgerButton, _view == 0 ? blue : AppTheme::cardOf(this), _view == 0 ? QColor(Qt::white) : AppTheme::textOf(this), 40,
+                _view == 0 ? std::nullopt : std::optional<QColor>(AppTheme::borderOf(this)), true);
+    styleButton(_previewButton, _view == 1 ? blue : AppTheme::cardOf(this), _view == 1 ? QColor(Qt::white) : AppTheme::textOf(this), 40,
+                _view == 1 ? std::nullopt : std::optional<QColor>(AppTheme::borderOf(this)), true);
+
+    const Figures& f = _figures;
+    const QColor ink = AppTheme::textOf(this);
+    const QColor red = AppTheme::accentRedOf(this);
+    const QColor orange = AppTheme::accentOrangeOf(this);
+    const bool owes = f.balanceDue > 0.01;
+    const QList<std::tuple<double, QString, QColor>> metrics = {
+        {f.grossInvoiced, QStringLiteral("%1 vente(s)").arg(f.salesCount), ink},
+        {-f.refunds, QStringLiteral("%1 avoir(s)").arg(f.creditNoteCount), f.refunds > 0.01 ? orange : ink},
+        {f.netTotal, QStringLiteral("HT ") + AppTheme::formatCurrency(f.totalHt), green},
+        {f.settled, QStringLiteral("Espèces & carte"), ink},
+        {f.balanceDue, owes ? QStringLiteral("Encours crédit") : QStringLiteral("Soldé (") + AppTheme::formatCurrency(0) + u')', owes ? red : green},
+    };
+    for (int i = 0; i < metrics.size(); ++i) {
+        const auto& [value, caption, colour] = metrics.at(i);
+        _metricValues.at(i)->setText(AppTheme::formatCurrency(value));
+        _metricValues.at(i)->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 800; color: %1;").arg(colourText(colour)));
+        _metricCaptions.at(i)->setText(caption);
+    }
+    _settle->setVisible(owes);
+
+    _width80->setChecked(_paperWidth == PaperSizeWidth::mm80);
+    _width58->setChecked(_paperWidth == PaperSizeWidth::mm58);
+    if (_loading) {
+        _body->setCurrentWidget(_loadingPage);
+        return;
+    }
+    if (_view == 1) {
+        PrinterService::StatementTotals totals{f.grossInvoiced, f.totalHt, f.netTotal, f.totalVat, f.balanceDue, f.settled, f.refunds};
+        const std::vector<SaleOrder> tickets(_tickets.cbegin(), _tickets.cend());
+        _previewText->setPlainText(PrinterService::generateCustomerStatementPreviewText(
+            _customer, tickets, label, totals, PrinterService::instance().receiptSettings(), QDateTime::currentDateTime()));
+        _previewText->setFixedWidth(_paperWidth == PaperSizeWidth::mm80 ? 440 : 330);
+        const bool typeLine = _customer.isParticulier != 0 || trimmedOf(_customer.ice).isEmpty();
+        const auto line = [](const QString& name, const QString& value) {
+            return QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>").arg(name.toHtmlEscaped(), value);
+        };
+        QString summary = QStringLiteral("<table width=\"100%\" cellspacing=\"4\">");
+        summary += line(QStringLiteral("Client"), QStringLiteral("<b>%1</b>").arg(_customer.name.toHtmlEscaped()));
+        summary += typeLine ? line(QStringLiteral("Type"), _customer.isParticulier != 0 ? QStringLiteral("Particulier") : QStringLiteral("Entreprise (B2B)"))
+                            : line(QStringLiteral("ICE"), trimmedOf(_customer.ice).toHtmlEscaped());
+        summary += line(QStringLiteral("Période"), label.toHtmlEscaped());
+        summary += line(QStringLiteral("Opérations"), QStringLiteral("%1 ticket(s)").arg(_tickets.size()));
+        summary += QStringLiteral("<tr><td colspan=\"2\"><hr/></td></tr>");
+        summary += line(QStringLiteral("Facturé Brut TTC"), AppTheme::formatCurrency(f.grossInvoiced));
+        summary += line(QStringLiteral("Avoirs / Retours"), AppTheme::formatCurrency(-f.refunds));
+        summary += line(QStringLiteral("Chiffre d'Affaires HT"), AppTheme::formatCurrency(f.totalHt));
+        summary += line(QStringLiteral("Total TVA"), AppTheme::formatCurrency(f.totalVat));
+        summary += line(QStringLiteral("CA NET TTC"),
+                        QStringLiteral("<b style=\"color:%1\">%2</b>").arg(colourText(green), AppTheme::formatCurrency(f.netTotal)));
+        summary += line(QStringLiteral("Total Réglé"), AppTheme::formatCurrency(f.settled));
+        summary += QStringLiteral("<tr><td colspan=\"2\"><hr/></td></tr>");
+        summary += line(QStringLiteral("SOLDE RESTANT DÛ"), QStringLiteral("<b style=\"color:%1\">%2</b>")
+                                                              .arg(colourText(owes ? red : green), AppTheme::formatCurrency(f.balanceDue)));
+        summary += QStringLiteral("</table>");
+        _summary->setText(summary);
+        _body->setCurrentWidget(_previewPage);
+        return;
+    }
+    _body->setCurrentWidget(_tickets.isEmpty() ? static_cast<QWidget*>(_emptyLedger) : _ledger);
+}
+
+void CustomerStatementDialog::settle()
+{
+    QPointer<CustomerStatementDialog> self(this);
+    if (!ask(this, QStringLiteral("RÈGLEMENTS CLIENTS"), QStringLiteral("Autorisation requise pour encaisser un règlement client."),
+             QStringLiteral("cashInOut"))
+        || !self)
+        return;
+    CreditPaymentDialog payment(this);
+    payment.exec();
+    if (self)
+        loadStatementData();
+}
