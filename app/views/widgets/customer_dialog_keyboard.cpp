@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
-#include "config/root_app_view.h"
 #include "providers/keyboard_provider.h"
 #include "views/management/customer_statement_dialog.h"
 #include "views/widgets/cart_panel_support.h"
@@ -92,11 +91,8 @@ void CustomerDialog::showEvent(QShowEvent* event)
     // The keyboard state is looked up once, the first time the dialog is placed on screen.
     if (!_keyboardLookedUp) {
         _keyboardLookedUp = true;
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-            if (auto* root = qobject_cast<KavriPosApp*>(w)) {
-                setKeyboard(&root->keyboard());
-                break;
-            }
+        if (VirtualKeyboardProvider* keyboard = VirtualKeyboardProvider::of(parentWidget()))
+            setKeyboard(keyboard);
     }
     updateSearchBar();
 }
