@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "config/billiard_relay_link.h"
 #include "config/erp_sync_status_link.h"
 #include "core/database/pos_database.h"
 #include "core/services/backup_service.h"
@@ -78,6 +79,9 @@ RootHolders::RootHolders(SettingsProvider& settings, RootHolderServices services
     leisure.setSettings(billiardSettingsFrom(_settings));
     _billiardSounds = std::make_unique<BilliardStationSounds>(_sounds());
     leisure.setSounds(_billiardSounds.get());
+    // Lamps follow the sessions: the relays are switched by the hardware service, never waited for.
+    _billiardRelays = std::make_unique<BilliardRelayLink>(_services.relays ? *_services.relays : BilliardHardwareService::instance());
+    leisure.setRelays(_billiardRelays.get());
     connect(&_settings, &SettingsProvider::changed, this, &RootHolders::_onSettingsChanged);
 }
 
@@ -241,6 +245,8 @@ void RootHolders::dispose()
     disconnect(&_settings, nullptr, this, nullptr);
     if (_billiardSounds)
         billiard().setSounds(nullptr);
+    if (_billiardRelays)
+        billiard().setRelays(nullptr);
     // Screens may still hold the cart through the cashier interface: take it back first.
     if (_scope && _cart)
         CartCashier::provide(_scope, nullptr);
@@ -268,6 +274,7 @@ void RootHolders::dispose()
     _catalog.reset();
     _cart.reset();
     _billiardSounds.reset();
+    _billiardRelays.reset();
 }
 
 BilliardSettings RootHolders::billiardSettingsFrom(const SettingsProvider& settings)

@@ -6,7 +6,9 @@
 #include <memory>
 
 class BackupService;
+class BilliardHardwareService;
 class BilliardProvider;
+class BilliardRelayLink;
 class BilliardSounds;
 class CartProvider;
 class CatalogProvider;
@@ -36,6 +38,7 @@ struct RootHolderServices {
     SoundService* sounds = nullptr;
     DolibarrSyncService* erp = nullptr;
     BackupService* backups = nullptr;
+    BilliardHardwareService* relays = nullptr;
 };
 
 // The state holders the root view offers to every screen beside the authentication state:
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<KioskSalesDatabase> _kioskSales;
     std::unique_ptr<KioskProvider> _kiosk;
     std::unique_ptr<BilliardSounds> _billiardSounds;
+    std::unique_ptr<BilliardRelayLink> _billiardRelays;
     bool _restaurantUsed = false;
     bool _isDisposed = false;
 };
