@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/network/lane_master_calls.h"
 #include "core/platform/preference_store.h"
 #include "core/services/secure_local_vault.h"
 #include "providers/settings_provider.h"
@@ -283,6 +284,8 @@ void LanMeshService::_onLeaseReady(const QString& host, const std::optional<QStr
         emit changed();
         _startClientHeartbeat();
         _flushClientOutbox();
+        // Not inside the socket's signal: the hand-over waits on its own requests.
+        QTimer::singleShot(0, this, [this] { flushPendingMasterRelaySales(); });
     });
     connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& frame) {
         if (socket == _clientSocket.data())
@@ -489,4 +492,33 @@ std::optional<LanMeshService::MasterReply> LanMeshService::_callMaster(const QBy
         return std::nullopt;
     }
     return MasterReply {parseObject(reply->readAll()), status};
+}
+
+int LanMeshService::flushPendingMasterRelaySales()
+{
+    if (_isServerRunning || _flushingRelaySales)
+        return 0;
+    _flushingRelaySales = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done {_flushingRelaySales};
+    int accepted = 0;
+    try {
+        PosDatabase& db = database();
+        const QList<SaleOrder> pending = db.getPendingMasterRelaySales();
+        if (pending.isEmpty())
+            return 0;
+        const std::optional<Shift> shift = db.getActiveShift();
+        for (const SaleOrder& sale : pending) {
+            if (!LaneMasterCalls::submitSaleToMaster(*this, db, sale, shift))
+                break;
+            ++accepted;
+        }
+    } catch (const std::exception& error) {
+        kWarning("LanMeshClient") << "Pending sales hand-over stopped:" << error.what();
+    }
+    if (accepted > 0)
+        kDebug("LanMeshClient") << "Handed over" << accepted << "pending sale(s) to the Master POS";
+    return accepted;
 }
