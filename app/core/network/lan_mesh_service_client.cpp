@@ -59,6 +59,8 @@ void LanMeshService::startClient(const std::optional<QString>& givenMasterIp, co
     if (!pairingCode.trimmed().isEmpty())
         setClientPairingCode(pairingCode);
     _clientStarted = true;
+    // A refusal belongs to the attempt it answered; a new start is a new attempt.
+    _lastLeaseRefusal.clear();
     const QString trimmed = givenMasterIp.value_or(QString()).trimmed();
     _configuredMasterIp = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
     if (!_network)
