@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
 #include "config/billiard_relay_link.h"
 #include "config/erp_sync_status_link.h"
 #include "core/database/pos_database.h"
+#include "core/network/lan_mesh_service.h"
 #include "core/services/backup_service.h"
 #include "core/services/sound_service.h"
 #include "core/sync/dolibarr_sync_service.h"
@@ -150,6 +152,12 @@ void RootHolders::_applyCheckoutServices()
     checkout.settings = [store] { return CheckoutSettings::from(*store); };
     checkout.deviceRole = [store] { return store->deviceRole(); };
     checkout.nextDailyCallNumber = [store] { return store->nextDailyCallNumber(); };
+    // A lane's sale goes to the master with the ones still waiting, oldest first, once the
+    // checkout has returned: the hand-over waits on the network, the cashier does not.
+    LanMeshService* mesh = _services.mesh ? _services.mesh : &LanMeshService::instance();
+    checkout.submitSaleToMaster = [mesh](const SaleOrder&, const std::optional<Shift>&) {
+        QTimer::singleShot(0, mesh, [mesh] { mesh->flushPendingMasterRelaySales(); });
+    };
     _cart->setCheckoutServices(checkout);
 }
 

@@ -18,6 +18,7 @@ class KdsOutputs;
 class KdsProvider;
 class KioskProvider;
 class KioskSalesDatabase;
+class LanMeshService;
 class PosDatabase;
 class QWidget;
 class RestaurantProvider;
@@ -39,6 +40,7 @@ struct RootHolderServices {
     DolibarrSyncService* erp = nullptr;
     BackupService* backups = nullptr;
     BilliardHardwareService* relays = nullptr;
+    LanMeshService* mesh = nullptr;
 };
 
 // The state holders the root view offers to every screen beside the authentication state:

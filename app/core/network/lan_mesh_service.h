@@ -185,8 +185,9 @@ public:
     // Hands the sales this till made while the master was away ("pending_master", oldest first)
     // to the master one at a time, and stops at the first one it does not accept; returns how
     // many it accepted. The master stores each sale once by its id, so a sale sent again after
-    // a lost answer is not counted twice. Started after every connection; 0 on the master and
-    // while a hand-over is already running. Waits on local event loops, each request bounded.
+    // a lost answer is not counted twice. Started after every connection and every lane sale;
+    // 0 on the master, and 0 while a hand-over runs (which then makes one more pass). Waits on
+    // local event loops, each request bounded.
     int flushPendingMasterRelaySales();
 
     // ----- both ------------------------------------------------------------------------------
@@ -337,6 +338,7 @@ private:
     bool _clientConnected = false;
     bool _connecting = false;
     bool _flushingRelaySales = false;
+    bool _relayFlushRequested = false;
     std::optional<QDateTime> _lastPongAt;
     QTimer* _clientHeartbeatTimer = nullptr;
     QTimer* _reconnectTimer = nullptr;

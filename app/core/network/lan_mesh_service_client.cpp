@@ -498,13 +498,26 @@ std::optional<LanMeshService::MasterReply> LanMeshService::_callMaster(const QBy
 
 int LanMeshService::flushPendingMasterRelaySales()
 {
-    if (_isServerRunning || _flushingRelaySales)
+    if (_isServerRunning)
         return 0;
+    if (_flushingRelaySales) {
+        // Asked again meanwhile (a new sale, a new connection): one more pass follows this one.
+        _relayFlushRequested = true;
+        return 0;
+    }
     _flushingRelaySales = true;
+    _relayFlushRequested = false;
     struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done {_flushingRelaySales};
+        LanMeshService* mesh;
+        ~Done()
+        {
+            mesh->_flushingRelaySales = false;
+            if (mesh->_relayFlushRequested) {
+                mesh->_relayFlushRequested = false;
+                QTimer::singleShot(0, mesh, [mesh = mesh] { mesh->flushPendingMasterRelaySales(); });
+            }
+        }
+    } done {this};
     int accepted = 0;
     try {
         PosDatabase& db = database();

@@ -13,6 +13,7 @@
 #include "config/app_theme.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/services/sound_service.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/setup/setup_wizard_widgets.h"
 
 namespace {
@@ -156,7 +157,8 @@ QString MeshPairingCard::shownCode(const QString& code)
 
 void MeshPairingCard::refresh()
 {
-    const QString shown = shownCode(_mesh.pairingCode());
+    // Two groups of digits under an Arabic layout would swap places without the marks.
+    const QString shown = leftToRightText(shownCode(_mesh.pairingCode()));
     if (shown != _code->text()) {
         // A notice about the code just replaced would name a code that no longer works.
         _noticeTimer->stop();

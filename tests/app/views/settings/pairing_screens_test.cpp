@@ -20,6 +20,7 @@
 #include "core/services/hardware_id_service.h"
 #include "providers/settings_provider.h"
 #include "test_support.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/settings/master_connection_card.h"
 #include "views/settings/mesh_pairing_card.h"
@@ -128,7 +129,7 @@ TEST(PairingScreens, TheMasterShowsRenewsAndRelaxesItsCode)
     ASSERT_TRUE(code && subtitle && autoApprove);
     const QString first = mesh.pairingCode();
     ASSERT_EQ(first.size(), 6);
-    EXPECT_EQ(code->text(), first.left(3) + u' ' + first.right(3));
+    EXPECT_EQ(code->text(), leftToRightText(first.left(3) + u' ' + first.right(3)));
     EXPECT_EQ(subtitle->text(), QStringLiteral("Code à 6 chiffres exigé à la connexion"));
     EXPECT_FALSE(autoApprove->isChecked());
     savePicture(shown, QStringLiteral("pairing_master_code_required"));
@@ -139,7 +140,7 @@ TEST(PairingScreens, TheMasterShowsRenewsAndRelaxesItsCode)
 
     QTest::mouseClick(child<QPushButton>(card, "meshPairingRenew"), Qt::LeftButton);
     EXPECT_NE(mesh.pairingCode(), first);
-    EXPECT_EQ(code->text(), MeshPairingCard::shownCode(mesh.pairingCode()));
+    EXPECT_EQ(code->text(), leftToRightText(MeshPairingCard::shownCode(mesh.pairingCode())));
     EXPECT_EQ(t.master.store->getString(LanMeshService::kPairingCodeKey).value_or(QString()), mesh.pairingCode());
 
     // The switch on lets satellites join without the code; a press on the row turns it back.
@@ -151,6 +152,9 @@ TEST(PairingScreens, TheMasterShowsRenewsAndRelaxesItsCode)
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, row->height() / 2));
     EXPECT_TRUE(mesh.pairingCodeRequired());
     EXPECT_FALSE(autoApprove->isChecked());
+    // Under the Arabic layout the code still reads as on the master's screen in French.
+    shown->setLayoutDirection(Qt::RightToLeft);
+    savePicture(shown, QStringLiteral("pairing_master_right_to_left"));
 }
 
 TEST(PairingScreens, AStationConnectsWithTheCodeTypedByItsOperator)
