@@ -1,5 +1,6 @@
 #include "mesh_test_support.h"
 
+#include <QTimer>
 #include <QUuid>
 
 #include "core/network/lane_master_calls.h"
@@ -182,4 +183,27 @@ TEST(LaneMasterCalls, TheHandOverStopsAtTheFirstSaleTheMasterRefuses)
     EXPECT_EQ(pending.at(0).id, broken.id);
     EXPECT_EQ(pending.at(1).id, later.id);
     EXPECT_EQ(salesOn(*shop.master.db), 1);
+}
+
+TEST(LaneMasterCalls, ASaleMadeDuringAHandOverIsHandedOverByOneMorePass)
+{
+    UnpluggedMaster shop;
+    PosDatabase& till = *shop.till->db;
+    shop.master.mesh->startMasterServer();
+    ASSERT_TRUE(shop.master.mesh->isServerRunning());
+    shop.till->mesh->startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shop.till->mesh->isClientConnected(); }, 10000));
+
+    const QDateTime at = QDateTime::currentDateTime().addSecs(-600);
+    laneSale(till, QStringLiteral("TK-C02-2026-000301"), at);
+    // Runs while the first sale is on its way: a checkout that asks for a hand-over too.
+    std::optional<int> askedMeanwhile;
+    QTimer::singleShot(0, shop.till->mesh.get(), [&] {
+        laneSale(till, QStringLiteral("TK-C02-2026-000302"), at.addSecs(60));
+        askedMeanwhile = shop.till->mesh->flushPendingMasterRelaySales();
+    });
+    EXPECT_EQ(shop.till->mesh->flushPendingMasterRelaySales(), 1);
+    ASSERT_EQ(askedMeanwhile, 0);
+    KAVRI_WAIT_TRUE(till.getPendingMasterRelaySales().isEmpty(), 10000);
+    EXPECT_EQ(salesOn(*shop.master.db), 2);
 }
