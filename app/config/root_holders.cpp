@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
+#include "config/billiard_relay_link.h"
 #include "config/erp_sync_status_link.h"
 #include "core/database/pos_database.h"
+#include "core/network/lan_mesh_service.h"
 #include "core/services/backup_service.h"
 #include "core/services/sound_service.h"
 #include "core/sync/dolibarr_sync_service.h"
@@ -78,6 +81,9 @@ RootHolders::RootHolders(SettingsProvider& settings, RootHolderServices services
     leisure.setSettings(billiardSettingsFrom(_settings));
     _billiardSounds = std::make_unique<BilliardStationSounds>(_sounds());
     leisure.setSounds(_billiardSounds.get());
+    // Lamps follow the sessions: the relays are switched by the hardware service, never waited for.
+    _billiardRelays = std::make_unique<BilliardRelayLink>(_services.relays ? *_services.relays : BilliardHardwareService::instance());
+    leisure.setRelays(_billiardRelays.get());
     connect(&_settings, &SettingsProvider::changed, this, &RootHolders::_onSettingsChanged);
 }
 
@@ -146,6 +152,12 @@ void RootHolders::_applyCheckoutServices()
     checkout.settings = [store] { return CheckoutSettings::from(*store); };
     checkout.deviceRole = [store] { return store->deviceRole(); };
     checkout.nextDailyCallNumber = [store] { return store->nextDailyCallNumber(); };
+    // A lane's sale goes to the master with the ones still waiting, oldest first, once the
+    // checkout has returned: the hand-over waits on the network, the cashier does not.
+    LanMeshService* mesh = _services.mesh ? _services.mesh : &LanMeshService::instance();
+    checkout.submitSaleToMaster = [mesh](const SaleOrder&, const std::optional<Shift>&) {
+        QTimer::singleShot(0, mesh, [mesh] { mesh->flushPendingMasterRelaySales(); });
+    };
     _cart->setCheckoutServices(checkout);
 }
 
@@ -241,6 +253,8 @@ void RootHolders::dispose()
     disconnect(&_settings, nullptr, this, nullptr);
     if (_billiardSounds)
         billiard().setSounds(nullptr);
+    if (_billiardRelays)
+        billiard().setRelays(nullptr);
     // Screens may still hold the cart through the cashier interface: take it back first.
     if (_scope && _cart)
         CartCashier::provide(_scope, nullptr);
@@ -268,6 +282,7 @@ void RootHolders::dispose()
     _catalog.reset();
     _cart.reset();
     _billiardSounds.reset();
+    _billiardRelays.reset();
 }
 
 BilliardSettings RootHolders::billiardSettingsFrom(const SettingsProvider& settings)

@@ -6,7 +6,9 @@
 #include <memory>
 
 class BackupService;
+class BilliardHardwareService;
 class BilliardProvider;
+class BilliardRelayLink;
 class BilliardSounds;
 class CartProvider;
 class CatalogProvider;
@@ -16,6 +18,7 @@ class KdsOutputs;
 class KdsProvider;
 class KioskProvider;
 class KioskSalesDatabase;
+class LanMeshService;
 class PosDatabase;
 class QWidget;
 class RestaurantProvider;
@@ -36,6 +39,8 @@ struct RootHolderServices {
     SoundService* sounds = nullptr;
     DolibarrSyncService* erp = nullptr;
     BackupService* backups = nullptr;
+    BilliardHardwareService* relays = nullptr;
+    LanMeshService* mesh = nullptr;
 };
 
 // The state holders the root view offers to every screen beside the authentication state:
@@ -109,6 +114,7 @@ private:
     std::unique_ptr<KioskSalesDatabase> _kioskSales;
     std::unique_ptr<KioskProvider> _kiosk;
     std::unique_ptr<BilliardSounds> _billiardSounds;
+    std::unique_ptr<BilliardRelayLink> _billiardRelays;
     bool _restaurantUsed = false;
     bool _isDisposed = false;
 };

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "models/cart_item.h"
@@ -55,17 +56,23 @@ public:
     virtual void playError() = 0;
 };
 
-// The lamp relays of the leisure tables. Calls must not block: a relay that answers late
-// reports through the result.
+// The lamp relays of the leisure tables. Calls must not block. A command that needs the device
+// answers at once with a pending result (never a success: the lamp's state is not known yet)
+// and its real outcome is delivered later to the outcome listener, on the caller's thread.
 class BilliardRelays {
 public:
     struct Result {
         bool success = true;
         bool softwareOnly = false;
         QString message;
+        bool pending = false; // sent to the relay; the outcome follows through the listener
     };
+    using OutcomeListener = std::function<void(const RestaurantTable& table, const Result& result)>;
+
     virtual ~BilliardRelays() = default;
     virtual Result onSessionStarted(const RestaurantTable& table) = 0;
     virtual Result onSessionStopped(const RestaurantTable& table) = 0;
     virtual Result triggerCoinPulse(const RestaurantTable& table) = 0;
+    // Relays that answer at once need no listener; an empty one stops the deliveries.
+    virtual void setOutcomeListener(OutcomeListener listener) { Q_UNUSED(listener); }
 };

@@ -155,6 +155,27 @@ void BilliardProvider::_onTick()
     emit changed();
 }
 
+void BilliardProvider::setRelays(BilliardRelays* relays)
+{
+    if (_relays == relays)
+        return;
+    if (_relays)
+        _relays->setOutcomeListener({});
+    _relays = relays;
+    if (_relays)
+        _relays->setOutcomeListener([](const RestaurantTable& table, const BilliardRelays::Result& result) {
+            _reportRelayOutcome(table, result);
+        });
+}
+
+void BilliardProvider::_reportRelayOutcome(const RestaurantTable& table, const BilliardRelays::Result& result)
+{
+    if (result.pending)
+        return; // the outcome comes later through the listener
+    if (!result.success && !result.softwareOnly)
+        kWarning("BilliardProvider") << "Relay warning: " + table.name + QStringLiteral(" : ") + result.message;
+}
+
 void BilliardProvider::_dispatchRelayCommand(const RestaurantTable& table, RelayCommand command)
 {
     if (table.relayType == BilliardRelayType::none || !_relays)
@@ -163,8 +184,7 @@ void BilliardProvider::_dispatchRelayCommand(const RestaurantTable& table, Relay
         const BilliardRelays::Result result = command == RelayCommand::start ? _relays->onSessionStarted(table)
             : command == RelayCommand::stop                                  ? _relays->onSessionStopped(table)
                                                                              : _relays->triggerCoinPulse(table);
-        if (!result.success && !result.softwareOnly)
-            kWarning("BilliardProvider") << "Relay warning: " + table.name + QStringLiteral(" : ") + result.message;
+        _reportRelayOutcome(table, result);
     } catch (const std::exception& error) {
         kWarning("BilliardProvider") << "Relay exception: " + table.name + QStringLiteral(" : Relais matériel injoignable (") + QString::fromUtf8(error.what()) + QLatin1Char(')');
     }

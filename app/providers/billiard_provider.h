@@ -38,7 +38,8 @@ public:
     BilliardSettings settings() const { return _settings; }
     void setCart(BilliardCart* cart) { _cart = cart; }
     void setSounds(BilliardSounds* sounds) { _sounds = sounds; }
-    void setRelays(BilliardRelays* relays) { _relays = relays; }
+    // The outcomes of the relays' pending commands are logged as they arrive.
+    void setRelays(BilliardRelays* relays);
     // Tests set a fixed clock; an empty function restores the system clock.
     void setClock(std::function<QDateTime()> clock) { _clock = std::move(clock); }
 
@@ -82,6 +83,7 @@ private:
     void _onTick();
     void _emitSelfDbUpdate();
     void _dispatchRelayCommand(const RestaurantTable& table, RelayCommand command);
+    static void _reportRelayOutcome(const RestaurantTable& table, const BilliardRelays::Result& result);
     QList<CartItem> withoutSessionLines(const QList<CartItem>& lines) const;
 
     PosDatabase& _db;

@@ -181,6 +181,13 @@ public:
     // The offline result is none. Waits (with a local event loop) at most the request timeout.
     std::optional<MasterReply> getFromMasterApi(const QString& path);
     std::optional<MasterReply> postToMasterApi(const QString& path, const QVariantMap& body, const QString& idempotencyKey = QString());
+    // Hands the sales this till made while the master was away ("pending_master", oldest first)
+    // to the master one at a time, and stops at the first one it does not accept; returns how
+    // many it accepted. The master stores each sale once by its id, so a sale sent again after
+    // a lost answer is not counted twice. Started after every connection and every lane sale;
+    // 0 on the master, and 0 while a hand-over runs (which then makes one more pass). Waits on
+    // local event loops, each request bounded.
+    int flushPendingMasterRelaySales();
 
     // ----- both ------------------------------------------------------------------------------
     // Sends one event to the other stations. `sender` is given only when relaying a frame
@@ -329,6 +336,8 @@ private:
     QPointer<QWebSocket> _clientSocket;
     bool _clientConnected = false;
     bool _connecting = false;
+    bool _flushingRelaySales = false;
+    bool _relayFlushRequested = false;
     std::optional<QDateTime> _lastPongAt;
     QTimer* _clientHeartbeatTimer = nullptr;
     QTimer* _reconnectTimer = nullptr;

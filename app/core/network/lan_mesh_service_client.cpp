@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/network/lane_master_calls.h"
 #include "core/platform/preference_store.h"
 #include "core/services/secure_local_vault.h"
 #include "core/services/station_settings.h"
@@ -58,6 +59,8 @@ void LanMeshService::startClient(const std::optional<QString>& givenMasterIp, co
     if (!pairingCode.trimmed().isEmpty())
         setClientPairingCode(pairingCode);
     _clientStarted = true;
+    // A refusal belongs to the attempt it answered; a new start is a new attempt.
+    _lastLeaseRefusal.clear();
     const QString trimmed = givenMasterIp.value_or(QString()).trimmed();
     _configuredMasterIp = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
     if (!_network)
@@ -283,6 +286,8 @@ void LanMeshService::_onLeaseReady(const QString& host, const std::optional<QStr
         emit changed();
         _startClientHeartbeat();
         _flushClientOutbox();
+        // Not inside the socket's signal: the hand-over waits on its own requests.
+        QTimer::singleShot(0, this, [this] { flushPendingMasterRelaySales(); });
     });
     connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& frame) {
         if (socket == _clientSocket.data())
@@ -489,4 +494,46 @@ std::optional<LanMeshService::MasterReply> LanMeshService::_callMaster(const QBy
         return std::nullopt;
     }
     return MasterReply {parseObject(reply->readAll()), status};
+}
+
+int LanMeshService::flushPendingMasterRelaySales()
+{
+    if (_isServerRunning)
+        return 0;
+    if (_flushingRelaySales) {
+        // Asked again meanwhile (a new sale, a new connection): one more pass follows this one.
+        _relayFlushRequested = true;
+        return 0;
+    }
+    _flushingRelaySales = true;
+    _relayFlushRequested = false;
+    struct Done {
+        LanMeshService* mesh;
+        ~Done()
+        {
+            mesh->_flushingRelaySales = false;
+            if (mesh->_relayFlushRequested) {
+                mesh->_relayFlushRequested = false;
+                QTimer::singleShot(0, mesh, [mesh = mesh] { mesh->flushPendingMasterRelaySales(); });
+            }
+        }
+    } done {this};
+    int accepted = 0;
+    try {
+        PosDatabase& db = database();
+        const QList<SaleOrder> pending = db.getPendingMasterRelaySales();
+        if (pending.isEmpty())
+            return 0;
+        const std::optional<Shift> shift = db.getActiveShift();
+        for (const SaleOrder& sale : pending) {
+            if (!LaneMasterCalls::submitSaleToMaster(*this, db, sale, shift))
+                break;
+            ++accepted;
+        }
+    } catch (const std::exception& error) {
+        kWarning("LanMeshClient") << "Pending sales hand-over stopped:" << error.what();
+    }
+    if (accepted > 0)
+        kDebug("LanMeshClient") << "Handed over" << accepted << "pending sale(s) to the Master POS";
+    return accepted;
 }

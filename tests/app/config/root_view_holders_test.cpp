@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "../core/network/mesh_test_support.h"
 #include "../providers/auth_test_fixture.h"
 #include "../providers/settings_fixture.h"
 #include "config/app_theme.h"
@@ -66,9 +67,12 @@ protected:
         wiring->removeFromServices();
     }
 
+    LanMeshService* mesh = nullptr;
+
     KavriPosApp& root()
     {
         RootHolderServices holders;
+        holders.mesh = mesh;
         holders.database = people.db.get();
         holders.restaurant = restaurant.get();
         holders.billiard = billiard.get();
@@ -153,6 +157,33 @@ TEST_F(RootHoldersTest, ACheckoutTakesTheFiscalReferenceTheCallNumberAndTheStati
     EXPECT_EQ(second.dailyCallNumber, 43);
     EXPECT_NE(second.localRef, first.localRef);
     EXPECT_EQ(people.db->getRecentSales(10).size(), 2);
+}
+
+TEST_F(RootHoldersTest, ALaneSaleReachesTheMasterAfterTheCheckoutReturns)
+{
+    MeshStation master;
+    LanMeshService::Config config = MeshStation::fastConfig();
+    config.port = master.startMaster();
+    LanMeshService::Services laneServices;
+    laneServices.database = people.db.get();
+    laneServices.preferences = &store;
+    laneServices.vault = &vault;
+    LanMeshService lane(laneServices, config);
+    lane.startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lane.isClientConnected(); }, 5000));
+    SettingsUpdate role;
+    role.deviceRole = DeviceRole::secondaryPos;
+    save(*settings, role);
+    mesh = &lane;
+    CartProvider& cart = root().holders().cart();
+
+    ASSERT_TRUE(cart.addProduct(serviceLine(120)));
+    const SaleOrder sale = cart.completeCheckout(cash(120));
+    EXPECT_EQ(people.db->writer()->scalar(QStringLiteral("SELECT sync_status FROM sales WHERE id = ?"), {sale.id}).toString(),
+              QStringLiteral("pending_master"));
+    KAVRI_WAIT_TRUE(master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE id = ?"), {sale.id}).toInt() == 1, 5000);
+    KAVRI_WAIT_TRUE(people.db->getPendingMasterRelaySales().isEmpty(), 5000);
+    lane.stopClient();
 }
 
 TEST_F(RootHoldersTest, TheKitchenKioskAndLeisureHoldersFollowTheSettings)

@@ -1,9 +1,11 @@
 #include "mesh_test_support.h"
 
+#include <QTimer>
 #include <QUuid>
 
 #include "core/network/lane_master_calls.h"
 #include "models/cart_item.h"
+#include "test_support.h"
 
 namespace {
 
@@ -77,4 +79,131 @@ TEST(LaneMasterCalls, ASaleHandedOverTwiceIsStoredOnceAndMarkedHandedOverBothTim
     SaleOrder later = sale;
     later.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     EXPECT_FALSE(LaneMasterCalls::submitSaleToMaster(*till.mesh, *till.db, later, std::nullopt));
+}
+
+namespace {
+
+SaleOrder laneSale(PosDatabase& till, const QString& ref, const QDateTime& at)
+{
+    SaleOrder sale;
+    sale.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    sale.localRef = ref;
+    sale.createdAt = at;
+    sale.cashierName = QStringLiteral("Sara");
+    sale.items << CartItem(till.getProductById(9201).value(), 1);
+    sale.totalTtc = 12;
+    sale.totalHt = 10;
+    sale.totalVat = 2;
+    sale.cashAmount = 12;
+    sale.amountPaid = 12;
+    sale.syncStatus = QStringLiteral("pending_master");
+    EXPECT_TRUE(till.insertSaleAtomic(sale, false));
+    return sale;
+}
+
+int salesOn(PosDatabase& db)
+{
+    return db.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt();
+}
+
+// A master on a fixed port of 127.0.0.1 that can be unplugged and plugged in again, and a till
+// that sold while it was away.
+struct UnpluggedMaster {
+    MeshStation master;
+    std::unique_ptr<MeshStation> till;
+
+    UnpluggedMaster()
+    {
+        const quint16 port = master.startMaster();
+        LanMeshService::Config masterConfig = master.mesh->config();
+        masterConfig.port = port;
+        master.mesh->setConfig(masterConfig);
+        LanMeshService::Config config = MeshStation::fastConfig();
+        config.port = port;
+        till = std::make_unique<MeshStation>(config);
+        addProduct(*master.db, 9201, 10);
+        addProduct(*till->db, 9201, 10);
+        master.mesh->stopMasterServer();
+    }
+};
+
+} // namespace
+
+TEST(LaneMasterCalls, SalesMadeWhileTheMasterWasAwayAreHandedOverOnceWhenItIsBack)
+{
+    UnpluggedMaster shop;
+    PosDatabase& till = *shop.till->db;
+    const QDateTime at = QDateTime::currentDateTime().addSecs(-600);
+    const SaleOrder first = laneSale(till, QStringLiteral("TK-C02-2026-000101"), at);
+    laneSale(till, QStringLiteral("TK-C02-2026-000102"), at.addSecs(60));
+    laneSale(till, QStringLiteral("TK-C02-2026-000103"), at.addSecs(120));
+    // The master stored the first one before the till heard its answer.
+    ASSERT_TRUE(shop.master.db->insertRemoteSaleFromLane(first, true).inserted);
+
+    // Unreachable master: nothing is handed over and nothing is lost.
+    shop.till->mesh->startClient(QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(shop.till->mesh->flushPendingMasterRelaySales(), 0);
+    EXPECT_EQ(till.getPendingMasterRelaySales().size(), 3);
+
+    // Plugged in again: the reconnection hands the three over, each stored once on the master.
+    shop.master.mesh->startMasterServer();
+    ASSERT_TRUE(shop.master.mesh->isServerRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shop.till->mesh->isClientConnected(); }, 10000));
+    KAVRI_WAIT_TRUE(till.getPendingMasterRelaySales().isEmpty(), 10000);
+    EXPECT_EQ(salesOn(*shop.master.db), 3);
+    // One unit each, the first counted once.
+    EXPECT_DOUBLE_EQ(shop.master.db->writer()->scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = 9201")).toDouble(), 7);
+    EXPECT_EQ(till.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE sync_status = 'delegated_master'")).toInt(), 3);
+    // Nothing left: a second hand-over sends nothing.
+    EXPECT_EQ(shop.till->mesh->flushPendingMasterRelaySales(), 0);
+    EXPECT_EQ(salesOn(*shop.master.db), 3);
+    // The master itself never hands over.
+    EXPECT_EQ(shop.master.mesh->flushPendingMasterRelaySales(), 0);
+}
+
+TEST(LaneMasterCalls, TheHandOverStopsAtTheFirstSaleTheMasterRefuses)
+{
+    UnpluggedMaster shop;
+    PosDatabase& till = *shop.till->db;
+    const QDateTime at = QDateTime::currentDateTime().addSecs(-600);
+    laneSale(till, QStringLiteral("TK-C02-2026-000201"), at);
+    const SaleOrder broken = laneSale(till, QStringLiteral("TK-C02-2026-000202"), at.addSecs(60));
+    const SaleOrder later = laneSale(till, QStringLiteral("TK-C02-2026-000203"), at.addSecs(120));
+    till.writer()->execute(QStringLiteral("UPDATE sales SET local_ref = '' WHERE id = ?"), {broken.id});
+
+    shop.master.mesh->startMasterServer();
+    ASSERT_TRUE(shop.master.mesh->isServerRunning());
+    shop.till->mesh->startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shop.till->mesh->isClientConnected(); }, 10000));
+    KAVRI_WAIT_EQ(salesOn(*shop.master.db), 1, 10000);
+    // Asked again, the refused sale still blocks the ones after it.
+    EXPECT_EQ(shop.till->mesh->flushPendingMasterRelaySales(), 0);
+    const QList<SaleOrder> pending = till.getPendingMasterRelaySales();
+    ASSERT_EQ(pending.size(), 2);
+    EXPECT_EQ(pending.at(0).id, broken.id);
+    EXPECT_EQ(pending.at(1).id, later.id);
+    EXPECT_EQ(salesOn(*shop.master.db), 1);
+}
+
+TEST(LaneMasterCalls, ASaleMadeDuringAHandOverIsHandedOverByOneMorePass)
+{
+    UnpluggedMaster shop;
+    PosDatabase& till = *shop.till->db;
+    shop.master.mesh->startMasterServer();
+    ASSERT_TRUE(shop.master.mesh->isServerRunning());
+    shop.till->mesh->startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shop.till->mesh->isClientConnected(); }, 10000));
+
+    const QDateTime at = QDateTime::currentDateTime().addSecs(-600);
+    laneSale(till, QStringLiteral("TK-C02-2026-000301"), at);
+    // Runs while the first sale is on its way: a checkout that asks for a hand-over too.
+    std::optional<int> askedMeanwhile;
+    QTimer::singleShot(0, shop.till->mesh.get(), [&] {
+        laneSale(till, QStringLiteral("TK-C02-2026-000302"), at.addSecs(60));
+        askedMeanwhile = shop.till->mesh->flushPendingMasterRelaySales();
+    });
+    EXPECT_EQ(shop.till->mesh->flushPendingMasterRelaySales(), 1);
+    ASSERT_EQ(askedMeanwhile, 0);
+    KAVRI_WAIT_TRUE(till.getPendingMasterRelaySales().isEmpty(), 10000);
+    EXPECT_EQ(salesOn(*shop.master.db), 2);
 }
