@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "config/billiard_relay_link.h"
+#include "providers/billiard_relay_link.h"
 #include "config/erp_sync_status_link.h"
 #include "core/database/pos_database.h"
 #include "core/network/lan_mesh_service.h"

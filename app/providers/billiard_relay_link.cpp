@@ -1,4 +1,4 @@
-#include "config/billiard_relay_link.h"
+#include "providers/billiard_relay_link.h"
 
 #include <QFutureWatcher>
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "../providers/provider_test_support.h"
-#include "../providers/settings_fixture.h"
-#include "config/billiard_relay_link.h"
+#include "provider_test_support.h"
+#include "settings_fixture.h"
+#include "providers/billiard_relay_link.h"
 #include "config/root_holders.h"
 #include "core/hardware/billiard_hardware_service.h"
 #include "core/services/sound_service.h"
