@@ -64,6 +64,10 @@ OrderViewHooks orderViewHooks()
     return hooks;
 }
 
+} // namespace
+
+namespace SalesScreenPanes {
+
 VirtualKeyboardProvider* keyboardOf(QWidget* widget)
 {
     for (QWidget* w = widget; w; w = w->parentWidget())
@@ -71,10 +75,6 @@ VirtualKeyboardProvider* keyboardOf(QWidget* widget)
             return &root->keyboard();
     return nullptr;
 }
-
-} // namespace
-
-namespace SalesScreenPanes {
 
 void wire(ProductGrid* grid)
 {
