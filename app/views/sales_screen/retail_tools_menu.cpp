@@ -129,8 +129,12 @@ void RetailTopBar::runTool(const QString& value)
         s->_openRefundDialog();
     else if (value == u"layout" && auth && auth->canAccessAdminTools())
         s->_toggleLayoutMode();
-    else if (value == u"numpad")
-        s->setShowSideNumpad(!s->showSideNumpad());
+    else if (value == u"numpad") {
+        if (s->width() >= 980)
+            s->setShowSideNumpad(!s->showSideNumpad());
+        else
+            s->_openMobileNumpadSheet();
+    }
     else if (value == u"shortcuts")
         s->_showKeyboardShortcuts();
     else if (value == u"theme" && h)

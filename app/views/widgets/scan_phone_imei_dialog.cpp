@@ -144,6 +144,8 @@ ScanPhoneImeiDialog::ScanPhoneImeiDialog(Params params, QWidget* parent)
 
 ScanPhoneImeiDialog::~ScanPhoneImeiDialog()
 {
+    // The slots go before the fields do, and a field that goes moves the focus.
+    disconnect(qApp, nullptr, this, nullptr);
     BarcodeScannerService::instance().removeListenerCallback(this);
 }
 
