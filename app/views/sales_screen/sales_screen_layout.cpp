@@ -207,7 +207,7 @@ void SalesScreen::_openMobileNumpadSheet()
             guard->accept();
     }, holder);
     numpad->setObjectName(QStringLiteral("sheetNumpad"));
-    numpad->setMaximumWidth(400);
+    numpad->setFixedWidth(320);
     row->addStretch();
     row->addWidget(numpad);
     row->addStretch();

@@ -70,6 +70,8 @@ TEST_F(DialogKeyboardTest, TheImeiDialogTypesIntoTheActiveSlotFromItsOwnKeyboard
     onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) {
         ran = true;
         ASSERT_EQ(d->slotCount(), 2);
+        // One line to capture: no step badge.
+        EXPECT_FALSE(named(d, QStringLiteral("imeiStepBadge"))->isVisible());
         ASSERT_TRUE(waitFor([&] { return d->slotField(0)->hasFocus(); }));
         // The dialog carries its own keyboard; the header button brings it on the active slot.
         ASSERT_NE(panelOf(d), nullptr);

@@ -11,6 +11,7 @@
 #include "providers/sync_status_provider.h"
 #include "views/sales_screen/hospitality_top_bar.h"
 #include "views/sales_screen/retail_top_bar.h"
+#include "views/sales_screen/sync_status_dialog.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/print_queue_dialog.h"
 
@@ -63,6 +64,14 @@ TEST_F(SalesScreenTest, ANetworkTerminalThatDoesNotAnswerNeedsAttentionAndAManua
         return tools && tools->property("attentionDot").toString() == u"amber";
     }));
     picture(QStringLiteral("retail_bar_terminal_offline.png"));
+    // The status dialog names the terminal's link and that it does not answer.
+    int dialogs = 0;
+    onModal<SyncStatusDialog>([&](SyncStatusDialog* d) {
+        EXPECT_EQ(named(d, QStringLiteral("hardwareTerminalRow"))->property("statusText").toString(), QStringLiteral("Réseau IP (127.0.0.1) hors ligne"));
+        d->reject();
+    }, &dialogs);
+    bar->runTool(QStringLiteral("sync_hw"));
+    EXPECT_EQ(dialogs, 1);
 
     // The terminal comes up: the next probe clears the attention and the dot turns green.
     QTcpServer terminal;
