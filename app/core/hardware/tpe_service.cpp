@@ -100,12 +100,14 @@ void TpeService::setTpeMode(TpeMode mode)
         _write(QStringLiteral("tpe_mode"), enumName(mode));
     _mode = mode;
     emit modeChanged(mode);
+    probeTpeStatus();
 }
 
 void TpeService::loadMode()
 {
     _mode = getTpeMode();
     emit modeChanged(_mode);
+    probeTpeStatus();
 }
 
 TpeLinkSettings TpeService::linkSettings() const

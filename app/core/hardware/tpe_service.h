@@ -84,11 +84,21 @@ public:
     static TpeTransactionResult processNetworkBlocking(const TpeLinkSettings& settings, double amount);
     static TpeTransactionResult processSerialBlocking(const TpeLinkSettings& settings, double amount);
 
+    // Whether the terminal answered the last probe (manual mode always answers). Until a first
+    // probe has run the terminal counts as answering, so a station is not flagged at start-up.
+    bool isReachable() const { return _reachable; }
+    // Probes the stored link in the background (a TCP connection or the serial port, 750 ms),
+    // publishes the result and returns it.
+    QFuture<bool> probeTpeStatus();
+    static bool probeBlocking(TpeMode mode, const TpeLinkSettings& settings, int timeoutMs = 750);
+
 signals:
     void modeChanged(TpeMode mode);
+    void reachabilityChanged(bool reachable);
 
 private:
     std::function<QVariant(const QString&)> _read;
     std::function<void(const QString&, const QVariant&)> _write;
     TpeMode _mode = TpeMode::manual;
+    bool _reachable = true;
 };

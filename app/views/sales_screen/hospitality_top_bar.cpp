@@ -15,6 +15,8 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/hardware/print_queue_service.h"
+#include "core/hardware/scale_service.h"
+#include "core/services/update_service.h"
 #include "core/services/sound_service.h"
 #include "core/services/window_service.h"
 #include "providers/sync_status_provider.h"
@@ -29,6 +31,7 @@
 #include "views/sales_screen/kitchen_queue_pill.h"
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/sales_screen/sales_screen.h"
+#include "views/widgets/update_dialog.h"
 
 namespace {
 
@@ -65,6 +68,8 @@ HospitalityTopBar::HospitalityTopBar(SalesScreen* screen, QWidget* parent)
         connect(&h->restaurant(), &RestaurantProvider::changed, this, &HospitalityTopBar::scheduleRebuild);
     }
     connect(&PrintQueueService::instance(), &PrintQueueService::failedCountChanged, this, &HospitalityTopBar::scheduleRebuild);
+    connect(&ScaleService::instance(), &ScaleService::lastWeightKgChanged, this, &HospitalityTopBar::scheduleRebuild);
+    connect(&UpdateService::instance(), &UpdateService::changed, this, &HospitalityTopBar::scheduleRebuild);
     rebuild();
 }
 
@@ -174,6 +179,8 @@ void HospitalityTopBar::openScreensMenu(QWidget* anchor, bool withSync)
         return;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("hospitalityScreensMenuPopup"));
+    // Rows a finger can hit.
+    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 40px; padding: 4px 28px 4px 36px; } QMenu::icon { padding-left: 10px; }"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const SyncProvider& sync = h->sync();
     const bool full = WindowService::instance().isFullScreen();
@@ -251,6 +258,7 @@ void HospitalityTopBar::rebuild()
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tooltip);
+        b->setProperty("iconName", icon);
         if (!icon.isEmpty())
             b->setIcon(glyphIcon(icon, AppTheme::textMutedOf(this), 20));
         b->setIconSize(QSize(20, 20));
@@ -314,7 +322,10 @@ void HospitalityTopBar::rebuild()
     const QString brandText = settings.effectiveRestaurantBrandName();
     brand->setText(brand->fontMetrics().elidedText(brandText, Qt::ElideRight, brandWidth));
     brand->setToolTip(brandText);
-    brand->setFixedWidth(std::min(brandWidth, brand->fontMetrics().horizontalAdvance(brandText) + 4));
+    if (narrow)
+        brand->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    else
+        brand->setFixedWidth(std::min(brandWidth, brand->fontMetrics().horizontalAdvance(brandText) + 4));
     const QString cashier = h->cart().cashierName();
     auto operatorButton = [&](bool iconOnly) {
         return button(QStringLiteral("person"), iconOnly ? QString() : cashier + QStringLiteral("  ⇄"), QStringLiteral("Changer de serveur ou verrouiller la caisse"), "operatorButton", [this] { _screen->_showLockScreen(false); });
@@ -339,6 +350,36 @@ void HospitalityTopBar::rebuild()
     };
     QPushButton* menu = button(QStringLiteral("menu"), QString(), QStringLiteral("Menu Principal Kavri POS"), "drawerButton", [this] { _screen->_openSideDrawer(); });
     menu->setFixedSize(48, 48);
+    const bool admin = auth && auth->canAccessAdminTools();
+    const SyncProvider& sync = h->sync();
+    const QColor green = AppTheme::outcomeColor(AppTheme::Outcome::success);
+    const QColor red = AppTheme::outcomeColor(AppTheme::Outcome::refusal);
+    const QColor amber = AppTheme::outcomeColor(AppTheme::Outcome::warning);
+    // The "Écrans" menu: an icon with the link's status dot when compact, else its name.
+    auto screensButton = [&](bool compact, bool withSync) {
+        QPushButton* screens = button(QStringLiteral("devices"), compact ? QString() : QStringLiteral("Écrans ▾"),
+                                      QStringLiteral("Écrans Restaurant, Actions Caisse & Affichage"), "hospitalityScreensMenu", [] {});
+        disconnect(screens, &QPushButton::clicked, nullptr, nullptr);
+        connect(screens, &QPushButton::clicked, this, [this, screens, withSync] {
+            SoundService::instance().playClick();
+            openScreensMenu(screens, withSync);
+        });
+        QString dot;
+        if (compact) {
+            screens->setFixedSize(44, 44);
+            const QColor dotColour = sync.pendingCount() >= 1 ? amber : sync.isConfigured() && !sync.isOnline() ? red : QColor();
+            if (dotColour.isValid()) {
+                dot = dotColour == amber ? QStringLiteral("amber") : QStringLiteral("red");
+                auto* mark = new QLabel(screens);
+                mark->setObjectName(QStringLiteral("hospitalityScreensMenuDot"));
+                mark->setFixedSize(10, 10);
+                mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(css(dotColour)));
+                mark->move(44 - 12, 2);
+            }
+        }
+        screens->setProperty("statusDot", dot);
+        return screens;
+    };
 
     if (narrow) {
         auto* column = new QVBoxLayout(this);
@@ -349,8 +390,14 @@ void HospitalityTopBar::rebuild()
         if (QWidget* badge = failedPrints(true))
             first->addWidget(badge);
         first->addWidget(new KitchenQueuePill(_screen, true, w < 460, this));
-        first->addWidget(operatorButton(true));
-        first->addWidget(shiftPill(true));
+        QPushButton* person = operatorButton(true);
+        person->setFixedSize(44, 44);
+        first->addWidget(person);
+        QPushButton* pill = shiftPill(true);
+        pill->setFixedSize(44, 44);
+        first->addWidget(pill);
+        if (admin)
+            first->addWidget(screensButton(true, true));
         column->addLayout(first);
         if (floorPlans) {
             auto* second = new QHBoxLayout;
@@ -370,19 +417,68 @@ void HospitalityTopBar::rebuild()
     row->addStretch();
     segments(row, w < 940);
     row->addStretch();
+    if (settings.scaleEnabled()) {
+        const std::optional<double> pending = _screen->pendingScaleWeightKg();
+        const double weight = pending.value_or(ScaleService::instance().lastWeightKg().value_or(0));
+        const bool reading = _screen->isReadingScale();
+        QString text = reading ? QStringLiteral("…") : QString();
+        if (w >= 1180)
+            text += w >= 1360 && weight > 0 ? QStringLiteral("Peser · ") + QString::number(weight, 'f', 3) + QStringLiteral(" kg") : QStringLiteral("Peser");
+        QPushButton* scale = button(QString(), text,
+                                    pending ? QStringLiteral("Poids en attente : ") + QString::number(*pending, 'f', 3) + QStringLiteral(" kg")
+                                            : QStringLiteral("Lire le poids sur la balance (") + settings.scaleProtocol() + QStringLiteral(")"),
+                                    "scaleButton", [] {});
+        // The read makes its own sound when it starts.
+        disconnect(scale, &QPushButton::clicked, nullptr, nullptr);
+        connect(scale, &QPushButton::clicked, this, [this] { _screen->_handleReadScaleWeight(); });
+        if (!reading)
+            scale->setIcon(glyphIcon(QStringLiteral("scale"), pending ? green : AppTheme::textMutedOf(this), 20));
+        scale->setEnabled(!reading);
+        if (pending)
+            scale->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; padding: 0 10px; color: %2; background: %3; }")
+                                     .arg(css(green), css(AppTheme::textOf(this)), css(tinted(green, 0.12))));
+        row->addWidget(scale);
+    }
     if (QWidget* badge = failedPrints(w < 1080))
         row->addWidget(badge);
     row->addWidget(new KitchenQueuePill(_screen, w < 1080, w < 940, this));
     row->addWidget(shiftPill(false));
-    if (auth && auth->canAccessAdminTools()) {
-        QPushButton* screens = button(QStringLiteral("devices"), w < 1080 ? QString() : QStringLiteral("Écrans ▾"),
-                                      QStringLiteral("Écrans Restaurant, Actions Caisse & Affichage"), "hospitalityScreensMenu",
-                                      [] {});
-        disconnect(screens, &QPushButton::clicked, nullptr, nullptr);
-        connect(screens, &QPushButton::clicked, this, [this, screens, w] {
-            SoundService::instance().playClick();
-            openScreensMenu(screens, w < 940);
-        });
-        row->addWidget(screens);
+    if (admin) {
+        if (w >= 940) {
+            const bool configured = sync.isConfigured();
+            const int pending = sync.pendingCount();
+            QPushButton* erp = button(!configured ? QStringLiteral("dns") : sync.isOnline() ? QStringLiteral("cloud_done") : QStringLiteral("cloud_off"),
+                                      QString(),
+                                      !configured          ? QStringLiteral("Mode Autonome Local")
+                                      : sync.isSyncing()   ? QStringLiteral("Synchronisation en cours...")
+                                      : sync.isOnline()    ? QStringLiteral("Synchronisé avec Kavri ERP")
+                                                           : QStringLiteral("Hors-ligne (Mode Local Actif)"),
+                                      "erpIndicator", [this] { _screen->_showSyncStatusDialog(); });
+            const QColor colour = !configured ? AppTheme::outcomeColor(AppTheme::Outcome::scaleInfo) : sync.isOnline() ? green : red;
+            erp->setIcon(glyphIcon(erp->property("iconName").toString(), colour, 21));
+            erp->setIconSize(QSize(21, 21));
+            erp->setFixedSize(48, 48);
+            if (pending >= 1) {
+                auto* badge = new QLabel(QString::number(pending), erp);
+                badge->setObjectName(QStringLiteral("erpIndicatorBadge"));
+                badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 0 4px; font-size: 10px; font-weight: bold;")
+                                         .arg(css(amber)));
+                badge->adjustSize();
+                badge->move(48 - badge->width(), 0);
+            }
+            row->addWidget(erp);
+        }
+        if (const std::optional<UpdateInfo> update = UpdateService::instance().latestUpdate()) {
+            auto* chip = new QPushButton(QStringLiteral("MàJ v") + update->version, this);
+            chip->setObjectName(QStringLiteral("updatePill"));
+            chip->setToolTip(QStringLiteral("Nouvelle version v") + update->version + QStringLiteral(" prête — cliquez pour mettre à jour et redémarrer"));
+            chip->setMinimumHeight(44);
+            chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; padding: 0 10px; color: %1; background: %2; font-weight: bold; }")
+                                    .arg(css(green), css(tinted(green, 0.14))));
+            const UpdateInfo info = *update;
+            connect(chip, &QPushButton::clicked, this, [this, info] { UpdateDialog::show(_screen, info); });
+            row->addWidget(chip);
+        }
+        row->addWidget(screensButton(w < 1080, w < 940));
     }
 }

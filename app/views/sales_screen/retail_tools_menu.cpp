@@ -9,13 +9,16 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/hardware/scale_service.h"
+#include "core/hardware/tpe_service.h"
 #include "core/services/sound_service.h"
 #include "core/services/window_service.h"
 #include "providers/auth_provider.h"
+#include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/sync_status_provider.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/sales_screen/sales_screen.h"
+#include "views/sales_screen/sales_screen_panes.h"
 
 bool RetailTopBar::hasOperationalAttention() const
 {
@@ -26,6 +29,9 @@ bool RetailTopBar::hasOperationalAttention() const
     if (sync.pendingCount() >= 1)
         return true;
     if (sync.isConfigured() && !sync.isOnline())
+        return true;
+    const TpeService& terminal = TpeService::instance();
+    if (terminal.getTpeMode() != TpeMode::manual && !terminal.isReachable())
         return true;
     return h->settings().scaleEnabled() && !ScaleService::instance().isConnected();
 }
@@ -44,44 +50,60 @@ QList<ToolsMenuEntry> RetailTopBar::toolsEntries() const
     const bool orders = admin || (auth && auth->hasPermission(QStringLiteral("accessManagement")));
     const bool visual = h->settings().posLayoutMode() == u"visual";
     const ToolsMenuEntry divider;
-    entries << ToolsMenuEntry{QStringLiteral("reprint_last"), QStringLiteral("Réimprimer dernier ticket"), QStringLiteral("print"), QStringLiteral("F5"), true}
-            << ToolsMenuEntry{QStringLiteral("repeat_last"), QStringLiteral("Répéter dernière commande"), QStringLiteral("replay"), QString(), true}
-            << ToolsMenuEntry{QStringLiteral("article_divers"), QStringLiteral("Article Divers"), QStringLiteral("bolt"), QString()}
-            << ToolsMenuEntry{QStringLiteral("price_check"), QStringLiteral("Vérifier Prix / Stock"), QStringLiteral("manage_search"), QString()};
+    const QColor blue = AppTheme::accentBlueOf(_screen);
+    const QColor green = AppTheme::outcomeColor(AppTheme::Outcome::success);
+    const QColor orange = AppTheme::accentOrangeOf(_screen);
+    const QColor teal = AppTheme::outcomeColor(AppTheme::Outcome::scaleInfo);
+    auto entry = [](const char* value, const QString& label, const char* icon, const QString& badge = QString(), bool bold = false,
+                    const QColor& colour = QColor()) {
+        return ToolsMenuEntry{QString::fromLatin1(value), label, QString::fromLatin1(icon), badge, bold, colour};
+    };
+    entries << entry("reprint_last", QStringLiteral("Réimprimer dernier ticket"), "print", QStringLiteral("F5"), true, blue)
+            << entry("repeat_last", QStringLiteral("Répéter dernière commande"), "replay", QString(), true, green)
+            << entry("article_divers", QStringLiteral("Article Divers"), "bolt", QString(), false, orange)
+            << entry("price_check", QStringLiteral("Vérifier Prix / Stock"), "manage_search", QString(), false, teal);
     if (orders)
-        entries << ToolsMenuEntry{QStringLiteral("purchase_orders"), QStringLiteral("Bons de Commande"), QStringLiteral("local_shipping"), QString()};
+        entries << entry("purchase_orders", QStringLiteral("Bons de Commande"), "local_shipping");
     entries << divider;
     if (drawer)
-        entries << ToolsMenuEntry{QStringLiteral("drawer"), QStringLiteral("Ouvrir Tiroir-Caisse"), QStringLiteral("point_of_sale"), QString(), true};
+        entries << entry("drawer", QStringLiteral("Ouvrir Tiroir-Caisse"), "point_of_sale", QString(), true);
     if (refund)
-        entries << ToolsMenuEntry{QStringLiteral("refund"), QStringLiteral("Retours & Avoirs"), QStringLiteral("assignment_return"), QString(), true};
+        entries << entry("refund", QStringLiteral("Retours & Avoirs"), "assignment_return", QString(), true);
     if (drawer || refund)
         entries << divider;
     if (admin)
-        entries << ToolsMenuEntry{QStringLiteral("layout"), visual ? QStringLiteral("Mode Liste (Standard)") : QStringLiteral("Mode Grille (Visuel)"),
-                                  visual ? QStringLiteral("view_list") : QStringLiteral("grid_view"), QString()};
-    if (visual)
-        entries << ToolsMenuEntry{QStringLiteral("numpad"), _screen->showSideNumpad() ? QStringLiteral("Masquer pavé numérique") : QStringLiteral("Pavé numérique"),
-                                  QStringLiteral("dialpad"), QString()};
-    entries << ToolsMenuEntry{QStringLiteral("keyboard"), QStringLiteral("Clavier tactile"), QStringLiteral("keyboard"), QString()} << divider;
+        entries << entry("layout", visual ? QStringLiteral("Mode Liste (Standard)") : QStringLiteral("Mode Grille (Visuel)"),
+                         visual ? "view_list" : "grid_view", QString(), false, blue);
+    if (visual) {
+        const bool shown = _screen->showSideNumpad();
+        entries << entry("numpad", shown ? QStringLiteral("Masquer pavé numérique") : QStringLiteral("Pavé numérique"), "dialpad", QString(), false,
+                         shown ? blue : QColor());
+    }
+    const VirtualKeyboardProvider* keyboard = SalesScreenPanes::keyboardOf(_screen);
+    const bool keyboardShown = keyboard && keyboard->isVisible();
+    entries << entry("keyboard", keyboardShown ? QStringLiteral("Masquer clavier tactile") : QStringLiteral("Clavier tactile"), "keyboard", QString(),
+                     false, keyboardShown ? blue : QColor())
+            << divider;
     if (admin) {
         const int pending = h->sync().pendingCount();
-        entries << ToolsMenuEntry{QStringLiteral("sync_hw"), QStringLiteral("Synchronisation / État Matériel"), QStringLiteral("sync"),
-                                  pending >= 1 ? QString::number(pending) + QStringLiteral(" en attente")
-                                  : hasOperationalAttention() ? QStringLiteral("Attention") : QStringLiteral("OK")}
-                << ToolsMenuEntry{QStringLiteral("shortcuts"), QStringLiteral("Raccourcis clavier"), QStringLiteral("keyboard_command_key"), QString()};
+        const bool attention = hasOperationalAttention();
+        entries << entry("sync_hw", QStringLiteral("Synchronisation / État Matériel"), "sync",
+                         pending >= 1 ? QString::number(pending) + QStringLiteral(" en attente")
+                         : attention  ? QStringLiteral("Attention")
+                                      : QStringLiteral("OK"),
+                         false, attention ? orange : green)
+                << entry("shortcuts", QStringLiteral("Raccourcis clavier"), "keyboard_command_key");
     }
     const bool dark = h->settings().isDarkMode();
-    entries << ToolsMenuEntry{QStringLiteral("theme"), dark ? QStringLiteral("Mode Clair") : QStringLiteral("Mode Sombre"),
-                              dark ? QStringLiteral("light_mode") : QStringLiteral("dark_mode"), QString()};
+    entries << entry("theme", dark ? QStringLiteral("Mode Clair") : QStringLiteral("Mode Sombre"), dark ? "light_mode" : "dark_mode");
     if (admin) {
         const bool full = WindowService::instance().isFullScreen();
-        entries << ToolsMenuEntry{QStringLiteral("fullscreen"), full ? QStringLiteral("Quitter plein écran") : QStringLiteral("Plein écran"),
-                                  full ? QStringLiteral("fullscreen_exit") : QStringLiteral("fullscreen"), QString()};
+        entries << entry("fullscreen", full ? QStringLiteral("Quitter plein écran") : QStringLiteral("Plein écran"), full ? "fullscreen_exit" : "fullscreen",
+                         QString(), false, full ? green : QColor());
     }
-    entries << divider << ToolsMenuEntry{QStringLiteral("switch_user"), QStringLiteral("Changer d'opérateur"), QStringLiteral("switch_account"), QString()};
+    entries << divider << entry("switch_user", QStringLiteral("Changer d'opérateur"), "switch_account");
     if (settingsRight)
-        entries << ToolsMenuEntry{QStringLiteral("settings"), QStringLiteral("Paramètres"), QStringLiteral("settings"), QString()};
+        entries << entry("settings", QStringLiteral("Paramètres"), "settings");
     return entries;
 }
 
@@ -107,8 +129,12 @@ void RetailTopBar::runTool(const QString& value)
         s->_openRefundDialog();
     else if (value == u"layout" && auth && auth->canAccessAdminTools())
         s->_toggleLayoutMode();
-    else if (value == u"numpad")
-        s->setShowSideNumpad(!s->showSideNumpad());
+    else if (value == u"numpad") {
+        if (s->width() >= 980)
+            s->setShowSideNumpad(!s->showSideNumpad());
+        else
+            s->_openMobileNumpadSheet();
+    }
     else if (value == u"shortcuts")
         s->_showKeyboardShortcuts();
     else if (value == u"theme" && h)
@@ -121,14 +147,20 @@ void RetailTopBar::runTool(const QString& value)
         s->_openSettingsDialog();
     else if (value == u"sync_hw")
         s->_showSyncStatusDialog();
-    else if (value == u"keyboard")
-        s->reportUnavailable("on-screen keyboard");
+    else if (value == u"keyboard") {
+        if (VirtualKeyboardProvider* keyboard = SalesScreenPanes::keyboardOf(s))
+            keyboard->toggleVisibility();
+        else
+            s->reportUnavailable("on-screen keyboard");
+    }
 }
 
 void RetailTopBar::openToolsMenu(QWidget* anchor)
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("retailToolsMenu"));
+    // Rows a finger can hit.
+    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 40px; padding: 4px 28px 4px 36px; } QMenu::icon { padding-left: 10px; }"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QFont font = menu->font();
     for (const ToolsMenuEntry& entry : toolsEntries()) {
@@ -136,7 +168,7 @@ void RetailTopBar::openToolsMenu(QWidget* anchor)
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(glyphIcon(entry.iconName, AppTheme::textMutedOf(this), 20),
+        QAction* action = menu->addAction(glyphIcon(entry.iconName, entry.iconColor.isValid() ? entry.iconColor : AppTheme::textMutedOf(this), 20),
                                           QString(entry.label).replace(u'&', QStringLiteral("&&")) + (entry.badge.isEmpty() ? QString() : QStringLiteral("   [") + entry.badge + QStringLiteral("]")));
         action->setData(entry.value);
         QFont actionFont = font;

@@ -13,7 +13,9 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/hardware/print_queue_service.h"
+#include "core/hardware/printer_service.h"
 #include "core/hardware/scale_service.h"
+#include "core/hardware/tpe_service.h"
 #include "core/services/sound_service.h"
 #include "core/services/update_service.h"
 #include "core/services/window_service.h"
@@ -74,6 +76,12 @@ RetailTopBar::RetailTopBar(SalesScreen* screen, QWidget* parent)
         connect(&h->cart(), &CartProvider::changed, this, &RetailTopBar::scheduleRebuild);
     connect(&PrintQueueService::instance(), &PrintQueueService::failedCountChanged, this, &RetailTopBar::scheduleRebuild);
     connect(&UpdateService::instance(), &UpdateService::changed, this, &RetailTopBar::scheduleRebuild);
+    // The scale button follows each reading; the tools button's dot follows the devices.
+    connect(&ScaleService::instance(), &ScaleService::lastWeightKgChanged, this, &RetailTopBar::scheduleRebuild);
+    connect(&ScaleService::instance(), &ScaleService::isConnectedChanged, this, &RetailTopBar::scheduleRebuild);
+    connect(&TpeService::instance(), &TpeService::modeChanged, this, &RetailTopBar::scheduleRebuild);
+    connect(&TpeService::instance(), &TpeService::reachabilityChanged, this, &RetailTopBar::scheduleRebuild);
+    connect(&PrinterService::instance(), &PrinterService::statusChanged, this, &RetailTopBar::scheduleRebuild);
     new QHBoxLayout(this);
     rebuild();
 }

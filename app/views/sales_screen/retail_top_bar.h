@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -16,6 +17,7 @@ struct ToolsMenuEntry {
     QString iconName;
     QString badge;
     bool bold = false;
+    QColor iconColor; // the muted text colour when not set
 };
 
 // The bar above the workspace of shops: the drawer button, the operator, the open tickets,

@@ -15,6 +15,7 @@
 #include "core/hardware/barcode_scanner_listener.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
+#include "core/hardware/tpe_service.h"
 #include "core/services/inactivity_guard_service.h"
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
@@ -174,6 +175,7 @@ void SalesScreen::_initData()
     cart.refreshActivePricingRules();
     h->sync().checkStatus();
     PrinterService::instance().probePrinterStatus();
+    TpeService::instance().probeTpeStatus();
 
     // 3. Loads: the shift and the restaurant state are read in place, the catalogue on a
     // worker; the prompt waits for all of them.

@@ -86,6 +86,8 @@ public:
     void _openSideDrawer();
     void setShowFloorPlan(bool show);
     void setShowSideNumpad(bool show);
+    // The numpad in a bottom sheet, for windows too narrow for its column.
+    void _openMobileNumpadSheet();
 
     // Message bars (the sizing rule of the screen, the palette of the outcomes).
     void showBar(const QString& text, AppTheme::Outcome outcome, int width, int durationMs = 4000,
@@ -110,6 +112,7 @@ private:
     void _buildWorkingScreen();
     void _rebuildTopBar();
     void _relayoutWorkspace(bool force = false);
+    QWidget* _buildFullWidthFloorPlan();
     QString _computeModeSignature() const;
     bool _isHospitalityLayout() const;
     bool _isLoggedInAndUnlocked() const;

@@ -10,13 +10,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "config/root_holders.h"
 #include "providers/settings_provider.h"
+#include "providers/cart_provider.h"
+#include "providers/restaurant_provider.h"
+#include "views/restaurant/floor_plan_view.h"
 #include "views/sales_screen/mobile_cart_bar.h"
 #include "views/sales_screen/sales_screen_panes.h"
+#include "config/app_theme.h"
 #include "views/widgets/cart_panel.h"
+#include "views/widgets/numpad.h"
+#include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/standard_order_view.h"
 
@@ -66,35 +73,19 @@ void SalesScreen::_relayoutWorkspace(bool force)
             self->_showParkedOrdersDialog();
     };
     if (wanted != _workspace || force || !_workspaceWidget) {
-        if (_workspaceWidget)
+        if (_workspaceWidget) {
+            // Out of the layout at once: the one that replaces it takes the whole space now,
+            // while this one may still be running the tap that asked for the change.
+            _workspaceWidget->hide();
+            _workspaceHolder->layout()->removeWidget(_workspaceWidget);
             _workspaceWidget->deleteLater();
+        }
         _workspaceWidget = nullptr;
         _visualPanel = nullptr;
         _workspace = wanted;
         QWidget* built = nullptr;
         if (wanted == Workspace::floorPlan) {
-            built = new QWidget;
-            built->setObjectName(QStringLiteral("floorPlanWorkspace"));
-            auto* column = new QVBoxLayout(built);
-            auto* title = new QLabel(QStringLiteral("Plan de salle"), built);
-            title->setObjectName(QStringLiteral("floorPlanPlaceholder"));
-            title->setAlignment(Qt::AlignCenter);
-            QFont font = title->font();
-            font.setPixelSize(22);
-            font.setBold(true);
-            title->setFont(font);
-            auto* back = new QPushButton(QStringLiteral("Afficher la commande"), built);
-            back->setObjectName(QStringLiteral("floorPlanShowOrder"));
-            back->setMinimumHeight(48);
-            back->setMinimumWidth(240);
-            connect(back, &QPushButton::clicked, this, [self] {
-                if (self)
-                    self->setShowFloorPlan(false);
-            });
-            column->addStretch();
-            column->addWidget(title);
-            column->addWidget(back, 0, Qt::AlignCenter);
-            column->addStretch();
+            built = _buildFullWidthFloorPlan();
         } else if (wanted == Workspace::visual) {
             built = new QWidget;
             built->setObjectName(QStringLiteral("visualLayout"));
@@ -104,19 +95,12 @@ void SalesScreen::_relayoutWorkspace(bool force)
             _visualPanel = new CartPanel(showParked, built);
             row->addWidget(_visualPanel);
             row->addWidget(new ProductGrid(built), 1);
-            auto* numpad = new QFrame(built);
-            numpad->setObjectName(QStringLiteral("sideNumpad"));
-            numpad->setFixedWidth(260);
-            auto* numpadColumn = new QVBoxLayout(numpad);
-            numpadColumn->addStretch();
-            auto* close = new QPushButton(QStringLiteral("Fermer le pavé"), numpad);
-            close->setObjectName(QStringLiteral("sideNumpadClose"));
-            close->setMinimumHeight(48);
-            connect(close, &QPushButton::clicked, this, [self] {
+            auto* numpad = new Numpad([self] {
                 if (self)
                     self->setShowSideNumpad(false);
-            });
-            numpadColumn->addWidget(close);
+            }, built);
+            numpad->setObjectName(QStringLiteral("sideNumpad"));
+            numpad->setFixedWidth(300);
             row->addWidget(numpad);
         } else if (wanted == Workspace::mobile) {
             built = new QWidget;
@@ -153,6 +137,82 @@ void SalesScreen::setShowSideNumpad(bool show)
 {
     _showSideNumpad = show;
     _relayoutWorkspace();
+}
+
+QWidget* SalesScreen::_buildFullWidthFloorPlan()
+{
+    RootHolders* h = holders();
+    QPointer<SalesScreen> self(this);
+    // Selects the table and brings its ticket to the front, opening one when it has none.
+    auto openTable = [self](const RestaurantTable& table) {
+        RootHolders* holders = self ? self->holders() : nullptr;
+        if (!holders)
+            return;
+        RestaurantProvider& restaurant = holders->restaurant();
+        CartProvider& cart = holders->cart();
+        if (!restaurant.selectedTable() || restaurant.selectedTable()->id != table.id)
+            restaurant.selectTable(table);
+        const std::optional<QString> activeTable = cart.activeTab().tableId;
+        if (!activeTable || *activeTable != table.id)
+            cart.openOrSwitchToTableTab(table, restaurant.floorNameForId(table.floorId),
+                                        table.guestCount >= 1 ? std::optional<qint64>(table.guestCount) : std::nullopt);
+    };
+    FloorPlanView::Actions actions;
+    actions.openTableOrder = [self, openTable](const RestaurantTable& table) {
+        openTable(table);
+        if (self)
+            self->setShowFloorPlan(false);
+    };
+    actions.backToCounter = [self] {
+        RootHolders* holders = self ? self->holders() : nullptr;
+        if (!holders)
+            return;
+        holders->restaurant().selectTable(std::nullopt);
+        if (holders->cart().activeTab().isTableOrder())
+            holders->cart().openOrSwitchToCounterTab(QStringLiteral("takeaway"));
+        self->setShowFloorPlan(false);
+    };
+    actions.settleTable = [self, openTable](const RestaurantTable& table) {
+        openTable(table);
+        RootHolders* holders = self ? self->holders() : nullptr;
+        if (!holders)
+            return;
+        if (holders->cart().activeTab().items.isEmpty()) {
+            self->setShowFloorPlan(false);
+            return;
+        }
+        // The floor plan stays behind the payment.
+        QTimer::singleShot(0, self, [self] {
+            if (self)
+                self->_triggerCheckout();
+        });
+    };
+    auto* view = new FloorPlanView(h->restaurant(), h->cart(), std::move(actions));
+    view->setObjectName(QStringLiteral("floorPlanWorkspace"));
+    return view;
+}
+
+void SalesScreen::_openMobileNumpadSheet()
+{
+    QWidget* window = this->window();
+    const int height = std::min(int(window->height() * 0.85), 520);
+    PosDialogShell sheet({QStringLiteral("Pavé numérique"), QString(), QStringLiteral("dialpad"), AppTheme::accentBlueOf(this), 420, height, true},
+                         window);
+    sheet.setObjectName(QStringLiteral("mobile_pos_numpad_sheet"));
+    QPointer<PosDialogShell> guard(&sheet);
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    auto* numpad = new Numpad([guard] {
+        if (guard)
+            guard->accept();
+    }, holder);
+    numpad->setObjectName(QStringLiteral("sheetNumpad"));
+    numpad->setFixedWidth(320);
+    row->addStretch();
+    row->addWidget(numpad);
+    row->addStretch();
+    sheet.setBody(holder);
+    sheet.exec();
 }
 
 void SalesScreen::_toggleLayoutMode()

@@ -1,12 +1,31 @@
 #include "views/sales_screen/sales_screen_openers.h"
 
+#include "core/hardware/print_queue_service.h"
+#include "views/widgets/payment/receipt_preview_dialog.h"
+#include "views/widgets/print_queue_dialog.h"
+
+namespace {
+
+SalesScreenOpeners standingOpeners()
+{
+    SalesScreenOpeners openers;
+    openers.receiptPreview = [](QWidget* context, const SaleOrder& order, bool isDuplicate) {
+        ReceiptPreviewDialog preview(order, isDuplicate, context);
+        preview.exec();
+    };
+    openers.printQueue = [](QWidget* context) { PrintQueueDialog::openFor(context, PrintQueueService::instance()); };
+    return openers;
+}
+
+} // namespace
+
 SalesScreenOpeners& SalesScreenOpeners::current()
 {
-    static SalesScreenOpeners openers;
+    static SalesScreenOpeners openers = standingOpeners();
     return openers;
 }
 
 void SalesScreenOpeners::reset()
 {
-    current() = SalesScreenOpeners();
+    current() = standingOpeners();
 }

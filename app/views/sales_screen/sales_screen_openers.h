@@ -12,10 +12,11 @@
 
 class QWidget;
 
-// The screens of other areas that the sales screen opens: each is a function the start-up
-// plugs in once that screen exists. A missing one is reported to the cashier by the sales
-// screen ("Écran non disponible sur ce poste.") instead of doing nothing. Tests put their own
-// in place to see what the screen asked for. UI thread only.
+// The screens of other areas that the sales screen opens: each is a function, set from the
+// start for the screens this program has (the receipt preview, the print queue) and plugged in
+// by the start-up for the others once they exist. A missing one is reported to the cashier by
+// the sales screen ("Écran non disponible sur ce poste.") instead of doing nothing. Tests put
+// their own in place to see what the screen asked for. UI thread only.
 struct SalesScreenOpeners {
     // The refund dialog (opened on a sale, a reference it searches for, or neither) and its
     // process-wide "on screen" flag; while it is showing the sales screen ignores scans.
@@ -48,6 +49,6 @@ struct SalesScreenOpeners {
     std::function<void(QWidget* context)> visualStudio;
 
     static SalesScreenOpeners& current();
-    // Puts every opener back to none (tests).
+    // Puts back the program's own screens and leaves every other opener none (tests).
     static void reset();
 };

@@ -64,14 +64,14 @@ OrderViewHooks orderViewHooks()
     return hooks;
 }
 
+} // namespace
+
+namespace SalesScreenPanes {
+
 VirtualKeyboardProvider* keyboardOf(QWidget* widget)
 {
     return VirtualKeyboardProvider::of(widget);
 }
-
-} // namespace
-
-namespace SalesScreenPanes {
 
 void wire(ProductGrid* grid)
 {

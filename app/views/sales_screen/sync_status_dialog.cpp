@@ -11,6 +11,7 @@
 #include "config/root_holders.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/scale_service.h"
+#include "core/hardware/tpe_service.h"
 #include "core/network/lan_mesh_service.h"
 #include "providers/settings_provider.h"
 #include "providers/sync_status_provider.h"
@@ -180,9 +181,15 @@ QWidget* SyncStatusDialog::buildHardwareBlock()
     }
     column->addWidget(buildRow(QStringLiteral("scale"), QStringLiteral("Balance poids"), scaleText, !scaleOn ? grey : scaleConnected ? green : teal, 3,
                                "hardwareScaleRow"));
-    // No card terminal service on this station: the terminal is run by hand.
-    column->addWidget(buildRow(QStringLiteral("credit_card"), QStringLiteral("Terminal de paiement (TPE)"), QStringLiteral("Mode manuel autonome"),
-                               grey, 1, "hardwareTerminalRow"));
+    const TpeService& terminal = TpeService::instance();
+    const TpeMode terminalMode = terminal.getTpeMode();
+    QString terminalText = QStringLiteral("Mode manuel autonome");
+    if (terminalMode != TpeMode::manual)
+        terminalText = (terminalMode == TpeMode::network ? QStringLiteral("Réseau IP (") + terminal.linkSettings().ipAddress + QStringLiteral(")")
+                                                         : QStringLiteral("Liaison Série"))
+                       + (terminal.isReachable() ? QStringLiteral(" connecté") : QStringLiteral(" hors ligne"));
+    column->addWidget(buildRow(QStringLiteral("credit_card"), QStringLiteral("Terminal de paiement (TPE)"), terminalText,
+                               terminalMode != TpeMode::manual && terminal.isReachable() ? green : grey, 1, "hardwareTerminalRow"));
     const LanMeshService& mesh = LanMeshService::instance();
     const bool master = mesh.isServerRunning();
     const bool client = mesh.isClientConnected();

@@ -34,6 +34,7 @@ PosDialogShell::PosDialogShell(Options options, QWidget* parent)
     _compact = isCompactWindow(window);
 
     auto* outer = new QVBoxLayout(this);
+    _outer = outer;
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
@@ -135,6 +136,15 @@ void PosDialogShell::setFooter(QWidget* footer)
 void PosDialogShell::addHeaderAction(QWidget* action)
 {
     _headerActions->addWidget(action);
+}
+
+void PosDialogShell::setBottomPanel(QWidget* panel)
+{
+    if (_bottomPanel)
+        _bottomPanel->deleteLater();
+    _bottomPanel = panel;
+    if (panel)
+        _outer->addWidget(panel);
 }
 
 QSize PosDialogShell::sizeFor(QSize window, int keyboardInset, int preferredWidth, std::optional<int> maximumHeight)

@@ -37,6 +37,10 @@ public:
     void setBody(QWidget* body);
     void setFooter(QWidget* footer);
     void addHeaderAction(QWidget* action);
+    // A panel under the footer bar (the dialog's own on-screen keyboard); the shell takes it.
+    void setBottomPanel(QWidget* panel);
+    // The width the dialog asks for from now on (it takes effect at the next fit).
+    void setPreferredWidth(int width) { _options.preferredWidth = width; }
 
     QWidget* body() const { return _body; }
     QWidget* footer() const { return _footer; }
@@ -63,6 +67,8 @@ private:
     QWidget* _footer = nullptr;
     QVBoxLayout* _bodyHolder = nullptr;
     QVBoxLayout* _footerHolder = nullptr;
+    QVBoxLayout* _outer = nullptr;
+    QWidget* _bottomPanel = nullptr;
     QHBoxLayout* _headerActions = nullptr;
     QLabel* _iconLabel = nullptr;
     QLabel* _titleLabel = nullptr;

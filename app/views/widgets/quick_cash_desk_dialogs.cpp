@@ -20,6 +20,7 @@
 #include "providers/settings_provider.h"
 #include "utils/ean_barcode_helper.h"
 #include "utils/rounding.h"
+#include "views/widgets/dialog_keyboard.h"
 
 namespace {
 
@@ -219,6 +220,20 @@ ArticleDiversDialog::ArticleDiversDialog(QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_minus, &QPushButton::clicked, this, [this] { _stepQuantity(-1); });
     connect(plus, &QPushButton::clicked, this, [this] { _stepQuantity(1); });
+
+    // The dialog's own keyboard, on windows large enough for it; a tap on a field brings it.
+    _keyboard = new DialogKeyboard(this, {560, 680, 600, 600});
+    if (_keyboard->provider() && _keyboard->isLargeWindow()) {
+        _keyboard->onTap(_label, [this] { _keyboard->attach(_label, QStringLiteral("Libellé Article Divers"), false, {}, true); });
+        _keyboard->onTap(_price, [this] {
+            QPointer<ArticleDiversDialog> self(this);
+            _keyboard->attach(_price, QStringLiteral("Prix TTC (") + _currency + QStringLiteral(")"), true, [self] {
+                if (self)
+                    self->_submit();
+            }, true);
+        });
+    }
+    connect(this, &QDialog::finished, this, [this] { _keyboard->releaseLater({_label, _price}); });
     _price->setFocus();
     _refresh();
 }

@@ -9,6 +9,7 @@
 #include "models/product.h"
 #include "views/widgets/pos_dialog_shell.h"
 
+class DialogKeyboard;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,6 +58,7 @@ private:
     QLabel* _total = nullptr;
     QList<QPushButton*> _quickButtons;
     QList<QPushButton*> _rateButtons;
+    DialogKeyboard* _keyboard = nullptr;
     QString _currency;
     bool _vatDisabled = false;
     double _vatRate = 20;
@@ -123,6 +125,7 @@ private:
     QPushButton* _newScan = nullptr;
     QPushButton* _add = nullptr;
     QVBoxLayout* _content = nullptr;
+    DialogKeyboard* _keyboard = nullptr;
     QWidget* _shown = nullptr;
     QTimer _debounce;
     std::optional<Product> _selected;

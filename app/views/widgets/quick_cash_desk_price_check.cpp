@@ -17,6 +17,7 @@
 #include "core/hardware/barcode_scanner_service.h"
 #include "core/services/sound_service.h"
 #include "utils/ean_barcode_helper.h"
+#include "views/widgets/dialog_keyboard.h"
 
 namespace {
 
@@ -152,6 +153,19 @@ PriceStockCheckDialog::PriceStockCheckDialog(QWidget* parent)
             return;
         self->_field->setText(code);
         self->_lookup(code);
+    });
+    _keyboard = new DialogKeyboard(this, {640, 680, 600, 680});
+    if (_keyboard->provider() && _keyboard->isLargeWindow())
+        _keyboard->onTap(_field, [this] {
+            QPointer<PriceStockCheckDialog> self(this);
+            _keyboard->attach(_field, QStringLiteral("Code-barres, Pack, Réf ou Nom..."), std::nullopt, [self] {
+                if (self)
+                    self->_lookup(self->_field->text());
+            }, true);
+        });
+    connect(this, &QDialog::finished, this, [this] {
+        _debounce.stop();
+        _keyboard->releaseLater({_field});
     });
     _field->setFocus();
     _rebuildBody();

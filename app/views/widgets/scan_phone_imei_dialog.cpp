@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -19,9 +21,11 @@
 #include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
+#include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/widgets/dialog_keyboard.h"
 
 namespace {
 
@@ -100,6 +104,32 @@ ScanPhoneImeiDialog::ScanPhoneImeiDialog(Params params, QWidget* parent)
     connect(_skip, &QPushButton::clicked, this, &ScanPhoneImeiDialog::_handleAuthorizedSkip);
     connect(_validate, &QPushButton::clicked, this, &ScanPhoneImeiDialog::_submitImei);
 
+    _stepBadge = new QLabel;
+    _stepBadge->setObjectName(QStringLiteral("imeiStepBadge"));
+    _stepBadge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 4px 10px; font-weight: bold; }")
+                                  .arg(css(AppTheme::accentBlueOf(parent)), css(AppTheme::chipBgOf(parent))));
+    addHeaderAction(_stepBadge);
+    _keyboard = new DialogKeyboard(this, {520, 780, 0, 0});
+    if (QToolButton* button = _keyboard->headerButton(QStringLiteral("Clavier virtuel"), [this] {
+            if (_keyboard->isVisible())
+                _keyboard->provider()->toggleVisibility();
+            else
+                _attachKeyboardToSlot(_activeSlot, true);
+        }))
+        addHeaderAction(button);
+    // The slot that has the focus is the one the keyboard and the scanner fill.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (int i = 0; i < _slots.size(); ++i)
+            if (_slots[i].field == now)
+                _activeSlot = i;
+    });
+    connect(this, &QDialog::finished, this, [this] {
+        QList<QLineEdit*> fields;
+        for (const Slot& slot : _slots)
+            fields << slot.field;
+        _keyboard->releaseLater(fields);
+    });
+
     // A scan fills the active slot and moves on, whatever has the focus in the dialog.
     QPointer<ScanPhoneImeiDialog> self(this);
     BarcodeScannerService::instance().addListenerCallback(this, [self](const QString& code) {
@@ -114,6 +144,8 @@ ScanPhoneImeiDialog::ScanPhoneImeiDialog(Params params, QWidget* parent)
 
 ScanPhoneImeiDialog::~ScanPhoneImeiDialog()
 {
+    // The slots go before the fields do, and a field that goes moves the focus.
+    disconnect(qApp, nullptr, this, nullptr);
     BarcodeScannerService::instance().removeListenerCallback(this);
 }
 
@@ -217,12 +249,24 @@ void ScanPhoneImeiDialog::_loadCurrentItem()
         slot.field->setFont(mono);
         slot.field->setMinimumHeight(48);
         slot.field->setClearButtonEnabled(true);
+        slot.field->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
         slot.field->setProperty("searchField", true);
         slot.field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9-]*")), slot.field));
         slot.field->setPlaceholderText(several ? QStringLiteral("IMEI #") + QString::number(i + 1) + QStringLiteral(" (15 chiffres)...")
                                                : QStringLiteral("Code IMEI (15 chiffres)..."));
         _slotColumn->addWidget(slot.field);
         connect(slot.field, &QLineEdit::returnPressed, this, [this, i] { _handleSlotSubmitted(i); });
+        QLineEdit* field = slot.field;
+        _keyboard->onTap(field, [this, i] { _attachKeyboardToSlot(i, true); });
+        _keyboard->fieldButton(
+            field, QStringLiteral("Clavier tactile"),
+            [this, field] { return _keyboard->isVisible() && _keyboard->provider()->activeController() == field; },
+            [this, i] {
+                if (_keyboard->isVisible() && _activeSlot == i)
+                    _keyboard->provider()->hide();
+                else
+                    _attachKeyboardToSlot(i, true);
+            });
         connect(slot.field, &QLineEdit::textEdited, this, [this, i] {
             if (i < _slots.size() && (!_slots[i].error.isEmpty() || !_error.isEmpty())) {
                 _slots[i].error.clear();
@@ -237,10 +281,28 @@ void ScanPhoneImeiDialog::_loadCurrentItem()
     _validate->setText(_params.multiMode || _step + 1 >= _totalSteps() ? QStringLiteral("Valider && Encaisser") : QStringLiteral("Suivant"));
     _showErrors();
     QPointer<ScanPhoneImeiDialog> self(this);
+    _stepBadge->setText(QString::number(stepNumber) + QStringLiteral(" / ") + QString::number(_totalSteps()));
+    _stepBadge->setVisible(_totalSteps() > 1);
     QTimer::singleShot(0, this, [self] {
-        if (self && !self->_slots.isEmpty())
+        if (self && self->isVisible() && !self->_slots.isEmpty()) {
             self->_slots.first().field->setFocus();
+            self->_attachKeyboardToSlot(0, false);
+        }
     });
+}
+
+void ScanPhoneImeiDialog::_attachKeyboardToSlot(int index, bool show)
+{
+    if (index < 0 || index >= _slots.size())
+        return;
+    _activeSlot = index;
+    const QString hint = _slots.size() < 2 ? QStringLiteral("Code IMEI (15 chiffres)...")
+                                           : QStringLiteral("Code IMEI #") + QString::number(index + 1) + QStringLiteral(" (15 chiffres)...");
+    QPointer<ScanPhoneImeiDialog> self(this);
+    _keyboard->attach(_slots[index].field, hint, std::nullopt, [self, index] {
+        if (self)
+            self->_handleSlotSubmitted(index);
+    }, show);
 }
 
 void ScanPhoneImeiDialog::_handleSlotSubmitted(int index)
@@ -248,6 +310,7 @@ void ScanPhoneImeiDialog::_handleSlotSubmitted(int index)
     if (index + 1 < _slots.size()) {
         _activeSlot = index + 1;
         _slots[_activeSlot].field->setFocus();
+        _attachKeyboardToSlot(_activeSlot, false);
         return;
     }
     _submitImei();

@@ -11,6 +11,7 @@
 #include "views/widgets/pos_dialog_shell.h"
 
 class CartProvider;
+class DialogKeyboard;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +50,7 @@ public:
     QString slotError(int index) const;
     QString errorMessage() const { return _error; }
     int currentStep() const { return _step; }
+    int activeSlot() const { return _activeSlot; }
 
     void _submitImei();
     void _handleAuthorizedSkip();
@@ -74,6 +76,7 @@ private:
     QSet<QString> _resolveExistingSerialsLower() const;
     void _loadCurrentItem();
     void _handleSlotSubmitted(int index);
+    void _attachKeyboardToSlot(int index, bool show);
     void _showErrors();
     void _advanceOrClose();
     std::optional<QString> _promptSkipReason(const QString& label);
@@ -95,4 +98,6 @@ private:
     QPushButton* _cancel = nullptr;
     QPushButton* _skip = nullptr;
     QPushButton* _validate = nullptr;
+    QLabel* _stepBadge = nullptr;
+    DialogKeyboard* _keyboard = nullptr;
 };

@@ -1,0 +1,187 @@
+#include "views/restaurant/floor_plan_table_model.h"
+
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "config/app_theme.h"
+#include "providers/cart_provider.h"
+
+FloorPlanCard FloorPlanCard::of(const RestaurantTable& table, const CartProvider& cart, bool selected)
+{
+    FloorPlanCard card;
+    card.table = table;
+    card.selected = selected;
+    std::optional<OrderTab> tab;
+    for (const OrderTab& candidate : cart.tabs())
+        if (candidate.tableId && *candidate.tableId == table.id)
+            tab = candidate;
+    const bool hasLines = tab && !tab->items.isEmpty();
+    card.status = table.status == TableStatus::free && hasLines ? TableStatus::occupied : table.status;
+    card.busy = card.status != TableStatus::free;
+    card.statusLabel = statusLabelOf(card.status);
+    const qint64 covers = tab ? tab->guestCount : table.guestCount >= 1 ? table.guestCount : table.seats;
+    card.seatsText = card.busy ? QString::number(covers) + QStringLiteral("/") + QString::number(table.seats)
+                               : QString::number(table.seats) + QStringLiteral(" pl.");
+    if (card.busy && table.seatedAt.isValid())
+        card.elapsedText = formatElapsedShort(table.elapsedMinutes());
+    const double amount = hasLines ? tab->totalTtc(cart.settings()) : table.totalAmount;
+    if (card.busy)
+        card.pillText = amount > 0 ? AppTheme::formatCurrency(amount) : QStringLiteral("Table ouverte");
+    else if (table.hasAssignedWaiter() && table.assignedWaiterName)
+        card.pillText = QStringLiteral("Disponible · ") + *table.assignedWaiterName;
+    else
+        card.pillText = QStringLiteral("Disponible");
+    return card;
+}
+
+QString FloorPlanCard::formatElapsedShort(qint64 minutes)
+{
+    if (minutes < 1)
+        return QStringLiteral("1m");
+    if (minutes < 60)
+        return QString::number(minutes) + QStringLiteral("m");
+    return QString::number(minutes / 60) + QStringLiteral("h") + QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString FloorPlanCard::statusLabelOf(TableStatus status)
+{
+    switch (status) {
+    case TableStatus::free:
+        return QStringLiteral("Libre");
+    case TableStatus::occupied:
+        return QStringLiteral("Occupée");
+    case TableStatus::kitchenSent:
+        return QStringLiteral("En Cuisine");
+    case TableStatus::billRequested:
+        return QStringLiteral("Addition Demandée");
+    case TableStatus::paidCleaning:
+        return QStringLiteral("À Débarrasser");
+    }
+    return QString();
+}
+
+void FloorPlanTableModel::setCards(QList<FloorPlanCard> cards)
+{
+    beginResetModel();
+    _cards = std::move(cards);
+    endResetModel();
+}
+
+int FloorPlanTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(_cards.size());
+}
+
+QVariant FloorPlanTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= _cards.size())
+        return {};
+    const FloorPlanCard& card = _cards.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return card.table.name;
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+        return card.table.name + QStringLiteral(" — ") + card.statusLabel + QStringLiteral(" — ") + card.pillText;
+    case cardRole:
+        return QVariant::fromValue(card);
+    default:
+        return {};
+    }
+}
+
+QColor FloorPlanCardDelegate::accentOf(const QWidget* context, TableStatus status)
+{
+    switch (status) {
+    case TableStatus::free:
+        return AppTheme::outcomeColor(AppTheme::Outcome::success);
+    case TableStatus::occupied:
+        return AppTheme::accentOrangeOf(context);
+    case TableStatus::kitchenSent:
+        return AppTheme::accentBlueOf(context);
+    case TableStatus::billRequested:
+        return AppTheme::outcomeColor(AppTheme::Outcome::scaleInfo);
+    case TableStatus::paidCleaning:
+        return AppTheme::textMutedOf(context);
+    }
+    return AppTheme::textMutedOf(context);
+}
+
+QSize FloorPlanCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    // The card fills its cell of the grid.
+    if (const auto* view = qobject_cast<const QListView*>(option.widget); view && view->gridSize().isValid())
+        return view->gridSize();
+    return {196, 152};
+}
+
+void FloorPlanCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const FloorPlanCard card = index.data(FloorPlanTableModel::cardRole).value<FloorPlanCard>();
+    const QWidget* view = option.widget;
+    const QColor accent = accentOf(view, card.status);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(option.rect).adjusted(6, 6, -6, -6);
+    QColor border = AppTheme::borderOf(view);
+    qreal borderWidth = 1.2;
+    if (card.selected) {
+        border = AppTheme::accentBlueOf(view);
+        borderWidth = 2.2;
+    } else if (card.busy) {
+        border = accent;
+        border.setAlphaF(0.65);
+    }
+    // The keyboard's current card shows as selected would, so that Enter's target is visible.
+    if (option.state & QStyle::State_HasFocus) {
+        border = AppTheme::accentBlueOf(view);
+        borderWidth = std::max(borderWidth, 2.2);
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(frame, 13, 13);
+    painter->fillPath(shape, AppTheme::cardOf(view));
+    painter->setPen(QPen(border, borderWidth));
+    painter->drawPath(shape);
+
+    const QRectF inner = frame.adjusted(12, 10, -12, -10);
+    QFont font = option.font;
+    // Top row: the status dot, the name, the seats.
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(accent);
+    painter->drawEllipse(QPointF(inner.left() + 5, inner.top() + 11), 4.5, 4.5);
+    font.setBold(true);
+    font.setPixelSize(17);
+    painter->setFont(font);
+    painter->setPen(AppTheme::textOf(view));
+    const QRectF nameBox(inner.left() + 16, inner.top(), inner.width() - 70, 22);
+    painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(card.table.name, Qt::ElideRight, int(nameBox.width())));
+    font.setBold(false);
+    font.setPixelSize(13);
+    painter->setFont(font);
+    painter->setPen(AppTheme::textMutedOf(view));
+    painter->drawText(QRectF(inner.right() - 60, inner.top(), 60, 22), Qt::AlignRight | Qt::AlignVCenter, card.seatsText);
+    // Middle row: the status and how long the table has been seated.
+    font.setBold(true);
+    painter->setFont(font);
+    painter->setPen(accent);
+    const QRectF middle(inner.left(), inner.top() + 32, inner.width(), 22);
+    painter->drawText(middle, Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(card.statusLabel, Qt::ElideRight, int(middle.width() - 50)));
+    if (!card.elapsedText.isEmpty()) {
+        painter->setPen(AppTheme::textMutedOf(view));
+        painter->drawText(middle, Qt::AlignRight | Qt::AlignVCenter, card.elapsedText);
+    }
+    // Bottom pill.
+    const QRectF pill(inner.left(), inner.bottom() - 34, inner.width(), 34);
+    QColor pillColour = card.busy ? accent : AppTheme::tableHeaderOf(view);
+    if (card.busy)
+        pillColour.setAlphaF(0.13);
+    QPainterPath pillShape;
+    pillShape.addRoundedRect(pill, 9, 9);
+    painter->fillPath(pillShape, pillColour);
+    font.setPixelSize(card.busy ? 15 : 13);
+    painter->setFont(font);
+    painter->setPen(card.busy ? accent : AppTheme::textMutedOf(view));
+    painter->drawText(pill.adjusted(8, 0, -8, 0), Qt::AlignCenter, painter->fontMetrics().elidedText(card.pillText, Qt::ElideRight, int(pill.width() - 16)));
+    painter->restore();
+}

@@ -1,0 +1,262 @@
+#include "views/restaurant/floor_plan_view.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "config/app_theme.h"
+#include "core/services/sound_service.h"
+#include "providers/cart_provider.h"
+#include "providers/restaurant_provider.h"
+#include "views/restaurant/floor_plan_table_model.h"
+#include "views/sales_screen/glyph_icon.h"
+
+namespace {
+
+QString css(const QColor& colour)
+{
+    return colour.name(QColor::HexArgb);
+}
+
+} // namespace
+
+FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart, Actions actions, QWidget* parent)
+    : QWidget(parent)
+    , _restaurant(restaurant)
+    , _cart(cart)
+    , _actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("floorPlanView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(10);
+
+    auto* strip = new QHBoxLayout;
+    strip->setSpacing(8);
+    _floorRow = new QHBoxLayout;
+    _floorRow->setSpacing(8);
+    strip->addLayout(_floorRow);
+    strip->addStretch();
+    auto* counter = new QPushButton(QStringLiteral("À Emporter"), this);
+    counter->setObjectName(QStringLiteral("floorPlanBackToCounter"));
+    counter->setIcon(glyphIcon(QStringLiteral("takeout_dining"), AppTheme::textMutedOf(this), 20));
+    counter->setMinimumHeight(44);
+    connect(counter, &QPushButton::clicked, this, [this] {
+        SoundService::instance().playClick();
+        if (_actions.backToCounter)
+            _actions.backToCounter();
+    });
+    strip->addWidget(counter);
+    column->addLayout(strip);
+
+    auto* header = new QHBoxLayout;
+    _search = new QLineEdit(this);
+    _search->setObjectName(QStringLiteral("floorPlanSearch"));
+    _search->setPlaceholderText(QStringLiteral("Rechercher une table (ex: T4)..."));
+    _search->setClearButtonEnabled(true);
+    _search->setMinimumHeight(44);
+    _search->setMinimumWidth(240);
+    _search->setMaximumWidth(280);
+    _search->installEventFilter(this);
+    connect(_search, &QLineEdit::textChanged, this, &FloorPlanView::rebuild);
+    header->addWidget(_search);
+    _count = new QLabel(this);
+    _count->setObjectName(QStringLiteral("floorPlanCount"));
+    _count->setStyleSheet(QStringLiteral("color: %1;").arg(css(AppTheme::textMutedOf(this))));
+    header->addWidget(_count, 1);
+    column->addLayout(header);
+
+    _pages = new QStackedWidget(this);
+    _model = new FloorPlanTableModel(this);
+    _grid = new QListView(_pages);
+    _grid->setObjectName(QStringLiteral("floorPlanGrid"));
+    _grid->setModel(_model);
+    _grid->setItemDelegate(new FloorPlanCardDelegate(_grid));
+    _grid->setViewMode(QListView::IconMode);
+    _grid->setResizeMode(QListView::Adjust);
+    _grid->setMovement(QListView::Static);
+    _grid->setUniformItemSizes(true);
+    _grid->setSelectionMode(QAbstractItemView::NoSelection);
+    _grid->setFrameShape(QFrame::NoFrame);
+    _grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    _grid->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    _grid->installEventFilter(this);
+    // The columns follow the width the cards actually get.
+    _grid->viewport()->installEventFilter(this);
+    connect(_grid, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(_grid, &QListView::customContextMenuRequested, this, &FloorPlanView::showCardMenu);
+    _pages->addWidget(_grid);
+    _empty = new QLabel(_pages);
+    _empty->setObjectName(QStringLiteral("floorPlanEmpty"));
+    _empty->setAlignment(Qt::AlignCenter);
+    _empty->setWordWrap(true);
+    QFont big = _empty->font();
+    big.setPixelSize(18);
+    big.setBold(true);
+    _empty->setFont(big);
+    _pages->addWidget(_empty);
+    column->addWidget(_pages, 1);
+
+    auto schedule = [this] {
+        // Once the change that caused it is over: the card that was tapped may be redrawn.
+        if (_rebuildPending)
+            return;
+        _rebuildPending = true;
+        QTimer::singleShot(0, this, [this] {
+            _rebuildPending = false;
+            rebuild();
+        });
+    };
+    connect(&_restaurant, &RestaurantProvider::changed, this, schedule);
+    connect(&_cart, &CartProvider::changed, this, schedule);
+    _refresh.setInterval(kRefreshMs);
+    connect(&_refresh, &QTimer::timeout, this, [this] { _restaurant.loadRestaurantData(true, true); });
+    _refresh.start();
+    rebuild();
+}
+
+int FloorPlanView::columnsFor(int width)
+{
+    return std::clamp(width / 196, 2, 7);
+}
+
+RestaurantTable FloorPlanView::tableAt(int row) const
+{
+    return _model->card(row).table;
+}
+
+void FloorPlanView::rebuildFloors()
+{
+    while (QLayoutItem* item = _floorRow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const std::optional<Floor> selected = _restaurant.selectedFloor();
+    const QList<Floor> floors = _restaurant.floors();
+    const QColor blue = AppTheme::accentBlueOf(this);
+    for (int i = 0; i < floors.size(); ++i) {
+        const Floor& floor = floors[i];
+        const bool active = selected && selected->id == floor.id;
+        auto* chip = new QPushButton(floor.name + QStringLiteral("  ") + QString::number(_restaurant.occupiedCountForFloor(floor.id)) + QStringLiteral("/")
+                                         + QString::number(_restaurant.totalCountForFloor(floor.id)),
+                                     this);
+        chip->setObjectName(QStringLiteral("floorChip") + QString::number(i));
+        chip->setProperty("selected", active);
+        chip->setMinimumHeight(44);
+        QColor tint = blue;
+        tint.setAlphaF(0.15);
+        chip->setStyleSheet(active ? QStringLiteral("QPushButton { border: 2px solid %1; background: %2; font-weight: bold; border-radius: 10px; padding: 0 14px; }")
+                                         .arg(css(blue), css(tint))
+                                   : QStringLiteral("QPushButton { border: 1px solid %1; background: %2; border-radius: 10px; padding: 0 14px; }")
+                                         .arg(css(AppTheme::borderOf(this)), css(AppTheme::chipBgOf(this))));
+        const QString id = floor.id;
+        connect(chip, &QPushButton::clicked, this, [this, id] {
+            SoundService::instance().playClick();
+            _restaurant.selectFloor(id);
+        });
+        _floorRow->addWidget(chip);
+    }
+}
+
+void FloorPlanView::rebuild()
+{
+    rebuildFloors();
+    const std::optional<Floor> floor = _restaurant.selectedFloor();
+    const QList<RestaurantTable> shown = _restaurant.tablesForSelectedFloor();
+    const std::optional<RestaurantTable> selectedTable = _restaurant.selectedTable();
+    const QString query = _search->text().trimmed();
+    QList<FloorPlanCard> cards;
+    for (const RestaurantTable& table : shown)
+        if (query.isEmpty() || table.name.contains(query, Qt::CaseInsensitive))
+            cards << FloorPlanCard::of(table, _cart, selectedTable && selectedTable->id == table.id);
+    const int current = _grid->currentIndex().row();
+    _model->setCards(cards);
+    if (current >= 0 && current < cards.size())
+        _grid->setCurrentIndex(_model->index(current));
+    _count->setText(QString::number(cards.size()) + QStringLiteral(" / ") + QString::number(shown.size()) + QStringLiteral(" tables"));
+    if (!floor || shown.isEmpty()) {
+        _empty->setText(!floor ? QStringLiteral("Aucune salle de restauration active")
+                               : QStringLiteral("Aucune table implantée dans \"") + floor->name + QStringLiteral("\""));
+        _pages->setCurrentWidget(_empty);
+    } else if (cards.isEmpty()) {
+        _empty->setText(QStringLiteral("Aucune table ne correspond au filtre sélectionné"));
+        _pages->setCurrentWidget(_empty);
+    } else {
+        _pages->setCurrentWidget(_grid);
+    }
+    relayoutGrid();
+}
+
+void FloorPlanView::relayoutGrid()
+{
+    const int width = std::max(_grid->viewport()->width(), 200);
+    const QSize cell(width / columnsFor(width), 152);
+    if (_grid->gridSize() != cell)
+        _grid->setGridSize(cell);
+}
+
+void FloorPlanView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayoutGrid();
+}
+
+bool FloorPlanView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _grid->viewport() && event->type() == QEvent::Resize)
+        relayoutGrid();
+    if (watched == _grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && _grid->currentIndex().isValid()) {
+            openRow(_grid->currentIndex().row());
+            return true;
+        }
+    }
+    // Down from the search goes to the cards.
+    if (watched == _search && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && _model->rowCount() > 0) {
+        _grid->setFocus();
+        if (!_grid->currentIndex().isValid())
+            _grid->setCurrentIndex(_model->index(0));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FloorPlanView::openRow(int row)
+{
+    if (row < 0 || row >= _model->rowCount())
+        return;
+    SoundService::instance().playClick();
+    const RestaurantTable table = tableAt(row);
+    if (_actions.openTableOrder)
+        _actions.openTableOrder(table);
+}
+
+void FloorPlanView::showCardMenu(const QPoint& position)
+{
+    const QModelIndex index = _grid->indexAt(position);
+    if (!index.isValid())
+        return;
+    const RestaurantTable table = tableAt(index.row());
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("floorPlanCardMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 40px; padding: 4px 28px 4px 36px; }"));
+    connect(menu->addAction(QStringLiteral("Ouvrir la commande")), &QAction::triggered, this, [this, table] {
+        if (_actions.openTableOrder)
+            _actions.openTableOrder(table);
+    });
+    connect(menu->addAction(QStringLiteral("Encaisser la table")), &QAction::triggered, this, [this, table] {
+        if (_actions.settleTable)
+            _actions.settleTable(table);
+    });
+    menu->popup(_grid->viewport()->mapToGlobal(position));
+}

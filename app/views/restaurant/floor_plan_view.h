@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+
+#include <QTimer>
+#include <QWidget>
+
+#include "models/restaurant_table.h"
+
+class CartProvider;
+class FloorPlanTableModel;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+class RestaurantProvider;
+
+// The floor-plan workspace of the sales screen: the floors of the venue as chips with their
+// occupancy, and the tables of the selected floor as a grid of cards (status, covers, amount
+// of the open ticket) that a search narrows down. A tap on a table, or Enter on the current
+// card, opens its order; the context menu of a card also settles it; the takeaway button goes
+// back to the counter. The view changes nothing itself: it calls the three actions the sales
+// screen gives it. It redraws on every change of the restaurant state and of the cart, and
+// reloads the tables every 30 seconds. UI thread only.
+class FloorPlanView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Actions {
+        std::function<void(const RestaurantTable&)> openTableOrder;
+        std::function<void()> backToCounter;
+        std::function<void(const RestaurantTable&)> settleTable;
+    };
+
+    FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart, Actions actions, QWidget* parent = nullptr);
+
+    static constexpr int kRefreshMs = 30000;
+    // Columns of the grid for its width: one per 196, between 2 and 7.
+    static int columnsFor(int width);
+
+    FloorPlanTableModel* model() const { return _model; }
+    QListView* grid() const { return _grid; }
+    // The table shown at `row` of the grid.
+    RestaurantTable tableAt(int row) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuild();
+    void rebuildFloors();
+    void relayoutGrid();
+    void openRow(int row);
+    void showCardMenu(const QPoint& position);
+
+    RestaurantProvider& _restaurant;
+    CartProvider& _cart;
+    Actions _actions;
+    FloorPlanTableModel* _model = nullptr;
+    QHBoxLayout* _floorRow = nullptr;
+    QLineEdit* _search = nullptr;
+    QLabel* _count = nullptr;
+    QStackedWidget* _pages = nullptr;
+    QListView* _grid = nullptr;
+    QLabel* _empty = nullptr;
+    QTimer _refresh;
+    bool _rebuildPending = false;
+};

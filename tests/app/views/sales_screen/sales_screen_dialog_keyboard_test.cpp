@@ -1,0 +1,211 @@
+#include "sales_screen_fixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/database/pos_database.h"
+#include "providers/keyboard_provider.h"
+#include "views/widgets/quick_cash_desk_dialogs.h"
+#include "views/widgets/scan_phone_imei_dialog.h"
+#include "views/widgets/virtual_keyboard.h"
+
+namespace {
+
+VirtualKeyboard* panelOf(QWidget* dialog)
+{
+    return dialog->findChild<VirtualKeyboard*>(QStringLiteral("dialogKeyboardPanel"));
+}
+
+QAction* fieldKeyboardButton(QLineEdit* field)
+{
+    for (QAction* action : field->actions())
+        if (action->toolTip() == u"Clavier tactile")
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class DialogKeyboardTest : public SalesScreenTest {
+protected:
+    SalesScreen* screen = nullptr;
+    VirtualKeyboardProvider* keyboard = nullptr;
+
+    void begin(QSize size = QSize(1366, 800))
+    {
+        openShift();
+        screen = start(size);
+        ASSERT_NE(screen, nullptr);
+        keyboard = &view->keyboard();
+    }
+
+    Product phone()
+    {
+        Product p;
+        p.ref = QStringLiteral("IP15");
+        p.label = QStringLiteral("iPhone 15 128Go");
+        p.barcode = QStringLiteral("0194253401234");
+        p.priceTtc = 1200;
+        p.vatRate = 20;
+        p.stockReel = 10;
+        p.category = QStringLiteral("Smartphones");
+        p.trackImei = true;
+        return *people.db->getProductById(upsert(p));
+    }
+
+    void settle()
+    {
+        for (int turn = 0; turn < 4; ++turn)
+            QApplication::processEvents();
+    }
+};
+
+TEST_F(DialogKeyboardTest, TheImeiDialogTypesIntoTheActiveSlotFromItsOwnKeyboardAndPutsItAwayOnClosing)
+{
+    begin();
+    const Product iphone = phone();
+    bool ran = false;
+    onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) {
+        ran = true;
+        ASSERT_EQ(d->slotCount(), 2);
+        // One line to capture: no step badge.
+        EXPECT_FALSE(named(d, QStringLiteral("imeiStepBadge"))->isVisible());
+        ASSERT_TRUE(waitFor([&] { return d->slotField(0)->hasFocus(); }));
+        // The dialog carries its own keyboard; the header button brings it on the active slot.
+        ASSERT_NE(panelOf(d), nullptr);
+        if (keyboard->isVisible())
+            keyboard->hide();
+        auto* header = named<QToolButton>(d, QStringLiteral("dialogKeyboardButton"));
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->toolTip(), QStringLiteral("Clavier virtuel"));
+        QTest::mouseClick(header, Qt::LeftButton);
+        ASSERT_TRUE(keyboard->isVisible());
+        EXPECT_EQ(keyboard->activeController(), d->slotField(0));
+        EXPECT_EQ(keyboard->hint(), QStringLiteral("Code IMEI #1 (15 chiffres)..."));
+        EXPECT_TRUE(header->property("lit").toBool());
+        ASSERT_TRUE(waitFor([&] { return panelOf(d)->isPanelShown(); }));
+        // The docked keyboard of the window gives way to the dialog's.
+        EXPECT_TRUE(keyboard->hasTopLocalKeyboard());
+        keyboard->insert(QStringLiteral("35"));
+        EXPECT_EQ(d->slotField(0)->text(), QStringLiteral("35"));
+        settle();
+        pictureOf(d, QStringLiteral("imei_dialog_with_keyboard.png"));
+        // Its Enter goes to the next slot, which gets the keyboard without bringing it up.
+        keyboard->submit();
+        EXPECT_EQ(d->activeSlot(), 1);
+        EXPECT_FALSE(keyboard->isVisible());
+        EXPECT_EQ(keyboard->activeController(), d->slotField(1));
+        EXPECT_EQ(keyboard->hint(), QStringLiteral("Code IMEI #2 (15 chiffres)..."));
+        QAction* second = fieldKeyboardButton(d->slotField(1));
+        ASSERT_NE(second, nullptr);
+        EXPECT_FALSE(second->property("lit").toBool());
+        // The slot's own button brings it on that slot, lit; again puts it away.
+        second->trigger();
+        EXPECT_TRUE(keyboard->isVisible());
+        EXPECT_TRUE(second->property("lit").toBool());
+        EXPECT_FALSE(fieldKeyboardButton(d->slotField(0))->property("lit").toBool());
+        second->trigger();
+        EXPECT_FALSE(keyboard->isVisible());
+        // Another slot's button moves the keyboard there.
+        fieldKeyboardButton(d->slotField(0))->trigger();
+        EXPECT_TRUE(keyboard->isVisible());
+        EXPECT_EQ(d->activeSlot(), 0);
+        EXPECT_EQ(keyboard->activeController(), d->slotField(0));
+        d->reject();
+    });
+    const std::optional<QStringList> result = ScanPhoneImeiDialog::showMulti(screen, cart(), iphone, 2, {}, {});
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(result.has_value());
+    // Closing puts the keyboard away and lets go of the slots.
+    ASSERT_TRUE(waitFor([&] { return !keyboard->isVisible(); }));
+    EXPECT_EQ(keyboard->activeController(), nullptr);
+}
+
+TEST_F(DialogKeyboardTest, ATapOnTheMiscellaneousPriceBringsTheNumericKeyboardWhoseEnterAddsTheArticle)
+{
+    begin();
+    bool ran = false;
+    onModal<ArticleDiversDialog>([&](ArticleDiversDialog* d) {
+        ran = true;
+        ASSERT_NE(panelOf(d), nullptr);
+        auto* price = named<QLineEdit>(d, QStringLiteral("articleDiversPrice"));
+        auto* label = named<QLineEdit>(d, QStringLiteral("articleDiversLabel"));
+        keyboard->hide();
+        QTest::mouseClick(label, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return keyboard->isVisible() && keyboard->hint() == u"Libellé Article Divers"; }));
+        EXPECT_FALSE(keyboard->isNumeric());
+        keyboard->clear();
+        keyboard->insert(QStringLiteral("sac"));
+        EXPECT_EQ(label->text(), QStringLiteral("sac"));
+        QTest::mouseClick(price, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return keyboard->activeController() == price && keyboard->hint() == u"Prix TTC (DH)"; }));
+        EXPECT_TRUE(keyboard->isNumeric());
+        keyboard->insert(QStringLiteral("12.5"));
+        EXPECT_DOUBLE_EQ(d->parsedPrice(), 12.5);
+        ASSERT_TRUE(waitFor([&] { return panelOf(d)->isPanelShown(); }));
+        // Wider while its keyboard is up.
+        ASSERT_TRUE(waitFor([&] { return d->width() == 680; }));
+        settle();
+        pictureOf(d, QStringLiteral("article_divers_with_keyboard.png"));
+        keyboard->submit();
+    });
+    const std::optional<ArticleDiversResult> result = ArticleDiversDialog::show(screen);
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->product.label, QStringLiteral("sac"));
+    EXPECT_DOUBLE_EQ(result->product.priceTtc, 12.5);
+    ASSERT_TRUE(waitFor([&] { return !keyboard->isVisible(); }));
+}
+
+TEST_F(DialogKeyboardTest, OnASmallWindowTheMiscellaneousDialogHasNoKeyboardAndATapCallsNoneUp)
+{
+    begin(QSize(900, 560));
+    bool ran = false;
+    onModal<ArticleDiversDialog>([&](ArticleDiversDialog* d) {
+        ran = true;
+        EXPECT_EQ(panelOf(d), nullptr);
+        auto* label = named<QLineEdit>(d, QStringLiteral("articleDiversLabel"));
+        keyboard->hide();
+        QTest::mouseClick(label, Qt::LeftButton);
+        settle();
+        EXPECT_NE(keyboard->hint(), QStringLiteral("Libellé Article Divers"));
+        d->reject();
+    });
+    EXPECT_FALSE(ArticleDiversDialog::show(screen).has_value());
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(DialogKeyboardTest, ThePriceCheckSearchesWhatItsKeyboardTypesAndLooksUpOnItsEnter)
+{
+    begin();
+    addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5);
+    bool ran = false;
+    onModal<PriceStockCheckDialog>([&](PriceStockCheckDialog* d) {
+        ran = true;
+        ASSERT_NE(panelOf(d), nullptr);
+        auto* field = named<QLineEdit>(d, QStringLiteral("priceCheckField"));
+        keyboard->hide();
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return keyboard->isVisible() && keyboard->hint() == u"Code-barres, Pack, Réf ou Nom..."; }));
+        keyboard->insert(QStringLiteral("6111245590012"));
+        EXPECT_EQ(field->text(), QStringLiteral("6111245590012"));
+        ASSERT_TRUE(waitFor([&] { return panelOf(d)->isPanelShown() && d->width() == 680; }));
+        // Typing searches as it goes; the picture shows the article under the keyboard's field.
+        ASSERT_TRUE(waitFor([&] { return d->selected().has_value(); }));
+        settle();
+        pictureOf(d, QStringLiteral("price_check_with_keyboard.png"));
+        d->_resetSearch();
+        EXPECT_FALSE(d->selected().has_value());
+        keyboard->insert(QStringLiteral("6111245590012"));
+        keyboard->submit();
+        ASSERT_TRUE(waitFor([&] { return d->selected().has_value(); }));
+        EXPECT_EQ(d->selected()->label, QStringLiteral("Lait Centrale 1L"));
+        d->reject();
+    });
+    EXPECT_FALSE(PriceStockCheckDialog::show(screen).has_value());
+    EXPECT_TRUE(ran);
+    ASSERT_TRUE(waitFor([&] { return !keyboard->isVisible(); }));
+    EXPECT_TRUE(cart().items().isEmpty());
+}
