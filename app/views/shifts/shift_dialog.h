@@ -31,6 +31,7 @@ class QVBoxLayout;
 class SettingsProvider;
 class ShiftProvider;
 class ShiftReportDocuments;
+class ShiftTabBar;
 
 // The tabs of a cash session, in their order; the index is the opener's first tab.
 enum class ShiftTabKind { summary, movements, close, history };
@@ -88,6 +89,7 @@ public:
     static QList<ShiftTabKind> computeVisibleTabs(const AuthProvider* auth, bool blindCloseEnabled);
     static int resolveInitialIndex(const QList<ShiftTabKind>& visible, int initialTab);
     static QString tabLabel(ShiftTabKind kind);
+    static QString tabIconName(ShiftTabKind kind);
 
     // --- what the bodies share ---
     ShiftDialogState& state() { return _state; }
@@ -108,6 +110,8 @@ public:
     QList<ShiftTabKind> visibleTabs() const { return _visibleTabs; }
     std::optional<ShiftTabKind> currentTab() const;
     void showTab(ShiftTabKind kind);
+    // The tab bar, when more than one tab is visible.
+    ShiftTabBar* tabBar() const { return _tabBar; }
     // A redraw of every body (after a key, a tap or a button).
     void refreshBodies();
     // A rebuild on the next turn of the event loop; several requests make one.
@@ -199,7 +203,7 @@ private:
     QPushButton* _cashDropButton = nullptr;
     QVBoxLayout* _contentHolder = nullptr;
     QWidget* _content = nullptr;
-    QTabBar* _tabBar = nullptr;
+    ShiftTabBar* _tabBar = nullptr;
     QStackedWidget* _stack = nullptr;
     QList<QWidget*> _bodies;
     QPointer<QWidget> _modalHistory;
