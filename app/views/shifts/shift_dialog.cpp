@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -169,6 +170,16 @@ ShiftDialog::ShiftDialog(int initialTab, bool startOfDay, QWidget* parent)
     pendingRow->addWidget(countButton);
     body->addWidget(_pendingBanner);
 
+    // Shown while a report or the history is read in the background.
+    _readProgress = new QProgressBar(this);
+    _readProgress->setObjectName(QStringLiteral("shiftReportProgress"));
+    _readProgress->setRange(0, 0);
+    _readProgress->setTextVisible(false);
+    _readProgress->setFixedHeight(6);
+    _readProgress->setAccessibleName(QStringLiteral("Chargement du rapport"));
+    _readProgress->hide();
+    body->addWidget(_readProgress);
+
     _contentHolder = new QVBoxLayout();
     _contentHolder->setContentsMargins(0, 0, 0, 0);
     _contentHolder->setSpacing(8);
@@ -212,7 +223,13 @@ ShiftDialog::ShiftDialog(int initialTab, bool startOfDay, QWidget* parent)
     _rebuild();
 }
 
-ShiftDialog::~ShiftDialog() = default;
+ShiftDialog::~ShiftDialog()
+{
+    // A read still running holds a lease on the database: the dialog's end waits for it, so
+    // that nothing it reads is torn down under it. Its result goes with the watchers.
+    for (QFuture<void>& read : _reads)
+        read.waitForFinished();
+}
 
 ShiftDialog* ShiftDialog::openFor(QWidget* context, int initialTab, bool startOfDay,
                                   std::function<void(const QString&)> onClosed)

@@ -258,6 +258,9 @@ void ShiftSummaryTab::refresh()
 void ShiftSummaryTab::onXReportButton()
 {
     SoundService::instance().playClick();
+    // One X report at a time: a press while its report is read does nothing.
+    if (_dialog.state().isPreparingXReport)
+        return;
     const std::optional<Shift> drawn = _dialog.shifts() ? _dialog.shifts()->activeShift() : std::nullopt;
     QPointer<ShiftDialog> dialog(&_dialog);
     if (!_dialog.figuresVisible()) {
@@ -285,7 +288,15 @@ void ShiftSummaryTab::onXReportButton()
     const std::optional<Shift> shift = shifts->activeShift() ? shifts->activeShift() : drawn;
     if (!shift)
         return;
-    const QVariantMap report = dialog->refreshDetailedReport(*shift);
-    if (dialog && dialog->isVisible())
-        dialog->showXReportPreview(*shift, report);
+    // The report is read in the background; the preview opens when it is there. This tab may
+    // have been rebuilt meanwhile, so the rest runs on the dialog alone.
+    dialog->state().isPreparingXReport = true;
+    const Shift shown = *shift;
+    dialog->refreshDetailedReport(shown, [dialog, shown](const QVariantMap& report) {
+        if (!dialog)
+            return;
+        dialog->state().isPreparingXReport = false;
+        if (dialog->isVisible())
+            dialog->showXReportPreview(shown, report);
+    });
 }
