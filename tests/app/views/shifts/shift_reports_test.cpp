@@ -169,3 +169,54 @@ TEST_F(ShiftDialogTest, WhileTheZReportIsReadNoShiftOpensAndTheHistoryShowsItsPr
     ASSERT_TRUE(waitUntil([&] { return printer->closed >= 2; }));
     EXPECT_TRUE(printer->connections[1].contains("CLOTURE DE CAISSE (Z-REPORT)"));
 }
+
+// The drivers' cash of the enriched report: one row per trimmed driver name, the cash of a
+// cash sale with no recorded cash amount being its total; refunds, blank drivers and sales
+// outside the shift left out; the biggest cash to collect first.
+TEST_F(ShiftDialogTest, TheEnrichedReportCarriesTheCashEachDriverHandsIn)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Karim"), 100);
+    struct Sale {
+        const char* driver;
+        const char* method;
+        double cash;
+        double total;
+        QVariant fee;
+        bool before = false;
+    };
+    const std::vector<Sale> sales = {
+        {" Yassine", "cash", 0, 80, 10.0},       {"Yassine ", "mixed", 30, 100, QVariant()},
+        {"Yassine", "cash", 0, -20, 0.0},        {"Omar", "card", 0, 50, 5.0},
+        {"   ", "cash", 0, 40, 0.0},             {"Omar", "cash", 0, 60, 0.0, true},
+    };
+    for (size_t i = 0; i < sales.size(); ++i) {
+        const Sale& s = sales[i];
+        const SaleOrder sold = sell(11 + double(i));
+        people.db->writer()->execute(
+            QStringLiteral("UPDATE sales SET delivery_driver = ?, payment_method = ?, cash_amount = ?, total_ttc = ?, "
+                           "delivery_fee = ?, created_at = CASE WHEN ? THEN '2000-01-01T08:00:00.000' ELSE created_at END WHERE id = ?"),
+            {QString::fromLatin1(s.driver), QString::fromLatin1(s.method), s.cash, s.total, s.fee, s.before, sold.id});
+    }
+
+    const ShiftReportRead read = ShiftDialog::readEnrichedShiftReport(people.db.get(), *shifts().activeShift());
+    ASSERT_FALSE(read.error) << read.error->toStdString();
+    const QVariantList drivers = read.report.value(QStringLiteral("delivery_driver_stats")).toList();
+    ASSERT_EQ(drivers.size(), 2);
+    const QVariantMap first = drivers[0].toMap();
+    EXPECT_EQ(first.value("driver_name").toString(), QStringLiteral("Yassine"));
+    EXPECT_EQ(first.value("orders_count").toInt(), 2);
+    EXPECT_DOUBLE_EQ(first.value("cash_to_collect").toDouble(), 110);
+    EXPECT_DOUBLE_EQ(first.value("total_ttc").toDouble(), 180);
+    EXPECT_DOUBLE_EQ(first.value("total_fees").toDouble(), 10);
+    const QVariantMap second = drivers[1].toMap();
+    EXPECT_EQ(second.value("driver_name").toString(), QStringLiteral("Omar"));
+    EXPECT_EQ(second.value("orders_count").toInt(), 1);
+    EXPECT_DOUBLE_EQ(second.value("cash_to_collect").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(second.value("total_fees").toDouble(), 5);
+    // The shift report's own figures come from the same read.
+    EXPECT_TRUE(read.report.contains(QStringLiteral("salesCount")));
+
+    // Without a database the read says so instead of throwing.
+    EXPECT_TRUE(ShiftDialog::readEnrichedShiftReport(nullptr, *shifts().activeShift()).error.has_value());
+}
