@@ -76,6 +76,14 @@ TEST_F(ShiftDialogTest, OnALowWindowTheTabsStandOnOneLineAndTheSummaryScrollsAsO
     ShiftXReportPreview* preview = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (preview = dialog->findChild<ShiftXReportPreview*>()) != nullptr && preview->isVisible(); }));
     preview->reject();
+    // The other bodies at that height, one tab after the other by the bar.
+    selectTab(dialog, ShiftTabKind::movements);
+    picture(dialog, QStringLiteral("shift_29_low_window_movements"));
+    selectTab(dialog, ShiftTabKind::close);
+    picture(dialog, QStringLiteral("shift_30_low_window_close"));
+    selectTab(dialog, ShiftTabKind::history);
+    ASSERT_TRUE(waitUntil([&] { return dialog->pendingReads() == 0; }));
+    picture(dialog, QStringLiteral("shift_31_low_window_history"));
     dialog->done(QDialog::Rejected);
     drain();
 
