@@ -8,10 +8,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,10 +31,13 @@
 #include "utils/log.h"
 #include "providers/cart_cashier.h"
 #include "views/shifts/shift_close_tab.h"
+#include "views/shifts/shift_fitted_label.h"
 #include "views/shifts/shift_history_view.h"
 #include "views/shifts/shift_movements_tab.h"
 #include "views/shifts/shift_open_view.h"
 #include "views/shifts/shift_summary_tab.h"
+#include "views/shifts/shift_swipe.h"
+#include "views/shifts/shift_tab_bar.h"
 #include "views/shifts/shift_tab_body.h"
 
 namespace {
@@ -101,7 +104,9 @@ ShiftDialog::ShiftDialog(int initialTab, bool startOfDay, QWidget* parent)
     headerRow->addWidget(icon);
     auto* titles = new QVBoxLayout();
     titles->setSpacing(2);
-    _title = new QLabel(header);
+    auto* title = new ShiftFittedLabel(header);
+    title->setElides(true);
+    _title = title;
     _title->setObjectName(QStringLiteral("shiftDialogTitle"));
     QFont titleFont = _title->font();
     titleFont.setPixelSize(17);
@@ -109,7 +114,9 @@ ShiftDialog::ShiftDialog(int initialTab, bool startOfDay, QWidget* parent)
     _title->setFont(titleFont);
     _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(_title);
-    _subtitle = new QLabel(header);
+    auto* subtitle = new ShiftFittedLabel(header);
+    subtitle->setElides(true);
+    _subtitle = subtitle;
     _subtitle->setObjectName(QStringLiteral("shiftDialogSubtitle"));
     _subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(css(AppTheme::textSubtleOf(this))));
     _subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -163,6 +170,16 @@ ShiftDialog::ShiftDialog(int initialTab, bool startOfDay, QWidget* parent)
     pendingRow->addWidget(countButton);
     body->addWidget(_pendingBanner);
 
+    // Shown while a report or the history is read in the background.
+    _readProgress = new QProgressBar(this);
+    _readProgress->setObjectName(QStringLiteral("shiftReportProgress"));
+    _readProgress->setRange(0, 0);
+    _readProgress->setTextVisible(false);
+    _readProgress->setFixedHeight(6);
+    _readProgress->setAccessibleName(QStringLiteral("Chargement du rapport"));
+    _readProgress->hide();
+    body->addWidget(_readProgress);
+
     _contentHolder = new QVBoxLayout();
     _contentHolder->setContentsMargins(0, 0, 0, 0);
     _contentHolder->setSpacing(8);
@@ -206,7 +223,13 @@ ShiftDialog::ShiftDialog(int initialTab, bool startOfDay, QWidget* parent)
     _rebuild();
 }
 
-ShiftDialog::~ShiftDialog() = default;
+ShiftDialog::~ShiftDialog()
+{
+    // A read still running holds a lease on the database: the dialog's end waits for it, so
+    // that nothing it reads is torn down under it. Its result goes with the watchers.
+    for (QFuture<void>& read : _reads)
+        read.waitForFinished();
+}
 
 ShiftDialog* ShiftDialog::openFor(QWidget* context, int initialTab, bool startOfDay,
                                   std::function<void(const QString&)> onClosed)
@@ -255,6 +278,21 @@ QString ShiftDialog::tabLabel(ShiftTabKind kind)
         return QStringLiteral("Clôture Rapport Z");
     case ShiftTabKind::history:
         return QStringLiteral("Historique Z");
+    }
+    return {};
+}
+
+QString ShiftDialog::tabIconName(ShiftTabKind kind)
+{
+    switch (kind) {
+    case ShiftTabKind::summary:
+        return QStringLiteral("point_of_sale");
+    case ShiftTabKind::movements:
+        return QStringLiteral("swap_horiz");
+    case ShiftTabKind::close:
+        return QStringLiteral("receipt_long");
+    case ShiftTabKind::history:
+        return QStringLiteral("history");
     }
     return {};
 }
@@ -380,13 +418,20 @@ void ShiftDialog::_rebuild()
             }
             _builtTabs = visible;
             if (visible.size() > 1) {
-                _tabBar = new QTabBar(_content);
+                _tabBar = new ShiftTabBar(_content);
                 _tabBar->setObjectName(QStringLiteral("shiftTabBar"));
-                _tabBar->setExpanding(true);
-                _tabBar->setDrawBase(false);
                 for (ShiftTabKind kind : visible)
-                    _tabBar->addTab(tabLabel(kind));
+                    _tabBar->addShiftTab(tabIconName(kind), tabLabel(kind));
+                _tabBar->fitTo(size());
                 column->addWidget(_tabBar);
+                // A sideways drag over the bodies moves to the next or the previous tab.
+                new ShiftSwipe(_stack, [this](int step) {
+                    if (!_stack || _builtTabs.isEmpty())
+                        return;
+                    const int index = std::clamp(_stack->currentIndex() + step, 0, int(_builtTabs.size()) - 1);
+                    if (index != _stack->currentIndex())
+                        showTab(_builtTabs.at(index));
+                }, _content);
             }
             column->addWidget(_cashDropBanner);
             column->addWidget(_stack, 1);
@@ -473,6 +518,8 @@ void ShiftDialog::_fitToWindow()
     const int w = std::clamp(window.width() - 2 * marginX, 260, 960);
     const int h = std::clamp(window.height() - 2 * marginY, 220, 740);
     setFixedSize(w, h);
+    if (_tabBar)
+        _tabBar->fitTo(QSize(w, h));
     if (_title)
         _rebuildHeader(_shifts ? _shifts->activeShift() : std::nullopt);
     if (parentWidget()) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QDialog>
+#include <QFuture>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -23,14 +24,18 @@ class PosDatabase;
 class RootHolders;
 class QKeyEvent;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QThreadPool;
 class QTabBar;
 class QToolButton;
 class QVBoxLayout;
 class SettingsProvider;
 class ShiftProvider;
+class SqliteConnection;
 class ShiftReportDocuments;
+class ShiftTabBar;
 
 // The tabs of a cash session, in their order; the index is the opener's first tab.
 enum class ShiftTabKind { summary, movements, close, history };
@@ -55,10 +60,21 @@ struct ShiftDialogState {
     std::optional<QVariantMap> detailedReport;
     int detailedReportGeneration = 0;
     bool isLoadingDetailedReport = false;
+    int detailedReportLoads = 0;
+    // The X report button waits for its report: further presses are ignored meanwhile.
+    bool isPreparingXReport = false;
     // The history load: done once per dialog and again when the open shift changes or a count
-    // resets it.
+    // resets it. While it runs `historyLoading` is set and `history` keeps the last list, if any.
     std::optional<QList<Shift>> history;
+    bool historyLoading = false;
+    int historyGeneration = 0;
     std::optional<QString> historyShiftId;
+};
+
+// What a report read gives back: the report, or the error that stopped it.
+struct ShiftReportRead {
+    QVariantMap report;
+    std::optional<QString> error;
 };
 
 // The cash session dialog: the opening view with no shift open, else its tabs (0 summary,
@@ -88,6 +104,7 @@ public:
     static QList<ShiftTabKind> computeVisibleTabs(const AuthProvider* auth, bool blindCloseEnabled);
     static int resolveInitialIndex(const QList<ShiftTabKind>& visible, int initialTab);
     static QString tabLabel(ShiftTabKind kind);
+    static QString tabIconName(ShiftTabKind kind);
 
     // --- what the bodies share ---
     ShiftDialogState& state() { return _state; }
@@ -108,17 +125,29 @@ public:
     QList<ShiftTabKind> visibleTabs() const { return _visibleTabs; }
     std::optional<ShiftTabKind> currentTab() const;
     void showTab(ShiftTabKind kind);
+    // The tab bar, when more than one tab is visible.
+    ShiftTabBar* tabBar() const { return _tabBar; }
     // A redraw of every body (after a key, a tap or a button).
     void refreshBodies();
     // A rebuild on the next turn of the event loop; several requests make one.
     void requestRebuild();
 
-    // The enriched shift report: the shift report map with the delivery drivers' cash.
-    // Database errors of the report reach the caller.
-    QVariantMap loadEnrichedShiftReport(const Shift& shift);
-    QList<QVariantMap> loadShiftDeliveryDriverSummary(const Shift& shift);
-    // Loads, stores in the state and redraws; an empty map when the load failed.
-    QVariantMap refreshDetailedReport(const Shift& shift);
+    // The enriched shift report: the shift report map with the delivery drivers' cash, read on
+    // one of the database's readers in one read transaction. Any thread; an error of the shift
+    // report is returned in the result, one of the drivers' query gives an empty driver list.
+    static ShiftReportRead readEnrichedShiftReport(PosDatabase* database, const Shift& shift);
+    static QList<QVariantMap> readShiftDeliveryDriverSummary(SqliteConnection& handle, const Shift& shift);
+    // Reads the enriched report on a worker thread, the progress bar showing meanwhile; `done`
+    // runs on the UI thread when it ends, unless the dialog has gone.
+    void loadEnrichedShiftReport(const Shift& shift, std::function<void(const ShiftReportRead&)> done);
+    // Loads in the background, then stores the report in the state and redraws, and gives it to
+    // `done` (an empty map when the load failed; the previous report then stays).
+    void refreshDetailedReport(const Shift& shift, std::function<void(const QVariantMap&)> done = {});
+    // Reads running in the background for this dialog.
+    int pendingReads() const { return _pendingReads; }
+    // The workers of those reads, shared by every cash session dialog (kept apart from the
+    // shared pool, which painting uses too).
+    static QThreadPool& readWorkers();
 
     // Short notices over the dialog (or, once it has gone, over the window under it).
     enum class Notice { success, warning, error };
@@ -141,9 +170,11 @@ public:
                                      std::function<void(const std::optional<QString>&)> done);
     static QString printErrorText(const QString& error, bool queued);
 
-    // The history load of the state (50 newest shifts of this station), made again only when
-    // it was reset or the open shift changed since.
-    QList<Shift> historyShifts();
+    // The history of the state (50 newest shifts of this station), loaded in the background
+    // once, and again only when it was reset or the open shift changed since; none while that
+    // load runs. The bodies redraw when it ends.
+    std::optional<QList<Shift>> historyShifts();
+    void resetHistory();
 
     // Closes with no result, except the start-of-day prompt while no shift is open and a Z close
     // in progress.
@@ -166,7 +197,13 @@ private:
     void _onFirstFrame();
     void _switchUser();
     void _fitToWindow();
+    void _closeAfterControl(double countedCash);
+    void _printAndFinishClose(const Shift& closed, const QVariantMap& report);
+    void _abandonClose();
     void _finishClose(const Shift& closed, const QVariantMap& report, const std::optional<QString>& printError);
+    // Counts a background read in or out, and shows the progress bar while any runs.
+    void _readStarted(const QFuture<void>& future);
+    void _readEnded();
     bool _confirmPreClose(int parkedCount, qint64 openTablesCount, double openTablesTotal);
 
     int _initialTab = 0;
@@ -199,8 +236,12 @@ private:
     QPushButton* _cashDropButton = nullptr;
     QVBoxLayout* _contentHolder = nullptr;
     QWidget* _content = nullptr;
-    QTabBar* _tabBar = nullptr;
+    ShiftTabBar* _tabBar = nullptr;
     QStackedWidget* _stack = nullptr;
     QList<QWidget*> _bodies;
     QPointer<QWidget> _modalHistory;
+    QProgressBar* _readProgress = nullptr;
+    int _pendingReads = 0;
+    // The reads started, so that the dialog's end waits for those still using the database.
+    QList<QFuture<void>> _reads;
 };

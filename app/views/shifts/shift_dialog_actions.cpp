@@ -53,83 +53,13 @@ QPushButton* footerButton(const QString& text, const QString& name, QWidget* par
 
 } // namespace
 
-// ----- the enriched report -------------------------------------------------------------------------
-
-QList<QVariantMap> ShiftDialog::loadShiftDeliveryDriverSummary(const Shift& shift)
-{
-    if (!_database)
-        return {};
-    const QDateTime end = shift.end_time.isValid() ? shift.end_time : QDateTime::currentDateTime();
-    try {
-        return _database->reader()->query(
-            QStringLiteral(
-                "SELECT TRIM(delivery_driver) AS driver_name, COUNT(*) AS orders_count, "
-                "SUM(CASE WHEN payment_method = 'cash' AND COALESCE(cash_amount, 0) <= 0.005 THEN total_ttc "
-                "ELSE COALESCE(cash_amount, 0) END) AS cash_to_collect, "
-                "SUM(total_ttc) AS total_ttc, SUM(COALESCE(delivery_fee, 0)) AS total_fees "
-                "FROM sales WHERE created_at >= ? AND created_at <= ? AND total_ttc > 0 "
-                "AND delivery_driver IS NOT NULL AND TRIM(delivery_driver) <> '' "
-                "GROUP BY TRIM(delivery_driver) ORDER BY cash_to_collect DESC, total_ttc DESC"),
-            {IsoDateTime::toText(shift.start_time), IsoDateTime::toText(end)});
-    } catch (const std::exception& error) {
-        kDebug("ShiftDialog") << QStringLiteral("Error loading delivery driver summary: ") + QString::fromUtf8(error.what());
-        return {};
-    }
-}
-
-QVariantMap ShiftDialog::loadEnrichedShiftReport(const Shift& shift)
-{
-    if (!_database)
-        throw std::runtime_error("Base de données indisponible.");
-    QVariantMap report = _database->getShiftDetailedReport(shift);
-    QVariantList drivers;
-    for (const QVariantMap& row : loadShiftDeliveryDriverSummary(shift))
-        drivers << row;
-    report.insert(QStringLiteral("delivery_driver_stats"), drivers);
-    return report;
-}
-
-QVariantMap ShiftDialog::refreshDetailedReport(const Shift& shift)
-{
-    _state.isLoadingDetailedReport = true;
-    refreshBodies();
-    try {
-        QVariantMap report = loadEnrichedShiftReport(shift);
-        _state.detailedReport = report;
-        ++_state.detailedReportGeneration;
-        _state.isLoadingDetailedReport = false;
-        refreshBodies();
-        return report;
-    } catch (const std::exception& error) {
-        kDebug("ShiftDialog") << QStringLiteral("Error loading shift detailed report: ") + QString::fromUtf8(error.what());
-        _state.isLoadingDetailedReport = false;
-        refreshBodies();
-        return {};
-    }
-}
-
-QList<Shift> ShiftDialog::historyShifts()
-{
-    const std::optional<Shift> open = _shifts ? _shifts->activeShift() : std::nullopt;
-    const std::optional<QString> openId = open ? std::optional<QString>(open->id) : std::nullopt;
-    if (!_state.history || _state.historyShiftId != openId) {
-        _state.historyShiftId = openId;
-        try {
-            _state.history = _database ? _database->getAllShifts(50) : QList<Shift>();
-        } catch (const std::exception& error) {
-            kWarning("ShiftDialog") << "Shift history load error:" << error.what();
-            _state.history = QList<Shift>();
-        }
-    }
-    return *_state.history;
-}
-
 // ----- opening -------------------------------------------------------------------------------------
 
 void ShiftDialog::openShiftFromView()
 {
     // One opening per dialog: a second stored shift would send the first to its blind count.
-    if (_state.isOpening || !_shifts)
+    // Nor while a Z close runs: its report is still being read and printed.
+    if (_state.isOpening || _state.isClosing || !_shifts)
         return;
     _state.isOpening = true;
     const QString name = _state.cashierName;
@@ -210,40 +140,61 @@ void ShiftDialog::handleCloseShift(double countedCash)
     // Presses while the right and the control are asked for are ignored by this flag.
     _state.isClosing = true;
     QPointer<ShiftDialog> self(this);
-    auto abandon = [self] {
-        if (self) {
-            self->_state.isClosing = false;
-            self->refreshBodies();
-        }
-    };
     const bool granted = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("Clôture de Caisse (Rapport Z)"),
         QStringLiteral("Autorisation requise pour clôturer définitivement la session de caisse."),
         QStringLiteral("closeZReport")).has_value();
-    if (!self || !granted || !isVisible())
-        return abandon();
-
-    if (const std::optional<Shift> open = _shifts->activeShift()) {
-        int parked = 0;
-        QVariantMap report;
-        try {
-            parked = int(_database ? _database->getParkedOrders().size() : 0);
-            report = loadEnrichedShiftReport(*open);
-        } catch (const std::exception& error) {
-            kWarning("ShiftDialog") << "Pre-close control error:" << error.what();
-            showNotice(QStringLiteral("Contrôle avant clôture impossible : ") + QString::fromUtf8(error.what())
-                           + QStringLiteral(". La session reste ouverte."),
-                       Notice::error);
-            return abandon();
-        }
-        const qint64 tables = F::count(report, {"open_tables_count"});
-        const double tablesTotal = F::amount(report, {"open_tables_total"});
-        if ((parked > 0 || tables > 0) && !_confirmPreClose(parked, tables, tablesTotal))
-            return abandon();
-        if (!self || !isVisible())
-            return abandon();
-    }
+    if (!self)
+        return;
+    if (!granted || !isVisible())
+        return _abandonClose();
     refreshBodies();
 
+    const std::optional<Shift> open = _shifts->activeShift();
+    if (!open)
+        return _closeAfterControl(countedCash);
+    int parked = 0;
+    try {
+        parked = int(_database ? _database->getParkedOrders().size() : 0);
+    } catch (const std::exception& error) {
+        kWarning("ShiftDialog") << "Pre-close control error:" << error.what();
+        showNotice(QStringLiteral("Contrôle avant clôture impossible : ") + QString::fromUtf8(error.what())
+                       + QStringLiteral(". La session reste ouverte."),
+                   Notice::error);
+        return _abandonClose();
+    }
+    // The open tables come from the shift's report, read in the background.
+    loadEnrichedShiftReport(*open, [this, parked, countedCash](const ShiftReportRead& read) {
+        if (read.error) {
+            kWarning("ShiftDialog") << "Pre-close control error:" << *read.error;
+            showNotice(QStringLiteral("Contrôle avant clôture impossible : ") + *read.error
+                           + QStringLiteral(". La session reste ouverte."),
+                       Notice::error);
+            return _abandonClose();
+        }
+        const qint64 tables = F::count(read.report, {"open_tables_count"});
+        const double tablesTotal = F::amount(read.report, {"open_tables_total"});
+        QPointer<ShiftDialog> guard(this);
+        if ((parked > 0 || tables > 0) && !_confirmPreClose(parked, tables, tablesTotal)) {
+            if (guard)
+                _abandonClose();
+            return;
+        }
+        if (!guard)
+            return;
+        if (!isVisible())
+            return _abandonClose();
+        _closeAfterControl(countedCash);
+    });
+}
+
+void ShiftDialog::_abandonClose()
+{
+    _state.isClosing = false;
+    refreshBodies();
+}
+
+void ShiftDialog::_closeAfterControl(double countedCash)
+{
     std::optional<Shift> closed;
     try {
         closed = _shifts->closeShift(countedCash);
@@ -252,25 +203,36 @@ void ShiftDialog::handleCloseShift(double countedCash)
         showNotice(QStringLiteral("La clôture a échoué : ") + QString::fromUtf8(error.what())
                        + QStringLiteral(". La session reste ouverte."),
                    Notice::error);
-        return abandon();
+        return _abandonClose();
     }
     if (!closed)
-        return abandon();
-
-    QVariantMap zReport;
+        return _abandonClose();
     try {
         if (_settings && _settings->resetOrderNumberOnDayClose())
             _settings->resetDailyOrderCounter();
-        zReport = loadEnrichedShiftReport(*closed);
     } catch (const std::exception& error) {
-        kWarning("ShiftDialog") << "Z report load error:" << error.what();
-        showNotice(QStringLiteral("Session clôturée, mais le rapport Z n'a pas pu être préparé : ")
-                       + QString::fromUtf8(error.what()) + QStringLiteral(". Réimprimez-le depuis l'historique."),
-                   Notice::error);
-        return abandon();
+        kWarning("ShiftDialog") << "Order counter reset error:" << error.what();
+        showNotice(QStringLiteral("Les compteurs de commandes n'ont pas été remis à zéro : ") + QString::fromUtf8(error.what()),
+                   Notice::warning);
     }
-
+    // The shift is closed and sealed: from here on only its report, the drawer and the ticket
+    // remain, and the dialog stays until they have returned.
     const Shift shift = *closed;
+    loadEnrichedShiftReport(shift, [this, shift](const ShiftReportRead& read) {
+        if (read.error) {
+            kWarning("ShiftDialog") << "Z report load error:" << *read.error;
+            showNotice(QStringLiteral("Session clôturée, mais le rapport Z n'a pas pu être préparé : ") + *read.error
+                           + QStringLiteral(". Réimprimez-le depuis l'historique."),
+                       Notice::error);
+            return _abandonClose();
+        }
+        _printAndFinishClose(shift, read.report);
+    });
+}
+
+void ShiftDialog::_printAndFinishClose(const Shift& shift, const QVariantMap& zReport)
+{
+    QPointer<ShiftDialog> self(this);
     const bool print = _state.printZReport;
     const QByteArray bytes = print ? _documents->generateZReportBytes(shift, zReport) : QByteArray();
     // The continuations run on the window under the dialog, so that a failed Z print is kept
@@ -411,7 +373,7 @@ void ShiftDialog::showReconcilePendingShiftDialog(const Shift& pending)
     }
     if (!closed || !self || !isVisible())
         return;
-    _state.history.reset();
+    resetHistory();
     const double difference = F::discrepancy(*closed);
     showNotice(QStringLiteral("Session clôturée : écart ") + (difference >= 0 ? QStringLiteral("+") : QString()) + money(difference),
                Notice::success);

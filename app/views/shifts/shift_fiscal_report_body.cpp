@@ -10,6 +10,7 @@
 
 #include "config/app_theme.h"
 #include "core/hardware/shift_report_figures.h"
+#include "views/shifts/shift_fitted_label.h"
 
 namespace F = ShiftReportFigures;
 
@@ -225,6 +226,7 @@ void ShiftFiscalReportBody::sectionCard(const QString& name, const QString& titl
     headingFont.setBold(true);
     headingFont.setPointSizeF(_paper ? 11.5 : 12.5);
     heading->setFont(headingFont);
+    heading->setWordWrap(true);
     heading->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(css(text)));
     column->addWidget(heading);
     auto* line = new QFrame(card);
@@ -237,7 +239,9 @@ void ShiftFiscalReportBody::sectionCard(const QString& name, const QString& titl
             // Four equal columns; the amounts right-aligned, the VAT in bold amber and the total bold.
             auto* grid = new QGridLayout();
             for (int i = 0; i < row.cells.size(); ++i) {
-                auto* cell = new QLabel(row.cells[i], card);
+                // The four figures shrink together with a narrow card rather than widen it.
+                auto* cell = new ShiftFittedLabel(card);
+                cell->setText(row.cells[i]);
                 cell->setObjectName(QStringLiteral("vatCell"));
                 QFont cellFont(mono);
                 cellFont.setPointSizeF(_paper ? 11.5 : 12);

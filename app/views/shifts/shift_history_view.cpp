@@ -4,6 +4,9 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
 #include <QStackedLayout>
 
 #include "config/app_theme.h"
@@ -36,6 +39,17 @@ ShiftHistoryView::ShiftHistoryView(ShiftDialog& dialog, bool inModal, QWidget* p
     _list->setMouseTracking(true);
     _list->setUniformItemSizes(true);
     _pages->addWidget(_list);
+    _progress = new QWidget(this);
+    auto* progressColumn = new QVBoxLayout(_progress);
+    progressColumn->addStretch(1);
+    auto* bar = new QProgressBar(_progress);
+    bar->setObjectName(QStringLiteral("historyProgress"));
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedWidth(240);
+    progressColumn->addWidget(bar, 0, Qt::AlignHCenter);
+    progressColumn->addStretch(1);
+    _pages->addWidget(_progress);
     connect(_list, &QListView::clicked, this, [this](const QModelIndex& index) { _open(index.row()); });
     connect(_list, &QListView::activated, this, [this](const QModelIndex& index) { _open(index.row()); });
 }
@@ -47,13 +61,20 @@ void ShiftHistoryView::refresh()
         _pages->setCurrentWidget(_message);
         return;
     }
-    const bool shown = _inModal || _dialog.currentTab() == ShiftTabKind::history || _dialog.state().history.has_value();
+    const ShiftDialogState& state = _dialog.state();
+    const bool shown = _inModal || _dialog.currentTab() == ShiftTabKind::history || state.history.has_value()
+                       || state.historyLoading;
     if (!shown) {
         _message->clear();
         _pages->setCurrentWidget(_message);
         return;
     }
-    QList<Shift> shifts = _dialog.historyShifts();
+    const std::optional<QList<Shift>> loaded = _dialog.historyShifts();
+    if (!loaded) {
+        _pages->setCurrentWidget(_progress);
+        return;
+    }
+    QList<Shift> shifts = *loaded;
     shifts.erase(std::remove_if(shifts.begin(), shifts.end(),
                                 [](const Shift& s) { return s.status != u"closed" && !s.isPendingBlindCount(); }),
                  shifts.end());
@@ -114,14 +135,23 @@ void ShiftHistoryView::_open(int row)
         _dialog.showReconcilePendingShiftDialog(shift);
         return;
     }
-    QVariantMap report;
-    try {
-        report = _dialog.loadEnrichedShiftReport(shift);
-    } catch (const std::exception& error) {
-        kWarning("ShiftDialog") << "Z report load error:" << error.what();
-        _dialog.showNotice(QStringLiteral("Rapport Z indisponible : ") + QString::fromUtf8(error.what()),
-                           ShiftDialog::Notice::error);
+    // One report at a time: a second tap while it is read does nothing.
+    if (_openingReport)
         return;
-    }
-    ShiftDialog::showZReportClosureDialog(window(), shift, report, true);
+    _openingReport = true;
+    QPointer<ShiftHistoryView> self(this);
+    ShiftDialog* dialog = &_dialog;
+    dialog->loadEnrichedShiftReport(shift, [self, dialog, shift](const ShiftReportRead& read) {
+        if (self)
+            self->_openingReport = false;
+        if (read.error) {
+            kWarning("ShiftDialog") << "Z report load error:" << *read.error;
+            dialog->showNotice(QStringLiteral("Rapport Z indisponible : ") + *read.error, ShiftDialog::Notice::error);
+            return;
+        }
+        if (!dialog->isVisible())
+            return;
+        QWidget* over = self ? self->window() : static_cast<QWidget*>(dialog);
+        ShiftDialog::showZReportClosureDialog(over, shift, read.report, true);
+    });
 }

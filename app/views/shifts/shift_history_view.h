@@ -31,6 +31,8 @@ private:
     QStackedLayout* _pages = nullptr;
     QLabel* _message = nullptr;
     QListView* _list = nullptr;
+    QWidget* _progress = nullptr;
+    bool _openingReport = false;
     ShiftRowsModel* _model = nullptr;
     QList<Shift> _listed;
     QString _signature;

@@ -113,6 +113,8 @@ void ShiftOpenView::refresh()
         _field->setText(_dialog.state().startCash);
     for (QPushButton* button : std::as_const(_quick))
         button->setText(QString::number(button->property("amount").toInt()) + QLatin1Char(' ') + symbol);
+    // Shown while a Z close ends (its report, drawer and ticket): no shift opens before then.
+    _open->setEnabled(!_dialog.state().isClosing);
 }
 
 void ShiftOpenView::resizeEvent(QResizeEvent* event)

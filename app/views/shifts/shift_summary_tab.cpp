@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "providers/shift_provider.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/shifts/shift_dialog.h"
+#include "views/shifts/shift_fitted_label.h"
 #include "views/shifts/shift_fiscal_report_body.h"
 
 namespace F = ShiftReportFigures;
@@ -36,15 +38,18 @@ ShiftSummaryTab::ShiftSummaryTab(ShiftDialog& dialog, QWidget* parent)
     : ShiftTabBody(dialog, parent)
 {
     setObjectName(QStringLiteral("shiftSummaryTab"));
-    auto* outer = new QVBoxLayout(this);
+    _outer = new QVBoxLayout(this);
+    QVBoxLayout* outer = _outer;
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(8);
 
     _scroll = new QScrollArea(this);
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(_scroll);
-    auto* column = new QVBoxLayout(content);
+    _column = new QVBoxLayout(content);
+    QVBoxLayout* column = _column;
     column->setContentsMargins(2, 2, 8, 2);
     column->setSpacing(10);
     _scroll->setWidget(content);
@@ -67,8 +72,10 @@ ShiftSummaryTab::ShiftSummaryTab(ShiftDialog& dialog, QWidget* parent)
         label->setFont(labelFont);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         inner->addWidget(label);
-        auto* value = new QLabel(card);
+        auto* value = new ShiftFittedLabel(card);
         value->setObjectName(QStringLiteral("cardValue"));
+        // The cards share the row equally, whatever their figures.
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         QFont digits(QStringLiteral("DejaVu Sans Mono"));
         digits.setPixelSize(21);
         digits.setBold(true);
@@ -76,6 +83,7 @@ ShiftSummaryTab::ShiftSummaryTab(ShiftDialog& dialog, QWidget* parent)
         value->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
         inner->addWidget(value);
         _cards->addWidget(card, i / 3, i % 3);
+        _cardFrames << card;
         _cardValues << value;
     }
     column->addLayout(_cards);
@@ -87,6 +95,7 @@ ShiftSummaryTab::ShiftSummaryTab(ShiftDialog& dialog, QWidget* parent)
     column->addWidget(_chips);
     _loading = new QLabel(QStringLiteral("Chargement de la synthèse fiscale..."), content);
     _loading->setAlignment(Qt::AlignCenter);
+    _loading->setWordWrap(true);
     column->addWidget(_loading);
     _reportHolder = new QVBoxLayout();
     column->addLayout(_reportHolder);
@@ -94,6 +103,7 @@ ShiftSummaryTab::ShiftSummaryTab(ShiftDialog& dialog, QWidget* parent)
     outer->addWidget(_scroll, 1);
 
     auto* dock = new QFrame(this);
+    _dock = dock;
     dock->setObjectName(QStringLiteral("summaryDock"));
     dock->setStyleSheet(QStringLiteral("#summaryDock { background: %1; border: 1px solid %2; border-radius: 10px; }")
                             .arg(css(AppTheme::panelRecessedOf(this)), css(AppTheme::borderOf(this))));
@@ -105,6 +115,7 @@ ShiftSummaryTab::ShiftSummaryTab(ShiftDialog& dialog, QWidget* parent)
     QFont bold = dockTitle->font();
     bold.setBold(true);
     dockTitle->setFont(bold);
+    dockTitle->setWordWrap(true);
     dockTitle->setStyleSheet(QStringLiteral("border: none;"));
     dockTexts->addWidget(dockTitle);
     _dockSubtitle = new QLabel(dock);
@@ -113,7 +124,7 @@ ShiftSummaryTab::ShiftSummaryTab(ShiftDialog& dialog, QWidget* parent)
     _dockSubtitle->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(css(AppTheme::textMutedOf(this))));
     dockTexts->addWidget(_dockSubtitle);
     dockRow->addLayout(dockTexts, 1);
-    _dockValue = new QLabel(dock);
+    _dockValue = new ShiftFittedLabel(dock);
     _dockValue->setObjectName(QStringLiteral("dockExpectedCash"));
     QFont big(QStringLiteral("DejaVu Sans Mono"));
     big.setPixelSize(26);
@@ -124,9 +135,44 @@ ShiftSummaryTab::ShiftSummaryTab(ShiftDialog& dialog, QWidget* parent)
     _xButton = new QPushButton(dock);
     _xButton->setObjectName(QStringLiteral("xReportButton"));
     _xButton->setMinimumHeight(50);
+    // Its long text shrinks on a narrow tab rather than widening the tab.
+    _xButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(_xButton, &QPushButton::clicked, this, &ShiftSummaryTab::onXReportButton);
     dockColumn->addWidget(_xButton);
     outer->addWidget(dock);
+}
+
+void ShiftSummaryTab::resizeEvent(QResizeEvent* event)
+{
+    ShiftTabBody::resizeEvent(event);
+    // A low tab scrolls as one column, the dock last; a taller one keeps the dock in view.
+    const bool scrolls = event->size().height() < kPinnedDockHeight;
+    if (scrolls != _dockScrolls) {
+        _dockScrolls = scrolls;
+        if (scrolls) {
+            _outer->removeWidget(_dock);
+            _column->addWidget(_dock);
+        } else {
+            _column->removeWidget(_dock);
+            _outer->addWidget(_dock);
+        }
+        _dock->show();
+    }
+    if ((event->size().width() < 560 ? 2 : 3) != _columns)
+        refresh();
+    _fitXButtonText();
+}
+
+void ShiftSummaryTab::_fitXButtonText()
+{
+    QFont fitted = font();
+    fitted.setBold(!_dialog.figuresVisible());
+    const int room = _xButton->width() - 24;
+    int size = 14;
+    fitted.setPixelSize(size);
+    while (room > 0 && size > 9 && QFontMetrics(fitted).horizontalAdvance(_xButton->text().replace(QStringLiteral("&&"), QStringLiteral("&"))) > room)
+        fitted.setPixelSize(--size);
+    _xButton->setFont(fitted);
 }
 
 void ShiftSummaryTab::refresh()
@@ -139,13 +185,12 @@ void ShiftSummaryTab::refresh()
     const int columns = width() > 0 && width() < 560 ? 2 : 3;
     if (columns != _columns) {
         _columns = columns;
-        QList<QWidget*> cards;
-        for (int i = 0; i < 6; ++i)
-            cards << _cards->itemAtPosition(i / 3, i % 3)->widget();
-        for (QWidget* card : cards)
+        for (QWidget* card : std::as_const(_cardFrames))
             _cards->removeWidget(card);
-        for (int i = 0; i < 6; ++i)
-            _cards->addWidget(cards[i], i / columns, i % columns);
+        for (int i = 0; i < int(_cardFrames.size()); ++i)
+            _cards->addWidget(_cardFrames[i], i / columns, i % columns);
+        for (int c = 0; c < 3; ++c)
+            _cards->setColumnStretch(c, c < columns ? 1 : 0);
     }
     const QString values[] = {_dialog.money(shift->starting_cash), _dialog.money(F::totalSales(*shift)),
                               _dialog.money(shift->total_cash_sales), _dialog.money(shift->total_card_sales),
@@ -204,6 +249,7 @@ void ShiftSummaryTab::refresh()
                                   .arg(css(visible ? AppTheme::primaryGreenOf(this) : AppTheme::accentOrangeOf(this))));
     _xButton->setText(visible ? QStringLiteral("AFFICHER && IMPRIMER RAPPORT X (LECTURE EN COURS)")
                               : QStringLiteral("DÉVERROUILLER && AFFICHER RAPPORT X (LECTURE EN COURS)"));
+    _fitXButtonText();
     _xButton->setStyleSheet(visible ? QString()
                                     : QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; border-radius: 8px; }")
                                           .arg(css(AppTheme::accentOrangeOf(this))));
@@ -212,6 +258,9 @@ void ShiftSummaryTab::refresh()
 void ShiftSummaryTab::onXReportButton()
 {
     SoundService::instance().playClick();
+    // One X report at a time: a press while its report is read does nothing.
+    if (_dialog.state().isPreparingXReport)
+        return;
     const std::optional<Shift> drawn = _dialog.shifts() ? _dialog.shifts()->activeShift() : std::nullopt;
     QPointer<ShiftDialog> dialog(&_dialog);
     if (!_dialog.figuresVisible()) {
@@ -239,7 +288,15 @@ void ShiftSummaryTab::onXReportButton()
     const std::optional<Shift> shift = shifts->activeShift() ? shifts->activeShift() : drawn;
     if (!shift)
         return;
-    const QVariantMap report = dialog->refreshDetailedReport(*shift);
-    if (dialog && dialog->isVisible())
-        dialog->showXReportPreview(*shift, report);
+    // The report is read in the background; the preview opens when it is there. This tab may
+    // have been rebuilt meanwhile, so the rest runs on the dialog alone.
+    dialog->state().isPreparingXReport = true;
+    const Shift shown = *shift;
+    dialog->refreshDetailedReport(shown, [dialog, shown](const QVariantMap& report) {
+        if (!dialog)
+            return;
+        dialog->state().isPreparingXReport = false;
+        if (dialog->isVisible())
+            dialog->showXReportPreview(shown, report);
+    });
 }

@@ -9,7 +9,9 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QResizeEvent;
 class QVBoxLayout;
+class ShiftFittedLabel;
 
 // The summary tab: six metric cards, the secondary tender chips, the detailed fiscal report
 // and, pinned at the bottom, the expected cash and the X report button. Under blind close (or
@@ -20,13 +22,28 @@ class ShiftSummaryTab : public ShiftTabBody {
 public:
     explicit ShiftSummaryTab(ShiftDialog& dialog, QWidget* parent = nullptr);
 
+    // Under this height the bottom dock scrolls with the figures instead of staying pinned.
+    static constexpr int kPinnedDockHeight = 360;
+
     void refresh() override;
     void onXReportButton();
+    // The dock scrolls with the cards (a low tab) rather than staying under them.
+    bool dockScrolls() const { return _dockScrolls; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void _fitXButtonText();
+
     QScrollArea* _scroll = nullptr;
     QGridLayout* _cards = nullptr;
-    QList<QLabel*> _cardValues;
+    QVBoxLayout* _outer = nullptr;
+    QVBoxLayout* _column = nullptr;
+    QWidget* _dock = nullptr;
+    bool _dockScrolls = false;
+    QList<QWidget*> _cardFrames;
+    QList<ShiftFittedLabel*> _cardValues;
     QWidget* _chips = nullptr;
     QBoxLayout* _chipRow = nullptr;
     QLabel* _loading = nullptr;
@@ -34,7 +51,7 @@ private:
     QWidget* _report = nullptr;
     int _reportGeneration = -1;
     QLabel* _dockSubtitle = nullptr;
-    QLabel* _dockValue = nullptr;
+    ShiftFittedLabel* _dockValue = nullptr;
     QPushButton* _xButton = nullptr;
     int _columns = 0;
 };

@@ -16,6 +16,8 @@ class ShiftXReportPreview : public PosDialogShell {
 public:
     ShiftXReportPreview(ShiftDialog& dialog, const Shift& shift, const QVariantMap& report, QWidget* parent = nullptr);
 
+    const QVariantMap& report() const { return _report; }
+
 private:
     void _print();
 

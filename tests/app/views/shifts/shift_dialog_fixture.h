@@ -218,6 +218,31 @@ protected:
         });
     }
 
+    // Runs `actions` on the modal dialog of type T once it comes up (after a background read,
+    // say); the case fails when none has come within the deadline.
+    template <typename T>
+    static void whenModalAppears(const std::function<void(T*)>& actions, int timeoutMs = 10000)
+    {
+        auto* poll = new QTimer();
+        auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
+        QObject::connect(poll, &QTimer::timeout, [poll, actions, deadline] {
+            T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!dialog && !deadline->hasExpired())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (!dialog) {
+                ADD_FAILURE() << "no modal dialog came up";
+                return;
+            }
+            QPointer<T> guard(dialog);
+            actions(dialog);
+            if (guard && guard->isVisible())
+                guard->reject();
+        });
+        poll->start(10);
+    }
+
     QList<QString> noticeTexts(QWidget* over)
     {
         QList<QString> texts;

@@ -186,7 +186,8 @@ TEST_F(ShiftDialogTest, ParkedTicketsAreCheckedBeforeTheClose)
         people.db->upsertParkedOrderRaw({{"id", id}, {"name", "Attente"}, {"created_at", IsoDateTime::nowText()}, {"customer_id", 0},
                                          {"customer_name", "Client"}, {"items_json", "[]"}});
     ShiftDialog* dialog = open(2);
-    whenModal<PosDialogShell>([this](PosDialogShell* warning) {
+    // The warning comes once the shift's report has been read in the background.
+    whenModalAppears<PosDialogShell>([this](PosDialogShell* warning) {
         EXPECT_EQ(text(warning, "preCloseSummary"),
                   QStringLiteral("2 ticket(s) en attente / 0 table(s) ouverte(s) — Clôturer quand même ?"));
         EXPECT_EQ(text(warning, "preCloseParked"), QStringLiteral("⏸ 2 ticket(s) mis en attente non encaissé(s)."));
@@ -195,8 +196,9 @@ TEST_F(ShiftDialogTest, ParkedTicketsAreCheckedBeforeTheClose)
         QTest::mouseClick(warning->findChild<QPushButton*>(QStringLiteral("preCloseCancel")), Qt::LeftButton);
     });
     click(dialog, "closeShiftButton");
+    ASSERT_TRUE(waitUntil([&] { return !dialog->state().isClosing; }));
     EXPECT_TRUE(shifts().activeShift());
-    whenModal<PosDialogShell>([](PosDialogShell* warning) {
+    whenModalAppears<PosDialogShell>([](PosDialogShell* warning) {
         QTest::mouseClick(warning->findChild<QPushButton*>(QStringLiteral("preCloseConfirm")), Qt::LeftButton);
     });
     click(dialog, "closeShiftButton");
@@ -217,7 +219,7 @@ TEST_F(ShiftDialogTest, APendingShiftIsCountedFromTheBannerAndListedInTheHistory
     ASSERT_TRUE(find<QWidget>(dialog, "shiftPendingBanner")->isVisible());
     EXPECT_TRUE(text(dialog, "shiftPendingText").endsWith(QStringLiteral(" (Omar) en attente de comptage réel.")));
     auto* history = find<ShiftHistoryView>(dialog, "shiftHistoryTab");
-    ASSERT_EQ(history->listedShifts().size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return history->listedShifts().size() == 2; }));
     EXPECT_TRUE(history->listedShifts()[0].isPendingBlindCount());
     EXPECT_EQ(history->listedShifts()[1].cashier_name, QStringLiteral("Nadia"));
     picture(dialog, QStringLiteral("shift_10_history_with_pending"));
@@ -240,8 +242,8 @@ TEST_F(ShiftDialogTest, APendingShiftIsCountedFromTheBannerAndListedInTheHistory
     EXPECT_FALSE(shifts().hasPendingReconciliation());
     EXPECT_FALSE(find<QWidget>(dialog, "shiftPendingBanner")->isVisible());
     EXPECT_TRUE(noticeTexts(dialog).contains(QStringLiteral("Session clôturée : écart -187,50 DH")));
-    ASSERT_EQ(history->listedShifts().size(), 2);
-    EXPECT_FALSE(history->listedShifts()[0].isPendingBlindCount());
+    // The list is read again after the count.
+    ASSERT_TRUE(waitUntil([&] { return history->listedShifts().size() == 2 && !history->listedShifts()[0].isPendingBlindCount(); }));
 
     // A closed shift opens its Z report, as a past close.
     QListView* list = history->listView();
@@ -264,7 +266,7 @@ TEST_F(ShiftDialogTest, TheHistoryIsReadOnlyOnceShownAndTheModalListsAtOnce)
     PosDialogShell* modal = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (modal = noShift->findChild<PosDialogShell*>(QStringLiteral("shiftHistoryModal"))) != nullptr; }));
     auto* view = find<ShiftHistoryView>(modal, "shiftHistoryModalView");
-    ASSERT_EQ(view->listedShifts().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return view->listedShifts().size() == 1; }));
     picture(modal, QStringLiteral("shift_12_history_modal"));
     modal->reject();
     noShift->done(QDialog::Rejected);
@@ -274,8 +276,9 @@ TEST_F(ShiftDialogTest, TheHistoryIsReadOnlyOnceShownAndTheModalListsAtOnce)
     ShiftDialog* dialog = open(0);
     EXPECT_FALSE(dialog->state().history.has_value());
     selectTab(dialog, ShiftTabKind::history);
+    EXPECT_TRUE(dialog->state().historyLoading || dialog->state().history.has_value());
+    ASSERT_TRUE(waitUntil([&] { return find<ShiftHistoryView>(dialog, "shiftHistoryTab")->listedShifts().size() == 1; }));
     EXPECT_TRUE(dialog->state().history.has_value());
-    EXPECT_EQ(find<ShiftHistoryView>(dialog, "shiftHistoryTab")->listedShifts().size(), 1);
 }
 
 TEST_F(ShiftDialogTest, TheXReportIsPreviewedAndPrinted)
@@ -405,8 +408,7 @@ TEST_F(ShiftDialogTest, AStoreFailureKeepsTheShiftOpenAndSaysSo)
 
     selectTab(dialog, ShiftTabKind::close);
     click(dialog, "closeShiftButton");
-    drain();
-    EXPECT_TRUE(noticeTexts(dialog).join('|').contains(QStringLiteral("La clôture a échoué : ")));
+    ASSERT_TRUE(waitUntil([&] { return noticeTexts(dialog).join('|').contains(QStringLiteral("La clôture a échoué : ")); }));
     ASSERT_TRUE(shifts().activeShift());
     EXPECT_EQ(people.db->getShiftById(shifts().activeShift()->id)->status, QStringLiteral("open"));
     EXPECT_TRUE(find<QPushButton>(dialog, "closeShiftButton")->isEnabled());
@@ -458,6 +460,7 @@ TEST_F(ShiftDialogTest, TheDarkThemeAndArabicLayoutKeepTheFiguresReadable)
     selectTab(dialog, ShiftTabKind::summary);
     picture(dialog, QStringLiteral("shift_18_dark_rtl_summary_tab"));
     selectTab(dialog, ShiftTabKind::history);
+    ASSERT_TRUE(waitUntil([&] { return !find<ShiftHistoryView>(dialog, "shiftHistoryTab")->listedShifts().isEmpty(); }));
     picture(dialog, QStringLiteral("shift_19_dark_rtl_history_tab"));
     dialog->done(QDialog::Rejected);
     QApplication::setLayoutDirection(Qt::LeftToRight);

@@ -1,0 +1,222 @@
+#include "shift_dialog_fixture.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QThread>
+#include <QThreadPool>
+
+#include "views/shifts/shift_x_report_preview.h"
+#include "views/shifts/shift_z_report_dialog.h"
+
+namespace {
+
+// Holds every worker of the dialogs' read pool, so that a read queued behind them starts only
+// once the test opens the gate: what the dialog does meanwhile is then certain.
+class PoolGate {
+public:
+    PoolGate()
+    {
+        while (ShiftDialog::readWorkers().tryStart(_blocker()))
+            ++_held;
+        _started.acquire(_held);
+    }
+    ~PoolGate() { open(); }
+    void open()
+    {
+        _gate.release(_held);
+        _held = 0;
+    }
+    // Lets the one read queued now run, and holds the worker again as soon as it is done: a
+    // read queued after that waits. The UI thread turns no event meanwhile, so nothing that
+    // the finished read leads to can be queued before the worker is held again.
+    bool letOneThrough()
+    {
+        _gate.release(1);
+        QDeadlineTimer deadline(30000);
+        while (!ShiftDialog::readWorkers().tryStart(_blocker())) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::yieldCurrentThread();
+        }
+        _started.acquire(1);
+        return true;
+    }
+
+private:
+    std::function<void()> _blocker()
+    {
+        return [this] {
+            _started.release();
+            _gate.acquire();
+        };
+    }
+
+    QSemaphore _started;
+    QSemaphore _gate;
+    int _held = 0;
+};
+
+} // namespace
+
+// The shift's report over a long day is read on a worker: the dialog draws, switches tabs and
+// takes keys while it is read, shows that it is loading, and the X preview opens with the
+// report once it is there.
+TEST_F(ShiftDialogTest, TheDialogStaysResponsiveWhileTheReportOfManyTicketsIsRead)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Karim"), 500);
+    sell(45);
+    // 2048 tickets in the shift's period: the one sale, doubled eleven times.
+    QStringList columns;
+    for (const QVariantMap& column : people.db->writer()->query(QStringLiteral("PRAGMA table_info(sales)")))
+        if (column.value("name").toString() != u"id")
+            columns << column.value("name").toString();
+    const QString list = columns.join(QStringLiteral(", "));
+    for (int i = 0; i < 11; ++i)
+        people.db->writer()->execute(QStringLiteral("INSERT INTO sales (id, %1) SELECT id || '-%2', %1 FROM sales").arg(list).arg(i));
+    ASSERT_EQ(people.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), 2048);
+
+    PoolGate gate;
+    ShiftDialog* dialog = open(0);
+    // The start-up read waits behind the gate: the summary says it is loading.
+    ASSERT_TRUE(waitUntil([&] { return dialog->pendingReads() == 1; }));
+    EXPECT_TRUE(find<QProgressBar>(dialog, "shiftReportProgress")->isVisible());
+    EXPECT_TRUE(dialog->state().isLoadingDetailedReport);
+    EXPECT_FALSE(dialog->state().detailedReport.has_value());
+    EXPECT_EQ(text(find<QWidget>(dialog, "cardCashSales"), "cardValue"), QStringLiteral("45,00 DH"));
+    picture(dialog, QStringLiteral("shift_25_summary_while_the_report_loads"));
+
+    // The event loop turns, the tabs switch and the keys type while the read is pending.
+    QTimer tick;
+    tick.setSingleShot(true);
+    QSignalSpy turned(&tick, &QTimer::timeout);
+    tick.start(0);
+    ASSERT_TRUE(turned.wait(5000));
+    selectTab(dialog, ShiftTabKind::movements);
+    keys(dialog, {"7", "5"});
+    EXPECT_EQ(find<QLineEdit>(dialog, "movementAmountField")->text(), QStringLiteral("75"));
+    selectTab(dialog, ShiftTabKind::summary);
+
+    // The X report waits for its own read; a second press meanwhile asks for nothing more.
+    click(dialog, "xReportButton");
+    click(dialog, "xReportButton");
+    EXPECT_EQ(dialog->pendingReads(), 2);
+    EXPECT_EQ(dialog->findChild<ShiftXReportPreview*>(), nullptr);
+
+    gate.open();
+    ShiftXReportPreview* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = dialog->findChild<ShiftXReportPreview*>()) != nullptr && preview->isVisible(); }, 60000));
+    ASSERT_EQ(dialog->findChildren<ShiftXReportPreview*>().size(), 1);
+    ASSERT_TRUE(dialog->state().detailedReport.has_value());
+    EXPECT_EQ(dialog->state().detailedReport->value(QStringLiteral("salesCount")).toInt(), 2048);
+    EXPECT_EQ(preview->report().value(QStringLiteral("salesCount")).toInt(), 2048);
+    EXPECT_TRUE(preview->report().contains(QStringLiteral("delivery_driver_stats")));
+    EXPECT_EQ(text(preview, "xTotalSales"), QStringLiteral("45,00 DH"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->pendingReads() == 0; }));
+    EXPECT_FALSE(find<QProgressBar>(dialog, "shiftReportProgress")->isVisible());
+    EXPECT_FALSE(dialog->state().isLoadingDetailedReport);
+    picture(preview, QStringLiteral("shift_26_x_preview_over_many_tickets"));
+}
+
+// The Z close reads its report in the background after the shift is closed: meanwhile the
+// dialog shows the opening view, which opens nothing until the Z report is out; the history
+// shows its progress until its list is read.
+TEST_F(ShiftDialogTest, WhileTheZReportIsReadNoShiftOpensAndTheHistoryShowsItsProgress)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Nadia"), 100);
+    shifts().closeShift(100);
+    shifts().openShift(QStringLiteral("Karim"), 200);
+    sell(30);
+
+    auto gate = std::make_unique<PoolGate>();
+    ShiftDialog* dialog = open(3);
+    auto* history = find<QWidget>(dialog, "shiftHistoryTab");
+    EXPECT_TRUE(find<QProgressBar>(history, "historyProgress")->isVisible());
+    EXPECT_TRUE(dialog->state().historyLoading);
+    picture(dialog, QStringLiteral("shift_27_history_while_it_loads"));
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return dialog->pendingReads() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return find<QWidget>(dialog, "historyList")->isVisible(); }));
+
+    selectTab(dialog, ShiftTabKind::close);
+    click(dialog, "exactExpectedButton");
+    gate = std::make_unique<PoolGate>();
+    click(dialog, "closeShiftButton");
+    // The pre-close control's read is let through alone; the shift closes and the Z report's
+    // read then waits at the gate.
+    ASSERT_EQ(dialog->pendingReads(), 1);
+    ASSERT_TRUE(gate->letOneThrough());
+    ASSERT_TRUE(waitUntil([&] { return !shifts().activeShift(); }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->findChild<QWidget*>(QStringLiteral("shiftOpenView")) != nullptr; }));
+    EXPECT_EQ(dialog->pendingReads(), 1);
+    EXPECT_TRUE(dialog->state().isClosing);
+    EXPECT_TRUE(find<QProgressBar>(dialog, "shiftReportProgress")->isVisible());
+    picture(dialog, QStringLiteral("shift_28_opening_view_while_the_z_report_loads"));
+    EXPECT_FALSE(find<QPushButton>(dialog, "openShiftButton")->isEnabled());
+    dialog->openShiftFromView();
+    QTest::keyClick(dialog, Qt::Key_Return);
+    drain();
+    EXPECT_FALSE(shifts().activeShift());
+    EXPECT_TRUE(dialog->isVisible());
+    gate->open();
+    ShiftZReportDialog* z = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (z = topLevel<ShiftZReportDialog>()) != nullptr; }));
+    EXPECT_EQ(text(z, "zExpectedCash"), QStringLiteral("230,00 DH"));
+    EXPECT_FALSE(shifts().activeShift());
+    ASSERT_TRUE(waitUntil([&] { return printer->closed >= 2; }));
+    EXPECT_TRUE(printer->connections[1].contains("CLOTURE DE CAISSE (Z-REPORT)"));
+}
+
+// The drivers' cash of the enriched report: one row per trimmed driver name, the cash of a
+// cash sale with no recorded cash amount being its total; refunds, blank drivers and sales
+// outside the shift left out; the biggest cash to collect first.
+TEST_F(ShiftDialogTest, TheEnrichedReportCarriesTheCashEachDriverHandsIn)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Karim"), 100);
+    struct Sale {
+        const char* driver;
+        const char* method;
+        double cash;
+        double total;
+        QVariant fee;
+        bool before = false;
+    };
+    const std::vector<Sale> sales = {
+        {" Yassine", "cash", 0, 80, 10.0},       {"Yassine ", "mixed", 30, 100, QVariant()},
+        {"Yassine", "cash", 0, -20, 0.0},        {"Omar", "card", 0, 50, 5.0},
+        {"   ", "cash", 0, 40, 0.0},             {"Omar", "cash", 0, 60, 0.0, true},
+    };
+    for (size_t i = 0; i < sales.size(); ++i) {
+        const Sale& s = sales[i];
+        const SaleOrder sold = sell(11 + double(i));
+        people.db->writer()->execute(
+            QStringLiteral("UPDATE sales SET delivery_driver = ?, payment_method = ?, cash_amount = ?, total_ttc = ?, "
+                           "delivery_fee = ?, created_at = CASE WHEN ? THEN '2000-01-01T08:00:00.000' ELSE created_at END WHERE id = ?"),
+            {QString::fromLatin1(s.driver), QString::fromLatin1(s.method), s.cash, s.total, s.fee, s.before, sold.id});
+    }
+
+    const ShiftReportRead read = ShiftDialog::readEnrichedShiftReport(people.db.get(), *shifts().activeShift());
+    ASSERT_FALSE(read.error) << read.error->toStdString();
+    const QVariantList drivers = read.report.value(QStringLiteral("delivery_driver_stats")).toList();
+    ASSERT_EQ(drivers.size(), 2);
+    const QVariantMap first = drivers[0].toMap();
+    EXPECT_EQ(first.value("driver_name").toString(), QStringLiteral("Yassine"));
+    EXPECT_EQ(first.value("orders_count").toInt(), 2);
+    EXPECT_DOUBLE_EQ(first.value("cash_to_collect").toDouble(), 110);
+    EXPECT_DOUBLE_EQ(first.value("total_ttc").toDouble(), 180);
+    EXPECT_DOUBLE_EQ(first.value("total_fees").toDouble(), 10);
+    const QVariantMap second = drivers[1].toMap();
+    EXPECT_EQ(second.value("driver_name").toString(), QStringLiteral("Omar"));
+    EXPECT_EQ(second.value("orders_count").toInt(), 1);
+    EXPECT_DOUBLE_EQ(second.value("cash_to_collect").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(second.value("total_fees").toDouble(), 5);
+    // The shift report's own figures come from the same read.
+    EXPECT_TRUE(read.report.contains(QStringLiteral("salesCount")));
+
+    // Without a database the read says so instead of throwing.
+    EXPECT_TRUE(ShiftDialog::readEnrichedShiftReport(nullptr, *shifts().activeShift()).error.has_value());
+}
