@@ -9,7 +9,6 @@
 #include <QToolButton>
 
 #include "config/app_theme.h"
-#include "config/root_app_view.h"
 #include "providers/keyboard_provider.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/pos_dialog_shell.h"
@@ -28,10 +27,7 @@ QSize hostSize(const PosDialogShell* dialog)
 
 VirtualKeyboardProvider* DialogKeyboard::providerOf(const QWidget* context)
 {
-    for (const QWidget* w = context; w; w = w->parentWidget())
-        if (auto* root = qobject_cast<const KavriPosApp*>(w))
-            return &root->keyboard();
-    return nullptr;
+    return VirtualKeyboardProvider::of(context);
 }
 
 DialogKeyboard::DialogKeyboard(PosDialogShell* dialog, Sizing sizing)
