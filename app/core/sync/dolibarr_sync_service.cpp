@@ -1,6 +1,7 @@
 #include "core/sync/dolibarr_sync_service.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QPointer>
@@ -54,11 +55,36 @@ DolibarrSyncService::DolibarrSyncService(QObject* parent)
     _workers.setMaxThreadCount(8);
     _periodicTimer.setParent(this);
     connect(&_periodicTimer, &QTimer::timeout, this, [this] {
-        // One job at a time: a tick that finds the previous run still going lets it finish.
-        if (_periodicRun.isRunning() || _isSyncing)
+        // Ticks that come while a run is going are folded into one waiting run: a slow ERP
+        // never piles up a queue of synchronisations behind the one in progress.
+        if (_periodicQueued >= 2)
             return;
-        _periodicRun = syncAll();
+        ++_periodicQueued;
+        _periodicRun = _runSerialized([this] {
+            _syncAllUnlocked();
+            --_periodicQueued;
+        });
     });
+    _imageFolders = {QDir(PosDatabase::getPlatformDocumentsPath()).filePath(QStringLiteral("kavri_pos_images")),
+        QDir(PosDatabase::getPlatformDocumentsPath()).filePath(QStringLiteral("product_images"))};
+    _registerDefaultQueueHandlers();
+}
+
+void DolibarrSyncService::setImageFolders(const QStringList& folders)
+{
+    std::lock_guard guard(_mutex);
+    _imageFolders = folders;
+}
+
+QStringList DolibarrSyncService::imageFolders() const
+{
+    std::lock_guard guard(_mutex);
+    return _imageFolders;
+}
+
+void DolibarrSyncService::_broadcastLater(const QString& reason, std::optional<qint64> productId, std::optional<qint64> warehouseId)
+{
+    (void)QtConcurrent::run(&_workers, [this, reason, productId, warehouseId] { broadcastRealtimeStockEvent(reason, productId, warehouseId); });
 }
 
 DolibarrSyncService::~DolibarrSyncService()
@@ -126,6 +152,19 @@ void DolibarrSyncService::_refreshFromSettings()
     link.stationName = s.stationName();
     link.dolibarrDefaultClientId = s.dolibarrDefaultClientId();
     link.activeTenantSlug = s.activeTenantSlug();
+    link.pushSalesDirectly = s.shouldPushSalesDirectlyToDolibarr();
+    link.removeVatForPassager = s.removeVatForPassager();
+    link.defaultDueDateDays = s.defaultDueDateDays();
+    link.cashAccountId = s.dolibarrCashAccountId();
+    link.cardAccountId = s.dolibarrCardAccountId();
+    link.checkAccountId = s.dolibarrCheckAccountId();
+    link.transferAccountId = s.dolibarrTransferAccountId();
+    link.mobileAccountId = s.dolibarrMobileAccountId();
+    link.voucherAccountId = s.dolibarrVoucherAccountId();
+    link.checkPaymentId = s.dolibarrCheckPaymentId();
+    link.transferPaymentId = s.dolibarrTransferPaymentId();
+    link.mobilePaymentId = s.dolibarrMobilePaymentId();
+    link.voucherPaymentId = s.dolibarrVoucherPaymentId();
     const QString host = QUrl(normalizeDolibarrUrl(link.dolibarrUrl)).host();
     if (PosHttpOverrides* overrides = PosHttpOverrides::current())
         link.tlsPinnedSha256 = overrides->pinnedFingerprint(host);
@@ -366,11 +405,25 @@ void DolibarrSyncService::_syncAllUnlocked()
             _notifyStatus(QStringLiteral("Mode hors-ligne actif"));
         } else {
             _processSyncQueueUnlocked(true, true);
+            _pushPendingSalesUnlocked();
             _processSyncQueueUnlocked(true, false);
-            const QList<DolibarrWarehouse> warehouses = fetchWarehouses();
-            const QList<DolibarrBankAccount> banks = fetchBankAccounts();
-            if (!warehouses.isEmpty())
-                database().upsertWarehouses(warehouses);
+            QList<DolibarrWarehouse> warehouses;
+            QList<DolibarrBankAccount> banks;
+            // Warehouses and bank accounts are best effort: their failure never stops the cycle.
+            try {
+                warehouses = fetchWarehouses();
+                if (!warehouses.isEmpty())
+                    database().upsertWarehouses(warehouses);
+            } catch (const std::exception& error) {
+                kDebug("DolibarrSyncService") << "Warehouses not refreshed:" << error.what();
+                warehouses.clear();
+            }
+            try {
+                banks = fetchBankAccounts();
+            } catch (const std::exception& error) {
+                kDebug("DolibarrSyncService") << "Bank accounts not refreshed:" << error.what();
+                banks.clear();
+            }
             _pullCategoriesUnlocked();
             _pullProductsUnlocked();
             _pullCustomersUnlocked();

@@ -122,8 +122,8 @@ void DolibarrSyncService::processSyncQueue()
 
 void DolibarrSyncService::pushPendingSales()
 {
-    // Tickets reach the ERP through the sales push, which this build does not carry yet: they
-    // wait locally, still pending, and nothing is lost.
+    QFuture<void> run = pushPendingSalesAsync();
+    run.waitForFinished();
 }
 
 void DolibarrSyncService::pullProducts()
