@@ -54,20 +54,22 @@ DolibarrSyncService::DolibarrSyncService(QObject* parent)
     _jobs.setMaxThreadCount(1);
     _workers.setMaxThreadCount(8);
     _periodicTimer.setParent(this);
-    connect(&_periodicTimer, &QTimer::timeout, this, [this] {
-        // Ticks that come while a run is going are folded into one waiting run: a slow ERP
-        // never piles up a queue of synchronisations behind the one in progress.
-        if (_periodicQueued >= 2)
-            return;
-        ++_periodicQueued;
-        _periodicRun = _runSerialized([this] {
-            _syncAllUnlocked();
-            --_periodicQueued;
-        });
-    });
+    connect(&_periodicTimer, &QTimer::timeout, this, &DolibarrSyncService::_onPeriodicTick);
     _imageFolders = {QDir(PosDatabase::getPlatformDocumentsPath()).filePath(QStringLiteral("kavri_pos_images")),
         QDir(PosDatabase::getPlatformDocumentsPath()).filePath(QStringLiteral("product_images"))};
     _registerDefaultQueueHandlers();
+}
+
+void DolibarrSyncService::_onPeriodicTick()
+{
+    // Ticks that come while a run is going are folded into one waiting run: a slow ERP never
+    // piles up a queue of synchronisations behind the one in progress.
+    if (_periodicWaiting.exchange(true))
+        return;
+    _periodicRun = _runSerialized([this] {
+        _periodicWaiting = false;
+        _syncAllUnlocked();
+    });
 }
 
 void DolibarrSyncService::setImageFolders(const QStringList& folders)

@@ -198,8 +198,10 @@ public:
     void stopPeriodicSync();
     bool isPeriodicSyncRunning() const { return _periodicTimer.isActive(); }
     QFuture<void> syncAll();
-    // Runs of the periodic timer queued or running (at most one running and one waiting).
-    int periodicRunsQueued() const { return _periodicQueued; }
+    // One tick of the periodic timer: queues a full synchronisation unless one from an earlier
+    // tick is still waiting for its turn.
+    void _onPeriodicTick();
+    bool hasWaitingPeriodicRun() const { return _periodicWaiting; }
 
     // ----- outbound queue ------------------------------------------------------------------------------
     enum class QueueOutcome { completed, deferred, skipped, handled };
@@ -397,7 +399,7 @@ private:
     QThreadPool _workers;
     QTimer _periodicTimer;
     QFuture<void> _periodicRun;
-    std::atomic<int> _periodicQueued{0};
+    std::atomic<bool> _periodicWaiting{false};
     QStringList _imageFolders;
 };
 

@@ -674,15 +674,20 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             return Outcome::handled;
         }
         // A movement of a ticket whose first sending got no answer may already be in the ERP.
-        if (!text(p, "sale_id").isEmpty()) {
+        const QString saleRef = text(p, "sale_ref").trimmed();
+        if (!saleRef.isEmpty() && !sanitizeSqlFilterValue(saleRef).isEmpty()) {
             try {
                 const DolibarrHttpReply reply = s._get(run.base + QStringLiteral("/stockmovements?sqlfilters=")
-                        + encoded(QStringLiteral("(t.label:=:'") + sanitizeSqlFilterValue(label) + QStringLiteral("') and (t.fk_product:=:")
+                        + encoded(QStringLiteral("(t.label:like:'%(") + sanitizeSqlFilterValue(saleRef) + QStringLiteral(")%') and (t.fk_product:=:")
                             + QString::number(*productId) + u')')
-                        + QStringLiteral("&limit=1"),
+                        + QStringLiteral("&limit=20"),
                     run.headers, 5000);
-                if (const std::optional<QJsonArray> list = reply.status == 200 ? listOf(reply) : std::nullopt; list && !list->isEmpty())
-                    return Outcome::completed;
+                if (const std::optional<QJsonArray> list = reply.status == 200 ? listOf(reply) : std::nullopt)
+                    for (const QJsonValue& value : *list) {
+                        const QVariantMap movement = value.toObject().toVariantMap();
+                        if (text(movement, "label") == label && intOf(movement.value(QStringLiteral("fk_product"))) == *productId)
+                            return Outcome::completed;
+                    }
             } catch (const std::exception& error) {
                 kDebug("DolibarrSyncService") << "Movement search failed:" << error.what();
             }

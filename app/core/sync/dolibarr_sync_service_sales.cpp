@@ -453,6 +453,24 @@ std::optional<QString> DolibarrSyncService::registerInvoicePayments(const SaleOr
         }
         const QList<DolibarrPaymentLeg> legs = buildDolibarrPaymentLegsForSale(paid, cardAccount, cashAccount, isRefund, sale, fullyPaid, link);
         const qint64 datepaye = sale.createdAt.toMSecsSinceEpoch() / 1000;
+        // An answer that did not come back says nothing of what the ERP did: before the leg is
+        // sent by the other path, the invoice's payments tell whether it already stands.
+        const auto legAlreadyRecorded = [&](const QString& number) {
+            try {
+                const DolibarrHttpReply reply = _get(run.base + QStringLiteral("/invoices/%1/payments").arg(invoiceId), run.headers, 5000);
+                if (reply.status == 200)
+                    if (const std::optional<QJsonArray> list = listOf(reply))
+                        for (const QJsonValue& value : *list) {
+                            const QVariantMap entry = value.toObject().toVariantMap();
+                            const QString num = (isAbsent(entry.value(QStringLiteral("num"))) ? textOf(entry, "num_payment") : textOf(entry, "num")).trimmed();
+                            if (num == number)
+                                return true;
+                        }
+            } catch (const std::exception& error) {
+                kDebug("DolibarrSyncService") << "Invoice payments unread:" << error.what();
+            }
+            return false;
+        };
         for (const DolibarrPaymentLeg& leg : legs) {
             const std::optional<double> amount = leg.sendAmount ? std::optional<double>(leg.amount) : std::nullopt;
             const QString number = leg.numPayment.isEmpty() ? sale.localRef : leg.numPayment;
@@ -465,6 +483,8 @@ std::optional<QString> DolibarrSyncService::registerInvoicePayments(const SaleOr
                     {QStringLiteral("comment"), leg.comment}};
                 reply = _post(run.base + QStringLiteral("/invoices/paymentsdistributed"), run.headers, 8000, compact(body));
                 sent = reply.status == 200 || reply.status == 201;
+                if (!sent && legAlreadyRecorded(number))
+                    continue;
             }
             if (!sent) {
                 QJsonObject body{{QStringLiteral("datepaye"), datepaye}, {QStringLiteral("paymentid"), leg.paymentId},
@@ -696,7 +716,8 @@ void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, c
         try {
             db.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
                 {{QStringLiteral("product_id"), productId}, {QStringLiteral("warehouse_id"), warehouseId}, {QStringLiteral("qty"), qty},
-                    {QStringLiteral("movementlabel"), label}, {QStringLiteral("price"), price}, {QStringLiteral("sale_id"), sale.id}},
+                    {QStringLiteral("movementlabel"), label}, {QStringLiteral("price"), price}, {QStringLiteral("sale_id"), sale.id},
+                    {QStringLiteral("sale_ref"), sale.localRef}},
                 productId);
         } catch (const std::exception& error) {
             kWarning("DolibarrSyncService") << "Stock movement not queued:" << error.what();
