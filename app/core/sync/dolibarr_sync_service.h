@@ -144,6 +144,8 @@ public:
     void setLinkSettings(const ErpLinkSettings& settings);
     // Waits for the jobs and requests under way (each bounded by its time-out).
     void waitForIdle();
+    // No job and no request under way (what waitForIdle waits for).
+    bool isIdle() const { return _jobs.activeThreadCount() == 0 && _workers.activeThreadCount() == 0; }
     ErpLinkSettings linkSettings() const;
 
     // ----- state -------------------------------------------------------------------------------
