@@ -318,6 +318,20 @@ public:
         const DolibarrHttp::Headers& headers, const QString& paymentMethod, double amount, const QString& reference,
         std::optional<qint64> invoiceId);
 
+    // ----- master data (worker thread; errors of the local database propagate) ------------------------
+    Customer createCustomer(const QString& name, const QString& phone, const QString& address, const QString& town, const QString& ice,
+        int isParticulier);
+    void updateCustomerAndSync(const Customer& customer);
+    void deleteCustomerAndSync(qint64 customerId);
+    void updateSupplierAndSync(const Supplier& supplier);
+    void deleteSupplierAndSync(qint64 supplierId);
+    DolibarrWarehouse createWarehouse(const QString& label, const QString& lieu, const QString& description, const QString& address,
+        const QString& town, const QString& phone);
+    void updateWarehouseAndSync(const DolibarrWarehouse& warehouse);
+    void deleteWarehouseAndSync(qint64 warehouseId);
+    // One job of the runner: false when refused (no quantity, same warehouse), else true.
+    QFuture<bool> executeStockTransfer(const QString& label, qint64 fromWarehouseId, qint64 productId, qint64 toWarehouseId, double quantity);
+
     // The folders whose pictures may be uploaded to the ERP (the application's own image folders).
     void setImageFolders(const QStringList& folders);
     QStringList imageFolders() const;
@@ -383,6 +397,7 @@ private:
     void _broadcastLater(const QString& reason, std::optional<qint64> productId = std::nullopt, std::optional<qint64> warehouseId = std::nullopt);
     bool _pushOneSale(SaleOrder sale, SalesPushRun& run);
     void _queueProcessAfterWrite();
+    void _publishWarehouses(bool preserveSelectedId);
 
     DolibarrRestClient* _client;
     DolibarrHttp _http;

@@ -301,3 +301,70 @@ TEST_F(InvoiceItemsTest, APartlyRecordedSettlementKeepsOnlyWhatIsLeft)
 }
 
 } // namespace
+
+namespace {
+
+class MasterDataTest : public QueueItemsTest {};
+
+TEST_F(MasterDataTest, RecordsCreatedWhileTheErpIsAwayKeepATemporaryIdAndAQueuedCreate)
+{
+    service->setForceOffline(true);
+    const Customer customer = off([&] {
+        return service->createCustomer(QStringLiteral(" Salma "), QStringLiteral("0661"), QString(), QString(), QString(), 1);
+    });
+    EXPECT_GE(customer.id, DolibarrSyncService::kFirstTempId);
+    EXPECT_EQ(customer.name, QStringLiteral("Salma"));
+    const QList<QVariantMap> rows = db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE entity_type = 'customer'"));
+    ASSERT_EQ(rows.size(), 1);
+    const QJsonObject payload = QJsonDocument::fromJson(rows[0].value(QStringLiteral("payload")).toByteArray()).object();
+    EXPECT_EQ(payload.value(QStringLiteral("id")).toInteger(), customer.id);
+    EXPECT_TRUE(payload.value(QStringLiteral("email")).isNull());
+    EXPECT_EQ(rows[0].value(QStringLiteral("local_id")).toString(), QString::number(customer.id));
+
+    // Deleting it before it reached the ERP queues nothing.
+    off([&] { service->deleteCustomerAndSync(customer.id); });
+    EXPECT_TRUE(db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE action = 'delete'")).isEmpty());
+    EXPECT_TRUE(erp.seen.isEmpty());
+}
+
+TEST_F(MasterDataTest, AWarehouseTheErpAlreadyHoldsTakesItsIdWhateverTheLetterCase)
+{
+    erp.routes[QStringLiteral("POST ") + api(QStringLiteral("/warehouses"))] = {409, "exists", {}};
+    erp.routes[api(QStringLiteral("/warehouses?limit=100&page=0"))] = {200, R"([{"id":"6","label":"dépôt CENTRAL "}])", {}};
+    erp.routes[api(QStringLiteral("/warehouses?limit=100"))] = {200, R"([{"id":"6","label":"dépôt CENTRAL "}])", {}};
+    const DolibarrWarehouse warehouse = off([&] {
+        return service->createWarehouse(QStringLiteral("Dépôt central"), QString(), QString(), QString(), QString(), QString());
+    });
+    EXPECT_EQ(warehouse.id, 6);
+    EXPECT_EQ(warehouse.town.value_or(QString()), QStringLiteral("Dépôt central"));
+    EXPECT_EQ(bodyOf("POST", api(QStringLiteral("/warehouses"))).value(QStringLiteral("lieu")).toString(), QStringLiteral("Dépôt central"));
+    EXPECT_TRUE(db->getPendingSyncItems(true).isEmpty());
+}
+
+TEST_F(MasterDataTest, AStockTransferQueuesEachLegTheErpDidNotTake)
+{
+    db->writer()->execute(QStringLiteral("DELETE FROM products"));
+    Product p;
+    p.id = 11;
+    p.ref = QStringLiteral("FILT");
+    p.label = QStringLiteral("Filtre");
+    p.stockReel = 10;
+    db->upsertProducts({p});
+    EXPECT_FALSE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 1, 2).result(); }));
+    EXPECT_FALSE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 2, 0).result(); }));
+
+    answer(QStringLiteral("POST ") + api(QStringLiteral("/stockmovements")), {{201, "1", {}}, {500, "down", {}}});
+    EXPECT_TRUE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 2, 3).result(); }));
+    EXPECT_EQ(bodyOf("POST", api(QStringLiteral("/stockmovements")), 0).value(QStringLiteral("qty")).toDouble(), -3.0);
+    EXPECT_EQ(bodyOf("POST", api(QStringLiteral("/stockmovements")), 0).value(QStringLiteral("movementlabel")).toString(),
+        QStringLiteral("Transfert Inter-Boutiques (Sortie vers Entrepôt #2)"));
+    const QList<QVariantMap> rows = db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE entity_type = 'stock_movement'"));
+    ASSERT_EQ(rows.size(), 1);
+    const QJsonObject payload = QJsonDocument::fromJson(rows[0].value(QStringLiteral("payload")).toByteArray()).object();
+    EXPECT_EQ(payload.value(QStringLiteral("qty")).toDouble(), 3.0);
+    EXPECT_EQ(payload.value(QStringLiteral("warehouse_id")).toInt(), 2);
+    EXPECT_EQ(payload.value(QStringLiteral("movementlabel")).toString(), QStringLiteral("Transfert Inter-Boutiques (Entrée depuis Entrepôt #1)"));
+    EXPECT_EQ(payload.value(QStringLiteral("product_ref")).toString(), QStringLiteral("FILT"));
+}
+
+} // namespace
