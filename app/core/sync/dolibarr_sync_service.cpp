@@ -237,6 +237,11 @@ bool DolibarrSyncService::isPrivateLanHost(const QString& host)
 
 QString DolibarrSyncService::_getBaseUrl() const
 {
+    {
+        std::lock_guard guard(_mutex);
+        if (_urlOverride && !_urlOverride->trimmed().isEmpty())
+            return normalizeDolibarrUrl(_urlOverride->trimmed());
+    }
     return normalizeDolibarrUrl(linkSettings().dolibarrUrl.trimmed());
 }
 
@@ -247,6 +252,11 @@ DolibarrHttp::Headers DolibarrSyncService::headersForKey(const QString& apiKey)
 
 DolibarrHttp::Headers DolibarrSyncService::_getHeaders() const
 {
+    {
+        std::lock_guard guard(_mutex);
+        if (_apiKeyOverride && !_apiKeyOverride->trimmed().isEmpty())
+            return headersForKey(*_apiKeyOverride);
+    }
     return headersForKey(linkSettings().apiKey);
 }
 
@@ -338,7 +348,7 @@ bool DolibarrSyncService::checkConnectionBlocking(bool triggerAutoSync)
         _isOnline = online;
         if (triggerAutoSync && online && !wasOnline)
             QMetaObject::invokeMethod(this, [this] {
-                if (!_isSyncing && !_periodicRun.isRunning())
+                if (!_isSyncing && !_hasUrlOverride() && !_periodicRun.isRunning())
                     _periodicRun = syncAll();
             }, Qt::QueuedConnection);
         _notifyStatus(QStringLiteral("Vérification connexion : ") + (online ? QStringLiteral("En ligne") : QStringLiteral("Hors-ligne")));
@@ -398,9 +408,50 @@ QFuture<void> DolibarrSyncService::syncAll()
     return _runSerialized([this] { _syncAllUnlocked(); });
 }
 
-void DolibarrSyncService::_syncAllUnlocked()
+QFuture<bool> DolibarrSyncService::syncAllWith(const std::optional<QString>& urlOverride, const std::optional<QString>& apiKeyOverride,
+    std::optional<bool> allowLanHttpOverride)
+{
+    const QString url = urlOverride.value_or(QString()).trimmed();
+    if (!url.isEmpty()) {
+        if (const std::optional<QString> refusal = validateDolibarrUrl(url, allowLanHttpOverride.value_or(_allowLanHttp()))) {
+            const QString message = *refusal;
+            (void)QtConcurrent::run(&_workers, [this, message] {
+                try {
+                    _notifyStatus(message);
+                } catch (const std::exception& error) {
+                    kDebug("DolibarrSyncService") << "Status error:" << error.what();
+                }
+            });
+            return QtFuture::makeReadyFuture(false);
+        }
+    }
+    const QString key = apiKeyOverride.value_or(QString()).trimmed();
+    return _runSerialized([this, url, key] {
+        {
+            std::lock_guard guard(_mutex);
+            _urlOverride = url.isEmpty() ? std::nullopt : std::optional<QString>(normalizeDolibarrUrl(url));
+            _apiKeyOverride = key.isEmpty() ? std::nullopt : std::optional<QString>(key);
+        }
+        const bool done = _syncAllUnlocked();
+        {
+            std::lock_guard guard(_mutex);
+            _urlOverride.reset();
+            _apiKeyOverride.reset();
+        }
+        return done;
+    });
+}
+
+bool DolibarrSyncService::_hasUrlOverride() const
+{
+    std::lock_guard guard(_mutex);
+    return _urlOverride.has_value();
+}
+
+bool DolibarrSyncService::_syncAllUnlocked()
 {
     _isSyncing = true;
+    bool done = false;
     try {
         _notifyStatus(QStringLiteral("Synchronisation en cours..."));
         if (!checkConnectionBlocking(false)) {
@@ -443,6 +494,7 @@ void DolibarrSyncService::_syncAllUnlocked()
                 }, Qt::QueuedConnection);
             }
             _notifyStatus(QStringLiteral("Synchronisation réussie"));
+            done = true;
         }
     } catch (const std::exception& error) {
         kDebug("DolibarrSyncService") << "Synchronisation error:" << error.what();
@@ -458,4 +510,5 @@ void DolibarrSyncService::_syncAllUnlocked()
     } catch (const std::exception& error) {
         kDebug("DolibarrSyncService") << "Status error:" << error.what();
     }
+    return done;
 }

@@ -200,6 +200,11 @@ public:
     void stopPeriodicSync();
     bool isPeriodicSyncRunning() const { return _periodicTimer.isActive(); }
     QFuture<void> syncAll();
+    // One full synchronisation with the typed, unsaved address and key in force while it runs;
+    // a refused address is reported on the status stream and nothing is queued. True when every
+    // step ended.
+    QFuture<bool> syncAllWith(const std::optional<QString>& urlOverride, const std::optional<QString>& apiKeyOverride = std::nullopt,
+        std::optional<bool> allowLanHttpOverride = std::nullopt);
     // One tick of the periodic timer: queues a full synchronisation unless one from an earlier
     // tick is still waiting for its turn.
     void _onPeriodicTick();
@@ -390,7 +395,8 @@ private:
     bool _allowLanHttp() const;
     std::optional<QString> _dispatchQueueItem(const SyncQueueItem& item, const QueueRun& run, int& processed, int& deferred,
         QSet<qint64>& categorySet, QSet<qint64>& productSet, QSet<qint64>& customerSet);
-    void _syncAllUnlocked();
+    bool _syncAllUnlocked();
+    bool _hasUrlOverride() const;
     void _refreshFromSettings();
     void _registerDefaultQueueHandlers();
     // Sent on a worker; the caller does not wait for it.
@@ -417,6 +423,8 @@ private:
     QTimer _periodicTimer;
     QFuture<void> _periodicRun;
     std::atomic<bool> _periodicWaiting{false};
+    std::optional<QString> _urlOverride;
+    std::optional<QString> _apiKeyOverride;
     QStringList _imageFolders;
 };
 

@@ -421,3 +421,35 @@ TEST_F(SalesPushTest, PeriodicTicksDuringARunAreFoldedIntoOneWaitingRun)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SalesPushTest, AManualSynchronisationUsesTheTypedAddressAndKeyOnlyWhileItRuns)
+{
+    QSignalSpy events(service.get(), &DolibarrSyncService::statusStream);
+    QFuture<bool> refused = service->syncAllWith(QStringLiteral("http://203.0.113.10:8443"), QStringLiteral("typed"));
+    ASSERT_TRUE(refused.isFinished());
+    EXPECT_FALSE(refused.result());
+    KAVRI_WAIT_TRUE(std::any_of(events.begin(), events.end(),
+                        [](const QList<QVariant>& e) {
+                            return e.at(0).value<SyncStatusEvent>().message
+                                == QStringLiteral("HTTPS est obligatoire pour les serveurs Dolibarr publics (203.0.113.10).");
+                        }),
+        10000);
+    EXPECT_TRUE(erp.seen.isEmpty());
+
+    setLink([](ErpLinkSettings& l) {
+        l.dolibarrUrl.clear();
+        l.apiKey.clear();
+    });
+    QFuture<bool> run = service->syncAllWith(QStringLiteral("http://erp.lan/acme"), QStringLiteral(" typed-key "), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 60000));
+    EXPECT_TRUE(run.result());
+    ASSERT_FALSE(erp.seen.isEmpty());
+    for (const FakeErpServer::Seen& seen : std::as_const(erp.seen))
+        if (seen.host == u"erp.lan")
+            EXPECT_EQ(seen.apiKey, QByteArray("typed-key"));
+    EXPECT_TRUE(service->_getBaseUrl().isEmpty());
+}
+
+} // namespace
