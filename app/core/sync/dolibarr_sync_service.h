@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/database/pending_stock_deltas.h"
 #include "core/sync/dolibarr_http.h"
 #include "models/customer.h"
 #include "models/dolibarr_bank_account.h"
@@ -275,6 +276,10 @@ public:
         QList<qint64> touchedProductIds;
         qint64 warehouseId = 0;
         int pushed = 0;
+        // The stock changes not yet in the ERP, read once per run (reading them parses every
+        // pending ticket) and kept up to date as the run's tickets reach the ERP.
+        std::optional<PendingStockDeltas> pending;
+        QHash<qint64, double> pendingAdjust;
     };
     struct DolibarrPaymentLeg {
         PaymentMethodType method = PaymentMethodType::cash;
@@ -292,7 +297,7 @@ public:
     QJsonArray buildInvoiceLines(const SaleOrder& sale, bool isRefund, SalesPushRun& run, SaleStockLedger& ledger);
     std::optional<qint64> resolveErpProductId(const Product& product, double rate, double subprice, SalesPushRun& run, SaleStockLedger& ledger);
     void reconcileStockAfterValidation(const SaleOrder& sale, const SaleStockLedger& ledger, qint64 warehouseId, bool noRestock,
-        bool partialRestock, const SalesPushRun& run);
+        bool partialRestock, SalesPushRun& run);
     // The failure text, or none when every leg was accepted.
     std::optional<QString> registerInvoicePayments(const SaleOrder& sale, qint64 invoiceId, bool isRefund, bool foundBySearch, const SalesPushRun& run);
     static QList<DolibarrPaymentLeg> buildDolibarrPaymentLegsForSale(const QSet<int>& paidMethods, qint64 cardAccountId, qint64 cashAccountId,

@@ -695,7 +695,7 @@ QJsonArray DolibarrSyncService::buildInvoiceLines(const SaleOrder& sale, bool is
 // ----- stock after validation ------------------------------------------------------------------------
 
 void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, const SaleStockLedger& ledger, qint64 warehouseId, bool noRestock,
-    bool partialRestock, const SalesPushRun& run)
+    bool partialRestock, SalesPushRun& run)
 {
     PosDatabase& db = database();
     const QString sanitized = sanitizeSqlFilterValue(sale.localRef);
@@ -719,13 +719,17 @@ void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, c
                     {QStringLiteral("movementlabel"), label}, {QStringLiteral("price"), price}, {QStringLiteral("sale_id"), sale.id},
                     {QStringLiteral("sale_ref"), sale.localRef}},
                 productId);
+            // Still on its way to the ERP, now from the queue.
+            run.pendingAdjust[productId] += qty;
         } catch (const std::exception& error) {
             kWarning("DolibarrSyncService") << "Stock movement not queued:" << error.what();
         }
     };
     const auto setLocalStock = [&](qint64 productId, double remote, double quantity) {
         try {
-            const double pending = db.getPendingStockDeltaForProduct(productId, ledger.refById.value(productId));
+            if (!run.pending)
+                run.pending = db.getPendingStockDeltas();
+            const double pending = run.pending->deltaFor(productId, ledger.refById.value(productId)) + run.pendingAdjust.value(productId);
             db.writer()->execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), {remote + (pending - quantity), productId});
             db.notifyStockUpdated();
         } catch (const std::exception& error) {
@@ -1130,5 +1134,8 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
         kDebug("DolibarrSyncService") << "Invoice reference unread:" << error.what();
     }
     db.markSaleSynced(sale.id, match.id, ref);
+    // This ticket's own change is no longer pending.
+    for (auto it = ledger.netQuantity.begin(); it != ledger.netQuantity.end(); ++it)
+        run.pendingAdjust[it.key()] -= it.value();
     return true;
 }

@@ -264,8 +264,9 @@ TEST_F(SalesPushTest, ARefundBecomesACreditNoteOfItsSourceWithItsRefundPaymentAn
     push();
     ASSERT_EQ(invoicesFor(kept).size(), 1);
     for (const FakeErpServer::Seen& seen : seenPath(api(QStringLiteral("/invoices/")))) {
-        if (seen.path.endsWith(QStringLiteral("/validate")))
+        if (seen.path.endsWith(QStringLiteral("/validate"))) {
             EXPECT_EQ(QJsonDocument::fromJson(seen.body).object().value(QStringLiteral("idwarehouse")).toInt(), 0);
+        }
     }
     EXPECT_EQ(movementsLabelled(QStringLiteral("Avoir POS (AV-TK-9-R3)")), 0);
 }
@@ -447,8 +448,9 @@ TEST_F(SalesPushTest, AManualSynchronisationUsesTheTypedAddressAndKeyOnlyWhileIt
     EXPECT_TRUE(run.result());
     ASSERT_FALSE(erp.seen.isEmpty());
     for (const FakeErpServer::Seen& seen : std::as_const(erp.seen))
-        if (seen.host == u"erp.lan")
+        if (seen.host == u"erp.lan") {
             EXPECT_EQ(seen.apiKey, QByteArray("typed-key"));
+        }
     EXPECT_TRUE(service->_getBaseUrl().isEmpty());
 }
 
