@@ -451,6 +451,25 @@ std::optional<QString> DolibarrSyncService::registerInvoicePayments(const SaleOr
                 if (const std::optional<QJsonArray> list = listOf(reply))
                     std::tie(paid, fullyPaid) = detectAlreadyPaidLegs(sale, *list, link);
         }
+        // A tender without a bank account would leave the invoice unpaid while the ticket reads
+        // as sent: the ticket waits, with the reason, until the account is chosen.
+        const auto missingAccount = [&]() -> std::optional<PaymentMethodType> {
+            if (sale.paymentMethod == PaymentMethodType::credit)
+                return std::nullopt;
+            if (sale.paymentMethod == PaymentMethodType::split && !isRefund) {
+                for (PaymentMethodType tender : tenderOrder())
+                    if (tenderAmount(sale, tender) > 0.0001 && !paid.contains(int(tender))
+                        && resolveAccountIdForMethod(tender, cardAccount, cashAccount, link) <= 0)
+                        return tender;
+                return std::nullopt;
+            }
+            if (!fullyPaid && std::abs(sale.totalTtc) > 0.0001 && resolveAccountIdForMethod(sale.paymentMethod, cardAccount, cashAccount, link) <= 0)
+                return sale.paymentMethod;
+            return std::nullopt;
+        }();
+        if (missingAccount)
+            return QStringLiteral("compte bancaire Dolibarr non configuré pour le paiement « %1 » (Paramètres > Synchronisation).")
+                .arg(paymentMethodLabel(*missingAccount));
         const QList<DolibarrPaymentLeg> legs = buildDolibarrPaymentLegsForSale(paid, cardAccount, cashAccount, isRefund, sale, fullyPaid, link);
         const qint64 datepaye = sale.createdAt.toMSecsSinceEpoch() / 1000;
         // An answer that did not come back says nothing of what the ERP did: before the leg is

@@ -334,6 +334,18 @@ TEST_F(SalesPushTest, TicketsThatCannotBeSentStayPendingWithTheirReason)
     EXPECT_EQ(saleRow(walkIn.id).value(QStringLiteral("retry_count")).toInt(), 1);
     EXPECT_TRUE(dolibarr.invoices.isEmpty());
 
+    // Without a bank account for its tender the invoice would stay unpaid: the ticket waits.
+    setLink([](ErpLinkSettings& l) {
+        l.dolibarrDefaultClientId = 50;
+        l.cashAccountId = 0;
+        l.cardAccountId = 0;
+    });
+    const SaleOrder unpaid = store(sale(QStringLiteral("TK-W2"), 11, 1));
+    push();
+    EXPECT_EQ(saleRow(unpaid.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("pending"));
+    EXPECT_TRUE(saleRow(unpaid.id).value(QStringLiteral("sync_error")).toString().contains(QStringLiteral("compte bancaire Dolibarr non configuré")));
+    EXPECT_TRUE(dolibarr.payments.isEmpty());
+
     // Offline: nothing is read from the ERP and the message counts the waiting tickets.
     QSignalSpy events(service.get(), &DolibarrSyncService::statusStream);
     service->setForceOffline(true);
@@ -341,7 +353,7 @@ TEST_F(SalesPushTest, TicketsThatCannotBeSentStayPendingWithTheirReason)
     push();
     EXPECT_TRUE(erp.seen.isEmpty());
     KAVRI_WAIT_TRUE(std::any_of(events.begin(), events.end(),
-                        [](const QList<QVariant>& e) { return e.at(0).value<SyncStatusEvent>().message == QStringLiteral("Mode hors-ligne : 1 vente(s) en attente"); }),
+                        [](const QList<QVariant>& e) { return e.at(0).value<SyncStatusEvent>().message == QStringLiteral("Mode hors-ligne : 2 vente(s) en attente"); }),
         10000);
 }
 
