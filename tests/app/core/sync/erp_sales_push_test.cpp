@@ -269,6 +269,24 @@ TEST_F(SalesPushTest, ARefundBecomesACreditNoteOfItsSourceWithItsRefundPaymentAn
         }
     }
     EXPECT_EQ(movementsLabelled(QStringLiteral("Avoir POS (AV-TK-9-R3)")), 0);
+
+    // A partly restocked refund moves only the lines put back, at their cost.
+    SaleOrder partial = sale(QStringLiteral("AV-TK-9-R4"), 11, -2);
+    partial.tpeAuthNumber = QStringLiteral("REFUND-PARTIALRESTOCK-Un seul intact");
+    store(partial);
+    db->writer()->execute(QStringLiteral("INSERT INTO product_returns (id, sale_order_id, original_ticket_ref, created_at, product_id, product_ref, "
+                                         "product_label, quantity, unit_price_ttc, total_refund_amount, cost_price_ht, reason, is_restocked, cashier_name) "
+                                         "VALUES ('r1', ?, 'TK-9', '2026-12-27T10:00:00.000', 11, 'COCA', 'COCA 33cl', 1, 12, 12, 12.5, 'intact', 1, 'Sara'), "
+                                         "('r2', ?, 'TK-9', '2026-12-27T10:00:00.000', 11, 'COCA', 'COCA 33cl', 1, 12, 12, 12.5, 'cassé', 0, 'Sara')"),
+        {partial.id, partial.id});
+    push();
+    ASSERT_EQ(movementsLabelled(QStringLiteral("Avoir partiel POS (AV-TK-9-R4)")), 1);
+    for (const FakeDolibarr::Movement& m : std::as_const(dolibarr.movements)) {
+        if (m.label == u"Avoir partiel POS (AV-TK-9-R4)") {
+            EXPECT_EQ(m.qty, 1.0);
+            EXPECT_EQ(m.price, 12.5);
+        }
+    }
 }
 
 TEST_F(SalesPushTest, TemporaryIdsOfCustomersAndProductsAreResolvedBeforeTheSaleIsSent)
