@@ -158,7 +158,9 @@ bool DolibarrSyncService::_matchesIdempotentSaleInvoice(const QVariantMap& invoi
     const QString note = textOf(invoice, "note_private").trimmed();
     const QString refExt = textOf(invoice, "ref_ext").trimmed();
     const QString id = sale.id.trimmed();
-    if (!id.isEmpty() && note.contains(QStringLiteral("Kavri POS UUID: ") + id))
+    // The id must stand whole: "u-12" is not the ticket of a note that names "u-123".
+    if (!id.isEmpty()
+        && QRegularExpression(QStringLiteral("Kavri POS UUID: ") + QRegularExpression::escape(id) + QStringLiteral("(?![0-9A-Za-z_-])")).match(note).hasMatch())
         return true;
     if (!note.isEmpty())
         return refMatches(note, sale.localRef);

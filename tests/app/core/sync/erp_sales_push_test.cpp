@@ -410,10 +410,18 @@ TEST_F(SalesPushTest, AFullSynchronisationSendsASettlementAfterItsSaleHasAnInvoi
         {{QStringLiteral("customer_id"), 77}, {QStringLiteral("sale_id"), s.id}, {QStringLiteral("amount"), 10.0}, {QStringLiteral("method"), QStringLiteral("cash")}},
         std::nullopt, s.id);
 
+    setLink([](ErpLinkSettings& l) { l.defaultDueDateDays = 30; });
     QFuture<void> run = service->syncAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 60000));
     const QList<FakeDolibarr::Invoice> invoices = invoicesFor(s);
     ASSERT_EQ(invoices.size(), 1);
+    for (const FakeErpServer::Seen& seen : seenPath(api(QStringLiteral("/invoices")))) {
+        if (seen.method == "POST" && seen.path == api(QStringLiteral("/invoices"))) {
+            const QJsonObject body = QJsonDocument::fromJson(seen.body).object();
+            EXPECT_EQ(body.value(QStringLiteral("date_lim_reglement")).toInteger(), body.value(QStringLiteral("date")).toInteger() + 30 * 86400);
+            EXPECT_EQ(body.value(QStringLiteral("socid")).toInt(), 77);
+        }
+    }
     // A credit sale gets no payment at the push; the settlement lands on its invoice.
     const QList<FakeDolibarr::Payment> payments = dolibarr.paymentsOf(invoices[0].id);
     ASSERT_EQ(payments.size(), 1);
@@ -482,6 +490,106 @@ TEST_F(SalesPushTest, AManualSynchronisationUsesTheTypedAddressAndKeyOnlyWhileIt
             EXPECT_EQ(seen.apiKey, QByteArray("typed-key"));
         }
     EXPECT_TRUE(service->_getBaseUrl().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+SaleOrder ticketPaid(PaymentMethodType method, double total)
+{
+    SaleOrder s;
+    s.id = QStringLiteral("u-1");
+    s.localRef = QStringLiteral("TK-7");
+    s.paymentMethod = method;
+    s.totalTtc = total;
+    return s;
+}
+
+TEST(SalePaymentLegs, LegsFollowTheTenderTheirAccountsAndTheCreditPart)
+{
+    ErpLinkSettings link;
+    link.checkAccountId = 0;
+    using Leg = DolibarrSyncService::DolibarrPaymentLeg;
+
+    SaleOrder card = ticketPaid(PaymentMethodType::card, 50);
+    card.tpeAuthNumber = QStringLiteral(" A123 ");
+    QList<Leg> legs = DolibarrSyncService::buildDolibarrPaymentLegsForSale({}, 8, 9, false, card, false, link);
+    ASSERT_EQ(legs.size(), 1);
+    EXPECT_EQ(legs[0].numPayment, QStringLiteral("A123"));
+    EXPECT_EQ(legs[0].paymentId, 6);
+    EXPECT_EQ(legs[0].accountId, 8);
+    EXPECT_FALSE(legs[0].sendAmount);
+
+    SaleOrder split = ticketPaid(PaymentMethodType::split, 120);
+    split.cashAmount = 60;
+    split.cardAmount = 40;
+    split.checkAmount = 0.00005;
+    split.creditAmount = 20;
+    legs = DolibarrSyncService::buildDolibarrPaymentLegsForSale({}, 8, 9, false, split, false, link);
+    ASSERT_EQ(legs.size(), 2);
+    EXPECT_EQ(legs[0].comment, QStringLiteral("Part Espèces (TK-7)"));
+    EXPECT_EQ(legs[1].comment, QStringLiteral("Part Carte (TK-7)"));
+    EXPECT_EQ(legs[0].closePaid, QStringLiteral("no"));
+    EXPECT_EQ(legs[1].closePaid, QStringLiteral("no"));
+    split.creditAmount = 0;
+    legs = DolibarrSyncService::buildDolibarrPaymentLegsForSale({int(PaymentMethodType::cash)}, 8, 9, false, split, false, link);
+    ASSERT_EQ(legs.size(), 1);
+    EXPECT_EQ(legs[0].closePaid, QStringLiteral("yes"));
+
+    // A check goes to its own account, else the card's, else the cash one; without any, no leg.
+    struct Case {
+        qint64 check, card, cash, expected;
+    };
+    for (const Case& c : {Case{5, 8, 9, 5}, Case{0, 8, 9, 8}, Case{0, 0, 9, 9}, Case{0, 0, 0, 0}}) {
+        link.checkAccountId = c.check;
+        EXPECT_EQ(DolibarrSyncService::resolveAccountIdForMethod(PaymentMethodType::check, c.card, c.cash, link), c.expected);
+        const QList<Leg> check = DolibarrSyncService::buildDolibarrPaymentLegsForSale({}, c.card, c.cash, false, ticketPaid(PaymentMethodType::check, 30), false, link);
+        EXPECT_EQ(check.size(), c.expected > 0 ? 1 : 0);
+    }
+    EXPECT_TRUE(DolibarrSyncService::buildDolibarrPaymentLegsForSale({}, 8, 9, false, ticketPaid(PaymentMethodType::credit, 30), false, link).isEmpty());
+}
+
+TEST(SalePaymentLegs, PaymentsAlreadyInTheErpAreRecognisedByNumberCommentOrCodeAndAmount)
+{
+    ErpLinkSettings link;
+    SaleOrder split = ticketPaid(PaymentMethodType::split, 100);
+    split.cashAmount = 60;
+    split.cardAmount = 30;
+    split.transferAmount = 10;
+    const QJsonArray payments = QJsonDocument::fromJson(R"J([{"num":"POS-TK-7-ESP","amount":"60"},
+        {"note":"Part Carte (TK-7)","amount":"30"}])J").array();
+    auto [paid, full] = DolibarrSyncService::detectAlreadyPaidLegs(split, payments, link);
+    EXPECT_TRUE(paid.contains(int(PaymentMethodType::cash)));
+    EXPECT_TRUE(paid.contains(int(PaymentMethodType::card)));
+    EXPECT_FALSE(paid.contains(int(PaymentMethodType::transfer)));
+    EXPECT_FALSE(full);
+    const QJsonArray all = QJsonDocument::fromJson(R"([{"num":"x","amount":"60"},{"type":"VIR","amount":"10.00"},{"amount":"30"}])").array();
+    std::tie(paid, full) = DolibarrSyncService::detectAlreadyPaidLegs(split, all, link);
+    EXPECT_TRUE(full);
+
+    const SaleOrder cash = ticketPaid(PaymentMethodType::cash, 25);
+    std::tie(paid, full) = DolibarrSyncService::detectAlreadyPaidLegs(cash, QJsonDocument::fromJson(R"([{"num":"POS-TK-7-ESP","amount":"5"}])").array(), link);
+    EXPECT_TRUE(full);
+}
+
+TEST(SaleInvoiceMatch, AFiscalNumberMatchesOnlyItselfInTheMarkers)
+{
+    SaleOrder sale = ticketPaid(PaymentMethodType::cash, 10);
+    sale.id = QStringLiteral("u-12");
+    sale.localRef = QStringLiteral("TK-12");
+    const auto invoice = [](const char* note, const char* refExt) {
+        return QVariantMap{{QStringLiteral("note_private"), QString::fromUtf8(note)}, {QStringLiteral("ref_ext"), QString::fromUtf8(refExt)}};
+    };
+    EXPECT_FALSE(DolibarrSyncService::_matchesIdempotentSaleInvoice(invoice("Kavri POS Ref: TK-123 | Kavri POS UUID: u-123", ""), sale, false));
+    EXPECT_TRUE(DolibarrSyncService::_matchesIdempotentSaleInvoice(invoice("Kavri POS Ref: TK-12 | Poste: C01", ""), sale, false));
+    EXPECT_TRUE(DolibarrSyncService::_matchesIdempotentSaleInvoice(invoice("Kavri POS Ref: TK-12", ""), sale, false));
+    EXPECT_TRUE(DolibarrSyncService::_matchesIdempotentSaleInvoice(invoice("", "TK-12"), sale, false));
+    EXPECT_FALSE(DolibarrSyncService::_matchesIdempotentSaleInvoice(invoice("", ""), sale, false));
+    EXPECT_TRUE(DolibarrSyncService::_matchesIdempotentSaleInvoice(invoice("", ""), sale, true));
+    EXPECT_TRUE(DolibarrSyncService::_matchesIdempotentSaleInvoice(invoice("x Kavri POS UUID: u-12", ""), sale, false));
+    EXPECT_FALSE(DolibarrSyncService::_matchesExactLocalRefOnInvoice(invoice("Kavri POS Ref: TK-123", ""), QStringLiteral("TK-12")));
+    EXPECT_TRUE(DolibarrSyncService::_matchesExactLocalRefOnInvoice(invoice("", " TK-12 "), QStringLiteral("TK-12")));
 }
 
 } // namespace
