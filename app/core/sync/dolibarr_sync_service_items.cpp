@@ -593,7 +593,9 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                 s._handleQueueHttpFailure(item.id, item.retryCount, reply.status, reply.body);
                 return Outcome::handled;
             }
-            db.updateProductIdInDatabase(id, erpId, bodyRef);
+            // The local row is matched by its own reference: an empty one, for which the ERP
+            // got "POS-" + id, must not keep the product from taking its ERP id.
+            db.updateProductIdInDatabase(id, erpId, ref);
             linkAndUpload(erpId, bodyRef, payloadImage ? payloadImage : (local ? local->imagePath : std::nullopt));
             s._broadcastLater(QStringLiteral("PRODUCT_UPDATE"), erpId);
             return Outcome::completed;

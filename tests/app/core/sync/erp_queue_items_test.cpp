@@ -368,3 +368,54 @@ TEST_F(MasterDataTest, AStockTransferQueuesEachLegTheErpDidNotTake)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QueueItemsTest, ProductItemsFollowTheirErpIdAndFallBackAsTheErpAllows)
+{
+    db->writer()->execute(QStringLiteral("DELETE FROM products"));
+    Product known;
+    known.id = 21;
+    known.ref = QStringLiteral("PNEU-16");
+    known.label = QStringLiteral("Pneu 16");
+    Product offline;
+    offline.id = DolibarrSyncService::kFirstTempId + 3;
+    db->upsertProducts({known, offline});
+    ASSERT_TRUE(db->getProductById(offline.id).has_value());
+    // A price-only update the ERP knows under another id re-keys the product and goes again.
+    const qint64 price = enqueue(QStringLiteral("product"), QStringLiteral("update"),
+        {{QStringLiteral("id"), 21}, {QStringLiteral("ref"), QStringLiteral("PNEU-16")}, {QStringLiteral("price_ht"), 500.0}, {QStringLiteral("vat_rate"), 20},
+            {QStringLiteral("price_base_type"), QStringLiteral("HT")}, {QStringLiteral("vat_price_only"), true}},
+        21);
+    erp.routes[QStringLiteral("PUT ") + api(QStringLiteral("/products/21"))] = {404, "{}", {}};
+    erp.routes[api(QStringLiteral("/products/ref/PNEU-16"))] = {200, R"({"id":"61","ref":"PNEU-16"})", {}};
+    erp.routes[QStringLiteral("PUT ") + api(QStringLiteral("/products/61"))] = {200, "61", {}};
+    // An update of a product that never reached the ERP, without reference nor label.
+    const qint64 create = enqueue(QStringLiteral("product"), QStringLiteral("update"), {{QStringLiteral("id"), offline.id}}, offline.id);
+    erp.routes[QStringLiteral("POST ") + api(QStringLiteral("/products"))] = {201, "62", {}};
+    // A deletion the ERP refuses disables the product.
+    const qint64 removal = enqueue(QStringLiteral("product"), QStringLiteral("delete"), {{QStringLiteral("id"), 45}}, 45);
+    erp.routes[QStringLiteral("DELETE ") + api(QStringLiteral("/products/45"))] = {409, "used", {}};
+    erp.routes[QStringLiteral("PUT ") + api(QStringLiteral("/products/45"))] = {200, "45", {}};
+    // A movement refused for a product the ERP holds as a service converts it and goes again.
+    const qint64 movement = enqueue(QStringLiteral("stock_movement"), QStringLiteral("create"), {{QStringLiteral("product_id"), 61}, {QStringLiteral("qty"), 4}}, 61);
+    answer(QStringLiteral("POST ") + api(QStringLiteral("/stockmovements")), {{503, "service", {}}, {201, "9", {}}});
+    erp.routes[api(QStringLiteral("/products/61"))] = {200, R"({"id":"61","type":"1"})", {}};
+
+    EXPECT_EQ(run(), 4);
+    for (const qint64 id : {price, create, removal, movement})
+        EXPECT_TRUE(queueRow(id).isEmpty()) << id;
+    EXPECT_EQ(bodyOf("PUT", api(QStringLiteral("/products/61"))).value(QStringLiteral("price")).toDouble(), 500.0);
+    EXPECT_TRUE(db->getProductById(61).has_value());
+    const QJsonObject created = bodyOf("POST", api(QStringLiteral("/products")));
+    EXPECT_EQ(created.value(QStringLiteral("ref")).toString(), QStringLiteral("POS-%1").arg(offline.id));
+    EXPECT_EQ(created.value(QStringLiteral("label")).toString(), QStringLiteral("Article POS"));
+    EXPECT_TRUE(db->getProductById(62).has_value());
+    const QJsonObject disabled = bodyOf("PUT", api(QStringLiteral("/products/45")));
+    EXPECT_EQ(disabled.value(QStringLiteral("status")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(disabled.value(QStringLiteral("status_buy")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(bodyOf("PUT", api(QStringLiteral("/products/61")), 1).value(QStringLiteral("type")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(count("POST", api(QStringLiteral("/stockmovements"))), 2);
+}
+
+} // namespace
