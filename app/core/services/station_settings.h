@@ -48,10 +48,12 @@ public:
     virtual bool payFirstFastFoodMode() const = 0;
     virtual bool isAutoPartsMode() const = 0;
     virtual bool isHospitalityMode() const = 0;
+    virtual bool shouldPushSalesDirectlyToDolibarr() const = 0;
 
     virtual void setAvailableWarehouses(const std::vector<DolibarrWarehouse>& warehouses, bool preserveSelectedId = false) = 0;
     virtual void setAvailableBankAccounts(const std::vector<DolibarrBankAccount>& accounts) = 0;
     virtual SettingsResult setDolibarrDefaultClientId(qint64 id) = 0;
+    virtual SettingsResult setWarehouse(qint64 id, const QString& name) = 0;
 
     // Value rules: pure functions of their arguments.
     // Trimmed, upper-cased, A-Z and 0-9 only, at most 6 characters; empty gives the fallback.

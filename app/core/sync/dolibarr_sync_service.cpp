@@ -1,6 +1,7 @@
 #include "core/sync/dolibarr_sync_service.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QPointer>
@@ -53,12 +54,39 @@ DolibarrSyncService::DolibarrSyncService(QObject* parent)
     _jobs.setMaxThreadCount(1);
     _workers.setMaxThreadCount(8);
     _periodicTimer.setParent(this);
-    connect(&_periodicTimer, &QTimer::timeout, this, [this] {
-        // One job at a time: a tick that finds the previous run still going lets it finish.
-        if (_periodicRun.isRunning() || _isSyncing)
-            return;
-        _periodicRun = syncAll();
+    connect(&_periodicTimer, &QTimer::timeout, this, &DolibarrSyncService::_onPeriodicTick);
+    _imageFolders = {QDir(PosDatabase::getPlatformDocumentsPath()).filePath(QStringLiteral("kavri_pos_images")),
+        QDir(PosDatabase::getPlatformDocumentsPath()).filePath(QStringLiteral("product_images"))};
+    _registerDefaultQueueHandlers();
+}
+
+void DolibarrSyncService::_onPeriodicTick()
+{
+    // Ticks that come while a run is going are folded into one waiting run: a slow ERP never
+    // piles up a queue of synchronisations behind the one in progress.
+    if (_periodicWaiting.exchange(true))
+        return;
+    _periodicRun = _runSerialized([this] {
+        _periodicWaiting = false;
+        _syncAllUnlocked();
     });
+}
+
+void DolibarrSyncService::setImageFolders(const QStringList& folders)
+{
+    std::lock_guard guard(_mutex);
+    _imageFolders = folders;
+}
+
+QStringList DolibarrSyncService::imageFolders() const
+{
+    std::lock_guard guard(_mutex);
+    return _imageFolders;
+}
+
+void DolibarrSyncService::_broadcastLater(const QString& reason, std::optional<qint64> productId, std::optional<qint64> warehouseId)
+{
+    (void)QtConcurrent::run(&_workers, [this, reason, productId, warehouseId] { broadcastRealtimeStockEvent(reason, productId, warehouseId); });
 }
 
 DolibarrSyncService::~DolibarrSyncService()
@@ -126,6 +154,19 @@ void DolibarrSyncService::_refreshFromSettings()
     link.stationName = s.stationName();
     link.dolibarrDefaultClientId = s.dolibarrDefaultClientId();
     link.activeTenantSlug = s.activeTenantSlug();
+    link.pushSalesDirectly = s.shouldPushSalesDirectlyToDolibarr();
+    link.removeVatForPassager = s.removeVatForPassager();
+    link.defaultDueDateDays = s.defaultDueDateDays();
+    link.cashAccountId = s.dolibarrCashAccountId();
+    link.cardAccountId = s.dolibarrCardAccountId();
+    link.checkAccountId = s.dolibarrCheckAccountId();
+    link.transferAccountId = s.dolibarrTransferAccountId();
+    link.mobileAccountId = s.dolibarrMobileAccountId();
+    link.voucherAccountId = s.dolibarrVoucherAccountId();
+    link.checkPaymentId = s.dolibarrCheckPaymentId();
+    link.transferPaymentId = s.dolibarrTransferPaymentId();
+    link.mobilePaymentId = s.dolibarrMobilePaymentId();
+    link.voucherPaymentId = s.dolibarrVoucherPaymentId();
     const QString host = QUrl(normalizeDolibarrUrl(link.dolibarrUrl)).host();
     if (PosHttpOverrides* overrides = PosHttpOverrides::current())
         link.tlsPinnedSha256 = overrides->pinnedFingerprint(host);
@@ -196,6 +237,11 @@ bool DolibarrSyncService::isPrivateLanHost(const QString& host)
 
 QString DolibarrSyncService::_getBaseUrl() const
 {
+    {
+        std::lock_guard guard(_mutex);
+        if (_urlOverride && !_urlOverride->trimmed().isEmpty())
+            return normalizeDolibarrUrl(_urlOverride->trimmed());
+    }
     return normalizeDolibarrUrl(linkSettings().dolibarrUrl.trimmed());
 }
 
@@ -206,6 +252,11 @@ DolibarrHttp::Headers DolibarrSyncService::headersForKey(const QString& apiKey)
 
 DolibarrHttp::Headers DolibarrSyncService::_getHeaders() const
 {
+    {
+        std::lock_guard guard(_mutex);
+        if (_apiKeyOverride && !_apiKeyOverride->trimmed().isEmpty())
+            return headersForKey(*_apiKeyOverride);
+    }
     return headersForKey(linkSettings().apiKey);
 }
 
@@ -297,7 +348,7 @@ bool DolibarrSyncService::checkConnectionBlocking(bool triggerAutoSync)
         _isOnline = online;
         if (triggerAutoSync && online && !wasOnline)
             QMetaObject::invokeMethod(this, [this] {
-                if (!_isSyncing && !_periodicRun.isRunning())
+                if (!_isSyncing && !_hasUrlOverride() && !_periodicRun.isRunning())
                     _periodicRun = syncAll();
             }, Qt::QueuedConnection);
         _notifyStatus(QStringLiteral("Vérification connexion : ") + (online ? QStringLiteral("En ligne") : QStringLiteral("Hors-ligne")));
@@ -357,20 +408,75 @@ QFuture<void> DolibarrSyncService::syncAll()
     return _runSerialized([this] { _syncAllUnlocked(); });
 }
 
-void DolibarrSyncService::_syncAllUnlocked()
+QFuture<bool> DolibarrSyncService::syncAllWith(const std::optional<QString>& urlOverride, const std::optional<QString>& apiKeyOverride,
+    std::optional<bool> allowLanHttpOverride)
+{
+    const QString url = urlOverride.value_or(QString()).trimmed();
+    if (!url.isEmpty()) {
+        if (const std::optional<QString> refusal = validateDolibarrUrl(url, allowLanHttpOverride.value_or(_allowLanHttp()))) {
+            const QString message = *refusal;
+            (void)QtConcurrent::run(&_workers, [this, message] {
+                try {
+                    _notifyStatus(message);
+                } catch (const std::exception& error) {
+                    kDebug("DolibarrSyncService") << "Status error:" << error.what();
+                }
+            });
+            return QtFuture::makeReadyFuture(false);
+        }
+    }
+    const QString key = apiKeyOverride.value_or(QString()).trimmed();
+    return _runSerialized([this, url, key] {
+        {
+            std::lock_guard guard(_mutex);
+            _urlOverride = url.isEmpty() ? std::nullopt : std::optional<QString>(normalizeDolibarrUrl(url));
+            _apiKeyOverride = key.isEmpty() ? std::nullopt : std::optional<QString>(key);
+        }
+        const bool done = _syncAllUnlocked();
+        {
+            std::lock_guard guard(_mutex);
+            _urlOverride.reset();
+            _apiKeyOverride.reset();
+        }
+        return done;
+    });
+}
+
+bool DolibarrSyncService::_hasUrlOverride() const
+{
+    std::lock_guard guard(_mutex);
+    return _urlOverride.has_value();
+}
+
+bool DolibarrSyncService::_syncAllUnlocked()
 {
     _isSyncing = true;
+    bool done = false;
     try {
         _notifyStatus(QStringLiteral("Synchronisation en cours..."));
         if (!checkConnectionBlocking(false)) {
             _notifyStatus(QStringLiteral("Mode hors-ligne actif"));
         } else {
             _processSyncQueueUnlocked(true, true);
+            _pushPendingSalesUnlocked();
             _processSyncQueueUnlocked(true, false);
-            const QList<DolibarrWarehouse> warehouses = fetchWarehouses();
-            const QList<DolibarrBankAccount> banks = fetchBankAccounts();
-            if (!warehouses.isEmpty())
-                database().upsertWarehouses(warehouses);
+            QList<DolibarrWarehouse> warehouses;
+            QList<DolibarrBankAccount> banks;
+            // Warehouses and bank accounts are best effort: their failure never stops the cycle.
+            try {
+                warehouses = fetchWarehouses();
+                if (!warehouses.isEmpty())
+                    database().upsertWarehouses(warehouses);
+            } catch (const std::exception& error) {
+                kDebug("DolibarrSyncService") << "Warehouses not refreshed:" << error.what();
+                warehouses.clear();
+            }
+            try {
+                banks = fetchBankAccounts();
+            } catch (const std::exception& error) {
+                kDebug("DolibarrSyncService") << "Bank accounts not refreshed:" << error.what();
+                banks.clear();
+            }
             _pullCategoriesUnlocked();
             _pullProductsUnlocked();
             _pullCustomersUnlocked();
@@ -388,6 +494,7 @@ void DolibarrSyncService::_syncAllUnlocked()
                 }, Qt::QueuedConnection);
             }
             _notifyStatus(QStringLiteral("Synchronisation réussie"));
+            done = true;
         }
     } catch (const std::exception& error) {
         kDebug("DolibarrSyncService") << "Synchronisation error:" << error.what();
@@ -403,4 +510,5 @@ void DolibarrSyncService::_syncAllUnlocked()
     } catch (const std::exception& error) {
         kDebug("DolibarrSyncService") << "Status error:" << error.what();
     }
+    return done;
 }

@@ -20,11 +20,13 @@
 #include <optional>
 #include <vector>
 
+#include "core/database/pending_stock_deltas.h"
 #include "core/sync/dolibarr_http.h"
 #include "models/customer.h"
 #include "app/models/dolibarr_bank_account.h"
 #include "app/models/dolibarr_warehouse.h"
 #include "models/product.h"
+#include "models/sale_order.h"
 #include "app/models/supplier.h"
 #include "core/sync/catalog_erp_link.h"
 #include "core/sync/erp_sync_status_source.h"
@@ -80,6 +82,22 @@ struct ErpLinkSettings {
     QString tlsPinnedSha256;
     // The maker's realtime stock relay (scheme and host, no path).
     QString realtimeRelayUrl = QStringLiteral("https://realtime.kavri.ma");
+    // Sales push: whether this station sends its tickets itself (not a secondary till that
+    // hands them to the master), the walk-in VAT rule, the due date of credit sales.
+    bool pushSalesDirectly = true;
+    bool removeVatForPassager = false;
+    qint64 defaultDueDateDays = 0;
+    // Bank accounts and payment modes of the ERP (0: not configured).
+    qint64 cashAccountId = 0;
+    qint64 cardAccountId = 0;
+    qint64 checkAccountId = 0;
+    qint64 transferAccountId = 0;
+    qint64 mobileAccountId = 0;
+    qint64 voucherAccountId = 0;
+    qint64 checkPaymentId = 7;
+    qint64 transferPaymentId = 2;
+    qint64 mobilePaymentId = 6;
+    qint64 voucherPaymentId = 7;
 
     qint64 effectiveWarehouseId() const { return dolibarrWarehouseId >= 1 ? dolibarrWarehouseId : defaultWarehouseId; }
 };
@@ -127,6 +145,8 @@ public:
     void setLinkSettings(const ErpLinkSettings& settings);
     // Waits for the jobs and requests under way (each bounded by its time-out).
     void waitForIdle();
+    // No job and no request under way (what waitForIdle waits for).
+    bool isIdle() const { return _jobs.activeThreadCount() == 0 && _workers.activeThreadCount() == 0; }
     ErpLinkSettings linkSettings() const;
 
     // ----- state -------------------------------------------------------------------------------
@@ -181,6 +201,15 @@ public:
     void stopPeriodicSync();
     bool isPeriodicSyncRunning() const { return _periodicTimer.isActive(); }
     QFuture<void> syncAll();
+    // One full synchronisation with the typed, unsaved address and key in force while it runs;
+    // a refused address is reported on the status stream and nothing is queued. True when every
+    // step ended.
+    QFuture<bool> syncAllWith(const std::optional<QString>& urlOverride, const std::optional<QString>& apiKeyOverride = std::nullopt,
+        std::optional<bool> allowLanHttpOverride = std::nullopt);
+    // One tick of the periodic timer: queues a full synchronisation unless one from an earlier
+    // tick is still waiting for its turn.
+    void _onPeriodicTick();
+    bool hasWaitingPeriodicRun() const { return _periodicWaiting; }
 
     // ----- outbound queue ------------------------------------------------------------------------------
     enum class QueueOutcome { completed, deferred, skipped, handled };
@@ -223,6 +252,99 @@ public:
         const std::optional<QString>& customApiKey = std::nullopt);
     std::optional<QHash<qint64, double>> fetchWarehouseProductStocks(qint64 warehouseId);
     QFuture<void> syncCategories();
+
+    // ----- sales push ---------------------------------------------------------------------------------------
+    struct ExistingInvoiceMatch {
+        qint64 id = 0;
+        int statut = 0;
+        int paye = 0;
+        std::optional<QString> ref;
+    };
+    // Per ticket: the ERP stock before the invoice, the signed quantity moved and the reference,
+    // by product id, in the order the products first appear.
+    struct SaleStockLedger {
+        QMap<qint64, double> remoteStockBefore;
+        QList<qint64> order;
+        QMap<qint64, double> netQuantity;
+        QMap<qint64, QString> refById;
+    };
+    struct SalesPushRun {
+        QString base;
+        DolibarrHttp::Headers headers;
+        ErpLinkSettings link;
+        QHash<QString, qint64> erpIdByRef;
+        QList<qint64> touchedProductIds;
+        qint64 warehouseId = 0;
+        int pushed = 0;
+        // The stock changes not yet in the ERP, read once per run (reading them parses every
+        // pending ticket) and kept up to date as the run's tickets reach the ERP.
+        std::optional<PendingStockDeltas> pending;
+        QHash<qint64, double> pendingAdjust;
+    };
+    struct DolibarrPaymentLeg {
+        PaymentMethodType method = PaymentMethodType::cash;
+        qint64 paymentId = 0;
+        qint64 accountId = 0;
+        double amount = 0;
+        QString numPayment;
+        QString comment;
+        QString closePaid;
+        bool sendAmount = true;
+    };
+    // Completes once every pending ticket was tried (worker thread for the blocking form).
+    QFuture<void> pushPendingSalesAsync();
+    void _pushPendingSalesUnlocked();
+    QJsonArray buildInvoiceLines(const SaleOrder& sale, bool isRefund, SalesPushRun& run, SaleStockLedger& ledger);
+    std::optional<qint64> resolveErpProductId(const Product& product, double rate, double subprice, SalesPushRun& run, SaleStockLedger& ledger);
+    void reconcileStockAfterValidation(const SaleOrder& sale, const SaleStockLedger& ledger, qint64 warehouseId, bool noRestock,
+        bool partialRestock, SalesPushRun& run);
+    // The failure text, or none when every leg was accepted.
+    std::optional<QString> registerInvoicePayments(const SaleOrder& sale, qint64 invoiceId, bool isRefund, bool foundBySearch, const SalesPushRun& run);
+    static QList<DolibarrPaymentLeg> buildDolibarrPaymentLegsForSale(const QSet<int>& paidMethods, qint64 cardAccountId, qint64 cashAccountId,
+        bool isRefund, const SaleOrder& sale, bool alreadyPaidInFull, const ErpLinkSettings& link);
+    static std::pair<QSet<int>, bool> detectAlreadyPaidLegs(const SaleOrder& sale, const QJsonArray& payments, const ErpLinkSettings& link);
+    static QString paymentNumForMethod(const SaleOrder& sale, PaymentMethodType method);
+    static QString _singleCommentForMethod(const SaleOrder& sale, PaymentMethodType method);
+    static QString _splitCommentForMethod(const SaleOrder& sale, PaymentMethodType method);
+    static qint64 resolveAccountIdForMethod(PaymentMethodType method, qint64 cardAccountId, qint64 cashAccountId, const ErpLinkSettings& link);
+    static qint64 resolvePaymentModeId(PaymentMethodType method, const ErpLinkSettings& link);
+    static bool _matchesIdempotentSaleInvoice(const QVariantMap& invoice, const SaleOrder& sale, bool queriedByUuid);
+    static bool _matchesExactLocalRefOnInvoice(const QVariantMap& invoice, const QString& localRef);
+
+    // ----- customer credit payments ----------------------------------------------------------------------------
+    struct CustomerPaymentResult {
+        bool allSynced = false;
+        QString lastError;
+        int lastStatusCode = 0;
+        double syncedAmount = 0;
+        QList<qint64> syncedInvoiceIds;
+        // What the customer paid beyond the unpaid invoices: kept as the customer's credit.
+        double excessAmount = 0;
+    };
+    // Worker thread; never throws.
+    CustomerPaymentResult postCustomerInvoicePayment(const QString& comment, qint64 customerId, const QString& paymentMethod,
+        const QString& reference, double amount);
+    CustomerPaymentResult _postCustomerPaymentToDolibarr(const QString& base, const QString& comment, qint64 customerId,
+        const DolibarrHttp::Headers& headers, const QString& paymentMethod, double amount, const QString& reference,
+        std::optional<qint64> invoiceId);
+
+    // ----- master data (worker thread; errors of the local database propagate) ------------------------
+    Customer createCustomer(const QString& name, const QString& phone, const QString& address, const QString& town, const QString& ice,
+        int isParticulier);
+    void updateCustomerAndSync(const Customer& customer);
+    void deleteCustomerAndSync(qint64 customerId);
+    void updateSupplierAndSync(const Supplier& supplier);
+    void deleteSupplierAndSync(qint64 supplierId);
+    DolibarrWarehouse createWarehouse(const QString& label, const QString& lieu, const QString& description, const QString& address,
+        const QString& town, const QString& phone);
+    void updateWarehouseAndSync(const DolibarrWarehouse& warehouse);
+    void deleteWarehouseAndSync(qint64 warehouseId);
+    // One job of the runner: false when refused (no quantity, same warehouse), else true.
+    QFuture<bool> executeStockTransfer(const QString& label, qint64 fromWarehouseId, qint64 productId, qint64 toWarehouseId, double quantity);
+
+    // The folders whose pictures may be uploaded to the ERP (the application's own image folders).
+    void setImageFolders(const QStringList& folders);
+    QStringList imageFolders() const;
 
     // ----- walk-in customer ----------------------------------------------------------------------------------
     static std::optional<qint64> detectWalkInCustomerId(const QList<Customer>& customers);
@@ -278,8 +400,15 @@ private:
     bool _allowLanHttp() const;
     std::optional<QString> _dispatchQueueItem(const SyncQueueItem& item, const QueueRun& run, int& processed, int& deferred,
         QSet<qint64>& categorySet, QSet<qint64>& productSet, QSet<qint64>& customerSet);
-    void _syncAllUnlocked();
+    bool _syncAllUnlocked();
+    bool _hasUrlOverride() const;
     void _refreshFromSettings();
+    void _registerDefaultQueueHandlers();
+    // Sent on a worker; the caller does not wait for it.
+    void _broadcastLater(const QString& reason, std::optional<qint64> productId = std::nullopt, std::optional<qint64> warehouseId = std::nullopt);
+    bool _pushOneSale(SaleOrder sale, SalesPushRun& run);
+    void _queueProcessAfterWrite();
+    void _publishWarehouses(bool preserveSelectedId);
 
     DolibarrRestClient* _client;
     DolibarrHttp _http;
@@ -298,5 +427,9 @@ private:
     QThreadPool _workers;
     QTimer _periodicTimer;
     QFuture<void> _periodicRun;
+    std::atomic<bool> _periodicWaiting{false};
+    std::optional<QString> _urlOverride;
+    std::optional<QString> _apiKeyOverride;
+    QStringList _imageFolders;
 };
 

@@ -122,8 +122,8 @@ void DolibarrSyncService::processSyncQueue()
 
 void DolibarrSyncService::pushPendingSales()
 {
-    // Tickets reach the ERP through the sales push, which this build does not carry yet: they
-    // wait locally, still pending, and nothing is lost.
+    QFuture<void> run = pushPendingSalesAsync();
+    run.waitForFinished();
 }
 
 void DolibarrSyncService::pullProducts()
@@ -134,43 +134,4 @@ void DolibarrSyncService::pullProducts()
 std::optional<QString> DolibarrSyncService::searchAndDownloadImage(const QString& /*barcode*/, const QString& /*label*/)
 {
     return std::nullopt;
-}
-
-std::optional<Supplier> DolibarrSyncService::createSupplier(const Supplier& draft)
-{
-    PosDatabase& db = database();
-    if (!_forceOffline && checkConnectionBlocking(false)) {
-        const QString base = _getBaseUrl();
-        const DolibarrHttp::Headers headers = _getHeaders();
-        QJsonObject body{{QStringLiteral("name"), draft.name}, {QStringLiteral("fournisseur"), 1}, {QStringLiteral("client"), 0},
-            {QStringLiteral("code_fournisseur"), draft.code_fournisseur.value_or(QStringLiteral("-1"))}};
-        const auto put = [&body](const char* key, const std::optional<QString>& value) {
-            if (value && !value->trimmed().isEmpty())
-                body.insert(QLatin1String(key), value->trimmed());
-        };
-        put("phone", draft.phone);
-        put("email", draft.email);
-        put("address", draft.address);
-        put("town", draft.town);
-        put("idprof5", draft.ice);
-        try {
-            const DolibarrHttpReply reply = _post(base + QStringLiteral("/thirdparties"), headers, 10000, QJsonDocument(body).toJson(QJsonDocument::Compact));
-            std::optional<qint64> id;
-            if (reply.status == 200 || reply.status == 201)
-                id = createdIdOf(reply.body);
-            else if (reply.status == 409)
-                id = _lookupRemoteThirdpartyByName(base, headers, draft.name, 4);
-            if (id && *id >= 1 && *id < kFirstTempId) {
-                Supplier created = draft;
-                created.id = *id;
-                db.upsertSuppliers({created});
-                return created;
-            }
-            kDebug("DolibarrSyncService") << "Supplier not created in the ERP, HTTP" << reply.status << "- kept locally";
-        } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Supplier creation failed, kept locally:" << error.what();
-        }
-    }
-    // Kept under a fresh temporary id with its queued create, in one transaction.
-    return db.createLocalSupplier(draft);
 }

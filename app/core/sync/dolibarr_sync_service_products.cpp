@@ -264,13 +264,28 @@ void DolibarrSyncService::_uploadProductImageIfLocal(const QString& base, const 
         if (ref.isEmpty() || path.isEmpty() || path.startsWith(QStringLiteral("http://")) || path.startsWith(QStringLiteral("https://"))
             || path.startsWith(QStringLiteral("assets/")))
             return;
+        // Only a picture of our own image folders leaves the station: a path that came from
+        // elsewhere (an import, a pull) could name any file the user can read.
         const QFileInfo info(path);
-        if (!info.isFile() || info.size() < 1 || info.size() > 5242880)
+        const QString canonical = info.canonicalFilePath();
+        if (canonical.isEmpty() || !info.isFile() || info.size() < 1 || info.size() > 5242880)
             return;
-        QFile file(path);
+        bool inside = false;
+        for (const QString& folder : imageFolders()) {
+            const QString root = QFileInfo(folder).canonicalFilePath();
+            if (!root.isEmpty() && canonical.startsWith(root + u'/'))
+                inside = true;
+        }
+        if (!inside)
+            return;
+        QFile file(canonical);
         if (!file.open(QIODevice::ReadOnly))
             return;
         const QByteArray bytes = file.readAll();
+        const bool picture = bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.startsWith("\xff\xd8\xff") || bytes.startsWith("GIF87a")
+            || bytes.startsWith("GIF89a") || (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP");
+        if (!picture)
+            return;
         // Members in the order the ERP documents them; QJsonObject would sort them.
         QByteArray body = "{\"filename\":" + QJsonDocument(QJsonArray{info.fileName()}).toJson(QJsonDocument::Compact).mid(1).chopped(1)
             + ",\"modulepart\":\"product\",\"ref\":" + QJsonDocument(QJsonArray{ref}).toJson(QJsonDocument::Compact).mid(1).chopped(1)

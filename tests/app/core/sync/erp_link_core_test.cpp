@@ -134,12 +134,13 @@ TEST_F(ErpLinkCoreTest, AFullSynchronisationReportsItsStepsAndEndsWithTheSyncing
     QSignalSpy events(service.get(), &DolibarrSyncService::statusStream);
     QFuture<void> run = service->syncAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 30000));
-    KAVRI_WAIT_EQ(events.size(), 4, 10000);
+    // Started, the connection check, the sales push's refresh (no ticket waits), success, closing.
+    KAVRI_WAIT_EQ(events.size(), 5, 10000);
     const SyncStatusEvent started = events.at(0).at(0).value<SyncStatusEvent>();
     EXPECT_EQ(started.message, QStringLiteral("Synchronisation en cours..."));
     EXPECT_TRUE(started.isSyncing);
-    EXPECT_EQ(events.at(2).at(0).value<SyncStatusEvent>().message, QStringLiteral("Synchronisation réussie"));
-    const SyncStatusEvent closing = events.at(3).at(0).value<SyncStatusEvent>();
+    EXPECT_EQ(events.at(3).at(0).value<SyncStatusEvent>().message, QStringLiteral("Synchronisation réussie"));
+    const SyncStatusEvent closing = events.at(4).at(0).value<SyncStatusEvent>();
     EXPECT_EQ(closing.message, QStringLiteral("Synchronisation réussie"));
     EXPECT_FALSE(closing.isSyncing);
     EXPECT_TRUE(closing.isOnline);

@@ -11,6 +11,9 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
+
 #include "core/sync/dolibarr_rest_client.h"
 
 // A small ERP REST server on 127.0.0.1. The client reaches it as its HTTP proxy, so the
@@ -38,6 +41,9 @@ public:
     QMap<QString, QList<Answer>> scripted;
     // Paths that never get an answer (the client's time-out ends them).
     QSet<QString> silent;
+    // Consulted after the scripted answers and before the routes: a stateful ERP of the test
+    // answers here (none falls through to the routes).
+    std::function<std::optional<Answer>(const Seen&)> handler;
     // When set, any other key gets 401.
     QByteArray requiredKey;
     QList<Seen> seen;
@@ -126,6 +132,8 @@ private:
             answer = scripted[keyed].takeFirst();
         else if (scripted.contains(s.path) && !scripted[s.path].isEmpty())
             answer = scripted[s.path].takeFirst();
+        else if (const std::optional<Answer> handled = handler ? handler(s) : std::nullopt)
+            answer = *handled;
         else if (routes.contains(keyed))
             answer = routes.value(keyed);
         else if (routes.contains(s.path))

@@ -51,6 +51,10 @@ protected:
 
     void TearDown() override
     {
+        // Announcements still on their way are answered by the fake before the service goes.
+        if (service) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return service->isIdle(); }, 30000));
+        }
         service.reset();
         db.reset();
     }

@@ -1,0 +1,421 @@
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "fake_dolibarr.h"
+#include "sync_fixture.h"
+
+namespace {
+
+class QueueItemsTest : public SyncFixture {
+protected:
+    int run() { return off([&] { return service->_processSyncQueueUnlocked(true); }); }
+
+    qint64 enqueue(const QString& kind, const QString& action, const QVariantMap& payload, qint64 localId)
+    {
+        return db->enqueueSyncItem(action, kind, payload, localId);
+    }
+
+    QJsonObject bodyOf(const QByteArray& method, const QString& path, int index = 0) const
+    {
+        int n = 0;
+        for (const FakeErpServer::Seen& s : erp.seen)
+            if (s.method == method && s.path == path && n++ == index)
+                return QJsonDocument::fromJson(s.body).object();
+        return {};
+    }
+
+    int count(const QByteArray& method, const QString& path) const
+    {
+        int n = 0;
+        for (const FakeErpServer::Seen& s : erp.seen)
+            n += s.method == method && s.path == path ? 1 : 0;
+        return n;
+    }
+
+    void answer(const QString& key, QList<FakeErpServer::Answer> answers) { erp.scripted[key] = std::move(answers); }
+};
+
+TEST_F(QueueItemsTest, ThirdPartiesAreCreatedWithTheirRulesAndRemappedToTheErpId)
+{
+    Supplier draft;
+    draft.name = QStringLiteral("Atlas Pièces");
+    draft.code_fournisseur = QStringLiteral("F-01");
+    const Supplier local = db->createLocalSupplier(draft);
+    ASSERT_GE(local.id, DolibarrSyncService::kFirstTempId);
+    answer(QStringLiteral("POST ") + api(QStringLiteral("/thirdparties")),
+        {{400, "ErrorSupplierCodeAlreadyUsed", {}}, {201, "\"57\"", {}}, {201, "\"58\"", {}}, {201, "\"59\"", {}}});
+    // A customer's update whose id is still temporary creates it; no flag means a private person.
+    const qint64 temporary = DolibarrSyncService::kFirstTempId + 40;
+    enqueue(QStringLiteral("customer"), QStringLiteral("update"), {{QStringLiteral("id"), temporary}, {QStringLiteral("name"), QStringLiteral("Nadia")}}, temporary);
+    enqueue(QStringLiteral("customer"), QStringLiteral("create"),
+        {{QStringLiteral("id"), temporary + 1}, {QStringLiteral("name"), QStringLiteral("SARL Rif")}, {QStringLiteral("isParticulier"), 0}}, temporary + 1);
+
+    EXPECT_EQ(run(), 3);
+    const QString path = api(QStringLiteral("/thirdparties"));
+    EXPECT_EQ(bodyOf("POST", path, 0).value(QStringLiteral("code_fournisseur")).toString(), QStringLiteral("F-01"));
+    EXPECT_EQ(bodyOf("POST", path, 1).value(QStringLiteral("code_fournisseur")).toString(), QStringLiteral("-1"));
+    EXPECT_EQ(bodyOf("POST", path, 1).value(QStringLiteral("fournisseur")).toInt(), 1);
+    EXPECT_EQ(bodyOf("POST", path, 2).value(QStringLiteral("particulier")).toInt(), 1);
+    EXPECT_EQ(bodyOf("POST", path, 2).value(QStringLiteral("fk_typent")).toInt(), 8);
+    EXPECT_EQ(bodyOf("POST", path, 3).value(QStringLiteral("particulier")).toInt(), 0);
+    EXPECT_EQ(bodyOf("POST", path, 3).value(QStringLiteral("fk_typent")).toInt(), 3);
+    bool found = false;
+    for (const Supplier& s : db->getSuppliers())
+        found = found || (s.id == 57 && s.name == draft.name);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(db->getPendingSyncItems(true).isEmpty());
+}
+
+TEST_F(QueueItemsTest, AnItemIsDoneOnlyWhenTheErpSaidYes)
+{
+    // A deletion refused (409) turns into a deactivation; while that fails too, the item waits.
+    const qint64 deletion = enqueue(QStringLiteral("supplier"), QStringLiteral("delete"), {{QStringLiteral("id"), 33}}, 33);
+    erp.routes[QStringLiteral("DELETE ") + api(QStringLiteral("/thirdparties/33"))] = {409, "linked", {}};
+    answer(QStringLiteral("PUT ") + api(QStringLiteral("/thirdparties/33")), {{500, "down", {}}, {200, "{}", {}}});
+    // A duplicate the ERP reports and that cannot be found by name is put aside, visibly.
+    const qint64 temporary = DolibarrSyncService::kFirstTempId + 7;
+    const qint64 duplicate = enqueue(QStringLiteral("customer"), QStringLiteral("create"), {{QStringLiteral("id"), temporary}, {QStringLiteral("name"), QStringLiteral("Karim")}}, temporary);
+    erp.routes[QStringLiteral("POST ") + api(QStringLiteral("/thirdparties"))] = {409, "exists", {}};
+    erp.routes[api(QStringLiteral("/thirdparties?mode=1&sqlfilters=%28t.nom%3A%3D%3A%27Karim%27%29&limit=5"))] = {200, "[]", {}};
+    // A product whose reference the ERP knows is updated there; an error answer is no success.
+    db->upsertProducts({[] {
+        Product p;
+        p.id = DolibarrSyncService::kFirstTempId + 9;
+        p.ref = QStringLiteral("OIL-5W30");
+        p.label = QStringLiteral("Huile 5W30");
+        return p;
+    }()});
+    const qint64 product = enqueue(QStringLiteral("product"), QStringLiteral("create"),
+        {{QStringLiteral("id"), DolibarrSyncService::kFirstTempId + 9}, {QStringLiteral("ref"), QStringLiteral("OIL-5W30")}, {QStringLiteral("label"), QStringLiteral("Huile 5W30")},
+            {QStringLiteral("price_ttc"), 120.0}, {QStringLiteral("stock_reel"), 5}},
+        DolibarrSyncService::kFirstTempId + 9);
+    erp.routes[api(QStringLiteral("/products/ref/OIL-5W30"))] = {200, R"({"id":"77","ref":"OIL-5W30","description":"Huile moteur"})", {}};
+    answer(QStringLiteral("PUT ") + api(QStringLiteral("/products/77")), {{500, "busy", {}}, {200, "77", {}}});
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(queueRow(deletion).value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
+    EXPECT_EQ(queueRow(deletion).value(QStringLiteral("retry_count")).toInt(), 1);
+    EXPECT_EQ(bodyOf("PUT", api(QStringLiteral("/thirdparties/33"))).value(QStringLiteral("status")).toInt(), 0);
+    EXPECT_EQ(queueRow(duplicate).value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
+    EXPECT_TRUE(queueRow(duplicate).value(QStringLiteral("last_error")).toString().contains(QString::number(temporary)));
+    EXPECT_TRUE(queueRow(duplicate).value(QStringLiteral("last_error")).toString().contains(QStringLiteral("Karim")));
+    EXPECT_EQ(queueRow(product).value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
+    EXPECT_TRUE(db->getProductById(DolibarrSyncService::kFirstTempId + 9).has_value());
+
+    EXPECT_EQ(run(), 2);
+    EXPECT_TRUE(queueRow(deletion).isEmpty());
+    EXPECT_TRUE(queueRow(product).isEmpty());
+    EXPECT_TRUE(db->getProductById(77).has_value());
+    // An existing product gets no initial stock movement.
+    EXPECT_EQ(count("POST", api(QStringLiteral("/stockmovements"))), 0);
+    EXPECT_EQ(count("POST", api(QStringLiteral("/products"))), 0);
+}
+
+TEST_F(QueueItemsTest, ASubCategoryFollowsItsNewParentInTheSamePass)
+{
+    db->writer()->execute(QStringLiteral("INSERT INTO categories (id, name, parent_id, display_order, created_at, sync_status) VALUES (501, 'Moteur', NULL, 0, '2026-01-01T00:00:00.000', 'pending')"));
+    db->writer()->execute(QStringLiteral("INSERT INTO categories (id, name, parent_id, display_order, created_at, sync_status) VALUES (502, 'Filtres', 501, 0, '2026-01-01T00:00:00.000', 'pending')"));
+    enqueue(QStringLiteral("category"), QStringLiteral("create"), {{QStringLiteral("id"), 501}, {QStringLiteral("name"), QStringLiteral("Moteur")}}, 501);
+    enqueue(QStringLiteral("category"), QStringLiteral("create"),
+        {{QStringLiteral("id"), 502}, {QStringLiteral("name"), QStringLiteral("Filtres")}, {QStringLiteral("parent_id"), 501}}, 502);
+    answer(QStringLiteral("POST ") + api(QStringLiteral("/categories")), {{201, "31", {}}, {201, "32", {}}});
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(bodyOf("POST", api(QStringLiteral("/categories")), 0).value(QStringLiteral("fk_parent")).toInt(), 0);
+    EXPECT_EQ(bodyOf("POST", api(QStringLiteral("/categories")), 1).value(QStringLiteral("fk_parent")).toInt(), 31);
+    EXPECT_EQ(db->getCategoryById(502)->dolibarr_id.value_or(0), 32);
+}
+
+TEST_F(QueueItemsTest, StockMovementsGoToTheirOwnWarehouseOrArePutAside)
+{
+    const qint64 exit = enqueue(QStringLiteral("stock_movement"), QStringLiteral("create"),
+        {{QStringLiteral("product_id"), 11}, {QStringLiteral("warehouse_id"), 4}, {QStringLiteral("qty"), -2}, {QStringLiteral("movementlabel"), QStringLiteral("Casse")}}, 11);
+    const qint64 tiny = enqueue(QStringLiteral("stock_movement"), QStringLiteral("create"), {{QStringLiteral("product_id"), 11}, {QStringLiteral("qty"), 0.00005}}, 11);
+    erp.routes[QStringLiteral("POST ") + api(QStringLiteral("/stockmovements"))] = {404, QByteArray(300, 'w'), {}};
+    EXPECT_EQ(run(), 1);
+    EXPECT_TRUE(queueRow(tiny).isEmpty());
+    const QJsonObject body = bodyOf("POST", api(QStringLiteral("/stockmovements")));
+    EXPECT_EQ(body.value(QStringLiteral("qty")).toDouble(), -2.0);
+    EXPECT_EQ(body.value(QStringLiteral("type")).toInt(), 1);
+    EXPECT_EQ(body.value(QStringLiteral("warehouse_id")).toInt(), 4);
+    const QVariantMap row = queueRow(exit);
+    EXPECT_EQ(row.value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
+    EXPECT_EQ(row.value(QStringLiteral("last_error")).toString(),
+        QStringLiteral("Entrepôt #4 introuvable dans Dolibarr — mouvement mis en attente (aucun basculement automatique). [HTTP 404: ") + QString(200, u'w') + u']');
+}
+
+TEST_F(QueueItemsTest, OnlyPicturesOfTheOwnImageFoldersAreUploaded)
+{
+    QTemporaryDir images;
+    QTemporaryDir elsewhere;
+    service->setImageFolders({images.path()});
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
+    write(images.filePath(QStringLiteral("a.png")), png);
+    write(images.filePath(QStringLiteral("notes.png")), "not a picture at all");
+    write(elsewhere.filePath(QStringLiteral("secret.png")), png);
+    const QString base = service->_getBaseUrl();
+    for (const QString& path : {images.filePath(QStringLiteral("notes.png")), elsewhere.filePath(QStringLiteral("secret.png")),
+             images.filePath(QStringLiteral("../")) + QFileInfo(elsewhere.path()).fileName() + QStringLiteral("/secret.png"),
+             QStringLiteral("https://cdn.example/a.png"), images.filePath(QStringLiteral("a.png"))})
+        off([&] { service->_uploadProductImageIfLocal(base, service->_getHeaders(), QStringLiteral("REF-1"), path); });
+    const QList<FakeErpServer::Seen> uploads = seenPath(api(QStringLiteral("/documents/upload")));
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(uploads[0].body).object().value(QStringLiteral("filename")).toString(), QStringLiteral("a.png"));
+}
+
+// Items that refer to ERP invoices, against the stateful fake.
+class InvoiceItemsTest : public QueueItemsTest {
+protected:
+    FakeDolibarr dolibarr;
+
+    void SetUp() override
+    {
+        QueueItemsTest::SetUp();
+        erp.handler = [this](const FakeErpServer::Seen& seen) { return dolibarr.handle(seen); };
+        setLink([](ErpLinkSettings& l) {
+            l.dolibarrWarehouseId = 1;
+            l.cashAccountId = 9;
+            l.cardAccountId = 8;
+            l.dolibarrDefaultClientId = 50;
+        });
+    }
+
+    qint64 invoice(qint64 socid, double total, const QString& notePublic = QString())
+    {
+        FakeDolibarr::Invoice i;
+        i.id = ++dolibarr.nextId;
+        i.socid = socid;
+        i.statut = 1;
+        i.total = total;
+        i.ref = QStringLiteral("FA%1").arg(i.id);
+        i.notePublic = notePublic;
+        i.lines = QJsonArray{QJsonObject{{"desc", "Filtre"}, {"subprice", total / 1.2}, {"qty", 1}, {"tva_tx", 20}, {"fk_product", 11}, {"product_type", 0}}};
+        dolibarr.invoices[i.id] = i;
+        return i.id;
+    }
+};
+
+TEST_F(InvoiceItemsTest, AReturnNoteIsAddedBelowTheInvoicesPublicNote)
+{
+    const qint64 id = invoice(50, 120, QStringLiteral("Véhicule: Clio 1234-A-6"));
+    enqueue(QStringLiteral("product_return"), QStringLiteral("update_return_status"),
+        {{QStringLiteral("id"), 5}, {QStringLiteral("status"), QStringLiteral("envoyé")}, {QStringLiteral("notes"), QStringLiteral("Bon RMA 88")},
+            {QStringLiteral("dolibarr_invoice_id"), id}},
+        5);
+    enqueue(QStringLiteral("product_return"), QStringLiteral("update_return_status"),
+        {{QStringLiteral("id"), 6}, {QStringLiteral("status"), QStringLiteral("remboursé")}, {QStringLiteral("dolibarr_invoice_id"), id}}, 6);
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(dolibarr.invoices[id].notePublic, QStringLiteral("Véhicule: Clio 1234-A-6\nSAV #5: envoyé (Bon RMA 88)\nSAV #6: remboursé"));
+}
+
+TEST_F(InvoiceItemsTest, ACancelledSaleGetsOneCreditNoteAcrossRetriesAndItsStockComesBack)
+{
+    dolibarr.addProduct(11, QStringLiteral("FILT"), 3);
+    const qint64 id = invoice(50, 120);
+    const qint64 item = enqueue(QStringLiteral("sale"), QStringLiteral("cancel"),
+        {{QStringLiteral("sale_id"), QStringLiteral("s-1")}, {QStringLiteral("dolibarr_invoice_id"), id}, {QStringLiteral("local_ref"), QStringLiteral("TK-5")},
+            {QStringLiteral("restore_stock"), true}},
+        0);
+    dolibarr.refuse[QStringLiteral("validate")] = 1;
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(queueRow(item).value(QStringLiteral("retry_count")).toInt(), 1);
+    // The restock the ERP does not take on its own is sent as a movement; refused, it is queued.
+    dolibarr.refuse[QStringLiteral("movement")] = 1;
+    EXPECT_EQ(run(), 1);
+
+    int notes = 0;
+    for (const FakeDolibarr::Invoice& i : std::as_const(dolibarr.invoices))
+        if (i.type == 2) {
+            ++notes;
+            EXPECT_EQ(i.source, id);
+            EXPECT_EQ(i.refExt, QStringLiteral("AV-ANNUL-TK-5"));
+            EXPECT_EQ(i.notePrivate, QStringLiteral("Kavri POS Ref: AV-ANNUL-TK-5 | Kavri POS Cancel UUID: s-1"));
+            EXPECT_EQ(i.statut, 1);
+        }
+    EXPECT_EQ(notes, 1);
+    const QList<QVariantMap> queued = db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE entity_type = 'stock_movement'"));
+    ASSERT_EQ(queued.size(), 1);
+    const QJsonObject payload = QJsonDocument::fromJson(queued[0].value(QStringLiteral("payload")).toByteArray()).object();
+    EXPECT_EQ(payload.value(QStringLiteral("movementlabel")).toString(), QStringLiteral("Annulation Vente POS (TK-5)"));
+    EXPECT_EQ(payload.value(QStringLiteral("qty")).toDouble(), 1.0);
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(dolibarr.movements.size(), 1);
+    EXPECT_EQ(dolibarr.products[11].stock, 4.0);
+}
+
+TEST_F(InvoiceItemsTest, ASettlementBeyondTheUnpaidInvoicesLeavesTheExcessAsCredit)
+{
+    const qint64 older = invoice(77, 100);
+    const qint64 newer = invoice(77, 50);
+    const DolibarrSyncService::CustomerPaymentResult result = off([&] {
+        return service->_postCustomerPaymentToDolibarr(service->_getBaseUrl(), QString(), 77, service->_getHeaders(), QStringLiteral("cash"), 200, QString(),
+            std::nullopt);
+    });
+    EXPECT_TRUE(result.allSynced);
+    EXPECT_DOUBLE_EQ(result.syncedAmount, 150.0);
+    EXPECT_DOUBLE_EQ(result.excessAmount, 50.0);
+    EXPECT_EQ(result.syncedInvoiceIds, (QList<qint64>{older, newer}));
+    EXPECT_DOUBLE_EQ(dolibarr.paidOn(older), 100.0);
+    EXPECT_DOUBLE_EQ(dolibarr.paidOn(newer), 50.0);
+    EXPECT_EQ(dolibarr.payments[0].account, 9);
+    EXPECT_TRUE(dolibarr.payments[0].num.startsWith(QStringLiteral("REG-POS-77-")));
+    EXPECT_EQ(dolibarr.payments[0].note, QStringLiteral("Règlement Crédit Client POS"));
+
+    // Without a configured account nothing is booked anywhere.
+    setLink([](ErpLinkSettings& l) { l.cardAccountId = 0; });
+    invoice(78, 40);
+    const qint64 item = enqueue(QStringLiteral("credit_payment"), QStringLiteral("create"),
+        {{QStringLiteral("customer_id"), 78}, {QStringLiteral("amount"), 40.0}, {QStringLiteral("payment_method"), QStringLiteral("card")}}, 78);
+    const qsizetype before = dolibarr.payments.size();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(dolibarr.payments.size(), before);
+    EXPECT_TRUE(queueRow(item).value(QStringLiteral("last_error")).toString().contains(QStringLiteral("non configuré")));
+}
+
+TEST_F(InvoiceItemsTest, APartlyRecordedSettlementKeepsOnlyWhatIsLeft)
+{
+    const qint64 given = invoice(77, 60);
+    invoice(77, 40);
+    dolibarr.refuse[QStringLiteral("payment")] = 1; // the all-at-once request
+    dolibarr.cutAfter[QStringLiteral("payment")] = 0;
+    erp.scripted[QStringLiteral("POST ") + api(QStringLiteral("/invoices/%1/payments").arg(given + 1))] = {{500, "down", {}}};
+    const qint64 item = enqueue(QStringLiteral("credit_payment"), QStringLiteral("create"),
+        {{QStringLiteral("customer_id"), 77}, {QStringLiteral("amount"), 100.0}, {QStringLiteral("dolibarr_invoice_id"), given}}, 77);
+    EXPECT_EQ(run(), 0);
+    EXPECT_DOUBLE_EQ(dolibarr.paidOn(given), 60.0);
+    const QVariantMap row = queueRow(item);
+    const QJsonObject payload = QJsonDocument::fromJson(row.value(QStringLiteral("payload")).toByteArray()).object();
+    EXPECT_DOUBLE_EQ(payload.value(QStringLiteral("amount")).toDouble(), 40.0);
+    EXPECT_FALSE(payload.contains(QStringLiteral("dolibarr_invoice_id")));
+    EXPECT_EQ(row.value(QStringLiteral("retry_count")).toInt(), 1);
+    EXPECT_TRUE(row.value(QStringLiteral("last_error")).toString().startsWith(QStringLiteral("HTTP 500")));
+}
+
+} // namespace
+
+namespace {
+
+class MasterDataTest : public QueueItemsTest {};
+
+TEST_F(MasterDataTest, RecordsCreatedWhileTheErpIsAwayKeepATemporaryIdAndAQueuedCreate)
+{
+    service->setForceOffline(true);
+    const Customer customer = off([&] {
+        return service->createCustomer(QStringLiteral(" Salma "), QStringLiteral("0661"), QString(), QString(), QString(), 1);
+    });
+    EXPECT_GE(customer.id, DolibarrSyncService::kFirstTempId);
+    EXPECT_EQ(customer.name, QStringLiteral("Salma"));
+    const QList<QVariantMap> rows = db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE entity_type = 'customer'"));
+    ASSERT_EQ(rows.size(), 1);
+    const QJsonObject payload = QJsonDocument::fromJson(rows[0].value(QStringLiteral("payload")).toByteArray()).object();
+    EXPECT_EQ(payload.value(QStringLiteral("id")).toInteger(), customer.id);
+    EXPECT_TRUE(payload.value(QStringLiteral("email")).isNull());
+    EXPECT_EQ(rows[0].value(QStringLiteral("local_id")).toString(), QString::number(customer.id));
+
+    // Deleting it before it reached the ERP queues nothing.
+    off([&] { service->deleteCustomerAndSync(customer.id); });
+    EXPECT_TRUE(db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE action = 'delete'")).isEmpty());
+    EXPECT_TRUE(erp.seen.isEmpty());
+}
+
+TEST_F(MasterDataTest, AWarehouseTheErpAlreadyHoldsTakesItsIdWhateverTheLetterCase)
+{
+    erp.routes[QStringLiteral("POST ") + api(QStringLiteral("/warehouses"))] = {409, "exists", {}};
+    erp.routes[api(QStringLiteral("/warehouses?limit=100&page=0"))] = {200, R"([{"id":"6","label":"dépôt CENTRAL "}])", {}};
+    erp.routes[api(QStringLiteral("/warehouses?limit=100"))] = {200, R"([{"id":"6","label":"dépôt CENTRAL "}])", {}};
+    const DolibarrWarehouse warehouse = off([&] {
+        return service->createWarehouse(QStringLiteral("Dépôt central"), QString(), QString(), QString(), QString(), QString());
+    });
+    EXPECT_EQ(warehouse.id, 6);
+    EXPECT_EQ(warehouse.town.value_or(QString()), QStringLiteral("Dépôt central"));
+    EXPECT_EQ(bodyOf("POST", api(QStringLiteral("/warehouses"))).value(QStringLiteral("lieu")).toString(), QStringLiteral("Dépôt central"));
+    EXPECT_TRUE(db->getPendingSyncItems(true).isEmpty());
+}
+
+TEST_F(MasterDataTest, AStockTransferQueuesEachLegTheErpDidNotTake)
+{
+    db->writer()->execute(QStringLiteral("DELETE FROM products"));
+    Product p;
+    p.id = 11;
+    p.ref = QStringLiteral("FILT");
+    p.label = QStringLiteral("Filtre");
+    p.stockReel = 10;
+    db->upsertProducts({p});
+    EXPECT_FALSE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 1, 2).result(); }));
+    EXPECT_FALSE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 2, 0).result(); }));
+
+    answer(QStringLiteral("POST ") + api(QStringLiteral("/stockmovements")), {{201, "1", {}}, {500, "down", {}}});
+    EXPECT_TRUE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 2, 3).result(); }));
+    EXPECT_EQ(bodyOf("POST", api(QStringLiteral("/stockmovements")), 0).value(QStringLiteral("qty")).toDouble(), -3.0);
+    EXPECT_EQ(bodyOf("POST", api(QStringLiteral("/stockmovements")), 0).value(QStringLiteral("movementlabel")).toString(),
+        QStringLiteral("Transfert Inter-Boutiques (Sortie vers Entrepôt #2)"));
+    const QList<QVariantMap> rows = db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE entity_type = 'stock_movement'"));
+    ASSERT_EQ(rows.size(), 1);
+    const QJsonObject payload = QJsonDocument::fromJson(rows[0].value(QStringLiteral("payload")).toByteArray()).object();
+    EXPECT_EQ(payload.value(QStringLiteral("qty")).toDouble(), 3.0);
+    EXPECT_EQ(payload.value(QStringLiteral("warehouse_id")).toInt(), 2);
+    EXPECT_EQ(payload.value(QStringLiteral("movementlabel")).toString(), QStringLiteral("Transfert Inter-Boutiques (Entrée depuis Entrepôt #1)"));
+    EXPECT_EQ(payload.value(QStringLiteral("product_ref")).toString(), QStringLiteral("FILT"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QueueItemsTest, ProductItemsFollowTheirErpIdAndFallBackAsTheErpAllows)
+{
+    db->writer()->execute(QStringLiteral("DELETE FROM products"));
+    Product known;
+    known.id = 21;
+    known.ref = QStringLiteral("PNEU-16");
+    known.label = QStringLiteral("Pneu 16");
+    Product offline;
+    offline.id = DolibarrSyncService::kFirstTempId + 3;
+    db->upsertProducts({known, offline});
+    ASSERT_TRUE(db->getProductById(offline.id).has_value());
+    // A price-only update the ERP knows under another id re-keys the product and goes again.
+    const qint64 price = enqueue(QStringLiteral("product"), QStringLiteral("update"),
+        {{QStringLiteral("id"), 21}, {QStringLiteral("ref"), QStringLiteral("PNEU-16")}, {QStringLiteral("price_ht"), 500.0}, {QStringLiteral("vat_rate"), 20},
+            {QStringLiteral("price_base_type"), QStringLiteral("HT")}, {QStringLiteral("vat_price_only"), true}},
+        21);
+    erp.routes[QStringLiteral("PUT ") + api(QStringLiteral("/products/21"))] = {404, "{}", {}};
+    erp.routes[api(QStringLiteral("/products/ref/PNEU-16"))] = {200, R"({"id":"61","ref":"PNEU-16"})", {}};
+    erp.routes[QStringLiteral("PUT ") + api(QStringLiteral("/products/61"))] = {200, "61", {}};
+    // An update of a product that never reached the ERP, without reference nor label.
+    const qint64 create = enqueue(QStringLiteral("product"), QStringLiteral("update"), {{QStringLiteral("id"), offline.id}}, offline.id);
+    erp.routes[QStringLiteral("POST ") + api(QStringLiteral("/products"))] = {201, "62", {}};
+    // A deletion the ERP refuses disables the product.
+    const qint64 removal = enqueue(QStringLiteral("product"), QStringLiteral("delete"), {{QStringLiteral("id"), 45}}, 45);
+    erp.routes[QStringLiteral("DELETE ") + api(QStringLiteral("/products/45"))] = {409, "used", {}};
+    erp.routes[QStringLiteral("PUT ") + api(QStringLiteral("/products/45"))] = {200, "45", {}};
+    // A movement refused for a product the ERP holds as a service converts it and goes again.
+    const qint64 movement = enqueue(QStringLiteral("stock_movement"), QStringLiteral("create"), {{QStringLiteral("product_id"), 61}, {QStringLiteral("qty"), 4}}, 61);
+    answer(QStringLiteral("POST ") + api(QStringLiteral("/stockmovements")), {{503, "service", {}}, {201, "9", {}}});
+    erp.routes[api(QStringLiteral("/products/61"))] = {200, R"({"id":"61","type":"1"})", {}};
+
+    EXPECT_EQ(run(), 4);
+    for (const qint64 id : {price, create, removal, movement})
+        EXPECT_TRUE(queueRow(id).isEmpty()) << id;
+    EXPECT_EQ(bodyOf("PUT", api(QStringLiteral("/products/61"))).value(QStringLiteral("price")).toDouble(), 500.0);
+    EXPECT_TRUE(db->getProductById(61).has_value());
+    const QJsonObject created = bodyOf("POST", api(QStringLiteral("/products")));
+    EXPECT_EQ(created.value(QStringLiteral("ref")).toString(), QStringLiteral("POS-%1").arg(offline.id));
+    EXPECT_EQ(created.value(QStringLiteral("label")).toString(), QStringLiteral("Article POS"));
+    EXPECT_TRUE(db->getProductById(62).has_value());
+    const QJsonObject disabled = bodyOf("PUT", api(QStringLiteral("/products/45")));
+    EXPECT_EQ(disabled.value(QStringLiteral("status")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(disabled.value(QStringLiteral("status_buy")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(bodyOf("PUT", api(QStringLiteral("/products/61")), 1).value(QStringLiteral("type")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(count("POST", api(QStringLiteral("/stockmovements"))), 2);
+}
+
+} // namespace
