@@ -158,6 +158,13 @@ void RootHolders::_applyCheckoutServices()
     checkout.submitSaleToMaster = [mesh](const SaleOrder&, const std::optional<Shift>&) {
         QTimer::singleShot(0, mesh, [mesh] { mesh->flushPendingMasterRelaySales(); });
     };
+    // A station that sends its own sales to the ERP starts the push after each sale; the ERP
+    // link runs it on its worker, one run at a time, so the cashier never waits for it.
+    DolibarrSyncService* erpLink = &erp();
+    checkout.pushPendingSales = [store, erpLink] {
+        if (store->isDolibarrEnabled())
+            (void)erpLink->pushPendingSalesAsync();
+    };
     _cart->setCheckoutServices(checkout);
 }
 
