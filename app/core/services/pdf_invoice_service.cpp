@@ -17,13 +17,19 @@
 
 namespace {
 
+// Empty: the desktop's save dialog, in the user's documents folder.
 PdfInvoiceService::SavePathChooser& savePathChooser()
 {
-    static PdfInvoiceService::SavePathChooser chooser = [](QWidget* parent, const QString& title, const QString& proposedName) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        return QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(proposedName), QStringLiteral("PDF (*.pdf)"));
-    };
+    static PdfInvoiceService::SavePathChooser chooser;
     return chooser;
+}
+
+QString chooseSavePath(QWidget* parent, const QString& title, const QString& proposedName)
+{
+    if (savePathChooser())
+        return savePathChooser()(parent, title, proposedName);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(proposedName), QStringLiteral("PDF (*.pdf)"));
 }
 
 QString& documentOpener()
@@ -147,7 +153,7 @@ void PdfInvoiceService::setDocumentOpener(const QString& program)
 std::optional<QString> PdfInvoiceService::savePdfToFile(QWidget* parent, const QByteArray& bytes, const QString& suggestedName)
 {
     const QString proposed = withPdfSuffix(_sanitizeFileName(suggestedName));
-    const QString chosen = savePathChooser()(parent, QStringLiteral("Enregistrer le document PDF"), proposed);
+    const QString chosen = chooseSavePath(parent, QStringLiteral("Enregistrer le document PDF"), proposed);
     if (chosen.trimmed().isEmpty())
         return std::nullopt;
     const QString path = withPdfSuffix(chosen);

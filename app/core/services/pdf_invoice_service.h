@@ -56,7 +56,8 @@ public:
     static QString _sanitizeRaw(const QString& text);
 
     // Tests and the desktop: how a save path is chosen (title, proposed name -> path, empty when
-    // cancelled) and which program opens a document (xdg-open by default).
+    // cancelled; an empty function restores the desktop dialog) and which program opens a
+    // document (xdg-open by default).
     using SavePathChooser = std::function<QString(QWidget* parent, const QString& title, const QString& proposedName)>;
     static void setSavePathChooser(SavePathChooser chooser);
     static void setDocumentOpener(const QString& program);

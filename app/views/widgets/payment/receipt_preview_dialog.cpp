@@ -22,15 +22,18 @@
 #include "core/database/pos_database.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/receipt_items.h"
+#include "core/services/pdf_invoice_service.h"
 #include "core/services/receipt_line_helpers.h"
 #include "core/services/vat_breakdown.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 #include "utils/rounding.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/payment/checkout_notice_dialog.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/payment_ui.h"
+#include "views/widgets/payment/pdf_options_dialog.h"
 #include "views/widgets/payment/receipt_symbol_view.h"
 
 namespace {
@@ -68,7 +71,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     _headerClose = new QPushButton(PaymentUi::icon(QStringLiteral("close")), this);
     _headerClose->setObjectName(QStringLiteral("previewHeaderClose"));
     _headerClose->setFont(PaymentUi::iconFont(20));
-    _headerClose->setMinimumSize(44, 44);
+    _headerClose->setFixedSize(48, 48);
     connect(_headerClose, &QPushButton::clicked, this, &ReceiptPreviewDialog::reject);
     addHeaderAction(_headerClose);
 
@@ -78,6 +81,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     if (order.changeGiven > 0.005) {
         auto* change = new QLabel(QStringLiteral("Monnaie à rendre :  ") + PaymentUi::money(order.changeGiven), body);
         change->setObjectName(QStringLiteral("previewChangeBanner"));
+        change->setWordWrap(true);
         QColor tint = PaymentPalette::success();
         tint.setAlphaF(0.12);
         change->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 8px; font-size: 20px; font-weight: 800; }")
@@ -92,11 +96,24 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     setBody(body);
 
     auto* share = new QHBoxLayout();
+    _pdfButton = new QPushButton(QStringLiteral("Facture A4 PDF"), body);
+    _pdfButton->setObjectName(QStringLiteral("previewPdf"));
+    PaymentUi::styleButton(_pdfButton, AppTheme::accentBlueOf(this), false, 48);
+    _pdfButton->setIcon(glyphIcon(QStringLiteral("picture_as_pdf"), AppTheme::accentBlueOf(this), 20));
+    connect(_pdfButton, &QPushButton::clicked, this, &ReceiptPreviewDialog::openPdfOptionsDialog);
+    share->addWidget(_pdfButton, 1);
     _whatsApp = new QPushButton(QStringLiteral("WhatsApp"), body);
     _whatsApp->setObjectName(QStringLiteral("previewWhatsApp"));
     PaymentUi::styleButton(_whatsApp, PaymentPalette::success(), false, 48);
+    _whatsApp->setIcon(glyphIcon(QStringLiteral("chat"), PaymentPalette::success(), 20));
     connect(_whatsApp, &QPushButton::clicked, this, &ReceiptPreviewDialog::shareViaWhatsApp);
     share->addWidget(_whatsApp, 1);
+    _emailButton = new QPushButton(QStringLiteral("E-mail"), body);
+    _emailButton->setObjectName(QStringLiteral("previewEmail"));
+    PaymentUi::styleButton(_emailButton, AppTheme::accentBlueOf(this), false, 48);
+    _emailButton->setIcon(glyphIcon(QStringLiteral("email"), AppTheme::accentBlueOf(this), 20));
+    connect(_emailButton, &QPushButton::clicked, this, &ReceiptPreviewDialog::openSendEmailDialog);
+    share->addWidget(_emailButton, 1);
     column->addLayout(share);
 
     auto* footer = new QWidget(this);
@@ -115,8 +132,12 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     setFooter(footer);
 
     _paperWidth = PrinterService::instance().getPreferredWidth();
-    connect(_settings, &SettingsProvider::changed, this, &ReceiptPreviewDialog::rebuildPaper);
+    connect(_settings, &SettingsProvider::changed, this, [this] {
+        rebuildPaper();
+        refreshButtons();
+    });
     rebuildPaper();
+    refreshButtons();
 }
 
 QString ReceiptPreviewDialog::reference() const
@@ -131,6 +152,14 @@ void ReceiptPreviewDialog::showEvent(QShowEvent* event)
     const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
     const int available = host ? host->height() - (host->width() < 600 ? 24 : 32) : 736;
     resize(width(), std::clamp(available, 200, 736));
+    rebuildPaper();
+}
+
+void ReceiptPreviewDialog::resizeEvent(QResizeEvent* event)
+{
+    PosDialogShell::resizeEvent(event);
+    if (_paper && isVisible())
+        rebuildPaper();
 }
 
 void ReceiptPreviewDialog::reject()
@@ -158,11 +187,15 @@ void ReceiptPreviewDialog::rebuildPaper()
     // The dialog takes the window's width up to 580; the paper fits in it with its margins.
     const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
     const int dialogWidth = std::clamp(host ? host->width() - (host->width() < 600 ? 24 : 40) : 580, 260, 580);
-    const int paperWidth = std::min(_paperWidth == PaperSizeWidth::mm80 ? 380 : 290, std::max(dialogWidth - 28, 220));
+    const int nominalWidth = _paperWidth == PaperSizeWidth::mm80 ? 380 : 290;
+    const int paperWidth = std::min(nominalWidth, std::max(dialogWidth - 28, 220));
 
-    auto* paper = new QWidget();
+    // The paper is laid out at its own width, as the printer would; a narrower dialog shows it
+    // scaled down as a whole rather than wrapped differently.
+    auto* paper = new QWidget(this);
+    paper->hide();
     paper->setObjectName(QStringLiteral("receiptPaper"));
-    paper->setFixedWidth(paperWidth);
+    paper->setFixedWidth(nominalWidth);
     paper->setAutoFillBackground(true);
     QPalette palette = paper->palette();
     palette.setColor(QPalette::Window, QColor(0xFB, 0xFA, 0xF5));
@@ -428,17 +461,43 @@ void ReceiptPreviewDialog::rebuildPaper()
     const QString footer = s.effectiveReceiptFooter().trimmed();
     if (!footer.isEmpty())
         centred(footer, 10);
+    paper->ensurePolished();
+    col->activate();
     paper->adjustSize();
     QWidget* old = _scroll->takeWidget();
-    _scroll->setWidget(paper);
-    _paper = paper;
+    if (_paper && _paper != old)
+        _paper->deleteLater();
     if (old)
         old->deleteLater();
+    if (paperWidth >= nominalWidth) {
+        _scroll->setWidget(paper);
+        paper->show();
+    } else {
+        // Drawn at twice the screen's density, then shown at the narrower width.
+        const qreal ratio = 2 * devicePixelRatioF();
+        QPixmap drawn(paper->size() * ratio);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::white);
+        paper->render(&drawn);
+        const int height = qRound(paper->height() * double(paperWidth) / nominalWidth);
+        QPixmap scaled = drawn.scaled(QSize(paperWidth, height) * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        auto* view = new QLabel();
+        view->setObjectName(QStringLiteral("receiptPaperScaled"));
+        view->setPixmap(scaled);
+        view->setFixedSize(paperWidth, height);
+        _scroll->setWidget(view);
+    }
+    _paper = paper;
+    _paperDisplayWidth = paperWidth;
 }
 
 void ReceiptPreviewDialog::refreshButtons()
 {
     _whatsApp->setEnabled(!_isPrinting && !_isSharingWhatsApp);
+    _pdfButton->setEnabled(!_isPrinting && !_isExportingPdf);
+    _emailButton->setEnabled(!_isPrinting && !_isSendingEmail);
+    _emailButton->setVisible(_settings->emailReceiptEnabled());
     _closeButton->setEnabled(!_isPrinting);
     _headerClose->setEnabled(!_isPrinting);
     _printButton->setEnabled(!_isPrinting);
@@ -591,17 +650,8 @@ void ReceiptPreviewDialog::shareViaWhatsApp()
     std::optional<QString> phone;
     if (_order.deliveryPhone && !_order.deliveryPhone->trimmed().isEmpty()) {
         phone = _order.deliveryPhone;
-    } else if (!_settings->isCustomerPassager(_order.customerId, _order.customerName)) {
-        try {
-            for (const Customer& c : PosDatabase::instance().getCustomers())
-                if ((_order.customerId > 0 && c.id == _order.customerId)
-                    || (!_order.customerName.trimmed().isEmpty() && c.name.trimmed().toLower() == _order.customerName.trimmed().toLower())) {
-                    phone = c.phone;
-                    break;
-                }
-        } catch (const std::exception& error) {
-            kWarning("ReceiptPreviewDialog") << "customer lookup failed:" << error.what();
-        }
+    } else if (const std::optional<Customer> customer = resolveCustomerRecord()) {
+        phone = customer->phone;
     }
     const QString text = buildWhatsAppReceiptText(_order, _isDuplicate, *_settings);
     const QString url = buildWhatsAppUrl(_order, _isDuplicate, phone, *_settings);
@@ -617,4 +667,56 @@ void ReceiptPreviewDialog::shareViaWhatsApp()
                         PaymentPalette::success(), QStringLiteral("check_circle"));
     _isSharingWhatsApp = false;
     refreshButtons();
+}
+
+std::optional<Customer> ReceiptPreviewDialog::resolveCustomerRecord() const
+{
+    return PdfInvoiceService::_resolveCustomerForOrder(_order, *_settings, PosDatabase::instance());
+}
+
+void ReceiptPreviewDialog::openPdfOptionsDialog()
+{
+    if (_isExportingPdf)
+        return;
+    QPointer<ReceiptPreviewDialog> self(this);
+    const std::optional<PdfOptionsDialog::Choice> choice = PdfOptionsDialog::ask(this);
+    if (!self || !isVisible() || !choice)
+        return;
+    _isExportingPdf = true;
+    refreshButtons();
+    try {
+        const std::optional<Customer> customer = resolveCustomerRecord();
+        PosDatabase& database = PosDatabase::instance();
+        if (choice->saveOnly) {
+            const QString reference = PdfInvoiceService::resolveLegalDocumentRef(_order, choice->type, database);
+            // A saved file is always the French document; print or preview follows the language.
+            const QByteArray bytes = PdfInvoiceService::buildSalePdfBytes(_order, customer, _isDuplicate, reference, choice->type, *_settings, database);
+            const std::optional<QString> path =
+                PdfInvoiceService::savePdfToFile(this, bytes, PdfInvoiceService::suggestedFileNameForSale(_order, _isDuplicate, reference, choice->type));
+            if (!self)
+                return;
+            if (path)
+                PaymentNotice::show(this, pdfDocumentTypeLabel(choice->type) + QStringLiteral(" enregistré : ") + *path, PaymentPalette::success(),
+                                    QStringLiteral("check_circle"));
+        } else {
+            const std::optional<QString> path =
+                PdfInvoiceService::previewAndPrintSalePdf(this, _order, customer, choice->type, _isDuplicate, *_settings, database);
+            if (!self)
+                return;
+            if (path)
+                PaymentNotice::show(this, QStringLiteral("Document PDF enregistré : ") + *path, PaymentPalette::success(), QStringLiteral("check_circle"));
+        }
+    } catch (const std::exception& error) {
+        if (self)
+            PaymentNotice::show(this, QStringLiteral("Erreur génération PDF A4 : ") + QString::fromUtf8(error.what()), PaymentPalette::failure(),
+                                QStringLiteral("error"));
+    }
+    if (!self)
+        return;
+    _isExportingPdf = false;
+    refreshButtons();
+}
+
+void ReceiptPreviewDialog::openSendEmailDialog()
+{
 }
