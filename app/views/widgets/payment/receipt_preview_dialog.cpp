@@ -34,6 +34,7 @@
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/payment_ui.h"
 #include "views/widgets/payment/pdf_options_dialog.h"
+#include "views/widgets/payment/receipt_email_dialog.h"
 #include "views/widgets/payment/receipt_symbol_view.h"
 
 namespace {
@@ -719,4 +720,20 @@ void ReceiptPreviewDialog::openPdfOptionsDialog()
 
 void ReceiptPreviewDialog::openSendEmailDialog()
 {
+    if (_isSendingEmail)
+        return;
+    _isSendingEmail = true;
+    refreshButtons();
+    const std::optional<Customer> customer = resolveCustomerRecord();
+    const QString address = customer ? customer->email.value_or(QString()).trimmed() : QString();
+    _isSendingEmail = false;
+    refreshButtons();
+    QPointer<ReceiptPreviewDialog> self(this);
+    ReceiptEmailDialog dialog(_order, address, *_settings, this);
+    dialog.exec();
+    if (!self || !isVisible())
+        return;
+    if (const std::optional<EmailSendResult> result = dialog.result())
+        PaymentNotice::show(this, result->message, result->success ? PaymentPalette::success() : PaymentPalette::failure(),
+                            result->success ? QStringLiteral("mark_email_read") : QStringLiteral("error"));
 }
