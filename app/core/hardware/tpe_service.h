@@ -42,6 +42,14 @@ struct ConcertFrameParseResult {
     std::optional<QString> errorMessage;
 };
 
+// The outcome of the settings screen's "test the terminal" button: a French message, and the
+// time the check took when it reached out to the terminal.
+struct TpeTestResult {
+    bool success = false;
+    QString message;
+    std::optional<qint64> latencyMs;
+};
+
 // The settings of the terminal link, read from the preference store at each call.
 struct TpeLinkSettings {
     QString ipAddress = QStringLiteral("192.168.1.50");
@@ -76,6 +84,17 @@ public:
 
     QFuture<TpeTransactionResult> processPayment(double amount);
 
+    // Whether the terminal answers, with the values being edited (nothing is stored): a TCP
+    // connection within 2 s in network mode, the serial port opened and set up within 1.5 s in
+    // serial mode; manual mode always succeeds.
+    static QFuture<TpeTestResult> testConnection(int baudRate, const QString& ipAddress, TpeMode mode, int port, const QString& serialPort);
+    static TpeTestResult testConnectionBlocking(int baudRate, const QString& ipAddress, TpeMode mode, int port, const QString& serialPort);
+
+    // Probes the stored terminal (750 ms) and publishes the answer as isConnected(); manual
+    // mode is always reachable, an empty or "0.0.0.0" address or an empty port never is.
+    QFuture<bool> probeTpeStatus();
+    bool isConnected() const { return _connected; }
+
     static QByteArray buildConcertFrame(const QString& currencyCode, double amount);
     static int computeConcertLrc(const QByteArray& bytes);
     static ConcertFrameParseResult parseConcertFrame(const QByteArray& bytes);
@@ -86,9 +105,11 @@ public:
 
 signals:
     void modeChanged(TpeMode mode);
+    void connectedChanged(bool connected);
 
 private:
     std::function<QVariant(const QString&)> _read;
     std::function<void(const QString&, const QVariant&)> _write;
     TpeMode _mode = TpeMode::manual;
+    bool _connected = false;
 };
