@@ -549,7 +549,8 @@ void ReceiptPreviewDialog::showPrintErrorDialog(const QString& message)
     content.title = QStringLiteral("Erreur d'impression physique");
     content.iconName = QStringLiteral("error");
     content.accent = AppTheme::accentRedOf(this);
-    content.text = QStringLiteral("Impossible de transmettre le ticket au périphérique d'impression :\n\n") + message;
+    content.text = QStringLiteral("Impossible de transmettre le ticket au périphérique d'impression :");
+    content.detail = message;
     content.note = QStringLiteral("Conseils de résolution :\n• Vérifiez l'adresse IP de l'imprimante (ESC/POS 9100)\n"
                                   "• Vérifiez que le câble USB/Réseau est branché et sous tension\n"
                                   "• Vérifiez le mode sélectionné dans Paramètres > Print options");

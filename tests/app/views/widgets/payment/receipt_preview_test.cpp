@@ -13,6 +13,8 @@
 #include "payment_test_fixture.h"
 #include "views/widgets/payment/payment_ui.h"
 #include "views/widgets/payment/pdf_options_dialog.h"
+#include "views/auth/supervisor_auth_dialog.h"
+#include "views/widgets/payment/checkout_notice_dialog.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/payment/receipt_symbol_view.h"
@@ -253,4 +255,42 @@ TEST_F(ReceiptPreviewTest, TheA4ButtonSavesOrOpensTheDocumentOfTheChosenKind)
     EXPECT_TRUE(PaymentNotice::current(&preview)->text().startsWith(QStringLiteral("Erreur génération PDF A4 : "))) << PaymentNotice::current(&preview)->text().toStdString();
     EXPECT_EQ(PaymentNotice::current(&preview)->colour(), PaymentPalette::failure());
     PdfInvoiceService::setSavePathChooser(nullptr);
+}
+
+TEST_F(ReceiptPreviewTest, AFailedPrintKeepsThePreviewAndLeadsToThePrinterSettings)
+{
+    const SaleOrder sale = writtenSale(20, 1);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const int deadPort = closed.serverPort();
+    closed.close();
+    save([deadPort] {
+        SettingsUpdate u;
+        u.printerPort = deadPort;
+        return u;
+    }());
+    PosUser admin = PosUser::withPin(0, QStringLiteral("Nadia"), std::nullopt, QStringLiteral("admin"), QStringLiteral("7391"), true, PosPermissions::admin());
+    db.insertUser(admin);
+    auth->reloadUsers();
+    ReceiptPreviewDialog preview(sale, false, window.get());
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    bool handled = false;
+    whenModal<CheckoutNoticeDialog>([&](CheckoutNoticeDialog* error) {
+        EXPECT_EQ(error->objectName(), QStringLiteral("printErrorDialog"));
+        EXPECT_TRUE(find<QLabel>(error, QStringLiteral("noticeText"))->text().startsWith(QStringLiteral("Impossible de transmettre le ticket au périphérique d'impression :")));
+        EXPECT_FALSE(find<QPushButton>(&preview, QStringLiteral("previewClose"))->isEnabled() && preview.isPrinting());
+        picture(error, QStringLiteral("receipt_print_error"));
+        // The cashier lacks the right to change settings: an administrator's PIN grants it.
+        whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* pin) { QTest::keyClicks(pin, QStringLiteral("7391")); });
+        click(error, QStringLiteral("noticeConfirm"));
+        handled = true;
+    });
+    click(&preview, QStringLiteral("previewPrint"));
+    KAVRI_WAIT_TRUE(handled, 20000);
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_FALSE(preview.isPrinting());
+    EXPECT_TRUE(find<QPushButton>(&preview, QStringLiteral("previewPrint"))->isEnabled());
+    ASSERT_NE(PaymentNotice::current(&preview), nullptr);
+    EXPECT_EQ(PaymentNotice::current(&preview)->text(), QStringLiteral("Ouvrez Paramètres > Impression & Tickets pour corriger l'imprimante."));
 }
