@@ -659,16 +659,25 @@ void ReceiptPreviewDialog::shareViaWhatsApp()
     const QString url = buildWhatsAppUrl(_order, _isDuplicate, phone, *_settings);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
-    // An argument list, never a shell: the link goes to the opener as one argument.
-    QProcess opener;
-    opener.start(linkOpener(), { url });
-    const bool opened = opener.waitForFinished(15000) && opener.exitStatus() == QProcess::NormalExit && opener.exitCode() == 0;
-    if (!self)
-        return;
-    PaymentNotice::show(this, opened ? QStringLiteral("Ticket copié et ouvert dans WhatsApp.") : QStringLiteral("Résumé du ticket copié dans le presse-papiers pour WhatsApp."),
-                        PaymentPalette::success(), QStringLiteral("check_circle"));
-    _isSharingWhatsApp = false;
-    refreshButtons();
+    // An argument list, never a shell: the link goes to the opener as one argument. The opener
+    // runs while the till stays usable; its answer ends the share.
+    auto* opener = new QProcess(this);
+    const auto finish = [this, self, opener](bool opened) {
+        opener->disconnect(this);
+        opener->deleteLater();
+        if (!self)
+            return;
+        PaymentNotice::show(this, opened ? QStringLiteral("Ticket copié et ouvert dans WhatsApp.") : QStringLiteral("Résumé du ticket copié dans le presse-papiers pour WhatsApp."),
+                            PaymentPalette::success(), QStringLiteral("check_circle"));
+        _isSharingWhatsApp = false;
+        refreshButtons();
+    };
+    connect(opener, &QProcess::finished, this, [finish](int exitCode, QProcess::ExitStatus status) { finish(status == QProcess::NormalExit && exitCode == 0); });
+    connect(opener, &QProcess::errorOccurred, this, [finish](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(false);
+    });
+    opener->start(linkOpener(), { url });
 }
 
 std::optional<Customer> ReceiptPreviewDialog::resolveCustomerRecord() const

@@ -132,12 +132,21 @@ TEST_F(ReceiptPreviewTest, TheMessagingShareCarriesTheSummaryToTheCustomersPhone
     ReceiptPreviewDialog preview(sale, true, window.get());
     preview.show();
     click(&preview, QStringLiteral("previewWhatsApp"));
-    ReceiptPreviewDialog::setLinkOpener(QStringLiteral("xdg-open"));
+    KAVRI_WAIT_TRUE(PaymentNotice::current(&preview) && PaymentNotice::current(&preview)->isVisible(), 15000);
+    EXPECT_TRUE(find<QPushButton>(&preview, QStringLiteral("previewWhatsApp"))->isEnabled());
     QFile link(dir.filePath(QStringLiteral("link.txt")));
     ASSERT_TRUE(link.open(QIODevice::ReadOnly));
     const QString url = QString::fromUtf8(link.readAll());
     EXPECT_TRUE(url.startsWith(QStringLiteral("https://wa.me/212612345678?text=*KAVRI%20POS*%0A%5BDUPLICATA%5D"))) << url.toStdString();
     EXPECT_EQ(PaymentNotice::current(&preview)->text(), QStringLiteral("Ticket copié et ouvert dans WhatsApp."));
+
+    // No opener on this desktop: the summary is on the clipboard, and the message says so.
+    PaymentNotice::current(&preview)->hide();
+    ReceiptPreviewDialog::setLinkOpener(dir.filePath(QStringLiteral("no-such-opener")));
+    click(&preview, QStringLiteral("previewWhatsApp"));
+    KAVRI_WAIT_TRUE(PaymentNotice::current(&preview) && PaymentNotice::current(&preview)->isVisible(), 15000);
+    EXPECT_EQ(PaymentNotice::current(&preview)->text(), QStringLiteral("Résumé du ticket copié dans le presse-papiers pour WhatsApp."));
+    ReceiptPreviewDialog::setLinkOpener(QStringLiteral("xdg-open"));
 }
 
 namespace {
