@@ -1,6 +1,7 @@
 #include "core/services/email_service.h"
 
 #include <QLocale>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QStringList>
 #include <QTimeZone>
@@ -29,9 +30,14 @@ struct SmtpTimeout : std::runtime_error {
 // One conversation on one connection. Blocking calls: it lives on a worker thread.
 class SmtpSession {
 public:
-    SmtpSession(const SmtpMessage& message)
+    explicit SmtpSession(const SmtpMessage& message)
         : _timeoutMs(message.replyTimeoutMs)
     {
+        if (!message.extraCaCertificates.isEmpty()) {
+            QSslConfiguration configuration = _socket.sslConfiguration();
+            configuration.addCaCertificates(message.extraCaCertificates);
+            _socket.setSslConfiguration(configuration);
+        }
     }
 
     ~SmtpSession()

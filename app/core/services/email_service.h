@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFuture>
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
 
 struct SaleOrder;
@@ -30,6 +32,8 @@ struct SmtpMessage {
     QString html;
     // How long the server may stay silent before a reply counts as lost.
     int replyTimeoutMs = 15000;
+    // Authorities trusted besides the system's roots (a private mail relay's own; empty normally).
+    QList<QSslCertificate> extraCaCertificates;
 };
 
 // The receipt e-mail and the small SMTP client it goes through: one message per connection,

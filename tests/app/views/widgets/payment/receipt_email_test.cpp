@@ -4,8 +4,13 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include "core/services/email_service.h"
 #include "payment_test_fixture.h"
@@ -15,6 +20,25 @@
 #include "views/widgets/payment/receipt_preview_dialog.h"
 
 namespace {
+
+// Accepts every connection as a TLS-capable socket, in clear until STARTTLS.
+class SmtpListener : public QTcpServer {
+public:
+    QSslCertificate certificate;
+    QSslKey key;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        if (!certificate.isNull()) {
+            socket->setLocalCertificate(certificate);
+            socket->setPrivateKey(key);
+        }
+        addPendingConnection(socket);
+    }
+};
 
 // An SMTP server on 127.0.0.1 that plays a configurable part of the conversation and keeps
 // every command it received and the message text of DATA.
@@ -75,6 +99,13 @@ private:
             const QString line = QString::fromUtf8(_buffer.left(end));
             _buffer.remove(0, end + 2);
             commands << line;
+            if (line == u"STARTTLS" && !_server.certificate.isNull()) {
+                socket->write("220 2.0.0 Ready to start TLS\r\n");
+                socket->flush();
+                _buffer.clear();
+                static_cast<QSslSocket*>(socket)->startServerEncryption();
+                return;
+            }
             if (!closeOn.isEmpty() && line.startsWith(closeOn)) {
                 socket->disconnectFromHost();
                 return;
@@ -118,7 +149,10 @@ private:
         return QStringLiteral("502 unknown\r\n");
     }
 
-    QTcpServer _server;
+public:
+    SmtpListener _server;
+
+private:
     QByteArray _buffer;
     bool _inData = false;
     int _loginStep = 0;
@@ -382,4 +416,43 @@ TEST_F(ReceiptEmailTest, ThePreviewSendsTheReceiptToTheAddressTyped)
     click(&preview, QStringLiteral("previewEmail"));
     EXPECT_TRUE(refused);
     EXPECT_FALSE(PaymentNotice::current(&preview) && PaymentNotice::current(&preview)->isVisible());
+}
+
+TEST_F(ReceiptEmailTest, StartTlsProtectsTheCredentialsOnASubmissionPort)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty() || !QSslSocket::supportsSsl())
+        GTEST_SKIP() << "openssl or a TLS backend is missing";
+    // A certificate of our own for 127.0.0.1, trusted by this send only.
+    QTemporaryDir dir;
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                                               QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                                               QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                                               QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                                               dir.filePath(QStringLiteral("cert.pem")) });
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    QFile certFile(dir.filePath(QStringLiteral("cert.pem")));
+    QFile keyFile(dir.filePath(QStringLiteral("key.pem")));
+    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    smtp._server.certificate = QSslCertificate(&certFile, QSsl::Pem);
+    smtp._server.key = QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem);
+    ASSERT_FALSE(smtp._server.certificate.isNull());
+    smtp.ehlo = { QStringLiteral("250-fake.test"), QStringLiteral("250-STARTTLS"), QStringLiteral("250 AUTH PLAIN LOGIN") };
+
+    // An authority the till does not trust: the handshake fails and no credential leaves.
+    SmtpMessage m = message();
+    m.ssl = true;
+    const EmailSendResult untrusted = send(m);
+    EXPECT_TRUE(untrusted.message.startsWith(QStringLiteral("Erreur SMTP (127.0.0.1:%1) : ").arg(smtp.port()))) << untrusted.message.toStdString();
+    EXPECT_FALSE(smtp.commands.join(u'\n').contains(QStringLiteral("AUTH")));
+
+    smtp.commands.clear();
+    m.extraCaCertificates = { smtp._server.certificate };
+    const EmailSendResult sent = send(m);
+    ASSERT_TRUE(sent.success) << sent.message.toStdString();
+    const QStringList expected { QStringLiteral("EHLO kavri-pos.local"), QStringLiteral("STARTTLS"), QStringLiteral("EHLO kavri-pos.local") };
+    EXPECT_EQ(smtp.commands.mid(0, 3), expected);
+    EXPECT_TRUE(smtp.commands.at(3).startsWith(QStringLiteral("AUTH PLAIN ")));
+    EXPECT_EQ(decodedPart(smtp.data, 1), QStringLiteral("Bonjour,\n.ligne à point\n"));
 }
