@@ -49,6 +49,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // 2 as "2", 1.5 as "1.50", on the paper and in the messaging summary alike.
+    static QString quantityText(double quantity);
     void rebuildPaper();
     void triggerPrint();
     void showPrintErrorDialog(const QString& message);
