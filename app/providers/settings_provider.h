@@ -185,7 +185,6 @@ public:
     // Counters. A call number is handed out only once it is stored, so no number is given twice,
     // also across a restart; none when the counter cannot be stored.
     std::optional<qint64> nextDailyCallNumber();
-    static QString formatDailyCallNumber(qint64 number);
     SettingsResult resetDailyOrderCounter();
     // Allocated by the database in its own transaction, so a reference is never handed out twice,
     // also across a restart; throws when the database cannot allocate one.

@@ -181,11 +181,6 @@ std::optional<qint64> SettingsProvider::nextDailyCallNumber()
     return next;
 }
 
-QString SettingsProvider::formatDailyCallNumber(qint64 number)
-{
-    return u'#' + QString::number(number).rightJustified(3, u'0');
-}
-
 SettingsResult SettingsProvider::resetDailyOrderCounter()
 {
     if (!_services.preferences->setInt(QStringLiteral("pos_daily_call_counter"), 0)

@@ -984,4 +984,11 @@ private:
     void _updateTradeOrderStatus(const TradeOrderStatusAudit& audit, const QString& orderId, const QString& status,
         const std::optional<QString>& linkedSaleId);
     // ===== end of production, workshop and kiosk orders ========================================
+
+    // ----- sale documents (new) -----
+public:
+    // The fiscal number of the A4 invoice (or credit note) of a sale: the one stored for it, or
+    // else a new number of the `prefix` sequence, stored with the sale in the same transaction,
+    // so a sale never consumes two numbers and every copy of its invoice carries the same one.
+    QString invoiceRefForSale(const QString& saleId, const QString& prefix);
 };

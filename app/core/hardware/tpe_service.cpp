@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QtConcurrent>
@@ -413,3 +414,54 @@ TpeTransactionResult TpeService::processSerialBlocking(const TpeLinkSettings& se
     }
     return TpeTransactionResult::refused(QStringLiteral("Aucune réponse reçue du TPE."));
 }
+
+TpeTestResult TpeService::testConnectionBlocking(int baudRate, const QString& ipAddress, TpeMode mode, int port, const QString& serialPort)
+{
+    if (mode == TpeMode::manual)
+        return { true,
+                 QStringLiteral("Mode Saisie Manuelle : Aucun terminal connecté directement à la caisse. Le caissier encaisse sur le TPE autonome et "
+                                "reporte la référence ticket."),
+                 std::nullopt };
+    QElapsedTimer clock;
+    if (mode == TpeMode::network) {
+        const QString address = ipAddress.trimmed();
+        if (address.isEmpty())
+            return { false, QStringLiteral("Adresse IP du TPE non renseignée."), std::nullopt };
+        clock.start();
+        const QString where = address + u':' + QString::number(port);
+        QTcpSocket socket;
+        socket.connectToHost(address, quint16(port));
+        if (port >= 1 && port <= 65535 && socket.waitForConnected(2000)) {
+            socket.abort();
+            return { true,
+                     QStringLiteral("Connexion TCP établie avec succès avec le TPE (") + where
+                         + QStringLiteral("). Le terminal bancaire est prêt pour les encaissements."),
+                     clock.elapsed() };
+        }
+        const QString error = socket.error() == QAbstractSocket::SocketTimeoutError || socket.state() != QAbstractSocket::UnconnectedState
+                                  ? QStringLiteral("délai de connexion dépassé")
+                                  : socket.errorString();
+        socket.abort();
+        return { false,
+                 QStringLiteral("Impossible de joindre le TPE sur ") + where + QStringLiteral(" (") + error
+                     + QStringLiteral("). Vérifiez que le TPE est allumé, relié au même réseau, et que la liaison caisse est activée."),
+                 clock.elapsed() };
+    }
+    const QString device = serialPort.trimmed();
+    if (device.isEmpty())
+        return { false, QStringLiteral("Port série TPE non renseigné."), std::nullopt };
+    clock.start();
+    const QString line = device + QStringLiteral(" (") + QString::number(baudRate) + QStringLiteral(" bauds)");
+    if (SerialPortBridge::probePortBlocking(device, baudRate, 1500))
+        return { true, QStringLiteral("Port série TPE ") + line + QStringLiteral(" ouvert et prêt pour le protocole Concert / CMI."), clock.elapsed() };
+    return { false,
+             QStringLiteral("Impossible d'ouvrir le port série TPE ") + line
+                 + QStringLiteral(". Vérifiez le câble USB/RS-232 et le numéro de port COM."),
+             clock.elapsed() };
+}
+
+QFuture<TpeTestResult> TpeService::testConnection(int baudRate, const QString& ipAddress, TpeMode mode, int port, const QString& serialPort)
+{
+    return QtConcurrent::run([=] { return testConnectionBlocking(baudRate, ipAddress, mode, port, serialPort); });
+}
+

@@ -42,6 +42,14 @@ struct ConcertFrameParseResult {
     std::optional<QString> errorMessage;
 };
 
+// The outcome of the settings screen's "test the terminal" button: a French message, and the
+// time the check took when it reached out to the terminal.
+struct TpeTestResult {
+    bool success = false;
+    QString message;
+    std::optional<qint64> latencyMs;
+};
+
 // The settings of the terminal link, read from the preference store at each call.
 struct TpeLinkSettings {
     QString ipAddress = QStringLiteral("192.168.1.50");
@@ -75,6 +83,13 @@ public:
     TpeLinkSettings linkSettings() const;
 
     QFuture<TpeTransactionResult> processPayment(double amount);
+
+    // Whether the terminal answers, with the values being edited (nothing is stored): a TCP
+    // connection within 2 s in network mode, the serial port opened and set up within 1.5 s in
+    // serial mode; manual mode always succeeds.
+    static QFuture<TpeTestResult> testConnection(int baudRate, const QString& ipAddress, TpeMode mode, int port, const QString& serialPort);
+    static TpeTestResult testConnectionBlocking(int baudRate, const QString& ipAddress, TpeMode mode, int port, const QString& serialPort);
+
 
     static QByteArray buildConcertFrame(const QString& currencyCode, double amount);
     static int computeConcertLrc(const QByteArray& bytes);

@@ -90,3 +90,8 @@ bool StationSettings::isPassagerCustomerName(const QString& name)
     return folded.contains(QStringLiteral("passager")) || folded.contains(QStringLiteral("comptoir"))
         || folded == u"client standard" || folded == u"client anonyme";
 }
+
+QString StationSettings::formatDailyCallNumber(qint64 number)
+{
+    return u'#' + QString::number(number).rightJustified(3, u'0');
+}

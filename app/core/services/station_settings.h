@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "app/models/dolibarr_bank_account.h"
@@ -49,6 +50,11 @@ public:
     virtual bool isAutoPartsMode() const = 0;
     virtual bool isHospitalityMode() const = 0;
     virtual bool shouldPushSalesDirectlyToDolibarr() const = 0;
+    virtual QString smtpPassword() const = 0;
+    virtual std::optional<QString> companyLogoPath() const = 0;
+    virtual bool isCustomerPassager(std::optional<qint64> customerId, const QString& customerName = QString()) const = 0;
+    virtual QString asciiCurrencySymbol() const = 0;
+    virtual QString effectiveReceiptFooter() const = 0;
 
     virtual void setAvailableWarehouses(const std::vector<DolibarrWarehouse>& warehouses, bool preserveSelectedId = false) = 0;
     virtual void setAvailableBankAccounts(const std::vector<DolibarrBankAccount>& accounts) = 0;
@@ -62,6 +68,8 @@ public:
     static QString tenantSlugFor(const QString& dolibarrUrl, const QString& companyName);
     // The walk-in customer's names ("passager", "comptoir", "client standard", "client anonyme").
     static bool isPassagerCustomerName(const QString& name);
+    // "#007": the call number as tickets and screens show it.
+    static QString formatDailyCallNumber(qint64 number);
 
 signals:
     void changed();

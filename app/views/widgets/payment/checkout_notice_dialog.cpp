@@ -1,6 +1,9 @@
 #include "views/widgets/payment/checkout_notice_dialog.h"
 
+#include <algorithm>
+
 #include <QFrame>
+#include <QLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +48,17 @@ CheckoutNoticeDialog::CheckoutNoticeDialog(const Content& content, QWidget* pare
         }
         column->addWidget(box);
     }
+    if (!content.detail.isEmpty()) {
+        auto* detail = PaymentUi::label(content.detail, body, 13);
+        detail->setObjectName(QStringLiteral("noticeDetail"));
+        QFont mono(QStringLiteral("DejaVu Sans Mono"));
+        mono.setStyleHint(QFont::Monospace);
+        mono.setPixelSize(13);
+        detail->setFont(mono);
+        detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        detail->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: 8px; padding: 8px; }").arg(PaymentUi::css(content.accent)));
+        column->addWidget(detail);
+    }
     if (!content.note.isEmpty()) {
         auto* note = PaymentUi::label(content.note, body, 12);
         note->setObjectName(QStringLiteral("noticeNote"));
@@ -76,4 +90,12 @@ bool CheckoutNoticeDialog::ask(QWidget* parent, const Content& content)
 {
     CheckoutNoticeDialog dialog(content, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void CheckoutNoticeDialog::showEvent(QShowEvent* event)
+{
+    PosDialogShell::showEvent(event);
+    // Wrapped texts need their height at the dialog's final width, which the frame only knows now.
+    if (layout() && layout()->hasHeightForWidth())
+        resize(width(), std::min(layout()->totalHeightForWidth(width()), maximumHeight()));
 }

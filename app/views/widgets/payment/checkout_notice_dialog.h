@@ -27,6 +27,7 @@ public:
         QColor accent;
         QString text;
         QList<Row> rows;
+        QString detail; // shown framed, in the accent colour and a monospaced font (a device's own error)
         QString note;
         QString cancelText; // empty: no cancel button
         QString confirmText;
@@ -36,4 +37,7 @@ public:
     CheckoutNoticeDialog(const Content& content, QWidget* parent = nullptr);
     // Opens it modal over `parent` and answers whether it was confirmed.
     static bool ask(QWidget* parent, const Content& content);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

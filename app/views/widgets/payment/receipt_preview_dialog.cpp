@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QClipboard>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QProcess>
-#include <QUrl>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +15,6 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
-#include "core/database/pos_database.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/receipt_items.h"
 #include "core/services/receipt_line_helpers.h"
@@ -28,6 +23,7 @@
 #include "utils/log.h"
 #include "utils/rounding.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/payment/checkout_notice_dialog.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/payment_ui.h"
@@ -45,12 +41,13 @@ QFont paperFont(int pixelSize, bool bold)
     return font;
 }
 
-QString quantityText(double quantity)
+
+} // namespace
+
+QString ReceiptPreviewDialog::quantityText(double quantity)
 {
     return quantity == std::floor(quantity) ? QString::number(qint64(quantity)) : Rounding::fixedText(quantity, 2);
 }
-
-} // namespace
 
 ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplicate, QWidget* parent)
     : PosDialogShell({ QStringLiteral("Aperçu du Ticket"), QString(), QStringLiteral("receipt_long"), AppTheme::accentBlueOf(parent), 580, 736, false },
@@ -68,7 +65,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     _headerClose = new QPushButton(PaymentUi::icon(QStringLiteral("close")), this);
     _headerClose->setObjectName(QStringLiteral("previewHeaderClose"));
     _headerClose->setFont(PaymentUi::iconFont(20));
-    _headerClose->setMinimumSize(44, 44);
+    _headerClose->setFixedSize(48, 48);
     connect(_headerClose, &QPushButton::clicked, this, &ReceiptPreviewDialog::reject);
     addHeaderAction(_headerClose);
 
@@ -78,6 +75,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     if (order.changeGiven > 0.005) {
         auto* change = new QLabel(QStringLiteral("Monnaie à rendre :  ") + PaymentUi::money(order.changeGiven), body);
         change->setObjectName(QStringLiteral("previewChangeBanner"));
+        change->setWordWrap(true);
         QColor tint = PaymentPalette::success();
         tint.setAlphaF(0.12);
         change->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 8px; font-size: 20px; font-weight: 800; }")
@@ -92,11 +90,24 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     setBody(body);
 
     auto* share = new QHBoxLayout();
+    _pdfButton = new QPushButton(QStringLiteral("Facture A4 PDF"), body);
+    _pdfButton->setObjectName(QStringLiteral("previewPdf"));
+    PaymentUi::styleButton(_pdfButton, AppTheme::accentBlueOf(this), false, 48);
+    _pdfButton->setIcon(glyphIcon(QStringLiteral("picture_as_pdf"), AppTheme::accentBlueOf(this), 20));
+    connect(_pdfButton, &QPushButton::clicked, this, &ReceiptPreviewDialog::openPdfOptionsDialog);
+    share->addWidget(_pdfButton, 1);
     _whatsApp = new QPushButton(QStringLiteral("WhatsApp"), body);
     _whatsApp->setObjectName(QStringLiteral("previewWhatsApp"));
     PaymentUi::styleButton(_whatsApp, PaymentPalette::success(), false, 48);
+    _whatsApp->setIcon(glyphIcon(QStringLiteral("chat"), PaymentPalette::success(), 20));
     connect(_whatsApp, &QPushButton::clicked, this, &ReceiptPreviewDialog::shareViaWhatsApp);
     share->addWidget(_whatsApp, 1);
+    _emailButton = new QPushButton(QStringLiteral("E-mail"), body);
+    _emailButton->setObjectName(QStringLiteral("previewEmail"));
+    PaymentUi::styleButton(_emailButton, AppTheme::accentBlueOf(this), false, 48);
+    _emailButton->setIcon(glyphIcon(QStringLiteral("email"), AppTheme::accentBlueOf(this), 20));
+    connect(_emailButton, &QPushButton::clicked, this, &ReceiptPreviewDialog::openSendEmailDialog);
+    share->addWidget(_emailButton, 1);
     column->addLayout(share);
 
     auto* footer = new QWidget(this);
@@ -115,8 +126,12 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     setFooter(footer);
 
     _paperWidth = PrinterService::instance().getPreferredWidth();
-    connect(_settings, &SettingsProvider::changed, this, &ReceiptPreviewDialog::rebuildPaper);
+    connect(_settings, &SettingsProvider::changed, this, [this] {
+        rebuildPaper();
+        refreshButtons();
+    });
     rebuildPaper();
+    refreshButtons();
 }
 
 QString ReceiptPreviewDialog::reference() const
@@ -131,6 +146,14 @@ void ReceiptPreviewDialog::showEvent(QShowEvent* event)
     const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
     const int available = host ? host->height() - (host->width() < 600 ? 24 : 32) : 736;
     resize(width(), std::clamp(available, 200, 736));
+    rebuildPaper();
+}
+
+void ReceiptPreviewDialog::resizeEvent(QResizeEvent* event)
+{
+    PosDialogShell::resizeEvent(event);
+    if (_paper && isVisible())
+        rebuildPaper();
 }
 
 void ReceiptPreviewDialog::reject()
@@ -158,11 +181,15 @@ void ReceiptPreviewDialog::rebuildPaper()
     // The dialog takes the window's width up to 580; the paper fits in it with its margins.
     const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
     const int dialogWidth = std::clamp(host ? host->width() - (host->width() < 600 ? 24 : 40) : 580, 260, 580);
-    const int paperWidth = std::min(_paperWidth == PaperSizeWidth::mm80 ? 380 : 290, std::max(dialogWidth - 28, 220));
+    const int nominalWidth = _paperWidth == PaperSizeWidth::mm80 ? 380 : 290;
+    const int paperWidth = std::min(nominalWidth, std::max(dialogWidth - 28, 220));
 
-    auto* paper = new QWidget();
+    // The paper is laid out at its own width, as the printer would; a narrower dialog shows it
+    // scaled down as a whole rather than wrapped differently.
+    auto* paper = new QWidget(this);
+    paper->hide();
     paper->setObjectName(QStringLiteral("receiptPaper"));
-    paper->setFixedWidth(paperWidth);
+    paper->setFixedWidth(nominalWidth);
     paper->setAutoFillBackground(true);
     QPalette palette = paper->palette();
     palette.setColor(QPalette::Window, QColor(0xFB, 0xFA, 0xF5));
@@ -428,17 +455,43 @@ void ReceiptPreviewDialog::rebuildPaper()
     const QString footer = s.effectiveReceiptFooter().trimmed();
     if (!footer.isEmpty())
         centred(footer, 10);
+    paper->ensurePolished();
+    col->activate();
     paper->adjustSize();
     QWidget* old = _scroll->takeWidget();
-    _scroll->setWidget(paper);
-    _paper = paper;
+    if (_paper && _paper != old)
+        _paper->deleteLater();
     if (old)
         old->deleteLater();
+    if (paperWidth >= nominalWidth) {
+        _scroll->setWidget(paper);
+        paper->show();
+    } else {
+        // Drawn at twice the screen's density, then shown at the narrower width.
+        const qreal ratio = 2 * devicePixelRatioF();
+        QPixmap drawn(paper->size() * ratio);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::white);
+        paper->render(&drawn);
+        const int height = qRound(paper->height() * double(paperWidth) / nominalWidth);
+        QPixmap scaled = drawn.scaled(QSize(paperWidth, height) * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        auto* view = new QLabel();
+        view->setObjectName(QStringLiteral("receiptPaperScaled"));
+        view->setPixmap(scaled);
+        view->setFixedSize(paperWidth, height);
+        _scroll->setWidget(view);
+    }
+    _paper = paper;
+    _paperDisplayWidth = paperWidth;
 }
 
 void ReceiptPreviewDialog::refreshButtons()
 {
     _whatsApp->setEnabled(!_isPrinting && !_isSharingWhatsApp);
+    _pdfButton->setEnabled(!_isPrinting && !_isExportingPdf);
+    _emailButton->setEnabled(!_isPrinting && !_isSendingEmail);
+    _emailButton->setVisible(_settings->emailReceiptEnabled());
     _closeButton->setEnabled(!_isPrinting);
     _headerClose->setEnabled(!_isPrinting);
     _printButton->setEnabled(!_isPrinting);
@@ -489,7 +542,8 @@ void ReceiptPreviewDialog::showPrintErrorDialog(const QString& message)
     content.title = QStringLiteral("Erreur d'impression physique");
     content.iconName = QStringLiteral("error");
     content.accent = AppTheme::accentRedOf(this);
-    content.text = QStringLiteral("Impossible de transmettre le ticket au périphérique d'impression :\n\n") + message;
+    content.text = QStringLiteral("Impossible de transmettre le ticket au périphérique d'impression :");
+    content.detail = message;
     content.note = QStringLiteral("Conseils de résolution :\n• Vérifiez l'adresse IP de l'imprimante (ESC/POS 9100)\n"
                                   "• Vérifiez que le câble USB/Réseau est branché et sous tension\n"
                                   "• Vérifiez le mode sélectionné dans Paramètres > Print options");
@@ -503,118 +557,4 @@ void ReceiptPreviewDialog::showPrintErrorDialog(const QString& message)
                                                    QStringLiteral("changeSettings")) && self)
             PaymentNotice::show(this, QStringLiteral("Ouvrez Paramètres > Impression & Tickets pour corriger l'imprimante."), AppTheme::accentBlueOf(this));
     }
-}
-
-namespace {
-
-QString& linkOpener()
-{
-    static QString program = QStringLiteral("xdg-open");
-    return program;
-}
-
-} // namespace
-
-void ReceiptPreviewDialog::setLinkOpener(const QString& program)
-{
-    linkOpener() = program;
-}
-
-QString ReceiptPreviewDialog::buildWhatsAppReceiptText(const SaleOrder& sale, bool isDuplicate, const SettingsProvider& settings)
-{
-    QStringList lines;
-    const QString store = settings.companyName().trimmed().isEmpty() ? QStringLiteral("KAVRI POS") : settings.companyName().trimmed();
-    lines << u'*' + store + u'*';
-    if (isDuplicate)
-        lines << QStringLiteral("[DUPLICATA]");
-    if (sale.dailyCallNumber.value_or(0) > 0)
-        lines << QStringLiteral("N° Appel ") + SettingsProvider::formatDailyCallNumber(*sale.dailyCallNumber);
-    const QString erpRef = sale.dolibarrInvoiceRef.value_or(QString()).trimmed();
-    lines << QStringLiteral("Réf. Ticket : ") + (!erpRef.isEmpty() ? erpRef : !sale.localRef.trimmed().isEmpty() ? sale.localRef.trimmed() : sale.id);
-    lines << QStringLiteral("Date : ") + sale.createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-    if (!sale.customerName.trimmed().isEmpty())
-        lines << QStringLiteral("Client : ") + sale.customerName.trimmed();
-    const QString rule(30, u'-');
-    lines << rule;
-    for (const CartItem& line : ReceiptLineHelpers::prepareReceiptItems(sale.items, settings.mergeItemsOnReceipt()))
-        lines << quantityText(line.quantity) + QStringLiteral("x ") + line.product.label + QStringLiteral(" - ")
-                + (line.isComp ? QStringLiteral("OFFERT") : AppTheme::formatCurrency(line.unitPriceDiscountedTtc() * line.quantity));
-    lines << rule;
-    if (sale.discountTotal > 0.005)
-        lines << QStringLiteral("Remise : -") + AppTheme::formatCurrency(sale.discountTotal);
-    if (sale.serviceChargeAmount > 0.005)
-        lines << QStringLiteral("Frais de service : ") + AppTheme::formatCurrency(sale.serviceChargeAmount);
-    lines << (std::abs(sale.totalVat) > 0.005 ? QStringLiteral("TOTAL TTC") : QStringLiteral("TOTAL NET")) + QStringLiteral(" : *")
-            + AppTheme::formatCurrency(sale.totalTtc) + u'*';
-    lines << QStringLiteral("Règlement : ") + paymentMethodLabel(sale.paymentMethod);
-    lines << QStringLiteral("Merci pour votre confiance !");
-    return lines.join(u'\n').trimmed();
-}
-
-QString ReceiptPreviewDialog::normalizeWhatsAppPhone(const std::optional<QString>& phone)
-{
-    QString text = phone.value_or(QString()).trimmed();
-    if (text.isEmpty())
-        return QString();
-    QString kept;
-    for (QChar c : text)
-        if (c.isDigit() || c == u'+')
-            kept.append(c);
-    if (kept.startsWith(u'+'))
-        kept.remove(0, 1);
-    else if (kept.startsWith(QStringLiteral("00")))
-        kept.remove(0, 2);
-    else if (kept.startsWith(u'0') && kept.size() == 10)
-        kept = QStringLiteral("212") + kept.mid(1);
-    QString digits;
-    for (QChar c : kept)
-        if (c.isDigit())
-            digits.append(c);
-    return digits;
-}
-
-QString ReceiptPreviewDialog::buildWhatsAppUrl(const SaleOrder& sale, bool isDuplicate, const std::optional<QString>& phone,
-                                               const SettingsProvider& settings)
-{
-    const QString digits = normalizeWhatsAppPhone(phone);
-    const QByteArray text = QUrl::toPercentEncoding(buildWhatsAppReceiptText(sale, isDuplicate, settings), "!~*'()");
-    return QStringLiteral("https://wa.me/") + digits + QStringLiteral("?text=") + QString::fromLatin1(text);
-}
-
-void ReceiptPreviewDialog::shareViaWhatsApp()
-{
-    if (_isSharingWhatsApp)
-        return;
-    _isSharingWhatsApp = true;
-    refreshButtons();
-    QPointer<ReceiptPreviewDialog> self(this);
-    std::optional<QString> phone;
-    if (_order.deliveryPhone && !_order.deliveryPhone->trimmed().isEmpty()) {
-        phone = _order.deliveryPhone;
-    } else if (!_settings->isCustomerPassager(_order.customerId, _order.customerName)) {
-        try {
-            for (const Customer& c : PosDatabase::instance().getCustomers())
-                if ((_order.customerId > 0 && c.id == _order.customerId)
-                    || (!_order.customerName.trimmed().isEmpty() && c.name.trimmed().toLower() == _order.customerName.trimmed().toLower())) {
-                    phone = c.phone;
-                    break;
-                }
-        } catch (const std::exception& error) {
-            kWarning("ReceiptPreviewDialog") << "customer lookup failed:" << error.what();
-        }
-    }
-    const QString text = buildWhatsAppReceiptText(_order, _isDuplicate, *_settings);
-    const QString url = buildWhatsAppUrl(_order, _isDuplicate, phone, *_settings);
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(text);
-    // An argument list, never a shell: the link goes to the opener as one argument.
-    QProcess opener;
-    opener.start(linkOpener(), { url });
-    const bool opened = opener.waitForFinished(15000) && opener.exitStatus() == QProcess::NormalExit && opener.exitCode() == 0;
-    if (!self)
-        return;
-    PaymentNotice::show(this, opened ? QStringLiteral("Ticket copié et ouvert dans WhatsApp.") : QStringLiteral("Résumé du ticket copié dans le presse-papiers pour WhatsApp."),
-                        PaymentPalette::success(), QStringLiteral("check_circle"));
-    _isSharingWhatsApp = false;
-    refreshButtons();
 }

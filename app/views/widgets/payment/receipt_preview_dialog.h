@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/hardware/paper_size_width.h"
+#include "models/customer.h"
 #include "models/sale_order.h"
 #include "views/widgets/pos_dialog_shell.h"
 
@@ -19,6 +20,9 @@ public:
     ReceiptPreviewDialog(const SaleOrder& order, bool isDuplicate, QWidget* parent = nullptr);
 
     PaperSizeWidth paperWidth() const { return _paperWidth; }
+    // The width the paper takes on screen: its nominal width (380 or 290), or less when the
+    // dialog is narrower, the whole paper then being scaled down.
+    int paperDisplayWidth() const { return _paperDisplayWidth; }
     bool isPrinting() const { return _isPrinting; }
     QString reference() const;
     // The paper's lines as plain text, top to bottom (what a cashier reads).
@@ -34,11 +38,19 @@ public:
     // The program that opens a link with the desktop's default application (xdg-open on Linux).
     static void setLinkOpener(const QString& program);
     void shareViaWhatsApp();
+    // "Facture A4 PDF": the document kind, then print or preview it, or save it.
+    void openPdfOptionsDialog();
+    // "E-mail": the customer's address, then the e-mail dialog.
+    void openSendEmailDialog();
+    std::optional<Customer> resolveCustomerRecord() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // 2 as "2", 1.5 as "1.50", on the paper and in the messaging summary alike.
+    static QString quantityText(double quantity);
     void rebuildPaper();
     void triggerPrint();
     void showPrintErrorDialog(const QString& message);
@@ -55,5 +67,10 @@ private:
     QPushButton* _printButton = nullptr;
     QPushButton* _headerClose = nullptr;
     QPushButton* _whatsApp = nullptr;
+    QPushButton* _pdfButton = nullptr;
+    QPushButton* _emailButton = nullptr;
     bool _isSharingWhatsApp = false;
+    bool _isExportingPdf = false;
+    bool _isSendingEmail = false;
+    int _paperDisplayWidth = 0;
 };

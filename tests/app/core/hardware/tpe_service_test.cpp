@@ -11,6 +11,7 @@
 #include <QtConcurrent>
 
 #include "core/hardware/tpe_service.h"
+#include "pseudo_terminal.h"
 
 namespace {
 
@@ -78,3 +79,47 @@ TEST(TpeService, ANetworkTerminalWithABadCheckByteIsAskedAgainThenRefused)
     EXPECT_TRUE(result.errorMessage.value_or(QString()).startsWith(QStringLiteral("Erreur de contrôle LRC TPE (reçu 0x")));
     KAVRI_WAIT_EQ(naks, 3, 5000);
 }
+
+TEST(TpeService, TheConnectionTestReachesTheTerminalWithTheValuesBeingEdited)
+{
+    QTcpServer terminal;
+    ASSERT_TRUE(terminal.listen(QHostAddress::LocalHost, 0));
+    const int port = terminal.serverPort();
+    const auto test = [](int baud, const QString& ip, TpeMode mode, int p, const QString& serial) {
+        QFutureWatcher<TpeTestResult> watcher;
+        QSignalSpy done(&watcher, &QFutureWatcherBase::finished);
+        watcher.setFuture(TpeService::testConnection(baud, ip, mode, p, serial));
+        EXPECT_TRUE(done.wait(10000));
+        return watcher.result();
+    };
+
+    TpeTestResult reached = test(9600, QStringLiteral(" 127.0.0.1 "), TpeMode::network, port, QString());
+    EXPECT_TRUE(reached.success);
+    EXPECT_EQ(reached.message, QStringLiteral("Connexion TCP établie avec succès avec le TPE (127.0.0.1:%1). Le terminal bancaire est prêt pour les encaissements.")
+                                   .arg(port));
+    EXPECT_TRUE(reached.latencyMs.has_value());
+    // The terminal saw the connection.
+    KAVRI_WAIT_TRUE(terminal.hasPendingConnections(), 5000);
+
+    terminal.close();
+    const TpeTestResult refused = test(9600, QStringLiteral("127.0.0.1"), TpeMode::network, port, QString());
+    EXPECT_FALSE(refused.success);
+    EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Impossible de joindre le TPE sur 127.0.0.1:%1 (").arg(port))) << refused.message.toStdString();
+    EXPECT_TRUE(refused.message.endsWith(QStringLiteral("). Vérifiez que le TPE est allumé, relié au même réseau, et que la liaison caisse est activée.")));
+    EXPECT_TRUE(refused.latencyMs.has_value());
+
+    const TpeTestResult noAddress = test(9600, QStringLiteral("  "), TpeMode::network, port, QString());
+    EXPECT_EQ(noAddress.message, QStringLiteral("Adresse IP du TPE non renseignée."));
+    EXPECT_FALSE(noAddress.latencyMs.has_value());
+    EXPECT_TRUE(test(9600, QString(), TpeMode::manual, 0, QString()).success);
+
+    PseudoTerminal pty;
+    ASSERT_FALSE(pty.slavePath().isEmpty());
+    const TpeTestResult serial = test(115200, QString(), TpeMode::serial, 0, pty.slavePath());
+    EXPECT_TRUE(serial.success) << serial.message.toStdString();
+    EXPECT_EQ(serial.message, QStringLiteral("Port série TPE ") + pty.slavePath() + QStringLiteral(" (115200 bauds) ouvert et prêt pour le protocole Concert / CMI."));
+    const TpeTestResult missing = test(9600, QString(), TpeMode::serial, 0, QStringLiteral("/dev/kavri-no-such-port"));
+    EXPECT_EQ(missing.message, QStringLiteral("Impossible d'ouvrir le port série TPE /dev/kavri-no-such-port (9600 bauds). Vérifiez le câble USB/RS-232 et le numéro de port COM."));
+    EXPECT_EQ(test(9600, QString(), TpeMode::serial, 0, QStringLiteral(" ")).message, QStringLiteral("Port série TPE non renseigné."));
+}
+

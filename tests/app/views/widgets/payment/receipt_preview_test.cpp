@@ -2,12 +2,19 @@
 
 #include "test_support.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "core/hardware/printer_service.h"
+#include "core/services/pdf_invoice_service.h"
 #include "payment_test_fixture.h"
+#include "views/widgets/payment/payment_ui.h"
+#include "views/widgets/payment/pdf_options_dialog.h"
+#include "views/auth/supervisor_auth_dialog.h"
+#include "views/widgets/payment/checkout_notice_dialog.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/payment/receipt_symbol_view.h"
@@ -125,10 +132,174 @@ TEST_F(ReceiptPreviewTest, TheMessagingShareCarriesTheSummaryToTheCustomersPhone
     ReceiptPreviewDialog preview(sale, true, window.get());
     preview.show();
     click(&preview, QStringLiteral("previewWhatsApp"));
-    ReceiptPreviewDialog::setLinkOpener(QStringLiteral("xdg-open"));
+    KAVRI_WAIT_TRUE(PaymentNotice::current(&preview) && PaymentNotice::current(&preview)->isVisible(), 15000);
+    EXPECT_TRUE(find<QPushButton>(&preview, QStringLiteral("previewWhatsApp"))->isEnabled());
     QFile link(dir.filePath(QStringLiteral("link.txt")));
     ASSERT_TRUE(link.open(QIODevice::ReadOnly));
     const QString url = QString::fromUtf8(link.readAll());
     EXPECT_TRUE(url.startsWith(QStringLiteral("https://wa.me/212612345678?text=*KAVRI%20POS*%0A%5BDUPLICATA%5D"))) << url.toStdString();
     EXPECT_EQ(PaymentNotice::current(&preview)->text(), QStringLiteral("Ticket copié et ouvert dans WhatsApp."));
+
+    // No opener on this desktop: the summary is on the clipboard, and the message says so.
+    PaymentNotice::current(&preview)->hide();
+    ReceiptPreviewDialog::setLinkOpener(dir.filePath(QStringLiteral("no-such-opener")));
+    click(&preview, QStringLiteral("previewWhatsApp"));
+    KAVRI_WAIT_TRUE(PaymentNotice::current(&preview) && PaymentNotice::current(&preview)->isVisible(), 15000);
+    EXPECT_EQ(PaymentNotice::current(&preview)->text(), QStringLiteral("Résumé du ticket copié dans le presse-papiers pour WhatsApp."));
+    ReceiptPreviewDialog::setLinkOpener(QStringLiteral("xdg-open"));
+}
+
+namespace {
+
+// A program that stands in for the desktop's document viewer: it keeps the path it was given
+// and answers with `exitCode`.
+QString viewerScript(const QTemporaryDir& dir, int exitCode)
+{
+    const QString script = dir.filePath(QStringLiteral("viewer_%1.sh").arg(exitCode));
+    QFile file(script);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > \"") + dir.filePath(QStringLiteral("opened.txt")).toUtf8() + "\"\nexit "
+               + QByteArray::number(exitCode) + "\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+}
+
+} // namespace
+
+TEST_F(ReceiptPreviewTest, ThePaperKeepsItsWidthAndIsScaledDownInANarrowDialog)
+{
+    const SaleOrder sale = writtenSale(20, 2);
+    {
+        ReceiptPreviewDialog preview(sale, false, window.get());
+        preview.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        EXPECT_EQ(preview.paperDisplayWidth(), 380);
+        EXPECT_NE(preview.findChild<QWidget*>(QStringLiteral("receiptPaper")), nullptr);
+    }
+    // The printer's own preference, which the printer service keeps.
+    PrinterService::instance().setPreferredWidth(PaperSizeWidth::mm58);
+    {
+        ReceiptPreviewDialog preview(sale, false, window.get());
+        preview.show();
+        EXPECT_EQ(preview.paperDisplayWidth(), 290);
+    }
+    // The narrowest dialog (260) shows a paper 232 wide for either paper, scaled as a whole.
+    window->resize(284, 700);
+    for (const PaperSizeWidth width : { PaperSizeWidth::mm58, PaperSizeWidth::mm80 }) {
+        PrinterService::instance().setPreferredWidth(width);
+        ReceiptPreviewDialog preview(sale, false, window.get());
+        preview.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        EXPECT_EQ(preview.paperDisplayWidth(), 232);
+        QWidget* scaled = preview.findChild<QWidget*>(QStringLiteral("receiptPaperScaled"));
+        ASSERT_NE(scaled, nullptr);
+        EXPECT_EQ(scaled->width(), 232);
+        EXPECT_TRUE(preview.paperLines().contains(QStringLiteral("TOTAL TTC 40,00 DH")));
+        if (width == PaperSizeWidth::mm80)
+            picture(&preview, QStringLiteral("receipt_preview_narrow_scaled_80mm"));
+    }
+    PrinterService::instance().setPreferredWidth(PaperSizeWidth::mm80);
+}
+
+TEST_F(ReceiptPreviewTest, TheA4ButtonSavesOrOpensTheDocumentOfTheChosenKind)
+{
+    QTemporaryDir dir;
+    const SaleOrder sale = writtenSale(30, 1);
+    ReceiptPreviewDialog preview(sale, false, window.get());
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    EXPECT_FALSE(find<QPushButton>(&preview, QStringLiteral("previewEmail"))->isVisible());
+
+    QStringList proposed;
+    PdfInvoiceService::setSavePathChooser([&](QWidget*, const QString&, const QString& name) {
+        proposed << name;
+        return dir.filePath(name);
+    });
+    const auto choose = [&](const QString& button) {
+        bool shown = false;
+        whenModal<PdfOptionsDialog>([&, button](PdfOptionsDialog* dialog) {
+            shown = true;
+            if (button == u"pdfPrint_facture")
+                picture(dialog, QStringLiteral("receipt_pdf_options"));
+            click(dialog, button);
+        });
+        click(&preview, QStringLiteral("previewPdf"));
+        EXPECT_TRUE(shown);
+    };
+
+    // A quote saved: the label, " enregistré : " and the path.
+    choose(QStringLiteral("pdfSave_devis"));
+    const QString quotePath = dir.filePath(QStringLiteral("Devis_") + sale.localRef + QStringLiteral(".pdf"));
+    EXPECT_TRUE(QFile::exists(quotePath));
+    EXPECT_EQ(PaymentNotice::current(&preview)->text(), QStringLiteral("Devis A4 enregistré : ") + quotePath);
+
+    // The sale's reference is already a fiscal number, so the invoice keeps it.
+    choose(QStringLiteral("pdfSave_facture"));
+    EXPECT_EQ(proposed.last(), QStringLiteral("Facture_") + sale.localRef + QStringLiteral(".pdf"));
+
+    // Print or preview: the document goes to the desktop's viewer; when none opens it, to the
+    // save dialog, and the path saved is shown.
+    PdfInvoiceService::setDocumentOpener(viewerScript(dir, 0));
+    choose(QStringLiteral("pdfPrint_bonLivraison"));
+    QFile opened(dir.filePath(QStringLiteral("opened.txt")));
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    const QString viewed = QString::fromUtf8(opened.readAll());
+    opened.close();
+    EXPECT_TRUE(QFileInfo(viewed).fileName().startsWith(QStringLiteral("Bon_Livraison_"))) << viewed.toStdString();
+    QFile viewedFile(viewed);
+    ASSERT_TRUE(viewedFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(viewedFile.readAll().startsWith("%PDF"));
+    viewedFile.remove();
+
+    PdfInvoiceService::setDocumentOpener(viewerScript(dir, 3));
+    choose(QStringLiteral("pdfPrint_facture"));
+    PdfInvoiceService::setDocumentOpener(QStringLiteral("xdg-open"));
+    EXPECT_EQ(PaymentNotice::current(&preview)->text(), QStringLiteral("Document PDF enregistré : ") + dir.filePath(proposed.last()));
+    EXPECT_TRUE(find<QPushButton>(&preview, QStringLiteral("previewPdf"))->isEnabled());
+
+    // A file that cannot be written is reported in red.
+    PdfInvoiceService::setSavePathChooser([&](QWidget*, const QString&, const QString&) { return dir.filePath(QStringLiteral("no/such/folder/x.pdf")); });
+    choose(QStringLiteral("pdfSave_devis"));
+    EXPECT_TRUE(PaymentNotice::current(&preview)->text().startsWith(QStringLiteral("Erreur génération PDF A4 : "))) << PaymentNotice::current(&preview)->text().toStdString();
+    EXPECT_EQ(PaymentNotice::current(&preview)->colour(), PaymentPalette::failure());
+    PdfInvoiceService::setSavePathChooser(nullptr);
+}
+
+TEST_F(ReceiptPreviewTest, AFailedPrintKeepsThePreviewAndLeadsToThePrinterSettings)
+{
+    const SaleOrder sale = writtenSale(20, 1);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const int deadPort = closed.serverPort();
+    closed.close();
+    save([deadPort] {
+        SettingsUpdate u;
+        u.printerPort = deadPort;
+        return u;
+    }());
+    PosUser admin = PosUser::withPin(0, QStringLiteral("Nadia"), std::nullopt, QStringLiteral("admin"), QStringLiteral("7391"), true, PosPermissions::admin());
+    db.insertUser(admin);
+    auth->reloadUsers();
+    ReceiptPreviewDialog preview(sale, false, window.get());
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    bool handled = false;
+    whenModal<CheckoutNoticeDialog>([&](CheckoutNoticeDialog* error) {
+        EXPECT_EQ(error->objectName(), QStringLiteral("printErrorDialog"));
+        EXPECT_TRUE(find<QLabel>(error, QStringLiteral("noticeText"))->text().startsWith(QStringLiteral("Impossible de transmettre le ticket au périphérique d'impression :")));
+        EXPECT_FALSE(find<QPushButton>(&preview, QStringLiteral("previewClose"))->isEnabled() && preview.isPrinting());
+        picture(error, QStringLiteral("receipt_print_error"));
+        // The cashier lacks the right to change settings: an administrator's PIN grants it.
+        whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* pin) { QTest::keyClicks(pin, QStringLiteral("7391")); });
+        click(error, QStringLiteral("noticeConfirm"));
+        handled = true;
+    });
+    click(&preview, QStringLiteral("previewPrint"));
+    KAVRI_WAIT_TRUE(handled, 20000);
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_FALSE(preview.isPrinting());
+    EXPECT_TRUE(find<QPushButton>(&preview, QStringLiteral("previewPrint"))->isEnabled());
+    ASSERT_NE(PaymentNotice::current(&preview), nullptr);
+    EXPECT_EQ(PaymentNotice::current(&preview)->text(), QStringLiteral("Ouvrez Paramètres > Impression & Tickets pour corriger l'imprimante."));
 }

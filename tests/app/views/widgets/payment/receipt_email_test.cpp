@@ -1,0 +1,458 @@
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include "core/services/email_service.h"
+#include "payment_test_fixture.h"
+#include "views/widgets/payment/payment_notice.h"
+#include "views/widgets/payment/payment_ui.h"
+#include "views/widgets/payment/receipt_email_dialog.h"
+#include "views/widgets/payment/receipt_preview_dialog.h"
+
+namespace {
+
+// Accepts every connection as a TLS-capable socket, in clear until STARTTLS.
+class SmtpListener : public QTcpServer {
+public:
+    QSslCertificate certificate;
+    QSslKey key;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        if (!certificate.isNull()) {
+            socket->setLocalCertificate(certificate);
+            socket->setPrivateKey(key);
+        }
+        addPendingConnection(socket);
+    }
+};
+
+// An SMTP server on 127.0.0.1 that plays a configurable part of the conversation and keeps
+// every command it received and the message text of DATA.
+class FakeSmtpServer : public QObject {
+public:
+    QStringList ehlo { QStringLiteral("250-fake.test greets you"), QStringLiteral("250-AUTH PLAIN LOGIN"), QStringLiteral("250 SIZE 10240000") };
+    int plainCode = 235;
+    int rcptCode = 250;
+    bool silent = false;
+    QString closeOn; // a command prefix at which the server hangs up without answering
+    QStringList commands;
+    QByteArray data;
+    int connections = 0;
+
+    FakeSmtpServer()
+    {
+        _server.listen(QHostAddress::LocalHost, 0);
+        connect(&_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = _server.nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onRead(socket); });
+                if (!silent) {
+                    // The greeting in two packets: the client reads whole lines only.
+                    socket->write("220 fake.test ES");
+                    socket->flush();
+                    socket->write("MTP ready\r\n");
+                }
+            }
+        });
+    }
+    ~FakeSmtpServer() override
+    {
+        for (QTcpSocket* socket : _server.findChildren<QTcpSocket*>())
+            socket->disconnect(this);
+    }
+
+    int port() const { return _server.serverPort(); }
+    bool done() const { return commands.contains(QStringLiteral("QUIT")); }
+
+private:
+    void onRead(QTcpSocket* socket)
+    {
+        _buffer += socket->readAll();
+        for (;;) {
+            if (_inData) {
+                const qsizetype end = _buffer.indexOf("\r\n.\r\n");
+                if (end < 0)
+                    return;
+                data = _buffer.left(end + 2);
+                _buffer.remove(0, end + 5);
+                _inData = false;
+                socket->write("250 2.0.0 queued as 42\r\n");
+                continue;
+            }
+            const qsizetype end = _buffer.indexOf("\r\n");
+            if (end < 0)
+                return;
+            const QString line = QString::fromUtf8(_buffer.left(end));
+            _buffer.remove(0, end + 2);
+            commands << line;
+            if (line == u"STARTTLS" && !_server.certificate.isNull()) {
+                socket->write("220 2.0.0 Ready to start TLS\r\n");
+                socket->flush();
+                _buffer.clear();
+                static_cast<QSslSocket*>(socket)->startServerEncryption();
+                return;
+            }
+            if (!closeOn.isEmpty() && line.startsWith(closeOn)) {
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(answer(line).toUtf8());
+            if (line == u"QUIT")
+                socket->disconnectFromHost();
+        }
+    }
+
+    QString answer(const QString& line)
+    {
+        if (_loginStep == 1) {
+            _loginStep = 2;
+            return QStringLiteral("334 UGFzc3dvcmQ6\r\n");
+        }
+        if (_loginStep == 2) {
+            _loginStep = 0;
+            return QStringLiteral("235 2.7.0 Accepted\r\n");
+        }
+        if (line.startsWith(u"EHLO"))
+            return ehlo.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        if (line.startsWith(u"HELO"))
+            return QStringLiteral("250 fake.test\r\n");
+        if (line.startsWith(u"AUTH PLAIN"))
+            return QStringLiteral("%1 auth\r\n").arg(plainCode);
+        if (line == u"AUTH LOGIN") {
+            _loginStep = 1;
+            return QStringLiteral("334 VXNlcm5hbWU6\r\n");
+        }
+        if (line.startsWith(u"MAIL FROM"))
+            return QStringLiteral("250 2.1.0 Ok\r\n");
+        if (line.startsWith(u"RCPT TO"))
+            return rcptCode == 550 ? QStringLiteral("550-5.1.1 no such user\r\n550 5.1.1 rejected\r\n") : QStringLiteral("%1 Ok\r\n").arg(rcptCode);
+        if (line == u"DATA") {
+            _inData = true;
+            return QStringLiteral("354 End data with <CR><LF>.<CR><LF>\r\n");
+        }
+        if (line == u"QUIT")
+            return QStringLiteral("221 Bye\r\n");
+        return QStringLiteral("502 unknown\r\n");
+    }
+
+public:
+    SmtpListener _server;
+
+private:
+    QByteArray _buffer;
+    bool _inData = false;
+    int _loginStep = 0;
+};
+
+class ReceiptEmailTest : public PaymentFixture {
+protected:
+    FakeSmtpServer smtp;
+
+    SmtpMessage message() const
+    {
+        SmtpMessage m;
+        m.host = QStringLiteral(" 127.0.0.1 ");
+        m.port = smtp.port();
+        m.ssl = false;
+        m.username = QStringLiteral("caisse@atlas.ma");
+        m.password = QStringLiteral("s3cret-app-pass");
+        m.senderName = QStringLiteral("Épicerie Atlas");
+        m.recipient = QStringLiteral("  client@exemple.ma ");
+        m.subject = QStringLiteral("Votre ticket Épicerie\nAtlas - N° TK-1");
+        m.plainText = QStringLiteral("Bonjour,\n.ligne à point\n");
+        m.html = QStringLiteral("<p>Bonjour</p>");
+        return m;
+    }
+
+    EmailSendResult send(const SmtpMessage& m)
+    {
+        QFuture<EmailSendResult> future = EmailService::sendSmtpEmail(m);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
+        return future.isFinished() ? future.result() : EmailSendResult {};
+    }
+
+    static QString decodedPart(const QByteArray& data, int index)
+    {
+        const QStringList parts = QString::fromUtf8(data).split(QStringLiteral("Content-Transfer-Encoding: base64\r\n\r\n"));
+        if (parts.size() <= index)
+            return QString();
+        const QString encoded = parts.at(index).section(QStringLiteral("\r\n--"), 0, 0);
+        return QString::fromUtf8(QByteArray::fromBase64(encoded.toLatin1()));
+    }
+
+    void enableEmail(bool enabled = true)
+    {
+        save([this, enabled] {
+            SettingsUpdate u;
+            u.emailReceiptEnabled = enabled;
+            u.smtpHost = QStringLiteral("127.0.0.1");
+            u.smtpPort = smtp.port();
+            u.smtpSsl = false;
+            u.smtpUser = QStringLiteral("caisse@atlas.ma");
+            u.smtpPassword = QStringLiteral("s3cret-app-pass");
+            u.companyName = QStringLiteral("Épicerie Atlas");
+            return u;
+        }());
+    }
+
+    SaleOrder writtenSale()
+    {
+        ticketOf(45.5, 2);
+        CheckoutRequest request;
+        request.amountPaid = 100;
+        request.cashAmount = 91;
+        request.changeGiven = 9;
+        return cart().completeCheckout(request);
+    }
+};
+
+} // namespace
+
+TEST_F(ReceiptEmailTest, AMessageGoesThroughTheWholeConversation)
+{
+    const EmailSendResult result = send(message());
+    ASSERT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_EQ(result.message, QStringLiteral("E-mail envoyé avec succès à client@exemple.ma via 127.0.0.1:%1.").arg(smtp.port()));
+    const QByteArray plain = QByteArray(1, '\0') + "caisse@atlas.ma" + QByteArray(1, '\0') + "s3cret-app-pass";
+    const QStringList expected { QStringLiteral("EHLO kavri-pos.local"), QStringLiteral("AUTH PLAIN ") + QString::fromLatin1(plain.toBase64()),
+                                 QStringLiteral("MAIL FROM:<caisse@atlas.ma>"), QStringLiteral("RCPT TO:<client@exemple.ma>"), QStringLiteral("DATA"),
+                                 QStringLiteral("QUIT") };
+    EXPECT_EQ(smtp.commands, expected);
+    const QString data = QString::fromUtf8(smtp.data);
+    EXPECT_TRUE(data.startsWith(QStringLiteral("From: \"=?UTF-8?B?") + QString::fromLatin1(QStringLiteral("Épicerie Atlas").toUtf8().toBase64())
+                                + QStringLiteral("?=\" <caisse@atlas.ma>\r\nTo: <client@exemple.ma>\r\n")))
+        << data.toStdString();
+    // The line break of the subject became a blank, inside one encoded word.
+    EXPECT_TRUE(data.contains(QStringLiteral("Subject: =?UTF-8?B?") + QString::fromLatin1(QStringLiteral("Votre ticket Épicerie Atlas - N° TK-1").toUtf8().toBase64())
+                              + QStringLiteral("?=\r\n")));
+    EXPECT_TRUE(data.contains(QRegularExpression(QStringLiteral("\r\nDate: [A-Z][a-z]{2}, \\d{2} [A-Z][a-z]{2} \\d{4} \\d{2}:\\d{2}:\\d{2} GMT\r\n"))));
+    EXPECT_TRUE(data.contains(QRegularExpression(QStringLiteral("Content-Type: multipart/alternative; boundary=\"kavripos_boundary_\\d+\""))));
+    EXPECT_EQ(decodedPart(smtp.data, 1), QStringLiteral("Bonjour,\n.ligne à point\n"));
+    EXPECT_EQ(decodedPart(smtp.data, 2), QStringLiteral("<p>Bonjour</p>"));
+    EXPECT_TRUE(data.endsWith(QStringLiteral("--\r\n\r\n")));
+
+    EXPECT_EQ(QString::fromLatin1(EmailService::toDataBytes(QStringLiteral(".a\r\nb\n..c\n"))), QStringLiteral("..a\r\nb\r\n...c\r\n"));
+    EXPECT_EQ(EmailService::_wrapBase64(QByteArray(80, 'A')), QString(76, u'A') + u'\n' + QString(4, u'A'));
+    EXPECT_EQ(EmailService::_encodeHeaderUtf8(QStringLiteral(" plain\r\ntext ")), QStringLiteral("plain text"));
+}
+
+TEST_F(ReceiptEmailTest, AuthenticationFollowsWhatTheServerOffers)
+{
+    // LOGIN only: PLAIN is never tried.
+    smtp.ehlo = { QStringLiteral("250-fake.test"), QStringLiteral("250 AUTH LOGIN") };
+    EXPECT_TRUE(send(message()).success);
+    EXPECT_FALSE(smtp.commands.join(u'\n').contains(QStringLiteral("AUTH PLAIN")));
+    EXPECT_TRUE(smtp.commands.contains(QString::fromLatin1(QByteArray("caisse@atlas.ma").toBase64())));
+    EXPECT_TRUE(smtp.commands.contains(QString::fromLatin1(QByteArray("s3cret-app-pass").toBase64())));
+
+    // PLAIN refused with 535, LOGIN accepted: the send goes on.
+    smtp.commands.clear();
+    smtp.ehlo = { QStringLiteral("250-fake.test"), QStringLiteral("250 AUTH PLAIN LOGIN") };
+    smtp.plainCode = 535;
+    EXPECT_TRUE(send(message()).success);
+    EXPECT_TRUE(smtp.commands.contains(QStringLiteral("AUTH LOGIN")));
+
+    // No password: no AUTH at all.
+    smtp.commands.clear();
+    SmtpMessage anonymous = message();
+    anonymous.password.clear();
+    EXPECT_TRUE(send(anonymous).success);
+    EXPECT_FALSE(smtp.commands.join(u'\n').contains(QStringLiteral("AUTH")));
+}
+
+TEST_F(ReceiptEmailTest, RefusalsAndFailuresComeBackAsFrenchMessages)
+{
+    const QString where = QStringLiteral("127.0.0.1:%1").arg(smtp.port());
+    smtp.rcptCode = 550;
+    EXPECT_EQ(send(message()).message, QStringLiteral("Destinataire refusé (550) : 550-5.1.1 no such user | 550 5.1.1 rejected"));
+    EXPECT_FALSE(smtp.commands.contains(QStringLiteral("QUIT")));
+
+    smtp.rcptCode = 251;
+    EXPECT_TRUE(send(message()).success);
+
+    // SSL wanted on a port other than 465 from a server without STARTTLS: nothing secret is sent.
+    smtp.commands.clear();
+    SmtpMessage tls = message();
+    tls.ssl = true;
+    EXPECT_EQ(send(tls).message,
+              QStringLiteral("Le serveur SMTP n'annonce pas STARTTLS sur ce port. Utilisez le port 465 (SSL) ou désactivez SSL/TLS."));
+    EXPECT_EQ(smtp.commands, QStringList { QStringLiteral("EHLO kavri-pos.local") });
+
+    smtp.closeOn = QStringLiteral("MAIL FROM");
+    const EmailSendResult closed = send(message());
+    EXPECT_TRUE(closed.message.startsWith(QStringLiteral("Erreur SMTP (") + where + QStringLiteral(") : "))) << closed.message.toStdString();
+    EXPECT_TRUE(closed.message.contains(QStringLiteral("Connexion SMTP fermée par le serveur.")));
+
+    smtp.closeOn.clear();
+    smtp.silent = true;
+    SmtpMessage impatient = message();
+    impatient.replyTimeoutMs = 300;
+    EXPECT_EQ(send(impatient).message, QStringLiteral("Délai dépassé lors de la connexion au serveur SMTP ") + where + u'.');
+
+    // Checked before any connection.
+    const int before = smtp.connections;
+    const struct {
+        QString host;
+        int port;
+        QString recipient;
+        QString username;
+        QString expected;
+    } checks[] = {
+        { QStringLiteral("  "), 25, QStringLiteral("a@b.ma"), QStringLiteral("u@b.ma"), QStringLiteral("Serveur SMTP (Hôte) non renseigné.") },
+        { QStringLiteral("127.0.0.1"), 0, QStringLiteral("a@b.ma"), QStringLiteral("u@b.ma"), QStringLiteral("Port SMTP invalide (0).") },
+        { QStringLiteral("127.0.0.1"), 70000, QStringLiteral("a@b.ma"), QStringLiteral("u@b.ma"), QStringLiteral("Port SMTP invalide (70000).") },
+        { QStringLiteral("127.0.0.1"), 25, QStringLiteral("a@b"), QStringLiteral("u@b.ma"), QStringLiteral("Adresse e-mail destinataire invalide : \"a@b\".") },
+        { QStringLiteral("127.0.0.1"), 25, QStringLiteral("a@b.ma"), QStringLiteral("caisse"),
+          QStringLiteral("Adresse e-mail expéditeur (Identifiant SMTP) invalide : \"caisse\".") },
+    };
+    for (const auto& c : checks) {
+        SmtpMessage m = message();
+        m.host = c.host;
+        m.port = c.port;
+        m.recipient = c.recipient;
+        m.username = c.username;
+        EXPECT_EQ(EmailService::sendSmtpEmailBlocking(m).message, c.expected);
+    }
+    EXPECT_EQ(smtp.connections, before);
+}
+
+TEST_F(ReceiptEmailTest, TheReceiptMailFollowsThePrintSettings)
+{
+    enableEmail();
+    SaleOrder sale = writtenSale();
+    sale.dolibarrInvoiceRef = QStringLiteral("FA2601-0042");
+    const EmailService::ReceiptBodies bodies = EmailService::buildReceiptEmailBodies(sale, *settings);
+    const QStringList lines = bodies.plainText.split(u'\n');
+    EXPECT_EQ(lines.first(), QStringLiteral("Épicerie Atlas"));
+    for (const char* expected : { "Ticket N°: FA2601-0042", "Article 501", "  2 x 45.50 DH = 91.00 DH", "Total HT: 75.83 DH", "TVA (20%): 15.17 DH",
+                                  "TOTAL TTC: 91.00 DH", "Mode de règlement: Espèces", "Montant reçu: 100.00 DH", "Rendu monnaie: 9.00 DH" })
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(expected))) << expected << "\n" << bodies.plainText.toStdString();
+    EXPECT_TRUE(bodies.html.startsWith(QStringLiteral("<!DOCTYPE html><html lang=\"fr\">")));
+    EXPECT_TRUE(bodies.html.contains(QStringLiteral("TOTAL TTC :")));
+    EXPECT_EQ(EmailService::_currencySymbol(QStringLiteral("eur")), QStringLiteral("€"));
+    EXPECT_EQ(EmailService::_currencySymbol(QString()), QStringLiteral("DH"));
+
+    QFuture<EmailSendResult> sent = EmailService::sendReceiptEmail(QStringLiteral("client@exemple.ma"), sale, *settings);
+    KAVRI_WAIT_TRUE(sent.isFinished(), 30000);
+    ASSERT_TRUE(sent.result().success) << sent.result().message.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(smtp.data).contains(QStringLiteral("Subject: =?UTF-8?B?")
+                                                      + QString::fromLatin1(QStringLiteral("Votre ticket Épicerie Atlas - N° FA2601-0042").toUtf8().toBase64())));
+
+    enableEmail(false);
+    const int before = smtp.connections;
+    QFuture<EmailSendResult> refused = EmailService::sendReceiptEmail(QStringLiteral("client@exemple.ma"), sale, *settings);
+    ASSERT_TRUE(refused.isFinished());
+    EXPECT_EQ(refused.result().message, QStringLiteral("L'envoi de tickets par e-mail est désactivé dans les paramètres."));
+    EXPECT_EQ(smtp.connections, before);
+}
+
+TEST_F(ReceiptEmailTest, ThePreviewSendsTheReceiptToTheAddressTyped)
+{
+    enableEmail();
+    const SaleOrder sale = writtenSale();
+    ReceiptPreviewDialog preview(sale, false, window.get());
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    ASSERT_TRUE(find<QPushButton>(&preview, QStringLiteral("previewEmail"))->isVisible());
+
+    bool checked = false;
+    whenModal<ReceiptEmailDialog>([&](ReceiptEmailDialog* dialog) {
+        auto* field = find<QLineEdit>(dialog, QStringLiteral("emailAddressField"));
+        EXPECT_EQ(field->text(), QString()); // a walk-in sale: no address to offer
+        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("emailSmtpWarning")), nullptr);
+        click(dialog, QStringLiteral("emailChip_gmail.com"));
+        EXPECT_EQ(field->text(), QStringLiteral("@gmail.com"));
+        field->setText(QStringLiteral("abc@yahoo.fr"));
+        click(dialog, QStringLiteral("emailChip_hotmail.com"));
+        EXPECT_EQ(field->text(), QStringLiteral("abc@hotmail.com"));
+        for (const char* bad : { "abc@hotmail", "ab c@hotmail.com", "a@b@c.ma" }) {
+            field->setText(QString::fromUtf8(bad));
+            click(dialog, QStringLiteral("emailSend"));
+            EXPECT_FALSE(dialog->isSending());
+            EXPECT_EQ(dialog->errorText(), QStringLiteral("Veuillez saisir une adresse e-mail valide (ex: client@gmail.com).")) << bad;
+        }
+        picture(dialog, QStringLiteral("receipt_email_invalid_address"));
+        field->setText(QStringLiteral("  client@exemple.ma  "));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(dialog->isSending());
+        EXPECT_EQ(find<QPushButton>(dialog, QStringLiteral("emailSend"))->text(), QStringLiteral("Envoi en cours..."));
+        checked = true;
+    });
+    click(&preview, QStringLiteral("previewEmail"));
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(smtp.commands.contains(QStringLiteral("RCPT TO:<client@exemple.ma>")));
+    ASSERT_NE(PaymentNotice::current(&preview), nullptr);
+    EXPECT_EQ(PaymentNotice::current(&preview)->text(), QStringLiteral("E-mail envoyé avec succès à client@exemple.ma via 127.0.0.1:%1.").arg(smtp.port()));
+    EXPECT_EQ(PaymentNotice::current(&preview)->colour(), PaymentPalette::success());
+
+    // A refusal keeps the dialog open with the service's message; "Annuler" then shows nothing.
+    smtp.rcptCode = 550;
+    PaymentNotice::current(&preview)->hide();
+    bool refused = false;
+    whenModal<ReceiptEmailDialog>([&](ReceiptEmailDialog* dialog) {
+        find<QLineEdit>(dialog, QStringLiteral("emailAddressField"))->setText(QStringLiteral("x@exemple.ma"));
+        click(dialog, QStringLiteral("emailSend"));
+        KAVRI_WAIT_TRUE(!dialog->isSending(), 30000);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->errorText().startsWith(QStringLiteral("Destinataire refusé (550) : "))) << dialog->errorText().toStdString();
+        picture(dialog, QStringLiteral("receipt_email_refused"));
+        refused = true;
+        click(dialog, QStringLiteral("emailCancel"));
+    });
+    click(&preview, QStringLiteral("previewEmail"));
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(PaymentNotice::current(&preview) && PaymentNotice::current(&preview)->isVisible());
+}
+
+TEST_F(ReceiptEmailTest, StartTlsProtectsTheCredentialsOnASubmissionPort)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty() || !QSslSocket::supportsSsl())
+        GTEST_SKIP() << "openssl or a TLS backend is missing";
+    // A certificate of our own for 127.0.0.1, trusted by this send only.
+    QTemporaryDir dir;
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                                               QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                                               QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                                               QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                                               dir.filePath(QStringLiteral("cert.pem")) });
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    QFile certFile(dir.filePath(QStringLiteral("cert.pem")));
+    QFile keyFile(dir.filePath(QStringLiteral("key.pem")));
+    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    smtp._server.certificate = QSslCertificate(&certFile, QSsl::Pem);
+    smtp._server.key = QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem);
+    ASSERT_FALSE(smtp._server.certificate.isNull());
+    smtp.ehlo = { QStringLiteral("250-fake.test"), QStringLiteral("250-STARTTLS"), QStringLiteral("250 AUTH PLAIN LOGIN") };
+
+    // An authority the till does not trust: the handshake fails and no credential leaves.
+    SmtpMessage m = message();
+    m.ssl = true;
+    const EmailSendResult untrusted = send(m);
+    EXPECT_TRUE(untrusted.message.startsWith(QStringLiteral("Erreur SMTP (127.0.0.1:%1) : ").arg(smtp.port()))) << untrusted.message.toStdString();
+    EXPECT_FALSE(smtp.commands.join(u'\n').contains(QStringLiteral("AUTH")));
+
+    smtp.commands.clear();
+    m.extraCaCertificates = { smtp._server.certificate };
+    const EmailSendResult sent = send(m);
+    ASSERT_TRUE(sent.success) << sent.message.toStdString();
+    const QStringList expected { QStringLiteral("EHLO kavri-pos.local"), QStringLiteral("STARTTLS"), QStringLiteral("EHLO kavri-pos.local") };
+    EXPECT_EQ(smtp.commands.mid(0, 3), expected);
+    EXPECT_TRUE(smtp.commands.at(3).startsWith(QStringLiteral("AUTH PLAIN ")));
+    EXPECT_EQ(decodedPart(smtp.data, 1), QStringLiteral("Bonjour,\n.ligne à point\n"));
+}

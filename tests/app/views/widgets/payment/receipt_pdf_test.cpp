@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "core/services/pdf_invoice_service.h"
+#include "payment_test_fixture.h"
+
+namespace {
+
+class ReceiptPdfTest : public PaymentFixture {
+protected:
+    QTemporaryDir dir;
+
+    void TearDown() override
+    {
+        PdfInvoiceService::setSavePathChooser(nullptr);
+        PaymentFixture::TearDown();
+    }
+
+    SaleOrder writtenSale(const QList<std::pair<double, double>>& lines)
+    {
+        qint64 id = 700;
+        for (const auto& [price, quantity] : lines)
+            EXPECT_TRUE(cart().addProduct(product(++id, price), quantity));
+        CheckoutRequest request;
+        double total = 0;
+        for (const auto& [price, quantity] : lines)
+            total += price * quantity;
+        request.amountPaid = total;
+        request.cashAmount = total;
+        return cart().completeCheckout(request);
+    }
+
+    // The text of a PDF as Ghostscript reads it back (no reader of our own).
+    static QString pdfText(const QByteArray& bytes)
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("doc.pdf"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QProcess gs;
+        gs.start(QStringLiteral("gs"), { QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
+                                         QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-sOutputFile=-"), path });
+        EXPECT_TRUE(gs.waitForFinished(60000));
+        // The reader puts tabs and runs of blanks between words: one blank stands for all.
+        return QString::fromUtf8(gs.readAllStandardOutput()).simplified();
+    }
+
+    // Page `page` of a PDF as a PNG in the test output folder, for a person to look at.
+    static void pdfPicture(const QByteArray& bytes, const QString& name, int page = 1)
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("doc.pdf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QProcess gs;
+        gs.start(QStringLiteral("gs"), { QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
+                                         QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r90"), QStringLiteral("-dFirstPage=%1").arg(page),
+                                         QStringLiteral("-dLastPage=%1").arg(page),
+                                         QStringLiteral("-sOutputFile=") + TestSupport::outputDir() + u'/' + name + QStringLiteral(".png"), path });
+        ASSERT_TRUE(gs.waitForFinished(60000));
+    }
+
+    static bool haveGhostscript() { return !QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty(); }
+};
+
+} // namespace
+
+TEST_F(ReceiptPdfTest, TheLegalReferenceOfADocument)
+{
+    SaleOrder sale;
+    sale.id = QStringLiteral("sale-1");
+    sale.createdAt = QDateTime::currentDateTime();
+    sale.totalTtc = 50;
+    const QString year = QString::number(QDate::currentDate().year());
+    struct Case {
+        const char* local;
+        const char* erp;
+        const char* override;
+        PdfDocumentType type;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "TK-C01-2026-000123", nullptr, "  FAC-2026-000010 ", PdfDocumentType::devis, "FAC-2026-000010" },
+        { "TK-C01-2026-000123", "FA2601-0042", nullptr, PdfDocumentType::facture, "FA2601-0042" },
+        { "TK-C01-2026-000123", nullptr, nullptr, PdfDocumentType::facture, "TK-C01-2026-000123" },
+        { "tk-c01-2026-000123", nullptr, nullptr, PdfDocumentType::facture, "tk-c01-2026-000123" },
+        { "", nullptr, nullptr, PdfDocumentType::devis, "sale-1" },
+        { "ECH-77", nullptr, nullptr, PdfDocumentType::bonLivraison, "ECH-77" },
+    };
+    for (const Case& c : cases) {
+        SaleOrder s = sale;
+        s.localRef = QString::fromUtf8(c.local);
+        if (c.erp)
+            s.dolibarrInvoiceRef = QString::fromUtf8(c.erp);
+        const std::optional<QString> override = c.override ? std::optional<QString>(QString::fromUtf8(c.override)) : std::nullopt;
+        EXPECT_EQ(PdfInvoiceService::resolveLegalDocumentRef(s, c.type, db, override), QString::fromUtf8(c.expected)) << c.local;
+    }
+    EXPECT_TRUE(PdfInvoiceService::isMonotonicFiscalRef(QStringLiteral("AV-TK-C01-2026-000004")));
+    EXPECT_FALSE(PdfInvoiceService::isMonotonicFiscalRef(QStringLiteral("TK-2026-12345")));
+
+    // An invoice of a sale without a fiscal number draws one, once: every later document of the
+    // same sale carries the same number, the next sale the next one.
+    SaleOrder plain = sale;
+    plain.localRef = QStringLiteral("TK-2026-12345");
+    const QString first = PdfInvoiceService::resolveLegalDocumentRef(plain, PdfDocumentType::facture, db);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("FAC-") + year + u'-')) << first.toStdString();
+    EXPECT_EQ(first.size(), QStringLiteral("FAC-2026-000001").size());
+    EXPECT_EQ(PdfInvoiceService::resolveLegalDocumentRef(plain, PdfDocumentType::facture, db), first);
+    SaleOrder other = plain;
+    other.id = QStringLiteral("sale-2");
+    const QString second = PdfInvoiceService::resolveLegalDocumentRef(other, PdfDocumentType::facture, db);
+    EXPECT_EQ(second.right(6).toInt(), first.right(6).toInt() + 1);
+    SaleOrder refund = plain;
+    refund.id = QStringLiteral("sale-3");
+    refund.totalTtc = -20;
+    EXPECT_TRUE(PdfInvoiceService::resolveLegalDocumentRef(refund, PdfDocumentType::facture, db).startsWith(QStringLiteral("AV-") + year));
+}
+
+TEST_F(ReceiptPdfTest, FileNamesTextsAndTheSaveDialog)
+{
+    SaleOrder sale;
+    sale.id = QStringLiteral("s1");
+    EXPECT_EQ(PdfInvoiceService::suggestedFileNameForSale(sale, true, QStringLiteral("TK-C01-2026-000123"), PdfDocumentType::facture),
+              QStringLiteral("Facture_TK-C01-2026-000123_DUPLICATA.pdf"));
+    EXPECT_EQ(PdfInvoiceService::suggestedFileNameForSale(sale, false, QStringLiteral("BL 12/é"), PdfDocumentType::bonLivraison),
+              QStringLiteral("Bon_Livraison_BL_12__.pdf"));
+    EXPECT_EQ(PdfInvoiceService::suggestedFileNameForSale(sale, false, QString(), PdfDocumentType::devis), QStringLiteral("Devis_s1.pdf"));
+
+    EXPECT_EQ(PdfInvoiceService::_sanitizeRaw(QStringLiteral("a – b € “c” … é")), QStringLiteral("a - b EUR \"c\" ... é"));
+    EXPECT_EQ(PdfInvoiceService::_sanitizeRaw(QStringLiteral("😀😀")), QString());
+    EXPECT_EQ(PdfInvoiceService::_sanitizeRaw(QStringLiteral("فاتورة")), QStringLiteral("فاتورة"));
+
+    QString proposed;
+    QString chosen = dir.filePath(QStringLiteral("facture"));
+    PdfInvoiceService::setSavePathChooser([&](QWidget*, const QString& title, const QString& name) {
+        EXPECT_EQ(title, QStringLiteral("Enregistrer le document PDF"));
+        proposed = name;
+        return chosen;
+    });
+    EXPECT_EQ(PdfInvoiceService::savePdfToFile(nullptr, "%PDF-1.4", QStringLiteral("Devis x")), dir.filePath(QStringLiteral("facture.pdf")));
+    EXPECT_EQ(proposed, QStringLiteral("Devis_x.pdf"));
+    QFile saved(dir.filePath(QStringLiteral("facture.pdf")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("%PDF-1.4"));
+    chosen = dir.filePath(QStringLiteral("B.PDF"));
+    EXPECT_EQ(PdfInvoiceService::savePdfToFile(nullptr, "x", QStringLiteral("b")), chosen);
+    chosen = QStringLiteral("  ");
+    EXPECT_FALSE(PdfInvoiceService::savePdfToFile(nullptr, "x", QStringLiteral("b")).has_value());
+    chosen = dir.filePath(QStringLiteral("missing/folder/doc.pdf"));
+    EXPECT_THROW(PdfInvoiceService::savePdfToFile(nullptr, "x", QStringLiteral("b")), std::runtime_error);
+}
+
+TEST_F(ReceiptPdfTest, TheInvoiceOfABusinessCustomerCarriesTheLegalMentions)
+{
+    if (!haveGhostscript())
+        GTEST_SKIP() << "gs (ghostscript) is not installed";
+    save([] {
+        SettingsUpdate u;
+        u.companyName = QStringLiteral("Épicerie Atlas");
+        u.companyIce = QStringLiteral("001525896000029");
+        u.companyRc = QStringLiteral("RC 4521");
+        u.companyAddress = QStringLiteral("12 rue de Fès, Casablanca");
+        return u;
+    }());
+    Customer business;
+    business.name = QStringLiteral("Société Nord");
+    business.isParticulier = 0;
+    business.ice = QStringLiteral("000000000000000");
+    business.id = 42;
+    db.upsertCustomers({ business });
+    cart().selectCustomer(business);
+    SaleOrder sale = writtenSale({ { 45.5, 3 }, { 12, 2.5 } });
+    const std::optional<Customer> record = PdfInvoiceService::_resolveCustomerForOrder(sale, *settings, db);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->id, business.id);
+
+    const QByteArray bytes = PdfInvoiceService::buildSalePdfBytes(sale, record, true, std::nullopt, PdfDocumentType::facture, *settings, db);
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    pdfPicture(bytes, QStringLiteral("pdf_invoice_business_duplicate"));
+    const QString text = pdfText(bytes);
+    for (const char* expected : { "FACTURE", "DUPLICATA", "Épicerie Atlas", "Société Nord", "ICE CLIENT (B2B)", "Avertissement conformité CGI Art. 145-III",
+                                  "2,50", "NET À PAYER TTC", "166,50 DH", "Arrêtée la présente facture à la somme de :", "Cent soixante-six",
+                                  "Cachet & Signature Établissement", "Signature Client", "ICE : 001525896000029", "RC : RC 4521", "Page 1 / 1" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected).simplified())) << expected << "\n" << text.toStdString();
+
+    // A quote of the same sale carries no ICE warning; a long ticket continues on a second page.
+    const QString quote = pdfText(PdfInvoiceService::buildSalePdfBytes(sale, record, false, std::nullopt, PdfDocumentType::devis, *settings, db));
+    EXPECT_TRUE(quote.contains(QStringLiteral("DEVIS")));
+    EXPECT_FALSE(quote.contains(QStringLiteral("Avertissement")));
+    EXPECT_TRUE(quote.contains(QStringLiteral("Bon pour Accord Client")));
+    SaleOrder longSale = sale;
+    for (int i = 0; i < 40; ++i) {
+        CartItem line = sale.items.first();
+        line.product.label = QStringLiteral("Produit %1").arg(i);
+        line.product.id = 900 + i;
+        longSale.items.append(line);
+    }
+    const QByteArray longBytes = PdfInvoiceService::buildSalePdfBytes(longSale, record, false, QStringLiteral("FAC-2026-000010"), PdfDocumentType::facture,
+                                                                      *settings, db);
+    const QString longText = pdfText(longBytes);
+    EXPECT_TRUE(longText.contains(QStringLiteral("Page 1 / 2")));
+    EXPECT_TRUE(longText.contains(QStringLiteral("Page 2 / 2")));
+    pdfPicture(longBytes, QStringLiteral("pdf_invoice_second_page"), 2);
+
+    const QByteArray arabic = PdfInvoiceService::buildSalePdfBytes(sale, record, false, QStringLiteral("FAC-2026-000010"), PdfDocumentType::facture,
+                                                                   *settings, db, true);
+    ASSERT_TRUE(arabic.startsWith("%PDF"));
+    pdfPicture(arabic, QStringLiteral("pdf_invoice_arabic"));
+}
