@@ -13,6 +13,7 @@
 #include "config/settings_wiring.h"
 #include "config/theme_transition.h"
 #include "core/database/pos_database.h"
+#include "core/platform/preference_store.h"
 #include "core/services/inactivity_guard_service.h"
 #include "core/services/kavri_locale_controller.h"
 #include "providers/auth_provider.h"
@@ -104,7 +105,7 @@ KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, Setting
     _routes->watchDialogsOver(this);
     _theme = new ThemeTransition(200, this);
 
-    _keyboard = std::make_unique<VirtualKeyboardProvider>();
+    _keyboard = std::make_unique<VirtualKeyboardProvider>(PreferenceStore::instance());
     VirtualKeyboardProvider::provide(this, _keyboard.get());
     SettingsProvider* store = &_settings;
     _keyboard->setSoundsMasterSource([store] { return store->soundsMaster(); });

@@ -45,7 +45,7 @@ QPair<int, int> selectionOf(const QLineEdit& field)
 
 } // namespace
 
-VirtualKeyboardProvider::VirtualKeyboardProvider(PreferenceStore* preferences, QObject* parent)
+VirtualKeyboardProvider::VirtualKeyboardProvider(PreferenceStore& preferences, QObject* parent)
     : QObject(parent)
     , _preferences(preferences)
 {
@@ -61,7 +61,7 @@ VirtualKeyboardProvider::~VirtualKeyboardProvider()
 
 PreferenceStore& VirtualKeyboardProvider::preferences() const
 {
-    return _preferences ? *_preferences : PreferenceStore::instance();
+    return _preferences;
 }
 
 void VirtualKeyboardProvider::setSoundsMasterSource(std::function<bool()> source)

@@ -43,7 +43,8 @@ public:
         SubmittedCallback onSubmitted;
     };
 
-    explicit VirtualKeyboardProvider(PreferenceStore* preferences = nullptr, QObject* parent = nullptr);
+    // The preferences keep the layout and the key sound; they must outlive the provider.
+    explicit VirtualKeyboardProvider(PreferenceStore& preferences, QObject* parent = nullptr);
     ~VirtualKeyboardProvider() override;
 
     // The master sound switch ("pos_sound_effects", default on) is read through this; the
@@ -124,7 +125,7 @@ private:
     void loadPreferences();
     PreferenceStore& preferences() const;
 
-    PreferenceStore* _preferences;
+    PreferenceStore& _preferences;
     std::function<bool()> _soundsMasterSource;
 
     bool _isVisible = false;

@@ -2,10 +2,10 @@
 
 #include <QVBoxLayout>
 
-BarcodeScannerListener::BarcodeScannerListener(QWidget* child, BarcodeScannerService::Callback onScanned,
-                                               QWidget* parent, BarcodeScannerService* service)
+BarcodeScannerListener::BarcodeScannerListener(BarcodeScannerService& service, QWidget* child,
+                                               BarcodeScannerService::Callback onScanned, QWidget* parent)
     : QWidget(parent)
-    , _service(service ? service : &BarcodeScannerService::instance())
+    , _service(&service)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -11,8 +11,9 @@ class BarcodeScannerListener : public QWidget {
     Q_OBJECT
 
 public:
-    BarcodeScannerListener(QWidget* child, BarcodeScannerService::Callback onScanned, QWidget* parent = nullptr,
-                           BarcodeScannerService* service = nullptr);
+    // The service must outlive the listener.
+    BarcodeScannerListener(BarcodeScannerService& service, QWidget* child, BarcodeScannerService::Callback onScanned,
+                           QWidget* parent = nullptr);
     ~BarcodeScannerListener() override;
 
     // Replaces the callback (the new one becomes the active receiver).

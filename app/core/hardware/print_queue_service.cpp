@@ -26,13 +26,14 @@ QString trimmedOrEmpty(const QString& text)
 
 PrintQueueService& PrintQueueService::instance()
 {
-    static PrintQueueService service;
+    static PrintQueueService service(PrinterService::instance());
     return service;
 }
 
-PrintQueueService::PrintQueueService(QObject* parent)
+PrintQueueService::PrintQueueService(PrinterService& printer, QObject* parent)
     : QObject(parent)
     , _store(new InMemoryPrintJobStore(this))
+    , _printer(printer)
     , _clock([] { return QDateTime::currentDateTime(); })
 {
 }
@@ -46,11 +47,6 @@ void PrintQueueService::setStore(PrintJobStore* store)
     _store = store;
     if (wasAttached)
         attachDatabaseListener();
-}
-
-void PrintQueueService::setPrinterService(PrinterService* printer)
-{
-    _printer = printer;
 }
 
 void PrintQueueService::setClock(std::function<QDateTime()> clock)
@@ -213,7 +209,7 @@ void PrintQueueService::retryNext(std::shared_ptr<QList<QString>> ids, std::shar
 
 QFuture<PrinterResult> PrintQueueService::sendToTarget(const QByteArray& bytes, const QString& target)
 {
-    PrinterService& printer = _printer ? *_printer : PrinterService::instance();
+    PrinterService& printer = _printer;
     const QString trimmed = target.trimmed();
     const QString lower = trimmed.toLower();
     if (lower.isEmpty() || lower == QLatin1String("default") || lower == QLatin1String("receipt")
@@ -297,7 +293,7 @@ QFuture<QStringList> PrintQueueService::availableRerouteTargets() const
             *targets << QStringLiteral("Imprimante Principale");
         return *targets;
     };
-    PrinterService& printer = _printer ? *_printer : PrinterService::instance();
+    PrinterService& printer = _printer;
     const PrinterSettings main = printer.settings();
     if (main.printerType.trimmed() == QLatin1String("network") && !main.printerIp.trimmed().isEmpty())
         add(main.printerIp.trimmed() + QLatin1Char(':') + QString::number(main.printerPort));

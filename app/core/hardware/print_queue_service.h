@@ -32,15 +32,15 @@ public:
     static constexpr int kAutoRetryIntervalMs = 20000;
 
     static PrintQueueService& instance();
-    explicit PrintQueueService(QObject* parent = nullptr);
+    // The printer service sends the jobs again; it is not owned and must outlive the queue.
+    explicit PrintQueueService(PrinterService& printer, QObject* parent = nullptr);
 
-    // The store of the jobs and the printer service that sends them; neither is owned.
+    // The store of the jobs; not owned.
     void setStore(PrintJobStore* store);
     // The call start-up makes once the tenant database is open, before initRuntime: the jobs
     // are kept from then on in its print_jobs table (a store owned by this service). Jobs
     // queued in memory before then are moved into it, so none is lost.
     void useDatabase(PosDatabase& database);
-    void setPrinterService(PrinterService* printer);
     void setClock(std::function<QDateTime()> clock);
     void setAutoRetryInterval(int milliseconds);
 
@@ -95,6 +95,6 @@ private:
     QMetaObject::Connection _queueSubscription;
     bool _retryInProgress = false;
     QPointer<PrintJobStore> _store;
-    PrinterService* _printer = nullptr;
+    PrinterService& _printer;
     std::function<QDateTime()> _clock;
 };

@@ -7,6 +7,7 @@
 
 #include "core/hardware/receipt_items.h"
 #include "core/services/receipt_line_helpers.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 // The pro-forma bill ("addition") handed to a table before it pays: the receipt's lines and VAT,
@@ -85,11 +86,11 @@ QByteArray PrinterService::buildPreBillBytes(const SaleOrder& sale, const Receip
     _appendItemLines(bytes, builder, sale, settings, width, currency, true);
     bytes += builder.hr();
 
-    if (sale.discountTotal > 0.005)
+    if (sale.discountTotal > Money::kTolerance)
         bytes += builder.row({{6, QStringLiteral("Remise")}, {6, QStringLiteral("-") + amount(sale.discountTotal) + cur, style(PosAlign::right)}});
-    if (sale.serviceChargeAmount > 0.005)
+    if (sale.serviceChargeAmount > Money::kTolerance)
         bytes += builder.row({{7, QStringLiteral("Frais de service")}, {5, amount(sale.serviceChargeAmount) + cur, style(PosAlign::right)}});
-    const bool withVat = std::abs(sale.totalVat) > 0.005;
+    const bool withVat = std::abs(sale.totalVat) > Money::kTolerance;
     if (withVat)
         _appendVatBreakdownBytes(bytes, builder, sale, width, currency);
     bytes += builder.hr(QLatin1Char('='));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "utils/money.h"
 #include "utils/number_text.h"
 #include "utils/rounding.h"
 
@@ -58,7 +59,7 @@ QByteArray PrinterService::generateConsolidatedZReportBytes(const QVariantMap& r
     const std::pair<const char*, const char*> optional[] = {
         {"Compte Client", "credit_total"}, {"Cheques", "check_total"}, {"Virements", "transfer_total"}, {"Bons Avoir", "voucher_total"}};
     for (const auto& [label, key] : optional)
-        if (std::abs(number(report, key)) > 0.005)
+        if (std::abs(number(report, key)) > Money::kTolerance)
             bytes += row(QString::fromLatin1(label), money(number(report, key)));
     bytes += builder.hr();
     bytes += row(QStringLiteral("Fond initial"), money(number(report, "starting_cash")));

@@ -9,6 +9,7 @@
 #include "core/hardware/shift_report_figures.h"
 #include "core/services/receipt_line_helpers.h"
 #include "core/services/vat_breakdown.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace F = ShiftReportFigures;
@@ -215,7 +216,7 @@ QByteArray ShiftReportDocuments::buildShiftReportBytes(const Shift& shift, const
         for (const QVariantMap& entry : vatRows)
             netVat += F::amount(entry, {"net_vat", "vat_amount"});
     }
-    if (std::abs(netVat) > 0.005) {
+    if (std::abs(netVat) > Money::kTolerance) {
         d.heading(QStringLiteral("VENTILATION TVA"));
         if (!vatRows.isEmpty())
             d.bytes += d.builder.row({{2, QStringLiteral("Taux"), PosStyles{PosAlign::left, true}},
@@ -263,11 +264,11 @@ QByteArray ShiftReportDocuments::buildShiftReportBytes(const Shift& shift, const
                 d.line(QStringLiteral("  App Serveur (%1): Esp %2 | CB %3")
                            .arg(appCount)
                            .arg(two(appCash), two(F::amount(entry, {"waiter_app_card"}))));
-                if (appCash > 0.005)
+                if (appCash > Money::kTolerance)
                     d.line(QStringLiteral("  -> A remettre caisse: ") + d.money(appCash), PosStyles{PosAlign::left, true});
             }
             const double waiterTips = F::amount(entry, {"tips"});
-            if (waiterTips > 0.005)
+            if (waiterTips > Money::kTolerance)
                 d.line(QStringLiteral("  Pourboires: ") + d.money(waiterTips));
         }
     }

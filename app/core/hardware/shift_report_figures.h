@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "app/models/shift.h"
+#include "utils/money.h"
 
 // The figures of a shift that the screens and the printed reports both show, computed once
 // here so that a till never shows one amount and prints another. Amounts are rounded to the
@@ -25,7 +26,7 @@ double discrepancy(const Shift& shift);
 double differenceFor(const Shift& shift, double counted);
 
 // A secondary amount (tender, refund, tip) shows only above half a cent.
-inline bool isPresent(double amount) { return amount > 0.005; }
+inline bool isPresent(double amount) { return amount > Money::kTolerance; }
 
 // Readers of the shift report map: the first key present wins, a missing key or a null value
 // gives the fallback. Counts are truncated to integers.

@@ -12,6 +12,7 @@
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ public:
         const QString code = body.value(QStringLiteral("code")).toString().trimmed();
         const double amount = body.value(QStringLiteral("amount")).toDouble();
         const QString saleId = body.value(QStringLiteral("sale_id")).toString().trimmed();
-        if (code.isEmpty() || !(amount > 0.005) || !std::isfinite(amount) || saleId.isEmpty())
+        if (code.isEmpty() || !(amount > Money::kTolerance) || !std::isfinite(amount) || saleId.isEmpty())
             return answer(400, failure(QStringLiteral("code, amount et sale_id requis.")));
         PosDatabase& database = _mesh.database();
         const QString key = saleId + QLatin1Char('|') + code.toUpper();
@@ -85,7 +86,7 @@ public:
         if (voucher->redeemed_sale_id.value_or(QString()) == saleId)
             return answer(200, {{QStringLiteral("success"), true}, {QStringLiteral("deduplicated"), true},
                                    {QStringLiteral("voucher"), voucher->toMap()}, {QStringLiteral("remaining_amount"), voucher->remaining_amount}});
-        if (voucher->isRedeemable() && amount <= voucher->remaining_amount + 0.005) {
+        if (voucher->isRedeemable() && amount <= voucher->remaining_amount + Money::kTolerance) {
             // The database reads the voucher again and writes it in one transaction, so a
             // second till that got here first leaves nothing to take twice.
             const std::optional<StoreVoucher> updated = database.redeemStoreVoucher(code, saleId, amount);
@@ -126,7 +127,7 @@ public:
             if (!customer)
                 return answer(404, failure(QStringLiteral("Client introuvable sur le Hub.")));
             const double balance = customer->loyaltyPoints;
-            if (balance + 0.005 < std::abs(delta))
+            if (balance + Money::kTolerance < std::abs(delta))
                 return answer(409, {{QStringLiteral("success"), false}, {QStringLiteral("error_code"), QStringLiteral("INSUFFICIENT_LOYALTY_POINTS")},
                                        {QStringLiteral("balance"), balance},
                                        {QStringLiteral("message"), QStringLiteral("Points fidélité insuffisants (%1 pts disponibles).")

@@ -21,18 +21,18 @@ bool isInteger(int type)
 
 PreferenceStore& PreferenceStore::instance()
 {
-    static PreferenceStore store;
+    static PreferenceStore store(PlatformChannels::instance());
     return store;
 }
 
-PreferenceStore::PreferenceStore(PlatformChannels* channels)
+PreferenceStore::PreferenceStore(PlatformChannels& channels)
     : _channels(channels)
 {
 }
 
 PlatformChannels& PreferenceStore::channels() const
 {
-    return _channels ? *_channels : PlatformChannels::instance();
+    return _channels;
 }
 
 QVariantMap PreferenceStore::getAll() const

@@ -20,8 +20,8 @@ class PreferenceStore {
 public:
     static PreferenceStore& instance();
 
-    // Tests may point a store at a registry of their own.
-    explicit PreferenceStore(PlatformChannels* channels = nullptr);
+    // The store reads and writes through the channels it is given; they must outlive it.
+    explicit PreferenceStore(PlatformChannels& channels);
 
     QVariantMap getAll() const;
     // Invalid QVariant when the key is missing or the store cannot be reached.
@@ -47,5 +47,5 @@ private:
     bool write(const char* method, const QString& key, const QVariant& value);
     PlatformChannels& channels() const;
 
-    PlatformChannels* _channels;
+    PlatformChannels& _channels;
 };

@@ -12,6 +12,7 @@
 #include "core/services/vat_breakdown.h"
 #include "models/sale_order.h"
 #include "core/services/station_settings.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -49,9 +50,9 @@ QString receiptNumber(const SaleOrder& sale)
 
 QString modifierSuffix(const ProductModifier& modifier, const Values& v)
 {
-    if (modifier.price_delta > 0.005)
+    if (modifier.price_delta > Money::kTolerance)
         return QStringLiteral(" (+") + v.amount(modifier.price_delta) + u')';
-    if (modifier.price_delta < -0.005)
+    if (modifier.price_delta < -Money::kTolerance)
         return QStringLiteral(" (") + v.amount(modifier.price_delta) + u')';
     return QString();
 }
@@ -135,9 +136,9 @@ QString plainBody(const SaleOrder& sale, const StationSettings& s, const Values&
             out << QStringLiteral("  ") + *discount;
     }
     out << rule;
-    if (sale.discountTotal > 0.005)
+    if (sale.discountTotal > Money::kTolerance)
         out << QStringLiteral("Remise globale: -") + v.amount(sale.discountTotal);
-    if (sale.serviceChargeAmount > 0.005)
+    if (sale.serviceChargeAmount > Money::kTolerance)
         out << QStringLiteral("Frais de service: ") + v.amount(sale.serviceChargeAmount);
     if (v.hasVat && s.printTaxBreakdown()) {
         if (v.vat.size() == 1) {
@@ -153,7 +154,7 @@ QString plainBody(const SaleOrder& sale, const StationSettings& s, const Values&
         }
     }
     out << (v.hasVat ? QStringLiteral("TOTAL TTC") : QStringLiteral("TOTAL NET")) + QStringLiteral(": ") + v.amount(sale.totalTtc);
-    if (sale.tipAmount > 0.005)
+    if (sale.tipAmount > Money::kTolerance)
         out << QStringLiteral("Pourboire: ") + v.amount(sale.tipAmount);
     if (s.printPaymentDetails()) {
         out << QStringLiteral("Mode de règlement: ") + paymentMethodLabel(sale.paymentMethod);
@@ -163,13 +164,13 @@ QString plainBody(const SaleOrder& sale, const StationSettings& s, const Values&
                                         { "  - Part Ticket Resto: ", "", sale.mealVoucherAmount },
                                         { "  - Part Crédit: ", "", sale.creditAmount } };
             for (const SplitPart& part : parts)
-                if (part.amount > 0.005)
+                if (part.amount > Money::kTolerance)
                     out << QString::fromUtf8(part.textLabel) + v.amount(part.amount);
-        } else if (sale.paymentMethod == PaymentMethodType::mealVoucher || sale.mealVoucherAmount > 0.005) {
-            out << QStringLiteral("Ticket Resto: ") + v.amount(sale.mealVoucherAmount > 0.005 ? sale.mealVoucherAmount : sale.totalTtc);
+        } else if (sale.paymentMethod == PaymentMethodType::mealVoucher || sale.mealVoucherAmount > Money::kTolerance) {
+            out << QStringLiteral("Ticket Resto: ") + v.amount(sale.mealVoucherAmount > Money::kTolerance ? sale.mealVoucherAmount : sale.totalTtc);
         }
         out << QStringLiteral("Montant reçu: ") + v.amount(sale.amountPaid);
-        if (sale.changeGiven > 0.005)
+        if (sale.changeGiven > Money::kTolerance)
             out << QStringLiteral("Rendu monnaie: ") + v.amount(sale.changeGiven);
         if (!v.dueDate.isEmpty())
             out << QStringLiteral("Échéance règlement: ") + v.dueDate;
@@ -255,9 +256,9 @@ QString htmlBody(const SaleOrder& sale, const StationSettings& s, const Values& 
              + (line.isComp ? QStringLiteral("OFFERT") : esc(v.amount(line.unitPriceDiscountedTtc() * line.quantity))) + QStringLiteral("</td></tr>");
     }
     h += QStringLiteral("</table><table style=\"width:100%;margin-top:12px;font-size:14px\">");
-    if (sale.discountTotal > 0.005)
+    if (sale.discountTotal > Money::kTolerance)
         h += totalRow(QStringLiteral("Remise globale :"), u'-' + esc(v.amount(sale.discountTotal)));
-    if (sale.serviceChargeAmount > 0.005)
+    if (sale.serviceChargeAmount > Money::kTolerance)
         h += totalRow(QStringLiteral("Frais de service :"), esc(v.amount(sale.serviceChargeAmount)));
     if (v.hasVat && s.printTaxBreakdown()) {
         if (v.vat.size() == 1) {
@@ -278,7 +279,7 @@ QString htmlBody(const SaleOrder& sale, const StationSettings& s, const Values& 
         }
     }
     h += totalRow(v.hasVat ? QStringLiteral("TOTAL TTC :") : QStringLiteral("TOTAL NET :"), esc(v.amount(sale.totalTtc)), true);
-    if (sale.tipAmount > 0.005)
+    if (sale.tipAmount > Money::kTolerance)
         h += totalRow(QStringLiteral("Pourboire :"), esc(v.amount(sale.tipAmount)));
     h += QStringLiteral("</table>");
     if (s.printPaymentDetails()) {
@@ -290,12 +291,12 @@ QString htmlBody(const SaleOrder& sale, const StationSettings& s, const Values& 
                                         { "", "• Ticket Resto : ", sale.mealVoucherAmount },
                                         { "", "• Compte Client : ", sale.creditAmount } };
             for (const SplitPart& part : parts)
-                if (part.amount > 0.005)
+                if (part.amount > Money::kTolerance)
                     h += QStringLiteral("<div>") + QString::fromUtf8(part.htmlLabel) + esc(v.amount(part.amount)) + QStringLiteral("</div>");
-        } else if (sale.paymentMethod == PaymentMethodType::mealVoucher || sale.mealVoucherAmount > 0.005) {
-            h += row(QStringLiteral("Ticket Resto :"), esc(v.amount(sale.mealVoucherAmount > 0.005 ? sale.mealVoucherAmount : sale.totalTtc)));
+        } else if (sale.paymentMethod == PaymentMethodType::mealVoucher || sale.mealVoucherAmount > Money::kTolerance) {
+            h += row(QStringLiteral("Ticket Resto :"), esc(v.amount(sale.mealVoucherAmount > Money::kTolerance ? sale.mealVoucherAmount : sale.totalTtc)));
         }
-        if (sale.changeGiven > 0.005)
+        if (sale.changeGiven > Money::kTolerance)
             h += row(QStringLiteral("Rendu :"), esc(v.amount(sale.changeGiven)));
         if (!v.dueDate.isEmpty())
             h += row(QStringLiteral("Échéance :"), esc(v.dueDate));
@@ -326,7 +327,7 @@ EmailService::ReceiptBodies EmailService::buildReceiptEmailBodies(const SaleOrde
     v.date = sale.createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     v.number = receiptNumber(sale);
     v.lines = ReceiptLineHelpers::prepareReceiptItems(sale.items, s.mergeItemsOnReceipt());
-    v.hasVat = std::abs(sale.totalVat) > 0.005;
+    v.hasVat = std::abs(sale.totalVat) > Money::kTolerance;
     if (v.hasVat)
         v.vat = VatBreakdown::computeOrderVatBreakdown(sale);
     v.footer = s.effectiveReceiptFooter().trimmed();
@@ -338,7 +339,7 @@ EmailService::ReceiptBodies EmailService::buildReceiptEmailBodies(const SaleOrde
     for (const auto& [label, value] : ids)
         if (!value.trimmed().isEmpty())
             v.ids << QString::fromUtf8(label) + value.trimmed();
-    if ((sale.paymentMethod == PaymentMethodType::credit || sale.creditAmount > 0.005) && s.defaultDueDateDays() > 0)
+    if ((sale.paymentMethod == PaymentMethodType::credit || sale.creditAmount > Money::kTolerance) && s.defaultDueDateDays() > 0)
         v.dueDate = sale.createdAt.addSecs(s.defaultDueDateDays() * 24 * 3600).toString(QStringLiteral("dd/MM/yyyy"));
     return { htmlBody(sale, s, v), plainBody(sale, s, v) };
 }

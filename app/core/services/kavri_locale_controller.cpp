@@ -33,11 +33,11 @@ std::optional<QFont>& originalFont()
 
 KavriLocaleController& KavriLocaleController::instance()
 {
-    static KavriLocaleController controller;
+    static KavriLocaleController controller(PreferenceStore::instance());
     return controller;
 }
 
-KavriLocaleController::KavriLocaleController(PreferenceStore* preferences, QObject* parent)
+KavriLocaleController::KavriLocaleController(PreferenceStore& preferences, QObject* parent)
     : QObject(parent)
     , _preferences(preferences)
     , _locale(frenchLocale())
@@ -46,7 +46,7 @@ KavriLocaleController::KavriLocaleController(PreferenceStore* preferences, QObje
 
 PreferenceStore& KavriLocaleController::preferences() const
 {
-    return _preferences ? *_preferences : PreferenceStore::instance();
+    return _preferences;
 }
 
 bool KavriLocaleController::isArabic() const

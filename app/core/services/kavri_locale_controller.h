@@ -20,7 +20,8 @@ public:
     static KavriLocaleController& instance();
 
     // Tests may use a controller of their own over a store of their own.
-    explicit KavriLocaleController(PreferenceStore* preferences = nullptr, QObject* parent = nullptr);
+    // The preferences keep the chosen language; they must outlive the controller.
+    explicit KavriLocaleController(PreferenceStore& preferences, QObject* parent = nullptr);
 
     QLocale locale() const { return _locale; }
     bool isLoaded() const { return _isLoaded; }
@@ -53,7 +54,7 @@ private:
     void setLocale(const QLocale& locale, bool notifyEvenIfSame);
     PreferenceStore& preferences() const;
 
-    PreferenceStore* _preferences;
+    PreferenceStore& _preferences;
     QLocale _locale;
     bool _isLoaded = false;
 };

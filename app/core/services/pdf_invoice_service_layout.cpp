@@ -21,6 +21,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "utils/money.h"
 #include "utils/money_text.h"
 #include "core/database/pos_database.h"
 #include "core/hardware/arabic_esc_pos_rasterizer.h"
@@ -350,9 +351,9 @@ private:
         QStringList details;
         for (const ProductModifier& modifier : line.selectedModifiers) {
             QString text = QStringLiteral("+ ") + modifier.name;
-            if (modifier.price_delta > 0.005)
+            if (modifier.price_delta > Money::kTolerance)
                 text += QStringLiteral(" (+") + money(d.symbol, modifier.price_delta) + u')';
-            else if (modifier.price_delta < -0.005)
+            else if (modifier.price_delta < -Money::kTolerance)
                 text += QStringLiteral(" (") + money(d.symbol, modifier.price_delta) + u')';
             details << PdfInvoiceService::_sanitizeRaw(text);
         }
@@ -458,8 +459,8 @@ private:
     double totalsBox(double x, double y0, double width, bool draw)
     {
         const SaleOrder& o = d.order;
-        const bool hasDiscount = o.discountTotal > 0.005;
-        const bool hasTip = o.tipAmount > 0.005;
+        const bool hasDiscount = o.discountTotal > Money::kTolerance;
+        const bool hasTip = o.tipAmount > Money::kTolerance;
         const double inner = width - 16;
         double y = y0 + 6;
         if (hasDiscount) {
@@ -473,9 +474,9 @@ private:
                        money(d.symbol, o.totalHt), false, draw);
         if (d.hasVat)
             y += totalLine(x + 8, y, inner, t("Total TVA", "مجموع الضريبة"), money(d.symbol, o.totalVat), false, draw);
-        if (o.serviceChargeAmount > 0.005)
+        if (o.serviceChargeAmount > Money::kTolerance)
             y += totalLine(x + 8, y, inner, t("dont Frais de service", "منها رسوم الخدمة"), money(d.symbol, o.serviceChargeAmount), true, draw);
-        if (o.deliveryFee > 0.005)
+        if (o.deliveryFee > Money::kTolerance)
             y += totalLine(x + 8, y, inner, t("dont Frais de livraison", "منها رسوم التوصيل"), money(d.symbol, o.deliveryFee), true, draw);
         y += 6;
         const double barHeight = 26;
@@ -517,27 +518,27 @@ private:
                 { t("Mobile Pay", "الدفع بالهاتف"), o.mobilePayAmount }, { t("Ticket Resto", "قسيمة مطعم"), o.mealVoucherAmount },
             };
             for (const auto& [label, amount] : parts)
-                if (amount > 0.005)
+                if (amount > Money::kTolerance)
                     lines << label + QStringLiteral(" : ") + money(d.symbol, amount);
-            if (o.voucherAmount > 0.005)
+            if (o.voucherAmount > Money::kTolerance)
                 lines << t("Bon d'Avoir", "قسيمة شراء") + (code.isEmpty() ? QString() : QStringLiteral(" (") + PdfInvoiceService::_sanitizeRaw(code) + u')')
                              + QStringLiteral(" : ") + money(d.symbol, o.voucherAmount);
-            if (o.creditAmount > 0.005)
+            if (o.creditAmount > Money::kTolerance)
                 lines << t("Crédit Client", "كريدي الزبون") + QStringLiteral(" : ") + money(d.symbol, o.creditAmount);
         } else {
             if (!code.isEmpty())
                 lines << t("Code Bon d'Avoir", "رمز القسيمة") + QStringLiteral(" : ") + PdfInvoiceService::_sanitizeRaw(code);
-            if (o.checkAmount > 0.005)
+            if (o.checkAmount > Money::kTolerance)
                 lines << t("Montant Chèque", "شيك") + QStringLiteral(" : ") + money(d.symbol, o.checkAmount);
-            if (o.transferAmount > 0.005)
+            if (o.transferAmount > Money::kTolerance)
                 lines << t("Montant Virement", "تحويل بنكي") + QStringLiteral(" : ") + money(d.symbol, o.transferAmount);
-            if (o.mobilePayAmount > 0.005)
+            if (o.mobilePayAmount > Money::kTolerance)
                 lines << t("Mobile Pay", "الدفع بالهاتف") + QStringLiteral(" : ") + money(d.symbol, o.mobilePayAmount);
         }
         const QString auth = o.tpeAuthNumber.value_or(QString()).trimmed();
         if (!auth.isEmpty())
             lines << t("Autorisation TPE", "رمز التفويض TPE") + QStringLiteral(" : ") + PdfInvoiceService::_sanitizeRaw(auth);
-        if ((o.paymentMethod == PaymentMethodType::credit || o.creditAmount > 0.005) && d.dueDays > 0)
+        if ((o.paymentMethod == PaymentMethodType::credit || o.creditAmount > Money::kTolerance) && d.dueDays > 0)
             lines << t("Échéance", "تاريخ الاستحقاق") + QStringLiteral(" : ") + o.createdAt.addDays(d.dueDays).toString(QStringLiteral("dd/MM/yyyy"))
                          + QStringLiteral(" (") + QString::number(d.dueDays) + t(" jours)", " يوماً)");
         const QString source = o.deliverySource.value_or(QString()).trimmed();
@@ -717,7 +718,7 @@ QByteArray PdfInvoiceService::buildSalePdfBytes(const SaleOrder& order, const st
     d.iceWarning = type == PdfDocumentType::facture && business && !MoroccanFiscalValidators::isValidIce(customer->ice.value_or(QString()));
 
     d.lines = ReceiptLineHelpers::prepareReceiptItems(order.items, settings.mergeItemsOnReceipt());
-    d.hasVat = std::abs(order.totalVat) > 0.005;
+    d.hasVat = std::abs(order.totalVat) > Money::kTolerance;
     if (d.hasVat)
         d.vat = VatBreakdown::computeOrderVatBreakdown(order);
     d.words = _sanitizeRaw(FrenchAmountInWords::convert(settings.currency(), order.totalTtc));

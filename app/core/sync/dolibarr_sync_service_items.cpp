@@ -15,6 +15,7 @@
 #include "models/record_reading.h"
 #include "core/services/station_settings.h"
 #include "utils/log.h"
+#include "utils/money.h"
 
 using namespace RecordReading;
 
@@ -962,7 +963,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             invoiceId && *invoiceId >= 1 ? invoiceId : std::nullopt);
         if (result.allSynced)
             return Outcome::completed;
-        if (result.syncedAmount > 0.005) {
+        if (result.syncedAmount > Money::kTolerance) {
             double left = std::clamp(amount - result.syncedAmount, 0.01, amount);
             left = std::round(left * 100.0) / 100.0;
             QVariantMap narrowed = p;
@@ -1156,7 +1157,7 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
     }
     // More than the ERP shows as due stays with the customer as credit, never piled onto the
     // last invoice (which would show it overpaid).
-    if (remaining > 0.005)
+    if (remaining > Money::kTolerance)
         result.excessAmount = std::round(remaining * 100.0) / 100.0;
 
     const auto amountsOf = [](const QList<std::pair<qint64, double>>& parts) {

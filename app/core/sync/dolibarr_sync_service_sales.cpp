@@ -15,6 +15,7 @@
 #include "core/database/pos_database.h"
 #include "models/record_reading.h"
 #include "utils/log.h"
+#include "utils/money.h"
 
 using namespace RecordReading;
 
@@ -631,8 +632,8 @@ QJsonArray DolibarrSyncService::buildInvoiceLines(const SaleOrder& sale, bool is
             return true;
         return link.dolibarrDefaultClientId >= 1 && sale.customerId == link.dolibarrDefaultClientId;
     }();
-    const bool withoutVat = std::abs(sale.totalVat) < 0.005
-        && (std::abs(sale.totalTtc) >= 0.005 || link.vatDisabled || (link.removeVatForPassager && passager));
+    const bool withoutVat = std::abs(sale.totalVat) < Money::kTolerance
+        && (std::abs(sale.totalTtc) >= Money::kTolerance || link.vatDisabled || (link.removeVatForPassager && passager));
     const std::optional<qint64> warehouse = run.warehouseId > 0 ? std::optional<qint64>(run.warehouseId) : std::nullopt;
 
     QJsonArray lines;
@@ -642,7 +643,7 @@ QJsonArray DolibarrSyncService::buildInvoiceLines(const SaleOrder& sale, bool is
         if (!item.selectedModifiers.isEmpty()) {
             QStringList options;
             for (const ProductModifier& modifier : item.selectedModifiers) {
-                if (std::abs(modifier.price_delta) >= 0.005)
+                if (std::abs(modifier.price_delta) >= Money::kTolerance)
                     options.append(modifier.name + QStringLiteral(" (") + (modifier.price_delta > 0 ? QStringLiteral("+") : QString())
                         + QString::number(modifier.price_delta, 'f', 2) + u')');
                 else
@@ -1061,7 +1062,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
             body.insert(QStringLiteral("fk_facture_source"), sourceInvoice);
         const qint64 date = sale.createdAt.toMSecsSinceEpoch() / 1000;
         body.insert(QStringLiteral("date"), date);
-        const bool creditSale = !isRefund && (sale.paymentMethod == PaymentMethodType::credit || sale.creditAmount > 0.005);
+        const bool creditSale = !isRefund && (sale.paymentMethod == PaymentMethodType::credit || sale.creditAmount > Money::kTolerance);
         if (creditSale && link.defaultDueDateDays > 0)
             body.insert(QStringLiteral("date_lim_reglement"), date + link.defaultDueDateDays * 86400);
         body.insert(QStringLiteral("cond_reglement_id"), 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/app_theme.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace CustomerStatementFigures {
@@ -16,14 +17,14 @@ bool isCreditNote(const SaleOrder& sale)
 double computeUnpaidCreditForSale(const SaleOrder& sale)
 {
     const double total = sale.totalTtc;
-    if (!(total > 0.005))
+    if (!(total > Money::kTolerance))
         return 0;
     if (sale.localRef.toUpper().startsWith(QLatin1String("AV-")))
         return 0;
     if (sale.paymentMethod != PaymentMethodType::credit && sale.paymentMethod != PaymentMethodType::split)
         return 0;
     double unpaid = 0;
-    if (sale.creditAmount > 0.005) {
+    if (sale.creditAmount > Money::kTolerance) {
         unpaid = std::clamp(sale.creditAmount, 0.0, total);
     } else {
         const double paid = std::clamp(sale.cashAmount + sale.cardAmount + sale.mealVoucherAmount + sale.checkAmount
@@ -50,7 +51,7 @@ Figures compute(const QList<SaleOrder>& tickets, const Customer& customer, const
     for (const SaleOrder& sale : tickets) {
         double ht = sale.totalHt;
         double vat = sale.totalVat;
-        if (std::abs(sale.totalVat) < 0.005) {
+        if (std::abs(sale.totalVat) < Money::kTolerance) {
             ht = sale.totalTtc;
             vat = 0;
         } else if (vatDisabled) {

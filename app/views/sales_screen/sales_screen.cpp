@@ -404,7 +404,7 @@ void SalesScreen::_buildWorkingScreen()
     _workspaceHolder->installEventFilter(this);
 
     QPointer<SalesScreen> self(this);
-    _scannerListener = new BarcodeScannerListener(content, [self](const QString& code) {
+    _scannerListener = new BarcodeScannerListener(BarcodeScannerService::instance(), content, [self](const QString& code) {
         if (self)
             self->_onBarcodeScanned(code);
     });

@@ -18,6 +18,7 @@
 #include "providers/settings_provider.h"
 #include "utils/ean_barcode_helper.h"
 #include "utils/log.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/sales_message_bar.h"
@@ -242,7 +243,7 @@ bool SalesScreen::_routeScaleLabel(const QString& code, const QString& digits, b
             return true;
         }
         const int selected = cart.selectedItemIndex();
-        if (selected >= 0 && selected < cart.items().size() && std::abs(cart.items().at(selected).unitPriceTtc - price) > 0.005)
+        if (selected >= 0 && selected < cart.items().size() && std::abs(cart.items().at(selected).unitPriceTtc - price) > Money::kTolerance)
             cart.setItemPrice(selected, price);
         showBar(product->label + QStringLiteral(" (") + AppTheme::formatCurrency(price) + QStringLiteral(") ajouté au panier"),
                 AppTheme::Outcome::success, 400, 1500, QStringLiteral("sell"));
@@ -322,7 +323,7 @@ bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits
             return true;
         }
         const int selected = cart.selectedItemIndex();
-        if (selected >= 0 && selected < cart.items().size() && std::abs(cart.items().at(selected).unitPriceTtc - unit) > 0.005)
+        if (selected >= 0 && selected < cart.items().size() && std::abs(cart.items().at(selected).unitPriceTtc - unit) > Money::kTolerance)
             cart.setItemPrice(selected, unit);
         showBar(QStringLiteral("Pack (") + QString::number(qint64(n)) + QStringLiteral("×) ajouté — ") + product.label
                     + QStringLiteral(" (") + AppTheme::formatCurrency(product.packPriceTtc) + QStringLiteral(")"),

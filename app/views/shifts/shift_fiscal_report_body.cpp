@@ -11,6 +11,7 @@
 #include "config/app_theme.h"
 #include "core/hardware/shift_report_figures.h"
 #include "views/shifts/shift_fitted_label.h"
+#include "utils/money.h"
 
 namespace F = ShiftReportFigures;
 
@@ -93,7 +94,7 @@ ShiftFiscalReportBody::ShiftFiscalReportBody(const Shift& shift, const QVariantM
     const double netVat = F::amount(report, {"netVat", "totalVat"});
     const double totalVat = F::amount(report, {"totalVat"}, netVat);
     QList<Row> vat;
-    if (std::abs(totalVat) > 0.005 || std::abs(netVat) > 0.005) {
+    if (std::abs(totalVat) > Money::kTolerance || std::abs(netVat) > Money::kTolerance) {
         Row header;
         header.bold = true;
         header.cells = {QStringLiteral("Taux"), QStringLiteral("Base HT"), QStringLiteral("TVA"), QStringLiteral("Net TTC")};

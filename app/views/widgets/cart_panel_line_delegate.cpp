@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include "config/app_theme.h"
+#include "utils/money.h"
 #include "utils/quantity_text.h"
 #include "views/widgets/cart_panel_lines_model.h"
 #include "views/widgets/cart_panel_support.h"
@@ -98,7 +99,7 @@ bool CartPanelLineDelegate::hasCustomPrice(const CartItem& line)
     double expected = line.product.priceTtc;
     for (const ProductModifier& m : line.selectedModifiers)
         expected += m.price_delta;
-    return std::abs(line.unitPriceTtc - expected) > 0.005;
+    return std::abs(line.unitPriceTtc - expected) > Money::kTolerance;
 }
 
 QString CartPanelLineDelegate::infoText(const CartItem& line)

@@ -23,6 +23,7 @@
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/customer_dialog_store.h"
@@ -341,7 +342,7 @@ void CustomerDialog::saveCustomer()
     // them, and every change is written to the audit journal.
     const double oldCredit = _editing ? _editing->creditLimit : 0.0;
     const bool oldWholesale = _editing ? _editing->isWholesale : false;
-    const bool termsChanged = std::abs(credit - oldCredit) > 0.005 || wholesale != oldWholesale;
+    const bool termsChanged = std::abs(credit - oldCredit) > Money::kTolerance || wholesale != oldWholesale;
     std::optional<QString> authorisedBy;
     if (termsChanged) {
         const std::optional<PosUser> who = SupervisorAuthDialog::ensurePermission(
@@ -397,7 +398,7 @@ void CustomerDialog::saveCustomer()
             // From here the customer exists: a retry after a later failure edits it, never
             // creates a second one.
             _editing = created;
-            if (wholesale || credit > 0.005) {
+            if (wholesale || credit > Money::kTolerance) {
                 created.isWholesale = wholesale;
                 created.creditLimit = credit;
                 _store->updateLocalTerms(created);

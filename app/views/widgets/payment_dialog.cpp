@@ -36,6 +36,7 @@
 #include "views/widgets/payment/store_voucher_pane.h"
 #include "views/widgets/payment/tip_section.h"
 #include "views/widgets/payment/transfer_pane.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -519,8 +520,8 @@ void PaymentDialog::refresh()
         PaymentUi::styleButton(_topLoyaltyChip, AppTheme::accentOrangeOf(this), _state.useLoyaltyPoints, 36);
         const double tip = _state.tipShown(c);
         _topTipChip->setVisible(c.enableTips);
-        _topTipChip->setText(tip <= 0.005 ? QStringLiteral("Pourboire") : u'+' + PaymentUi::money(tip));
-        PaymentUi::styleButton(_topTipChip, PaymentPalette::teal(), _state.tipSectionOpen || tip > 0.005, 36);
+        _topTipChip->setText(tip <= Money::kTolerance ? QStringLiteral("Pourboire") : u'+' + PaymentUi::money(tip));
+        PaymentUi::styleButton(_topTipChip, PaymentPalette::teal(), _state.tipSectionOpen || tip > Money::kTolerance, 36);
         _topAlerts->refresh(total);
         _compactTip->setVisible(c.enableTips && _state.tipSectionOpen);
         _compactTip->refresh();

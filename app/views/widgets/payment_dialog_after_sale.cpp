@@ -23,6 +23,7 @@
 #include "providers/settings_provider.h"
 #include "providers/shift_provider.h"
 #include "utils/log.h"
+#include "utils/money.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/widgets/payment/checkout_capture.h"
 #include "views/widgets/payment/checkout_tender.h"
@@ -87,7 +88,7 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
             holders->catalog().decrementStockForItems(c.lines);
     });
     step("shift reload", [&] { holders->shift().loadActiveShift(); });
-    if (c.tender.voucherAmount > 0.005 && c.tender.voucherCode && !c.tender.voucherCode->isEmpty()) {
+    if (c.tender.voucherAmount > Money::kTolerance && c.tender.voucherCode && !c.tender.voucherCode->isEmpty()) {
         const std::optional<PosUser> user = c.auth ? c.auth->currentUser() : std::nullopt;
         AuditLogOptions options;
         options.amount = c.tender.voucherAmount;
@@ -122,7 +123,7 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
     });
     SoundService::instance().playSuccess();
 
-    const bool cashSale = sale.paymentMethod == PaymentMethodType::cash || (sale.paymentMethod == PaymentMethodType::split && sale.cashAmount > 0.005);
+    const bool cashSale = sale.paymentMethod == PaymentMethodType::cash || (sale.paymentMethod == PaymentMethodType::split && sale.cashAmount > Money::kTolerance);
     const bool drawer = cashSale && settings.cashDrawerEnabled() && settings.openDrawerOnCash() && c.openDrawerToggle;
     const PaperSizeWidth width = settings.printerWidth();
     const bool printing = c.printReceipt && settings.printMode() != u"disabled";

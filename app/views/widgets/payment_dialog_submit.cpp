@@ -28,6 +28,7 @@
 #include "providers/settings_provider.h"
 #include "providers/shift_provider.h"
 #include "utils/log.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/auth/supervisor_auth_dialog.h"
@@ -375,7 +376,7 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     const std::optional<PosUser> user = auth ? auth->currentUser() : std::nullopt;
     const QString userName = user ? user->name : cart.cashierName();
     const QString userRole = user ? user->role : QStringLiteral("cashier");
-    if (tender.creditAmount > 0.005 && !walkIn) {
+    if (tender.creditAmount > Money::kTolerance && !walkIn) {
         Customer fresh = customer;
         try {
             if (const std::optional<Customer> stored = PosDatabase::instance().getCustomerById(customer.id))
@@ -384,7 +385,7 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
             kWarning("PaymentDialog") << "customer re-read failed:" << error.what();
         }
         const double projected = fresh.outstandingBalance + tender.creditAmount;
-        if (fresh.creditLimit > 0.005 && projected > fresh.creditLimit + 0.005) {
+        if (fresh.creditLimit > Money::kTolerance && projected > fresh.creditLimit + Money::kTolerance) {
             const std::optional<PosUser> supervisor = confirmCreditLimitOverride(fresh, tender.creditAmount, projected);
             if (!self || !supervisor)
                 return;
@@ -402,7 +403,7 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     }
 
     bool cashOverride = false;
-    if (tender.cashAmount > 0.005 && settings.warnOrBlockCashLimit20000() && tender.cashAmount >= 19999.995) {
+    if (tender.cashAmount > Money::kTolerance && settings.warnOrBlockCashLimit20000() && tender.cashAmount >= 19999.995) {
         const std::optional<PosUser> supervisor = confirmCashLimitOverride(customer.name, tender.cashAmount);
         if (!self || !supervisor)
             return;
@@ -421,7 +422,7 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     tender.appendCashAndLoyaltyMeta(cashOverride, settings.trackCashStampDuty025(), loyaltyDiscount, pointsToRedeem);
 
     std::optional<QString> authNumber = nonBlank(_state.cardAuthCode);
-    if (tender.cardAmount > 0.005) {
+    if (tender.cardAmount > Money::kTolerance) {
         const TpeMode mode = TpeService::instance().getTpeMode();
         if (mode != TpeMode::manual) {
             const bool reuse = _state.tpeResult && _state.tpeResult->approved && _state.tpeAuthorizedAmount
@@ -479,7 +480,7 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     request.deliveryDriver = tab.deliveryDriver;
     request.deliveryPhone = tab.deliveryPhone;
     request.deliverySource = tab.deliverySource;
-    if (tab.deliveryFee > 0.005)
+    if (tab.deliveryFee > Money::kTolerance)
         request.deliveryFee = tab.deliveryFee;
     request.amountPaid = tender.amountPaid;
     request.cashAmount = tender.cashAmount;
@@ -495,7 +496,7 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     request.paymentMetaJson = tender.metaJson();
     request.loyaltyDiscountAmount = loyaltyDiscount;
     request.loyaltyPointsToRedeem = settings.loyaltyEnabled() && !walkIn ? pointsToRedeem : 0;
-    const double earnBase = loyaltyDiscount > 0.005 ? std::clamp(cart.amountDueTtc() - loyaltyDiscount, 0.0, cart.amountDueTtc()) : cart.amountDueTtc();
+    const double earnBase = loyaltyDiscount > Money::kTolerance ? std::clamp(cart.amountDueTtc() - loyaltyDiscount, 0.0, cart.amountDueTtc()) : cart.amountDueTtc();
     const double rate = settings.loyaltyPointsPerCurrency();
     request.loyaltyPointsToEarn = settings.loyaltyEnabled() && !walkIn && earnBase > 0.005 && rate > 0 ? Rounding::cents(earnBase * rate) : 0;
     request.tipAmount = tip;

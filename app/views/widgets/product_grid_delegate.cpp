@@ -13,6 +13,7 @@
 #include "views/widgets/cell_mirror.h"
 #include "utils/category_artwork.h"
 #include "utils/material_icons.h"
+#include "utils/money.h"
 #include "views/widgets/product_grid_model.h"
 #include "views/widgets/product_image_widget.h"
 #include "views/widgets/product_image_widget_source.h"
@@ -282,7 +283,7 @@ ProductGridDelegate::Status ProductGridDelegate::statusOf(const Product& product
 QString ProductGridDelegate::priceBadge(const Product& product, double effectivePrice, bool isWholesale)
 {
     const double catalogue = product.priceTtc;
-    if (!(effectivePrice > 0 && effectivePrice < catalogue - 0.005))
+    if (!(effectivePrice > 0 && effectivePrice < catalogue - Money::kTolerance))
         return QString();
     if (isWholesale && product.priceWholesale > 0 && std::abs(effectivePrice - product.priceWholesale) < 0.01)
         return QStringLiteral("GROS");

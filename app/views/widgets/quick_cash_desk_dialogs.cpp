@@ -19,6 +19,7 @@
 #include "core/services/sound_service.h"
 #include "providers/settings_provider.h"
 #include "utils/ean_barcode_helper.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 #include "views/widgets/dialog_keyboard.h"
 
@@ -275,7 +276,7 @@ void ArticleDiversDialog::_stepQuantity(int delta)
 void ArticleDiversDialog::_submit()
 {
     const double price = parsedPrice();
-    if (price <= 0.005) {
+    if (price <= Money::kTolerance) {
         _error->setText(QStringLiteral("Veuillez saisir un prix TTC supérieur à 0."));
         _error->show();
         return;

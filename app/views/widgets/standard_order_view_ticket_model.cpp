@@ -11,6 +11,7 @@
 #include "config/app_theme.h"
 #include "views/widgets/cell_mirror.h"
 #include "utils/material_icons.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ bool StandardOrderTicketModel::priceChanged(const CartItem& line)
     double expected = line.product.priceTtc;
     for (const ProductModifier& modifier : line.selectedModifiers)
         expected += modifier.price_delta;
-    return std::abs(line.unitPriceTtc - expected) > 0.005;
+    return std::abs(line.unitPriceTtc - expected) > Money::kTolerance;
 }
 
 double StandardOrderTicketModel::totalOf(const CartItem& line)

@@ -15,6 +15,7 @@
 #include "core/database/pos_database.h"
 #include "core/hardware/customer_display_service.h"
 #include "core/hardware/print_queue_service.h"
+#include "core/hardware/printer_service.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/services/backup_service.h"
 #include "core/services/crash_telemetry_service.h"
@@ -85,7 +86,7 @@ protected:
         settings = std::make_unique<SettingsProvider>(services());
         database = std::make_unique<PosDatabase>();
         telemetry = std::make_unique<CrashTelemetryService>(dir.filePath(QStringLiteral("documents")));
-        locale = std::make_unique<KavriLocaleController>(&store);
+        locale = std::make_unique<KavriLocaleController>(store);
         display = std::make_unique<CustomerDisplayService>();
         backups = std::make_unique<BackupService>(*database);
         // The store network on loopback only: any port, the beacon to this machine.
@@ -108,7 +109,7 @@ protected:
         sounds = std::make_unique<SoundService>();
         window = std::make_unique<WindowService>();
         sync = std::make_unique<DolibarrSyncService>();
-        printQueue = std::make_unique<PrintQueueService>();
+        printQueue = std::make_unique<PrintQueueService>(PrinterService::instance());
         billiard = std::make_unique<BilliardProvider>(*database, RestaurantProvider::instance());
         updates = std::make_unique<UpdateService>();
     }

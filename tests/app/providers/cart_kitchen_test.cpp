@@ -330,7 +330,7 @@ TEST(CartKitchenDispatch, AFailedStationTicketIsQueuedWithItsBytes)
         };
         return settings;
     });
-    PrintQueueService queue;
+    PrintQueueService queue(PrinterService::instance());
     queue.useDatabase(*k.d.db);
     QList<int> counts;
     QObject::connect(&queue, &PrintQueueService::failedCountChanged, [&](int count) { counts << count; });

@@ -35,7 +35,7 @@ TEST_F(KavriLocaleControllerTest, LoadReadsBothStoredForms)
             ASSERT_TRUE(PreferenceStore::instance().setString(kKey, QString::fromUtf8(c.stored)));
         else
             PreferenceStore::instance().remove(kKey);
-        KavriLocaleController controller;
+        KavriLocaleController controller(PreferenceStore::instance());
         EXPECT_FALSE(controller.isLoaded());
         QSignalSpy spy(&controller, &KavriLocaleController::changed);
         controller.load();
@@ -48,7 +48,7 @@ TEST_F(KavriLocaleControllerTest, LoadReadsBothStoredForms)
 TEST_F(KavriLocaleControllerTest, LoadAgainNotifiesOnlyOnAChange)
 {
     PreferenceStore::instance().setString(kKey, QStringLiteral("fr"));
-    KavriLocaleController controller;
+    KavriLocaleController controller(PreferenceStore::instance());
     controller.load();
     QSignalSpy spy(&controller, &KavriLocaleController::changed);
     controller.load();
@@ -61,7 +61,7 @@ TEST_F(KavriLocaleControllerTest, LoadAgainNotifiesOnlyOnAChange)
 
 TEST_F(KavriLocaleControllerTest, SettingTheSameLanguageStoresWithoutNotifying)
 {
-    KavriLocaleController controller;
+    KavriLocaleController controller(PreferenceStore::instance());
     QSignalSpy spy(&controller, &KavriLocaleController::changed);
     controller.setLocaleCode(QStringLiteral("fr"));
     EXPECT_EQ(spy.count(), 0);
@@ -92,7 +92,7 @@ TEST_F(KavriLocaleControllerTest, TextTableInBothLanguages)
 
 TEST_F(KavriLocaleControllerTest, ArabicFlipsTheLayoutAndUsesNotoSansArabic)
 {
-    KavriLocaleController controller;
+    KavriLocaleController controller(PreferenceStore::instance());
     QLabel label(QStringLiteral("مرحباً بكم"));
     const QString latinFamily = QFontInfo(label.font()).family();
 

@@ -27,7 +27,7 @@ protected:
         PreferenceStore::instance().remove(kLayoutKey);
         PreferenceStore::instance().remove(kKeySoundKey);
         PreferenceStore::instance().remove(QStringLiteral("pos_sound_effects"));
-        provider = std::make_unique<VirtualKeyboardProvider>();
+        provider = std::make_unique<VirtualKeyboardProvider>(PreferenceStore::instance());
         QCoreApplication::processEvents();
     }
 
@@ -258,7 +258,7 @@ TEST_F(KeyboardProviderTest, StoredPreferencesArriveOnceAfterConstruction)
 {
     PreferenceStore::instance().setString(kLayoutKey, QStringLiteral(" ar "));
     PreferenceStore::instance().setBool(kKeySoundKey, false);
-    VirtualKeyboardProvider loaded;
+    VirtualKeyboardProvider loaded(PreferenceStore::instance());
     QSignalSpy spy(&loaded, &VirtualKeyboardProvider::changed);
     EXPECT_EQ(loaded.layout(), QStringLiteral("AZERTY"));
     QCoreApplication::processEvents();

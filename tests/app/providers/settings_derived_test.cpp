@@ -37,7 +37,7 @@ TEST_F(SettingsFixture, CallNumbersNeverRepeatAcrossARestart)
     // Another process of the same user (a new registry over the same file) counts on.
     PlatformChannels channels;
     channels.registerAppDefaults();
-    PreferenceStore other(&channels);
+    PreferenceStore other(channels);
     EXPECT_EQ(other.getInt(QStringLiteral("pos_daily_call_counter")), std::optional<qint64>(3));
 
     // A counter written as text or a real by another tool still counts on from its value.

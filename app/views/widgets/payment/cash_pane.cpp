@@ -14,6 +14,7 @@
 #include "views/widgets/payment/payment_numpad.h"
 #include "views/widgets/payment/payment_state.h"
 #include "views/widgets/payment/payment_ui.h"
+#include "utils/money.h"
 
 CashPane::CashPane(PaymentModel& model, bool embedded, QWidget* parent)
     : QWidget(parent)
@@ -86,7 +87,7 @@ void CashPane::refresh(double total, double change)
             continue;
         const double amount = _amounts.at(i);
         const bool exact = i == 0;
-        const bool selected = std::abs(s.cashReceived - amount) < 0.005;
+        const bool selected = std::abs(s.cashReceived - amount) < Money::kTolerance;
         const QString text = PaymentState::formatCompactAmount(amount) + u' ' + symbol;
         button->setText(exact ? QStringLiteral("Exact\n") + text : text);
         const QColor colour = exact ? PaymentPalette::success() : AppTheme::accentBlueOf(this);
@@ -102,7 +103,7 @@ void CashPane::refresh(double total, double change)
     if (_received->text() != s.cashReceivedText)
         _received->setText(s.cashReceivedText);
     PaymentUi::styleAmountField(_received, PaymentPalette::success(), s.numericTarget == NumericInputTarget::cashReceived);
-    const bool covered = s.cashReceived >= total - 0.005;
+    const bool covered = s.cashReceived >= total - Money::kTolerance;
     const QColor colour = covered ? PaymentPalette::success() : PaymentPalette::failure();
     QColor tint = colour;
     tint.setAlphaF(0.10);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/app_theme.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -19,7 +20,7 @@ CheckoutTender CheckoutTender::compute(const PaymentState& s, double total, bool
     CheckoutTender t;
     t.total = total;
     t.method = s.selectedMethod;
-    const double floor = total - 0.005;
+    const double floor = total - Money::kTolerance;
     const auto refuse = [&](const QString& message) {
         CheckoutTender refused;
         refused.total = total;
@@ -44,7 +45,7 @@ CheckoutTender CheckoutTender::compute(const PaymentState& s, double total, bool
         double entered = PaymentState::parseAmount(s.mealVoucherAmount, &ok);
         if (!ok)
             entered = total;
-        if (entered <= 0.005)
+        if (entered <= Money::kTolerance)
             return refuse(QStringLiteral("Veuillez saisir un montant de Ticket Resto valide."));
         if (entered >= floor) {
             t.amountPaid = entered;
@@ -96,7 +97,7 @@ CheckoutTender CheckoutTender::compute(const PaymentState& s, double total, bool
         t.voucherCode = s.validatedVoucher->code;
         put(t.meta, QStringLiteral("voucher_code"), s.validatedVoucher->code);
         t.amountPaid = total;
-        if (remainder > 0.005) {
+        if (remainder > Money::kTolerance) {
             t.method = PaymentMethodType::split;
             if (s.voucherTopUpByCard)
                 t.cardAmount = remainder;
@@ -133,25 +134,25 @@ CheckoutTender CheckoutTender::compute(const PaymentState& s, double total, bool
         const double transfer = leg(PaymentMethodType::transfer);
         const double mobile = leg(PaymentMethodType::mobilePay);
         const double voucher = leg(PaymentMethodType::voucher);
-        if (credit > 0.005 && walkIn)
+        if (credit > Money::kTolerance && walkIn)
             return refuse(QStringLiteral("Impossible d'accorder un crédit au \"Client Passager\". Veuillez sélectionner un compte client existant."));
-        if (voucher > 0.005) {
+        if (voucher > Money::kTolerance) {
             if (!s.validatedVoucher || !s.validatedVoucher->isRedeemable())
                 return refuse(QStringLiteral("Veuillez vérifier un Bon d'Avoir valide pour la part Bon d'Avoir."));
-            if (voucher > s.validatedVoucher->remaining_amount + 0.005)
+            if (voucher > s.validatedVoucher->remaining_amount + Money::kTolerance)
                 return refuse(QStringLiteral("La part Bon d'Avoir dépasse le solde disponible (")
                               + AppTheme::formatCurrency(s.validatedVoucher->remaining_amount, currencySymbol) + QStringLiteral(")."));
             put(t.meta, QStringLiteral("voucher_code"), s.validatedVoucher->code);
             t.voucherCode = s.validatedVoucher->code;
         }
-        if (check > 0.005 && !s.checkNumber.trimmed().isEmpty()) {
+        if (check > Money::kTolerance && !s.checkNumber.trimmed().isEmpty()) {
             put(t.meta, QStringLiteral("check_number"), s.checkNumber.trimmed());
             if (!s.checkBank.trimmed().isEmpty())
                 put(t.meta, QStringLiteral("bank"), s.checkBank.trimmed());
         }
-        if (transfer > 0.005 && !s.transferRef.trimmed().isEmpty())
+        if (transfer > Money::kTolerance && !s.transferRef.trimmed().isEmpty())
             put(t.meta, QStringLiteral("transfer_ref"), s.transferRef.trimmed());
-        if (mobile > 0.005) {
+        if (mobile > Money::kTolerance) {
             put(t.meta, QStringLiteral("provider"), s.mobilePayProvider);
             if (!s.mobilePayRef.trimmed().isEmpty())
                 put(t.meta, QStringLiteral("mobile_ref"), s.mobilePayRef.trimmed());
@@ -164,7 +165,7 @@ CheckoutTender CheckoutTender::compute(const PaymentState& s, double total, bool
             change = std::clamp(sum - total, 0.0, cash);
         // Only cash can be handed back: an excess left on a card, check, voucher or credit leg
         // would record more than the customer owes on that tender.
-        if (sum - change - total > 0.005)
+        if (sum - change - total > Money::kTolerance)
             return refuse(QStringLiteral("La somme des règlements mixtes dépasse le total à encaisser et seule la part espèces peut être rendue. "
                                          "Corrigez les parts carte, chèque ou autres."));
         t.changeGiven = change;
@@ -187,9 +188,9 @@ void CheckoutTender::appendCashAndLoyaltyMeta(bool cashOverride, bool trackStamp
 {
     if (cashOverride)
         put(meta, QStringLiteral("cgi_art193_cash_override"), true);
-    if (trackStampDuty && cashAmount > 0.005)
+    if (trackStampDuty && cashAmount > Money::kTolerance)
         put(meta, QStringLiteral("stamp_duty_025"), PaymentState::stampDuty(cashAmount));
-    if (loyaltyDiscount > 0.005) {
+    if (loyaltyDiscount > Money::kTolerance) {
         put(meta, QStringLiteral("loyalty_points_redeemed"), pointsToRedeem);
         put(meta, QStringLiteral("loyalty_discount"), loyaltyDiscount);
     }

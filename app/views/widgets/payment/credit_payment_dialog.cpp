@@ -23,6 +23,7 @@
 #include "providers/settings_provider.h"
 #include "providers/shift_provider.h"
 #include "utils/log.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/widgets/payment/payment_notice.h"
@@ -188,11 +189,11 @@ CreditPaymentDialog* CreditPaymentDialog::openFor(QWidget* context)
 
 double CreditPaymentDialog::openCredit(const SaleOrder& sale)
 {
-    if (sale.creditAmount > 0.005)
+    if (sale.creditAmount > Money::kTolerance)
         return sale.creditAmount;
     if (sale.paymentMethod == PaymentMethodType::credit) {
         const double rest = sale.totalTtc - sale.amountPaid;
-        return rest > 0.005 ? rest : sale.totalTtc;
+        return rest > Money::kTolerance ? rest : sale.totalTtc;
     }
     return 0;
 }
@@ -243,7 +244,7 @@ void CreditPaymentDialog::selectCustomerRow(int row)
             customer = *fresh;
         _creditSales.clear();
         for (const SaleOrder& sale : db.getSalesByCustomer(customer.id, customer.name))
-            if (openCredit(sale) > 0.005)
+            if (openCredit(sale) > Money::kTolerance)
                 _creditSales.append(sale);
     } catch (const std::exception& error) {
         PaymentNotice::show(this, QStringLiteral("Erreur: ") + QString::fromUtf8(error.what()), PaymentPalette::failure());
@@ -280,7 +281,7 @@ void CreditPaymentDialog::refreshAccount()
     }
     _salesList->setVisible(!_creditSales.isEmpty());
     _noSales->setVisible(_creditSales.isEmpty());
-    _noSales->setText(_balanceDue > 0.005 ? QStringLiteral("Encours factures ERP Dolibarr à régler : ") + PaymentUi::money(_balanceDue)
+    _noSales->setText(_balanceDue > Money::kTolerance ? QStringLiteral("Encours factures ERP Dolibarr à régler : ") + PaymentUi::money(_balanceDue)
                                           : QStringLiteral("Aucun impayé enregistré pour ce client."));
 }
 

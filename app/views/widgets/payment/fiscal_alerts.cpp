@@ -8,6 +8,7 @@
 #include "providers/cart_provider.h"
 #include "views/widgets/payment/payment_state.h"
 #include "views/widgets/payment/payment_ui.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void FiscalAlerts::refresh(double total)
     const bool iceAlert = c.customerIsB2b && !MoroccanFiscalValidators::isValidIce(customer.ice.value_or(QString()));
     const CashLimitComplianceLevel level = s.complianceLevel(c, total);
     const double cash = s.previewCashLegAmount(total);
-    const bool stamp = c.trackCashStampDuty025 && cash > 0.005;
+    const bool stamp = c.trackCashStampDuty025 && cash > Money::kTolerance;
     _ice->setVisible(iceAlert);
     _limit->setVisible(level != CashLimitComplianceLevel::ok);
     if (level == CashLimitComplianceLevel::warnOrBlock20000) {

@@ -12,6 +12,7 @@
 #include "views/widgets/payment/payment_numpad.h"
 #include "views/widgets/payment/payment_state.h"
 #include "views/widgets/payment/payment_ui.h"
+#include "utils/money.h"
 
 MealVoucherPane::MealVoucherPane(PaymentModel& model, bool embedded, QWidget* parent)
     : QWidget(parent)
@@ -98,11 +99,11 @@ void MealVoucherPane::refresh(double total, double)
         _amount->setText(s.mealVoucherAmount);
     PaymentUi::styleAmountField(_amount, PaymentPalette::teal(), s.numericTarget == NumericInputTarget::voucherAmount);
     const double received = PaymentState::parseAmount(s.mealVoucherAmount);
-    const bool covered = received >= total - 0.005;
-    const bool over = received > total + 0.005;
+    const bool covered = received >= total - Money::kTolerance;
+    const bool over = received > total + Money::kTolerance;
     QColor colour;
     QString text;
-    if (received <= 0.005) {
+    if (received <= Money::kTolerance) {
         colour = PaymentPalette::failure();
         text = QStringLiteral("Saisissez un montant");
     } else if (covered) {
@@ -118,7 +119,7 @@ void MealVoucherPane::refresh(double total, double)
     _status->setText(text);
     _status->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %2; border-radius: 10px; font-weight: 700; padding: 6px; }")
                                .arg(PaymentUi::css(tint), PaymentUi::css(colour)));
-    _choice->setVisible(received > 0.005 && !covered);
+    _choice->setVisible(received > Money::kTolerance && !covered);
     PaymentUi::styleButton(_cash, PaymentPalette::success(), !s.mealVoucherTopUpByCard, 44);
     PaymentUi::styleButton(_card, PaymentPalette::cardBlue(), s.mealVoucherTopUpByCard, 44);
     _numpad->refresh();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "utils/money.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -216,21 +217,21 @@ PaymentStatusLine PaymentState::computeMobileBottomStatus(double total, double c
     switch (selectedMethod) {
     case PaymentMethodType::cash: {
         const double rest = std::clamp(total - cashReceived, 0.0, 999999.0);
-        if (rest > 0.005)
+        if (rest > Money::kTolerance)
             return { twoDecimals(rest), QStringLiteral("red"), QStringLiteral("Reste à payer") };
         return { twoDecimals(changeAmount), QStringLiteral("green"), QStringLiteral("Rendu monnaie") };
     }
     case PaymentMethodType::mealVoucher: {
         const double voucher = parseAmount(mealVoucherAmount);
         const double rest = clampTo(total - voucher, 0.0, total);
-        if (rest > 0.005)
+        if (rest > Money::kTolerance)
             return { twoDecimals(rest), QStringLiteral("orange"), QStringLiteral("Complément") };
         return { QStringLiteral("Couvert"), QStringLiteral("green"), QStringLiteral("Ticket Resto") };
     }
     case PaymentMethodType::split: {
         const double sum = splitDistributed();
         const double rest = std::clamp(total - sum, 0.0, 999999.0);
-        if (rest > 0.005)
+        if (rest > Money::kTolerance)
             return { twoDecimals(rest), QStringLiteral("red"), QStringLiteral("Reste à répartir") };
         return { twoDecimals(std::clamp(sum - total, 0.0, 999999.0)), QStringLiteral("green"), QStringLiteral("Rendu / Solde") };
     }
@@ -345,7 +346,7 @@ void PaymentState::toggleMultiMethod(PaymentMethodType method, double total)
     const double remaining = std::clamp(total - splitDistributed(), 0.0, 9999999.0);
     if (!multiSplitMethods.contains(method)) {
         multiSplitMethods.append(method);
-        if (readSplitAmount(method) <= 0.005 && remaining > 0.005)
+        if (readSplitAmount(method) <= Money::kTolerance && remaining > Money::kTolerance)
             legText(method) = twoDecimals(remaining);
         numericTarget = splitTargetFor(method);
         return;
@@ -521,7 +522,7 @@ QList<double> PaymentState::computeSmartTenders(double total)
     const double x = total < 0 ? 0.0 : total;
     QList<double> candidates;
     const auto add = [&](double value) {
-        if (value > x + 0.005 && !candidates.contains(value))
+        if (value > x + Money::kTolerance && !candidates.contains(value))
             candidates.append(value);
     };
     if (x < 10)
@@ -547,7 +548,7 @@ QList<double> PaymentState::computeSmartTenders(double total)
 QString PaymentState::formatCompactAmount(double amount)
 {
     const double whole = std::round(amount);
-    if (std::abs(amount - whole) >= 0.005)
+    if (std::abs(amount - whole) >= Money::kTolerance)
         return Rounding::fixedText(amount, 2).replace(u'.', u',');
     return QString::number(qint64(whole));
 }
@@ -583,7 +584,7 @@ double PaymentState::previewCashLegAmount(double total) const
 CashLimitComplianceLevel PaymentState::complianceLevel(const PaymentContext& context, double total) const
 {
     const double cash = previewCashLegAmount(total);
-    if (cash <= 0.005)
+    if (cash <= Money::kTolerance)
         return CashLimitComplianceLevel::ok;
     if (context.warnOrBlockCashLimit20000 && cash >= 19999.995)
         return CashLimitComplianceLevel::warnOrBlock20000;

@@ -10,6 +10,7 @@
 #include "config/app_theme.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
+#include "utils/money.h"
 #include "utils/quantity_text.h"
 #include "views/widgets/payment/fiscal_alerts.h"
 #include "views/widgets/payment/payment_state.h"
@@ -177,18 +178,18 @@ void PaymentSummary::refresh(double total)
         addRow(QStringLiteral("ht"), QStringLiteral("Total HT"), PaymentUi::money(cart.totalHt()), text);
         addRow(QStringLiteral("vat"), PaymentState::formatVatLabel(rates, settings.defaultVatRate()), PaymentUi::money(cart.totalVat()), text);
     }
-    if (cart.serviceChargeAmount() > 0.005)
+    if (cart.serviceChargeAmount() > Money::kTolerance)
         addRow(QStringLiteral("service"), PaymentState::formatServiceChargeLabel(settings.serviceChargePercent()),
                PaymentUi::money(cart.serviceChargeAmount()), PaymentPalette::teal());
     if (cart.totalDiscount() > 0)
         addRow(QStringLiteral("discount"), QStringLiteral("Remise totale"), u'-' + PaymentUi::money(cart.totalDiscount()), PaymentPalette::amber());
     const double loyalty = s.activeLoyaltyDiscount(c);
-    if (loyalty > 0.005)
+    if (loyalty > Money::kTolerance)
         addRow(QStringLiteral("loyalty"), QStringLiteral("Remise fidélité"), u'-' + PaymentUi::money(loyalty), AppTheme::accentOrangeOf(this));
-    if (cart.activeTab().paidPartialAmount > 0.005)
+    if (cart.activeTab().paidPartialAmount > Money::kTolerance)
         addRow(QStringLiteral("paid"), QStringLiteral("Déjà réglé (Split)"), u'-' + PaymentUi::money(cart.activeTab().paidPartialAmount),
                AppTheme::accentBlueOf(this));
-    if (s.tipShown(c) > 0.005)
+    if (s.tipShown(c) > Money::kTolerance)
         addRow(QStringLiteral("tip"), QStringLiteral("Pourboire"), u'+' + PaymentUi::money(s.tipShown(c)), PaymentPalette::teal());
     _tip->setVisible(c.enableTips);
     _tip->refresh();

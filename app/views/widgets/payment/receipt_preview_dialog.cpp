@@ -21,6 +21,7 @@
 #include "core/services/vat_breakdown.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
+#include "utils/money.h"
 #include "utils/rounding.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/glyph_icon.h"
@@ -72,7 +73,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(12, 10, 12, 10);
-    if (order.changeGiven > 0.005) {
+    if (order.changeGiven > Money::kTolerance) {
         auto* change = new QLabel(QStringLiteral("Monnaie à rendre :  ") + PaymentUi::money(order.changeGiven), body);
         change->setObjectName(QStringLiteral("previewChangeBanner"));
         change->setWordWrap(true);
@@ -177,7 +178,7 @@ QStringList ReceiptPreviewDialog::paperLines() const
 void ReceiptPreviewDialog::rebuildPaper()
 {
     const SettingsProvider& s = *_settings;
-    const bool hasVat = std::abs(_order.totalVat) > 0.005;
+    const bool hasVat = std::abs(_order.totalVat) > Money::kTolerance;
     // The dialog takes the window's width up to 580; the paper fits in it with its margins.
     const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
     const int dialogWidth = std::clamp(host ? host->width() - (host->width() < 600 ? 24 : 40) : 580, 260, 580);
@@ -348,9 +349,9 @@ void ReceiptPreviewDialog::rebuildPaper()
             small(QStringLiteral("Réf: ") + line.product.ref);
         for (const ProductModifier& modifier : line.selectedModifiers) {
             QString text = QStringLiteral("+ ") + modifier.name;
-            if (modifier.price_delta > 0.005)
+            if (modifier.price_delta > Money::kTolerance)
                 text += QStringLiteral(" (+") + PaymentUi::money(modifier.price_delta) + u')';
-            else if (modifier.price_delta < -0.005)
+            else if (modifier.price_delta < -Money::kTolerance)
                 text += QStringLiteral(" (") + PaymentUi::money(modifier.price_delta) + u')';
             small(text);
         }
@@ -384,9 +385,9 @@ void ReceiptPreviewDialog::rebuildPaper()
             row(QStringLiteral("Total TVA:"), PaymentUi::money(_order.totalVat));
         }
     }
-    if (_order.discountTotal > 0.005)
+    if (_order.discountTotal > Money::kTolerance)
         row(QStringLiteral("Remise totale:"), u'-' + PaymentUi::money(_order.discountTotal));
-    if (_order.serviceChargeAmount > 0.005)
+    if (_order.serviceChargeAmount > Money::kTolerance)
         row(QStringLiteral("Frais de service:"), PaymentUi::money(_order.serviceChargeAmount));
     solid();
     {
@@ -406,30 +407,30 @@ void ReceiptPreviewDialog::rebuildPaper()
         col->addLayout(line);
     }
     solid();
-    const bool creditSale = _order.paymentMethod == PaymentMethodType::credit || _order.creditAmount > 0.005;
+    const bool creditSale = _order.paymentMethod == PaymentMethodType::credit || _order.creditAmount > Money::kTolerance;
     const bool dueDate = creditSale && s.defaultDueDateDays() > 0;
-    if (s.printPaymentDetails() || dueDate || _order.tipAmount > 0.005) {
-        if (_order.tipAmount > 0.005)
+    if (s.printPaymentDetails() || dueDate || _order.tipAmount > Money::kTolerance) {
+        if (_order.tipAmount > Money::kTolerance)
             row(QStringLiteral("Pourboire:"), PaymentUi::money(_order.tipAmount), true);
         if (s.printPaymentDetails()) {
             row(QStringLiteral("Règlement:"), paymentMethodLabel(_order.paymentMethod));
             if (_order.paymentMethod == PaymentMethodType::split) {
-                if (_order.cashAmount > 0.005)
+                if (_order.cashAmount > Money::kTolerance)
                     row(QStringLiteral("  • Part Espèces:"), PaymentUi::money(_order.cashAmount));
-                if (_order.cardAmount > 0.005)
+                if (_order.cardAmount > Money::kTolerance)
                     row(QStringLiteral("  • Part Carte:"), PaymentUi::money(_order.cardAmount));
-                if (_order.mealVoucherAmount > 0.005)
+                if (_order.mealVoucherAmount > Money::kTolerance)
                     row(QStringLiteral("  • Part Ticket Resto:"), PaymentUi::money(_order.mealVoucherAmount));
-                if (_order.creditAmount > 0.005)
+                if (_order.creditAmount > Money::kTolerance)
                     row(QStringLiteral("  • Part Crédit:"), PaymentUi::money(_order.creditAmount));
-            } else if (_order.paymentMethod == PaymentMethodType::mealVoucher || _order.mealVoucherAmount > 0.005) {
-                row(QStringLiteral("Ticket Resto:"), PaymentUi::money(_order.mealVoucherAmount > 0.005 ? _order.mealVoucherAmount : _order.totalTtc), true);
-            } else if (_order.creditAmount > 0.005) {
+            } else if (_order.paymentMethod == PaymentMethodType::mealVoucher || _order.mealVoucherAmount > Money::kTolerance) {
+                row(QStringLiteral("Ticket Resto:"), PaymentUi::money(_order.mealVoucherAmount > Money::kTolerance ? _order.mealVoucherAmount : _order.totalTtc), true);
+            } else if (_order.creditAmount > Money::kTolerance) {
                 row(QStringLiteral("Crédit Client:"), PaymentUi::money(_order.creditAmount), true);
             }
             if (_order.tpeAuthNumber && !_order.tpeAuthNumber->isEmpty())
                 row(QStringLiteral("Autorisation TPE:"), *_order.tpeAuthNumber);
-            if (_order.paymentMethod == PaymentMethodType::cash && _order.cashAmount > 0.005) {
+            if (_order.paymentMethod == PaymentMethodType::cash && _order.cashAmount > Money::kTolerance) {
                 row(QStringLiteral("Espèces reçues:"), PaymentUi::money(_order.amountPaid));
                 row(QStringLiteral("Monnaie rendue:"), PaymentUi::money(_order.changeGiven), true);
             }

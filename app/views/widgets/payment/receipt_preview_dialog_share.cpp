@@ -17,6 +17,7 @@
 #include "views/widgets/payment/payment_ui.h"
 #include "views/widgets/payment/pdf_options_dialog.h"
 #include "views/widgets/payment/receipt_email_dialog.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -53,11 +54,11 @@ QString ReceiptPreviewDialog::buildWhatsAppReceiptText(const SaleOrder& sale, bo
         lines << quantityText(line.quantity) + QStringLiteral("x ") + line.product.label + QStringLiteral(" - ")
                 + (line.isComp ? QStringLiteral("OFFERT") : AppTheme::formatCurrency(line.unitPriceDiscountedTtc() * line.quantity));
     lines << rule;
-    if (sale.discountTotal > 0.005)
+    if (sale.discountTotal > Money::kTolerance)
         lines << QStringLiteral("Remise : -") + AppTheme::formatCurrency(sale.discountTotal);
-    if (sale.serviceChargeAmount > 0.005)
+    if (sale.serviceChargeAmount > Money::kTolerance)
         lines << QStringLiteral("Frais de service : ") + AppTheme::formatCurrency(sale.serviceChargeAmount);
-    lines << (std::abs(sale.totalVat) > 0.005 ? QStringLiteral("TOTAL TTC") : QStringLiteral("TOTAL NET")) + QStringLiteral(" : *")
+    lines << (std::abs(sale.totalVat) > Money::kTolerance ? QStringLiteral("TOTAL TTC") : QStringLiteral("TOTAL NET")) + QStringLiteral(" : *")
             + AppTheme::formatCurrency(sale.totalTtc) + u'*';
     lines << QStringLiteral("Règlement : ") + paymentMethodLabel(sale.paymentMethod);
     lines << QStringLiteral("Merci pour votre confiance !");

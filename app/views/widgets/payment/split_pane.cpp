@@ -18,6 +18,7 @@
 #include "views/widgets/payment/payment_numpad.h"
 #include "views/widgets/payment/payment_state.h"
 #include "views/widgets/payment/payment_ui.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ void SplitPane::refresh(double total, double)
     const Customer customer = _model.cart().selectedCustomer();
     const bool walkIn = _model.settings().isCustomerPassager(customer.id, customer.name);
     const bool creditPart = s.splitMode == SplitPaymentMode::cashCredit || s.splitMode == SplitPaymentMode::cardCredit
-        || (multi && s.multiSplitMethods.contains(PaymentMethodType::credit) && s.readSplitAmount(PaymentMethodType::credit) > 0.005);
+        || (multi && s.multiSplitMethods.contains(PaymentMethodType::credit) && s.readSplitAmount(PaymentMethodType::credit) > Money::kTolerance);
     _creditWarning->setVisible(creditPart && walkIn);
 
     _twoLegs->setVisible(!multi);
@@ -254,7 +255,7 @@ void SplitPane::refresh(double total, double)
         for (PaymentMethodType method : s.multiSplitMethods) {
             Leg& leg = _multiLegs[method];
             leg.title->setText(paymentMethodLabel(method));
-            leg.plus->setVisible(remaining > 0.005);
+            leg.plus->setVisible(remaining > Money::kTolerance);
             paint(leg, method, false);
         }
         _voucherRow->setVisible(s.multiSplitMethods.contains(PaymentMethodType::voucher));
@@ -275,11 +276,11 @@ void SplitPane::refresh(double total, double)
     const double remaining = std::clamp(total - distributed, 0.0, 9999999.0);
     const double excess = distributed - total;
     const bool balanced = std::abs(distributed - total) < 0.01;
-    QString text = remaining > 0.005
+    QString text = remaining > Money::kTolerance
         ? QStringLiteral("Reste à payer : ") + PaymentUi::money(remaining) + QStringLiteral(" (Réparti : ") + PaymentUi::money(distributed) + u')'
         : QStringLiteral("Total réparti : ") + PaymentUi::money(distributed) + QStringLiteral(" / ") + PaymentUi::money(total);
     text = text.toHtmlEscaped();
-    if (excess > 0.005)
+    if (excess > Money::kTolerance)
         text += QStringLiteral(" <span style=\"color:%1\">+%2</span>").arg(PaymentPalette::success().name(), PaymentUi::money(excess).toHtmlEscaped());
     const bool good = balanced || excess > 0;
     _status->setText(text);

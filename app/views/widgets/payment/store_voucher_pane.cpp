@@ -11,6 +11,7 @@
 
 #include "views/widgets/payment/payment_state.h"
 #include "views/widgets/payment/payment_ui.h"
+#include "utils/money.h"
 
 StoreVoucherPane::StoreVoucherPane(PaymentModel& model, QWidget* parent)
     : PaymentPane(model, QStringLiteral("storeVoucherPane"), parent)
@@ -108,10 +109,10 @@ void StoreVoucherPane::refresh(double total, double change)
     if (voucher.expires_at.isValid())
         details << QStringLiteral("Valable jusqu'au ") + voucher.expires_at.toString(QStringLiteral("dd/MM/yyyy"));
     details << QStringLiteral("Montant appliqué : ") + PaymentUi::money(applied);
-    if (leftover > 0.005)
+    if (leftover > Money::kTolerance)
         details << QStringLiteral("Reliquat conservé sur bon : ") + PaymentUi::money(leftover);
     _validDetails->setText(details.join(QStringLiteral(" • ")));
-    _complement->setVisible(complement > 0.005);
+    _complement->setVisible(complement > Money::kTolerance);
     _complementAmount->setText(PaymentUi::money(complement));
     PaymentUi::styleButton(_topUpCash, PaymentPalette::success(), !s.voucherTopUpByCard, 44);
     PaymentUi::styleButton(_topUpCard, PaymentPalette::cardBlue(), s.voucherTopUpByCard, 44);

@@ -201,8 +201,7 @@ TEST_F(BarcodeScannerTest, AzertySymbolsBecomeDigits)
 TEST_F(BarcodeScannerTest, OnlyTheLastListenerReceives)
 {
     {
-        BarcodeScannerListener refund(nullptr, [this](const QString& code) { scans << QStringLiteral("refund:") + code; },
-                                      nullptr, &scanner);
+        BarcodeScannerListener refund(scanner, nullptr, [this](const QString& code) { scans << QStringLiteral("refund:") + code; });
         type(QStringLiteral("TK-2024-00012"));
         enter();
         EXPECT_EQ(scans, QStringList{QStringLiteral("refund:TK-2024-00012")});

@@ -35,8 +35,7 @@ protected:
     {
         queue.reset();
         database = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("till.db")));
-        queue = std::make_unique<PrintQueueService>();
-        queue->setPrinterService(&printerService);
+        queue = std::make_unique<PrintQueueService>(printerService);
         queue->useDatabase(*database);
         queue->initRuntime(false);
     }
@@ -183,7 +182,7 @@ TEST_F(PrintQueueDatabaseTest, RerouteDiscardAndWritesOfOtherObjectsReachTheQueu
 
 TEST_F(PrintQueueDatabaseTest, JobsQueuedInMemoryBeforeTheDatabaseAreKept)
 {
-    PrintQueueService early;
+    PrintQueueService early(printerService);
     const PrintJob job = early.enqueueFailedJob("EARLY", {}, QStringLiteral("Hors ligne"), {}, {});
     early.useDatabase(*database);
     ASSERT_EQ(early.jobs().size(), 1);

@@ -21,7 +21,6 @@ protected:
         settings.printerPort = printer.port();
         printerService.setSettingsReader([this] { return settings; });
         queue.setStore(&store);
-        queue.setPrinterService(&printerService);
     }
 
     std::optional<PrintJob> stored(const QString& id) const
@@ -38,7 +37,7 @@ protected:
     PrinterSettings settings;
     PrinterService printerService;
     InMemoryPrintJobStore store;
-    PrintQueueService queue;
+    PrintQueueService queue { printerService };
 };
 
 } // namespace

@@ -38,7 +38,7 @@ struct MeshStation {
     {
         channels.registerDefault(QStringLiteral("com.kavri.pos/preferences"),
             std::make_unique<PreferenceChannelHandler>(dir.filePath(QStringLiteral("prefs.json"))));
-        store = std::make_unique<PreferenceStore>(&channels);
+        store = std::make_unique<PreferenceStore>(channels);
         access = std::make_unique<PreferenceStoreAccess>(*store);
         vault = std::make_unique<SecureLocalVault>(*access, SecureLocalVault::Options {dir.filePath(QStringLiteral("vault")), true});
         db = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("station.db")));

@@ -34,7 +34,7 @@ protected:
 TEST_F(PreferenceStoreTest, TypedValuesSurviveInTheFileAndInANewStore)
 {
     {
-        PreferenceStore store;
+        PreferenceStore store(PlatformChannels::instance());
         EXPECT_TRUE(store.setBool(QStringLiteral("pos_setup_completed"), false));
         EXPECT_TRUE(store.setInt(QStringLiteral("pos_printer_port"), 9100));
         EXPECT_TRUE(store.setDouble(QStringLiteral("pos_default_vat"), 20.0));
@@ -54,7 +54,7 @@ TEST_F(PreferenceStoreTest, TypedValuesSurviveInTheFileAndInANewStore)
     // A new registry and a new file object read the file afresh.
     PlatformChannels channels;
     channels.registerAppDefaults();
-    PreferenceStore store(&channels);
+    PreferenceStore store(channels);
     EXPECT_EQ(store.getBool(QStringLiteral("pos_setup_completed")), std::optional<bool>(false));
     EXPECT_EQ(store.getInt(QStringLiteral("pos_printer_port")), std::optional<qint64>(9100));
     EXPECT_EQ(store.getDouble(QStringLiteral("pos_default_vat")), std::optional<double>(20.0));
@@ -70,7 +70,7 @@ TEST_F(PreferenceStoreTest, TypedValuesSurviveInTheFileAndInANewStore)
 
 TEST_F(PreferenceStoreTest, ReadsOfAnotherKindGiveNoValue)
 {
-    PreferenceStore store;
+    PreferenceStore store(PlatformChannels::instance());
     ASSERT_TRUE(store.setString(QStringLiteral("text"), QStringLiteral("true")));
     ASSERT_TRUE(store.setInt(QStringLiteral("count"), 3));
     ASSERT_TRUE(store.setDouble(QStringLiteral("rate"), 2.5));
@@ -92,7 +92,7 @@ TEST_F(PreferenceStoreTest, RemoveAndClearLeaveOtherProgramsKeys)
 {
     PreferenceFile file;
     ASSERT_TRUE(file.setValue(QStringLiteral("other.key"), QStringLiteral("kept")));
-    PreferenceStore store;
+    PreferenceStore store(PlatformChannels::instance());
     ASSERT_TRUE(store.setInt(QStringLiteral("a"), 1));
     ASSERT_TRUE(store.setInt(QStringLiteral("b"), 2));
 
@@ -108,7 +108,7 @@ TEST_F(PreferenceStoreTest, RemoveAndClearLeaveOtherProgramsKeys)
 
 TEST_F(PreferenceStoreTest, AFailedWriteChangesNothing)
 {
-    PreferenceStore store;
+    PreferenceStore store(PlatformChannels::instance());
     ASSERT_TRUE(store.setString(QStringLiteral("name"), QStringLiteral("before")));
 
     // A file-size limit makes every write of the file fail, even for root (tests may run as root,
@@ -144,7 +144,7 @@ TEST_F(PreferenceStoreTest, AnUnreadableFileIsMovedAsideNotOverwritten)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("{ not json");
     }
-    PreferenceStore store;
+    PreferenceStore store(PlatformChannels::instance());
     EXPECT_TRUE(store.setBool(QStringLiteral("flag"), true));
     EXPECT_EQ(store.getBool(QStringLiteral("flag")), std::optional<bool>(true));
     const QStringList aside = QFileInfo(path).dir().entryList({QStringLiteral("*.unreadable-*")});
@@ -165,7 +165,7 @@ TEST_F(PreferenceStoreTest, KeysThatCannotBeReadBackAreRefusedAndNeverListed)
         file.write("{\"flutter.\": 1, \"flutter./a\": 2, \"flutter.a//b\": 3, \"flutter.a/\": 4,"
                    " \"flutter.n\": null, \"flutter.ok\": 5, \"other\\\\key\": 6}");
     }
-    PreferenceStore store;
+    PreferenceStore store(PlatformChannels::instance());
     const QVariantMap all = store.getAll();
     EXPECT_EQ(all.keys(), QStringList{QStringLiteral("ok")});
     for (auto it = all.cbegin(); it != all.cend(); ++it)
@@ -190,9 +190,9 @@ TEST_F(PreferenceStoreTest, BadArgumentsAreRefused)
     const PlatformReply mixedList = channels.call(name, QStringLiteral("setStringList"),
                                                   {{QStringLiteral("key"), QStringLiteral("k")}, {QStringLiteral("value"), QVariantList{QStringLiteral("a"), 1}}});
     EXPECT_EQ(mixedList.errorCode, QStringLiteral("INVALID_ARGS"));
-    EXPECT_FALSE(PreferenceStore().setDouble(QStringLiteral("rate"), std::nan("")));
+    EXPECT_FALSE(PreferenceStore(PlatformChannels::instance()).setDouble(QStringLiteral("rate"), std::nan("")));
     EXPECT_TRUE(channels.call(name, QStringLiteral("setUnknown"), {}).isNotImplemented());
-    EXPECT_TRUE(PreferenceStore().getAll().isEmpty());
+    EXPECT_TRUE(PreferenceStore(PlatformChannels::instance()).getAll().isEmpty());
 }
 
 } // namespace

@@ -171,7 +171,7 @@ protected:
     TestSigningKey releaseKey;
     QTemporaryDir folder;
     PlatformChannels channels;
-    PreferenceStore preferences{&channels};
+    PreferenceStore preferences{channels};
     TestHttpServer server;
     QList<int> exitCodes;
 };

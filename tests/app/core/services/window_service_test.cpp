@@ -52,7 +52,7 @@ protected:
 
     std::unique_ptr<QWidget> window;
     PlatformChannels channels;
-    PreferenceStore preferences{&channels};
+    PreferenceStore preferences{channels};
 };
 
 TEST_F(WindowServiceTest, ToggleSwitchesTheWindowAndRemembersTheMode)

@@ -14,6 +14,7 @@
 #include "views/widgets/customer_dialog_list.h"
 #include "views/widgets/customer_dialog_store.h"
 #include "views/management/customer_statement_dialog.h"
+#include "core/platform/preference_store.h"
 #include "providers/keyboard_provider.h"
 #include "views/widgets/virtual_keyboard.h"
 
@@ -312,7 +313,7 @@ TEST_F(CustomerDialogTest, AnEditCanClearDetailsAndFollowsTheTicket)
 
 TEST_F(CustomerDialogTest, TheOnScreenKeyboardComesFromTheHeaderTheSearchAndEachField)
 {
-    VirtualKeyboardProvider keyboard;
+    VirtualKeyboardProvider keyboard(PreferenceStore::instance());
     auto d = open();
     d->setScreenSize(QSize(1280, 800));
     d->setKeyboard(&keyboard);
@@ -384,7 +385,7 @@ TEST_F(CustomerDialogTest, TheOnScreenKeyboardComesFromTheHeaderTheSearchAndEach
 
 TEST_F(CustomerDialogTest, ASmallScreenOffersNoKeyboard)
 {
-    VirtualKeyboardProvider keyboard;
+    VirtualKeyboardProvider keyboard(PreferenceStore::instance());
     auto d = open();
     d->setScreenSize(QSize(1024, 560));
     d->setKeyboard(&keyboard);

@@ -28,7 +28,6 @@ protected:
         printerService.setSettingsReader([this] { return settings; });
         printerService.setSpoolerPrograms(QStringLiteral("/nonexistent/lp"), QStringLiteral("/nonexistent/lpstat"));
         queue.setStore(&store);
-        queue.setPrinterService(&printerService);
     }
 
     QString printerTarget() const { return QStringLiteral("127.0.0.1:%1").arg(printer.port()); }
@@ -53,7 +52,7 @@ protected:
     PrinterSettings settings;
     PrinterService printerService;
     InMemoryPrintJobStore store;
-    PrintQueueService queue;
+    PrintQueueService queue { printerService };
 };
 
 } // namespace

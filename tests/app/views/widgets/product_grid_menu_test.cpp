@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "product_grid_test_support.h"
+#include "core/platform/preference_store.h"
 #include "providers/keyboard_provider.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/product_grid_chip_bar.h"
@@ -99,7 +100,7 @@ TEST_F(ProductGridMenuTest, VariantsAreAddedByTheirBarcodeOrThroughThePicker)
 TEST_F(ProductGridMenuTest, TheOnScreenKeyboardSubmitsIntoTheCatalogueSearch)
 {
     stock({article(1, QStringLiteral("Coca-Cola 33cl"), 24, 8, QStringLiteral("Boissons"), QStringLiteral("6111000000017"))});
-    VirtualKeyboardProvider keyboard;
+    VirtualKeyboardProvider keyboard(PreferenceStore::instance());
     show();
     grid->setKeyboard(&keyboard);
     EXPECT_EQ(keyboard.primarySearchController(), grid->searchField());

@@ -80,7 +80,7 @@ protected:
     void SetUp() override
     {
         PreferenceStore::instance().remove(QStringLiteral("pos_virtual_keyboard_layout"));
-        provider = std::make_unique<VirtualKeyboardProvider>();
+        provider = std::make_unique<VirtualKeyboardProvider>(PreferenceStore::instance());
         provider->setSoundsMasterSource([this] { return soundsMaster; });
         VirtualKeyboard::setClickPlayer([this] { ++clicks; });
 
