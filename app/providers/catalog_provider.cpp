@@ -9,6 +9,7 @@
 #include <QtConcurrent>
 
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
 #include "providers/catalog_erp_link.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
@@ -312,7 +313,7 @@ void CatalogProvider::setProductPhoto(qint64 productId, const QString& imagePath
         updated.imagePath = imagePath;
         replaceProductAt(i, updated);
         if (!imagePath.trimmed().isEmpty()) {
-            _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), updated.toMap(), productId);
+            _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), updated.toMap(), productId);
             if (CatalogErpLink* erp = _erp)
                 (void)QtConcurrent::run(&_workers, [erp] {
                     try {

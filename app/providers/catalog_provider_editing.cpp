@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
 #include "providers/catalog_erp_link.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
@@ -136,7 +137,7 @@ Product CatalogProvider::createProduct(const Product& product, const QString& op
     saved.supplierName = supplierLabel;
     takeProductIntoLists(saved);
 
-    _database.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("product"), withPriceBase(saved, defaultPriceBaseType()), id);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("product"), withPriceBase(saved, defaultPriceBaseType()), id);
     startSyncQueuePass();
     notify();
     fetchPictureIfMissing(saved);
@@ -155,7 +156,7 @@ void CatalogProvider::updateProduct(const Product& product, const QString& price
     const QString category = product.category.trimmed();
     if (!category.isEmpty() && !_categories.contains(category, Qt::CaseInsensitive))
         _categories.append(category);
-    _database.upsertPendingProductUpdateSyncItem(withPriceBase(product, priceBaseType), product.id);
+    _database.syncQueue().upsertPendingProductUpdateSyncItem(withPriceBase(product, priceBaseType), product.id);
     startSyncQueuePass();
     notify();
     fetchPictureIfMissing(product);
@@ -174,7 +175,7 @@ void CatalogProvider::deleteProduct(qint64 productId)
         _searchIndexValid = false;
     }
     _lateAppends.removeIf([productId](const QPair<quint64, Product>& late) { return late.second.id == productId; });
-    _database.enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("product"), {{QStringLiteral("id"), productId}}, productId);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("product"), {{QStringLiteral("id"), productId}}, productId);
     startSyncQueuePass();
     notify();
 }
@@ -184,7 +185,7 @@ qint64 CatalogProvider::addCategory(const PosCategory& category)
     const qint64 id = _database.insertCategory(category);
     PosCategory stored = category;
     stored.id = id;
-    _database.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("category"), stored.toMap(), id);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("category"), stored.toMap(), id);
     startSyncQueuePass();
     reloadCategories();
     return id;
@@ -194,7 +195,7 @@ void CatalogProvider::updateCategory(const PosCategory& category)
 {
     const std::optional<PosCategory> before = _database.getCategoryById(category.id);
     _database.updateCategory(category);
-    _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("category"), category.toMap(), category.id);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("category"), category.toMap(), category.id);
 
     const QString newName = category.name.trimmed();
     if (before && before->name.trimmed() != newName) {
@@ -204,7 +205,7 @@ void CatalogProvider::updateCategory(const PosCategory& category)
         for (const Product& product : std::as_const(all)) {
             if (sameName(product.category, newName) || sameName(product.subcategory, newName)
                 || sameName(product.subsubcategory, newName))
-                _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), product.toMap(), product.id);
+                _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), product.toMap(), product.id);
         }
         applyDirectProductRead(std::move(all));
     }
@@ -238,9 +239,9 @@ void CatalogProvider::deleteCategory(qint64 categoryId)
     for (const QList<PosCategory>* level : {&grandchildren, &children})
         for (const PosCategory& category : *level)
             if (category.dolibarr_id.value_or(0) > 0)
-                _database.enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("category"),
+                _database.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("category"),
                                           categoryDeletePayload(category.id, category.dolibarr_id), category.id);
-    _database.enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("category"),
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("category"),
                               categoryDeletePayload(categoryId, record ? record->dolibarr_id : std::nullopt), categoryId);
 
     applyDirectProductRead(_database.getProducts());
@@ -308,9 +309,9 @@ void CatalogProvider::recordStockEntry(const QString& operatorName, qint64 produ
         replaceProductAt(i, received);
         if (loaded->isService != 0) {
             _database.updateProduct(received);
-            _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
+            _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
         } else if (costGiven && std::abs(*unitCostHt - loaded->costPriceHt) > 0.0001) {
-            _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
+            _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
         }
         break;
     }
@@ -321,7 +322,7 @@ void CatalogProvider::recordStockEntry(const QString& operatorName, qint64 produ
         payload.insert(QStringLiteral("supplier_id"), *supplierId);
     if (supplierName)
         payload.insert(QStringLiteral("supplier_name"), *supplierName);
-    _database.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"), payload, productId);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"), payload, productId);
     startSyncQueuePass();
     notify();
 }
@@ -338,7 +339,7 @@ void CatalogProvider::recordStockExit(const QString& operatorName, qint64 produc
         if (_products.at(i).id == productId)
             index = i;
     const std::optional<Product> loaded = index ? std::optional<Product>(_products.at(*index)) : std::nullopt;
-    _database.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
                               movementPayload(productId, loaded, warehouse, -quantity, 1, reason), productId);
     startSyncQueuePass();
     if (index) {
@@ -375,7 +376,7 @@ void CatalogProvider::recordStockInventory(const QString& operatorName, qint64 p
                                                 product ? product->costPriceHt : 0.0);
     }
     notify();
-    _database.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
                               movementPayload(productId, product, target, difference, difference >= 0 ? 0 : 1, kInventoryReason),
                               productId);
     startSyncQueuePass();

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
 #include "models/product_target.h"
 #include "providers/catalog_erp_link.h"
 #include "providers/settings_provider.h"
@@ -367,7 +368,7 @@ QFuture<void> CatalogProvider::quickLiveStockPulse()
                        }
                    }
                    if (count % 3 == 0) {
-                       const bool pending = database->getPendingSalesCount() > 0 || !database->getPendingSyncItems().isEmpty();
+                       const bool pending = database->syncQueue().getPendingSalesCount() > 0 || !database->syncQueue().getPendingSyncItems().isEmpty();
                        if (pending) {
                            erp->processSyncQueue();
                            erp->pushPendingSales();

@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "core/database/database_settings.h"
+#include "core/database/sync_queue_store.h"
 #include "utils/log.h"
 
 namespace {
@@ -41,6 +42,8 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
 {
     static const int remapType = qRegisterMetaType<ProductIdRemap>();
     Q_UNUSED(remapType)
+    // catalogue side
+    _syncQueue.reset(new SyncQueueStore(*this));
 }
 
 PosDatabase::~PosDatabase()
@@ -53,6 +56,12 @@ PosDatabase::~PosDatabase()
         kWarning("PosDatabase") << "Closed with connections still lent:" << error.what();
     }
     resetHandle();
+}
+
+// catalogue side
+SyncQueueStore& PosDatabase::syncQueue()
+{
+    return *_syncQueue;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -68,6 +68,8 @@
 class DatabaseAuditSink;
 class DatabaseBroadcaster;
 class DatabaseSettings;
+// catalogue side
+class SyncQueueStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -178,6 +180,10 @@ public:
     void notifyStockUpdated();
     void notifyProductIdRemapped(qint64 oldId, qint64 newId);
 
+    // ----- areas -----------------------------------------------------------------------------
+    // catalogue side
+    SyncQueueStore& syncQueue();
+
     static bool isTestRun();
     static void initPlatformDb();
     static QString getPlatformDbPath(const QString& fileName);
@@ -268,10 +274,7 @@ public:
     // The whole catalogue, in id order.
     QList<Product> getAllProducts();
 
-    // ----- pending counts and unsent stock deltas -------------------------------------------
-    int getPendingSalesCount();
-    int getPendingSyncQueueCount();
-    int getTotalPendingCount();
+    // ----- unsent stock deltas ------------------------------------------------------------------
     PendingStockDeltas getPendingStockDeltas(SqliteConnection* handle = nullptr);
 
     // ----- temporary-id remapping -----------------------------------------------------------
@@ -624,20 +627,6 @@ public:
     QList<AuditLogEntry> getAuditLogs(const std::optional<QString>& action = std::nullopt,
         const std::optional<QDateTime>& since = std::nullopt, const std::optional<QString>& userName = std::nullopt);
 
-    // ----- ERP sync queue ---------------------------------------------------------------------
-    // `local_id` is `localId` when given, else `entityId` as text.
-    qint64 enqueueSyncItem(const QString& action, const QString& entityType, const QVariantMap& payload,
-        std::optional<qint64> entityId = std::nullopt, const std::optional<QString>& localId = std::nullopt);
-    QList<QVariantMap> getPendingSyncItems(bool ignoreBackoff = false);
-    // Every waiting row of one kind, pending or failed (quarantined), in id order.
-    QList<QVariantMap> getWaitingSyncItemsOfKind(const QString& entityType);
-    void recordSyncItemError(qint64 itemId, const QString& message, bool quarantine = false,
-        std::optional<qint64> retryDelaySeconds = std::nullopt);
-    void removeSyncItem(qint64 itemId);
-    int getFailedSyncQueueCount();
-    // Folds a product update into the newest waiting update of that product (one transaction).
-    qint64 upsertPendingProductUpdateSyncItem(const QVariantMap& payload, qint64 productId);
-
     // ----- suppliers and customers ------------------------------------------------------------
     QList<Supplier> getSuppliers();
     int updateSupplier(const Supplier& supplier);
@@ -855,6 +844,9 @@ public:
     HospitalitySettings* _hospitalitySettings = nullptr;
     // ===== end of hospitality (private) ===================================================
     // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
+private:
+    std::unique_ptr<SyncQueueStore> _syncQueue;
+public:
     void _createCatalogLookupIndexes(SqliteConnection& handle);
     // Throws ProductRefTakenException when another product than `productId` holds `ref`.
     double _readWarehouseStock(SqliteConnection& handle, qint64 productId, qint64 warehouseId);

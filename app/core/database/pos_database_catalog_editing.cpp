@@ -1,4 +1,5 @@
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
 
 #include <QUuid>
 
@@ -20,7 +21,7 @@ Supplier PosDatabase::createLocalSupplier(const Supplier& draft)
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             { supplier.id, supplier.name, orNull(supplier.phone), orNull(supplier.email), orNull(supplier.address),
                 orNull(supplier.town), orNull(supplier.ice), orNull(supplier.code_fournisseur) });
-        enqueueSyncItem(QStringLiteral("create"), QStringLiteral("supplier"), supplier.toMap(), supplier.id);
+        syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("supplier"), supplier.toMap(), supplier.id);
         transaction.commit();
     }
     return supplier;

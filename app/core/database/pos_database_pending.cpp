@@ -10,12 +10,6 @@
 
 namespace {
 
-int firstCount(SqliteConnection& handle, const QString& sql)
-{
-    const QVariant value = handle.scalar(sql);
-    return int(MapValues::integer(value).value_or(qint64(MapValues::number(value).value_or(0))));
-}
-
 class UnreadableEntry : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -60,22 +54,6 @@ QString productRefOf(const QVariantMap& map)
 }
 
 } // namespace
-
-int PosDatabase::getPendingSalesCount()
-{
-    return firstCount(*writer(), QStringLiteral("SELECT COUNT(*) as count FROM sales WHERE sync_status = 'pending'"));
-}
-
-int PosDatabase::getPendingSyncQueueCount()
-{
-    return firstCount(*writer(), QStringLiteral("SELECT COUNT(*) as count FROM sync_queue WHERE status = 'pending'"));
-}
-
-int PosDatabase::getTotalPendingCount()
-{
-    const int sales = getPendingSalesCount();
-    return sales + getPendingSyncQueueCount();
-}
 
 PendingStockDeltas PosDatabase::getPendingStockDeltas(SqliteConnection* given)
 {

@@ -10,6 +10,7 @@
 
 #include "config/pos_http_overrides.h"
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
 #include "core/sync/dolibarr_rest_client.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
@@ -254,7 +255,7 @@ void DolibarrSyncService::_notifyStatus(const std::optional<QString>& message)
         _lastStatusMessage = message;
     }
     // Throws when the count cannot be read: then nothing is emitted.
-    const int pending = database().getTotalPendingCount();
+    const int pending = database().syncQueue().getTotalPendingCount();
     SyncStatusEvent event;
     event.isOnline = _isOnline;
     event.isSyncing = _isSyncing;

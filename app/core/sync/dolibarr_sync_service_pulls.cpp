@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
 #include "models/record_reading.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
@@ -113,7 +114,7 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
         QSet<qint64> edited;
         QSet<qint64> deletedRemote;
         try {
-            for (const QVariantMap& row : db.getWaitingSyncItemsOfKind(QStringLiteral("category"))) {
+            for (const QVariantMap& row : db.syncQueue().getWaitingSyncItemsOfKind(QStringLiteral("category"))) {
                 const QString action = row.value(QStringLiteral("action")).toString();
                 if (action == u"create" || action == u"update") {
                     bool ok = false;

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
 #include "core/database/row_sql.h"
 
 namespace {
@@ -63,7 +64,7 @@ Customer CustomerDialogStore::createCustomer(const CustomerDraft& draft)
     transaction.commit();
     QVariantMap payload = syncPayload(c);
     payload.insert(QStringLiteral("email"), QVariant());
-    _database.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), payload, c.id);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), payload, c.id);
     return c;
 }
 
@@ -75,6 +76,6 @@ void CustomerDialogStore::updateLocalTerms(const Customer& customer)
 void CustomerDialogStore::updateCustomerAndSync(const Customer& customer)
 {
     _database.updateCustomer(customer);
-    _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), syncPayload(customer), customer.id,
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), syncPayload(customer), customer.id,
                               QString::number(customer.id));
 }

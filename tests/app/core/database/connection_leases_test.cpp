@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
 #include "database_test_support.h"
 
 namespace {
@@ -136,7 +137,7 @@ TEST(ConnectionLeases, TenantSwitchAndRestoreWhileWorkersRead)
                         break;
                     default:
                         (void)db.nextFreeTempEntityId(QStringLiteral("products"));
-                        (void)db.getPendingSalesCount();
+                        (void)db.syncQueue().getPendingSalesCount();
                         break;
                     }
                     ++reads;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database_test_support.h"
+#include "core/database/sync_queue_store.h"
 
 class PendingDeltas : public ::testing::Test {
 protected:
@@ -18,7 +19,7 @@ TEST_F(PendingDeltas, NothingPendingGivesEmptyMapsAndZeroCounts)
     const PendingStockDeltas deltas = t.db->getPendingStockDeltas();
     EXPECT_TRUE(deltas.byId.isEmpty());
     EXPECT_TRUE(deltas.byRef.isEmpty());
-    EXPECT_EQ(t.db->getTotalPendingCount(), 0);
+    EXPECT_EQ(t.db->syncQueue().getTotalPendingCount(), 0);
 }
 
 TEST_F(PendingDeltas, SalesRefundsAndRestocking)
@@ -47,7 +48,7 @@ TEST_F(PendingDeltas, SalesRefundsAndRestocking)
     EXPECT_FALSE(deltas.byRef.contains(QStringLiteral("srv")));
     EXPECT_FALSE(deltas.byId.contains(10));
     EXPECT_EQ(deltas.byId.size(), 2);
-    EXPECT_EQ(t.db->getPendingSalesCount(), 4);
+    EXPECT_EQ(t.db->syncQueue().getPendingSalesCount(), 4);
 }
 
 TEST_F(PendingDeltas, QueuedMovementsOfThisWarehouseAndCancellations)
@@ -71,8 +72,8 @@ TEST_F(PendingDeltas, QueuedMovementsOfThisWarehouseAndCancellations)
         EXPECT_DOUBLE_EQ(deltas.byId.value(4), expected) << warehouse;
         EXPECT_DOUBLE_EQ(deltas.byId.value(6), 2.0);
     }
-    EXPECT_EQ(t.db->getPendingSyncQueueCount(), 4);
-    EXPECT_EQ(t.db->getTotalPendingCount(), 4);
+    EXPECT_EQ(t.db->syncQueue().getPendingSyncQueueCount(), 4);
+    EXPECT_EQ(t.db->syncQueue().getTotalPendingCount(), 4);
 }
 
 TEST_F(PendingDeltas, UnreadableEntryIsSkippedAndTheRestCounted)

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 
 #include "sync_fixture.h"
+#include "core/database/sync_queue_store.h"
 
 namespace {
 
@@ -336,7 +337,7 @@ TEST_F(MasterDataPullTest, ASupplierIsCreatedInTheErpWhenReachableElseKeptUnderA
     ASSERT_TRUE(first && second);
     EXPECT_GE(first->id, DolibarrSyncService::kFirstTempId);
     EXPECT_NE(first->id, second->id);
-    EXPECT_EQ(db->getWaitingSyncItemsOfKind(QStringLiteral("supplier")).size(), 2);
+    EXPECT_EQ(db->syncQueue().getWaitingSyncItemsOfKind(QStringLiteral("supplier")).size(), 2);
 }
 
 // ----- realtime relay ---------------------------------------------------------------------------

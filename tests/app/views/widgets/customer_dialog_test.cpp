@@ -12,6 +12,7 @@
 #include "views/widgets/customer_dialog.h"
 #include "views/widgets/customer_dialog_list.h"
 #include "views/widgets/customer_dialog_store.h"
+#include "core/database/sync_queue_store.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ TEST_F(CustomerDialogTest, CreatingAPersonWritesItOnceAndAttachesIt)
     EXPECT_EQ(attached.name.toStdString(), "Salma Idrissi");
     EXPECT_GE(attached.id, CustomerDialogStore::kFirstTemporaryId);
     EXPECT_EQ(notice().toStdString(), "Client \"Salma Idrissi\" créé et associé au ticket !");
-    EXPECT_EQ(db().getPendingSyncQueueCount(), 1);
+    EXPECT_EQ(db().syncQueue().getPendingSyncQueueCount(), 1);
 }
 
 TEST_F(CustomerDialogTest, CreditAndWholesaleNeedManagementAndAreAudited)
