@@ -16,6 +16,7 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/sync_queue_store.h"
+#include "core/database/audit_store.h"
 #include "utils/log.h"
 
 namespace {
@@ -44,6 +45,7 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     Q_UNUSED(remapType)
     // catalogue side
     _syncQueue.reset(new SyncQueueStore(*this));
+    _audit.reset(new AuditStore(*this));
 }
 
 PosDatabase::~PosDatabase()
@@ -62,6 +64,11 @@ PosDatabase::~PosDatabase()
 SyncQueueStore& PosDatabase::syncQueue()
 {
     return *_syncQueue;
+}
+
+AuditStore& PosDatabase::audit()
+{
+    return *_audit;
 }
 
 // ---------------------------------------------------------------------------------------------

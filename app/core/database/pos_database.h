@@ -70,6 +70,7 @@ class DatabaseBroadcaster;
 class DatabaseSettings;
 // catalogue side
 class SyncQueueStore;
+class AuditStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -183,6 +184,7 @@ public:
     // ----- areas -----------------------------------------------------------------------------
     // catalogue side
     SyncQueueStore& syncQueue();
+    AuditStore& audit();
 
     static bool isTestRun();
     static void initPlatformDb();
@@ -620,13 +622,6 @@ public:
     PinLockoutStatus recordPinFailure(const QString& scopeKey);
     void clearPinFailures(const QString& scopeKey);
 
-    // ----- audit journal ----------------------------------------------------------------------
-    // Append-only: an entry whose id already exists throws SqliteError and changes nothing.
-    void insertAuditLog(const AuditLogEntry& entry);
-    // Newest first, at most 500; an empty filter or "all" does not filter.
-    QList<AuditLogEntry> getAuditLogs(const std::optional<QString>& action = std::nullopt,
-        const std::optional<QDateTime>& since = std::nullopt, const std::optional<QString>& userName = std::nullopt);
-
     // ----- suppliers and customers ------------------------------------------------------------
     QList<Supplier> getSuppliers();
     int updateSupplier(const Supplier& supplier);
@@ -846,6 +841,7 @@ public:
     // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
 private:
     std::unique_ptr<SyncQueueStore> _syncQueue;
+    std::unique_ptr<AuditStore> _audit;
 public:
     void _createCatalogLookupIndexes(SqliteConnection& handle);
     // Throws ProductRefTakenException when another product than `productId` holds `ref`.

@@ -5,6 +5,7 @@
 
 #include "core/database/audit_entry.h"
 #include "core/database/pos_database.h"
+#include "core/database/audit_store.h"
 #include "models/audit_log_entry.h"
 #include "utils/log.h"
 
@@ -30,7 +31,7 @@ void AuditService::log(const QString& action, const QString& details, const QStr
     try {
         const AuditLogEntry entry = makeAuditEntry(action, details, userName, options,
             g_settings ? g_settings->stationName() : QString::fromUtf8(kDefaultStationName));
-        (g_database ? *g_database : PosDatabase::instance()).insertAuditLog(entry);
+        (g_database ? *g_database : PosDatabase::instance()).audit().insertAuditLog(entry);
     } catch (const std::exception& e) {
         kWarning("AuditService") << "failed to record audit event (" + action + "):" << e.what();
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "core/services/audit_service.h"
 #include "models/audit_log_entry.h"
 #include "providers/restaurant_provider.h"
+#include "core/database/audit_store.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST(CartLineEdits, PriceOverridesAndDiscountsAreAudited)
     cart.setCashierName(QStringLiteral("Samira"));
     cart.addProduct(rated(1, 10, 20), 3);
     cart.setItemPrice(0, 10.004); // no real change
-    EXPECT_TRUE(d.db->getAuditLogs().isEmpty());
+    EXPECT_TRUE(d.db->audit().getAuditLogs().isEmpty());
     cart.setItemPrice(0, 12);
     cart.setItemDiscount(0, DiscountType::percentage, 15);
     cart.setItemDiscount(0, DiscountType::amount, 0.004);
@@ -192,7 +193,7 @@ TEST(CartLineEdits, PriceOverridesAndDiscountsAreAudited)
     AuditService::setDatabase(nullptr);
 
     QHash<QString, AuditLogEntry> logs;
-    for (const AuditLogEntry& entry : d.db->getAuditLogs())
+    for (const AuditLogEntry& entry : d.db->audit().getAuditLogs())
         logs.insert(entry.details, entry);
     struct Expected {
         const char* action;

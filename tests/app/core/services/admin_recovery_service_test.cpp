@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/audit_store.h"
 #include "core/services/admin_recovery_service.h"
 #include "core/services/audit_service.h"
 
@@ -46,7 +47,7 @@ struct Recovery {
                 return u;
         return PosUser();
     }
-    int recoveryEntries() { return int(db->getAuditLogs(QStringLiteral("pin_recovery")).size()); }
+    int recoveryEntries() { return int(db->audit().getAuditLogs(QStringLiteral("pin_recovery")).size()); }
 };
 
 const QString kInvalid = QStringLiteral("Code de récupération administrateur invalide ou déjà utilisé pour cette caisse.");
@@ -116,7 +117,7 @@ TEST(AdminRecoveryService, AResetSetsTheNewPinConsumesTheCodeAndIsJournaled)
     EXPECT_FALSE(reset.lockedUntil.isValid());
     EXPECT_TRUE(t.settings.hash.isEmpty());
 
-    const QList<AuditLogEntry> entries = t.db->getAuditLogs(QStringLiteral("pin_recovery"));
+    const QList<AuditLogEntry> entries = t.db->audit().getAuditLogs(QStringLiteral("pin_recovery"));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first().user_name, QStringLiteral("Patron"));
     EXPECT_EQ(entries.first().user_role, QStringLiteral("admin"));
@@ -141,7 +142,7 @@ TEST(AdminRecoveryService, RefusalsKeepTheCodeAndOnlyWrongCodesAreJournaled)
 
     EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(QStringLiteral("KVR-AAAA-BBBB-CCCC"), QStringLiteral("8264")).message, kInvalid);
     EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(QStringLiteral("KVR-AAAA-BBBB-CCCD"), QStringLiteral("8264")).message, kInvalid);
-    const QList<AuditLogEntry> failed = t.db->getAuditLogs(QStringLiteral("pin_recovery"));
+    const QList<AuditLogEntry> failed = t.db->audit().getAuditLogs(QStringLiteral("pin_recovery"));
     ASSERT_EQ(failed.size(), 2);
     EXPECT_EQ(failed.first().user_name, QStringLiteral("Système"));
     EXPECT_EQ(failed.first().details, QStringLiteral("Tentative échouée de récupération PIN Administrateur"));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/audit_store.h"
 #include "core/services/audit_service.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(AuditService, WritesTheEntryWithTrimmedNameDefaultsAndStation)
     AuditService::setSettings(&station);
     AuditService::log(QStringLiteral("discount"), QString(), QStringLiteral("Sara"));
 
-    const QList<AuditLogEntry> entries = t.db->getAuditLogs();
+    const QList<AuditLogEntry> entries = t.db->audit().getAuditLogs();
     ASSERT_EQ(entries.size(), 3);
     for (const AuditLogEntry& e : entries) {
         if (e.action == QLatin1String("drawer_open")) {
@@ -67,7 +68,7 @@ TEST(AuditService, EntriesOfTheSameMomentKeepDistinctIds)
     Journal t;
     for (int i = 0; i < 20; ++i)
         AuditService::log(QStringLiteral("void_item"), QStringLiteral("Ligne %1").arg(i), QStringLiteral("Sara"));
-    const QList<AuditLogEntry> entries = t.db->getAuditLogs();
+    const QList<AuditLogEntry> entries = t.db->audit().getAuditLogs();
     ASSERT_EQ(entries.size(), 20);
     QSet<QString> ids;
     for (const AuditLogEntry& e : entries)

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/database/pos_database.h"
+#include "core/database/audit_store.h"
 #include "log_capture.h"
 #include "core/hardware/printer_service.h"
 #include "providers/catalog_provider.h"
@@ -86,7 +87,7 @@ protected:
         QTest::keyClick(target, Qt::Key(k), modifiers);
     }
 
-    QList<AuditLogEntry> audit(const QString& action) { return people.db->getAuditLogs(action); }
+    QList<AuditLogEntry> audit(const QString& action) { return people.db->audit().getAuditLogs(action); }
 };
 
 TEST_F(SalesScreenKeysTest, PlusInATextFieldIsTypedWhileF12StillOpensThePayment)

@@ -13,6 +13,7 @@
 #include "views/widgets/customer_dialog_list.h"
 #include "views/widgets/customer_dialog_store.h"
 #include "core/database/sync_queue_store.h"
+#include "core/database/audit_store.h"
 
 namespace {
 
@@ -256,7 +257,7 @@ TEST_F(CustomerDialogTest, CreditAndWholesaleNeedManagementAndAreAudited)
     ASSERT_TRUE(stored.has_value());
     EXPECT_DOUBLE_EQ(stored->creditLimit, 1500.5);
     EXPECT_TRUE(stored->isWholesale);
-    const QList<AuditLogEntry> audit = db().getAuditLogs(QStringLiteral("customer_terms"));
+    const QList<AuditLogEntry> audit = db().audit().getAuditLogs(QStringLiteral("customer_terms"));
     ASSERT_EQ(audit.size(), 1);
     EXPECT_TRUE(audit.first().details.contains(QStringLiteral("Épicerie Nour")));
 }
