@@ -16,6 +16,7 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/sync_queue_store.h"
+#include "core/database/maintenance_store.h"
 #include "core/database/audit_store.h"
 #include "utils/log.h"
 
@@ -46,6 +47,7 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     // catalogue side
     _syncQueue.reset(new SyncQueueStore(*this));
     _audit.reset(new AuditStore(*this));
+    _maintenance.reset(new MaintenanceStore(*this));
 }
 
 PosDatabase::~PosDatabase()
@@ -69,6 +71,11 @@ SyncQueueStore& PosDatabase::syncQueue()
 AuditStore& PosDatabase::audit()
 {
     return *_audit;
+}
+
+MaintenanceStore& PosDatabase::maintenance()
+{
+    return *_maintenance;
 }
 
 // ---------------------------------------------------------------------------------------------

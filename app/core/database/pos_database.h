@@ -71,6 +71,7 @@ class DatabaseSettings;
 // catalogue side
 class SyncQueueStore;
 class AuditStore;
+class MaintenanceStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -185,6 +186,7 @@ public:
     // catalogue side
     SyncQueueStore& syncQueue();
     AuditStore& audit();
+    MaintenanceStore& maintenance();
 
     static bool isTestRun();
     static void initPlatformDb();
@@ -702,13 +704,6 @@ public:
     // Puts the ordered quantities into stock once; the status test is inside the transaction.
     void markPurchaseOrderReceived(const QString& orderId, const QString& receivedBy);
 
-    // ----- maintenance ----------------------------------------------------------------------------
-    // Never throws: an error of the open or of the check is its message with ok false.
-    IntegrityCheckResult runIntegrityCheck();
-    // A consistent copy of the open file at `path` (which must not exist yet); true when the
-    // copy exists and is not empty. Throws SqliteError when SQLite refuses.
-    bool vacuumInto(const QString& path);
-
     // ----- hot-standby bundle -------------------------------------------------------------------
     // Fourteen tables with their SHA-256 digest and an HMAC-SHA256 signature under the store
     // network's secret, both over the canonical JSON of the bundle without those two keys.
@@ -814,7 +809,7 @@ private:
 
 public:
     // ----- backups and restore (pos_database_backup.cpp) -------------------------------------
-    // Copies and checks of the file: vacuumInto and runIntegrityCheck (maintenance, above).
+    // Copies and checks of the file: vacuumInto and runIntegrityCheck (maintenance_store.h).
     // Replaces the active database file by a copy of `sourcePath` and opens it again, all under
     // the database's own locks: running statements finish first, and nobody opens the file
     // while it is being replaced. The old file stays in place when the copy fails. Throws
@@ -842,6 +837,7 @@ public:
 private:
     std::unique_ptr<SyncQueueStore> _syncQueue;
     std::unique_ptr<AuditStore> _audit;
+    std::unique_ptr<MaintenanceStore> _maintenance;
 public:
     void _createCatalogLookupIndexes(SqliteConnection& handle);
     // Throws ProductRefTakenException when another product than `productId` holds `ref`.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/database/pos_database.h"
+#include "core/database/maintenance_store.h"
 #include "core/database/sync_queue_store.h"
 #include "database_test_support.h"
 
@@ -112,7 +113,7 @@ TEST(ConnectionLeases, TenantSwitchAndRestoreWhileWorkersRead)
     db.switchTenantDatabase(QStringLiteral("leases_a"));
     QTemporaryDir backupDir;
     const QString backup = backupDir.filePath(QStringLiteral("backup.db"));
-    db.vacuumInto(backup);
+    db.maintenance().vacuumInto(backup);
 
     std::atomic_bool stop { false };
     std::atomic_int reads { 0 };
