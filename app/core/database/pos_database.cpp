@@ -16,6 +16,7 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/sync_queue_store.h"
+#include "core/database/standby_store.h"
 #include "core/database/maintenance_store.h"
 #include "core/database/audit_store.h"
 #include "utils/log.h"
@@ -48,6 +49,7 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     _syncQueue.reset(new SyncQueueStore(*this));
     _audit.reset(new AuditStore(*this));
     _maintenance.reset(new MaintenanceStore(*this));
+    _standby.reset(new StandbyStore(*this));
 }
 
 PosDatabase::~PosDatabase()
@@ -76,6 +78,11 @@ AuditStore& PosDatabase::audit()
 MaintenanceStore& PosDatabase::maintenance()
 {
     return *_maintenance;
+}
+
+StandbyStore& PosDatabase::standby()
+{
+    return *_standby;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -72,6 +72,7 @@ class DatabaseSettings;
 class SyncQueueStore;
 class AuditStore;
 class MaintenanceStore;
+class StandbyStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -187,6 +188,7 @@ public:
     SyncQueueStore& syncQueue();
     AuditStore& audit();
     MaintenanceStore& maintenance();
+    StandbyStore& standby();
 
     static bool isTestRun();
     static void initPlatformDb();
@@ -704,16 +706,6 @@ public:
     // Puts the ordered quantities into stock once; the status test is inside the transaction.
     void markPurchaseOrderReceived(const QString& orderId, const QString& receivedBy);
 
-    // ----- hot-standby bundle -------------------------------------------------------------------
-    // Fourteen tables with their SHA-256 digest and an HMAC-SHA256 signature under the store
-    // network's secret, both over the canonical JSON of the bundle without those two keys.
-    QVariantMap exportHotStandbyBundle(const QByteArray& networkSecret);
-    // Verifies digest, signature and schema version before anything is written (throws
-    // HotStandbyBundleException), then replaces the tables in one transaction.
-    HotStandbyImportResult importHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
-    static QString _computeHotStandbySha256(const QVariantMap& object);
-    static QVariant _canonicalizeHotStandbyJson(const QVariant& value);
-
     // ----- auto-parts cache and customer vehicles ------------------------------------------------
     std::optional<QString> getAutoPartsCache(const QString& cacheKey);
     void saveAutoPartsCache(const QString& cacheKey, const QString& responseJson);
@@ -838,6 +830,7 @@ private:
     std::unique_ptr<SyncQueueStore> _syncQueue;
     std::unique_ptr<AuditStore> _audit;
     std::unique_ptr<MaintenanceStore> _maintenance;
+    std::unique_ptr<StandbyStore> _standby;
 public:
     void _createCatalogLookupIndexes(SqliteConnection& handle);
     // Throws ProductRefTakenException when another product than `productId` holds `ref`.
@@ -845,12 +838,6 @@ public:
     void _insertStockMovement(SqliteConnection& handle, const StockMovementRow& movement);
     qint64 _upsertVariantRowInTxn(SqliteConnection& handle, const ProductVariant& variant);
     void _recomputeVariantParentInTxn(SqliteConnection& handle, qint64 productId);
-    QList<QVariantMap> _queryTableRowsSafe(SqliteConnection& handle, const QString& table, const QString& where = QString(),
-        const QVariantList& whereArgs = {});
-    QSet<QString> _getTableColumnsInTxn(SqliteConnection& handle, const QString& table);
-    int _replaceTableRowsInTxn(SqliteConnection& handle, const QString& table, const QVariantList& rows);
-    bool _insertKnownColumns(SqliteConnection& handle, const QString& table, const QSet<QString>& columns, const QVariantMap& row);
-    void _verifyHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
     void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
 
     // ===== sales, fiscal journal and shifts: private ============================================

@@ -1,4 +1,5 @@
 #include "core/database/pos_database.h"
+#include "core/database/standby_store.h"
 
 #include <cmath>
 
@@ -127,7 +128,7 @@ void PosDatabase::_remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qint
     // Tables and columns that an older file lacks are skipped; any other failure ends the
     // remap, and the caller's transaction undoes all of it: a half-done remap never commits.
     const auto hasColumn = [this, &txn](const char* table, const char* column) {
-        return _getTableColumnsInTxn(txn, QLatin1String(table)).contains(QLatin1String(column));
+        return standby()._getTableColumnsInTxn(txn, QLatin1String(table)).contains(QLatin1String(column));
     };
 
     // 3. Product-id columns of the other tables.
@@ -237,10 +238,10 @@ bool PosDatabase::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
             handle.execute(QStringLiteral("UPDATE OR IGNORE warehouses SET id = ? WHERE id = ?"), { newId, oldId });
         // As for products: a missing table or column is skipped, any other failure undoes it all.
         for (const char* table : { "products", "stock_movements" }) {
-            if (_getTableColumnsInTxn(handle, QLatin1String(table)).contains(QStringLiteral("warehouse_id")))
+            if (standby()._getTableColumnsInTxn(handle, QLatin1String(table)).contains(QStringLiteral("warehouse_id")))
                 handle.execute(QStringLiteral("UPDATE %1 SET warehouse_id = ? WHERE warehouse_id = ?").arg(QLatin1String(table)), { newId, oldId });
         }
-        if (_getTableColumnsInTxn(handle, QStringLiteral("sync_queue")).contains(QStringLiteral("payload"))) {
+        if (standby()._getTableColumnsInTxn(handle, QStringLiteral("sync_queue")).contains(QStringLiteral("payload"))) {
             handle.execute(QStringLiteral("UPDATE sync_queue SET local_id = ? WHERE entity_type = 'warehouse' AND local_id = ?"),
                 { QString::number(newId), QString::number(oldId) });
             const QList<QVariantMap> rows = handle.query(QStringLiteral(

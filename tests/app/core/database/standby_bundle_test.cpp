@@ -3,8 +3,15 @@
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 
+#include "core/database/standby_store.h"
 #include "database_test_support.h"
 #include "utils/json_text.h"
+
+// The bundle's canonical text and digest, which the tests forge bundles with.
+struct StandbyBundleTestAccess {
+    static QString sha256(const QVariantMap& object) { return StandbyStore::_computeHotStandbySha256(object); }
+    static QVariant canonical(const QVariant& value) { return StandbyStore::_canonicalizeHotStandbyJson(value); }
+};
 
 namespace {
 
@@ -42,7 +49,7 @@ QVariantMap overTheWire(const QVariantMap& bundle)
 void expectRefused(PosDatabase& db, const QVariantMap& bundle, const char* message, const QByteArray& secret = kSecret)
 {
     try {
-        db.importHotStandbyBundle(bundle, secret);
+        db.standby().importHotStandbyBundle(bundle, secret);
         ADD_FAILURE() << "accepted";
     } catch (const HotStandbyBundleException& error) {
         EXPECT_EQ(QString::fromUtf8(error.what()).toStdString(), message);
@@ -54,7 +61,7 @@ void expectRefused(PosDatabase& db, const QVariantMap& bundle, const char* messa
 TEST(StandbyBundle, CanonicalTextIsReproducibleAndTheDigestVerifies)
 {
     Master m;
-    const QVariantMap bundle = m.db->exportHotStandbyBundle(kSecret);
+    const QVariantMap bundle = m.db->standby().exportHotStandbyBundle(kSecret);
     EXPECT_EQ(bundle.value(QStringLiteral("schema_version")).toLongLong(), 8);
     const QByteArray text = JsonText::write(bundle);
     EXPECT_EQ(JsonText::write(overTheWire(bundle)), text); // byte for byte after a round trip
@@ -62,7 +69,7 @@ TEST(StandbyBundle, CanonicalTextIsReproducibleAndTheDigestVerifies)
     QVariantMap unsigned_ = bundle;
     unsigned_.remove(QStringLiteral("bundle_sha256"));
     unsigned_.remove(QStringLiteral("bundle_hmac_sha256"));
-    EXPECT_EQ(PosDatabase::_computeHotStandbySha256(overTheWire(unsigned_)), bundle.value(QStringLiteral("bundle_sha256")).toString());
+    EXPECT_EQ(StandbyBundleTestAccess::sha256(overTheWire(unsigned_)), bundle.value(QStringLiteral("bundle_sha256")).toString());
     const QVariantList shifts = bundle.value(QStringLiteral("tables")).toMap().value(QStringLiteral("shifts")).toList();
     ASSERT_EQ(shifts.size(), 1);
     EXPECT_EQ(shifts.first().toMap().value(QStringLiteral("id")).toString().toStdString(), "SH-OPEN");
@@ -72,7 +79,7 @@ TEST(StandbyBundle, CanonicalTextIsReproducibleAndTheDigestVerifies)
 TEST(StandbyBundle, TamperedForeignOrOtherVersionBundlesAreRefusedBeforeAnyWrite)
 {
     Master m;
-    const QVariantMap bundle = overTheWire(m.db->exportHotStandbyBundle(kSecret));
+    const QVariantMap bundle = overTheWire(m.db->standby().exportHotStandbyBundle(kSecret));
     TempDatabase standby;
     standby.conn().execute(QStringLiteral("DELETE FROM products"));
     insertProduct(standby.conn(), 50, QStringLiteral("LOCAL"));
@@ -100,20 +107,20 @@ TEST(StandbyBundle, TamperedForeignOrOtherVersionBundlesAreRefusedBeforeAnyWrite
     QVariantMap content = forged;
     content.remove(QStringLiteral("bundle_sha256"));
     content.remove(QStringLiteral("bundle_hmac_sha256"));
-    forged.insert(QStringLiteral("bundle_sha256"), PosDatabase::_computeHotStandbySha256(content));
+    forged.insert(QStringLiteral("bundle_sha256"), StandbyBundleTestAccess::sha256(content));
     expectRefused(*standby.db, forged, "Signature du bundle Hot-Standby invalide (HMAC-SHA256)");
     QVariantMap noSignature = bundle;
     noSignature.remove(QStringLiteral("bundle_hmac_sha256"));
     expectRefused(*standby.db, noSignature, "Signature du bundle Hot-Standby invalide (HMAC-SHA256)");
 
     TempDatabase other;
-    QVariantMap newer = overTheWire(other.db->exportHotStandbyBundle(kSecret));
+    QVariantMap newer = overTheWire(other.db->standby().exportHotStandbyBundle(kSecret));
     newer.insert(QStringLiteral("schema_version"), 9);
     content = newer;
     content.remove(QStringLiteral("bundle_sha256"));
     content.remove(QStringLiteral("bundle_hmac_sha256"));
-    const QByteArray bytes = JsonText::write(PosDatabase::_canonicalizeHotStandbyJson(content));
-    newer.insert(QStringLiteral("bundle_sha256"), PosDatabase::_computeHotStandbySha256(content));
+    const QByteArray bytes = JsonText::write(StandbyBundleTestAccess::canonical(content));
+    newer.insert(QStringLiteral("bundle_sha256"), StandbyBundleTestAccess::sha256(content));
     newer.insert(QStringLiteral("bundle_hmac_sha256"),
         QString::fromLatin1(QMessageAuthenticationCode::hash(bytes, kSecret, QCryptographicHash::Sha256).toHex()));
     expectRefused(*standby.db, newer, "Version de schéma du bundle Hot-Standby non prise en charge (9 au lieu de 8)");
@@ -125,7 +132,7 @@ TEST(StandbyBundle, TamperedForeignOrOtherVersionBundlesAreRefusedBeforeAnyWrite
 TEST(StandbyBundle, ImportReplacesTheTablesKeepsCountersAheadAndLocalShifts)
 {
     Master m;
-    QVariantMap bundle = overTheWire(m.db->exportHotStandbyBundle(kSecret));
+    QVariantMap bundle = overTheWire(m.db->standby().exportHotStandbyBundle(kSecret));
     bundle.insert(QStringLiteral("bundle_sha256"), bundle.value(QStringLiteral("bundle_sha256")).toString().toUpper());
     TempDatabase standby;
     SqliteConnection& s = standby.conn();
@@ -133,7 +140,7 @@ TEST(StandbyBundle, ImportReplacesTheTablesKeepsCountersAheadAndLocalShifts)
     s.execute(QStringLiteral("INSERT INTO fiscal_sequences VALUES ('ticket', 2025, 140, 'x'), ('avoir', 2024, 3, 'x')"));
     insertShift(s, QStringLiteral("SH-LOCAL"), QStringLiteral("closed"));
 
-    const HotStandbyImportResult result = standby.db->importHotStandbyBundle(bundle, kSecret);
+    const HotStandbyImportResult result = standby.db->standby().importHotStandbyBundle(bundle, kSecret);
     EXPECT_TRUE(result.applied);
     EXPECT_EQ(result.restoredProducts, 2);
     EXPECT_EQ(result.restoredKitchenOrders, 1);
@@ -150,14 +157,14 @@ TEST(StandbyBundle, ImportReplacesTheTablesKeepsCountersAheadAndLocalShifts)
 TEST(StandbyBundle, AFailureHalfWayRollsEveryTableBack)
 {
     Master m;
-    const QVariantMap bundle = overTheWire(m.db->exportHotStandbyBundle(kSecret));
+    const QVariantMap bundle = overTheWire(m.db->standby().exportHotStandbyBundle(kSecret));
     TempDatabase standby;
     SqliteConnection& s = standby.conn();
     s.execute(QStringLiteral("DELETE FROM products"));
     insertProduct(s, 9000, QStringLiteral("STANDBY-ONLY"));
     s.execute(QStringLiteral("DELETE FROM kitchen_orders"));
     s.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON kitchen_orders BEGIN SELECT RAISE(ABORT, 'refus'); END"));
-    EXPECT_THROW(standby.db->importHotStandbyBundle(bundle, kSecret), SqliteError);
+    EXPECT_THROW(standby.db->standby().importHotStandbyBundle(bundle, kSecret), SqliteError);
     EXPECT_TRUE(standby.db->getProductById(9000));
     EXPECT_EQ(standby.count(QStringLiteral("products")), 1);
 }

@@ -6,6 +6,7 @@
 #include "core/network/standby_failover_service.h"
 #include "models/customer.h"
 #include "models/product.h"
+#include "core/database/standby_store.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST(StandbyFailover, ABundleWrappedUnderItsKeyIsImportedLikeTheBareOne)
     StandbyPair pair;
     pair.seedMaster();
     FakeMaster fake;
-    const QVariantMap bundle = pair.master.db->exportHotStandbyBundle(pair.master.vault->readSecret(LanMeshService::kSecretKey)->toUtf8());
+    const QVariantMap bundle = pair.master.db->standby().exportHotStandbyBundle(pair.master.vault->readSecret(LanMeshService::kSecretKey)->toUtf8());
     fake.bundleBody = JsonText::write(QVariantMap {{QStringLiteral("bundle"), bundle}});
     ASSERT_TRUE(pair.service->syncOnceFromMaster(fake.url())) << pair.service->lastError().value_or(QString()).toStdString();
     EXPECT_TRUE(pair.standby.db->getCustomerById(501));
