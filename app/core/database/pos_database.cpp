@@ -16,6 +16,7 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/sync_queue_store.h"
+#include "core/database/purchasing_store.h"
 #include "core/database/standby_store.h"
 #include "core/database/maintenance_store.h"
 #include "core/database/audit_store.h"
@@ -50,6 +51,7 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     _audit.reset(new AuditStore(*this));
     _maintenance.reset(new MaintenanceStore(*this));
     _standby.reset(new StandbyStore(*this));
+    _purchasing.reset(new PurchasingStore(*this));
 }
 
 PosDatabase::~PosDatabase()
@@ -83,6 +85,11 @@ MaintenanceStore& PosDatabase::maintenance()
 StandbyStore& PosDatabase::standby()
 {
     return *_standby;
+}
+
+PurchasingStore& PosDatabase::purchasing()
+{
+    return *_purchasing;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -73,6 +73,7 @@ class SyncQueueStore;
 class AuditStore;
 class MaintenanceStore;
 class StandbyStore;
+class PurchasingStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -189,6 +190,7 @@ public:
     AuditStore& audit();
     MaintenanceStore& maintenance();
     StandbyStore& standby();
+    PurchasingStore& purchasing();
 
     static bool isTestRun();
     static void initPlatformDb();
@@ -688,24 +690,6 @@ public:
     // One transaction over the catalogue and its queue items; returns the products changed.
     QList<Product> applyVatRateToAllProducts(double newRate);
 
-    // ----- product returns --------------------------------------------------------------------
-    // The 1000 newest returns.
-    QList<ProductReturn> getProductReturns();
-    void reintegrateReturnToStock(const QString& cashierName, const QString& returnId);
-    // Throws ReturnNotFoundException for an unknown return (nothing written, nothing queued).
-    void updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
-        std::optional<double> refundAmount = std::nullopt, const std::optional<QString>& refundRef = std::nullopt,
-        const std::optional<QString>& notes = std::nullopt);
-
-    // ----- purchase orders ----------------------------------------------------------------------
-    // The 200 newest orders.
-    QList<PurchaseOrder> getPurchaseOrders();
-    // Throws PurchaseOrderRefTakenException when another order holds its reference.
-    void savePurchaseOrder(const PurchaseOrder& order);
-    void deletePurchaseOrder(const QString& orderId);
-    // Puts the ordered quantities into stock once; the status test is inside the transaction.
-    void markPurchaseOrderReceived(const QString& orderId, const QString& receivedBy);
-
     // ----- auto-parts cache and customer vehicles ------------------------------------------------
     std::optional<QString> getAutoPartsCache(const QString& cacheKey);
     void saveAutoPartsCache(const QString& cacheKey, const QString& responseJson);
@@ -831,6 +815,7 @@ private:
     std::unique_ptr<AuditStore> _audit;
     std::unique_ptr<MaintenanceStore> _maintenance;
     std::unique_ptr<StandbyStore> _standby;
+    std::unique_ptr<PurchasingStore> _purchasing;
 public:
     void _createCatalogLookupIndexes(SqliteConnection& handle);
     // Throws ProductRefTakenException when another product than `productId` holds `ref`.
