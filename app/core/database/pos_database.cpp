@@ -16,6 +16,7 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/sync_queue_store.h"
+#include "core/database/auto_parts_store.h"
 #include "core/database/purchasing_store.h"
 #include "core/database/standby_store.h"
 #include "core/database/maintenance_store.h"
@@ -52,6 +53,7 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     _maintenance.reset(new MaintenanceStore(*this));
     _standby.reset(new StandbyStore(*this));
     _purchasing.reset(new PurchasingStore(*this));
+    _autoParts.reset(new AutoPartsStore(*this));
 }
 
 PosDatabase::~PosDatabase()
@@ -90,6 +92,11 @@ StandbyStore& PosDatabase::standby()
 PurchasingStore& PosDatabase::purchasing()
 {
     return *_purchasing;
+}
+
+AutoPartsStore& PosDatabase::autoParts()
+{
+    return *_autoParts;
 }
 
 // ---------------------------------------------------------------------------------------------

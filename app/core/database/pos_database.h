@@ -74,6 +74,7 @@ class AuditStore;
 class MaintenanceStore;
 class StandbyStore;
 class PurchasingStore;
+class AutoPartsStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -191,6 +192,7 @@ public:
     MaintenanceStore& maintenance();
     StandbyStore& standby();
     PurchasingStore& purchasing();
+    AutoPartsStore& autoParts();
 
     static bool isTestRun();
     static void initPlatformDb();
@@ -690,18 +692,6 @@ public:
     // One transaction over the catalogue and its queue items; returns the products changed.
     QList<Product> applyVatRateToAllProducts(double newRate);
 
-    // ----- auto-parts cache and customer vehicles ------------------------------------------------
-    std::optional<QString> getAutoPartsCache(const QString& cacheKey);
-    void saveAutoPartsCache(const QString& cacheKey, const QString& responseJson);
-    qint64 saveVehiclePartLink(const QString& category, const QString& oemRef, const QString& partName, qint64 productId,
-        const QString& productRef, const QString& vehicleKey);
-    // Newest first; every link when the key is blank.
-    QList<QVariantMap> getVehiclePartLinks(const QString& vehicleKey);
-    // Updates the vehicle with the same VIN, else adds one; returns its id.
-    qint64 saveCustomerVehicle(const QVariantMap& vehicle);
-    void deleteCustomerVehicle(qint64 vehicleId);
-    // The 50 newest vehicles, matching the literal search text when one is given.
-    QList<QVariantMap> getCustomerVehicles(const std::optional<QString>& search = std::nullopt);
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 
@@ -816,6 +806,7 @@ private:
     std::unique_ptr<MaintenanceStore> _maintenance;
     std::unique_ptr<StandbyStore> _standby;
     std::unique_ptr<PurchasingStore> _purchasing;
+    std::unique_ptr<AutoPartsStore> _autoParts;
 public:
     void _createCatalogLookupIndexes(SqliteConnection& handle);
     // Throws ProductRefTakenException when another product than `productId` holds `ref`.
