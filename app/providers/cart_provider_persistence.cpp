@@ -12,6 +12,7 @@
 
 #include "core/database/open_tab_cas.h"
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "models/line_placeholder.h"
 #include "providers/settings_provider.h"
 #include "utils/checked_number.h"
@@ -291,7 +292,7 @@ void CartProvider::loadPersistedOpenTabs()
         });
         if (needsCustomers) {
             try {
-                for (const Customer& customer : _database.getCustomers())
+                for (const Customer& customer : _database.people().getCustomers())
                     customers.insert(customer.id, customer);
             } catch (const std::exception& error) {
                 kWarning("CartProvider") << "Customers not read for the open tabs:" << error.what();
@@ -379,7 +380,7 @@ bool CartProvider::loadOpenTabRow(const QVariantMap& row)
             products.insert(product.id, product);
         QHash<qint64, Customer> customers;
         try {
-            for (const Customer& customer : _database.getCustomers())
+            for (const Customer& customer : _database.people().getCustomers())
                 customers.insert(customer.id, customer);
         } catch (const std::exception& error) {
             kWarning("CartProvider") << "Customers not read for the open tab:" << error.what();

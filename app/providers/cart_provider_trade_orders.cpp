@@ -12,6 +12,7 @@
 
 #include "config/app_theme.h"
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 #include "utils/quantity_text.h"
@@ -160,7 +161,7 @@ Customer CartProvider::_resolveLinkedCustomer(std::optional<qint64> customerId, 
     if (!customerId || *customerId <= 0)
         return OrderTab::walkInCustomer();
     try {
-        if (const std::optional<Customer> found = _database.getCustomerById(*customerId))
+        if (const std::optional<Customer> found = _database.people().getCustomerById(*customerId))
             return *found;
     } catch (const std::exception& error) {
         kDebug("CartProvider") << "linked customer lookup failed:" << error.what();

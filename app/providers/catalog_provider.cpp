@@ -9,6 +9,7 @@
 #include <QtConcurrent>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
 #include "providers/catalog_erp_link.h"
 #include "providers/settings_provider.h"
@@ -358,7 +359,7 @@ void CatalogProvider::onProductIdRemapped(qint64 oldId, qint64 newId)
 
 void CatalogProvider::loadSuppliers()
 {
-    (void)_database.getSuppliers();
+    (void)_database.people().getSuppliers();
     notify();
 }
 

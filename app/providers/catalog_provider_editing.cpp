@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
 #include "providers/catalog_erp_link.h"
 #include "providers/settings_provider.h"
@@ -274,12 +275,12 @@ QFuture<Supplier> CatalogProvider::createSupplier(const QString& name, const QSt
     };
     CatalogErpLink* erp = _erp;
     if (!erp)
-        return QtFuture::makeReadyFuture(finish(_database.createLocalSupplier(draft)));
+        return QtFuture::makeReadyFuture(finish(_database.people().createLocalSupplier(draft)));
     PosDatabase* database = &_database;
     // The ERP call may wait on the network: on a worker, the lists updated back on the loop.
     return QtConcurrent::run(&_workers, [erp, database, draft] {
                const std::optional<Supplier> created = erp->createSupplier(draft);
-               return created ? *created : database->createLocalSupplier(draft);
+               return created ? *created : database->people().createLocalSupplier(draft);
            })
         .then(QCoreApplication::instance(), finish);
 }

@@ -16,6 +16,7 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/sync_queue_store.h"
+#include "core/database/people_store.h"
 #include "core/database/auto_parts_store.h"
 #include "core/database/purchasing_store.h"
 #include "core/database/standby_store.h"
@@ -54,6 +55,7 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     _standby.reset(new StandbyStore(*this));
     _purchasing.reset(new PurchasingStore(*this));
     _autoParts.reset(new AutoPartsStore(*this));
+    _people.reset(new PeopleStore(*this));
 }
 
 PosDatabase::~PosDatabase()
@@ -97,6 +99,11 @@ PurchasingStore& PosDatabase::purchasing()
 AutoPartsStore& PosDatabase::autoParts()
 {
     return *_autoParts;
+}
+
+PeopleStore& PosDatabase::people()
+{
+    return *_people;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -455,6 +462,14 @@ void PosDatabase::notifyProductIdRemapped(qint64 oldId, qint64 newId)
         return;
     const ProductIdRemap remap { newId, oldId };
     QMetaObject::invokeMethod(this, [this, remap] { emit onProductIdRemapped(remap); }, Qt::QueuedConnection);
+}
+
+void PosDatabase::notifyCustomerIdRemapped(qint64 oldId, qint64 newId)
+{
+    if (oldId == newId)
+        return;
+    const ProductIdRemap remap { newId, oldId };
+    QMetaObject::invokeMethod(this, [this, remap] { emit onCustomerIdRemapped(remap); }, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------------------------

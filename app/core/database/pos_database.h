@@ -75,6 +75,7 @@ class MaintenanceStore;
 class StandbyStore;
 class PurchasingStore;
 class AutoPartsStore;
+class PeopleStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -193,6 +194,7 @@ public:
     StandbyStore& standby();
     PurchasingStore& purchasing();
     AutoPartsStore& autoParts();
+    PeopleStore& people();
 
     static bool isTestRun();
     static void initPlatformDb();
@@ -276,7 +278,6 @@ public:
     void _migrateExistingBarcodesAndSubcategoriesOnly(SqliteConnection& handle);
 
     // ----- catalog reads -----------------------------------------------------------------------
-    QList<Customer> getCustomers(const QString& search = QString());
     std::optional<Product> getProductById(qint64 productId);
     QList<PosCategory> getAllCategoriesList();
     std::optional<PosCategory> getCategoryById(qint64 categoryId);
@@ -298,8 +299,6 @@ public:
     // ----- ERP reconciliation -----------------------------------------------------------------
     void upsertProducts(const QList<Product>& products, const QList<qint64>& disabledRemoteIds = {});
     void upsertWarehouseStock(qint64 productId, qint64 warehouseId, double stock);
-    void upsertCustomers(const QList<Customer>& customers);
-    void upsertSuppliers(const QList<Supplier>& suppliers);
 
 
     // ==================================================================================    // Sales, fiscal journal and shifts (pos_database_sales*.cpp, _fiscal, _shifts, _stock_sale)
@@ -614,34 +613,7 @@ public:
     // The category, its children and their children; returns the count of the last delete.
     int deleteCategory(qint64 categoryId);
 
-    // ----- users and PIN lockouts -----------------------------------------------------------
-    QList<PosUser> getUsers();
-    // The first active, unlocked user (in id order) whose PIN is the typed one.
-    std::optional<PosUser> getUserByPin(const QString& pin);
-    std::optional<PosUser> findUserByPinConflict(const QString& pin, std::optional<qint64> excludedUserId = std::nullopt);
-    // Replaces the row of the same id; throws UserNameTakenException when another user holds the name.
-    qint64 insertUser(const PosUser& user);
-    int updateUser(const PosUser& user);
-    // Stores a new hash of the same PIN (same salt) only while the row still holds `expectedHash`:
-    // a PIN changed meanwhile elsewhere is never overwritten. Returns the rows changed.
-    int updateUserPinHash(qint64 userId, const QString& expectedHash, const QString& newHash);
-    int deleteUser(qint64 userId);
-    PinLockoutStatus getPinLockoutStatus(const QString& scopeKey);
-    PinLockoutStatus recordPinFailure(const QString& scopeKey);
-    void clearPinFailures(const QString& scopeKey);
-
-    // ----- suppliers and customers ------------------------------------------------------------
-    QList<Supplier> getSuppliers();
-    int updateSupplier(const Supplier& supplier);
-    int deleteSupplier(qint64 supplierId);
-    std::optional<Customer> getCustomerById(qint64 customerId);
-    int updateCustomer(const Customer& customer);
-    int deleteCustomer(qint64 customerId);
-    // The remaps return false when the re-keying failed and was rolled back, so that the
-    // caller keeps its queue item; true when done or when there was nothing to do.
-    bool updateSupplierIdInDatabase(qint64 oldId, qint64 newId);
-    // A customer merged into an ERP customer already pulled hands its loyalty points over.
-    bool updateCustomerIdInSales(qint64 oldId, qint64 newId);
+    // After a customer's temporary id was replaced by its ERP id.
     void notifyCustomerIdRemapped(qint64 oldId, qint64 newId);
 
     // ----- warehouses and per-warehouse stock -------------------------------------------------
@@ -807,6 +779,7 @@ private:
     std::unique_ptr<StandbyStore> _standby;
     std::unique_ptr<PurchasingStore> _purchasing;
     std::unique_ptr<AutoPartsStore> _autoParts;
+    std::unique_ptr<PeopleStore> _people;
 public:
     void _createCatalogLookupIndexes(SqliteConnection& handle);
     // Throws ProductRefTakenException when another product than `productId` holds `ref`.
@@ -890,9 +863,6 @@ public:
     // and each order is broadcast as "KITCHEN_ORDER_NEW", after the commit only.
     KitchenDispatchStored saveKitchenDispatchAtomic(const KitchenDispatchWrite& dispatch);
     // ----- catalog editing (pos_database_catalog_editing.cpp) ---------------------------------
-    // A supplier created without an ERP answer: stored under a free temporary id together with
-    // its queued ERP create, in one transaction. Returns it with that id.
-    Supplier createLocalSupplier(const Supplier& draft);
     // A counted stock in a warehouse other than the active one: the warehouse row takes the
     // counted quantity and the "inventaire" movement records the stock before and after, both
     // or neither. The product's own stock does not change.

@@ -173,25 +173,6 @@ static QList<Record> recordsOf(const QList<QVariantMap>& rows)
     return records;
 }
 
-QList<Customer> PosDatabase::getCustomers(const QString& search)
-{
-    const ConnectionLease lease = writer();
-    SqliteConnection& handle = *lease;
-    const QString term = search.trimmed();
-    if (term.isEmpty())
-        return recordsOf<Customer>(handle.query(QStringLiteral("SELECT * FROM customers ORDER BY name ASC")));
-    // What the cashier types matches literally: the wildcards of LIKE and the escape character
-    // itself are escaped, and the text is bound, never spliced into the statement.
-    QString literal = term;
-    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    literal.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    literal.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    const QString pattern = QLatin1Char('%') + literal + QLatin1Char('%');
-    return recordsOf<Customer>(handle.query(
-        QStringLiteral("SELECT * FROM customers WHERE name LIKE ? ESCAPE '\\' OR phone LIKE ? ESCAPE '\\' OR ice LIKE ? ESCAPE '\\' ORDER BY name ASC"),
-        { pattern, pattern, pattern }));
-}
-
 std::optional<Product> PosDatabase::getProductById(qint64 productId)
 {
     const QList<QVariantMap> rows = writer()->query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), { productId });

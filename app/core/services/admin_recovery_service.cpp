@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/services/audit_service.h"
 #include "models/pos_user.h"
 
@@ -132,7 +133,7 @@ AdminPinResetResult AdminRecoveryService::resetAdminPinWithCredential(const QStr
 
     // Any spelling of the administrator role that the station accepts.
     std::optional<PosUser> admin;
-    const QList<PosUser> users = database().getUsers();
+    const QList<PosUser> users = database().people().getUsers();
     for (const PosUser& u : users)
         if (u.isAdmin() && u.isActive) {
             admin = u;
@@ -149,7 +150,7 @@ AdminPinResetResult AdminRecoveryService::resetAdminPinWithCredential(const QStr
 
     PosUser updated = admin->withNewPin(pin);
     updated.isActive = true;
-    if (database().updateUser(updated) == 0)
+    if (database().people().updateUser(updated) == 0)
         throw std::runtime_error("compte administrateur introuvable lors de l'enregistrement");
     g_settings->setAdminRecoveryCodeHash(QString());
     AuditService::log(QStringLiteral("pin_recovery"),

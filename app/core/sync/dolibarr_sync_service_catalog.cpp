@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "utils/log.h"
 
 namespace {
@@ -163,7 +164,7 @@ std::optional<Supplier> DolibarrSyncService::createSupplier(const Supplier& draf
             if (id && *id >= 1 && *id < kFirstTempId) {
                 Supplier created = draft;
                 created.id = *id;
-                db.upsertSuppliers({created});
+                db.people().upsertSuppliers({created});
                 return created;
             }
             kDebug("DolibarrSyncService") << "Supplier not created in the ERP, HTTP" << reply.status << "- kept locally";
@@ -172,5 +173,5 @@ std::optional<Supplier> DolibarrSyncService::createSupplier(const Supplier& draf
         }
     }
     // Kept under a fresh temporary id with its queued create, in one transaction.
-    return db.createLocalSupplier(draft);
+    return db.people().createLocalSupplier(draft);
 }

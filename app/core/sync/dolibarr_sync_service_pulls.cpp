@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
 #include "models/record_reading.h"
 #include "providers/settings_provider.h"
@@ -295,7 +296,7 @@ void DolibarrSyncService::_pullCustomersUnlocked()
                 customers.append(customer);
             }
             if (!customers.isEmpty())
-                database().upsertCustomers(customers);
+                database().people().upsertCustomers(customers);
             pulled.append(customers);
             if (elements.size() < 200)
                 break;
@@ -337,7 +338,7 @@ void DolibarrSyncService::_pullSuppliersUnlocked()
                         suppliers.append(supplier);
                 }
             if (!suppliers.isEmpty())
-                database().upsertSuppliers(suppliers);
+                database().people().upsertSuppliers(suppliers);
             if (elements.size() < 200)
                 return;
         }
@@ -474,7 +475,7 @@ qint64 DolibarrSyncService::_resolveDefaultWalkInSocId()
     if (setting >= 1 && setting != 4)
         return setting;
     try {
-        const QList<Customer> customers = database().getCustomers();
+        const QList<Customer> customers = database().people().getCustomers();
         if (!customers.isEmpty()) {
             const qint64 id = reconcileDolibarrDefaultClientId(customers);
             if (id >= 1) {

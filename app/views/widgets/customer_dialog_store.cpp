@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
 #include "core/database/row_sql.h"
 
@@ -38,7 +39,7 @@ CustomerDialogStore::CustomerDialogStore(PosDatabase& database)
 
 QList<Customer> CustomerDialogStore::search(const QString& text)
 {
-    return _database.getCustomers(text);
+    return _database.people().getCustomers(text);
 }
 
 Customer CustomerDialogStore::createCustomer(const CustomerDraft& draft)
@@ -70,12 +71,12 @@ Customer CustomerDialogStore::createCustomer(const CustomerDraft& draft)
 
 void CustomerDialogStore::updateLocalTerms(const Customer& customer)
 {
-    _database.updateCustomer(customer);
+    _database.people().updateCustomer(customer);
 }
 
 void CustomerDialogStore::updateCustomerAndSync(const Customer& customer)
 {
-    _database.updateCustomer(customer);
+    _database.people().updateCustomer(customer);
     _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), syncPayload(customer), customer.id,
                               QString::number(customer.id));
 }

@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include "cart_checkout_support.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ Customer loyalCustomer(PosDatabase& db, double points)
     customer.id = 7;
     customer.name = QStringLiteral("Karim Alaoui");
     customer.loyaltyPoints = points;
-    db.upsertCustomers({ customer });
-    return *db.getCustomerById(7);
+    db.people().upsertCustomers({ customer });
+    return *db.people().getCustomerById(7);
 }
 
 SaleOrder plainSale(double total)
@@ -185,7 +186,7 @@ TEST(CartCheckout, LoyaltyDiscountIsSpreadOverTheLinesAndPointsMoveInTheSale)
     EXPECT_NEAR(sale.items.at(0).totalTtc(), 22.5, 1e-9);
     EXPECT_NEAR(sale.items.at(1).totalTtc(), 7.5, 1e-9);
     EXPECT_EQ(sale.items.at(0).discountType, DiscountType::amount);
-    EXPECT_EQ(c.d.db->getCustomerById(7)->loyaltyPoints, 93);
+    EXPECT_EQ(c.d.db->people().getCustomerById(7)->loyaltyPoints, 93);
     EXPECT_EQ(c.d.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions WHERE sale_id = ?"), { sale.id }).toInt(), 2);
 
     // More than the ticket: clamped to it, and no line goes below zero.

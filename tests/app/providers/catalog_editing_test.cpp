@@ -4,6 +4,7 @@
 #include <QThreadPool>
 
 #include "catalog_test_fixture.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -408,7 +409,7 @@ TEST_F(CatalogEditing, WithoutAnErpLinkSuppliersAreKeptHereAndQueued)
     EXPECT_NE(supplier.id, 0);
     EXPECT_EQ(supplier.name, QStringLiteral("Grossiste Atlas"));
     EXPECT_EQ(supplier.email, std::nullopt);
-    const QList<Supplier> stored = database->getSuppliers();
+    const QList<Supplier> stored = database->people().getSuppliers();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.first().id, supplier.id);
     const QList<QueueItem> items = queue();

@@ -20,6 +20,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/receipt_items.h"
 #include "core/services/receipt_line_helpers.h"
@@ -593,7 +594,7 @@ void ReceiptPreviewDialog::shareViaWhatsApp()
         phone = _order.deliveryPhone;
     } else if (!_settings->isCustomerPassager(_order.customerId, _order.customerName)) {
         try {
-            for (const Customer& c : PosDatabase::instance().getCustomers())
+            for (const Customer& c : PosDatabase::instance().people().getCustomers())
                 if ((_order.customerId > 0 && c.id == _order.customerId)
                     || (!_order.customerName.trimmed().isEmpty() && c.name.trimmed().toLower() == _order.customerName.trimmed().toLower())) {
                     phone = c.phone;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database_test_support.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -31,12 +32,12 @@ TEST(CatalogReads, CustomerSearchMatchesNamePhoneAndIceOnly)
         QStringLiteral("amine@exemple.ma"));
     insertCustomer(conn, 3, QStringLiteral("Karim"), QStringLiteral("0706123456"), QString());
     for (const QString& blank : { QString(), QStringLiteral("   ") })
-        EXPECT_EQ(names(t.db->getCustomers(blank)).join(QLatin1Char(',')).toStdString(), "Amine,Karim,Zineb");
-    EXPECT_EQ(names(t.db->getCustomers(QStringLiteral(" 06 "))).join(QLatin1Char(',')).toStdString(), "Karim,Zineb");
-    EXPECT_EQ(names(t.db->getCustomers(QStringLiteral("4567000"))).join(QLatin1Char(',')).toStdString(), "Zineb");
-    EXPECT_TRUE(t.db->getCustomers(QStringLiteral("exemple.ma")).isEmpty());
+        EXPECT_EQ(names(t.db->people().getCustomers(blank)).join(QLatin1Char(',')).toStdString(), "Amine,Karim,Zineb");
+    EXPECT_EQ(names(t.db->people().getCustomers(QStringLiteral(" 06 "))).join(QLatin1Char(',')).toStdString(), "Karim,Zineb");
+    EXPECT_EQ(names(t.db->people().getCustomers(QStringLiteral("4567000"))).join(QLatin1Char(',')).toStdString(), "Zineb");
+    EXPECT_TRUE(t.db->people().getCustomers(QStringLiteral("exemple.ma")).isEmpty());
     // Outside text is bound, never spliced: quotes and wildcards are just characters.
-    EXPECT_TRUE(t.db->getCustomers(QStringLiteral("' OR 1=1 --")).isEmpty());
+    EXPECT_TRUE(t.db->people().getCustomers(QStringLiteral("' OR 1=1 --")).isEmpty());
 }
 
 TEST(CatalogReads, ProductsCategoriesAndWarehouses)

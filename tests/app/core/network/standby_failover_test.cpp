@@ -7,6 +7,7 @@
 #include "models/customer.h"
 #include "models/product.h"
 #include "core/database/standby_store.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct StandbyPair {
         Customer customer;
         customer.id = 501;
         customer.name = QStringLiteral("Karim Benali");
-        master.db->upsertCustomers({customer});
+        master.db->people().upsertCustomers({customer});
         for (int i = 0; i < 3; ++i)
             master.db->nextMonotonicFiscalRef(QStringLiteral("TK"));
         master.db->saveKitchenOrder(takeawayOrder(QStringLiteral("ko-standby-1")), true);
@@ -86,8 +87,8 @@ TEST(StandbyFailover, PullsTheBundleThenTakesOverOnlyAfterTheRealMisses)
     for (const Product& product : pair.standby.db->getProducts())
         tajine = tajine || product.ref == QLatin1String("TAJINE");
     EXPECT_TRUE(tajine);
-    ASSERT_TRUE(pair.standby.db->getCustomerById(501));
-    EXPECT_EQ(pair.standby.db->getCustomerById(501)->name, QStringLiteral("Karim Benali"));
+    ASSERT_TRUE(pair.standby.db->people().getCustomerById(501));
+    EXPECT_EQ(pair.standby.db->people().getCustomerById(501)->name, QStringLiteral("Karim Benali"));
     EXPECT_TRUE(pair.standby.db->getKitchenOrder(QStringLiteral("ko-standby-1")));
     EXPECT_TRUE(pair.standby.db->nextMonotonicFiscalRef(QStringLiteral("TK")).endsWith(QStringLiteral("-000004")));
 
@@ -167,7 +168,7 @@ TEST(StandbyFailover, ABundleUnderAnotherSecretLeavesTheStandbyUntouched)
     EXPECT_TRUE(pair.service->lastError().value_or(QString()).startsWith(QStringLiteral("Échec de synchronisation Hot-Standby : ")));
     EXPECT_EQ(pair.service->consecutiveMisses(), 1);
     EXPECT_EQ(pair.standby.db->getProducts().size(), before);
-    EXPECT_FALSE(pair.standby.db->getCustomerById(501));
+    EXPECT_FALSE(pair.standby.db->people().getCustomerById(501));
     EXPECT_EQ(pair.service->role(), StandbyRole::disabled);
 }
 
@@ -210,7 +211,7 @@ TEST(StandbyFailover, ABundleWrappedUnderItsKeyIsImportedLikeTheBareOne)
     const QVariantMap bundle = pair.master.db->standby().exportHotStandbyBundle(pair.master.vault->readSecret(LanMeshService::kSecretKey)->toUtf8());
     fake.bundleBody = JsonText::write(QVariantMap {{QStringLiteral("bundle"), bundle}});
     ASSERT_TRUE(pair.service->syncOnceFromMaster(fake.url())) << pair.service->lastError().value_or(QString()).toStdString();
-    EXPECT_TRUE(pair.standby.db->getCustomerById(501));
+    EXPECT_TRUE(pair.standby.db->people().getCustomerById(501));
     fake.bundleBody = "[1, 2]";
     EXPECT_FALSE(pair.service->syncOnceFromMaster(fake.url()));
     EXPECT_EQ(pair.service->lastError().value_or(QString()), QStringLiteral("Format JSON Hot-Standby invalide reçu du Master."));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/database/audit_store.h"
 #include "core/services/admin_recovery_service.h"
 #include "core/services/audit_service.h"
@@ -38,11 +39,11 @@ struct Recovery {
     }
     qint64 addUser(const QString& name, const QString& role, bool active = true)
     {
-        return db->insertUser(PosUser::withPin(0, name, std::nullopt, role, QStringLiteral("9137"), active, PosPermissions::admin()));
+        return db->people().insertUser(PosUser::withPin(0, name, std::nullopt, role, QStringLiteral("9137"), active, PosPermissions::admin()));
     }
     PosUser user(qint64 id)
     {
-        for (const PosUser& u : db->getUsers())
+        for (const PosUser& u : db->people().getUsers())
             if (u.id == id)
                 return u;
         return PosUser();
@@ -102,7 +103,7 @@ TEST(AdminRecoveryService, AResetSetsTheNewPinConsumesTheCodeAndIsJournaled)
     locked.failedAttempts = 4;
     locked.lockedUntil = QDateTime::currentDateTime().addSecs(900);
     locked.mustChangePin = true;
-    t.db->updateUser(locked);
+    t.db->people().updateUser(locked);
     const QString code = AdminRecoveryService::generateAndStoreRecoveryCode();
 
     const AdminPinResetResult result = AdminRecoveryService::resetAdminPinWithCredential(code, QStringLiteral(" 8264 "));

@@ -4,6 +4,7 @@
 
 #include "sync_fixture.h"
 #include "core/database/sync_queue_store.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -265,10 +266,10 @@ TEST_F(MasterDataPullTest, CustomersCarryTheirUnpaidBalanceAndTheWalkInIsDetecte
         = {200, R"([{"id":"21","name":"Garage Atlas","typent_code":"TE_SMALL"},{"id":"22","name":"Karim"},{"id":"23","name":"Sara"},
         {"id":"7","name":"Client Passager"},{"id":"3","name":"Comptoir"}])", {}};
     off([&] { service->_pullCustomersUnlocked(); });
-    EXPECT_DOUBLE_EQ(db->getCustomerById(21)->outstandingBalance, 200);
-    EXPECT_DOUBLE_EQ(db->getCustomerById(22)->outstandingBalance, 300);
-    EXPECT_DOUBLE_EQ(db->getCustomerById(23)->outstandingBalance, 0);
-    EXPECT_EQ(db->getCustomerById(21)->isParticulier, 0);
+    EXPECT_DOUBLE_EQ(db->people().getCustomerById(21)->outstandingBalance, 200);
+    EXPECT_DOUBLE_EQ(db->people().getCustomerById(22)->outstandingBalance, 300);
+    EXPECT_DOUBLE_EQ(db->people().getCustomerById(23)->outstandingBalance, 0);
+    EXPECT_EQ(db->people().getCustomerById(21)->isParticulier, 0);
     EXPECT_EQ(service->linkSettings().dolibarrDefaultClientId, 7);
 }
 

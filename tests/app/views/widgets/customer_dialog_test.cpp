@@ -14,6 +14,7 @@
 #include "views/widgets/customer_dialog_store.h"
 #include "core/database/sync_queue_store.h"
 #include "core/database/audit_store.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST_F(CustomerDialogTest, CreditAndWholesaleNeedManagementAndAreAudited)
     whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* s) { QTest::keyClicks(s, QStringLiteral("4815")); });
     d->saveCustomer();
     ASSERT_EQ(store->creations, 1);
-    const std::optional<Customer> stored = db().getCustomerById(cart().selectedCustomer().id);
+    const std::optional<Customer> stored = db().people().getCustomerById(cart().selectedCustomer().id);
     ASSERT_TRUE(stored.has_value());
     EXPECT_DOUBLE_EQ(stored->creditLimit, 1500.5);
     EXPECT_TRUE(stored->isWholesale);
@@ -277,19 +278,19 @@ TEST_F(CustomerDialogTest, AfterTheFirstWriteARetryEditsThatCustomer)
     EXPECT_EQ(labelText(d.get(), QStringLiteral("posDialogShellTitle")).toStdString(), "Modifier le Client");
     d->saveCustomer();
     EXPECT_EQ(store->creations, 1);
-    EXPECT_EQ(db().getCustomers().size(), 1);
-    EXPECT_DOUBLE_EQ(db().getCustomers().first().creditLimit, 5000);
+    EXPECT_EQ(db().people().getCustomers().size(), 1);
+    EXPECT_DOUBLE_EQ(db().people().getCustomers().first().creditLimit, 5000);
 }
 
 TEST_F(CustomerDialogTest, AnEditCanClearDetailsAndFollowsTheTicket)
 {
     login(QStringLiteral("admin"));
     const qint64 id = addCustomer(QStringLiteral("Hassan"), QStringLiteral("0600000000"));
-    Customer before = *db().getCustomerById(id);
+    Customer before = *db().people().getCustomerById(id);
     before.town = QStringLiteral("Oujda");
     before.address = QStringLiteral("3 rue Tlemcen");
     before.creditLimit = 2500.75;
-    db().updateCustomer(before);
+    db().people().updateCustomer(before);
     cart().selectCustomer(before);
     auto d = open();
     d->openEditForm(before);
@@ -299,7 +300,7 @@ TEST_F(CustomerDialogTest, AnEditCanClearDetailsAndFollowsTheTicket)
     fill(d.get(), "customerAddress", QString());
     fill(d.get(), "customerName", QStringLiteral("Hassan Tazi"));
     d->saveCustomer();
-    const Customer after = *db().getCustomerById(id);
+    const Customer after = *db().people().getCustomerById(id);
     EXPECT_FALSE(after.phone.has_value());
     EXPECT_FALSE(after.address.has_value());
     EXPECT_EQ(after.town.value_or(QString()).toStdString(), "");
