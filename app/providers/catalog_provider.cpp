@@ -9,6 +9,7 @@
 #include <QtConcurrent>
 
 #include "core/database/pos_database.h"
+#include "core/database/stock_store.h"
 #include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
 #include "providers/catalog_erp_link.h"
@@ -45,7 +46,7 @@ SnapshotT readSnapshot(PosDatabase& database, const QList<DolibarrWarehouse>& ca
         snapshot.products = database.getProducts();
         snapshot.categories = database.getCategories();
         snapshot.allCategories = database.getAllCategoriesList();
-        QList<DolibarrWarehouse> warehouses = database.getWarehouses();
+        QList<DolibarrWarehouse> warehouses = database.stock().getWarehouses();
         snapshot.warehouses = warehouses.isEmpty() ? cachedWarehouses : warehouses;
     } catch (const std::exception& error) {
         kDebug("CatalogProvider") << "Catalog load error:" << error.what();
@@ -223,7 +224,7 @@ QFuture<void> CatalogProvider::refreshFromDolibarr(bool silent, bool includeSupp
                        erp->pullSuppliers();
                        const QList<DolibarrWarehouse> fetched = erp->fetchWarehouses();
                        if (!fetched.isEmpty()) {
-                           database->upsertWarehouses(fetched);
+                           database->stock().upsertWarehouses(fetched);
                            outcome.warehouses = fetched;
                        }
                    }
@@ -365,7 +366,7 @@ void CatalogProvider::loadSuppliers()
 
 void CatalogProvider::loadWarehouses()
 {
-    const QList<DolibarrWarehouse> stored = _database.getWarehouses();
+    const QList<DolibarrWarehouse> stored = _database.stock().getWarehouses();
     _warehouses = stored.isEmpty() ? cachedWarehousesOf(_settings) : stored;
     notify();
 }

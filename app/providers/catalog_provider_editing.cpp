@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "core/database/stock_store.h"
 #include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
 #include "providers/catalog_erp_link.h"
@@ -290,7 +291,7 @@ void CatalogProvider::recordStockEntry(const QString& operatorName, qint64 produ
                                        const std::optional<QString>& supplierName, std::optional<qint64> warehouseId)
 {
     const qint64 warehouse = warehouseId ? *warehouseId : activeWarehouseId();
-    _database.recordStockMovement(operatorName, QStringLiteral("reception"), productId, reason, warehouse, quantity, unitCostHt);
+    _database.stock().recordStockMovement(operatorName, QStringLiteral("reception"), productId, reason, warehouse, quantity, unitCostHt);
 
     std::optional<Product> loaded;
     const bool costGiven = unitCostHt && *unitCostHt > 0;
@@ -333,7 +334,7 @@ void CatalogProvider::recordStockExit(const QString& operatorName, qint64 produc
 {
     const qint64 warehouse = warehouseId ? *warehouseId : activeWarehouseId();
     // Every exit is filed as breakage; the reason text carries what the user chose.
-    _database.recordStockMovement(operatorName, QStringLiteral("sortie_casse"), productId, reason, warehouse, -quantity);
+    _database.stock().recordStockMovement(operatorName, QStringLiteral("sortie_casse"), productId, reason, warehouse, -quantity);
 
     std::optional<qsizetype> index;
     for (qsizetype i = 0; i < _products.size() && !index; ++i)
@@ -364,15 +365,15 @@ void CatalogProvider::recordStockInventory(const QString& operatorName, qint64 p
     const std::optional<Product> product = index ? std::optional<Product>(_products.at(*index)) : _database.getProductById(productId);
 
     if (target == active) {
-        _database.recordStockMovement(operatorName, QStringLiteral("inventaire"), productId, kInventoryReason, target, difference);
-        _database.upsertWarehouseStock(productId, target, countedQuantity);
+        _database.stock().recordStockMovement(operatorName, QStringLiteral("inventaire"), productId, kInventoryReason, target, difference);
+        _database.stock().upsertWarehouseStock(productId, target, countedQuantity);
         if (index) {
             Product counted = _products.at(*index);
             counted.stockReel = countedQuantity;
             replaceProductAt(*index, counted);
         }
     } else {
-        _database.recordWarehouseInventoryCount(operatorName, productId, target, difference, countedQuantity,
+        _database.stock().recordWarehouseInventoryCount(operatorName, productId, target, difference, countedQuantity,
                                                 product ? product->ref : QString(), product ? product->label : QString(),
                                                 product ? product->costPriceHt : 0.0);
     }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "core/database/stock_store.h"
 #include "core/database/sync_queue_store.h"
 #include "models/product_target.h"
 #include "providers/catalog_erp_link.h"
@@ -129,14 +130,14 @@ CatalogProvider::StockChange CatalogProvider::writeStockChange(PosDatabase& data
     if (change.newStock) {
         double pending = 0;
         try {
-            pending = database.getPendingStockDeltaForProduct(id, change.ref.value_or(QString()));
+            pending = database.stock().getPendingStockDeltaForProduct(id, change.ref.value_or(QString()));
         } catch (const std::exception& error) {
             kWarning("CatalogProvider") << "Pending stock read error:" << error.what();
         }
         change.newStock = *change.newStock + pending;
     }
     try {
-        database.applyProductChange(ProductTarget::of(change.productId, change.ref), change.newStock, change.label, change.priceTtc,
+        database.stock().applyProductChange(ProductTarget::of(change.productId, change.ref), change.newStock, change.label, change.priceTtc,
                                     change.priceHt, change.costPriceHt);
     } catch (const std::exception& error) {
         kWarning("CatalogProvider") << "Stock write error:" << error.what();
@@ -185,7 +186,7 @@ void CatalogProvider::updateProductStockInstantly(std::optional<qint64> productI
     double pending = 0;
     if (newStock) {
         try {
-            pending = _database.getPendingStockDeltaForProduct(productId.value_or(0), ref.value_or(QString()));
+            pending = _database.stock().getPendingStockDeltaForProduct(productId.value_or(0), ref.value_or(QString()));
         } catch (const std::exception& error) {
             kWarning("CatalogProvider") << "Pending stock read error:" << error.what();
         }
@@ -230,7 +231,7 @@ QFuture<void> CatalogProvider::syncStockSilently()
                    outcome.products = database->getProducts();
                    outcome.categories = database->getCategories();
                    outcome.allCategories = database->getAllCategoriesList();
-                   outcome.warehouses = database->getWarehouses();
+                   outcome.warehouses = database->stock().getWarehouses();
                    if (outcome.warehouses.isEmpty())
                        outcome.warehouses = cached;
                    outcome.success = true;

@@ -16,6 +16,7 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/sync_queue_store.h"
+#include "core/database/stock_store.h"
 #include "core/database/people_store.h"
 #include "core/database/auto_parts_store.h"
 #include "core/database/purchasing_store.h"
@@ -56,6 +57,7 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     _purchasing.reset(new PurchasingStore(*this));
     _autoParts.reset(new AutoPartsStore(*this));
     _people.reset(new PeopleStore(*this));
+    _stock.reset(new StockStore(*this));
 }
 
 PosDatabase::~PosDatabase()
@@ -104,6 +106,11 @@ AutoPartsStore& PosDatabase::autoParts()
 PeopleStore& PosDatabase::people()
 {
     return *_people;
+}
+
+StockStore& PosDatabase::stock()
+{
+    return *_stock;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -76,6 +76,7 @@ class StandbyStore;
 class PurchasingStore;
 class AutoPartsStore;
 class PeopleStore;
+class StockStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -195,6 +196,7 @@ public:
     PurchasingStore& purchasing();
     AutoPartsStore& autoParts();
     PeopleStore& people();
+    StockStore& stock();
 
     static bool isTestRun();
     static void initPlatformDb();
@@ -281,12 +283,8 @@ public:
     std::optional<Product> getProductById(qint64 productId);
     QList<PosCategory> getAllCategoriesList();
     std::optional<PosCategory> getCategoryById(qint64 categoryId);
-    QList<DolibarrWarehouse> getWarehouses();
     // The whole catalogue, in id order.
     QList<Product> getAllProducts();
-
-    // ----- unsent stock deltas ------------------------------------------------------------------
-    PendingStockDeltas getPendingStockDeltas(SqliteConnection* handle = nullptr);
 
     // ----- temporary-id remapping -----------------------------------------------------------
     // Returns false when the re-keying failed and was rolled back (nothing published), so the
@@ -298,7 +296,6 @@ public:
 
     // ----- ERP reconciliation -----------------------------------------------------------------
     void upsertProducts(const QList<Product>& products, const QList<qint64>& disabledRemoteIds = {});
-    void upsertWarehouseStock(qint64 productId, qint64 warehouseId, double stock);
 
 
     // ==================================================================================    // Sales, fiscal journal and shifts (pos_database_sales*.cpp, _fiscal, _shifts, _stock_sale)
@@ -616,39 +613,6 @@ public:
     // After a customer's temporary id was replaced by its ERP id.
     void notifyCustomerIdRemapped(qint64 oldId, qint64 newId);
 
-    // ----- warehouses and per-warehouse stock -------------------------------------------------
-    // The settings' warehouse, or 1 when it is unset.
-    qint64 activeStockWarehouseId();
-    void upsertWarehouses(const QList<DolibarrWarehouse>& warehouses);
-    void createOrUpdateWarehouse(const DolibarrWarehouse& warehouse);
-    int deleteWarehouse(qint64 warehouseId);
-    QHash<qint64, double> getWarehouseStockMap(qint64 warehouseId);
-    double getProductStockInWarehouse(qint64 productId, qint64 warehouseId);
-
-    // ----- stock movements and transfers ------------------------------------------------------
-    void recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
-        qint64 warehouseId, double quantity, std::optional<double> unitCostHt = std::nullopt);
-    // The 300 newest movements.
-    QList<QVariantMap> getStockMovements();
-    // Throws StockStateException when the product does not exist.
-    void recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
-        qint64 toWarehouseId, double quantity);
-
-    // ----- stock and prices from the ERP and the store network -------------------------------
-    // Writes the product that ProductTarget names (the id when one is given, else the ref).
-    void updateProductStockAndPrice(double stock, std::optional<qint64> productId = std::nullopt,
-        const std::optional<QString>& ref = std::nullopt, const std::optional<QString>& label = std::nullopt,
-        std::optional<double> priceTtc = std::nullopt, std::optional<double> priceHt = std::nullopt,
-        std::optional<double> costPriceHt = std::nullopt);
-    // The one write of a stock, price or label change of the product `target` names; only the
-    // figures given are written (a blank label is not). Returns the rows changed; announces
-    // the stock stream when one did.
-    int applyProductChange(const ProductTarget& target, std::optional<double> stock, const std::optional<QString>& label,
-        std::optional<double> priceTtc, std::optional<double> priceHt, std::optional<double> costPriceHt);
-    void applyStockDeltaFromMesh(std::optional<double> absoluteStock, std::optional<double> delta, qint64 productId,
-        std::optional<qint64> warehouseId = std::nullopt);
-    double getPendingStockDeltaForProduct(qint64 productId, const QString& ref);
-
     // ----- variants and lots -----------------------------------------------------------------
     // One transaction; the parent's stock becomes the sum of its active variants.
     QList<ProductVariant> saveProductVariantsBatch(qint64 productId, const QList<ProductVariant>& variants);
@@ -780,11 +744,10 @@ private:
     std::unique_ptr<PurchasingStore> _purchasing;
     std::unique_ptr<AutoPartsStore> _autoParts;
     std::unique_ptr<PeopleStore> _people;
+    std::unique_ptr<StockStore> _stock;
 public:
     void _createCatalogLookupIndexes(SqliteConnection& handle);
     // Throws ProductRefTakenException when another product than `productId` holds `ref`.
-    double _readWarehouseStock(SqliteConnection& handle, qint64 productId, qint64 warehouseId);
-    void _insertStockMovement(SqliteConnection& handle, const StockMovementRow& movement);
     qint64 _upsertVariantRowInTxn(SqliteConnection& handle, const ProductVariant& variant);
     void _recomputeVariantParentInTxn(SqliteConnection& handle, qint64 productId);
     void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
@@ -862,12 +825,6 @@ public:
     // sends each station's food once. The kitchen screens and the open-tab listeners are told,
     // and each order is broadcast as "KITCHEN_ORDER_NEW", after the commit only.
     KitchenDispatchStored saveKitchenDispatchAtomic(const KitchenDispatchWrite& dispatch);
-    // ----- catalog editing (pos_database_catalog_editing.cpp) ---------------------------------
-    // A counted stock in a warehouse other than the active one: the warehouse row takes the
-    // counted quantity and the "inventaire" movement records the stock before and after, both
-    // or neither. The product's own stock does not change.
-    void recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
-        double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt);
     // ----- cart tabs: a shared table check written whole -------------------------------------
     // Stores the cart's whole row of a table tab (`row`, as OrderTab::toOpenTabMap gives it,
     // with `lines` its lines) against the version the writer last saw, in one transaction: the

@@ -194,14 +194,6 @@ std::optional<PosCategory> PosDatabase::getCategoryById(qint64 categoryId)
     return PosCategory::fromMap(rows.first());
 }
 
-QList<DolibarrWarehouse> PosDatabase::getWarehouses()
-{
-    const ConnectionLease lease = writer();
-    SqliteConnection& handle = *lease;
-    _createWarehousesTableIfNotExists(handle);
-    return recordsOf<DolibarrWarehouse>(handle.query(QStringLiteral("SELECT * FROM warehouses ORDER BY label ASC")));
-}
-
 QList<Product> PosDatabase::getAllProducts()
 {
     // A long read: on a reader, in one snapshot (the count and the rows agree).

@@ -1,4 +1,5 @@
 #include "core/database/pos_database.h"
+#include "core/database/stock_store.h"
 
 #include "core/database/sync_queue_ids.h"
 
@@ -122,7 +123,7 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
 {
     const ConnectionLease lease = writer();
     SqliteConnection& handle = *lease;
-    const PendingStockDeltas deltas = getPendingStockDeltas(&handle);
+    const PendingStockDeltas deltas = stock().getPendingStockDeltas(&handle);
 
     PendingQueueIds pending;
     QSet<qint64> soldUnsent;
@@ -286,13 +287,5 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
 
     for (const ProductIdRemap& remap : remaps)
         notifyProductIdRemapped(remap.oldId, remap.newId);
-    notifyStockUpdated();
-}
-
-void PosDatabase::upsertWarehouseStock(qint64 productId, qint64 warehouseId, double stock)
-{
-    writer()->execute(QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
-                                      "VALUES (?, ?, ?, ?)"),
-        { productId, warehouseId, stock, IsoDateTime::nowText() });
     notifyStockUpdated();
 }

@@ -1,6 +1,7 @@
 #include "core/database/purchasing_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/stock_store.h"
 
 #include <QUuid>
 
@@ -50,7 +51,7 @@ void PurchasingStore::markPurchaseOrderReceived(const QString& orderId, const QS
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     _db._createProductionTablesIfNotExists(handle);
-    const qint64 warehouse = _db.activeStockWarehouseId();
+    const qint64 warehouse = _db.stock().activeStockWarehouseId();
     {
         // The status test belongs to the transaction: two receptions of one order can never
         // both put its goods into stock.
@@ -74,7 +75,7 @@ void PurchasingStore::markPurchaseOrderReceived(const QString& orderId, const QS
                 continue;
             const double previous = handle.scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), { line.product_id }).toDouble();
             handle.execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), { previous + line.ordered_qty, line.product_id });
-            _db._insertStockMovement(handle,
+            _db.stock()._insertStockMovement(handle,
                 { QUuid::createUuid().toString(QUuid::WithoutBraces), now, line.product_id, line.product_ref, line.product_label,
                     QStringLiteral("entry"), line.ordered_qty, previous, previous + line.ordered_qty, line.unit_cost_ht, reason, receivedBy,
                     warehouse });

@@ -1,6 +1,7 @@
 #include "core/database/purchasing_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/stock_store.h"
 
 #include <chrono>
 
@@ -30,7 +31,7 @@ void PurchasingStore::reintegrateReturnToStock(const QString& cashierName, const
     const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(clock.time_since_epoch()).count();
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(micros / 1000);
     const QString now = IsoDateTime::toText(time);
-    const qint64 warehouse = _db.activeStockWarehouseId();
+    const qint64 warehouse = _db.stock().activeStockWarehouseId();
     const qint64 productId = productReturn.product_id;
     const double quantity = productReturn.quantity;
     {
@@ -41,7 +42,7 @@ void PurchasingStore::reintegrateReturnToStock(const QString& cashierName, const
             return;
         const double previous = handle.scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), { productId }).toDouble();
         handle.execute(QStringLiteral("UPDATE products SET stock_reel = stock_reel + ? WHERE id = ?"), { quantity, productId });
-        _db._insertStockMovement(handle,
+        _db.stock()._insertStockMovement(handle,
             { QStringLiteral("SM-%1-%2").arg(micros).arg(productId), now, productId, productReturn.product_ref, productReturn.product_label,
                 QStringLiteral("reintegration_sav"), quantity, previous, previous + quantity, productReturn.cost_price_ht,
                 QStringLiteral("Réintégration en stock après retour/remplacement fournisseur (%1)").arg(returnId), cashierName, warehouse });

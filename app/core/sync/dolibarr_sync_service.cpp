@@ -10,6 +10,7 @@
 
 #include "config/pos_http_overrides.h"
 #include "core/database/pos_database.h"
+#include "core/database/stock_store.h"
 #include "core/database/sync_queue_store.h"
 #include "core/sync/dolibarr_rest_client.h"
 #include "providers/settings_provider.h"
@@ -371,13 +372,13 @@ void DolibarrSyncService::_syncAllUnlocked()
             const QList<DolibarrWarehouse> warehouses = fetchWarehouses();
             const QList<DolibarrBankAccount> banks = fetchBankAccounts();
             if (!warehouses.isEmpty())
-                database().upsertWarehouses(warehouses);
+                database().stock().upsertWarehouses(warehouses);
             _pullCategoriesUnlocked();
             _pullProductsUnlocked();
             _pullCustomersUnlocked();
             _pullSuppliersUnlocked();
             if (_settings && (!warehouses.isEmpty() || !banks.isEmpty())) {
-                const QList<DolibarrWarehouse> local = warehouses.isEmpty() ? QList<DolibarrWarehouse>() : database().getWarehouses();
+                const QList<DolibarrWarehouse> local = warehouses.isEmpty() ? QList<DolibarrWarehouse>() : database().stock().getWarehouses();
                 QPointer<SettingsProvider> settings(_settings);
                 QMetaObject::invokeMethod(this, [settings, local, banks] {
                     if (!settings)

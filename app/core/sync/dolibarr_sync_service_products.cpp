@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/stock_store.h"
 #include "models/record_reading.h"
 #include "utils/log.h"
 #include "utils/rounding.h"
@@ -472,7 +473,7 @@ void DolibarrSyncService::_pullProductsUnlocked()
             if (!products.isEmpty() || !disabled.isEmpty())
                 db.upsertProducts(products, disabled);
             for (const StockRecord& stock : stocks)
-                db.upsertWarehouseStock(stock.productId, stock.warehouseId, stock.stock);
+                db.stock().upsertWarehouseStock(stock.productId, stock.warehouseId, stock.stock);
             if (elements.size() < kProductPage)
                 return;
         }

@@ -5,6 +5,7 @@
 
 #include "catalog_test_fixture.h"
 #include "core/database/people_store.h"
+#include "core/database/stock_store.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST_F(CatalogEditing, ADeletedProductLeavesNoWarehouseStockBehind)
     };
     EXPECT_EQ(rowsOf(2), 0);
     EXPECT_EQ(rowsOf(1), 1);
-    EXPECT_EQ(database->getProductStockInWarehouse(1, 1), 9);
+    EXPECT_EQ(database->stock().getProductStockInWarehouse(1, 1), 9);
 }
 
 TEST_F(CatalogEditing, AReceiptTurnsAServiceIntoAStockedProduct)
@@ -273,7 +274,7 @@ TEST_F(CatalogEditing, ACountInTheActiveWarehouseSetsTheStock)
         database->writer()->execute(QStringLiteral("DELETE FROM sync_queue"));
         c->recordStockInventory(QStringLiteral("Amina"), 2, std::nullopt, k.difference, k.counted);
         EXPECT_EQ(database->getProductById(2)->stockReel, k.counted);
-        EXPECT_EQ(database->getProductStockInWarehouse(2, 1), k.counted);
+        EXPECT_EQ(database->stock().getProductStockInWarehouse(2, 1), k.counted);
         EXPECT_EQ(loadedProduct(*c, 2)->stockReel, k.counted);
         const QVariantMap row = lastMovementRow();
         EXPECT_EQ(row.value(QStringLiteral("movement_type")), QStringLiteral("inventaire"));
@@ -287,10 +288,10 @@ TEST_F(CatalogEditing, ACountInTheActiveWarehouseSetsTheStock)
 
 TEST_F(CatalogEditing, ACountInAnotherWarehouseLeavesTheProductStock)
 {
-    database->upsertWarehouseStock(2, 5, 4);
+    database->stock().upsertWarehouseStock(2, 5, 4);
     c->recordStockInventory(QStringLiteral("Amina"), 2, 5, 2, 6);
     EXPECT_EQ(database->getProductById(2)->stockReel, 10);
-    EXPECT_EQ(database->getProductStockInWarehouse(2, 5), 6);
+    EXPECT_EQ(database->stock().getProductStockInWarehouse(2, 5), 6);
     const QVariantMap row = lastMovementRow();
     EXPECT_EQ(row.value(QStringLiteral("movement_type")), QStringLiteral("inventaire"));
     EXPECT_EQ(row.value(QStringLiteral("previous_stock")).toDouble(), 4);
@@ -449,13 +450,13 @@ TEST_F(CatalogEditing, ClearingTheCatalogueTakesTheWarehouseStockOfItsProductsAl
     ASSERT_TRUE(article);
     c->recordStockExit(QStringLiteral("Amina"), article->id, QStringLiteral("Casse"), std::nullopt, 2);
     c->recordStockInventory(QStringLiteral("Amina"), article->id, 5, 1, 1);
-    ASSERT_EQ(database->getProductStockInWarehouse(article->id, 1), article->stockReel - 2);
+    ASSERT_EQ(database->stock().getProductStockInWarehouse(article->id, 1), article->stockReel - 2);
 
     ASSERT_TRUE(settle(c->clearAllProducts()));
     EXPECT_EQ(database->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM product_warehouse_stock")).toLongLong(), 0);
     ASSERT_TRUE(settle(c->seedShowcaseCatalog()));
     const std::optional<Product> again = database->getProductById(article->id);
     ASSERT_TRUE(again);
-    EXPECT_EQ(database->getProductStockInWarehouse(article->id, 1), again->stockReel);
-    EXPECT_EQ(database->getProductStockInWarehouse(article->id, 5), 0);
+    EXPECT_EQ(database->stock().getProductStockInWarehouse(article->id, 1), again->stockReel);
+    EXPECT_EQ(database->stock().getProductStockInWarehouse(article->id, 5), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "database_test_support.h"
 #include "core/database/people_store.h"
+#include "core/database/stock_store.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(CatalogReads, ProductsCategoriesAndWarehouses)
     EXPECT_FALSE(t.db->getCategoryById(99).has_value());
 
     conn.execute(QStringLiteral("DROP TABLE warehouses"));
-    EXPECT_TRUE(t.db->getWarehouses().isEmpty());
+    EXPECT_TRUE(t.db->stock().getWarehouses().isEmpty());
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'warehouses'")).toInt(), 1);
 }
 

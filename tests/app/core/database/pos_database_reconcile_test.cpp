@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "database_test_support.h"
+#include "core/database/stock_store.h"
 
 namespace {
 
@@ -170,8 +171,8 @@ TEST_F(ProductReconcile, DuplicateErpReferenceNeverRekeysOneErpProductOntoAnothe
 
 TEST_F(ProductReconcile, WarehouseStockIsStoredAsGiven)
 {
-    t.db->upsertWarehouseStock(5, 2, 7.5);
-    t.db->upsertWarehouseStock(5, 2, 3.0);
+    t.db->stock().upsertWarehouseStock(5, 2, 7.5);
+    t.db->stock().upsertWarehouseStock(5, 2, 3.0);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT stock_reel FROM product_warehouse_stock WHERE product_id = 5 AND warehouse_id = 2")).toDouble(), 3.0);
     EXPECT_EQ(t.count(QStringLiteral("product_warehouse_stock")), 1);
 }

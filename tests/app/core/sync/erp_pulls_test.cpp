@@ -5,6 +5,7 @@
 #include "sync_fixture.h"
 #include "core/database/sync_queue_store.h"
 #include "core/database/people_store.h"
+#include "core/database/stock_store.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(ProductPullTest, PagesUntilAShortPageAndDropsProductsNotForSale)
     ASSERT_TRUE(s1.has_value());
     EXPECT_DOUBLE_EQ(s1->priceHt, 10);
     EXPECT_DOUBLE_EQ(s1->stockReel, 7.5);
-    EXPECT_DOUBLE_EQ(db->getProductStockInWarehouse(401, 2), 3);
+    EXPECT_DOUBLE_EQ(db->stock().getProductStockInWarehouse(401, 2), 3);
 }
 
 TEST_F(ProductPullTest, AFailedPageKeepsThePagesAlreadyApplied)

@@ -1,3 +1,5 @@
+#include "core/database/stock_store.h"
+
 #include "core/database/pos_database.h"
 
 #include "core/database/database_settings.h"
@@ -55,11 +57,11 @@ QString productRefOf(const QVariantMap& map)
 
 } // namespace
 
-PendingStockDeltas PosDatabase::getPendingStockDeltas(SqliteConnection* given)
+PendingStockDeltas StockStore::getPendingStockDeltas(SqliteConnection* given)
 {
-    SqliteConnection& handle = given ? *given : *writer();
+    SqliteConnection& handle = given ? *given : *_db.writer();
     PendingStockDeltas deltas;
-    DatabaseSettings* station = settings();
+    DatabaseSettings* station = _db.settings();
     const qint64 stationWarehouse = station ? station->warehouseId() : 0;
 
     // One unreadable entry must not hide every later one: it is logged and skipped.

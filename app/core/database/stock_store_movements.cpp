@@ -1,3 +1,5 @@
+#include "core/database/stock_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QUuid>
@@ -13,7 +15,7 @@ QString movementId(const QString& prefix)
 
 } // namespace
 
-void PosDatabase::_insertStockMovement(SqliteConnection& handle, const StockMovementRow& m)
+void StockStore::_insertStockMovement(SqliteConnection& handle, const StockMovementRow& m)
 {
     handle.execute(QStringLiteral("INSERT INTO stock_movements (id, created_at, product_id, product_ref, product_label, movement_type, "
                                   "quantity, previous_stock, new_stock, unit_cost_ht, reason, cashier_name, sync_status, warehouse_id) "
@@ -22,10 +24,10 @@ void PosDatabase::_insertStockMovement(SqliteConnection& handle, const StockMove
             m.unitCostHt, m.reason, m.cashierName, m.warehouseId });
 }
 
-void PosDatabase::recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
+void StockStore::recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
     qint64 warehouseId, double quantity, std::optional<double> unitCostHt)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
@@ -53,20 +55,20 @@ void PosDatabase::recordStockMovement(const QString& cashierName, const QString&
                 previous + quantity, unitCostHt.value_or(product.costPriceHt), reason, cashierName, warehouseId });
         transaction.commit();
     }
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
 }
 
-QList<QVariantMap> PosDatabase::getStockMovements()
+QList<QVariantMap> StockStore::getStockMovements()
 {
-    return writer()->query(QStringLiteral("SELECT * FROM stock_movements ORDER BY created_at DESC LIMIT 300"));
+    return _db.writer()->query(QStringLiteral("SELECT * FROM stock_movements ORDER BY created_at DESC LIMIT 300"));
 }
 
-void PosDatabase::recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
+void StockStore::recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
     qint64 toWarehouseId, double quantity)
 {
     if (quantity <= 0 || fromWarehouseId == toWarehouseId)
         return;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QString now = IsoDateTime::nowText();
     const qint64 active = activeStockWarehouseId();
@@ -99,5 +101,26 @@ void PosDatabase::recordLocalTransferMovement(const QString& cashierName, qint64
             handle.execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), { destination + quantity, productId });
         transaction.commit();
     }
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
+}
+
+void StockStore::recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
+    double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt)
+{
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    {
+        Transaction transaction(handle);
+        const double previous = _readWarehouseStock(handle, productId, warehouseId);
+        const QString now = IsoDateTime::nowText();
+        handle.execute(QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
+                                      "VALUES (?, ?, ?, ?)"),
+            { productId, warehouseId, countedQuantity, now });
+        _insertStockMovement(handle,
+            { QStringLiteral("SM-") + QUuid::createUuid().toString(QUuid::WithoutBraces), now, productId, productRef, productLabel,
+                QStringLiteral("inventaire"), difference, previous, countedQuantity, unitCostHt,
+                QStringLiteral("Régularisation inventaire audit physique"), cashierName, warehouseId });
+        transaction.commit();
+    }
+    _db.notifyStockUpdated();
 }
