@@ -12,6 +12,7 @@
 
 #include "core/database/open_tab_cas.h"
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/database/people_store.h"
 #include "models/line_placeholder.h"
 #include "providers/settings_provider.h"
@@ -283,7 +284,7 @@ void CartProvider::loadPersistedOpenTabs()
         }
 
         QHash<qint64, Product> products;
-        for (const Product& product : _database.getProducts())
+        for (const Product& product : _database.catalog().getProducts())
             products.insert(product.id, product);
         QHash<qint64, Customer> customers;
         const bool needsCustomers = std::any_of(rows.cbegin(), rows.cend(), [](const QVariantMap& row) {
@@ -376,7 +377,7 @@ bool CartProvider::loadOpenTabRow(const QVariantMap& row)
         return false;
     try {
         QHash<qint64, Product> products;
-        for (const Product& product : _database.getProducts())
+        for (const Product& product : _database.catalog().getProducts())
             products.insert(product.id, product);
         QHash<qint64, Customer> customers;
         try {

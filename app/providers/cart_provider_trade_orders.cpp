@@ -12,6 +12,7 @@
 
 #include "config/app_theme.h"
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/database/people_store.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
@@ -230,7 +231,7 @@ void CartProvider::loadRepairOrderIntoCart(const RepairOrder& order)
         return;
     QHash<qint64, Product> products;
     try {
-        for (const Product& product : _database.getProducts())
+        for (const Product& product : _database.catalog().getProducts())
             products.insert(product.id, product);
     } catch (const std::exception& error) {
         kDebug("CartProvider") << "repair order products unavailable:" << error.what();

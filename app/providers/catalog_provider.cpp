@@ -9,6 +9,7 @@
 #include <QtConcurrent>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/database/stock_store.h"
 #include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
@@ -43,9 +44,9 @@ SnapshotT readSnapshot(PosDatabase& database, const QList<DolibarrWarehouse>& ca
 {
     SnapshotT snapshot;
     try {
-        snapshot.products = database.getProducts();
-        snapshot.categories = database.getCategories();
-        snapshot.allCategories = database.getAllCategoriesList();
+        snapshot.products = database.catalog().getProducts();
+        snapshot.categories = database.catalog().getCategories();
+        snapshot.allCategories = database.catalog().getAllCategoriesList();
         QList<DolibarrWarehouse> warehouses = database.stock().getWarehouses();
         snapshot.warehouses = warehouses.isEmpty() ? cachedWarehouses : warehouses;
     } catch (const std::exception& error) {
@@ -307,7 +308,7 @@ QFuture<void> CatalogProvider::triggerAutoFetchMissingImages(const std::optional
 
 void CatalogProvider::setProductPhoto(qint64 productId, const QString& imagePath)
 {
-    _database.updateProductImage(productId, imagePath);
+    _database.catalog().updateProductImage(productId, imagePath);
     for (qsizetype i = 0; i < _products.size(); ++i) {
         if (_products.at(i).id != productId)
             continue;
@@ -373,7 +374,7 @@ void CatalogProvider::loadWarehouses()
 
 void CatalogProvider::reloadCategories()
 {
-    _allCategories = _database.getAllCategoriesList();
-    _categories = _database.getCategories();
+    _allCategories = _database.catalog().getAllCategoriesList();
+    _categories = _database.catalog().getCategories();
     notify();
 }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/database/stock_store.h"
 #include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
@@ -130,7 +131,7 @@ Product CatalogProvider::createProduct(const Product& product, const QString& op
     const qint64 warehouse = warehouseId ? *warehouseId : product.warehouseId ? *product.warehouseId : activeWarehouseId();
     const std::optional<qint64> supplier = supplierId ? supplierId : product.supplierId;
     const std::optional<QString> supplierLabel = supplierName ? supplierName : product.supplierName;
-    const qint64 id = _database.createProduct(product, operatorName, supplier, supplierLabel, warehouse);
+    const qint64 id = _database.catalog().createProduct(product, operatorName, supplier, supplierLabel, warehouse);
 
     Product saved = product;
     saved.id = id;
@@ -148,7 +149,7 @@ Product CatalogProvider::createProduct(const Product& product, const QString& op
 
 void CatalogProvider::updateProduct(const Product& product, const QString& priceBaseType)
 {
-    _database.updateProduct(product);
+    _database.catalog().updateProduct(product);
     for (qsizetype i = 0; i < _products.size(); ++i) {
         if (_products.at(i).id == product.id) {
             replaceProductAt(i, product);
@@ -166,7 +167,7 @@ void CatalogProvider::updateProduct(const Product& product, const QString& price
 
 void CatalogProvider::deleteProduct(qint64 productId)
 {
-    _database.deleteProduct(productId);
+    _database.catalog().deleteProduct(productId);
     QList<Product> kept;
     kept.reserve(_products.size());
     for (const Product& product : std::as_const(_products))
@@ -184,7 +185,7 @@ void CatalogProvider::deleteProduct(qint64 productId)
 
 qint64 CatalogProvider::addCategory(const PosCategory& category)
 {
-    const qint64 id = _database.insertCategory(category);
+    const qint64 id = _database.catalog().insertCategory(category);
     PosCategory stored = category;
     stored.id = id;
     _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("category"), stored.toMap(), id);
@@ -195,15 +196,15 @@ qint64 CatalogProvider::addCategory(const PosCategory& category)
 
 void CatalogProvider::updateCategory(const PosCategory& category)
 {
-    const std::optional<PosCategory> before = _database.getCategoryById(category.id);
-    _database.updateCategory(category);
+    const std::optional<PosCategory> before = _database.catalog().getCategoryById(category.id);
+    _database.catalog().updateCategory(category);
     _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("category"), category.toMap(), category.id);
 
     const QString newName = category.name.trimmed();
     if (before && before->name.trimmed() != newName) {
         // Products keep their category texts; those that already carry the new name are sent
         // again so that the ERP files them under the record that now bears it.
-        QList<Product> all = _database.getProducts();
+        QList<Product> all = _database.catalog().getProducts();
         for (const Product& product : std::as_const(all)) {
             if (sameName(product.category, newName) || sameName(product.subcategory, newName)
                 || sameName(product.subsubcategory, newName))
@@ -217,7 +218,7 @@ void CatalogProvider::updateCategory(const PosCategory& category)
 
 void CatalogProvider::deleteCategory(qint64 categoryId)
 {
-    const QList<PosCategory> all = _database.getAllCategoriesList();
+    const QList<PosCategory> all = _database.catalog().getAllCategoriesList();
     std::optional<PosCategory> record;
     QList<PosCategory> children;
     for (const PosCategory& category : all) {
@@ -227,14 +228,14 @@ void CatalogProvider::deleteCategory(qint64 categoryId)
             children.append(category);
     }
     if (!record)
-        record = _database.getCategoryById(categoryId);
+        record = _database.catalog().getCategoryById(categoryId);
     QList<PosCategory> grandchildren;
     for (const PosCategory& category : all)
         for (const PosCategory& child : std::as_const(children))
             if (category.parent_id == child.id)
                 grandchildren.append(category);
 
-    _database.deleteCategory(categoryId);
+    _database.catalog().deleteCategory(categoryId);
 
     // Deepest first, so the ERP never holds a category whose parent is already gone; the
     // levels below only when the ERP knows them, the category itself in any case.
@@ -246,7 +247,7 @@ void CatalogProvider::deleteCategory(qint64 categoryId)
     _database.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("category"),
                               categoryDeletePayload(categoryId, record ? record->dolibarr_id : std::nullopt), categoryId);
 
-    applyDirectProductRead(_database.getProducts());
+    applyDirectProductRead(_database.catalog().getProducts());
     startSyncQueuePass();
     reloadCategories();
 }
@@ -310,7 +311,7 @@ void CatalogProvider::recordStockEntry(const QString& operatorName, qint64 produ
             received.supplierName = supplierName;
         replaceProductAt(i, received);
         if (loaded->isService != 0) {
-            _database.updateProduct(received);
+            _database.catalog().updateProduct(received);
             _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
         } else if (costGiven && std::abs(*unitCostHt - loaded->costPriceHt) > 0.0001) {
             _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
@@ -362,7 +363,7 @@ void CatalogProvider::recordStockInventory(const QString& operatorName, qint64 p
     for (qsizetype i = 0; i < _products.size() && !index; ++i)
         if (_products.at(i).id == productId)
             index = i;
-    const std::optional<Product> product = index ? std::optional<Product>(_products.at(*index)) : _database.getProductById(productId);
+    const std::optional<Product> product = index ? std::optional<Product>(_products.at(*index)) : _database.catalog().getProductById(productId);
 
     if (target == active) {
         _database.stock().recordStockMovement(operatorName, QStringLiteral("inventaire"), productId, kInventoryReason, target, difference);
@@ -386,7 +387,7 @@ void CatalogProvider::recordStockInventory(const QString& operatorName, qint64 p
 
 int CatalogProvider::applyGlobalVatRate(double rate)
 {
-    const int changed = int(_database.applyVatRateToAllProducts(rate).size());
+    const int changed = int(_database.catalog().applyVatRateToAllProducts(rate).size());
     loadCatalog(true);
     if (changed > 0 && _settings.isDolibarrEnabled())
         startSyncQueuePass();
@@ -416,7 +417,7 @@ QFuture<void> CatalogProvider::reloadAround(const std::function<void()>& write)
 
 QFuture<void> CatalogProvider::clearAllProducts()
 {
-    return reloadAround([this] { _database.clearAllProducts(); });
+    return reloadAround([this] { _database.catalog().clearAllProducts(); });
 }
 
 QFuture<void> CatalogProvider::seedShowcaseCatalog()

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/database/stock_store.h"
 #include "core/database/sync_queue_store.h"
 #include "models/product_target.h"
@@ -228,9 +229,9 @@ QFuture<void> CatalogProvider::syncStockSilently()
                    erp->processSyncQueue();
                    erp->pushPendingSales();
                    erp->pullProducts();
-                   outcome.products = database->getProducts();
-                   outcome.categories = database->getCategories();
-                   outcome.allCategories = database->getAllCategoriesList();
+                   outcome.products = database->catalog().getProducts();
+                   outcome.categories = database->catalog().getCategories();
+                   outcome.allCategories = database->catalog().getAllCategoriesList();
                    outcome.warehouses = database->stock().getWarehouses();
                    if (outcome.warehouses.isEmpty())
                        outcome.warehouses = cached;

@@ -16,6 +16,7 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/sync_queue_store.h"
+#include "core/database/catalog_store.h"
 #include "core/database/stock_store.h"
 #include "core/database/people_store.h"
 #include "core/database/auto_parts_store.h"
@@ -58,6 +59,7 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     _autoParts.reset(new AutoPartsStore(*this));
     _people.reset(new PeopleStore(*this));
     _stock.reset(new StockStore(*this));
+    _catalog.reset(new CatalogStore(*this));
 }
 
 PosDatabase::~PosDatabase()
@@ -111,6 +113,11 @@ PeopleStore& PosDatabase::people()
 StockStore& PosDatabase::stock()
 {
     return *_stock;
+}
+
+CatalogStore& PosDatabase::catalog()
+{
+    return *_catalog;
 }
 
 // ---------------------------------------------------------------------------------------------

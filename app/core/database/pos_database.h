@@ -77,6 +77,7 @@ class PurchasingStore;
 class AutoPartsStore;
 class PeopleStore;
 class StockStore;
+class CatalogStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -186,6 +187,8 @@ public:
     QString dbFileName() const;
     void notifyStockUpdated();
     void notifyProductIdRemapped(qint64 oldId, qint64 newId);
+    // After a customer's temporary id was replaced by its ERP id.
+    void notifyCustomerIdRemapped(qint64 oldId, qint64 newId);
 
     // ----- areas -----------------------------------------------------------------------------
     // catalogue side
@@ -197,6 +200,7 @@ public:
     AutoPartsStore& autoParts();
     PeopleStore& people();
     StockStore& stock();
+    CatalogStore& catalog();
 
     static bool isTestRun();
     static void initPlatformDb();
@@ -222,10 +226,6 @@ public:
     // Callers that store such a record under a temporary id take it from here, so that an
     // upsert never replaces a record created offline in an earlier run.
     qint64 nextFreeTempEntityId(const QString& table);
-    // Stores a product created here; returns its id.
-    qint64 createProduct(const Product& product, const QString& cashierName = QStringLiteral("Admin"),
-        std::optional<qint64> supplierId = std::nullopt, std::optional<QString> supplierName = std::nullopt,
-        std::optional<qint64> warehouseId = std::nullopt);
     void seedShowcaseCatalog();
     void resetEverything();
 
@@ -279,23 +279,6 @@ public:
     void _seedAndMigrateRealEanAndSubcategories(SqliteConnection& handle);
     void _migrateExistingBarcodesAndSubcategoriesOnly(SqliteConnection& handle);
 
-    // ----- catalog reads -----------------------------------------------------------------------
-    std::optional<Product> getProductById(qint64 productId);
-    QList<PosCategory> getAllCategoriesList();
-    std::optional<PosCategory> getCategoryById(qint64 categoryId);
-    // The whole catalogue, in id order.
-    QList<Product> getAllProducts();
-
-    // ----- temporary-id remapping -----------------------------------------------------------
-    // Returns false when the re-keying failed and was rolled back (nothing published), so the
-    // caller keeps whatever asked for it; true when done or when there was nothing to do.
-    bool updateProductIdInDatabase(qint64 oldId, qint64 newId, const QString& reference);
-    void _remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qint64 newId, const QString& referenceKey);
-    void updateCategoryDolibarrId(qint64 categoryId, qint64 dolibarrId);
-    bool updateWarehouseIdInDatabase(qint64 oldId, qint64 newId);
-
-    // ----- ERP reconciliation -----------------------------------------------------------------
-    void upsertProducts(const QList<Product>& products, const QList<qint64>& disabledRemoteIds = {});
 
 
     // ==================================================================================    // Sales, fiscal journal and shifts (pos_database_sales*.cpp, _fiscal, _shifts, _stock_sale)
@@ -584,52 +567,6 @@ signals:
 
 public:
     // ===== end of hospitality =============================================================
-    // ===== Catalog, stock, people, sync queue and maintenance ================================
-    // ----- catalog queries and code lookup --------------------------------------------------
-    // Search text is literal: "%", "_" and quotes typed by a cashier match themselves.
-    QList<Product> getProducts(const QString& search = QString());
-    std::optional<Product> getProductByBarcode(const QString& code);
-    std::optional<ProductPackLookup> getProductByBarcodeOrPack(const QString& code);
-    std::optional<VariantLookup> getVariantByBarcode(const QString& code);
-    QList<ProductVariant> getVariantsForProduct(qint64 productId, bool onlyActive = false);
-    QList<Product> getLowStockProducts(std::optional<qint64> supplierId = std::nullopt);
-    QStringList getCategories();
-
-    // ----- product and category writes ------------------------------------------------------
-    void updateProduct(const Product& product);
-    // The product row and its per-warehouse stock rows, both or neither, so that the warehouses'
-    // figures no longer count it and an article that takes the id later inherits nothing.
-    void deleteProduct(qint64 productId);
-    void updateProductImage(qint64 productId, const QString& imagePath);
-    QString generateNextProductRef();
-    // Every product row and the per-warehouse stock rows with them, both or neither (the
-    // showcase articles come back under fixed ids). Nothing is queued for the ERP.
-    void clearAllProducts();
-    qint64 insertCategory(const PosCategory& category);
-    int updateCategory(const PosCategory& category);
-    // The category, its children and their children; returns the count of the last delete.
-    int deleteCategory(qint64 categoryId);
-
-    // After a customer's temporary id was replaced by its ERP id.
-    void notifyCustomerIdRemapped(qint64 oldId, qint64 newId);
-
-    // ----- variants and lots -----------------------------------------------------------------
-    // One transaction; the parent's stock becomes the sum of its active variants.
-    QList<ProductVariant> saveProductVariantsBatch(qint64 productId, const QList<ProductVariant>& variants);
-    void deleteProductVariant(qint64 variantId);
-    // Throws std::invalid_argument for a blank lot number.
-    qint64 upsertProductLot(const ProductLot& lot);
-    // Lots with stock left expiring within `days` days, the expired ones included.
-    QList<ProductLot> getExpiringLots(int days);
-
-    // ----- catalogue-wide VAT rate --------------------------------------------------------------
-    // The price without tax stays; the price with tax follows the new rate (0 to 100).
-    static Product recalculateProductForVatRate(const Product& product, double newRate);
-    // One transaction over the catalogue and its queue items; returns the products changed.
-    QList<Product> applyVatRateToAllProducts(double newRate);
-
-    // ===== end of catalog, stock, people, sync queue and maintenance ========================
-
 
     // =========================================================================================
     // Reports (pos_database_reports*.cpp)
@@ -745,12 +682,9 @@ private:
     std::unique_ptr<AutoPartsStore> _autoParts;
     std::unique_ptr<PeopleStore> _people;
     std::unique_ptr<StockStore> _stock;
-public:
+    std::unique_ptr<CatalogStore> _catalog;
+    // Part of the schema: the expression indexes the code lookups of the catalogue use.
     void _createCatalogLookupIndexes(SqliteConnection& handle);
-    // Throws ProductRefTakenException when another product than `productId` holds `ref`.
-    qint64 _upsertVariantRowInTxn(SqliteConnection& handle, const ProductVariant& variant);
-    void _recomputeVariantParentInTxn(SqliteConnection& handle, qint64 productId);
-    void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
 
     // ===== sales, fiscal journal and shifts: private ============================================
 private:

@@ -29,6 +29,7 @@ public:
 private:
     friend class PosDatabase; // only PosDatabase constructs it
     friend struct StandbyBundleTestAccess;
+    friend class CatalogStore; // the remaps skip the tables and columns a file lacks
     explicit StandbyStore(PosDatabase& db);
     PosDatabase& _db;
 

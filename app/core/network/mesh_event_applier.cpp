@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/database/stock_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/remote_cart_lines.h"
@@ -236,9 +237,9 @@ void MeshEventApplier::applyStock(const QVariantMap& payload)
                 const std::optional<QString> byRef = ref.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(ref.trimmed());
                 if (id || byRef) {
                     // Keep the stored stock: the event says nothing about it.
-                    std::optional<Product> product = id ? _database.getProductById(*id) : std::nullopt;
+                    std::optional<Product> product = id ? _database.catalog().getProductById(*id) : std::nullopt;
                     if (!product && byRef)
-                        for (const Product& candidate : _database.getProducts(*byRef))
+                        for (const Product& candidate : _database.catalog().getProducts(*byRef))
                             if (candidate.ref == *byRef) {
                                 product = candidate;
                                 break;

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/database/stock_store.h"
 #include "models/record_reading.h"
 #include "utils/log.h"
@@ -214,7 +215,7 @@ void DolibarrSyncService::_linkProductToDolibarrCategory(const QString& base, co
         const QStringList levels = {trimmedOf(payload, "subsubcategory"), trimmedOf(payload, "subcategory"), trimmedOf(payload, "category")};
         if (std::all_of(levels.begin(), levels.end(), [](const QString& l) { return l.isEmpty(); }))
             return;
-        const QList<PosCategory> categories = database().getAllCategoriesList();
+        const QList<PosCategory> categories = database().catalog().getAllCategoriesList();
         for (const QString& level : levels) {
             if (level.isEmpty())
                 continue;
@@ -471,7 +472,7 @@ void DolibarrSyncService::_pullProductsUnlocked()
                 }
             }
             if (!products.isEmpty() || !disabled.isEmpty())
-                db.upsertProducts(products, disabled);
+                db.catalog().upsertProducts(products, disabled);
             for (const StockRecord& stock : stocks)
                 db.stock().upsertWarehouseStock(stock.productId, stock.warehouseId, stock.stock);
             if (elements.size() < kProductPage)

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
 #include "models/record_reading.h"
@@ -134,7 +135,7 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
             kDebug("DolibarrSyncService") << "Category queue unreadable:" << error.what();
         }
 
-        const QList<PosCategory> initial = db.getAllCategoriesList();
+        const QList<PosCategory> initial = db.catalog().getAllCategoriesList();
         QHash<QString, PosCategory> byName;
         QHash<qint64, PosCategory> byRemote;
         for (const PosCategory& category : initial) {
@@ -168,7 +169,7 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
                 created.display_order = 0;
                 created.dolibarr_id = id;
                 created.sync_status = QStringLiteral("synced");
-                created.id = db.insertCategory(created);
+                created.id = db.catalog().insertCategory(created);
                 byRemote.insert(id, created);
                 byName.insert(label.toLower(), created);
             } else if (!edited.contains(local->id)) {
@@ -178,12 +179,12 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
                     updated.color_hex = colour;
                 updated.dolibarr_id = id;
                 updated.sync_status = QStringLiteral("synced");
-                db.updateCategory(updated);
+                db.catalog().updateCategory(updated);
                 byRemote.insert(id, updated);
             } else {
                 PosCategory linked = *local;
                 if (linked.dolibarr_id.value_or(0) < 1) {
-                    db.updateCategoryDolibarrId(linked.id, id);
+                    db.catalog().updateCategoryDolibarrId(linked.id, id);
                     linked.dolibarr_id = id;
                 }
                 byRemote.insert(id, linked);
@@ -203,7 +204,7 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
                 wanted = byRemote.value(parentRemote).id;
             if (local.parent_id.value_or(0) != wanted.value_or(0)) {
                 local.parent_id = wanted;
-                db.updateCategory(local);
+                db.catalog().updateCategory(local);
                 byRemote.insert(id, local);
             }
         }
@@ -212,7 +213,7 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
             for (const PosCategory& category : initial) {
                 const qint64 remote = category.dolibarr_id.value_or(0);
                 if (remote >= 1 && category.sync_status == u"synced" && !edited.contains(category.id) && !seen.contains(remote))
-                    db.deleteCategory(category.id);
+                    db.catalog().deleteCategory(category.id);
             }
         }
     } catch (const std::exception& error) {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/database/sync_queue_store.h"
 #include "utils/log.h"
 
@@ -202,7 +203,7 @@ std::optional<QString> DolibarrSyncService::_dispatchQueueItem(const SyncQueueIt
         if (kind == u"category" && (action == u"create" || action == u"update")) {
             const qint64 parent = payloadId(item.payload, "parent_id");
             if (parent >= 1 && categorySet.contains(parent)) {
-                const std::optional<PosCategory> local = db.getCategoryById(parent);
+                const std::optional<PosCategory> local = db.catalog().getCategoryById(parent);
                 defer = local && local->dolibarr_id.value_or(0) < 1;
             }
             if (action == u"update" && payloadId(item.payload, "dolibarr_id") < 1 && categorySet.contains(item.localId))

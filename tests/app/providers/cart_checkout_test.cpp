@@ -5,6 +5,7 @@
 
 #include "cart_checkout_support.h"
 #include "core/database/people_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ TEST(CartCheckout, MasterWithItsServerRunningBroadcastsTheStockOfEachArticle)
     // The fee line (negative id) is skipped; the catalogue service line has an id of its own.
     EXPECT_EQ(c.station.stockDeltas, (QList<std::pair<qint64, double>> { { 101, -3 }, { 9001, -1 } }));
     EXPECT_EQ(c.station.calls.last(), QStringLiteral("erp"));
-    EXPECT_EQ(c.d.db->getProductById(101)->stockReel, 5);
+    EXPECT_EQ(c.d.db->catalog().getProductById(101)->stockReel, 5);
 }
 
 TEST(CartCheckout, FailedWriteLeavesTheVoucherWholeAndTheTabOpen)
@@ -476,7 +477,7 @@ TEST(CartCheckout, CheckPaidOnAnotherStationIsNotSoldTwice)
 
     EXPECT_THROW(cart.completeCheckout(cashTender(40)), OpenTabChangedError);
     EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
-    EXPECT_EQ(c.d.db->getProductById(101)->stockReel, 10);
+    EXPECT_EQ(c.d.db->catalog().getProductById(101)->stockReel, 10);
 }
 
 TEST(SaleWriteOpenTab, StoredCheckWhoseRowIsGoneIsAConflict)

@@ -5,6 +5,7 @@
 
 #include "database_test_support.h"
 #include "core/database/maintenance_store.h"
+#include "core/database/catalog_store.h"
 
 TEST(Maintenance, IntegrityCheckOfAHealthyADamagedAndAnUnreadableFile)
 {
@@ -45,7 +46,7 @@ TEST(Maintenance, VacuumIntoTakesThePathAsAValue)
     const QString path = t.dir.filePath(QStringLiteral("copie d'un jour.db")); // a quote in the name
     ASSERT_TRUE(t.db->maintenance().vacuumInto(path));
     PosDatabase copy(path);
-    EXPECT_TRUE(copy.getProductById(5000));
+    EXPECT_TRUE(copy.catalog().getProductById(5000));
     EXPECT_THROW(t.db->maintenance().vacuumInto(path), SqliteError); // the target exists already
 }
 

@@ -5,6 +5,7 @@
 #include "database_test_support.h"
 #include "utils/json_text.h"
 #include "core/database/people_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST(PeopleRemap, SupplierRemapRewritesOnlyItsOwnKeys)
         QStringLiteral(R"({"id":%1,"supplier_id":%1.0})").arg(kTemp));
     ASSERT_TRUE(t.db->people().updateSupplierIdInDatabase(kTemp, 12));
     EXPECT_EQ(t.db->people().getSuppliers().first().id, 12);
-    EXPECT_EQ(*t.db->getProductById(1)->supplierId, 12);
+    EXPECT_EQ(*t.db->catalog().getProductById(1)->supplierId, 12);
     const QVariantMap payload = payloadOf(c, QStringLiteral("product"));
     EXPECT_EQ(payload.value(QStringLiteral("id")).toLongLong(), kTemp); // a product id, not the supplier's
     EXPECT_EQ(payload.value(QStringLiteral("supplier_id")).toLongLong(), 12);

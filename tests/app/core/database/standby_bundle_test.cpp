@@ -6,6 +6,7 @@
 #include "core/database/standby_store.h"
 #include "database_test_support.h"
 #include "utils/json_text.h"
+#include "core/database/catalog_store.h"
 
 // The bundle's canonical text and digest, which the tests forge bundles with.
 struct StandbyBundleTestAccess {
@@ -126,7 +127,7 @@ TEST(StandbyBundle, TamperedForeignOrOtherVersionBundlesAreRefusedBeforeAnyWrite
     expectRefused(*standby.db, newer, "Version de schéma du bundle Hot-Standby non prise en charge (9 au lieu de 8)");
 
     EXPECT_EQ(standby.count(QStringLiteral("products")), 1);
-    EXPECT_TRUE(standby.db->getProductById(50));
+    EXPECT_TRUE(standby.db->catalog().getProductById(50));
 }
 
 TEST(StandbyBundle, ImportReplacesTheTablesKeepsCountersAheadAndLocalShifts)
@@ -145,8 +146,8 @@ TEST(StandbyBundle, ImportReplacesTheTablesKeepsCountersAheadAndLocalShifts)
     EXPECT_EQ(result.restoredProducts, 2);
     EXPECT_EQ(result.restoredKitchenOrders, 1);
     EXPECT_EQ(result.restoredTables, int(m.count(QStringLiteral("restaurant_tables"))));
-    EXPECT_FALSE(standby.db->getProductById(9000));
-    EXPECT_EQ(standby.db->getProductById(2)->ref.toStdString(), "PAIN \"complet\"\n");
+    EXPECT_FALSE(standby.db->catalog().getProductById(9000));
+    EXPECT_EQ(standby.db->catalog().getProductById(2)->ref.toStdString(), "PAIN \"complet\"\n");
     EXPECT_EQ(standby.count(QStringLiteral("kitchen_order_items")), 1);
     EXPECT_EQ(s.scalar(QStringLiteral("SELECT last_value FROM fiscal_sequences WHERE seq_name = 'ticket'")).toLongLong(), 140);
     EXPECT_EQ(s.scalar(QStringLiteral("SELECT last_value FROM fiscal_sequences WHERE seq_name = 'avoir'")).toLongLong(), 3);
@@ -165,6 +166,6 @@ TEST(StandbyBundle, AFailureHalfWayRollsEveryTableBack)
     s.execute(QStringLiteral("DELETE FROM kitchen_orders"));
     s.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON kitchen_orders BEGIN SELECT RAISE(ABORT, 'refus'); END"));
     EXPECT_THROW(standby.db->standby().importHotStandbyBundle(bundle, kSecret), SqliteError);
-    EXPECT_TRUE(standby.db->getProductById(9000));
+    EXPECT_TRUE(standby.db->catalog().getProductById(9000));
     EXPECT_EQ(standby.count(QStringLiteral("products")), 1);
 }

@@ -5,6 +5,7 @@
 #include "database_test_support.h"
 #include "utils/iso_date_time.h"
 #include "core/database/purchasing_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct Orders : TempDatabase {
         insertProduct(conn(), 2, QStringLiteral("P-2"), 1);
         insertProduct(conn(), 3, QStringLiteral("P-3"), 0);
     }
-    double stock(qint64 id) { return db->getProductById(id)->stockReel; }
+    double stock(qint64 id) { return db->catalog().getProductById(id)->stockReel; }
 };
 
 } // namespace

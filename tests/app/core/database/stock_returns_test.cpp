@@ -6,6 +6,7 @@
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "core/database/purchasing_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(StockReturns, ReintegrationRestocksOnceWithItsMovementAndQueueItem)
     Returns t;
     t.addReturn(QStringLiteral("R-1"), 1, 2, 0);
     t.db->purchasing().reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-1"));
-    EXPECT_DOUBLE_EQ(t.db->getProductById(1)->stockReel, 7.0);
+    EXPECT_DOUBLE_EQ(t.db->catalog().getProductById(1)->stockReel, 7.0);
     const QVariantMap m = t.conn().query(QStringLiteral("SELECT * FROM stock_movements")).first();
     EXPECT_EQ(m.value(QStringLiteral("movement_type")).toString().toStdString(), "reintegration_sav");
     EXPECT_DOUBLE_EQ(m.value(QStringLiteral("previous_stock")).toDouble(), 5.0);
@@ -65,7 +66,7 @@ TEST(StockReturns, ReintegrationRestocksOnceWithItsMovementAndQueueItem)
 
     t.db->purchasing().reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-1"));
     t.db->purchasing().reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-absent"));
-    EXPECT_DOUBLE_EQ(t.db->getProductById(1)->stockReel, 7.0);
+    EXPECT_DOUBLE_EQ(t.db->catalog().getProductById(1)->stockReel, 7.0);
     EXPECT_EQ(t.count(QStringLiteral("stock_movements")), 1);
     EXPECT_EQ(t.events(), 1);
 }
@@ -83,7 +84,7 @@ TEST(StockReturns, ReturnOfADeletedProductAndAFailureHalfWay)
 
     t.conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sync_queue BEGIN SELECT RAISE(ABORT, 'refus'); END"));
     EXPECT_THROW(t.db->purchasing().reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-3")), SqliteError);
-    EXPECT_DOUBLE_EQ(t.db->getProductById(1)->stockReel, 5.0);
+    EXPECT_DOUBLE_EQ(t.db->catalog().getProductById(1)->stockReel, 5.0);
     EXPECT_EQ(t.count(QStringLiteral("stock_movements")), 1);
     EXPECT_EQ(t.returnRow(QStringLiteral("R-3")).value(QStringLiteral("is_restocked")).toLongLong(), 0);
 }

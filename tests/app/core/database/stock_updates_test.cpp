@@ -4,6 +4,7 @@
 
 #include "database_test_support.h"
 #include "core/database/stock_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Catalogue : TempDatabase {
         insertProduct(conn(), 12, QStringLiteral("P-12"), 10);
         insertProduct(conn(), 13, QStringLiteral("ART-0003"), 10);
     }
-    Product product(qint64 id) { return *db->getProductById(id); }
+    Product product(qint64 id) { return *db->catalog().getProductById(id); }
     int events()
     {
         QCoreApplication::processEvents();
@@ -113,14 +114,14 @@ TEST(ProductChangeTarget, TheWriteAndTheLoadedListHitTheSameProduct)
         price += 1;
         const ProductTarget target = ProductTarget::of(c.id, c.ref);
         QList<qint64> matched;
-        for (const Product& p : t.db->getAllProducts()) {
+        for (const Product& p : t.db->catalog().getAllProducts()) {
             if (target.matches(p))
                 matched << p.id;
         }
         EXPECT_EQ(matched, c.hit);
         EXPECT_EQ(t.db->stock().applyProductChange(target, std::nullopt, std::nullopt, price, std::nullopt, std::nullopt), c.hit.size());
         QList<qint64> written;
-        for (const Product& p : t.db->getAllProducts()) {
+        for (const Product& p : t.db->catalog().getAllProducts()) {
             if (p.priceTtc == price)
                 written << p.id;
         }

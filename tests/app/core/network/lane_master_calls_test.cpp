@@ -4,6 +4,7 @@
 
 #include "core/network/lane_master_calls.h"
 #include "models/cart_item.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(LaneMasterCalls, ASaleHandedOverTwiceIsStoredOnceAndMarkedHandedOverBothTim
     sale.localRef = QStringLiteral("TK-C02-2026-000042");
     sale.createdAt = QDateTime::currentDateTime();
     sale.cashierName = QStringLiteral("Sara");
-    sale.items << CartItem(till.db->getProductById(9201).value(), 2);
+    sale.items << CartItem(till.db->catalog().getProductById(9201).value(), 2);
     sale.totalTtc = 24;
     sale.totalHt = 20;
     sale.totalVat = 4;

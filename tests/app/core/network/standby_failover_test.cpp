@@ -8,6 +8,7 @@
 #include "models/product.h"
 #include "core/database/standby_store.h"
 #include "core/database/people_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct StandbyPair {
         product.label = QStringLiteral("Tajine poulet");
         product.priceTtc = 70;
         product.category = QStringLiteral("Plats");
-        master.db->createProduct(product);
+        master.db->catalog().createProduct(product);
         Customer customer;
         customer.id = 501;
         customer.name = QStringLiteral("Karim Benali");
@@ -84,7 +85,7 @@ TEST(StandbyFailover, PullsTheBundleThenTakesOverOnlyAfterTheRealMisses)
     // Catalogue, customers, kitchen orders and the fiscal counter came across whole: the
     // standby's next ticket number follows the master's last one.
     bool tajine = false;
-    for (const Product& product : pair.standby.db->getProducts())
+    for (const Product& product : pair.standby.db->catalog().getProducts())
         tajine = tajine || product.ref == QLatin1String("TAJINE");
     EXPECT_TRUE(tajine);
     ASSERT_TRUE(pair.standby.db->people().getCustomerById(501));
@@ -163,11 +164,11 @@ TEST(StandbyFailover, ABundleUnderAnotherSecretLeavesTheStandbyUntouched)
     StandbyPair pair;
     pair.seedMaster();
     pair.standby.vault->writeSecret(LanMeshService::kSecretKey, QStringLiteral("not-the-shop-secret-0123456789abcdef"));
-    const int before = pair.standby.db->getProducts().size();
+    const int before = pair.standby.db->catalog().getProducts().size();
     EXPECT_FALSE(pair.service->syncOnceFromMaster(pair.url()));
     EXPECT_TRUE(pair.service->lastError().value_or(QString()).startsWith(QStringLiteral("Échec de synchronisation Hot-Standby : ")));
     EXPECT_EQ(pair.service->consecutiveMisses(), 1);
-    EXPECT_EQ(pair.standby.db->getProducts().size(), before);
+    EXPECT_EQ(pair.standby.db->catalog().getProducts().size(), before);
     EXPECT_FALSE(pair.standby.db->people().getCustomerById(501));
     EXPECT_EQ(pair.service->role(), StandbyRole::disabled);
 }

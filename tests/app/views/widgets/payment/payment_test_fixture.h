@@ -17,6 +17,7 @@
 #include "config/root_holders.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/database/people_store.h"
 #include "core/hardware/tpe_service.h"
 #include "core/platform/preference_store.h"
@@ -189,8 +190,8 @@ protected:
         p.priceHt = price / (1 + vat / 100);
         p.stockReel = stock;
         p.category = QStringLiteral("Divers");
-        db.upsertProducts({ p });
-        return *db.getProductById(id);
+        db.catalog().upsertProducts({ p });
+        return *db.catalog().getProductById(id);
     }
 
     // Puts one line of `price` on the ticket.

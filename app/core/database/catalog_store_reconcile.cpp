@@ -1,3 +1,5 @@
+#include "core/database/catalog_store.h"
+
 #include "core/database/pos_database.h"
 #include "core/database/stock_store.h"
 
@@ -119,11 +121,11 @@ void fillLocalOnlyFields(Product& incoming, const QVariantMap& local)
 
 } // namespace
 
-void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qint64>& disabledRemoteIds)
+void CatalogStore::upsertProducts(const QList<Product>& products, const QList<qint64>& disabledRemoteIds)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    const PendingStockDeltas deltas = stock().getPendingStockDeltas(&handle);
+    const PendingStockDeltas deltas = _db.stock().getPendingStockDeltas(&handle);
 
     PendingQueueIds pending;
     QSet<qint64> soldUnsent;
@@ -286,6 +288,6 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
     }
 
     for (const ProductIdRemap& remap : remaps)
-        notifyProductIdRemapped(remap.oldId, remap.newId);
-    notifyStockUpdated();
+        _db.notifyProductIdRemapped(remap.oldId, remap.newId);
+    _db.notifyStockUpdated();
 }
