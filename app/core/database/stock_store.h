@@ -9,12 +9,12 @@
 #include <optional>
 
 #include "core/database/pending_stock_deltas.h"
+#include "core/database/stock_movement_row.h"
 #include "models/dolibarr_warehouse.h"
 #include "models/product_target.h"
 
 class PosDatabase;
 class SqliteConnection;
-struct StockMovementRow;
 
 // Warehouses, the stock of each product in them, the stock journal, and the stock and price
 // changes that come from the ERP and the store network.
@@ -40,7 +40,7 @@ public:
     void recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
         qint64 warehouseId, double quantity, std::optional<double> unitCostHt = std::nullopt);
     // The 300 newest movements.
-    QList<QVariantMap> getStockMovements();
+    QList<StockMovementRow> getStockMovements();
     // Throws StockStateException when the product does not exist.
     void recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
         qint64 toWarehouseId, double quantity);

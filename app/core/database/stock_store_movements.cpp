@@ -5,12 +5,34 @@
 #include <QUuid>
 
 #include "utils/iso_date_time.h"
+#include "utils/map_values.h"
 
 namespace {
 
 QString movementId(const QString& prefix)
 {
     return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+StockMovementRow movementOf(const QVariantMap& row)
+{
+    const auto text = [&](const char* key) { return MapValues::text(row.value(QLatin1String(key))).value_or(QString()); };
+    const auto number = [&](const char* key) { return MapValues::numberOrText(row.value(QLatin1String(key))).value_or(0.0); };
+    StockMovementRow movement;
+    movement.id = text("id");
+    movement.createdAt = text("created_at");
+    movement.productId = MapValues::integerOrText(row.value(QStringLiteral("product_id"))).value_or(0);
+    movement.productRef = text("product_ref");
+    movement.productLabel = text("product_label");
+    movement.movementType = text("movement_type");
+    movement.quantity = number("quantity");
+    movement.previousStock = number("previous_stock");
+    movement.newStock = number("new_stock");
+    movement.unitCostHt = number("unit_cost_ht");
+    movement.reason = text("reason");
+    movement.cashierName = text("cashier_name");
+    movement.warehouseId = MapValues::integerOrText(row.value(QStringLiteral("warehouse_id"))).value_or(1);
+    return movement;
 }
 
 } // namespace
@@ -58,9 +80,12 @@ void StockStore::recordStockMovement(const QString& cashierName, const QString& 
     _db.notifyStockUpdated();
 }
 
-QList<QVariantMap> StockStore::getStockMovements()
+QList<StockMovementRow> StockStore::getStockMovements()
 {
-    return _db.writer()->query(QStringLiteral("SELECT * FROM stock_movements ORDER BY created_at DESC LIMIT 300"));
+    QList<StockMovementRow> movements;
+    for (const QVariantMap& row : _db.writer()->query(QStringLiteral("SELECT * FROM stock_movements ORDER BY created_at DESC LIMIT 300")))
+        movements.append(movementOf(row));
+    return movements;
 }
 
 void StockStore::recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,

@@ -136,8 +136,12 @@ TEST(StockMovements, JournalReadsTheNewestThreeHundred)
             { QStringLiteral("SM-%1").arg(i), IsoDateTime::toText(base.addSecs(i)) });
     }
     batch.commit();
-    const QList<QVariantMap> journal = t.db->stock().getStockMovements();
+    const QList<StockMovementRow> journal = t.db->stock().getStockMovements();
     ASSERT_EQ(journal.size(), 300);
-    EXPECT_EQ(journal.first().value(QStringLiteral("id")).toString().toStdString(), "SM-499");
-    EXPECT_EQ(journal.last().value(QStringLiteral("id")).toString().toStdString(), "SM-200");
+    EXPECT_EQ(journal.first().id.toStdString(), "SM-499");
+    EXPECT_EQ(journal.last().id.toStdString(), "SM-200");
+    EXPECT_EQ(journal.first().createdAt, IsoDateTime::toText(base.addSecs(499)));
+    EXPECT_EQ(journal.first().movementType, QStringLiteral("vente"));
+    EXPECT_DOUBLE_EQ(journal.first().quantity, -1.0);
+    EXPECT_EQ(journal.first().warehouseId, 1); // a row without a warehouse is the main one
 }
