@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "large_catalogue.h"
 #include "core/platform/preference_store.h"
 #include "providers/catalog_provider.h"
@@ -55,7 +56,7 @@ struct Loaded {
         const QList<Product> products = catalog->products();
         if (products.size() != kProducts)
             qFatal("catalogue not loaded: %lld articles (%lld in the file, finished %d after %lld ms)", qlonglong(products.size()),
-                   qlonglong(database->getProducts().size()), int(load.isFinished()), qlonglong(clock.elapsed()));
+                   qlonglong(database->catalog().getProducts().size()), int(load.isFinished()), qlonglong(clock.elapsed()));
         for (qsizetype i = 0; i < products.size(); ++i) {
             plainIndex.insert(products.at(i).barcode.value_or(QString()).toLower(), i);
             plainLabels.append(products.at(i).label.toLower());

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "large_catalogue.h"
 
 // Reading the whole catalogue of a large shop (100,000 articles) through the database object
@@ -42,7 +43,7 @@ void BM_GetAllProducts(benchmark::State& state)
     PosDatabase db(catalogue().path);
     db.writer();
     for (auto _ : state) {
-        const QList<Product> products = db.getAllProducts();
+        const QList<Product> products = db.catalog().getAllProducts();
         if (products.size() != kProducts)
             state.SkipWithError("wrong product count");
         benchmark::DoNotOptimize(products.constData());

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "large_catalogue.h"
 
 // Code lookup and name search among 100,000 articles through the database object, each
@@ -27,7 +28,7 @@ void BM_BarcodeLookup(benchmark::State& state)
     db.writer();
     qint64 i = 100;
     for (auto _ : state) {
-        std::optional<Product> product = db.getProductByBarcode(codeOf(i));
+        std::optional<Product> product = db.catalog().getProductByBarcode(codeOf(i));
         if (!product)
             state.SkipWithError("not found");
         benchmark::DoNotOptimize(product);
@@ -78,7 +79,7 @@ void BM_NameSearch(benchmark::State& state)
     PosDatabase db(catalogue().path);
     db.writer();
     for (auto _ : state) {
-        const QList<Product> products = db.getProducts(QStringLiteral("numéro 4242"));
+        const QList<Product> products = db.catalog().getProducts(QStringLiteral("numéro 4242"));
         if (products.size() != 11)
             state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(products);

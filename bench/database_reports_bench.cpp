@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "models/cart_item.h"
 #include "app/models/shift.h"
 #include "utils/iso_date_time.h"
@@ -46,7 +47,7 @@ struct ReportFile {
                                         "is_service, category) VALUES (?, ?, ?, 12.0, 10.0, ?, 6.0, 1e9, 0, ?)"),
                 { id, QStringLiteral("R-%1").arg(id), QStringLiteral("Article %1").arg(id), vat, QStringLiteral("Cat %1").arg(i % 25) });
         }
-        for (const Product& p : db->getAllProducts()) {
+        for (const Product& p : db->catalog().getAllProducts()) {
             if (p.id >= kFirstProduct)
                 products << p;
         }

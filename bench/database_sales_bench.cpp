@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
 #include "app/models/shift.h"
@@ -42,7 +43,7 @@ struct BenchFile {
                 { id, QStringLiteral("B-%1").arg(id), QStringLiteral("Article %1").arg(id) });
             conn.execute(QStringLiteral("INSERT INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) VALUES (?, 1, 1e9, 'x')"),
                 { id });
-            lines << CartItem(db->getProductById(id).value(), 1);
+            lines << CartItem(db->catalog().getProductById(id).value(), 1);
         }
         Shift shift;
         shift.id = QStringLiteral("bench-shift");

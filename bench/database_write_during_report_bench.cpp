@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
 
@@ -48,7 +49,7 @@ struct ReportFile {
             txn.commit();
         }
         for (int i = 0; i < kLinesPerTicket; ++i)
-            lines << CartItem(db->getProductById(kFirstProduct + i).value(), 1 + i % 3);
+            lines << CartItem(db->catalog().getProductById(kFirstProduct + i).value(), 1 + i % 3);
         double ttc = 0;
         double ht = 0;
         for (const CartItem& line : lines) {

@@ -14,6 +14,7 @@
 
 #include "../tests/app/core/sync/fake_erp_server.h"
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/sync/dolibarr_sync_service.h"
 
 namespace {
@@ -61,7 +62,7 @@ void BM_ErpProductPull(benchmark::State& state)
         while (!pull.isFinished())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.PauseTiming();
-        if (db.getAllProducts().size() != kProducts)
+        if (db.catalog().getAllProducts().size() != kProducts)
             state.SkipWithError("the pull did not store every product");
         state.ResumeTiming();
     }

@@ -13,6 +13,8 @@
 
 #include "../tests/app/core/sync/fake_dolibarr.h"
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
+#include "core/database/catalog_store.h"
 #include "core/sync/dolibarr_sync_service.h"
 
 namespace {
@@ -72,7 +74,7 @@ void BM_OfflineDayPushedInOneSynchronisation(benchmark::State& state)
             products.append(p);
             dolibarr.addProduct(i, p.ref, 100000);
         }
-        db.upsertProducts(products);
+        db.catalog().upsertProducts(products);
         for (int n = 0; n < kTickets; ++n)
             db.insertSaleAtomic(ticket(products.at(n % products.size()), n), false);
         DolibarrSyncService service;
@@ -105,7 +107,7 @@ void BM_OfflineDayPushedInOneSynchronisation(benchmark::State& state)
         const double elapsedMs = double(wall.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         state.counters["ms_per_ticket"] = elapsedMs / kTickets;
-        if (db.getPendingSalesCount() != 0 || dolibarr.invoices.size() < kTickets)
+        if (db.syncQueue().getPendingSalesCount() != 0 || dolibarr.invoices.size() < kTickets)
             state.SkipWithError("not every ticket reached the ERP");
         state.counters["fake_ms_per_ticket"] = double(fakeNanoseconds) / 1e6 / kTickets;
         state.counters["requests_per_ticket"] = double(requests) / kTickets;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/services/sound_service.h"
 #include "providers/auth_settings.h"
 #include "utils/log.h"
@@ -74,7 +75,7 @@ void AuthProvider::_playError()
 void AuthProvider::_initUsers()
 {
     try {
-        _users = db().getUsers();
+        _users = db().people().getUsers();
     } catch (const std::exception& e) {
         qWarning().noquote() << "AuthProvider initialization error:" << e.what();
         _users.clear();
@@ -86,7 +87,7 @@ void AuthProvider::_initUsers()
         return;
     }
     try {
-        const PinLockoutStatus status = db().getPinLockoutStatus(QString::fromLatin1(kTerminalScope));
+        const PinLockoutStatus status = db().people().getPinLockoutStatus(QString::fromLatin1(kTerminalScope));
         _terminalFailedAttempts = status.failedAttempts;
         _terminalLockedUntil = status.lockedUntil;
     } catch (const std::exception& error) {
@@ -106,7 +107,7 @@ void AuthProvider::reloadUsers()
 void AuthProvider::refreshUsers()
 {
     try {
-        _users = db().getUsers();
+        _users = db().people().getUsers();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Error refreshing users:" << e.what();
         return;
@@ -157,7 +158,7 @@ QString AuthProvider::_lockedMessage()
 bool AuthProvider::_syncAndCheckTerminalLockout()
 {
     try {
-        const PinLockoutStatus status = db().getPinLockoutStatus(QString::fromLatin1(kTerminalScope));
+        const PinLockoutStatus status = db().people().getPinLockoutStatus(QString::fromLatin1(kTerminalScope));
         if (status.failedAttempts > _terminalFailedAttempts || status.isLocked)
             _terminalFailedAttempts = status.failedAttempts;
         if (status.lockedUntil.isValid()
@@ -174,7 +175,7 @@ void AuthProvider::_recordTerminalFailurePersisted()
 {
     PinLockoutStatus status;
     try {
-        status = db().recordPinFailure(QString::fromLatin1(kTerminalScope));
+        status = db().people().recordPinFailure(QString::fromLatin1(kTerminalScope));
     } catch (const std::exception&) {
         _recordTerminalFailureInMemory();
         return;
@@ -206,7 +207,7 @@ void AuthProvider::_clearTerminalLockoutPersisted()
     _terminalFailedAttempts = 0;
     _terminalLockedUntil = QDateTime();
     try {
-        db().clearPinFailures(QString::fromLatin1(kTerminalScope));
+        db().people().clearPinFailures(QString::fromLatin1(kTerminalScope));
     } catch (const std::exception& error) {
         // The stored count is cleared by the next success that reaches the database.
         kWarning("AuthProvider") << "Terminal lockout not cleared in the database:" << error.what();
@@ -254,7 +255,7 @@ bool AuthProvider::loginWithPin(const QString& pin)
     }
     if (!candidate) {
         try {
-            candidate = db().getUserByPin(typed);
+            candidate = db().people().getUserByPin(typed);
             if (candidate)
                 refreshUsers();
         } catch (const std::exception& e) {
@@ -292,7 +293,7 @@ void AuthProvider::_pepperStoredPin(PosUser& user, const QString& typed)
         return;
     const QString peppered = PosUser::storedPinHash(typed, user.pinSalt);
     try {
-        if (db().updateUserPinHash(user.id, user.pinHash, peppered) > 0) {
+        if (db().people().updateUserPinHash(user.id, user.pinHash, peppered) > 0) {
             for (PosUser& cached : _users)
                 if (cached.id == user.id && cached.pinHash == user.pinHash)
                     cached.pinHash = peppered;

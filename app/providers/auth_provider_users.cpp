@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -51,10 +52,10 @@ void AuthProvider::saveUser(const PosUser& user)
     // keep must never be listed, logged in or trusted as a supervisor.
     try {
         if (record.id > 0) {
-            if (db().updateUser(record) == 0)
-                db().insertUser(record);
+            if (db().people().updateUser(record) == 0)
+                db().people().insertUser(record);
         } else {
-            record.id = db().insertUser(record);
+            record.id = db().people().insertUser(record);
         }
     } catch (const std::exception& e) {
         qWarning().noquote() << "Error saving user in DB:" << e.what();
@@ -105,7 +106,7 @@ bool AuthProvider::deleteUser(qint64 id)
     const auto activeAdmins = std::count_if(_users.cbegin(), _users.cend(), [](const PosUser& u) { return u.isActive && u.isAdmin(); });
     if (cached != _users.cend() && cached->isAdmin() && activeAdmins <= 1)
         return false;
-    db().deleteUser(id);
+    db().people().deleteUser(id);
     if (_currentUser && _currentUser->id == id) {
         _users.erase(std::remove_if(_users.begin(), _users.end(), [&](const PosUser& u) { return u.id == id; }), _users.end());
         logout();
@@ -136,7 +137,7 @@ std::optional<PosUser> AuthProvider::findConflictingPinUser(const QString& pin, 
     if (std::optional<PosUser> cached = findConflictingPinUserSync(pin, excludeUserId))
         return cached;
     try {
-        return db().findUserByPinConflict(pin, excludeUserId);
+        return db().people().findUserByPinConflict(pin, excludeUserId);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Error checking PIN conflict in DB:" << e.what();
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "providers/cart_best_effort.h"
 #include "providers/restaurant_provider.h"
 #include "utils/log.h"
@@ -118,7 +119,7 @@ void CartProvider::_propagateSale(const SaleOrder& order, const CheckoutSettings
                 if (line.product.id < 1)
                     continue;
                 cartBestEffort("stock broadcast", kAfterSale, [&] {
-                    const std::optional<Product> product = _database.getProductById(line.product.id);
+                    const std::optional<Product> product = _database.catalog().getProductById(line.product.id);
                     _checkout.broadcastStockDelta(product ? std::optional<double>(product->stockReel) : std::nullopt, line.product.id,
                         line.product.ref, -line.quantity);
                 });

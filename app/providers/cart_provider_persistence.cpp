@@ -12,6 +12,8 @@
 
 #include "core/database/open_tab_cas.h"
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
+#include "core/database/people_store.h"
 #include "models/line_placeholder.h"
 #include "providers/settings_provider.h"
 #include "utils/checked_number.h"
@@ -282,7 +284,7 @@ void CartProvider::loadPersistedOpenTabs()
         }
 
         QHash<qint64, Product> products;
-        for (const Product& product : _database.getProducts())
+        for (const Product& product : _database.catalog().getProducts())
             products.insert(product.id, product);
         QHash<qint64, Customer> customers;
         const bool needsCustomers = std::any_of(rows.cbegin(), rows.cend(), [](const QVariantMap& row) {
@@ -291,7 +293,7 @@ void CartProvider::loadPersistedOpenTabs()
         });
         if (needsCustomers) {
             try {
-                for (const Customer& customer : _database.getCustomers())
+                for (const Customer& customer : _database.people().getCustomers())
                     customers.insert(customer.id, customer);
             } catch (const std::exception& error) {
                 kWarning("CartProvider") << "Customers not read for the open tabs:" << error.what();
@@ -375,11 +377,11 @@ bool CartProvider::loadOpenTabRow(const QVariantMap& row)
         return false;
     try {
         QHash<qint64, Product> products;
-        for (const Product& product : _database.getProducts())
+        for (const Product& product : _database.catalog().getProducts())
             products.insert(product.id, product);
         QHash<qint64, Customer> customers;
         try {
-            for (const Customer& customer : _database.getCustomers())
+            for (const Customer& customer : _database.people().getCustomers())
                 customers.insert(customer.id, customer);
         } catch (const std::exception& error) {
             kWarning("CartProvider") << "Customers not read for the open tab:" << error.what();

@@ -11,6 +11,8 @@
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
+#include "core/database/people_store.h"
 #include "providers/settings_provider.h"
 #include "utils/money.h"
 #include "utils/money_text.h"
@@ -161,7 +163,7 @@ Customer CartProvider::_resolveLinkedCustomer(std::optional<qint64> customerId, 
     if (!customerId || *customerId <= 0)
         return OrderTab::walkInCustomer();
     try {
-        if (const std::optional<Customer> found = _database.getCustomerById(*customerId))
+        if (const std::optional<Customer> found = _database.people().getCustomerById(*customerId))
             return *found;
     } catch (const std::exception& error) {
         kDebug("CartProvider") << "linked customer lookup failed:" << error.what();
@@ -230,7 +232,7 @@ void CartProvider::loadRepairOrderIntoCart(const RepairOrder& order)
         return;
     QHash<qint64, Product> products;
     try {
-        for (const Product& product : _database.getProducts())
+        for (const Product& product : _database.catalog().getProducts())
             products.insert(product.id, product);
     } catch (const std::exception& error) {
         kDebug("CartProvider") << "repair order products unavailable:" << error.what();

@@ -10,6 +10,11 @@
 
 #include "core/database/pos_database.h"
 #include "core/sync/catalog_erp_link.h"
+#include "core/database/catalog_store.h"
+#include "core/database/stock_store.h"
+#include "core/database/people_store.h"
+#include "core/database/sync_queue_store.h"
+#include "core/sync/catalog_erp_link.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 
@@ -38,10 +43,10 @@ SnapshotT readSnapshot(PosDatabase& database, const QList<DolibarrWarehouse>& ca
 {
     SnapshotT snapshot;
     try {
-        snapshot.products = database.getProducts();
-        snapshot.categories = database.getCategories();
-        snapshot.allCategories = database.getAllCategoriesList();
-        QList<DolibarrWarehouse> warehouses = database.getWarehouses();
+        snapshot.products = database.catalog().getProducts();
+        snapshot.categories = database.catalog().getCategories();
+        snapshot.allCategories = database.catalog().getAllCategoriesList();
+        QList<DolibarrWarehouse> warehouses = database.stock().getWarehouses();
         snapshot.warehouses = warehouses.isEmpty() ? cachedWarehouses : warehouses;
     } catch (const std::exception& error) {
         kDebug("CatalogProvider") << "Catalog load error:" << error.what();
@@ -211,7 +216,7 @@ QFuture<void> CatalogProvider::refreshFromDolibarr(bool silent, bool includeSupp
                        erp->pullSuppliers();
                        const QList<DolibarrWarehouse> fetched = erp->fetchWarehouses();
                        if (!fetched.isEmpty()) {
-                           database->upsertWarehouses(fetched);
+                           database->stock().upsertWarehouses(fetched);
                            outcome.warehouses = fetched;
                        }
                    }
@@ -294,7 +299,7 @@ QFuture<void> CatalogProvider::triggerAutoFetchMissingImages(const std::optional
 
 void CatalogProvider::setProductPhoto(qint64 productId, const QString& imagePath)
 {
-    _database.updateProductImage(productId, imagePath);
+    _database.catalog().updateProductImage(productId, imagePath);
     for (qsizetype i = 0; i < _products.size(); ++i) {
         if (_products.at(i).id != productId)
             continue;
@@ -302,7 +307,7 @@ void CatalogProvider::setProductPhoto(qint64 productId, const QString& imagePath
         updated.imagePath = imagePath;
         replaceProductAt(i, updated);
         if (!imagePath.trimmed().isEmpty()) {
-            _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), updated.toMap(), productId);
+            _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), updated.toMap(), productId);
             if (CatalogErpLink* erp = _erp)
                 (void)QtConcurrent::run(&_workers, [erp] {
                     try {
@@ -347,20 +352,20 @@ void CatalogProvider::onProductIdRemapped(qint64 oldId, qint64 newId)
 
 void CatalogProvider::loadSuppliers()
 {
-    (void)_database.getSuppliers();
+    (void)_database.people().getSuppliers();
     notify();
 }
 
 void CatalogProvider::loadWarehouses()
 {
-    const QList<DolibarrWarehouse> stored = _database.getWarehouses();
+    const QList<DolibarrWarehouse> stored = _database.stock().getWarehouses();
     _warehouses = stored.isEmpty() ? cachedWarehousesOf(_settings) : stored;
     notify();
 }
 
 void CatalogProvider::reloadCategories()
 {
-    _allCategories = _database.getAllCategoriesList();
-    _categories = _database.getCategories();
+    _allCategories = _database.catalog().getAllCategoriesList();
+    _categories = _database.catalog().getCategories();
     notify();
 }

@@ -12,6 +12,11 @@
 
 #include "core/database/pos_database.h"
 #include "core/sync/catalog_erp_link.h"
+#include "core/database/catalog_store.h"
+#include "core/database/stock_store.h"
+#include "core/database/people_store.h"
+#include "core/database/sync_queue_store.h"
+#include "core/sync/catalog_erp_link.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 
@@ -127,7 +132,7 @@ Product CatalogProvider::createProduct(const Product& product, const QString& op
     const qint64 warehouse = warehouseId ? *warehouseId : product.warehouseId ? *product.warehouseId : activeWarehouseId();
     const std::optional<qint64> supplier = supplierId ? supplierId : product.supplierId;
     const std::optional<QString> supplierLabel = supplierName ? supplierName : product.supplierName;
-    const qint64 id = _database.createProduct(product, operatorName, supplier, supplierLabel, warehouse);
+    const qint64 id = _database.catalog().createProduct(product, operatorName, supplier, supplierLabel, warehouse);
 
     Product saved = product;
     saved.id = id;
@@ -136,7 +141,7 @@ Product CatalogProvider::createProduct(const Product& product, const QString& op
     saved.supplierName = supplierLabel;
     takeProductIntoLists(saved);
 
-    _database.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("product"), withPriceBase(saved, defaultPriceBaseType()), id);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("product"), withPriceBase(saved, defaultPriceBaseType()), id);
     startSyncQueuePass();
     notify();
     fetchPictureIfMissing(saved);
@@ -145,7 +150,7 @@ Product CatalogProvider::createProduct(const Product& product, const QString& op
 
 void CatalogProvider::updateProduct(const Product& product, const QString& priceBaseType)
 {
-    _database.updateProduct(product);
+    _database.catalog().updateProduct(product);
     for (qsizetype i = 0; i < _products.size(); ++i) {
         if (_products.at(i).id == product.id) {
             replaceProductAt(i, product);
@@ -155,7 +160,7 @@ void CatalogProvider::updateProduct(const Product& product, const QString& price
     const QString category = product.category.trimmed();
     if (!category.isEmpty() && !_categories.contains(category, Qt::CaseInsensitive))
         _categories.append(category);
-    _database.upsertPendingProductUpdateSyncItem(withPriceBase(product, priceBaseType), product.id);
+    _database.syncQueue().upsertPendingProductUpdateSyncItem(withPriceBase(product, priceBaseType), product.id);
     startSyncQueuePass();
     notify();
     fetchPictureIfMissing(product);
@@ -163,7 +168,7 @@ void CatalogProvider::updateProduct(const Product& product, const QString& price
 
 void CatalogProvider::deleteProduct(qint64 productId)
 {
-    _database.deleteProduct(productId);
+    _database.catalog().deleteProduct(productId);
     QList<Product> kept;
     kept.reserve(_products.size());
     for (const Product& product : std::as_const(_products))
@@ -174,17 +179,17 @@ void CatalogProvider::deleteProduct(qint64 productId)
         _searchIndexValid = false;
     }
     _lateAppends.removeIf([productId](const QPair<quint64, Product>& late) { return late.second.id == productId; });
-    _database.enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("product"), {{QStringLiteral("id"), productId}}, productId);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("product"), {{QStringLiteral("id"), productId}}, productId);
     startSyncQueuePass();
     notify();
 }
 
 qint64 CatalogProvider::addCategory(const PosCategory& category)
 {
-    const qint64 id = _database.insertCategory(category);
+    const qint64 id = _database.catalog().insertCategory(category);
     PosCategory stored = category;
     stored.id = id;
-    _database.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("category"), stored.toMap(), id);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("category"), stored.toMap(), id);
     startSyncQueuePass();
     reloadCategories();
     return id;
@@ -192,19 +197,19 @@ qint64 CatalogProvider::addCategory(const PosCategory& category)
 
 void CatalogProvider::updateCategory(const PosCategory& category)
 {
-    const std::optional<PosCategory> before = _database.getCategoryById(category.id);
-    _database.updateCategory(category);
-    _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("category"), category.toMap(), category.id);
+    const std::optional<PosCategory> before = _database.catalog().getCategoryById(category.id);
+    _database.catalog().updateCategory(category);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("category"), category.toMap(), category.id);
 
     const QString newName = category.name.trimmed();
     if (before && before->name.trimmed() != newName) {
         // Products keep their category texts; those that already carry the new name are sent
         // again so that the ERP files them under the record that now bears it.
-        QList<Product> all = _database.getProducts();
+        QList<Product> all = _database.catalog().getProducts();
         for (const Product& product : std::as_const(all)) {
             if (sameName(product.category, newName) || sameName(product.subcategory, newName)
                 || sameName(product.subsubcategory, newName))
-                _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), product.toMap(), product.id);
+                _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), product.toMap(), product.id);
         }
         applyDirectProductRead(std::move(all));
     }
@@ -214,7 +219,7 @@ void CatalogProvider::updateCategory(const PosCategory& category)
 
 void CatalogProvider::deleteCategory(qint64 categoryId)
 {
-    const QList<PosCategory> all = _database.getAllCategoriesList();
+    const QList<PosCategory> all = _database.catalog().getAllCategoriesList();
     std::optional<PosCategory> record;
     QList<PosCategory> children;
     for (const PosCategory& category : all) {
@@ -224,26 +229,26 @@ void CatalogProvider::deleteCategory(qint64 categoryId)
             children.append(category);
     }
     if (!record)
-        record = _database.getCategoryById(categoryId);
+        record = _database.catalog().getCategoryById(categoryId);
     QList<PosCategory> grandchildren;
     for (const PosCategory& category : all)
         for (const PosCategory& child : std::as_const(children))
             if (category.parent_id == child.id)
                 grandchildren.append(category);
 
-    _database.deleteCategory(categoryId);
+    _database.catalog().deleteCategory(categoryId);
 
     // Deepest first, so the ERP never holds a category whose parent is already gone; the
     // levels below only when the ERP knows them, the category itself in any case.
     for (const QList<PosCategory>* level : {&grandchildren, &children})
         for (const PosCategory& category : *level)
             if (category.dolibarr_id.value_or(0) > 0)
-                _database.enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("category"),
+                _database.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("category"),
                                           categoryDeletePayload(category.id, category.dolibarr_id), category.id);
-    _database.enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("category"),
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("category"),
                               categoryDeletePayload(categoryId, record ? record->dolibarr_id : std::nullopt), categoryId);
 
-    applyDirectProductRead(_database.getProducts());
+    applyDirectProductRead(_database.catalog().getProducts());
     startSyncQueuePass();
     reloadCategories();
 }
@@ -273,12 +278,12 @@ QFuture<Supplier> CatalogProvider::createSupplier(const QString& name, const QSt
     };
     CatalogErpLink* erp = _erp;
     if (!erp)
-        return QtFuture::makeReadyFuture(finish(_database.createLocalSupplier(draft)));
+        return QtFuture::makeReadyFuture(finish(_database.people().createLocalSupplier(draft)));
     PosDatabase* database = &_database;
     // The ERP call may wait on the network: on a worker, the lists updated back on the loop.
     return QtConcurrent::run(&_workers, [erp, database, draft] {
                const std::optional<Supplier> created = erp->createSupplier(draft);
-               return created ? *created : database->createLocalSupplier(draft);
+               return created ? *created : database->people().createLocalSupplier(draft);
            })
         .then(QCoreApplication::instance(), finish);
 }
@@ -288,7 +293,7 @@ void CatalogProvider::recordStockEntry(const QString& operatorName, qint64 produ
                                        const std::optional<QString>& supplierName, std::optional<qint64> warehouseId)
 {
     const qint64 warehouse = warehouseId ? *warehouseId : activeWarehouseId();
-    _database.recordStockMovement(operatorName, QStringLiteral("reception"), productId, reason, warehouse, quantity, unitCostHt);
+    _database.stock().recordStockMovement(operatorName, QStringLiteral("reception"), productId, reason, warehouse, quantity, unitCostHt);
 
     std::optional<Product> loaded;
     const bool costGiven = unitCostHt && *unitCostHt > 0;
@@ -307,10 +312,10 @@ void CatalogProvider::recordStockEntry(const QString& operatorName, qint64 produ
             received.supplierName = supplierName;
         replaceProductAt(i, received);
         if (loaded->isService != 0) {
-            _database.updateProduct(received);
-            _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
+            _database.catalog().updateProduct(received);
+            _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
         } else if (costGiven && std::abs(*unitCostHt - loaded->costPriceHt) > 0.0001) {
-            _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
+            _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), received.toMap(), productId);
         }
         break;
     }
@@ -321,7 +326,7 @@ void CatalogProvider::recordStockEntry(const QString& operatorName, qint64 produ
         payload.insert(QStringLiteral("supplier_id"), *supplierId);
     if (supplierName)
         payload.insert(QStringLiteral("supplier_name"), *supplierName);
-    _database.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"), payload, productId);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"), payload, productId);
     startSyncQueuePass();
     notify();
 }
@@ -331,14 +336,14 @@ void CatalogProvider::recordStockExit(const QString& operatorName, qint64 produc
 {
     const qint64 warehouse = warehouseId ? *warehouseId : activeWarehouseId();
     // Every exit is filed as breakage; the reason text carries what the user chose.
-    _database.recordStockMovement(operatorName, QStringLiteral("sortie_casse"), productId, reason, warehouse, -quantity);
+    _database.stock().recordStockMovement(operatorName, QStringLiteral("sortie_casse"), productId, reason, warehouse, -quantity);
 
     std::optional<qsizetype> index;
     for (qsizetype i = 0; i < _products.size() && !index; ++i)
         if (_products.at(i).id == productId)
             index = i;
     const std::optional<Product> loaded = index ? std::optional<Product>(_products.at(*index)) : std::nullopt;
-    _database.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
                               movementPayload(productId, loaded, warehouse, -quantity, 1, reason), productId);
     startSyncQueuePass();
     if (index) {
@@ -359,23 +364,23 @@ void CatalogProvider::recordStockInventory(const QString& operatorName, qint64 p
     for (qsizetype i = 0; i < _products.size() && !index; ++i)
         if (_products.at(i).id == productId)
             index = i;
-    const std::optional<Product> product = index ? std::optional<Product>(_products.at(*index)) : _database.getProductById(productId);
+    const std::optional<Product> product = index ? std::optional<Product>(_products.at(*index)) : _database.catalog().getProductById(productId);
 
     if (target == active) {
-        _database.recordStockMovement(operatorName, QStringLiteral("inventaire"), productId, kInventoryReason, target, difference);
-        _database.upsertWarehouseStock(productId, target, countedQuantity);
+        _database.stock().recordStockMovement(operatorName, QStringLiteral("inventaire"), productId, kInventoryReason, target, difference);
+        _database.stock().upsertWarehouseStock(productId, target, countedQuantity);
         if (index) {
             Product counted = _products.at(*index);
             counted.stockReel = countedQuantity;
             replaceProductAt(*index, counted);
         }
     } else {
-        _database.recordWarehouseInventoryCount(operatorName, productId, target, difference, countedQuantity,
+        _database.stock().recordWarehouseInventoryCount(operatorName, productId, target, difference, countedQuantity,
                                                 product ? product->ref : QString(), product ? product->label : QString(),
                                                 product ? product->costPriceHt : 0.0);
     }
     notify();
-    _database.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
                               movementPayload(productId, product, target, difference, difference >= 0 ? 0 : 1, kInventoryReason),
                               productId);
     startSyncQueuePass();
@@ -383,7 +388,7 @@ void CatalogProvider::recordStockInventory(const QString& operatorName, qint64 p
 
 int CatalogProvider::applyGlobalVatRate(double rate)
 {
-    const int changed = int(_database.applyVatRateToAllProducts(rate).size());
+    const int changed = int(_database.catalog().applyVatRateToAllProducts(rate).size());
     loadCatalog(true);
     if (changed > 0 && _settings.isDolibarrEnabled())
         startSyncQueuePass();
@@ -413,7 +418,7 @@ QFuture<void> CatalogProvider::reloadAround(const std::function<void()>& write)
 
 QFuture<void> CatalogProvider::clearAllProducts()
 {
-    return reloadAround([this] { _database.clearAllProducts(); });
+    return reloadAround([this] { _database.catalog().clearAllProducts(); });
 }
 
 QFuture<void> CatalogProvider::seedShowcaseCatalog()

@@ -8,6 +8,8 @@
 
 #include "core/database/pos_database.h"
 #include "core/sync/catalog_erp_link.h"
+#include "core/database/catalog_store.h"
+#include "core/sync/catalog_erp_link.h"
 #include "providers/settings_provider.h"
 #include "utils/ean_barcode_helper.h"
 #include "utils/log.h"
@@ -232,7 +234,7 @@ QFuture<std::optional<Product>> CatalogProvider::findByBarcodeOrRef(const QStrin
     // Database: short indexed lookups; a failure reaches the caller.
     try {
         for (const QString& candidate : candidates) {
-            if (std::optional<Product> product = _database.getProductByBarcode(candidate)) {
+            if (std::optional<Product> product = _database.catalog().getProductByBarcode(candidate)) {
                 appendProductIfNew(*product);
                 return QtFuture::makeReadyFuture(Result(*product));
             }
@@ -250,7 +252,7 @@ QFuture<std::optional<Product>> CatalogProvider::findByBarcodeOrRef(const QStrin
                for (const QString& candidate : candidates) {
                    try {
                        if (std::optional<Product> product = erp->fetchProductByBarcodeOrRef(candidate)) {
-                           database->upsertProducts({*product});
+                           database->catalog().upsertProducts({*product});
                            return product;
                        }
                    } catch (const std::exception& error) {

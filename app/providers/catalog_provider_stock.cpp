@@ -10,6 +10,9 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
+#include "core/database/stock_store.h"
+#include "core/database/sync_queue_store.h"
 #include "models/product_target.h"
 #include "core/sync/catalog_erp_link.h"
 #include "providers/settings_provider.h"
@@ -128,14 +131,14 @@ CatalogProvider::StockChange CatalogProvider::writeStockChange(PosDatabase& data
     if (change.newStock) {
         double pending = 0;
         try {
-            pending = database.getPendingStockDeltaForProduct(id, change.ref.value_or(QString()));
+            pending = database.stock().getPendingStockDeltaForProduct(id, change.ref.value_or(QString()));
         } catch (const std::exception& error) {
             kWarning("CatalogProvider") << "Pending stock read error:" << error.what();
         }
         change.newStock = *change.newStock + pending;
     }
     try {
-        database.applyProductChange(ProductTarget::of(change.productId, change.ref), change.newStock, change.label, change.priceTtc,
+        database.stock().applyProductChange(ProductTarget::of(change.productId, change.ref), change.newStock, change.label, change.priceTtc,
                                     change.priceHt, change.costPriceHt);
     } catch (const std::exception& error) {
         kWarning("CatalogProvider") << "Stock write error:" << error.what();
@@ -184,7 +187,7 @@ void CatalogProvider::updateProductStockInstantly(std::optional<qint64> productI
     double pending = 0;
     if (newStock) {
         try {
-            pending = _database.getPendingStockDeltaForProduct(productId.value_or(0), ref.value_or(QString()));
+            pending = _database.stock().getPendingStockDeltaForProduct(productId.value_or(0), ref.value_or(QString()));
         } catch (const std::exception& error) {
             kWarning("CatalogProvider") << "Pending stock read error:" << error.what();
         }
@@ -226,10 +229,10 @@ QFuture<void> CatalogProvider::syncStockSilently()
                    erp->processSyncQueue();
                    erp->pushPendingSales();
                    erp->pullProducts();
-                   outcome.products = database->getProducts();
-                   outcome.categories = database->getCategories();
-                   outcome.allCategories = database->getAllCategoriesList();
-                   outcome.warehouses = database->getWarehouses();
+                   outcome.products = database->catalog().getProducts();
+                   outcome.categories = database->catalog().getCategories();
+                   outcome.allCategories = database->catalog().getAllCategoriesList();
+                   outcome.warehouses = database->stock().getWarehouses();
                    if (outcome.warehouses.isEmpty())
                        outcome.warehouses = cached;
                    outcome.success = true;
@@ -367,7 +370,7 @@ QFuture<void> CatalogProvider::quickLiveStockPulse()
                        }
                    }
                    if (count % 3 == 0) {
-                       const bool pending = database->getPendingSalesCount() > 0 || !database->getPendingSyncItems().isEmpty();
+                       const bool pending = database->syncQueue().getPendingSalesCount() > 0 || !database->syncQueue().getPendingSyncItems().isEmpty();
                        if (pending) {
                            erp->processSyncQueue();
                            erp->pushPendingSales();

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 
@@ -53,8 +54,8 @@ void SyncProvider::dispose()
 
 void SyncProvider::refreshPendingCount()
 {
-    const int pending = _database.getTotalPendingCount();
-    const int failed = _database.getFailedSyncQueueCount();
+    const int pending = _database.syncQueue().getTotalPendingCount();
+    const int failed = _database.syncQueue().getFailedSyncQueueCount();
     if (_isDisposed)
         return;
     _pendingCount = pending;
@@ -77,7 +78,7 @@ void SyncProvider::onStatus(const SyncStatusEvent& event)
 void SyncProvider::_refreshFailedCountOnly()
 {
     try {
-        const int failed = _database.getFailedSyncQueueCount();
+        const int failed = _database.syncQueue().getFailedSyncQueueCount();
         if (!_isDisposed && failed != _failedCount) {
             _failedCount = failed;
             _safeNotify();

@@ -15,6 +15,15 @@
 #include <cstdlib>
 
 #include "core/database/database_settings.h"
+#include "core/database/sync_queue_store.h"
+#include "core/database/catalog_store.h"
+#include "core/database/stock_store.h"
+#include "core/database/people_store.h"
+#include "core/database/auto_parts_store.h"
+#include "core/database/purchasing_store.h"
+#include "core/database/standby_store.h"
+#include "core/database/maintenance_store.h"
+#include "core/database/audit_store.h"
 #include "utils/log.h"
 
 namespace {
@@ -41,6 +50,16 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
 {
     static const int remapType = qRegisterMetaType<ProductIdRemap>();
     Q_UNUSED(remapType)
+    // catalogue side
+    _syncQueue.reset(new SyncQueueStore(*this));
+    _audit.reset(new AuditStore(*this));
+    _maintenance.reset(new MaintenanceStore(*this));
+    _standby.reset(new StandbyStore(*this));
+    _purchasing.reset(new PurchasingStore(*this));
+    _autoParts.reset(new AutoPartsStore(*this));
+    _people.reset(new PeopleStore(*this));
+    _stock.reset(new StockStore(*this));
+    _catalog.reset(new CatalogStore(*this));
 }
 
 PosDatabase::~PosDatabase()
@@ -53,6 +72,52 @@ PosDatabase::~PosDatabase()
         kWarning("PosDatabase") << "Closed with connections still lent:" << error.what();
     }
     resetHandle();
+}
+
+// catalogue side
+SyncQueueStore& PosDatabase::syncQueue()
+{
+    return *_syncQueue;
+}
+
+AuditStore& PosDatabase::audit()
+{
+    return *_audit;
+}
+
+MaintenanceStore& PosDatabase::maintenance()
+{
+    return *_maintenance;
+}
+
+StandbyStore& PosDatabase::standby()
+{
+    return *_standby;
+}
+
+PurchasingStore& PosDatabase::purchasing()
+{
+    return *_purchasing;
+}
+
+AutoPartsStore& PosDatabase::autoParts()
+{
+    return *_autoParts;
+}
+
+PeopleStore& PosDatabase::people()
+{
+    return *_people;
+}
+
+StockStore& PosDatabase::stock()
+{
+    return *_stock;
+}
+
+CatalogStore& PosDatabase::catalog()
+{
+    return *_catalog;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -411,6 +476,14 @@ void PosDatabase::notifyProductIdRemapped(qint64 oldId, qint64 newId)
         return;
     const ProductIdRemap remap { newId, oldId };
     QMetaObject::invokeMethod(this, [this, remap] { emit onProductIdRemapped(remap); }, Qt::QueuedConnection);
+}
+
+void PosDatabase::notifyCustomerIdRemapped(qint64 oldId, qint64 newId)
+{
+    if (oldId == newId)
+        return;
+    const ProductIdRemap remap { newId, oldId };
+    QMetaObject::invokeMethod(this, [this, remap] { emit onCustomerIdRemapped(remap); }, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -68,6 +68,16 @@
 class DatabaseAuditSink;
 class DatabaseBroadcaster;
 class DatabaseSettings;
+// catalogue side
+class SyncQueueStore;
+class AuditStore;
+class MaintenanceStore;
+class StandbyStore;
+class PurchasingStore;
+class AutoPartsStore;
+class PeopleStore;
+class StockStore;
+class CatalogStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -177,6 +187,20 @@ public:
     QString dbFileName() const;
     void notifyStockUpdated();
     void notifyProductIdRemapped(qint64 oldId, qint64 newId);
+    // After a customer's temporary id was replaced by its ERP id.
+    void notifyCustomerIdRemapped(qint64 oldId, qint64 newId);
+
+    // ----- areas -----------------------------------------------------------------------------
+    // catalogue side
+    SyncQueueStore& syncQueue();
+    AuditStore& audit();
+    MaintenanceStore& maintenance();
+    StandbyStore& standby();
+    PurchasingStore& purchasing();
+    AutoPartsStore& autoParts();
+    PeopleStore& people();
+    StockStore& stock();
+    CatalogStore& catalog();
 
     static bool isTestRun();
     static void initPlatformDb();
@@ -202,10 +226,6 @@ public:
     // Callers that store such a record under a temporary id take it from here, so that an
     // upsert never replaces a record created offline in an earlier run.
     qint64 nextFreeTempEntityId(const QString& table);
-    // Stores a product created here; returns its id.
-    qint64 createProduct(const Product& product, const QString& cashierName = QStringLiteral("Admin"),
-        std::optional<qint64> supplierId = std::nullopt, std::optional<QString> supplierName = std::nullopt,
-        std::optional<qint64> warehouseId = std::nullopt);
     void seedShowcaseCatalog();
     void resetEverything();
 
@@ -259,34 +279,6 @@ public:
     void _seedAndMigrateRealEanAndSubcategories(SqliteConnection& handle);
     void _migrateExistingBarcodesAndSubcategoriesOnly(SqliteConnection& handle);
 
-    // ----- catalog reads -----------------------------------------------------------------------
-    QList<Customer> getCustomers(const QString& search = QString());
-    std::optional<Product> getProductById(qint64 productId);
-    QList<PosCategory> getAllCategoriesList();
-    std::optional<PosCategory> getCategoryById(qint64 categoryId);
-    QList<DolibarrWarehouse> getWarehouses();
-    // The whole catalogue, in id order.
-    QList<Product> getAllProducts();
-
-    // ----- pending counts and unsent stock deltas -------------------------------------------
-    int getPendingSalesCount();
-    int getPendingSyncQueueCount();
-    int getTotalPendingCount();
-    PendingStockDeltas getPendingStockDeltas(SqliteConnection* handle = nullptr);
-
-    // ----- temporary-id remapping -----------------------------------------------------------
-    // Returns false when the re-keying failed and was rolled back (nothing published), so the
-    // caller keeps whatever asked for it; true when done or when there was nothing to do.
-    bool updateProductIdInDatabase(qint64 oldId, qint64 newId, const QString& reference);
-    void _remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qint64 newId, const QString& referenceKey);
-    void updateCategoryDolibarrId(qint64 categoryId, qint64 dolibarrId);
-    bool updateWarehouseIdInDatabase(qint64 oldId, qint64 newId);
-
-    // ----- ERP reconciliation -----------------------------------------------------------------
-    void upsertProducts(const QList<Product>& products, const QList<qint64>& disabledRemoteIds = {});
-    void upsertWarehouseStock(qint64 productId, qint64 warehouseId, double stock);
-    void upsertCustomers(const QList<Customer>& customers);
-    void upsertSuppliers(const QList<Supplier>& suppliers);
 
 
     // ==================================================================================    // Sales, fiscal journal and shifts (pos_database_sales*.cpp, _fiscal, _shifts, _stock_sale)
@@ -575,180 +567,6 @@ signals:
 
 public:
     // ===== end of hospitality =============================================================
-    // ===== Catalog, stock, people, sync queue and maintenance ================================
-    // ----- catalog queries and code lookup --------------------------------------------------
-    // Search text is literal: "%", "_" and quotes typed by a cashier match themselves.
-    QList<Product> getProducts(const QString& search = QString());
-    std::optional<Product> getProductByBarcode(const QString& code);
-    std::optional<ProductPackLookup> getProductByBarcodeOrPack(const QString& code);
-    std::optional<VariantLookup> getVariantByBarcode(const QString& code);
-    QList<ProductVariant> getVariantsForProduct(qint64 productId, bool onlyActive = false);
-    QList<Product> getLowStockProducts(std::optional<qint64> supplierId = std::nullopt);
-    QStringList getCategories();
-
-    // ----- product and category writes ------------------------------------------------------
-    void updateProduct(const Product& product);
-    // The product row and its per-warehouse stock rows, both or neither, so that the warehouses'
-    // figures no longer count it and an article that takes the id later inherits nothing.
-    void deleteProduct(qint64 productId);
-    void updateProductImage(qint64 productId, const QString& imagePath);
-    QString generateNextProductRef();
-    // Every product row and the per-warehouse stock rows with them, both or neither (the
-    // showcase articles come back under fixed ids). Nothing is queued for the ERP.
-    void clearAllProducts();
-    qint64 insertCategory(const PosCategory& category);
-    int updateCategory(const PosCategory& category);
-    // The category, its children and their children; returns the count of the last delete.
-    int deleteCategory(qint64 categoryId);
-
-    // ----- users and PIN lockouts -----------------------------------------------------------
-    QList<PosUser> getUsers();
-    // The first active, unlocked user (in id order) whose PIN is the typed one.
-    std::optional<PosUser> getUserByPin(const QString& pin);
-    std::optional<PosUser> findUserByPinConflict(const QString& pin, std::optional<qint64> excludedUserId = std::nullopt);
-    // Replaces the row of the same id; throws UserNameTakenException when another user holds the name.
-    qint64 insertUser(const PosUser& user);
-    int updateUser(const PosUser& user);
-    // Stores a new hash of the same PIN (same salt) only while the row still holds `expectedHash`:
-    // a PIN changed meanwhile elsewhere is never overwritten. Returns the rows changed.
-    int updateUserPinHash(qint64 userId, const QString& expectedHash, const QString& newHash);
-    int deleteUser(qint64 userId);
-    PinLockoutStatus getPinLockoutStatus(const QString& scopeKey);
-    PinLockoutStatus recordPinFailure(const QString& scopeKey);
-    void clearPinFailures(const QString& scopeKey);
-
-    // ----- audit journal ----------------------------------------------------------------------
-    // Append-only: an entry whose id already exists throws SqliteError and changes nothing.
-    void insertAuditLog(const AuditLogEntry& entry);
-    // Newest first, at most 500; an empty filter or "all" does not filter.
-    QList<AuditLogEntry> getAuditLogs(const std::optional<QString>& action = std::nullopt,
-        const std::optional<QDateTime>& since = std::nullopt, const std::optional<QString>& userName = std::nullopt);
-
-    // ----- ERP sync queue ---------------------------------------------------------------------
-    // `local_id` is `localId` when given, else `entityId` as text.
-    qint64 enqueueSyncItem(const QString& action, const QString& entityType, const QVariantMap& payload,
-        std::optional<qint64> entityId = std::nullopt, const std::optional<QString>& localId = std::nullopt);
-    QList<QVariantMap> getPendingSyncItems(bool ignoreBackoff = false);
-    // Every waiting row of one kind, pending or failed (quarantined), in id order.
-    QList<QVariantMap> getWaitingSyncItemsOfKind(const QString& entityType);
-    void recordSyncItemError(qint64 itemId, const QString& message, bool quarantine = false,
-        std::optional<qint64> retryDelaySeconds = std::nullopt);
-    void removeSyncItem(qint64 itemId);
-    int getFailedSyncQueueCount();
-    // Folds a product update into the newest waiting update of that product (one transaction).
-    qint64 upsertPendingProductUpdateSyncItem(const QVariantMap& payload, qint64 productId);
-
-    // ----- suppliers and customers ------------------------------------------------------------
-    QList<Supplier> getSuppliers();
-    int updateSupplier(const Supplier& supplier);
-    int deleteSupplier(qint64 supplierId);
-    std::optional<Customer> getCustomerById(qint64 customerId);
-    int updateCustomer(const Customer& customer);
-    int deleteCustomer(qint64 customerId);
-    // The remaps return false when the re-keying failed and was rolled back, so that the
-    // caller keeps its queue item; true when done or when there was nothing to do.
-    bool updateSupplierIdInDatabase(qint64 oldId, qint64 newId);
-    // A customer merged into an ERP customer already pulled hands its loyalty points over.
-    bool updateCustomerIdInSales(qint64 oldId, qint64 newId);
-    void notifyCustomerIdRemapped(qint64 oldId, qint64 newId);
-
-    // ----- warehouses and per-warehouse stock -------------------------------------------------
-    // The settings' warehouse, or 1 when it is unset.
-    qint64 activeStockWarehouseId();
-    void upsertWarehouses(const QList<DolibarrWarehouse>& warehouses);
-    void createOrUpdateWarehouse(const DolibarrWarehouse& warehouse);
-    int deleteWarehouse(qint64 warehouseId);
-    QHash<qint64, double> getWarehouseStockMap(qint64 warehouseId);
-    double getProductStockInWarehouse(qint64 productId, qint64 warehouseId);
-
-    // ----- stock movements and transfers ------------------------------------------------------
-    void recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
-        qint64 warehouseId, double quantity, std::optional<double> unitCostHt = std::nullopt);
-    // The 300 newest movements.
-    QList<QVariantMap> getStockMovements();
-    // Throws StockStateException when the product does not exist.
-    void recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
-        qint64 toWarehouseId, double quantity);
-
-    // ----- stock and prices from the ERP and the store network -------------------------------
-    // Writes the product that ProductTarget names (the id when one is given, else the ref).
-    void updateProductStockAndPrice(double stock, std::optional<qint64> productId = std::nullopt,
-        const std::optional<QString>& ref = std::nullopt, const std::optional<QString>& label = std::nullopt,
-        std::optional<double> priceTtc = std::nullopt, std::optional<double> priceHt = std::nullopt,
-        std::optional<double> costPriceHt = std::nullopt);
-    // The one write of a stock, price or label change of the product `target` names; only the
-    // figures given are written (a blank label is not). Returns the rows changed; announces
-    // the stock stream when one did.
-    int applyProductChange(const ProductTarget& target, std::optional<double> stock, const std::optional<QString>& label,
-        std::optional<double> priceTtc, std::optional<double> priceHt, std::optional<double> costPriceHt);
-    void applyStockDeltaFromMesh(std::optional<double> absoluteStock, std::optional<double> delta, qint64 productId,
-        std::optional<qint64> warehouseId = std::nullopt);
-    double getPendingStockDeltaForProduct(qint64 productId, const QString& ref);
-
-    // ----- variants and lots -----------------------------------------------------------------
-    // One transaction; the parent's stock becomes the sum of its active variants.
-    QList<ProductVariant> saveProductVariantsBatch(qint64 productId, const QList<ProductVariant>& variants);
-    void deleteProductVariant(qint64 variantId);
-    // Throws std::invalid_argument for a blank lot number.
-    qint64 upsertProductLot(const ProductLot& lot);
-    // Lots with stock left expiring within `days` days, the expired ones included.
-    QList<ProductLot> getExpiringLots(int days);
-
-    // ----- catalogue-wide VAT rate --------------------------------------------------------------
-    // The price without tax stays; the price with tax follows the new rate (0 to 100).
-    static Product recalculateProductForVatRate(const Product& product, double newRate);
-    // One transaction over the catalogue and its queue items; returns the products changed.
-    QList<Product> applyVatRateToAllProducts(double newRate);
-
-    // ----- product returns --------------------------------------------------------------------
-    // The 1000 newest returns.
-    QList<ProductReturn> getProductReturns();
-    void reintegrateReturnToStock(const QString& cashierName, const QString& returnId);
-    // Throws ReturnNotFoundException for an unknown return (nothing written, nothing queued).
-    void updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
-        std::optional<double> refundAmount = std::nullopt, const std::optional<QString>& refundRef = std::nullopt,
-        const std::optional<QString>& notes = std::nullopt);
-
-    // ----- purchase orders ----------------------------------------------------------------------
-    // The 200 newest orders.
-    QList<PurchaseOrder> getPurchaseOrders();
-    // Throws PurchaseOrderRefTakenException when another order holds its reference.
-    void savePurchaseOrder(const PurchaseOrder& order);
-    void deletePurchaseOrder(const QString& orderId);
-    // Puts the ordered quantities into stock once; the status test is inside the transaction.
-    void markPurchaseOrderReceived(const QString& orderId, const QString& receivedBy);
-
-    // ----- maintenance ----------------------------------------------------------------------------
-    // Never throws: an error of the open or of the check is its message with ok false.
-    IntegrityCheckResult runIntegrityCheck();
-    // A consistent copy of the open file at `path` (which must not exist yet); true when the
-    // copy exists and is not empty. Throws SqliteError when SQLite refuses.
-    bool vacuumInto(const QString& path);
-
-    // ----- hot-standby bundle -------------------------------------------------------------------
-    // Fourteen tables with their SHA-256 digest and an HMAC-SHA256 signature under the store
-    // network's secret, both over the canonical JSON of the bundle without those two keys.
-    QVariantMap exportHotStandbyBundle(const QByteArray& networkSecret);
-    // Verifies digest, signature and schema version before anything is written (throws
-    // HotStandbyBundleException), then replaces the tables in one transaction.
-    HotStandbyImportResult importHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
-    static QString _computeHotStandbySha256(const QVariantMap& object);
-    static QVariant _canonicalizeHotStandbyJson(const QVariant& value);
-
-    // ----- auto-parts cache and customer vehicles ------------------------------------------------
-    std::optional<QString> getAutoPartsCache(const QString& cacheKey);
-    void saveAutoPartsCache(const QString& cacheKey, const QString& responseJson);
-    qint64 saveVehiclePartLink(const QString& category, const QString& oemRef, const QString& partName, qint64 productId,
-        const QString& productRef, const QString& vehicleKey);
-    // Newest first; every link when the key is blank.
-    QList<QVariantMap> getVehiclePartLinks(const QString& vehicleKey);
-    // Updates the vehicle with the same VIN, else adds one; returns its id.
-    qint64 saveCustomerVehicle(const QVariantMap& vehicle);
-    void deleteCustomerVehicle(qint64 vehicleId);
-    // The 50 newest vehicles, matching the literal search text when one is given.
-    QList<QVariantMap> getCustomerVehicles(const std::optional<QString>& search = std::nullopt);
-    // ===== end of catalog, stock, people, sync queue and maintenance ========================
-
 
     // =========================================================================================
     // Reports (pos_database_reports*.cpp)
@@ -830,7 +648,7 @@ private:
 
 public:
     // ----- backups and restore (pos_database_backup.cpp) -------------------------------------
-    // Copies and checks of the file: vacuumInto and runIntegrityCheck (maintenance, above).
+    // Copies and checks of the file: vacuumInto and runIntegrityCheck (maintenance_store.h).
     // Replaces the active database file by a copy of `sourcePath` and opens it again, all under
     // the database's own locks: running statements finish first, and nobody opens the file
     // while it is being replaced. The old file stays in place when the copy fails. Throws
@@ -855,19 +673,18 @@ public:
     HospitalitySettings* _hospitalitySettings = nullptr;
     // ===== end of hospitality (private) ===================================================
     // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
+private:
+    std::unique_ptr<SyncQueueStore> _syncQueue;
+    std::unique_ptr<AuditStore> _audit;
+    std::unique_ptr<MaintenanceStore> _maintenance;
+    std::unique_ptr<StandbyStore> _standby;
+    std::unique_ptr<PurchasingStore> _purchasing;
+    std::unique_ptr<AutoPartsStore> _autoParts;
+    std::unique_ptr<PeopleStore> _people;
+    std::unique_ptr<StockStore> _stock;
+    std::unique_ptr<CatalogStore> _catalog;
+    // Part of the schema: the expression indexes the code lookups of the catalogue use.
     void _createCatalogLookupIndexes(SqliteConnection& handle);
-    // Throws ProductRefTakenException when another product than `productId` holds `ref`.
-    double _readWarehouseStock(SqliteConnection& handle, qint64 productId, qint64 warehouseId);
-    void _insertStockMovement(SqliteConnection& handle, const StockMovementRow& movement);
-    qint64 _upsertVariantRowInTxn(SqliteConnection& handle, const ProductVariant& variant);
-    void _recomputeVariantParentInTxn(SqliteConnection& handle, qint64 productId);
-    QList<QVariantMap> _queryTableRowsSafe(SqliteConnection& handle, const QString& table, const QString& where = QString(),
-        const QVariantList& whereArgs = {});
-    QSet<QString> _getTableColumnsInTxn(SqliteConnection& handle, const QString& table);
-    int _replaceTableRowsInTxn(SqliteConnection& handle, const QString& table, const QVariantList& rows);
-    bool _insertKnownColumns(SqliteConnection& handle, const QString& table, const QSet<QString>& columns, const QVariantMap& row);
-    void _verifyHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
-    void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
 
     // ===== sales, fiscal journal and shifts: private ============================================
 private:
@@ -942,15 +759,6 @@ public:
     // sends each station's food once. The kitchen screens and the open-tab listeners are told,
     // and each order is broadcast as "KITCHEN_ORDER_NEW", after the commit only.
     KitchenDispatchStored saveKitchenDispatchAtomic(const KitchenDispatchWrite& dispatch);
-    // ----- catalog editing (pos_database_catalog_editing.cpp) ---------------------------------
-    // A supplier created without an ERP answer: stored under a free temporary id together with
-    // its queued ERP create, in one transaction. Returns it with that id.
-    Supplier createLocalSupplier(const Supplier& draft);
-    // A counted stock in a warehouse other than the active one: the warehouse row takes the
-    // counted quantity and the "inventaire" movement records the stock before and after, both
-    // or neither. The product's own stock does not change.
-    void recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
-        double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt);
     // ----- cart tabs: a shared table check written whole -------------------------------------
     // Stores the cart's whole row of a table tab (`row`, as OrderTab::toOpenTabMap gives it,
     // with `lines` its lines) against the version the writer last saw, in one transaction: the

@@ -1,4 +1,5 @@
 #include "core/database/pos_database.h"
+#include "core/database/stock_store.h"
 
 #include <stdexcept>
 
@@ -161,7 +162,7 @@ BatchProduction PosDatabase::recordBatchProduction(qint64 productId, double quan
     const QString batchId = prefixedId("BCH-");
     const QDateTime now = QDateTime::currentDateTime();
     const QString nowIso = IsoDateTime::toText(now);
-    const qint64 warehouse = warehouseId >= 1 ? warehouseId : activeStockWarehouseId();
+    const qint64 warehouse = warehouseId >= 1 ? warehouseId : stock().activeStockWarehouseId();
     const QString operatorText = operatorName.trimmed().isEmpty() ? QStringLiteral("Boulanger") : operatorName.trimmed();
 
     BatchProduction batch;
@@ -214,7 +215,7 @@ BatchProduction PosDatabase::recordBatchProduction(qint64 productId, double quan
                 if (!ingredient.isService) {
                     _moveProductionStockInTxn(handle, ingredientId, warehouse, -needed, nowIso);
                     const QString label = ingredient.label.isEmpty() ? row.value(QStringLiteral("ingredient_label")).toString() : ingredient.label;
-                    _insertStockMovement(handle,
+                    stock()._insertStockMovement(handle,
                         { prefixedId("SM-BATCH-CONS-"), nowIso, ingredientId, ingredient.ref, label, QStringLiteral("batch_consumption"), -needed,
                             ingredient.stock, ingredient.stock - needed, unitCost, reason, operatorText, warehouse });
                 }
@@ -224,7 +225,7 @@ BatchProduction PosDatabase::recordBatchProduction(qint64 productId, double quan
         cost = Rounding::roundTo(cost, 4);
         _moveProductionStockInTxn(handle, productId, warehouse, quantity, nowIso);
         const double producedUnitCost = cost > 0 ? Rounding::roundTo(cost / quantity, 4) : finished.cost;
-        _insertStockMovement(handle,
+        stock()._insertStockMovement(handle,
             { prefixedId("SM-BATCH-PROD-"), nowIso, productId, finished.ref, finished.label, QStringLiteral("batch_production"), quantity,
                 finished.stock, finished.stock + quantity, producedUnitCost,
                 QStringLiteral("Production fournée ") + batchId + QStringLiteral(" (") + finished.label + QStringLiteral(")"), operatorText,
@@ -292,7 +293,7 @@ void PosDatabase::recordWasteLog(const WasteLog& log)
         QString reason = QStringLiteral("Perte (") + reasonLabel + QStringLiteral(")");
         if (log.notes && !log.notes->trimmed().isEmpty())
             reason += QStringLiteral(" — ") + log.notes->trimmed();
-        _insertStockMovement(handle,
+        stock()._insertStockMovement(handle,
             { prefixedId("SM-WST-"), createdAt, log.product_id, product.ref, label, QStringLiteral("perte"), -stockQty, product.stock,
                 product.stock - stockQty, product.cost, reason, operatorText, log.warehouse_id });
         transaction.commit();

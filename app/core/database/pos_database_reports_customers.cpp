@@ -1,4 +1,5 @@
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 
 #include <QHash>
 
@@ -58,7 +59,7 @@ QList<std::pair<qint64, QVariantMap>> PosDatabase::getCustomersFinancialSummary(
     std::vector<CustomerFigures> customers;
     QHash<qint64, int> byId;
     QHash<QString, int> byName;
-    for (const Customer& customer : getCustomers()) {
+    for (const Customer& customer : people().getCustomers()) {
         CustomerFigures f;
         f.id = customer.id;
         f.name = customer.name;

@@ -1,6 +1,7 @@
 // The read side of the sales table: rows back to tickets, ticket lookup by reference, lists.
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 
 #include <QDate>
 #include <QHash>
@@ -252,7 +253,7 @@ std::optional<SaleOrder> PosDatabase::getSaleByRefOrBarcode(const QString& input
     for (const QVariant& element : decodeLines(match->value(QStringLiteral("items_json")), &ok)) {
         const QVariantMap line = element.toMap();
         const qint64 id = lineProductId(line);
-        std::optional<Product> product = id >= 1 ? getProductById(id) : std::nullopt;
+        std::optional<Product> product = id >= 1 ? catalog().getProductById(id) : std::nullopt;
         if (!product)
             product = placeholderProductForLine(line);
         try {

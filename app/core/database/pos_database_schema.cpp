@@ -338,3 +338,17 @@ void PosDatabase::_createCoveringIndexes(SqliteConnection& handle)
                    });
     _createCatalogLookupIndexes(handle);
 }
+
+void PosDatabase::_createCatalogLookupIndexes(SqliteConnection& handle)
+{
+    // The code lookups compare trimmed, lower-cased codes; plain column indexes cannot serve
+    // those comparisons, so each compared expression has an index of its own.
+    for (const char* sql : {
+             "CREATE INDEX IF NOT EXISTS idx_products_barcode_key ON products(LOWER(TRIM(barcode)))",
+             "CREATE INDEX IF NOT EXISTS idx_products_ref_key ON products(LOWER(TRIM(ref)))",
+             "CREATE INDEX IF NOT EXISTS idx_products_ref_lower ON products(LOWER(ref))",
+             "CREATE INDEX IF NOT EXISTS idx_product_variants_barcode_key ON product_variants(LOWER(TRIM(barcode)))",
+             "CREATE INDEX IF NOT EXISTS idx_product_variants_sku_key ON product_variants(LOWER(TRIM(sku)))",
+         })
+        handle.execute(QString::fromLatin1(sql));
+}

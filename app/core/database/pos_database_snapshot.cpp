@@ -1,4 +1,5 @@
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 
 #include <QSet>
 
@@ -100,7 +101,7 @@ QVariantMap PosDatabase::buildMeshSnapshot(bool withCatalog)
         { QStringLiteral("visual_identity"), (settings ? settings->visualIdentity() : RestaurantVisualIdentity {}).toMap() },
     };
     if (withCatalog) {
-        QList<Product> products = getAllProducts();
+        QList<Product> products = catalog().getAllProducts();
         std::stable_sort(products.begin(), products.end(), [](const Product& a, const Product& b) {
             const auto key = [](const Product& p) { return std::make_tuple(p.category, p.subcategory.value_or(QString()), p.label); };
             return key(a) < key(b);
@@ -109,7 +110,7 @@ QVariantMap PosDatabase::buildMeshSnapshot(bool withCatalog)
         for (const Product& product : products)
             productMaps << product.toMap();
         QVariantList categoryMaps;
-        for (const PosCategory& category : getAllCategoriesList())
+        for (const PosCategory& category : catalog().getAllCategoriesList())
             categoryMaps << category.toMap();
         snapshot.insert(QStringLiteral("products"), productMaps);
         snapshot.insert(QStringLiteral("categories"), categoryMaps);

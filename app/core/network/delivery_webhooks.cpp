@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/database/sqlite_connection.h"
 #include "core/hardware/hospitality_tokens.h"
 #include "core/network/lan_mesh_service.h"
@@ -356,7 +357,7 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
             return;
         table.insert(k, product);
     };
-    for (const Product& product : db.getProducts()) {
+    for (const Product& product : db.catalog().getProducts()) {
         index(byRef, product.ref, product, false);
         index(byBarcode, product.barcode.value_or(QString()), product, false);
         index(byLabel, product.label, product, false);
@@ -391,7 +392,7 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
             created.label = label.isEmpty() ? QStringLiteral("Article ") + source : label;
             created.category = QStringLiteral("Livraison ") + source;
             created.isService = 1;
-            created.id = db.createProduct(created, source);
+            created.id = db.catalog().createProduct(created, source);
             product = created;
             index(byRef, created.ref, created, true);
             index(byLabel, created.label, created, true);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "models/record_reading.h"
 #include "app/models/store_voucher.h"
@@ -123,7 +124,7 @@ public:
         if (std::optional<MeshHttpResponse> replay = _mesh._tryReplayIdempotentResponse(key, QString(), kLoyaltyRoute))
             return *replay;
         if (delta < 0) {
-            const std::optional<Customer> customer = database.getCustomerById(customerId);
+            const std::optional<Customer> customer = database.people().getCustomerById(customerId);
             if (!customer)
                 return answer(404, failure(QStringLiteral("Client introuvable sur le Hub.")));
             const double balance = customer->loyaltyPoints;

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
+#include "core/database/stock_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/remote_cart_lines.h"
 #include "models/kitchen_order.h"
@@ -226,7 +228,7 @@ void MeshEventApplier::applyStock(const QVariantMap& payload)
         const std::optional<double> delta = realOf(firstOf(payload, {"delta_qty", "deltaQty"}), "delta_qty");
         const bool otherChanges = priceTtc || priceHt || cost || label;
         if (productId && *productId > 0 && (stock || delta) && !otherChanges) {
-            _database.applyStockDeltaFromMesh(stock, delta, *productId, eventWarehouse);
+            _database.stock().applyStockDeltaFromMesh(stock, delta, *productId, eventWarehouse);
             return;
         }
         if (!stock) {
@@ -235,15 +237,15 @@ void MeshEventApplier::applyStock(const QVariantMap& payload)
                 const std::optional<QString> byRef = ref.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(ref.trimmed());
                 if (id || byRef) {
                     // Keep the stored stock: the event says nothing about it.
-                    std::optional<Product> product = id ? _database.getProductById(*id) : std::nullopt;
+                    std::optional<Product> product = id ? _database.catalog().getProductById(*id) : std::nullopt;
                     if (!product && byRef)
-                        for (const Product& candidate : _database.getProducts(*byRef))
+                        for (const Product& candidate : _database.catalog().getProducts(*byRef))
                             if (candidate.ref == *byRef) {
                                 product = candidate;
                                 break;
                             }
                     if (product)
-                        _database.updateProductStockAndPrice(product->stockReel, id, byRef, label, priceTtc, priceHt, cost);
+                        _database.stock().updateProductStockAndPrice(product->stockReel, id, byRef, label, priceTtc, priceHt, cost);
                     _database.notifyStockUpdated();
                 }
             }
@@ -252,11 +254,11 @@ void MeshEventApplier::applyStock(const QVariantMap& payload)
         }
         double pending = 0;
         try {
-            pending = _database.getPendingStockDeltaForProduct(productId.value_or(0), ref);
+            pending = _database.stock().getPendingStockDeltaForProduct(productId.value_or(0), ref);
         } catch (const std::exception& error) {
             kWarning("LanMesh") << "Pending stock of" << ref << "unreadable:" << error.what();
         }
-        _database.updateProductStockAndPrice(*stock + pending, productId, ref.isEmpty() ? std::nullopt : std::optional<QString>(ref), label, priceTtc,
+        _database.stock().updateProductStockAndPrice(*stock + pending, productId, ref.isEmpty() ? std::nullopt : std::optional<QString>(ref), label, priceTtc,
             priceHt, cost);
         _database.notifyStockUpdated();
         kDebug("LanMesh") << "Instant stock update applied for" << ref << "(id:" << productId.value_or(0) << ") -> Stock:" << *stock;

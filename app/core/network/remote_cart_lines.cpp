@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "models/record_reading.h"
 #include "utils/json_text.h"
 
@@ -72,7 +73,7 @@ QList<CartItem> parseCartItemsList(PosDatabase& database, const QVariantList& li
         requireNumberWhenPresent(line, QStringLiteral("product_id"));
         const qint64 productId = line.value(QStringLiteral("product_id")).toLongLong();
         if (!catalogue.contains(productId))
-            catalogue.insert(productId, productId > 0 ? database.getProductById(productId) : std::nullopt);
+            catalogue.insert(productId, productId > 0 ? database.catalog().getProductById(productId) : std::nullopt);
         const std::optional<Product>& known = catalogue.value(productId);
         if (known) {
             lines << CartItem::fromMap(line, *known);

@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "core/database/standby_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/platform/preference_store.h"
 #include "core/services/secure_local_vault.h"
@@ -71,7 +72,7 @@ void StandbyFailoverService::registerBundleRoute(LanMeshService& mesh, std::func
                 const QByteArray secret = networkSecret();
                 if (secret.isEmpty())
                     throw std::runtime_error("secret du réseau de magasin indisponible");
-                return MeshHttpResponse::json(200, owner->database().exportHotStandbyBundle(secret));
+                return MeshHttpResponse::json(200, owner->database().standby().exportHotStandbyBundle(secret));
             } catch (const std::exception& error) {
                 const QString message = QString::fromUtf8(error.what());
                 kDebug("LanMeshServer") << "Hot-Standby bundle export error: " + message;
@@ -220,7 +221,7 @@ bool StandbyFailoverService::syncOnceFromMaster(const QString& baseUrl)
                 if (bundle.value(QStringLiteral("bundle")).typeId() == QMetaType::QVariantMap)
                     bundle = bundle.value(QStringLiteral("bundle")).toMap();
                 const QByteArray secret = vault().readSecret(LanMeshService::kSecretKey).value_or(QString()).toUtf8();
-                const HotStandbyImportResult imported = database().importHotStandbyBundle(bundle, secret);
+                const HotStandbyImportResult imported = database().standby().importHotStandbyBundle(bundle, secret);
                 _consecutiveMisses = 0;
                 ++_successfulSyncs;
                 _lastSyncTime = QDateTime::currentDateTime();

@@ -8,6 +8,9 @@
 
 #include "core/database/pos_database.h"
 #include "app/models/pos_user.h"
+#include "core/database/people_store.h"
+#include "core/services/audit_service.h"
+#include "app/models/pos_user.h"
 
 namespace {
 
@@ -131,7 +134,7 @@ AdminPinResetResult AdminRecoveryService::resetAdminPinWithCredential(const QStr
 
     // Any spelling of the administrator role that the station accepts.
     std::optional<PosUser> admin;
-    const QList<PosUser> users = database().getUsers();
+    const QList<PosUser> users = database().people().getUsers();
     for (const PosUser& u : users)
         if (u.isAdmin() && u.isActive) {
             admin = u;
@@ -148,7 +151,7 @@ AdminPinResetResult AdminRecoveryService::resetAdminPinWithCredential(const QStr
 
     PosUser updated = admin->withNewPin(pin);
     updated.isActive = true;
-    if (database().updateUser(updated) == 0)
+    if (database().people().updateUser(updated) == 0)
         throw std::runtime_error("compte administrateur introuvable lors de l'enregistrement");
     g_settings->setAdminRecoveryCodeHash(QString());
     database().recordAudit(QStringLiteral("pin_recovery"),

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/maintenance_store.h"
 #include "core/database/sqlite_connection.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
@@ -194,7 +195,7 @@ BackupOperationResult BackupService::_createBackup(const QString& kind, const Ba
             if (pathTaken(candidate))
                 continue;
             try {
-                _database.vacuumInto(candidate);
+                _database.maintenance().vacuumInto(candidate);
                 path = candidate;
             } catch (const std::exception& error) {
                 kWarning("BackupService") << "VACUUM INTO failed:" << error.what();

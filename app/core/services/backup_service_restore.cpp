@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/database/pos_database.h"
+#include "core/database/maintenance_store.h"
 #include "utils/log.h"
 
 BackupOperationResult BackupService::restoreFromBackup(const QString& path)
@@ -31,7 +32,7 @@ BackupOperationResult BackupService::_restore(const QString& path, const BackupC
         QString failure;
         try {
             _database.replaceDatabaseFileForRestore(source);
-            const auto [checkMessage, checkOk] = _database.runIntegrityCheck();
+            const auto [checkMessage, checkOk] = _database.maintenance().runIntegrityCheck();
             if (checkOk) {
                 const QString active = _database.getActiveDatabasePath();
                 _database.notifyStockUpdated();
@@ -55,7 +56,7 @@ BackupOperationResult BackupService::_restore(const QString& path, const BackupC
         }
         try {
             _database.replaceDatabaseFileForRestore(*snapshot.path);
-            const auto [rollbackMessage, rollbackOk] = _database.runIntegrityCheck();
+            const auto [rollbackMessage, rollbackOk] = _database.maintenance().runIntegrityCheck();
             if (!rollbackOk)
                 throw std::runtime_error(rollbackMessage.toStdString());
         } catch (const std::exception& error) {

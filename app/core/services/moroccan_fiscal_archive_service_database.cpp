@@ -3,6 +3,7 @@
 #include "core/services/moroccan_fiscal_archive_service.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "models/customer.h"
 #include "models/sale_order.h"
 
@@ -31,7 +32,7 @@ MoroccanFiscalArchiveService::buildLatestUbl21Invoice(PosDatabase& database, con
     if (latest.isEmpty())
         return std::nullopt;
     const SaleOrder& sale = latest.first();
-    const std::optional<Customer> customer = database.getCustomerById(sale.customerId);
+    const std::optional<Customer> customer = database.people().getCustomerById(sale.customerId);
     const QString erpRef = sale.dolibarrInvoiceRef.value_or(QString()).trimmed();
     LatestUblInvoice invoice;
     invoice.xml = buildUbl21InvoiceXml(sale, customer ? &*customer : nullptr, company);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/services/station_settings.h"
 #include "core/services/kavri_locale_controller.h"
 #include "utils/log.h"
@@ -168,7 +169,7 @@ std::optional<Customer> PdfInvoiceService::_resolveCustomerForOrder(const SaleOr
     if (settings.isCustomerPassager(order.customerId, order.customerName))
         return std::nullopt;
     try {
-        const QList<Customer> customers = database.getCustomers();
+        const QList<Customer> customers = database.people().getCustomers();
         if (order.customerId > 0)
             for (const Customer& c : customers)
                 if (c.id == order.customerId)

@@ -11,6 +11,8 @@
 
 #include "core/sync/pos_http_overrides.h"
 #include "core/database/pos_database.h"
+#include "core/database/stock_store.h"
+#include "core/database/sync_queue_store.h"
 #include "core/sync/dolibarr_rest_client.h"
 #include "core/services/station_settings.h"
 #include "utils/log.h"
@@ -305,7 +307,7 @@ void DolibarrSyncService::_notifyStatus(const std::optional<QString>& message)
         _lastStatusMessage = message;
     }
     // Throws when the count cannot be read: then nothing is emitted.
-    const int pending = database().getTotalPendingCount();
+    const int pending = database().syncQueue().getTotalPendingCount();
     SyncStatusEvent event;
     event.isOnline = _isOnline;
     event.isSyncing = _isSyncing;
@@ -466,7 +468,7 @@ bool DolibarrSyncService::_syncAllUnlocked()
             try {
                 warehouses = fetchWarehouses();
                 if (!warehouses.isEmpty())
-                    database().upsertWarehouses(warehouses);
+                    database().stock().upsertWarehouses(warehouses);
             } catch (const std::exception& error) {
                 kDebug("DolibarrSyncService") << "Warehouses not refreshed:" << error.what();
                 warehouses.clear();
@@ -482,7 +484,7 @@ bool DolibarrSyncService::_syncAllUnlocked()
             _pullCustomersUnlocked();
             _pullSuppliersUnlocked();
             if (_settings && (!warehouses.isEmpty() || !banks.isEmpty())) {
-                const QList<DolibarrWarehouse> local = warehouses.isEmpty() ? QList<DolibarrWarehouse>() : database().getWarehouses();
+                const QList<DolibarrWarehouse> local = warehouses.isEmpty() ? QList<DolibarrWarehouse>() : database().stock().getWarehouses();
                 QPointer<StationSettings> settings(_settings);
                 QMetaObject::invokeMethod(this, [settings, local, banks] {
                     if (!settings)

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "utils/log.h"
 
 namespace {

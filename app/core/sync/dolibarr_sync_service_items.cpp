@@ -12,6 +12,10 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
+#include "core/database/stock_store.h"
+#include "core/database/people_store.h"
+#include "core/database/catalog_store.h"
 #include "models/record_reading.h"
 #include "core/services/station_settings.h"
 #include "utils/log.h"
@@ -131,7 +135,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             QPointer<StationSettings> settings(s._settings);
             if (!settings)
                 return;
-            const QList<DolibarrWarehouse> list = db.getWarehouses();
+            const QList<DolibarrWarehouse> list = db.stock().getWarehouses();
             QMetaObject::invokeMethod(&s, [settings, list] {
                 if (settings)
                     settings->setAvailableWarehouses(std::vector<DolibarrWarehouse>(list.begin(), list.end()), true);
@@ -251,14 +255,14 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             bool remapped = true;
             if (id > 0 && id != *erpId) {
                 if (supplier)
-                    remapped = db.updateSupplierIdInDatabase(id, *erpId);
+                    remapped = db.people().updateSupplierIdInDatabase(id, *erpId);
                 else if (customer)
-                    remapped = db.updateCustomerIdInSales(id, *erpId);
+                    remapped = db.people().updateCustomerIdInSales(id, *erpId);
                 else
-                    remapped = db.updateWarehouseIdInDatabase(id, *erpId);
+                    remapped = db.catalog().updateWarehouseIdInDatabase(id, *erpId);
             }
             if (!remapped) {
-                db.recordSyncItemError(item.id, QStringLiteral("Id Dolibarr #%1 reçu mais remplacement local de #%2 impossible.").arg(*erpId).arg(id), false,
+                db.syncQueue().recordSyncItemError(item.id, QStringLiteral("Id Dolibarr #%1 reçu mais remplacement local de #%2 impossible.").arg(*erpId).arg(id), false,
                     exceptionRetryDelaySeconds(item.retryCount));
                 return Outcome::handled;
             }
@@ -277,7 +281,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
         if (reply.status == 409) {
             // The ERP holds a record of that name that cannot be found: it is not created twice,
             // and the item stays visible with the temporary id so that someone can link them.
-            db.recordSyncItemError(item.id,
+            db.syncQueue().recordSyncItemError(item.id,
                 unresolvedDuplicate(supplier ? QStringLiteral("le fournisseur") : customer ? QStringLiteral("le client") : QStringLiteral("l'entrepôt"), id,
                     name),
                 true);
@@ -294,12 +298,12 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
     registerQueueHandler(QStringLiteral("category"), [](DolibarrSyncService& s, const SyncQueueItem& item, const QueueRun& run) -> Outcome {
         PosDatabase& db = s.database();
         const QVariantMap& p = item.payload;
-        const std::optional<PosCategory> local = db.getCategoryById(item.localId);
+        const std::optional<PosCategory> local = db.catalog().getCategoryById(item.localId);
         const auto parentOf = [&]() -> qint64 {
             const qint64 parent = numberAt(p, "parent_id").value_or(0);
             if (parent <= 0)
                 return 0;
-            const std::optional<PosCategory> parentCategory = db.getCategoryById(parent);
+            const std::optional<PosCategory> parentCategory = db.catalog().getCategoryById(parent);
             if (!parentCategory)
                 return 0;
             return parentCategory->dolibarr_id.value_or(0) > 0 ? *parentCategory->dolibarr_id : 0;
@@ -323,12 +327,12 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             else if (reply.status == 409)
                 id = s._lookupRemoteCategoryId(run.base, run.headers, name, parent);
             if (id && *id > 0) {
-                db.updateCategoryDolibarrId(item.localId, *id);
+                db.catalog().updateCategoryDolibarrId(item.localId, *id);
                 return Outcome::completed;
             }
             if (reply.status == 409) {
                 if (duplicateCompletes) {
-                    db.recordSyncItemError(item.id, unresolvedDuplicate(QStringLiteral("la catégorie"), item.localId, name), true);
+                    db.syncQueue().recordSyncItemError(item.id, unresolvedDuplicate(QStringLiteral("la catégorie"), item.localId, name), true);
                     return Outcome::handled;
                 }
             }
@@ -351,7 +355,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                     body.insert(QStringLiteral("color"), text(p, "color_hex"));
                 const DolibarrHttpReply reply = s._put(run.base + QStringLiteral("/categories/%1").arg(remote), compact(body), run.headers, 10000);
                 if (reply.status == 200 || reply.status == 204) {
-                    db.updateCategoryDolibarrId(item.localId, remote);
+                    db.catalog().updateCategoryDolibarrId(item.localId, remote);
                     return Outcome::completed;
                 }
                 s._handleQueueHttpFailure(item.id, item.retryCount, reply.status, reply.body);
@@ -410,7 +414,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                         (void)description;
                         if (found > 0) {
                             if (found != productId)
-                                db.updateProductIdInDatabase(productId, found, ref);
+                                db.catalog().updateProductIdInDatabase(productId, found, ref);
                             reply = s._put(run.base + QStringLiteral("/products/%1").arg(found), body, run.headers, 10000);
                         }
                     }
@@ -418,7 +422,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                         return Outcome::completed;
                     s._handleQueueHttpFailure(item.id, item.retryCount, reply.status, reply.body);
                 } catch (const std::exception& error) {
-                    db.recordSyncItemError(item.id, QStringLiteral("Erreur réseau bulk TVA: ") + QString::fromUtf8(error.what()));
+                    db.syncQueue().recordSyncItemError(item.id, QStringLiteral("Erreur réseau bulk TVA: ") + QString::fromUtf8(error.what()));
                 }
                 return Outcome::handled;
             }
@@ -499,7 +503,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                 s._handleQueueHttpFailure(item.id, item.retryCount, reply.status, reply.body);
                 return Outcome::handled;
             }
-            db.updateProductIdInDatabase(item.localId, erpId, ref);
+            db.catalog().updateProductIdInDatabase(item.localId, erpId, ref);
             linkAndUpload(erpId, ref, payloadImage);
             if (isNew) {
                 double quantity = 0;
@@ -523,7 +527,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                         kDebug("DolibarrSyncService") << "Initial stock not sent:" << error.what();
                     }
                     if (!sent)
-                        db.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
+                        db.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
                             {{QStringLiteral("product_id"), erpId}, {QStringLiteral("product_ref"), ref}, {QStringLiteral("warehouse_id"), warehouse},
                                 {QStringLiteral("qty"), quantity}, {QStringLiteral("movementlabel"), QStringLiteral("Stock Initial POS")},
                                 {QStringLiteral("price"), price}},
@@ -536,7 +540,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
 
         // update
         qint64 id = numberAt(p, "id").value_or(item.localId);
-        std::optional<Product> local = db.getProductById(id);
+        std::optional<Product> local = db.catalog().getProductById(id);
         QString ref = text(p, "ref").trimmed();
         if (ref.isEmpty() && local)
             ref = local->ref.trimmed();
@@ -547,7 +551,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             if (found >= 1) {
                 if (id < 1 || id == found)
                     id = found;
-                else if (db.updateProductIdInDatabase(id, found, ref))
+                else if (db.catalog().updateProductIdInDatabase(id, found, ref))
                     id = found;
             }
         }
@@ -596,7 +600,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             }
             // The local row is matched by its own reference: an empty one, for which the ERP
             // got "POS-" + id, must not keep the product from taking its ERP id.
-            db.updateProductIdInDatabase(id, erpId, ref);
+            db.catalog().updateProductIdInDatabase(id, erpId, ref);
             linkAndUpload(erpId, bodyRef, payloadImage ? payloadImage : (local ? local->imagePath : std::nullopt));
             s._broadcastLater(QStringLiteral("PRODUCT_UPDATE"), erpId);
             return Outcome::completed;
@@ -652,7 +656,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             label = QStringLiteral("Mouvement Stock POS");
         const double price = realOf(p.value(QStringLiteral("price"))).value_or(realOf(p.value(QStringLiteral("unit_cost_ht"))).value_or(0.0));
         if (ref.isEmpty() && productId && *productId > 0)
-            if (const std::optional<Product> local = db.getProductById(*productId))
+            if (const std::optional<Product> local = db.catalog().getProductById(*productId))
                 ref = local->ref.trimmed();
         if (!ref.isEmpty() && (!productId || *productId >= kTemp)) {
             try {
@@ -660,7 +664,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                 const qint64 found = reply.status == 200 ? intOf(objectOf(reply).value(QStringLiteral("id"))) : 0;
                 if (found > 0) {
                     if (productId && *productId > 0 && *productId != found)
-                        db.updateProductIdInDatabase(*productId, found, ref);
+                        db.catalog().updateProductIdInDatabase(*productId, found, ref);
                     productId = found;
                 }
             } catch (const std::exception& error) {
@@ -725,7 +729,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             QString answer = QString::fromUtf8(reply.body);
             if (answer.size() > 200)
                 answer = answer.left(200);
-            db.recordSyncItemError(item.id,
+            db.syncQueue().recordSyncItemError(item.id,
                 QStringLiteral("Entrepôt #%1 introuvable dans Dolibarr — mouvement mis en attente (aucun basculement automatique). [HTTP %2: %3]")
                     .arg(warehouse)
                     .arg(reply.status)
@@ -915,7 +919,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                         }
                         // The goods must come back: a restock the ERP did not take is queued.
                         if (!sent)
-                            db.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
+                            db.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
                                 {{QStringLiteral("product_id"), product}, {QStringLiteral("warehouse_id"), warehouse},
                                     {QStringLiteral("qty"), restock.value(product)}, {QStringLiteral("movementlabel"), label}, {QStringLiteral("price"), 0.0}},
                                 product);

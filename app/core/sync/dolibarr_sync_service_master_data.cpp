@@ -9,6 +9,10 @@
 #include <QJsonObject>
 
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
+#include "core/database/stock_store.h"
+#include "core/database/people_store.h"
+#include "core/database/catalog_store.h"
 #include "core/services/station_settings.h"
 #include "utils/log.h"
 
@@ -54,7 +58,7 @@ void DolibarrSyncService::_publishWarehouses(bool preserveSelectedId)
     QPointer<StationSettings> settings(_settings);
     if (!settings)
         return;
-    const QList<DolibarrWarehouse> list = database().getWarehouses();
+    const QList<DolibarrWarehouse> list = database().stock().getWarehouses();
     QMetaObject::invokeMethod(this, [settings, list, preserveSelectedId] {
         if (settings)
             settings->setAvailableWarehouses(std::vector<DolibarrWarehouse>(list.begin(), list.end()), preserveSelectedId);
@@ -99,9 +103,9 @@ Customer DolibarrSyncService::createCustomer(const QString& name, const QString&
     } catch (const std::exception& error) {
         kDebug("DolibarrSyncService") << "Customer kept locally:" << error.what();
     }
-    db.upsertCustomers({customer});
+    db.people().upsertCustomers({customer});
     if (!created)
-        db.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"),
+        db.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"),
             {{QStringLiteral("id"), temporary}, {QStringLiteral("name"), customer.name}, {QStringLiteral("phone"), variantOf(customer.phone)},
                 {QStringLiteral("email"), QVariant()}, {QStringLiteral("address"), variantOf(customer.address)},
                 {QStringLiteral("town"), customer.town.value_or(QString())}, {QStringLiteral("ice"), variantOf(customer.ice)},
@@ -113,8 +117,8 @@ Customer DolibarrSyncService::createCustomer(const QString& name, const QString&
 void DolibarrSyncService::updateCustomerAndSync(const Customer& customer)
 {
     PosDatabase& db = database();
-    db.updateCustomer(customer);
-    db.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"),
+    db.people().updateCustomer(customer);
+    db.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"),
         {{QStringLiteral("id"), customer.id}, {QStringLiteral("name"), customer.name}, {QStringLiteral("phone"), variantOf(customer.phone)},
             {QStringLiteral("email"), variantOf(customer.email)}, {QStringLiteral("address"), variantOf(customer.address)},
             {QStringLiteral("town"), variantOf(customer.town)}, {QStringLiteral("ice"), variantOf(customer.ice)},
@@ -126,10 +130,10 @@ void DolibarrSyncService::updateCustomerAndSync(const Customer& customer)
 void DolibarrSyncService::deleteCustomerAndSync(qint64 customerId)
 {
     PosDatabase& db = database();
-    db.deleteCustomer(customerId);
+    db.people().deleteCustomer(customerId);
     if (!isErpId(customerId))
         return;
-    db.enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("customer"), {{QStringLiteral("id"), customerId}}, customerId);
+    db.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("customer"), {{QStringLiteral("id"), customerId}}, customerId);
     _queueProcessAfterWrite();
 }
 
@@ -162,7 +166,7 @@ std::optional<Supplier> DolibarrSyncService::createSupplier(const Supplier& draf
                 Supplier created = draft;
                 created.id = *id;
                 created.name = name;
-                db.upsertSuppliers({created});
+                db.people().upsertSuppliers({created});
                 return created;
             }
             kDebug("DolibarrSyncService") << "Supplier not created in the ERP, HTTP" << reply.status << "- kept locally";
@@ -171,14 +175,14 @@ std::optional<Supplier> DolibarrSyncService::createSupplier(const Supplier& draf
         kDebug("DolibarrSyncService") << "Supplier creation failed, kept locally:" << error.what();
     }
     // Kept under a fresh temporary id with its queued create, in one transaction.
-    return db.createLocalSupplier(draft);
+    return db.people().createLocalSupplier(draft);
 }
 
 void DolibarrSyncService::updateSupplierAndSync(const Supplier& supplier)
 {
     PosDatabase& db = database();
-    db.updateSupplier(supplier);
-    db.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("supplier"),
+    db.people().updateSupplier(supplier);
+    db.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("supplier"),
         {{QStringLiteral("id"), supplier.id}, {QStringLiteral("name"), supplier.name}, {QStringLiteral("phone"), variantOf(supplier.phone)},
             {QStringLiteral("email"), variantOf(supplier.email)}, {QStringLiteral("address"), variantOf(supplier.address)},
             {QStringLiteral("town"), variantOf(supplier.town)}, {QStringLiteral("ice"), variantOf(supplier.ice)},
@@ -190,10 +194,10 @@ void DolibarrSyncService::updateSupplierAndSync(const Supplier& supplier)
 void DolibarrSyncService::deleteSupplierAndSync(qint64 supplierId)
 {
     PosDatabase& db = database();
-    db.deleteSupplier(supplierId);
+    db.people().deleteSupplier(supplierId);
     if (!isErpId(supplierId))
         return;
-    db.enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("supplier"), {{QStringLiteral("id"), supplierId}}, supplierId);
+    db.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("supplier"), {{QStringLiteral("id"), supplierId}}, supplierId);
     _queueProcessAfterWrite();
 }
 
@@ -240,9 +244,9 @@ DolibarrWarehouse DolibarrSyncService::createWarehouse(const QString& labelText,
     warehouse.town = town.isEmpty() ? lieu : town;
     warehouse.phone = trimmedOrNone(phone);
     warehouse.statut = 1;
-    db.createOrUpdateWarehouse(warehouse);
+    db.stock().createOrUpdateWarehouse(warehouse);
     if (id == temporary)
-        db.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("warehouse"),
+        db.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("warehouse"),
             {{QStringLiteral("id"), temporary}, {QStringLiteral("ref"), label}, {QStringLiteral("label"), label}, {QStringLiteral("lieu"), lieu},
                 {QStringLiteral("description"), description}, {QStringLiteral("address"), address}, {QStringLiteral("zip"), QString()},
                 {QStringLiteral("town"), town}, {QStringLiteral("phone"), phone}, {QStringLiteral("statut"), 1}},
@@ -254,10 +258,10 @@ DolibarrWarehouse DolibarrSyncService::createWarehouse(const QString& labelText,
 void DolibarrSyncService::updateWarehouseAndSync(const DolibarrWarehouse& warehouse)
 {
     PosDatabase& db = database();
-    db.createOrUpdateWarehouse(warehouse);
+    db.stock().createOrUpdateWarehouse(warehouse);
     _publishWarehouses(true);
     const QString town = warehouse.town.value_or(QString());
-    db.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("warehouse"),
+    db.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("warehouse"),
         {{QStringLiteral("id"), warehouse.id}, {QStringLiteral("ref"), warehouse.label}, {QStringLiteral("label"), warehouse.label},
             {QStringLiteral("lieu"), town.trimmed().isEmpty() ? warehouse.label : town}, {QStringLiteral("description"), warehouse.description.value_or(QString())},
             {QStringLiteral("address"), warehouse.address.value_or(QString())}, {QStringLiteral("zip"), warehouse.zip.value_or(QString())},
@@ -269,11 +273,11 @@ void DolibarrSyncService::updateWarehouseAndSync(const DolibarrWarehouse& wareho
 void DolibarrSyncService::deleteWarehouseAndSync(qint64 warehouseId)
 {
     PosDatabase& db = database();
-    db.deleteWarehouse(warehouseId);
+    db.stock().deleteWarehouse(warehouseId);
     _publishWarehouses(linkSettings().dolibarrWarehouseId != warehouseId);
     if (!isErpId(warehouseId))
         return;
-    db.enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("warehouse"), {{QStringLiteral("id"), warehouseId}}, warehouseId);
+    db.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("warehouse"), {{QStringLiteral("id"), warehouseId}}, warehouseId);
     _queueProcessAfterWrite();
 }
 
@@ -287,7 +291,7 @@ QFuture<bool> DolibarrSyncService::executeStockTransfer(const QString& labelText
         const QString label = labelText.trimmed().isEmpty() ? QStringLiteral("Transfert Inter-Boutiques") : labelText.trimmed();
         std::optional<Product> product;
         try {
-            product = db.getProductById(productId);
+            product = db.catalog().getProductById(productId);
         } catch (const std::exception& error) {
             kDebug("DolibarrSyncService") << "Transferred product unreadable:" << error.what();
         }
@@ -319,10 +323,10 @@ QFuture<bool> DolibarrSyncService::executeStockTransfer(const QString& labelText
         }
         if (product) {
             const QString operatorName = linkSettings().stationName.trimmed().isEmpty() ? QStringLiteral("POS") : linkSettings().stationName.trimmed();
-            db.recordLocalTransferMovement(operatorName, fromWarehouseId, productId, label, toWarehouseId, quantity);
+            db.stock().recordLocalTransferMovement(operatorName, fromWarehouseId, productId, label, toWarehouseId, quantity);
         }
         const auto queueLeg = [&](qint64 warehouse, double qty, const QString& movementLabel) {
-            db.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
+            db.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
                 {{QStringLiteral("product_id"), productId}, {QStringLiteral("product_ref"), ref}, {QStringLiteral("warehouse_id"), warehouse},
                     {QStringLiteral("qty"), qty}, {QStringLiteral("movementlabel"), movementLabel}, {QStringLiteral("price"), 0.0}},
                 productId);

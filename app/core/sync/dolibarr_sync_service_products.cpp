@@ -11,6 +11,8 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
+#include "core/database/stock_store.h"
 #include "models/record_reading.h"
 #include "utils/log.h"
 #include "utils/rounding.h"
@@ -213,7 +215,7 @@ void DolibarrSyncService::_linkProductToDolibarrCategory(const QString& base, co
         const QStringList levels = {trimmedOf(payload, "subsubcategory"), trimmedOf(payload, "subcategory"), trimmedOf(payload, "category")};
         if (std::all_of(levels.begin(), levels.end(), [](const QString& l) { return l.isEmpty(); }))
             return;
-        const QList<PosCategory> categories = database().getAllCategoriesList();
+        const QList<PosCategory> categories = database().catalog().getAllCategoriesList();
         for (const QString& level : levels) {
             if (level.isEmpty())
                 continue;
@@ -485,9 +487,9 @@ void DolibarrSyncService::_pullProductsUnlocked()
                 }
             }
             if (!products.isEmpty() || !disabled.isEmpty())
-                db.upsertProducts(products, disabled);
+                db.catalog().upsertProducts(products, disabled);
             for (const StockRecord& stock : stocks)
-                db.upsertWarehouseStock(stock.productId, stock.warehouseId, stock.stock);
+                db.stock().upsertWarehouseStock(stock.productId, stock.warehouseId, stock.stock);
             if (elements.size() < kProductPage)
                 return;
         }

@@ -10,6 +10,9 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
+#include "core/database/people_store.h"
+#include "core/database/sync_queue_store.h"
 #include "models/record_reading.h"
 #include "core/services/station_settings.h"
 #include "utils/log.h"
@@ -113,7 +116,7 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
         QSet<qint64> edited;
         QSet<qint64> deletedRemote;
         try {
-            for (const QVariantMap& row : db.getWaitingSyncItemsOfKind(QStringLiteral("category"))) {
+            for (const QVariantMap& row : db.syncQueue().getWaitingSyncItemsOfKind(QStringLiteral("category"))) {
                 const QString action = row.value(QStringLiteral("action")).toString();
                 if (action == u"create" || action == u"update") {
                     bool ok = false;
@@ -132,7 +135,7 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
             kDebug("DolibarrSyncService") << "Category queue unreadable:" << error.what();
         }
 
-        const QList<PosCategory> initial = db.getAllCategoriesList();
+        const QList<PosCategory> initial = db.catalog().getAllCategoriesList();
         QHash<QString, PosCategory> byName;
         QHash<qint64, PosCategory> byRemote;
         for (const PosCategory& category : initial) {
@@ -166,7 +169,7 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
                 created.display_order = 0;
                 created.dolibarr_id = id;
                 created.sync_status = QStringLiteral("synced");
-                created.id = db.insertCategory(created);
+                created.id = db.catalog().insertCategory(created);
                 byRemote.insert(id, created);
                 byName.insert(label.toLower(), created);
             } else if (!edited.contains(local->id)) {
@@ -176,12 +179,12 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
                     updated.color_hex = colour;
                 updated.dolibarr_id = id;
                 updated.sync_status = QStringLiteral("synced");
-                db.updateCategory(updated);
+                db.catalog().updateCategory(updated);
                 byRemote.insert(id, updated);
             } else {
                 PosCategory linked = *local;
                 if (linked.dolibarr_id.value_or(0) < 1) {
-                    db.updateCategoryDolibarrId(linked.id, id);
+                    db.catalog().updateCategoryDolibarrId(linked.id, id);
                     linked.dolibarr_id = id;
                 }
                 byRemote.insert(id, linked);
@@ -201,7 +204,7 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
                 wanted = byRemote.value(parentRemote).id;
             if (local.parent_id.value_or(0) != wanted.value_or(0)) {
                 local.parent_id = wanted;
-                db.updateCategory(local);
+                db.catalog().updateCategory(local);
                 byRemote.insert(id, local);
             }
         }
@@ -210,7 +213,7 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
             for (const PosCategory& category : initial) {
                 const qint64 remote = category.dolibarr_id.value_or(0);
                 if (remote >= 1 && category.sync_status == u"synced" && !edited.contains(category.id) && !seen.contains(remote))
-                    db.deleteCategory(category.id);
+                    db.catalog().deleteCategory(category.id);
             }
         }
     } catch (const std::exception& error) {
@@ -294,7 +297,7 @@ void DolibarrSyncService::_pullCustomersUnlocked()
                 customers.append(customer);
             }
             if (!customers.isEmpty())
-                database().upsertCustomers(customers);
+                database().people().upsertCustomers(customers);
             pulled.append(customers);
             if (elements.size() < 200)
                 break;
@@ -336,7 +339,7 @@ void DolibarrSyncService::_pullSuppliersUnlocked()
                         suppliers.append(supplier);
                 }
             if (!suppliers.isEmpty())
-                database().upsertSuppliers(suppliers);
+                database().people().upsertSuppliers(suppliers);
             if (elements.size() < 200)
                 return;
         }
@@ -473,7 +476,7 @@ qint64 DolibarrSyncService::_resolveDefaultWalkInSocId()
     if (setting >= 1 && setting != 4)
         return setting;
     try {
-        const QList<Customer> customers = database().getCustomers();
+        const QList<Customer> customers = database().people().getCustomers();
         if (!customers.isEmpty()) {
             const qint64 id = reconcileDolibarrDefaultClientId(customers);
             if (id >= 1) {

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
+#include "core/database/sync_queue_store.h"
 #include "utils/log.h"
 
 namespace {
@@ -67,12 +69,12 @@ void DolibarrSyncService::_handleQueueHttpFailure(qint64 itemId, int retryCount,
     if (permanent.contains(statusCode)) {
         const int attempt = retryCount + 1;
         if (attempt >= 5)
-            database().recordSyncItemError(itemId, message, true);
+            database().syncQueue().recordSyncItemError(itemId, message, true);
         else
-            database().recordSyncItemError(itemId, message, false, std::clamp<qint64>(15LL * attempt, 15, 120));
+            database().syncQueue().recordSyncItemError(itemId, message, false, std::clamp<qint64>(15LL * attempt, 15, 120));
         return;
     }
-    database().recordSyncItemError(itemId, message, false, exceptionRetryDelaySeconds(retryCount));
+    database().syncQueue().recordSyncItemError(itemId, message, false, exceptionRetryDelaySeconds(retryCount));
 }
 
 QFuture<int> DolibarrSyncService::processSyncQueueAsync()
@@ -85,7 +87,7 @@ int DolibarrSyncService::_processSyncQueueUnlocked(bool ignoreBackoff, bool skip
     if (_forceOffline)
         return 0;
     PosDatabase& db = database();
-    QList<QVariantMap> rows = db.getPendingSyncItems(ignoreBackoff);
+    QList<QVariantMap> rows = db.syncQueue().getPendingSyncItems(ignoreBackoff);
     if (rows.isEmpty())
         return 0;
     if (!checkConnectionBlocking(false))
@@ -100,7 +102,7 @@ int DolibarrSyncService::_processSyncQueueUnlocked(bool ignoreBackoff, bool skip
     int total = 0;
     for (int pass = 0; pass < 3; ++pass) {
         if (pass > 0) {
-            rows = db.getPendingSyncItems(ignoreBackoff);
+            rows = db.syncQueue().getPendingSyncItems(ignoreBackoff);
             if (rows.isEmpty())
                 break;
         }
@@ -112,7 +114,7 @@ int DolibarrSyncService::_processSyncQueueUnlocked(bool ignoreBackoff, bool skip
         // refers to its record would otherwise go out with the temporary id.
         QSet<qint64> categorySet, productSet, customerSet;
         const auto waitingCreates = [&db](const QString& kind, QSet<qint64>& set) {
-            for (const QVariantMap& row : db.getWaitingSyncItemsOfKind(kind)) {
+            for (const QVariantMap& row : db.syncQueue().getWaitingSyncItemsOfKind(kind)) {
                 const SyncQueueItem item = SyncQueueItem::fromRow(row);
                 if (item.action == u"create" && item.localId >= 1)
                     set.insert(item.localId);
@@ -175,7 +177,7 @@ std::optional<QString> DolibarrSyncService::_dispatchQueueItem(const SyncQueueIt
     try {
         static const QStringList thirdpartyActions = {QStringLiteral("create"), QStringLiteral("update"), QStringLiteral("delete")};
         const auto quarantine = [&](const QString& message) {
-            db.recordSyncItemError(item.id, message, true);
+            db.syncQueue().recordSyncItemError(item.id, message, true);
             return std::optional<QString>(message);
         };
         if ((kind == u"supplier" || kind == u"customer" || kind == u"warehouse") && !thirdpartyActions.contains(action)) {
@@ -201,7 +203,7 @@ std::optional<QString> DolibarrSyncService::_dispatchQueueItem(const SyncQueueIt
         if (kind == u"category" && (action == u"create" || action == u"update")) {
             const qint64 parent = payloadId(item.payload, "parent_id");
             if (parent >= 1 && categorySet.contains(parent)) {
-                const std::optional<PosCategory> local = db.getCategoryById(parent);
+                const std::optional<PosCategory> local = db.catalog().getCategoryById(parent);
                 defer = local && local->dolibarr_id.value_or(0) < 1;
             }
             if (action == u"update" && payloadId(item.payload, "dolibarr_id") < 1 && categorySet.contains(item.localId))
@@ -232,7 +234,7 @@ std::optional<QString> DolibarrSyncService::_dispatchQueueItem(const SyncQueueIt
             return std::nullopt; // no sender for this kind in this build: it keeps waiting
         switch (handler(*this, item, run)) {
         case QueueOutcome::completed:
-            db.removeSyncItem(item.id);
+            db.syncQueue().removeSyncItem(item.id);
             ++processed;
             if (action == u"create") {
                 if (kind == u"category")
@@ -254,7 +256,7 @@ std::optional<QString> DolibarrSyncService::_dispatchQueueItem(const SyncQueueIt
         const QString message = QString::fromUtf8(error.what());
         kDebug("DolibarrSyncService") << "Queue item" << item.id << "failed:" << message;
         try {
-            db.recordSyncItemError(item.id, message, false, exceptionRetryDelaySeconds(item.retryCount));
+            db.syncQueue().recordSyncItemError(item.id, message, false, exceptionRetryDelaySeconds(item.retryCount));
         } catch (const std::exception& recordError) {
             kDebug("DolibarrSyncService") << "Queue error not recorded:" << recordError.what();
         }

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/services/secure_local_vault.h"
 #include "models/record_reading.h"
 #include "utils/log.h"
@@ -178,7 +179,7 @@ void DolibarrSyncService::broadcastRealtimeStockEvent(const QString& reason, std
         std::optional<Product> product;
         if (productId && *productId >= 1) {
             try {
-                product = database().getProductById(*productId);
+                product = database().catalog().getProductById(*productId);
             } catch (const std::exception& error) {
                 kDebug("DolibarrSyncService") << "Relay product unreadable:" << error.what();
             }

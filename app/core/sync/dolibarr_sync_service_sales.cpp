@@ -13,6 +13,10 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
+#include "core/database/stock_store.h"
+#include "core/database/people_store.h"
+#include "core/database/catalog_store.h"
 #include "models/record_reading.h"
 #include "utils/log.h"
 #include "utils/money.h"
@@ -675,7 +679,7 @@ QJsonArray DolibarrSyncService::buildInvoiceLines(const SaleOrder& sale, bool is
                 run.erpIdByRef.insert(ref, *erpId);
             if (*erpId != product.id && product.id >= 1) {
                 try {
-                    if (db.updateProductIdInDatabase(product.id, *erpId, ref))
+                    if (db.catalog().updateProductIdInDatabase(product.id, *erpId, ref))
                         db.writer()->execute(QStringLiteral("DELETE FROM sync_queue WHERE entity_type = 'product' AND action = 'create' "
                                                             "AND (local_id = ? OR local_id = ?)"),
                             {QString::number(product.id), QString::number(*erpId)});
@@ -736,7 +740,7 @@ void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, c
     const bool isRefund = sale.isRefund() || sale.totalTtc < 0;
     const auto queueMovement = [&](qint64 productId, double qty, const QString& label, double price) {
         try {
-            db.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
+            db.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
                 {{QStringLiteral("product_id"), productId}, {QStringLiteral("warehouse_id"), warehouseId}, {QStringLiteral("qty"), qty},
                     {QStringLiteral("movementlabel"), label}, {QStringLiteral("price"), price}, {QStringLiteral("sale_id"), sale.id},
                     {QStringLiteral("sale_ref"), sale.localRef}},
@@ -750,7 +754,7 @@ void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, c
     const auto setLocalStock = [&](qint64 productId, double remote, double quantity) {
         try {
             if (!run.pending)
-                run.pending = db.getPendingStockDeltas();
+                run.pending = db.stock().getPendingStockDeltas();
             const double pending = run.pending->deltaFor(productId, ledger.refById.value(productId)) + run.pendingAdjust.value(productId);
             db.writer()->execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), {remote + (pending - quantity), productId});
             db.notifyStockUpdated();
@@ -906,7 +910,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
     }
     if (sale.customerId >= kTemp) {
         const qint64 temporary = sale.customerId;
-        const std::optional<Customer> customer = db.getCustomerById(temporary);
+        const std::optional<Customer> customer = db.people().getCustomerById(temporary);
         if (customer) {
             std::optional<qint64> created;
             try {
@@ -932,7 +936,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
                 return fail(QStringLiteral("Impossible de synchroniser le client hors-ligne #%1 (%2) sur Dolibarr avant la facture.")
                                 .arg(temporary)
                                 .arg(customer->name));
-            if (!db.updateCustomerIdInSales(temporary, *created))
+            if (!db.people().updateCustomerIdInSales(temporary, *created))
                 return fail(QStringLiteral("Impossible de synchroniser le client hors-ligne #%1 (%2) sur Dolibarr avant la facture.")
                                 .arg(temporary)
                                 .arg(customer->name));
@@ -1003,7 +1007,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
             if (walkIn >= 1) {
                 socid = walkIn;
             } else {
-                const std::optional<Customer> four = db.getCustomerById(4);
+                const std::optional<Customer> four = db.people().getCustomerById(4);
                 if (four && !isPassagerName(four->name))
                     socid = 0;
             }

@@ -17,6 +17,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/hardware/printer_service.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
@@ -354,7 +355,7 @@ void CustomerStatementDialog::loadStatementData()
         Answer answer;
         try {
             answer.customer = customer;
-            for (const Customer& fresh : db->getCustomers())
+            for (const Customer& fresh : db->people().getCustomers())
                 if (fresh.id == customer.id) {
                     answer.customer = fresh;
                     break;

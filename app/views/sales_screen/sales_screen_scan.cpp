@@ -8,6 +8,7 @@
 
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/hardware/scale_service.h"
 #include "core/services/inactivity_guard_service.h"
 #include "core/services/sound_service.h"
@@ -266,9 +267,9 @@ bool SalesScreen::_routeVariant(const QString& code, const QString& digits)
     RootHolders* h = holders();
     try {
         PosDatabase& db = h->database();
-        std::optional<VariantLookup> found = db.getVariantByBarcode(digits);
+        std::optional<VariantLookup> found = db.catalog().getVariantByBarcode(digits);
         if (!found && digits != code)
-            found = db.getVariantByBarcode(code);
+            found = db.catalog().getVariantByBarcode(code);
         if (!found)
             return false;
         if (found->parent.is86) {
@@ -296,9 +297,9 @@ bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits
     std::optional<ProductPackLookup> found;
     try {
         PosDatabase& db = h->database();
-        found = db.getProductByBarcodeOrPack(digits);
+        found = db.catalog().getProductByBarcodeOrPack(digits);
         if (!found && digits != code)
-            found = db.getProductByBarcodeOrPack(code);
+            found = db.catalog().getProductByBarcodeOrPack(code);
     } catch (const std::exception& error) {
         kDebug("SalesScreen") << "product lookup error:" << error.what();
     }
@@ -383,7 +384,7 @@ void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality)
     if (product.hasVariants) {
         QList<ProductVariant> variants;
         try {
-            variants = db.getVariantsForProduct(product.id, true);
+            variants = db.catalog().getVariantsForProduct(product.id, true);
         } catch (const std::exception& error) {
             kDebug("SalesScreen") << "variants read error:" << error.what();
         }

@@ -5,6 +5,8 @@
 #include <QVariantMap>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
+#include "core/database/sync_queue_store.h"
 #include "core/database/row_sql.h"
 
 namespace {
@@ -37,7 +39,7 @@ CustomerDialogStore::CustomerDialogStore(PosDatabase& database)
 
 QList<Customer> CustomerDialogStore::search(const QString& text)
 {
-    return _database.getCustomers(text);
+    return _database.people().getCustomers(text);
 }
 
 Customer CustomerDialogStore::createCustomer(const CustomerDraft& draft)
@@ -63,19 +65,19 @@ Customer CustomerDialogStore::createCustomer(const CustomerDraft& draft)
     transaction.commit();
     QVariantMap payload = syncPayload(c);
     payload.insert(QStringLiteral("email"), QVariant());
-    _database.enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), payload, c.id);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), payload, c.id);
     return c;
 }
 
 void CustomerDialogStore::updateLocalTerms(const Customer& customer)
 {
-    _database.updateCustomer(customer);
+    _database.people().updateCustomer(customer);
 }
 
 void CustomerDialogStore::updateCustomerAndSync(const Customer& customer)
 {
-    _database.updateCustomer(customer);
-    _database.enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), syncPayload(customer), customer.id,
+    _database.people().updateCustomer(customer);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), syncPayload(customer), customer.id,
                               QString::number(customer.id));
 }
 

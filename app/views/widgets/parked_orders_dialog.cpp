@@ -17,6 +17,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/iso_date_time.h"
@@ -305,7 +306,7 @@ void ParkedOrdersDialog::resume(int index)
         if (line.product.id < 1)
             continue;
         try {
-            if (!h->database().getProductById(line.product.id))
+            if (!h->database().catalog().getProductById(line.product.id))
                 ++placeholders;
         } catch (const std::exception& error) {
             kWarning("ParkedOrdersDialog") << "product check failed:" << error.what();

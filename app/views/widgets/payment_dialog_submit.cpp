@@ -14,6 +14,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/database/sale_exceptions.h"
 #include "core/hardware/customer_display_service.h"
 #include "core/hardware/hospitality_tokens.h"
@@ -379,7 +380,7 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     if (tender.creditAmount > Money::kTolerance && !walkIn) {
         Customer fresh = customer;
         try {
-            if (const std::optional<Customer> stored = PosDatabase::instance().getCustomerById(customer.id))
+            if (const std::optional<Customer> stored = PosDatabase::instance().people().getCustomerById(customer.id))
                 fresh = *stored;
         } catch (const std::exception& error) {
             kWarning("PaymentDialog") << "customer re-read failed:" << error.what();

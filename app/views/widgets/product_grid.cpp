@@ -16,6 +16,7 @@
 
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/hardware/scale_service.h"
 #include "core/services/sound_service.h"
 #include "providers/cart_provider.h"
@@ -339,7 +340,7 @@ void ProductGrid::handleSearchSubmit()
     // A variant's barcode.
     std::optional<VariantLookup> variant;
     try {
-        variant = database().getVariantByBarcode(code);
+        variant = database().catalog().getVariantByBarcode(code);
     } catch (const std::exception& error) {
         qDebug().noquote() << "[ProductGrid] Variant lookup failed:" << error.what();
     }
@@ -455,7 +456,7 @@ bool ProductGrid::_openVariantMatrixIfAvailable(const Product& product)
 {
     QList<ProductVariant> variants;
     try {
-        variants = database().getVariantsForProduct(product.id, true);
+        variants = database().catalog().getVariantsForProduct(product.id, true);
     } catch (const std::exception& error) {
         qDebug().noquote() << "[ProductGrid] Variants not read:" << error.what();
     }

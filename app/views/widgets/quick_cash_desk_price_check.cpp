@@ -14,6 +14,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/hardware/barcode_scanner_service.h"
 #include "core/services/sound_service.h"
 #include "utils/ean_barcode_helper.h"
@@ -215,16 +216,16 @@ void PriceStockCheckDialog::_lookup(const QString& raw)
     try {
         PosDatabase& db = h->database();
         const QString decoded = EanBarcodeHelper::decodeAzertyBarcode(typed);
-        std::optional<ProductPackLookup> found = db.getProductByBarcodeOrPack(decoded);
+        std::optional<ProductPackLookup> found = db.catalog().getProductByBarcodeOrPack(decoded);
         if (!found && decoded != typed)
-            found = db.getProductByBarcodeOrPack(typed);
+            found = db.catalog().getProductByBarcodeOrPack(typed);
         if (found) {
             SoundService::instance().playBeep();
             _selected = found->product;
             _isPack = found->isPack;
             _matches = {found->product};
         } else {
-            const QList<Product> all = db.getProducts(typed);
+            const QList<Product> all = db.catalog().getProducts(typed);
             _isPack = false;
             if (all.size() == 1) {
                 SoundService::instance().playBeep();

@@ -5,6 +5,7 @@
 
 #include "auth_test_fixture.h"
 #include "core/services/pin_pepper.h"
+#include "core/database/people_store.h"
 
 TEST(AuthProviderLogin, FiveWrongPinsLockTheTerminalAndTheLockGrowsAfterItLapses)
 {
@@ -26,7 +27,7 @@ TEST(AuthProviderLogin, FiveWrongPinsLockTheTerminalAndTheLockGrowsAfterItLapses
     EXPECT_FALSE(t.auth->loginWithPin(QStringLiteral("2580")));
     EXPECT_TRUE(t.lastError().startsWith(QStringLiteral("Terminal temporairement verrouillé (")));
     EXPECT_TRUE(t.lastError().endsWith(QStringLiteral(" s).")));
-    EXPECT_EQ(t.db->getPinLockoutStatus(QStringLiteral("terminal_global")).failedAttempts, 5);
+    EXPECT_EQ(t.db->people().getPinLockoutStatus(QStringLiteral("terminal_global")).failedAttempts, 5);
     EXPECT_FALSE(t.auth->currentUser().has_value());
 
     // The stored lock survives a restart; once lapsed, the next failure locks for 10 minutes.
@@ -38,7 +39,7 @@ TEST(AuthProviderLogin, FiveWrongPinsLockTheTerminalAndTheLockGrowsAfterItLapses
     t.lapseTerminalLock();
     EXPECT_TRUE(t.auth->loginWithPin(QStringLiteral("2580")));
     EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
-    EXPECT_EQ(t.db->getPinLockoutStatus(QStringLiteral("terminal_global")).failedAttempts, 0);
+    EXPECT_EQ(t.db->people().getPinLockoutStatus(QStringLiteral("terminal_global")).failedAttempts, 0);
     EXPECT_FALSE(t.auth->lastError().has_value());
     EXPECT_FALSE(t.auth->isLocked());
     EXPECT_EQ(t.auth->currentUser()->name, QStringLiteral("Sara"));
@@ -70,7 +71,7 @@ TEST(AuthProviderLogin, EmptyPinCountsNothingAndLockedOrInactiveOperatorsCannotL
     const qint64 locked = t.addUser(QStringLiteral("Omar"), QStringLiteral("cashier"), QStringLiteral("3690"));
     PosUser omar = t.stored(locked);
     omar.lockedUntil = QDateTime::currentDateTime().addSecs(600);
-    t.db->updateUser(omar);
+    t.db->people().updateUser(omar);
     t.addUser(QStringLiteral("Nadia"), QStringLiteral("cashier"), QStringLiteral("4812"), false);
 
     EXPECT_FALSE(t.auth->loginWithPin(QStringLiteral("3690")));
@@ -85,7 +86,7 @@ TEST(AuthProviderLogin, SuccessClearsTheOperatorsOwnFailuresAndLockKeepsTheOpera
     PosUser sara = t.stored(id);
     sara.failedAttempts = 3;
     sara.lockedUntil = QDateTime::currentDateTime().addSecs(-5);
-    t.db->updateUser(sara);
+    t.db->people().updateUser(sara);
     t.auth->reloadUsers();
 
     ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral(" 2580 ")));

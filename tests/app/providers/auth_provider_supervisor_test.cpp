@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "auth_test_fixture.h"
+#include "core/database/people_store.h"
 
 TEST(AuthProviderSupervisor, AManagerWithoutThePermissionIsNamedAndCountsNoFailure)
 {
@@ -74,7 +75,7 @@ TEST(AuthProviderSupervisor, TheQuietMatchCountsEveryWrongPinItVerifies)
     EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
     for (int i = 0; i < 5; ++i)
         t.auth->countAbandonedSupervisorPin(QStringLiteral("7777"));
-    EXPECT_EQ(t.db->getPinLockoutStatus(QStringLiteral("terminal_global")).failedAttempts, 5);
+    EXPECT_EQ(t.db->people().getPinLockoutStatus(QStringLiteral("terminal_global")).failedAttempts, 5);
     EXPECT_TRUE(t.auth->isTerminalLockedOut());
     EXPECT_FALSE(t.auth->tryMatchSupervisorPinQuietly(QStringLiteral("4815")).has_value());
     EXPECT_FALSE(t.auth->lastError().has_value());
@@ -110,7 +111,7 @@ TEST(AuthProviderPermissions, AnAdminHoldsUserAndSettingsRightsOnlyWhileNobodyEl
     const qint64 adminId = t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("9137"));
     PosUser admin = t.stored(adminId);
     admin.permissions.manageUsers = false;
-    t.db->updateUser(admin);
+    t.db->people().updateUser(admin);
     t.auth->reloadUsers();
     ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("9137")));
     EXPECT_TRUE(t.auth->hasPermission(QStringLiteral("manageUsers")));
@@ -130,7 +131,7 @@ TEST(AuthProviderPermissions, SingleOperatorLoginPrefersAnAdminWithoutForcedPinC
     const qint64 first = t.addUser(QStringLiteral("Premier"), QStringLiteral("admin"), QStringLiteral("9137"));
     PosUser forced = t.stored(first);
     forced.mustChangePin = true;
-    t.db->updateUser(forced);
+    t.db->people().updateUser(forced);
     t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
     const qint64 karim = t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
     ASSERT_TRUE(t.auth->autoLoginSingleOperator());

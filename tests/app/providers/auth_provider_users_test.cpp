@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "auth_test_fixture.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(AuthProviderUsers, TheLastActiveAdminCannotBeDemotedDeactivatedOrDeleted)
     EXPECT_EQ(errorOf([&] { t.auth->saveUser(inactive); }), lastAdmin);
     EXPECT_EQ(t.stored(adminId).role, QStringLiteral("admin"));
     EXPECT_FALSE(t.auth->deleteUser(retired));
-    EXPECT_EQ(t.db->getUsers().size(), 2);
+    EXPECT_EQ(t.db->people().getUsers().size(), 2);
 
     t.addUser(QStringLiteral("Associé"), QStringLiteral("Administrateur"), QStringLiteral("7351"));
     EXPECT_TRUE(t.auth->deleteUser(retired));
@@ -88,7 +89,7 @@ TEST(AuthProviderUsers, DeletingTheCurrentOperatorLogsOut)
     EXPECT_TRUE(t.auth->deleteUser(sara));
     EXPECT_FALSE(t.auth->currentUser().has_value());
     EXPECT_TRUE(t.auth->isLocked());
-    EXPECT_EQ(t.db->getUsers().size(), 1);
+    EXPECT_EQ(t.db->people().getUsers().size(), 1);
 }
 
 TEST(AuthProviderUsers, PinConflictsAndCashierPolicies)
@@ -103,7 +104,7 @@ TEST(AuthProviderUsers, PinConflictsAndCashierPolicies)
     EXPECT_FALSE(t.auth->findConflictingPinUser(QStringLiteral(" ")).has_value());
 
     EXPECT_EQ(t.auth->applyStoreCashierPolicies(false, true, false, true, false), 2);
-    for (const PosUser& u : t.db->getUsers()) {
+    for (const PosUser& u : t.db->people().getUsers()) {
         if (u.id == manager) {
             EXPECT_EQ(u.permissions, PosPermissions::manager());
             continue;

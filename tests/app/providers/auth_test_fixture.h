@@ -7,6 +7,8 @@
 
 #include "core/database/pos_database.h"
 #include "app/models/pos_user.h"
+#include "core/database/people_store.h"
+#include "app/models/pos_user.h"
 #include "providers/auth_provider.h"
 #include "providers/auth_settings.h"
 #include "utils/iso_date_time.h"
@@ -50,14 +52,14 @@ struct AuthFixture {
     {
         PosUser user = PosUser::withPin(0, name, std::nullopt, role, pin, active, PosPermissions::cashier());
         user.permissions = user.isAdmin() ? PosPermissions::admin() : user.isManager() ? PosPermissions::manager() : PosPermissions::cashier();
-        const qint64 id = db->insertUser(user);
+        const qint64 id = db->people().insertUser(user);
         auth->reloadUsers();
         return id;
     }
 
     PosUser stored(qint64 id)
     {
-        for (const PosUser& u : db->getUsers())
+        for (const PosUser& u : db->people().getUsers())
             if (u.id == id)
                 return u;
         return PosUser();

@@ -7,6 +7,7 @@
 
 #include "cart_test_support.h"
 #include "models/sale_order.h"
+#include "core/database/catalog_store.h"
 
 // The station seen by a checkout: settings, counters and the store network, each call recorded.
 struct CheckoutStation {
@@ -73,8 +74,8 @@ inline Product stockProduct(PosDatabase& db, qint64 id, double price, double vat
     product.priceHt = price / (1 + vat / 100);
     product.stockReel = stock;
     product.category = QStringLiteral("Divers");
-    db.upsertProducts({ product });
-    return *db.getProductById(id);
+    db.catalog().upsertProducts({ product });
+    return *db.catalog().getProductById(id);
 }
 
 inline CheckoutRequest cashTender(double amount, double change = 0)

@@ -4,6 +4,8 @@
 #include <QUuid>
 
 #include "cart_checkout_support.h"
+#include "core/database/people_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -36,8 +38,8 @@ Customer loyalCustomer(PosDatabase& db, double points)
     customer.id = 7;
     customer.name = QStringLiteral("Karim Alaoui");
     customer.loyaltyPoints = points;
-    db.upsertCustomers({ customer });
-    return *db.getCustomerById(7);
+    db.people().upsertCustomers({ customer });
+    return *db.people().getCustomerById(7);
 }
 
 SaleOrder plainSale(double total)
@@ -185,7 +187,7 @@ TEST(CartCheckout, LoyaltyDiscountIsSpreadOverTheLinesAndPointsMoveInTheSale)
     EXPECT_NEAR(sale.items.at(0).totalTtc(), 22.5, 1e-9);
     EXPECT_NEAR(sale.items.at(1).totalTtc(), 7.5, 1e-9);
     EXPECT_EQ(sale.items.at(0).discountType, DiscountType::amount);
-    EXPECT_EQ(c.d.db->getCustomerById(7)->loyaltyPoints, 93);
+    EXPECT_EQ(c.d.db->people().getCustomerById(7)->loyaltyPoints, 93);
     EXPECT_EQ(c.d.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions WHERE sale_id = ?"), { sale.id }).toInt(), 2);
 
     // More than the ticket: clamped to it, and no line goes below zero.
@@ -282,7 +284,7 @@ TEST(CartCheckout, MasterWithItsServerRunningBroadcastsTheStockOfEachArticle)
     // The fee line (negative id) is skipped; the catalogue service line has an id of its own.
     EXPECT_EQ(c.station.stockDeltas, (QList<std::pair<qint64, double>> { { 101, -3 }, { 9001, -1 } }));
     EXPECT_EQ(c.station.calls.last(), QStringLiteral("erp"));
-    EXPECT_EQ(c.d.db->getProductById(101)->stockReel, 5);
+    EXPECT_EQ(c.d.db->catalog().getProductById(101)->stockReel, 5);
 }
 
 TEST(CartCheckout, FailedWriteLeavesTheVoucherWholeAndTheTabOpen)
@@ -475,7 +477,7 @@ TEST(CartCheckout, CheckPaidOnAnotherStationIsNotSoldTwice)
 
     EXPECT_THROW(cart.completeCheckout(cashTender(40)), OpenTabChangedError);
     EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
-    EXPECT_EQ(c.d.db->getProductById(101)->stockReel, 10);
+    EXPECT_EQ(c.d.db->catalog().getProductById(101)->stockReel, 10);
 }
 
 TEST(SaleWriteOpenTab, StoredCheckWhoseRowIsGoneIsAConflict)

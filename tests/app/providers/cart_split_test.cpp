@@ -8,6 +8,7 @@
 #include "cart_checkout_support.h"
 #include "models/kitchen_order.h"
 #include "providers/restaurant_provider.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -152,8 +153,8 @@ TEST(CartSplit, EqualSharesRecordEachLineOnceAndTheLastReleasesTheTable)
     EXPECT_TRUE(t.d.db->getOpenOrderTabs().isEmpty());
 
     // The closing part holds the real lines: each one's stock moves once.
-    EXPECT_EQ(t.d.db->getProductById(101)->stockReel, 48);
-    EXPECT_EQ(t.d.db->getProductById(102)->stockReel, 49);
+    EXPECT_EQ(t.d.db->catalog().getProductById(101)->stockReel, 48);
+    EXPECT_EQ(t.d.db->catalog().getProductById(102)->stockReel, 49);
     EXPECT_EQ(stockMovementCount(*t.d.db, 101), 1);
     EXPECT_EQ(stockMovementCount(*t.d.db, 102), 1);
     // Over the three tickets the amounts and VAT by rate are the tab's.
@@ -188,7 +189,7 @@ TEST(CartSplit, AmountPartThenFullCheckoutChargesTheBalanceAndRecordsTheLinesOnc
     EXPECT_EQ(real, 2);
     EXPECT_NEAR(deducted, -50, 1e-9);
     EXPECT_EQ(stockMovementCount(*t.d.db, 101), 1);
-    EXPECT_EQ(t.d.db->getProductById(101)->stockReel, 46);
+    EXPECT_EQ(t.d.db->catalog().getProductById(101)->stockReel, 46);
     expectSameRates(storedRateTotals(*t.d.db), tab);
 }
 
@@ -208,21 +209,21 @@ TEST(CartSplit, ArticlePartsTakeTheirQuantitiesOffTheTab)
     EXPECT_EQ(one.paymentMethod, PaymentMethodType::card);
     EXPECT_EQ(t.cart->activeTab().items.at(0).quantity, 2);
     EXPECT_EQ(t.cart->activeTab().paidPartialAmount, 0);
-    EXPECT_EQ(t.d.db->getProductById(101)->stockReel, 49);
+    EXPECT_EQ(t.d.db->catalog().getProductById(101)->stockReel, 49);
 
     // Both indices are taken from the highest, so removing the cake does not shift the coffee.
     t.articlePart({ { 0, 2 }, { 2, 1 } });
     ASSERT_EQ(t.cart->activeTab().items.size(), 1);
     EXPECT_EQ(t.cart->activeTab().items.first().product.id, 102);
-    EXPECT_EQ(t.d.db->getProductById(101)->stockReel, 47);
-    EXPECT_EQ(t.d.db->getProductById(103)->stockReel, 49);
+    EXPECT_EQ(t.d.db->catalog().getProductById(101)->stockReel, 47);
+    EXPECT_EQ(t.d.db->catalog().getProductById(103)->stockReel, 49);
     EXPECT_EQ(t.tableStatus(), TableStatus::occupied);
 
     t.articlePart({ { 0, 2 } });
     EXPECT_TRUE(t.cart->activeTab().items.isEmpty());
     EXPECT_EQ(t.cart->activeTab().title, QStringLiteral("Ticket 1"));
     EXPECT_EQ(t.tableStatus(), TableStatus::free);
-    EXPECT_EQ(t.d.db->getProductById(102)->stockReel, 48);
+    EXPECT_EQ(t.d.db->catalog().getProductById(102)->stockReel, 48);
 }
 
 TEST(CartSplit, FreeAmountAboveTheBalanceClosesAndGivesChange)
@@ -237,7 +238,7 @@ TEST(CartSplit, FreeAmountAboveTheBalanceClosesAndGivesChange)
     EXPECT_EQ(sale.discountTotal, 0);
     EXPECT_TRUE(t.cart->activeTab().items.isEmpty());
     EXPECT_EQ(t.tableStatus(), TableStatus::free);
-    EXPECT_EQ(t.d.db->getProductById(101)->stockReel, 48);
+    EXPECT_EQ(t.d.db->catalog().getProductById(101)->stockReel, 48);
 }
 
 TEST(CartSplit, LastPartCanSendTheTableToCleaning)
@@ -345,8 +346,8 @@ TEST(CartSplit, ArticlePartClosingAfterAmountPartsDeductsAtTheChecksRates)
         for (const SaleOrder& sale : t.d.db->getRecentSales(5))
             vat += sale.totalVat;
         EXPECT_NEAR(vat, tab.vat.value(100) + tab.vat.value(200), 0.01);
-        EXPECT_EQ(t.d.db->getProductById(101)->stockReel, 49);
-        EXPECT_EQ(t.d.db->getProductById(102)->stockReel, 49);
+        EXPECT_EQ(t.d.db->catalog().getProductById(101)->stockReel, 49);
+        EXPECT_EQ(t.d.db->catalog().getProductById(102)->stockReel, 49);
     }
 }
 

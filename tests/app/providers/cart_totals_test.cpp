@@ -6,6 +6,7 @@
 #include "cart_test_support.h"
 #include "app/models/audit_log_entry.h"
 #include "providers/restaurant_provider.h"
+#include "core/database/audit_store.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST(CartLineEdits, PriceOverridesAndDiscountsAreAudited)
     cart.setCashierName(QStringLiteral("Samira"));
     cart.addProduct(rated(1, 10, 20), 3);
     cart.setItemPrice(0, 10.004); // no real change
-    EXPECT_TRUE(d.db->getAuditLogs().isEmpty());
+    EXPECT_TRUE(d.db->audit().getAuditLogs().isEmpty());
     cart.setItemPrice(0, 12);
     cart.setItemDiscount(0, DiscountType::percentage, 15);
     cart.setItemDiscount(0, DiscountType::amount, 0.004);
@@ -189,7 +190,7 @@ TEST(CartLineEdits, PriceOverridesAndDiscountsAreAudited)
     cart.setGlobalDiscount(DiscountType::amount, 8.2);
 
     QHash<QString, AuditLogEntry> logs;
-    for (const AuditLogEntry& entry : d.db->getAuditLogs())
+    for (const AuditLogEntry& entry : d.db->audit().getAuditLogs())
         logs.insert(entry.details, entry);
     struct Expected {
         const char* action;

@@ -4,6 +4,7 @@
 
 #include "cart_test_support.h"
 #include "config/app_theme.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ TEST(CartRepairOrder, LinesBecomeATicketLinkedToTheOrder)
 {
     TradeFixture f;
     Product catalogue = part(0, QStringLiteral("Plaquettes AV"), 400);
-    catalogue.id = f.d.db->createProduct(catalogue);
+    catalogue.id = f.d.db->catalog().createProduct(catalogue);
     f.d.db->writer()->execute(QStringLiteral("INSERT INTO customers (id, name, phone, is_particulier) VALUES (41, 'Garage Client', '0600', 1)"));
 
     RepairOrder order;

@@ -4,6 +4,9 @@
 #include <QThreadPool>
 
 #include "catalog_test_fixture.h"
+#include "core/database/people_store.h"
+#include "core/database/stock_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -120,7 +123,7 @@ TEST_F(CatalogEditing, ANewProductIsStoredQueuedAndShownWithItsNewCategory)
     // The stored article outlives the reload the write announced.
     drainEvents(100);
     EXPECT_TRUE(loadedProduct(*c, saved.id));
-    EXPECT_EQ(database->getProductById(saved.id)->stockReel, 5);
+    EXPECT_EQ(database->catalog().getProductById(saved.id)->stockReel, 5);
 }
 
 TEST_F(CatalogEditing, PriceBaseFollowsTheVatSettings)
@@ -160,7 +163,7 @@ TEST_F(CatalogEditing, ProductUpdatesMergeIntoTheWaitingUpdate)
 
     EXPECT_EQ(loadedProduct(*c, 1)->label, QStringLiteral("Café noir"));
     EXPECT_EQ(c->categories().last(), QStringLiteral("Chaud"));
-    EXPECT_EQ(database->getProductById(1)->priceTtc, 12);
+    EXPECT_EQ(database->catalog().getProductById(1)->priceTtc, 12);
     const QList<QueueItem> items = queue();
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].action, QStringLiteral("update"));
@@ -172,7 +175,7 @@ TEST_F(CatalogEditing, DeletingAProductQueuesItsDelete)
 {
     c->deleteProduct(2);
     EXPECT_FALSE(loadedProduct(*c, 2));
-    EXPECT_FALSE(database->getProductById(2));
+    EXPECT_FALSE(database->catalog().getProductById(2));
     const QList<QueueItem> items = queue();
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].action, QStringLiteral("delete"));
@@ -197,14 +200,14 @@ TEST_F(CatalogEditing, ADeletedProductLeavesNoWarehouseStockBehind)
     };
     EXPECT_EQ(rowsOf(2), 0);
     EXPECT_EQ(rowsOf(1), 1);
-    EXPECT_EQ(database->getProductStockInWarehouse(1, 1), 9);
+    EXPECT_EQ(database->stock().getProductStockInWarehouse(1, 1), 9);
 }
 
 TEST_F(CatalogEditing, AReceiptTurnsAServiceIntoAStockedProduct)
 {
     c->recordStockEntry(QStringLiteral("Amina"), 3, 4, QStringLiteral("Livraison"), 2.5, 7, QStringLiteral("Grossiste Atlas"));
 
-    const Product stored = *database->getProductById(3);
+    const Product stored = *database->catalog().getProductById(3);
     EXPECT_EQ(stored.isService, 0);
     EXPECT_EQ(stored.stockReel, 14);
     EXPECT_EQ(stored.costPriceHt, 2.5);
@@ -252,7 +255,7 @@ TEST_F(CatalogEditing, AnExitIsAlwaysBreakageWithANegativeQuantity)
     EXPECT_EQ(row.value(QStringLiteral("movement_type")), QStringLiteral("sortie_casse"));
     EXPECT_EQ(row.value(QStringLiteral("reason")), QStringLiteral("Perte"));
     EXPECT_EQ(row.value(QStringLiteral("quantity")).toDouble(), -3);
-    EXPECT_EQ(database->getProductById(2)->stockReel, 7);
+    EXPECT_EQ(database->catalog().getProductById(2)->stockReel, 7);
     EXPECT_EQ(loadedProduct(*c, 2)->stockReel, 7);
     const QList<QueueItem> items = queue();
     ASSERT_EQ(items.size(), 1);
@@ -271,8 +274,8 @@ TEST_F(CatalogEditing, ACountInTheActiveWarehouseSetsTheStock)
     for (const Case& k : {Case{6, -4, 1}, Case{6, 0, 0}, Case{9, 3, 0}}) {
         database->writer()->execute(QStringLiteral("DELETE FROM sync_queue"));
         c->recordStockInventory(QStringLiteral("Amina"), 2, std::nullopt, k.difference, k.counted);
-        EXPECT_EQ(database->getProductById(2)->stockReel, k.counted);
-        EXPECT_EQ(database->getProductStockInWarehouse(2, 1), k.counted);
+        EXPECT_EQ(database->catalog().getProductById(2)->stockReel, k.counted);
+        EXPECT_EQ(database->stock().getProductStockInWarehouse(2, 1), k.counted);
         EXPECT_EQ(loadedProduct(*c, 2)->stockReel, k.counted);
         const QVariantMap row = lastMovementRow();
         EXPECT_EQ(row.value(QStringLiteral("movement_type")), QStringLiteral("inventaire"));
@@ -286,10 +289,10 @@ TEST_F(CatalogEditing, ACountInTheActiveWarehouseSetsTheStock)
 
 TEST_F(CatalogEditing, ACountInAnotherWarehouseLeavesTheProductStock)
 {
-    database->upsertWarehouseStock(2, 5, 4);
+    database->stock().upsertWarehouseStock(2, 5, 4);
     c->recordStockInventory(QStringLiteral("Amina"), 2, 5, 2, 6);
-    EXPECT_EQ(database->getProductById(2)->stockReel, 10);
-    EXPECT_EQ(database->getProductStockInWarehouse(2, 5), 6);
+    EXPECT_EQ(database->catalog().getProductById(2)->stockReel, 10);
+    EXPECT_EQ(database->stock().getProductStockInWarehouse(2, 5), 6);
     const QVariantMap row = lastMovementRow();
     EXPECT_EQ(row.value(QStringLiteral("movement_type")), QStringLiteral("inventaire"));
     EXPECT_EQ(row.value(QStringLiteral("previous_stock")).toDouble(), 4);
@@ -309,12 +312,12 @@ TEST_F(CatalogEditing, ACountInAnotherWarehouseLeavesTheProductStock)
 
 TEST_F(CatalogEditing, DeletingACategoryQueuesTheDeepestLevelsFirst)
 {
-    const qint64 root = database->insertCategory(category(QStringLiteral("Épicerie")));
-    const qint64 synced = database->insertCategory(category(QStringLiteral("Conserves"), root, 11));
-    const qint64 local = database->insertCategory(category(QStringLiteral("Vrac"), root));
-    const qint64 deepSynced = database->insertCategory(category(QStringLiteral("Thon"), synced, 21));
-    database->insertCategory(category(QStringLiteral("Lentilles"), local));
-    const qint64 other = database->insertCategory(category(QStringLiteral("Boissons"), std::nullopt, 30));
+    const qint64 root = database->catalog().insertCategory(category(QStringLiteral("Épicerie")));
+    const qint64 synced = database->catalog().insertCategory(category(QStringLiteral("Conserves"), root, 11));
+    const qint64 local = database->catalog().insertCategory(category(QStringLiteral("Vrac"), root));
+    const qint64 deepSynced = database->catalog().insertCategory(category(QStringLiteral("Thon"), synced, 21));
+    database->catalog().insertCategory(category(QStringLiteral("Lentilles"), local));
+    const qint64 other = database->catalog().insertCategory(category(QStringLiteral("Boissons"), std::nullopt, 30));
 
     c->deleteCategory(root);
 
@@ -324,7 +327,7 @@ TEST_F(CatalogEditing, DeletingACategoryQueuesTheDeepestLevelsFirst)
     EXPECT_EQ(items[1].payload, (QVariantMap{{QStringLiteral("id"), synced}, {QStringLiteral("dolibarr_id"), 11}}));
     EXPECT_EQ(items[2].payload.value(QStringLiteral("id")).toLongLong(), root);
     EXPECT_TRUE(items[2].payload.value(QStringLiteral("dolibarr_id")).isNull());
-    const QList<PosCategory> left = database->getAllCategoriesList();
+    const QList<PosCategory> left = database->catalog().getAllCategoriesList();
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left.first().id, other);
     EXPECT_EQ(c->allCategories().size(), 1);
@@ -336,10 +339,10 @@ TEST_F(CatalogEditing, RenamingACategorySendsOnlyTheProductsCarryingTheNewName)
     Product nested = catalogProduct(5, "SNK-02", "Biscuits", "Épicerie", QStringLiteral("Snacks"));
     store({snack, nested});
     database->writer()->execute(QStringLiteral("DELETE FROM categories"));
-    const qint64 id = database->insertCategory(category(QStringLiteral("Boissons")));
+    const qint64 id = database->catalog().insertCategory(category(QStringLiteral("Boissons")));
     database->writer()->execute(QStringLiteral("DELETE FROM sync_queue"));
 
-    PosCategory renamed = *database->getCategoryById(id);
+    PosCategory renamed = *database->catalog().getCategoryById(id);
     renamed.name = QStringLiteral("Snacks");
     c->updateCategory(renamed);
 
@@ -349,8 +352,8 @@ TEST_F(CatalogEditing, RenamingACategorySendsOnlyTheProductsCarryingTheNewName)
     QStringList sent{items[1].localId, items[2].localId};
     sent.sort();
     EXPECT_EQ(sent, (QStringList{QStringLiteral("4"), QStringLiteral("5")}));
-    EXPECT_EQ(database->getProductById(1)->category, QStringLiteral("Boissons"));
-    EXPECT_EQ(database->getCategoryById(id)->name, QStringLiteral("Snacks"));
+    EXPECT_EQ(database->catalog().getProductById(1)->category, QStringLiteral("Boissons"));
+    EXPECT_EQ(database->catalog().getCategoryById(id)->name, QStringLiteral("Snacks"));
 
     // The same name again sends no product.
     database->writer()->execute(QStringLiteral("DELETE FROM sync_queue"));
@@ -371,7 +374,7 @@ TEST_F(CatalogEditing, ANewCategoryIsQueuedWithItsId)
 TEST_F(CatalogEditing, TheGlobalVatRateStartsTheQueueOnlyWithTheErpLink)
 {
     EXPECT_EQ(c->applyGlobalVatRate(10), 3);
-    EXPECT_EQ(database->getProductById(1)->vatRate, 10);
+    EXPECT_EQ(database->catalog().getProductById(1)->vatRate, 10);
     EXPECT_EQ(queuePasses(), 0);
 
     enableErp();
@@ -408,7 +411,7 @@ TEST_F(CatalogEditing, WithoutAnErpLinkSuppliersAreKeptHereAndQueued)
     EXPECT_NE(supplier.id, 0);
     EXPECT_EQ(supplier.name, QStringLiteral("Grossiste Atlas"));
     EXPECT_EQ(supplier.email, std::nullopt);
-    const QList<Supplier> stored = database->getSuppliers();
+    const QList<Supplier> stored = database->people().getSuppliers();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.first().id, supplier.id);
     const QList<QueueItem> items = queue();
@@ -448,13 +451,13 @@ TEST_F(CatalogEditing, ClearingTheCatalogueTakesTheWarehouseStockOfItsProductsAl
     ASSERT_TRUE(article);
     c->recordStockExit(QStringLiteral("Amina"), article->id, QStringLiteral("Casse"), std::nullopt, 2);
     c->recordStockInventory(QStringLiteral("Amina"), article->id, 5, 1, 1);
-    ASSERT_EQ(database->getProductStockInWarehouse(article->id, 1), article->stockReel - 2);
+    ASSERT_EQ(database->stock().getProductStockInWarehouse(article->id, 1), article->stockReel - 2);
 
     ASSERT_TRUE(settle(c->clearAllProducts()));
     EXPECT_EQ(database->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM product_warehouse_stock")).toLongLong(), 0);
     ASSERT_TRUE(settle(c->seedShowcaseCatalog()));
-    const std::optional<Product> again = database->getProductById(article->id);
+    const std::optional<Product> again = database->catalog().getProductById(article->id);
     ASSERT_TRUE(again);
-    EXPECT_EQ(database->getProductStockInWarehouse(article->id, 1), again->stockReel);
-    EXPECT_EQ(database->getProductStockInWarehouse(article->id, 5), 0);
+    EXPECT_EQ(database->stock().getProductStockInWarehouse(article->id, 1), again->stockReel);
+    EXPECT_EQ(database->stock().getProductStockInWarehouse(article->id, 5), 0);
 }

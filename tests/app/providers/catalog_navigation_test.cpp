@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog_test_fixture.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -136,16 +137,16 @@ TEST_F(CatalogFixture, NavigationTable)
 
 TEST_F(CatalogFixture, SubcategoriesFromRecordsElseFromProducts)
 {
-    const qint64 phones = database->insertCategory(category("Téléphones"));
-    database->insertCategory(category(" zeta ", phones));
-    database->insertCategory(category("Alpha", phones));
-    database->insertCategory(category("  ", phones));
-    const qint64 beta = database->insertCategory(category("beta", phones));
-    database->insertCategory(category("Coques", beta));
-    database->insertCategory(category("Audio"));
-    const qint64 other = database->insertCategory(category("Autre"));
-    const qint64 cables = database->insertCategory(category("Câbles", other));
-    database->insertCategory(category("USB-C", cables));
+    const qint64 phones = database->catalog().insertCategory(category("Téléphones"));
+    database->catalog().insertCategory(category(" zeta ", phones));
+    database->catalog().insertCategory(category("Alpha", phones));
+    database->catalog().insertCategory(category("  ", phones));
+    const qint64 beta = database->catalog().insertCategory(category("beta", phones));
+    database->catalog().insertCategory(category("Coques", beta));
+    database->catalog().insertCategory(category("Audio"));
+    const qint64 other = database->catalog().insertCategory(category("Autre"));
+    const qint64 cables = database->catalog().insertCategory(category("Câbles", other));
+    database->catalog().insertCategory(category("USB-C", cables));
     store({catalogProduct(1, "A", "Casque", "Audio", QStringLiteral(" Casques ")),
            catalogProduct(2, "B", "Enceinte", "audio", QStringLiteral("Enceintes")),
            catalogProduct(3, "C", "Casque 2", "Audio", QStringLiteral("Casques")),
@@ -168,8 +169,8 @@ TEST_F(CatalogFixture, SubcategoriesFromRecordsElseFromProducts)
 
 TEST_F(CatalogFixture, CategoryPicturesAndColours)
 {
-    database->insertCategory(category("Boissons", std::nullopt, QStringLiteral("assets/images/products/cola.jpg"), QStringLiteral("#FF0000")));
-    database->insertCategory(category("Desserts", std::nullopt, QStringLiteral(" /photos/desserts.png ")));
+    database->catalog().insertCategory(category("Boissons", std::nullopt, QStringLiteral("assets/images/products/cola.jpg"), QStringLiteral("#FF0000")));
+    database->catalog().insertCategory(category("Desserts", std::nullopt, QStringLiteral(" /photos/desserts.png ")));
     auto c = catalog(false);
     ASSERT_TRUE(settle(c->loadCatalog()));
     EXPECT_EQ(c->getCategoryPhoto("boissons"), std::nullopt);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog_test_fixture.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -162,6 +163,6 @@ TEST_F(CatalogSearch, ScanLookupFallsBackToTheDatabaseThenTheErp)
     EXPECT_EQ(fromErp->id, 77);
     const QList<Product> loaded = withErp->products();
     EXPECT_TRUE(std::any_of(loaded.cbegin(), loaded.cend(), [](const Product& p) { return p.id == 77; }));
-    EXPECT_TRUE(database->getProductById(77));
+    EXPECT_TRUE(database->catalog().getProductById(77));
     EXPECT_FALSE(lookup(*withErp, "8880000000001"));
 }

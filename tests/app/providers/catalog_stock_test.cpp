@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog_test_fixture.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -66,17 +67,17 @@ TEST_F(CatalogStock, AnnouncedChangesFollowTheWarehouseAndTouchOnlyWhatTheyCarry
     // Another warehouse than the active one (the default, 1): nothing.
     c->updateProductStockInstantly(1, std::nullopt, 3.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 5);
     EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 10);
-    EXPECT_EQ(database->getProductById(1)->stockReel, 10);
+    EXPECT_EQ(database->catalog().getProductById(1)->stockReel, 10);
     // No warehouse, or 0: applied in memory and in the database.
     c->updateProductStockInstantly(1, std::nullopt, 4.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0);
     EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 4);
-    EXPECT_EQ(database->getProductById(1)->stockReel, 4);
+    EXPECT_EQ(database->catalog().getProductById(1)->stockReel, 4);
 
     // A price without a stock leaves the stock as it was.
     c->updateProductStockInstantly(1, std::nullopt, std::nullopt, 15.5);
     EXPECT_EQ(loadedProduct(*c, 1)->priceTtc, 15.5);
-    EXPECT_EQ(database->getProductById(1)->priceTtc, 15.5);
-    EXPECT_EQ(database->getProductById(1)->stockReel, 4);
+    EXPECT_EQ(database->catalog().getProductById(1)->priceTtc, 15.5);
+    EXPECT_EQ(database->catalog().getProductById(1)->stockReel, 4);
 
     // A reference alone, trimmed and ignoring case, with a stock.
     c->updateProductStockInstantly(std::nullopt, QStringLiteral("THE-02"), 6.0);
@@ -105,7 +106,7 @@ TEST_F(CatalogStock, RelayEventsMoveTheMarkAndFetchBareProducts)
     while ((loadedProduct(*c, 2)->stockReel != 1 || loadedProduct(*c, 2)->priceTtc != 8) && !deadline.hasExpired())
         drainEvents(10);
     EXPECT_EQ(loadedProduct(*c, 2)->priceTtc, 8);
-    EXPECT_EQ(database->getProductById(2)->priceTtc, 8);
+    EXPECT_EQ(database->catalog().getProductById(2)->priceTtc, 8);
     // Only a reference: nothing at all.
     const QStringList asked = erp.seen();
     c->applyRealtimeStockEvent(QVariantMap{{"ref", "CAF-01"}});
@@ -136,7 +137,7 @@ TEST_F(CatalogStock, PulseRunsOffTheEventLoopOnlyWithTheLinkAndNeverTwiceAtOnce)
     ASSERT_TRUE(settle(pulse));
     EXPECT_FALSE(c->isLivePulseRunning());
     EXPECT_EQ(c->livePulseCount(), 1);
-    EXPECT_EQ(database->getProductById(1)->stockReel, 4);
+    EXPECT_EQ(database->catalog().getProductById(1)->stockReel, 4);
     EXPECT_EQ(c->lastRealtimeTimestampMs(), 1'900'000'000'000LL);
     // A silent reload read before the pulse's write may land after it; the list settles on
     // the written figure.
@@ -151,6 +152,6 @@ TEST_F(CatalogStock, PulseRunsOffTheEventLoopOnlyWithTheLinkAndNeverTwiceAtOnce)
     EXPECT_FALSE(erp.seen().contains("recentMoves"));
     ASSERT_TRUE(settle(c->quickLiveStockPulse()));
     EXPECT_TRUE(erp.seen().contains("recentMoves"));
-    EXPECT_EQ(database->getProductById(2)->stockReel, 0);
+    EXPECT_EQ(database->catalog().getProductById(2)->stockReel, 0);
     EXPECT_TRUE(eventually([&] { return loadedProduct(*c, 2)->stockReel == 0; }));
 }

@@ -8,6 +8,8 @@
 
 #include "core/database/pos_database.h"
 #include "core/sync/catalog_erp_link.h"
+#include "core/database/catalog_store.h"
+#include "core/sync/catalog_erp_link.h"
 #include "providers/catalog_provider.h"
 #include "settings_fixture.h"
 
@@ -187,5 +189,5 @@ protected:
         ASSERT_TRUE(settings->isDolibarrEnabled());
     }
 
-    void store(const QList<Product>& products) { database->upsertProducts(products); }
+    void store(const QList<Product>& products) { database->catalog().upsertProducts(products); }
 };

@@ -2,6 +2,7 @@
 
 #include "catalog_test_fixture.h"
 #include "providers/sync_status_provider.h"
+#include "core/database/sync_queue_store.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ protected:
 
 TEST_F(SyncStatus, CreationCountsAndStartsThePeriodicSync)
 {
-    database->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", 1}}, 1);
+    database->syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", 1}}, 1);
     SyncProvider sync(*database, *settings, service);
     EXPECT_EQ(service.periodicStarts, (QList<qint64>{15}));
     EXPECT_FALSE(sync.isConfigured());

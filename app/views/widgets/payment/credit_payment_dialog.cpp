@@ -16,6 +16,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/hardware/printer_service.h"
 #include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
@@ -227,7 +228,7 @@ QString CreditPaymentDialog::newReference(const QString& stationCode)
 void CreditPaymentDialog::loadCustomers(const QString& search)
 {
     try {
-        _customers.setCustomers(PosDatabase::instance().getCustomers(search));
+        _customers.setCustomers(PosDatabase::instance().people().getCustomers(search));
     } catch (const std::exception& error) {
         PaymentNotice::show(this, QStringLiteral("Erreur: ") + QString::fromUtf8(error.what()), PaymentPalette::failure());
     }
@@ -240,7 +241,7 @@ void CreditPaymentDialog::selectCustomerRow(int row)
     Customer customer = _customers.at(row);
     try {
         PosDatabase& db = PosDatabase::instance();
-        if (const std::optional<Customer> fresh = db.getCustomerById(customer.id))
+        if (const std::optional<Customer> fresh = db.people().getCustomerById(customer.id))
             customer = *fresh;
         _creditSales.clear();
         for (const SaleOrder& sale : db.getSalesByCustomer(customer.id, customer.name))

@@ -15,6 +15,8 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/database/pos_database.h"
+#include "core/database/people_store.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/receipt_items.h"
 #include "core/services/receipt_line_helpers.h"

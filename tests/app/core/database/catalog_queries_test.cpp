@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database_test_support.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -46,16 +47,16 @@ TEST(CatalogQueries, SearchIsLiteralAndOrderedByCategoryThenLabel)
     t.add(2, QStringLiteral("A2"), QVariant(), QStringLiteral("a_c 50%"), QStringLiteral("Alpha"));
     t.add(3, QStringLiteral("A3"), QVariant(), QStringLiteral("l'orange"), QStringLiteral("Alpha"));
     t.add(4, QStringLiteral("B4"), QVariant(), QStringLiteral("Bidon"), QStringLiteral("Alpha"));
-    EXPECT_EQ(t.refsOf(t.db->getProducts(QStringLiteral("   "))).join(QLatin1Char(',')).toStdString(), "B4,A2,A3,A1");
+    EXPECT_EQ(t.refsOf(t.db->catalog().getProducts(QStringLiteral("   "))).join(QLatin1Char(',')).toStdString(), "B4,A2,A3,A1");
     // Wildcards and quotes typed by a cashier are plain characters.
-    EXPECT_EQ(t.refsOf(t.db->getProducts(QStringLiteral("a_c"))).join(QLatin1Char(',')).toStdString(), "A2");
-    EXPECT_EQ(t.refsOf(t.db->getProducts(QStringLiteral("50%"))).join(QLatin1Char(',')).toStdString(), "A2");
-    EXPECT_EQ(t.db->getProducts(QStringLiteral("%")).size(), 1);
-    EXPECT_EQ(t.refsOf(t.db->getProducts(QStringLiteral("l'or"))).join(QLatin1Char(',')).toStdString(), "A3");
-    EXPECT_TRUE(t.db->getProducts(QStringLiteral("' OR 1=1 --")).isEmpty());
+    EXPECT_EQ(t.refsOf(t.db->catalog().getProducts(QStringLiteral("a_c"))).join(QLatin1Char(',')).toStdString(), "A2");
+    EXPECT_EQ(t.refsOf(t.db->catalog().getProducts(QStringLiteral("50%"))).join(QLatin1Char(',')).toStdString(), "A2");
+    EXPECT_EQ(t.db->catalog().getProducts(QStringLiteral("%")).size(), 1);
+    EXPECT_EQ(t.refsOf(t.db->catalog().getProducts(QStringLiteral("l'or"))).join(QLatin1Char(',')).toStdString(), "A3");
+    EXPECT_TRUE(t.db->catalog().getProducts(QStringLiteral("' OR 1=1 --")).isEmpty());
     // Case-insensitive for ASCII; ref and barcode are searched too.
-    EXPECT_EQ(t.refsOf(t.db->getProducts(QStringLiteral("BIDON"))).join(QLatin1Char(',')).toStdString(), "B4");
-    EXPECT_EQ(t.refsOf(t.db->getProducts(QStringLiteral("6110"))).join(QLatin1Char(',')).toStdString(), "A1");
+    EXPECT_EQ(t.refsOf(t.db->catalog().getProducts(QStringLiteral("BIDON"))).join(QLatin1Char(',')).toStdString(), "B4");
+    EXPECT_EQ(t.refsOf(t.db->catalog().getProducts(QStringLiteral("6110"))).join(QLatin1Char(',')).toStdString(), "A1");
 }
 
 TEST(CatalogQueries, BarcodeLookupUsesTheCandidateForms)
@@ -81,7 +82,7 @@ TEST(CatalogQueries, BarcodeLookupUsesTheCandidateForms)
         { "   ", "" },
     };
     for (const Case& c : cases) {
-        const std::optional<Product> found = t.db->getProductByBarcode(QString::fromUtf8(c.typed));
+        const std::optional<Product> found = t.db->catalog().getProductByBarcode(QString::fromUtf8(c.typed));
         EXPECT_EQ(found ? found->ref.toStdString() : std::string(), c.ref) << c.typed;
     }
 }
@@ -96,19 +97,19 @@ TEST(CatalogQueries, PackLookupNeedsARealPackAndExactCodes)
     t.add(3, QStringLiteral("PK-3"), QStringLiteral(" 611000000003"));
     t.conn().execute(QStringLiteral("UPDATE products SET pack_barcode = 'PK-3', pack_qty = 6, pack_price_ttc = 0 WHERE id = 3"));
 
-    const auto pack = t.db->getProductByBarcodeOrPack(QStringLiteral(" PK-1 "));
+    const auto pack = t.db->catalog().getProductByBarcodeOrPack(QStringLiteral(" PK-1 "));
     ASSERT_TRUE(pack);
     EXPECT_TRUE(pack->isPack);
     EXPECT_EQ(pack->product.id, 1);
-    EXPECT_FALSE(t.db->getProductByBarcodeOrPack(QStringLiteral("PK-2")));      // pack of one
-    const auto plain = t.db->getProductByBarcodeOrPack(QStringLiteral("pk-3"));  // no pack price, found by its ref
+    EXPECT_FALSE(t.db->catalog().getProductByBarcodeOrPack(QStringLiteral("PK-2")));      // pack of one
+    const auto plain = t.db->catalog().getProductByBarcodeOrPack(QStringLiteral("pk-3"));  // no pack price, found by its ref
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->isPack);
     EXPECT_EQ(plain->product.id, 3);
-    EXPECT_FALSE(t.db->getProductByBarcodeOrPack(QStringLiteral("611000000003"))); // stored barcode has a space
-    ASSERT_TRUE(t.db->getProductByBarcodeOrPack(QStringLiteral("611000000002")));
-    EXPECT_FALSE(t.db->getProductByBarcodeOrPack(QStringLiteral("0611000000002"))); // no candidate forms here
-    EXPECT_FALSE(t.db->getProductByBarcodeOrPack(QString()));
+    EXPECT_FALSE(t.db->catalog().getProductByBarcodeOrPack(QStringLiteral("611000000003"))); // stored barcode has a space
+    ASSERT_TRUE(t.db->catalog().getProductByBarcodeOrPack(QStringLiteral("611000000002")));
+    EXPECT_FALSE(t.db->catalog().getProductByBarcodeOrPack(QStringLiteral("0611000000002"))); // no candidate forms here
+    EXPECT_FALSE(t.db->catalog().getProductByBarcodeOrPack(QString()));
 }
 
 TEST(CatalogQueries, VariantLookupAndListing)
@@ -118,19 +119,19 @@ TEST(CatalogQueries, VariantLookupAndListing)
     t.variant(1, QStringLiteral("VAR-001"), QStringLiteral("SKU-M"), 1, QStringLiteral("M"));
     t.variant(1, QStringLiteral("VAR-002"), QStringLiteral("SKU-L"), 0, QStringLiteral("L"));
     t.variant(99, QStringLiteral("VAR-ORPHAN"), QVariant(), 1, QStringLiteral("S"));
-    const auto bySku = t.db->getVariantByBarcode(QStringLiteral(" sku-m "));
+    const auto bySku = t.db->catalog().getVariantByBarcode(QStringLiteral(" sku-m "));
     ASSERT_TRUE(bySku);
     EXPECT_EQ(bySku->parent.ref.toStdString(), "TSHIRT");
     EXPECT_EQ(bySku->variant.size_label.toStdString(), "M");
-    ASSERT_TRUE(t.db->getVariantByBarcode(QStringLiteral("var-001")));
-    EXPECT_FALSE(t.db->getVariantByBarcode(QStringLiteral("VAR-002")));    // inactive
-    EXPECT_FALSE(t.db->getVariantByBarcode(QStringLiteral("VAR-ORPHAN"))); // parent gone
-    EXPECT_FALSE(t.db->getVariantByBarcode(QStringLiteral(" ")));
+    ASSERT_TRUE(t.db->catalog().getVariantByBarcode(QStringLiteral("var-001")));
+    EXPECT_FALSE(t.db->catalog().getVariantByBarcode(QStringLiteral("VAR-002")));    // inactive
+    EXPECT_FALSE(t.db->catalog().getVariantByBarcode(QStringLiteral("VAR-ORPHAN"))); // parent gone
+    EXPECT_FALSE(t.db->catalog().getVariantByBarcode(QStringLiteral(" ")));
 
-    const QList<ProductVariant> all = t.db->getVariantsForProduct(1);
+    const QList<ProductVariant> all = t.db->catalog().getVariantsForProduct(1);
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[0].size_label.toStdString(), "L");
-    EXPECT_EQ(t.db->getVariantsForProduct(1, true).size(), 1);
+    EXPECT_EQ(t.db->catalog().getVariantsForProduct(1, true).size(), 1);
 }
 
 TEST(CatalogQueries, CodeLookupsNeverScanTheirTables)
@@ -164,19 +165,19 @@ TEST(CatalogQueries, LowStockRules)
     c.execute(QStringLiteral("UPDATE products SET stock_reel = -3, is_service = 1 WHERE id = 4"));
     t.add(5, QStringLiteral("NEG"), QVariant());
     c.execute(QStringLiteral("UPDATE products SET stock_reel = -2, supplier_id = 7 WHERE id = 5"));
-    EXPECT_EQ(t.refsOf(t.db->getLowStockProducts()).join(QLatin1Char(',')).toStdString(), "NEG,ZERO-ALERT-0,AT-ALERT");
-    EXPECT_EQ(t.refsOf(t.db->getLowStockProducts(7)).join(QLatin1Char(',')).toStdString(), "NEG,ZERO-ALERT-0");
+    EXPECT_EQ(t.refsOf(t.db->catalog().getLowStockProducts()).join(QLatin1Char(',')).toStdString(), "NEG,ZERO-ALERT-0,AT-ALERT");
+    EXPECT_EQ(t.refsOf(t.db->catalog().getLowStockProducts(7)).join(QLatin1Char(',')).toStdString(), "NEG,ZERO-ALERT-0");
 }
 
 TEST(CatalogQueries, CategoryNames)
 {
     Catalogue t;
     t.conn().execute(QStringLiteral("DELETE FROM categories"));
-    EXPECT_EQ(t.db->getCategories(), QStringList { QStringLiteral("Tous") });
+    EXPECT_EQ(t.db->catalog().getCategories(), QStringList { QStringLiteral("Tous") });
     t.add(1, QStringLiteral("A"), QVariant(), QString(), QStringLiteral(" Tous "));
     t.add(2, QStringLiteral("B"), QVariant(), QString(), QStringLiteral("tous"));
     t.add(3, QStringLiteral("C"), QVariant(), QString(), QStringLiteral("Épicerie"));
     t.add(4, QStringLiteral("D"), QVariant(), QString(), QStringLiteral("Boissons"));
     t.conn().execute(QStringLiteral("INSERT INTO categories (name, parent_id) VALUES ('Boissons', NULL), ('Zoo', 0), ('Sous', 3), ('  ', NULL)"));
-    EXPECT_EQ(t.db->getCategories().join(QLatin1Char(',')).toStdString(), "Tous,Boissons,Zoo,tous,Épicerie");
+    EXPECT_EQ(t.db->catalog().getCategories().join(QLatin1Char(',')).toStdString(), "Tous,Boissons,Zoo,tous,Épicerie");
 }

@@ -4,6 +4,7 @@
 
 #include "database_test_support.h"
 #include "utils/json_text.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(CatalogVatRate, RecomputedPrices)
         p.priceHt = c.ht;
         p.priceTtc = c.ttc;
         p.vatRate = c.rate;
-        const Product r = PosDatabase::recalculateProductForVatRate(p, c.newRate);
+        const Product r = CatalogStore::recalculateProductForVatRate(p, c.newRate);
         EXPECT_DOUBLE_EQ(r.priceHt, c.expectedHt);
         EXPECT_DOUBLE_EQ(r.priceTtc, c.expectedTtc);
         EXPECT_DOUBLE_EQ(r.vatRate, c.expectedRate);
@@ -62,9 +63,9 @@ TEST(CatalogVatRate, ChangedProductsAreQueuedOnceWithTheirNewPrices)
         QStringLiteral("failed"));
     t.conn().execute(QStringLiteral("UPDATE sync_queue SET retry_count = 4, last_error = 'x' WHERE local_id = '4'"));
 
-    const QList<Product> changed = t.db->applyVatRateToAllProducts(20);
+    const QList<Product> changed = t.db->catalog().applyVatRateToAllProducts(20);
     ASSERT_EQ(changed.size(), 3);
-    EXPECT_DOUBLE_EQ(t.db->getProductById(1)->priceTtc, 120.0);
+    EXPECT_DOUBLE_EQ(t.db->catalog().getProductById(1)->priceTtc, 120.0);
     EXPECT_EQ(t.count(QStringLiteral("sync_queue")), 3);
     EXPECT_EQ(t.conn().scalar(QStringLiteral("SELECT payload FROM sync_queue WHERE local_id = '1'")).toString().toStdString(),
         R"({"id":1,"ref":"R-1","price_ht":100.0,"price_ttc":120.0,"vat_rate":20.0,"price_base_type":"HT","vat_price_only":true})");
@@ -80,7 +81,7 @@ TEST(CatalogVatRate, ChangedProductsAreQueuedOnceWithTheirNewPrices)
     EXPECT_EQ(revived.value(QStringLiteral("status")).toString().toStdString(), "pending");
     EXPECT_EQ(revived.value(QStringLiteral("retry_count")).toLongLong(), 0);
 
-    EXPECT_TRUE(t.db->applyVatRateToAllProducts(20).isEmpty());
+    EXPECT_TRUE(t.db->catalog().applyVatRateToAllProducts(20).isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(fired, 1);
 }
@@ -91,9 +92,9 @@ TEST(CatalogVatRate, FailureHalfWayChangesNoProductAndNoQueueItem)
     for (qint64 id = 1; id <= 5; ++id)
         t.add(id, 10, 11, 10);
     t.conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sync_queue WHEN NEW.local_id = '4' BEGIN SELECT RAISE(ABORT, 'refus'); END"));
-    EXPECT_THROW(t.db->applyVatRateToAllProducts(20), SqliteError);
+    EXPECT_THROW(t.db->catalog().applyVatRateToAllProducts(20), SqliteError);
     EXPECT_EQ(t.count(QStringLiteral("sync_queue")), 0);
     EXPECT_EQ(t.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE vat_rate = 10")).toLongLong(), 5);
     Catalogue empty;
-    EXPECT_TRUE(empty.db->applyVatRateToAllProducts(20).isEmpty());
+    EXPECT_TRUE(empty.db->catalog().applyVatRateToAllProducts(20).isEmpty());
 }

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
+#include "core/database/maintenance_store.h"
+#include "core/database/sync_queue_store.h"
 #include "database_test_support.h"
 
 namespace {
@@ -43,7 +46,7 @@ TEST(ConnectionLeases, ReaderReadsOneSnapshotWhileTheWriterCommits)
         Transaction snapshot(*reading, Transaction::Mode::Deferred);
         EXPECT_EQ(reading->scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong(), before);
         // The write commits although a read transaction is open on the same file.
-        t.db->createProduct(productRow(0, QStringLiteral("SNAP-1")));
+        t.db->catalog().createProduct(productRow(0, QStringLiteral("SNAP-1")));
         EXPECT_EQ(t.count(QStringLiteral("products")), before + 1);
         EXPECT_EQ(reading->scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong(), before);
         snapshot.commit();
@@ -111,7 +114,7 @@ TEST(ConnectionLeases, TenantSwitchAndRestoreWhileWorkersRead)
     db.switchTenantDatabase(QStringLiteral("leases_a"));
     QTemporaryDir backupDir;
     const QString backup = backupDir.filePath(QStringLiteral("backup.db"));
-    db.vacuumInto(backup);
+    db.maintenance().vacuumInto(backup);
 
     std::atomic_bool stop { false };
     std::atomic_int reads { 0 };
@@ -125,7 +128,7 @@ TEST(ConnectionLeases, TenantSwitchAndRestoreWhileWorkersRead)
                 try {
                     switch (w) {
                     case 0:
-                        (void)db.getAllProducts();
+                        (void)db.catalog().getAllProducts();
                         break;
                     case 1:
                         (void)db.getProfitMarginStats();
@@ -136,7 +139,7 @@ TEST(ConnectionLeases, TenantSwitchAndRestoreWhileWorkersRead)
                         break;
                     default:
                         (void)db.nextFreeTempEntityId(QStringLiteral("products"));
-                        (void)db.getPendingSalesCount();
+                        (void)db.syncQueue().getPendingSalesCount();
                         break;
                     }
                     ++reads;

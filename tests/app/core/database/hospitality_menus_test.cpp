@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hospitality_test_support.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -141,11 +142,11 @@ TEST(HospitalityMenus, CombosByNameAndSoldOutFlags)
     QObject::connect(t.db.get(), &PosDatabase::onProduct86Updated, t.db.get(), [&](qint64 id, bool is86) { flags.append({ id, is86 }); });
     SignalCounter stock(t.db.get(), &PosDatabase::onStockUpdated);
     t.db->setProduct86(7070, true);
-    EXPECT_TRUE(t.db->getProductById(7070)->is86);
+    EXPECT_TRUE(t.db->catalog().getProductById(7070)->is86);
     t.db->setProduct86(7070, false);
     t.db->setProduct86(404, true); // unknown: nothing changes, both notices still go
     drainEvents();
     EXPECT_EQ(flags, (QList<std::pair<qint64, bool>> { { 7070, true }, { 7070, false }, { 404, true } }));
     EXPECT_EQ(stock.count, 3);
-    EXPECT_FALSE(t.db->getProductById(7070)->is86);
+    EXPECT_FALSE(t.db->catalog().getProductById(7070)->is86);
 }

@@ -4,11 +4,13 @@
 #include <QFileInfo>
 
 #include "database_test_support.h"
+#include "core/database/maintenance_store.h"
+#include "core/database/catalog_store.h"
 
 TEST(Maintenance, IntegrityCheckOfAHealthyADamagedAndAnUnreadableFile)
 {
     TempDatabase t;
-    const IntegrityCheckResult healthy = t.db->runIntegrityCheck();
+    const IntegrityCheckResult healthy = t.db->maintenance().runIntegrityCheck();
     EXPECT_TRUE(healthy.ok);
     EXPECT_EQ(healthy.message.toStdString(), "ok");
 
@@ -20,7 +22,7 @@ TEST(Maintenance, IntegrityCheckOfAHealthyADamagedAndAnUnreadableFile)
     c.execute(QStringLiteral("INSERT INTO damaged VALUES (1), (2), (3)"));
     c.execute(QStringLiteral("UPDATE sqlite_schema SET sql = 'CREATE INDEX idx_damaged ON damaged(a DESC)' WHERE name = 'idx_damaged'"));
     t.reopen();
-    const IntegrityCheckResult damaged = t.db->runIntegrityCheck();
+    const IntegrityCheckResult damaged = t.db->maintenance().runIntegrityCheck();
     EXPECT_FALSE(damaged.ok);
     EXPECT_FALSE(damaged.message.isEmpty());
     EXPECT_NE(damaged.message.toStdString(), "ok");
@@ -32,7 +34,7 @@ TEST(Maintenance, IntegrityCheckOfAHealthyADamagedAndAnUnreadableFile)
     file.write(QByteArray(4096, 'x'));
     file.close();
     PosDatabase unreadable(garbage);
-    const IntegrityCheckResult failed = unreadable.runIntegrityCheck();
+    const IntegrityCheckResult failed = unreadable.maintenance().runIntegrityCheck();
     EXPECT_FALSE(failed.ok);
     EXPECT_FALSE(failed.message.isEmpty());
 }
@@ -42,10 +44,10 @@ TEST(Maintenance, VacuumIntoTakesThePathAsAValue)
     TempDatabase t;
     insertProduct(t.conn(), 5000, QStringLiteral("COPIE"));
     const QString path = t.dir.filePath(QStringLiteral("copie d'un jour.db")); // a quote in the name
-    ASSERT_TRUE(t.db->vacuumInto(path));
+    ASSERT_TRUE(t.db->maintenance().vacuumInto(path));
     PosDatabase copy(path);
-    EXPECT_TRUE(copy.getProductById(5000));
-    EXPECT_THROW(t.db->vacuumInto(path), SqliteError); // the target exists already
+    EXPECT_TRUE(copy.catalog().getProductById(5000));
+    EXPECT_THROW(t.db->maintenance().vacuumInto(path), SqliteError); // the target exists already
 }
 
 TEST(Maintenance, FactoryResetKeepsTheFiscalCounters)

@@ -7,6 +7,7 @@
 #include "reports_test_support.h"
 #include "utils/json_text.h"
 #include "utils/money.h"
+#include "core/database/catalog_store.h"
 
 // Rules that used to be written in several places, each now giving one answer wherever it is
 // asked: the cart line, the ticket readers and the margin statistics.
@@ -16,7 +17,7 @@ TEST(OneRule, TheDiscountedUnitPriceOfALineIsTheSameInTheCartAndInTheMarginRepor
     TempDatabase t;
     t.conn().execute(QStringLiteral("DELETE FROM products"));
     insertRatedProduct(t.conn(), 1, QStringLiteral("A"), 50, 20, 10, QStringLiteral("Cat"));
-    const Product product = *t.db->getProductById(1);
+    const Product product = *t.db->catalog().getProductById(1);
 
     struct Case {
         const char* name;

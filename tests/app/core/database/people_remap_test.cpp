@@ -4,6 +4,8 @@
 
 #include "database_test_support.h"
 #include "utils/json_text.h"
+#include "core/database/people_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -47,9 +49,9 @@ TEST(PeopleRemap, CustomerMovesEverywhereAndIsAnnounced)
 {
     Offline t;
     SqliteConnection& c = t.conn();
-    ASSERT_TRUE(t.db->updateCustomerIdInSales(kTemp, 57));
-    EXPECT_EQ(t.db->getCustomerById(57)->name.toStdString(), "Hind");
-    EXPECT_FALSE(t.db->getCustomerById(kTemp));
+    ASSERT_TRUE(t.db->people().updateCustomerIdInSales(kTemp, 57));
+    EXPECT_EQ(t.db->people().getCustomerById(57)->name.toStdString(), "Hind");
+    EXPECT_FALSE(t.db->people().getCustomerById(kTemp));
     EXPECT_EQ(t.countWhere(QStringLiteral("SELECT customer_id FROM sales WHERE id = 'S-1'")), 57);
     EXPECT_EQ(t.countWhere(QStringLiteral("SELECT customer_id FROM parked_orders")), 57);
     EXPECT_EQ(t.countWhere(QStringLiteral("SELECT customer_id FROM customer_vehicles")), 57);
@@ -70,12 +72,12 @@ TEST(PeopleRemap, MergeIntoAnExistingErpCustomerKeepsTheLoyaltyPoints)
     Offline t;
     SqliteConnection& c = t.conn();
     c.execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier, outstanding_balance, loyalty_points) VALUES (57, 'Hind ERP', 1, 100, 30)"));
-    ASSERT_TRUE(t.db->updateCustomerIdInSales(kTemp, 57));
-    const Customer merged = *t.db->getCustomerById(57);
+    ASSERT_TRUE(t.db->people().updateCustomerIdInSales(kTemp, 57));
+    const Customer merged = *t.db->people().getCustomerById(57);
     EXPECT_EQ(merged.name.toStdString(), "Hind ERP");
     EXPECT_DOUBLE_EQ(merged.loyaltyPoints, 42.0);
     EXPECT_DOUBLE_EQ(merged.outstandingBalance, 100.0); // the balance is the ERP's, recomputed at its next pull
-    EXPECT_FALSE(t.db->getCustomerById(kTemp));
+    EXPECT_FALSE(t.db->people().getCustomerById(kTemp));
     EXPECT_EQ(t.countWhere(QStringLiteral("SELECT customer_id FROM sales WHERE id = 'S-1'")), 57);
 }
 
@@ -84,8 +86,8 @@ TEST(PeopleRemap, FailedRemapReachesTheCallerAndLeavesNothing)
     Offline t;
     SqliteConnection& c = t.conn();
     c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF customer_id ON sales BEGIN SELECT RAISE(ABORT, 'refus'); END"));
-    EXPECT_FALSE(t.db->updateCustomerIdInSales(kTemp, 57));
-    EXPECT_TRUE(t.db->getCustomerById(kTemp));
+    EXPECT_FALSE(t.db->people().updateCustomerIdInSales(kTemp, 57));
+    EXPECT_TRUE(t.db->people().getCustomerById(kTemp));
     EXPECT_EQ(t.countWhere(QStringLiteral("SELECT customer_id FROM parked_orders")), kTemp);
     EXPECT_EQ(t.countWhere(QStringLiteral("SELECT COUNT(*) FROM sync_queue WHERE local_id = '57'")), 0);
     QCoreApplication::processEvents();
@@ -96,11 +98,11 @@ TEST(PeopleRemap, GuardsAndMissingOptionalTables)
 {
     Offline t;
     for (const auto& [oldId, newId] : { std::pair<qint64, qint64> { 0, 57 }, { -4, 57 }, { kTemp, kTemp }, { kTemp, 0 } })
-        EXPECT_TRUE(t.db->updateCustomerIdInSales(oldId, newId));
-    EXPECT_TRUE(t.db->getCustomerById(kTemp));
+        EXPECT_TRUE(t.db->people().updateCustomerIdInSales(oldId, newId));
+    EXPECT_TRUE(t.db->people().getCustomerById(kTemp));
     t.conn().execute(QStringLiteral("DROP TABLE customer_vehicles"));
-    EXPECT_TRUE(t.db->updateCustomerIdInSales(kTemp, 58));
-    EXPECT_TRUE(t.db->getCustomerById(58));
+    EXPECT_TRUE(t.db->people().updateCustomerIdInSales(kTemp, 58));
+    EXPECT_TRUE(t.db->people().getCustomerById(58));
     QCoreApplication::processEvents();
     EXPECT_EQ(t.events.size(), 1);
 }
@@ -115,9 +117,9 @@ TEST(PeopleRemap, SupplierRemapRewritesOnlyItsOwnKeys)
     c.execute(QStringLiteral("UPDATE products SET supplier_id = ?"), { kTemp });
     queue(c, QStringLiteral("product"), QStringLiteral("update"), QString::number(kTemp),
         QStringLiteral(R"({"id":%1,"supplier_id":%1.0})").arg(kTemp));
-    ASSERT_TRUE(t.db->updateSupplierIdInDatabase(kTemp, 12));
-    EXPECT_EQ(t.db->getSuppliers().first().id, 12);
-    EXPECT_EQ(*t.db->getProductById(1)->supplierId, 12);
+    ASSERT_TRUE(t.db->people().updateSupplierIdInDatabase(kTemp, 12));
+    EXPECT_EQ(t.db->people().getSuppliers().first().id, 12);
+    EXPECT_EQ(*t.db->catalog().getProductById(1)->supplierId, 12);
     const QVariantMap payload = payloadOf(c, QStringLiteral("product"));
     EXPECT_EQ(payload.value(QStringLiteral("id")).toLongLong(), kTemp); // a product id, not the supplier's
     EXPECT_EQ(payload.value(QStringLiteral("supplier_id")).toLongLong(), 12);
@@ -129,22 +131,22 @@ TEST(PeopleRemap, SupplierAndCustomerWrites)
     TempDatabase t;
     SqliteConnection& c = t.conn();
     c.execute(QStringLiteral("INSERT INTO suppliers (id, name) VALUES (1, 'Zed'), (2, 'Alpha')"));
-    EXPECT_EQ(t.db->getSuppliers().first().name.toStdString(), "Alpha");
-    Supplier s = t.db->getSuppliers().first();
+    EXPECT_EQ(t.db->people().getSuppliers().first().name.toStdString(), "Alpha");
+    Supplier s = t.db->people().getSuppliers().first();
     s.phone = QStringLiteral("0522");
-    EXPECT_EQ(t.db->updateSupplier(s), 1);
-    EXPECT_EQ(t.db->getSuppliers().first().phone.value_or(QString()).toStdString(), "0522");
-    EXPECT_EQ(t.db->deleteSupplier(2), 1);
-    EXPECT_EQ(t.db->deleteSupplier(2), 0);
+    EXPECT_EQ(t.db->people().updateSupplier(s), 1);
+    EXPECT_EQ(t.db->people().getSuppliers().first().phone.value_or(QString()).toStdString(), "0522");
+    EXPECT_EQ(t.db->people().deleteSupplier(2), 1);
+    EXPECT_EQ(t.db->people().deleteSupplier(2), 0);
 
     c.execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier) VALUES (5, 'Yassine', 1)"));
-    Customer y = *t.db->getCustomerById(5);
+    Customer y = *t.db->people().getCustomerById(5);
     y.loyaltyPoints = 8;
     y.outstandingBalance = 55.5;
-    EXPECT_EQ(t.db->updateCustomer(y), 1);
-    EXPECT_DOUBLE_EQ(t.db->getCustomerById(5)->outstandingBalance, 55.5);
+    EXPECT_EQ(t.db->people().updateCustomer(y), 1);
+    EXPECT_DOUBLE_EQ(t.db->people().getCustomerById(5)->outstandingBalance, 55.5);
     y.id = 6;
-    EXPECT_EQ(t.db->updateCustomer(y), 0);
-    EXPECT_EQ(t.db->deleteCustomer(5), 1);
-    EXPECT_FALSE(t.db->getCustomerById(5));
+    EXPECT_EQ(t.db->people().updateCustomer(y), 0);
+    EXPECT_EQ(t.db->people().deleteCustomer(5), 1);
+    EXPECT_FALSE(t.db->people().getCustomerById(5));
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "database_test_support.h"
+#include "core/database/people_store.h"
+#include "core/database/stock_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -31,12 +34,12 @@ TEST(CatalogReads, CustomerSearchMatchesNamePhoneAndIceOnly)
         QStringLiteral("amine@exemple.ma"));
     insertCustomer(conn, 3, QStringLiteral("Karim"), QStringLiteral("0706123456"), QString());
     for (const QString& blank : { QString(), QStringLiteral("   ") })
-        EXPECT_EQ(names(t.db->getCustomers(blank)).join(QLatin1Char(',')).toStdString(), "Amine,Karim,Zineb");
-    EXPECT_EQ(names(t.db->getCustomers(QStringLiteral(" 06 "))).join(QLatin1Char(',')).toStdString(), "Karim,Zineb");
-    EXPECT_EQ(names(t.db->getCustomers(QStringLiteral("4567000"))).join(QLatin1Char(',')).toStdString(), "Zineb");
-    EXPECT_TRUE(t.db->getCustomers(QStringLiteral("exemple.ma")).isEmpty());
+        EXPECT_EQ(names(t.db->people().getCustomers(blank)).join(QLatin1Char(',')).toStdString(), "Amine,Karim,Zineb");
+    EXPECT_EQ(names(t.db->people().getCustomers(QStringLiteral(" 06 "))).join(QLatin1Char(',')).toStdString(), "Karim,Zineb");
+    EXPECT_EQ(names(t.db->people().getCustomers(QStringLiteral("4567000"))).join(QLatin1Char(',')).toStdString(), "Zineb");
+    EXPECT_TRUE(t.db->people().getCustomers(QStringLiteral("exemple.ma")).isEmpty());
     // Outside text is bound, never spliced: quotes and wildcards are just characters.
-    EXPECT_TRUE(t.db->getCustomers(QStringLiteral("' OR 1=1 --")).isEmpty());
+    EXPECT_TRUE(t.db->people().getCustomers(QStringLiteral("' OR 1=1 --")).isEmpty());
 }
 
 TEST(CatalogReads, ProductsCategoriesAndWarehouses)
@@ -45,18 +48,18 @@ TEST(CatalogReads, ProductsCategoriesAndWarehouses)
     SqliteConnection& conn = t.conn();
     conn.execute(QStringLiteral("DELETE FROM products"));
     insertProduct(conn, 900000123, QStringLiteral("TMP-1"));
-    EXPECT_FALSE(t.db->getProductById(424242).has_value());
-    ASSERT_TRUE(t.db->getProductById(900000123).has_value());
-    EXPECT_EQ(t.db->getProductById(900000123)->ref, QStringLiteral("TMP-1"));
+    EXPECT_FALSE(t.db->catalog().getProductById(424242).has_value());
+    ASSERT_TRUE(t.db->catalog().getProductById(900000123).has_value());
+    EXPECT_EQ(t.db->catalog().getProductById(900000123)->ref, QStringLiteral("TMP-1"));
 
     conn.execute(QStringLiteral("DELETE FROM categories"));
     conn.execute(QStringLiteral("INSERT INTO categories (id, name, display_order) VALUES (1, 'Zeta', 0), (2, 'Alpha', 0), (3, 'Beta', -1)"));
-    EXPECT_EQ(names(t.db->getAllCategoriesList()).join(QLatin1Char(',')).toStdString(), "Beta,Alpha,Zeta");
-    EXPECT_EQ(t.db->getCategoryById(2)->name, QStringLiteral("Alpha"));
-    EXPECT_FALSE(t.db->getCategoryById(99).has_value());
+    EXPECT_EQ(names(t.db->catalog().getAllCategoriesList()).join(QLatin1Char(',')).toStdString(), "Beta,Alpha,Zeta");
+    EXPECT_EQ(t.db->catalog().getCategoryById(2)->name, QStringLiteral("Alpha"));
+    EXPECT_FALSE(t.db->catalog().getCategoryById(99).has_value());
 
     conn.execute(QStringLiteral("DROP TABLE warehouses"));
-    EXPECT_TRUE(t.db->getWarehouses().isEmpty());
+    EXPECT_TRUE(t.db->stock().getWarehouses().isEmpty());
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'warehouses'")).toInt(), 1);
 }
 
@@ -69,7 +72,7 @@ TEST(CatalogReads, ARowNoProductCanBeReadFromIsLeftOutNotTheWholeCatalogue)
     insertProduct(conn, 2, QStringLiteral("B"));
     insertProduct(conn, 3, QStringLiteral("C"));
     conn.execute(QStringLiteral("UPDATE products SET is_service = 8e88 WHERE id = 2"));
-    const QList<Product> all = t.db->getAllProducts();
+    const QList<Product> all = t.db->catalog().getAllProducts();
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all.at(0).id, 1);
     EXPECT_EQ(all.at(1).id, 3);
@@ -88,10 +91,10 @@ TEST(CatalogReads, WholeCatalogueReadsLikeTheProductReader)
                                 "'assets/images/products/x.jpg', 4, NULL, 'bar', 1, ' 6111 ', 6, 2), "
                                 "(3, 'R3', 'L3', '611', '12,5', '10', 20, 5, '7', 0, 'C', NULL, '/img/a.png', NULL, 2, NULL, 0, "
                                 "NULL, 0, 1)"));
-    const QList<Product> all = t.db->getAllProducts();
+    const QList<Product> all = t.db->catalog().getAllProducts();
     ASSERT_EQ(all.size(), 3);
     for (const Product& product : all) {
-        const std::optional<Product> single = t.db->getProductById(product.id);
+        const std::optional<Product> single = t.db->catalog().getProductById(product.id);
         ASSERT_TRUE(single.has_value());
         EXPECT_EQ(product.toMap(), single->toMap()) << product.id;
     }

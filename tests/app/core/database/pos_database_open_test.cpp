@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "database_test_support.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ TEST(PosDatabaseTempIds, IncreaseAndSkipTakenIds)
                                 "INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
                                 "is_service, category) SELECT ? + i, 'TAKEN-' || i, 'L', 1, 1, 20, 1, 0, 0, 'C' FROM n"),
         { base });
-    const qint64 id = t.db->createProduct(productRow(0, QStringLiteral("NEW-1")));
+    const qint64 id = t.db->catalog().createProduct(productRow(0, QStringLiteral("NEW-1")));
     EXPECT_GT(id, base);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE ref LIKE 'TAKEN-%'")).toInt(), 20000);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT ref FROM products WHERE id = ?"), { id }).toString(), QStringLiteral("NEW-1"));
@@ -259,11 +260,11 @@ TEST(PosDatabaseTempIds, FreeIdsForOtherOfflineRecords)
 TEST(PosDatabaseTempIds, CreateProductKeepsOwnIdAndRecordsInitialStock)
 {
     TempDatabase t;
-    EXPECT_EQ(t.db->createProduct(productRow(5, QStringLiteral("P-5"), 12.5)), 5);
+    EXPECT_EQ(t.db->catalog().createProduct(productRow(5, QStringLiteral("P-5"), 12.5)), 5);
     Product service = productRow(6, QStringLiteral("P-6"), 3);
     service.isService = 1;
-    t.db->createProduct(service);
-    t.db->createProduct(productRow(7, QStringLiteral("P-7"), 0));
+    t.db->catalog().createProduct(service);
+    t.db->catalog().createProduct(productRow(7, QStringLiteral("P-7"), 0));
     const QList<QVariantMap> moves = t.conn().query(QStringLiteral("SELECT * FROM stock_movements"));
     ASSERT_EQ(moves.size(), 1);
     EXPECT_EQ(moves.first().value(QStringLiteral("product_id")).toLongLong(), 5);

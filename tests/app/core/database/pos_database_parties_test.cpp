@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database_test_support.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(CustomerReconcile, BalanceCountsUnsentCredit)
     insertSale(conn, QStringLiteral("e"), QStringLiteral("[]"), 500, QStringLiteral("synced"), QStringLiteral("T-4"), QVariant(),
         QStringLiteral("credit"), 500, 3);
     queue(conn, QStringLiteral("credit_payment"), QStringLiteral("create"), QStringLiteral("q"), QStringLiteral(R"({"customer_id":4,"amount":50})"));
-    t.db->upsertCustomers({ erpCustomer(1, QStringLiteral("Un"), 100), erpCustomer(2, QStringLiteral("Deux"), 0),
+    t.db->people().upsertCustomers({ erpCustomer(1, QStringLiteral("Un"), 100), erpCustomer(2, QStringLiteral("Deux"), 0),
         erpCustomer(3, QStringLiteral("Trois"), 50), erpCustomer(4, QStringLiteral("Quatre"), 10) });
     EXPECT_DOUBLE_EQ(balanceOf(t, 1), 115.0);
     EXPECT_DOUBLE_EQ(balanceOf(t, 2), 45.0);
@@ -66,7 +67,7 @@ TEST(CustomerReconcile, LocalWorkWaitingInTheQueueIsKept)
     queue(conn, QStringLiteral("customer"), QStringLiteral("delete"), QStringLiteral("6"), QStringLiteral("{}"));
     insertSale(conn, QStringLiteral("a"), QStringLiteral("[]"), 30, QStringLiteral("pending"), QStringLiteral("T"), QVariant(),
         QStringLiteral("credit"), 30, 1);
-    t.db->upsertCustomers({ erpCustomer(1, QStringLiteral("ERP"), 10), erpCustomer(2, QStringLiteral("Fidèle ERP"), 0),
+    t.db->people().upsertCustomers({ erpCustomer(1, QStringLiteral("ERP"), 10), erpCustomer(2, QStringLiteral("Fidèle ERP"), 0),
         erpCustomer(3, QStringLiteral("Nouveau"), 0), erpCustomer(6, QStringLiteral("Revenu"), 0) });
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT name || '/' || phone FROM customers WHERE id = 1")).toString(), QStringLiteral("Local/0611"));
     EXPECT_DOUBLE_EQ(balanceOf(t, 1), 40.0);
@@ -88,7 +89,7 @@ TEST(SupplierReconcile, QueuedEditsAndDeletes)
     queue(conn, QStringLiteral("supplier"), QStringLiteral("update"), QStringLiteral("1"), QStringLiteral("{}"), QStringLiteral("failed"));
     queue(conn, QStringLiteral("supplier"), QStringLiteral("delete"), QStringLiteral("2"), QStringLiteral("{}"), QStringLiteral("failed"));
     queue(conn, QStringLiteral("supplier"), QStringLiteral("delete"), QStringLiteral("3"), QStringLiteral("{}"));
-    t.db->upsertSuppliers({ erpSupplier(1, QStringLiteral("ERP 1")), erpSupplier(2, QStringLiteral("ERP 2")), erpSupplier(3, QStringLiteral("ERP 3")),
+    t.db->people().upsertSuppliers({ erpSupplier(1, QStringLiteral("ERP 1")), erpSupplier(2, QStringLiteral("ERP 2")), erpSupplier(3, QStringLiteral("ERP 3")),
         erpSupplier(5, QStringLiteral("ERP 5")) });
     const auto name = [&conn](int id) { return conn.scalar(QStringLiteral("SELECT name FROM suppliers WHERE id = ?"), { id }).toString(); };
     EXPECT_EQ(name(1), QStringLiteral("Local 1"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "database_test_support.h"
+#include "core/database/sync_queue_store.h"
+#include "core/database/stock_store.h"
 
 class PendingDeltas : public ::testing::Test {
 protected:
@@ -15,10 +17,10 @@ protected:
 
 TEST_F(PendingDeltas, NothingPendingGivesEmptyMapsAndZeroCounts)
 {
-    const PendingStockDeltas deltas = t.db->getPendingStockDeltas();
+    const PendingStockDeltas deltas = t.db->stock().getPendingStockDeltas();
     EXPECT_TRUE(deltas.byId.isEmpty());
     EXPECT_TRUE(deltas.byRef.isEmpty());
-    EXPECT_EQ(t.db->getTotalPendingCount(), 0);
+    EXPECT_EQ(t.db->syncQueue().getTotalPendingCount(), 0);
 }
 
 TEST_F(PendingDeltas, SalesRefundsAndRestocking)
@@ -40,14 +42,14 @@ TEST_F(PendingDeltas, SalesRefundsAndRestocking)
                                     "is_restocked, cashier_name) VALUES (?, 's4', 'T-2', 'x', 77, '', 'L', 3, 1, 1, 1, 'r', ?, 'Sara')"),
             { QString::fromLatin1(id), restocked });
 
-    const PendingStockDeltas deltas = t.db->getPendingStockDeltas();
+    const PendingStockDeltas deltas = t.db->stock().getPendingStockDeltas();
     EXPECT_DOUBLE_EQ(deltas.byRef.value(QStringLiteral("abc-1")), -1.0); // -2 sold, +1 refunded
     EXPECT_DOUBLE_EQ(deltas.byId.value(8), -1.0);
     EXPECT_DOUBLE_EQ(deltas.byId.value(77), 3.0);
     EXPECT_FALSE(deltas.byRef.contains(QStringLiteral("srv")));
     EXPECT_FALSE(deltas.byId.contains(10));
     EXPECT_EQ(deltas.byId.size(), 2);
-    EXPECT_EQ(t.db->getPendingSalesCount(), 4);
+    EXPECT_EQ(t.db->syncQueue().getPendingSalesCount(), 4);
 }
 
 TEST_F(PendingDeltas, QueuedMovementsOfThisWarehouseAndCancellations)
@@ -67,12 +69,12 @@ TEST_F(PendingDeltas, QueuedMovementsOfThisWarehouseAndCancellations)
     const QList<std::pair<qint64, double>> cases = { { 0, 2.0 }, { 2, 2.0 }, { 1, 5.0 } };
     for (const auto& [warehouse, expected] : cases) {
         settings.warehouse = warehouse;
-        const PendingStockDeltas deltas = t.db->getPendingStockDeltas();
+        const PendingStockDeltas deltas = t.db->stock().getPendingStockDeltas();
         EXPECT_DOUBLE_EQ(deltas.byId.value(4), expected) << warehouse;
         EXPECT_DOUBLE_EQ(deltas.byId.value(6), 2.0);
     }
-    EXPECT_EQ(t.db->getPendingSyncQueueCount(), 4);
-    EXPECT_EQ(t.db->getTotalPendingCount(), 4);
+    EXPECT_EQ(t.db->syncQueue().getPendingSyncQueueCount(), 4);
+    EXPECT_EQ(t.db->syncQueue().getTotalPendingCount(), 4);
 }
 
 TEST_F(PendingDeltas, UnreadableEntryIsSkippedAndTheRestCounted)
@@ -84,6 +86,6 @@ TEST_F(PendingDeltas, UnreadableEntryIsSkippedAndTheRestCounted)
     insertSale(conn, QStringLiteral("d"), QStringLiteral("[{\"product_id\":3,\"quantity\":2}]"));
     queue(conn, QStringLiteral("stock_movement"), QStringLiteral("create"), QStringLiteral("1"), QStringLiteral("[oops"));
     queue(conn, QStringLiteral("stock_movement"), QStringLiteral("create"), QStringLiteral("2"), QStringLiteral(R"({"product_id":3,"qty":10})"));
-    const PendingStockDeltas deltas = t.db->getPendingStockDeltas();
+    const PendingStockDeltas deltas = t.db->stock().getPendingStockDeltas();
     EXPECT_DOUBLE_EQ(deltas.byId.value(3), -1.0 - 2.0 + 10.0);
 }

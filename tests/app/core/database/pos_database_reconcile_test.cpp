@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 
 #include "database_test_support.h"
+#include "core/database/stock_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ TEST_F(ProductReconcile, StockIsErpStockPlusUnsentChanges)
     insertSale(t.conn(), QStringLiteral("s1"), QStringLiteral(R"([{"product_id":5,"product_ref":"ABC-1","quantity":3}])"));
     queue(t.conn(), QStringLiteral("stock_movement"), QStringLiteral("create"), QStringLiteral("m"),
         QStringLiteral(R"({"product_id":5,"product_ref":"abc-1","qty":5})"));
-    t.db->upsertProducts({ erpProduct(5, QStringLiteral("ABC-1"), 10) });
+    t.db->catalog().upsertProducts({ erpProduct(5, QStringLiteral("ABC-1"), 10) });
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT stock_reel FROM products WHERE id = 5")).toDouble(), 12.0);
 }
 
@@ -49,7 +51,7 @@ TEST_F(ProductReconcile, LocalEditsAndDeletesWaitingInTheQueueWin)
     queue(t.conn(), QStringLiteral("product"), QStringLiteral("delete"), QStringLiteral("3"), QStringLiteral("{}"));
     queue(t.conn(), QStringLiteral("product"), QStringLiteral("delete"), QStringLiteral("4"), QStringLiteral("{}"), QStringLiteral("failed"));
     queue(t.conn(), QStringLiteral("product"), QStringLiteral("delete"), QStringLiteral("9"), QStringLiteral("{}"));
-    t.db->upsertProducts({ erpProduct(1, QStringLiteral("P1"), 7), erpProduct(2, QStringLiteral("P2"), 8), erpProduct(3, QStringLiteral("P3"), 9),
+    t.db->catalog().upsertProducts({ erpProduct(1, QStringLiteral("P1"), 7), erpProduct(2, QStringLiteral("P2"), 8), erpProduct(3, QStringLiteral("P3"), 9),
         erpProduct(4, QStringLiteral("P4"), 6), erpProduct(9, QStringLiteral("P9"), 6) });
     EXPECT_EQ(value(QStringLiteral("SELECT label || stock_reel FROM products WHERE id = 1")).toString(), QStringLiteral("Article P17.0"));
     EXPECT_EQ(value(QStringLiteral("SELECT label || stock_reel FROM products WHERE id = 2")).toString(), QStringLiteral("Article P28.0"));
@@ -72,11 +74,11 @@ TEST_F(ProductReconcile, OfflineProductIsRekeyedByReference)
         const auto connection = QObject::connect(t.db.get(), &PosDatabase::onProductIdRemapped, [&](ProductIdRemap r) { events.append(r); });
         Product erp = erpProduct(57, QStringLiteral("ABC-1"), 10);
         erp.kitchenStation = QStringLiteral("none");
-        t.db->upsertProducts({ erp });
+        t.db->catalog().upsertProducts({ erp });
         QCoreApplication::processEvents();
         QObject::disconnect(connection);
         EXPECT_EQ(t.count(QStringLiteral("products")), 1);
-        const std::optional<Product> row = t.db->getProductById(57);
+        const std::optional<Product> row = t.db->catalog().getProductById(57);
         ASSERT_TRUE(row.has_value());
         EXPECT_EQ(row->kitchenStation.value_or(QString()), QStringLiteral("bar"));
         EXPECT_EQ(row->label, waitingCreate ? QStringLiteral("Local") : QStringLiteral("ERP"));
@@ -93,10 +95,10 @@ TEST_F(ProductReconcile, DisabledIdsAreDeletedUnlessStillNeeded)
     insertSale(t.conn(), QStringLiteral("s"), QStringLiteral(R"([{"product_id":2,"quantity":1}])"));
     queue(t.conn(), QStringLiteral("product"), QStringLiteral("update"), QStringLiteral("3"), QStringLiteral("{}"));
     QSignalSpy stock(t.db.get(), &PosDatabase::onStockUpdated);
-    t.db->upsertProducts({}, { 1, 2, 3 });
+    t.db->catalog().upsertProducts({}, { 1, 2, 3 });
     QCoreApplication::processEvents();
     EXPECT_EQ(t.count(QStringLiteral("products")), 2);
-    EXPECT_FALSE(t.db->getProductById(1).has_value());
+    EXPECT_FALSE(t.db->catalog().getProductById(1).has_value());
     EXPECT_EQ(stock.count(), 1);
 }
 
@@ -109,7 +111,7 @@ TEST_F(ProductReconcile, FieldRulesOnUpdateAndInsert)
     update.barcode = QStringLiteral(" NULL ");
     Product fresh = erpProduct(2, QStringLiteral("P2"), 3);
     fresh.barcode = QStringLiteral("   ");
-    t.db->upsertProducts({ update, fresh });
+    t.db->catalog().upsertProducts({ update, fresh });
     const QVariantMap row = t.conn().query(QStringLiteral("SELECT * FROM products WHERE id = 1")).first();
     EXPECT_TRUE(row.value(QStringLiteral("barcode")).isNull());
     EXPECT_EQ(row.value(QStringLiteral("ref")).toString(), QStringLiteral("P1"));
@@ -133,7 +135,7 @@ TEST_F(ProductReconcile, MissingCategoriesAreCreated)
     b.subcategory = QStringLiteral("Chips");
     Product c = erpProduct(3, QStringLiteral("C"), 1);
     c.category = QStringLiteral("Tous");
-    t.db->upsertProducts({ a, b, c });
+    t.db->catalog().upsertProducts({ a, b, c });
     EXPECT_EQ(value(QStringLiteral("SELECT color_hex || display_order FROM categories WHERE name = 'Snacks'")).toString(), QStringLiteral("#E67E222"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM categories WHERE name = 'Chips'")).toInt(), 2);
     EXPECT_FALSE(value(QStringLiteral("SELECT 1 FROM categories WHERE name = 'Tous'")).isValid());
@@ -142,10 +144,10 @@ TEST_F(ProductReconcile, MissingCategoriesAreCreated)
 
 TEST_F(ProductReconcile, OneDuplicateReferenceIsSkippedAndTheRestMerged)
 {
-    t.db->upsertProducts({ erpProduct(1, QStringLiteral("SAME"), 1), erpProduct(2, QStringLiteral("SAME "), 1), erpProduct(3, QStringLiteral("OK"), 4) });
-    EXPECT_TRUE(t.db->getProductById(1).has_value());
-    EXPECT_FALSE(t.db->getProductById(2).has_value());
-    EXPECT_DOUBLE_EQ(t.db->getProductById(3)->stockReel, 4.0);
+    t.db->catalog().upsertProducts({ erpProduct(1, QStringLiteral("SAME"), 1), erpProduct(2, QStringLiteral("SAME "), 1), erpProduct(3, QStringLiteral("OK"), 4) });
+    EXPECT_TRUE(t.db->catalog().getProductById(1).has_value());
+    EXPECT_FALSE(t.db->catalog().getProductById(2).has_value());
+    EXPECT_DOUBLE_EQ(t.db->catalog().getProductById(3)->stockReel, 4.0);
 }
 
 // Two ERP articles that share a reference: every pull leaves both rows where they are, the
@@ -157,11 +159,11 @@ TEST_F(ProductReconcile, DuplicateErpReferenceNeverRekeysOneErpProductOntoAnothe
     const QList<Product> pull { erpProduct(10, QStringLiteral("DUP"), 5, QStringLiteral("Premier")),
         erpProduct(20, QStringLiteral(" DUP"), 7, QStringLiteral("Second")) };
     for (int round = 0; round < 3; ++round) {
-        t.db->upsertProducts(pull);
+        t.db->catalog().upsertProducts(pull);
         QCoreApplication::processEvents();
-        ASSERT_TRUE(t.db->getProductById(10).has_value()) << "pull " << round;
-        EXPECT_EQ(t.db->getProductById(10)->label, QStringLiteral("Premier"));
-        EXPECT_FALSE(t.db->getProductById(20).has_value()) << "pull " << round;
+        ASSERT_TRUE(t.db->catalog().getProductById(10).has_value()) << "pull " << round;
+        EXPECT_EQ(t.db->catalog().getProductById(10)->label, QStringLiteral("Premier"));
+        EXPECT_FALSE(t.db->catalog().getProductById(20).has_value()) << "pull " << round;
         EXPECT_EQ(t.count(QStringLiteral("products")), 1);
     }
     QObject::disconnect(connection);
@@ -170,8 +172,8 @@ TEST_F(ProductReconcile, DuplicateErpReferenceNeverRekeysOneErpProductOntoAnothe
 
 TEST_F(ProductReconcile, WarehouseStockIsStoredAsGiven)
 {
-    t.db->upsertWarehouseStock(5, 2, 7.5);
-    t.db->upsertWarehouseStock(5, 2, 3.0);
+    t.db->stock().upsertWarehouseStock(5, 2, 7.5);
+    t.db->stock().upsertWarehouseStock(5, 2, 3.0);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT stock_reel FROM product_warehouse_stock WHERE product_id = 5 AND warehouse_id = 2")).toDouble(), 3.0);
     EXPECT_EQ(t.count(QStringLiteral("product_warehouse_stock")), 1);
 }

@@ -5,6 +5,7 @@
 
 #include "database_test_support.h"
 #include "utils/json_text.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -46,18 +47,18 @@ TEST(TemporaryIdRemap, ProductFollowsEverywhereAndListenersAreToldAfterCommit)
     int stockEvents = 0;
     QObject::connect(t.db.get(), &PosDatabase::onProductIdRemapped, [&](ProductIdRemap remap) {
         // The event comes after the commit: the new id is already in place.
-        EXPECT_TRUE(t.db->getProductById(57).has_value());
+        EXPECT_TRUE(t.db->catalog().getProductById(57).has_value());
         events.append(remap);
     });
     QObject::connect(t.db.get(), &PosDatabase::onStockUpdated, [&] { ++stockEvents; });
-    EXPECT_TRUE(t.db->updateProductIdInDatabase(kTemp, 57, QStringLiteral(" abc-1 ")));
+    EXPECT_TRUE(t.db->catalog().updateProductIdInDatabase(kTemp, 57, QStringLiteral(" abc-1 ")));
     EXPECT_TRUE(events.isEmpty());
     QCoreApplication::processEvents();
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events.first(), (ProductIdRemap { 57, kTemp }));
     EXPECT_EQ(stockEvents, 1);
 
-    EXPECT_FALSE(t.db->getProductById(kTemp).has_value());
+    EXPECT_FALSE(t.db->catalog().getProductById(kTemp).has_value());
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT product_id FROM stock_movements WHERE id = 'm1'")).toLongLong(), 57);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT product_id FROM stock_movements WHERE id = 'm2'")).toLongLong(), kTemp);
     for (const char* sql : { "SELECT product_id FROM product_lots", "SELECT product_id FROM product_serials",
@@ -90,9 +91,9 @@ TEST(TemporaryIdRemap, ExistingTargetRowAndEmptyReference)
     insertProduct(conn, kTemp, QStringLiteral("TMP"));
     insertProduct(conn, 57, QStringLiteral("ERP-57"));
     insertSale(conn, QStringLiteral("s1"), QStringLiteral(R"([{"product_id":%1,"product_ref":"XYZ"}])").arg(kTemp));
-    EXPECT_TRUE(t.db->updateProductIdInDatabase(kTemp, 57, QString()));
+    EXPECT_TRUE(t.db->catalog().updateProductIdInDatabase(kTemp, 57, QString()));
     EXPECT_EQ(t.count(QStringLiteral("products")), 1);
-    EXPECT_EQ(t.db->getProductById(57)->ref, QStringLiteral("ERP-57"));
+    EXPECT_EQ(t.db->catalog().getProductById(57)->ref, QStringLiteral("ERP-57"));
     // Without a reference every line naming the old id follows.
     EXPECT_EQ(json(conn, QStringLiteral("SELECT items_json FROM sales")).toList().first().toMap().value(QStringLiteral("product_id")).toLongLong(), 57);
 }
@@ -102,7 +103,7 @@ TEST(TemporaryIdRemap, NothingHappensForEqualOrInvalidIds)
     TempDatabase t;
     QSignalSpy spy(t.db.get(), &PosDatabase::onProductIdRemapped);
     for (const auto& [from, to] : { std::pair<qint64, qint64> { 5, 5 }, { 0, 5 }, { 5, -1 } })
-        EXPECT_TRUE(t.db->updateProductIdInDatabase(from, to, QString()));
+        EXPECT_TRUE(t.db->catalog().updateProductIdInDatabase(from, to, QString()));
     QCoreApplication::processEvents();
     EXPECT_EQ(spy.count(), 0);
 }
@@ -115,10 +116,10 @@ TEST(TemporaryIdRemap, FailureIsReportedAndNothingPublished)
     // A guard in the file refuses the change of the product's id.
     conn.execute(QStringLiteral("CREATE TRIGGER keep_ids BEFORE UPDATE OF id ON products BEGIN SELECT RAISE(ABORT, 'refus'); END"));
     QSignalSpy spy(t.db.get(), &PosDatabase::onProductIdRemapped);
-    EXPECT_FALSE(t.db->updateProductIdInDatabase(kTemp, 5057, QStringLiteral("TMP")));
+    EXPECT_FALSE(t.db->catalog().updateProductIdInDatabase(kTemp, 5057, QStringLiteral("TMP")));
     QCoreApplication::processEvents();
     EXPECT_EQ(spy.count(), 0);
-    EXPECT_TRUE(t.db->getProductById(kTemp).has_value());
+    EXPECT_TRUE(t.db->catalog().getProductById(kTemp).has_value());
 }
 
 // A failure in the middle of the remap (here the sale lines, after the product row, its
@@ -138,17 +139,17 @@ TEST(TemporaryIdRemap, AFailureHalfWayCommitsNothing)
     conn.execute(QStringLiteral("CREATE TRIGGER full_disk BEFORE UPDATE OF items_json ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
 
     QSignalSpy spy(t.db.get(), &PosDatabase::onProductIdRemapped);
-    EXPECT_FALSE(t.db->updateProductIdInDatabase(kTemp, 5058, QStringLiteral("TMP")));
+    EXPECT_FALSE(t.db->catalog().updateProductIdInDatabase(kTemp, 5058, QStringLiteral("TMP")));
     QCoreApplication::processEvents();
     EXPECT_EQ(spy.count(), 0);
-    EXPECT_TRUE(t.db->getProductById(kTemp).has_value());
-    EXPECT_FALSE(t.db->getProductById(5058).has_value());
+    EXPECT_TRUE(t.db->catalog().getProductById(kTemp).has_value());
+    EXPECT_FALSE(t.db->catalog().getProductById(5058).has_value());
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT product_id FROM stock_movements WHERE id = 'm1'")).toLongLong(), kTemp);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT product_id FROM product_lots")).toLongLong(), kTemp);
 
     // Without the fault the same remap goes through, the missing table skipped.
     conn.execute(QStringLiteral("DROP TRIGGER full_disk"));
-    EXPECT_TRUE(t.db->updateProductIdInDatabase(kTemp, 5058, QStringLiteral("TMP")));
+    EXPECT_TRUE(t.db->catalog().updateProductIdInDatabase(kTemp, 5058, QStringLiteral("TMP")));
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT product_id FROM product_lots")).toLongLong(), 5058);
     EXPECT_TRUE(conn.scalar(QStringLiteral("SELECT items_json FROM sales WHERE id = 's1'")).toString().contains(QStringLiteral("5058")));
 }
@@ -167,7 +168,7 @@ TEST(TemporaryIdRemap, WarehouseAndItsSetting)
         conn.execute(QStringLiteral("UPDATE products SET warehouse_id = ?"), { kTemp });
         queue(conn, QStringLiteral("stock_movement"), QStringLiteral("create"), QStringLiteral("m"),
             QStringLiteral(R"({"warehouse_id":"%1","qty":1})").arg(kTemp));
-        EXPECT_TRUE(t.db->updateWarehouseIdInDatabase(kTemp, 3));
+        EXPECT_TRUE(t.db->catalog().updateWarehouseIdInDatabase(kTemp, 3));
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT id FROM warehouses")).toLongLong(), 3);
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT warehouse_id FROM products")).toLongLong(), 3);
         EXPECT_EQ(json(conn, QStringLiteral("SELECT payload FROM sync_queue")).toMap().value(QStringLiteral("warehouse_id")).toLongLong(), 3);
@@ -180,6 +181,6 @@ TEST(TemporaryIdRemap, CategoryGetsItsErpId)
     TempDatabase t;
     SqliteConnection& conn = t.conn();
     const qint64 id = conn.insert(QStringLiteral("INSERT INTO categories (name, sync_status) VALUES ('Locale', 'pending')"));
-    t.db->updateCategoryDolibarrId(id, 44);
+    t.db->catalog().updateCategoryDolibarrId(id, 44);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT dolibarr_id || sync_status FROM categories WHERE id = ?"), { id }).toString(), QStringLiteral("44synced"));
 }

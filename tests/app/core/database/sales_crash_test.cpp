@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include "sales_test_support.h"
+#include "core/database/catalog_store.h"
 
 // The sale write is killed with SIGKILL at random moments by a child process (this same test
 // binary, running the writer case below); after every kill the file must open, pass the
@@ -80,7 +81,7 @@ TEST(SalesCrashChild, WriteSalesUntilKilled)
     db.writer();
     QList<CartItem> lines;
     for (int i = 0; i < kLines; ++i)
-        lines << line(db.getProductById(kFirstProduct + i).value(), 1);
+        lines << line(db.catalog().getProductById(kFirstProduct + i).value(), 1);
     std::fputs("READY\n", stdout);
     std::fflush(stdout);
     for (;;) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sales_test_support.h"
+#include "core/database/stock_store.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_F(Refunds, PartialRestockReturnRecordsAndMovements)
         QStringLiteral("Sara"), true);
     EXPECT_EQ(again.tpeAuthNumber.value(), QStringLiteral("REFUND-NORESTOCK"));
     // Sold 2, restocked 2 by the partial refund, 1 by the full one.
-    EXPECT_DOUBLE_EQ(t.db->getPendingStockDeltas().deltaFor(1, QStringLiteral("A")), 1);
+    EXPECT_DOUBLE_EQ(t.db->stock().getPendingStockDeltas().deltaFor(1, QStringLiteral("A")), 1);
 }
 
 TEST_F(Refunds, SerialsLeaveTheSoldState)

@@ -6,6 +6,7 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "database_test_support.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
@@ -50,7 +51,7 @@ inline QString newId()
 // The product as the cart holds it, read back from the catalogue.
 inline Product catalogProduct(PosDatabase& db, qint64 id)
 {
-    return db.getProductById(id).value();
+    return db.catalog().getProductById(id).value();
 }
 
 inline CartItem line(const Product& product, double quantity, const CartItem::Init& init = {})

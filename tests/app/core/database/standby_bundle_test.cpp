@@ -3,8 +3,16 @@
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 
+#include "core/database/standby_store.h"
 #include "database_test_support.h"
 #include "utils/json_text.h"
+#include "core/database/catalog_store.h"
+
+// The bundle's canonical text and digest, which the tests forge bundles with.
+struct StandbyBundleTestAccess {
+    static QString sha256(const QVariantMap& object) { return StandbyStore::_computeHotStandbySha256(object); }
+    static QVariant canonical(const QVariant& value) { return StandbyStore::_canonicalizeHotStandbyJson(value); }
+};
 
 namespace {
 
@@ -42,7 +50,7 @@ QVariantMap overTheWire(const QVariantMap& bundle)
 void expectRefused(PosDatabase& db, const QVariantMap& bundle, const char* message, const QByteArray& secret = kSecret)
 {
     try {
-        db.importHotStandbyBundle(bundle, secret);
+        db.standby().importHotStandbyBundle(bundle, secret);
         ADD_FAILURE() << "accepted";
     } catch (const HotStandbyBundleException& error) {
         EXPECT_EQ(QString::fromUtf8(error.what()).toStdString(), message);
@@ -54,7 +62,7 @@ void expectRefused(PosDatabase& db, const QVariantMap& bundle, const char* messa
 TEST(StandbyBundle, CanonicalTextIsReproducibleAndTheDigestVerifies)
 {
     Master m;
-    const QVariantMap bundle = m.db->exportHotStandbyBundle(kSecret);
+    const QVariantMap bundle = m.db->standby().exportHotStandbyBundle(kSecret);
     EXPECT_EQ(bundle.value(QStringLiteral("schema_version")).toLongLong(), 8);
     const QByteArray text = JsonText::write(bundle);
     EXPECT_EQ(JsonText::write(overTheWire(bundle)), text); // byte for byte after a round trip
@@ -62,7 +70,7 @@ TEST(StandbyBundle, CanonicalTextIsReproducibleAndTheDigestVerifies)
     QVariantMap unsigned_ = bundle;
     unsigned_.remove(QStringLiteral("bundle_sha256"));
     unsigned_.remove(QStringLiteral("bundle_hmac_sha256"));
-    EXPECT_EQ(PosDatabase::_computeHotStandbySha256(overTheWire(unsigned_)), bundle.value(QStringLiteral("bundle_sha256")).toString());
+    EXPECT_EQ(StandbyBundleTestAccess::sha256(overTheWire(unsigned_)), bundle.value(QStringLiteral("bundle_sha256")).toString());
     const QVariantList shifts = bundle.value(QStringLiteral("tables")).toMap().value(QStringLiteral("shifts")).toList();
     ASSERT_EQ(shifts.size(), 1);
     EXPECT_EQ(shifts.first().toMap().value(QStringLiteral("id")).toString().toStdString(), "SH-OPEN");
@@ -72,7 +80,7 @@ TEST(StandbyBundle, CanonicalTextIsReproducibleAndTheDigestVerifies)
 TEST(StandbyBundle, TamperedForeignOrOtherVersionBundlesAreRefusedBeforeAnyWrite)
 {
     Master m;
-    const QVariantMap bundle = overTheWire(m.db->exportHotStandbyBundle(kSecret));
+    const QVariantMap bundle = overTheWire(m.db->standby().exportHotStandbyBundle(kSecret));
     TempDatabase standby;
     standby.conn().execute(QStringLiteral("DELETE FROM products"));
     insertProduct(standby.conn(), 50, QStringLiteral("LOCAL"));
@@ -100,32 +108,32 @@ TEST(StandbyBundle, TamperedForeignOrOtherVersionBundlesAreRefusedBeforeAnyWrite
     QVariantMap content = forged;
     content.remove(QStringLiteral("bundle_sha256"));
     content.remove(QStringLiteral("bundle_hmac_sha256"));
-    forged.insert(QStringLiteral("bundle_sha256"), PosDatabase::_computeHotStandbySha256(content));
+    forged.insert(QStringLiteral("bundle_sha256"), StandbyBundleTestAccess::sha256(content));
     expectRefused(*standby.db, forged, "Signature du bundle Hot-Standby invalide (HMAC-SHA256)");
     QVariantMap noSignature = bundle;
     noSignature.remove(QStringLiteral("bundle_hmac_sha256"));
     expectRefused(*standby.db, noSignature, "Signature du bundle Hot-Standby invalide (HMAC-SHA256)");
 
     TempDatabase other;
-    QVariantMap newer = overTheWire(other.db->exportHotStandbyBundle(kSecret));
+    QVariantMap newer = overTheWire(other.db->standby().exportHotStandbyBundle(kSecret));
     newer.insert(QStringLiteral("schema_version"), 9);
     content = newer;
     content.remove(QStringLiteral("bundle_sha256"));
     content.remove(QStringLiteral("bundle_hmac_sha256"));
-    const QByteArray bytes = JsonText::write(PosDatabase::_canonicalizeHotStandbyJson(content));
-    newer.insert(QStringLiteral("bundle_sha256"), PosDatabase::_computeHotStandbySha256(content));
+    const QByteArray bytes = JsonText::write(StandbyBundleTestAccess::canonical(content));
+    newer.insert(QStringLiteral("bundle_sha256"), StandbyBundleTestAccess::sha256(content));
     newer.insert(QStringLiteral("bundle_hmac_sha256"),
         QString::fromLatin1(QMessageAuthenticationCode::hash(bytes, kSecret, QCryptographicHash::Sha256).toHex()));
     expectRefused(*standby.db, newer, "Version de schéma du bundle Hot-Standby non prise en charge (9 au lieu de 8)");
 
     EXPECT_EQ(standby.count(QStringLiteral("products")), 1);
-    EXPECT_TRUE(standby.db->getProductById(50));
+    EXPECT_TRUE(standby.db->catalog().getProductById(50));
 }
 
 TEST(StandbyBundle, ImportReplacesTheTablesKeepsCountersAheadAndLocalShifts)
 {
     Master m;
-    QVariantMap bundle = overTheWire(m.db->exportHotStandbyBundle(kSecret));
+    QVariantMap bundle = overTheWire(m.db->standby().exportHotStandbyBundle(kSecret));
     bundle.insert(QStringLiteral("bundle_sha256"), bundle.value(QStringLiteral("bundle_sha256")).toString().toUpper());
     TempDatabase standby;
     SqliteConnection& s = standby.conn();
@@ -133,13 +141,13 @@ TEST(StandbyBundle, ImportReplacesTheTablesKeepsCountersAheadAndLocalShifts)
     s.execute(QStringLiteral("INSERT INTO fiscal_sequences VALUES ('ticket', 2025, 140, 'x'), ('avoir', 2024, 3, 'x')"));
     insertShift(s, QStringLiteral("SH-LOCAL"), QStringLiteral("closed"));
 
-    const HotStandbyImportResult result = standby.db->importHotStandbyBundle(bundle, kSecret);
+    const HotStandbyImportResult result = standby.db->standby().importHotStandbyBundle(bundle, kSecret);
     EXPECT_TRUE(result.applied);
     EXPECT_EQ(result.restoredProducts, 2);
     EXPECT_EQ(result.restoredKitchenOrders, 1);
     EXPECT_EQ(result.restoredTables, int(m.count(QStringLiteral("restaurant_tables"))));
-    EXPECT_FALSE(standby.db->getProductById(9000));
-    EXPECT_EQ(standby.db->getProductById(2)->ref.toStdString(), "PAIN \"complet\"\n");
+    EXPECT_FALSE(standby.db->catalog().getProductById(9000));
+    EXPECT_EQ(standby.db->catalog().getProductById(2)->ref.toStdString(), "PAIN \"complet\"\n");
     EXPECT_EQ(standby.count(QStringLiteral("kitchen_order_items")), 1);
     EXPECT_EQ(s.scalar(QStringLiteral("SELECT last_value FROM fiscal_sequences WHERE seq_name = 'ticket'")).toLongLong(), 140);
     EXPECT_EQ(s.scalar(QStringLiteral("SELECT last_value FROM fiscal_sequences WHERE seq_name = 'avoir'")).toLongLong(), 3);
@@ -150,14 +158,14 @@ TEST(StandbyBundle, ImportReplacesTheTablesKeepsCountersAheadAndLocalShifts)
 TEST(StandbyBundle, AFailureHalfWayRollsEveryTableBack)
 {
     Master m;
-    const QVariantMap bundle = overTheWire(m.db->exportHotStandbyBundle(kSecret));
+    const QVariantMap bundle = overTheWire(m.db->standby().exportHotStandbyBundle(kSecret));
     TempDatabase standby;
     SqliteConnection& s = standby.conn();
     s.execute(QStringLiteral("DELETE FROM products"));
     insertProduct(s, 9000, QStringLiteral("STANDBY-ONLY"));
     s.execute(QStringLiteral("DELETE FROM kitchen_orders"));
     s.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON kitchen_orders BEGIN SELECT RAISE(ABORT, 'refus'); END"));
-    EXPECT_THROW(standby.db->importHotStandbyBundle(bundle, kSecret), SqliteError);
-    EXPECT_TRUE(standby.db->getProductById(9000));
+    EXPECT_THROW(standby.db->standby().importHotStandbyBundle(bundle, kSecret), SqliteError);
+    EXPECT_TRUE(standby.db->catalog().getProductById(9000));
     EXPECT_EQ(standby.count(QStringLiteral("products")), 1);
 }

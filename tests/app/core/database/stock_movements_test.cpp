@@ -4,6 +4,7 @@
 
 #include "database_test_support.h"
 #include "utils/iso_date_time.h"
+#include "core/database/stock_store.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST(StockMovements, ExitCreatesTheWarehouseRowAndItsMovement)
 {
     Stock t;
     insertProduct(t.conn(), 1, QStringLiteral("P-1"), 10);
-    t.db->recordStockMovement(QStringLiteral("Sara"), QStringLiteral("sortie_casse"), 1, QStringLiteral("Casse"), 2, -3);
+    t.db->stock().recordStockMovement(QStringLiteral("Sara"), QStringLiteral("sortie_casse"), 1, QStringLiteral("Casse"), 2, -3);
     EXPECT_DOUBLE_EQ(t.productStock(1), 7.0);
     EXPECT_DOUBLE_EQ(t.rowStock(1, 2).toDouble(), 7.0);
     ASSERT_EQ(t.movements().size(), 1);
@@ -49,14 +50,14 @@ TEST(StockMovements, ExitCreatesTheWarehouseRowAndItsMovement)
     EXPECT_EQ(m.value(QStringLiteral("sync_status")).toString().toStdString(), "local");
     EXPECT_TRUE(m.value(QStringLiteral("id")).toString().startsWith(QLatin1String("SM-")));
 
-    t.db->recordStockMovement(QStringLiteral("Sara"), QStringLiteral("reception"), 1, QStringLiteral("Livraison"), 2, 5, 0.0);
+    t.db->stock().recordStockMovement(QStringLiteral("Sara"), QStringLiteral("reception"), 1, QStringLiteral("Livraison"), 2, 5, 0.0);
     EXPECT_DOUBLE_EQ(t.rowStock(1, 2).toDouble(), 12.0);
     EXPECT_DOUBLE_EQ(t.conn().scalar(QStringLiteral("SELECT cost_price_ht FROM products WHERE id = 1")).toDouble(), 6.0);
     EXPECT_DOUBLE_EQ(t.movements().last().value(QStringLiteral("unit_cost_ht")).toDouble(), 0.0);
-    t.db->recordStockMovement(QStringLiteral("Sara"), QStringLiteral("reception"), 1, QStringLiteral("Livraison"), 2, 1, 7.25);
+    t.db->stock().recordStockMovement(QStringLiteral("Sara"), QStringLiteral("reception"), 1, QStringLiteral("Livraison"), 2, 1, 7.25);
     EXPECT_DOUBLE_EQ(t.conn().scalar(QStringLiteral("SELECT cost_price_ht FROM products WHERE id = 1")).toDouble(), 7.25);
 
-    t.db->recordStockMovement(QStringLiteral("Sara"), QStringLiteral("inventaire"), 42, QString(), 1, 1); // no product: nothing
+    t.db->stock().recordStockMovement(QStringLiteral("Sara"), QStringLiteral("inventaire"), 42, QString(), 1, 1); // no product: nothing
     EXPECT_EQ(t.movements().size(), 3);
     QCoreApplication::processEvents();
     EXPECT_EQ(t.fired, 3);
@@ -67,7 +68,7 @@ TEST(StockMovements, StockChangeAndItsMovementStandOrFallTogether)
     Stock t;
     insertProduct(t.conn(), 1, QStringLiteral("P-1"), 10);
     t.conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON stock_movements BEGIN SELECT RAISE(ABORT, 'refus'); END"));
-    EXPECT_THROW(t.db->recordStockMovement(QStringLiteral("Sara"), QStringLiteral("inventaire"), 1, QString(), 3, 4), SqliteError);
+    EXPECT_THROW(t.db->stock().recordStockMovement(QStringLiteral("Sara"), QStringLiteral("inventaire"), 1, QString(), 3, 4), SqliteError);
     EXPECT_DOUBLE_EQ(t.productStock(1), 10.0);
     EXPECT_FALSE(t.rowStock(1, 3).isValid());
     QCoreApplication::processEvents();
@@ -81,7 +82,7 @@ TEST(StockMovements, TransferMovesBothSidesAndTheActiveWarehouse)
         t.station.warehouse = active;
         insertProduct(t.conn(), 1, QStringLiteral("P-1"), 12);
         t.conn().execute(QStringLiteral("UPDATE products SET warehouse_id = NULL"));
-        t.db->recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 1, QStringLiteral("  "), 3, 5);
+        t.db->stock().recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 1, QStringLiteral("  "), 3, 5);
         EXPECT_DOUBLE_EQ(t.rowStock(1, 1).toDouble(), 7.0);
         EXPECT_DOUBLE_EQ(t.rowStock(1, 3).toDouble(), 5.0);
         EXPECT_DOUBLE_EQ(t.productStock(1), active == 1 ? 7.0 : 12.0);
@@ -105,19 +106,19 @@ TEST(StockMovements, TransferIsAllOrNothing)
     // The second movement (the destination side) fails.
     t.conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON stock_movements WHEN NEW.quantity > 0 "
                                     "BEGIN SELECT RAISE(ABORT, 'refus'); END"));
-    EXPECT_THROW(t.db->recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 1, QStringLiteral("Transfert"), 3, 5), SqliteError);
+    EXPECT_THROW(t.db->stock().recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 1, QStringLiteral("Transfert"), 3, 5), SqliteError);
     EXPECT_TRUE(t.movements().isEmpty());
     EXPECT_EQ(t.count(QStringLiteral("product_warehouse_stock")), 0);
     EXPECT_DOUBLE_EQ(t.productStock(1), 12.0);
 
     try {
-        t.db->recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 77, QString(), 3, 5);
+        t.db->stock().recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 77, QString(), 3, 5);
         ADD_FAILURE();
     } catch (const StockStateException& error) {
         EXPECT_STREQ(error.what(), "Produit introuvable (#77) pour transfert local.");
     }
-    t.db->recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 1, QString(), 1, 5); // same warehouse: ignored
-    t.db->recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 1, QString(), 3, 0);
+    t.db->stock().recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 1, QString(), 1, 5); // same warehouse: ignored
+    t.db->stock().recordLocalTransferMovement(QStringLiteral("POS 1"), 1, 1, QString(), 3, 0);
     EXPECT_EQ(t.count(QStringLiteral("product_warehouse_stock")), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(t.fired, 0);
@@ -135,8 +136,12 @@ TEST(StockMovements, JournalReadsTheNewestThreeHundred)
             { QStringLiteral("SM-%1").arg(i), IsoDateTime::toText(base.addSecs(i)) });
     }
     batch.commit();
-    const QList<QVariantMap> journal = t.db->getStockMovements();
+    const QList<StockMovementRow> journal = t.db->stock().getStockMovements();
     ASSERT_EQ(journal.size(), 300);
-    EXPECT_EQ(journal.first().value(QStringLiteral("id")).toString().toStdString(), "SM-499");
-    EXPECT_EQ(journal.last().value(QStringLiteral("id")).toString().toStdString(), "SM-200");
+    EXPECT_EQ(journal.first().id.toStdString(), "SM-499");
+    EXPECT_EQ(journal.last().id.toStdString(), "SM-200");
+    EXPECT_EQ(journal.first().createdAt, IsoDateTime::toText(base.addSecs(499)));
+    EXPECT_EQ(journal.first().movementType, QStringLiteral("vente"));
+    EXPECT_DOUBLE_EQ(journal.first().quantity, -1.0);
+    EXPECT_EQ(journal.first().warehouseId, 1); // a row without a warehouse is the main one
 }

@@ -4,6 +4,8 @@
 
 #include "database_test_support.h"
 #include "utils/iso_date_time.h"
+#include "core/database/purchasing_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ struct Orders : TempDatabase {
         insertProduct(conn(), 2, QStringLiteral("P-2"), 1);
         insertProduct(conn(), 3, QStringLiteral("P-3"), 0);
     }
-    double stock(qint64 id) { return db->getProductById(id)->stockReel; }
+    double stock(qint64 id) { return db->catalog().getProductById(id)->stockReel; }
 };
 
 } // namespace
@@ -49,8 +51,8 @@ struct Orders : TempDatabase {
 TEST(StockPurchaseOrders, ReceptionPutsEachLineIntoStockOnce)
 {
     Orders t;
-    t.db->savePurchaseOrder(order(QStringLiteral("PO-1"), QStringLiteral("BC-0001"), { line(1, 4), line(2, 0), line(3, 2.5), line(77, 1) }, QStringLiteral("draft")));
-    t.db->markPurchaseOrderReceived(QStringLiteral("PO-1"), QStringLiteral("Sara"));
+    t.db->purchasing().savePurchaseOrder(order(QStringLiteral("PO-1"), QStringLiteral("BC-0001"), { line(1, 4), line(2, 0), line(3, 2.5), line(77, 1) }, QStringLiteral("draft")));
+    t.db->purchasing().markPurchaseOrderReceived(QStringLiteral("PO-1"), QStringLiteral("Sara"));
     EXPECT_DOUBLE_EQ(t.stock(1), 14.0);
     EXPECT_DOUBLE_EQ(t.stock(2), 1.0);
     EXPECT_DOUBLE_EQ(t.stock(3), 2.5);
@@ -63,15 +65,15 @@ TEST(StockPurchaseOrders, ReceptionPutsEachLineIntoStockOnce)
     EXPECT_EQ(t.conn().scalar(QStringLiteral("SELECT payload FROM sync_queue ORDER BY id LIMIT 1")).toString().toStdString(),
         R"({"product_id":1,"product_ref":"P-1","warehouse_id":2,"qty":4.0,"unit_cost_ht":4.5,"price":4.5,"label":"Réception BC BC-0001",)"
         R"("movementlabel":"Réception BC BC-0001","reason":"purchase_order","po_id":"PO-1","po_ref":"BC-0001"})");
-    const PurchaseOrder received = t.db->getPurchaseOrders().first();
+    const PurchaseOrder received = t.db->purchasing().getPurchaseOrders().first();
     EXPECT_EQ(received.status.toStdString(), "received");
     EXPECT_TRUE(received.received_at.isValid());
     ASSERT_EQ(received.items_json.size(), 4);
     for (const PurchaseOrderItem& item : received.items_json)
         EXPECT_DOUBLE_EQ(item.received_qty, item.ordered_qty);
 
-    t.db->markPurchaseOrderReceived(QStringLiteral("PO-1"), QStringLiteral("Sara"));
-    t.db->markPurchaseOrderReceived(QStringLiteral("PO-absent"), QStringLiteral("Sara"));
+    t.db->purchasing().markPurchaseOrderReceived(QStringLiteral("PO-1"), QStringLiteral("Sara"));
+    t.db->purchasing().markPurchaseOrderReceived(QStringLiteral("PO-absent"), QStringLiteral("Sara"));
     EXPECT_DOUBLE_EQ(t.stock(1), 14.0);
     EXPECT_EQ(t.count(QStringLiteral("stock_movements")), 3);
 }
@@ -79,38 +81,38 @@ TEST(StockPurchaseOrders, ReceptionPutsEachLineIntoStockOnce)
 TEST(StockPurchaseOrders, ReceptionFailingOnItsThirdLineLeavesNothing)
 {
     Orders t;
-    t.db->savePurchaseOrder(order(QStringLiteral("PO-1"), QStringLiteral("BC-0001"), { line(1, 1), line(2, 1), line(3, 1) }));
+    t.db->purchasing().savePurchaseOrder(order(QStringLiteral("PO-1"), QStringLiteral("BC-0001"), { line(1, 1), line(2, 1), line(3, 1) }));
     t.conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON stock_movements WHEN NEW.product_id = 3 "
                                     "BEGIN SELECT RAISE(ABORT, 'refus'); END"));
-    EXPECT_THROW(t.db->markPurchaseOrderReceived(QStringLiteral("PO-1"), QStringLiteral("Sara")), SqliteError);
+    EXPECT_THROW(t.db->purchasing().markPurchaseOrderReceived(QStringLiteral("PO-1"), QStringLiteral("Sara")), SqliteError);
     EXPECT_DOUBLE_EQ(t.stock(1), 10.0);
     EXPECT_DOUBLE_EQ(t.stock(2), 1.0);
     EXPECT_EQ(t.count(QStringLiteral("stock_movements")), 0);
     EXPECT_EQ(t.count(QStringLiteral("sync_queue")), 0);
-    EXPECT_EQ(t.db->getPurchaseOrders().first().status.toStdString(), "sent");
+    EXPECT_EQ(t.db->purchasing().getPurchaseOrders().first().status.toStdString(), "sent");
 }
 
 TEST(StockPurchaseOrders, SaveListAndDelete)
 {
     Orders t;
-    t.db->savePurchaseOrder(order(QStringLiteral("PO-1"), QStringLiteral("BC-0001"), { line(1, 1) }));
+    t.db->purchasing().savePurchaseOrder(order(QStringLiteral("PO-1"), QStringLiteral("BC-0001"), { line(1, 1) }));
     PurchaseOrder edited = order(QStringLiteral("PO-1"), QStringLiteral("BC-0001"), { line(1, 3) });
-    t.db->savePurchaseOrder(edited); // the same order overwritten
+    t.db->purchasing().savePurchaseOrder(edited); // the same order overwritten
     EXPECT_EQ(t.count(QStringLiteral("purchase_orders")), 1);
-    EXPECT_THROW(t.db->savePurchaseOrder(order(QStringLiteral("PO-2"), QStringLiteral("BC-0001"), {})), PurchaseOrderRefTakenException);
-    EXPECT_EQ(t.db->getPurchaseOrders().first().items_json.first().ordered_qty, 3.0);
+    EXPECT_THROW(t.db->purchasing().savePurchaseOrder(order(QStringLiteral("PO-2"), QStringLiteral("BC-0001"), {})), PurchaseOrderRefTakenException);
+    EXPECT_EQ(t.db->purchasing().getPurchaseOrders().first().items_json.first().ordered_qty, 3.0);
     {
         Transaction batch(t.conn());
         for (int i = 0; i < 210; ++i) {
             PurchaseOrder o = order(QStringLiteral("X-%1").arg(i), QStringLiteral("BC-X%1").arg(i), {});
             o.created_at = QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(i);
-            t.db->savePurchaseOrder(o);
+            t.db->purchasing().savePurchaseOrder(o);
         }
         batch.commit();
     }
-    const QList<PurchaseOrder> listed = t.db->getPurchaseOrders();
+    const QList<PurchaseOrder> listed = t.db->purchasing().getPurchaseOrders();
     ASSERT_EQ(listed.size(), 200);
     EXPECT_EQ(listed.first().id.toStdString(), "PO-1");
-    t.db->deletePurchaseOrder(QStringLiteral("PO-1"));
+    t.db->purchasing().deletePurchaseOrder(QStringLiteral("PO-1"));
     EXPECT_EQ(t.count(QStringLiteral("purchase_orders")), 210);
 }

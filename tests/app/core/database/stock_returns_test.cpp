@@ -5,6 +5,8 @@
 #include "database_test_support.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
+#include "core/database/purchasing_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -45,8 +47,8 @@ TEST(StockReturns, ReintegrationRestocksOnceWithItsMovementAndQueueItem)
 {
     Returns t;
     t.addReturn(QStringLiteral("R-1"), 1, 2, 0);
-    t.db->reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-1"));
-    EXPECT_DOUBLE_EQ(t.db->getProductById(1)->stockReel, 7.0);
+    t.db->purchasing().reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-1"));
+    EXPECT_DOUBLE_EQ(t.db->catalog().getProductById(1)->stockReel, 7.0);
     const QVariantMap m = t.conn().query(QStringLiteral("SELECT * FROM stock_movements")).first();
     EXPECT_EQ(m.value(QStringLiteral("movement_type")).toString().toStdString(), "reintegration_sav");
     EXPECT_DOUBLE_EQ(m.value(QStringLiteral("previous_stock")).toDouble(), 5.0);
@@ -62,9 +64,9 @@ TEST(StockReturns, ReintegrationRestocksOnceWithItsMovementAndQueueItem)
     EXPECT_TRUE(q.value(QStringLiteral("payload")).toString().startsWith(QLatin1String(R"({"product_id":1,"product_ref":"P-1","product_label":"Chargeur","qty":2.0,)")));
     EXPECT_EQ(t.events(), 1);
 
-    t.db->reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-1"));
-    t.db->reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-absent"));
-    EXPECT_DOUBLE_EQ(t.db->getProductById(1)->stockReel, 7.0);
+    t.db->purchasing().reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-1"));
+    t.db->purchasing().reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-absent"));
+    EXPECT_DOUBLE_EQ(t.db->catalog().getProductById(1)->stockReel, 7.0);
     EXPECT_EQ(t.count(QStringLiteral("stock_movements")), 1);
     EXPECT_EQ(t.events(), 1);
 }
@@ -75,14 +77,14 @@ TEST(StockReturns, ReturnOfADeletedProductAndAFailureHalfWay)
     t.station.warehouse = 3;
     t.addReturn(QStringLiteral("R-2"), 99, 1, 0);
     t.addReturn(QStringLiteral("R-3"), 1, 4, 0);
-    t.db->reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-2"));
+    t.db->purchasing().reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-2"));
     const QVariantMap m = t.conn().query(QStringLiteral("SELECT * FROM stock_movements")).first();
     EXPECT_DOUBLE_EQ(m.value(QStringLiteral("previous_stock")).toDouble(), 0.0);
     EXPECT_EQ(m.value(QStringLiteral("warehouse_id")).toLongLong(), 3);
 
     t.conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sync_queue BEGIN SELECT RAISE(ABORT, 'refus'); END"));
-    EXPECT_THROW(t.db->reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-3")), SqliteError);
-    EXPECT_DOUBLE_EQ(t.db->getProductById(1)->stockReel, 5.0);
+    EXPECT_THROW(t.db->purchasing().reintegrateReturnToStock(QStringLiteral("Karim"), QStringLiteral("R-3")), SqliteError);
+    EXPECT_DOUBLE_EQ(t.db->catalog().getProductById(1)->stockReel, 5.0);
     EXPECT_EQ(t.count(QStringLiteral("stock_movements")), 1);
     EXPECT_EQ(t.returnRow(QStringLiteral("R-3")).value(QStringLiteral("is_restocked")).toLongLong(), 0);
 }
@@ -92,14 +94,14 @@ TEST(StockReturns, SupplierAnswerIsStoredAndQueuedButNeverForAnUnknownReturn)
     Returns t;
     t.addReturn(QStringLiteral("R-1"), 1, 1, 0);
     const QDateTime when(QDate(2025, 2, 3), QTime(9, 30));
-    t.db->updateSupplierReturnStatus(QStringLiteral("R-1"), QStringLiteral("loss"), when);
+    t.db->purchasing().updateSupplierReturnStatus(QStringLiteral("R-1"), QStringLiteral("loss"), when);
     QVariantMap r = t.returnRow(QStringLiteral("R-1"));
     EXPECT_EQ(r.value(QStringLiteral("supplier_tracking_status")).toString().toStdString(), "loss");
     EXPECT_EQ(r.value(QStringLiteral("supplier_refund_date")).toString().toStdString(), "2025-02-03T09:30:00.000");
     EXPECT_DOUBLE_EQ(r.value(QStringLiteral("supplier_refund_amount")).toDouble(), 3.0); // kept
     EXPECT_EQ(r.value(QStringLiteral("notes")).toString().toStdString(), "Boîte abîmée");
     EXPECT_EQ(r.value(QStringLiteral("sync_status")).toString().toStdString(), "pending");
-    t.db->updateSupplierReturnStatus(QStringLiteral("R-1"), QStringLiteral("refunded"), when, 20.0, QStringLiteral("VIR-2"), QStringLiteral("Remboursé"));
+    t.db->purchasing().updateSupplierReturnStatus(QStringLiteral("R-1"), QStringLiteral("refunded"), when, 20.0, QStringLiteral("VIR-2"), QStringLiteral("Remboursé"));
     r = t.returnRow(QStringLiteral("R-1"));
     EXPECT_DOUBLE_EQ(r.value(QStringLiteral("supplier_refund_amount")).toDouble(), 20.0);
     EXPECT_EQ(r.value(QStringLiteral("notes")).toString().toStdString(), "Remboursé");
@@ -108,12 +110,12 @@ TEST(StockReturns, SupplierAnswerIsStoredAndQueuedButNeverForAnUnknownReturn)
     EXPECT_TRUE(payload.contains(QLatin1String(R"("status":"refunded","refund_amount":20.0,"refund_date":"2025-02-03T09:30:00.000","refund_ref":"VIR-2")")));
     EXPECT_EQ(t.count(QStringLiteral("sync_queue")), 2);
 
-    EXPECT_THROW(t.db->updateSupplierReturnStatus(QStringLiteral("R-absent"), QStringLiteral("loss"), when), ReturnNotFoundException);
+    EXPECT_THROW(t.db->purchasing().updateSupplierReturnStatus(QStringLiteral("R-absent"), QStringLiteral("loss"), when), ReturnNotFoundException);
     EXPECT_EQ(t.count(QStringLiteral("sync_queue")), 2);
 
     // A queue that refuses the item leaves the follow-up in place.
     t.conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sync_queue BEGIN SELECT RAISE(ABORT, 'refus'); END"));
-    t.db->updateSupplierReturnStatus(QStringLiteral("R-1"), QStringLiteral("credit_note"), when);
+    t.db->purchasing().updateSupplierReturnStatus(QStringLiteral("R-1"), QStringLiteral("credit_note"), when);
     EXPECT_EQ(t.returnRow(QStringLiteral("R-1")).value(QStringLiteral("supplier_tracking_status")).toString().toStdString(), "credit_note");
 }
 
@@ -125,7 +127,7 @@ TEST(StockReturns, ListingKeepsTheNewestThousand)
     for (int i = 0; i < 1001; ++i)
         t.addReturn(QStringLiteral("R-%1").arg(i), 1, 1, 1, IsoDateTime::toText(base.addSecs(i)));
     batch.commit();
-    const QList<ProductReturn> returns = t.db->getProductReturns();
+    const QList<ProductReturn> returns = t.db->purchasing().getProductReturns();
     ASSERT_EQ(returns.size(), 1000);
     EXPECT_EQ(returns.first().id.toStdString(), "R-1000");
     EXPECT_EQ(returns.last().id.toStdString(), "R-1");

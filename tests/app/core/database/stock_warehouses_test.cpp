@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database_test_support.h"
+#include "core/database/stock_store.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(StockWarehouses, ReconciliationKeepsWhatTheQueueStillHolds)
     queue(c, QStringLiteral("warehouse"), QStringLiteral("delete"), QStringLiteral("5"), QStringLiteral("{}"), QStringLiteral("failed"));
     queue(c, QStringLiteral("warehouse"), QStringLiteral("update"), QStringLiteral("6"), QStringLiteral("{}"));
 
-    t.db->upsertWarehouses({ warehouse(2, QStringLiteral("ERP 2")), warehouse(4, QStringLiteral("ERP 4")), warehouse(5, QStringLiteral("ERP 5")),
+    t.db->stock().upsertWarehouses({ warehouse(2, QStringLiteral("ERP 2")), warehouse(4, QStringLiteral("ERP 4")), warehouse(5, QStringLiteral("ERP 5")),
         warehouse(6, QStringLiteral("ERP 6")), warehouse(7, QStringLiteral("ERP 7")) });
 
     EXPECT_EQ(labelOf(c, 900000001).toStdString(), "Créé hors ligne");
@@ -56,7 +57,7 @@ TEST(StockWarehouses, ReconciliationFailingHalfWayChangesNothing)
     c.execute(QStringLiteral("DELETE FROM warehouses"));
     c.execute(QStringLiteral("INSERT INTO warehouses (id, label) VALUES (1, 'Ancien'), (9, 'Disparu')"));
     c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON warehouses WHEN NEW.id = 3 BEGIN SELECT RAISE(ABORT, 'refus'); END"));
-    EXPECT_THROW(t.db->upsertWarehouses({ warehouse(1, QStringLiteral("Nouveau")), warehouse(2, QStringLiteral("B")), warehouse(3, QStringLiteral("C")) }),
+    EXPECT_THROW(t.db->stock().upsertWarehouses({ warehouse(1, QStringLiteral("Nouveau")), warehouse(2, QStringLiteral("B")), warehouse(3, QStringLiteral("C")) }),
         SqliteError);
     EXPECT_EQ(labelOf(c, 1).toStdString(), "Ancien");
     EXPECT_EQ(labelOf(c, 9).toStdString(), "Disparu");
@@ -67,21 +68,21 @@ TEST(StockWarehouses, SingleWritesAndStockReads)
 {
     TempDatabase t;
     SqliteConnection& c = t.conn();
-    t.db->createOrUpdateWarehouse(warehouse(8, QStringLiteral("Dépôt")));
-    t.db->createOrUpdateWarehouse(warehouse(8, QStringLiteral("Dépôt Sud")));
+    t.db->stock().createOrUpdateWarehouse(warehouse(8, QStringLiteral("Dépôt")));
+    t.db->stock().createOrUpdateWarehouse(warehouse(8, QStringLiteral("Dépôt Sud")));
     EXPECT_EQ(labelOf(c, 8).toStdString(), "Dépôt Sud");
-    EXPECT_EQ(t.db->deleteWarehouse(8), 1);
-    EXPECT_EQ(t.db->deleteWarehouse(8), 0);
+    EXPECT_EQ(t.db->stock().deleteWarehouse(8), 1);
+    EXPECT_EQ(t.db->stock().deleteWarehouse(8), 0);
 
     c.execute(QStringLiteral("DELETE FROM products"));
     insertProduct(c, 1, QStringLiteral("P-1"), 12);
     c.execute(QStringLiteral("UPDATE products SET warehouse_id = NULL"));
     insertProduct(c, 2, QStringLiteral("P-2"), 4);
-    t.db->upsertWarehouseStock(2, 3, 9.5);
-    EXPECT_DOUBLE_EQ(t.db->getProductStockInWarehouse(1, 1), 12.0); // no row, no warehouse: warehouse 1
-    EXPECT_DOUBLE_EQ(t.db->getProductStockInWarehouse(1, 2), 0.0);
-    EXPECT_DOUBLE_EQ(t.db->getProductStockInWarehouse(2, 3), 9.5);
-    EXPECT_DOUBLE_EQ(t.db->getProductStockInWarehouse(99, 1), 0.0);
-    EXPECT_EQ(t.db->getWarehouseStockMap(3), (QHash<qint64, double> { { 2, 9.5 } }));
-    EXPECT_TRUE(t.db->getWarehouseStockMap(4).isEmpty());
+    t.db->stock().upsertWarehouseStock(2, 3, 9.5);
+    EXPECT_DOUBLE_EQ(t.db->stock().getProductStockInWarehouse(1, 1), 12.0); // no row, no warehouse: warehouse 1
+    EXPECT_DOUBLE_EQ(t.db->stock().getProductStockInWarehouse(1, 2), 0.0);
+    EXPECT_DOUBLE_EQ(t.db->stock().getProductStockInWarehouse(2, 3), 9.5);
+    EXPECT_DOUBLE_EQ(t.db->stock().getProductStockInWarehouse(99, 1), 0.0);
+    EXPECT_EQ(t.db->stock().getWarehouseStockMap(3), (QHash<qint64, double> { { 2, 9.5 } }));
+    EXPECT_TRUE(t.db->stock().getWarehouseStockMap(4).isEmpty());
 }

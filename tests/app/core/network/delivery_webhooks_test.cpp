@@ -7,6 +7,7 @@
 #include "core/network/lan_mesh_startup.h"
 #include "models/product.h"
 #include "providers/order_tab.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -29,17 +30,17 @@ struct DeliveryMaster {
         burger.priceTtc = 60;
         burger.category = QStringLiteral("Plats");
         burger.kitchenStation = QStringLiteral("hotKitchen");
-        station.db->createProduct(burger);
+        station.db->catalog().createProduct(burger);
         Product soda;
         soda.ref = QStringLiteral("SODA");
         soda.label = QStringLiteral("Soda");
         soda.priceTtc = 12;
         soda.category = QStringLiteral("Boissons");
         soda.kitchenStation = QStringLiteral("none");
-        station.db->createProduct(soda);
+        station.db->catalog().createProduct(soda);
         port = station.startMaster();
     }
-    int products() const { return station.db->getProducts().size(); }
+    int products() const { return station.db->catalog().getProducts().size(); }
     int kitchenOrders() const { return station.db->getKitchenOrders(false).size(); }
 };
 
@@ -90,7 +91,7 @@ TEST(DeliveryWebhooks, ASignedPushBecomesATabKitchenOrdersPerStationAndProductsO
     // One product created for the unknown article, reused by its second line.
     EXPECT_EQ(master.products(), productsBefore + 1);
     bool found = false;
-    for (const Product& product : master.station.db->getProducts()) {
+    for (const Product& product : master.station.db->catalog().getProducts()) {
         if (product.ref != QLatin1String("GLOVO-BurgerXL"))
             continue;
         found = true;
@@ -214,7 +215,7 @@ TEST(DeliveryWebhooks, AFailedPushLeavesNothingBehindAndItsRetryStartsClean)
     squatter.ref = QStringLiteral("GLOVO-BurgerXL");
     squatter.label = QStringLiteral("Autre chose");
     squatter.category = QStringLiteral("Divers");
-    const qint64 squatterId = master.station.db->createProduct(squatter);
+    const qint64 squatterId = master.station.db->catalog().createProduct(squatter);
     const QByteArray body = R"({"order_id": "F1", "products": [
         {"id": "NEWONE", "name": "Nouveau plat", "price": 20},
         {"id": "Burger XL!", "name": "Burger XL", "price": 80}]})";
@@ -228,7 +229,7 @@ TEST(DeliveryWebhooks, AFailedPushLeavesNothingBehindAndItsRetryStartsClean)
 
     squatter.id = squatterId;
     squatter.ref = QStringLiteral("AUTRE");
-    master.station.db->updateProduct(squatter);
+    master.station.db->catalog().updateProduct(squatter);
     const RawAnswer retry = push(master.port, "glovo", body, signedWith(body, kGlovoSecret));
     ASSERT_EQ(retry.status, 201) << retry.body.toStdString();
     EXPECT_EQ(master.products(), products + 2);
@@ -303,7 +304,7 @@ TEST(DeliveryWebhooks, AYassirPushWithVatOffAndNoFee)
     EXPECT_EQ(notes.address.value_or(QString()), QStringLiteral("5 bd Zerktouni, Casablanca"));
     EXPECT_FALSE(notes.notes.value_or(QString()).contains(QStringLiteral("Frais livraison")));
     bool created = false;
-    for (const Product& product : master.station.db->getProducts()) {
+    for (const Product& product : master.station.db->catalog().getProducts()) {
         if (product.ref != QLatin1String("YASSIR-COUS-1"))
             continue;
         created = true;

@@ -6,6 +6,7 @@
 #include "core/network/lane_master_calls.h"
 #include "models/cart_item.h"
 #include "test_support.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(LaneMasterCalls, ASaleHandedOverTwiceIsStoredOnceAndMarkedHandedOverBothTim
     sale.localRef = QStringLiteral("TK-C02-2026-000042");
     sale.createdAt = QDateTime::currentDateTime();
     sale.cashierName = QStringLiteral("Sara");
-    sale.items << CartItem(till.db->getProductById(9201).value(), 2);
+    sale.items << CartItem(till.db->catalog().getProductById(9201).value(), 2);
     sale.totalTtc = 24;
     sale.totalHt = 20;
     sale.totalVat = 4;
@@ -90,7 +91,7 @@ SaleOrder laneSale(PosDatabase& till, const QString& ref, const QDateTime& at)
     sale.localRef = ref;
     sale.createdAt = at;
     sale.cashierName = QStringLiteral("Sara");
-    sale.items << CartItem(till.getProductById(9201).value(), 1);
+    sale.items << CartItem(till.catalog().getProductById(9201).value(), 1);
     sale.totalTtc = 12;
     sale.totalHt = 10;
     sale.totalVat = 2;

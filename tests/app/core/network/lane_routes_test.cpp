@@ -5,6 +5,8 @@
 #include "models/cart_item.h"
 #include "models/sale_order.h"
 #include "app/models/shift.h"
+#include "app/models/shift.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ struct LaneMaster : ::testing::Test {
         sale.cashierName = QStringLiteral("Sara");
         double total = 0;
         for (const auto& [productId, quantity] : lines) {
-            const CartItem item(master.db->getProductById(productId).value(), quantity);
+            const CartItem item(master.db->catalog().getProductById(productId).value(), quantity);
             sale.items << item;
             total += item.totalTtc();
         }

@@ -5,6 +5,7 @@
 #include "core/network/mesh_event_applier.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ TEST_F(ConnectedTill, ABurstOfStockEventsIsAppliedWholeAndInOrder)
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 27; }, 10000)) << received.count();
     EXPECT_DOUBLE_EQ(stockOf(*till->db, 9101), 30);
     EXPECT_DOUBLE_EQ(stockOf(*till->db, 9102), 6);
-    EXPECT_DOUBLE_EQ(till->db->getProductById(9102)->priceTtc, 15.5);
-    EXPECT_TRUE(till->db->getProductById(9102)->is86);
+    EXPECT_DOUBLE_EQ(till->db->catalog().getProductById(9102)->priceTtc, 15.5);
+    EXPECT_TRUE(till->db->catalog().getProductById(9102)->is86);
     // Nothing of it came back to the master.
     EXPECT_DOUBLE_EQ(stockOf(*master.db, 9101), 50);
 }
@@ -81,7 +82,7 @@ TEST_F(ConnectedTill, ASaleAnnouncedTwiceIsStoredOnceEverywhere)
     sale.localRef = QStringLiteral("TK-C03-2026-000001");
     sale.createdAt = QDateTime::currentDateTime();
     sale.cashierName = QStringLiteral("Nadia");
-    sale.items << CartItem(master.db->getProductById(9101).value(), 4);
+    sale.items << CartItem(master.db->catalog().getProductById(9101).value(), 4);
     sale.totalTtc = 48;
     sale.totalHt = 40;
     sale.totalVat = 8;

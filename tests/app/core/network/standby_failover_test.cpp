@@ -6,6 +6,9 @@
 #include "core/network/standby_failover_service.h"
 #include "models/customer.h"
 #include "models/product.h"
+#include "core/database/standby_store.h"
+#include "core/database/people_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -35,11 +38,11 @@ struct StandbyPair {
         product.label = QStringLiteral("Tajine poulet");
         product.priceTtc = 70;
         product.category = QStringLiteral("Plats");
-        master.db->createProduct(product);
+        master.db->catalog().createProduct(product);
         Customer customer;
         customer.id = 501;
         customer.name = QStringLiteral("Karim Benali");
-        master.db->upsertCustomers({customer});
+        master.db->people().upsertCustomers({customer});
         for (int i = 0; i < 3; ++i)
             master.db->nextMonotonicFiscalRef(QStringLiteral("TK"));
         master.db->saveKitchenOrder(takeawayOrder(QStringLiteral("ko-standby-1")), true);
@@ -82,11 +85,11 @@ TEST(StandbyFailover, PullsTheBundleThenTakesOverOnlyAfterTheRealMisses)
     // Catalogue, customers, kitchen orders and the fiscal counter came across whole: the
     // standby's next ticket number follows the master's last one.
     bool tajine = false;
-    for (const Product& product : pair.standby.db->getProducts())
+    for (const Product& product : pair.standby.db->catalog().getProducts())
         tajine = tajine || product.ref == QLatin1String("TAJINE");
     EXPECT_TRUE(tajine);
-    ASSERT_TRUE(pair.standby.db->getCustomerById(501));
-    EXPECT_EQ(pair.standby.db->getCustomerById(501)->name, QStringLiteral("Karim Benali"));
+    ASSERT_TRUE(pair.standby.db->people().getCustomerById(501));
+    EXPECT_EQ(pair.standby.db->people().getCustomerById(501)->name, QStringLiteral("Karim Benali"));
     EXPECT_TRUE(pair.standby.db->getKitchenOrder(QStringLiteral("ko-standby-1")));
     EXPECT_TRUE(pair.standby.db->nextMonotonicFiscalRef(QStringLiteral("TK")).endsWith(QStringLiteral("-000004")));
 
@@ -161,12 +164,12 @@ TEST(StandbyFailover, ABundleUnderAnotherSecretLeavesTheStandbyUntouched)
     StandbyPair pair;
     pair.seedMaster();
     pair.standby.vault->writeSecret(LanMeshService::kSecretKey, QStringLiteral("not-the-shop-secret-0123456789abcdef"));
-    const int before = pair.standby.db->getProducts().size();
+    const int before = pair.standby.db->catalog().getProducts().size();
     EXPECT_FALSE(pair.service->syncOnceFromMaster(pair.url()));
     EXPECT_TRUE(pair.service->lastError().value_or(QString()).startsWith(QStringLiteral("Échec de synchronisation Hot-Standby : ")));
     EXPECT_EQ(pair.service->consecutiveMisses(), 1);
-    EXPECT_EQ(pair.standby.db->getProducts().size(), before);
-    EXPECT_FALSE(pair.standby.db->getCustomerById(501));
+    EXPECT_EQ(pair.standby.db->catalog().getProducts().size(), before);
+    EXPECT_FALSE(pair.standby.db->people().getCustomerById(501));
     EXPECT_EQ(pair.service->role(), StandbyRole::disabled);
 }
 
@@ -206,10 +209,10 @@ TEST(StandbyFailover, ABundleWrappedUnderItsKeyIsImportedLikeTheBareOne)
     StandbyPair pair;
     pair.seedMaster();
     FakeMaster fake;
-    const QVariantMap bundle = pair.master.db->exportHotStandbyBundle(pair.master.vault->readSecret(LanMeshService::kSecretKey)->toUtf8());
+    const QVariantMap bundle = pair.master.db->standby().exportHotStandbyBundle(pair.master.vault->readSecret(LanMeshService::kSecretKey)->toUtf8());
     fake.bundleBody = JsonText::write(QVariantMap {{QStringLiteral("bundle"), bundle}});
     ASSERT_TRUE(pair.service->syncOnceFromMaster(fake.url())) << pair.service->lastError().value_or(QString()).toStdString();
-    EXPECT_TRUE(pair.standby.db->getCustomerById(501));
+    EXPECT_TRUE(pair.standby.db->people().getCustomerById(501));
     fake.bundleBody = "[1, 2]";
     EXPECT_FALSE(pair.service->syncOnceFromMaster(fake.url()));
     EXPECT_EQ(pair.service->lastError().value_or(QString()), QStringLiteral("Format JSON Hot-Standby invalide reçu du Master."));

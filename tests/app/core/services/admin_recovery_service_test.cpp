@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/people_store.h"
+#include "core/database/audit_store.h"
 #include "core/services/admin_recovery_service.h"
 
 namespace {
@@ -34,16 +36,16 @@ struct Recovery {
     }
     qint64 addUser(const QString& name, const QString& role, bool active = true)
     {
-        return db->insertUser(PosUser::withPin(0, name, std::nullopt, role, QStringLiteral("9137"), active, PosPermissions::admin()));
+        return db->people().insertUser(PosUser::withPin(0, name, std::nullopt, role, QStringLiteral("9137"), active, PosPermissions::admin()));
     }
     PosUser user(qint64 id)
     {
-        for (const PosUser& u : db->getUsers())
+        for (const PosUser& u : db->people().getUsers())
             if (u.id == id)
                 return u;
         return PosUser();
     }
-    int recoveryEntries() { return int(db->getAuditLogs(QStringLiteral("pin_recovery")).size()); }
+    int recoveryEntries() { return int(db->audit().getAuditLogs(QStringLiteral("pin_recovery")).size()); }
 };
 
 const QString kInvalid = QStringLiteral("Code de récupération administrateur invalide ou déjà utilisé pour cette caisse.");
@@ -98,7 +100,7 @@ TEST(AdminRecoveryService, AResetSetsTheNewPinConsumesTheCodeAndIsJournaled)
     locked.failedAttempts = 4;
     locked.lockedUntil = QDateTime::currentDateTime().addSecs(900);
     locked.mustChangePin = true;
-    t.db->updateUser(locked);
+    t.db->people().updateUser(locked);
     const QString code = AdminRecoveryService::generateAndStoreRecoveryCode();
 
     const AdminPinResetResult result = AdminRecoveryService::resetAdminPinWithCredential(code, QStringLiteral(" 8264 "));
@@ -113,7 +115,7 @@ TEST(AdminRecoveryService, AResetSetsTheNewPinConsumesTheCodeAndIsJournaled)
     EXPECT_FALSE(reset.lockedUntil.isValid());
     EXPECT_TRUE(t.settings.hash.isEmpty());
 
-    const QList<AuditLogEntry> entries = t.db->getAuditLogs(QStringLiteral("pin_recovery"));
+    const QList<AuditLogEntry> entries = t.db->audit().getAuditLogs(QStringLiteral("pin_recovery"));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first().user_name, QStringLiteral("Patron"));
     EXPECT_EQ(entries.first().user_role, QStringLiteral("admin"));
@@ -138,7 +140,7 @@ TEST(AdminRecoveryService, RefusalsKeepTheCodeAndOnlyWrongCodesAreJournaled)
 
     EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(QStringLiteral("KVR-AAAA-BBBB-CCCC"), QStringLiteral("8264")).message, kInvalid);
     EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(QStringLiteral("KVR-AAAA-BBBB-CCCD"), QStringLiteral("8264")).message, kInvalid);
-    const QList<AuditLogEntry> failed = t.db->getAuditLogs(QStringLiteral("pin_recovery"));
+    const QList<AuditLogEntry> failed = t.db->audit().getAuditLogs(QStringLiteral("pin_recovery"));
     ASSERT_EQ(failed.size(), 2);
     EXPECT_EQ(failed.first().user_name, QStringLiteral("Système"));
     EXPECT_EQ(failed.first().details, QStringLiteral("Tentative échouée de récupération PIN Administrateur"));

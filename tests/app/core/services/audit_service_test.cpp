@@ -7,6 +7,7 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/pos_database.h"
+#include "core/database/audit_store.h"
 #include "core/services/audit_service.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(AuditJournal, WritesTheEntryWithTrimmedNameDefaultsAndStation)
     t.db->setSettings(&station);
     t.db->recordAudit(QStringLiteral("discount"), QString(), QStringLiteral("Sara"));
 
-    const QList<AuditLogEntry> entries = t.db->getAuditLogs();
+    const QList<AuditLogEntry> entries = t.db->audit().getAuditLogs();
     ASSERT_EQ(entries.size(), 3);
     for (const AuditLogEntry& e : entries) {
         if (e.action == QLatin1String("drawer_open")) {
@@ -65,7 +66,7 @@ TEST(AuditJournal, EntriesOfTheSameMomentKeepDistinctIds)
     Journal t;
     for (int i = 0; i < 20; ++i)
         t.db->recordAudit(QStringLiteral("void_item"), QStringLiteral("Ligne %1").arg(i), QStringLiteral("Sara"));
-    const QList<AuditLogEntry> entries = t.db->getAuditLogs();
+    const QList<AuditLogEntry> entries = t.db->audit().getAuditLogs();
     ASSERT_EQ(entries.size(), 20);
     QSet<QString> ids;
     for (const AuditLogEntry& e : entries)

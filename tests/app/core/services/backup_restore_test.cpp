@@ -7,6 +7,7 @@
 
 #include "backup_test_support.h"
 #include "core/database/sqlite_connection.h"
+#include "core/database/maintenance_store.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(BackupRestore, BringsBackTheDataAndAnnouncesIt)
     EXPECT_EQ(result.message, QStringLiteral("Base de données restaurée et vérifiée avec succès."));
     EXPECT_EQ(result.path, f.activePath());
     EXPECT_EQ(f.productCount(), before);
-    EXPECT_TRUE(f.db->runIntegrityCheck().ok);
+    EXPECT_TRUE(f.db->maintenance().runIntegrityCheck().ok);
 
     QCoreApplication::processEvents();
     EXPECT_EQ(restored.count(), 1);
@@ -178,5 +179,5 @@ TEST(BackupRestore, AFileThatDoesNotOpenSoundIsRolledBackToTheSnapshot)
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("Échec de la restauration : "))) << result.message.toStdString();
     EXPECT_TRUE(result.message.contains(QStringLiteral("La base précédente a été remise en place"))) << result.message.toStdString();
     EXPECT_EQ(f.productCount(), before);
-    EXPECT_TRUE(f.db->runIntegrityCheck().ok);
+    EXPECT_TRUE(f.db->maintenance().runIntegrityCheck().ok);
 }

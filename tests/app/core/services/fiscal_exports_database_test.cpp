@@ -5,6 +5,7 @@
 #include "core/services/accounting_export_service.h"
 #include "core/services/moroccan_fiscal_archive_service.h"
 #include "models/customer.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(StoredFiscalRecords, LatestInvoiceNamesItsCustomerAndReference)
     buyer.name = QStringLiteral("Atlas Distribution SARL");
     buyer.ice = QStringLiteral("001234567000089");
     buyer.isParticulier = 0;
-    t.db->upsertCustomers({ buyer });
+    t.db->people().upsertCustomers({ buyer });
     SaleOrder latest = makeSale(QStringLiteral("TK-C01-2026-000003"), { line(catalogProduct(*t.db, 1), 1) });
     latest.customerId = 77;
     latest.customerName = buyer.name;

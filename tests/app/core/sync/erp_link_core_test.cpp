@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "sync_fixture.h"
+#include "core/database/sync_queue_store.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST_F(SyncQueueTest, AnEmptyQueueOrAnUnreachableErpSendsNothingAndKeepsEveryIte
     EXPECT_TRUE(erp.seen.isEmpty());
 
     sendCustomersWith(201);
-    const qint64 id = db->enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), {{"id", 900000001}, {"name", "A"}}, 900000001);
+    const qint64 id = db->syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), {{"id", 900000001}, {"name", "A"}}, 900000001);
     // The ERP is away: the proxy port is closed.
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
@@ -209,7 +210,7 @@ TEST_F(SyncQueueTest, AnEmptyQueueOrAnUnreachableErpSendsNothingAndKeepsEveryIte
 TEST_F(SyncQueueTest, FailuresBackOffAndPermanentClientErrorsEndInQuarantine)
 {
     sendCustomersWith(404);
-    const qint64 id = db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), {{"id", 12}}, 12);
+    const qint64 id = db->syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), {{"id", 12}}, 12);
     db->writer()->execute(QStringLiteral("UPDATE sync_queue SET retry_count = 3 WHERE id = ?"), {id});
     off([&] { return service->_processSyncQueueUnlocked(true); });
     QVariantMap row = queueRow(id);
@@ -241,13 +242,13 @@ TEST_F(SyncQueueTest, FailuresBackOffAndPermanentClientErrorsEndInQuarantine)
     };
     for (const CodeCase c : {CodeCase{500, 0, 10}, CodeCase{500, 2, 40}, CodeCase{500, 9, 300}, CodeCase{503, 1, 20}, CodeCase{409, 0, 10},
              CodeCase{400, 0, 15}, CodeCase{401, 1, 30}, CodeCase{403, 2, 45}, CodeCase{422, 0, 15}}) {
-        const qint64 other = db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), {{"id", 13}}, 13);
+        const qint64 other = db->syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), {{"id", 13}}, 13);
         db->writer()->execute(QStringLiteral("UPDATE sync_queue SET retry_count = ? WHERE id = ?"), {c.retries, other});
         service->_handleQueueHttpFailure(other, c.retries, c.status, "oops");
         EXPECT_NEAR(secondsUntilRetry(other), c.delay, 2) << c.status << " " << c.retries;
         EXPECT_EQ(queueRow(other).value(QStringLiteral("last_error")).toString(), QStringLiteral("HTTP %1: oops").arg(c.status));
         EXPECT_EQ(queueRow(other).value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
-        db->removeSyncItem(other);
+        db->syncQueue().removeSyncItem(other);
     }
 }
 
@@ -255,7 +256,7 @@ TEST_F(SyncQueueTest, ATimedOutRequestIsRetriedLaterWithItsError)
 {
     sendCustomersWith(201);
     erp.silent.insert(api(QStringLiteral("/thirdparties")));
-    const qint64 id = db->enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), {{"id", 900000002}}, 900000002);
+    const qint64 id = db->syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), {{"id", 900000002}}, 900000002);
     EXPECT_EQ(off([&] { return service->_processSyncQueueUnlocked(); }), 0);
     const QVariantMap row = queueRow(id);
     EXPECT_EQ(row.value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
@@ -267,9 +268,9 @@ TEST_F(SyncQueueTest, ATimedOutRequestIsRetriedLaterWithItsError)
 
 TEST_F(SyncQueueTest, UnknownKindsAndUnsupportedActionsAreQuarantinedAndBadPayloadsReadAsEmpty)
 {
-    const qint64 foo = db->enqueueSyncItem(QStringLiteral("bar"), QStringLiteral("foo"), {}, 1);
-    const qint64 archive = db->enqueueSyncItem(QStringLiteral("archive"), QStringLiteral("supplier"), {}, 2);
-    const qint64 oddProduct = db->enqueueSyncItem(QStringLiteral("archive"), QStringLiteral("product"), {}, 3);
+    const qint64 foo = db->syncQueue().enqueueSyncItem(QStringLiteral("bar"), QStringLiteral("foo"), {}, 1);
+    const qint64 archive = db->syncQueue().enqueueSyncItem(QStringLiteral("archive"), QStringLiteral("supplier"), {}, 2);
+    const qint64 oddProduct = db->syncQueue().enqueueSyncItem(QStringLiteral("archive"), QStringLiteral("product"), {}, 3);
     db->writer()->execute(QStringLiteral("UPDATE sync_queue SET payload = 'not json' WHERE id = ?"), {foo});
     EXPECT_EQ(SyncQueueItem::fromRow(queueRow(foo)).payload, QVariantMap());
     off([&] { return service->_processSyncQueueUnlocked(); });
@@ -289,10 +290,10 @@ TEST_F(SyncQueueTest, ACreditPaymentWaitsWhileItsOfflineCustomerIsNotInTheErp)
             payments.append(item.id);
             return DolibarrSyncService::QueueOutcome::completed;
         });
-    db->enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), {{"id", 900000005}}, 900000005);
-    const qint64 payment = db->enqueueSyncItem(QStringLiteral("create"), QStringLiteral("credit_payment"),
+    db->syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), {{"id", 900000005}}, 900000005);
+    const qint64 payment = db->syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("credit_payment"),
         {{"customer_id", 900000005}, {"amount", 50}}, std::nullopt, QStringLiteral("CUST-900000005-1"));
-    const qint64 other = db->enqueueSyncItem(QStringLiteral("create"), QStringLiteral("credit_payment"), {{"customer_id", 12}, {"amount", 5}},
+    const qint64 other = db->syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("credit_payment"), {{"customer_id", 12}, {"amount", 5}},
         std::nullopt, QStringLiteral("CUST-12-1"));
     EXPECT_EQ(off([&] { return service->_processSyncQueueUnlocked(); }), 1);
     EXPECT_EQ(payments, QList<qint64>({other}));
@@ -306,7 +307,7 @@ TEST_F(SyncQueueTest, TwoRunsAskedAtOnceNeverSendOneItemTwice)
 {
     sendCustomersWith(201);
     for (int i = 0; i < 4; ++i)
-        db->enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), {{"id", 900000010 + i}}, 900000010 + i);
+        db->syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), {{"id", 900000010 + i}}, 900000010 + i);
     QFuture<int> first = service->processSyncQueueAsync();
     QFuture<int> second = service->processSyncQueueAsync();
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.isFinished() && second.isFinished(); }, 30000));
@@ -331,11 +332,11 @@ TEST_F(SyncQueueTest, PriceOnlyUpdatesGoFirstInChunksAndAreAnnouncedOnce)
         return DolibarrSyncService::QueueOutcome::completed;
     });
     erp.routes[QStringLiteral("POST /kavri/api/realtime-stock.php?tenant=acme")] = {200, "{}", {}};
-    const qint64 plain = db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", 500}}, 500);
+    const qint64 plain = db->syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", 500}}, 500);
     for (int i = 1; i <= 10; ++i)
-        db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", i}, {"vat_price_only", true}}, i);
+        db->syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", i}, {"vat_price_only", true}}, i);
     // A temporary id is not the ERP's: it takes the ordinary road.
-    db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", 900000100}, {"vat_price_only", true}}, 900000100);
+    db->syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", 900000100}, {"vat_price_only", true}}, 900000100);
     EXPECT_EQ(off([&] { return service->_processSyncQueueUnlocked(); }), 12);
     EXPECT_TRUE(queueRow(plain).isEmpty());
     EXPECT_LE(peak.load(), 8);
@@ -348,8 +349,8 @@ TEST_F(SyncQueueTest, PriceOnlyUpdatesGoFirstInChunksAndAreAnnouncedOnce)
 
 TEST_F(SyncQueueTest, PendingItemsSurviveARestartOfTheStation)
 {
-    const qint64 id = db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), {{"id", 12}}, 12);
-    db->recordSyncItemError(id, QStringLiteral("HTTP 500: x"), false, 10);
+    const qint64 id = db->syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), {{"id", 12}}, 12);
+    db->syncQueue().recordSyncItemError(id, QStringLiteral("HTTP 500: x"), false, 10);
     db = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("sync_test.db")));
     service->setDatabase(db.get());
     sendCustomersWith(201);

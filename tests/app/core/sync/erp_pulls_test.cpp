@@ -3,6 +3,10 @@
 #include <QJsonObject>
 
 #include "sync_fixture.h"
+#include "core/database/sync_queue_store.h"
+#include "core/database/people_store.h"
+#include "core/database/stock_store.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -118,7 +122,7 @@ TEST_F(ProductPullTest, PagesUntilAShortPageAndDropsProductsNotForSale)
     local.id = 1200;
     local.ref = QStringLiteral("OLD-1200");
     local.label = QStringLiteral("Retiré");
-    db->upsertProducts({local});
+    db->catalog().upsertProducts({local});
     QJsonArray first = productPage(1, 249);
     first.append(QJsonObject{{"id", "1200"}, {"ref", "OLD-1200"}, {"status", "0"}});
     erp.routes[productsPath(0)] = {200, json(first), {}};
@@ -129,17 +133,17 @@ TEST_F(ProductPullTest, PagesUntilAShortPageAndDropsProductsNotForSale)
     erp.routes[productsPath(1)] = {200, json(second), {}};
     off([&] { service->_pullProductsUnlocked(); });
     EXPECT_EQ(seenPath(QStringLiteral("/acme/api/index.php/products")).size(), 2);
-    EXPECT_FALSE(db->getProductById(1200).has_value());
-    EXPECT_FALSE(db->getProductById(400).has_value());
-    const std::optional<Product> p1 = db->getProductById(1);
+    EXPECT_FALSE(db->catalog().getProductById(1200).has_value());
+    EXPECT_FALSE(db->catalog().getProductById(400).has_value());
+    const std::optional<Product> p1 = db->catalog().getProductById(1);
     ASSERT_TRUE(p1.has_value());
     EXPECT_DOUBLE_EQ(p1->priceHt, 10);
     EXPECT_DOUBLE_EQ(p1->priceTtc, 12);
-    const std::optional<Product> s1 = db->getProductById(401);
+    const std::optional<Product> s1 = db->catalog().getProductById(401);
     ASSERT_TRUE(s1.has_value());
     EXPECT_DOUBLE_EQ(s1->priceHt, 10);
     EXPECT_DOUBLE_EQ(s1->stockReel, 7.5);
-    EXPECT_DOUBLE_EQ(db->getProductStockInWarehouse(401, 2), 3);
+    EXPECT_DOUBLE_EQ(db->stock().getProductStockInWarehouse(401, 2), 3);
 }
 
 TEST_F(ProductPullTest, AFailedPageKeepsThePagesAlreadyApplied)
@@ -147,7 +151,7 @@ TEST_F(ProductPullTest, AFailedPageKeepsThePagesAlreadyApplied)
     erp.routes[productsPath(0)] = {200, json(productPage(1, 250)), {}};
     erp.routes[productsPath(1)] = {503, "down", {}};
     off([&] { service->_pullProductsUnlocked(); });
-    EXPECT_TRUE(db->getProductById(250).has_value());
+    EXPECT_TRUE(db->catalog().getProductById(250).has_value());
     service->setForceOffline(true);
     erp.seen.clear();
     off([&] { service->_pullProductsUnlocked(); });
@@ -208,7 +212,7 @@ protected:
 
     std::optional<PosCategory> categoryNamed(const QString& name)
     {
-        for (const PosCategory& c : db->getAllCategoriesList())
+        for (const PosCategory& c : db->catalog().getAllCategoriesList())
             if (c.name == name)
                 return c;
         return std::nullopt;
@@ -220,14 +224,14 @@ TEST_F(MasterDataPullTest, CategoriesMergeByNameAndMirrorsGoneFromTheErpAreRemov
     PosCategory boissons;
     boissons.name = QStringLiteral("boissons ");
     boissons.sync_status = QStringLiteral("pending");
-    db->insertCategory(boissons);
+    db->catalog().insertCategory(boissons);
     PosCategory gone;
     gone.name = QStringLiteral("Ancienne");
     gone.dolibarr_id = 30;
-    db->insertCategory(gone);
+    db->catalog().insertCategory(gone);
     PosCategory localOnly;
     localOnly.name = QStringLiteral("Locale");
-    db->insertCategory(localOnly);
+    db->catalog().insertCategory(localOnly);
 
     // Page 1 fails: everything read is merged, nothing is removed.
     QJsonArray full;
@@ -252,7 +256,7 @@ TEST_F(MasterDataPullTest, CategoriesMergeByNameAndMirrorsGoneFromTheErpAreRemov
     off([&] { service->_pullCategoriesUnlocked(); });
     EXPECT_FALSE(categoryNamed(QStringLiteral("Ancienne")).has_value());
     EXPECT_TRUE(categoryNamed(QStringLiteral("Locale")).has_value());
-    EXPECT_EQ(db->getAllCategoriesList().size(), 501);
+    EXPECT_EQ(db->catalog().getAllCategoriesList().size(), 501);
 }
 
 TEST_F(MasterDataPullTest, CustomersCarryTheirUnpaidBalanceAndTheWalkInIsDetected)
@@ -264,10 +268,10 @@ TEST_F(MasterDataPullTest, CustomersCarryTheirUnpaidBalanceAndTheWalkInIsDetecte
         = {200, R"([{"id":"21","name":"Garage Atlas","typent_code":"TE_SMALL"},{"id":"22","name":"Karim"},{"id":"23","name":"Sara"},
         {"id":"7","name":"Client Passager"},{"id":"3","name":"Comptoir"}])", {}};
     off([&] { service->_pullCustomersUnlocked(); });
-    EXPECT_DOUBLE_EQ(db->getCustomerById(21)->outstandingBalance, 200);
-    EXPECT_DOUBLE_EQ(db->getCustomerById(22)->outstandingBalance, 300);
-    EXPECT_DOUBLE_EQ(db->getCustomerById(23)->outstandingBalance, 0);
-    EXPECT_EQ(db->getCustomerById(21)->isParticulier, 0);
+    EXPECT_DOUBLE_EQ(db->people().getCustomerById(21)->outstandingBalance, 200);
+    EXPECT_DOUBLE_EQ(db->people().getCustomerById(22)->outstandingBalance, 300);
+    EXPECT_DOUBLE_EQ(db->people().getCustomerById(23)->outstandingBalance, 0);
+    EXPECT_EQ(db->people().getCustomerById(21)->isParticulier, 0);
     EXPECT_EQ(service->linkSettings().dolibarrDefaultClientId, 7);
 }
 
@@ -336,7 +340,7 @@ TEST_F(MasterDataPullTest, ASupplierIsCreatedInTheErpWhenReachableElseKeptUnderA
     ASSERT_TRUE(first && second);
     EXPECT_GE(first->id, DolibarrSyncService::kFirstTempId);
     EXPECT_NE(first->id, second->id);
-    EXPECT_EQ(db->getWaitingSyncItemsOfKind(QStringLiteral("supplier")).size(), 2);
+    EXPECT_EQ(db->syncQueue().getWaitingSyncItemsOfKind(QStringLiteral("supplier")).size(), 2);
 }
 
 // ----- realtime relay ---------------------------------------------------------------------------
@@ -369,7 +373,7 @@ TEST_F(RelayTest, AnnouncementsAndPollsCarryTheTenantTokenNeverTheApiKey)
     product.label = QStringLiteral("Eau");
     product.priceTtc = 6;
     product.stockReel = 11;
-    db->upsertProducts({product});
+    db->catalog().upsertProducts({product});
     erp.routes[QStringLiteral("POST /kavri/api/realtime-stock.php?tenant=acme")] = {200, "{}", {}};
     off([&] { service->broadcastRealtimeStockEvent(QStringLiteral("STOCK_MOVEMENT"), 77); });
     off([&] { service->broadcastRealtimeStockEvent(QStringLiteral("PRODUCT_UPDATE"), 404404); });

@@ -8,6 +8,9 @@
 
 #include "fake_dolibarr.h"
 #include "sync_fixture.h"
+#include "core/database/catalog_store.h"
+#include "core/database/people_store.h"
+#include "core/database/sync_queue_store.h"
 
 namespace {
 
@@ -17,7 +20,7 @@ protected:
 
     qint64 enqueue(const QString& kind, const QString& action, const QVariantMap& payload, qint64 localId)
     {
-        return db->enqueueSyncItem(action, kind, payload, localId);
+        return db->syncQueue().enqueueSyncItem(action, kind, payload, localId);
     }
 
     QJsonObject bodyOf(const QByteArray& method, const QString& path, int index = 0) const
@@ -45,7 +48,7 @@ TEST_F(QueueItemsTest, ThirdPartiesAreCreatedWithTheirRulesAndRemappedToTheErpId
     Supplier draft;
     draft.name = QStringLiteral("Atlas Pièces");
     draft.code_fournisseur = QStringLiteral("F-01");
-    const Supplier local = db->createLocalSupplier(draft);
+    const Supplier local = db->people().createLocalSupplier(draft);
     ASSERT_GE(local.id, DolibarrSyncService::kFirstTempId);
     answer(QStringLiteral("POST ") + api(QStringLiteral("/thirdparties")),
         {{400, "ErrorSupplierCodeAlreadyUsed", {}}, {201, "\"57\"", {}}, {201, "\"58\"", {}}, {201, "\"59\"", {}}});
@@ -65,10 +68,10 @@ TEST_F(QueueItemsTest, ThirdPartiesAreCreatedWithTheirRulesAndRemappedToTheErpId
     EXPECT_EQ(bodyOf("POST", path, 3).value(QStringLiteral("particulier")).toInt(), 0);
     EXPECT_EQ(bodyOf("POST", path, 3).value(QStringLiteral("fk_typent")).toInt(), 3);
     bool found = false;
-    for (const Supplier& s : db->getSuppliers())
+    for (const Supplier& s : db->people().getSuppliers())
         found = found || (s.id == 57 && s.name == draft.name);
     EXPECT_TRUE(found);
-    EXPECT_TRUE(db->getPendingSyncItems(true).isEmpty());
+    EXPECT_TRUE(db->syncQueue().getPendingSyncItems(true).isEmpty());
 }
 
 TEST_F(QueueItemsTest, AnItemIsDoneOnlyWhenTheErpSaidYes)
@@ -83,7 +86,7 @@ TEST_F(QueueItemsTest, AnItemIsDoneOnlyWhenTheErpSaidYes)
     erp.routes[QStringLiteral("POST ") + api(QStringLiteral("/thirdparties"))] = {409, "exists", {}};
     erp.routes[api(QStringLiteral("/thirdparties?mode=1&sqlfilters=%28t.nom%3A%3D%3A%27Karim%27%29&limit=5"))] = {200, "[]", {}};
     // A product whose reference the ERP knows is updated there; an error answer is no success.
-    db->upsertProducts({[] {
+    db->catalog().upsertProducts({[] {
         Product p;
         p.id = DolibarrSyncService::kFirstTempId + 9;
         p.ref = QStringLiteral("OIL-5W30");
@@ -105,12 +108,12 @@ TEST_F(QueueItemsTest, AnItemIsDoneOnlyWhenTheErpSaidYes)
     EXPECT_TRUE(queueRow(duplicate).value(QStringLiteral("last_error")).toString().contains(QString::number(temporary)));
     EXPECT_TRUE(queueRow(duplicate).value(QStringLiteral("last_error")).toString().contains(QStringLiteral("Karim")));
     EXPECT_EQ(queueRow(product).value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
-    EXPECT_TRUE(db->getProductById(DolibarrSyncService::kFirstTempId + 9).has_value());
+    EXPECT_TRUE(db->catalog().getProductById(DolibarrSyncService::kFirstTempId + 9).has_value());
 
     EXPECT_EQ(run(), 2);
     EXPECT_TRUE(queueRow(deletion).isEmpty());
     EXPECT_TRUE(queueRow(product).isEmpty());
-    EXPECT_TRUE(db->getProductById(77).has_value());
+    EXPECT_TRUE(db->catalog().getProductById(77).has_value());
     // An existing product gets no initial stock movement.
     EXPECT_EQ(count("POST", api(QStringLiteral("/stockmovements"))), 0);
     EXPECT_EQ(count("POST", api(QStringLiteral("/products"))), 0);
@@ -127,7 +130,7 @@ TEST_F(QueueItemsTest, ASubCategoryFollowsItsNewParentInTheSamePass)
     EXPECT_EQ(run(), 2);
     EXPECT_EQ(bodyOf("POST", api(QStringLiteral("/categories")), 0).value(QStringLiteral("fk_parent")).toInt(), 0);
     EXPECT_EQ(bodyOf("POST", api(QStringLiteral("/categories")), 1).value(QStringLiteral("fk_parent")).toInt(), 31);
-    EXPECT_EQ(db->getCategoryById(502)->dolibarr_id.value_or(0), 32);
+    EXPECT_EQ(db->catalog().getCategoryById(502)->dolibarr_id.value_or(0), 32);
 }
 
 TEST_F(QueueItemsTest, StockMovementsGoToTheirOwnWarehouseOrArePutAside)
@@ -338,7 +341,7 @@ TEST_F(MasterDataTest, AWarehouseTheErpAlreadyHoldsTakesItsIdWhateverTheLetterCa
     EXPECT_EQ(warehouse.id, 6);
     EXPECT_EQ(warehouse.town.value_or(QString()), QStringLiteral("Dépôt central"));
     EXPECT_EQ(bodyOf("POST", api(QStringLiteral("/warehouses"))).value(QStringLiteral("lieu")).toString(), QStringLiteral("Dépôt central"));
-    EXPECT_TRUE(db->getPendingSyncItems(true).isEmpty());
+    EXPECT_TRUE(db->syncQueue().getPendingSyncItems(true).isEmpty());
 }
 
 TEST_F(MasterDataTest, AStockTransferQueuesEachLegTheErpDidNotTake)
@@ -349,7 +352,7 @@ TEST_F(MasterDataTest, AStockTransferQueuesEachLegTheErpDidNotTake)
     p.ref = QStringLiteral("FILT");
     p.label = QStringLiteral("Filtre");
     p.stockReel = 10;
-    db->upsertProducts({p});
+    db->catalog().upsertProducts({p});
     EXPECT_FALSE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 1, 2).result(); }));
     EXPECT_FALSE(off([&] { return service->executeStockTransfer(QString(), 1, 11, 2, 0).result(); }));
 
@@ -380,8 +383,8 @@ TEST_F(QueueItemsTest, ProductItemsFollowTheirErpIdAndFallBackAsTheErpAllows)
     known.label = QStringLiteral("Pneu 16");
     Product offline;
     offline.id = DolibarrSyncService::kFirstTempId + 3;
-    db->upsertProducts({known, offline});
-    ASSERT_TRUE(db->getProductById(offline.id).has_value());
+    db->catalog().upsertProducts({known, offline});
+    ASSERT_TRUE(db->catalog().getProductById(offline.id).has_value());
     // A price-only update the ERP knows under another id re-keys the product and goes again.
     const qint64 price = enqueue(QStringLiteral("product"), QStringLiteral("update"),
         {{QStringLiteral("id"), 21}, {QStringLiteral("ref"), QStringLiteral("PNEU-16")}, {QStringLiteral("price_ht"), 500.0}, {QStringLiteral("vat_rate"), 20},
@@ -406,11 +409,11 @@ TEST_F(QueueItemsTest, ProductItemsFollowTheirErpIdAndFallBackAsTheErpAllows)
     for (const qint64 id : {price, create, removal, movement})
         EXPECT_TRUE(queueRow(id).isEmpty()) << id;
     EXPECT_EQ(bodyOf("PUT", api(QStringLiteral("/products/61"))).value(QStringLiteral("price")).toDouble(), 500.0);
-    EXPECT_TRUE(db->getProductById(61).has_value());
+    EXPECT_TRUE(db->catalog().getProductById(61).has_value());
     const QJsonObject created = bodyOf("POST", api(QStringLiteral("/products")));
     EXPECT_EQ(created.value(QStringLiteral("ref")).toString(), QStringLiteral("POS-%1").arg(offline.id));
     EXPECT_EQ(created.value(QStringLiteral("label")).toString(), QStringLiteral("Article POS"));
-    EXPECT_TRUE(db->getProductById(62).has_value());
+    EXPECT_TRUE(db->catalog().getProductById(62).has_value());
     const QJsonObject disabled = bodyOf("PUT", api(QStringLiteral("/products/45")));
     EXPECT_EQ(disabled.value(QStringLiteral("status")).toString(), QStringLiteral("0"));
     EXPECT_EQ(disabled.value(QStringLiteral("status_buy")).toString(), QStringLiteral("0"));

@@ -9,6 +9,9 @@
 
 #include "fake_dolibarr.h"
 #include "sync_fixture.h"
+#include "core/database/catalog_store.h"
+#include "core/database/people_store.h"
+#include "core/database/sync_queue_store.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ protected:
             l.dolibarrDefaultClientId = 50;
         });
         db->writer()->execute(QStringLiteral("DELETE FROM products"));
-        db->upsertProducts({product(11, QStringLiteral("COCA"), 12.0, 20)});
+        db->catalog().upsertProducts({product(11, QStringLiteral("COCA"), 12.0, 20)});
         dolibarr.addProduct(11, QStringLiteral("COCA"), 20);
     }
 
@@ -56,7 +59,7 @@ protected:
         s.createdAt = QDateTime::currentDateTime();
         s.customerId = 0;
         s.customerName = QStringLiteral("Client Passager");
-        s.items = {CartItem(db->getProductById(productId).value(), quantity)};
+        s.items = {CartItem(db->catalog().getProductById(productId).value(), quantity)};
         s.totalTtc = s.items.first().totalTtc();
         s.totalHt = s.items.first().totalHt();
         s.totalVat = s.totalTtc - s.totalHt;
@@ -296,12 +299,12 @@ TEST_F(SalesPushTest, TemporaryIdsOfCustomersAndProductsAreResolvedBeforeTheSale
     customer.id = customerId;
     customer.name = QStringLiteral("Garage Atlas");
     customer.isParticulier = 0;
-    db->upsertCustomers({customer});
-    db->enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), {{QStringLiteral("id"), customerId}, {QStringLiteral("name"), customer.name}},
+    db->people().upsertCustomers({customer});
+    db->syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), {{QStringLiteral("id"), customerId}, {QStringLiteral("name"), customer.name}},
         customerId);
     const qint64 productId = DolibarrSyncService::kFirstTempId + 5;
-    db->upsertProducts({product(productId, QStringLiteral("NEW-1"), 24.0, 10)});
-    db->enqueueSyncItem(QStringLiteral("create"), QStringLiteral("product"), {{QStringLiteral("id"), productId}, {QStringLiteral("ref"), QStringLiteral("NEW-1")}},
+    db->catalog().upsertProducts({product(productId, QStringLiteral("NEW-1"), 24.0, 10)});
+    db->syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("product"), {{QStringLiteral("id"), productId}, {QStringLiteral("ref"), QStringLiteral("NEW-1")}},
         productId);
 
     SaleOrder first = sale(QStringLiteral("TK-T1"), productId, 1);
@@ -336,8 +339,8 @@ TEST_F(SalesPushTest, TemporaryIdsOfCustomersAndProductsAreResolvedBeforeTheSale
         EXPECT_EQ(saleRow(s.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("synced"));
         EXPECT_EQ(saleRow(s.id).value(QStringLiteral("customer_id")).toLongLong(), erpCustomer);
     }
-    EXPECT_TRUE(db->getProductById(erpProduct).has_value());
-    EXPECT_FALSE(db->getProductById(productId).has_value());
+    EXPECT_TRUE(db->catalog().getProductById(erpProduct).has_value());
+    EXPECT_FALSE(db->catalog().getProductById(productId).has_value());
     // The queue does not create them a second time.
     EXPECT_TRUE(db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE action = 'create'")).isEmpty());
 }
@@ -404,9 +407,9 @@ TEST_F(SalesPushTest, AFullSynchronisationSendsASettlementAfterItsSaleHasAnInvoi
     Customer customer;
     customer.id = 77;
     customer.name = s.customerName;
-    db->upsertCustomers({customer});
+    db->people().upsertCustomers({customer});
     store(s);
-    db->enqueueSyncItem(QStringLiteral("create"), QStringLiteral("credit_payment"),
+    db->syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("credit_payment"),
         {{QStringLiteral("customer_id"), 77}, {QStringLiteral("sale_id"), s.id}, {QStringLiteral("amount"), 10.0}, {QStringLiteral("method"), QStringLiteral("cash")}},
         std::nullopt, s.id);
 

@@ -7,6 +7,7 @@
 #include "core/services/admin_recovery_service.h"
 #include "view_test_support.h"
 #include "views/auth/admin_pin_recovery_dialog.h"
+#include "core/database/audit_store.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST(AdminPinRecoveryDialog, ChecksTheFieldsInOrderBeforeAnythingIsVerified)
         t.submit();
         EXPECT_EQ(t.error(), message) << code << " " << pin;
     }
-    EXPECT_TRUE(t.db->getAuditLogs(QStringLiteral("pin_recovery")).isEmpty());
+    EXPECT_TRUE(t.db->audit().getAuditLogs(QStringLiteral("pin_recovery")).isEmpty());
     // The PIN fields take digits only, masked.
     QLineEdit* pin = child<QLineEdit>(&t.dialog, "newPinField");
     pin->clear();

@@ -11,6 +11,7 @@
 #include "views/auth/admin_pin_recovery_dialog.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/auth/pin_dots.h"
+#include "core/database/audit_store.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct LockView : ViewFixture {
         return lock;
     }
     LockScreenDialog* openDialog() { return window.findChild<LockScreenDialog*>(); }
-    int lockoutEntries() { return int(db->getAuditLogs(QStringLiteral("pin_lockout")).size()); }
+    int lockoutEntries() { return int(db->audit().getAuditLogs(QStringLiteral("pin_lockout")).size()); }
 };
 
 QString errorText(LockScreenDialog* lock)
@@ -132,7 +133,7 @@ TEST(LockScreenDialog, TheWrongPinThatStartsALockoutIsJournaledOnce)
     EXPECT_TRUE(errorText(lock).startsWith(QStringLiteral("Terminal temporairement verrouillé (")));
     EXPECT_TRUE(lock->isVisible());
 
-    const QList<AuditLogEntry> entries = t.db->getAuditLogs(QStringLiteral("pin_lockout"));
+    const QList<AuditLogEntry> entries = t.db->audit().getAuditLogs(QStringLiteral("pin_lockout"));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first().user_name, QStringLiteral("Sara"));
     EXPECT_EQ(entries.first().entity_type.value_or(QString()), QStringLiteral("terminal_auth"));

@@ -9,6 +9,7 @@
 #include "views/management/customer_statement_dialog.h"
 #include "views/management/customer_statement_figures.h"
 #include "views/management/customer_statement_ledger.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ protected:
         db().writer()->execute(QStringLiteral("INSERT INTO customers (id, name, phone, town, is_particulier, ice) VALUES (?, ?, ?, ?, ?, ?)"),
                                {41, QStringLiteral("Atlas Pièces"), QStringLiteral("0522 44 55 66"), QStringLiteral("Casablanca"), 0,
                                 QStringLiteral("001525486000078")});
-        for (const Customer& c : db().getCustomers())
+        for (const Customer& c : db().people().getCustomers())
             if (c.id == 41)
                 customer = c;
         window->show();

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "providers/keyboard_provider.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
 #include "views/widgets/scan_phone_imei_dialog.h"
@@ -52,7 +53,7 @@ protected:
         p.stockReel = 10;
         p.category = QStringLiteral("Smartphones");
         p.trackImei = true;
-        return *people.db->getProductById(upsert(p));
+        return *people.db->catalog().getProductById(upsert(p));
     }
 
     void settle()

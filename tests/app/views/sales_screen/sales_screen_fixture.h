@@ -26,6 +26,7 @@
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen.h"
 #include "views/sales_screen/sales_screen_openers.h"
+#include "core/database/catalog_store.h"
 
 // Runs `actions` once on the first modal dialog of type T that comes up, from inside the
 // dialog's own event loop; `seen` counts the dialogs handled.
@@ -172,7 +173,7 @@ protected:
     {
         if (p.id == 0)
             p.id = ++lastProductId;
-        people.db->upsertProducts({p});
+        people.db->catalog().upsertProducts({p});
         return p.id;
     }
 

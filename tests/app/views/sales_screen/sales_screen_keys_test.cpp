@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
+#include "core/database/audit_store.h"
 #include "log_capture.h"
 #include "core/hardware/printer_service.h"
 #include "providers/catalog_provider.h"
@@ -59,7 +61,7 @@ protected:
             openShift();
         screen = start(QSize(1366, 768), pin);
         ASSERT_NE(screen, nullptr);
-        milk = *people.db->getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
+        milk = *people.db->catalog().getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
         Product p;
         p.ref = QStringLiteral("IP15");
         p.label = QStringLiteral("iPhone 15 128Go");
@@ -69,7 +71,7 @@ protected:
         p.stockReel = 10;
         p.category = QStringLiteral("Smartphones");
         p.trackImei = true;
-        phone = *people.db->getProductById(upsert(p));
+        phone = *people.db->catalog().getProductById(upsert(p));
     }
 
     // Focus on the working screen itself, as after a scan or a click on the grid.
@@ -86,7 +88,7 @@ protected:
         QTest::keyClick(target, Qt::Key(k), modifiers);
     }
 
-    QList<AuditLogEntry> audit(const QString& action) { return people.db->getAuditLogs(action); }
+    QList<AuditLogEntry> audit(const QString& action) { return people.db->audit().getAuditLogs(action); }
 };
 
 TEST_F(SalesScreenKeysTest, PlusInATextFieldIsTypedWhileF12StillOpensThePayment)
@@ -225,7 +227,7 @@ TEST_F(SalesScreenKeysTest, CheckoutAsksTheImeisOfEachPhoneLineAndACancelStopsBe
     Product second = phone;
     second.label = QStringLiteral("iPhone 15 256Go");
     second.barcode = QStringLiteral("0194253409999");
-    second = *people.db->getProductById(upsert(second));
+    second = *people.db->catalog().getProductById(upsert(second));
     ASSERT_TRUE(cart().addProduct(second, 1));
     const QString a = imei(QStringLiteral("35693803564380"));
     const QString b = imei(QStringLiteral("49015420323751"));
@@ -378,7 +380,7 @@ TEST_F(SalesScreenKeysTest, TheListModeWritesEachStepOntoItsLineAndRefusesBadOrS
     Product second = phone;
     second.label = QStringLiteral("Galaxy S24");
     second.barcode = QStringLiteral("8806095000001");
-    second = *people.db->getProductById(upsert(second));
+    second = *people.db->catalog().getProductById(upsert(second));
     ASSERT_TRUE(cart().addProduct(second, 1));
     const QString first = imei(QStringLiteral("35693803564380"));
     bool result = false;
@@ -412,7 +414,7 @@ TEST_F(SalesScreenKeysTest, RepeatingTheLastOrderSkipsServicesAndEightySixArticl
     dish.label = QStringLiteral("Tajine");
     dish.ref = QStringLiteral("TAJ-1");
     dish.barcode = QStringLiteral("6110000000079");
-    dish = *people.db->getProductById(upsert(dish));
+    dish = *people.db->catalog().getProductById(upsert(dish));
     Product service = milk;
     service.id = -200123;
     service.label = QStringLiteral("Livraison");

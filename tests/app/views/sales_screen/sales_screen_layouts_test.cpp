@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/floor_plan_view.h"
@@ -34,7 +35,7 @@ TEST_F(SalesScreenTest, TheToolsMenuNumpadIsAColumnBesideTheGridOnAWideWindowAnd
     SalesScreen* screen = start(QSize(1366, 768));
     ASSERT_NE(screen, nullptr);
     addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5);
-    ASSERT_TRUE(cart().addProduct(*people.db->getProductById(lastProductId), 2));
+    ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(lastProductId), 2));
     auto* bar = screen->findChild<RetailTopBar*>();
     ASSERT_NE(bar, nullptr);
     bar->runTool(QStringLiteral("numpad"));
@@ -123,7 +124,7 @@ TEST_F(FloorPlanTest, ATapOnATableOpensItsTicketAndTheCountersButtonGoesBackToTa
 
     // A line on the table's ticket: back on the plan the card reads occupied with the amount.
     addProduct(QStringLiteral("Tajine"), QStringLiteral("6110000000079"), 65);
-    ASSERT_TRUE(cart().addProduct(*people.db->getProductById(lastProductId), 1));
+    ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(lastProductId), 1));
     screen->setShowFloorPlan(true);
     ASSERT_TRUE(waitFor([&] {
         plan = currentPlan();
@@ -193,7 +194,7 @@ TEST_F(FloorPlanTest, SettlingAnEmptyTableShowsItsTicketAndOneWithLinesStartsThe
     EXPECT_EQ(*cart().activeTab().tableId, table.id);
 
     addProduct(QStringLiteral("Tajine"), QStringLiteral("6110000000079"), 65);
-    ASSERT_TRUE(cart().addProduct(*people.db->getProductById(lastProductId), 1));
+    ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(lastProductId), 1));
     screen->setShowFloorPlan(true);
     ASSERT_TRUE(waitFor([&] {
         plan = currentPlan();

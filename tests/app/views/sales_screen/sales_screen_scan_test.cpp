@@ -8,6 +8,7 @@
 #include "views/widgets/payment_dialog.h"
 #include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST_F(SalesScreenScanTest, ATicketReferenceWithoutASaleOpensTheRefundsOnThatRef
 
 TEST_F(SalesScreenScanTest, AKioskCallNumberOpensItsTicketAndStartsTheCheckout)
 {
-    const Product milk = *people.db->getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
+    const Product milk = *people.db->catalog().getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
     OrderTab tab(QStringLiteral("tab-kiosk-7"), QStringLiteral("Borne K-07"));
     tab.callNumber = QStringLiteral("K-07");
     tab.serviceType = QStringLiteral("takeaway");
@@ -198,7 +199,7 @@ TEST_F(SalesScreenScanTest, AKioskCallNumberOpensItsTicketAndStartsTheCheckout)
 
 TEST_F(SalesScreenScanTest, TheDashesOfAScannedReferenceNeverActAsTheMinusKey)
 {
-    const Product milk = *people.db->getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
+    const Product milk = *people.db->catalog().getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
     ASSERT_TRUE(cart().addProduct(milk, 3));
     int refunds = 0;
     SalesScreenOpeners::current().refund = [&](QWidget*, const std::optional<SaleOrder>&, const std::optional<QString>&) { ++refunds; };
@@ -231,7 +232,7 @@ TEST_F(SalesScreenScanTest, AVariantBarcodeAddsItsVariantAndAProductWithVariants
     ProductVariant l = m;
     l.barcode = QStringLiteral("3600000000033");
     l.size_label = QStringLiteral("L");
-    people.db->saveProductVariantsBatch(id, {m, l});
+    people.db->catalog().saveProductVariantsBatch(id, {m, l});
 
     scan(QStringLiteral("3600000000026"));
     ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));

@@ -11,6 +11,7 @@
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/standard_order_view.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -175,9 +176,9 @@ TEST_F(SalesScreenTest, TheTicketStripOpensTicketsAndShowsTheCrossOnlyWithTwo)
     QTest::mouseClick(named<QToolButton>(screen, QStringLiteral("ticketChipClose")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return cart().tabs().size() == 1 && named(screen, QStringLiteral("ticketChipClose")) == nullptr; }));
     // Three lines of five units: a count of three.
-    const Product a = *people.db->getProductById(addProduct(QStringLiteral("A"), QStringLiteral("1000000000001"), 1));
-    const Product b = *people.db->getProductById(addProduct(QStringLiteral("B"), QStringLiteral("1000000000002"), 1));
-    const Product c = *people.db->getProductById(addProduct(QStringLiteral("C"), QStringLiteral("1000000000003"), 1));
+    const Product a = *people.db->catalog().getProductById(addProduct(QStringLiteral("A"), QStringLiteral("1000000000001"), 1));
+    const Product b = *people.db->catalog().getProductById(addProduct(QStringLiteral("B"), QStringLiteral("1000000000002"), 1));
+    const Product c = *people.db->catalog().getProductById(addProduct(QStringLiteral("C"), QStringLiteral("1000000000003"), 1));
     for (const Product& p : {a, b, c})
         ASSERT_TRUE(cart().addProduct(p, 5));
     const bool counted = waitFor([&] {

@@ -6,6 +6,8 @@
 #include <QTcpServer>
 
 #include "core/database/pos_database.h"
+#include "core/database/sync_queue_store.h"
+#include "core/database/catalog_store.h"
 #include "core/hardware/tpe_service.h"
 #include "providers/keyboard_provider.h"
 #include "providers/sync_status_provider.h"
@@ -150,8 +152,8 @@ TEST_F(SalesScreenTest, TheRestaurantBarWeighsAndShowsTheErpStateToAdministrator
     picture(QStringLiteral("restaurant_bar_wide_admin.png"));
 
     // Two changes wait for the ERP: the button counts them and the compact menu shows amber.
-    people.db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", 1}}, 1);
-    people.db->enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", 2}}, 1);
+    people.db->syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", 1}}, 1);
+    people.db->syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("product"), {{"id", 2}}, 1);
     holders().sync().refreshPendingCount();
     view->resize(1000, 800);
     ASSERT_TRUE(waitFor([&] {
@@ -196,7 +198,7 @@ TEST_F(SalesScreenTest, F5ShowsTheDuplicateOfTheLastSaleAndTheFailedPrintsOpenTh
     openShift();
     SalesScreen* screen = start();
     ASSERT_NE(screen, nullptr);
-    const Product milk = *people.db->getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
+    const Product milk = *people.db->catalog().getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
     SaleOrder sale;
     sale.id = QStringLiteral("sale-last");
     sale.localRef = QStringLiteral("TK-2026-000042");

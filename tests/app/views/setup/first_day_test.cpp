@@ -22,6 +22,7 @@
 #include "views/shifts/shift_dialog.h"
 #include "views/shifts/shift_z_report_dialog.h"
 #include "views/widgets/payment_dialog.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST_F(FirstDayTest, ANewShopIsSetUpSellsInCashDropsCashAndClosesTheDay)
     printing.autoPrintReceiptAfterSale = true;
     printing.displayReceiptPrintDialog = false;
     ASSERT_TRUE(settings->saveSettings(printing).success);
-    db->upsertProducts({article(9101, QStringLiteral("Lait demi-écrémé 1L"), QStringLiteral("6111000000017"), 8.50),
+    db->catalog().upsertProducts({article(9101, QStringLiteral("Lait demi-écrémé 1L"), QStringLiteral("6111000000017"), 8.50),
                         article(9102, QStringLiteral("Pain de mie"), QStringLiteral("6111000000024"), 12.00),
                         article(9103, QStringLiteral("Huile d'olive 1L"), QStringLiteral("6111000000031"), 64.00)});
     RootHolders& holders = root->holders();

@@ -7,6 +7,7 @@
 #include "providers/settings_provider.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/sales_screen/sales_screen.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(SetupWizardFlowTest, ANewcomerSetsUpAnOfflineStoreAndLandsOnTheSalesScree
     EXPECT_TRUE(settings->dolibarrUrl().isEmpty());
     EXPECT_EQ(db->activeTenantSlug(), settings->activeTenantSlug());
     EXPECT_NE(db->activeTenantSlug(), QStringLiteral("default"));
-    const QList<PosUser> stored = db->getUsers();
+    const QList<PosUser> stored = db->people().getUsers();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_TRUE(stored.front().verifyPin(QStringLiteral("4826")));
     EXPECT_TRUE(stored.front().isActive);
@@ -114,7 +115,7 @@ TEST_F(SetupWizardFlowTest, APinAnotherOperatorOfTheChosenTenantHasStopsTheFinis
     {
         PosDatabase tenant(PosDatabase::dbFileNameForTenant(SettingsProvider::tenantSlugFor(QString(), QStringLiteral("Boutique Nour"))));
         tenant.writer()->execute(QStringLiteral("DELETE FROM users"));
-        tenant.insertUser(PosUser::withPin(0, QStringLiteral("Karim"), std::nullopt, QStringLiteral("cashier"), QStringLiteral("4826"), true,
+        tenant.people().insertUser(PosUser::withPin(0, QStringLiteral("Karim"), std::nullopt, QStringLiteral("cashier"), QStringLiteral("4826"), true,
                                            PosPermissions::cashier()));
     }
     startStation();
@@ -148,13 +149,13 @@ TEST_F(SetupWizardFlowTest, APinAnotherOperatorOfTheChosenTenantHasStopsTheFinis
     KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
     EXPECT_TRUE(settings->isSetupCompleted());
     EXPECT_EQ(auth->currentUser()->pinLength, 4);
-    EXPECT_EQ(db->getUsers().size(), 2);
+    EXPECT_EQ(db->people().getUsers().size(), 2);
 }
 
 TEST_F(SetupWizardFlowTest, ASetupRunAgainWithAnActiveAdministratorPassesWithAnEmptyPinAndCreatesNobody)
 {
     startStation();
-    db->insertUser(PosUser::withPin(0, QStringLiteral("Samira"), std::nullopt, QStringLiteral("admin"), QStringLiteral("4826"), true,
+    db->people().insertUser(PosUser::withPin(0, QStringLiteral("Samira"), std::nullopt, QStringLiteral("admin"), QStringLiteral("4826"), true,
                                     PosPermissions::admin()));
     auth->reloadUsers();
     SetupWizardScreen* screen = wizard();
@@ -171,7 +172,7 @@ TEST_F(SetupWizardFlowTest, ASetupRunAgainWithAnActiveAdministratorPassesWithAnE
     click(screen, "setupFinishButton");
     KAVRI_WAIT_EQ(root->homePage(), Home::salesScreen, 10000);
     KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
-    EXPECT_EQ(db->getUsers().size(), 1);
+    EXPECT_EQ(db->people().getUsers().size(), 1);
 }
 
 } // namespace

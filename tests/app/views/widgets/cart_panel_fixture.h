@@ -18,6 +18,8 @@
 #include "../../providers/settings_fixture.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
+#include "core/services/audit_service.h"
 #include "core/services/backup_service.h"
 #include "core/services/sound_service.h"
 #include "core/sync/dolibarr_sync_service.h"
@@ -106,7 +108,7 @@ protected:
     Product stored(qint64 id, const QString& label, double price, double stock, double vat = 20.0)
     {
         const Product p = product(id, label, price, stock, vat);
-        db().upsertProducts({ p });
+        db().catalog().upsertProducts({ p });
         return p;
     }
 

@@ -17,6 +17,9 @@
 #include "core/platform/preference_store.h"
 #include "providers/keyboard_provider.h"
 #include "views/widgets/virtual_keyboard.h"
+#include "core/database/sync_queue_store.h"
+#include "core/database/audit_store.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -233,7 +236,7 @@ TEST_F(CustomerDialogTest, CreatingAPersonWritesItOnceAndAttachesIt)
     EXPECT_EQ(attached.name.toStdString(), "Salma Idrissi");
     EXPECT_GE(attached.id, CustomerDialogStore::kFirstTemporaryId);
     EXPECT_EQ(notice().toStdString(), "Client \"Salma Idrissi\" créé et associé au ticket !");
-    EXPECT_EQ(db().getPendingSyncQueueCount(), 1);
+    EXPECT_EQ(db().syncQueue().getPendingSyncQueueCount(), 1);
 }
 
 TEST_F(CustomerDialogTest, CreditAndWholesaleNeedManagementAndAreAudited)
@@ -256,11 +259,11 @@ TEST_F(CustomerDialogTest, CreditAndWholesaleNeedManagementAndAreAudited)
     whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* s) { QTest::keyClicks(s, QStringLiteral("4815")); });
     d->saveCustomer();
     ASSERT_EQ(store->creations, 1);
-    const std::optional<Customer> stored = db().getCustomerById(cart().selectedCustomer().id);
+    const std::optional<Customer> stored = db().people().getCustomerById(cart().selectedCustomer().id);
     ASSERT_TRUE(stored.has_value());
     EXPECT_DOUBLE_EQ(stored->creditLimit, 1500.5);
     EXPECT_TRUE(stored->isWholesale);
-    const QList<AuditLogEntry> audit = db().getAuditLogs(QStringLiteral("customer_terms"));
+    const QList<AuditLogEntry> audit = db().audit().getAuditLogs(QStringLiteral("customer_terms"));
     ASSERT_EQ(audit.size(), 1);
     EXPECT_TRUE(audit.first().details.contains(QStringLiteral("Épicerie Nour")));
 }
@@ -280,19 +283,19 @@ TEST_F(CustomerDialogTest, AfterTheFirstWriteARetryEditsThatCustomer)
     EXPECT_EQ(labelText(d.get(), QStringLiteral("posDialogShellTitle")).toStdString(), "Modifier le Client");
     d->saveCustomer();
     EXPECT_EQ(store->creations, 1);
-    EXPECT_EQ(db().getCustomers().size(), 1);
-    EXPECT_DOUBLE_EQ(db().getCustomers().first().creditLimit, 5000);
+    EXPECT_EQ(db().people().getCustomers().size(), 1);
+    EXPECT_DOUBLE_EQ(db().people().getCustomers().first().creditLimit, 5000);
 }
 
 TEST_F(CustomerDialogTest, AnEditCanClearDetailsAndFollowsTheTicket)
 {
     login(QStringLiteral("admin"));
     const qint64 id = addCustomer(QStringLiteral("Hassan"), QStringLiteral("0600000000"));
-    Customer before = *db().getCustomerById(id);
+    Customer before = *db().people().getCustomerById(id);
     before.town = QStringLiteral("Oujda");
     before.address = QStringLiteral("3 rue Tlemcen");
     before.creditLimit = 2500.75;
-    db().updateCustomer(before);
+    db().people().updateCustomer(before);
     cart().selectCustomer(before);
     auto d = open();
     d->openEditForm(before);
@@ -302,7 +305,7 @@ TEST_F(CustomerDialogTest, AnEditCanClearDetailsAndFollowsTheTicket)
     fill(d.get(), "customerAddress", QString());
     fill(d.get(), "customerName", QStringLiteral("Hassan Tazi"));
     d->saveCustomer();
-    const Customer after = *db().getCustomerById(id);
+    const Customer after = *db().people().getCustomerById(id);
     EXPECT_FALSE(after.phone.has_value());
     EXPECT_FALSE(after.address.has_value());
     EXPECT_EQ(after.town.value_or(QString()).toStdString(), "");

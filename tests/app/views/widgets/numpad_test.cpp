@@ -4,6 +4,7 @@
 #include "config/app_theme.h"
 #include "views/widgets/numpad.h"
 #include "views/widgets/out_of_stock_dialog.h"
+#include "core/database/audit_store.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_F(NumpadTest, LoweringWhatTheKitchenHasAsksAndSendsTheReduction)
     type(QStringLiteral("2"));
     EXPECT_EQ(questions([&] { press("numpadApply"); }, true), QStringList({ QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE") }));
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 2);
-    EXPECT_FALSE(db().getAuditLogs(QStringLiteral("void_item")).isEmpty());
+    EXPECT_FALSE(db().audit().getAuditLogs(QStringLiteral("void_item")).isEmpty());
     QApplication::processEvents(); // the printers' answers, while the cart is there to hear them
 }
 

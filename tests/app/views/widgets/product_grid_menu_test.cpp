@@ -14,6 +14,7 @@
 #include "views/widgets/product_grid_chip_bar.h"
 #include "views/widgets/product_grid_model.h"
 #include "views/widgets/product_grid_notice.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ TEST_F(ProductGridMenuTest, VariantsAreAddedByTheirBarcodeOrThroughThePicker)
     shirt.hasVariants = true;
     Product flagged = article(11, QStringLiteral("Polo sans variante"), 8, 120, QStringLiteral("Textile"));
     flagged.hasVariants = true;
-    db().upsertProducts({shirt, flagged});
-    const QList<ProductVariant> saved = db().saveProductVariantsBatch(10, {variant(QStringLiteral("S"), QStringLiteral("7770000000011"), 5),
+    db().catalog().upsertProducts({shirt, flagged});
+    const QList<ProductVariant> saved = db().catalog().saveProductVariantsBatch(10, {variant(QStringLiteral("S"), QStringLiteral("7770000000011"), 5),
                                                                            variant(QStringLiteral("M"), QStringLiteral("7770000000028"), 4)});
     ASSERT_EQ(saved.size(), 2);
     ASSERT_TRUE(settle(catalog().loadCatalog()));

@@ -14,6 +14,7 @@
 #include "views/widgets/product_grid_model.h"
 #include "views/widgets/product_grid_notice.h"
 #include "views/widgets/product_image_widget_source.h"
+#include "core/database/catalog_store.h"
 
 namespace {
 
@@ -341,7 +342,7 @@ TEST_F(ProductGridTest, CardsWithAPictureAndTheDeeperCategoryLevels)
     tomato.trackLots = true;
     tomato.hasVariants = true;
     Product apple = article(31, QStringLiteral("Pommes golden"), 50, 14, QStringLiteral("Primeurs"));
-    db().upsertProducts({tomato, apple});
+    db().catalog().upsertProducts({tomato, apple});
     ASSERT_TRUE(settle(catalog().loadCatalog()));
     change([](SettingsUpdate& u) { u.catalogDisplayMode = QStringLiteral("categoriesFirst"); });
     catalog().openCategory(QStringLiteral("Primeurs"));

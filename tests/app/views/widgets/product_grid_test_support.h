@@ -14,6 +14,7 @@
 #include "../../providers/settings_fixture.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
 #include "core/services/sound_service.h"
 #include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
@@ -94,7 +95,7 @@ protected:
     // Stores the products and loads the catalogue from the file.
     void stock(const QList<Product>& products)
     {
-        db().upsertProducts(products);
+        db().catalog().upsertProducts(products);
         ASSERT_TRUE(settle(catalog().loadCatalog()));
     }
 

@@ -6,6 +6,7 @@
 #include "payment_test_fixture.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
 #include "views/widgets/payment/tpe_wait_dialog.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -58,10 +59,10 @@ TEST_F(CreditPaymentDialogTest, ACashSettlementIsSpreadOnTheTicketUnderItsOwnRef
     ASSERT_EQ(after.size(), 1);
     EXPECT_NEAR(after.first().creditAmount, 69.5, 0.001);
     EXPECT_NEAR(after.first().cashAmount, 50.5, 0.001);
-    EXPECT_NEAR(db.getCustomerById(77)->outstandingBalance, 69.5, 0.001);
+    EXPECT_NEAR(db.people().getCustomerById(77)->outstandingBalance, 69.5, 0.001);
     Q_UNUSED(sale);
     // One stored balance, one ticket: the balance due is the ticket, not twice it.
-    EXPECT_DOUBLE_EQ(CreditPaymentDialog::balanceDue(*db.getCustomerById(77), after), 69.5);
+    EXPECT_DOUBLE_EQ(CreditPaymentDialog::balanceDue(*db.people().getCustomerById(77), after), 69.5);
 }
 
 TEST_F(CreditPaymentDialogTest, ReferencesNeverRepeatAndBlankAmountsAreRefused)

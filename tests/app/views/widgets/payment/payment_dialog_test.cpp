@@ -14,6 +14,7 @@
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/payment/tpe_wait_dialog.h"
+#include "core/database/audit_store.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST_F(PaymentDialogTest, CashOfTwentyThousandNeedsASupervisorAndTheJournalNames
     EXPECT_TRUE(warned);
     ASSERT_EQ(sales().size(), 1);
     EXPECT_EQ(sales().first().paymentMetaJson.value_or(QString()), QStringLiteral(R"({"cgi_art193_cash_override":true})"));
-    const QList<AuditLogEntry> entries = db.getAuditLogs(QStringLiteral("cash_limit_override"));
+    const QList<AuditLogEntry> entries = db.audit().getAuditLogs(QStringLiteral("cash_limit_override"));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first().authorized_by.value_or(QString()), QStringLiteral("Karim"));
     EXPECT_EQ(entries.first().user_name, QStringLiteral("Sara"));
@@ -163,7 +164,7 @@ TEST_F(PaymentDialogTest, CancellingTheCashLimitWarningWritesNothing)
     QTest::keyClick(dialog, Qt::Key_Return);
     EXPECT_TRUE(sales().isEmpty());
     EXPECT_FALSE(dialog->state().isSubmitting);
-    EXPECT_TRUE(db.getAuditLogs(QStringLiteral("cash_limit_override")).isEmpty());
+    EXPECT_TRUE(db.audit().getAuditLogs(QStringLiteral("cash_limit_override")).isEmpty());
     dialog->close();
 }
 
@@ -183,7 +184,7 @@ TEST_F(PaymentDialogTest, CreditBeyondTheLimitAsksAndAGrantedOverrideIsJournaled
     ASSERT_EQ(sales().size(), 1);
     EXPECT_EQ(sales().first().paymentMethod, PaymentMethodType::credit);
     EXPECT_DOUBLE_EQ(sales().first().creditAmount, 100.01);
-    const QList<AuditLogEntry> entries = db.getAuditLogs(QStringLiteral("credit_limit_override"));
+    const QList<AuditLogEntry> entries = db.audit().getAuditLogs(QStringLiteral("credit_limit_override"));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first().authorized_by.value_or(QString()), QStringLiteral("Karim"));
 }
@@ -326,7 +327,7 @@ TEST_F(PaymentDialogTest, AStoreVoucherPaysItsBalanceAndCashTheRest)
     EXPECT_DOUBLE_EQ(sale.voucherAmount, 30.0);
     EXPECT_DOUBLE_EQ(sale.cashAmount, 70.0);
     EXPECT_EQ(sale.paymentMetaJson.value_or(QString()), QStringLiteral(R"({"voucher_code":")") + voucher.code + QStringLiteral(R"("})"));
-    EXPECT_EQ(db.getAuditLogs(QStringLiteral("voucher_redeem")).size(), 1);
+    EXPECT_EQ(db.audit().getAuditLogs(QStringLiteral("voucher_redeem")).size(), 1);
     EXPECT_NEAR(db.getStoreVoucherByCode(voucher.code)->remaining_amount, 0.0, 0.001);
 }
 
@@ -407,7 +408,7 @@ TEST_F(PaymentDialogTest, AnExpiredLotIsSoldOnlyWithASupervisorNamedInTheJournal
     });
     QTest::keyClick(dialog, Qt::Key_Return);
     EXPECT_TRUE(sales().isEmpty());
-    EXPECT_TRUE(db.getAuditLogs(QStringLiteral("expired_lot_override")).isEmpty());
+    EXPECT_TRUE(db.audit().getAuditLogs(QStringLiteral("expired_lot_override")).isEmpty());
 
     whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) {
         picture(d, QStringLiteral("payment_expired_lot_dialog"));
@@ -416,7 +417,7 @@ TEST_F(PaymentDialogTest, AnExpiredLotIsSoldOnlyWithASupervisorNamedInTheJournal
     });
     QTest::keyClick(dialog, Qt::Key_Return);
     ASSERT_EQ(sales().size(), 1);
-    const QList<AuditLogEntry> entries = db.getAuditLogs(QStringLiteral("expired_lot_override"));
+    const QList<AuditLogEntry> entries = db.audit().getAuditLogs(QStringLiteral("expired_lot_override"));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first().authorized_by.value_or(QString()), QStringLiteral("Karim"));
     EXPECT_EQ(entries.first().entity_id.value_or(QString()), QStringLiteral("L-2024-07"));
@@ -450,7 +451,7 @@ TEST_F(PaymentDialogTest, ClosingAfterAnUnrecordedApprovalIsConfirmedAndJournale
     whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) { click(d, QStringLiteral("noticeConfirm")); });
     QTest::keyClick(dialog, Qt::Key_Escape);
     KAVRI_WAIT_TRUE(!dialog->isVisible(), 5000);
-    const QList<AuditLogEntry> entries = db.getAuditLogs(QStringLiteral("tpe_unrecorded_approval"));
+    const QList<AuditLogEntry> entries = db.audit().getAuditLogs(QStringLiteral("tpe_unrecorded_approval"));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first().entity_id.value_or(QString()), QStringLiteral("444222"));
 }

@@ -17,6 +17,8 @@
 #include "config/root_holders.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
+#include "core/database/people_store.h"
 #include "core/hardware/tpe_service.h"
 #include "core/platform/preference_store.h"
 #include "app/models/pos_user.h"
@@ -168,7 +170,7 @@ protected:
     {
         PosUser user = PosUser::withPin(0, name, std::nullopt, role, pin, true, PosPermissions::cashier());
         user.permissions = user.isManager() ? PosPermissions::manager() : PosPermissions::cashier();
-        const qint64 id = db.insertUser(user);
+        const qint64 id = db.people().insertUser(user);
         if (auth)
             auth->reloadUsers();
         return id;
@@ -187,8 +189,8 @@ protected:
         p.priceHt = price / (1 + vat / 100);
         p.stockReel = stock;
         p.category = QStringLiteral("Divers");
-        db.upsertProducts({ p });
-        return *db.getProductById(id);
+        db.catalog().upsertProducts({ p });
+        return *db.catalog().getProductById(id);
     }
 
     // Puts one line of `price` on the ticket.
@@ -205,8 +207,8 @@ protected:
         c.creditLimit = creditLimit;
         c.outstandingBalance = balance;
         c.isParticulier = particulier;
-        db.upsertCustomers({ c });
-        return *db.getCustomerById(id);
+        db.people().upsertCustomers({ c });
+        return *db.people().getCustomerById(id);
     }
 
     PaymentDialog* open()

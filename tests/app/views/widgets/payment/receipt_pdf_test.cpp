@@ -10,6 +10,7 @@
 
 #include "core/services/pdf_invoice_service.h"
 #include "payment_test_fixture.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(ReceiptPdfTest, TheInvoiceOfABusinessCustomerCarriesTheLegalMentions)
     business.isParticulier = 0;
     business.ice = QStringLiteral("000000000000000");
     business.id = 42;
-    db.upsertCustomers({ business });
+    db.people().upsertCustomers({ business });
     cart().selectCustomer(business);
     SaleOrder sale = writtenSale({ { 45.5, 3 }, { 12, 2.5 } });
     const std::optional<Customer> record = PdfInvoiceService::_resolveCustomerForOrder(sale, *settings, db);

@@ -18,6 +18,7 @@
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/payment/receipt_symbol_view.h"
+#include "core/database/people_store.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ TEST_F(ReceiptPreviewTest, AFailedPrintKeepsThePreviewAndLeadsToThePrinterSettin
         return u;
     }());
     PosUser admin = PosUser::withPin(0, QStringLiteral("Nadia"), std::nullopt, QStringLiteral("admin"), QStringLiteral("7391"), true, PosPermissions::admin());
-    db.insertUser(admin);
+    db.people().insertUser(admin);
     auth->reloadUsers();
     ReceiptPreviewDialog preview(sale, false, window.get());
     preview.show();

@@ -1,3 +1,5 @@
+#include "core/database/people_store.h"
+
 #include "core/database/pos_database.h"
 
 #include "core/database/sync_queue_ids.h"
@@ -26,9 +28,9 @@ double number(const QVariant& value)
 
 } // namespace
 
-void PosDatabase::upsertCustomers(const QList<Customer>& customers)
+void PeopleStore::upsertCustomers(const QList<Customer>& customers)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     PendingQueueIds pending;
     QHash<qint64, double> creditDelta;
@@ -95,9 +97,9 @@ void PosDatabase::upsertCustomers(const QList<Customer>& customers)
     transaction.commit();
 }
 
-void PosDatabase::upsertSuppliers(const QList<Supplier>& suppliers)
+void PeopleStore::upsertSuppliers(const QList<Supplier>& suppliers)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     PendingQueueIds pending;
     try {

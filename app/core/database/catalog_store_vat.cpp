@@ -1,3 +1,5 @@
+#include "core/database/catalog_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <algorithm>
@@ -27,7 +29,7 @@ void setPrices(QVariantMap& payload, const Product& product)
 
 } // namespace
 
-Product PosDatabase::recalculateProductForVatRate(const Product& product, double newRate)
+Product CatalogStore::recalculateProductForVatRate(const Product& product, double newRate)
 {
     double rate = std::clamp(newRate, 0.0, 100.0);
     if (rate <= 0.0001)
@@ -44,9 +46,9 @@ Product PosDatabase::recalculateProductForVatRate(const Product& product, double
     return copy;
 }
 
-QList<Product> PosDatabase::applyVatRateToAllProducts(double newRate)
+QList<Product> CatalogStore::applyVatRateToAllProducts(double newRate)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QString now = IsoDateTime::nowText();
     QList<Product> changed;
@@ -105,6 +107,6 @@ QList<Product> PosDatabase::applyVatRateToAllProducts(double newRate)
         transaction.commit();
     }
     if (!changed.isEmpty())
-        notifyStockUpdated();
+        _db.notifyStockUpdated();
     return changed;
 }

@@ -1,16 +1,18 @@
+#include "core/database/stock_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <cmath>
 
 #include "core/database/database_settings.h"
 
-void PosDatabase::updateProductStockAndPrice(double stock, std::optional<qint64> productId, const std::optional<QString>& ref,
+void StockStore::updateProductStockAndPrice(double stock, std::optional<qint64> productId, const std::optional<QString>& ref,
     const std::optional<QString>& label, std::optional<double> priceTtc, std::optional<double> priceHt, std::optional<double> costPriceHt)
 {
     applyProductChange(ProductTarget::of(productId, ref), stock, label, priceTtc, priceHt, costPriceHt);
 }
 
-int PosDatabase::applyProductChange(const ProductTarget& target, std::optional<double> stock, const std::optional<QString>& label,
+int StockStore::applyProductChange(const ProductTarget& target, std::optional<double> stock, const std::optional<QString>& label,
     std::optional<double> priceTtc, std::optional<double> priceHt, std::optional<double> costPriceHt)
 {
     QStringList assignments;
@@ -39,31 +41,31 @@ int PosDatabase::applyProductChange(const ProductTarget& target, std::optional<d
         where = QStringLiteral("LOWER(TRIM(ref)) = ?");
         values << target.refKey;
     }
-    const int changed = writer()->update(QStringLiteral("UPDATE products SET %1 WHERE %2").arg(assignments.join(QStringLiteral(", ")), where), values);
+    const int changed = _db.writer()->update(QStringLiteral("UPDATE products SET %1 WHERE %2").arg(assignments.join(QStringLiteral(", ")), where), values);
     if (changed > 0)
-        notifyStockUpdated();
+        _db.notifyStockUpdated();
     return changed;
 }
 
-void PosDatabase::applyStockDeltaFromMesh(std::optional<double> absoluteStock, std::optional<double> delta, qint64 productId,
+void StockStore::applyStockDeltaFromMesh(std::optional<double> absoluteStock, std::optional<double> delta, qint64 productId,
     std::optional<qint64> warehouseId)
 {
     if (productId <= 0)
         return;
-    const DatabaseSettings* station = settings();
+    const DatabaseSettings* station = _db.settings();
     const qint64 active = station ? station->warehouseId() : 0;
     if (warehouseId && *warehouseId > 0 && active > 0 && *warehouseId != active)
         return;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     if (absoluteStock)
         handle.execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), { *absoluteStock, productId });
     else if (delta && std::abs(*delta) > 0.000001)
         handle.execute(QStringLiteral("UPDATE products SET stock_reel = stock_reel + ? WHERE id = ?"), { *delta, productId });
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
 }
 
-double PosDatabase::getPendingStockDeltaForProduct(qint64 productId, const QString& ref)
+double StockStore::getPendingStockDeltaForProduct(qint64 productId, const QString& ref)
 {
-    return getPendingStockDeltas(&*writer()).deltaFor(productId, ref);
+    return getPendingStockDeltas(&*_db.writer()).deltaFor(productId, ref);
 }

@@ -1,3 +1,5 @@
+#include "core/database/auto_parts_store.h"
+
 #include "core/database/pos_database.h"
 
 #include "core/database/like_pattern.h"
@@ -7,54 +9,59 @@
 #include "utils/log.h"
 #include "utils/map_values.h"
 
-std::optional<QString> PosDatabase::getAutoPartsCache(const QString& cacheKey)
+AutoPartsStore::AutoPartsStore(PosDatabase& db)
+    : _db(db)
 {
-    const ConnectionLease lease = writer();
+}
+
+std::optional<QString> AutoPartsStore::getAutoPartsCache(const QString& cacheKey)
+{
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createAutoPartsTablesIfNotExists(handle);
+    _db._createAutoPartsTablesIfNotExists(handle);
     const QVariant value = handle.scalar(QStringLiteral("SELECT response_json FROM auto_parts_local_cache WHERE cache_key = ?"), { cacheKey });
     if (!value.isValid())
         return std::nullopt;
     return value.toString();
 }
 
-void PosDatabase::saveAutoPartsCache(const QString& cacheKey, const QString& responseJson)
+void AutoPartsStore::saveAutoPartsCache(const QString& cacheKey, const QString& responseJson)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createAutoPartsTablesIfNotExists(handle);
+    _db._createAutoPartsTablesIfNotExists(handle);
     handle.execute(QStringLiteral("INSERT OR REPLACE INTO auto_parts_local_cache (cache_key, response_json, updated_at) VALUES (?, ?, ?)"),
         { cacheKey, responseJson, IsoDateTime::nowText() });
 }
 
-qint64 PosDatabase::saveVehiclePartLink(const QString& category, const QString& oemRef, const QString& partName, qint64 productId,
+qint64 AutoPartsStore::saveVehiclePartLink(const QString& category, const QString& oemRef, const QString& partName, qint64 productId,
     const QString& productRef, const QString& vehicleKey)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createAutoPartsTablesIfNotExists(handle);
+    _db._createAutoPartsTablesIfNotExists(handle);
     return handle.insert(QStringLiteral("INSERT OR REPLACE INTO vehicle_part_links (vehicle_key, product_id, product_ref, oem_ref, category, "
                                         "part_name, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
         { vehicleKey.trimmed().toUpper(), productId, productRef.trimmed(), oemRef.trimmed(), category.trimmed(), partName.trimmed(),
             IsoDateTime::nowText() });
 }
 
-QList<QVariantMap> PosDatabase::getVehiclePartLinks(const QString& vehicleKey)
+QList<QVariantMap> AutoPartsStore::getVehiclePartLinks(const QString& vehicleKey)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createAutoPartsTablesIfNotExists(handle);
+    _db._createAutoPartsTablesIfNotExists(handle);
     const QString key = vehicleKey.trimmed();
     if (key.isEmpty())
         return handle.query(QStringLiteral("SELECT * FROM vehicle_part_links ORDER BY id DESC"));
     return handle.query(QStringLiteral("SELECT * FROM vehicle_part_links WHERE UPPER(vehicle_key) = UPPER(?) ORDER BY id DESC"), { key });
 }
 
-qint64 PosDatabase::saveCustomerVehicle(const QVariantMap& vehicle)
+qint64 AutoPartsStore::saveCustomerVehicle(const QVariantMap& vehicle)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createAutoPartsTablesIfNotExists(handle);
+    _db._createAutoPartsTablesIfNotExists(handle);
     const auto textOr = [&](const char* key, const QString& fallback = QString()) {
         return MapValues::text(vehicle.value(QLatin1String(key))).value_or(fallback);
     };
@@ -87,19 +94,19 @@ qint64 PosDatabase::saveCustomerVehicle(const QVariantMap& vehicle)
     return insertRowMap(handle, QStringLiteral("customer_vehicles"), row);
 }
 
-void PosDatabase::deleteCustomerVehicle(qint64 vehicleId)
+void AutoPartsStore::deleteCustomerVehicle(qint64 vehicleId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createAutoPartsTablesIfNotExists(handle);
+    _db._createAutoPartsTablesIfNotExists(handle);
     handle.execute(QStringLiteral("DELETE FROM customer_vehicles WHERE id = ?"), { vehicleId });
 }
 
-QList<QVariantMap> PosDatabase::getCustomerVehicles(const std::optional<QString>& search)
+QList<QVariantMap> AutoPartsStore::getCustomerVehicles(const std::optional<QString>& search)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createAutoPartsTablesIfNotExists(handle);
+    _db._createAutoPartsTablesIfNotExists(handle);
     try {
         // A vehicle that can be found neither by a valid VIN nor by its plate.
         handle.execute(QStringLiteral("DELETE FROM customer_vehicles WHERE vin IS NOT NULL AND vin <> '' AND (LENGTH(vin) < 11 OR LENGTH(vin) > 17) "

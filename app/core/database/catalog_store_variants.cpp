@@ -1,3 +1,5 @@
+#include "core/database/catalog_store.h"
+
 #include "core/database/pos_database.h"
 
 #include "core/database/row_sql.h"
@@ -13,7 +15,7 @@ QVariantMap withoutId(QVariantMap row)
 
 } // namespace
 
-void PosDatabase::_recomputeVariantParentInTxn(SqliteConnection& handle, qint64 productId)
+void CatalogStore::_recomputeVariantParentInTxn(SqliteConnection& handle, qint64 productId)
 {
     handle.execute(QStringLiteral("UPDATE products SET "
                                   "stock_reel = (SELECT COALESCE(SUM(stock_reel), 0.0) FROM product_variants WHERE parent_product_id = ?1 AND is_active = 1), "
@@ -22,7 +24,7 @@ void PosDatabase::_recomputeVariantParentInTxn(SqliteConnection& handle, qint64 
         { productId });
 }
 
-qint64 PosDatabase::_upsertVariantRowInTxn(SqliteConnection& handle, const ProductVariant& variant)
+qint64 CatalogStore::_upsertVariantRowInTxn(SqliteConnection& handle, const ProductVariant& variant)
 {
     const QVariantMap row = variant.toMap();
     if (variant.id && *variant.id >= 1) {
@@ -47,9 +49,9 @@ qint64 PosDatabase::_upsertVariantRowInTxn(SqliteConnection& handle, const Produ
     return insertRowMap(handle, QStringLiteral("product_variants"), withoutId(row));
 }
 
-QList<ProductVariant> PosDatabase::saveProductVariantsBatch(qint64 productId, const QList<ProductVariant>& variants)
+QList<ProductVariant> CatalogStore::saveProductVariantsBatch(qint64 productId, const QList<ProductVariant>& variants)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     QList<ProductVariant> saved;
     {
@@ -74,13 +76,13 @@ QList<ProductVariant> PosDatabase::saveProductVariantsBatch(qint64 productId, co
             _recomputeVariantParentInTxn(handle, parent);
         transaction.commit();
     }
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
     return saved;
 }
 
-void PosDatabase::deleteProductVariant(qint64 variantId)
+void CatalogStore::deleteProductVariant(qint64 variantId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
@@ -91,10 +93,10 @@ void PosDatabase::deleteProductVariant(qint64 variantId)
         }
         transaction.commit();
     }
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
 }
 
-qint64 PosDatabase::upsertProductLot(const ProductLot& lot)
+qint64 CatalogStore::upsertProductLot(const ProductLot& lot)
 {
     const QString number = lot.lot_number.trimmed();
     if (number.isEmpty())
@@ -102,7 +104,7 @@ qint64 PosDatabase::upsertProductLot(const ProductLot& lot)
     ProductLot trimmed = lot;
     trimmed.lot_number = number;
     const QVariantMap row = trimmed.toMap();
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     qint64 id = 0;
@@ -127,12 +129,12 @@ qint64 PosDatabase::upsertProductLot(const ProductLot& lot)
     return id;
 }
 
-QList<ProductLot> PosDatabase::getExpiringLots(int days)
+QList<ProductLot> CatalogStore::getExpiringLots(int days)
 {
     const QDateTime limit = QDateTime(QDate::currentDate(), QTime(0, 0)).addSecs(qint64(days) * 24 * 3600);
     const QString ymd = limit.date().toString(QStringLiteral("yyyy-MM-dd"));
     QList<ProductLot> lots;
-    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM product_lots WHERE qty_remaining > 1e-9 AND "
+    for (const QVariantMap& row : _db.writer()->query(QStringLiteral("SELECT * FROM product_lots WHERE qty_remaining > 1e-9 AND "
                                                                   "substr(expiry_date, 1, 10) <= ? ORDER BY substr(expiry_date, 1, 10) ASC, id ASC"),
              { ymd }))
         lots.append(ProductLot::fromMap(row));

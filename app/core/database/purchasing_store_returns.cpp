@@ -1,4 +1,7 @@
+#include "core/database/purchasing_store.h"
+
 #include "core/database/pos_database.h"
+#include "core/database/stock_store.h"
 
 #include <chrono>
 
@@ -6,17 +9,17 @@
 #include "utils/json_text.h"
 #include "utils/log.h"
 
-QList<ProductReturn> PosDatabase::getProductReturns()
+QList<ProductReturn> PurchasingStore::getProductReturns()
 {
     QList<ProductReturn> returns;
-    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM product_returns ORDER BY created_at DESC LIMIT 1000")))
+    for (const QVariantMap& row : _db.writer()->query(QStringLiteral("SELECT * FROM product_returns ORDER BY created_at DESC LIMIT 1000")))
         returns.append(ProductReturn::fromMap(row));
     return returns;
 }
 
-void PosDatabase::reintegrateReturnToStock(const QString& cashierName, const QString& returnId)
+void PurchasingStore::reintegrateReturnToStock(const QString& cashierName, const QString& returnId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_returns WHERE id = ? LIMIT 1"), { returnId });
     if (rows.isEmpty())
@@ -28,7 +31,7 @@ void PosDatabase::reintegrateReturnToStock(const QString& cashierName, const QSt
     const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(clock.time_since_epoch()).count();
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(micros / 1000);
     const QString now = IsoDateTime::toText(time);
-    const qint64 warehouse = activeStockWarehouseId();
+    const qint64 warehouse = _db.stock().activeStockWarehouseId();
     const qint64 productId = productReturn.product_id;
     const double quantity = productReturn.quantity;
     {
@@ -39,7 +42,7 @@ void PosDatabase::reintegrateReturnToStock(const QString& cashierName, const QSt
             return;
         const double previous = handle.scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), { productId }).toDouble();
         handle.execute(QStringLiteral("UPDATE products SET stock_reel = stock_reel + ? WHERE id = ?"), { quantity, productId });
-        _insertStockMovement(handle,
+        _db.stock()._insertStockMovement(handle,
             { QStringLiteral("SM-%1-%2").arg(micros).arg(productId), now, productId, productReturn.product_ref, productReturn.product_label,
                 QStringLiteral("reintegration_sav"), quantity, previous, previous + quantity, productReturn.cost_price_ht,
                 QStringLiteral("Réintégration en stock après retour/remplacement fournisseur (%1)").arg(returnId), cashierName, warehouse });
@@ -60,13 +63,13 @@ void PosDatabase::reintegrateReturnToStock(const QString& cashierName, const QSt
             { QString::number(productId), JsonText::writeString(QVariant::fromValue(payload)), now });
         transaction.commit();
     }
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
 }
 
-void PosDatabase::updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
+void PurchasingStore::updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
     std::optional<double> refundAmount, const std::optional<QString>& refundRef, const std::optional<QString>& notes)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_returns WHERE id = ? LIMIT 1"), { returnId });

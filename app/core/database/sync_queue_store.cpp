@@ -1,3 +1,5 @@
+#include "core/database/sync_queue_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QDateTime>
@@ -6,6 +8,7 @@
 
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
+#include "utils/map_values.h"
 
 namespace {
 
@@ -24,18 +27,29 @@ qint64 insertQueueRow(SqliteConnection& handle, const QString& action, const QSt
         { entityType, action, localId, JsonText::writeString(payload), IsoDateTime::nowText() });
 }
 
+int firstCount(SqliteConnection& handle, const QString& sql)
+{
+    const QVariant value = handle.scalar(sql);
+    return int(MapValues::integer(value).value_or(qint64(MapValues::number(value).value_or(0))));
+}
+
 } // namespace
 
-qint64 PosDatabase::enqueueSyncItem(const QString& action, const QString& entityType, const QVariantMap& payload,
+SyncQueueStore::SyncQueueStore(PosDatabase& db)
+    : _db(db)
+{
+}
+
+qint64 SyncQueueStore::enqueueSyncItem(const QString& action, const QString& entityType, const QVariantMap& payload,
     std::optional<qint64> entityId, const std::optional<QString>& localId)
 {
     const QString id = localId ? *localId : entityId ? QString::number(*entityId) : QString();
-    return insertQueueRow(*writer(), action, entityType, payload, id);
+    return insertQueueRow(*_db.writer(), action, entityType, payload, id);
 }
 
-QList<QVariantMap> PosDatabase::getPendingSyncItems(bool ignoreBackoff)
+QList<QVariantMap> SyncQueueStore::getPendingSyncItems(bool ignoreBackoff)
 {
-    const QList<QVariantMap> rows = writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE status = 'pending' ORDER BY id ASC"));
+    const QList<QVariantMap> rows = _db.writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE status = 'pending' ORDER BY id ASC"));
     if (ignoreBackoff)
         return rows;
     const QDateTime now = QDateTime::currentDateTime();
@@ -49,15 +63,15 @@ QList<QVariantMap> PosDatabase::getPendingSyncItems(bool ignoreBackoff)
     return due;
 }
 
-QList<QVariantMap> PosDatabase::getWaitingSyncItemsOfKind(const QString& entityType)
+QList<QVariantMap> SyncQueueStore::getWaitingSyncItemsOfKind(const QString& entityType)
 {
-    return reader()->query(
+    return _db.reader()->query(
         QStringLiteral("SELECT * FROM sync_queue WHERE entity_type = ? AND status IN ('pending', 'failed') ORDER BY id ASC"), { entityType });
 }
 
-void PosDatabase::recordSyncItemError(qint64 itemId, const QString& message, bool quarantine, std::optional<qint64> retryDelaySeconds)
+void SyncQueueStore::recordSyncItemError(qint64 itemId, const QString& message, bool quarantine, std::optional<qint64> retryDelaySeconds)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT retry_count FROM sync_queue WHERE id = ? LIMIT 1"), { itemId });
     if (rows.isEmpty())
@@ -74,20 +88,20 @@ void PosDatabase::recordSyncItemError(qint64 itemId, const QString& message, boo
         { previous + 1, message, IsoDateTime::toText(QDateTime::currentDateTime().addSecs(delay)), itemId });
 }
 
-void PosDatabase::removeSyncItem(qint64 itemId)
+void SyncQueueStore::removeSyncItem(qint64 itemId)
 {
-    writer()->execute(QStringLiteral("DELETE FROM sync_queue WHERE id = ?"), { itemId });
+    _db.writer()->execute(QStringLiteral("DELETE FROM sync_queue WHERE id = ?"), { itemId });
 }
 
-int PosDatabase::getFailedSyncQueueCount()
+int SyncQueueStore::getFailedSyncQueueCount()
 {
-    const QVariant count = writer()->scalar(QStringLiteral("SELECT COUNT(*) as count FROM sync_queue WHERE status = 'failed'"));
+    const QVariant count = _db.writer()->scalar(QStringLiteral("SELECT COUNT(*) as count FROM sync_queue WHERE status = 'failed'"));
     return count.typeId() == QMetaType::LongLong ? int(count.toLongLong()) : 0;
 }
 
-qint64 PosDatabase::upsertPendingProductUpdateSyncItem(const QVariantMap& payload, qint64 productId)
+qint64 SyncQueueStore::upsertPendingProductUpdateSyncItem(const QVariantMap& payload, qint64 productId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     // Read, merge and prune together, so a concurrent merge never sees half of it.
     Transaction transaction(handle);
@@ -124,4 +138,20 @@ qint64 PosDatabase::upsertPendingProductUpdateSyncItem(const QVariantMap& payloa
     }
     transaction.commit();
     return newestId.toLongLong();
+}
+
+int SyncQueueStore::getPendingSalesCount()
+{
+    return firstCount(*_db.writer(), QStringLiteral("SELECT COUNT(*) as count FROM sales WHERE sync_status = 'pending'"));
+}
+
+int SyncQueueStore::getPendingSyncQueueCount()
+{
+    return firstCount(*_db.writer(), QStringLiteral("SELECT COUNT(*) as count FROM sync_queue WHERE status = 'pending'"));
+}
+
+int SyncQueueStore::getTotalPendingCount()
+{
+    const int sales = getPendingSalesCount();
+    return sales + getPendingSyncQueueCount();
 }

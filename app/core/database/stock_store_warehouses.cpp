@@ -1,22 +1,30 @@
+#include "core/database/stock_store.h"
+
 #include "core/database/pos_database.h"
 
 #include "core/database/database_settings.h"
 #include "core/database/row_sql.h"
 #include "core/database/sync_queue_ids.h"
+#include "utils/iso_date_time.h"
 #include "utils/log.h"
 
-qint64 PosDatabase::activeStockWarehouseId()
+StockStore::StockStore(PosDatabase& db)
+    : _db(db)
 {
-    const DatabaseSettings* station = settings();
+}
+
+qint64 StockStore::activeStockWarehouseId()
+{
+    const DatabaseSettings* station = _db.settings();
     const qint64 id = station ? station->warehouseId() : 0;
     return id < 1 ? 1 : id;
 }
 
-void PosDatabase::upsertWarehouses(const QList<DolibarrWarehouse>& warehouses)
+void StockStore::upsertWarehouses(const QList<DolibarrWarehouse>& warehouses)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createWarehousesTableIfNotExists(handle);
+    _db._createWarehousesTableIfNotExists(handle);
     PendingQueueIds pending;
     try {
         pending.collect(handle, QStringLiteral("warehouse"));
@@ -50,37 +58,37 @@ void PosDatabase::upsertWarehouses(const QList<DolibarrWarehouse>& warehouses)
     transaction.commit();
 }
 
-void PosDatabase::createOrUpdateWarehouse(const DolibarrWarehouse& warehouse)
+void StockStore::createOrUpdateWarehouse(const DolibarrWarehouse& warehouse)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createWarehousesTableIfNotExists(handle);
+    _db._createWarehousesTableIfNotExists(handle);
     insertRowMap(handle, QStringLiteral("warehouses"), warehouse.toMap(), QStringLiteral("INSERT OR REPLACE"));
 }
 
-int PosDatabase::deleteWarehouse(qint64 warehouseId)
+int StockStore::deleteWarehouse(qint64 warehouseId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createWarehousesTableIfNotExists(handle);
+    _db._createWarehousesTableIfNotExists(handle);
     return handle.update(QStringLiteral("DELETE FROM warehouses WHERE id = ?"), { warehouseId });
 }
 
-QHash<qint64, double> PosDatabase::getWarehouseStockMap(qint64 warehouseId)
+QHash<qint64, double> StockStore::getWarehouseStockMap(qint64 warehouseId)
 {
     QHash<qint64, double> stock;
-    for (const QVariantMap& row : writer()->query(
+    for (const QVariantMap& row : _db.writer()->query(
              QStringLiteral("SELECT product_id, stock_reel FROM product_warehouse_stock WHERE warehouse_id = ?"), { warehouseId }))
         stock.insert(qint64(row.value(QStringLiteral("product_id")).toDouble()), row.value(QStringLiteral("stock_reel")).toDouble());
     return stock;
 }
 
-double PosDatabase::getProductStockInWarehouse(qint64 productId, qint64 warehouseId)
+double StockStore::getProductStockInWarehouse(qint64 productId, qint64 warehouseId)
 {
-    return _readWarehouseStock(*writer(), productId, warehouseId);
+    return _readWarehouseStock(*_db.writer(), productId, warehouseId);
 }
 
-double PosDatabase::_readWarehouseStock(SqliteConnection& handle, qint64 productId, qint64 warehouseId)
+double StockStore::_readWarehouseStock(SqliteConnection& handle, qint64 productId, qint64 warehouseId)
 {
     const QList<QVariantMap> rows = handle.query(
         QStringLiteral("SELECT stock_reel FROM product_warehouse_stock WHERE product_id = ? AND warehouse_id = ? LIMIT 1"),
@@ -94,4 +102,23 @@ double PosDatabase::_readWarehouseStock(SqliteConnection& handle, qint64 product
     const QVariant own = product.first().value(QStringLiteral("warehouse_id"));
     const qint64 ownWarehouse = own.isValid() && !own.isNull() ? own.toLongLong() : 1;
     return ownWarehouse == warehouseId ? product.first().value(QStringLiteral("stock_reel")).toDouble() : 0.0;
+}
+
+QList<DolibarrWarehouse> StockStore::getWarehouses()
+{
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    _db._createWarehousesTableIfNotExists(handle);
+    QList<DolibarrWarehouse> warehouses;
+    for (const QVariantMap& row : handle.query(QStringLiteral("SELECT * FROM warehouses ORDER BY label ASC")))
+        warehouses.append(DolibarrWarehouse::fromMap(row));
+    return warehouses;
+}
+
+void StockStore::upsertWarehouseStock(qint64 productId, qint64 warehouseId, double stock)
+{
+    _db.writer()->execute(QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
+                                      "VALUES (?, ?, ?, ?)"),
+        { productId, warehouseId, stock, IsoDateTime::nowText() });
+    _db.notifyStockUpdated();
 }

@@ -1,3 +1,5 @@
+#include "core/database/standby_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QCryptographicHash>
@@ -21,12 +23,42 @@ const std::pair<const char*, const char*> kBundleTables[] = {
     { "fiscal_sequences", "fiscal_sequences" }, { "shifts", "shifts" },
 };
 
+QVariant canonicalJson(const QVariant& value)
+{
+    // Objects become QVariantMap, which the shared JSON writer always writes with its keys
+    // sorted; lists keep their order.
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        QVariantMap copy;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+            copy.insert(it.key(), canonicalJson(it.value()));
+        return copy;
+    }
+    case QMetaType::QVariantHash: {
+        QVariantMap copy;
+        const QVariantHash hash = value.toHash();
+        for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
+            copy.insert(it.key(), canonicalJson(it.value()));
+        return copy;
+    }
+    case QMetaType::QVariantList: {
+        QVariantList copy;
+        for (const QVariant& element : value.toList())
+            copy.append(canonicalJson(element));
+        return copy;
+    }
+    default:
+        return value;
+    }
+}
+
 // The signed content: the bundle without its digest and its signature, in canonical JSON.
 QByteArray signedBytes(QVariantMap bundle)
 {
     bundle.remove(kDigestKey);
     bundle.remove(kSignatureKey);
-    return JsonText::write(PosDatabase::_canonicalizeHotStandbyJson(bundle));
+    return JsonText::write(canonicalJson(bundle));
 }
 
 QString signatureOf(const QByteArray& content, const QByteArray& secret)
@@ -51,43 +83,23 @@ bool equalInConstantTime(const QByteArray& a, const QByteArray& b)
 
 } // namespace
 
-QVariant PosDatabase::_canonicalizeHotStandbyJson(const QVariant& value)
+StandbyStore::StandbyStore(PosDatabase& db)
+    : _db(db)
 {
-    // Objects become QVariantMap, which the shared JSON writer always writes with its keys
-    // sorted; lists keep their order.
-    switch (value.typeId()) {
-    case QMetaType::QVariantMap: {
-        QVariantMap copy;
-        const QVariantMap map = value.toMap();
-        for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-            copy.insert(it.key(), _canonicalizeHotStandbyJson(it.value()));
-        return copy;
-    }
-    case QMetaType::QVariantHash: {
-        QVariantMap copy;
-        const QVariantHash hash = value.toHash();
-        for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
-            copy.insert(it.key(), _canonicalizeHotStandbyJson(it.value()));
-        return copy;
-    }
-    case QMetaType::QVariantList: {
-        QVariantList copy;
-        for (const QVariant& element : value.toList())
-            copy.append(_canonicalizeHotStandbyJson(element));
-        return copy;
-    }
-    default:
-        return value;
-    }
 }
 
-QString PosDatabase::_computeHotStandbySha256(const QVariantMap& object)
+QVariant StandbyStore::_canonicalizeHotStandbyJson(const QVariant& value)
+{
+    return canonicalJson(value);
+}
+
+QString StandbyStore::_computeHotStandbySha256(const QVariantMap& object)
 {
     const QByteArray text = JsonText::write(_canonicalizeHotStandbyJson(object));
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
 }
 
-QList<QVariantMap> PosDatabase::_queryTableRowsSafe(SqliteConnection& handle, const QString& table, const QString& where,
+QList<QVariantMap> StandbyStore::_queryTableRowsSafe(SqliteConnection& handle, const QString& table, const QString& where,
     const QVariantList& whereArgs)
 {
     try {
@@ -98,7 +110,7 @@ QList<QVariantMap> PosDatabase::_queryTableRowsSafe(SqliteConnection& handle, co
     }
 }
 
-QSet<QString> PosDatabase::_getTableColumnsInTxn(SqliteConnection& handle, const QString& table)
+QSet<QString> StandbyStore::_getTableColumnsInTxn(SqliteConnection& handle, const QString& table)
 {
     QSet<QString> columns;
     for (const QVariantMap& row : handle.query(QStringLiteral("PRAGMA table_info(%1)").arg(SqliteConnection::quoteIdentifier(table)))) {
@@ -109,7 +121,7 @@ QSet<QString> PosDatabase::_getTableColumnsInTxn(SqliteConnection& handle, const
     return columns;
 }
 
-int PosDatabase::_replaceTableRowsInTxn(SqliteConnection& handle, const QString& table, const QVariantList& rows)
+int StandbyStore::_replaceTableRowsInTxn(SqliteConnection& handle, const QString& table, const QVariantList& rows)
 {
     const QSet<QString> columns = _getTableColumnsInTxn(handle, table);
     if (columns.isEmpty())
@@ -126,7 +138,7 @@ int PosDatabase::_replaceTableRowsInTxn(SqliteConnection& handle, const QString&
     return inserted;
 }
 
-bool PosDatabase::_insertKnownColumns(SqliteConnection& handle, const QString& table, const QSet<QString>& columns, const QVariantMap& row)
+bool StandbyStore::_insertKnownColumns(SqliteConnection& handle, const QString& table, const QSet<QString>& columns, const QVariantMap& row)
 {
     // Only the names of the local table's own columns reach the statement.
     QStringList names;
@@ -147,11 +159,11 @@ bool PosDatabase::_insertKnownColumns(SqliteConnection& handle, const QString& t
     return true;
 }
 
-QVariantMap PosDatabase::exportHotStandbyBundle(const QByteArray& networkSecret)
+QVariantMap StandbyStore::exportHotStandbyBundle(const QByteArray& networkSecret)
 {
     if (networkSecret.isEmpty())
         refuse(QStringLiteral("Secret du réseau de magasin manquant : bundle Hot-Standby non signé."));
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     QVariantMap tables;
     for (const auto& [key, table] : kBundleTables) {
@@ -164,7 +176,7 @@ QVariantMap PosDatabase::exportHotStandbyBundle(const QByteArray& networkSecret)
             list.append(row);
         tables.insert(QLatin1String(key), list);
     }
-    QVariantMap bundle { { QStringLiteral("schema_version"), qint64(kSchemaVersion) },
+    QVariantMap bundle { { QStringLiteral("schema_version"), qint64(PosDatabase::kSchemaVersion) },
         { QStringLiteral("exported_at"), IsoDateTime::nowText() }, { QStringLiteral("tables"), tables } };
     const QByteArray content = signedBytes(bundle);
     bundle.insert(kDigestKey, QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
@@ -172,7 +184,7 @@ QVariantMap PosDatabase::exportHotStandbyBundle(const QByteArray& networkSecret)
     return bundle;
 }
 
-void PosDatabase::_verifyHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret)
+void StandbyStore::_verifyHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret)
 {
     const QString integrity = QStringLiteral("Intégrité bundle Hot-Standby invalide (SHA-256)");
     const QString digest = bundle.value(kDigestKey).toString().trimmed().toLower();
@@ -187,13 +199,13 @@ void PosDatabase::_verifyHotStandbyBundle(const QVariantMap& bundle, const QByte
     if (networkSecret.isEmpty() || signature.isEmpty() || !equalInConstantTime(signature, signatureOf(content, networkSecret).toLatin1()))
         refuse(QStringLiteral("Signature du bundle Hot-Standby invalide (HMAC-SHA256)"));
     const std::optional<qint64> version = MapValues::integer(bundle.value(QStringLiteral("schema_version")));
-    if (!version || *version != kSchemaVersion)
+    if (!version || *version != PosDatabase::kSchemaVersion)
         refuse(QStringLiteral("Version de schéma du bundle Hot-Standby non prise en charge (%1 au lieu de %2)")
                    .arg(bundle.value(QStringLiteral("schema_version")).toString())
-                   .arg(kSchemaVersion));
+                   .arg(PosDatabase::kSchemaVersion));
 }
 
-HotStandbyImportResult PosDatabase::importHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret)
+HotStandbyImportResult StandbyStore::importHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret)
 {
     _verifyHotStandbyBundle(bundle, networkSecret);
     const QVariantMap tables = bundle.value(QStringLiteral("tables")).toMap();
@@ -204,7 +216,7 @@ HotStandbyImportResult PosDatabase::importHotStandbyBundle(const QVariantMap& bu
         return value.toList();
     };
     HotStandbyImportResult result;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
@@ -266,6 +278,6 @@ HotStandbyImportResult PosDatabase::importHotStandbyBundle(const QVariantMap& bu
         transaction.commit();
     }
     result.applied = true;
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
     return result;
 }

@@ -1,3 +1,5 @@
+#include "core/database/catalog_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <array>
@@ -173,58 +175,36 @@ static QList<Record> recordsOf(const QList<QVariantMap>& rows)
     return records;
 }
 
-QList<Customer> PosDatabase::getCustomers(const QString& search)
+CatalogStore::CatalogStore(PosDatabase& db)
+    : _db(db)
 {
-    const ConnectionLease lease = writer();
-    SqliteConnection& handle = *lease;
-    const QString term = search.trimmed();
-    if (term.isEmpty())
-        return recordsOf<Customer>(handle.query(QStringLiteral("SELECT * FROM customers ORDER BY name ASC")));
-    // What the cashier types matches literally: the wildcards of LIKE and the escape character
-    // itself are escaped, and the text is bound, never spliced into the statement.
-    QString literal = term;
-    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    literal.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    literal.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    const QString pattern = QLatin1Char('%') + literal + QLatin1Char('%');
-    return recordsOf<Customer>(handle.query(
-        QStringLiteral("SELECT * FROM customers WHERE name LIKE ? ESCAPE '\\' OR phone LIKE ? ESCAPE '\\' OR ice LIKE ? ESCAPE '\\' ORDER BY name ASC"),
-        { pattern, pattern, pattern }));
 }
 
-std::optional<Product> PosDatabase::getProductById(qint64 productId)
+std::optional<Product> CatalogStore::getProductById(qint64 productId)
 {
-    const QList<QVariantMap> rows = writer()->query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), { productId });
+    const QList<QVariantMap> rows = _db.writer()->query(QStringLiteral("SELECT * FROM products WHERE id = ? LIMIT 1"), { productId });
     if (rows.isEmpty())
         return std::nullopt;
     return Product::fromMap(rows.first());
 }
 
-QList<PosCategory> PosDatabase::getAllCategoriesList()
+QList<PosCategory> CatalogStore::getAllCategoriesList()
 {
-    return recordsOf<PosCategory>(writer()->query(QStringLiteral("SELECT * FROM categories ORDER BY display_order ASC, name ASC")));
+    return recordsOf<PosCategory>(_db.writer()->query(QStringLiteral("SELECT * FROM categories ORDER BY display_order ASC, name ASC")));
 }
 
-std::optional<PosCategory> PosDatabase::getCategoryById(qint64 categoryId)
+std::optional<PosCategory> CatalogStore::getCategoryById(qint64 categoryId)
 {
-    const QList<QVariantMap> rows = writer()->query(QStringLiteral("SELECT * FROM categories WHERE id = ?"), { categoryId });
+    const QList<QVariantMap> rows = _db.writer()->query(QStringLiteral("SELECT * FROM categories WHERE id = ?"), { categoryId });
     if (rows.isEmpty())
         return std::nullopt;
     return PosCategory::fromMap(rows.first());
 }
 
-QList<DolibarrWarehouse> PosDatabase::getWarehouses()
-{
-    const ConnectionLease lease = writer();
-    SqliteConnection& handle = *lease;
-    _createWarehousesTableIfNotExists(handle);
-    return recordsOf<DolibarrWarehouse>(handle.query(QStringLiteral("SELECT * FROM warehouses ORDER BY label ASC")));
-}
-
-QList<Product> PosDatabase::getAllProducts()
+QList<Product> CatalogStore::getAllProducts()
 {
     // A long read: on a reader, in one snapshot (the count and the rows agree).
-    const ConnectionLease lease = reader();
+    const ConnectionLease lease = _db.reader();
     SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);
     Statement statement = handle.prepare(QStringLiteral("SELECT * FROM products ORDER BY id ASC"));

@@ -1,3 +1,5 @@
+#include "core/database/catalog_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <algorithm>
@@ -50,24 +52,10 @@ std::optional<Product> firstProduct(SqliteConnection& handle, const QString& sql
 
 } // namespace
 
-void PosDatabase::_createCatalogLookupIndexes(SqliteConnection& handle)
-{
-    // The code lookups compare trimmed, lower-cased codes; plain column indexes cannot serve
-    // those comparisons, so each compared expression has an index of its own.
-    for (const char* sql : {
-             "CREATE INDEX IF NOT EXISTS idx_products_barcode_key ON products(LOWER(TRIM(barcode)))",
-             "CREATE INDEX IF NOT EXISTS idx_products_ref_key ON products(LOWER(TRIM(ref)))",
-             "CREATE INDEX IF NOT EXISTS idx_products_ref_lower ON products(LOWER(ref))",
-             "CREATE INDEX IF NOT EXISTS idx_product_variants_barcode_key ON product_variants(LOWER(TRIM(barcode)))",
-             "CREATE INDEX IF NOT EXISTS idx_product_variants_sku_key ON product_variants(LOWER(TRIM(sku)))",
-         })
-        handle.execute(QString::fromLatin1(sql));
-}
-
-QList<Product> PosDatabase::getProducts(const QString& search)
+QList<Product> CatalogStore::getProducts(const QString& search)
 {
     // The catalogue load: a long read, on a reader.
-    const ConnectionLease lease = reader();
+    const ConnectionLease lease = _db.reader();
     SqliteConnection& handle = *lease;
     const QString term = search.trimmed();
     if (term.isEmpty()) {
@@ -82,7 +70,7 @@ QList<Product> PosDatabase::getProducts(const QString& search)
     return readProductRows(statement);
 }
 
-std::optional<Product> PosDatabase::getProductByBarcode(const QString& code)
+std::optional<Product> CatalogStore::getProductByBarcode(const QString& code)
 {
     const QString text = code.trimmed();
     if (text.isEmpty())
@@ -91,17 +79,17 @@ std::optional<Product> PosDatabase::getProductByBarcode(const QString& code)
     if (candidates.isEmpty())
         return std::nullopt;
     const QString marks = placeholders(candidates.size());
-    return firstProduct(*writer(),
+    return firstProduct(*_db.writer(),
         QStringLiteral("SELECT * FROM products WHERE LOWER(TRIM(barcode)) IN (%1) OR LOWER(TRIM(ref)) IN (%1) LIMIT 1").arg(marks),
         twice(candidates));
 }
 
-std::optional<ProductPackLookup> PosDatabase::getProductByBarcodeOrPack(const QString& code)
+std::optional<ProductPackLookup> CatalogStore::getProductByBarcodeOrPack(const QString& code)
 {
     const QString text = code.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     if (std::optional<Product> pack = firstProduct(handle,
             QStringLiteral("SELECT * FROM products WHERE pack_barcode = ? AND pack_qty > 1 AND pack_price_ttc > 0 LIMIT 1"), { text }))
@@ -112,13 +100,13 @@ std::optional<ProductPackLookup> PosDatabase::getProductByBarcodeOrPack(const QS
     return std::nullopt;
 }
 
-std::optional<VariantLookup> PosDatabase::getVariantByBarcode(const QString& code)
+std::optional<VariantLookup> CatalogStore::getVariantByBarcode(const QString& code)
 {
     const QString text = code.trimmed();
     if (text.isEmpty())
         return std::nullopt;
     const QStringList candidates = lowerCased(QStringList { text } + EanBarcodeHelper::getBarcodeCandidates(text));
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QString marks = placeholders(candidates.size());
     // A NULL barcode or SKU reads as empty text, which no candidate equals.
@@ -136,21 +124,21 @@ std::optional<VariantLookup> PosDatabase::getVariantByBarcode(const QString& cod
     return VariantLookup { *parent, variant };
 }
 
-QList<ProductVariant> PosDatabase::getVariantsForProduct(qint64 productId, bool onlyActive)
+QList<ProductVariant> CatalogStore::getVariantsForProduct(qint64 productId, bool onlyActive)
 {
     const QString sql = onlyActive
         ? QStringLiteral("SELECT * FROM product_variants WHERE parent_product_id = ? AND is_active = 1 "
                          "ORDER BY size_label ASC, color_label ASC, id ASC")
         : QStringLiteral("SELECT * FROM product_variants WHERE parent_product_id = ? ORDER BY size_label ASC, color_label ASC, id ASC");
     QList<ProductVariant> variants;
-    for (const QVariantMap& row : writer()->query(sql, { productId }))
+    for (const QVariantMap& row : _db.writer()->query(sql, { productId }))
         variants.append(ProductVariant::fromMap(row));
     return variants;
 }
 
-QList<Product> PosDatabase::getLowStockProducts(std::optional<qint64> supplierId)
+QList<Product> CatalogStore::getLowStockProducts(std::optional<qint64> supplierId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QString low = QStringLiteral("SELECT * FROM products WHERE is_service = 0 AND "
                                        "((min_stock_alert > 0 AND stock_reel <= min_stock_alert) OR stock_reel <= 0)");
@@ -161,9 +149,9 @@ QList<Product> PosDatabase::getLowStockProducts(std::optional<qint64> supplierId
     return readProductRows(statement);
 }
 
-QStringList PosDatabase::getCategories()
+QStringList CatalogStore::getCategories()
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QString all = QStringLiteral("Tous");
     QStringList names;

@@ -1,3 +1,5 @@
+#include "core/database/people_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <algorithm>
@@ -31,15 +33,15 @@ PinLockoutStatus statusOf(int failures, const QDateTime& lockTime)
 
 } // namespace
 
-QList<PosUser> PosDatabase::getUsers()
+QList<PosUser> PeopleStore::getUsers()
 {
     QList<PosUser> users;
-    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM users ORDER BY id ASC")))
+    for (const QVariantMap& row : _db.writer()->query(QStringLiteral("SELECT * FROM users ORDER BY id ASC")))
         users.append(PosUser::fromMap(row));
     return users;
 }
 
-std::optional<PosUser> PosDatabase::getUserByPin(const QString& pin)
+std::optional<PosUser> PeopleStore::getUserByPin(const QString& pin)
 {
     const QString typed = pin.trimmed();
     if (typed.isEmpty())
@@ -54,7 +56,7 @@ std::optional<PosUser> PosDatabase::getUserByPin(const QString& pin)
     return std::nullopt;
 }
 
-std::optional<PosUser> PosDatabase::findUserByPinConflict(const QString& pin, std::optional<qint64> excludedUserId)
+std::optional<PosUser> PeopleStore::findUserByPinConflict(const QString& pin, std::optional<qint64> excludedUserId)
 {
     const QString typed = pin.trimmed();
     if (typed.isEmpty())
@@ -68,9 +70,9 @@ std::optional<PosUser> PosDatabase::findUserByPinConflict(const QString& pin, st
     return std::nullopt;
 }
 
-qint64 PosDatabase::insertUser(const PosUser& user)
+qint64 PeopleStore::insertUser(const PosUser& user)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     QVariantMap row = user.toMap();
     row.insert(QStringLiteral("pin"), QString()); // a clear PIN is never stored
@@ -85,24 +87,24 @@ qint64 PosDatabase::insertUser(const PosUser& user)
     return id;
 }
 
-int PosDatabase::updateUser(const PosUser& user)
+int PeopleStore::updateUser(const PosUser& user)
 {
     QVariantMap row = user.toMap();
     row.insert(QStringLiteral("pin"), QString());
-    return updateRowMap(*writer(), QStringLiteral("users"), row, user.id);
+    return updateRowMap(*_db.writer(), QStringLiteral("users"), row, user.id);
 }
 
-int PosDatabase::deleteUser(qint64 userId)
+int PeopleStore::deleteUser(qint64 userId)
 {
-    return writer()->update(QStringLiteral("DELETE FROM users WHERE id = ?"), { userId });
+    return _db.writer()->update(QStringLiteral("DELETE FROM users WHERE id = ?"), { userId });
 }
 
-PinLockoutStatus PosDatabase::getPinLockoutStatus(const QString& scopeKey)
+PinLockoutStatus PeopleStore::getPinLockoutStatus(const QString& scopeKey)
 {
     const QString scope = scopeKey.trimmed();
     if (scope.isEmpty())
         return {};
-    const QList<QVariantMap> rows = writer()->query(
+    const QList<QVariantMap> rows = _db.writer()->query(
         QStringLiteral("SELECT failed_attempts, locked_until FROM pin_lockouts WHERE scope_key = ? LIMIT 1"), { scope });
     if (rows.isEmpty())
         return {};
@@ -111,12 +113,12 @@ PinLockoutStatus PosDatabase::getPinLockoutStatus(const QString& scopeKey)
         IsoDateTime::fromVariant(row.value(QStringLiteral("locked_until"))));
 }
 
-PinLockoutStatus PosDatabase::recordPinFailure(const QString& scopeKey)
+PinLockoutStatus PeopleStore::recordPinFailure(const QString& scopeKey)
 {
     const QString scope = scopeKey.trimmed();
     if (scope.isEmpty())
         return {};
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     const int failures = int(handle.scalar(QStringLiteral("SELECT failed_attempts FROM pin_lockouts WHERE scope_key = ?"), { scope })
@@ -132,15 +134,15 @@ PinLockoutStatus PosDatabase::recordPinFailure(const QString& scopeKey)
     return statusOf(failures, lockTime);
 }
 
-void PosDatabase::clearPinFailures(const QString& scopeKey)
+void PeopleStore::clearPinFailures(const QString& scopeKey)
 {
     const QString scope = scopeKey.trimmed();
     if (scope.isEmpty())
         return;
-    writer()->execute(QStringLiteral("DELETE FROM pin_lockouts WHERE scope_key = ?"), { scope });
+    _db.writer()->execute(QStringLiteral("DELETE FROM pin_lockouts WHERE scope_key = ?"), { scope });
 }
 
-int PosDatabase::updateUserPinHash(qint64 userId, const QString& expectedHash, const QString& newHash)
+int PeopleStore::updateUserPinHash(qint64 userId, const QString& expectedHash, const QString& newHash)
 {
-    return writer()->update(QStringLiteral("UPDATE users SET pin_hash = ? WHERE id = ? AND pin_hash = ?"), { newHash, userId, expectedHash });
+    return _db.writer()->update(QStringLiteral("UPDATE users SET pin_hash = ? WHERE id = ? AND pin_hash = ?"), { newHash, userId, expectedHash });
 }

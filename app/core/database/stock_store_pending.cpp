@@ -1,3 +1,5 @@
+#include "core/database/stock_store.h"
+
 #include "core/database/pos_database.h"
 
 #include "core/database/database_settings.h"
@@ -9,12 +11,6 @@
 #include <cmath>
 
 namespace {
-
-int firstCount(SqliteConnection& handle, const QString& sql)
-{
-    const QVariant value = handle.scalar(sql);
-    return int(MapValues::integer(value).value_or(qint64(MapValues::number(value).value_or(0))));
-}
 
 class UnreadableEntry : public std::runtime_error {
 public:
@@ -61,27 +57,11 @@ QString productRefOf(const QVariantMap& map)
 
 } // namespace
 
-int PosDatabase::getPendingSalesCount()
+PendingStockDeltas StockStore::getPendingStockDeltas(SqliteConnection* given)
 {
-    return firstCount(*writer(), QStringLiteral("SELECT COUNT(*) as count FROM sales WHERE sync_status = 'pending'"));
-}
-
-int PosDatabase::getPendingSyncQueueCount()
-{
-    return firstCount(*writer(), QStringLiteral("SELECT COUNT(*) as count FROM sync_queue WHERE status = 'pending'"));
-}
-
-int PosDatabase::getTotalPendingCount()
-{
-    const int sales = getPendingSalesCount();
-    return sales + getPendingSyncQueueCount();
-}
-
-PendingStockDeltas PosDatabase::getPendingStockDeltas(SqliteConnection* given)
-{
-    SqliteConnection& handle = given ? *given : *writer();
+    SqliteConnection& handle = given ? *given : *_db.writer();
     PendingStockDeltas deltas;
-    DatabaseSettings* station = settings();
+    DatabaseSettings* station = _db.settings();
     const qint64 stationWarehouse = station ? station->warehouseId() : 0;
 
     // One unreadable entry must not hide every later one: it is logged and skipped.

@@ -1,4 +1,7 @@
+#include "core/database/catalog_store.h"
+
 #include "core/database/pos_database.h"
+#include "core/database/stock_store.h"
 
 #include "core/database/sync_queue_ids.h"
 
@@ -118,11 +121,11 @@ void fillLocalOnlyFields(Product& incoming, const QVariantMap& local)
 
 } // namespace
 
-void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qint64>& disabledRemoteIds)
+void CatalogStore::upsertProducts(const QList<Product>& products, const QList<qint64>& disabledRemoteIds)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    const PendingStockDeltas deltas = getPendingStockDeltas(&handle);
+    const PendingStockDeltas deltas = _db.stock().getPendingStockDeltas(&handle);
 
     PendingQueueIds pending;
     QSet<qint64> soldUnsent;
@@ -285,14 +288,6 @@ void PosDatabase::upsertProducts(const QList<Product>& products, const QList<qin
     }
 
     for (const ProductIdRemap& remap : remaps)
-        notifyProductIdRemapped(remap.oldId, remap.newId);
-    notifyStockUpdated();
-}
-
-void PosDatabase::upsertWarehouseStock(qint64 productId, qint64 warehouseId, double stock)
-{
-    writer()->execute(QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
-                                      "VALUES (?, ?, ?, ?)"),
-        { productId, warehouseId, stock, IsoDateTime::nowText() });
-    notifyStockUpdated();
+        _db.notifyProductIdRemapped(remap.oldId, remap.newId);
+    _db.notifyStockUpdated();
 }

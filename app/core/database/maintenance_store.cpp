@@ -1,12 +1,19 @@
+#include "core/database/maintenance_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QFileInfo>
 
-IntegrityCheckResult PosDatabase::runIntegrityCheck()
+MaintenanceStore::MaintenanceStore(PosDatabase& db)
+    : _db(db)
+{
+}
+
+IntegrityCheckResult MaintenanceStore::runIntegrityCheck()
 {
     try {
         // Only the first problem is reported.
-        const QVariant first = writer()->scalar(QStringLiteral("PRAGMA integrity_check"));
+        const QVariant first = _db.writer()->scalar(QStringLiteral("PRAGMA integrity_check"));
         const QString message = first.isValid() && !first.isNull() ? first.toString() : QStringLiteral("ok");
         return { message, message.trimmed().toLower() == QLatin1String("ok") };
     } catch (const std::exception& error) {
@@ -14,10 +21,10 @@ IntegrityCheckResult PosDatabase::runIntegrityCheck()
     }
 }
 
-bool PosDatabase::vacuumInto(const QString& path)
+bool MaintenanceStore::vacuumInto(const QString& path)
 {
     // The target is a bound value, never text spliced into the statement.
-    writer()->execute(QStringLiteral("VACUUM INTO ?"), { path });
+    _db.writer()->execute(QStringLiteral("VACUUM INTO ?"), { path });
     const QFileInfo copy(path);
     return copy.exists() && copy.size() > 0;
 }

@@ -1,8 +1,11 @@
+#include "core/database/stock_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QUuid>
 
 #include "utils/iso_date_time.h"
+#include "utils/map_values.h"
 
 namespace {
 
@@ -11,9 +14,30 @@ QString movementId(const QString& prefix)
     return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+StockMovementRow movementOf(const QVariantMap& row)
+{
+    const auto text = [&](const char* key) { return MapValues::text(row.value(QLatin1String(key))).value_or(QString()); };
+    const auto number = [&](const char* key) { return MapValues::numberOrText(row.value(QLatin1String(key))).value_or(0.0); };
+    StockMovementRow movement;
+    movement.id = text("id");
+    movement.createdAt = text("created_at");
+    movement.productId = MapValues::integerOrText(row.value(QStringLiteral("product_id"))).value_or(0);
+    movement.productRef = text("product_ref");
+    movement.productLabel = text("product_label");
+    movement.movementType = text("movement_type");
+    movement.quantity = number("quantity");
+    movement.previousStock = number("previous_stock");
+    movement.newStock = number("new_stock");
+    movement.unitCostHt = number("unit_cost_ht");
+    movement.reason = text("reason");
+    movement.cashierName = text("cashier_name");
+    movement.warehouseId = MapValues::integerOrText(row.value(QStringLiteral("warehouse_id"))).value_or(1);
+    return movement;
+}
+
 } // namespace
 
-void PosDatabase::_insertStockMovement(SqliteConnection& handle, const StockMovementRow& m)
+void StockStore::_insertStockMovement(SqliteConnection& handle, const StockMovementRow& m)
 {
     handle.execute(QStringLiteral("INSERT INTO stock_movements (id, created_at, product_id, product_ref, product_label, movement_type, "
                                   "quantity, previous_stock, new_stock, unit_cost_ht, reason, cashier_name, sync_status, warehouse_id) "
@@ -22,10 +46,10 @@ void PosDatabase::_insertStockMovement(SqliteConnection& handle, const StockMove
             m.unitCostHt, m.reason, m.cashierName, m.warehouseId });
 }
 
-void PosDatabase::recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
+void StockStore::recordStockMovement(const QString& cashierName, const QString& movementType, qint64 productId, const QString& reason,
     qint64 warehouseId, double quantity, std::optional<double> unitCostHt)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
@@ -53,20 +77,23 @@ void PosDatabase::recordStockMovement(const QString& cashierName, const QString&
                 previous + quantity, unitCostHt.value_or(product.costPriceHt), reason, cashierName, warehouseId });
         transaction.commit();
     }
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
 }
 
-QList<QVariantMap> PosDatabase::getStockMovements()
+QList<StockMovementRow> StockStore::getStockMovements()
 {
-    return writer()->query(QStringLiteral("SELECT * FROM stock_movements ORDER BY created_at DESC LIMIT 300"));
+    QList<StockMovementRow> movements;
+    for (const QVariantMap& row : _db.writer()->query(QStringLiteral("SELECT * FROM stock_movements ORDER BY created_at DESC LIMIT 300")))
+        movements.append(movementOf(row));
+    return movements;
 }
 
-void PosDatabase::recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
+void StockStore::recordLocalTransferMovement(const QString& cashierName, qint64 fromWarehouseId, qint64 productId, const QString& reason,
     qint64 toWarehouseId, double quantity)
 {
     if (quantity <= 0 || fromWarehouseId == toWarehouseId)
         return;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QString now = IsoDateTime::nowText();
     const qint64 active = activeStockWarehouseId();
@@ -99,5 +126,26 @@ void PosDatabase::recordLocalTransferMovement(const QString& cashierName, qint64
             handle.execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), { destination + quantity, productId });
         transaction.commit();
     }
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
+}
+
+void StockStore::recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
+    double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt)
+{
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    {
+        Transaction transaction(handle);
+        const double previous = _readWarehouseStock(handle, productId, warehouseId);
+        const QString now = IsoDateTime::nowText();
+        handle.execute(QStringLiteral("INSERT OR REPLACE INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) "
+                                      "VALUES (?, ?, ?, ?)"),
+            { productId, warehouseId, countedQuantity, now });
+        _insertStockMovement(handle,
+            { QStringLiteral("SM-") + QUuid::createUuid().toString(QUuid::WithoutBraces), now, productId, productRef, productLabel,
+                QStringLiteral("inventaire"), difference, previous, countedQuantity, unitCostHt,
+                QStringLiteral("Régularisation inventaire audit physique"), cashierName, warehouseId });
+        transaction.commit();
+    }
+    _db.notifyStockUpdated();
 }

@@ -1,6 +1,9 @@
+#include "core/database/people_store.h"
+
 #include "core/database/pos_database.h"
 
 #include "core/database/row_update_sql.h"
+#include "core/database/sync_queue_store.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
 #include "utils/map_values.h"
@@ -97,50 +100,64 @@ const RemapPlan kCustomerPlan {
     "customer_id",
 };
 
+QList<Customer> customersOf(const QList<QVariantMap>& rows)
+{
+    QList<Customer> customers;
+    customers.reserve(rows.size());
+    for (const QVariantMap& row : rows)
+        customers.append(Customer::fromMap(row));
+    return customers;
+}
+
 } // namespace
 
-QList<Supplier> PosDatabase::getSuppliers()
+PeopleStore::PeopleStore(PosDatabase& db)
+    : _db(db)
+{
+}
+
+QList<Supplier> PeopleStore::getSuppliers()
 {
     QList<Supplier> suppliers;
-    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM suppliers ORDER BY name ASC")))
+    for (const QVariantMap& row : _db.writer()->query(QStringLiteral("SELECT * FROM suppliers ORDER BY name ASC")))
         suppliers.append(Supplier::fromMap(row));
     return suppliers;
 }
 
-int PosDatabase::updateSupplier(const Supplier& supplier)
+int PeopleStore::updateSupplier(const Supplier& supplier)
 {
-    return updateRowMap(*writer(), QStringLiteral("suppliers"), supplier.toMap(), supplier.id);
+    return updateRowMap(*_db.writer(), QStringLiteral("suppliers"), supplier.toMap(), supplier.id);
 }
 
-int PosDatabase::deleteSupplier(qint64 supplierId)
+int PeopleStore::deleteSupplier(qint64 supplierId)
 {
-    return writer()->update(QStringLiteral("DELETE FROM suppliers WHERE id = ?"), { supplierId });
+    return _db.writer()->update(QStringLiteral("DELETE FROM suppliers WHERE id = ?"), { supplierId });
 }
 
-std::optional<Customer> PosDatabase::getCustomerById(qint64 customerId)
+std::optional<Customer> PeopleStore::getCustomerById(qint64 customerId)
 {
-    const QList<QVariantMap> rows = writer()->query(QStringLiteral("SELECT * FROM customers WHERE id = ? LIMIT 1"), { customerId });
+    const QList<QVariantMap> rows = _db.writer()->query(QStringLiteral("SELECT * FROM customers WHERE id = ? LIMIT 1"), { customerId });
     if (rows.isEmpty())
         return std::nullopt;
     return Customer::fromMap(rows.first());
 }
 
-int PosDatabase::updateCustomer(const Customer& customer)
+int PeopleStore::updateCustomer(const Customer& customer)
 {
-    return updateRowMap(*writer(), QStringLiteral("customers"), customer.toMap(), customer.id);
+    return updateRowMap(*_db.writer(), QStringLiteral("customers"), customer.toMap(), customer.id);
 }
 
-int PosDatabase::deleteCustomer(qint64 customerId)
+int PeopleStore::deleteCustomer(qint64 customerId)
 {
-    return writer()->update(QStringLiteral("DELETE FROM customers WHERE id = ?"), { customerId });
+    return _db.writer()->update(QStringLiteral("DELETE FROM customers WHERE id = ?"), { customerId });
 }
 
-bool PosDatabase::updateSupplierIdInDatabase(qint64 oldId, qint64 newId)
+bool PeopleStore::updateSupplierIdInDatabase(qint64 oldId, qint64 newId)
 {
     if (oldId == newId || oldId <= 0 || newId <= 0)
         return true;
     try {
-        const ConnectionLease lease = writer();
+        const ConnectionLease lease = _db.writer();
         SqliteConnection& handle = *lease;
         Transaction transaction(handle);
         remapInTransaction(handle, kSupplierPlan, oldId, newId);
@@ -152,12 +169,12 @@ bool PosDatabase::updateSupplierIdInDatabase(qint64 oldId, qint64 newId)
     return true;
 }
 
-bool PosDatabase::updateCustomerIdInSales(qint64 oldId, qint64 newId)
+bool PeopleStore::updateCustomerIdInSales(qint64 oldId, qint64 newId)
 {
     if (oldId == newId || oldId <= 0 || newId <= 0)
         return true;
     try {
-        const ConnectionLease lease = writer();
+        const ConnectionLease lease = _db.writer();
         SqliteConnection& handle = *lease;
         Transaction transaction(handle);
         // The points a customer earned while offline are ours, not the ERP's: when the ERP
@@ -172,14 +189,47 @@ bool PosDatabase::updateCustomerIdInSales(qint64 oldId, qint64 newId)
         kWarning("PosDatabase") << "updateCustomerIdInSales(" << oldId << "->" << newId << ") a échoué :" << error.what();
         return false;
     }
-    notifyCustomerIdRemapped(oldId, newId);
+    _db.notifyCustomerIdRemapped(oldId, newId);
     return true;
 }
 
-void PosDatabase::notifyCustomerIdRemapped(qint64 oldId, qint64 newId)
+QList<Customer> PeopleStore::getCustomers(const QString& search)
 {
-    if (oldId == newId)
-        return;
-    const ProductIdRemap remap { newId, oldId };
-    QMetaObject::invokeMethod(this, [this, remap] { emit onCustomerIdRemapped(remap); }, Qt::QueuedConnection);
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    const QString term = search.trimmed();
+    if (term.isEmpty())
+        return customersOf(handle.query(QStringLiteral("SELECT * FROM customers ORDER BY name ASC")));
+    // What the cashier types matches literally: the wildcards of LIKE and the escape character
+    // itself are escaped, and the text is bound, never spliced into the statement.
+    QString literal = term;
+    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    literal.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    literal.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const QString pattern = QLatin1Char('%') + literal + QLatin1Char('%');
+    return customersOf(handle.query(
+        QStringLiteral("SELECT * FROM customers WHERE name LIKE ? ESCAPE '\\' OR phone LIKE ? ESCAPE '\\' OR ice LIKE ? ESCAPE '\\' ORDER BY name ASC"),
+        { pattern, pattern, pattern }));
+}
+
+Supplier PeopleStore::createLocalSupplier(const Supplier& draft)
+{
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    Supplier supplier = draft;
+    {
+        // The row and its queue item together: a supplier the ERP never hears of, or a queued
+        // create for a supplier that is not stored, would both be lost work.
+        Transaction transaction(handle);
+        _db._createSuppliersTableIfNotExists(handle);
+        supplier.id = PosDatabase::freeTempEntityId(handle, QStringLiteral("suppliers"));
+        const auto orNull = [](const std::optional<QString>& text) { return text ? QVariant(*text) : QVariant(); };
+        handle.execute(QStringLiteral("INSERT INTO suppliers (id, name, phone, email, address, town, ice, code_fournisseur) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            { supplier.id, supplier.name, orNull(supplier.phone), orNull(supplier.email), orNull(supplier.address),
+                orNull(supplier.town), orNull(supplier.ice), orNull(supplier.code_fournisseur) });
+        _db.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("supplier"), supplier.toMap(), supplier.id);
+        transaction.commit();
+    }
+    return supplier;
 }

@@ -1,4 +1,7 @@
+#include "core/database/purchasing_store.h"
+
 #include "core/database/pos_database.h"
+#include "core/database/stock_store.h"
 
 #include <QUuid>
 
@@ -6,22 +9,27 @@
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 
-QList<PurchaseOrder> PosDatabase::getPurchaseOrders()
+PurchasingStore::PurchasingStore(PosDatabase& db)
+    : _db(db)
 {
-    const ConnectionLease lease = writer();
+}
+
+QList<PurchaseOrder> PurchasingStore::getPurchaseOrders()
+{
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     QList<PurchaseOrder> orders;
     for (const QVariantMap& row : handle.query(QStringLiteral("SELECT * FROM purchase_orders ORDER BY created_at DESC LIMIT 200")))
         orders.append(PurchaseOrder::fromMap(row));
     return orders;
 }
 
-void PosDatabase::savePurchaseOrder(const PurchaseOrder& order)
+void PurchasingStore::savePurchaseOrder(const PurchaseOrder& order)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     // `po_ref` is unique: a replacing insert under a taken reference would delete the other order.
     if (handle.scalar(QStringLiteral("SELECT 1 FROM purchase_orders WHERE po_ref = ? AND id <> ? LIMIT 1"), { order.po_ref, order.id }).isValid())
@@ -30,20 +38,20 @@ void PosDatabase::savePurchaseOrder(const PurchaseOrder& order)
     transaction.commit();
 }
 
-void PosDatabase::deletePurchaseOrder(const QString& orderId)
+void PurchasingStore::deletePurchaseOrder(const QString& orderId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     handle.execute(QStringLiteral("DELETE FROM purchase_orders WHERE id = ?"), { orderId });
 }
 
-void PosDatabase::markPurchaseOrderReceived(const QString& orderId, const QString& receivedBy)
+void PurchasingStore::markPurchaseOrderReceived(const QString& orderId, const QString& receivedBy)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
-    const qint64 warehouse = activeStockWarehouseId();
+    _db._createProductionTablesIfNotExists(handle);
+    const qint64 warehouse = _db.stock().activeStockWarehouseId();
     {
         // The status test belongs to the transaction: two receptions of one order can never
         // both put its goods into stock.
@@ -55,8 +63,8 @@ void PosDatabase::markPurchaseOrderReceived(const QString& orderId, const QStrin
         if (order.status == QLatin1String("received"))
             return;
         const QString now = IsoDateTime::nowText();
-        _createStockMovementsTableIfNotExists(handle);
-        _createSyncQueueTableIfNotExists(handle);
+        _db._createStockMovementsTableIfNotExists(handle);
+        _db._createSyncQueueTableIfNotExists(handle);
         QVariantList received;
         const QString reason = QStringLiteral("Réception BC %1 (%2)").arg(order.po_ref, order.supplier_name);
         const QString label = QStringLiteral("Réception BC %1").arg(order.po_ref);
@@ -67,7 +75,7 @@ void PosDatabase::markPurchaseOrderReceived(const QString& orderId, const QStrin
                 continue;
             const double previous = handle.scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), { line.product_id }).toDouble();
             handle.execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), { previous + line.ordered_qty, line.product_id });
-            _insertStockMovement(handle,
+            _db.stock()._insertStockMovement(handle,
                 { QUuid::createUuid().toString(QUuid::WithoutBraces), now, line.product_id, line.product_ref, line.product_label,
                     QStringLiteral("entry"), line.ordered_qty, previous, previous + line.ordered_qty, line.unit_cost_ht, reason, receivedBy,
                     warehouse });
@@ -85,5 +93,5 @@ void PosDatabase::markPurchaseOrderReceived(const QString& orderId, const QStrin
             { now, JsonText::writeString(received), orderId });
         transaction.commit();
     }
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
 }

@@ -1,4 +1,7 @@
+#include "core/database/catalog_store.h"
+
 #include "core/database/pos_database.h"
+#include "core/database/standby_store.h"
 
 #include <cmath>
 
@@ -81,13 +84,13 @@ const char* const kProductIdColumns[][2] = {
 } // namespace
 
 
-bool PosDatabase::updateProductIdInDatabase(qint64 oldId, qint64 newId, const QString& reference)
+bool CatalogStore::updateProductIdInDatabase(qint64 oldId, qint64 newId, const QString& reference)
 {
     if (oldId == newId || oldId <= 0 || newId <= 0)
         return true;
     const QString key = reference.trimmed().toLower();
     try {
-        const ConnectionLease lease = writer();
+        const ConnectionLease lease = _db.writer();
         SqliteConnection& handle = *lease;
         Transaction transaction(handle);
         _remapProductIdInTxn(handle, oldId, newId, key);
@@ -96,12 +99,12 @@ bool PosDatabase::updateProductIdInDatabase(qint64 oldId, qint64 newId, const QS
         kWarning("PosDatabase") << "updateProductIdInDatabase(" << oldId << "->" << newId << ") a échoué :" << error.what();
         return false;
     }
-    notifyProductIdRemapped(oldId, newId);
-    notifyStockUpdated();
+    _db.notifyProductIdRemapped(oldId, newId);
+    _db.notifyStockUpdated();
     return true;
 }
 
-void PosDatabase::_remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qint64 newId, const QString& key)
+void CatalogStore::_remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qint64 newId, const QString& key)
 {
     // 1. The product row itself.
     const bool newExists = txn.scalar(QStringLiteral("SELECT 1 FROM products WHERE id = ?"), { newId }).isValid();
@@ -127,7 +130,7 @@ void PosDatabase::_remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qint
     // Tables and columns that an older file lacks are skipped; any other failure ends the
     // remap, and the caller's transaction undoes all of it: a half-done remap never commits.
     const auto hasColumn = [this, &txn](const char* table, const char* column) {
-        return _getTableColumnsInTxn(txn, QLatin1String(table)).contains(QLatin1String(column));
+        return _db.standby()._getTableColumnsInTxn(txn, QLatin1String(table)).contains(QLatin1String(column));
     };
 
     // 3. Product-id columns of the other tables.
@@ -217,19 +220,19 @@ void PosDatabase::_remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qint
     }
 }
 
-void PosDatabase::updateCategoryDolibarrId(qint64 categoryId, qint64 dolibarrId)
+void CatalogStore::updateCategoryDolibarrId(qint64 categoryId, qint64 dolibarrId)
 {
-    writer()->execute(QStringLiteral("UPDATE categories SET dolibarr_id = ?, sync_status = 'synced' WHERE id = ?"), { dolibarrId, categoryId });
+    _db.writer()->execute(QStringLiteral("UPDATE categories SET dolibarr_id = ?, sync_status = 'synced' WHERE id = ?"), { dolibarrId, categoryId });
 }
 
-bool PosDatabase::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
+bool CatalogStore::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
 {
     if (oldId == newId || oldId <= 0 || newId <= 0)
         return true;
     try {
-        const ConnectionLease lease = writer();
+        const ConnectionLease lease = _db.writer();
         SqliteConnection& handle = *lease;
-        _createWarehousesTableIfNotExists(handle);
+        _db._createWarehousesTableIfNotExists(handle);
         Transaction transaction(handle);
         if (handle.scalar(QStringLiteral("SELECT 1 FROM warehouses WHERE id = ?"), { newId }).isValid())
             handle.execute(QStringLiteral("DELETE FROM warehouses WHERE id = ?"), { oldId });
@@ -237,10 +240,10 @@ bool PosDatabase::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
             handle.execute(QStringLiteral("UPDATE OR IGNORE warehouses SET id = ? WHERE id = ?"), { newId, oldId });
         // As for products: a missing table or column is skipped, any other failure undoes it all.
         for (const char* table : { "products", "stock_movements" }) {
-            if (_getTableColumnsInTxn(handle, QLatin1String(table)).contains(QStringLiteral("warehouse_id")))
+            if (_db.standby()._getTableColumnsInTxn(handle, QLatin1String(table)).contains(QStringLiteral("warehouse_id")))
                 handle.execute(QStringLiteral("UPDATE %1 SET warehouse_id = ? WHERE warehouse_id = ?").arg(QLatin1String(table)), { newId, oldId });
         }
-        if (_getTableColumnsInTxn(handle, QStringLiteral("sync_queue")).contains(QStringLiteral("payload"))) {
+        if (_db.standby()._getTableColumnsInTxn(handle, QStringLiteral("sync_queue")).contains(QStringLiteral("payload"))) {
             handle.execute(QStringLiteral("UPDATE sync_queue SET local_id = ? WHERE entity_type = 'warehouse' AND local_id = ?"),
                 { QString::number(newId), QString::number(oldId) });
             const QList<QVariantMap> rows = handle.query(QStringLiteral(
@@ -273,7 +276,7 @@ bool PosDatabase::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
     }
     // The re-keying stands; a setting that cannot be saved now is not a failure of it.
     try {
-        DatabaseSettings* station = settings();
+        DatabaseSettings* station = _db.settings();
         if (station && station->warehouseId() == oldId)
             station->saveDolibarrWarehouseId(newId);
     } catch (const std::exception& error) {
