@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "core/database/production_store.h"
 #include "providers/cart_best_effort.h"
 #include "providers/restaurant_provider.h"
 #include "utils/log.h"
@@ -56,9 +57,9 @@ void CartProvider::_retryPendingLinkedOrderUpdates()
     for (const PendingLinkedOrderUpdate& update : pending) {
         try {
             if (update.isRepairOrder)
-                _database.updateRepairOrderStatus(update.orderId, QStringLiteral("invoiced"), update.saleId);
+                _database.production().updateRepairOrderStatus(update.orderId, QStringLiteral("invoiced"), update.saleId);
             else
-                _database.updateCakeOrderStatus(update.orderId, QStringLiteral("picked_up"), update.saleId);
+                _database.production().updateCakeOrderStatus(update.orderId, QStringLiteral("picked_up"), update.saleId);
         } catch (const std::exception& error) {
             kWarning("CartProvider") << "linked order update failed again:" << update.orderId << error.what();
             _pendingLinkedOrderUpdates.append(update);
@@ -74,9 +75,9 @@ void CartProvider::_updateLinkedOrders(const std::optional<QString>& repairOrder
             return;
         try {
             if (isRepair)
-                _database.updateRepairOrderStatus(*orderId, QStringLiteral("invoiced"), saleId);
+                _database.production().updateRepairOrderStatus(*orderId, QStringLiteral("invoiced"), saleId);
             else
-                _database.updateCakeOrderStatus(*orderId, QStringLiteral("picked_up"), saleId);
+                _database.production().updateCakeOrderStatus(*orderId, QStringLiteral("picked_up"), saleId);
         } catch (const std::exception& error) {
             // The sale stands; the order learns of it after a later sale.
             kWarning("CartProvider") << "linked order update failed, kept for later:" << *orderId << error.what();

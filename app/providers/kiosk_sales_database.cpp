@@ -2,6 +2,7 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/pos_database.h"
+#include "core/database/production_store.h"
 
 KioskSalesDatabase::KioskSalesDatabase(PosDatabase& database)
     : _database(database)
@@ -28,6 +29,6 @@ void KioskSalesDatabase::insertCardOrder(const SaleOrder& sale, const QList<Kitc
 {
     // Sale, shift takings and kitchen orders in one transaction: they can never disagree.
     const DatabaseSettings* settings = _database.settings();
-    _database.insertKioskOrderAtomic(sale, kitchenOrders, std::nullopt, QString(),
+    _database.production().insertKioskOrderAtomic(sale, kitchenOrders, std::nullopt, QString(),
                                      settings && settings->preventNegativeInventory());
 }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "core/database/database_settings.h"
+#include "core/database/production_store.h"
 #include "utils/log.h"
 
 namespace {
@@ -38,9 +39,15 @@ PosDatabase& PosDatabase::instance()
 PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     : QObject(parent)
     , _dbFileName(dbFileName)
+    , _production(new ProductionStore(*this))
 {
     static const int remapType = qRegisterMetaType<ProductIdRemap>();
     Q_UNUSED(remapType)
+}
+
+ProductionStore& PosDatabase::production()
+{
+    return *_production;
 }
 
 PosDatabase::~PosDatabase()

@@ -68,6 +68,7 @@
 class DatabaseAuditSink;
 class DatabaseBroadcaster;
 class DatabaseSettings;
+class ProductionStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -183,6 +184,10 @@ public:
     static QString getPlatformDbPath(const QString& fileName);
     QString _resolveEffectiveDbFileName(const QString& fileName) const;
     static QString testDefaultDbPath();
+
+    // ----- areas -----------------------------------------------------------------------------
+    // sales side
+    ProductionStore& production();
 
     // ----- tenants, paths, temporary ids, reset ---------------------------------------------
     static QString normalizeTenantSlug(const QString& tenantSlug);
@@ -827,6 +832,9 @@ private:
     DatabaseSettings* _settings = nullptr;
     std::atomic<DatabaseAuditSink*> _auditSink { nullptr };
     std::atomic<DatabaseBroadcaster*> _broadcaster { nullptr };
+    // sales side
+    friend class ProductionStore;
+    std::unique_ptr<ProductionStore> _production;
 
 public:
     // ----- backups and restore (pos_database_backup.cpp) -------------------------------------
@@ -886,45 +894,6 @@ private:
     // Production, workshop and kiosk orders (pos_database_production.cpp, _workshop, _kiosk)
     // =========================================================================================
 public:
-    // ----- food production --------------------------------------------------------------------
-    // Every multi-row write is one transaction: a failure keeps nothing and reaches the caller
-    // (std::invalid_argument for a refused argument, SqliteError or std::runtime_error else).
-    QList<ProductRecipe> getAllRecipes();
-    std::optional<ProductRecipe> getRecipeForProduct(qint64 productId);
-    // Replaces whatever recipe the product had (one recipe per product).
-    void saveProductRecipe(const ProductRecipe& recipe);
-    void deleteProductRecipe(qint64 productId);
-    // warehouseId 0 or less: the station's stock warehouse.
-    BatchProduction recordBatchProduction(qint64 productId, double quantity, qint64 warehouseId, const QString& operatorName,
-        const std::optional<QString>& notes = std::nullopt);
-    QList<BatchProduction> getBatchProductions();
-    void recordWasteLog(const WasteLog& log);
-    QList<WasteLog> getWasteLogs();
-    CakeOrder createCakeOrder(const CakeOrder& order);
-    QList<CakeOrder> getCakeOrders();
-    void updateCakeOrderStatus(const QString& orderId, const QString& status,
-        const std::optional<QString>& linkedSaleId = std::nullopt);
-
-    // ----- garage workshop --------------------------------------------------------------------
-    QList<RepairOrder> getRepairOrders();
-    RepairOrder createRepairOrder(const RepairOrder& order);
-    // Throws std::invalid_argument for a blank id; a row deleted meanwhile is inserted again.
-    RepairOrder updateRepairOrder(const RepairOrder& order);
-    void updateRepairOrderStatus(const QString& orderId, const QString& status,
-        const std::optional<QString>& linkedSaleId = std::nullopt);
-    QList<ConsigneDeposit> getConsigneDeposits();
-    ConsigneDeposit createConsigneDeposit(const ConsigneDeposit& deposit);
-    // Only a held deposit is refunded; a cash refund is paid out of the open shift.
-    ConsigneDeposit refundConsigneDeposit(const QString& depositId, const std::optional<QString>& notes, const QString& cashierName,
-        const QString& refundMethod);
-
-    // ----- kiosk orders -----------------------------------------------------------------------
-    // The kiosk's sale, its kitchen orders and the idempotency key with its answer, in one
-    // transaction: any failure (std::invalid_argument for a blank order or line id, a stock
-    // refusal, a statement error) keeps nothing and notifies nothing.
-    void insertKioskOrderAtomic(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,
-        const std::optional<QString>& idempotencyKey, const QString& responseJson, bool preventNegativeInventory);
-
     // ----- cart kitchen dispatch ------------------------------------------------------------
     // One dispatch of a ticket to the kitchen: every station's order, and the ticket's stored
     // row with the dispatched lines marked sent (found by line id; their hold flag cleared).
@@ -965,23 +934,5 @@ public:
         std::optional<qint64> expectedVersion, bool fromMesh = false);
 
 private:
-    // The order's lines with their ids and order id, and its estimate, as they are stored.
-    RepairOrder _prepareRepairOrder(const RepairOrder& order, const QString& id, const QString& ref, const QDateTime& now);
-    void _insertRepairOrderLinesInTxn(SqliteConnection& handle, const RepairOrder& order);
-    QList<RecipeIngredient> _loadHydratedRecipeIngredients(SqliteConnection& handle, const QString& recipeId);
-    void _deleteRecipesOfProductInTxn(SqliteConnection& handle, qint64 productId);
-    // Lowers (negative delta) or raises the product's stock and its existing warehouse row.
-    void _moveProductionStockInTxn(SqliteConnection& handle, qint64 productId, qint64 warehouseId, double delta,
-        const QString& nowIso);
-    // Status change of a cake or repair order with its audit entry; blank id or status: nothing.
-    struct TradeOrderStatusAudit {
-        const char* table;
-        const char* detailsPrefix;
-        const char* action;
-        const char* userName;
-        const char* entityType;
-    };
-    void _updateTradeOrderStatus(const TradeOrderStatusAudit& audit, const QString& orderId, const QString& status,
-        const std::optional<QString>& linkedSaleId);
     // ===== end of production, workshop and kiosk orders ========================================
 };

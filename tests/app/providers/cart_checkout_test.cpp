@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include "cart_checkout_support.h"
+#include "core/database/production_store.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ TEST(CartCheckout, LinkedRepairOrderIsInvoicedAndAFailedUpdateIsRetriedAfterTheN
     RepairOrder repair;
     repair.customer_name = QStringLiteral("Karim");
     repair.vehicle_plate = QStringLiteral("1234-A-5");
-    repair = c.d.db->createRepairOrder(repair);
+    repair = c.d.db->production().createRepairOrder(repair);
 
     OrderTab linked(QStringLiteral("R1"), QStringLiteral("OR"));
     linked.items = { CartItem(stockProduct(*c.d.db, 101, 300, 20), 1) };
@@ -331,12 +332,12 @@ TEST(CartCheckout, LinkedRepairOrderIsInvoicedAndAFailedUpdateIsRetriedAfterTheN
     EXPECT_EQ(c.d.db->getRecentSales(5).size(), 1);
     for (const OrderTab& tab : cart.tabs())
         EXPECT_TRUE(tab.items.isEmpty());
-    EXPECT_EQ(c.d.db->getRepairOrders().first().status, QStringLiteral("open"));
+    EXPECT_EQ(c.d.db->production().getRepairOrders().first().status, QStringLiteral("open"));
 
     c.d.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_status"));
     cart.addProduct(service(2, 10));
     cart.completeCheckout(cashTender(10));
-    const RepairOrder updated = c.d.db->getRepairOrders().first();
+    const RepairOrder updated = c.d.db->production().getRepairOrders().first();
     EXPECT_EQ(updated.status, QStringLiteral("invoiced"));
     EXPECT_EQ(updated.linked_sale_id, sale.id);
 }

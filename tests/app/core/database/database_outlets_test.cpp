@@ -7,6 +7,7 @@
 #include "core/database/database_broadcaster.h"
 #include "hospitality_test_support.h"
 #include "sales_test_support.h"
+#include "core/database/production_store.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(DatabaseOutlets, AuditEntriesGoToTheGivenSinkOrToTheFilesOwnJournal)
     t.db->setSettings(&station);
     insertProduct(t.conn(), 1, QStringLiteral("FARINE"), 10);
 
-    t.db->recordWasteLog(waste(1));
+    t.db->production().recordWasteLog(waste(1));
     const QList<AuditLogEntry> own = t.db->getAuditLogs(QStringLiteral("waste_log"));
     ASSERT_EQ(own.size(), 1);
     EXPECT_EQ(own.first().user_name, QStringLiteral("Sara"));
@@ -55,7 +56,7 @@ TEST(DatabaseOutlets, AuditEntriesGoToTheGivenSinkOrToTheFilesOwnJournal)
 
     RecordingSink sink;
     t.db->setAuditSink(&sink);
-    t.db->recordWasteLog(waste(1));
+    t.db->production().recordWasteLog(waste(1));
     EXPECT_EQ(sink.actions, QStringList { QStringLiteral("waste_log/Sara") });
     EXPECT_EQ(t.db->getAuditLogs(QStringLiteral("waste_log")).size(), 1);
     t.db->setAuditSink(nullptr);

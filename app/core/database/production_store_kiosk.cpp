@@ -1,3 +1,5 @@
+#include "core/database/production_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <stdexcept>
@@ -5,15 +7,15 @@
 #include "core/database/row_sql.h"
 #include "utils/iso_date_time.h"
 
-void PosDatabase::insertKioskOrderAtomic(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,
+void ProductionStore::insertKioskOrderAtomic(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,
     const std::optional<QString>& idempotencyKey, const QString& responseJson, bool preventNegativeInventory)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     bool shiftChanged = false;
     {
         Transaction transaction(handle);
-        const SaleInsertOutcome outcome = _insertSaleInTxn(handle, sale, false, true, preventNegativeInventory);
+        const SaleInsertOutcome outcome = _db._insertSaleInTxn(handle, sale, false, true, preventNegativeInventory);
         shiftChanged = outcome.shiftAttached;
         for (const KitchenOrder& order : kitchenOrders) {
             if (order.id.trimmed().isEmpty())
@@ -31,11 +33,11 @@ void PosDatabase::insertKioskOrderAtomic(const SaleOrder& sale, const QList<Kitc
                 { idempotencyKey->trimmed(), responseJson, IsoDateTime::nowText() });
         transaction.commit();
     }
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
     if (!kitchenOrders.isEmpty())
-        notifyKdsUpdated();
+        _db.notifyKdsUpdated();
     for (const KitchenOrder& order : kitchenOrders)
-        broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order.toNetworkMap());
+        _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order.toNetworkMap());
     if (shiftChanged)
-        notifyShiftUpdated();
+        _db.notifyShiftUpdated();
 }

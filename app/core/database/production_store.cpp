@@ -1,3 +1,5 @@
+#include "core/database/production_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <stdexcept>
@@ -63,7 +65,12 @@ StockProduct readStockProduct(SqliteConnection& handle, qint64 productId)
 
 } // namespace
 
-QList<RecipeIngredient> PosDatabase::_loadHydratedRecipeIngredients(SqliteConnection& handle, const QString& recipeId)
+ProductionStore::ProductionStore(PosDatabase& db)
+    : _db(db)
+{
+}
+
+QList<RecipeIngredient> ProductionStore::_loadHydratedRecipeIngredients(SqliteConnection& handle, const QString& recipeId)
 {
     QList<RecipeIngredient> ingredients;
     const QList<QVariantMap> rows = handle.query(
@@ -81,9 +88,9 @@ QList<RecipeIngredient> PosDatabase::_loadHydratedRecipeIngredients(SqliteConnec
     return ingredients;
 }
 
-QList<ProductRecipe> PosDatabase::getAllRecipes()
+QList<ProductRecipe> ProductionStore::getAllRecipes()
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     QList<ProductRecipe> recipes;
     for (const QVariantMap& row : handle.query(QStringLiteral("SELECT * FROM product_recipes ORDER BY updated_at DESC")))
@@ -91,9 +98,9 @@ QList<ProductRecipe> PosDatabase::getAllRecipes()
     return recipes;
 }
 
-std::optional<ProductRecipe> PosDatabase::getRecipeForProduct(qint64 productId)
+std::optional<ProductRecipe> ProductionStore::getRecipeForProduct(qint64 productId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_recipes WHERE product_id = ? LIMIT 1"), { productId });
     if (rows.isEmpty())
@@ -101,7 +108,7 @@ std::optional<ProductRecipe> PosDatabase::getRecipeForProduct(qint64 productId)
     return ProductRecipe::fromMap(rows.first(), _loadHydratedRecipeIngredients(handle, rows.first().value(QStringLiteral("id")).toString()));
 }
 
-void PosDatabase::_deleteRecipesOfProductInTxn(SqliteConnection& handle, qint64 productId)
+void ProductionStore::_deleteRecipesOfProductInTxn(SqliteConnection& handle, qint64 productId)
 {
     for (const QVariantMap& row : handle.query(QStringLiteral("SELECT id FROM product_recipes WHERE product_id = ?"), { productId })) {
         const QString id = row.value(QStringLiteral("id")).toString();
@@ -111,10 +118,10 @@ void PosDatabase::_deleteRecipesOfProductInTxn(SqliteConnection& handle, qint64 
     handle.execute(QStringLiteral("DELETE FROM product_recipes WHERE product_id = ?"), { productId });
 }
 
-void PosDatabase::saveProductRecipe(const ProductRecipe& recipe)
+void ProductionStore::saveProductRecipe(const ProductRecipe& recipe)
 {
     const QString recipeId = givenOr(recipe.id, "REC-");
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     _deleteRecipesOfProductInTxn(handle, recipe.product_id);
@@ -135,16 +142,16 @@ void PosDatabase::saveProductRecipe(const ProductRecipe& recipe)
     transaction.commit();
 }
 
-void PosDatabase::deleteProductRecipe(qint64 productId)
+void ProductionStore::deleteProductRecipe(qint64 productId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     _deleteRecipesOfProductInTxn(handle, productId);
     transaction.commit();
 }
 
-void PosDatabase::_moveProductionStockInTxn(SqliteConnection& handle, qint64 productId, qint64 warehouseId, double delta,
+void ProductionStore::_moveProductionStockInTxn(SqliteConnection& handle, qint64 productId, qint64 warehouseId, double delta,
     const QString& nowIso)
 {
     handle.execute(QStringLiteral("UPDATE products SET stock_reel = stock_reel + ? WHERE id = ?"), { delta, productId });
@@ -153,7 +160,7 @@ void PosDatabase::_moveProductionStockInTxn(SqliteConnection& handle, qint64 pro
         { delta, nowIso, productId, warehouseId });
 }
 
-BatchProduction PosDatabase::recordBatchProduction(qint64 productId, double quantity, qint64 warehouseId, const QString& operatorName,
+BatchProduction ProductionStore::recordBatchProduction(qint64 productId, double quantity, qint64 warehouseId, const QString& operatorName,
     const std::optional<QString>& notes)
 {
     if (!(quantity > 0))
@@ -161,11 +168,11 @@ BatchProduction PosDatabase::recordBatchProduction(qint64 productId, double quan
     const QString batchId = prefixedId("BCH-");
     const QDateTime now = QDateTime::currentDateTime();
     const QString nowIso = IsoDateTime::toText(now);
-    const qint64 warehouse = warehouseId >= 1 ? warehouseId : activeStockWarehouseId();
+    const qint64 warehouse = warehouseId >= 1 ? warehouseId : _db.activeStockWarehouseId();
     const QString operatorText = operatorName.trimmed().isEmpty() ? QStringLiteral("Boulanger") : operatorName.trimmed();
 
     BatchProduction batch;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
@@ -214,7 +221,7 @@ BatchProduction PosDatabase::recordBatchProduction(qint64 productId, double quan
                 if (!ingredient.isService) {
                     _moveProductionStockInTxn(handle, ingredientId, warehouse, -needed, nowIso);
                     const QString label = ingredient.label.isEmpty() ? row.value(QStringLiteral("ingredient_label")).toString() : ingredient.label;
-                    _insertStockMovement(handle,
+                    _db._insertStockMovement(handle,
                         { prefixedId("SM-BATCH-CONS-"), nowIso, ingredientId, ingredient.ref, label, QStringLiteral("batch_consumption"), -needed,
                             ingredient.stock, ingredient.stock - needed, unitCost, reason, operatorText, warehouse });
                 }
@@ -224,7 +231,7 @@ BatchProduction PosDatabase::recordBatchProduction(qint64 productId, double quan
         cost = Rounding::roundTo(cost, 4);
         _moveProductionStockInTxn(handle, productId, warehouse, quantity, nowIso);
         const double producedUnitCost = cost > 0 ? Rounding::roundTo(cost / quantity, 4) : finished.cost;
-        _insertStockMovement(handle,
+        _db._insertStockMovement(handle,
             { prefixedId("SM-BATCH-PROD-"), nowIso, productId, finished.ref, finished.label, QStringLiteral("batch_production"), quantity,
                 finished.stock, finished.stock + quantity, producedUnitCost,
                 QStringLiteral("Production fournée ") + batchId + QStringLiteral(" (") + finished.label + QStringLiteral(")"), operatorText,
@@ -247,22 +254,22 @@ BatchProduction PosDatabase::recordBatchProduction(qint64 productId, double quan
             batch.notes = notesValue.toString();
         batch.created_at = now;
     }
-    recordAudit(QStringLiteral("batch_production"),
+    _db.recordAudit(QStringLiteral("batch_production"),
         QStringLiteral("Fournée +") + NumberText::real(quantity) + QStringLiteral(" ") + batch.unit + QStringLiteral(" — ") + batch.product_label,
         operatorText, { .amount = batch.total_ingredient_cost_ht, .entityId = QString::number(productId), .entityType = QStringLiteral("product") });
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
     return batch;
 }
 
-QList<BatchProduction> PosDatabase::getBatchProductions()
+QList<BatchProduction> ProductionStore::getBatchProductions()
 {
     QList<BatchProduction> batches;
-    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM batch_productions ORDER BY created_at DESC")))
+    for (const QVariantMap& row : _db.writer()->query(QStringLiteral("SELECT * FROM batch_productions ORDER BY created_at DESC")))
         batches.append(BatchProduction::fromMap(row));
     return batches;
 }
 
-void PosDatabase::recordWasteLog(const WasteLog& log)
+void ProductionStore::recordWasteLog(const WasteLog& log)
 {
     if (!(log.qty > 0))
         throw std::invalid_argument("La quantité de perte doit être strictement positive.");
@@ -276,7 +283,7 @@ void PosDatabase::recordWasteLog(const WasteLog& log)
 
     QString label;
     double costValue = 0;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
@@ -292,27 +299,27 @@ void PosDatabase::recordWasteLog(const WasteLog& log)
         QString reason = QStringLiteral("Perte (") + reasonLabel + QStringLiteral(")");
         if (log.notes && !log.notes->trimmed().isEmpty())
             reason += QStringLiteral(" — ") + log.notes->trimmed();
-        _insertStockMovement(handle,
+        _db._insertStockMovement(handle,
             { prefixedId("SM-WST-"), createdAt, log.product_id, product.ref, label, QStringLiteral("perte"), -stockQty, product.stock,
                 product.stock - stockQty, product.cost, reason, operatorText, log.warehouse_id });
         transaction.commit();
     }
-    recordAudit(QStringLiteral("waste_log"),
+    _db.recordAudit(QStringLiteral("waste_log"),
         QStringLiteral("Perte ") + NumberText::real(log.qty) + QStringLiteral(" ") + log.unit + QStringLiteral(" — ") + label + QStringLiteral(" (")
             + reasonLabel + QStringLiteral(")"),
         operatorText, { .amount = costValue, .entityId = QString::number(log.product_id), .entityType = QStringLiteral("product") });
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
 }
 
-QList<WasteLog> PosDatabase::getWasteLogs()
+QList<WasteLog> ProductionStore::getWasteLogs()
 {
     QList<WasteLog> logs;
-    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM waste_logs ORDER BY created_at DESC")))
+    for (const QVariantMap& row : _db.writer()->query(QStringLiteral("SELECT * FROM waste_logs ORDER BY created_at DESC")))
         logs.append(WasteLog::fromMap(row));
     return logs;
 }
 
-CakeOrder PosDatabase::createCakeOrder(const CakeOrder& order)
+CakeOrder ProductionStore::createCakeOrder(const CakeOrder& order)
 {
     const QString id = givenOr(order.id, "GAT-");
     const QDateTime now = QDateTime::currentDateTime();
@@ -320,11 +327,11 @@ CakeOrder PosDatabase::createCakeOrder(const CakeOrder& order)
     const bool hasDeposit = Money::isPositive(order.deposit_paid_ttc);
     bool shiftChanged = false;
     CakeOrder stored;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
-        const QString ref = order.order_ref.trimmed().isEmpty() ? _nextMonotonicFiscalRefInTxn(handle, QStringLiteral("GAT"))
+        const QString ref = order.order_ref.trimmed().isEmpty() ? _db._nextMonotonicFiscalRefInTxn(handle, QStringLiteral("GAT"))
                                                                 : order.order_ref.trimmed();
         stored = order.copyWith(id, ref, now);
         QVariantMap row = stored.toMap();
@@ -372,30 +379,30 @@ CakeOrder PosDatabase::createCakeOrder(const CakeOrder& order)
         transaction.commit();
     }
     if (shiftChanged)
-        notifyShiftUpdated();
+        _db.notifyShiftUpdated();
     const AuditLogOptions options { .amount = hasDeposit ? order.deposit_paid_ttc : order.total_ttc, .entityId = id,
         .entityType = QStringLiteral("cake_order") };
     if (hasDeposit)
-        recordAudit(QStringLiteral("cake_order_deposit"),
+        _db.recordAudit(QStringLiteral("cake_order_deposit"),
             QStringLiteral("Acompte commande ") + stored.order_ref + QStringLiteral(" — ") + stored.customer_name + QStringLiteral(" (")
                 + stored.cake_description + QStringLiteral(")"),
             QStringLiteral("Pâtisserie"), options);
     else
-        recordAudit(QStringLiteral("cake_order_create"),
+        _db.recordAudit(QStringLiteral("cake_order_create"),
             QStringLiteral("Commande gâteau ") + stored.order_ref + QStringLiteral(" — ") + stored.customer_name, QStringLiteral("Pâtisserie"),
             options);
     return stored;
 }
 
-QList<CakeOrder> PosDatabase::getCakeOrders()
+QList<CakeOrder> ProductionStore::getCakeOrders()
 {
     QList<CakeOrder> orders;
-    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM cake_orders ORDER BY pickup_date_time ASC")))
+    for (const QVariantMap& row : _db.writer()->query(QStringLiteral("SELECT * FROM cake_orders ORDER BY pickup_date_time ASC")))
         orders.append(CakeOrder::fromMap(row));
     return orders;
 }
 
-void PosDatabase::updateCakeOrderStatus(const QString& orderId, const QString& status, const std::optional<QString>& linkedSaleId)
+void ProductionStore::updateCakeOrderStatus(const QString& orderId, const QString& status, const std::optional<QString>& linkedSaleId)
 {
     _updateTradeOrderStatus({ "cake_orders", "Statut commande gâteau -> ", "cake_order_status", "Pâtisserie", "cake_order" }, orderId, status, linkedSaleId);
 }

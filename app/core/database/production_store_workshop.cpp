@@ -1,3 +1,5 @@
+#include "core/database/production_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <stdexcept>
@@ -35,9 +37,9 @@ void insertOrReplace(SqliteConnection& handle, const char* table, const QVariant
 
 } // namespace
 
-QList<RepairOrder> PosDatabase::getRepairOrders()
+QList<RepairOrder> ProductionStore::getRepairOrders()
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM repair_orders ORDER BY created_at DESC"));
     if (rows.isEmpty())
@@ -67,7 +69,7 @@ QList<RepairOrder> PosDatabase::getRepairOrders()
     return orders;
 }
 
-RepairOrder PosDatabase::_prepareRepairOrder(const RepairOrder& order, const QString& id, const QString& ref, const QDateTime& now)
+RepairOrder ProductionStore::_prepareRepairOrder(const RepairOrder& order, const QString& id, const QString& ref, const QDateTime& now)
 {
     RepairOrder stored = order;
     stored.id = id;
@@ -87,22 +89,22 @@ RepairOrder PosDatabase::_prepareRepairOrder(const RepairOrder& order, const QSt
     return stored;
 }
 
-void PosDatabase::_insertRepairOrderLinesInTxn(SqliteConnection& handle, const RepairOrder& order)
+void ProductionStore::_insertRepairOrderLinesInTxn(SqliteConnection& handle, const RepairOrder& order)
 {
     for (const RepairOrderLine& line : order.lines)
         insertOrReplace(handle, "repair_order_lines", line.toMap());
 }
 
-RepairOrder PosDatabase::createRepairOrder(const RepairOrder& order)
+RepairOrder ProductionStore::createRepairOrder(const RepairOrder& order)
 {
     const QString id = givenOr(order.id, "OR-");
     const QDateTime now = QDateTime::currentDateTime();
     RepairOrder stored;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
-        const QString ref = order.order_ref.trimmed().isEmpty() ? _nextMonotonicFiscalRefInTxn(handle, QStringLiteral("OR"))
+        const QString ref = order.order_ref.trimmed().isEmpty() ? _db._nextMonotonicFiscalRefInTxn(handle, QStringLiteral("OR"))
                                                                 : order.order_ref.trimmed();
         stored = _prepareRepairOrder(order, id, ref, now);
         insertOrReplace(handle, "repair_orders", stored.toDbMap());
@@ -110,7 +112,7 @@ RepairOrder PosDatabase::createRepairOrder(const RepairOrder& order)
         transaction.commit();
     }
     const QString mechanic = stored.mechanic_name ? stored.mechanic_name->trimmed() : QString();
-    recordAudit(QStringLiteral("repair_order_create"),
+    _db.recordAudit(QStringLiteral("repair_order_create"),
         QStringLiteral("Création OR ") + stored.order_ref + QStringLiteral(" — ") + stored.vehicle_plate + QStringLiteral(" (")
             + stored.customer_name + QStringLiteral(")"),
         mechanic.isEmpty() ? QStringLiteral("Atelier") : mechanic,
@@ -118,13 +120,13 @@ RepairOrder PosDatabase::createRepairOrder(const RepairOrder& order)
     return stored;
 }
 
-RepairOrder PosDatabase::updateRepairOrder(const RepairOrder& order)
+RepairOrder ProductionStore::updateRepairOrder(const RepairOrder& order)
 {
     const QString id = order.id.trimmed();
     if (id.isEmpty())
         throw std::invalid_argument("L'identifiant de l'ordre de réparation est requis.");
     const RepairOrder stored = _prepareRepairOrder(order, id, order.order_ref, QDateTime::currentDateTime());
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     QVariantMap row = stored.toDbMap();
@@ -148,12 +150,12 @@ RepairOrder PosDatabase::updateRepairOrder(const RepairOrder& order)
     return stored;
 }
 
-void PosDatabase::updateRepairOrderStatus(const QString& orderId, const QString& status, const std::optional<QString>& linkedSaleId)
+void ProductionStore::updateRepairOrderStatus(const QString& orderId, const QString& status, const std::optional<QString>& linkedSaleId)
 {
     _updateTradeOrderStatus({ "repair_orders", "Statut OR -> ", "repair_order_status", "Atelier", "repair_order" }, orderId, status, linkedSaleId);
 }
 
-void PosDatabase::_updateTradeOrderStatus(const TradeOrderStatusAudit& audit, const QString& orderId, const QString& status,
+void ProductionStore::_updateTradeOrderStatus(const TradeOrderStatusAudit& audit, const QString& orderId, const QString& status,
     const std::optional<QString>& linkedSaleId)
 {
     const QString id = orderId.trimmed();
@@ -165,39 +167,39 @@ void PosDatabase::_updateTradeOrderStatus(const TradeOrderStatusAudit& audit, co
     // The table name is one of our two constants, never outside input.
     const QString table = QString::fromLatin1(audit.table);
     if (saleId.isEmpty())
-        writer()->execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ? WHERE id = ?"),
+        _db.writer()->execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ? WHERE id = ?"),
             { newStatus, nowIso, id });
     else
-        writer()->execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ?, linked_sale_id = ? WHERE id = ?"),
+        _db.writer()->execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET status = ?, updated_at = ?, linked_sale_id = ? WHERE id = ?"),
             { newStatus, nowIso, saleId, id });
     QString details = QString::fromUtf8(audit.detailsPrefix) + newStatus;
     if (!saleId.isEmpty())
         details += QStringLiteral(" (Vente ") + saleId + QStringLiteral(")");
-    recordAudit(QString::fromLatin1(audit.action), details, QString::fromUtf8(audit.userName),
+    _db.recordAudit(QString::fromLatin1(audit.action), details, QString::fromUtf8(audit.userName),
         { .entityId = id, .entityType = QString::fromLatin1(audit.entityType) });
 }
 
-QList<ConsigneDeposit> PosDatabase::getConsigneDeposits()
+QList<ConsigneDeposit> ProductionStore::getConsigneDeposits()
 {
     QList<ConsigneDeposit> deposits;
-    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM consigne_deposits ORDER BY created_at DESC")))
+    for (const QVariantMap& row : _db.writer()->query(QStringLiteral("SELECT * FROM consigne_deposits ORDER BY created_at DESC")))
         deposits.append(ConsigneDeposit::fromMap(row));
     return deposits;
 }
 
-ConsigneDeposit PosDatabase::createConsigneDeposit(const ConsigneDeposit& deposit)
+ConsigneDeposit ProductionStore::createConsigneDeposit(const ConsigneDeposit& deposit)
 {
     ConsigneDeposit stored = deposit;
     stored.id = givenOr(deposit.id, "CSG-");
-    insertOrReplace(*writer(), "consigne_deposits", stored.toMap());
-    recordAudit(QStringLiteral("consigne_create"),
+    insertOrReplace(*_db.writer(), "consigne_deposits", stored.toMap());
+    _db.recordAudit(QStringLiteral("consigne_create"),
         QStringLiteral("Consigne enregistrée : ") + stored.part_label + QStringLiteral(" (") + stored.customer_name + QStringLiteral(")"),
         QStringLiteral("Atelier"),
         { .amount = stored.deposit_amount_ttc, .entityId = stored.id, .entityType = QStringLiteral("consigne_deposit") });
     return stored;
 }
 
-ConsigneDeposit PosDatabase::refundConsigneDeposit(const QString& depositId, const std::optional<QString>& notes, const QString& cashierName,
+ConsigneDeposit ProductionStore::refundConsigneDeposit(const QString& depositId, const std::optional<QString>& notes, const QString& cashierName,
     const QString& refundMethod)
 {
     const QString id = depositId.trimmed();
@@ -209,7 +211,7 @@ ConsigneDeposit PosDatabase::refundConsigneDeposit(const QString& depositId, con
     const QString nowIso = IsoDateTime::toText(now);
     bool shiftChanged = false;
     ConsigneDeposit deposit;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
@@ -244,8 +246,8 @@ ConsigneDeposit PosDatabase::refundConsigneDeposit(const QString& depositId, con
         transaction.commit();
     }
     if (shiftChanged)
-        notifyShiftUpdated();
-    recordAudit(QStringLiteral("consigne_refund"),
+        _db.notifyShiftUpdated();
+    _db.recordAudit(QStringLiteral("consigne_refund"),
         QStringLiteral("Restitution consigne ") + deposit.part_label + QStringLiteral(" (") + deposit.customer_name + QStringLiteral(") — mode: ")
             + method,
         cashier, { .amount = deposit.deposit_amount_ttc, .entityId = id, .entityType = QStringLiteral("consigne_deposit") });
