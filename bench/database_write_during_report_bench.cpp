@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "core/database/pos_database.h"
+#include "core/database/reports_store.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
 
@@ -119,7 +120,7 @@ void BM_TicketWriteDuringReport(benchmark::State& state)
     std::thread report([&] {
         while (!stop) {
             ++started;
-            const QVariantMap stats = f.db->getProfitMarginStats();
+            const QVariantMap stats = f.db->reports().getProfitMarginStats();
             benchmark::DoNotOptimize(stats);
             ++finished;
         }

@@ -16,6 +16,7 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/production_store.h"
+#include "core/database/reports_store.h"
 #include "utils/log.h"
 
 namespace {
@@ -40,6 +41,7 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     : QObject(parent)
     , _dbFileName(dbFileName)
     , _production(new ProductionStore(*this))
+    , _reports(new ReportsStore(*this))
 {
     static const int remapType = qRegisterMetaType<ProductIdRemap>();
     Q_UNUSED(remapType)
@@ -48,6 +50,11 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
 ProductionStore& PosDatabase::production()
 {
     return *_production;
+}
+
+ReportsStore& PosDatabase::reports()
+{
+    return *_reports;
 }
 
 PosDatabase::~PosDatabase()

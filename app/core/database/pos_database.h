@@ -69,6 +69,7 @@ class DatabaseAuditSink;
 class DatabaseBroadcaster;
 class DatabaseSettings;
 class ProductionStore;
+class ReportsStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -188,6 +189,7 @@ public:
     // ----- areas -----------------------------------------------------------------------------
     // sales side
     ProductionStore& production();
+    ReportsStore& reports();
 
     // ----- tenants, paths, temporary ids, reset ---------------------------------------------
     static QString normalizeTenantSlug(const QString& tenantSlug);
@@ -755,36 +757,6 @@ public:
     // ===== end of catalog, stock, people, sync queue and maintenance ========================
 
 
-    // =========================================================================================
-    // Reports (pos_database_reports*.cpp)
-    // =========================================================================================
-    // Every report reads one snapshot (one read transaction), writes nothing and fires no
-    // stream; a sale committed while it runs is wholly in it or wholly out.
-
-    // The tickets with created_at in [startDate, endDate] (each bound optional, inclusive,
-    // compared as stored text), newest first, every one of them.
-    QList<SaleOrder> getSalesByDateRange(const std::optional<QDateTime>& startDate = std::nullopt,
-        const std::optional<QDateTime>& endDate = std::nullopt);
-    // Margin statistics over tickets with created_at in [startDate, endDate] (each bound
-    // optional, inclusive, compared as stored text). Aggregated while the rows stream by, over
-    // every ticket of the period.
-    QVariantMap getProfitMarginStats(const std::optional<QDateTime>& startDate = std::nullopt,
-        const std::optional<QDateTime>& endDate = std::nullopt);
-    QVariantMap _profitMarginStatsInTxn(SqliteConnection& txn, const std::optional<QDateTime>& startDate,
-        const std::optional<QDateTime>& endDate);
-    // The X (running shift) or Z (closed shift) report map.
-    QVariantMap getShiftDetailedReport(const Shift& shift);
-    // Sessions whose updated_at lies in [start, end]; empty on any read failure.
-    QList<BilliardSession> getBilliardSessionsInRange(const QDateTime& start, const QDateTime& end);
-    // Tickets, refunds, tenders and cash position per lane and for the whole shop.
-    QVariantMap getConsolidatedZReport(const QDateTime& from, const QDateTime& to,
-        const std::optional<QString>& stationCodeFilter = std::nullopt);
-    // One summary per warehouse, the local branch first.
-    QList<BranchPerformanceSummary> getBranchPerformanceSummaries(const std::optional<QDateTime>& from,
-        const std::optional<QDateTime>& to);
-    // Customer id -> financial summary map, for every customer in name order.
-    QList<std::pair<qint64, QVariantMap>> getCustomersFinancialSummary();
-
 signals:
     void onStockUpdated();
     void onProductIdRemapped(ProductIdRemap remap);
@@ -834,7 +806,9 @@ private:
     std::atomic<DatabaseBroadcaster*> _broadcaster { nullptr };
     // sales side
     friend class ProductionStore;
+    friend class ReportsStore;
     std::unique_ptr<ProductionStore> _production;
+    std::unique_ptr<ReportsStore> _reports;
 
 public:
     // ----- backups and restore (pos_database_backup.cpp) -------------------------------------

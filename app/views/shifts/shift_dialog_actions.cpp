@@ -11,6 +11,7 @@
 
 #include "config/app_theme.h"
 #include "core/database/pos_database.h"
+#include "core/database/reports_store.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/shift_report_documents.h"
@@ -81,7 +82,7 @@ QVariantMap ShiftDialog::loadEnrichedShiftReport(const Shift& shift)
 {
     if (!_database)
         throw std::runtime_error("Base de données indisponible.");
-    QVariantMap report = _database->getShiftDetailedReport(shift);
+    QVariantMap report = _database->reports().getShiftDetailedReport(shift);
     QVariantList drivers;
     for (const QVariantMap& row : loadShiftDeliveryDriverSummary(shift))
         drivers << row;

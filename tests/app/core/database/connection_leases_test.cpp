@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/database/pos_database.h"
+#include "core/database/reports_store.h"
 #include "database_test_support.h"
 
 namespace {
@@ -128,11 +129,11 @@ TEST(ConnectionLeases, TenantSwitchAndRestoreWhileWorkersRead)
                         (void)db.getAllProducts();
                         break;
                     case 1:
-                        (void)db.getProfitMarginStats();
+                        (void)db.reports().getProfitMarginStats();
                         break;
                     case 2:
                         (void)db.getTables();
-                        (void)db.getSalesByDateRange();
+                        (void)db.reports().getSalesByDateRange();
                         break;
                     default:
                         (void)db.nextFreeTempEntityId(QStringLiteral("products"));

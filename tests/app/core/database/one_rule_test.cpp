@@ -7,6 +7,7 @@
 #include "reports_test_support.h"
 #include "utils/json_text.h"
 #include "utils/money.h"
+#include "core/database/reports_store.h"
 
 // Rules that used to be written in several places, each now giving one answer wherever it is
 // asked: the cart line, the ticket readers and the margin statistics.
@@ -48,7 +49,7 @@ TEST(OneRule, TheDiscountedUnitPriceOfALineIsTheSameInTheCartAndInTheMarginRepor
     for (const CartItem& line : lines)
         cart += line.totalTtc();
     insertSale(t.conn(), QStringLiteral("s1"), CartItem::encodeLineList(lines), cart, QStringLiteral("synced"));
-    const QVariantMap stats = t.db->getProfitMarginStats();
+    const QVariantMap stats = t.db->reports().getProfitMarginStats();
     const QVariantMap row = rowWhere(stats.value(QStringLiteral("product_stats")), QStringLiteral("product_id"), 1);
     EXPECT_NEAR(row.value(QStringLiteral("total_ttc")).toDouble(), cart, 1e-9);
 }
@@ -82,7 +83,7 @@ TEST(OneRule, ALineWhoseArticleIsGoneGetsOnePlaceholderEverywhere)
     same(PosDatabase::_parseCartItemsJsonWithFallback(items, {}).first().product);
     same(t.db->parseParkedItems(items).first().product);
 
-    const QVariantMap stats = t.db->getProfitMarginStats();
+    const QVariantMap stats = t.db->reports().getProfitMarginStats();
     const QVariantMap row = rowWhere(stats.value(QStringLiteral("product_stats")), QStringLiteral("product_id"), 4711);
     EXPECT_EQ(row.value(QStringLiteral("ref")).toString(), expected.ref);
     EXPECT_EQ(row.value(QStringLiteral("label")).toString(), expected.label);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "reports_test_support.h"
+#include "core/database/reports_store.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(ConsolidatedZ, LanesRefundsTendersAndCashPosition)
     remoteShift(QStringLiteral("sh-c02"), at(7, 8), QStringLiteral("C02"), QStringLiteral("closed"), 300.0);
     remoteShift(QStringLiteral("sh-c03"), at(7, 8), QStringLiteral("C03"), QStringLiteral("open"));
 
-    const QVariantMap r = t.db->getConsolidatedZReport(at(7, 0), at(7, 23));
+    const QVariantMap r = t.db->reports().getConsolidatedZReport(at(7, 0), at(7, 23));
     EXPECT_EQ(r.value("lanes_count").toLongLong(), 3);
     EXPECT_EQ(r.value("tickets_count").toLongLong(), 2);
     EXPECT_EQ(r.value("refunds_count").toLongLong(), 2);
@@ -85,12 +86,12 @@ TEST_F(ConsolidatedZ, StationFilterAndEmptyPeriod)
     sale(QStringLiteral("TK-2"), 1, at(7, 10), QStringLiteral("c01"));
     sale(QStringLiteral("TK-3"), 1, at(7, 11), QString());
     sale(QStringLiteral("TK-4"), 1, at(7, 12), QStringLiteral("C02"));
-    EXPECT_EQ(t.db->getConsolidatedZReport(at(7, 0), at(7, 23)).value("lanes").toList().value(0).toMap().value("tickets_count").toLongLong(), 3);
-    const QVariantMap filtered = t.db->getConsolidatedZReport(at(7, 0), at(7, 23), QStringLiteral(" c01 "));
+    EXPECT_EQ(t.db->reports().getConsolidatedZReport(at(7, 0), at(7, 23)).value("lanes").toList().value(0).toMap().value("tickets_count").toLongLong(), 3);
+    const QVariantMap filtered = t.db->reports().getConsolidatedZReport(at(7, 0), at(7, 23), QStringLiteral(" c01 "));
     EXPECT_EQ(filtered.value("tickets_count").toLongLong(), 2); // the empty, non-null code is not read
     EXPECT_EQ(filtered.value("lanes_count").toLongLong(), 1);
 
-    const QVariantMap empty = t.db->getConsolidatedZReport(at(1, 0), at(1, 23));
+    const QVariantMap empty = t.db->reports().getConsolidatedZReport(at(1, 0), at(1, 23));
     EXPECT_EQ(empty.value("lanes_count").toLongLong(), 0);
     EXPECT_EQ(num(empty, "net_ttc"), 0);
     EXPECT_TRUE(empty.value("lanes").toList().isEmpty());

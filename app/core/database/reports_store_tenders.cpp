@@ -1,4 +1,4 @@
-#include "core/database/pos_database_reports_pass.h"
+#include "core/database/reports_store_pass.h"
 
 #include <algorithm>
 

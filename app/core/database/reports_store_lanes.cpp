@@ -1,3 +1,5 @@
+#include "core/database/reports_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QMap>
@@ -73,7 +75,7 @@ QString laneKey(const QString& stationCode)
 
 } // namespace
 
-QVariantMap PosDatabase::getConsolidatedZReport(const QDateTime& from, const QDateTime& to,
+QVariantMap ReportsStore::getConsolidatedZReport(const QDateTime& from, const QDateTime& to,
     const std::optional<QString>& stationCodeFilter)
 {
     const QString filter = stationCodeFilter ? stationCodeFilter->trimmed().toUpper() : QString();
@@ -96,7 +98,7 @@ QVariantMap PosDatabase::getConsolidatedZReport(const QDateTime& from, const QDa
         return *found;
     };
 
-    const ConnectionLease lease = reader();
+    const ConnectionLease lease = _db.reader();
 
     SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);

@@ -1,3 +1,5 @@
+#include "core/database/reports_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QHash>
@@ -89,10 +91,10 @@ std::pair<int, double> tabLines(const QVariant& itemsJson)
 
 } // namespace
 
-QList<BilliardSession> PosDatabase::getBilliardSessionsInRange(const QDateTime& start, const QDateTime& end)
+QList<BilliardSession> ReportsStore::getBilliardSessionsInRange(const QDateTime& start, const QDateTime& end)
 {
     try {
-        const ConnectionLease lease = reader();
+        const ConnectionLease lease = _db.reader();
         SqliteConnection& handle = *lease;
         Transaction snapshot(handle, Transaction::Mode::Deferred);
         QList<BilliardSession> sessions = sessionsInRange(handle, start, end);
@@ -104,14 +106,14 @@ QList<BilliardSession> PosDatabase::getBilliardSessionsInRange(const QDateTime& 
     }
 }
 
-QVariantMap PosDatabase::getShiftDetailedReport(const Shift& shift)
+QVariantMap ReportsStore::getShiftDetailedReport(const Shift& shift)
 {
     const QDateTime start = shift.start_time;
     const QDateTime end = shift.end_time.isValid() ? shift.end_time : QDateTime::currentDateTime();
     const QString startText = IsoDateTime::toText(start);
     const QString endText = IsoDateTime::toText(end);
 
-    const ConnectionLease lease = reader();
+    const ConnectionLease lease = _db.reader();
 
     SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);
@@ -119,20 +121,20 @@ QVariantMap PosDatabase::getShiftDetailedReport(const Shift& shift)
     QVariantMap report = _profitMarginStatsInTxn(handle, start, end);
 
     // The hospitality store's reads run inside this snapshot (same connection, same transaction).
-    const QList<QVariantMap> voidRows = getHospitalityVoidLogs(start, end);
+    const QList<QVariantMap> voidRows = _db.getHospitalityVoidLogs(start, end);
     const QVariantMap voidTotals = handle.query(
         QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(COALESCE(amount_ttc, 0)), 0) AS total FROM hospitality_void_logs "
                        "WHERE created_at >= ? AND created_at <= ?"),
         { startText, endText }).value(0);
 
     QList<std::pair<QString, double>> keptTables;
-    for (const RestaurantTable& table : getTables()) {
+    for (const RestaurantTable& table : _db.getTables()) {
         if (table.status != TableStatus::free && table.status != TableStatus::paidCleaning)
             keptTables.append({ table.id, table.totalAmount });
     }
-    const QList<QVariantMap> tabs = getOpenOrderTabs();
+    const QList<QVariantMap> tabs = _db.getOpenOrderTabs();
     const QList<BilliardSession> periodSessions = sessionsInRange(handle, start, end);
-    const QList<BilliardSession> openSessions = getOpenBilliardSessions();
+    const QList<BilliardSession> openSessions = _db.getOpenBilliardSessions();
     snapshot.commit();
 
     qint64 billedCount = 0, billedMinutes = 0, billedGames = 0, cancelledCount = 0;

@@ -1,3 +1,5 @@
+#include "core/database/reports_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QHash>
@@ -49,16 +51,16 @@ std::pair<double, double> splitTotal(double total, const QString& method, double
 
 } // namespace
 
-QList<std::pair<qint64, QVariantMap>> PosDatabase::getCustomersFinancialSummary()
+QList<std::pair<qint64, QVariantMap>> ReportsStore::getCustomersFinancialSummary()
 {
-    const ConnectionLease lease = reader();
+    const ConnectionLease lease = _db.reader();
     SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);
 
     std::vector<CustomerFigures> customers;
     QHash<qint64, int> byId;
     QHash<QString, int> byName;
-    for (const Customer& customer : getCustomers()) {
+    for (const Customer& customer : _db.getCustomers()) {
         CustomerFigures f;
         f.id = customer.id;
         f.name = customer.name;

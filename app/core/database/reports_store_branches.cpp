@@ -1,3 +1,5 @@
+#include "core/database/reports_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QHash>
@@ -19,14 +21,14 @@ struct StockFigures {
 
 } // namespace
 
-QList<BranchPerformanceSummary> PosDatabase::getBranchPerformanceSummaries(const std::optional<QDateTime>& from,
+QList<BranchPerformanceSummary> ReportsStore::getBranchPerformanceSummaries(const std::optional<QDateTime>& from,
     const std::optional<QDateTime>& to)
 {
-    const qint64 configured = _settings ? _settings->warehouseId() : 0;
+    const qint64 configured = _db._settings ? _db._settings->warehouseId() : 0;
     const qint64 localBranch = configured >= 1 ? configured : 1;
-    const int threshold = _settings ? _settings->lowStockThreshold() : 5;
+    const int threshold = _db._settings ? _db._settings->lowStockThreshold() : 5;
 
-    const ConnectionLease lease = reader();
+    const ConnectionLease lease = _db.reader();
 
     SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);
@@ -98,11 +100,11 @@ QList<BranchPerformanceSummary> PosDatabase::getBranchPerformanceSummaries(const
     const auto labelFor = [&](qint64 id) {
         if (labels.contains(id))
             return labels.value(id);
-        if (id == localBranch && _settings) {
-            const QString selected = _settings->selectedWarehouseName().trimmed();
+        if (id == localBranch && _db._settings) {
+            const QString selected = _db._settings->selectedWarehouseName().trimmed();
             if (!selected.isEmpty())
                 return selected;
-            const QString company = _settings->companyName().trimmed();
+            const QString company = _db._settings->companyName().trimmed();
             if (!company.isEmpty())
                 return company + QStringLiteral(" (Local)");
         }

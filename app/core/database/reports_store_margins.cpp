@@ -1,3 +1,5 @@
+#include "core/database/reports_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QHash>
@@ -13,7 +15,7 @@
 #include <unordered_map>
 #include <cmath>
 
-#include "core/database/pos_database_reports_pass.h"
+#include "core/database/reports_store_pass.h"
 #include "models/line_placeholder.h"
 #include "models/line_price.h"
 #include "utils/iso_date_time.h"
@@ -387,7 +389,12 @@ std::optional<QString> optionalColumn(const Statement& st, int column)
 
 } // namespace
 
-QList<SaleOrder> PosDatabase::getSalesByDateRange(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate)
+ReportsStore::ReportsStore(PosDatabase& db)
+    : _db(db)
+{
+}
+
+QList<SaleOrder> ReportsStore::getSalesByDateRange(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate)
 {
     QStringList conditions { QStringLiteral("COALESCE(cancelled_at, '') = ''") };
     QVariantList args;
@@ -403,12 +410,12 @@ QList<SaleOrder> PosDatabase::getSalesByDateRange(const std::optional<QDateTime>
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY created_at DESC");
-    return _parseSalesRows(reader()->query(sql, args));
+    return _db._parseSalesRows(_db.reader()->query(sql, args));
 }
 
-QVariantMap PosDatabase::getProfitMarginStats(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate)
+QVariantMap ReportsStore::getProfitMarginStats(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate)
 {
-    const ConnectionLease lease = reader();
+    const ConnectionLease lease = _db.reader();
     SqliteConnection& handle = *lease;
     Transaction snapshot(handle, Transaction::Mode::Deferred);
     QVariantMap stats = _profitMarginStatsInTxn(handle, startDate, endDate);
@@ -416,7 +423,7 @@ QVariantMap PosDatabase::getProfitMarginStats(const std::optional<QDateTime>& st
     return stats;
 }
 
-QVariantMap PosDatabase::_profitMarginStatsInTxn(SqliteConnection& txn, const std::optional<QDateTime>& startDate,
+QVariantMap ReportsStore::_profitMarginStatsInTxn(SqliteConnection& txn, const std::optional<QDateTime>& startDate,
     const std::optional<QDateTime>& endDate)
 {
     const Catalog catalog(txn);
