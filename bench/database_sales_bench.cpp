@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/database/pos_database.h"
+#include "core/database/shifts_store.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
 #include "models/shift.h"
@@ -47,7 +48,7 @@ struct BenchFile {
         Shift shift;
         shift.id = QStringLiteral("bench-shift");
         shift.start_time = QDateTime::currentDateTime();
-        db->insertShift(shift);
+        db->shifts().insertShift(shift);
     }
 
     SaleOrder sale(int n) const

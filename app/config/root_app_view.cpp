@@ -13,6 +13,7 @@
 #include "config/settings_wiring.h"
 #include "config/theme_transition.h"
 #include "core/database/pos_database.h"
+#include "core/database/shifts_store.h"
 #include "core/services/inactivity_guard_service.h"
 #include "core/services/kavri_locale_controller.h"
 #include "providers/auth_provider.h"
@@ -274,7 +275,7 @@ void KavriPosApp::didDetach()
         // Closed by the update's exit step, which has reconciled already: never reopen it.
         if (!database.isDatabaseOpen())
             return;
-        database.reconcileStaleShifts(std::nullopt, true);
+        database.shifts().reconcileStaleShifts(std::nullopt, true);
     } catch (const std::exception& error) {
         kDebug("KavriPosApp") << "Stale shifts not reconciled on exit:" << error.what();
     }

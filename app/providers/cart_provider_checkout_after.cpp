@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "core/database/shifts_store.h"
 #include "core/database/production_store.h"
 #include "providers/cart_best_effort.h"
 #include "providers/restaurant_provider.h"
@@ -94,7 +95,7 @@ void CartProvider::_propagateSale(const SaleOrder& order, const CheckoutSettings
     const bool viaMaster = role == DeviceRole::secondaryPos && settings.multiLaneSyncViaMaster;
     if (viaMaster) {
         cartBestEffort("sale submission to the master", kAfterSale, [&] {
-            const std::optional<Shift> shift = _database.getActiveShift();
+            const std::optional<Shift> shift = _database.shifts().getActiveShift();
             if (_checkout.submitSaleToMaster)
                 _checkout.submitSaleToMaster(order, shift);
         });

@@ -17,6 +17,7 @@
 #include "core/database/database_settings.h"
 #include "core/database/production_store.h"
 #include "core/database/reports_store.h"
+#include "core/database/shifts_store.h"
 #include "utils/log.h"
 
 namespace {
@@ -42,6 +43,7 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     , _dbFileName(dbFileName)
     , _production(new ProductionStore(*this))
     , _reports(new ReportsStore(*this))
+    , _shifts(new ShiftsStore(*this))
 {
     static const int remapType = qRegisterMetaType<ProductIdRemap>();
     Q_UNUSED(remapType)
@@ -55,6 +57,11 @@ ProductionStore& PosDatabase::production()
 ReportsStore& PosDatabase::reports()
 {
     return *_reports;
+}
+
+ShiftsStore& PosDatabase::shifts()
+{
+    return *_shifts;
 }
 
 PosDatabase::~PosDatabase()

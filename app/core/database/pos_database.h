@@ -70,6 +70,7 @@ class DatabaseBroadcaster;
 class DatabaseSettings;
 class ProductionStore;
 class ReportsStore;
+class ShiftsStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -190,6 +191,7 @@ public:
     // sales side
     ProductionStore& production();
     ReportsStore& reports();
+    ShiftsStore& shifts();
 
     // ----- tenants, paths, temporary ids, reset ---------------------------------------------
     static QString normalizeTenantSlug(const QString& tenantSlug);
@@ -420,30 +422,8 @@ public:
         const QSet<qint64>& syncedInvoiceIds);
     static QString _normalizeSettlementTender(const QString& method);
 
-    // ----- shifts -------------------------------------------------------------------------------
-    void insertShift(const Shift& shift);
-    void updateShift(const Shift& shift);
-    void reconcileStaleShifts(const std::optional<QString>& activeShiftId = std::nullopt, bool onlyPastDays = false);
-    static QDateTime businessDayStartFor(const QDateTime& time, int cutoffHour);
-    // Both throw ShiftSealedException for a shift that is already closed or sealed; nothing is written.
-    std::optional<Shift> completePendingShiftReconciliation(const QString& shiftId, double countedCash);
-    void forceCloseShift(const QString& shiftId);
-    void upsertRemoteShift(const Shift& shift);
-    std::optional<Shift> getActiveShift();
-    QList<Shift> getPendingReconciliationShifts();
-    QList<Shift> getAllShifts(int limit, bool includeRemote = false);
-    std::optional<Shift> getShiftById(const QString& shiftId);
+    // ----- shift change stream ------------------------------------------------------------
     void notifyShiftUpdated();
-
-    // ----- cash movements and shift totals ----------------------------------------------------
-    void recordCashMovement(const QString& cashierName, const QString& reason, const QString& shiftId, const QString& type,
-        double amount);
-    void recordShiftCashDelta(const QString& shiftId, double cashInDelta = 0, double cashOutDelta = 0);
-    // Journal row and drawer total together, in one transaction.
-    void addCashMovement(const QString& shiftId, const QString& type, double amount, const QString& reason,
-        const QString& cashierName);
-    void recordCardRefundInShift(double amount);
-    QList<QVariantMap> getCashMovements(const QString& shiftId);
 
 signals:
     void onShiftUpdated();
@@ -807,8 +787,10 @@ private:
     // sales side
     friend class ProductionStore;
     friend class ReportsStore;
+    friend class ShiftsStore;
     std::unique_ptr<ProductionStore> _production;
     std::unique_ptr<ReportsStore> _reports;
+    std::unique_ptr<ShiftsStore> _shifts;
 
 public:
     // ----- backups and restore (pos_database_backup.cpp) -------------------------------------
@@ -861,7 +843,6 @@ private:
         QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals);
     void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
         bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
-    void _writeShiftRow(const Shift& shift, bool insert);
     void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
 
     // =========================================================================================

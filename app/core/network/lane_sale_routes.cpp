@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/shifts_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/remote_cart_lines.h"
 #include "models/record_reading.h"
@@ -216,7 +217,7 @@ public:
         }
         if (shift.id.trimmed().isEmpty())
             return bad(QStringLiteral("shift.id requis."));
-        _mesh.database().upsertRemoteShift(shift);
+        _mesh.database().shifts().upsertRemoteShift(shift);
         _lanes.record(body->value(QStringLiteral("pending_relay_count")).toInt(), shift, shift.station_code, shift.station_name, threshold());
         _mesh.broadcastEvent(QStringLiteral("LANE_SHIFT_UPDATED"), QVariantMap {
             {QStringLiteral("station_code"), shift.station_code},
@@ -248,7 +249,7 @@ private:
             const Shift shift = Shift::fromMap(value.toMap());
             if (shift.id.trimmed().isEmpty())
                 return;
-            _mesh.database().upsertRemoteShift(shift);
+            _mesh.database().shifts().upsertRemoteShift(shift);
             _lanes.record(body.value(QStringLiteral("pending_relay_count")).toInt(), shift, shift.station_code, shift.station_name, threshold());
         } catch (const RecordFormatError& error) {
             // The sale itself is stored; only the lane's shift figures are left out.

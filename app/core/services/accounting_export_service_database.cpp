@@ -3,10 +3,11 @@
 #include "core/services/accounting_export_service.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/shifts_store.h"
 #include "models/shift.h"
 
 QString AccountingExportService::buildZReportsCsv(PosDatabase& database)
 {
-    const QList<Shift> shifts = database.getAllShifts(500, false);
+    const QList<Shift> shifts = database.shifts().getAllShifts(500, false);
     return buildZReportsCsv(std::vector<Shift>(shifts.begin(), shifts.end()));
 }

@@ -11,6 +11,7 @@
 
 #include "config/app_theme.h"
 #include "core/database/pos_database.h"
+#include "core/database/shifts_store.h"
 #include "core/database/reports_store.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
@@ -116,7 +117,7 @@ QList<Shift> ShiftDialog::historyShifts()
     if (!_state.history || _state.historyShiftId != openId) {
         _state.historyShiftId = openId;
         try {
-            _state.history = _database ? _database->getAllShifts(50) : QList<Shift>();
+            _state.history = _database ? _database->shifts().getAllShifts(50) : QList<Shift>();
         } catch (const std::exception& error) {
             kWarning("ShiftDialog") << "Shift history load error:" << error.what();
             _state.history = QList<Shift>();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "sales_test_support.h"
+#include "core/database/shifts_store.h"
 
 namespace {
 
@@ -169,26 +170,26 @@ TEST(FiscalShiftChain, SealedOnceLinkedInSealOrderAndRemoteLeftOut)
     SalesDatabase t;
     const QDateTime base = QDateTime(QDate(2026, 3, 10), QTime(8, 0));
     // The second shift was opened first but ends later: it links to the first.
-    t.db->insertShift(closedShift(QStringLiteral("s1"), base.addSecs(3600), base.addSecs(4 * 3600), 50));
-    t.db->insertShift(closedShift(QStringLiteral("s2"), base, base.addSecs(6 * 3600), 70));
+    t.db->shifts().insertShift(closedShift(QStringLiteral("s1"), base.addSecs(3600), base.addSecs(4 * 3600), 50));
+    t.db->shifts().insertShift(closedShift(QStringLiteral("s2"), base, base.addSecs(6 * 3600), 70));
     EXPECT_EQ(hashOf(t.conn(), QStringLiteral("s1"), "prev_fiscal_hash"), FiscalHashChain::kGenesisMarker);
     EXPECT_EQ(hashOf(t.conn(), QStringLiteral("s2"), "prev_fiscal_hash"), hashOf(t.conn(), QStringLiteral("s1")));
 
     // Closed again: the first seal stays.
     const QString seal = hashOf(t.conn(), QStringLiteral("s1"));
-    Shift again = t.db->getShiftById(QStringLiteral("s1")).value();
+    Shift again = t.db->shifts().getShiftById(QStringLiteral("s1")).value();
     again.station_name = QStringLiteral("Caisse 2");
-    t.db->updateShift(again);
-    t.db->insertShift(again);
+    t.db->shifts().updateShift(again);
+    t.db->shifts().insertShift(again);
     EXPECT_EQ(hashOf(t.conn(), QStringLiteral("s1")), seal);
 
     Shift remote = closedShift(QStringLiteral("r1"), base, base.addSecs(60), 10);
-    t.db->upsertRemoteShift(remote);
+    t.db->shifts().upsertRemoteShift(remote);
     EXPECT_TRUE(hashOf(t.conn(), QStringLiteral("r1")).isEmpty());
 
     // A late close of a shift that ended earlier than the last sealed one still verifies:
     // the chain is walked in the order it was sealed.
-    t.db->insertShift(closedShift(QStringLiteral("s3"), base, base.addSecs(2 * 3600), 20));
+    t.db->shifts().insertShift(closedShift(QStringLiteral("s3"), base, base.addSecs(2 * 3600), 20));
     EXPECT_EQ(hashOf(t.conn(), QStringLiteral("s3"), "prev_fiscal_hash"), hashOf(t.conn(), QStringLiteral("s2")));
     const FiscalHashChain::Report report = t.db->verifyFiscalHashChain();
     EXPECT_TRUE(report.valid) << report.brokenRefs.join(QLatin1Char(',')).toStdString();
@@ -200,7 +201,7 @@ TEST(FiscalShiftChain, OneFieldChangeOfAnyClosedShiftIsFound)
     SalesDatabase t;
     const QDateTime base = QDateTime(QDate(2026, 3, 10), QTime(8, 0));
     for (int i = 1; i <= 3; ++i)
-        t.db->insertShift(closedShift(QStringLiteral("s%1").arg(i), base.addSecs(i * 3600), base.addSecs(i * 3600 + 1800), 10.0 * i));
+        t.db->shifts().insertShift(closedShift(QStringLiteral("s%1").arg(i), base.addSecs(i * 3600), base.addSecs(i * 3600 + 1800), 10.0 * i));
     ASSERT_TRUE(t.db->verifyFiscalHashChain().valid);
     const QList<std::pair<const char*, QVariant>> changes {
         { "cashier_name", QStringLiteral("Autre") }, { "start_time", QStringLiteral("2026-03-10T07:00:00.000") },
@@ -243,7 +244,7 @@ TEST(FiscalChain, NegativeZeroAmountsHashAsTheZeroThatIsStored)
     shift.cash_out = -0.0;
     shift.total_card_sales = -0.0;
     shift.starting_cash = -0.0;
-    t.db->insertShift(shift);
+    t.db->shifts().insertShift(shift);
     const FiscalHashChain::Report report = t.db->verifyFiscalHashChain();
     EXPECT_TRUE(report.valid) << report.brokenRefs.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(report.checkedSales, 1);

@@ -2,6 +2,7 @@
 
 #include "reports_test_support.h"
 #include "core/database/reports_store.h"
+#include "core/database/shifts_store.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct ConsolidatedZ : ::testing::Test {
         s.cash_in = 10;
         s.cash_out = 5;
         s.actual_cash = counted;
-        t.db->upsertRemoteShift(s);
+        t.db->shifts().upsertRemoteShift(s);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "sales_test_support.h"
+#include "core/database/shifts_store.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ struct Cancel : ::testing::Test {
         insertProduct(c(), 12, QStringLiteral("FRITES"), 10);
         c().execute(QStringLiteral("INSERT INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) VALUES (1, 1, 10, 'x')"));
         c().execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier, outstanding_balance, loyalty_points) VALUES (7, 'Karim', 0, 0, 0)"));
-        t.db->insertShift(makeShift(QStringLiteral("s"), QDateTime::currentDateTime().addSecs(-3600)));
+        t.db->shifts().insertShift(makeShift(QStringLiteral("s"), QDateTime::currentDateTime().addSecs(-3600)));
     }
     Product product(qint64 id) { return catalogProduct(*t.db, id); }
     SaleOrder sell(SaleOrder sale, const SaleWriteOptions& options = {})
@@ -24,7 +25,7 @@ struct Cancel : ::testing::Test {
         t.db->insertSaleAtomic(sale, true, options);
         return sale;
     }
-    Shift shift() { return t.db->getShiftById(QStringLiteral("s")).value(); }
+    Shift shift() { return t.db->shifts().getShiftById(QStringLiteral("s")).value(); }
     QString status(const QString& id) { return c().scalar(QStringLiteral("SELECT sync_status FROM sales WHERE id = ?"), { id }).toString(); }
 };
 

@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include "sales_test_support.h"
+#include "core/database/shifts_store.h"
 
 // The sale write is killed with SIGKILL at random moments by a child process (this same test
 // binary, running the writer case below); after every kill the file must open, pass the
@@ -34,7 +35,7 @@ void prepareFile(const QString& path)
     for (int i = 0; i < kLines; ++i)
         insertProduct(conn, kFirstProduct + i, QStringLiteral("CRASH-%1").arg(i), kInitialStock);
     conn.execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier, outstanding_balance) VALUES (70, 'Karim', 0, 0)"));
-    db.insertShift(makeShift(QStringLiteral("crash-shift"), QDateTime::currentDateTime()));
+    db.shifts().insertShift(makeShift(QStringLiteral("crash-shift"), QDateTime::currentDateTime()));
 }
 
 void checkFile(const QString& path, qint64* salesSeen)
@@ -60,7 +61,7 @@ void checkFile(const QString& path, qint64* salesSeen)
         EXPECT_DOUBLE_EQ(conn.scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), { kFirstProduct + i }).toDouble(),
             kInitialStock - double(sales));
     EXPECT_DOUBLE_EQ(conn.scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 70")).toDouble(), 2.0 * double(sales));
-    const Shift shift = db.getShiftById(QStringLiteral("crash-shift")).value();
+    const Shift shift = db.shifts().getShiftById(QStringLiteral("crash-shift")).value();
     EXPECT_NEAR(shift.total_cash_sales, (kPrice * kLines - 2.0) * double(sales), 1e-6);
     EXPECT_NEAR(shift.total_credit_sales, 2.0 * double(sales), 1e-6);
     const FiscalHashChain::Report report = db.verifyFiscalHashChain();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sales_test_support.h"
+#include "core/database/shifts_store.h"
 
 namespace {
 
@@ -168,15 +169,15 @@ TEST_F(Refunds, DrawerEffectsOnlyOnThisStationsOpenShift)
 
     Shift local = makeShift(QStringLiteral("local"), QDateTime::currentDateTime().addSecs(-60));
     local.total_card_sales = 100;
-    t.db->insertShift(local);
-    t.db->upsertRemoteShift(makeShift(QStringLiteral("remote"), QDateTime::currentDateTime()));
+    t.db->shifts().insertShift(local);
+    t.db->shifts().upsertRemoteShift(makeShift(QStringLiteral("remote"), QDateTime::currentDateTime()));
     t.db->createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("espèces"), QStringLiteral("Sara"), true);
     t.db->createRefundSale(sale, { line(product(1), 1) }, 30, QStringLiteral("x"), QStringLiteral("carte"), QStringLiteral("Sara"), true);
-    const Shift after = t.db->getShiftById(QStringLiteral("local")).value();
+    const Shift after = t.db->shifts().getShiftById(QStringLiteral("local")).value();
     EXPECT_DOUBLE_EQ(after.cash_out, 12);
     EXPECT_DOUBLE_EQ(after.total_card_sales, 70);
     EXPECT_DOUBLE_EQ(after.total_card_refunds, 30);
-    EXPECT_DOUBLE_EQ(t.db->getShiftById(QStringLiteral("remote"))->cash_out, 0);
+    EXPECT_DOUBLE_EQ(t.db->shifts().getShiftById(QStringLiteral("remote"))->cash_out, 0);
 
     config.secondary = true;
     EXPECT_EQ(t.db->createRefundSale(sale, {}, 1, QStringLiteral("x"), QStringLiteral("?"), QStringLiteral("Sara"), true).syncStatus,

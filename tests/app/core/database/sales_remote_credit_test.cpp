@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sales_test_support.h"
+#include "core/database/shifts_store.h"
 
 namespace {
 
@@ -89,8 +90,8 @@ struct Credit : ::testing::Test {
     {
         insertProduct(c(), 1, QStringLiteral("A"), 100);
         c().execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier, outstanding_balance) VALUES (7, 'Karim', 0, 0)"));
-        t.db->insertShift(makeShift(QStringLiteral("s"), QDateTime::currentDateTime().addSecs(-60)));
-        t.db->upsertRemoteShift(makeShift(QStringLiteral("remote"), QDateTime::currentDateTime()));
+        t.db->shifts().insertShift(makeShift(QStringLiteral("s"), QDateTime::currentDateTime().addSecs(-60)));
+        t.db->shifts().upsertRemoteShift(makeShift(QStringLiteral("remote"), QDateTime::currentDateTime()));
         oldId = creditSale(100, QDateTime::currentDateTime().addSecs(-20));
         newerId = creditSale(50, QDateTime::currentDateTime().addSecs(-10));
     }
@@ -127,8 +128,8 @@ TEST_F(Credit, SpreadOldestFirstWithoutTouchingTheFiscalDigest)
     EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("credit_amount")).toDouble(), 30);
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 30);
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'credit_payment'")).toInt(), 2);
-    EXPECT_DOUBLE_EQ(t.db->getShiftById(QStringLiteral("s"))->total_cash_sales, 120);
-    EXPECT_DOUBLE_EQ(t.db->getShiftById(QStringLiteral("remote"))->total_cash_sales, 0);
+    EXPECT_DOUBLE_EQ(t.db->shifts().getShiftById(QStringLiteral("s"))->total_cash_sales, 120);
+    EXPECT_DOUBLE_EQ(t.db->shifts().getShiftById(QStringLiteral("remote"))->total_cash_sales, 0);
     // Settled tickets still verify.
     EXPECT_TRUE(t.db->verifyFiscalHashChain().valid);
     // Not synced yet: their own push carries the new amounts, nothing is queued.
@@ -147,7 +148,7 @@ TEST_F(Credit, QueueItemsForSyncedTicketsAndTheRest)
     EXPECT_TRUE(queued[1].value(QStringLiteral("local_id")).toString().startsWith(QStringLiteral("CUST-7-")));
     EXPECT_TRUE(queued[1].value(QStringLiteral("payload")).toString().contains(QStringLiteral("\"amount\":50.0")));
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 0);
-    EXPECT_DOUBLE_EQ(t.db->getShiftById(QStringLiteral("s"))->total_check_sales, 200);
+    EXPECT_DOUBLE_EQ(t.db->shifts().getShiftById(QStringLiteral("s"))->total_check_sales, 200);
 }
 
 TEST(CreditTender, Normalisation)

@@ -7,6 +7,7 @@
 
 #include "core/database/sale_exceptions.h"
 #include "sales_test_support.h"
+#include "core/database/shifts_store.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ struct SaleWrite : ::testing::Test {
     {
         return c().scalar(QStringLiteral("SELECT COALESCE(outstanding_balance, 0) FROM customers WHERE id = ?"), { id }).toDouble();
     }
-    Shift shift() { return t.db->getShiftById(QStringLiteral("s")).value(); }
-    void openShift() { t.db->insertShift(makeShift(QStringLiteral("s"), QDateTime::currentDateTime())); }
+    Shift shift() { return t.db->shifts().getShiftById(QStringLiteral("s")).value(); }
+    void openShift() { t.db->shifts().insertShift(makeShift(QStringLiteral("s"), QDateTime::currentDateTime())); }
     void addVoucher(const QString& code, double remaining)
     {
         c().execute(QStringLiteral("INSERT INTO store_vouchers (id, code, original_amount, remaining_amount, created_at, created_by, status) "
@@ -60,7 +61,7 @@ TEST_F(SaleWrite, WithoutOpenShiftOnlyTheStockStreamFires)
 TEST_F(SaleWrite, TendersGoToTheOpenLocalShift)
 {
     openShift();
-    t.db->upsertRemoteShift(makeShift(QStringLiteral("remote"), QDateTime::currentDateTime().addSecs(60)));
+    t.db->shifts().upsertRemoteShift(makeShift(QStringLiteral("remote"), QDateTime::currentDateTime().addSecs(60)));
     SaleOrder order = sale();
     order.paymentMethod = PaymentMethodType::split;
     order.cashAmount = 5;
@@ -82,7 +83,7 @@ TEST_F(SaleWrite, TendersGoToTheOpenLocalShift)
     EXPECT_DOUBLE_EQ(s.total_voucher_sales, 7);
     EXPECT_DOUBLE_EQ(s.total_tips, 1.5);
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT shift_id FROM sales")).toString(), QStringLiteral("s"));
-    EXPECT_DOUBLE_EQ(t.db->getShiftById(QStringLiteral("remote"))->total_cash_sales, 0);
+    EXPECT_DOUBLE_EQ(t.db->shifts().getShiftById(QStringLiteral("remote"))->total_cash_sales, 0);
 }
 
 TEST_F(SaleWrite, CustomerCredit)

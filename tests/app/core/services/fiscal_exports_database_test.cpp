@@ -5,6 +5,7 @@
 #include "core/services/accounting_export_service.h"
 #include "core/services/moroccan_fiscal_archive_service.h"
 #include "models/customer.h"
+#include "core/database/shifts_store.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ struct StoredFiscalRecords : ::testing::Test {
             ASSERT_TRUE(t.db->insertSaleAtomic(sales.last(), false));
         }
         Shift shift = makeShift(QStringLiteral("z1"), start);
-        t.db->insertShift(shift);
+        t.db->shifts().insertShift(shift);
         shift.status = QStringLiteral("closed");
         shift.end_time = start.addSecs(1800);
         shift.total_cash_sales = 36;
         shift.actual_cash = 236;
-        t.db->updateShift(shift);
+        t.db->shifts().updateShift(shift);
     }
 
     static void expectSameReport(const FiscalHashChain::Report& a, const FiscalHashChain::Report& b)
@@ -145,10 +146,10 @@ TEST_F(StoredFiscalRecords, LatestInvoiceNamesItsCustomerAndReference)
 
 TEST_F(StoredFiscalRecords, ZArchiveOfTheLocalSessionsNewestFirst)
 {
-    t.db->insertShift(makeShift(QStringLiteral("z2"), QDateTime::currentDateTime().addSecs(-600)));
+    t.db->shifts().insertShift(makeShift(QStringLiteral("z2"), QDateTime::currentDateTime().addSecs(-600)));
     Shift remote = makeShift(QStringLiteral("remote"), QDateTime::currentDateTime());
     remote.is_remote = true;
-    t.db->upsertRemoteShift(remote);
+    t.db->shifts().upsertRemoteShift(remote);
 
     const QString csv = AccountingExportService::buildZReportsCsv(*t.db);
     const QStringList lines = csv.split(AccountingExportService::kLineEnd, Qt::SkipEmptyParts);

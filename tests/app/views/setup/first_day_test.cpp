@@ -22,6 +22,7 @@
 #include "views/shifts/shift_dialog.h"
 #include "views/shifts/shift_z_report_dialog.h"
 #include "views/widgets/payment_dialog.h"
+#include "core/database/shifts_store.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ TEST_F(FirstDayTest, ANewShopIsSetUpSellsInCashDropsCashAndClosesTheDay)
     EXPECT_EQ(zTicket, ShiftReportDocuments(PrinterService::instance()).generateZReportBytes(z->shift(), z->report()));
     EXPECT_TRUE(zTicket.contains("84.50 DH"));
     EXPECT_TRUE(zTicket.contains("534.50 DH"));
-    const std::optional<Shift> closed = db->getShiftById(shiftId);
+    const std::optional<Shift> closed = db->shifts().getShiftById(shiftId);
     ASSERT_TRUE(closed.has_value());
     EXPECT_EQ(closed->status, QStringLiteral("closed"));
     EXPECT_NEAR(*closed->actual_cash, expectedCash, 0.001);

@@ -7,6 +7,7 @@
 #include "core/hardware/shift_report_documents.h"
 #include "views/shifts/shift_movements_tab.h"
 #include "views/shifts/shift_z_report_dialog.h"
+#include "core/database/shifts_store.h"
 
 // Opening with a float, two sales, a cash drop, a counted close and the Z report: on screen and
 // on paper the same figures, and the closed shift sealed in the fiscal chain.
@@ -115,7 +116,7 @@ TEST_F(ShiftDialogTest, ADayFromTheFloatToThePrintedZReport)
     // The ticket is the document of the shift and the report the dialog shows, to the byte.
     EXPECT_EQ(ticket, ShiftReportDocuments(PrinterService::instance()).generateZReportBytes(z->shift(), z->report()));
 
-    const std::optional<Shift> stored = people.db->getShiftById(shiftId);
+    const std::optional<Shift> stored = people.db->shifts().getShiftById(shiftId);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->status, QStringLiteral("closed"));
     EXPECT_EQ(*stored->actual_cash, 1420);

@@ -1,5 +1,7 @@
 // Cash movements of the drawer and the shift totals they move.
 
+#include "core/database/shifts_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QUuid>
@@ -16,32 +18,32 @@ QString newUuid()
 
 } // namespace
 
-void PosDatabase::recordCashMovement(const QString& cashierName, const QString& reason, const QString& shiftId, const QString& type,
+void ShiftsStore::recordCashMovement(const QString& cashierName, const QString& reason, const QString& shiftId, const QString& type,
     double amount)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createCashMovementsTableIfNotExists(handle);
+    _db._createCashMovementsTableIfNotExists(handle);
     handle.execute(QStringLiteral("INSERT INTO cash_movements (id, shift_id, type, amount, reason, cashier_name, created_at) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
         { newUuid(), shiftId, type, amount, reason, cashierName, IsoDateTime::nowText() });
 }
 
-void PosDatabase::recordShiftCashDelta(const QString& shiftId, double cashInDelta, double cashOutDelta)
+void ShiftsStore::recordShiftCashDelta(const QString& shiftId, double cashInDelta, double cashOutDelta)
 {
-    writer()->execute(QStringLiteral("UPDATE shifts SET cash_in = cash_in + ?, cash_out = cash_out + ? WHERE id = ?"),
+    _db.writer()->execute(QStringLiteral("UPDATE shifts SET cash_in = cash_in + ?, cash_out = cash_out + ? WHERE id = ?"),
         { cashInDelta, cashOutDelta, shiftId });
-    notifyShiftUpdated();
+    _db.notifyShiftUpdated();
 }
 
-void PosDatabase::addCashMovement(const QString& shiftId, const QString& type, double amount, const QString& reason,
+void ShiftsStore::addCashMovement(const QString& shiftId, const QString& type, double amount, const QString& reason,
     const QString& cashierName)
 {
     if (!Money::isPositive(amount))
         return;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createCashMovementsTableIfNotExists(handle);
+    _db._createCashMovementsTableIfNotExists(handle);
     const bool in = type.toLower() == QLatin1String("in");
     Transaction transaction(handle);
     handle.execute(QStringLiteral("INSERT INTO cash_movements (id, shift_id, type, amount, reason, cashier_name, created_at) "
@@ -51,14 +53,14 @@ void PosDatabase::addCashMovement(const QString& shiftId, const QString& type, d
                       : QStringLiteral("UPDATE shifts SET cash_out = cash_out + ? WHERE id = ?"),
         { amount, shiftId });
     transaction.commit();
-    notifyShiftUpdated();
+    _db.notifyShiftUpdated();
 }
 
-void PosDatabase::recordCardRefundInShift(double amount)
+void ShiftsStore::recordCardRefundInShift(double amount)
 {
     if (!Money::isPositive(amount))
         return;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     // The active shift is looked up and moved in one transaction: a shift closed in between
     // must not receive the refund.
@@ -71,13 +73,13 @@ void PosDatabase::recordCardRefundInShift(double amount)
                                   "total_card_refunds = COALESCE(total_card_refunds, 0.0) + ? WHERE id = ?"),
         { amount, amount, shiftId });
     transaction.commit();
-    notifyShiftUpdated();
+    _db.notifyShiftUpdated();
 }
 
-QList<QVariantMap> PosDatabase::getCashMovements(const QString& shiftId)
+QList<QVariantMap> ShiftsStore::getCashMovements(const QString& shiftId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createCashMovementsTableIfNotExists(handle);
+    _db._createCashMovementsTableIfNotExists(handle);
     return handle.query(QStringLiteral("SELECT * FROM cash_movements WHERE shift_id = ? ORDER BY created_at DESC"), { shiftId });
 }

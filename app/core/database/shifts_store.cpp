@@ -1,5 +1,7 @@
 // Shift store: opening, saving with the fiscal seal, stale sessions, blind counts, remote copies.
 
+#include "core/database/shifts_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QMetaObject>
@@ -53,12 +55,12 @@ void updateShiftRow(SqliteConnection& txn, const QVariantMap& row)
 
 } // namespace
 
-void PosDatabase::notifyShiftUpdated()
+ShiftsStore::ShiftsStore(PosDatabase& db)
+    : _db(db)
 {
-    QMetaObject::invokeMethod(this, [this] { emit onShiftUpdated(); }, Qt::QueuedConnection);
 }
 
-QDateTime PosDatabase::businessDayStartFor(const QDateTime& time, int cutoffHour)
+QDateTime ShiftsStore::businessDayStartFor(const QDateTime& time, int cutoffHour)
 {
     const int h = std::clamp(cutoffHour, 0, 12);
     const QDateTime shifted = time.addSecs(-qint64(h) * 3600);
@@ -68,15 +70,15 @@ QDateTime PosDatabase::businessDayStartFor(const QDateTime& time, int cutoffHour
 // One write of a shift row from its map form, sealing it in the same transaction when it is
 // written closed. A replacing insert keeps a seal already stored for that id: the map form
 // carries no hash columns, and dropping them would break the chain.
-void PosDatabase::_writeShiftRow(const Shift& shift, bool insert)
+void ShiftsStore::_writeShiftRow(const Shift& shift, bool insert)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Shift record = shift;
     QVariantMap row = record.toMap();
     Transaction transaction(handle);
     if (isClosedStatus(record.status))
-        _sealClosedShiftInTxn(handle, record, row);
+        _db._sealClosedShiftInTxn(handle, record, row);
     if (insert) {
         if (!row.contains(QStringLiteral("fiscal_hash"))) {
             const QList<QVariantMap> seal = handle.query(
@@ -93,28 +95,28 @@ void PosDatabase::_writeShiftRow(const Shift& shift, bool insert)
     transaction.commit();
 }
 
-void PosDatabase::insertShift(const Shift& shift)
+void ShiftsStore::insertShift(const Shift& shift)
 {
     reconcileStaleShifts(shift.id, false);
     _writeShiftRow(shift, true);
-    notifyShiftUpdated();
+    _db.notifyShiftUpdated();
 }
 
-void PosDatabase::updateShift(const Shift& shift)
+void ShiftsStore::updateShift(const Shift& shift)
 {
     _writeShiftRow(shift, false);
-    notifyShiftUpdated();
+    _db.notifyShiftUpdated();
 }
 
-void PosDatabase::reconcileStaleShifts(const std::optional<QString>& activeShiftId, bool onlyPastDays)
+void ShiftsStore::reconcileStaleShifts(const std::optional<QString>& activeShiftId, bool onlyPastDays)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QList<Shift> open = shiftsOf(handle.query(
         QStringLiteral("SELECT * FROM shifts WHERE status = 'open' AND %1 ORDER BY start_time ASC").arg(QString::fromLatin1(kLocalShift))));
     if (open.isEmpty())
         return;
-    DatabaseSettings* config = settings();
+    DatabaseSettings* config = _db.settings();
     const int cutoff = config ? config->businessDayCutoffHour() : 5;
     const QDateTime todayStart = businessDayStartFor(QDateTime::currentDateTime(), cutoff);
 
@@ -156,12 +158,12 @@ void refuseSealedShift(SqliteConnection& handle, const Shift& shift)
 
 } // namespace
 
-std::optional<Shift> PosDatabase::completePendingShiftReconciliation(const QString& shiftId, double countedCash)
+std::optional<Shift> ShiftsStore::completePendingShiftReconciliation(const QString& shiftId, double countedCash)
 {
     std::optional<Shift> shift = getShiftById(shiftId);
     if (!shift)
         return std::nullopt;
-    refuseSealedShift(*writer(), *shift);
+    refuseSealedShift(*_db.writer(), *shift);
     if (!shift->end_time.isValid())
         shift->end_time = QDateTime::currentDateTime();
     shift->actual_cash = countedCash;
@@ -171,12 +173,12 @@ std::optional<Shift> PosDatabase::completePendingShiftReconciliation(const QStri
     return shift;
 }
 
-void PosDatabase::forceCloseShift(const QString& shiftId)
+void ShiftsStore::forceCloseShift(const QString& shiftId)
 {
     std::optional<Shift> shift = getShiftById(shiftId);
     if (!shift)
         return;
-    refuseSealedShift(*writer(), *shift);
+    refuseSealedShift(*_db.writer(), *shift);
     shift->end_time = QDateTime::currentDateTime();
     shift->actual_cash.reset();
     shift->difference.reset();
@@ -184,9 +186,9 @@ void PosDatabase::forceCloseShift(const QString& shiftId)
     updateShift(*shift);
 }
 
-void PosDatabase::upsertRemoteShift(const Shift& shift)
+void ShiftsStore::upsertRemoteShift(const Shift& shift)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const Shift remote = shift.copyWith();
     // A local shift is never overwritten by a copy that another station reports under its id.
@@ -199,28 +201,28 @@ void PosDatabase::upsertRemoteShift(const Shift& shift)
     }
     insertRowMap(handle, QStringLiteral("shifts"), remote.toMap(), QStringLiteral("INSERT OR REPLACE"));
     transaction.commit();
-    notifyShiftUpdated();
+    _db.notifyShiftUpdated();
 }
 
-std::optional<Shift> PosDatabase::getActiveShift()
+std::optional<Shift> ShiftsStore::getActiveShift()
 {
-    return firstShift(writer()->query(
+    return firstShift(_db.writer()->query(
         QStringLiteral("SELECT * FROM shifts WHERE status = 'open' AND %1 ORDER BY start_time DESC LIMIT 1").arg(QString::fromLatin1(kLocalShift))));
 }
 
-QList<Shift> PosDatabase::getPendingReconciliationShifts()
+QList<Shift> ShiftsStore::getPendingReconciliationShifts()
 {
-    return shiftsOf(writer()->query(QStringLiteral("SELECT * FROM shifts WHERE status = 'pending_blind_count' AND %1 ORDER BY start_time DESC")
+    return shiftsOf(_db.writer()->query(QStringLiteral("SELECT * FROM shifts WHERE status = 'pending_blind_count' AND %1 ORDER BY start_time DESC")
                                          .arg(QString::fromLatin1(kLocalShift))));
 }
 
-QList<Shift> PosDatabase::getAllShifts(int limit, bool includeRemote)
+QList<Shift> ShiftsStore::getAllShifts(int limit, bool includeRemote)
 {
     const QString where = includeRemote ? QString() : QStringLiteral(" WHERE ") + QString::fromLatin1(kLocalShift);
-    return shiftsOf(writer()->query(QStringLiteral("SELECT * FROM shifts%1 ORDER BY start_time DESC LIMIT ?").arg(where), { limit }));
+    return shiftsOf(_db.writer()->query(QStringLiteral("SELECT * FROM shifts%1 ORDER BY start_time DESC LIMIT ?").arg(where), { limit }));
 }
 
-std::optional<Shift> PosDatabase::getShiftById(const QString& shiftId)
+std::optional<Shift> ShiftsStore::getShiftById(const QString& shiftId)
 {
-    return firstShift(writer()->query(QStringLiteral("SELECT * FROM shifts WHERE id = ? LIMIT 1"), { shiftId }));
+    return firstShift(_db.writer()->query(QStringLiteral("SELECT * FROM shifts WHERE id = ? LIMIT 1"), { shiftId }));
 }
