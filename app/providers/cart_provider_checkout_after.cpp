@@ -7,6 +7,8 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/database/shifts_store.h"
 #include "core/database/production_store.h"
 #include "providers/cart_best_effort.h"
@@ -138,22 +140,22 @@ void CartProvider::_releaseTableAfterSplit(const QString& tableId, const SaleOrd
     RestaurantProvider* restaurant = _services.restaurant;
     const bool keep = settings.keepKitchenOrderAfterPayment;
     if (keep)
-        cartBestEffort("kitchen orders paid", kAfterSale, [&] { _database.markKitchenOrdersPaidForTable(tableId, order.dailyCallNumber, order.id); });
+        cartBestEffort("kitchen orders paid", kAfterSale, [&] { _database.kitchen().markKitchenOrdersPaidForTable(tableId, order.dailyCallNumber, order.id); });
     if (settings.moveTableToCleaningAfterPay) {
         if (!keep)
-            cartBestEffort("kitchen orders cancelled", kAfterSale, [&] { _database.cancelActiveKitchenOrdersForTable(tableId); });
+            cartBestEffort("kitchen orders cancelled", kAfterSale, [&] { _database.kitchen().cancelActiveKitchenOrdersForTable(tableId); });
         cartBestEffort("table to cleaning", kAfterSale, [&] {
             if (restaurant)
                 restaurant->updateTableStatus(tableId, TableStatus::paidCleaning);
             else
-                _database.updateTableStatus(tableId, TableStatus::paidCleaning);
+                _database.hospitality().updateTableStatus(tableId, TableStatus::paidCleaning);
         });
     } else {
         cartBestEffort("table release", kAfterSale, [&] {
             if (restaurant)
                 restaurant->clearTable(tableId, !keep);
             else
-                _database.clearTable(tableId, !keep);
+                _database.hospitality().clearTable(tableId, !keep);
         });
     }
     if (restaurant && restaurant->selectedTable() && restaurant->selectedTable()->id == tableId)

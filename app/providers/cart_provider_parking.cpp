@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/iso_date_time.h"
@@ -97,7 +98,7 @@ void CartProvider::parkCurrentOrder(const QString& name)
                 if (selected && selected->id == *tableId)
                     _services.restaurant->selectTable(std::nullopt);
             } else {
-                _database.clearTable(*tableId, false);
+                _database.hospitality().clearTable(*tableId, false);
             }
         } catch (const std::exception& error) {
             kDebug("CartProvider") << "freeing the parked table failed:" << error.what();

@@ -15,6 +15,8 @@
 #include <cstdlib>
 
 #include "core/database/database_settings.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
 #include "core/database/production_store.h"
 #include "core/database/reports_store.h"
 #include "core/database/shifts_store.h"
@@ -44,6 +46,8 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     , _production(new ProductionStore(*this))
     , _reports(new ReportsStore(*this))
     , _shifts(new ShiftsStore(*this))
+    , _hospitality(new HospitalityStore(*this))
+    , _kitchen(new KitchenStore(*this))
 {
     static const int remapType = qRegisterMetaType<ProductIdRemap>();
     Q_UNUSED(remapType)
@@ -62,6 +66,16 @@ ReportsStore& PosDatabase::reports()
 ShiftsStore& PosDatabase::shifts()
 {
     return *_shifts;
+}
+
+HospitalityStore& PosDatabase::hospitality()
+{
+    return *_hospitality;
+}
+
+KitchenStore& PosDatabase::kitchen()
+{
+    return *_kitchen;
 }
 
 PosDatabase::~PosDatabase()

@@ -71,6 +71,8 @@ class DatabaseSettings;
 class ProductionStore;
 class ReportsStore;
 class ShiftsStore;
+class HospitalityStore;
+class KitchenStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -192,6 +194,8 @@ public:
     ProductionStore& production();
     ReportsStore& reports();
     ShiftsStore& shifts();
+    HospitalityStore& hospitality();
+    KitchenStore& kitchen();
 
     // ----- tenants, paths, temporary ids, reset ---------------------------------------------
     static QString normalizeTenantSlug(const QString& tenantSlug);
@@ -430,125 +434,14 @@ signals:
 
 public:
     // ===== end of sales, fiscal journal and shifts ============================================
-    // ======================================================================================
-    // Hospitality: open tabs, floors and tables, kitchen orders (and the areas that follow).
-    // Every write fires its change signal after the commit, delivered queued; writes that other
-    // stations must see are also handed to LanMeshService unless they came from it (fromMesh).
-    // ======================================================================================
-
-    // The clock of the hospitality writes (seated times, prepared times, tab times); tests set
-    // a fixed one. An empty function restores the system clock.
-    void setHospitalityClock(std::function<QDateTime()> clock);
-
-    // ----- open tabs ----------------------------------------------------------------------
-    // Stores a ticket given as a row map (any subset of the open_order_tabs columns). Throws
-    // RecordFormatError when a numeric key holds text, before anything is written.
-    void saveOpenOrderTab(const QVariantMap& row, bool fromMesh = false);
-    // The compare-and-swap save of a table's check, in one transaction. On a version conflict
-    // the stored check's kitchen-sent lines, and its unsent lines the request does not know
-    // of, are carried into the given ones: nothing another writer added is lost.
-    OpenTabCasResult saveOpenOrderTabWithCas(const OpenTabCasRequest& request);
-    QList<QVariantMap> getOpenOrderTabs();
-    std::optional<QVariantMap> getOpenOrderTabForTable(const QString& tableId);
-    std::optional<QVariantMap> getOpenOrderTabByCallNumber(const QString& callNumber);
-    void deleteOpenOrderTab(const QString& id, bool fromMesh = false);
-    void deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh = false);
+    // ===== hospitality change streams (the stores: hospitality() and kitchen()) ==============
     void notifyOpenTabsUpdated();
-    // Never throws: malformed text gives no lines, a malformed line ends the list there.
-    static QList<CartItem> _parseCartItemsJsonWithFallback(const QString& itemsJson, const QHash<qint64, Product>& products);
-
-    // ----- floors and tables ----------------------------------------------------------------
-    QList<Floor> getFloors(bool activeOnly = false);
-    std::optional<Floor> getFloor(const QString& id);
-    QList<RestaurantTable> getTables(const std::optional<QString>& floorId = std::nullopt);
-    std::optional<RestaurantTable> getTable(const QString& id);
-    void saveTable(const RestaurantTable& table);
-    void saveFloor(const Floor& floor);
-    void deleteTable(const QString& id);
-    void deleteFloor(const QString& id);
-    void updateTableStatus(const QString& tableId, TableStatus status, const TableStatusChange& change = {});
-    void clearTable(const QString& tableId, bool cancelActiveKitchenOrders = true);
-    int assignWaiterToTables(const QStringList& tableIds, std::optional<qint64> waiterId, const std::optional<QString>& waiterName);
     void notifyRestaurantUpdated();
-    // Queued: reads and sends what is stored when it runs; failures are logged only.
-    void _broadcastTablesToMesh();
-
-    // ----- kitchen orders -------------------------------------------------------------------
-    // Oldest first. With activeOnly, only what a kitchen screen shows (live orders and
-    // unacknowledged void notices), read in two bounded queries.
-    QList<KitchenOrder> getKitchenOrders(bool activeOnly);
-    std::optional<KitchenOrder> getKitchenOrder(const QString& id);
-    static void _sortKitchenItemsByCulinaryCourse(std::vector<KitchenOrderItem>& items);
-    void saveKitchenOrder(const KitchenOrder& order, bool fromMesh = false);
-    void updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh = false);
-    void updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh = false);
-    void recallKitchenOrder(const QString& orderId);
-    void deleteKitchenOrder(const QString& orderId);
-    void cancelKitchenOrdersForTable(const QString& tableId, const QString& reason);
-    int cancelActiveKitchenOrdersForTable(const QString& tableId);
-    int cancelActiveKitchenOrdersForOrderNumber(const QString& number);
-    int markKitchenOrdersPaidForTable(const QString& tableId, std::optional<qint64> dailyCallNumber, const QString& saleId);
-    int markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId);
     void notifyKdsUpdated();
-    // Served orders that are not void notices: those of `ids` and the `newestLimit` newest,
-    // each once (a bounded read for the kitchen display's recently served list).
-    QList<KitchenOrder> getServedKitchenOrders(const QStringList& ids, int newestLimit);
-
-    // ----- modifiers, pricing rules, combos, sold-out ---------------------------------------
-    // Without a product id and category, every group in table order; with them, the groups
-    // that apply to the product, listing it first, then by category, then the global ones.
-    QList<ModifierGroup> getModifierGroups(std::optional<qint64> productId = std::nullopt, const QString& category = QString());
-    void saveModifierGroup(const ModifierGroup& group);
-    void deleteModifierGroup(const QString& groupId);
-    // Queued; failures are logged only.
-    void _broadcastModifiersToMesh();
-    QList<PricingRule> getPricingRules(bool onlyActive = false);
-    QList<PricingRule> getActivePricingRulesAt(const QDateTime& moment);
-    void savePricingRule(const PricingRule& rule);
-    void deletePricingRule(const QString& ruleId);
-    QList<ComboMenu> getComboMenus(bool onlyActive = false);
-    void saveComboMenu(const ComboMenu& combo);
-    void deleteComboMenu(const QString& comboId);
     void notifyPromotionsUpdated();
-    void setProduct86(qint64 productId, bool is86);
     void notifyProduct86Updated(qint64 productId, bool is86);
-
-    // ----- print jobs and void journal -------------------------------------------------------
-    // The oldest 100 outstanding jobs (pending, retrying, failed).
-    QList<PrintJob> getPendingOrFailedPrintJobs();
-    void upsertPrintJob(const PrintJob& job);
-    void updatePrintJobStatus(const QString& jobId, const QString& status, std::optional<qint64> retryCount = std::nullopt,
-        const std::optional<QString>& lastError = std::nullopt, const std::optional<QString>& targetPrinter = std::nullopt);
-    void deletePrintJob(const QString& jobId);
     void notifyPrintQueueUpdated();
-    void logHospitalityVoid(const HospitalityVoid& entry);
-    // Both bounds included, newest first, at most 500 rows.
-    QList<QVariantMap> getHospitalityVoidLogs(const QDateTime& periodStart, const QDateTime& periodEnd);
-
-    // ----- leisure-table sessions -------------------------------------------------------------
-    // The two reads never throw: a failed read gives no session (and is logged).
-    QList<BilliardSession> getOpenBilliardSessions();
-    std::optional<BilliardSession> getOpenBilliardSessionForTable(const QString& tableId);
-    void saveBilliardSession(const BilliardSession& session, bool notify = true);
     void notifyBilliardUpdated();
-
-    // ----- table moves ----------------------------------------------------------------------
-    // Each is one transaction; false when a table does not exist. Transfer and merge throw
-    // TableMoveException (nothing written) for a table moved onto itself, a transfer onto a
-    // table whose check holds lines, and two running leisure sessions. A transfer takes the
-    // source's running leisure session along.
-    bool transferTable(const QString& fromTableId, const QString& toTableId);
-    bool mergeTables(const QString& sourceTableId, const QString& targetTableId);
-    bool transferTableOwner(const QString& tableId, bool alsoSection, std::optional<qint64> waiterId, const QString& waiterName);
-
-    // ----- restaurant snapshot --------------------------------------------------------------
-    void setHospitalitySettings(HospitalitySettings* settings);
-    // The shared restaurant state; the catalogue only with `withCatalog` (table events leave it out).
-    QVariantMap buildMeshSnapshot(bool withCatalog);
-    // Served or ready orders, newest first, at most 40.
-    QList<KitchenOrder> getRecentRecalledOrders();
-    // Writes what the snapshot carries in one transaction; the sections it lacks are left alone.
-    void applyMeshSnapshot(const QVariantMap& snapshot);
 
 signals:
     // Hospitality change streams, emitted after the write committed, delivered queued.
@@ -784,13 +677,19 @@ private:
     DatabaseSettings* _settings = nullptr;
     std::atomic<DatabaseAuditSink*> _auditSink { nullptr };
     std::atomic<DatabaseBroadcaster*> _broadcaster { nullptr };
+    // Hands a change that other stations must see to the broadcaster, when one is set.
+    void broadcastMeshEvent(const QString& eventName, const QVariant& payload);
     // sales side
     friend class ProductionStore;
     friend class ReportsStore;
     friend class ShiftsStore;
+    friend class HospitalityStore;
+    friend class KitchenStore;
     std::unique_ptr<ProductionStore> _production;
     std::unique_ptr<ReportsStore> _reports;
     std::unique_ptr<ShiftsStore> _shifts;
+    std::unique_ptr<HospitalityStore> _hospitality;
+    std::unique_ptr<KitchenStore> _kitchen;
 
 public:
     // ----- backups and restore (pos_database_backup.cpp) -------------------------------------
@@ -802,22 +701,6 @@ public:
     // next access opens the file again.
     void replaceDatabaseFileForRestore(const QString& sourcePath);
     // -------------------------------------------------------------------------------------------
-    // ===== hospitality (private) ==========================================================
-    QDateTime hospitalityNow() const;
-    void broadcastMeshEvent(const QString& eventName, const QVariant& payload);
-    std::vector<KitchenOrderItem> kitchenItemsOf(SqliteConnection& handle, const QString& orderId);
-    QStringList selectKitchenOrderIds(const QString& whereSql, const QVariantList& args);
-    int cancelKitchenOrderIds(const QString& whereSql, const QVariantList& args);
-    int markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId);
-
-    void sendSnapshotAfterMove();
-
-    // Its own lock: the clock is read inside transactions, which hold the connection's lock,
-    // while the state mutex is taken before the connection's lock when a file opens.
-    mutable QMutex _hospitalityMutex;
-    std::function<QDateTime()> _hospitalityClock;
-    HospitalitySettings* _hospitalitySettings = nullptr;
-    // ===== end of hospitality (private) ===================================================
     // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
     void _createCatalogLookupIndexes(SqliteConnection& handle);
     // Throws ProductRefTakenException when another product than `productId` holds `ref`.
@@ -846,26 +729,9 @@ private:
     void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
 
     // =========================================================================================
-    // Production, workshop and kiosk orders (pos_database_production.cpp, _workshop, _kiosk)
+    // Catalogue editing (pos_database_catalog_editing.cpp)
     // =========================================================================================
 public:
-    // ----- cart kitchen dispatch ------------------------------------------------------------
-    // One dispatch of a ticket to the kitchen: every station's order, and the ticket's stored
-    // row with the dispatched lines marked sent (found by line id; their hold flag cleared).
-    struct KitchenDispatchWrite {
-        QList<KitchenOrder> orders;
-        QString tabId;
-        QHash<QString, double> sentQtyByLineId;
-    };
-    // The ticket row's version before and after the write; none when it has no stored row.
-    struct KitchenDispatchStored {
-        std::optional<qint64> previousTabVersion;
-        std::optional<qint64> tabVersion;
-    };
-    // All of it in one transaction, so a failure stores no order and marks no line: a retry
-    // sends each station's food once. The kitchen screens and the open-tab listeners are told,
-    // and each order is broadcast as "KITCHEN_ORDER_NEW", after the commit only.
-    KitchenDispatchStored saveKitchenDispatchAtomic(const KitchenDispatchWrite& dispatch);
     // ----- catalog editing (pos_database_catalog_editing.cpp) ---------------------------------
     // A supplier created without an ERP answer: stored under a free temporary id together with
     // its queued ERP create, in one transaction. Returns it with that id.
@@ -875,18 +741,6 @@ public:
     // or neither. The product's own stock does not change.
     void recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
         double countedQuantity, const QString& productRef, const QString& productLabel, double unitCostHt);
-    // ----- cart tabs: a shared table check written whole -------------------------------------
-    // Stores the cart's whole row of a table tab (`row`, as OrderTab::toOpenTabMap gives it,
-    // with `lines` its lines) against the version the writer last saw, in one transaction: the
-    // version check, the merge and the write of every column. When the stored check has moved
-    // on (`expectedVersion` set and different, 0 meaning "no row seen"), the stored lines the
-    // writer does not know of, and the stored kitchen work, are carried into its lines (the
-    // merge of saveOpenOrderTabWithCas); the writer's other columns stand. A row without a
-    // table id is checked against the stored row of the same id. Throws RecordFormatError for
-    // a numeric key holding text, before anything is written; fires the open-tabs stream and,
-    // unless fromMesh, broadcasts "OPEN_TAB_UPDATED" with the stored row.
-    OpenTabCasResult saveOpenOrderTabRowWithCas(const QVariantMap& row, const QList<CartItem>& lines,
-        std::optional<qint64> expectedVersion, bool fromMesh = false);
 
 private:
     // ===== end of production, workshop and kiosk orders ========================================

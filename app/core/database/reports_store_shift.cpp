@@ -1,6 +1,7 @@
 #include "core/database/reports_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -121,20 +122,20 @@ QVariantMap ReportsStore::getShiftDetailedReport(const Shift& shift)
     QVariantMap report = _profitMarginStatsInTxn(handle, start, end);
 
     // The hospitality store's reads run inside this snapshot (same connection, same transaction).
-    const QList<QVariantMap> voidRows = _db.getHospitalityVoidLogs(start, end);
+    const QList<QVariantMap> voidRows = _db.hospitality().getHospitalityVoidLogs(start, end);
     const QVariantMap voidTotals = handle.query(
         QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(COALESCE(amount_ttc, 0)), 0) AS total FROM hospitality_void_logs "
                        "WHERE created_at >= ? AND created_at <= ?"),
         { startText, endText }).value(0);
 
     QList<std::pair<QString, double>> keptTables;
-    for (const RestaurantTable& table : _db.getTables()) {
+    for (const RestaurantTable& table : _db.hospitality().getTables()) {
         if (table.status != TableStatus::free && table.status != TableStatus::paidCleaning)
             keptTables.append({ table.id, table.totalAmount });
     }
-    const QList<QVariantMap> tabs = _db.getOpenOrderTabs();
+    const QList<QVariantMap> tabs = _db.hospitality().getOpenOrderTabs();
     const QList<BilliardSession> periodSessions = sessionsInRange(handle, start, end);
-    const QList<BilliardSession> openSessions = _db.getOpenBilliardSessions();
+    const QList<BilliardSession> openSessions = _db.hospitality().getOpenBilliardSessions();
     snapshot.commit();
 
     qint64 billedCount = 0, billedMinutes = 0, billedGames = 0, cancelledCount = 0;

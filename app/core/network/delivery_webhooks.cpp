@@ -10,6 +10,8 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/database/sqlite_connection.h"
 #include "core/hardware/hospitality_tokens.h"
 #include "core/network/lan_mesh_service.h"
@@ -467,7 +469,7 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
     };
     for (const auto& [name, value] : tabOrdered)
         built.tabRow.insert(name, value);
-    db.saveOpenOrderTab(built.tabRow, true);
+    db.hospitality().saveOpenOrderTab(built.tabRow, true);
 
     // Lines by station, in order of first appearance.
     QList<KitchenStation> stations;
@@ -514,7 +516,7 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
             item.station = station;
             kitchen.items.push_back(item);
         }
-        db.saveKitchenOrder(kitchen, true);
+        db.kitchen().saveKitchenOrder(kitchen, true);
         built.kitchenOrders << kitchen;
         kitchenIds << kitchen.id;
     }

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "core/platform/preference_store.h"
 #include "core/services/secure_local_vault.h"
 #include "providers/settings_provider.h"
@@ -423,7 +424,7 @@ bool LanMeshService::requestSnapshotSync()
     if (!reply || reply->statusCode != 200 || reply->body.value(QStringLiteral("snapshot")).typeId() != QMetaType::QVariantMap)
         return false;
     try {
-        database().applyMeshSnapshot(reply->body.value(QStringLiteral("snapshot")).toMap());
+        database().hospitality().applyMeshSnapshot(reply->body.value(QStringLiteral("snapshot")).toMap());
         return true;
     } catch (const std::exception& error) {
         kWarning("LanMeshClient") << "Snapshot HTTP pull failed:" << error.what();

@@ -8,6 +8,7 @@
 
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "core/hardware/scale_service.h"
 #include "core/services/inactivity_guard_service.h"
 #include "core/services/sound_service.h"
@@ -135,9 +136,9 @@ bool SalesScreen::_routeOpenTicket(const QString& code, const QString& ticketTex
     RootHolders* h = holders();
     try {
         PosDatabase& db = h->database();
-        std::optional<QVariantMap> row = db.getOpenOrderTabByCallNumber(code);
+        std::optional<QVariantMap> row = db.hospitality().getOpenOrderTabByCallNumber(code);
         if (!row && !ticketText.isEmpty() && ticketText != code)
-            row = db.getOpenOrderTabByCallNumber(ticketText);
+            row = db.hospitality().getOpenOrderTabByCallNumber(ticketText);
         if (!row)
             return false;
         CartProvider& cart = h->cart();
@@ -406,7 +407,7 @@ void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality)
     if (hospitality) {
         bool needsSheet = false;
         try {
-            for (const ModifierGroup& group : db.getModifierGroups(product.id, product.category))
+            for (const ModifierGroup& group : db.hospitality().getModifierGroups(product.id, product.category))
                 needsSheet = needsSheet || (!group.modifiers.isEmpty() && (group.is_required || group.min_selections >= 1));
         } catch (const std::exception& error) {
             kDebug("SalesScreen") << "modifier groups read error:" << error.what();

@@ -16,6 +16,7 @@
 
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "core/hardware/scale_service.h"
 #include "core/services/sound_service.h"
 #include "providers/cart_provider.h"
@@ -500,7 +501,7 @@ void ProductGrid::_refreshModifierGroupsCache()
     if (!_holders || !settings().isHospitalityMode())
         return;
     try {
-        QList<ModifierGroup> groups = database().getModifierGroups();
+        QList<ModifierGroup> groups = database().hospitality().getModifierGroups();
         if (isShown()) {
             _modifierGroupsCache = std::move(groups);
             _rebuild();
@@ -515,7 +516,7 @@ void ProductGrid::_refreshActiveCombosCache()
     if (!_holders || !settings().isHospitalityMode())
         return;
     try {
-        QList<ComboMenu> combos = database().getComboMenus(true);
+        QList<ComboMenu> combos = database().hospitality().getComboMenus(true);
         if (isShown()) {
             _activeCombosCache = std::move(combos);
             _rebuild();

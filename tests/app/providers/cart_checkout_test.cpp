@@ -5,6 +5,7 @@
 
 #include "cart_checkout_support.h"
 #include "core/database/production_store.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST(CartCheckout, StoresOneSaleWithFeeLinesAndClosesThePaidTab)
     EXPECT_EQ(cart.activeTab().title, QStringLiteral("Ticket 1"));
     EXPECT_TRUE(cart.activeTab().items.isEmpty());
     drainEvents();
-    EXPECT_TRUE(c.d.db->getOpenOrderTabs().isEmpty());
+    EXPECT_TRUE(c.d.db->hospitality().getOpenOrderTabs().isEmpty());
 
     // A second click finds the emptied ticket: no second sale.
     EXPECT_THROW(cart.completeCheckout(cashTender(0)), std::runtime_error);
@@ -363,7 +364,7 @@ TEST(SaleWriteOpenTab, PaidTabRowGoesInTheSaleCommitAndStaysWhenTheWriteFails)
     ProviderDatabase d;
     PosDatabase& db = *d.db;
     const auto saveRow = [&](const QString& id, const QString& table) {
-        db.saveOpenOrderTab({ { "id", id }, { "table_id", table }, { "title", id }, { "paid_partial_amount", 0.0 } });
+        db.hospitality().saveOpenOrderTab({ { "id", id }, { "table_id", table }, { "title", id }, { "paid_partial_amount", 0.0 } });
     };
     saveRow(QStringLiteral("tab-a"), QStringLiteral("t1"));
     saveRow(QStringLiteral("tab-b"), QString());
@@ -387,7 +388,7 @@ TEST(SaleWriteOpenTab, PaidTabRowGoesInTheSaleCommitAndStaysWhenTheWriteFails)
     const SaleOrder sale = plainSale(10);
     EXPECT_TRUE(db.insertSaleAtomic(sale, true, closing));
     EXPECT_EQ(openTabRows(db), 1);
-    EXPECT_EQ(db.getOpenOrderTabs().first().value("id").toString(), QStringLiteral("tab-b"));
+    EXPECT_EQ(db.hospitality().getOpenOrderTabs().first().value("id").toString(), QStringLiteral("tab-b"));
 
     // A repeated write of a stored sale changes nothing, not even a tab reopened under that id.
     saveRow(QStringLiteral("tab-a"), QStringLiteral("t1"));
@@ -412,7 +413,7 @@ TEST(SaleWriteOpenTab, SharedCheckMovedOnElsewhereRefusesTheWholeSale)
 {
     ProviderDatabase d;
     PosDatabase& db = *d.db;
-    db.saveOpenOrderTab({ { "id", "tab-a" }, { "table_id", "t1" }, { "title", "T1" }, { "paid_partial_amount", 0.0 }, { "tab_version", 4 } });
+    db.hospitality().saveOpenOrderTab({ { "id", "tab-a" }, { "table_id", "t1" }, { "title", "T1" }, { "paid_partial_amount", 0.0 }, { "tab_version", 4 } });
     const auto versionOf = [&] { return db.writer()->scalar(QStringLiteral("SELECT tab_version FROM open_order_tabs WHERE id = 'tab-a'")).toLongLong(); };
 
     SaleWriteOptions settle;

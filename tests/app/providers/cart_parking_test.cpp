@@ -6,6 +6,8 @@
 #include "cart_test_support.h"
 #include "models/kitchen_order.h"
 #include "providers/restaurant_provider.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
 
 namespace {
 
@@ -153,8 +155,8 @@ TEST(CartParking, ParkedTableIsFreedButKeepsItsKitchenOrders)
 {
     ProviderDatabase owner;
     clearFloorPlan(*owner.db);
-    owner.db->saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
-    owner.db->saveTable(makeTable(QStringLiteral("t5"), QStringLiteral("f1"), QStringLiteral("5")));
+    owner.db->hospitality().saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
+    owner.db->hospitality().saveTable(makeTable(QStringLiteral("t5"), QStringLiteral("f1"), QStringLiteral("5")));
     RestaurantProvider restaurant(*owner.db);
     restaurant.loadRestaurantData();
     drainEvents();
@@ -174,8 +176,8 @@ TEST(CartParking, ParkedTableIsFreedButKeepsItsKitchenOrders)
     order.id = QStringLiteral("k1");
     order.tableId = QStringLiteral("t5");
     order.tableName = QStringLiteral("5");
-    owner.db->saveKitchenOrder(order);
-    ASSERT_EQ(owner.db->getKitchenOrders(true).size(), 1);
+    owner.db->kitchen().saveKitchenOrder(order);
+    ASSERT_EQ(owner.db->kitchen().getKitchenOrders(true).size(), 1);
 
     cart.parkCurrentOrder();
     const QList<QVariantMap> rows = owner.db->getParkedOrders();
@@ -189,7 +191,7 @@ TEST(CartParking, ParkedTableIsFreedButKeepsItsKitchenOrders)
 
     // What the kitchen already has stays live, and the parked lines still count it as sent,
     // so resuming neither loses nor repeats it.
-    const QList<KitchenOrder> live = owner.db->getKitchenOrders(true);
+    const QList<KitchenOrder> live = owner.db->kitchen().getKitchenOrders(true);
     ASSERT_EQ(live.size(), 1);
     EXPECT_EQ(live.first().status, KitchenStatus::pending);
     const QList<CartItem> parkedLines = owner.db->parseParkedItems(rows.first().value("items_json").toString());
@@ -247,7 +249,7 @@ TEST(CartParking, ResumeOpensANewTabAndTakesTheTicketOnce)
     EXPECT_EQ(f.cart.selectedCustomer().id, 7);
     EXPECT_TRUE(f.parked().isEmpty());
     // Saved as an open tab in hospitality mode.
-    EXPECT_EQ(f.d.db->getOpenOrderTabs().size(), 1);
+    EXPECT_EQ(f.d.db->hospitality().getOpenOrderTabs().size(), 1);
 
     // The same ticket a second time: refused, nothing opened.
     f.sounds.clear();
@@ -312,14 +314,14 @@ TEST(CartParking, ParkedTableTicketKeepsLinesAddedElsewhere)
     drainEvents();
     {
         PosDatabase other(f.d.dir.filePath(QStringLiteral("kavri_test.db")));
-        const QVariantMap stored = *other.getOpenOrderTabForTable(QStringLiteral("t5"));
-        QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+        const QVariantMap stored = *other.hospitality().getOpenOrderTabForTable(QStringLiteral("t5"));
+        QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
         CartItem theirs = dish(42, 8);
         theirs.lineId = QStringLiteral("their-line");
         lines.append(theirs);
         QVariantMap next = stored;
         next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
-        other.saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+        other.hospitality().saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
     }
 
     f.cart.parkCurrentOrder(QStringLiteral("Attente"));
@@ -328,5 +330,5 @@ TEST(CartParking, ParkedTableTicketKeepsLinesAddedElsewhere)
     const QList<CartItem> parkedLines = f.d.db->parseParkedItems(rows.first().value("items_json").toString());
     ASSERT_EQ(parkedLines.size(), 2);
     EXPECT_EQ(parkedLines.at(1).lineId, QStringLiteral("their-line"));
-    EXPECT_FALSE(f.d.db->getOpenOrderTabForTable(QStringLiteral("t5")));
+    EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t5")));
 }

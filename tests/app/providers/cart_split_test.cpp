@@ -8,6 +8,8 @@
 #include "cart_checkout_support.h"
 #include "models/kitchen_order.h"
 #include "providers/restaurant_provider.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
 
 namespace {
 
@@ -21,8 +23,8 @@ struct SplitTable {
     explicit SplitTable(bool vatDisabled = false)
     {
         clearFloorPlan(*d.db);
-        d.db->saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
-        d.db->saveTable(makeTable(QStringLiteral("t1"), QStringLiteral("f1"), QStringLiteral("T1")));
+        d.db->hospitality().saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
+        d.db->hospitality().saveTable(makeTable(QStringLiteral("t1"), QStringLiteral("f1"), QStringLiteral("T1")));
         restaurant = std::make_unique<RestaurantProvider>(*d.db);
         restaurant->loadRestaurantData();
         cart = std::make_unique<CartProvider>(*d.db, [vatDisabled] {
@@ -72,7 +74,7 @@ struct SplitTable {
 
     TableStatus tableStatus()
     {
-        return d.db->getTables().first().status;
+        return d.db->hospitality().getTables().first().status;
     }
 };
 
@@ -134,12 +136,12 @@ TEST(CartSplit, EqualSharesRecordEachLineOnceAndTheLastReleasesTheTable)
     sent.orderNumber = QStringLiteral("#001");
     sent.tableId = QStringLiteral("t1");
     sent.createdAt = QDateTime::currentDateTime();
-    t.d.db->saveKitchenOrder(sent);
-    t.restaurant->selectTable(t.d.db->getTables().first());
+    t.d.db->kitchen().saveKitchenOrder(sent);
+    t.restaurant->selectTable(t.d.db->hospitality().getTables().first());
     const SaleOrder third = t.amountPart(30);
     EXPECT_FALSE(t.restaurant->selectedTable());
     // Kept for the kitchen, marked paid by the closing part.
-    const QList<KitchenOrder> kitchen = t.d.db->getKitchenOrders(false);
+    const QList<KitchenOrder> kitchen = t.d.db->kitchen().getKitchenOrders(false);
     ASSERT_EQ(kitchen.size(), 1);
     EXPECT_TRUE(kitchen.first().isPaid);
     EXPECT_EQ(kitchen.first().saleId, third.id);
@@ -149,7 +151,7 @@ TEST(CartSplit, EqualSharesRecordEachLineOnceAndTheLastReleasesTheTable)
     EXPECT_EQ(t.cart->activeTab().title, QStringLiteral("Ticket 1"));
     EXPECT_TRUE(t.cart->activeTab().items.isEmpty());
     EXPECT_EQ(t.tableStatus(), TableStatus::free);
-    EXPECT_TRUE(t.d.db->getOpenOrderTabs().isEmpty());
+    EXPECT_TRUE(t.d.db->hospitality().getOpenOrderTabs().isEmpty());
 
     // The closing part holds the real lines: each one's stock moves once.
     EXPECT_EQ(t.d.db->getProductById(101)->stockReel, 48);
@@ -247,7 +249,7 @@ TEST(CartSplit, LastPartCanSendTheTableToCleaning)
     t.cart->addProduct(stockProduct(*t.d.db, 101, 45, 10));
     t.amountPart(45);
     EXPECT_EQ(t.tableStatus(), TableStatus::paidCleaning);
-    EXPECT_TRUE(t.d.db->getOpenOrderTabs().isEmpty());
+    EXPECT_TRUE(t.d.db->hospitality().getOpenOrderTabs().isEmpty());
 }
 
 TEST(CartSplit, VatExemptPartHasNoVatAndARateOfZero)
@@ -333,7 +335,7 @@ TEST(CartSplit, ArticlePartClosingAfterAmountPartsDeductsAtTheChecksRates)
         request.amountPaid = request.partAmount;
         request.cashAmount = request.partAmount;
         const SaleOrder closing = t.cart->completePartialSplitCheckout(request);
-        EXPECT_TRUE(t.d.db->getOpenOrderTabs().isEmpty());
+        EXPECT_TRUE(t.d.db->hospitality().getOpenOrderTabs().isEmpty());
 
         double linesTotal = 0;
         for (const CartItem& line : closing.items)
@@ -356,13 +358,13 @@ namespace {
 
 void dessertAddedElsewhere(SplitTable& t)
 {
-    QVariantMap row = *t.d.db->getOpenOrderTabForTable(QStringLiteral("t1"));
+    QVariantMap row = *t.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t1"));
     QList<CartItem> lines = t.cart->activeTab().items;
     CartItem::Init init;
     init.lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     lines.append(CartItem(stockProduct(*t.d.db, 109, 20, 10), 1, init));
     row.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
-    t.d.db->saveOpenOrderTabRowWithCas(row, lines, row.value(QStringLiteral("tab_version")).toLongLong(), true);
+    t.d.db->hospitality().saveOpenOrderTabRowWithCas(row, lines, row.value(QStringLiteral("tab_version")).toLongLong(), true);
 }
 
 bool holdsProduct(const QList<CartItem>& lines, qint64 productId)
@@ -395,7 +397,7 @@ TEST(CartSplit, PaymentOnACheckChangedByAnotherStationNeverDropsTheirLine)
             t.amountPart(30);
         }
         drainEvents();
-        const QVariantMap row = *t.d.db->getOpenOrderTabForTable(QStringLiteral("t1"));
+        const QVariantMap row = *t.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t1"));
         EXPECT_EQ(row.value(QStringLiteral("paid_partial_amount")).toDouble(), 30);
         EXPECT_TRUE(rowHoldsProduct(row, 109));
         EXPECT_TRUE(holdsProduct(t.cart->activeTab().items, 109));
@@ -417,7 +419,7 @@ TEST(CartSplit, PaymentOnACheckChangedByAnotherStationNeverDropsTheirLine)
         }
         // The dessert is either paid with the check or still open on the table, never dropped.
         const bool paid = holdsProduct(sale.items, 109);
-        const std::optional<QVariantMap> row = t.d.db->getOpenOrderTabForTable(QStringLiteral("t1"));
+        const std::optional<QVariantMap> row = t.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t1"));
         EXPECT_TRUE(paid || (row && rowHoldsProduct(*row, 109)));
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "core/database/reports_store.h"
 #include "database_test_support.h"
 
@@ -132,7 +133,7 @@ TEST(ConnectionLeases, TenantSwitchAndRestoreWhileWorkersRead)
                         (void)db.reports().getProfitMarginStats();
                         break;
                     case 2:
-                        (void)db.getTables();
+                        (void)db.hospitality().getTables();
                         (void)db.reports().getSalesByDateRange();
                         break;
                     default:

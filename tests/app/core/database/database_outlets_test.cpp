@@ -8,6 +8,7 @@
 #include "hospitality_test_support.h"
 #include "sales_test_support.h"
 #include "core/database/production_store.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -72,10 +73,10 @@ TEST(DatabaseOutlets, NetworkEventsGoToTheGivenBroadcasterOrNowhere)
     table.floorId = QStringLiteral("f1");
     table.name = QStringLiteral("1");
 
-    t.db->saveTable(table); // no broadcaster: the event is dropped
+    t.db->hospitality().saveTable(table); // no broadcaster: the event is dropped
     drainEvents();
     t.db->setBroadcaster(&broadcaster);
-    t.db->saveTable(table);
+    t.db->hospitality().saveTable(table);
     drainEvents();
     EXPECT_EQ(broadcaster.events, QStringList { QStringLiteral("TABLE_UPDATED") });
     t.db->setBroadcaster(nullptr);

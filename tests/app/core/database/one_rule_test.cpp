@@ -8,6 +8,7 @@
 #include "utils/json_text.h"
 #include "utils/money.h"
 #include "core/database/reports_store.h"
+#include "core/database/hospitality_store.h"
 
 // Rules that used to be written in several places, each now giving one answer wherever it is
 // asked: the cart line, the ticket readers and the margin statistics.
@@ -80,7 +81,7 @@ TEST(OneRule, ALineWhoseArticleIsGoneGetsOnePlaceholderEverywhere)
     const QList<SaleOrder> history = t.db->getSalesHistory();
     ASSERT_EQ(history.size(), 1);
     same(history.first().items.first().product);
-    same(PosDatabase::_parseCartItemsJsonWithFallback(items, {}).first().product);
+    same(HospitalityStore::parseCartItemsJsonWithFallback(items, {}).first().product);
     same(t.db->parseParkedItems(items).first().product);
 
     const QVariantMap stats = t.db->reports().getProfitMarginStats();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "log_capture.h"
 #include "core/hardware/printer_service.h"
 #include "providers/catalog_provider.h"
@@ -362,7 +363,7 @@ TEST_F(SalesScreenKeysTest, BelowTheKitchenQuantityTheMinusKeyAsksAndTheVoidLogN
     key(Qt::Key_Minus);
     ASSERT_TRUE(waitFor([&] { return cart().items().first().quantity == 2; }));
     EXPECT_EQ(title, QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE"));
-    const QList<QVariantMap> voids = people.db->getHospitalityVoidLogs(QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime().addDays(1));
+    const QList<QVariantMap> voids = people.db->hospitality().getHospitalityVoidLogs(QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime().addDays(1));
     ASSERT_FALSE(voids.isEmpty());
     EXPECT_EQ(voids.first().value(QStringLiteral("operator_name")).toString(), QStringLiteral("Karim"));
     EXPECT_EQ(voids.first().value(QStringLiteral("reason")).toString(), QStringLiteral("Modification quantité via clavier (-)"));

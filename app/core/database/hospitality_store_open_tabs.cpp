@@ -1,3 +1,5 @@
+#include "core/database/hospitality_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QSet>
@@ -218,12 +220,7 @@ struct StoredOpenTabRow {
 
 } // namespace
 
-void PosDatabase::notifyOpenTabsUpdated()
-{
-    QMetaObject::invokeMethod(this, [this] { emit onOpenTabsUpdated(); }, Qt::QueuedConnection);
-}
-
-QList<CartItem> PosDatabase::_parseCartItemsJsonWithFallback(const QString& itemsJson, const QHash<qint64, Product>& products)
+QList<CartItem> HospitalityStore::parseCartItemsJsonWithFallback(const QString& itemsJson, const QHash<qint64, Product>& products)
 {
     QList<CartItem> lines;
     bool ok = false;
@@ -254,11 +251,11 @@ QList<CartItem> PosDatabase::_parseCartItemsJsonWithFallback(const QString& item
     return lines;
 }
 
-void PosDatabase::saveOpenOrderTab(const QVariantMap& given, bool fromMesh)
+void HospitalityStore::saveOpenOrderTab(const QVariantMap& given, bool fromMesh)
 {
     // Every numeric key is read before anything is written, so a bad one fails the save whole.
     const StoredOpenTabRow prepared(given);
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QString tableText = prepared.tableId.toString();
 
@@ -277,16 +274,16 @@ void PosDatabase::saveOpenOrderTab(const QVariantMap& given, bool fromMesh)
     replaceRowOfTable(handle, row);
     txn.commit();
 
-    notifyOpenTabsUpdated();
+    _db.notifyOpenTabsUpdated();
     if (!fromMesh)
-        broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
+        _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
 }
 
-OpenTabCasResult PosDatabase::saveOpenOrderTabRowWithCas(const QVariantMap& given, const QList<CartItem>& lines,
+OpenTabCasResult HospitalityStore::saveOpenOrderTabRowWithCas(const QVariantMap& given, const QList<CartItem>& lines,
                                                           std::optional<qint64> expectedVersion, bool fromMesh)
 {
     StoredOpenTabRow prepared(given);
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QString tableText = prepared.tableId.toString();
     OpenTabCasResult result;
@@ -309,7 +306,7 @@ OpenTabCasResult PosDatabase::saveOpenOrderTabRowWithCas(const QVariantMap& give
         result.conflict = !storedRows.isEmpty() && expectedVersion && (storedVersion != *expectedVersion || anotherCheck);
         if (result.conflict) {
             const QString storedJson = storedRows.first().value(QStringLiteral("items_json")).toString();
-            const QList<CartItem> storedLines = _parseCartItemsJsonWithFallback(storedJson, productsOfLines(handle, storedJson));
+            const QList<CartItem> storedLines = parseCartItemsJsonWithFallback(storedJson, productsOfLines(handle, storedJson));
             result.mergedItems = mergeStoredLines(lines, storedLines);
             prepared.itemsJson = CartItem::encodeLineList(result.mergedItems);
             // A partial payment taken by the other writer stays recorded: the stale request would
@@ -325,15 +322,15 @@ OpenTabCasResult PosDatabase::saveOpenOrderTabRowWithCas(const QVariantMap& give
         replaceRowOfTable(handle, row);
         txn.commit();
     }
-    notifyOpenTabsUpdated();
+    _db.notifyOpenTabsUpdated();
     if (!fromMesh)
-        broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
+        _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
     return result;
 }
 
-OpenTabCasResult PosDatabase::saveOpenOrderTabWithCas(const OpenTabCasRequest& request)
+OpenTabCasResult HospitalityStore::saveOpenOrderTabWithCas(const OpenTabCasRequest& request)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     OpenTabCasResult result;
     QVariantMap row;
@@ -349,7 +346,7 @@ OpenTabCasResult PosDatabase::saveOpenOrderTabWithCas(const OpenTabCasRequest& r
         result.conflict = stored && request.expectedVersion && storedVersion != *request.expectedVersion;
         if (result.conflict) {
             const QString storedJson = stored->value(QStringLiteral("items_json")).toString();
-            const QList<CartItem> storedLines = _parseCartItemsJsonWithFallback(storedJson, productsOfLines(handle, storedJson));
+            const QList<CartItem> storedLines = parseCartItemsJsonWithFallback(storedJson, productsOfLines(handle, storedJson));
             result.mergedItems = mergeStoredLines(request.items, storedLines);
         } else {
             result.mergedItems = request.items;
@@ -388,30 +385,30 @@ OpenTabCasResult PosDatabase::saveOpenOrderTabWithCas(const OpenTabCasRequest& r
         replaceRowOfTable(handle, row);
         txn.commit();
     }
-    notifyOpenTabsUpdated();
-    broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
+    _db.notifyOpenTabsUpdated();
+    _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
     return result;
 }
 
-QList<QVariantMap> PosDatabase::getOpenOrderTabs()
+QList<QVariantMap> HospitalityStore::getOpenOrderTabs()
 {
-    return reader()->query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at ASC"));
+    return _db.reader()->query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at ASC"));
 }
 
-std::optional<QVariantMap> PosDatabase::getOpenOrderTabForTable(const QString& tableId)
+std::optional<QVariantMap> HospitalityStore::getOpenOrderTabForTable(const QString& tableId)
 {
-    const auto rows = writer()->query(QStringLiteral("SELECT * FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableId });
+    const auto rows = _db.writer()->query(QStringLiteral("SELECT * FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableId });
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
 }
 
-std::optional<QVariantMap> PosDatabase::getOpenOrderTabByCallNumber(const QString& callNumber)
+std::optional<QVariantMap> HospitalityStore::getOpenOrderTabByCallNumber(const QString& callNumber)
 {
     const QString key = normalisedCallKey(callNumber);
     if (key.isEmpty())
         return std::nullopt;
-    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at DESC"))) {
+    for (const QVariantMap& row : _db.writer()->query(QStringLiteral("SELECT * FROM open_order_tabs ORDER BY updated_at DESC"))) {
         if (normalisedCallKey(row.value(QStringLiteral("call_number")).toString()) == key
             || row.value(QStringLiteral("id")).toString().trimmed().toUpper() == key)
             return row;
@@ -419,18 +416,18 @@ std::optional<QVariantMap> PosDatabase::getOpenOrderTabByCallNumber(const QStrin
     return std::nullopt;
 }
 
-void PosDatabase::deleteOpenOrderTab(const QString& id, bool fromMesh)
+void HospitalityStore::deleteOpenOrderTab(const QString& id, bool fromMesh)
 {
-    writer()->execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { id });
-    notifyOpenTabsUpdated();
+    _db.writer()->execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { id });
+    _db.notifyOpenTabsUpdated();
     if (!fromMesh)
-        broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("id"), id } });
+        _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("id"), id } });
 }
 
-void PosDatabase::deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh)
+void HospitalityStore::deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh)
 {
-    writer()->execute(QStringLiteral("DELETE FROM open_order_tabs WHERE table_id = ?"), { tableId });
-    notifyOpenTabsUpdated();
+    _db.writer()->execute(QStringLiteral("DELETE FROM open_order_tabs WHERE table_id = ?"), { tableId });
+    _db.notifyOpenTabsUpdated();
     if (!fromMesh)
-        broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("table_id"), tableId } });
+        _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("table_id"), tableId } });
 }

@@ -1,3 +1,5 @@
+#include "core/database/hospitality_store.h"
+
 #include "core/database/pos_database.h"
 
 #include "utils/iso_date_time.h"
@@ -55,17 +57,17 @@ bool hasRunningSession(SqliteConnection& handle, const QString& tableId)
 
 } // namespace
 
-void PosDatabase::sendSnapshotAfterMove()
+void HospitalityStore::sendSnapshotAfterMove()
 {
     // The move has committed; a snapshot that cannot be built must not make it look failed.
     try {
-        broadcastMeshEvent(QStringLiteral("SNAPSHOT_SYNC"), buildMeshSnapshot(false));
+        _db.broadcastMeshEvent(QStringLiteral("SNAPSHOT_SYNC"), buildMeshSnapshot(false));
     } catch (const std::exception& error) {
         kWarning("PosDatabase") << "Error broadcasting snapshot after a table move: " + QString::fromUtf8(error.what());
     }
 }
 
-bool PosDatabase::transferTable(const QString& fromTableId, const QString& toTableId)
+bool HospitalityStore::transferTable(const QString& fromTableId, const QString& toTableId)
 {
     const auto source = getTable(fromTableId);
     const auto target = getTable(toTableId);
@@ -77,7 +79,7 @@ bool PosDatabase::transferTable(const QString& fromTableId, const QString& toTab
     const QString now = IsoDateTime::toText(hospitalityNow());
     bool sessionMoved = false;
 
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
 
     SqliteConnection& handle = *lease;
     {
@@ -131,16 +133,16 @@ bool PosDatabase::transferTable(const QString& fromTableId, const QString& toTab
         }
         txn.commit();
     }
-    notifyRestaurantUpdated();
-    notifyOpenTabsUpdated();
-    notifyKdsUpdated();
+    _db.notifyRestaurantUpdated();
+    _db.notifyOpenTabsUpdated();
+    _db.notifyKdsUpdated();
     if (sessionMoved)
-        notifyBilliardUpdated();
+        _db.notifyBilliardUpdated();
     sendSnapshotAfterMove();
     return true;
 }
 
-bool PosDatabase::mergeTables(const QString& sourceTableId, const QString& targetTableId)
+bool HospitalityStore::mergeTables(const QString& sourceTableId, const QString& targetTableId)
 {
     const auto source = getTable(sourceTableId);
     const auto target = getTable(targetTableId);
@@ -153,7 +155,7 @@ bool PosDatabase::mergeTables(const QString& sourceTableId, const QString& targe
     const QString now = IsoDateTime::toText(hospitalityNow());
     bool sessionMoved = false;
 
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
 
     SqliteConnection& handle = *lease;
     {
@@ -216,23 +218,23 @@ bool PosDatabase::mergeTables(const QString& sourceTableId, const QString& targe
             { target->id, target->name, floorName, target->name, source->id });
         txn.commit();
     }
-    notifyRestaurantUpdated();
-    notifyOpenTabsUpdated();
-    notifyKdsUpdated();
+    _db.notifyRestaurantUpdated();
+    _db.notifyOpenTabsUpdated();
+    _db.notifyKdsUpdated();
     if (sessionMoved)
-        notifyBilliardUpdated();
+        _db.notifyBilliardUpdated();
     sendSnapshotAfterMove();
     return true;
 }
 
-bool PosDatabase::transferTableOwner(const QString& tableId, bool alsoSection, std::optional<qint64> waiterId, const QString& waiterName)
+bool HospitalityStore::transferTableOwner(const QString& tableId, bool alsoSection, std::optional<qint64> waiterId, const QString& waiterName)
 {
     const QString id = tableId.trimmed();
     const QString name = waiterName.trimmed();
     if (id.isEmpty() || name.isEmpty() || !getTable(id))
         return false;
     const QVariant storedId = waiterId && *waiterId >= 1 ? QVariant(*waiterId) : QVariant();
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
@@ -244,8 +246,8 @@ bool PosDatabase::transferTableOwner(const QString& tableId, bool alsoSection, s
         handle.update(QStringLiteral("UPDATE kitchen_orders SET server_name = ? WHERE table_id = ? AND ") + kLiveKitchen, { name, id });
         txn.commit();
     }
-    notifyRestaurantUpdated();
-    notifyKdsUpdated();
+    _db.notifyRestaurantUpdated();
+    _db.notifyKdsUpdated();
     _broadcastTablesToMesh();
     return true;
 }

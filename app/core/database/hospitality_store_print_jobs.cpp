@@ -1,3 +1,5 @@
+#include "core/database/hospitality_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QUuid>
@@ -8,16 +10,11 @@
 // The retry queue of prints that could not be delivered, and the journal of hospitality
 // cancellations that the shift report reads.
 
-void PosDatabase::notifyPrintQueueUpdated()
+QList<PrintJob> HospitalityStore::getPendingOrFailedPrintJobs()
 {
-    QMetaObject::invokeMethod(this, [this] { emit onPrintQueueUpdated(); }, Qt::QueuedConnection);
-}
-
-QList<PrintJob> PosDatabase::getPendingOrFailedPrintJobs()
-{
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     QList<PrintJob> jobs;
     for (const QVariantMap& row : handle.query(QStringLiteral("SELECT * FROM print_jobs WHERE status IN ('pending', 'retrying', 'failed') "
                                                              "ORDER BY created_at ASC LIMIT 100")))
@@ -25,21 +22,21 @@ QList<PrintJob> PosDatabase::getPendingOrFailedPrintJobs()
     return jobs;
 }
 
-void PosDatabase::upsertPrintJob(const PrintJob& job)
+void HospitalityStore::upsertPrintJob(const PrintJob& job)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     insertRowMap(handle, QStringLiteral("print_jobs"), job.toMap(), QStringLiteral("INSERT OR REPLACE"));
-    notifyPrintQueueUpdated();
+    _db.notifyPrintQueueUpdated();
 }
 
-void PosDatabase::updatePrintJobStatus(const QString& jobId, const QString& status, std::optional<qint64> retryCount,
+void HospitalityStore::updatePrintJobStatus(const QString& jobId, const QString& status, std::optional<qint64> retryCount,
     const std::optional<QString>& lastError, const std::optional<QString>& targetPrinter)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     QString sets = QStringLiteral("status = ?, updated_at = ?");
     QVariantList values { status, IsoDateTime::toText(hospitalityNow()) };
     if (retryCount) {
@@ -56,22 +53,22 @@ void PosDatabase::updatePrintJobStatus(const QString& jobId, const QString& stat
     }
     values << jobId;
     handle.update(QStringLiteral("UPDATE print_jobs SET ") + sets + QStringLiteral(" WHERE id = ?"), values);
-    notifyPrintQueueUpdated();
+    _db.notifyPrintQueueUpdated();
 }
 
-void PosDatabase::deletePrintJob(const QString& jobId)
+void HospitalityStore::deletePrintJob(const QString& jobId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     handle.execute(QStringLiteral("DELETE FROM print_jobs WHERE id = ?"), { jobId });
-    notifyPrintQueueUpdated();
+    _db.notifyPrintQueueUpdated();
 }
 
-void PosDatabase::logHospitalityVoid(const HospitalityVoid& entry)
+void HospitalityStore::logHospitalityVoid(const HospitalityVoid& entry)
 {
     const auto optionalText = [](const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); };
-    writer()->execute(QStringLiteral("INSERT INTO hospitality_void_logs (id, created_at, void_type, table_id, table_name, order_ref, "
+    _db.writer()->execute(QStringLiteral("INSERT INTO hospitality_void_logs (id, created_at, void_type, table_id, table_name, order_ref, "
                                       "product_id, product_label, quantity, amount_ttc, reason, operator_name, supervisor_name, "
                                       "was_sent_to_kitchen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         { QUuid::createUuid().toString(QUuid::WithoutBraces), IsoDateTime::toText(hospitalityNow()), entry.voidType, optionalText(entry.tableId),
@@ -80,9 +77,9 @@ void PosDatabase::logHospitalityVoid(const HospitalityVoid& entry)
             optionalText(entry.supervisorName), entry.wasSentToKitchen ? 1 : 0 });
 }
 
-QList<QVariantMap> PosDatabase::getHospitalityVoidLogs(const QDateTime& periodStart, const QDateTime& periodEnd)
+QList<QVariantMap> HospitalityStore::getHospitalityVoidLogs(const QDateTime& periodStart, const QDateTime& periodEnd)
 {
-    return reader()->query(QStringLiteral("SELECT * FROM hospitality_void_logs WHERE created_at >= ? AND created_at <= ? "
+    return _db.reader()->query(QStringLiteral("SELECT * FROM hospitality_void_logs WHERE created_at >= ? AND created_at <= ? "
                                            "ORDER BY created_at DESC LIMIT 500"),
         { IsoDateTime::toText(periodStart), IsoDateTime::toText(periodEnd) });
 }

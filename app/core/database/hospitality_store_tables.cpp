@@ -1,3 +1,6 @@
+#include "core/database/hospitality_store.h"
+
+#include "core/database/kitchen_store.h"
 #include "core/database/pos_database.h"
 
 #include <QSet>
@@ -10,16 +13,11 @@
 // payment and the waiters' sections. Every write ends with the restaurant signal and the
 // floor plan sent to the other stations.
 
-void PosDatabase::notifyRestaurantUpdated()
-{
-    QMetaObject::invokeMethod(this, [this] { emit onRestaurantUpdated(); }, Qt::QueuedConnection);
-}
-
-void PosDatabase::_broadcastTablesToMesh()
+void HospitalityStore::_broadcastTablesToMesh()
 {
     // Runs on a later step of the event loop: the caller's write has returned by then, and
     // what is stored at that moment is what goes out.
-    QMetaObject::invokeMethod(this, [this] {
+    QMetaObject::invokeMethod(&_db, [this] {
         try {
             QVariantList floors;
             for (const Floor& floor : getFloors(false))
@@ -27,73 +25,73 @@ void PosDatabase::_broadcastTablesToMesh()
             QVariantList tables;
             for (const RestaurantTable& table : getTables())
                 tables << table.toMap();
-            broadcastMeshEvent(QStringLiteral("TABLE_UPDATED"), QVariantMap { { QStringLiteral("floors"), floors }, { QStringLiteral("tables"), tables } });
+            _db.broadcastMeshEvent(QStringLiteral("TABLE_UPDATED"), QVariantMap { { QStringLiteral("floors"), floors }, { QStringLiteral("tables"), tables } });
         } catch (const std::exception& error) {
             kWarning("PosDatabase") << "Error broadcasting tables to mesh: " + QString::fromUtf8(error.what());
         } }, Qt::QueuedConnection);
 }
 
-QList<Floor> PosDatabase::getFloors(bool activeOnly)
+QList<Floor> HospitalityStore::getFloors(bool activeOnly)
 {
     const QString sql = activeOnly ? QStringLiteral("SELECT * FROM floors WHERE is_active = 1 ORDER BY order_index ASC")
                                    : QStringLiteral("SELECT * FROM floors ORDER BY order_index ASC");
     QList<Floor> floors;
-    for (const QVariantMap& row : writer()->query(sql))
+    for (const QVariantMap& row : _db.writer()->query(sql))
         floors.append(Floor::fromMap(row));
     return floors;
 }
 
-std::optional<Floor> PosDatabase::getFloor(const QString& id)
+std::optional<Floor> HospitalityStore::getFloor(const QString& id)
 {
-    const auto rows = writer()->query(QStringLiteral("SELECT * FROM floors WHERE id = ?"), { id });
+    const auto rows = _db.writer()->query(QStringLiteral("SELECT * FROM floors WHERE id = ?"), { id });
     if (rows.isEmpty())
         return std::nullopt;
     return Floor::fromMap(rows.first());
 }
 
-QList<RestaurantTable> PosDatabase::getTables(const std::optional<QString>& floorId)
+QList<RestaurantTable> HospitalityStore::getTables(const std::optional<QString>& floorId)
 {
     const auto rows = floorId
-        ? reader()->query(QStringLiteral("SELECT * FROM restaurant_tables WHERE floor_id = ? ORDER BY number_or_name ASC"), { *floorId })
-        : reader()->query(QStringLiteral("SELECT * FROM restaurant_tables ORDER BY number_or_name ASC"));
+        ? _db.reader()->query(QStringLiteral("SELECT * FROM restaurant_tables WHERE floor_id = ? ORDER BY number_or_name ASC"), { *floorId })
+        : _db.reader()->query(QStringLiteral("SELECT * FROM restaurant_tables ORDER BY number_or_name ASC"));
     QList<RestaurantTable> tables;
     for (const QVariantMap& row : rows)
         tables.append(RestaurantTable::fromMap(row));
     return tables;
 }
 
-std::optional<RestaurantTable> PosDatabase::getTable(const QString& id)
+std::optional<RestaurantTable> HospitalityStore::getTable(const QString& id)
 {
-    const auto rows = writer()->query(QStringLiteral("SELECT * FROM restaurant_tables WHERE id = ?"), { id });
+    const auto rows = _db.writer()->query(QStringLiteral("SELECT * FROM restaurant_tables WHERE id = ?"), { id });
     if (rows.isEmpty())
         return std::nullopt;
     return RestaurantTable::fromMap(rows.first());
 }
 
-void PosDatabase::saveTable(const RestaurantTable& table)
+void HospitalityStore::saveTable(const RestaurantTable& table)
 {
-    insertRowMap(*writer(), QStringLiteral("restaurant_tables"), table.toMap(), QStringLiteral("INSERT OR REPLACE"));
-    notifyRestaurantUpdated();
+    insertRowMap(*_db.writer(), QStringLiteral("restaurant_tables"), table.toMap(), QStringLiteral("INSERT OR REPLACE"));
+    _db.notifyRestaurantUpdated();
     _broadcastTablesToMesh();
 }
 
-void PosDatabase::saveFloor(const Floor& floor)
+void HospitalityStore::saveFloor(const Floor& floor)
 {
-    insertRowMap(*writer(), QStringLiteral("floors"), floor.toMap(), QStringLiteral("INSERT OR REPLACE"));
-    notifyRestaurantUpdated();
+    insertRowMap(*_db.writer(), QStringLiteral("floors"), floor.toMap(), QStringLiteral("INSERT OR REPLACE"));
+    _db.notifyRestaurantUpdated();
     _broadcastTablesToMesh();
 }
 
-void PosDatabase::deleteTable(const QString& id)
+void HospitalityStore::deleteTable(const QString& id)
 {
-    writer()->execute(QStringLiteral("DELETE FROM restaurant_tables WHERE id = ?"), { id });
-    notifyRestaurantUpdated();
+    _db.writer()->execute(QStringLiteral("DELETE FROM restaurant_tables WHERE id = ?"), { id });
+    _db.notifyRestaurantUpdated();
     _broadcastTablesToMesh();
 }
 
-void PosDatabase::deleteFloor(const QString& id)
+void HospitalityStore::deleteFloor(const QString& id)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
@@ -101,11 +99,11 @@ void PosDatabase::deleteFloor(const QString& id)
         handle.execute(QStringLiteral("DELETE FROM floors WHERE id = ?"), { id });
         txn.commit();
     }
-    notifyRestaurantUpdated();
+    _db.notifyRestaurantUpdated();
     _broadcastTablesToMesh();
 }
 
-void PosDatabase::updateTableStatus(const QString& tableId, TableStatus status, const TableStatusChange& change)
+void HospitalityStore::updateTableStatus(const QString& tableId, TableStatus status, const TableStatusChange& change)
 {
     const std::optional<RestaurantTable> before = getTable(tableId);
     QStringList sets { QStringLiteral("status = ?") };
@@ -133,14 +131,14 @@ void PosDatabase::updateTableStatus(const QString& tableId, TableStatus status, 
         set("seated_at", IsoDateTime::toText(hospitalityNow()));
     values << tableId;
     // Column names above are our own constants; every value is bound.
-    writer()->update(QStringLiteral("UPDATE restaurant_tables SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"), values);
-    notifyRestaurantUpdated();
+    _db.writer()->update(QStringLiteral("UPDATE restaurant_tables SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"), values);
+    _db.notifyRestaurantUpdated();
     _broadcastTablesToMesh();
 }
 
-void PosDatabase::clearTable(const QString& tableId, bool cancelActiveKitchenOrders)
+void HospitalityStore::clearTable(const QString& tableId, bool cancelActiveKitchenOrders)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
@@ -152,14 +150,14 @@ void PosDatabase::clearTable(const QString& tableId, bool cancelActiveKitchenOrd
         txn.commit();
     }
     if (cancelActiveKitchenOrders)
-        cancelKitchenOrdersForTable(tableId, QStringLiteral("Table libérée"));
-    notifyRestaurantUpdated();
-    notifyOpenTabsUpdated();
-    broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("table_id"), tableId } });
+        _db.kitchen().cancelKitchenOrdersForTable(tableId, QStringLiteral("Table libérée"));
+    _db.notifyRestaurantUpdated();
+    _db.notifyOpenTabsUpdated();
+    _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("table_id"), tableId } });
     _broadcastTablesToMesh();
 }
 
-int PosDatabase::assignWaiterToTables(const QStringList& tableIds, std::optional<qint64> waiterId, const std::optional<QString>& waiterName)
+int HospitalityStore::assignWaiterToTables(const QStringList& tableIds, std::optional<qint64> waiterId, const std::optional<QString>& waiterName)
 {
     QStringList ids;
     QSet<QString> seen;
@@ -177,7 +175,7 @@ int PosDatabase::assignWaiterToTables(const QStringList& tableIds, std::optional
     const QVariant idValue = assigning && waiterId ? QVariant(*waiterId) : QVariant();
     const QVariant nameValue = assigning && !name.isEmpty() ? QVariant(name) : QVariant();
 
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
 
     SqliteConnection& handle = *lease;
     int changed = 0;
@@ -188,7 +186,7 @@ int PosDatabase::assignWaiterToTables(const QStringList& tableIds, std::optional
         txn.commit();
     }
     if (changed > 0) {
-        notifyRestaurantUpdated();
+        _db.notifyRestaurantUpdated();
         _broadcastTablesToMesh();
     }
     return changed;

@@ -1,3 +1,5 @@
+#include "core/database/hospitality_store.h"
+
 #include "core/database/pos_database.h"
 
 #include "core/database/row_sql.h"
@@ -21,9 +23,9 @@ QList<ModifierGroup> readAllGroups(SqliteConnection& handle)
 
 } // namespace
 
-QList<ModifierGroup> PosDatabase::getModifierGroups(std::optional<qint64> productId, const QString& category)
+QList<ModifierGroup> HospitalityStore::getModifierGroups(std::optional<qint64> productId, const QString& category)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     QList<ModifierGroup> groups;
     {
@@ -42,9 +44,9 @@ QList<ModifierGroup> PosDatabase::getModifierGroups(std::optional<qint64> produc
     return ModifierGroup::sortForProduct(kept, category, id);
 }
 
-void PosDatabase::saveModifierGroup(const ModifierGroup& group)
+void HospitalityStore::saveModifierGroup(const ModifierGroup& group)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
@@ -54,13 +56,13 @@ void PosDatabase::saveModifierGroup(const ModifierGroup& group)
             insertRowMap(handle, QStringLiteral("product_modifiers"), option.toMap());
         txn.commit();
     }
-    notifyRestaurantUpdated();
+    _db.notifyRestaurantUpdated();
     _broadcastModifiersToMesh();
 }
 
-void PosDatabase::deleteModifierGroup(const QString& groupId)
+void HospitalityStore::deleteModifierGroup(const QString& groupId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
@@ -68,13 +70,13 @@ void PosDatabase::deleteModifierGroup(const QString& groupId)
         handle.execute(QStringLiteral("DELETE FROM product_modifier_groups WHERE id = ?"), { groupId });
         txn.commit();
     }
-    notifyRestaurantUpdated();
+    _db.notifyRestaurantUpdated();
     _broadcastModifiersToMesh();
 }
 
-void PosDatabase::_broadcastModifiersToMesh()
+void HospitalityStore::_broadcastModifiersToMesh()
 {
-    QMetaObject::invokeMethod(this, [this] {
+    QMetaObject::invokeMethod(&_db, [this] {
         try {
             QVariantList list;
             for (const ModifierGroup& group : getModifierGroups()) {
@@ -85,22 +87,17 @@ void PosDatabase::_broadcastModifiersToMesh()
                 map.insert(QStringLiteral("modifiers"), options);
                 list << map;
             }
-            broadcastMeshEvent(QStringLiteral("MODIFIERS_UPDATED"), QVariantMap { { QStringLiteral("modifier_groups"), list } });
+            _db.broadcastMeshEvent(QStringLiteral("MODIFIERS_UPDATED"), QVariantMap { { QStringLiteral("modifier_groups"), list } });
         } catch (const std::exception& error) {
             kWarning("PosDatabase") << "Error broadcasting modifiers to mesh: " + QString::fromUtf8(error.what());
         } }, Qt::QueuedConnection);
 }
 
-void PosDatabase::notifyPromotionsUpdated()
+QList<PricingRule> HospitalityStore::getPricingRules(bool onlyActive)
 {
-    QMetaObject::invokeMethod(this, [this] { emit onPromotionsUpdated(); }, Qt::QueuedConnection);
-}
-
-QList<PricingRule> PosDatabase::getPricingRules(bool onlyActive)
-{
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     const QString sql = onlyActive ? QStringLiteral("SELECT * FROM pricing_rules WHERE is_active = 1 ORDER BY priority DESC, name ASC")
                                    : QStringLiteral("SELECT * FROM pricing_rules ORDER BY priority DESC, name ASC");
     QList<PricingRule> rules;
@@ -109,7 +106,7 @@ QList<PricingRule> PosDatabase::getPricingRules(bool onlyActive)
     return rules;
 }
 
-QList<PricingRule> PosDatabase::getActivePricingRulesAt(const QDateTime& moment)
+QList<PricingRule> HospitalityStore::getActivePricingRulesAt(const QDateTime& moment)
 {
     QList<PricingRule> active;
     for (const PricingRule& rule : getPricingRules(true)) {
@@ -119,29 +116,29 @@ QList<PricingRule> PosDatabase::getActivePricingRulesAt(const QDateTime& moment)
     return active;
 }
 
-void PosDatabase::savePricingRule(const PricingRule& rule)
+void HospitalityStore::savePricingRule(const PricingRule& rule)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     insertRowMap(handle, QStringLiteral("pricing_rules"), rule.toMap(), QStringLiteral("INSERT OR REPLACE"));
-    notifyPromotionsUpdated();
+    _db.notifyPromotionsUpdated();
 }
 
-void PosDatabase::deletePricingRule(const QString& ruleId)
+void HospitalityStore::deletePricingRule(const QString& ruleId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     handle.execute(QStringLiteral("DELETE FROM pricing_rules WHERE id = ?"), { ruleId });
-    notifyPromotionsUpdated();
+    _db.notifyPromotionsUpdated();
 }
 
-QList<ComboMenu> PosDatabase::getComboMenus(bool onlyActive)
+QList<ComboMenu> HospitalityStore::getComboMenus(bool onlyActive)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     const QString sql = onlyActive ? QStringLiteral("SELECT * FROM combo_menus WHERE is_active = 1 ORDER BY name ASC")
                                    : QStringLiteral("SELECT * FROM combo_menus ORDER BY name ASC");
     QList<ComboMenu> combos;
@@ -150,32 +147,28 @@ QList<ComboMenu> PosDatabase::getComboMenus(bool onlyActive)
     return combos;
 }
 
-void PosDatabase::saveComboMenu(const ComboMenu& combo)
+void HospitalityStore::saveComboMenu(const ComboMenu& combo)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     insertRowMap(handle, QStringLiteral("combo_menus"), combo.toMap(), QStringLiteral("INSERT OR REPLACE"));
-    notifyPromotionsUpdated();
+    _db.notifyPromotionsUpdated();
 }
 
-void PosDatabase::deleteComboMenu(const QString& comboId)
+void HospitalityStore::deleteComboMenu(const QString& comboId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     handle.execute(QStringLiteral("DELETE FROM combo_menus WHERE id = ?"), { comboId });
-    notifyPromotionsUpdated();
+    _db.notifyPromotionsUpdated();
 }
 
-void PosDatabase::setProduct86(qint64 productId, bool is86)
+void HospitalityStore::setProduct86(qint64 productId, bool is86)
 {
-    writer()->update(QStringLiteral("UPDATE products SET is_86 = ? WHERE id = ?"), { is86 ? 1 : 0, productId });
-    notifyProduct86Updated(productId, is86);
-    notifyStockUpdated();
+    _db.writer()->update(QStringLiteral("UPDATE products SET is_86 = ? WHERE id = ?"), { is86 ? 1 : 0, productId });
+    _db.notifyProduct86Updated(productId, is86);
+    _db.notifyStockUpdated();
 }
 
-void PosDatabase::notifyProduct86Updated(qint64 productId, bool is86)
-{
-    QMetaObject::invokeMethod(this, [this, productId, is86] { emit onProduct86Updated(productId, is86); }, Qt::QueuedConnection);
-}

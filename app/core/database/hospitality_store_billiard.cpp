@@ -1,3 +1,5 @@
+#include "core/database/hospitality_store.h"
+
 #include "core/database/pos_database.h"
 
 #include "core/database/row_sql.h"
@@ -5,16 +7,11 @@
 
 // Sessions of the leisure tables (billiard, snooker, consoles), rented by time or by game.
 
-void PosDatabase::notifyBilliardUpdated()
-{
-    QMetaObject::invokeMethod(this, [this] { emit onBilliardUpdated(); }, Qt::QueuedConnection);
-}
-
-QList<BilliardSession> PosDatabase::getOpenBilliardSessions()
+QList<BilliardSession> HospitalityStore::getOpenBilliardSessions()
 {
     try {
         QList<BilliardSession> sessions;
-        for (const QVariantMap& row : reader()->query(QStringLiteral("SELECT * FROM billiard_sessions WHERE status IN ('active', 'paused') "
+        for (const QVariantMap& row : _db.reader()->query(QStringLiteral("SELECT * FROM billiard_sessions WHERE status IN ('active', 'paused') "
                                                                       "ORDER BY started_at ASC")))
             sessions.append(BilliardSession::fromMap(row));
         return sessions;
@@ -24,10 +21,10 @@ QList<BilliardSession> PosDatabase::getOpenBilliardSessions()
     }
 }
 
-std::optional<BilliardSession> PosDatabase::getOpenBilliardSessionForTable(const QString& tableId)
+std::optional<BilliardSession> HospitalityStore::getOpenBilliardSessionForTable(const QString& tableId)
 {
     try {
-        const auto rows = writer()->query(QStringLiteral("SELECT * FROM billiard_sessions WHERE table_id = ? AND status IN ('active', 'paused') "
+        const auto rows = _db.writer()->query(QStringLiteral("SELECT * FROM billiard_sessions WHERE table_id = ? AND status IN ('active', 'paused') "
                                                           "ORDER BY started_at DESC LIMIT 1"),
             { tableId });
         if (rows.isEmpty())
@@ -39,9 +36,9 @@ std::optional<BilliardSession> PosDatabase::getOpenBilliardSessionForTable(const
     }
 }
 
-void PosDatabase::saveBilliardSession(const BilliardSession& session, bool notify)
+void HospitalityStore::saveBilliardSession(const BilliardSession& session, bool notify)
 {
-    insertRowMap(*writer(), QStringLiteral("billiard_sessions"), session.toMap(), QStringLiteral("INSERT OR REPLACE"));
+    insertRowMap(*_db.writer(), QStringLiteral("billiard_sessions"), session.toMap(), QStringLiteral("INSERT OR REPLACE"));
     if (notify)
-        notifyBilliardUpdated();
+        _db.notifyBilliardUpdated();
 }

@@ -1,3 +1,6 @@
+#include "core/database/hospitality_store.h"
+
+#include "core/database/kitchen_store.h"
 #include "core/database/pos_database.h"
 
 #include <QSet>
@@ -29,19 +32,19 @@ bool isArray(const QVariantMap& snapshot, const char* key)
 
 } // namespace
 
-void PosDatabase::setHospitalitySettings(HospitalitySettings* settings)
+void HospitalityStore::setHospitalitySettings(HospitalitySettings* settings)
 {
     QMutexLocker lock(&_hospitalityMutex);
     _hospitalitySettings = settings;
 }
 
-QList<KitchenOrder> PosDatabase::getRecentRecalledOrders()
+QList<KitchenOrder> HospitalityStore::getRecentRecalledOrders()
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     QList<KitchenOrder> orders;
     for (const QVariantMap& row : handle.query(QStringLiteral("SELECT * FROM kitchen_orders WHERE status IN ('served', 'ready') ORDER BY created_at DESC LIMIT 40"))) {
-        std::vector<KitchenOrderItem> lines = kitchenItemsOf(handle, row.value(QStringLiteral("id")).toString());
+        std::vector<KitchenOrderItem> lines = _db.kitchen().kitchenItemsOf(handle, row.value(QStringLiteral("id")).toString());
         KitchenOrder order = KitchenOrder::fromMap(row, lines);
         order.items = std::move(lines);
         orders.append(std::move(order));
@@ -49,7 +52,7 @@ QList<KitchenOrder> PosDatabase::getRecentRecalledOrders()
     return orders;
 }
 
-QVariantMap PosDatabase::buildMeshSnapshot(bool withCatalog)
+QVariantMap HospitalityStore::buildMeshSnapshot(bool withCatalog)
 {
     HospitalitySettings* settings = nullptr;
     {
@@ -64,7 +67,7 @@ QVariantMap PosDatabase::buildMeshSnapshot(bool withCatalog)
         tables << table.toMap();
     QVariantList kitchen;
     QSet<QString> listed;
-    QList<KitchenOrder> orders = getKitchenOrders(true);
+    QList<KitchenOrder> orders = _db.kitchen().getKitchenOrders(true);
     orders.append(getRecentRecalledOrders());
     for (const KitchenOrder& order : orders) {
         if (listed.contains(order.id))
@@ -100,7 +103,7 @@ QVariantMap PosDatabase::buildMeshSnapshot(bool withCatalog)
         { QStringLiteral("visual_identity"), (settings ? settings->visualIdentity() : RestaurantVisualIdentity {}).toMap() },
     };
     if (withCatalog) {
-        QList<Product> products = getAllProducts();
+        QList<Product> products = _db.getAllProducts();
         std::stable_sort(products.begin(), products.end(), [](const Product& a, const Product& b) {
             const auto key = [](const Product& p) { return std::make_tuple(p.category, p.subcategory.value_or(QString()), p.label); };
             return key(a) < key(b);
@@ -109,7 +112,7 @@ QVariantMap PosDatabase::buildMeshSnapshot(bool withCatalog)
         for (const Product& product : products)
             productMaps << product.toMap();
         QVariantList categoryMaps;
-        for (const PosCategory& category : getAllCategoriesList())
+        for (const PosCategory& category : _db.getAllCategoriesList())
             categoryMaps << category.toMap();
         snapshot.insert(QStringLiteral("products"), productMaps);
         snapshot.insert(QStringLiteral("categories"), categoryMaps);
@@ -117,7 +120,7 @@ QVariantMap PosDatabase::buildMeshSnapshot(bool withCatalog)
     return snapshot;
 }
 
-void PosDatabase::applyMeshSnapshot(const QVariantMap& snapshot)
+void HospitalityStore::applyMeshSnapshot(const QVariantMap& snapshot)
 {
     if (snapshot.value(QStringLiteral("visual_identity")).typeId() == QMetaType::QVariantMap) {
         HospitalitySettings* settings = nullptr;
@@ -138,7 +141,7 @@ void PosDatabase::applyMeshSnapshot(const QVariantMap& snapshot)
     bool kitchen = false;
     bool tabs = false;
     bool catalog = false;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
@@ -232,11 +235,11 @@ void PosDatabase::applyMeshSnapshot(const QVariantMap& snapshot)
         txn.commit();
     }
     if (restaurant)
-        notifyRestaurantUpdated();
+        _db.notifyRestaurantUpdated();
     if (kitchen)
-        notifyKdsUpdated();
+        _db.notifyKdsUpdated();
     if (tabs)
-        notifyOpenTabsUpdated();
+        _db.notifyOpenTabsUpdated();
     if (catalog)
-        notifyStockUpdated();
+        _db.notifyStockUpdated();
 }

@@ -1,3 +1,6 @@
+#include "core/database/kitchen_store.h"
+
+#include "core/database/hospitality_store.h"
 #include "core/database/pos_database.h"
 
 #include <algorithm>
@@ -35,12 +38,12 @@ int courseRank(CourseType course)
 
 } // namespace
 
-void PosDatabase::notifyKdsUpdated()
+KitchenStore::KitchenStore(PosDatabase& db)
+    : _db(db)
 {
-    QMetaObject::invokeMethod(this, [this] { emit onKdsUpdated(); }, Qt::QueuedConnection);
 }
 
-void PosDatabase::_sortKitchenItemsByCulinaryCourse(std::vector<KitchenOrderItem>& items)
+void KitchenStore::_sortKitchenItemsByCulinaryCourse(std::vector<KitchenOrderItem>& items)
 {
     std::stable_sort(items.begin(), items.end(), [](const KitchenOrderItem& a, const KitchenOrderItem& b) {
         const int ra = courseRank(a.course);
@@ -51,7 +54,7 @@ void PosDatabase::_sortKitchenItemsByCulinaryCourse(std::vector<KitchenOrderItem
     });
 }
 
-std::vector<KitchenOrderItem> PosDatabase::kitchenItemsOf(SqliteConnection& handle, const QString& orderId)
+std::vector<KitchenOrderItem> KitchenStore::kitchenItemsOf(SqliteConnection& handle, const QString& orderId)
 {
     std::vector<KitchenOrderItem> items;
     const auto rows = handle.query(QStringLiteral("SELECT * FROM kitchen_order_items WHERE kitchen_order_id = ? ORDER BY id ASC"), { orderId });
@@ -61,9 +64,9 @@ std::vector<KitchenOrderItem> PosDatabase::kitchenItemsOf(SqliteConnection& hand
     return items;
 }
 
-QList<KitchenOrder> PosDatabase::getKitchenOrders(bool activeOnly)
+QList<KitchenOrder> KitchenStore::getKitchenOrders(bool activeOnly)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QString where = activeOnly ? QStringLiteral(" WHERE ") + kActiveWhere : QString();
     Transaction read(handle, Transaction::Mode::Deferred);
@@ -90,9 +93,9 @@ QList<KitchenOrder> PosDatabase::getKitchenOrders(bool activeOnly)
     return orders;
 }
 
-std::optional<KitchenOrder> PosDatabase::getKitchenOrder(const QString& id)
+std::optional<KitchenOrder> KitchenStore::getKitchenOrder(const QString& id)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const auto rows = handle.query(QStringLiteral("SELECT * FROM kitchen_orders WHERE id = ?"), { id });
     if (rows.isEmpty())
@@ -103,9 +106,9 @@ std::optional<KitchenOrder> PosDatabase::getKitchenOrder(const QString& id)
     return order;
 }
 
-void PosDatabase::saveKitchenOrder(const KitchenOrder& order, bool fromMesh)
+void KitchenStore::saveKitchenOrder(const KitchenOrder& order, bool fromMesh)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
@@ -115,37 +118,37 @@ void PosDatabase::saveKitchenOrder(const KitchenOrder& order, bool fromMesh)
             insertRowMap(handle, QStringLiteral("kitchen_order_items"), item.toMap());
         txn.commit();
     }
-    notifyKdsUpdated();
+    _db.notifyKdsUpdated();
     if (!fromMesh)
-        broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order.toNetworkMap());
+        _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order.toNetworkMap());
 }
 
-void PosDatabase::updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh)
+void KitchenStore::updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh)
 {
-    writer()->update(QStringLiteral("UPDATE kitchen_orders SET status = ? WHERE id = ?"), { enumName(status), orderId });
-    notifyKdsUpdated();
+    _db.writer()->update(QStringLiteral("UPDATE kitchen_orders SET status = ? WHERE id = ?"), { enumName(status), orderId });
+    _db.notifyKdsUpdated();
     if (!fromMesh)
-        broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("order_id"), orderId }, { QStringLiteral("status"), enumName(status) } });
+        _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("order_id"), orderId }, { QStringLiteral("status"), enumName(status) } });
 }
 
-void PosDatabase::updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh)
+void KitchenStore::updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh)
 {
-    const QVariant preparedAt = status == KitchenStatus::ready ? QVariant(IsoDateTime::toText(hospitalityNow())) : QVariant();
-    writer()->update(QStringLiteral("UPDATE kitchen_order_items SET status = ?, prepared_at = ? WHERE id = ?"), { enumName(status), preparedAt, itemId });
-    notifyKdsUpdated();
+    const QVariant preparedAt = status == KitchenStatus::ready ? QVariant(IsoDateTime::toText(_db.hospitality().hospitalityNow())) : QVariant();
+    _db.writer()->update(QStringLiteral("UPDATE kitchen_order_items SET status = ?, prepared_at = ? WHERE id = ?"), { enumName(status), preparedAt, itemId });
+    _db.notifyKdsUpdated();
     if (!fromMesh)
-        broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("item_id"), itemId }, { QStringLiteral("status"), enumName(status) } });
+        _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("item_id"), itemId }, { QStringLiteral("status"), enumName(status) } });
 }
 
-void PosDatabase::recallKitchenOrder(const QString& orderId)
+void KitchenStore::recallKitchenOrder(const QString& orderId)
 {
-    writer()->update(QStringLiteral("UPDATE kitchen_orders SET status = 'preparing' WHERE id = ?"), { orderId });
-    notifyKdsUpdated();
+    _db.writer()->update(QStringLiteral("UPDATE kitchen_orders SET status = 'preparing' WHERE id = ?"), { orderId });
+    _db.notifyKdsUpdated();
 }
 
-void PosDatabase::deleteKitchenOrder(const QString& orderId)
+void KitchenStore::deleteKitchenOrder(const QString& orderId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     {
         Transaction txn(handle);
@@ -153,13 +156,13 @@ void PosDatabase::deleteKitchenOrder(const QString& orderId)
         handle.execute(QStringLiteral("DELETE FROM kitchen_orders WHERE id = ?"), { orderId });
         txn.commit();
     }
-    notifyKdsUpdated();
+    _db.notifyKdsUpdated();
 }
 
-QStringList PosDatabase::selectKitchenOrderIds(const QString& whereSql, const QVariantList& args)
+QStringList KitchenStore::selectKitchenOrderIds(const QString& whereSql, const QVariantList& args)
 {
     QStringList ids;
-    for (const QVariantMap& row : writer()->query(QStringLiteral("SELECT id FROM kitchen_orders WHERE ") + whereSql, args)) {
+    for (const QVariantMap& row : _db.writer()->query(QStringLiteral("SELECT id FROM kitchen_orders WHERE ") + whereSql, args)) {
         const QString id = row.value(QStringLiteral("id")).toString();
         if (!id.isEmpty())
             ids << id;
@@ -171,10 +174,10 @@ QStringList PosDatabase::selectKitchenOrderIds(const QString& whereSql, const QV
 // orders is changed whole or not at all, and nothing slips in between selection and update;
 // their announcements follow the commit.
 
-void PosDatabase::cancelKitchenOrdersForTable(const QString& tableId, const QString& reason)
+void KitchenStore::cancelKitchenOrdersForTable(const QString& tableId, const QString& reason)
 {
     const QString trimmedReason = reason.trimmed();
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     QStringList ids;
     {
@@ -190,14 +193,14 @@ void PosDatabase::cancelKitchenOrdersForTable(const QString& tableId, const QStr
         txn.commit();
     }
     for (const QString& id : ids)
-        broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("order_id"), id }, { QStringLiteral("status"), QStringLiteral("cancelled") } });
+        _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("order_id"), id }, { QStringLiteral("status"), QStringLiteral("cancelled") } });
     if (!ids.isEmpty())
-        notifyKdsUpdated();
+        _db.notifyKdsUpdated();
 }
 
-int PosDatabase::cancelKitchenOrderIds(const QString& whereSql, const QVariantList& args)
+int KitchenStore::cancelKitchenOrderIds(const QString& whereSql, const QVariantList& args)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     QStringList ids;
     {
@@ -210,14 +213,14 @@ int PosDatabase::cancelKitchenOrderIds(const QString& whereSql, const QVariantLi
         txn.commit();
     }
     if (!ids.isEmpty()) {
-        notifyKdsUpdated();
+        _db.notifyKdsUpdated();
         for (const QString& id : ids)
-            broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("order_id"), id }, { QStringLiteral("status"), QStringLiteral("cancelled") } });
+            _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("order_id"), id }, { QStringLiteral("status"), QStringLiteral("cancelled") } });
     }
     return static_cast<int>(ids.size());
 }
 
-int PosDatabase::cancelActiveKitchenOrdersForTable(const QString& tableId)
+int KitchenStore::cancelActiveKitchenOrdersForTable(const QString& tableId)
 {
     const QString id = tableId.trimmed();
     if (id.isEmpty())
@@ -225,7 +228,7 @@ int PosDatabase::cancelActiveKitchenOrdersForTable(const QString& tableId)
     return cancelKitchenOrderIds(QStringLiteral("table_id = ? AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"), { id });
 }
 
-int PosDatabase::cancelActiveKitchenOrdersForOrderNumber(const QString& number)
+int KitchenStore::cancelActiveKitchenOrdersForOrderNumber(const QString& number)
 {
     const QString key = number.trimmed();
     if (key.isEmpty())
@@ -235,9 +238,9 @@ int PosDatabase::cancelActiveKitchenOrdersForOrderNumber(const QString& number)
         { key, key });
 }
 
-int PosDatabase::markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId)
+int KitchenStore::markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const bool withNumber = dailyCallNumber.has_value() && *dailyCallNumber > 0;
     QStringList ids;
@@ -253,16 +256,16 @@ int PosDatabase::markKitchenOrderIdsPaid(const QString& whereSql, const QVariant
         txn.commit();
     }
     if (!ids.isEmpty()) {
-        notifyKdsUpdated();
+        _db.notifyKdsUpdated();
         for (const QString& id : ids) {
             if (const auto order = getKitchenOrder(id))
-                broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order->toNetworkMap());
+                _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order->toNetworkMap());
         }
     }
     return static_cast<int>(ids.size());
 }
 
-int PosDatabase::markKitchenOrdersPaidForTable(const QString& tableId, std::optional<qint64> dailyCallNumber, const QString& saleId)
+int KitchenStore::markKitchenOrdersPaidForTable(const QString& tableId, std::optional<qint64> dailyCallNumber, const QString& saleId)
 {
     const QString id = tableId.trimmed();
     if (id.isEmpty())
@@ -271,7 +274,7 @@ int PosDatabase::markKitchenOrdersPaidForTable(const QString& tableId, std::opti
         dailyCallNumber, saleId);
 }
 
-int PosDatabase::markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId)
+int KitchenStore::markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId)
 {
     const QString key = number.trimmed();
     if (key.isEmpty())
@@ -281,9 +284,9 @@ int PosDatabase::markKitchenOrdersPaidForOrderNumber(const QString& number, std:
         { key, key }, dailyCallNumber, saleId);
 }
 
-QList<KitchenOrder> PosDatabase::getServedKitchenOrders(const QStringList& ids, int newestLimit)
+QList<KitchenOrder> KitchenStore::getServedKitchenOrders(const QStringList& ids, int newestLimit)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     QStringList marks;
     QVariantList args;

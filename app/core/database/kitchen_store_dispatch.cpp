@@ -1,3 +1,6 @@
+#include "core/database/kitchen_store.h"
+
+#include "core/database/hospitality_store.h"
 #include "core/database/pos_database.h"
 
 #include "core/database/row_sql.h"
@@ -40,9 +43,9 @@ QString markedLineList(const QString& itemsJson, const QHash<QString, double>& s
 
 } // namespace
 
-PosDatabase::KitchenDispatchStored PosDatabase::saveKitchenDispatchAtomic(const KitchenDispatchWrite& dispatch)
+KitchenStore::KitchenDispatchStored KitchenStore::saveKitchenDispatchAtomic(const KitchenDispatchWrite& dispatch)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     KitchenDispatchStored stored;
     std::optional<QVariantMap> tabRow;
@@ -69,7 +72,7 @@ PosDatabase::KitchenDispatchStored PosDatabase::saveKitchenDispatchAtomic(const 
                     // tells that station's writer the row moved on, so its stale lines are
                     // merged, not written over.
                     stored.tabVersion = version + 1;
-                    const QString now = IsoDateTime::toText(hospitalityNow());
+                    const QString now = IsoDateTime::toText(_db.hospitality().hospitalityNow());
                     handle.update(QStringLiteral("UPDATE open_order_tabs SET items_json = ?, tab_version = ?, updated_at = ? WHERE id = ?"),
                         { items, *stored.tabVersion, now, dispatch.tabId });
                     row.insert(QStringLiteral("items_json"), items);
@@ -82,12 +85,12 @@ PosDatabase::KitchenDispatchStored PosDatabase::saveKitchenDispatchAtomic(const 
         txn.commit();
     }
     if (!dispatch.orders.isEmpty())
-        notifyKdsUpdated();
+        _db.notifyKdsUpdated();
     if (tabRow) {
-        notifyOpenTabsUpdated();
-        broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), *tabRow);
+        _db.notifyOpenTabsUpdated();
+        _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), *tabRow);
     }
     for (const KitchenOrder& order : dispatch.orders)
-        broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order.toNetworkMap());
+        _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order.toNetworkMap());
     return stored;
 }
