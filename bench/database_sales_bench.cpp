@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/shifts_store.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
@@ -80,7 +81,7 @@ void BM_SaleWrite(benchmark::State& state)
         state.PauseTiming();
         const SaleOrder order = file.sale(++n);
         state.ResumeTiming();
-        file.db->insertSaleAtomic(order, true, options);
+        file.db->sales().insertSaleAtomic(order, true, options);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/reports_store.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
@@ -100,7 +101,7 @@ double timeOneWrite(ReportFile& f)
 {
     const SaleOrder order = f.sale();
     const auto start = std::chrono::steady_clock::now();
-    f.db->insertSaleAtomic(order, false);
+    f.db->sales().insertSaleAtomic(order, false);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
+#include "core/database/fiscal_store.h"
 #include "core/database/production_store.h"
 
 KioskSalesDatabase::KioskSalesDatabase(PosDatabase& database)
@@ -11,17 +13,17 @@ KioskSalesDatabase::KioskSalesDatabase(PosDatabase& database)
 
 QString KioskSalesDatabase::nextKioskReference()
 {
-    return _database.nextMonotonicFiscalRef(QStringLiteral("K"));
+    return _database.fiscal().nextMonotonicFiscalRef(QStringLiteral("K"));
 }
 
 void KioskSalesDatabase::insertSale(const SaleOrder& sale)
 {
-    _database.insertSale(sale);
+    _database.sales().insertSale(sale);
 }
 
 void KioskSalesDatabase::recordSaleInShift(double cashAmount, double cardAmount)
 {
-    _database.recordSaleInShift(cashAmount, cardAmount);
+    _database.sales().recordSaleInShift(cashAmount, cardAmount);
 }
 
 void KioskSalesDatabase::insertCardOrder(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,

@@ -15,10 +15,12 @@
 #include <cstdlib>
 
 #include "core/database/database_settings.h"
+#include "core/database/fiscal_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/production_store.h"
 #include "core/database/reports_store.h"
+#include "core/database/sales_store.h"
 #include "core/database/shifts_store.h"
 #include "utils/log.h"
 
@@ -45,6 +47,8 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     , _dbFileName(dbFileName)
     , _production(new ProductionStore(*this))
     , _reports(new ReportsStore(*this))
+    , _sales(new SalesStore(*this))
+    , _fiscal(new FiscalStore(*this))
     , _shifts(new ShiftsStore(*this))
     , _hospitality(new HospitalityStore(*this))
     , _kitchen(new KitchenStore(*this))
@@ -61,6 +65,16 @@ ProductionStore& PosDatabase::production()
 ReportsStore& PosDatabase::reports()
 {
     return *_reports;
+}
+
+SalesStore& PosDatabase::sales()
+{
+    return *_sales;
+}
+
+FiscalStore& PosDatabase::fiscal()
+{
+    return *_fiscal;
 }
 
 ShiftsStore& PosDatabase::shifts()

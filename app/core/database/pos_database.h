@@ -70,6 +70,8 @@ class DatabaseBroadcaster;
 class DatabaseSettings;
 class ProductionStore;
 class ReportsStore;
+class SalesStore;
+class FiscalStore;
 class ShiftsStore;
 class HospitalityStore;
 class KitchenStore;
@@ -193,6 +195,8 @@ public:
     // sales side
     ProductionStore& production();
     ReportsStore& reports();
+    SalesStore& sales();
+    FiscalStore& fiscal();
     ShiftsStore& shifts();
     HospitalityStore& hospitality();
     KitchenStore& kitchen();
@@ -302,138 +306,13 @@ public:
     void upsertSuppliers(const QList<Supplier>& suppliers);
 
 
-    // ==================================================================================    // Sales, fiscal journal and shifts (pos_database_sales*.cpp, _fiscal, _shifts, _stock_sale)
-    // =========================================================================================
-
-    // ----- fiscal numbering and hash chains ---------------------------------------------------
-    // The next document number P-S-Y-NNNNNN of a counter per prefix, station and year; drawn in
-    // a transaction of its own and committed at once (numbers may have gaps, never repeat).
-    QString nextMonotonicFiscalRef(const QString& prefix, const std::optional<QString>& stationCode = std::nullopt);
-    QString _nextMonotonicFiscalRefInTxn(SqliteConnection& txn, const QString& prefix,
-        const std::optional<QString>& stationCode = std::nullopt);
-    // Seals a local shift written closed: sets end_time (and the record's end time when it had
-    // none), prev_fiscal_hash, fiscal_hash and the seal order in `row`. A shift is sealed once.
-    void _sealClosedShiftInTxn(SqliteConnection& txn, Shift& shift, QVariantMap& row);
-    // Walks both chains from their first link to their last (sales by insertion order, shifts by
-    // seal order) and lists the records whose link does not match.
-    FiscalHashChain::Report verifyFiscalHashChain();
-
-    // ----- sale write -----------------------------------------------------------------------------
-    // Stores one sale with all its effects in one transaction, or nothing. Returns false, writing
-    // nothing, when a sale with that id is already stored. Throws the refusals of
-    // sale_exceptions.h (French what()) and database errors; nothing is then written.
-    bool insertSaleAtomic(const SaleOrder& order, bool attachToOpenShift, const SaleWriteOptions& options = {});
-    // The body of the sale write inside the caller's transaction; fires no stream.
-    // `options.allowExpiredLots` and `options.enforcePositiveStock` are ignored in favour of the
-    // two explicit flags.
-    SaleInsertOutcome _insertSaleInTxn(SqliteConnection& txn, const SaleOrder& order, bool allowExpiredLots,
-        bool attachToOpenShift, bool enforcePositiveStock, const SaleWriteOptions& options = {});
-    // A sale stored without a shift (exchange and kiosk tickets); see insertSaleAtomic.
-    bool insertSale(const SaleOrder& order);
-    // Adds cash and card takings to the active local shift, when one is open.
-    void recordSaleInShift(double cashAmount, double cardAmount);
-
-    // ----- stock of a sale --------------------------------------------------------------------
-    double _syncParentStockFromVariantsInTxn(SqliteConnection& txn, qint64 parentProductId,
-        std::optional<qint64> warehouseId = std::nullopt, const QString& nowIso = QString());
-    // Throws SerialAlreadySoldError.
-    void markSerialsSoldInTxn(SqliteConnection& txn, std::optional<qint64> customerId, qint64 productId, const QString& saleId,
-        const QStringList& serialNumbers, const QString& soldAtIso);
-    static QList<qint64> _extractComboComponentIds(const std::optional<QString>& note);
-    bool isSerialAlreadySold(const QString& serialNumber);
-    // Lots only; the caller lowers the product's own stock. Throws ExpiredLotException and
-    // InsufficientStockException.
-    void _deductLotsFefoInTxn(SqliteConnection& txn, bool allowExpiredLots, std::optional<qint64> lotId, qint64 productId,
-        const QString& productLabel, double quantity, bool enforcePositiveStock, qint64 warehouseId);
-    // True when the product has a recipe with ingredient rows (its own stock stays untouched).
-    bool _deductBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
-        const QString& productLabel, double quantity, const QString& saleCreatedAtIso, const QString& localRef,
-        bool enforcePositiveStock, qint64 warehouseId);
-
-    // ----- reading sales and synchronisation states ------------------------------------------
-    // Rows back to tickets. Only the products that the lines name are read. A row whose
-    // items_json or a line of it cannot be read is returned with placeholder lines and its id
-    // added to `unreadableSaleIds`; it never makes the whole read fail.
-    QList<SaleOrder> _parseSalesRows(const QList<QVariantMap>& rows, QStringList* unreadableSaleIds = nullptr);
-    std::optional<SaleOrder> getSaleByRefOrBarcode(const QString& input);
-    static bool looksLikeTicketScan(const QString& text);
-    QList<SaleOrder> getRecentSales(int limit);
-    QList<SaleOrder> getSalesHistory();
-    QList<SaleOrder> searchSalesIncludingImei(const QString& query);
-    QList<SaleOrder> getSalesByCustomer(qint64 customerId, const QString& customerName,
-        const std::optional<QDateTime>& startDate = std::nullopt, const std::optional<QDateTime>& endDate = std::nullopt);
-    void markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef);
-    void recordSaleSyncError(const QString& saleId, const QString& message);
-    QList<SaleOrder> getPendingSales();
-    void markSaleDelegatedToMaster(const QString& saleId);
-    QList<SaleOrder> getPendingMasterRelaySales();
-
-    // ----- refunds -------------------------------------------------------------------------------
-    // The refund ticket "AV-" + ticket ref (then "-R2", "-R3", ...) with its return records,
-    // serial states, restock, customer credit and drawer effect, in one transaction.
-    SaleOrder createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
-        const QString& reason, const QString& refundMethod, const QString& cashierName, bool restockByDefault,
-        const RefundChoices& choices = {});
-    QList<SaleOrder> getRefundsForOriginalRef(const QString& originalRef);
-
-    // ----- cancellation ----------------------------------------------------------------------------
-    // Cancels a ticket: its fiscal row stays, marked cancelled (cancelled_at, sync_status
-    // "cancelled"), and every effect (stock, serials, combo components, credit, vouchers,
-    // points, shift takings, kitchen order) is reversed in one transaction; a failure rolls all
-    // of it back and reaches the caller. False when no ticket has that id or it is cancelled.
-    bool deleteSale(const QString& saleId, bool restoreStock);
-    bool _restoreBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
-        const QString& productLabel, double quantity, const QString& saleRef, qint64 warehouseId);
-
-    // ----- store vouchers and loyalty points --------------------------------------------------
-    StoreVoucher createStoreVoucher(double amount, const QString& createdBy, qint64 customerId, const std::optional<QString>& customerName,
-        const QString& notes, const std::optional<QString>& sourceSaleRef);
-    std::optional<StoreVoucher> getStoreVoucherByCode(const QString& code);
-    // Read and write in one transaction.
-    std::optional<StoreVoucher> redeemStoreVoucher(const QString& code, const QString& saleId, double amount);
-    // A voucher amount the master took for a sale that was then not written, kept until the
-    // master can be told to give it back (oldest first; each row: id, code, sale_id, amount,
-    // created_at).
-    void queueVoucherRelease(const QString& code, const QString& saleId, double amount);
-    QList<QVariantMap> getQueuedVoucherReleases();
-    void removeQueuedVoucherRelease(qint64 id);
-    double adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
-        const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes);
-
-    // ----- parked tickets ---------------------------------------------------------------------
-    void parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
-        const std::optional<QString>& note, const std::optional<QString>& stationCode = std::nullopt,
-        const std::optional<QString>& stationName = std::nullopt, const std::optional<QString>& cashierName = std::nullopt);
-    // Throws RecordFormatError when customer_id is present but not a number.
-    void upsertParkedOrderRaw(const QVariantMap& row);
-    QList<QVariantMap> getParkedOrders();
-    // Every line comes back; a line whose article is gone gets a placeholder product.
-    // Throws RecordFormatError when the text is not a JSON array.
-    QList<CartItem> parseParkedItems(const QString& itemsJson);
-    // The row taken by exactly one caller, or none.
-    std::optional<QVariantMap> claimParkedOrder(const QString& id);
-    void deleteParkedOrder(const QString& id);
-
-    // ----- tickets of other stations and idempotency keys ------------------------------------
-    // Stored once per id; a refund ticket goes through the refund path (restock, no fiscal link).
-    RemoteSaleResult insertRemoteSaleFromLane(const SaleOrder& order, bool pushToErp);
-    // The answer is bound to the key, the calling device and the route.
-    void saveIdempotentResponse(const QString& key, const QString& responseJson, const QString& deviceId, const QString& route);
-    std::optional<QString> getIdempotentResponse(const QString& key, const QString& deviceId, const QString& route);
-
-    // ----- customer credit settlement -------------------------------------------------------------
-    void settleCustomerCredit(qint64 customerId, double amount, PaymentMethodType method, const QString& reference, bool allSynced,
-        const QSet<qint64>& syncedInvoiceIds);
-    static QString _normalizeSettlementTender(const QString& method);
-
-    // ----- shift change stream ------------------------------------------------------------
+    // ===== sales side change streams (the stores: sales(), fiscal(), shifts()) ===============
     void notifyShiftUpdated();
 
 signals:
     void onShiftUpdated();
 
 public:
-    // ===== end of sales, fiscal journal and shifts ============================================
     // ===== hospitality change streams (the stores: hospitality() and kitchen()) ==============
     void notifyOpenTabsUpdated();
     void notifyRestaurantUpdated();
@@ -682,11 +561,15 @@ private:
     // sales side
     friend class ProductionStore;
     friend class ReportsStore;
+    friend class SalesStore;
+    friend class FiscalStore;
     friend class ShiftsStore;
     friend class HospitalityStore;
     friend class KitchenStore;
     std::unique_ptr<ProductionStore> _production;
     std::unique_ptr<ReportsStore> _reports;
+    std::unique_ptr<SalesStore> _sales;
+    std::unique_ptr<FiscalStore> _fiscal;
     std::unique_ptr<ShiftsStore> _shifts;
     std::unique_ptr<HospitalityStore> _hospitality;
     std::unique_ptr<KitchenStore> _kitchen;
@@ -716,17 +599,9 @@ public:
     void _verifyHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
     void _refuseRefHeldByAnotherProduct(SqliteConnection& handle, qint64 productId, const QString& ref);
 
-    // ===== sales, fiscal journal and shifts: private ============================================
+    // ===== sales schema (pos_database_schema.cpp) ===============================================
 private:
     void _ensureSalesSchema(SqliteConnection& handle);
-    qint64 _saleStockWarehouseId() const;
-    bool _enforcePositiveStockSetting() const;
-    void _applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
-        bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
-        QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals);
-    void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
-        bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
-    void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
 
     // =========================================================================================
     // Catalogue editing (pos_database_catalog_editing.cpp)

@@ -1,6 +1,7 @@
 #include "core/database/production_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/fiscal_store.h"
 
 #include <stdexcept>
 
@@ -331,7 +332,7 @@ CakeOrder ProductionStore::createCakeOrder(const CakeOrder& order)
     SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
-        const QString ref = order.order_ref.trimmed().isEmpty() ? _db._nextMonotonicFiscalRefInTxn(handle, QStringLiteral("GAT"))
+        const QString ref = order.order_ref.trimmed().isEmpty() ? _db.fiscal().nextMonotonicFiscalRefInTxn(handle, QStringLiteral("GAT"))
                                                                 : order.order_ref.trimmed();
         stored = order.copyWith(id, ref, now);
         QVariantMap row = stored.toMap();

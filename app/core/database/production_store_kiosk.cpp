@@ -1,6 +1,7 @@
 #include "core/database/production_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 
 #include <stdexcept>
 
@@ -15,7 +16,7 @@ void ProductionStore::insertKioskOrderAtomic(const SaleOrder& sale, const QList<
     bool shiftChanged = false;
     {
         Transaction transaction(handle);
-        const SaleInsertOutcome outcome = _db._insertSaleInTxn(handle, sale, false, true, preventNegativeInventory);
+        const SaleInsertOutcome outcome = _db.sales().insertSaleInTxn(handle, sale, false, true, preventNegativeInventory);
         shiftChanged = outcome.shiftAttached;
         for (const KitchenOrder& order : kitchenOrders) {
             if (order.id.trimmed().isEmpty())

@@ -1,6 +1,7 @@
 #include "core/database/production_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/fiscal_store.h"
 
 #include <stdexcept>
 
@@ -104,7 +105,7 @@ RepairOrder ProductionStore::createRepairOrder(const RepairOrder& order)
     SqliteConnection& handle = *lease;
     {
         Transaction transaction(handle);
-        const QString ref = order.order_ref.trimmed().isEmpty() ? _db._nextMonotonicFiscalRefInTxn(handle, QStringLiteral("OR"))
+        const QString ref = order.order_ref.trimmed().isEmpty() ? _db.fiscal().nextMonotonicFiscalRefInTxn(handle, QStringLiteral("OR"))
                                                                 : order.order_ref.trimmed();
         stored = _prepareRepairOrder(order, id, ref, now);
         insertOrReplace(handle, "repair_orders", stored.toDbMap());

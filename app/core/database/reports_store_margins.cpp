@@ -1,6 +1,7 @@
 #include "core/database/reports_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -410,7 +411,7 @@ QList<SaleOrder> ReportsStore::getSalesByDateRange(const std::optional<QDateTime
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY created_at DESC");
-    return _db._parseSalesRows(_db.reader()->query(sql, args));
+    return _db.sales().parseSalesRows(_db.reader()->query(sql, args));
 }
 
 QVariantMap ReportsStore::getProfitMarginStats(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate)

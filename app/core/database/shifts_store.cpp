@@ -3,6 +3,7 @@
 #include "core/database/shifts_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/fiscal_store.h"
 
 #include <QMetaObject>
 #include <QTime>
@@ -78,7 +79,7 @@ void ShiftsStore::_writeShiftRow(const Shift& shift, bool insert)
     QVariantMap row = record.toMap();
     Transaction transaction(handle);
     if (isClosedStatus(record.status))
-        _db._sealClosedShiftInTxn(handle, record, row);
+        _db.fiscal()._sealClosedShiftInTxn(handle, record, row);
     if (insert) {
         if (!row.contains(QStringLiteral("fiscal_hash"))) {
             const QList<QVariantMap> seal = handle.query(

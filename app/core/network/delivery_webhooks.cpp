@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/sqlite_connection.h"
@@ -249,7 +250,7 @@ MeshHttpResponse DeliveryWebhookService::handleDeliveryWebhook(const MeshHttpReq
 
     const QString key = idempotencyKeyFor(provider, order.externalOrderId);
     const auto replay = [&]() -> std::optional<MeshHttpResponse> {
-        const std::optional<QString> stored = _services.database->getIdempotentResponse(key, provider, kIdempotencyRoute);
+        const std::optional<QString> stored = _services.database->sales().getIdempotentResponse(key, provider, kIdempotencyRoute);
         if (!stored || stored->trimmed().isEmpty())
             return std::nullopt;
         bool ok = false;
@@ -346,7 +347,7 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
 
     Built built;
     // Checked again under the write lock: another connection may have stored it meanwhile.
-    if (db.getIdempotentResponse(key, provider, kIdempotencyRoute))
+    if (db.sales().getIdempotentResponse(key, provider, kIdempotencyRoute))
         return built;
 
     QHash<QString, Product> byRef;
@@ -539,6 +540,6 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
         {QStringLiteral("item_count"), static_cast<qint64>(lines.size())},
         {QStringLiteral("total_ttc"), total},
     };
-    db.saveIdempotentResponse(key, JsonText::writeString(QVariant::fromValue(built.answer)), provider, kIdempotencyRoute);
+    db.sales().saveIdempotentResponse(key, JsonText::writeString(QVariant::fromValue(built.answer)), provider, kIdempotencyRoute);
     return built;
 }

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/platform/preference_store.h"
@@ -248,7 +249,7 @@ std::optional<MeshHttpResponse> LanMeshService::_tryReplayIdempotentResponse(con
     if (key.trimmed().isEmpty())
         return std::nullopt;
     try {
-        const std::optional<QString> stored = database().getIdempotentResponse(key, deviceId, route);
+        const std::optional<QString> stored = database().sales().getIdempotentResponse(key, deviceId, route);
         if (!stored || stored->trimmed().isEmpty())
             return std::nullopt;
         bool ok = false;

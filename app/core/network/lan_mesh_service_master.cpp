@@ -11,6 +11,7 @@
 #include <map>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/network/delivery_webhooks.h"
 #include "core/network/lane_account_routes.h"
@@ -270,7 +271,7 @@ void LanMeshService::_registerBuiltInRoutes()
             const QString id = QUrl::fromPercentEncoding(raw.toUtf8()).trimmed();
             if (id.isEmpty())
                 return MeshHttpResponse::refusal(400, QStringLiteral("MISSING_ID"), QStringLiteral("id requis."));
-            database().deleteParkedOrder(id);
+            database().sales().deleteParkedOrder(id);
             broadcastEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap {{QStringLiteral("deleted_id"), id}});
             return MeshHttpResponse::json(200, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("id"), id}});
         }});

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/shifts_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/remote_cart_lines.h"
@@ -53,7 +54,7 @@ bool referenceStored(PosDatabase& database, const QString& localRef)
     const QString ref = localRef.trimmed();
     if (ref.isEmpty())
         return false;
-    const std::optional<SaleOrder> stored = database.getSaleByRefOrBarcode(ref);
+    const std::optional<SaleOrder> stored = database.sales().getSaleByRefOrBarcode(ref);
     return stored && stored->localRef.trimmed().compare(ref, Qt::CaseInsensitive) == 0;
 }
 
@@ -106,7 +107,7 @@ public:
 
         RemoteSaleResult result;
         if (!referenceStored(database, sale.localRef))
-            result = database.insertRemoteSaleFromLane(sale, true);
+            result = database.sales().insertRemoteSaleFromLane(sale, true);
         recordShift(*body);
         if (result.inserted)
             announce(result.stockDeltas);
@@ -132,10 +133,10 @@ public:
         if (ref.isEmpty())
             return bad(QStringLiteral("Paramètre ref requis."));
         PosDatabase& database = _mesh.database();
-        const std::optional<SaleOrder> sale = database.getSaleByRefOrBarcode(ref);
+        const std::optional<SaleOrder> sale = database.sales().getSaleByRefOrBarcode(ref);
         if (!sale)
             return MeshHttpResponse::json(404, failure(QStringLiteral("Ticket introuvable sur le Hub (") + ref + QStringLiteral(").")));
-        const QList<SaleOrder> refunds = database.getRefundsForOriginalRef(sale->localRef);
+        const QList<SaleOrder> refunds = database.sales().getRefundsForOriginalRef(sale->localRef);
         QHash<QString, double> refunded;
         for (const SaleOrder& refund : refunds)
             for (const CartItem& item : refund.items)
@@ -164,12 +165,12 @@ public:
         if (refund.id.trimmed().isEmpty() || refundedRef.isEmpty())
             return bad(QStringLiteral("refund_sale.id et original_local_ref requis."));
 
-        if (const std::optional<SaleOrder> refunded = database.getSaleByRefOrBarcode(refundedRef)) {
+        if (const std::optional<SaleOrder> refunded = database.sales().getSaleByRefOrBarcode(refundedRef)) {
             QHash<qint64, double> sold;
             for (const CartItem& item : refunded->items)
                 sold[item.product.id] += std::abs(item.quantity);
             QHash<qint64, double> already;
-            for (const SaleOrder& earlier : database.getRefundsForOriginalRef(refunded->localRef)) {
+            for (const SaleOrder& earlier : database.sales().getRefundsForOriginalRef(refunded->localRef)) {
                 if (earlier.id == refund.id)
                     return MeshHttpResponse::json(200, QVariantMap {
                         {QStringLiteral("success"), true}, {QStringLiteral("deduplicated"), true}, {QStringLiteral("refund_id"), refund.id}});
@@ -191,7 +192,7 @@ public:
         }
         RemoteSaleResult result;
         if (!referenceStored(database, refund.localRef))
-            result = database.insertRemoteSaleFromLane(refund, true);
+            result = database.sales().insertRemoteSaleFromLane(refund, true);
         if (result.inserted)
             announce(result.stockDeltas);
         return MeshHttpResponse::json(200, QVariantMap {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/network/lan_mesh_service.h"
@@ -143,13 +144,13 @@ void MeshEventApplier::applyRemoteSale(const QVariantMap& payload, bool onMaster
         // again: storing it would take its goods from the shelf twice.
         const QString ref = sale.localRef.trimmed();
         if (!ref.isEmpty()) {
-            const std::optional<SaleOrder> stored = _database.getSaleByRefOrBarcode(ref);
+            const std::optional<SaleOrder> stored = _database.sales().getSaleByRefOrBarcode(ref);
             if (stored && stored->localRef.trimmed().compare(ref, Qt::CaseInsensitive) == 0) {
                 kDebug("LanMesh") << "Applied remote sale" << ref << "(inserted=false)";
                 return;
             }
         }
-        const RemoteSaleResult result = _database.insertRemoteSaleFromLane(sale, onMaster);
+        const RemoteSaleResult result = _database.sales().insertRemoteSaleFromLane(sale, onMaster);
         if (onMaster && result.inserted)
             for (const QVariantMap& delta : result.stockDeltas)
                 _mesh.broadcastEvent(QStringLiteral("STOCK_UPDATED"), delta);

@@ -3,6 +3,8 @@
 #include "core/services/moroccan_fiscal_archive_service.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
+#include "core/database/fiscal_store.h"
 #include "models/customer.h"
 #include "models/sale_order.h"
 
@@ -13,12 +15,12 @@ FiscalHashChain::Report MoroccanFiscalArchiveService::verifyIntegrity()
 
 FiscalHashChain::Report MoroccanFiscalArchiveService::verifyIntegrity(PosDatabase& database)
 {
-    return database.verifyFiscalHashChain();
+    return database.fiscal().verifyFiscalHashChain();
 }
 
 std::optional<QString> MoroccanFiscalArchiveService::buildCncFecCsv(PosDatabase& database, const QString& currency)
 {
-    const QList<SaleOrder> history = database.getSalesHistory();
+    const QList<SaleOrder> history = database.sales().getSalesHistory();
     if (history.isEmpty())
         return std::nullopt;
     return buildCncFecCsv(std::vector<SaleOrder>(history.begin(), history.end()), currency);
@@ -27,7 +29,7 @@ std::optional<QString> MoroccanFiscalArchiveService::buildCncFecCsv(PosDatabase&
 std::optional<MoroccanFiscalArchiveService::LatestUblInvoice>
 MoroccanFiscalArchiveService::buildLatestUbl21Invoice(PosDatabase& database, const CompanySettings& company)
 {
-    const QList<SaleOrder> latest = database.getRecentSales(1);
+    const QList<SaleOrder> latest = database.sales().getRecentSales(1);
     if (latest.isEmpty())
         return std::nullopt;
     const SaleOrder& sale = latest.first();

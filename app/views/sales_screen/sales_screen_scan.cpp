@@ -8,6 +8,7 @@
 
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/hardware/scale_service.h"
 #include "core/services/inactivity_guard_service.h"
@@ -106,10 +107,10 @@ void SalesScreen::_routeScan(const QString& code)
         return;
 
     PosDatabase& db = h->database();
-    if (PosDatabase::looksLikeTicketScan(code)) {
+    if (SalesStore::looksLikeTicketScan(code)) {
         std::optional<SaleOrder> sale;
         try {
-            sale = db.getSaleByRefOrBarcode(code);
+            sale = db.sales().getSaleByRefOrBarcode(code);
         } catch (const std::exception& error) {
             kDebug("SalesScreen") << "ticket lookup error:" << error.what();
         }
@@ -441,12 +442,12 @@ void SalesScreen::_routeNotAProduct(const QString& code, const QString& digits, 
     RootHolders* h = holders();
     std::optional<SaleOrder> sale;
     try {
-        sale = h->database().getSaleByRefOrBarcode(code);
+        sale = h->database().sales().getSaleByRefOrBarcode(code);
     } catch (const std::exception& error) {
         kDebug("SalesScreen") << "ticket lookup error:" << error.what();
     }
     const SalesScreenOpeners& openers = SalesScreenOpeners::current();
-    if (sale || PosDatabase::looksLikeTicketScan(code)) {
+    if (sale || SalesStore::looksLikeTicketScan(code)) {
         if (!(openers.isRefundShowing && openers.isRefundShowing())) {
             SoundService::instance().playBeep();
             _openRefundDialog(sale, sale ? std::optional<QString>(sale->localRef) : std::optional<QString>(ticketText));

@@ -11,6 +11,7 @@
 
 #include "config/app_theme.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/shifts_store.h"
 #include "core/database/reports_store.h"
 #include "core/hardware/print_queue_service.h"
@@ -228,7 +229,7 @@ void ShiftDialog::handleCloseShift(double countedCash)
         int parked = 0;
         QVariantMap report;
         try {
-            parked = int(_database ? _database->getParkedOrders().size() : 0);
+            parked = int(_database ? _database->sales().getParkedOrders().size() : 0);
             report = loadEnrichedShiftReport(*open);
         } catch (const std::exception& error) {
             kWarning("ShiftDialog") << "Pre-close control error:" << error.what();

@@ -16,6 +16,7 @@
 
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/hardware/scale_service.h"
 #include "core/services/sound_service.h"
@@ -247,7 +248,7 @@ void ProductGrid::_applyDebouncedSearch()
     QPointer<ProductGrid> self(this);
     const QString text = _pendingSearchText;
     const QString trimmed = text.trimmed();
-    if (PosDatabase::looksLikeTicketScan(trimmed) && trimmed.size() >= 6) {
+    if (SalesStore::looksLikeTicketScan(trimmed) && trimmed.size() >= 6) {
         if (_tryOpenTicketRefund(trimmed)) {
             if (self)
                 emit searchApplied();
@@ -303,7 +304,7 @@ void ProductGrid::handleSearchSubmit()
     const auto gone = [&] { return !self || !self->isShown(); };
 
     // A ticket reference.
-    if (PosDatabase::looksLikeTicketScan(text)) {
+    if (SalesStore::looksLikeTicketScan(text)) {
         if (_tryOpenTicketRefund(text) || gone())
             return;
     }
@@ -407,11 +408,11 @@ bool ProductGrid::_tryOpenTicketRefund(const QString& input)
         return false;
     std::optional<SaleOrder> sale;
     try {
-        sale = database().getSaleByRefOrBarcode(text);
+        sale = database().sales().getSaleByRefOrBarcode(text);
     } catch (const std::exception& error) {
         qDebug().noquote() << "[ProductGrid] Sale lookup failed:" << error.what();
     }
-    const bool ticketLike = PosDatabase::looksLikeTicketScan(text) && text.size() >= 6;
+    const bool ticketLike = SalesStore::looksLikeTicketScan(text) && text.size() >= 6;
     if (!sale) {
         if (!ticketLike)
             return false;
@@ -643,7 +644,7 @@ void ProductGrid::_refreshRecentTopProductIds()
         return;
     QPointer<ProductGrid> self(this);
     try {
-        const QList<qint64> ranked = rankRecentTop(database().getRecentSales(20));
+        const QList<qint64> ranked = rankRecentTop(database().sales().getRecentSales(20));
         if (self && isShown()) {
             _recentTopProductIds = ranked;
             _rebuild();

@@ -13,6 +13,7 @@
 #include "config/root_holders.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/hardware/printer_service.h"
 #include "core/services/backup_service.h"
@@ -153,7 +154,7 @@ TEST_F(RootHoldersTest, ACheckoutTakesTheFiscalReferenceTheCallNumberAndTheStati
     EXPECT_EQ(second.stationName, QStringLiteral("Caisse Salle"));
     EXPECT_EQ(second.dailyCallNumber, 43);
     EXPECT_NE(second.localRef, first.localRef);
-    EXPECT_EQ(people.db->getRecentSales(10).size(), 2);
+    EXPECT_EQ(people.db->sales().getRecentSales(10).size(), 2);
 }
 
 TEST_F(RootHoldersTest, TheKitchenKioskAndLeisureHoldersFollowTheSettings)

@@ -8,6 +8,7 @@
 #include "providers/restaurant_provider.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ struct ParkingFixture {
             CartProviderTestAccess::addLine(target, dish(i, 10 + i, i == 0 ? quantity : 1));
     }
 
-    QList<QVariantMap> parked() { return d.db->getParkedOrders(); }
+    QList<QVariantMap> parked() { return d.db->sales().getParkedOrders(); }
 };
 
 Customer regular(const QString& name = QStringLiteral("Karim"))
@@ -87,7 +88,7 @@ TEST(CartParking, OnlyTabIsStoredUnderItsAutomaticNameAndEmptied)
     EXPECT_EQ(row.value("station_code").toString(), "C07");
     EXPECT_EQ(row.value("station_name").toString(), "Caisse terrasse");
     EXPECT_EQ(row.value("cashier_name").toString(), "Salma");
-    const QList<CartItem> lines = f.d.db->parseParkedItems(row.value("items_json").toString());
+    const QList<CartItem> lines = f.d.db->sales().parseParkedItems(row.value("items_json").toString());
     ASSERT_EQ(lines.size(), 2);
     EXPECT_DOUBLE_EQ(lines.first().quantity, 5);
 
@@ -180,7 +181,7 @@ TEST(CartParking, ParkedTableIsFreedButKeepsItsKitchenOrders)
     ASSERT_EQ(owner.db->kitchen().getKitchenOrders(true).size(), 1);
 
     cart.parkCurrentOrder();
-    const QList<QVariantMap> rows = owner.db->getParkedOrders();
+    const QList<QVariantMap> rows = owner.db->sales().getParkedOrders();
     ASSERT_EQ(rows.size(), 1);
     // The usual "Table 5" title already says which table it was.
     EXPECT_EQ(rows.first().value("name").toString(), "Table 5 (Client Passager (Comptoir) - 1 art.)");
@@ -194,7 +195,7 @@ TEST(CartParking, ParkedTableIsFreedButKeepsItsKitchenOrders)
     const QList<KitchenOrder> live = owner.db->kitchen().getKitchenOrders(true);
     ASSERT_EQ(live.size(), 1);
     EXPECT_EQ(live.first().status, KitchenStatus::pending);
-    const QList<CartItem> parkedLines = owner.db->parseParkedItems(rows.first().value("items_json").toString());
+    const QList<CartItem> parkedLines = owner.db->sales().parseParkedItems(rows.first().value("items_json").toString());
     ASSERT_EQ(parkedLines.size(), 1);
     EXPECT_DOUBLE_EQ(parkedLines.first().sentToKitchenQty, 2);
 }
@@ -237,7 +238,7 @@ TEST(CartParking, ResumeOpensANewTabAndTakesTheTicketOnce)
     f.cart.parkCurrentOrder(QStringLiteral("Karim"));
     const QVariantMap row = f.parked().first();
     const QString id = row.value("id").toString();
-    const QList<CartItem> lines = f.d.db->parseParkedItems(row.value("items_json").toString());
+    const QList<CartItem> lines = f.d.db->sales().parseParkedItems(row.value("items_json").toString());
 
     ASSERT_TRUE(f.cart.resumeParkedOrder(id, lines, regular()));
     ASSERT_EQ(f.cart.tabs().size(), 2);
@@ -279,7 +280,7 @@ TEST(CartParking, TwoCartsOnOneFileResumeTheSameTicketOnlyOnce)
     f.cart.parkCurrentOrder(QStringLiteral("Partagé"));
     const QVariantMap row = f.parked().first();
     const QString id = row.value("id").toString();
-    const QList<CartItem> lines = f.d.db->parseParkedItems(row.value("items_json").toString());
+    const QList<CartItem> lines = f.d.db->sales().parseParkedItems(row.value("items_json").toString());
 
     PosDatabase otherStation(f.d.dir.filePath(QStringLiteral("kavri_test.db")));
     CartProvider other(otherStation, cartSettings(false));
@@ -292,7 +293,7 @@ TEST(CartParking, TwoCartsOnOneFileResumeTheSameTicketOnlyOnce)
     EXPECT_EQ(f.cart.tabs().size() + other.tabs().size(), 3);
     EXPECT_EQ(other.tabs().size(), 1);
     EXPECT_TRUE(other.activeTab().items.isEmpty());
-    EXPECT_TRUE(otherStation.getParkedOrders().isEmpty());
+    EXPECT_TRUE(otherStation.sales().getParkedOrders().isEmpty());
 }
 
 TEST(CartParking, UnreachableParkedListOpensNothing)
@@ -327,7 +328,7 @@ TEST(CartParking, ParkedTableTicketKeepsLinesAddedElsewhere)
     f.cart.parkCurrentOrder(QStringLiteral("Attente"));
     const QList<QVariantMap> rows = f.parked();
     ASSERT_EQ(rows.size(), 1);
-    const QList<CartItem> parkedLines = f.d.db->parseParkedItems(rows.first().value("items_json").toString());
+    const QList<CartItem> parkedLines = f.d.db->sales().parseParkedItems(rows.first().value("items_json").toString());
     ASSERT_EQ(parkedLines.size(), 2);
     EXPECT_EQ(parkedLines.at(1).lineId, QStringLiteral("their-line"));
     EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t5")));

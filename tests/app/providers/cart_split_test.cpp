@@ -10,6 +10,7 @@
 #include "providers/restaurant_provider.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ struct SplitTable {
 RateTotals storedRateTotals(PosDatabase& db)
 {
     RateTotals totals;
-    for (const SaleOrder& sale : db.getRecentSales(50))
+    for (const SaleOrder& sale : db.sales().getRecentSales(50))
         totals.add(sale.items);
     return totals;
 }
@@ -279,7 +280,7 @@ TEST(CartSplit, RepeatedPartAfterAFailedWriteReusesItsSaleAndSurvivesARestart)
     // Same sale as the failed attempt: its reference and call number were not drawn again.
     EXPECT_TRUE(sale.localRef.endsWith(QStringLiteral("-000001")));
     EXPECT_EQ(sale.dailyCallNumber, 1);
-    EXPECT_EQ(t.d.db->getRecentSales(5).size(), 1);
+    EXPECT_EQ(t.d.db->sales().getRecentSales(5).size(), 1);
 
     // After a restart the check comes back with the part already paid.
     CartProvider restarted(*t.d.db, [] {
@@ -299,7 +300,7 @@ TEST(CartSplit, RefusesAPartOfNothing)
     SplitTable t;
     t.cart->addProduct(stockProduct(*t.d.db, 101, 30, 10));
     EXPECT_THROW(t.amountPart(0), std::runtime_error);
-    EXPECT_TRUE(t.d.db->getRecentSales(5).isEmpty());
+    EXPECT_TRUE(t.d.db->sales().getRecentSales(5).isEmpty());
 }
 
 // Amount parts are deducted on the closing ticket at the rates they were taken at: those of the
@@ -344,7 +345,7 @@ TEST(CartSplit, ArticlePartClosingAfterAmountPartsDeductsAtTheChecksRates)
         expectSameRates(storedRateTotals(*t.d.db), tab);
         // The tickets' own VAT adds up to the check's as well.
         double vat = 0;
-        for (const SaleOrder& sale : t.d.db->getRecentSales(5))
+        for (const SaleOrder& sale : t.d.db->sales().getRecentSales(5))
             vat += sale.totalVat;
         EXPECT_NEAR(vat, tab.vat.value(100) + tab.vat.value(200), 0.01);
         EXPECT_EQ(t.d.db->getProductById(101)->stockReel, 49);
@@ -392,7 +393,7 @@ TEST(CartSplit, PaymentOnACheckChangedByAnotherStationNeverDropsTheirLine)
             t.amountPart(30);
         } catch (const std::exception&) {
             // Refused for a check that moved on; taken again on the check as it now stands.
-            EXPECT_TRUE(t.d.db->getRecentSales(5).isEmpty());
+            EXPECT_TRUE(t.d.db->sales().getRecentSales(5).isEmpty());
             drainEvents();
             t.amountPart(30);
         }
@@ -401,7 +402,7 @@ TEST(CartSplit, PaymentOnACheckChangedByAnotherStationNeverDropsTheirLine)
         EXPECT_EQ(row.value(QStringLiteral("paid_partial_amount")).toDouble(), 30);
         EXPECT_TRUE(rowHoldsProduct(row, 109));
         EXPECT_TRUE(holdsProduct(t.cart->activeTab().items, 109));
-        EXPECT_EQ(t.d.db->getRecentSales(5).size(), 1);
+        EXPECT_EQ(t.d.db->sales().getRecentSales(5).size(), 1);
     }
     {
         SCOPED_TRACE("full checkout");
@@ -413,7 +414,7 @@ TEST(CartSplit, PaymentOnACheckChangedByAnotherStationNeverDropsTheirLine)
         try {
             sale = t.cart->completeCheckout(cashTender(90));
         } catch (const std::exception&) {
-            EXPECT_TRUE(t.d.db->getRecentSales(5).isEmpty());
+            EXPECT_TRUE(t.d.db->sales().getRecentSales(5).isEmpty());
             drainEvents();
             sale = t.cart->completeCheckout(cashTender(110));
         }

@@ -3,6 +3,7 @@
 #include "reports_test_support.h"
 #include "core/database/reports_store.h"
 #include "core/database/shifts_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct ConsolidatedZ : ::testing::Test {
         s.stationName = stationName;
         s.cashierName = cashier;
         s.tipAmount = 1;
-        ASSERT_TRUE(t.db->insertSaleAtomic(s, false));
+        ASSERT_TRUE(t.db->sales().insertSaleAtomic(s, false));
     }
     void remoteShift(const QString& id, const QDateTime& start, const QString& station, const QString& status,
         std::optional<double> counted = std::nullopt)
@@ -48,7 +49,7 @@ TEST_F(ConsolidatedZ, LanesRefundsTendersAndCashPosition)
     sale(QStringLiteral("av-TK-9"), 1, at(7, 12), QStringLiteral("C02")); // refund by its reference, positive total
     sale(QStringLiteral("TK-3"), 1, at(8, 12), QStringLiteral("C01"));    // after the period
     sale(QStringLiteral("TK-4"), 9, at(7, 13), QStringLiteral("C01"));    // cancelled below
-    ASSERT_TRUE(t.db->deleteSale(c().scalar(QStringLiteral("SELECT id FROM sales WHERE local_ref = 'TK-4'")).toString(), true));
+    ASSERT_TRUE(t.db->sales().deleteSale(c().scalar(QStringLiteral("SELECT id FROM sales WHERE local_ref = 'TK-4'")).toString(), true));
     remoteShift(QStringLiteral("sh-old"), at(6, 20), QStringLiteral("C02"), QStringLiteral("open"));
     remoteShift(QStringLiteral("sh-c02"), at(7, 8), QStringLiteral("C02"), QStringLiteral("closed"), 300.0);
     remoteShift(QStringLiteral("sh-c03"), at(7, 8), QStringLiteral("C03"), QStringLiteral("open"));

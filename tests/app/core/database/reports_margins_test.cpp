@@ -3,6 +3,7 @@
 #include "reports_test_support.h"
 #include "utils/iso_date_time.h"
 #include "core/database/reports_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct MarginStats : ::testing::Test {
     void write(SaleOrder sale, const QDateTime& when)
     {
         sale.createdAt = when;
-        ASSERT_TRUE(t.db->insertSaleAtomic(sale, false));
+        ASSERT_TRUE(t.db->sales().insertSaleAtomic(sale, false));
     }
     void writeFixture()
     {
@@ -46,7 +47,7 @@ struct MarginStats : ::testing::Test {
 
         // The refund of one A, through the refund write, stamped 12:00.
         t1.createdAt = at(7, 10);
-        const SaleOrder t3 = t.db->createRefundSale(t1, { line(p(901), 1) }, 12, QStringLiteral("casse"), QStringLiteral("card"),
+        const SaleOrder t3 = t.db->sales().createRefundSale(t1, { line(p(901), 1) }, 12, QStringLiteral("casse"), QStringLiteral("card"),
             QStringLiteral("Sara"), true);
         ASSERT_EQ(t3.localRef, QStringLiteral("AV-TK-1"));
         c().execute(QStringLiteral("UPDATE sales SET created_at = ? WHERE id = ?"), { IsoDateTime::toText(at(7, 12)), t3.id });
@@ -54,7 +55,7 @@ struct MarginStats : ::testing::Test {
         // A cancelled ticket keeps its row and counts nowhere.
         SaleOrder cancelled = makeSale(QStringLiteral("TK-5"), { line(p(902), 3) });
         write(cancelled, at(7, 13));
-        ASSERT_TRUE(t.db->deleteSale(cancelled.id, true));
+        ASSERT_TRUE(t.db->sales().deleteSale(cancelled.id, true));
 
         CartItem::Init comp;
         comp.isComp = true;
@@ -141,7 +142,7 @@ TEST_F(MarginStats, CreditAndSplitTendersAreLimitedToTheTicket)
         s.cashAmount = k.cash;
         s.cardAmount = k.card;
         s.creditAmount = k.credit;
-        ASSERT_TRUE(db.db->insertSaleAtomic(s, false));
+        ASSERT_TRUE(db.db->sales().insertSaleAtomic(s, false));
         const QVariantMap m = db.db->reports().getProfitMarginStats();
         EXPECT_NEAR(num(m, "totalCashEncaisse"), k.cashTotal, kEps) << n;
         EXPECT_NEAR(num(m, "totalSettledTtc"), k.settled, kEps) << n;

@@ -6,6 +6,7 @@
 #include "reports_test_support.h"
 #include "utils/iso_date_time.h"
 #include "core/database/reports_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct ShiftReport : ::testing::Test {
         SaleOrder s = makeSale(ref, { line(catalogProduct(*t.db, 901), quantity) });
         s.createdAt = when;
         s.guestCount = guests;
-        ASSERT_TRUE(t.db->insertSaleAtomic(s, false));
+        ASSERT_TRUE(t.db->sales().insertSaleAtomic(s, false));
     }
     void table(const QString& id, const QString& status, double total)
     {

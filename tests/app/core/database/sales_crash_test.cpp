@@ -13,6 +13,8 @@
 
 #include "sales_test_support.h"
 #include "core/database/shifts_store.h"
+#include "core/database/fiscal_store.h"
+#include "core/database/sales_store.h"
 
 // The sale write is killed with SIGKILL at random moments by a child process (this same test
 // binary, running the writer case below); after every kill the file must open, pass the
@@ -64,7 +66,7 @@ void checkFile(const QString& path, qint64* salesSeen)
     const Shift shift = db.shifts().getShiftById(QStringLiteral("crash-shift")).value();
     EXPECT_NEAR(shift.total_cash_sales, (kPrice * kLines - 2.0) * double(sales), 1e-6);
     EXPECT_NEAR(shift.total_credit_sales, 2.0 * double(sales), 1e-6);
-    const FiscalHashChain::Report report = db.verifyFiscalHashChain();
+    const FiscalHashChain::Report report = db.fiscal().verifyFiscalHashChain();
     EXPECT_TRUE(report.valid) << report.brokenRefs.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(report.checkedSales, sales);
 }
@@ -85,7 +87,7 @@ TEST(SalesCrashChild, WriteSalesUntilKilled)
     std::fputs("READY\n", stdout);
     std::fflush(stdout);
     for (;;) {
-        SaleOrder order = makeSale(db.nextMonotonicFiscalRef(QStringLiteral("TK"), QStringLiteral("C01")), lines);
+        SaleOrder order = makeSale(db.fiscal().nextMonotonicFiscalRef(QStringLiteral("TK"), QStringLiteral("C01")), lines);
         order.customerId = 70;
         order.customerName = QStringLiteral("Karim");
         order.paymentMethod = PaymentMethodType::split;
@@ -93,7 +95,7 @@ TEST(SalesCrashChild, WriteSalesUntilKilled)
         order.cashAmount = order.totalTtc - 2;
         SaleWriteOptions options;
         options.enforcePositiveStock = true;
-        db.insertSaleAtomic(order, true, options);
+        db.sales().insertSaleAtomic(order, true, options);
     }
 }
 

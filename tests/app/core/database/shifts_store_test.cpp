@@ -7,6 +7,7 @@
 #include "sales_test_support.h"
 #include "utils/iso_date_time.h"
 #include "core/database/shifts_store.h"
+#include "core/database/fiscal_store.h"
 
 TEST(ShiftStore, BusinessDayStart)
 {
@@ -96,7 +97,7 @@ TEST(ShiftStore, BlindCountKeepsTheEndTimeAndSealsTheShift)
     EXPECT_DOUBLE_EQ(closed->difference.value(), 0.0);
     EXPECT_FALSE(t.conn().scalar(QStringLiteral("SELECT fiscal_hash FROM shifts")).toString().isEmpty());
     EXPECT_FALSE(t.db->shifts().completePendingShiftReconciliation(QStringLiteral("missing"), 1));
-    EXPECT_TRUE(t.db->verifyFiscalHashChain().valid);
+    EXPECT_TRUE(t.db->fiscal().verifyFiscalHashChain().valid);
 }
 
 TEST(ShiftStore, ListsAreLocalUnlessRemoteIsAsked)
@@ -167,5 +168,5 @@ TEST(ShiftStore, SealedShiftIsNeverRewrittenByTheCountOrAForcedClose)
     EXPECT_THROW(t.db->shifts().completePendingShiftReconciliation(QStringLiteral("a"), 10), ShiftSealedException);
     EXPECT_THROW(t.db->shifts().forceCloseShift(QStringLiteral("a")), ShiftSealedException);
     EXPECT_EQ(t.conn().query(QStringLiteral("SELECT * FROM shifts WHERE id = 'a'")).first(), sealed);
-    EXPECT_TRUE(t.db->verifyFiscalHashChain().valid);
+    EXPECT_TRUE(t.db->fiscal().verifyFiscalHashChain().valid);
 }

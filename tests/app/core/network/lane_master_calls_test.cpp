@@ -4,6 +4,7 @@
 
 #include "core/network/lane_master_calls.h"
 #include "models/cart_item.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -40,13 +41,13 @@ TEST(LaneMasterCalls, ASaleHandedOverTwiceIsStoredOnceAndMarkedHandedOverBothTim
     sale.cashAmount = 24;
     sale.amountPaid = 24;
     sale.syncStatus = QStringLiteral("pending_master");
-    ASSERT_TRUE(till.db->insertSaleAtomic(sale, false));
-    ASSERT_EQ(till.db->getPendingMasterRelaySales().size(), 1);
+    ASSERT_TRUE(till.db->sales().insertSaleAtomic(sale, false));
+    ASSERT_EQ(till.db->sales().getPendingMasterRelaySales().size(), 1);
 
     // The checkout's submission, then the reconnect flush with the same sale.
     EXPECT_TRUE(LaneMasterCalls::submitSaleToMaster(*till.mesh, *till.db, sale, std::nullopt));
     EXPECT_TRUE(LaneMasterCalls::submitSaleToMaster(*till.mesh, *till.db, sale, std::nullopt));
-    EXPECT_TRUE(till.db->getPendingMasterRelaySales().isEmpty());
+    EXPECT_TRUE(till.db->sales().getPendingMasterRelaySales().isEmpty());
     EXPECT_EQ(till.db->writer()->scalar(QStringLiteral("SELECT sync_status FROM sales")).toString(), QStringLiteral("delegated_master"));
     EXPECT_EQ(master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), 1);
     EXPECT_DOUBLE_EQ(master.db->writer()->scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = 9201")).toDouble(), 8);
@@ -56,7 +57,7 @@ TEST(LaneMasterCalls, ASaleHandedOverTwiceIsStoredOnceAndMarkedHandedOverBothTim
     EXPECT_EQ(found->sale.id, sale.id);
     EXPECT_FALSE(LaneMasterCalls::lookupRemoteSaleByRef(*till.mesh, QStringLiteral("TK-NOPE")).has_value());
 
-    const QString code = master.db->createStoreVoucher(20, QStringLiteral("Sara"), 0, std::nullopt, QString(), std::nullopt).code;
+    const QString code = master.db->sales().createStoreVoucher(20, QStringLiteral("Sara"), 0, std::nullopt, QString(), std::nullopt).code;
     const LaneMasterCalls::VoucherRedemption spent = LaneMasterCalls::redeemVoucherOnMaster(*till.mesh, code, QStringLiteral("s-1"), 5);
     EXPECT_TRUE(spent.success);
     EXPECT_DOUBLE_EQ(spent.remaining, 15);

@@ -6,6 +6,7 @@
 #include "models/cart_item.h"
 #include "models/sale_order.h"
 #include "core/database/kitchen_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(ConnectedTill, ASaleAnnouncedTwiceIsStoredOnceEverywhere)
     // Sent by the till to the master, which applies and relays it; then once more (a
     // reconnect replaying its outbox), and once under a new id with the same reference.
     QSignalSpy masterReceived(master.mesh.get(), &LanMeshService::meshEventReceived);
-    ASSERT_TRUE(till->db->insertRemoteSaleFromLane(sale, false).inserted);
+    ASSERT_TRUE(till->db->sales().insertRemoteSaleFromLane(sale, false).inserted);
     ASSERT_DOUBLE_EQ(stockOf(*till->db, 9101), 46);
     till->mesh->broadcastEvent(QStringLiteral("SALE_SUBMITTED"), sale.toMap());
     till->mesh->broadcastEvent(QStringLiteral("SALE_SUBMITTED"), sale.toMap());

@@ -7,6 +7,7 @@
 #include "models/customer.h"
 #include "models/product.h"
 #include "core/database/kitchen_store.h"
+#include "core/database/fiscal_store.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct StandbyPair {
         customer.name = QStringLiteral("Karim Benali");
         master.db->upsertCustomers({customer});
         for (int i = 0; i < 3; ++i)
-            master.db->nextMonotonicFiscalRef(QStringLiteral("TK"));
+            master.db->fiscal().nextMonotonicFiscalRef(QStringLiteral("TK"));
         master.db->kitchen().saveKitchenOrder(takeawayOrder(QStringLiteral("ko-standby-1")), true);
     }
 };
@@ -89,7 +90,7 @@ TEST(StandbyFailover, PullsTheBundleThenTakesOverOnlyAfterTheRealMisses)
     ASSERT_TRUE(pair.standby.db->getCustomerById(501));
     EXPECT_EQ(pair.standby.db->getCustomerById(501)->name, QStringLiteral("Karim Benali"));
     EXPECT_TRUE(pair.standby.db->kitchen().getKitchenOrder(QStringLiteral("ko-standby-1")));
-    EXPECT_TRUE(pair.standby.db->nextMonotonicFiscalRef(QStringLiteral("TK")).endsWith(QStringLiteral("-000004")));
+    EXPECT_TRUE(pair.standby.db->fiscal().nextMonotonicFiscalRef(QStringLiteral("TK")).endsWith(QStringLiteral("-000004")));
 
     // The master's listener goes away: two misses are not enough, the third promotes.
     pair.master.mesh->stopMasterServer();

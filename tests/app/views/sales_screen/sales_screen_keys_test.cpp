@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/hospitality_store.h"
 #include "log_capture.h"
 #include "core/hardware/printer_service.h"
@@ -331,8 +332,8 @@ TEST_F(SalesScreenKeysTest, F2ParksTheTicketAndF3OpensTheParkedList)
     ASSERT_TRUE(cart().addProduct(milk, 2));
     focusScreen();
     key(Qt::Key_F2);
-    ASSERT_TRUE(waitFor([&] { return people.db->getParkedOrders().size() == 1; }));
-    EXPECT_EQ(people.db->getParkedOrders().first().value(QStringLiteral("name")).toString(), QStringLiteral("Ticket rapide"));
+    ASSERT_TRUE(waitFor([&] { return people.db->sales().getParkedOrders().size() == 1; }));
+    EXPECT_EQ(people.db->sales().getParkedOrders().first().value(QStringLiteral("name")).toString(), QStringLiteral("Ticket rapide"));
     EXPECT_TRUE(cart().items().isEmpty());
     focusScreen();
     key(Qt::Key_F3);
@@ -427,7 +428,7 @@ TEST_F(SalesScreenKeysTest, RepeatingTheLastOrderSkipsServicesAndEightySixArticl
     sale.totalTtc = 2 * 7.5 + dish.priceTtc + service.priceTtc;
     sale.amountPaid = sale.totalTtc;
     sale.cashAmount = sale.totalTtc;
-    ASSERT_TRUE(people.db->insertSaleAtomic(sale, false));
+    ASSERT_TRUE(people.db->sales().insertSaleAtomic(sale, false));
     // Since the sale, the dish is out of stock in the kitchen.
     dish.is86 = true;
     upsert(dish);

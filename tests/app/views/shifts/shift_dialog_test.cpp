@@ -17,6 +17,7 @@
 #include "views/shifts/shift_z_report_dialog.h"
 #include "views/widgets/pos_dialog_shell.h"
 #include "core/database/shifts_store.h"
+#include "core/database/sales_store.h"
 
 TEST(ShiftNumpad, KeysEditTheAmountLikeTheTill)
 {
@@ -184,7 +185,7 @@ TEST_F(ShiftDialogTest, ParkedTicketsAreCheckedBeforeTheClose)
     login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
     shifts().openShift(QStringLiteral("Karim"), 100);
     for (const char* id : {"p1", "p2"})
-        people.db->upsertParkedOrderRaw({{"id", id}, {"name", "Attente"}, {"created_at", IsoDateTime::nowText()}, {"customer_id", 0},
+        people.db->sales().upsertParkedOrderRaw({{"id", id}, {"name", "Attente"}, {"created_at", IsoDateTime::nowText()}, {"customer_id", 0},
                                          {"customer_name", "Client"}, {"items_json", "[]"}});
     ShiftDialog* dialog = open(2);
     whenModal<PosDialogShell>([this](PosDialogShell* warning) {

@@ -17,6 +17,7 @@
 #include "config/root_holders.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/hardware/tpe_service.h"
 #include "core/platform/preference_store.h"
 #include "core/services/audit_service.h"
@@ -217,7 +218,7 @@ protected:
         return dialog;
     }
 
-    QList<SaleOrder> sales() { return db.getRecentSales(50); }
+    QList<SaleOrder> sales() { return db.sales().getRecentSales(50); }
 
     template <typename W = QWidget>
     static W* find(QWidget* parent, const QString& name)

@@ -1,6 +1,8 @@
 // Store vouchers and loyalty points outside a sale. Each read-compute-write runs in one
 // transaction, so two redemptions or two adjustments never start from the same stored value.
 
+#include "core/database/sales_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QUuid>
@@ -30,12 +32,12 @@ std::optional<StoreVoucher> voucherByCode(SqliteConnection& handle, const QStrin
 
 } // namespace
 
-StoreVoucher PosDatabase::createStoreVoucher(double amount, const QString& createdBy, qint64 customerId, const std::optional<QString>& customerName,
+StoreVoucher SalesStore::createStoreVoucher(double amount, const QString& createdBy, qint64 customerId, const std::optional<QString>& customerName,
     const QString& notes, const std::optional<QString>& sourceSaleRef)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     StoreVoucher voucher;
     // The code repeats the id's first hexadecimal digits; a code another voucher holds is
@@ -60,23 +62,23 @@ StoreVoucher PosDatabase::createStoreVoucher(double amount, const QString& creat
     return voucher;
 }
 
-std::optional<StoreVoucher> PosDatabase::getStoreVoucherByCode(const QString& code)
+std::optional<StoreVoucher> SalesStore::getStoreVoucherByCode(const QString& code)
 {
     if (code.trimmed().isEmpty())
         return std::nullopt;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     return voucherByCode(handle, code);
 }
 
-std::optional<StoreVoucher> PosDatabase::redeemStoreVoucher(const QString& code, const QString& saleId, double amount)
+std::optional<StoreVoucher> SalesStore::redeemStoreVoucher(const QString& code, const QString& saleId, double amount)
 {
     if (code.trimmed().isEmpty())
         return std::nullopt;
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     const std::optional<StoreVoucher> voucher = voucherByCode(handle, code);
     if (!voucher || !voucher->isRedeemable() || !(amount > 0))
@@ -91,12 +93,12 @@ std::optional<StoreVoucher> PosDatabase::redeemStoreVoucher(const QString& code,
     return updated;
 }
 
-double PosDatabase::adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
+double SalesStore::adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
     const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT loyalty_points FROM customers WHERE id = ? LIMIT 1"), { customerId });
     if (rows.isEmpty())
@@ -133,26 +135,26 @@ void createVoucherReleaseTable(SqliteConnection& handle)
 
 } // namespace
 
-void PosDatabase::queueVoucherRelease(const QString& code, const QString& saleId, double amount)
+void SalesStore::queueVoucherRelease(const QString& code, const QString& saleId, double amount)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     createVoucherReleaseTable(handle);
     handle.execute(QStringLiteral("INSERT INTO pending_voucher_releases (code, sale_id, amount, created_at) VALUES (?, ?, ?, ?)"),
         { code.trimmed(), saleId, Rounding::cents(amount), IsoDateTime::nowText() });
 }
 
-QList<QVariantMap> PosDatabase::getQueuedVoucherReleases()
+QList<QVariantMap> SalesStore::getQueuedVoucherReleases()
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     createVoucherReleaseTable(handle);
     return handle.query(QStringLiteral("SELECT * FROM pending_voucher_releases ORDER BY id ASC"));
 }
 
-void PosDatabase::removeQueuedVoucherRelease(qint64 id)
+void SalesStore::removeQueuedVoucherRelease(qint64 id)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     createVoucherReleaseTable(handle);
     handle.execute(QStringLiteral("DELETE FROM pending_voucher_releases WHERE id = ?"), { id });

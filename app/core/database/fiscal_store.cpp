@@ -1,5 +1,7 @@
 // Fiscal document numbers and the two hash chains (sales, sealed shifts).
 
+#include "core/database/fiscal_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QDate>
@@ -36,40 +38,28 @@ double amountOf(const QVariantMap& row, const char* key)
 
 } // namespace
 
+FiscalStore::FiscalStore(PosDatabase& db)
+    : _db(db)
+{
+}
+
 // ---------------------------------------------------------------------------------------------
 // Schema additions of the sales store
-
-void PosDatabase::_ensureSalesSchema(SqliteConnection& handle)
-{
-    _ensureTableColumns(handle, QStringLiteral("shifts"), { { QStringLiteral("fiscal_seal_seq"), QStringLiteral("INTEGER") } });
-    // A cancelled ticket keeps its fiscal row: the time of its cancellation marks it.
-    _ensureTableColumns(handle, QStringLiteral("sales"), { { QStringLiteral("cancelled_at"), QStringLiteral("TEXT") } });
-    _createCashMovementsTableIfNotExists(handle);
-    const auto guarded = [&handle](const char* sql) {
-        try {
-            handle.execute(QString::fromLatin1(sql));
-        } catch (const std::exception& error) {
-            kWarning("PosDatabase") << "index not created:" << sql << error.what();
-        }
-    };
-    // A refund number is issued once: two refunds of one ticket never share "AV-...-R2".
-    guarded("CREATE UNIQUE INDEX IF NOT EXISTS idx_sales_refund_ref ON sales(local_ref) WHERE local_ref LIKE 'AV-%'");
-}
 
 // ---------------------------------------------------------------------------------------------
 // Document numbers
 
-QString PosDatabase::nextMonotonicFiscalRef(const QString& prefix, const std::optional<QString>& stationCode)
+QString FiscalStore::nextMonotonicFiscalRef(const QString& prefix, const std::optional<QString>& stationCode)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle, Transaction::Mode::Immediate);
-    const QString ref = _nextMonotonicFiscalRefInTxn(handle, prefix, stationCode);
+    const QString ref = nextMonotonicFiscalRefInTxn(handle, prefix, stationCode);
     transaction.commit();
     return ref;
 }
 
-QString PosDatabase::_nextMonotonicFiscalRefInTxn(SqliteConnection& txn, const QString& prefix, const std::optional<QString>& stationCode)
+QString FiscalStore::nextMonotonicFiscalRefInTxn(SqliteConnection& txn, const QString& prefix, const std::optional<QString>& stationCode)
 {
     QString p = cleanCounterPart(prefix);
     if (p.isEmpty())
@@ -93,7 +83,7 @@ QString PosDatabase::_nextMonotonicFiscalRefInTxn(SqliteConnection& txn, const Q
 // ---------------------------------------------------------------------------------------------
 // Shift seal
 
-void PosDatabase::_sealClosedShiftInTxn(SqliteConnection& txn, Shift& shift, QVariantMap& row)
+void FiscalStore::_sealClosedShiftInTxn(SqliteConnection& txn, Shift& shift, QVariantMap& row)
 {
     if (shift.is_remote)
         return;
@@ -149,9 +139,9 @@ void PosDatabase::_sealClosedShiftInTxn(SqliteConnection& txn, Shift& shift, QVa
 // ---------------------------------------------------------------------------------------------
 // Verification
 
-FiscalHashChain::Report PosDatabase::verifyFiscalHashChain()
+FiscalHashChain::Report FiscalStore::verifyFiscalHashChain()
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     // One read transaction, so that a sale committed between the two reads cannot show as a gap.
     Transaction snapshot(handle, Transaction::Mode::Deferred);

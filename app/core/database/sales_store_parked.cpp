@@ -1,5 +1,7 @@
 // Parked tickets: put aside on this station or on the master, resumed or claimed once.
 
+#include "core/database/sales_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QUuid>
@@ -27,11 +29,11 @@ QString textOr(const QVariantMap& row, const char* key, const QString& fallback)
 
 } // namespace
 
-void PosDatabase::parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
+void SalesStore::parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
     const std::optional<QString>& note, const std::optional<QString>& stationCode, const std::optional<QString>& stationName,
     const std::optional<QString>& cashierName)
 {
-    DatabaseSettings* config = settings();
+    DatabaseSettings* config = _db.settings();
     const QString now = IsoDateTime::nowText();
     const QVariantMap row {
         { QStringLiteral("id"), id },
@@ -46,10 +48,10 @@ void PosDatabase::parkOrder(const QString& id, const QString& name, qint64 custo
         { QStringLiteral("cashier_name"), cashierName ? QVariant(*cashierName) : QVariant() },
         { QStringLiteral("updated_at"), now },
     };
-    insertRowMap(*writer(), QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
+    insertRowMap(*_db.writer(), QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
 }
 
-void PosDatabase::upsertParkedOrderRaw(const QVariantMap& raw)
+void SalesStore::upsertParkedOrderRaw(const QVariantMap& raw)
 {
     const QVariant customer = raw.value(QStringLiteral("customer_id"));
     qint64 customerId = 0;
@@ -73,15 +75,15 @@ void PosDatabase::upsertParkedOrderRaw(const QVariantMap& raw)
         { QStringLiteral("cashier_name"), textOrNull(raw, "cashier_name") },
         { QStringLiteral("updated_at"), textOr(raw, "updated_at", now) },
     };
-    insertRowMap(*writer(), QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
+    insertRowMap(*_db.writer(), QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
 }
 
-QList<QVariantMap> PosDatabase::getParkedOrders()
+QList<QVariantMap> SalesStore::getParkedOrders()
 {
-    return writer()->query(QStringLiteral("SELECT * FROM parked_orders ORDER BY created_at DESC"));
+    return _db.writer()->query(QStringLiteral("SELECT * FROM parked_orders ORDER BY created_at DESC"));
 }
 
-QList<CartItem> PosDatabase::parseParkedItems(const QString& itemsJson)
+QList<CartItem> SalesStore::parseParkedItems(const QString& itemsJson)
 {
     bool ok = false;
     const QVariant value = JsonText::parse(itemsJson.toUtf8(), &ok);
@@ -90,13 +92,13 @@ QList<CartItem> PosDatabase::parseParkedItems(const QString& itemsJson)
     // Only the products the lines name are read; a line whose article is gone keeps its place
     // with a placeholder, so that resuming never drops what the customer asked for.
     const QVariantMap row { { QStringLiteral("id"), QStringLiteral("parked") }, { QStringLiteral("items_json"), itemsJson } };
-    const QList<SaleOrder> decoded = _parseSalesRows({ row });
+    const QList<SaleOrder> decoded = parseSalesRows({ row });
     return decoded.isEmpty() ? QList<CartItem>() : decoded.first().items;
 }
 
-std::optional<QVariantMap> PosDatabase::claimParkedOrder(const QString& id)
+std::optional<QVariantMap> SalesStore::claimParkedOrder(const QString& id)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM parked_orders WHERE id = ? LIMIT 1"), { id });
@@ -107,7 +109,7 @@ std::optional<QVariantMap> PosDatabase::claimParkedOrder(const QString& id)
     return rows.first();
 }
 
-void PosDatabase::deleteParkedOrder(const QString& id)
+void SalesStore::deleteParkedOrder(const QString& id)
 {
-    writer()->execute(QStringLiteral("DELETE FROM parked_orders WHERE id = ?"), { id });
+    _db.writer()->execute(QStringLiteral("DELETE FROM parked_orders WHERE id = ?"), { id });
 }

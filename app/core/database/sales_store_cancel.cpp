@@ -2,6 +2,8 @@
 // every effect of the ticket is reversed in the same transaction, and any failure rolls the
 // whole cancellation back.
 
+#include "core/database/sales_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QUuid>
@@ -94,7 +96,7 @@ struct Restore {
 
 } // namespace
 
-bool PosDatabase::_restoreBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
+bool SalesStore::_restoreBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
     const QString& productLabel, double quantity, const QString& saleRef, qint64 warehouseId)
 {
     const QList<QVariantMap> recipes = txn.query(QStringLiteral("SELECT id, yield_qty FROM product_recipes WHERE product_id = ? LIMIT 1"), { productId });
@@ -138,11 +140,11 @@ bool PosDatabase::_restoreBomRecipeInTxn(SqliteConnection& txn, const QString& c
     return true;
 }
 
-bool PosDatabase::deleteSale(const QString& saleId, bool restoreStock)
+bool SalesStore::deleteSale(const QString& saleId, bool restoreStock)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM sales WHERE id = ? LIMIT 1"), { saleId });
     if (rows.isEmpty() || !rows.first().value(QStringLiteral("cancelled_at")).toString().isEmpty())
@@ -173,7 +175,7 @@ bool PosDatabase::deleteSale(const QString& saleId, bool restoreStock)
             const double quantity = numberOf(line, "quantity");
             if (productId < 1 || !(quantity > 0))
                 continue;
-            for (const qint64 component : _extractComboComponentIds(line.value(QStringLiteral("note")).toString()))
+            for (const qint64 component : extractComboComponentIds(line.value(QStringLiteral("note")).toString()))
                 combos.append({ component, quantity });
             const QString lineLabel = line.value(QStringLiteral("product_label")).toString();
             const QString lineRef = line.value(QStringLiteral("product_ref")).toString();
@@ -224,7 +226,7 @@ bool PosDatabase::deleteSale(const QString& saleId, bool restoreStock)
     const qint64 invoiceId = sale.value(QStringLiteral("dolibarr_invoice_id")).toLongLong();
     const bool ownInvoice = !refund || sale.value(QStringLiteral("sync_status")).toString() == QLatin1String("synced");
     if (invoiceId > 0 && ownInvoice) {
-        DatabaseSettings* config = settings();
+        DatabaseSettings* config = _db.settings();
         JsonText::OrderedObject payload;
         payload.append({ QStringLiteral("sale_id"), saleId });
         payload.append({ QStringLiteral("dolibarr_invoice_id"), invoiceId });
@@ -321,8 +323,8 @@ bool PosDatabase::deleteSale(const QString& saleId, bool restoreStock)
     handle.execute(QStringLiteral("UPDATE sales SET cancelled_at = ?, sync_status = 'cancelled' WHERE id = ?"), { nowIso, saleId });
     transaction.commit();
 
-    notifyStockUpdated();
-    notifyKdsUpdated();
-    notifyShiftUpdated();
+    _db.notifyStockUpdated();
+    _db.notifyKdsUpdated();
+    _db.notifyShiftUpdated();
     return true;
 }

@@ -1,6 +1,8 @@
 // The sale write: one transaction that attaches the shift, links the fiscal chain, stores the
 // row and applies every stock, credit, shift, voucher and loyalty effect, or nothing.
 
+#include "core/database/sales_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QUuid>
@@ -137,51 +139,56 @@ void settleOpenTabInTxn(SqliteConnection& txn, const SaleWriteOptions& options, 
 
 } // namespace
 
-qint64 PosDatabase::_saleStockWarehouseId() const
+SalesStore::SalesStore(PosDatabase& db)
+    : _db(db)
 {
-    DatabaseSettings* config = settings();
+}
+
+qint64 SalesStore::_saleStockWarehouseId() const
+{
+    DatabaseSettings* config = _db.settings();
     const qint64 id = config ? config->warehouseId() : 0;
     return id >= 1 ? id : 1;
 }
 
-bool PosDatabase::_enforcePositiveStockSetting() const
+bool SalesStore::_enforcePositiveStockSetting() const
 {
-    DatabaseSettings* config = settings();
+    DatabaseSettings* config = _db.settings();
     return config && config->preventNegativeInventory();
 }
 
-bool PosDatabase::insertSaleAtomic(const SaleOrder& order, bool attachToOpenShift, const SaleWriteOptions& options)
+bool SalesStore::insertSaleAtomic(const SaleOrder& order, bool attachToOpenShift, const SaleWriteOptions& options)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     if (options.usesVoucher() || options.touchesLoyalty())
-        _createProductionTablesIfNotExists(handle);
+        _db._createProductionTablesIfNotExists(handle);
     const bool guard = options.enforcePositiveStock.value_or(_enforcePositiveStockSetting());
 
     Transaction transaction(handle);
-    const SaleInsertOutcome outcome = _insertSaleInTxn(handle, order, options.allowExpiredLots, attachToOpenShift, guard, options);
+    const SaleInsertOutcome outcome = insertSaleInTxn(handle, order, options.allowExpiredLots, attachToOpenShift, guard, options);
     transaction.commit();
 
     if (outcome.stored)
-        notifyStockUpdated();
+        _db.notifyStockUpdated();
     if (outcome.shiftAttached)
-        notifyShiftUpdated();
+        _db.notifyShiftUpdated();
     if (outcome.openTabsChanged) {
-        notifyOpenTabsUpdated();
+        _db.notifyOpenTabsUpdated();
         if (options.closeOpenTableId && !options.closeOpenTableId->isEmpty())
-            broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("table_id"), *options.closeOpenTableId } });
+            _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("table_id"), *options.closeOpenTableId } });
         if (options.closeOpenTabId && !options.closeOpenTabId->isEmpty())
-            broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("id"), *options.closeOpenTabId } });
+            _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("id"), *options.closeOpenTabId } });
     }
     return outcome.stored;
 }
 
-bool PosDatabase::insertSale(const SaleOrder& order)
+bool SalesStore::insertSale(const SaleOrder& order)
 {
     return insertSaleAtomic(order, false);
 }
 
-SaleInsertOutcome PosDatabase::_insertSaleInTxn(SqliteConnection& txn, const SaleOrder& order, bool allowExpiredLots, bool attachToOpenShift,
+SaleInsertOutcome SalesStore::insertSaleInTxn(SqliteConnection& txn, const SaleOrder& order, bool allowExpiredLots, bool attachToOpenShift,
     bool enforcePositiveStock, const SaleWriteOptions& options)
 {
     SaleInsertOutcome outcome;
@@ -254,9 +261,9 @@ SaleInsertOutcome PosDatabase::_insertSaleInTxn(SqliteConnection& txn, const Sal
     return outcome;
 }
 
-void PosDatabase::recordSaleInShift(double cashAmount, double cardAmount)
+void SalesStore::recordSaleInShift(double cashAmount, double cardAmount)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     const QVariant shiftId = handle.scalar(QStringLiteral(
@@ -270,5 +277,5 @@ void PosDatabase::recordSaleInShift(double cashAmount, double cardAmount)
                                   "total_tips = total_tips + 0 WHERE id = ?"),
         { cashAmount, cardAmount, shiftId });
     transaction.commit();
-    notifyShiftUpdated();
+    _db.notifyShiftUpdated();
 }

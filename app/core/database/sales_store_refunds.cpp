@@ -1,6 +1,8 @@
 // Refund tickets: the negative ticket, its return records, serial states, stock re-entry,
 // customer credit and the open shift's cash-out or card refund, in one transaction.
 
+#include "core/database/sales_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QUuid>
@@ -69,12 +71,12 @@ void markReturnedSerial(SqliteConnection& txn, const QString& serialId, bool res
 
 } // namespace
 
-SaleOrder PosDatabase::createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
+SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
     const QString& reason, const QString& refundMethod, const QString& cashierName, bool restockByDefault, const RefundChoices& choices)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    DatabaseSettings* config = settings();
+    DatabaseSettings* config = _db.settings();
 
     const bool vatFree = Money::isZero(refundedOrder.totalVat) || (config && config->vatDisabled());
     // The tax refunded follows the rates of the lines refunded (several rates on one ticket).
@@ -272,20 +274,20 @@ SaleOrder PosDatabase::createRefundSale(const SaleOrder& refundedOrder, const QL
     }
     transaction.commit();
 
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
     if (shiftChanged)
-        notifyShiftUpdated();
+        _db.notifyShiftUpdated();
     return refund;
 }
 
-QList<SaleOrder> PosDatabase::getRefundsForOriginalRef(const QString& originalRef)
+QList<SaleOrder> SalesStore::getRefundsForOriginalRef(const QString& originalRef)
 {
     const QString ref = originalRef.trimmed();
     if (ref.isEmpty())
         return {};
     const QString base = QStringLiteral("AV-") + ref;
     // A cancelled credit note gave nothing back: it does not count against the ticket.
-    return _parseSalesRows(writer()->query(QStringLiteral("SELECT * FROM sales WHERE (local_ref = ? COLLATE NOCASE OR local_ref LIKE ?) "
+    return parseSalesRows(_db.writer()->query(QStringLiteral("SELECT * FROM sales WHERE (local_ref = ? COLLATE NOCASE OR local_ref LIKE ?) "
                                                            "AND cancelled_at IS NULL AND COALESCE(sync_status, '') <> 'cancelled' "
                                                            "ORDER BY created_at ASC, rowid ASC"),
         { base, base + QStringLiteral("-R%") }));

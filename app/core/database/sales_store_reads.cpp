@@ -1,5 +1,7 @@
 // The read side of the sales table: rows back to tickets, ticket lookup by reference, lists.
 
+#include "core/database/sales_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QDate>
@@ -54,7 +56,7 @@ QVariantList decodeLines(const QVariant& itemsJson, bool* ok)
 
 } // namespace
 
-QList<SaleOrder> PosDatabase::_parseSalesRows(const QList<QVariantMap>& rows, QStringList* unreadableSaleIds)
+QList<SaleOrder> SalesStore::parseSalesRows(const QList<QVariantMap>& rows, QStringList* unreadableSaleIds)
 {
     QList<SaleOrder> sales;
     if (rows.isEmpty())
@@ -82,7 +84,7 @@ QList<SaleOrder> PosDatabase::_parseSalesRows(const QList<QVariantMap>& rows, QS
     QHash<qint64, Product> byId;
     QHash<QString, Product> byRef;
     if (!ids.isEmpty() || !refKeys.isEmpty()) {
-        const ConnectionLease lease = writer();
+        const ConnectionLease lease = _db.writer();
         SqliteConnection& handle = *lease;
         const QList<qint64> idList(ids.begin(), ids.end());
         const QStringList refList(refKeys.begin(), refKeys.end());
@@ -159,7 +161,7 @@ QList<SaleOrder> PosDatabase::_parseSalesRows(const QList<QVariantMap>& rows, QS
     return sales;
 }
 
-bool PosDatabase::looksLikeTicketScan(const QString& text)
+bool SalesStore::looksLikeTicketScan(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -169,7 +171,7 @@ bool PosDatabase::looksLikeTicketScan(const QString& text)
     return raw.match(trimmed.toUpper()).hasMatch() || repaired.match(EanBarcodeHelper::decodeAzertyTicketOrBarcode(trimmed).toUpper()).hasMatch();
 }
 
-std::optional<SaleOrder> PosDatabase::getSaleByRefOrBarcode(const QString& input)
+std::optional<SaleOrder> SalesStore::getSaleByRefOrBarcode(const QString& input)
 {
     const QString trimmed = input.trimmed();
     if (trimmed.isEmpty())
@@ -186,7 +188,7 @@ std::optional<SaleOrder> PosDatabase::getSaleByRefOrBarcode(const QString& input
         }
     }
 
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
 
     SqliteConnection& handle = *lease;
     std::optional<QVariantMap> match;
@@ -252,7 +254,7 @@ std::optional<SaleOrder> PosDatabase::getSaleByRefOrBarcode(const QString& input
     for (const QVariant& element : decodeLines(match->value(QStringLiteral("items_json")), &ok)) {
         const QVariantMap line = element.toMap();
         const qint64 id = lineProductId(line);
-        std::optional<Product> product = id >= 1 ? getProductById(id) : std::nullopt;
+        std::optional<Product> product = id >= 1 ? _db.getProductById(id) : std::nullopt;
         if (!product)
             product = placeholderProductForLine(line);
         try {
@@ -264,23 +266,23 @@ std::optional<SaleOrder> PosDatabase::getSaleByRefOrBarcode(const QString& input
     return SaleOrder::fromMap(*match, lines);
 }
 
-QList<SaleOrder> PosDatabase::getRecentSales(int limit)
+QList<SaleOrder> SalesStore::getRecentSales(int limit)
 {
-    return _parseSalesRows(writer()->query(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"), { limit }));
+    return parseSalesRows(_db.writer()->query(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"), { limit }));
 }
 
-QList<SaleOrder> PosDatabase::getSalesHistory()
+QList<SaleOrder> SalesStore::getSalesHistory()
 {
     return getRecentSales(5000);
 }
 
-QList<SaleOrder> PosDatabase::searchSalesIncludingImei(const QString& query)
+QList<SaleOrder> SalesStore::searchSalesIncludingImei(const QString& query)
 {
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty())
         return getRecentSales(100);
     const QString pattern = QLatin1Char('%') + trimmed.toLower() + QLatin1Char('%');
-    return _parseSalesRows(writer()->query(
+    return parseSalesRows(_db.writer()->query(
         QStringLiteral("SELECT * FROM sales WHERE LOWER(COALESCE(local_ref, '')) LIKE ? OR LOWER(COALESCE(customer_name, '')) LIKE ? "
                        "OR LOWER(COALESCE(dolibarr_invoice_ref, '')) LIKE ? OR LOWER(COALESCE(items_json, '')) LIKE ? "
                        "OR LOWER(COALESCE(delivery_phone, '')) LIKE ? OR LOWER(COALESCE(vehicle_note, '')) LIKE ? "
@@ -288,7 +290,7 @@ QList<SaleOrder> PosDatabase::searchSalesIncludingImei(const QString& query)
         { pattern, pattern, pattern, pattern, pattern, pattern }));
 }
 
-QList<SaleOrder> PosDatabase::getSalesByCustomer(qint64 customerId, const QString& customerName, const std::optional<QDateTime>& startDate,
+QList<SaleOrder> SalesStore::getSalesByCustomer(qint64 customerId, const QString& customerName, const std::optional<QDateTime>& startDate,
     const std::optional<QDateTime>& endDate)
 {
     QString where;
@@ -309,7 +311,7 @@ QList<SaleOrder> PosDatabase::getSalesByCustomer(qint64 customerId, const QStrin
         where += QStringLiteral(" AND created_at <= ?");
         args << IsoDateTime::toText(QDateTime(endDate->date(), QTime(23, 59, 59, 999)));
     }
-    return _parseSalesRows(writer()->query(QStringLiteral("SELECT * FROM sales WHERE %1 ORDER BY created_at DESC").arg(where), args));
+    return parseSalesRows(_db.writer()->query(QStringLiteral("SELECT * FROM sales WHERE %1 ORDER BY created_at DESC").arg(where), args));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -319,9 +321,9 @@ QList<SaleOrder> PosDatabase::getSalesByCustomer(qint64 customerId, const QStrin
 // back late: put back to pending, the ERP would invoice it.
 const char* const kNotCancelled = " AND cancelled_at IS NULL AND COALESCE(sync_status, '') <> 'cancelled'";
 
-void PosDatabase::markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef)
+void SalesStore::markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     handle.execute(QStringLiteral("UPDATE sales SET sync_status = 'synced', sync_error = NULL, last_sync_attempt = ?, dolibarr_invoice_id = ?, "
@@ -336,9 +338,9 @@ void PosDatabase::markSaleSynced(const QString& saleId, qint64 invoiceId, const 
     transaction.commit();
 }
 
-void PosDatabase::recordSaleSyncError(const QString& saleId, const QString& message)
+void SalesStore::recordSaleSyncError(const QString& saleId, const QString& message)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
     const qint64 count = handle.scalar(QStringLiteral("SELECT retry_count FROM sales WHERE id = ? LIMIT 1"), { saleId }).toLongLong();
@@ -348,23 +350,23 @@ void PosDatabase::recordSaleSyncError(const QString& saleId, const QString& mess
     transaction.commit();
 }
 
-QList<SaleOrder> PosDatabase::getPendingSales()
+QList<SaleOrder> SalesStore::getPendingSales()
 {
-    return _parseSalesRows(writer()->query(
+    return parseSalesRows(_db.writer()->query(
         QStringLiteral("SELECT * FROM sales WHERE sync_status = ?") + QLatin1String(kNotCancelled) + QStringLiteral(" ORDER BY created_at ASC, rowid ASC"),
         { QStringLiteral("pending") }));
 }
 
-void PosDatabase::markSaleDelegatedToMaster(const QString& saleId)
+void SalesStore::markSaleDelegatedToMaster(const QString& saleId)
 {
-    writer()->execute(
+    _db.writer()->execute(
         QStringLiteral("UPDATE sales SET sync_status = 'delegated_master', sync_error = NULL, last_sync_attempt = ? WHERE id = ?") + QLatin1String(kNotCancelled),
         { IsoDateTime::nowText(), saleId });
 }
 
-QList<SaleOrder> PosDatabase::getPendingMasterRelaySales()
+QList<SaleOrder> SalesStore::getPendingMasterRelaySales()
 {
-    return _parseSalesRows(writer()->query(
+    return parseSalesRows(_db.writer()->query(
         QStringLiteral("SELECT * FROM sales WHERE sync_status = ?") + QLatin1String(kNotCancelled) + QStringLiteral(" ORDER BY created_at ASC, rowid ASC"),
         { QStringLiteral("pending_master") }));
 }

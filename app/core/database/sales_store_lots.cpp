@@ -1,5 +1,7 @@
 // Lot (first expiry first) and recipe consumption of a sale line, inside the sale's transaction.
 
+#include "core/database/sales_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <cmath>
@@ -34,7 +36,7 @@ ExpiredLotException expired(const ProductLot& lot, qint64 productId, const QStri
 
 } // namespace
 
-void PosDatabase::_deductLotsFefoInTxn(SqliteConnection& txn, bool allowExpiredLots, std::optional<qint64> lotId, qint64 productId,
+void SalesStore::_deductLotsFefoInTxn(SqliteConnection& txn, bool allowExpiredLots, std::optional<qint64> lotId, qint64 productId,
     const QString& productLabel, double quantity, bool enforcePositiveStock, qint64 warehouseId)
 {
     double remaining = quantity;
@@ -91,7 +93,7 @@ void PosDatabase::_deductLotsFefoInTxn(SqliteConnection& txn, bool allowExpiredL
     }
 }
 
-bool PosDatabase::_deductBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
+bool SalesStore::_deductBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
     const QString& productLabel, double quantity, const QString& saleCreatedAtIso, const QString& localRef, bool enforcePositiveStock,
     qint64 warehouseId)
 {

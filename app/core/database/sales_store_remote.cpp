@@ -1,6 +1,8 @@
 // Tickets received from other stations, written once however often they arrive, and the
 // remembered answers of idempotent store-network requests.
 
+#include "core/database/sales_store.h"
+
 #include "core/database/pos_database.h"
 
 #include "core/database/database_settings.h"
@@ -22,7 +24,7 @@ QString boundKey(const QString& key, const QString& deviceId, const QString& rou
 } // namespace
 
 // A refund ticket of another till puts its restocked goods back; it takes no fiscal link.
-void PosDatabase::_insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order)
+void SalesStore::_insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order)
 {
     insertRowMap(txn, QStringLiteral("sales"), order.toMap());
     const QString tag = order.tpeAuthNumber.value_or(QString());
@@ -59,9 +61,9 @@ void PosDatabase::_insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrde
     }
 }
 
-RemoteSaleResult PosDatabase::insertRemoteSaleFromLane(const SaleOrder& order, bool pushToErp)
+RemoteSaleResult SalesStore::insertRemoteSaleFromLane(const SaleOrder& order, bool pushToErp)
 {
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     RemoteSaleResult result;
     Transaction transaction(handle);
@@ -77,7 +79,7 @@ RemoteSaleResult PosDatabase::insertRemoteSaleFromLane(const SaleOrder& order, b
     if (refund)
         _insertRemoteRefundInTxn(handle, copy);
     else
-        _insertSaleInTxn(handle, copy, true, false, false);
+        insertSaleInTxn(handle, copy, true, false, false);
 
     QList<qint64> seen;
     QHash<qint64, double> quantities;
@@ -88,7 +90,7 @@ RemoteSaleResult PosDatabase::insertRemoteSaleFromLane(const SaleOrder& order, b
             seen << item.product.id;
         quantities[item.product.id] += item.quantity;
     }
-    DatabaseSettings* config = settings();
+    DatabaseSettings* config = _db.settings();
     const qint64 deltaWarehouse = config ? config->warehouseId() : 0;
     const bool restocked = refund && !RefundTags::isNoRestock(copy.tpeAuthNumber.value_or(QString()))
         && !RefundTags::isPartialRestock(copy.tpeAuthNumber.value_or(QString()));
@@ -108,23 +110,23 @@ RemoteSaleResult PosDatabase::insertRemoteSaleFromLane(const SaleOrder& order, b
     }
     transaction.commit();
     result.inserted = true;
-    notifyStockUpdated();
+    _db.notifyStockUpdated();
     return result;
 }
 
-void PosDatabase::saveIdempotentResponse(const QString& key, const QString& responseJson, const QString& deviceId, const QString& route)
+void SalesStore::saveIdempotentResponse(const QString& key, const QString& responseJson, const QString& deviceId, const QString& route)
 {
     if (key.trimmed().isEmpty())
         return;
-    writer()->execute(QStringLiteral("INSERT OR REPLACE INTO idempotency_keys (key, response_json, created_at) VALUES (?, ?, ?)"),
+    _db.writer()->execute(QStringLiteral("INSERT OR REPLACE INTO idempotency_keys (key, response_json, created_at) VALUES (?, ?, ?)"),
         { boundKey(key, deviceId, route), responseJson, IsoDateTime::nowText() });
 }
 
-std::optional<QString> PosDatabase::getIdempotentResponse(const QString& key, const QString& deviceId, const QString& route)
+std::optional<QString> SalesStore::getIdempotentResponse(const QString& key, const QString& deviceId, const QString& route)
 {
     if (key.trimmed().isEmpty())
         return std::nullopt;
-    const QVariant value = writer()->scalar(QStringLiteral("SELECT response_json FROM idempotency_keys WHERE key = ? LIMIT 1"),
+    const QVariant value = _db.writer()->scalar(QStringLiteral("SELECT response_json FROM idempotency_keys WHERE key = ? LIMIT 1"),
         { boundKey(key, deviceId, route) });
     if (!value.isValid() || value.isNull())
         return std::nullopt;

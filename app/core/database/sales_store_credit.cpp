@@ -2,6 +2,8 @@
 // first, in columns outside the fiscal digest (credit and tender amounts); payment_method, which
 // the digest covers, is never rewritten, and each applied part is journalled in its own row.
 
+#include "core/database/sales_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QDateTime>
@@ -63,7 +65,7 @@ QString customerLocalId(qint64 customerId)
 
 } // namespace
 
-QString PosDatabase::_normalizeSettlementTender(const QString& method)
+QString SalesStore::normalizeSettlementTender(const QString& method)
 {
     const QString m = method.trimmed().toLower();
     const auto in = [&m](std::initializer_list<const char*> words) {
@@ -87,16 +89,16 @@ QString PosDatabase::_normalizeSettlementTender(const QString& method)
     return QStringLiteral("cash");
 }
 
-void PosDatabase::settleCustomerCredit(qint64 customerId, double amount, PaymentMethodType method, const QString& reference, bool allSynced,
+void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentMethodType method, const QString& reference, bool allSynced,
     const QSet<qint64>& syncedInvoiceIds)
 {
     if (!(amount > 0))
         return;
-    const QString tender = _normalizeSettlementTender(enumName(method));
+    const QString tender = normalizeSettlementTender(enumName(method));
     const TenderColumns& columns = columnsOf(tender);
-    const ConnectionLease lease = writer();
+    const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
-    _createProductionTablesIfNotExists(handle);
+    _db._createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
 
     double remaining = amount;
@@ -143,5 +145,5 @@ void PosDatabase::settleCustomerCredit(qint64 customerId, double amount, Payment
             { amount, shiftId });
     transaction.commit();
     if (shiftId.isValid())
-        notifyShiftUpdated();
+        _db.notifyShiftUpdated();
 }

@@ -1,6 +1,8 @@
 // Stock effects of a sale: product and variant decrements under the stock guard, combo
 // components, serial numbers, and the stock journal rows of each.
 
+#include "core/database/sales_store.h"
+
 #include "core/database/pos_database.h"
 
 #include <QRegularExpression>
@@ -53,14 +55,14 @@ void SaleStockJournal::warehouseDecrement(SqliteConnection& txn, qint64 productI
 // ---------------------------------------------------------------------------------------------
 // Per line
 
-void PosDatabase::_applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
+void SalesStore::_applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
     bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
     QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals)
 {
     const double q = line.quantity;
     const Product& product = line.product;
 
-    for (const qint64 componentId : _extractComboComponentIds(line.note)) {
+    for (const qint64 componentId : extractComboComponentIds(line.note)) {
         auto it = std::find_if(comboTotals.begin(), comboTotals.end(), [componentId](const auto& entry) { return entry.first == componentId; });
         if (it == comboTotals.end())
             comboTotals.append({ componentId, q });
@@ -165,7 +167,7 @@ void PosDatabase::_applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrde
     SaleStockJournal::write(txn, movement);
 }
 
-void PosDatabase::_deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order,
+void SalesStore::_deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order,
     const QList<std::pair<qint64, double>>& comboTotals, bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso,
     const QString& createdAtIso)
 {
@@ -205,7 +207,7 @@ void PosDatabase::_deductComboComponentsInTxn(SqliteConnection& txn, const SaleO
 // ---------------------------------------------------------------------------------------------
 // Variants, serials, combo marker
 
-double PosDatabase::_syncParentStockFromVariantsInTxn(SqliteConnection& txn, qint64 parentProductId, std::optional<qint64> warehouseId,
+double SalesStore::_syncParentStockFromVariantsInTxn(SqliteConnection& txn, qint64 parentProductId, std::optional<qint64> warehouseId,
     const QString& nowIso)
 {
     const QList<QVariantMap> rows = txn.query(QStringLiteral(
@@ -220,7 +222,7 @@ double PosDatabase::_syncParentStockFromVariantsInTxn(SqliteConnection& txn, qin
     return sum;
 }
 
-void PosDatabase::markSerialsSoldInTxn(SqliteConnection& txn, std::optional<qint64> customerId, qint64 productId, const QString& saleId,
+void SalesStore::markSerialsSoldInTxn(SqliteConnection& txn, std::optional<qint64> customerId, qint64 productId, const QString& saleId,
     const QStringList& serialNumbers, const QString& soldAtIso)
 {
     QSet<QString> seen;
@@ -254,7 +256,7 @@ void PosDatabase::markSerialsSoldInTxn(SqliteConnection& txn, std::optional<qint
     }
 }
 
-QList<qint64> PosDatabase::_extractComboComponentIds(const std::optional<QString>& note)
+QList<qint64> SalesStore::extractComboComponentIds(const std::optional<QString>& note)
 {
     static const QRegularExpression comboIdsPattern(QStringLiteral("\\[COMBO_IDS:([0-9,]+)\\]"));
     QList<qint64> ids;
@@ -272,12 +274,12 @@ QList<qint64> PosDatabase::_extractComboComponentIds(const std::optional<QString
     return ids;
 }
 
-bool PosDatabase::isSerialAlreadySold(const QString& serialNumber)
+bool SalesStore::isSerialAlreadySold(const QString& serialNumber)
 {
     const QString key = serialNumber.trimmed().toLower();
     if (key.isEmpty())
         return false;
-    return writer()
+    return _db.writer()
         ->scalar(QStringLiteral("SELECT 1 FROM product_serials WHERE status = 'sold' AND (LOWER(TRIM(serial_number)) = ? "
                                "OR LOWER(TRIM(COALESCE(imei2, ''))) = ?) LIMIT 1"),
             { key, key })
