@@ -16,6 +16,7 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "core/database/reports_store.h"
 #include "models/cart_item.h"
 #include "app/models/shift.h"
 #include "utils/iso_date_time.h"
@@ -161,7 +162,7 @@ void BM_MarginStats(benchmark::State& state)
     qint64 growth = 0;
     for (auto _ : state) {
         growth = peakGrowthKb([&] {
-            const QVariantMap stats = f.db->getProfitMarginStats(kStart, f.end());
+            const QVariantMap stats = f.db->reports().getProfitMarginStats(kStart, f.end());
             if (stats.value(QStringLiteral("totalTransactionsCount")).toLongLong() != kTickets)
                 state.SkipWithError("unexpected ticket count");
         });
@@ -179,7 +180,7 @@ void BM_ShiftReport(benchmark::State& state)
     qint64 growth = 0;
     for (auto _ : state) {
         growth = peakGrowthKb([&] {
-            const QVariantMap report = f.db->getShiftDetailedReport(shift);
+            const QVariantMap report = f.db->reports().getShiftDetailedReport(shift);
             if (report.value(QStringLiteral("totalTransactionsCount")).toLongLong() != kTickets)
                 state.SkipWithError("unexpected ticket count");
         });

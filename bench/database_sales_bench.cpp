@@ -17,6 +17,8 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "core/database/sales_store.h"
+#include "core/database/shifts_store.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
 #include "app/models/shift.h"
@@ -48,7 +50,7 @@ struct BenchFile {
         Shift shift;
         shift.id = QStringLiteral("bench-shift");
         shift.start_time = QDateTime::currentDateTime();
-        db->insertShift(shift);
+        db->shifts().insertShift(shift);
     }
 
     SaleOrder sale(int n) const
@@ -80,7 +82,7 @@ void BM_SaleWrite(benchmark::State& state)
         state.PauseTiming();
         const SaleOrder order = file.sale(++n);
         state.ResumeTiming();
-        file.db->insertSaleAtomic(order, true, options);
+        file.db->sales().insertSaleAtomic(order, true, options);
     }
 }
 

@@ -19,6 +19,8 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "core/database/sales_store.h"
+#include "core/database/reports_store.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
 
@@ -100,7 +102,7 @@ double timeOneWrite(ReportFile& f)
 {
     const SaleOrder order = f.sale();
     const auto start = std::chrono::steady_clock::now();
-    f.db->insertSaleAtomic(order, false);
+    f.db->sales().insertSaleAtomic(order, false);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -120,7 +122,7 @@ void BM_TicketWriteDuringReport(benchmark::State& state)
     std::thread report([&] {
         while (!stop) {
             ++started;
-            const QVariantMap stats = f.db->getProfitMarginStats();
+            const QVariantMap stats = f.db->reports().getProfitMarginStats();
             benchmark::DoNotOptimize(stats);
             ++finished;
         }

@@ -13,6 +13,7 @@
 
 #include "../tests/app/core/sync/fake_dolibarr.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/sync_queue_store.h"
 #include "core/database/catalog_store.h"
 #include "core/sync/dolibarr_sync_service.h"
@@ -76,7 +77,7 @@ void BM_OfflineDayPushedInOneSynchronisation(benchmark::State& state)
         }
         db.catalog().upsertProducts(products);
         for (int n = 0; n < kTickets; ++n)
-            db.insertSaleAtomic(ticket(products.at(n % products.size()), n), false);
+            db.sales().insertSaleAtomic(ticket(products.at(n % products.size()), n), false);
         DolibarrSyncService service;
         service.setDatabase(&db);
         service.http().setProxy(erp.proxy());

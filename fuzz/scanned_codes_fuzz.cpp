@@ -1,4 +1,5 @@
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/hardware/scale_service.h"
 #include "fuzz_bytes.h"
 #include "fuzz_target.h"
@@ -22,7 +23,7 @@ KAVRI_FUZZ_TARGET(scanned_codes)
     EanBarcodeHelper::decodeAzertyBarcode(text);
     EanBarcodeHelper::decodeAzertyTicketOrBarcode(text);
     EanBarcodeHelper::getBarcodeCandidates(text);
-    PosDatabase::looksLikeTicketScan(text);
+    SalesStore::looksLikeTicketScan(text);
     ScaleService::parseWeightFrame(text, QStringLiteral("/dev/ttyUSB0"));
     ScaleService::parseScaleBarcode(text, QStringLiteral("20,21,22,23,24,25,26,27,28,29"));
     ScaleService::parsePriceEmbeddedBarcode(text, {QStringLiteral("02"), QStringLiteral("2")});

@@ -1,4 +1,5 @@
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "fuzz_bytes.h"
 #include "fuzz_target.h"
 #include "providers/order_tab.h"
@@ -8,7 +9,7 @@
 KAVRI_FUZZ_TARGET(stored_lines)
 {
     const QString text = fuzzText(data, size);
-    const QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(text, {});
+    const QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(text, {});
     OrderTab tab(QStringLiteral("fuzz"), QStringLiteral("Fuzz"));
     tab.items = lines;
     tab.itemCount();
@@ -16,7 +17,7 @@ KAVRI_FUZZ_TARGET(stored_lines)
         if (!std::isfinite(line.totalTtc()) || !std::isfinite(line.quantity))
             __builtin_trap();
     }
-    PosDatabase::_parseCartItemsJsonWithFallback(CartItem::encodeLineList(lines), {});
+    HospitalityStore::parseCartItemsJsonWithFallback(CartItem::encodeLineList(lines), {});
     const DecodedTabNotes notes = OrderTab::decodeNotesWithDelivery(text);
     tab.applyDecodedNotes(notes);
     OrderTab::decodeNotesWithDelivery(tab.encodedNotesWithDelivery());

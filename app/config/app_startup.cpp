@@ -8,6 +8,7 @@
 #include "core/sync/pos_http_overrides.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
+#include "core/database/shifts_store.h"
 #include "core/hardware/customer_display_service.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/network/lan_mesh_service.h"
@@ -149,7 +150,7 @@ void AppStartup::_databaseGroup()
         }
         step = QStringLiteral("reconcileStaleShifts");
         // Shifts left open on a past business day wait for their blind count.
-        database.reconcileStaleShifts(std::nullopt, true);
+        database.shifts().reconcileStaleShifts(std::nullopt, true);
         bootLine(QStringLiteral("5: reconcileStaleShifts done"));
         // Before the first PIN is read: every hash written from now on carries the pepper. Without
         // it the stored hashes keep their form and the operators can still log in.
@@ -221,7 +222,7 @@ void AppStartup::_servicesGroup()
         // closed, nothing may open it again while the installer replaces the program.
         _services.updates->setBeforeExit([database] {
             try {
-                database->reconcileStaleShifts(std::nullopt, true);
+                database->shifts().reconcileStaleShifts(std::nullopt, true);
             } catch (const std::exception& error) {
                 kDebug("AppStartup") << "Stale shifts not reconciled before the update:" << error.what();
             }

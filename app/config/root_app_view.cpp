@@ -14,6 +14,7 @@
 #include "config/theme_transition.h"
 #include "core/database/pos_database.h"
 #include "core/platform/preference_store.h"
+#include "core/database/shifts_store.h"
 #include "core/services/inactivity_guard_service.h"
 #include "core/services/kavri_locale_controller.h"
 #include "providers/auth_provider.h"
@@ -261,7 +262,7 @@ void KavriPosApp::didDetach()
         // Closed by the update's exit step, which has reconciled already: never reopen it.
         if (!database.isDatabaseOpen())
             return;
-        database.reconcileStaleShifts(std::nullopt, true);
+        database.shifts().reconcileStaleShifts(std::nullopt, true);
     } catch (const std::exception& error) {
         kDebug("KavriPosApp") << "Stale shifts not reconciled on exit:" << error.what();
     }

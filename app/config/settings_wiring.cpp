@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "core/hardware/customer_display_service.h"
 #include "core/hardware/kitchen_ticket_settings.h"
 #include "core/hardware/printer_service.h"
@@ -24,7 +25,7 @@ void SettingsWiring::installIntoServices(PosDatabase* database, BackupService* b
     _database = database;
     if (database) {
         database->setSettings(this);
-        database->setHospitalitySettings(this);
+        database->hospitality().setHospitalitySettings(this);
     }
     AdminRecoveryService::setSettings(this);
     _settings.setDarkModeSink([](bool dark) { AppTheme::setDarkModeFlag(dark); });
@@ -128,7 +129,7 @@ void SettingsWiring::removeFromServices()
     if (_database && _database->settings() == this)
         _database->setSettings(nullptr);
     if (_database)
-        _database->setHospitalitySettings(nullptr);
+        _database->hospitality().setHospitalitySettings(nullptr);
     _database = nullptr;
     // The readers hold the store's address: none may outlive it.
     PrinterService::instance().setSettingsReader({});

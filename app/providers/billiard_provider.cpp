@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "providers/restaurant_provider.h"
 #include "utils/log.h"
 #include "utils/money.h"
@@ -103,7 +104,7 @@ void BilliardProvider::loadOpenSessions()
 {
     const quint64 generation = _mutationGeneration;
     try {
-        const QList<BilliardSession> sessions = _db.getOpenBilliardSessions();
+        const QList<BilliardSession> sessions = _db.hospitality().getOpenBilliardSessions();
         if (generation != _mutationGeneration)
             return; // a local change happened meanwhile: the read may predate it
         _sessionsByTable.clear();
@@ -235,7 +236,7 @@ BilliardSession BilliardProvider::startSession(const RestaurantTable& table, Bil
     forgetPrepaidMarks(session.id);
     _syncTickerState();
     emit changed();
-    _db.saveBilliardSession(session, false);
+    _db.hospitality().saveBilliardSession(session, false);
     _restaurant.openTableOrder(table, table.guestCount > 0 ? table.guestCount : 2, operatorName, session.calculateCurrentAmount(at));
     _dispatchRelayCommand(table, RelayCommand::start);
     _emitSelfDbUpdate();
@@ -257,7 +258,7 @@ std::optional<BilliardSession> BilliardProvider::pauseSession(const QString& tab
     store(paused);
     _syncTickerState();
     emit changed();
-    _db.saveBilliardSession(paused, false);
+    _db.hospitality().saveBilliardSession(paused, false);
     _dispatchRelayCommand(table, RelayCommand::stop);
     _emitSelfDbUpdate();
     return paused;
@@ -279,7 +280,7 @@ std::optional<BilliardSession> BilliardProvider::resumeSession(const QString& ta
     store(resumed);
     _syncTickerState();
     emit changed();
-    _db.saveBilliardSession(resumed, false);
+    _db.hospitality().saveBilliardSession(resumed, false);
     _dispatchRelayCommand(table, RelayCommand::start);
     _emitSelfDbUpdate();
     return resumed;
@@ -299,7 +300,7 @@ std::optional<BilliardSession> BilliardProvider::extendPrepaid(const QString& ta
     _checkoutSnapshots.remove(tableId);
     forgetPrepaidMarks(extended.id);
     emit changed();
-    _db.saveBilliardSession(extended, false);
+    _db.hospitality().saveBilliardSession(extended, false);
     _emitSelfDbUpdate();
     return extended;
 }
@@ -316,7 +317,7 @@ std::optional<BilliardSession> BilliardProvider::addGame(const QString& tableId,
     store(updated);
     _checkoutSnapshots.remove(tableId);
     emit changed();
-    _db.saveBilliardSession(updated, false);
+    _db.hospitality().saveBilliardSession(updated, false);
     if (delta > 0 && table.relayTriggerMode == BilliardRelayTriggerMode::coinPulse)
         _dispatchRelayCommand(table, RelayCommand::pulse);
     _emitSelfDbUpdate();
@@ -336,7 +337,7 @@ std::optional<BilliardSession> BilliardProvider::adjustManualAmount(const QStrin
     store(adjusted);
     _checkoutSnapshots.remove(tableId);
     emit changed();
-    _db.saveBilliardSession(adjusted, false);
+    _db.hospitality().saveBilliardSession(adjusted, false);
     _emitSelfDbUpdate();
     return adjusted;
 }
@@ -383,7 +384,7 @@ void BilliardProvider::markSessionBilledForTable(const QString& tableId, const Q
     forgetPrepaidMarks(billed.id);
     _syncTickerState();
     emit changed();
-    _db.saveBilliardSession(billed, false);
+    _db.hospitality().saveBilliardSession(billed, false);
     if (const auto table = _restaurant.findTableById(tableId))
         _dispatchRelayCommand(*table, RelayCommand::stop);
     _emitSelfDbUpdate();
@@ -411,7 +412,7 @@ void BilliardProvider::cancelSession(const QString& tableId, const QString& oper
     forgetPrepaidMarks(cancelled.id);
     _syncTickerState();
     emit changed();
-    _db.saveBilliardSession(cancelled, false);
+    _db.hospitality().saveBilliardSession(cancelled, false);
 
     HospitalityVoid entry;
     entry.operatorName = operatorName;
@@ -424,7 +425,7 @@ void BilliardProvider::cancelSession(const QString& tableId, const QString& oper
     entry.productId = syntheticProductId(held->tableKind);
     entry.productLabel = held->buildReceiptLineLabel(at);
     entry.supervisorName = supervisorName;
-    _db.logHospitalityVoid(entry);
+    _db.hospitality().logHospitalityVoid(entry);
     _dispatchRelayCommand(table, RelayCommand::stop);
 
     if (_cart) {
@@ -464,7 +465,7 @@ void BilliardProvider::transferSession(const QString& sourceTableId, const QStri
     if (_checkoutSnapshots.contains(sourceTableId))
         _checkoutSnapshots.insert(targetTableId, _checkoutSnapshots.take(sourceTableId));
     emit changed();
-    _db.saveBilliardSession(moved, false);
+    _db.hospitality().saveBilliardSession(moved, false);
     if (source)
         _dispatchRelayCommand(*source, RelayCommand::stop);
     if (target && moved.status == BilliardSessionStatus::active)

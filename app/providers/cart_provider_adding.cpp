@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "core/hardware/hospitality_tokens.h"
 #include "providers/combo_selection_result.h"
 #include "providers/settings_provider.h"
@@ -429,7 +430,7 @@ void CartProvider::refreshActivePricingRules()
     if (_isDisposed)
         return;
     try {
-        setActivePricingRules(_database.getPricingRules(true));
+        setActivePricingRules(_database.hospitality().getPricingRules(true));
     } catch (const std::exception& error) {
         kDebug("CartProvider") << "refreshActivePricingRules skipped: " << error.what();
     }

@@ -8,6 +8,8 @@
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
+#include "core/database/fiscal_store.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 #include "utils/money.h"
@@ -149,7 +151,7 @@ QString CartProvider::_nextFiscalTicketRef(const CheckoutSettings& settings)
         return _checkout.nextFiscalTicketRef(settings.stationCode);
     // The settings' own allocation, made in the file the sale is written to, so that the
     // reference sequence and the sales it numbers never live in two databases.
-    return _database.nextMonotonicFiscalRef(QStringLiteral("TK"), settings.stationCode);
+    return _database.fiscal().nextMonotonicFiscalRef(QStringLiteral("TK"), settings.stationCode);
 }
 
 std::optional<qint64> CartProvider::_nextCheckoutCallNumber()
@@ -198,7 +200,7 @@ void CartProvider::_releaseVoucherOnMaster(const SaleOrder& order)
         return;
     // Called while another failure is on its way to the cashier: this one is logged, not thrown.
     try {
-        _database.queueVoucherRelease(code, order.id, order.voucherAmount);
+        _database.sales().queueVoucherRelease(code, order.id, order.voucherAmount);
         kWarning("CartProvider") << "voucher taken by the master for unwritten sale" << order.id << "; release queued";
     } catch (const std::exception& error) {
         kWarning("CartProvider") << "voucher taken by the master for unwritten sale" << order.id << "; release not queued:" << error.what();
@@ -397,7 +399,7 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
         if (secondary)
             voucherTakenOnMaster = _checkOnMaster(order, cs, redeemVoucher, redeemPoints, request.loyaltyPointsToRedeem, loyaltyApplied);
         // False: this sale id is already stored (a retry); nothing is written twice.
-        _database.insertSaleAtomic(order, true, options);
+        _database.sales().insertSaleAtomic(order, true, options);
     } catch (const OpenTabChangedError&) {
         // The check moved on elsewhere: the cashier gets it as it now stands before paying again.
         if (voucherTakenOnMaster)

@@ -8,6 +8,10 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/shifts_store.h"
+#include "core/database/production_store.h"
 #include "providers/cart_best_effort.h"
 #include "providers/restaurant_provider.h"
 #include "utils/log.h"
@@ -57,9 +61,9 @@ void CartProvider::_retryPendingLinkedOrderUpdates()
     for (const PendingLinkedOrderUpdate& update : pending) {
         try {
             if (update.isRepairOrder)
-                _database.updateRepairOrderStatus(update.orderId, QStringLiteral("invoiced"), update.saleId);
+                _database.production().updateRepairOrderStatus(update.orderId, QStringLiteral("invoiced"), update.saleId);
             else
-                _database.updateCakeOrderStatus(update.orderId, QStringLiteral("picked_up"), update.saleId);
+                _database.production().updateCakeOrderStatus(update.orderId, QStringLiteral("picked_up"), update.saleId);
         } catch (const std::exception& error) {
             kWarning("CartProvider") << "linked order update failed again:" << update.orderId << error.what();
             _pendingLinkedOrderUpdates.append(update);
@@ -75,9 +79,9 @@ void CartProvider::_updateLinkedOrders(const std::optional<QString>& repairOrder
             return;
         try {
             if (isRepair)
-                _database.updateRepairOrderStatus(*orderId, QStringLiteral("invoiced"), saleId);
+                _database.production().updateRepairOrderStatus(*orderId, QStringLiteral("invoiced"), saleId);
             else
-                _database.updateCakeOrderStatus(*orderId, QStringLiteral("picked_up"), saleId);
+                _database.production().updateCakeOrderStatus(*orderId, QStringLiteral("picked_up"), saleId);
         } catch (const std::exception& error) {
             // The sale stands; the order learns of it after a later sale.
             kWarning("CartProvider") << "linked order update failed, kept for later:" << *orderId << error.what();
@@ -94,7 +98,7 @@ void CartProvider::_propagateSale(const SaleOrder& order, const CheckoutSettings
     const bool viaMaster = role == DeviceRole::secondaryPos && settings.multiLaneSyncViaMaster;
     if (viaMaster) {
         cartBestEffort("sale submission to the master", kAfterSale, [&] {
-            const std::optional<Shift> shift = _database.getActiveShift();
+            const std::optional<Shift> shift = _database.shifts().getActiveShift();
             if (_checkout.submitSaleToMaster)
                 _checkout.submitSaleToMaster(order, shift);
         });
@@ -137,22 +141,22 @@ void CartProvider::_releaseTableAfterSplit(const QString& tableId, const SaleOrd
     RestaurantProvider* restaurant = _services.restaurant;
     const bool keep = settings.keepKitchenOrderAfterPayment;
     if (keep)
-        cartBestEffort("kitchen orders paid", kAfterSale, [&] { _database.markKitchenOrdersPaidForTable(tableId, order.dailyCallNumber, order.id); });
+        cartBestEffort("kitchen orders paid", kAfterSale, [&] { _database.kitchen().markKitchenOrdersPaidForTable(tableId, order.dailyCallNumber, order.id); });
     if (settings.moveTableToCleaningAfterPay) {
         if (!keep)
-            cartBestEffort("kitchen orders cancelled", kAfterSale, [&] { _database.cancelActiveKitchenOrdersForTable(tableId); });
+            cartBestEffort("kitchen orders cancelled", kAfterSale, [&] { _database.kitchen().cancelActiveKitchenOrdersForTable(tableId); });
         cartBestEffort("table to cleaning", kAfterSale, [&] {
             if (restaurant)
                 restaurant->updateTableStatus(tableId, TableStatus::paidCleaning);
             else
-                _database.updateTableStatus(tableId, TableStatus::paidCleaning);
+                _database.hospitality().updateTableStatus(tableId, TableStatus::paidCleaning);
         });
     } else {
         cartBestEffort("table release", kAfterSale, [&] {
             if (restaurant)
                 restaurant->clearTable(tableId, !keep);
             else
-                _database.clearTable(tableId, !keep);
+                _database.hospitality().clearTable(tableId, !keep);
         });
     }
     if (restaurant && restaurant->selectedTable() && restaurant->selectedTable()->id == tableId)

@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "core/database/kitchen_store.h"
 #include "core/hardware/hospitality_tokens.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
@@ -209,7 +210,7 @@ QList<KitchenOrder> CartProvider::dispatchCurrentTabToKitchen(bool includeHeld, 
         orders.append(order);
     }
 
-    PosDatabase::KitchenDispatchWrite write;
+    KitchenStore::KitchenDispatchWrite write;
     write.orders = orders;
     write.tabId = tab->id;
     for (const Fire& fire : fires) {
@@ -218,7 +219,7 @@ QList<KitchenOrder> CartProvider::dispatchCurrentTabToKitchen(bool includeHeld, 
         if (!lineId.isEmpty())
             write.sentQtyByLineId.insert(lineId, line.quantity);
     }
-    const PosDatabase::KitchenDispatchStored stored = _database.saveKitchenDispatchAtomic(write);
+    const KitchenStore::KitchenDispatchStored stored = _database.kitchen().saveKitchenDispatchAtomic(write);
 
     for (const Fire& fire : fires) {
         CartItem& line = tab->items[fire.index];

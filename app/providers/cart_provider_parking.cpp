@@ -7,6 +7,8 @@
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
+#include "core/database/hospitality_store.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/iso_date_time.h"
@@ -60,7 +62,7 @@ void CartProvider::parkCurrentOrder(const QString& name)
 
     // The ticket leaves the cart only once it is safely stored: a failure here reaches the
     // caller with the tab, the table and the network untouched.
-    _database.parkOrder(parkedId, parkName, tab.selectedCustomer.id, tab.selectedCustomer.name, tab.items, note, stationCode, stationName,
+    _database.sales().parkOrder(parkedId, parkName, tab.selectedCustomer.id, tab.selectedCustomer.name, tab.items, note, stationCode, stationName,
         _cashierName);
 
     if (_parking.pushSharedParkedOrder && sharesWithMaster(_parking)) {
@@ -97,7 +99,7 @@ void CartProvider::parkCurrentOrder(const QString& name)
                 if (selected && selected->id == *tableId)
                     _services.restaurant->selectTable(std::nullopt);
             } else {
-                _database.clearTable(*tableId, false);
+                _database.hospitality().clearTable(*tableId, false);
             }
         } catch (const std::exception& error) {
             kDebug("CartProvider") << "freeing the parked table failed:" << error.what();
@@ -123,7 +125,7 @@ bool CartProvider::resumeParkedOrder(const QString& parkedOrderId, const QList<C
 {
     // Taken off the parked list before any tab opens: of two tills (or two carts on one file)
     // resuming the same ticket, exactly one gets it.
-    if (!_database.claimParkedOrder(parkedOrderId)) {
+    if (!_database.sales().claimParkedOrder(parkedOrderId)) {
         _lastErrorTitle = QStringLiteral("Ticket déjà repris");
         _lastErrorMessage = QStringLiteral("Ce ticket en attente a déjà été repris ou supprimé sur un autre poste.");
         _playSound(CartSound::error);

@@ -14,6 +14,7 @@
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
 #include "core/database/people_store.h"
+#include "core/database/hospitality_store.h"
 #include "models/line_placeholder.h"
 #include "providers/settings_provider.h"
 #include "utils/checked_number.h"
@@ -72,7 +73,7 @@ void CartProvider::_persistTabAsync(const QString& tabId)
         // A counter ticket never stored under its id is checked against nothing: a row of that id
         // is then no version of this ticket (every station's first ticket is "1").
         const std::optional<qint64> expected = tab.isTableOrder() ? std::optional<qint64>(tab.tabVersion.value_or(0)) : tab.tabVersion;
-        const OpenTabCasResult result = _database.saveOpenOrderTabRowWithCas(row, tab.items, expected);
+        const OpenTabCasResult result = _database.hospitality().saveOpenOrderTabRowWithCas(row, tab.items, expected);
         ++_ownOpenTabAnnouncements;
         tab.tabVersion = result.newVersion;
         if (result.conflict) {
@@ -83,9 +84,9 @@ void CartProvider::_persistTabAsync(const QString& tabId)
             try {
                 std::optional<QVariantMap> stored;
                 if (tab.isTableOrder()) {
-                    stored = _database.getOpenOrderTabForTable(*tab.tableId);
+                    stored = _database.hospitality().getOpenOrderTabForTable(*tab.tableId);
                 } else {
-                    for (const QVariantMap& candidate : _database.getOpenOrderTabs()) {
+                    for (const QVariantMap& candidate : _database.hospitality().getOpenOrderTabs()) {
                         if (candidate.value(QStringLiteral("id")).toString() == tab.id)
                             stored = candidate;
                     }
@@ -122,11 +123,11 @@ void CartProvider::_deletePersistedTabAsync(const std::optional<QString>& tabId,
     ++_pendingPersistCount;
     try {
         if (hasTable) {
-            _database.deleteOpenOrderTabByTableId(*tableId);
+            _database.hospitality().deleteOpenOrderTabByTableId(*tableId);
             ++_ownOpenTabAnnouncements;
         }
         if (hasTab) {
-            _database.deleteOpenOrderTab(*tabId);
+            _database.hospitality().deleteOpenOrderTab(*tabId);
             ++_ownOpenTabAnnouncements;
         }
     } catch (const std::exception& error) {
@@ -268,7 +269,7 @@ void CartProvider::loadPersistedOpenTabs()
     if (_isDisposed)
         return;
     try {
-        const QList<QVariantMap> rows = _database.getOpenOrderTabs();
+        const QList<QVariantMap> rows = _database.hospitality().getOpenOrderTabs();
         if (rows.isEmpty()) {
             if (_persistedTabIds.isEmpty())
                 return;

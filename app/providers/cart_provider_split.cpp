@@ -20,6 +20,7 @@
 
 #include "core/database/pos_database.h"
 #include "utils/money.h"
+#include "core/database/sales_store.h"
 #include "utils/number_text.h"
 #include "utils/rounding.h"
 
@@ -229,7 +230,7 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
     options.expectedOpenTabVersion = tab.tabVersion;
     try {
         // False: this part is already stored; nothing is written twice.
-        _database.insertSaleAtomic(order, true, options);
+        _database.sales().insertSaleAtomic(order, true, options);
     } catch (const OpenTabChangedError&) {
         // The part was reckoned on a check that moved on elsewhere: it is taken again on the check
         // as it now stands.

@@ -7,6 +7,8 @@
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/hardware/hospitality_tokens.h"
 #include "core/hardware/printer_service.h"
 #include "core/database/audit_log_options.h"
@@ -78,7 +80,7 @@ void CartProvider::_logHospitalityVoid(const OrderTab& tab, const QString& voidT
     }
     entry.wasSentToKitchen = wasSent;
     try {
-        _database.logHospitalityVoid(entry);
+        _database.hospitality().logHospitalityVoid(entry);
     } catch (const std::exception& error) {
         kDebug("CartProvider") << failurePrefix + QString::fromUtf8(error.what());
     }
@@ -125,7 +127,7 @@ void CartProvider::_dispatchKitchenVoidNoticeForItems(const QString& userName, c
         for (const auto& [line, quantity] : pairs)
             notice.items.push_back(KitchenOrderItem::fromCartLine(line, quantity, newId(), notice.id, station, KitchenStatus::cancelled));
         try {
-            _database.saveKitchenOrder(notice);
+            _database.kitchen().saveKitchenOrder(notice);
         } catch (const std::exception& error) {
             kDebug("CartProvider") << QStringLiteral("Save kitchen void notice error: ") + QString::fromUtf8(error.what());
         }
@@ -190,7 +192,7 @@ void CartProvider::voidItemWithKitchenAlert(int index, const QString& userName, 
     if (anySent)
         return;
     try {
-        _database.cancelKitchenOrdersForTable(*tab.tableId, reason);
+        _database.kitchen().cancelKitchenOrdersForTable(*tab.tableId, reason);
     } catch (const std::exception& error) {
         kDebug("CartProvider") << QStringLiteral("cancelKitchenOrdersForTable after last void error: ") + QString::fromUtf8(error.what());
     }
@@ -218,7 +220,7 @@ void CartProvider::voidCurrentOrderWithKitchenAlert(bool releaseTable, const QSt
 
     if (tab.isTableOrder()) {
         try {
-            _database.cancelKitchenOrdersForTable(*tab.tableId, reason);
+            _database.kitchen().cancelKitchenOrdersForTable(*tab.tableId, reason);
         } catch (const std::exception& error) {
             kDebug("CartProvider") << QStringLiteral("cancelKitchenOrdersForTable error: ") + QString::fromUtf8(error.what());
         }
@@ -240,7 +242,7 @@ void CartProvider::voidCurrentOrderWithKitchenAlert(bool releaseTable, const QSt
             if (selected && selected->id == tableId)
                 _services.restaurant->selectTable(std::nullopt);
         } else {
-            _database.clearTable(tableId);
+            _database.hospitality().clearTable(tableId);
         }
     } catch (const std::exception& error) {
         kDebug("CartProvider") << "table release after a cancelled order failed:" << error.what();

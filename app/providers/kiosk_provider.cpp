@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "utils/log.h"
 
 QString enumName(KioskStep value)
@@ -231,7 +232,7 @@ void KioskProvider::openCustomizer(const Product& product)
     _customizerNote.clear();
     try {
         QList<ModifierGroup> kept;
-        for (const ModifierGroup& group : _db.getModifierGroups(product.id, product.category)) {
+        for (const ModifierGroup& group : _db.hospitality().getModifierGroups(product.id, product.category)) {
             if (!group.modifiers.isEmpty())
                 kept.append(group);
         }

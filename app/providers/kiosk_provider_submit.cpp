@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "core/database/pos_database.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
@@ -114,7 +116,7 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
         const QString ticketLabel = dineIn ? QStringLiteral("Sur Place") : QStringLiteral("À Emporter");
 
         if (method == KioskPaymentMethod::counter) {
-            _db.saveOpenOrderTab({
+            _db.hospitality().saveOpenOrderTab({
                 { QStringLiteral("id"), orderId },
                 { QStringLiteral("title"), QStringLiteral("Borne #") + callNumber },
                 { QStringLiteral("service_type"), serviceType },
@@ -176,7 +178,7 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
                 kitchenOrders.append(order);
             }
             try {
-                _sales->insertCardOrder(sale, kitchenOrders, [this](const KitchenOrder& order) { _db.saveKitchenOrder(order); });
+                _sales->insertCardOrder(sale, kitchenOrders, [this](const KitchenOrder& order) { _db.kitchen().saveKitchenOrder(order); });
             } catch (const std::exception& error) {
                 if (cardApproved) {
                     recordUnstoredCardOrder(lines, reference, customerName, customerId, serviceType, totalTtc, QString::fromUtf8(error.what()));
@@ -216,7 +218,7 @@ void KioskProvider::recordUnstoredCardOrder(const QList<CartItem>& lines, const 
 {
     kWarning("KioskProvider") << "Card payment approved but the order was not stored: " + error;
     try {
-        _db.saveOpenOrderTab({
+        _db.hospitality().saveOpenOrderTab({
             { QStringLiteral("id"), _lastOrderId.isEmpty() ? newUuid() : _lastOrderId },
             { QStringLiteral("title"), QStringLiteral("Borne - carte payée à vérifier") },
             { QStringLiteral("service_type"), serviceType },

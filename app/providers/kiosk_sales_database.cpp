@@ -2,6 +2,9 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
+#include "core/database/fiscal_store.h"
+#include "core/database/production_store.h"
 
 KioskSalesDatabase::KioskSalesDatabase(PosDatabase& database)
     : _database(database)
@@ -10,17 +13,17 @@ KioskSalesDatabase::KioskSalesDatabase(PosDatabase& database)
 
 QString KioskSalesDatabase::nextKioskReference()
 {
-    return _database.nextMonotonicFiscalRef(QStringLiteral("K"));
+    return _database.fiscal().nextMonotonicFiscalRef(QStringLiteral("K"));
 }
 
 void KioskSalesDatabase::insertSale(const SaleOrder& sale)
 {
-    _database.insertSale(sale);
+    _database.sales().insertSale(sale);
 }
 
 void KioskSalesDatabase::recordSaleInShift(double cashAmount, double cardAmount)
 {
-    _database.recordSaleInShift(cashAmount, cardAmount);
+    _database.sales().recordSaleInShift(cashAmount, cardAmount);
 }
 
 void KioskSalesDatabase::insertCardOrder(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,
@@ -28,6 +31,6 @@ void KioskSalesDatabase::insertCardOrder(const SaleOrder& sale, const QList<Kitc
 {
     // Sale, shift takings and kitchen orders in one transaction: they can never disagree.
     const DatabaseSettings* settings = _database.settings();
-    _database.insertKioskOrderAtomic(sale, kitchenOrders, std::nullopt, QString(),
+    _database.production().insertKioskOrderAtomic(sale, kitchenOrders, std::nullopt, QString(),
                                      settings && settings->preventNegativeInventory());
 }

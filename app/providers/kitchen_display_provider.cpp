@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "core/database/pos_database.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/hospitality_store.h"
 #include "utils/log.h"
 
 namespace {
@@ -118,8 +120,8 @@ void KdsProvider::loadOrders(bool silent)
         _safeNotify();
     }
     try {
-        const QList<KitchenOrder> active = _db.getKitchenOrders(true);
-        const QList<KitchenOrder> served = _db.getServedKitchenOrders(_servedOrderIds, 20);
+        const QList<KitchenOrder> active = _db.kitchen().getKitchenOrders(true);
+        const QList<KitchenOrder> served = _db.kitchen().getServedKitchenOrders(_servedOrderIds, 20);
         QSet<QString> ids;
         bool anyNew = false;
         bool anyVoid = false;
@@ -339,7 +341,7 @@ void KdsProvider::_advanceOrderStatus(const KitchenOrder& given)
         QSet<QString> changedIds;
         for (const KitchenOrderItem& l : lines) {
             if (ticket.isVoidNotice || progressRank(l.status) < progressRank(*next)) {
-                _db.updateKitchenOrderItemStatus(l.id, *next);
+                _db.kitchen().updateKitchenOrderItemStatus(l.id, *next);
                 changedIds.insert(l.id);
             }
         }
@@ -352,13 +354,13 @@ void KdsProvider::_advanceOrderStatus(const KitchenOrder& given)
         if (all([](KitchenStatus s) { return doneStatus(s); })) {
             if (!ticket.isVoidNotice)
                 _recordServedOrder(ticket.id);
-            _db.updateKitchenOrderStatus(ticket.id, KitchenStatus::served);
+            _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::served);
             served = true;
         } else if (!ticket.isVoidNotice && all([](KitchenStatus s) { return s == KitchenStatus::ready || doneStatus(s); }) && ticket.status != KitchenStatus::ready) {
-            _db.updateKitchenOrderStatus(ticket.id, KitchenStatus::ready);
+            _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::ready);
         } else if (!ticket.isVoidNotice && any([](KitchenStatus s) { return s == KitchenStatus::preparing || s == KitchenStatus::ready || s == KitchenStatus::served; })
             && (ticket.status == KitchenStatus::pending || ticket.status == KitchenStatus::held)) {
-            _db.updateKitchenOrderStatus(ticket.id, KitchenStatus::preparing);
+            _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::preparing);
         }
         loadOrders(true);
         if (served)
@@ -372,17 +374,17 @@ void KdsProvider::_advanceOrderStatus(const KitchenOrder& given)
     if (ticket.status == KitchenStatus::held) {
         for (const KitchenOrderItem& l : ticket.items) {
             if (l.status == KitchenStatus::held)
-                _db.updateKitchenOrderItemStatus(l.id, *next);
+                _db.kitchen().updateKitchenOrderItemStatus(l.id, *next);
         }
     } else if (!ticket.isVoidNotice && (*next == KitchenStatus::ready || *next == KitchenStatus::served)) {
         for (const KitchenOrderItem& l : ticket.items) {
             if (l.status != KitchenStatus::cancelled && progressRank(l.status) < progressRank(*next))
-                _db.updateKitchenOrderItemStatus(l.id, *next);
+                _db.kitchen().updateKitchenOrderItemStatus(l.id, *next);
         }
     }
     if (*next == KitchenStatus::served && !ticket.isVoidNotice)
         _recordServedOrder(ticket.id);
-    _db.updateKitchenOrderStatus(ticket.id, *next);
+    _db.kitchen().updateKitchenOrderStatus(ticket.id, *next);
     loadOrders(true);
     if (*next == KitchenStatus::served)
         _syncTableStatusAfterKdsServed(ticket.tableId);
@@ -394,9 +396,9 @@ void KdsProvider::toggleItemStatus(const KitchenOrder& given, const KitchenOrder
         return;
     const KitchenOrder ticket = fullTicket(given);
     const KitchenStatus status = line.status == KitchenStatus::ready || line.status == KitchenStatus::served ? KitchenStatus::pending : KitchenStatus::ready;
-    _db.updateKitchenOrderItemStatus(line.id, status);
+    _db.kitchen().updateKitchenOrderItemStatus(line.id, status);
     if (status == KitchenStatus::ready && ticket.status == KitchenStatus::pending)
-        _db.updateKitchenOrderStatus(ticket.id, KitchenStatus::preparing);
+        _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::preparing);
     loadOrders(true);
 }
 
@@ -405,9 +407,9 @@ void KdsProvider::recallOrder(const KitchenOrder& ticket)
     _servedOrderIds.removeAll(ticket.id);
     for (const KitchenOrderItem& l : ticket.items) {
         if (l.status == KitchenStatus::served)
-            _db.updateKitchenOrderItemStatus(l.id, KitchenStatus::ready);
+            _db.kitchen().updateKitchenOrderItemStatus(l.id, KitchenStatus::ready);
     }
-    _db.updateKitchenOrderStatus(ticket.id, KitchenStatus::ready);
+    _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::ready);
     loadOrders(true);
 }
 
@@ -429,9 +431,9 @@ void KdsProvider::_syncTableStatusAfterKdsServed(const std::optional<QString>& t
             return;
     }
     try {
-        const auto table = _db.getTable(*tableId);
+        const auto table = _db.hospitality().getTable(*tableId);
         if (table && table->status == TableStatus::kitchenSent)
-            _db.updateTableStatus(*tableId, TableStatus::occupied);
+            _db.hospitality().updateTableStatus(*tableId, TableStatus::occupied);
     } catch (const std::exception& error) {
         kWarning("KdsProvider") << "_syncTableStatusAfterKdsServed error: " + QString::fromUtf8(error.what());
     }

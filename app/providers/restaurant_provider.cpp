@@ -1,6 +1,7 @@
 #include "providers/restaurant_provider.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "utils/log.h"
 #include "utils/money.h"
 
@@ -114,8 +115,8 @@ void RestaurantProvider::loadRestaurantData(bool preserveSelection, bool silent)
         emit changed();
     }
     try {
-        _floors = _db.getFloors(true);
-        _allTables = _db.getTables();
+        _floors = _db.hospitality().getFloors(true);
+        _allTables = _db.hospitality().getTables();
         if (!_floors.isEmpty()) {
             std::optional<Floor> next;
             if (preserveSelection && _selectedFloor) {
@@ -141,10 +142,10 @@ void RestaurantProvider::loadRestaurantData(bool preserveSelection, bool silent)
 void RestaurantProvider::_loadTablesForFloor(const QString& floorId, bool preserveSelectedTable, bool refreshAllTables)
 {
     if (refreshAllTables)
-        _allTables = _db.getTables();
+        _allTables = _db.hospitality().getTables();
     QList<RestaurantTable> tables = tablesForFloor(floorId);
     if (tables.isEmpty())
-        tables = _db.getTables(floorId);
+        tables = _db.hospitality().getTables(floorId);
     _tables = tables;
     if (preserveSelectedTable && _selectedTable) {
         const QString id = _selectedTable->id;
@@ -198,7 +199,7 @@ void RestaurantProvider::openTableOrder(const RestaurantTable& table, qint64 gue
     change.orderId = orderId;
     change.orderNumber = orderNumber;
     change.total = total;
-    _db.updateTableStatus(table.id, TableStatus::occupied, change);
+    _db.hospitality().updateTableStatus(table.id, TableStatus::occupied, change);
     if (!_selectedFloor)
         return;
     const auto previous = _selectedTable;
@@ -212,7 +213,7 @@ void RestaurantProvider::openTableOrder(const RestaurantTable& table, qint64 gue
 void RestaurantProvider::syncTableCart(const QString& tableId, qint64 guestCount, const QString& orderId, const QString& orderNumber, double total,
     std::optional<int> itemCount, std::optional<bool> hasSentKitchenItems, const std::optional<QString>& waiterName)
 {
-    const auto table = _db.getTable(tableId);
+    const auto table = _db.hospitality().getTable(tableId);
     if (!table)
         return;
     TableStatus status = table->status;
@@ -230,28 +231,28 @@ void RestaurantProvider::syncTableCart(const QString& tableId, qint64 guestCount
     change.waiter = waiterName ? waiterName : table->waiterName;
     change.waiterId = table->activeWaiterId;
     change.notes = table->notes;
-    _db.updateTableStatus(tableId, status, change);
+    _db.hospitality().updateTableStatus(tableId, status, change);
 }
 
 void RestaurantProvider::markTableKitchenSent(const QString& tableId)
 {
-    _db.updateTableStatus(tableId, TableStatus::kitchenSent);
+    _db.hospitality().updateTableStatus(tableId, TableStatus::kitchenSent);
 }
 
 void RestaurantProvider::markTableBillRequested(const QString& tableId)
 {
-    _db.updateTableStatus(tableId, TableStatus::billRequested);
+    _db.hospitality().updateTableStatus(tableId, TableStatus::billRequested);
 }
 
 void RestaurantProvider::updateTableStatus(const QString& tableId, TableStatus status)
 {
-    _db.updateTableStatus(tableId, status);
+    _db.hospitality().updateTableStatus(tableId, status);
     reloadSelectedFloorTables(true);
 }
 
 void RestaurantProvider::clearTable(const QString& tableId, bool cancelActiveKitchenOrders)
 {
-    _db.clearTable(tableId, cancelActiveKitchenOrders);
+    _db.hospitality().clearTable(tableId, cancelActiveKitchenOrders);
     if (_selectedTable && _selectedTable->id == tableId)
         _selectedTable.reset();
     reloadSelectedFloorTables(false);
@@ -272,31 +273,31 @@ void RestaurantProvider::saveTable(const RestaurantTable& table)
     if (_selectedTable && _selectedTable->id == table.id)
         _selectedTable = table;
     emit changed();
-    _db.saveTable(table);
+    _db.hospitality().saveTable(table);
     reloadSelectedFloorTables(true);
 }
 
 void RestaurantProvider::deleteTable(const QString& tableId)
 {
-    _db.deleteTable(tableId);
+    _db.hospitality().deleteTable(tableId);
     reloadSelectedFloorTables(false);
 }
 
 void RestaurantProvider::saveFloor(const Floor& floor)
 {
-    _db.saveFloor(floor);
+    _db.hospitality().saveFloor(floor);
     loadRestaurantData(true, true);
 }
 
 void RestaurantProvider::deleteFloor(const QString& floorId)
 {
-    _db.deleteFloor(floorId);
+    _db.hospitality().deleteFloor(floorId);
     loadRestaurantData(false, true);
 }
 
 int RestaurantProvider::assignWaiterToTables(const QStringList& tableIds, std::optional<qint64> waiterId, const std::optional<QString>& waiterName)
 {
-    const int changedCount = _db.assignWaiterToTables(tableIds, waiterId, waiterName);
+    const int changedCount = _db.hospitality().assignWaiterToTables(tableIds, waiterId, waiterName);
     if (!_selectedFloor) {
         loadRestaurantData(false, false);
     } else {
@@ -319,7 +320,7 @@ int RestaurantProvider::assignWaiterToFloor(const QString& floorId, std::optiona
 bool RestaurantProvider::mergeTables(const QString& sourceTableId, const QString& targetTableId)
 {
     try {
-        const bool merged = _db.mergeTables(sourceTableId, targetTableId);
+        const bool merged = _db.hospitality().mergeTables(sourceTableId, targetTableId);
         if (merged) {
             emit tablesMerged(sourceTableId, targetTableId);
             if (_selectedFloor) {
@@ -340,7 +341,7 @@ bool RestaurantProvider::mergeTables(const QString& sourceTableId, const QString
 
 bool RestaurantProvider::transferTable(const QString& sourceTableId, const QString& targetTableId)
 {
-    const bool moved = _db.transferTable(sourceTableId, targetTableId);
+    const bool moved = _db.hospitality().transferTable(sourceTableId, targetTableId);
     if (moved) {
         emit tableTransferred(sourceTableId, targetTableId);
         if (_selectedFloor) {

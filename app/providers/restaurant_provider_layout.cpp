@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 
 // The floor editor's helpers: copies of a table placed in free room, and the billiard room preset.
 
@@ -140,7 +141,7 @@ QList<RestaurantTable> RestaurantProvider::duplicateTable(const RestaurantTable&
         copy.relayTriggerMode = table.relayTriggerMode;
         copy.posX = position.x();
         copy.posY = position.y();
-        _db.saveTable(copy);
+        _db.hospitality().saveTable(copy);
         working.append(copy);
         created.append(copy);
         previous = copy;
@@ -172,7 +173,7 @@ Floor RestaurantProvider::createBilliardZonePreset()
         floor.gridHeight = 800;
         floor.colorHex = QStringLiteral("#0F766E");
         floor.isActive = true;
-        _db.saveFloor(floor);
+        _db.hospitality().saveFloor(floor);
         billiard = floor;
     }
     if (tablesForFloor(billiard->id).isEmpty()) {
@@ -192,7 +193,7 @@ Floor RestaurantProvider::createBilliardZonePreset()
             table.hourlyRate = _billiardRates.hourlyRate;
             table.nightHourlyRate = _billiardRates.nightHourlyRate;
             table.perGameRate = _billiardRates.perGameRate;
-            _db.saveTable(table);
+            _db.hospitality().saveTable(table);
         }
     }
     loadRestaurantData(false, true);

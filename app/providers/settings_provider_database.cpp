@@ -6,6 +6,7 @@
 
 #include "core/database/database_settings.h"
 #include "core/database/pos_database.h"
+#include "core/database/fiscal_store.h"
 
 namespace {
 
@@ -51,5 +52,5 @@ DatabaseSettings& SettingsProvider::databaseSettings()
 QString SettingsProvider::nextMonotonicFiscalTicketRef(const QString& prefix, const std::optional<QString>& stationCode)
 {
     PosDatabase& database = _services.database ? *_services.database : PosDatabase::instance();
-    return database.nextMonotonicFiscalRef(prefix, stationCode);
+    return database.fiscal().nextMonotonicFiscalRef(prefix, stationCode);
 }

@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "core/database/shifts_store.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 
@@ -46,8 +47,8 @@ void ShiftProvider::loadActiveShift()
 {
     if (_isDisposed)
         return;
-    std::optional<Shift> active = _database.getActiveShift();
-    QList<Shift> pending = _database.getPendingReconciliationShifts();
+    std::optional<Shift> active = _database.shifts().getActiveShift();
+    QList<Shift> pending = _database.shifts().getPendingReconciliationShifts();
     if (_isDisposed)
         return;
     _shift = std::move(active);
@@ -90,9 +91,9 @@ Shift ShiftProvider::openShift(const QString& cashierName, double startingCash)
     shift.station_code = _settings.stationCode();
     shift.station_name = _settings.stationName();
     shift.is_remote = false;
-    _database.insertShift(shift);
+    _database.shifts().insertShift(shift);
     handOver(shift);
-    QList<Shift> pending = _database.getPendingReconciliationShifts();
+    QList<Shift> pending = _database.shifts().getPendingReconciliationShifts();
     if (!_isDisposed) {
         _shift = shift;
         _pending = std::move(pending);
@@ -119,8 +120,8 @@ void ShiftProvider::recordCash(const QString& type, const QString& reason, doubl
     const bool in = type == u"in";
     // The journal row and the drawer total in one transaction: a failed row never leaves the
     // expected cash moved.
-    _database.addCashMovement(held.id, type, amount, reason, held.cashier_name);
-    std::optional<Shift> reread = _database.getShiftById(held.id);
+    _database.shifts().addCashMovement(held.id, type, amount, reason, held.cashier_name);
+    std::optional<Shift> reread = _database.shifts().getShiftById(held.id);
     if (_isDisposed)
         return;
     if (reread) {
@@ -136,19 +137,19 @@ QList<QVariantMap> ShiftProvider::getCashMovements()
 {
     if (!_shift)
         return {};
-    return _database.getCashMovements(_shift->id);
+    return _database.shifts().getCashMovements(_shift->id);
 }
 
 std::optional<Shift> ShiftProvider::closeShift(double countedCash)
 {
     if (!_shift)
         return std::nullopt;
-    Shift closing = _database.getShiftById(_shift->id).value_or(*_shift);
+    Shift closing = _database.shifts().getShiftById(_shift->id).value_or(*_shift);
     closing.end_time = QDateTime::currentDateTime();
     closing.actual_cash = countedCash;
     closing.difference = countedCash - closing.expectedCash();
     closing.status = QStringLiteral("closed");
-    _database.updateShift(closing);
+    _database.shifts().updateShift(closing);
 
     handOver(closing);
     if (_settings.autoBackupEnabled() && !_services.testRun && _services.createBackup) {
@@ -173,7 +174,7 @@ std::optional<Shift> ShiftProvider::closeShift(double countedCash)
 void ShiftProvider::_sendAutoZReportEmail(const Shift& shift, const QString& address)
 {
     try {
-        const QList<QVariantMap> movements = _database.getCashMovements(shift.id);
+        const QList<QVariantMap> movements = _database.shifts().getCashMovements(shift.id);
         if (_services.sendZReportEmail)
             _services.sendZReportEmail(shift, movements, address);
     } catch (const std::exception& error) {
@@ -183,8 +184,8 @@ void ShiftProvider::_sendAutoZReportEmail(const Shift& shift, const QString& add
 
 std::optional<Shift> ShiftProvider::reconcilePendingShift(const QString& shiftId, double countedCash)
 {
-    std::optional<Shift> closed = _database.completePendingShiftReconciliation(shiftId, countedCash);
-    QList<Shift> pending = _database.getPendingReconciliationShifts();
+    std::optional<Shift> closed = _database.shifts().completePendingShiftReconciliation(shiftId, countedCash);
+    QList<Shift> pending = _database.shifts().getPendingReconciliationShifts();
     if (!_isDisposed) {
         _pending = std::move(pending);
         notify();

@@ -24,6 +24,13 @@
 #include "core/database/standby_store.h"
 #include "core/database/maintenance_store.h"
 #include "core/database/audit_store.h"
+#include "core/database/fiscal_store.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/production_store.h"
+#include "core/database/reports_store.h"
+#include "core/database/sales_store.h"
+#include "core/database/shifts_store.h"
 #include "utils/log.h"
 
 namespace {
@@ -47,6 +54,13 @@ PosDatabase& PosDatabase::instance()
 PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     : QObject(parent)
     , _dbFileName(dbFileName)
+    , _production(new ProductionStore(*this))
+    , _reports(new ReportsStore(*this))
+    , _sales(new SalesStore(*this))
+    , _fiscal(new FiscalStore(*this))
+    , _shifts(new ShiftsStore(*this))
+    , _hospitality(new HospitalityStore(*this))
+    , _kitchen(new KitchenStore(*this))
 {
     static const int remapType = qRegisterMetaType<ProductIdRemap>();
     Q_UNUSED(remapType)
@@ -60,6 +74,41 @@ PosDatabase::PosDatabase(const QString& dbFileName, QObject* parent)
     _people.reset(new PeopleStore(*this));
     _stock.reset(new StockStore(*this));
     _catalog.reset(new CatalogStore(*this));
+}
+
+ProductionStore& PosDatabase::production()
+{
+    return *_production;
+}
+
+ReportsStore& PosDatabase::reports()
+{
+    return *_reports;
+}
+
+SalesStore& PosDatabase::sales()
+{
+    return *_sales;
+}
+
+FiscalStore& PosDatabase::fiscal()
+{
+    return *_fiscal;
+}
+
+ShiftsStore& PosDatabase::shifts()
+{
+    return *_shifts;
+}
+
+HospitalityStore& PosDatabase::hospitality()
+{
+    return *_hospitality;
+}
+
+KitchenStore& PosDatabase::kitchen()
+{
+    return *_kitchen;
 }
 
 PosDatabase::~PosDatabase()

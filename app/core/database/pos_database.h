@@ -78,6 +78,14 @@ class AutoPartsStore;
 class PeopleStore;
 class StockStore;
 class CatalogStore;
+// sales side
+class ProductionStore;
+class ReportsStore;
+class SalesStore;
+class FiscalStore;
+class ShiftsStore;
+class HospitalityStore;
+class KitchenStore;
 
 // An operator saved under a name that another operator already holds.
 class UserNameTakenException : public std::runtime_error {
@@ -208,6 +216,16 @@ public:
     QString _resolveEffectiveDbFileName(const QString& fileName) const;
     static QString testDefaultDbPath();
 
+    // ----- areas -----------------------------------------------------------------------------
+    // sales side
+    ProductionStore& production();
+    ReportsStore& reports();
+    SalesStore& sales();
+    FiscalStore& fiscal();
+    ShiftsStore& shifts();
+    HospitalityStore& hospitality();
+    KitchenStore& kitchen();
+
     // ----- tenants, paths, temporary ids, reset ---------------------------------------------
     static QString normalizeTenantSlug(const QString& tenantSlug);
     static QString dbFileNameForTenant(const QString& tenantSlug);
@@ -281,279 +299,21 @@ public:
 
 
 
-    // ==================================================================================    // Sales, fiscal journal and shifts (pos_database_sales*.cpp, _fiscal, _shifts, _stock_sale)
-    // =========================================================================================
-
-    // ----- fiscal numbering and hash chains ---------------------------------------------------
-    // The next document number P-S-Y-NNNNNN of a counter per prefix, station and year; drawn in
-    // a transaction of its own and committed at once (numbers may have gaps, never repeat).
-    QString nextMonotonicFiscalRef(const QString& prefix, const std::optional<QString>& stationCode = std::nullopt);
-    QString _nextMonotonicFiscalRefInTxn(SqliteConnection& txn, const QString& prefix,
-        const std::optional<QString>& stationCode = std::nullopt);
-    // Seals a local shift written closed: sets end_time (and the record's end time when it had
-    // none), prev_fiscal_hash, fiscal_hash and the seal order in `row`. A shift is sealed once.
-    void _sealClosedShiftInTxn(SqliteConnection& txn, Shift& shift, QVariantMap& row);
-    // Walks both chains from their first link to their last (sales by insertion order, shifts by
-    // seal order) and lists the records whose link does not match.
-    FiscalHashChain::Report verifyFiscalHashChain();
-
-    // ----- sale write -----------------------------------------------------------------------------
-    // Stores one sale with all its effects in one transaction, or nothing. Returns false, writing
-    // nothing, when a sale with that id is already stored. Throws the refusals of
-    // sale_exceptions.h (French what()) and database errors; nothing is then written.
-    bool insertSaleAtomic(const SaleOrder& order, bool attachToOpenShift, const SaleWriteOptions& options = {});
-    // The body of the sale write inside the caller's transaction; fires no stream.
-    // `options.allowExpiredLots` and `options.enforcePositiveStock` are ignored in favour of the
-    // two explicit flags.
-    SaleInsertOutcome _insertSaleInTxn(SqliteConnection& txn, const SaleOrder& order, bool allowExpiredLots,
-        bool attachToOpenShift, bool enforcePositiveStock, const SaleWriteOptions& options = {});
-    // A sale stored without a shift (exchange and kiosk tickets); see insertSaleAtomic.
-    bool insertSale(const SaleOrder& order);
-    // Adds cash and card takings to the active local shift, when one is open.
-    void recordSaleInShift(double cashAmount, double cardAmount);
-
-    // ----- stock of a sale --------------------------------------------------------------------
-    double _syncParentStockFromVariantsInTxn(SqliteConnection& txn, qint64 parentProductId,
-        std::optional<qint64> warehouseId = std::nullopt, const QString& nowIso = QString());
-    // Throws SerialAlreadySoldError.
-    void markSerialsSoldInTxn(SqliteConnection& txn, std::optional<qint64> customerId, qint64 productId, const QString& saleId,
-        const QStringList& serialNumbers, const QString& soldAtIso);
-    static QList<qint64> _extractComboComponentIds(const std::optional<QString>& note);
-    bool isSerialAlreadySold(const QString& serialNumber);
-    // Lots only; the caller lowers the product's own stock. Throws ExpiredLotException and
-    // InsufficientStockException.
-    void _deductLotsFefoInTxn(SqliteConnection& txn, bool allowExpiredLots, std::optional<qint64> lotId, qint64 productId,
-        const QString& productLabel, double quantity, bool enforcePositiveStock, qint64 warehouseId);
-    // True when the product has a recipe with ingredient rows (its own stock stays untouched).
-    bool _deductBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
-        const QString& productLabel, double quantity, const QString& saleCreatedAtIso, const QString& localRef,
-        bool enforcePositiveStock, qint64 warehouseId);
-
-    // ----- reading sales and synchronisation states ------------------------------------------
-    // Rows back to tickets. Only the products that the lines name are read. A row whose
-    // items_json or a line of it cannot be read is returned with placeholder lines and its id
-    // added to `unreadableSaleIds`; it never makes the whole read fail.
-    QList<SaleOrder> _parseSalesRows(const QList<QVariantMap>& rows, QStringList* unreadableSaleIds = nullptr);
-    std::optional<SaleOrder> getSaleByRefOrBarcode(const QString& input);
-    static bool looksLikeTicketScan(const QString& text);
-    QList<SaleOrder> getRecentSales(int limit);
-    QList<SaleOrder> getSalesHistory();
-    QList<SaleOrder> searchSalesIncludingImei(const QString& query);
-    QList<SaleOrder> getSalesByCustomer(qint64 customerId, const QString& customerName,
-        const std::optional<QDateTime>& startDate = std::nullopt, const std::optional<QDateTime>& endDate = std::nullopt);
-    void markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef);
-    void recordSaleSyncError(const QString& saleId, const QString& message);
-    QList<SaleOrder> getPendingSales();
-    void markSaleDelegatedToMaster(const QString& saleId);
-    QList<SaleOrder> getPendingMasterRelaySales();
-
-    // ----- refunds -------------------------------------------------------------------------------
-    // The refund ticket "AV-" + ticket ref (then "-R2", "-R3", ...) with its return records,
-    // serial states, restock, customer credit and drawer effect, in one transaction.
-    SaleOrder createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
-        const QString& reason, const QString& refundMethod, const QString& cashierName, bool restockByDefault,
-        const RefundChoices& choices = {});
-    QList<SaleOrder> getRefundsForOriginalRef(const QString& originalRef);
-
-    // ----- cancellation ----------------------------------------------------------------------------
-    // Cancels a ticket: its fiscal row stays, marked cancelled (cancelled_at, sync_status
-    // "cancelled"), and every effect (stock, serials, combo components, credit, vouchers,
-    // points, shift takings, kitchen order) is reversed in one transaction; a failure rolls all
-    // of it back and reaches the caller. False when no ticket has that id or it is cancelled.
-    bool deleteSale(const QString& saleId, bool restoreStock);
-    bool _restoreBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
-        const QString& productLabel, double quantity, const QString& saleRef, qint64 warehouseId);
-
-    // ----- store vouchers and loyalty points --------------------------------------------------
-    StoreVoucher createStoreVoucher(double amount, const QString& createdBy, qint64 customerId, const std::optional<QString>& customerName,
-        const QString& notes, const std::optional<QString>& sourceSaleRef);
-    std::optional<StoreVoucher> getStoreVoucherByCode(const QString& code);
-    // Read and write in one transaction.
-    std::optional<StoreVoucher> redeemStoreVoucher(const QString& code, const QString& saleId, double amount);
-    // A voucher amount the master took for a sale that was then not written, kept until the
-    // master can be told to give it back (oldest first; each row: id, code, sale_id, amount,
-    // created_at).
-    void queueVoucherRelease(const QString& code, const QString& saleId, double amount);
-    QList<QVariantMap> getQueuedVoucherReleases();
-    void removeQueuedVoucherRelease(qint64 id);
-    double adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
-        const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes);
-
-    // ----- parked tickets ---------------------------------------------------------------------
-    void parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
-        const std::optional<QString>& note, const std::optional<QString>& stationCode = std::nullopt,
-        const std::optional<QString>& stationName = std::nullopt, const std::optional<QString>& cashierName = std::nullopt);
-    // Throws RecordFormatError when customer_id is present but not a number.
-    void upsertParkedOrderRaw(const QVariantMap& row);
-    QList<QVariantMap> getParkedOrders();
-    // Every line comes back; a line whose article is gone gets a placeholder product.
-    // Throws RecordFormatError when the text is not a JSON array.
-    QList<CartItem> parseParkedItems(const QString& itemsJson);
-    // The row taken by exactly one caller, or none.
-    std::optional<QVariantMap> claimParkedOrder(const QString& id);
-    void deleteParkedOrder(const QString& id);
-
-    // ----- tickets of other stations and idempotency keys ------------------------------------
-    // Stored once per id; a refund ticket goes through the refund path (restock, no fiscal link).
-    RemoteSaleResult insertRemoteSaleFromLane(const SaleOrder& order, bool pushToErp);
-    // The answer is bound to the key, the calling device and the route.
-    void saveIdempotentResponse(const QString& key, const QString& responseJson, const QString& deviceId, const QString& route);
-    std::optional<QString> getIdempotentResponse(const QString& key, const QString& deviceId, const QString& route);
-
-    // ----- customer credit settlement -------------------------------------------------------------
-    void settleCustomerCredit(qint64 customerId, double amount, PaymentMethodType method, const QString& reference, bool allSynced,
-        const QSet<qint64>& syncedInvoiceIds);
-    static QString _normalizeSettlementTender(const QString& method);
-
-    // ----- shifts -------------------------------------------------------------------------------
-    void insertShift(const Shift& shift);
-    void updateShift(const Shift& shift);
-    void reconcileStaleShifts(const std::optional<QString>& activeShiftId = std::nullopt, bool onlyPastDays = false);
-    static QDateTime businessDayStartFor(const QDateTime& time, int cutoffHour);
-    // Both throw ShiftSealedException for a shift that is already closed or sealed; nothing is written.
-    std::optional<Shift> completePendingShiftReconciliation(const QString& shiftId, double countedCash);
-    void forceCloseShift(const QString& shiftId);
-    void upsertRemoteShift(const Shift& shift);
-    std::optional<Shift> getActiveShift();
-    QList<Shift> getPendingReconciliationShifts();
-    QList<Shift> getAllShifts(int limit, bool includeRemote = false);
-    std::optional<Shift> getShiftById(const QString& shiftId);
+    // ===== sales side change streams (the stores: sales(), fiscal(), shifts()) ===============
     void notifyShiftUpdated();
-
-    // ----- cash movements and shift totals ----------------------------------------------------
-    void recordCashMovement(const QString& cashierName, const QString& reason, const QString& shiftId, const QString& type,
-        double amount);
-    void recordShiftCashDelta(const QString& shiftId, double cashInDelta = 0, double cashOutDelta = 0);
-    // Journal row and drawer total together, in one transaction.
-    void addCashMovement(const QString& shiftId, const QString& type, double amount, const QString& reason,
-        const QString& cashierName);
-    void recordCardRefundInShift(double amount);
-    QList<QVariantMap> getCashMovements(const QString& shiftId);
 
 signals:
     void onShiftUpdated();
 
 public:
-    // ===== end of sales, fiscal journal and shifts ============================================
-    // ======================================================================================
-    // Hospitality: open tabs, floors and tables, kitchen orders (and the areas that follow).
-    // Every write fires its change signal after the commit, delivered queued; writes that other
-    // stations must see are also handed to LanMeshService unless they came from it (fromMesh).
-    // ======================================================================================
-
-    // The clock of the hospitality writes (seated times, prepared times, tab times); tests set
-    // a fixed one. An empty function restores the system clock.
-    void setHospitalityClock(std::function<QDateTime()> clock);
-
-    // ----- open tabs ----------------------------------------------------------------------
-    // Stores a ticket given as a row map (any subset of the open_order_tabs columns). Throws
-    // RecordFormatError when a numeric key holds text, before anything is written.
-    void saveOpenOrderTab(const QVariantMap& row, bool fromMesh = false);
-    // The compare-and-swap save of a table's check, in one transaction. On a version conflict
-    // the stored check's kitchen-sent lines, and its unsent lines the request does not know
-    // of, are carried into the given ones: nothing another writer added is lost.
-    OpenTabCasResult saveOpenOrderTabWithCas(const OpenTabCasRequest& request);
-    QList<QVariantMap> getOpenOrderTabs();
-    std::optional<QVariantMap> getOpenOrderTabForTable(const QString& tableId);
-    std::optional<QVariantMap> getOpenOrderTabByCallNumber(const QString& callNumber);
-    void deleteOpenOrderTab(const QString& id, bool fromMesh = false);
-    void deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh = false);
+    // ===== hospitality change streams (the stores: hospitality() and kitchen()) ==============
     void notifyOpenTabsUpdated();
-    // Never throws: malformed text gives no lines, a malformed line ends the list there.
-    static QList<CartItem> _parseCartItemsJsonWithFallback(const QString& itemsJson, const QHash<qint64, Product>& products);
-
-    // ----- floors and tables ----------------------------------------------------------------
-    QList<Floor> getFloors(bool activeOnly = false);
-    std::optional<Floor> getFloor(const QString& id);
-    QList<RestaurantTable> getTables(const std::optional<QString>& floorId = std::nullopt);
-    std::optional<RestaurantTable> getTable(const QString& id);
-    void saveTable(const RestaurantTable& table);
-    void saveFloor(const Floor& floor);
-    void deleteTable(const QString& id);
-    void deleteFloor(const QString& id);
-    void updateTableStatus(const QString& tableId, TableStatus status, const TableStatusChange& change = {});
-    void clearTable(const QString& tableId, bool cancelActiveKitchenOrders = true);
-    int assignWaiterToTables(const QStringList& tableIds, std::optional<qint64> waiterId, const std::optional<QString>& waiterName);
     void notifyRestaurantUpdated();
-    // Queued: reads and sends what is stored when it runs; failures are logged only.
-    void _broadcastTablesToMesh();
-
-    // ----- kitchen orders -------------------------------------------------------------------
-    // Oldest first. With activeOnly, only what a kitchen screen shows (live orders and
-    // unacknowledged void notices), read in two bounded queries.
-    QList<KitchenOrder> getKitchenOrders(bool activeOnly);
-    std::optional<KitchenOrder> getKitchenOrder(const QString& id);
-    static void _sortKitchenItemsByCulinaryCourse(std::vector<KitchenOrderItem>& items);
-    void saveKitchenOrder(const KitchenOrder& order, bool fromMesh = false);
-    void updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh = false);
-    void updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh = false);
-    void recallKitchenOrder(const QString& orderId);
-    void deleteKitchenOrder(const QString& orderId);
-    void cancelKitchenOrdersForTable(const QString& tableId, const QString& reason);
-    int cancelActiveKitchenOrdersForTable(const QString& tableId);
-    int cancelActiveKitchenOrdersForOrderNumber(const QString& number);
-    int markKitchenOrdersPaidForTable(const QString& tableId, std::optional<qint64> dailyCallNumber, const QString& saleId);
-    int markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId);
     void notifyKdsUpdated();
-    // Served orders that are not void notices: those of `ids` and the `newestLimit` newest,
-    // each once (a bounded read for the kitchen display's recently served list).
-    QList<KitchenOrder> getServedKitchenOrders(const QStringList& ids, int newestLimit);
-
-    // ----- modifiers, pricing rules, combos, sold-out ---------------------------------------
-    // Without a product id and category, every group in table order; with them, the groups
-    // that apply to the product, listing it first, then by category, then the global ones.
-    QList<ModifierGroup> getModifierGroups(std::optional<qint64> productId = std::nullopt, const QString& category = QString());
-    void saveModifierGroup(const ModifierGroup& group);
-    void deleteModifierGroup(const QString& groupId);
-    // Queued; failures are logged only.
-    void _broadcastModifiersToMesh();
-    QList<PricingRule> getPricingRules(bool onlyActive = false);
-    QList<PricingRule> getActivePricingRulesAt(const QDateTime& moment);
-    void savePricingRule(const PricingRule& rule);
-    void deletePricingRule(const QString& ruleId);
-    QList<ComboMenu> getComboMenus(bool onlyActive = false);
-    void saveComboMenu(const ComboMenu& combo);
-    void deleteComboMenu(const QString& comboId);
     void notifyPromotionsUpdated();
-    void setProduct86(qint64 productId, bool is86);
     void notifyProduct86Updated(qint64 productId, bool is86);
-
-    // ----- print jobs and void journal -------------------------------------------------------
-    // The oldest 100 outstanding jobs (pending, retrying, failed).
-    QList<PrintJob> getPendingOrFailedPrintJobs();
-    void upsertPrintJob(const PrintJob& job);
-    void updatePrintJobStatus(const QString& jobId, const QString& status, std::optional<qint64> retryCount = std::nullopt,
-        const std::optional<QString>& lastError = std::nullopt, const std::optional<QString>& targetPrinter = std::nullopt);
-    void deletePrintJob(const QString& jobId);
     void notifyPrintQueueUpdated();
-    void logHospitalityVoid(const HospitalityVoid& entry);
-    // Both bounds included, newest first, at most 500 rows.
-    QList<QVariantMap> getHospitalityVoidLogs(const QDateTime& periodStart, const QDateTime& periodEnd);
-
-    // ----- leisure-table sessions -------------------------------------------------------------
-    // The two reads never throw: a failed read gives no session (and is logged).
-    QList<BilliardSession> getOpenBilliardSessions();
-    std::optional<BilliardSession> getOpenBilliardSessionForTable(const QString& tableId);
-    void saveBilliardSession(const BilliardSession& session, bool notify = true);
     void notifyBilliardUpdated();
-
-    // ----- table moves ----------------------------------------------------------------------
-    // Each is one transaction; false when a table does not exist. Transfer and merge throw
-    // TableMoveException (nothing written) for a table moved onto itself, a transfer onto a
-    // table whose check holds lines, and two running leisure sessions. A transfer takes the
-    // source's running leisure session along.
-    bool transferTable(const QString& fromTableId, const QString& toTableId);
-    bool mergeTables(const QString& sourceTableId, const QString& targetTableId);
-    bool transferTableOwner(const QString& tableId, bool alsoSection, std::optional<qint64> waiterId, const QString& waiterName);
-
-    // ----- restaurant snapshot --------------------------------------------------------------
-    void setHospitalitySettings(HospitalitySettings* settings);
-    // The shared restaurant state; the catalogue only with `withCatalog` (table events leave it out).
-    QVariantMap buildMeshSnapshot(bool withCatalog);
-    // Served or ready orders, newest first, at most 40.
-    QList<KitchenOrder> getRecentRecalledOrders();
-    // Writes what the snapshot carries in one transaction; the sections it lacks are left alone.
-    void applyMeshSnapshot(const QVariantMap& snapshot);
 
 signals:
     // Hospitality change streams, emitted after the write committed, delivered queued.
@@ -567,36 +327,6 @@ signals:
 
 public:
     // ===== end of hospitality =============================================================
-
-    // =========================================================================================
-    // Reports (pos_database_reports*.cpp)
-    // =========================================================================================
-    // Every report reads one snapshot (one read transaction), writes nothing and fires no
-    // stream; a sale committed while it runs is wholly in it or wholly out.
-
-    // The tickets with created_at in [startDate, endDate] (each bound optional, inclusive,
-    // compared as stored text), newest first, every one of them.
-    QList<SaleOrder> getSalesByDateRange(const std::optional<QDateTime>& startDate = std::nullopt,
-        const std::optional<QDateTime>& endDate = std::nullopt);
-    // Margin statistics over tickets with created_at in [startDate, endDate] (each bound
-    // optional, inclusive, compared as stored text). Aggregated while the rows stream by, over
-    // every ticket of the period.
-    QVariantMap getProfitMarginStats(const std::optional<QDateTime>& startDate = std::nullopt,
-        const std::optional<QDateTime>& endDate = std::nullopt);
-    QVariantMap _profitMarginStatsInTxn(SqliteConnection& txn, const std::optional<QDateTime>& startDate,
-        const std::optional<QDateTime>& endDate);
-    // The X (running shift) or Z (closed shift) report map.
-    QVariantMap getShiftDetailedReport(const Shift& shift);
-    // Sessions whose updated_at lies in [start, end]; empty on any read failure.
-    QList<BilliardSession> getBilliardSessionsInRange(const QDateTime& start, const QDateTime& end);
-    // Tickets, refunds, tenders and cash position per lane and for the whole shop.
-    QVariantMap getConsolidatedZReport(const QDateTime& from, const QDateTime& to,
-        const std::optional<QString>& stationCodeFilter = std::nullopt);
-    // One summary per warehouse, the local branch first.
-    QList<BranchPerformanceSummary> getBranchPerformanceSummaries(const std::optional<QDateTime>& from,
-        const std::optional<QDateTime>& to);
-    // Customer id -> financial summary map, for every customer in name order.
-    QList<std::pair<qint64, QVariantMap>> getCustomersFinancialSummary();
 
 signals:
     void onStockUpdated();
@@ -645,6 +375,23 @@ private:
     DatabaseSettings* _settings = nullptr;
     std::atomic<DatabaseAuditSink*> _auditSink { nullptr };
     std::atomic<DatabaseBroadcaster*> _broadcaster { nullptr };
+    // Hands a change that other stations must see to the broadcaster, when one is set.
+    void broadcastMeshEvent(const QString& eventName, const QVariant& payload);
+    // sales side
+    friend class ProductionStore;
+    friend class ReportsStore;
+    friend class SalesStore;
+    friend class FiscalStore;
+    friend class ShiftsStore;
+    friend class HospitalityStore;
+    friend class KitchenStore;
+    std::unique_ptr<ProductionStore> _production;
+    std::unique_ptr<ReportsStore> _reports;
+    std::unique_ptr<SalesStore> _sales;
+    std::unique_ptr<FiscalStore> _fiscal;
+    std::unique_ptr<ShiftsStore> _shifts;
+    std::unique_ptr<HospitalityStore> _hospitality;
+    std::unique_ptr<KitchenStore> _kitchen;
 
 public:
     // ----- backups and restore (pos_database_backup.cpp) -------------------------------------
@@ -656,22 +403,6 @@ public:
     // next access opens the file again.
     void replaceDatabaseFileForRestore(const QString& sourcePath);
     // -------------------------------------------------------------------------------------------
-    // ===== hospitality (private) ==========================================================
-    QDateTime hospitalityNow() const;
-    void broadcastMeshEvent(const QString& eventName, const QVariant& payload);
-    std::vector<KitchenOrderItem> kitchenItemsOf(SqliteConnection& handle, const QString& orderId);
-    QStringList selectKitchenOrderIds(const QString& whereSql, const QVariantList& args);
-    int cancelKitchenOrderIds(const QString& whereSql, const QVariantList& args);
-    int markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId);
-
-    void sendSnapshotAfterMove();
-
-    // Its own lock: the clock is read inside transactions, which hold the connection's lock,
-    // while the state mutex is taken before the connection's lock when a file opens.
-    mutable QMutex _hospitalityMutex;
-    std::function<QDateTime()> _hospitalityClock;
-    HospitalitySettings* _hospitalitySettings = nullptr;
-    // ===== end of hospitality (private) ===================================================
     // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
 private:
     std::unique_ptr<SyncQueueStore> _syncQueue;
@@ -686,111 +417,16 @@ private:
     // Part of the schema: the expression indexes the code lookups of the catalogue use.
     void _createCatalogLookupIndexes(SqliteConnection& handle);
 
-    // ===== sales, fiscal journal and shifts: private ============================================
+    // ===== sales schema (pos_database_schema.cpp) ===============================================
 private:
     void _ensureSalesSchema(SqliteConnection& handle);
-    qint64 _saleStockWarehouseId() const;
-    bool _enforcePositiveStockSetting() const;
-    void _applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
-        bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
-        QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals);
-    void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
-        bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
-    void _writeShiftRow(const Shift& shift, bool insert);
-    void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
 
     // =========================================================================================
-    // Production, workshop and kiosk orders (pos_database_production.cpp, _workshop, _kiosk)
+    // Catalogue editing (pos_database_catalog_editing.cpp)
     // =========================================================================================
 public:
-    // ----- food production --------------------------------------------------------------------
-    // Every multi-row write is one transaction: a failure keeps nothing and reaches the caller
-    // (std::invalid_argument for a refused argument, SqliteError or std::runtime_error else).
-    QList<ProductRecipe> getAllRecipes();
-    std::optional<ProductRecipe> getRecipeForProduct(qint64 productId);
-    // Replaces whatever recipe the product had (one recipe per product).
-    void saveProductRecipe(const ProductRecipe& recipe);
-    void deleteProductRecipe(qint64 productId);
-    // warehouseId 0 or less: the station's stock warehouse.
-    BatchProduction recordBatchProduction(qint64 productId, double quantity, qint64 warehouseId, const QString& operatorName,
-        const std::optional<QString>& notes = std::nullopt);
-    QList<BatchProduction> getBatchProductions();
-    void recordWasteLog(const WasteLog& log);
-    QList<WasteLog> getWasteLogs();
-    CakeOrder createCakeOrder(const CakeOrder& order);
-    QList<CakeOrder> getCakeOrders();
-    void updateCakeOrderStatus(const QString& orderId, const QString& status,
-        const std::optional<QString>& linkedSaleId = std::nullopt);
-
-    // ----- garage workshop --------------------------------------------------------------------
-    QList<RepairOrder> getRepairOrders();
-    RepairOrder createRepairOrder(const RepairOrder& order);
-    // Throws std::invalid_argument for a blank id; a row deleted meanwhile is inserted again.
-    RepairOrder updateRepairOrder(const RepairOrder& order);
-    void updateRepairOrderStatus(const QString& orderId, const QString& status,
-        const std::optional<QString>& linkedSaleId = std::nullopt);
-    QList<ConsigneDeposit> getConsigneDeposits();
-    ConsigneDeposit createConsigneDeposit(const ConsigneDeposit& deposit);
-    // Only a held deposit is refunded; a cash refund is paid out of the open shift.
-    ConsigneDeposit refundConsigneDeposit(const QString& depositId, const std::optional<QString>& notes, const QString& cashierName,
-        const QString& refundMethod);
-
-    // ----- kiosk orders -----------------------------------------------------------------------
-    // The kiosk's sale, its kitchen orders and the idempotency key with its answer, in one
-    // transaction: any failure (std::invalid_argument for a blank order or line id, a stock
-    // refusal, a statement error) keeps nothing and notifies nothing.
-    void insertKioskOrderAtomic(const SaleOrder& sale, const QList<KitchenOrder>& kitchenOrders,
-        const std::optional<QString>& idempotencyKey, const QString& responseJson, bool preventNegativeInventory);
-
-    // ----- cart kitchen dispatch ------------------------------------------------------------
-    // One dispatch of a ticket to the kitchen: every station's order, and the ticket's stored
-    // row with the dispatched lines marked sent (found by line id; their hold flag cleared).
-    struct KitchenDispatchWrite {
-        QList<KitchenOrder> orders;
-        QString tabId;
-        QHash<QString, double> sentQtyByLineId;
-    };
-    // The ticket row's version before and after the write; none when it has no stored row.
-    struct KitchenDispatchStored {
-        std::optional<qint64> previousTabVersion;
-        std::optional<qint64> tabVersion;
-    };
-    // All of it in one transaction, so a failure stores no order and marks no line: a retry
-    // sends each station's food once. The kitchen screens and the open-tab listeners are told,
-    // and each order is broadcast as "KITCHEN_ORDER_NEW", after the commit only.
-    KitchenDispatchStored saveKitchenDispatchAtomic(const KitchenDispatchWrite& dispatch);
-    // ----- cart tabs: a shared table check written whole -------------------------------------
-    // Stores the cart's whole row of a table tab (`row`, as OrderTab::toOpenTabMap gives it,
-    // with `lines` its lines) against the version the writer last saw, in one transaction: the
-    // version check, the merge and the write of every column. When the stored check has moved
-    // on (`expectedVersion` set and different, 0 meaning "no row seen"), the stored lines the
-    // writer does not know of, and the stored kitchen work, are carried into its lines (the
-    // merge of saveOpenOrderTabWithCas); the writer's other columns stand. A row without a
-    // table id is checked against the stored row of the same id. Throws RecordFormatError for
-    // a numeric key holding text, before anything is written; fires the open-tabs stream and,
-    // unless fromMesh, broadcasts "OPEN_TAB_UPDATED" with the stored row.
-    OpenTabCasResult saveOpenOrderTabRowWithCas(const QVariantMap& row, const QList<CartItem>& lines,
-        std::optional<qint64> expectedVersion, bool fromMesh = false);
 
 private:
-    // The order's lines with their ids and order id, and its estimate, as they are stored.
-    RepairOrder _prepareRepairOrder(const RepairOrder& order, const QString& id, const QString& ref, const QDateTime& now);
-    void _insertRepairOrderLinesInTxn(SqliteConnection& handle, const RepairOrder& order);
-    QList<RecipeIngredient> _loadHydratedRecipeIngredients(SqliteConnection& handle, const QString& recipeId);
-    void _deleteRecipesOfProductInTxn(SqliteConnection& handle, qint64 productId);
-    // Lowers (negative delta) or raises the product's stock and its existing warehouse row.
-    void _moveProductionStockInTxn(SqliteConnection& handle, qint64 productId, qint64 warehouseId, double delta,
-        const QString& nowIso);
-    // Status change of a cake or repair order with its audit entry; blank id or status: nothing.
-    struct TradeOrderStatusAudit {
-        const char* table;
-        const char* detailsPrefix;
-        const char* action;
-        const char* userName;
-        const char* entityType;
-    };
-    void _updateTradeOrderStatus(const TradeOrderStatusAudit& audit, const QString& orderId, const QString& status,
-        const std::optional<QString>& linkedSaleId);
     // ===== end of production, workshop and kiosk orders ========================================
 
     // ----- sale documents (new) -----

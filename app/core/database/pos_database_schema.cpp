@@ -352,3 +352,21 @@ void PosDatabase::_createCatalogLookupIndexes(SqliteConnection& handle)
          })
         handle.execute(QString::fromLatin1(sql));
 }
+
+// The sales tables' later columns and their one unique index.
+void PosDatabase::_ensureSalesSchema(SqliteConnection& handle)
+{
+    _ensureTableColumns(handle, QStringLiteral("shifts"), { { QStringLiteral("fiscal_seal_seq"), QStringLiteral("INTEGER") } });
+    // A cancelled ticket keeps its fiscal row: the time of its cancellation marks it.
+    _ensureTableColumns(handle, QStringLiteral("sales"), { { QStringLiteral("cancelled_at"), QStringLiteral("TEXT") } });
+    _createCashMovementsTableIfNotExists(handle);
+    const auto guarded = [&handle](const char* sql) {
+        try {
+            handle.execute(QString::fromLatin1(sql));
+        } catch (const std::exception& error) {
+            kWarning("PosDatabase") << "index not created:" << sql << error.what();
+        }
+    };
+    // A refund number is issued once: two refunds of one ticket never share "AV-...-R2".
+    guarded("CREATE UNIQUE INDEX IF NOT EXISTS idx_sales_refund_ref ON sales(local_ref) WHERE local_ref LIKE 'AV-%'");
+}

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "core/database/sqlite_connection.h"
 #include "utils/iso_date_time.h"
 
@@ -22,23 +23,23 @@ PosDatabase& PrintJobStoreDatabase::database()
 
 void PrintJobStoreDatabase::upsertPrintJob(const PrintJob& job)
 {
-    database().upsertPrintJob(job);
+    database().hospitality().upsertPrintJob(job);
 }
 
 void PrintJobStoreDatabase::updatePrintJobStatus(const QString& id, const QString& status, std::optional<qint64> retryCount,
                                                  std::optional<QString> lastError, std::optional<QString> targetPrinter)
 {
-    database().updatePrintJobStatus(id, status, retryCount, lastError, targetPrinter);
+    database().hospitality().updatePrintJobStatus(id, status, retryCount, lastError, targetPrinter);
 }
 
 void PrintJobStoreDatabase::deletePrintJob(const QString& id)
 {
-    database().deletePrintJob(id);
+    database().hospitality().deletePrintJob(id);
 }
 
 QList<PrintJob> PrintJobStoreDatabase::getPendingOrFailedPrintJobs()
 {
-    return database().getPendingOrFailedPrintJobs();
+    return database().hospitality().getPendingOrFailedPrintJobs();
 }
 
 int PrintJobStoreDatabase::resetInterruptedPrintJobs()
@@ -49,7 +50,7 @@ int PrintJobStoreDatabase::resetInterruptedPrintJobs()
     db._createProductionTablesIfNotExists(handle);
     // One statement: every job of a stopped process, not only the hundred oldest listed.
     const int count = handle.update(QStringLiteral("UPDATE print_jobs SET status = 'failed', updated_at = ? WHERE status = 'retrying'"),
-                                    { IsoDateTime::toText(db.hospitalityNow()) });
+                                    { IsoDateTime::toText(db.hospitality().hospitalityNow()) });
     if (count > 0)
         db.notifyPrintQueueUpdated();
     return count;

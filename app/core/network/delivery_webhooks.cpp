@@ -11,6 +11,9 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "core/database/sales_store.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/database/sqlite_connection.h"
 #include "core/hardware/hospitality_tokens.h"
 #include "core/network/lan_mesh_service.h"
@@ -248,7 +251,7 @@ MeshHttpResponse DeliveryWebhookService::handleDeliveryWebhook(const MeshHttpReq
 
     const QString key = idempotencyKeyFor(provider, order.externalOrderId);
     const auto replay = [&]() -> std::optional<MeshHttpResponse> {
-        const std::optional<QString> stored = _services.database->getIdempotentResponse(key, provider, kIdempotencyRoute);
+        const std::optional<QString> stored = _services.database->sales().getIdempotentResponse(key, provider, kIdempotencyRoute);
         if (!stored || stored->trimmed().isEmpty())
             return std::nullopt;
         bool ok = false;
@@ -345,7 +348,7 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
 
     Built built;
     // Checked again under the write lock: another connection may have stored it meanwhile.
-    if (db.getIdempotentResponse(key, provider, kIdempotencyRoute))
+    if (db.sales().getIdempotentResponse(key, provider, kIdempotencyRoute))
         return built;
 
     QHash<QString, Product> byRef;
@@ -468,7 +471,7 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
     };
     for (const auto& [name, value] : tabOrdered)
         built.tabRow.insert(name, value);
-    db.saveOpenOrderTab(built.tabRow, true);
+    db.hospitality().saveOpenOrderTab(built.tabRow, true);
 
     // Lines by station, in order of first appearance.
     QList<KitchenStation> stations;
@@ -515,7 +518,7 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
             item.station = station;
             kitchen.items.push_back(item);
         }
-        db.saveKitchenOrder(kitchen, true);
+        db.kitchen().saveKitchenOrder(kitchen, true);
         built.kitchenOrders << kitchen;
         kitchenIds << kitchen.id;
     }
@@ -538,6 +541,6 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
         {QStringLiteral("item_count"), static_cast<qint64>(lines.size())},
         {QStringLiteral("total_ttc"), total},
     };
-    db.saveIdempotentResponse(key, JsonText::writeString(QVariant::fromValue(built.answer)), provider, kIdempotencyRoute);
+    db.sales().saveIdempotentResponse(key, JsonText::writeString(QVariant::fromValue(built.answer)), provider, kIdempotencyRoute);
     return built;
 }

@@ -9,6 +9,9 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/platform/preference_store.h"
 #include "core/services/hardware_id_service.h"
 #include "core/services/secure_local_vault.h"
@@ -246,7 +249,7 @@ std::optional<MeshHttpResponse> LanMeshService::_tryReplayIdempotentResponse(con
     if (key.trimmed().isEmpty())
         return std::nullopt;
     try {
-        const std::optional<QString> stored = database().getIdempotentResponse(key, deviceId, route);
+        const std::optional<QString> stored = database().sales().getIdempotentResponse(key, deviceId, route);
         if (!stored || stored->trimmed().isEmpty())
             return std::nullopt;
         bool ok = false;
@@ -420,22 +423,22 @@ void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVa
     PosDatabase& db = database();
     if (eventName == QLatin1String("SNAPSHOT_SYNC") || eventName == QLatin1String("MODIFIERS_UPDATED")) {
         if (!_isServerRunning)
-            db.applyMeshSnapshot(payload);
+            db.hospitality().applyMeshSnapshot(payload);
     } else if (eventName == QLatin1String("TABLE_UPDATED")) {
         if (payload.contains(QStringLiteral("floors")) || payload.contains(QStringLiteral("tables")))
-            db.applyMeshSnapshot(QVariantMap {{QStringLiteral("floors"), payload.value(QStringLiteral("floors"))}, {QStringLiteral("tables"), payload.value(QStringLiteral("tables"))}});
+            db.hospitality().applyMeshSnapshot(QVariantMap {{QStringLiteral("floors"), payload.value(QStringLiteral("floors"))}, {QStringLiteral("tables"), payload.value(QStringLiteral("tables"))}});
     } else if (eventName == QLatin1String("OPEN_TAB_UPDATED")) {
         QVariantMap row = payload;
         row.remove(QStringLiteral("open_table_versions"));
         if (!row.value(QStringLiteral("id")).toString().trimmed().isEmpty())
-            db.saveOpenOrderTab(row, true);
+            db.hospitality().saveOpenOrderTab(row, true);
     } else if (eventName == QLatin1String("OPEN_TAB_DELETED")) {
         const QString id = payload.value(QStringLiteral("id")).toString().trimmed();
         const QString tableId = payload.value(QStringLiteral("table_id")).toString().trimmed();
         if (!id.isEmpty())
-            db.deleteOpenOrderTab(id, true);
+            db.hospitality().deleteOpenOrderTab(id, true);
         else if (!tableId.isEmpty())
-            db.deleteOpenOrderTabByTableId(tableId, true);
+            db.hospitality().deleteOpenOrderTabByTableId(tableId, true);
     } else if (eventName == QLatin1String("KITCHEN_ORDER_NEW")) {
         std::vector<KitchenOrderItem> items;
         for (const QVariant& item : payload.value(QStringLiteral("items")).toList()) {
@@ -445,7 +448,7 @@ void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVa
         KitchenOrder order = KitchenOrder::fromMap(payload, items);
         order.items = items;
         if (!order.id.trimmed().isEmpty())
-            db.saveKitchenOrder(order, true);
+            db.kitchen().saveKitchenOrder(order, true);
     } else if (eventName == QLatin1String("KITCHEN_ORDER_BUMPED") || eventName == QLatin1String("KITCHEN_ITEM_TOGGLED")) {
         // The plain status changes; the finer kitchen rules (stations, derived order status,
         // calling-board follow-ups) are applied by the kitchen relay when it is installed.
@@ -454,11 +457,11 @@ void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVa
         const QString itemId = payload.value(QStringLiteral("item_id")).toString().trimmed();
         const QString status = payload.value(QStringLiteral("status")).toString().trimmed();
         if (!deleted.isEmpty())
-            db.deleteKitchenOrder(deleted);
+            db.kitchen().deleteKitchenOrder(deleted);
         else if (!itemId.isEmpty() && !status.isEmpty())
-            db.updateKitchenOrderItemStatus(itemId, kitchenStatusFromString(status), true);
+            db.kitchen().updateKitchenOrderItemStatus(itemId, kitchenStatusFromString(status), true);
         else if (!orderId.isEmpty() && !status.isEmpty())
-            db.updateKitchenOrderStatus(orderId, kitchenStatusFromString(status), true);
+            db.kitchen().updateKitchenOrderStatus(orderId, kitchenStatusFromString(status), true);
     }
     emit meshEventReceived(eventName, payload);
 }

@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "core/database/kitchen_store.h"
 #include "models/kitchen_order.h"
 #include "models/restaurant_visual_identity.h"
 #include "core/services/station_settings.h"
@@ -215,7 +216,7 @@ QVariantMap LanMeshService::buildPublicTvBoardPayload()
     };
     QStringList keys;
     QHash<QString, Group> groups;
-    for (const KitchenOrder& order : database().getKitchenOrders(true)) {
+    for (const KitchenOrder& order : database().kitchen().getKitchenOrders(true)) {
         if (order.isVoidNotice)
             continue;
         const QString type = order.orderType.trimmed().toLower();

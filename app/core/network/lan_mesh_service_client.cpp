@@ -16,7 +16,10 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/shifts_store.h"
+#include "core/database/sales_store.h"
 #include "core/network/lane_master_calls.h"
+#include "core/database/hospitality_store.h"
 #include "core/platform/preference_store.h"
 #include "core/services/secure_local_vault.h"
 #include "core/services/station_settings.h"
@@ -428,7 +431,7 @@ bool LanMeshService::requestSnapshotSync()
     if (!reply || reply->statusCode != 200 || reply->body.value(QStringLiteral("snapshot")).typeId() != QMetaType::QVariantMap)
         return false;
     try {
-        database().applyMeshSnapshot(reply->body.value(QStringLiteral("snapshot")).toMap());
+        database().hospitality().applyMeshSnapshot(reply->body.value(QStringLiteral("snapshot")).toMap());
         return true;
     } catch (const std::exception& error) {
         kWarning("LanMeshClient") << "Snapshot HTTP pull failed:" << error.what();
@@ -521,10 +524,10 @@ int LanMeshService::flushPendingMasterRelaySales()
     int accepted = 0;
     try {
         PosDatabase& db = database();
-        const QList<SaleOrder> pending = db.getPendingMasterRelaySales();
+        const QList<SaleOrder> pending = db.sales().getPendingMasterRelaySales();
         if (pending.isEmpty())
             return 0;
-        const std::optional<Shift> shift = db.getActiveShift();
+        const std::optional<Shift> shift = db.shifts().getActiveShift();
         for (const SaleOrder& sale : pending) {
             if (!LaneMasterCalls::submitSaleToMaster(*this, db, sale, shift))
                 break;

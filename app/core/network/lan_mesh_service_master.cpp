@@ -11,6 +11,8 @@
 #include <map>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/network/delivery_webhooks.h"
 #include "core/network/lane_account_routes.h"
 #include "core/network/lane_sale_routes.h"
@@ -269,7 +271,7 @@ void LanMeshService::_registerBuiltInRoutes()
             const QString id = QUrl::fromPercentEncoding(raw.toUtf8()).trimmed();
             if (id.isEmpty())
                 return MeshHttpResponse::refusal(400, QStringLiteral("MISSING_ID"), QStringLiteral("id requis."));
-            database().deleteParkedOrder(id);
+            database().sales().deleteParkedOrder(id);
             broadcastEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap {{QStringLiteral("deleted_id"), id}});
             return MeshHttpResponse::json(200, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("id"), id}});
         }});
@@ -504,7 +506,7 @@ QString LanMeshService::regeneratePairingCode()
 
 QVariantMap LanMeshService::buildEnrichedSnapshot()
 {
-    QVariantMap snapshot = database().buildMeshSnapshot(true);
+    QVariantMap snapshot = database().hospitality().buildMeshSnapshot(true);
     const std::vector<MediaAssetRef> manifest = buildMediaManifest(snapshot);
     snapshot.insert(QStringLiteral("media_manifest"), mediaManifestForWire(manifest));
     snapshot.insert(QStringLiteral("store_name"), _brandName());
@@ -538,13 +540,13 @@ QVariantMap LanMeshService::buildEnrichedSnapshot()
     QVariantList combos;
     QVariantList rules;
     try {
-        for (const ComboMenu& combo : database().getComboMenus(true))
+        for (const ComboMenu& combo : database().hospitality().getComboMenus(true))
             combos << combo.toMap();
     } catch (const std::exception& error) {
         kWarning("LanMeshServer") << "Combo menus left out of the snapshot:" << error.what();
     }
     try {
-        for (const PricingRule& rule : database().getPricingRules(true))
+        for (const PricingRule& rule : database().hospitality().getPricingRules(true))
             rules << rule.toMap();
     } catch (const std::exception& error) {
         kWarning("LanMeshServer") << "Pricing rules left out of the snapshot:" << error.what();

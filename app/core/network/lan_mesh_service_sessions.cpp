@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "core/database/kitchen_store.h"
 #include "models/kitchen_order.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
@@ -223,7 +224,7 @@ void LanMeshService::_handleClientMessage(QWebSocket* socket, const QString& fra
                 forwarded.insert(QStringLiteral("station"), station);
             const QString orderId = payload.value(QStringLiteral("order_id")).toString().trimmed();
             if (!orderId.isEmpty()) {
-                if (const std::optional<KitchenOrder> order = database().getKitchenOrder(orderId)) {
+                if (const std::optional<KitchenOrder> order = database().kitchen().getKitchenOrder(orderId)) {
                     forwarded.insert(QStringLiteral("order_status"), enumName(order->status));
                     forwarded.insert(QStringLiteral("order"), order->toNetworkMap());
                 }

@@ -7,6 +7,7 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/people_store.h"
+#include "core/database/sales_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "models/record_reading.h"
 #include "app/models/store_voucher.h"
@@ -50,7 +51,7 @@ public:
         const QString code = body.value(QStringLiteral("code")).toString().trimmed();
         if (code.isEmpty())
             return answer(400, {{QStringLiteral("success"), false}, {QStringLiteral("valid"), false}, {QStringLiteral("message"), QStringLiteral("Code bon d'avoir requis.")}});
-        const std::optional<StoreVoucher> voucher = _mesh.database().getStoreVoucherByCode(code);
+        const std::optional<StoreVoucher> voucher = _mesh.database().sales().getStoreVoucherByCode(code);
         if (!voucher)
             return answer(404, {{QStringLiteral("success"), false}, {QStringLiteral("valid"), false},
                                    {QStringLiteral("message"), QStringLiteral("Bon d'avoir introuvable (") + code + QStringLiteral(").")}});
@@ -80,7 +81,7 @@ public:
         const QString key = saleId + QLatin1Char('|') + code.toUpper();
         if (std::optional<MeshHttpResponse> replay = _mesh._tryReplayIdempotentResponse(key, QString(), kVoucherRoute))
             return *replay;
-        const std::optional<StoreVoucher> voucher = database.getStoreVoucherByCode(code);
+        const std::optional<StoreVoucher> voucher = database.sales().getStoreVoucherByCode(code);
         if (!voucher)
             return answer(404, {{QStringLiteral("success"), false}, {QStringLiteral("error_code"), QStringLiteral("VOUCHER_NOT_FOUND")},
                                    {QStringLiteral("message"), QStringLiteral("Bon d'avoir introuvable.")}});
@@ -90,13 +91,13 @@ public:
         if (voucher->isRedeemable() && amount <= voucher->remaining_amount + Money::kTolerance) {
             // The database reads the voucher again and writes it in one transaction, so a
             // second till that got here first leaves nothing to take twice.
-            const std::optional<StoreVoucher> updated = database.redeemStoreVoucher(code, saleId, amount);
+            const std::optional<StoreVoucher> updated = database.sales().redeemStoreVoucher(code, saleId, amount);
             if (!updated)
                 return answer(409, {{QStringLiteral("success"), false}, {QStringLiteral("error_code"), QStringLiteral("VOUCHER_ALREADY_USED")},
                                        {QStringLiteral("message"), QStringLiteral("Impossible de consommer ce bon d'avoir.")}});
             const QVariantMap done {{QStringLiteral("success"), true}, {QStringLiteral("voucher"), updated->toMap()},
                 {QStringLiteral("remaining_amount"), updated->remaining_amount}};
-            database.saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(done)), QString(), kVoucherRoute);
+            database.sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(done)), QString(), kVoucherRoute);
             return answer(200, done);
         }
         const QString message = voucher->status == QLatin1String("redeemed")
@@ -141,18 +142,18 @@ public:
             const QString text = body.value(name).toString();
             return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
         };
-        const double after = database.adjustCustomerLoyaltyPoints(customerId, delta, type, optionalText(QStringLiteral("sale_id")),
+        const double after = database.sales().adjustCustomerLoyaltyPoints(customerId, delta, type, optionalText(QStringLiteral("sale_id")),
             optionalText(QStringLiteral("sale_ref")), body.value(QStringLiteral("amount_equivalent")).toDouble(), cashier,
             optionalText(QStringLiteral("notes")));
         const QVariantMap done {{QStringLiteral("success"), true}, {QStringLiteral("customer_id"), customerId}, {QStringLiteral("balance_after"), after}};
-        database.saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(done)), QString(), kLoyaltyRoute);
+        database.sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(done)), QString(), kLoyaltyRoute);
         return answer(200, done);
     }
 
     MeshHttpResponse listParked()
     {
         QVariantList rows;
-        for (const QVariantMap& row : _mesh.database().getParkedOrders())
+        for (const QVariantMap& row : _mesh.database().sales().getParkedOrders())
             rows << row;
         return answer(200, {{QStringLiteral("success"), true}, {QStringLiteral("parked_orders"), rows}});
     }
@@ -188,7 +189,7 @@ public:
             {QStringLiteral("updated_at"), textOr(QStringLiteral("updated_at"), now)},
         };
         try {
-            _mesh.database().upsertParkedOrderRaw(row);
+            _mesh.database().sales().upsertParkedOrderRaw(row);
         } catch (const RecordFormatError& error) {
             kWarning("LanMeshServer") << "Unreadable shared parked ticket:" << error.what();
             return answer(400, failure(QStringLiteral("Panier illisible.")));
@@ -205,7 +206,7 @@ public:
         const QString id = body.value(QStringLiteral("id")).toString().trimmed();
         if (id.isEmpty())
             return answer(400, failure(QStringLiteral("id requis.")));
-        const std::optional<QVariantMap> row = _mesh.database().claimParkedOrder(id);
+        const std::optional<QVariantMap> row = _mesh.database().sales().claimParkedOrder(id);
         if (!row)
             return answer(409, {{QStringLiteral("success"), false}, {QStringLiteral("error_code"), QStringLiteral("ALREADY_CLAIMED")},
                                    {QStringLiteral("message"), QStringLiteral("Ce panier a déjà été repris sur une autre caisse.")}});

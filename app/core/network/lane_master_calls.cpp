@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "utils/log.h"
 
@@ -10,13 +11,13 @@ namespace LaneMasterCalls {
 
 bool submitSaleToMaster(LanMeshService& mesh, PosDatabase& database, const SaleOrder& sale, const std::optional<Shift>& shift)
 {
-    QVariantMap body {{QStringLiteral("sale"), sale.toMap()}, {QStringLiteral("pending_relay_count"), database.getPendingMasterRelaySales().size()}};
+    QVariantMap body {{QStringLiteral("sale"), sale.toMap()}, {QStringLiteral("pending_relay_count"), database.sales().getPendingMasterRelaySales().size()}};
     if (shift)
         body.insert(QStringLiteral("shift"), shift->toMap());
     const std::optional<LanMeshService::MasterReply> reply = mesh.postToMasterApi(QStringLiteral("/api/pos/sales/submit"), body, sale.id);
     if (!reply || reply->statusCode < 200 || reply->statusCode > 299 || reply->body.value(QStringLiteral("success")) != QVariant(true))
         return false;
-    database.markSaleDelegatedToMaster(sale.id);
+    database.sales().markSaleDelegatedToMaster(sale.id);
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
+#include "core/database/shifts_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/remote_cart_lines.h"
 #include "models/record_reading.h"
@@ -52,7 +54,7 @@ bool referenceStored(PosDatabase& database, const QString& localRef)
     const QString ref = localRef.trimmed();
     if (ref.isEmpty())
         return false;
-    const std::optional<SaleOrder> stored = database.getSaleByRefOrBarcode(ref);
+    const std::optional<SaleOrder> stored = database.sales().getSaleByRefOrBarcode(ref);
     return stored && stored->localRef.trimmed().compare(ref, Qt::CaseInsensitive) == 0;
 }
 
@@ -105,7 +107,7 @@ public:
 
         RemoteSaleResult result;
         if (!referenceStored(database, sale.localRef))
-            result = database.insertRemoteSaleFromLane(sale, true);
+            result = database.sales().insertRemoteSaleFromLane(sale, true);
         recordShift(*body);
         if (result.inserted)
             announce(result.stockDeltas);
@@ -131,10 +133,10 @@ public:
         if (ref.isEmpty())
             return bad(QStringLiteral("Paramètre ref requis."));
         PosDatabase& database = _mesh.database();
-        const std::optional<SaleOrder> sale = database.getSaleByRefOrBarcode(ref);
+        const std::optional<SaleOrder> sale = database.sales().getSaleByRefOrBarcode(ref);
         if (!sale)
             return MeshHttpResponse::json(404, failure(QStringLiteral("Ticket introuvable sur le Hub (") + ref + QStringLiteral(").")));
-        const QList<SaleOrder> refunds = database.getRefundsForOriginalRef(sale->localRef);
+        const QList<SaleOrder> refunds = database.sales().getRefundsForOriginalRef(sale->localRef);
         QHash<QString, double> refunded;
         for (const SaleOrder& refund : refunds)
             for (const CartItem& item : refund.items)
@@ -163,12 +165,12 @@ public:
         if (refund.id.trimmed().isEmpty() || refundedRef.isEmpty())
             return bad(QStringLiteral("refund_sale.id et original_local_ref requis."));
 
-        if (const std::optional<SaleOrder> refunded = database.getSaleByRefOrBarcode(refundedRef)) {
+        if (const std::optional<SaleOrder> refunded = database.sales().getSaleByRefOrBarcode(refundedRef)) {
             QHash<qint64, double> sold;
             for (const CartItem& item : refunded->items)
                 sold[item.product.id] += std::abs(item.quantity);
             QHash<qint64, double> already;
-            for (const SaleOrder& earlier : database.getRefundsForOriginalRef(refunded->localRef)) {
+            for (const SaleOrder& earlier : database.sales().getRefundsForOriginalRef(refunded->localRef)) {
                 if (earlier.id == refund.id)
                     return MeshHttpResponse::json(200, QVariantMap {
                         {QStringLiteral("success"), true}, {QStringLiteral("deduplicated"), true}, {QStringLiteral("refund_id"), refund.id}});
@@ -190,7 +192,7 @@ public:
         }
         RemoteSaleResult result;
         if (!referenceStored(database, refund.localRef))
-            result = database.insertRemoteSaleFromLane(refund, true);
+            result = database.sales().insertRemoteSaleFromLane(refund, true);
         if (result.inserted)
             announce(result.stockDeltas);
         return MeshHttpResponse::json(200, QVariantMap {
@@ -216,7 +218,7 @@ public:
         }
         if (shift.id.trimmed().isEmpty())
             return bad(QStringLiteral("shift.id requis."));
-        _mesh.database().upsertRemoteShift(shift);
+        _mesh.database().shifts().upsertRemoteShift(shift);
         _lanes.record(body->value(QStringLiteral("pending_relay_count")).toInt(), shift, shift.station_code, shift.station_name, threshold());
         _mesh.broadcastEvent(QStringLiteral("LANE_SHIFT_UPDATED"), QVariantMap {
             {QStringLiteral("station_code"), shift.station_code},
@@ -248,7 +250,7 @@ private:
             const Shift shift = Shift::fromMap(value.toMap());
             if (shift.id.trimmed().isEmpty())
                 return;
-            _mesh.database().upsertRemoteShift(shift);
+            _mesh.database().shifts().upsertRemoteShift(shift);
             _lanes.record(body.value(QStringLiteral("pending_relay_count")).toInt(), shift, shift.station_code, shift.station_name, threshold());
         } catch (const RecordFormatError& error) {
             // The sale itself is stored; only the lane's shift figures are left out.

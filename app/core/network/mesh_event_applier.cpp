@@ -5,6 +5,9 @@
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
 #include "core/database/stock_store.h"
+#include "core/database/sales_store.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/remote_cart_lines.h"
 #include "models/kitchen_order.h"
@@ -98,22 +101,22 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
     if (eventName == QLatin1String("SNAPSHOT_SYNC") || eventName == QLatin1String("MODIFIERS_UPDATED")) {
         // The master is the source of its own snapshot.
         if (!onMaster)
-            _database.applyMeshSnapshot(payload);
+            _database.hospitality().applyMeshSnapshot(payload);
     } else if (eventName == QLatin1String("TABLE_UPDATED")) {
         if (present(payload.value(QStringLiteral("floors"))) || present(payload.value(QStringLiteral("tables"))))
-            _database.applyMeshSnapshot(payload);
+            _database.hospitality().applyMeshSnapshot(payload);
         else
             _database.notifyRestaurantUpdated();
     } else if (eventName == QLatin1String("OPEN_TAB_UPDATED")) {
         if (!payload.value(QStringLiteral("id")).toString().trimmed().isEmpty())
-            _database.saveOpenOrderTab(payload, true);
+            _database.hospitality().saveOpenOrderTab(payload, true);
     } else if (eventName == QLatin1String("OPEN_TAB_DELETED")) {
         const QString id = payload.value(QStringLiteral("id")).toString().trimmed();
         const QString tableId = payload.value(QStringLiteral("table_id")).toString().trimmed();
         if (!id.isEmpty())
-            _database.deleteOpenOrderTab(id, true);
+            _database.hospitality().deleteOpenOrderTab(id, true);
         else if (!tableId.isEmpty())
-            _database.deleteOpenOrderTabByTableId(tableId, true);
+            _database.hospitality().deleteOpenOrderTabByTableId(tableId, true);
     } else if (eventName == QLatin1String("SALE_SUBMITTED")) {
         applyRemoteSale(payload, onMaster);
     } else if (eventName == QLatin1String("KITCHEN_ORDER_NEW")) {
@@ -123,7 +126,7 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
     } else if (eventName == QLatin1String("KITCHEN_ORDER_RECALLED")) {
         const QString orderId = payload.value(QStringLiteral("order_id")).toString().trimmed();
         if (!orderId.isEmpty())
-            _database.recallKitchenOrder(orderId);
+            _database.kitchen().recallKitchenOrder(orderId);
     } else if (eventName == QLatin1String("STOCK_UPDATED")) {
         applyStock(payload);
     } else if (eventName == QLatin1String("PRODUCT_86_UPDATED")) {
@@ -143,13 +146,13 @@ void MeshEventApplier::applyRemoteSale(const QVariantMap& payload, bool onMaster
         // again: storing it would take its goods from the shelf twice.
         const QString ref = sale.localRef.trimmed();
         if (!ref.isEmpty()) {
-            const std::optional<SaleOrder> stored = _database.getSaleByRefOrBarcode(ref);
+            const std::optional<SaleOrder> stored = _database.sales().getSaleByRefOrBarcode(ref);
             if (stored && stored->localRef.trimmed().compare(ref, Qt::CaseInsensitive) == 0) {
                 kDebug("LanMesh") << "Applied remote sale" << ref << "(inserted=false)";
                 return;
             }
         }
-        const RemoteSaleResult result = _database.insertRemoteSaleFromLane(sale, onMaster);
+        const RemoteSaleResult result = _database.sales().insertRemoteSaleFromLane(sale, onMaster);
         if (onMaster && result.inserted)
             for (const QVariantMap& delta : result.stockDeltas)
                 _mesh.broadcastEvent(QStringLiteral("STOCK_UPDATED"), delta);
@@ -176,7 +179,7 @@ void MeshEventApplier::applyKitchenOrder(const QVariantMap& payload)
         KitchenOrder order = KitchenOrder::fromMap(payload, items);
         order.items = items;
         if (!order.id.trimmed().isEmpty())
-            _database.saveKitchenOrder(order, true);
+            _database.kitchen().saveKitchenOrder(order, true);
     } catch (const std::exception& error) {
         kWarning("LanMeshServer") << "Error saving remote kitchen order:" << error.what();
     }
@@ -189,12 +192,12 @@ void MeshEventApplier::applyBump(const QVariantMap& payload)
     const QString itemId = payload.value(QStringLiteral("item_id")).toString().trimmed();
     const QString status = payload.value(QStringLiteral("status")).toString().trimmed();
     if (!deleted.isEmpty())
-        _database.deleteKitchenOrder(deleted);
+        _database.kitchen().deleteKitchenOrder(deleted);
     else if (!itemId.isEmpty() && !status.isEmpty())
-        _database.updateKitchenOrderItemStatus(itemId, kitchenStatusFromString(status), true);
+        _database.kitchen().updateKitchenOrderItemStatus(itemId, kitchenStatusFromString(status), true);
     else if (!orderId.isEmpty() && !status.isEmpty())
         // Without a line, the order's own row changes; its lines keep what the kitchen set.
-        _database.updateKitchenOrderStatus(orderId, kitchenStatusFromString(status), true);
+        _database.kitchen().updateKitchenOrderStatus(orderId, kitchenStatusFromString(status), true);
 }
 
 void MeshEventApplier::applySoldOut(const QVariantMap& payload)
@@ -203,7 +206,7 @@ void MeshEventApplier::applySoldOut(const QVariantMap& payload)
     if (!id || *id <= 0)
         return;
     const bool soldOut = isTrue(payload.value(QStringLiteral("is_86"))) || isTrue(payload.value(QStringLiteral("is86")));
-    _database.setProduct86(*id, soldOut);
+    _database.hospitality().setProduct86(*id, soldOut);
 }
 
 void MeshEventApplier::applyStock(const QVariantMap& payload)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "models/restaurant_table.h"
 #include "utils/iso_date_time.h"
@@ -35,17 +36,17 @@ MeshHttpResponse covers(LanMeshService& mesh, const MeshHttpRequest& request)
     if (tableId.isEmpty() || requested < 1)
         return MeshHttpResponse::json(400, failure(QStringLiteral("table_id et guest_count (> 0) requis.")));
     PosDatabase& database = mesh.database();
-    std::optional<RestaurantTable> table = database.getTable(tableId);
+    std::optional<RestaurantTable> table = database.hospitality().getTable(tableId);
     if (!table)
         return MeshHttpResponse::json(404, failure(QStringLiteral("Table introuvable (") + tableId + QStringLiteral(").")));
     const qint64 guests = std::clamp<qint64>(requested, 1, 50);
     table->guestCount = guests;
-    database.saveTable(*table);
-    if (std::optional<QVariantMap> tab = database.getOpenOrderTabForTable(tableId)) {
+    database.hospitality().saveTable(*table);
+    if (std::optional<QVariantMap> tab = database.hospitality().getOpenOrderTabForTable(tableId)) {
         // The lines are not touched: the stored version stays.
         tab->insert(QStringLiteral("guest_count"), guests);
         tab->insert(QStringLiteral("updated_at"), IsoDateTime::nowText());
-        database.saveOpenOrderTab(*tab);
+        database.hospitality().saveOpenOrderTab(*tab);
     }
     const QVariantMap saved = table->toMap();
     mesh.broadcastEvent(QStringLiteral("TABLE_UPDATED"), QVariantMap {{QStringLiteral("table"), saved}});

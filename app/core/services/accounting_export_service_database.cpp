@@ -4,9 +4,11 @@
 
 #include "core/database/pos_database.h"
 #include "app/models/shift.h"
+#include "core/database/shifts_store.h"
+#include "app/models/shift.h"
 
 QString AccountingExportService::buildZReportsCsv(PosDatabase& database)
 {
-    const QList<Shift> shifts = database.getAllShifts(500, false);
+    const QList<Shift> shifts = database.shifts().getAllShifts(500, false);
     return buildZReportsCsv(std::vector<Shift>(shifts.begin(), shifts.end()));
 }

@@ -4,6 +4,8 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/people_store.h"
+#include "core/database/sales_store.h"
+#include "core/database/fiscal_store.h"
 #include "models/customer.h"
 #include "models/sale_order.h"
 
@@ -14,12 +16,12 @@ FiscalHashChain::Report MoroccanFiscalArchiveService::verifyIntegrity()
 
 FiscalHashChain::Report MoroccanFiscalArchiveService::verifyIntegrity(PosDatabase& database)
 {
-    return database.verifyFiscalHashChain();
+    return database.fiscal().verifyFiscalHashChain();
 }
 
 std::optional<QString> MoroccanFiscalArchiveService::buildCncFecCsv(PosDatabase& database, const QString& currency)
 {
-    const QList<SaleOrder> history = database.getSalesHistory();
+    const QList<SaleOrder> history = database.sales().getSalesHistory();
     if (history.isEmpty())
         return std::nullopt;
     return buildCncFecCsv(std::vector<SaleOrder>(history.begin(), history.end()), currency);
@@ -28,7 +30,7 @@ std::optional<QString> MoroccanFiscalArchiveService::buildCncFecCsv(PosDatabase&
 std::optional<MoroccanFiscalArchiveService::LatestUblInvoice>
 MoroccanFiscalArchiveService::buildLatestUbl21Invoice(PosDatabase& database, const CompanySettings& company)
 {
-    const QList<SaleOrder> latest = database.getRecentSales(1);
+    const QList<SaleOrder> latest = database.sales().getRecentSales(1);
     if (latest.isEmpty())
         return std::nullopt;
     const SaleOrder& sale = latest.first();

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/sync_queue_store.h"
 #include "core/database/stock_store.h"
 #include "core/database/people_store.h"
@@ -846,7 +847,7 @@ void DolibarrSyncService::_pushPendingSalesUnlocked()
         _notifyStatus();
         return;
     }
-    const QList<SaleOrder> sales = db.getPendingSales();
+    const QList<SaleOrder> sales = db.sales().getPendingSales();
     if (sales.isEmpty()) {
         _notifyStatus();
         return;
@@ -872,7 +873,7 @@ void DolibarrSyncService::_pushPendingSalesUnlocked()
             const QString text = QString::fromUtf8(error.what());
             kDebug("DolibarrSyncService") << QStringLiteral("Error pushing sale %1: %2").arg(sale.id, text);
             try {
-                db.recordSaleSyncError(sale.id, text);
+                db.sales().recordSaleSyncError(sale.id, text);
             } catch (const std::exception& recordError) {
                 kWarning("DolibarrSyncService") << "Sale error not recorded:" << recordError.what();
             }
@@ -897,7 +898,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
     const ErpLinkSettings& link = run.link;
     const bool isRefund = sale.isRefund() || sale.totalTtc < 0;
     const auto fail = [&](const QString& message) {
-        db.recordSaleSyncError(sale.id, message);
+        db.sales().recordSaleSyncError(sale.id, message);
         return false;
     };
 
@@ -1159,7 +1160,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
     } catch (const std::exception& error) {
         kDebug("DolibarrSyncService") << "Invoice reference unread:" << error.what();
     }
-    db.markSaleSynced(sale.id, match.id, ref);
+    db.sales().markSaleSynced(sale.id, match.id, ref);
     // This ticket's own change is no longer pending.
     for (auto it = ledger.netQuantity.begin(); it != ledger.netQuantity.end(); ++it)
         run.pendingAdjust[it.key()] -= it.value();

@@ -17,6 +17,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/people_store.h"
 #include "core/hardware/printer_service.h"
 #include "providers/settings_provider.h"
@@ -360,7 +361,7 @@ void CustomerStatementDialog::loadStatementData()
                     answer.customer = fresh;
                     break;
                 }
-            answer.tickets = db->getSalesByCustomer(answer.customer.id, answer.customer.name, range.start, range.end);
+            answer.tickets = db->sales().getSalesByCustomer(answer.customer.id, answer.customer.name, range.start, range.end);
             answer.ok = true;
         } catch (const std::exception& error) {
             kWarning("CustomerStatementDialog") << "statement not loaded:" << error.what();

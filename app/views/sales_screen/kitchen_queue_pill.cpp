@@ -10,6 +10,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/kitchen_store.h"
 #include "core/services/sound_service.h"
 #include "models/kitchen_enums.h"
 #include "providers/kitchen_display_provider.h"
@@ -76,8 +77,8 @@ void KitchenQueuePill::markKitchenOrderHandedOver(KdsProvider& kds, PosDatabase&
     try {
         for (const KitchenOrderItem& line : ticket.items)
             if (line.status != KitchenStatus::served && line.status != KitchenStatus::cancelled)
-                db.updateKitchenOrderItemStatus(line.id, KitchenStatus::served);
-        db.updateKitchenOrderStatus(ticket.id, KitchenStatus::served);
+                db.kitchen().updateKitchenOrderItemStatus(line.id, KitchenStatus::served);
+        db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::served);
     } catch (const std::exception& error) {
         kDebug("SalesScreen") << "kitchen hand-over error:" << error.what();
         return;

@@ -10,6 +10,7 @@
 
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/hardware/printer_service.h"
 #include "core/database/audit_log_options.h"
 #include "core/services/sound_service.h"
@@ -114,7 +115,7 @@ void SalesScreen::_reprintLastReceipt()
         return;
     QList<SaleOrder> recent;
     try {
-        recent = h->database().getRecentSales(1);
+        recent = h->database().sales().getRecentSales(1);
     } catch (const std::exception& error) {
         kDebug("SalesScreen") << "recent sales read error:" << error.what();
     }
@@ -138,7 +139,7 @@ void SalesScreen::_repeatLastOrder()
         return;
     QList<SaleOrder> recent;
     try {
-        recent = h->database().getRecentSales(1);
+        recent = h->database().sales().getRecentSales(1);
     } catch (const std::exception& error) {
         kDebug("SalesScreen") << "recent sales read error:" << error.what();
     }

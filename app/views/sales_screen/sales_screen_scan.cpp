@@ -9,6 +9,8 @@
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "core/database/sales_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/hardware/scale_service.h"
 #include "core/services/inactivity_guard_service.h"
 #include "core/services/sound_service.h"
@@ -107,10 +109,10 @@ void SalesScreen::_routeScan(const QString& code)
         return;
 
     PosDatabase& db = h->database();
-    if (PosDatabase::looksLikeTicketScan(code)) {
+    if (SalesStore::looksLikeTicketScan(code)) {
         std::optional<SaleOrder> sale;
         try {
-            sale = db.getSaleByRefOrBarcode(code);
+            sale = db.sales().getSaleByRefOrBarcode(code);
         } catch (const std::exception& error) {
             kDebug("SalesScreen") << "ticket lookup error:" << error.what();
         }
@@ -137,9 +139,9 @@ bool SalesScreen::_routeOpenTicket(const QString& code, const QString& ticketTex
     RootHolders* h = holders();
     try {
         PosDatabase& db = h->database();
-        std::optional<QVariantMap> row = db.getOpenOrderTabByCallNumber(code);
+        std::optional<QVariantMap> row = db.hospitality().getOpenOrderTabByCallNumber(code);
         if (!row && !ticketText.isEmpty() && ticketText != code)
-            row = db.getOpenOrderTabByCallNumber(ticketText);
+            row = db.hospitality().getOpenOrderTabByCallNumber(ticketText);
         if (!row)
             return false;
         CartProvider& cart = h->cart();
@@ -408,7 +410,7 @@ void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality)
     if (hospitality) {
         bool needsSheet = false;
         try {
-            for (const ModifierGroup& group : db.getModifierGroups(product.id, product.category))
+            for (const ModifierGroup& group : db.hospitality().getModifierGroups(product.id, product.category))
                 needsSheet = needsSheet || (!group.modifiers.isEmpty() && (group.is_required || group.min_selections >= 1));
         } catch (const std::exception& error) {
             kDebug("SalesScreen") << "modifier groups read error:" << error.what();
@@ -442,12 +444,12 @@ void SalesScreen::_routeNotAProduct(const QString& code, const QString& digits, 
     RootHolders* h = holders();
     std::optional<SaleOrder> sale;
     try {
-        sale = h->database().getSaleByRefOrBarcode(code);
+        sale = h->database().sales().getSaleByRefOrBarcode(code);
     } catch (const std::exception& error) {
         kDebug("SalesScreen") << "ticket lookup error:" << error.what();
     }
     const SalesScreenOpeners& openers = SalesScreenOpeners::current();
-    if (sale || PosDatabase::looksLikeTicketScan(code)) {
+    if (sale || SalesStore::looksLikeTicketScan(code)) {
         if (!(openers.isRefundShowing && openers.isRefundShowing())) {
             SoundService::instance().playBeep();
             _openRefundDialog(sale, sale ? std::optional<QString>(sale->localRef) : std::optional<QString>(ticketText));

@@ -11,6 +11,9 @@
 
 #include "config/app_theme.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
+#include "core/database/shifts_store.h"
+#include "core/database/reports_store.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/shift_report_documents.h"
@@ -154,7 +157,7 @@ void ShiftDialog::handleCloseShift(double countedCash)
         return _closeAfterControl(countedCash);
     int parked = 0;
     try {
-        parked = int(_database ? _database->getParkedOrders().size() : 0);
+        parked = int(_database ? _database->sales().getParkedOrders().size() : 0);
     } catch (const std::exception& error) {
         kWarning("ShiftDialog") << "Pre-close control error:" << error.what();
         showNotice(QStringLiteral("Contrôle avant clôture impossible : ") + QString::fromUtf8(error.what())

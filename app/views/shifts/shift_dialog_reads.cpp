@@ -8,6 +8,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/database/pos_database.h"
+#include "core/database/shifts_store.h"
+#include "core/database/reports_store.h"
 #include "core/database/sqlite_connection.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
@@ -48,7 +50,7 @@ ShiftReportRead ShiftDialog::readEnrichedShiftReport(PosDatabase* database, cons
         // thread while the lease is held, share this reader and this transaction.
         const ConnectionLease lease = database->reader();
         Transaction snapshot(*lease, Transaction::Mode::Deferred);
-        read.report = database->getShiftDetailedReport(shift);
+        read.report = database->reports().getShiftDetailedReport(shift);
         QVariantList drivers;
         for (const QVariantMap& row : readShiftDeliveryDriverSummary(*lease, shift))
             drivers << row;
@@ -151,7 +153,7 @@ std::optional<QList<Shift>> ShiftDialog::historyShifts()
             if (!database)
                 return {};
             try {
-                return database->getAllShifts(50);
+                return database->shifts().getAllShifts(50);
             } catch (const std::exception& error) {
                 kWarning("ShiftDialog") << "Shift history load error:" << error.what();
                 return {};

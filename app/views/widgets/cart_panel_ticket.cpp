@@ -8,6 +8,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
@@ -131,7 +132,7 @@ void CartPanel::showParkDialog()
 
     RootHolders* h = holders(this);
     try {
-        h->database().parkOrder(QUuid::createUuid().toString(QUuid::WithoutBraces), name, tab.selectedCustomer.id, tab.selectedCustomer.name,
+        h->database().sales().parkOrder(QUuid::createUuid().toString(QUuid::WithoutBraces), name, tab.selectedCustomer.id, tab.selectedCustomer.name,
                                 tab.items, note.isEmpty() ? std::nullopt : std::optional<QString>(note));
     } catch (const std::exception& error) {
         // Nothing was parked: the ticket stays open as it is, and the cashier is told.

@@ -16,6 +16,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
@@ -291,7 +292,7 @@ std::optional<QString> ItemDetailsDialog::imeiRefusal(QWidget* context, int inde
         return std::nullopt;
     RootHolders* h = holders(context);
     try {
-        if (h && (h->database().isSerialAlreadySold(imei) || (digits != imei && h->database().isSerialAlreadySold(digits))))
+        if (h && (h->database().sales().isSerialAlreadySold(imei) || (digits != imei && h->database().sales().isSerialAlreadySold(digits))))
             return QStringLiteral("Cet IMEI a déjà été vendu");
     } catch (const std::exception& error) {
         kWarning("ItemDetailsDialog") << "sold-serial check failed:" << error.what();

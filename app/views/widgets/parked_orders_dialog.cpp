@@ -18,6 +18,7 @@
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "core/database/sales_store.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/iso_date_time.h"
@@ -205,7 +206,7 @@ void ParkedOrdersDialog::reload()
     };
     if (h) {
         try {
-            for (const QVariantMap& row : h->database().getParkedOrders())
+            for (const QVariantMap& row : h->database().sales().getParkedOrders())
                 put(row);
         } catch (const std::exception& error) {
             kWarning("ParkedOrdersDialog") << "parked tickets not read:" << error.what();
@@ -267,7 +268,7 @@ void ParkedOrdersDialog::resume(int index)
         local.insert(QStringLiteral("items_json"), itemsJson);
         local.remove(kSharedKey);
         try {
-            h->database().upsertParkedOrderRaw(local);
+            h->database().sales().upsertParkedOrderRaw(local);
         } catch (const std::exception& error) {
             kWarning("ParkedOrdersDialog") << "claimed ticket not kept locally:" << error.what();
             showNotice(this, QStringLiteral("Ticket repris de la caisse principale mais non enregistré ici : %1").arg(QString::fromUtf8(error.what())),
@@ -291,7 +292,7 @@ void ParkedOrdersDialog::resume(int index)
 
     QList<CartItem> lines;
     try {
-        lines = h->database().parseParkedItems(itemsJson);
+        lines = h->database().sales().parseParkedItems(itemsJson);
     } catch (const std::exception& error) {
         // The ticket stays parked on this station; nothing is opened.
         kWarning("ParkedOrdersDialog") << "parked ticket" << id << "unreadable:" << error.what();
@@ -344,7 +345,7 @@ void ParkedOrdersDialog::confirmDelete(int index)
     if (!confirmDeletion(this, name) || !self)
         return;
     try {
-        h->database().deleteParkedOrder(text(row, "id"));
+        h->database().sales().deleteParkedOrder(text(row, "id"));
     } catch (const std::exception& error) {
         kWarning("ParkedOrdersDialog") << "parked ticket not deleted:" << error.what();
         showNotice(this, QStringLiteral("Suppression impossible : %1").arg(QString::fromUtf8(error.what())), NoticeTone::error, 4000);

@@ -9,6 +9,8 @@
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/hardware/hospitality_tokens.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
@@ -102,16 +104,16 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
     if (!tableId && callNumber) {
         try {
             if (keep)
-                result.markedPaidCount = db.markKitchenOrdersPaidForOrderNumber(orderNumber, in.sale.dailyCallNumber, in.sale.id);
+                result.markedPaidCount = db.kitchen().markKitchenOrdersPaidForOrderNumber(orderNumber, in.sale.dailyCallNumber, in.sale.id);
             else
-                db.cancelActiveKitchenOrdersForOrderNumber(orderNumber);
+                db.kitchen().cancelActiveKitchenOrdersForOrderNumber(orderNumber);
         } catch (const std::exception& error) {
             kWarning("PaymentDialog") << (keep ? "markKitchenOrdersPaidForOrderNumber error:" : "cancelActiveKitchenOrdersForOrderNumber error:")
                                       << error.what();
         }
     } else if (tableId && keep) {
         try {
-            result.markedPaidCount = db.markKitchenOrdersPaidForTable(*tableId, in.sale.dailyCallNumber, in.sale.id);
+            result.markedPaidCount = db.kitchen().markKitchenOrdersPaidForTable(*tableId, in.sale.dailyCallNumber, in.sale.id);
         } catch (const std::exception& error) {
             kWarning("PaymentDialog") << "markKitchenOrdersPaidForTable error:" << error.what();
         }
@@ -119,7 +121,7 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
         // The table's earlier orders go now, before this payment sends its own: the release of
         // the table below must never cancel what was just sent and paid.
         try {
-            db.cancelActiveKitchenOrdersForTable(*tableId);
+            db.kitchen().cancelActiveKitchenOrdersForTable(*tableId);
         } catch (const std::exception& error) {
             kWarning("PaymentDialog") << "cancelActiveKitchenOrdersForTable error:" << error.what();
         }
@@ -164,7 +166,7 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
             for (const CartItem& line : lines)
                 order.items.push_back(KitchenOrderItem::fromCartLine(line, line.quantity, QUuid::createUuid().toString(QUuid::WithoutBraces), order.id, station));
             try {
-                db.saveKitchenOrder(order);
+                db.kitchen().saveKitchenOrder(order);
             } catch (const std::exception& error) {
                 kWarning("PaymentDialog") << "Auto kitchen dispatch save error (" << enumName(station) << "):" << error.what();
                 continue;
@@ -195,12 +197,12 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
                 if (in.restaurant)
                     in.restaurant->updateTableStatus(*tableId, TableStatus::paidCleaning);
                 else
-                    db.updateTableStatus(*tableId, TableStatus::paidCleaning);
-                db.deleteOpenOrderTabByTableId(*tableId);
+                    db.hospitality().updateTableStatus(*tableId, TableStatus::paidCleaning);
+                db.hospitality().deleteOpenOrderTabByTableId(*tableId);
             } else if (in.restaurant) {
                 in.restaurant->clearTable(*tableId, false);
             } else {
-                db.clearTable(*tableId, false);
+                db.hospitality().clearTable(*tableId, false);
             }
             if (in.restaurant && in.restaurant->selectedTable() && in.restaurant->selectedTable()->id == *tableId)
                 in.restaurant->selectTable(std::nullopt);

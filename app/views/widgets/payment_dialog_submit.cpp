@@ -15,6 +15,7 @@
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/database/people_store.h"
+#include "core/database/sales_store.h"
 #include "core/database/sale_exceptions.h"
 #include "core/hardware/customer_display_service.h"
 #include "core/hardware/hospitality_tokens.h"
@@ -123,7 +124,7 @@ void PaymentDialog::lookupStoreVoucher()
             }
         }
         if (!fromMaster)
-            voucher = PosDatabase::instance().getStoreVoucherByCode(code);
+            voucher = PosDatabase::instance().sales().getStoreVoucherByCode(code);
         if (!self || !isVisible())
             return;
         if (!voucher) {

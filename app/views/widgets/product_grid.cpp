@@ -17,6 +17,8 @@
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "core/database/sales_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/hardware/scale_service.h"
 #include "core/services/sound_service.h"
 #include "providers/cart_provider.h"
@@ -247,7 +249,7 @@ void ProductGrid::_applyDebouncedSearch()
     QPointer<ProductGrid> self(this);
     const QString text = _pendingSearchText;
     const QString trimmed = text.trimmed();
-    if (PosDatabase::looksLikeTicketScan(trimmed) && trimmed.size() >= 6) {
+    if (SalesStore::looksLikeTicketScan(trimmed) && trimmed.size() >= 6) {
         if (_tryOpenTicketRefund(trimmed)) {
             if (self)
                 emit searchApplied();
@@ -303,7 +305,7 @@ void ProductGrid::handleSearchSubmit()
     const auto gone = [&] { return !self || !self->isShown(); };
 
     // A ticket reference.
-    if (PosDatabase::looksLikeTicketScan(text)) {
+    if (SalesStore::looksLikeTicketScan(text)) {
         if (_tryOpenTicketRefund(text) || gone())
             return;
     }
@@ -407,11 +409,11 @@ bool ProductGrid::_tryOpenTicketRefund(const QString& input)
         return false;
     std::optional<SaleOrder> sale;
     try {
-        sale = database().getSaleByRefOrBarcode(text);
+        sale = database().sales().getSaleByRefOrBarcode(text);
     } catch (const std::exception& error) {
         qDebug().noquote() << "[ProductGrid] Sale lookup failed:" << error.what();
     }
-    const bool ticketLike = PosDatabase::looksLikeTicketScan(text) && text.size() >= 6;
+    const bool ticketLike = SalesStore::looksLikeTicketScan(text) && text.size() >= 6;
     if (!sale) {
         if (!ticketLike)
             return false;
@@ -501,7 +503,7 @@ void ProductGrid::_refreshModifierGroupsCache()
     if (!_holders || !settings().isHospitalityMode())
         return;
     try {
-        QList<ModifierGroup> groups = database().getModifierGroups();
+        QList<ModifierGroup> groups = database().hospitality().getModifierGroups();
         if (isShown()) {
             _modifierGroupsCache = std::move(groups);
             _rebuild();
@@ -516,7 +518,7 @@ void ProductGrid::_refreshActiveCombosCache()
     if (!_holders || !settings().isHospitalityMode())
         return;
     try {
-        QList<ComboMenu> combos = database().getComboMenus(true);
+        QList<ComboMenu> combos = database().hospitality().getComboMenus(true);
         if (isShown()) {
             _activeCombosCache = std::move(combos);
             _rebuild();
@@ -643,7 +645,7 @@ void ProductGrid::_refreshRecentTopProductIds()
         return;
     QPointer<ProductGrid> self(this);
     try {
-        const QList<qint64> ranked = rankRecentTop(database().getRecentSales(20));
+        const QList<qint64> ranked = rankRecentTop(database().sales().getRecentSales(20));
         if (self && isShown()) {
             _recentTopProductIds = ranked;
             _rebuild();

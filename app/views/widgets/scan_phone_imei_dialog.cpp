@@ -16,6 +16,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/hardware/barcode_scanner_service.h"
 #include "core/database/audit_log_options.h"
 #include "core/services/sound_service.h"
@@ -393,7 +394,7 @@ void ScanPhoneImeiDialog::_submitImei()
             seen.insert(lower);
             bool sold = false;
             try {
-                sold = h && h->database().isSerialAlreadySold(t);
+                sold = h && h->database().sales().isSerialAlreadySold(t);
             } catch (const std::exception& failure) {
                 kDebug("ScanPhoneImeiDialog") << "sold serial lookup error:" << failure.what();
             }

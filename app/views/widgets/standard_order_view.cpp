@@ -25,6 +25,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/services/sound_service.h"
 #include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
@@ -524,7 +525,7 @@ void StandardOrderView::_onSearchChanged(const QString& text)
         _suggestions->hide();
         return;
     }
-    if (PosDatabase::looksLikeTicketScan(t) && t.size() >= 6) {
+    if (SalesStore::looksLikeTicketScan(t) && t.size() >= 6) {
         _ticketScanText = t;
         _ticketScanDebounce->start();
     }
@@ -567,7 +568,7 @@ void StandardOrderView::_onSubmitted(const QString& text)
     if (t.isEmpty() || !attachHolders())
         return;
     const auto gone = [&] { return !self || !self->isShown(); };
-    if (PosDatabase::looksLikeTicketScan(t) && _tryOpenTicketRefund(t))
+    if (SalesStore::looksLikeTicketScan(t) && _tryOpenTicketRefund(t))
         return;
     if (gone())
         return;
@@ -617,13 +618,13 @@ bool StandardOrderView::_tryOpenTicketRefund(const QString& input)
         return false;
     std::optional<SaleOrder> sale;
     try {
-        sale = database().getSaleByRefOrBarcode(t);
+        sale = database().sales().getSaleByRefOrBarcode(t);
     } catch (const std::exception& error) {
         qDebug().noquote() << "[StandardOrderView] Sale lookup failed:" << error.what();
     }
     QPointer<StandardOrderView> self(this);
     if (!sale) {
-        if (!PosDatabase::looksLikeTicketScan(t) || t.size() < 6)
+        if (!SalesStore::looksLikeTicketScan(t) || t.size() < 6)
             return false;
         if (!isShown())
             return false;

@@ -14,6 +14,8 @@
 #include "config/root_holders.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/hardware/printer_service.h"
 #include "core/services/backup_service.h"
 #include "core/services/sound_service.h"
@@ -156,7 +158,7 @@ TEST_F(RootHoldersTest, ACheckoutTakesTheFiscalReferenceTheCallNumberAndTheStati
     EXPECT_EQ(second.stationName, QStringLiteral("Caisse Salle"));
     EXPECT_EQ(second.dailyCallNumber, 43);
     EXPECT_NE(second.localRef, first.localRef);
-    EXPECT_EQ(people.db->getRecentSales(10).size(), 2);
+    EXPECT_EQ(people.db->sales().getRecentSales(10).size(), 2);
 }
 
 TEST_F(RootHoldersTest, ALaneSaleReachesTheMasterAfterTheCheckoutReturns)
@@ -182,7 +184,7 @@ TEST_F(RootHoldersTest, ALaneSaleReachesTheMasterAfterTheCheckoutReturns)
     EXPECT_EQ(people.db->writer()->scalar(QStringLiteral("SELECT sync_status FROM sales WHERE id = ?"), {sale.id}).toString(),
               QStringLiteral("pending_master"));
     KAVRI_WAIT_TRUE(master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE id = ?"), {sale.id}).toInt() == 1, 5000);
-    KAVRI_WAIT_TRUE(people.db->getPendingMasterRelaySales().isEmpty(), 5000);
+    KAVRI_WAIT_TRUE(people.db->sales().getPendingMasterRelaySales().isEmpty(), 5000);
     lane.stopClient();
 }
 
@@ -226,7 +228,7 @@ TEST_F(RootHoldersTest, TheRestaurantSnapshotCarriesTheVenueSettings)
     update.companyName = QStringLiteral("Café Atlas");
     update.currency = QStringLiteral("EUR");
     save(*settings, update);
-    const QVariantMap snapshot = people.db->buildMeshSnapshot(false);
+    const QVariantMap snapshot = people.db->hospitality().buildMeshSnapshot(false);
     EXPECT_EQ(snapshot.value(QStringLiteral("store_name")).toString(), QStringLiteral("Café Atlas"));
     EXPECT_EQ(snapshot.value(QStringLiteral("currency_symbol")).toString(), QStringLiteral("€"));
 
@@ -235,12 +237,12 @@ TEST_F(RootHoldersTest, TheRestaurantSnapshotCarriesTheVenueSettings)
     identity.brandName = QStringLiteral("Atlas Grill");
     QVariantMap received = snapshot;
     received.insert(QStringLiteral("visual_identity"), identity.toMap());
-    people.db->applyMeshSnapshot(received);
+    people.db->hospitality().applyMeshSnapshot(received);
     EXPECT_EQ(settings->visualIdentity().brandName, QStringLiteral("Atlas Grill"));
-    EXPECT_EQ(people.db->buildMeshSnapshot(false).value(QStringLiteral("store_name")).toString(), QStringLiteral("Atlas Grill"));
+    EXPECT_EQ(people.db->hospitality().buildMeshSnapshot(false).value(QStringLiteral("store_name")).toString(), QStringLiteral("Atlas Grill"));
 
     wiring->removeFromServices();
-    EXPECT_EQ(people.db->buildMeshSnapshot(false).value(QStringLiteral("store_name")).toString(), QString());
+    EXPECT_EQ(people.db->hospitality().buildMeshSnapshot(false).value(QStringLiteral("store_name")).toString(), QString());
 }
 
 // The printed documents read the store at every print, and none of them once the store is gone.
@@ -289,11 +291,11 @@ TEST_F(RootHoldersTest, DisposingTheRootDisposesTheHoldersItOwns)
     terrace.id = QStringLiteral("floor-terrasse");
     terrace.name = QStringLiteral("Terrasse");
     terrace.isActive = true;
-    people.db->saveFloor(terrace);
+    people.db->hospitality().saveFloor(terrace);
     people.db->notifyRestaurantUpdated();
     QTest::qWait(20);
     EXPECT_EQ(restaurant->floors().size(), floors);
-    EXPECT_EQ(people.db->getFloors(true).size(), floors + 1);
+    EXPECT_EQ(people.db->hospitality().getFloors(true).size(), floors + 1);
 }
 
 TEST(SettingsDefaultServices, ReachTheSoundSwitchAndTheErpTimer)

@@ -17,6 +17,8 @@
 #include "config/settings_wiring.h"
 #include "core/services/inactivity_guard_service.h"
 #include "app/models/shift.h"
+#include "app/models/shift.h"
+#include "core/database/shifts_store.h"
 
 namespace {
 
@@ -223,11 +225,11 @@ TEST_F(RootRoutesTest, EndingTheApplicationMovesShiftsOfPastDaysToTheirBlindCoun
     old.start_time = QDateTime::currentDateTime().addDays(-2);
     old.starting_cash = 200;
     old.status = QStringLiteral("open");
-    people.db->insertShift(old);
-    ASSERT_EQ(people.db->getShiftById(old.id)->status, QStringLiteral("open"));
+    people.db->shifts().insertShift(old);
+    ASSERT_EQ(people.db->shifts().getShiftById(old.id)->status, QStringLiteral("open"));
 
     view->didDetach();
-    EXPECT_EQ(people.db->getShiftById(old.id)->status, QStringLiteral("pending_blind_count"));
+    EXPECT_EQ(people.db->shifts().getShiftById(old.id)->status, QStringLiteral("pending_blind_count"));
 }
 
 // An update closes the file before the program ends: the end of the application must not open it again.

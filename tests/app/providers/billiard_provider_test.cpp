@@ -6,6 +6,7 @@
 #include "provider_test_support.h"
 #include "providers/billiard_provider.h"
 #include "providers/restaurant_provider.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ struct BilliardFixture {
     BilliardFixture()
     {
         clearFloorPlan(*d.db);
-        d.db->saveFloor(makeFloor(QStringLiteral("fb"), QStringLiteral("Billard")));
+        d.db->hospitality().saveFloor(makeFloor(QStringLiteral("fb"), QStringLiteral("Billard")));
         pool = makeTable(QStringLiteral("b1"), QStringLiteral("fb"), QStringLiteral("B1"));
         pool.tableKind = TableKind::billiardPool;
         pool.hourlyRate = 0; // the settings' rates apply
@@ -72,9 +73,9 @@ struct BilliardFixture {
         pool.relayType = BilliardRelayType::shellyHttp;
         other = makeTable(QStringLiteral("b2"), QStringLiteral("fb"), QStringLiteral("B2"), 400);
         other.tableKind = TableKind::billiardPool;
-        d.db->saveTable(pool);
-        d.db->saveTable(other);
-        d.db->setHospitalityClock([this] { return now; });
+        d.db->hospitality().saveTable(pool);
+        d.db->hospitality().saveTable(other);
+        d.db->hospitality().setHospitalityClock([this] { return now; });
         restaurant = std::make_unique<RestaurantProvider>(*d.db);
         restaurant->loadRestaurantData();
         billiard = std::make_unique<BilliardProvider>(*d.db, *restaurant);
@@ -95,8 +96,8 @@ TEST(BilliardProvider, HourlyAmountsWithMinimumRoundingAndNightRate)
     BilliardFixture f;
     f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
     EXPECT_DOUBLE_EQ(f.amount(QStringLiteral("b1")), 15.0);
-    EXPECT_DOUBLE_EQ(f.d.db->getTable(QStringLiteral("b1"))->totalAmount, 15.0);
-    EXPECT_EQ(f.d.db->getTable(QStringLiteral("b1"))->status, TableStatus::occupied);
+    EXPECT_DOUBLE_EQ(f.d.db->hospitality().getTable(QStringLiteral("b1"))->totalAmount, 15.0);
+    EXPECT_EQ(f.d.db->hospitality().getTable(QStringLiteral("b1"))->status, TableStatus::occupied);
     EXPECT_EQ(f.relays.calls, QStringList { QStringLiteral("on:b1") });
     f.now = f.now.addSecs(17 * 60);
     EXPECT_DOUBLE_EQ(f.amount(QStringLiteral("b1")), 20.0);
@@ -125,7 +126,7 @@ TEST(BilliardProvider, GamesNeverGoBelowOneAndPausesDoNotCount)
     EXPECT_EQ(resumed->pausedTotalSeconds, 300);
     EXPECT_EQ(resumed->elapsedDuration(f.now).count(), 600);
     EXPECT_EQ(f.relays.calls, (QStringList { "on:b1", "off:b1", "on:b1" }));
-    EXPECT_EQ(f.d.db->getOpenBilliardSessionForTable(QStringLiteral("b1"))->pausedTotalSeconds, 300);
+    EXPECT_EQ(f.d.db->hospitality().getOpenBilliardSessionForTable(QStringLiteral("b1"))->pausedTotalSeconds, 300);
 }
 
 TEST(BilliardProvider, PrepaidAlertsSoundOnceAndAgainAfterAnExtension)
@@ -189,10 +190,10 @@ TEST(BilliardProvider, CancelKeepsOtherLinesOrFreesTheTable)
     f.cart.tabs["b1"].lines.append(CartItem(soda, 2));
     f.billiard->cancelSession(QStringLiteral("b1"), QStringLiteral("Sara"), QStringLiteral("Erreur"), QStringLiteral("Karim"), f.pool);
     EXPECT_EQ(f.cart.tabs.value("b1").lines.size(), 1);
-    const auto table = *f.d.db->getTable(QStringLiteral("b1"));
+    const auto table = *f.d.db->hospitality().getTable(QStringLiteral("b1"));
     EXPECT_EQ(table.status, TableStatus::occupied);
     EXPECT_DOUBLE_EQ(table.totalAmount, 24.0);
-    const auto voids = f.d.db->getHospitalityVoidLogs(f.now.addDays(-1), f.now.addDays(1));
+    const auto voids = f.d.db->hospitality().getHospitalityVoidLogs(f.now.addDays(-1), f.now.addDays(1));
     ASSERT_EQ(voids.size(), 1);
     EXPECT_EQ(voids[0].value("void_type").toString(), QStringLiteral("billiard_cancel"));
     EXPECT_DOUBLE_EQ(voids[0].value("amount_ttc").toDouble(), 15.0);
@@ -201,7 +202,7 @@ TEST(BilliardProvider, CancelKeepsOtherLinesOrFreesTheTable)
     f.billiard->syncSessionLineIntoCart(f.other, std::nullopt);
     f.billiard->cancelSession(QStringLiteral("b2"), QStringLiteral("Sara"), QStringLiteral("Erreur"), std::nullopt, f.other);
     EXPECT_FALSE(f.cart.tabs.contains("b2"));
-    EXPECT_EQ(f.d.db->getTable(QStringLiteral("b2"))->status, TableStatus::free);
+    EXPECT_EQ(f.d.db->hospitality().getTable(QStringLiteral("b2"))->status, TableStatus::free);
 }
 
 TEST(BilliardProvider, ForeignWritesReloadAndTransfersCarryTheSession)
@@ -213,7 +214,7 @@ TEST(BilliardProvider, ForeignWritesReloadAndTransfersCarryTheSession)
     BilliardSession remote;
     remote.id = QStringLiteral("remote");
     remote.tableId = QStringLiteral("b2");
-    f.d.db->saveBilliardSession(remote);
+    f.d.db->hospitality().saveBilliardSession(remote);
     drainEvents();
     EXPECT_TRUE(f.billiard->sessionForTable(QStringLiteral("b2")));
 
@@ -227,6 +228,6 @@ TEST(BilliardProvider, ForeignWritesReloadAndTransfersCarryTheSession)
     EXPECT_FALSE(f.billiard->sessionForTable(QStringLiteral("b1")));
     ASSERT_TRUE(f.billiard->sessionForTable(QStringLiteral("b2")));
     EXPECT_EQ(f.billiard->sessionForTable(QStringLiteral("b2"))->tableName, QStringLiteral("B2"));
-    EXPECT_EQ(f.d.db->getOpenBilliardSessionForTable(QStringLiteral("b2"))->tableName, QStringLiteral("B2"));
+    EXPECT_EQ(f.d.db->hospitality().getOpenBilliardSessionForTable(QStringLiteral("b2"))->tableName, QStringLiteral("B2"));
     EXPECT_EQ(f.relays.calls, QStringList { QStringLiteral("off:b1") });
 }

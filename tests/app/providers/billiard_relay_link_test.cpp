@@ -16,6 +16,7 @@
 #include "providers/billiard_provider.h"
 #include "providers/restaurant_provider.h"
 #include "test_support.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -79,13 +80,13 @@ public:
     {
         SettingsFixture::SetUp();
         clearFloorPlan(*d.db);
-        d.db->saveFloor(makeFloor(QStringLiteral("fb"), QStringLiteral("Billard")));
+        d.db->hospitality().saveFloor(makeFloor(QStringLiteral("fb"), QStringLiteral("Billard")));
         pool = makeTable(QStringLiteral("b1"), QStringLiteral("fb"), QStringLiteral("B1"));
         pool.tableKind = TableKind::billiardPool;
         pool.relayType = BilliardRelayType::shellyHttp;
         pool.relayHost = relay.host();
         pool.relayChannel = 2;
-        d.db->saveTable(pool);
+        d.db->hospitality().saveTable(pool);
         restaurant = std::make_unique<RestaurantProvider>(*d.db);
         restaurant->loadRestaurantData();
         billiard = std::make_unique<BilliardProvider>(*d.db, *restaurant);

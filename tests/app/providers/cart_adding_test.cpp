@@ -5,6 +5,7 @@
 #include "cart_recorded_station.h"
 #include "cart_test_support.h"
 #include "providers/combo_selection_result.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(CartAdding, HospitalityLinesCallNumbersAndSignatures)
     EXPECT_EQ(lines.at(1).unitPriceTtc, 12);
     EXPECT_EQ(lines.at(2).note, QStringLiteral("sans sel"));
     drainEvents();
-    EXPECT_EQ(d.db->getOpenOrderTabs().size(), 1);
+    EXPECT_EQ(d.db->hospitality().getOpenOrderTabs().size(), 1);
 }
 
 TEST(CartAdding, VariantsByIdOrLabel)

@@ -6,6 +6,7 @@
 
 #include "cart_test_support.h"
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(CartBadFigures, AStoredTabWithABadLineKeepsAllItsLines)
         "[{\"product_id\":1,\"product_label\":\"Thé\",\"quantity\":1,\"unit_price_ttc\":8.0},"
         "{\"product_id\":1e19,\"product_label\":\"Fantôme\",\"quantity\":93e18,\"unit_price_ttc\":5.0},"
         "{\"product_id\":3,\"product_label\":\"Jus\",\"quantity\":2,\"unit_price_ttc\":15.0}]");
-    const QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(items, {});
+    const QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(items, {});
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines.at(0).note, std::nullopt);
     EXPECT_EQ(lines.at(1).note, CartItem::unreadableNote());

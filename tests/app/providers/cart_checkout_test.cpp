@@ -6,6 +6,9 @@
 #include "cart_checkout_support.h"
 #include "core/database/people_store.h"
 #include "core/database/catalog_store.h"
+#include "core/database/production_store.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -87,16 +90,16 @@ TEST(CartCheckout, StoresOneSaleWithFeeLinesAndClosesThePaidTab)
     EXPECT_EQ(sale.syncStatus, QStringLiteral("pending"));
     // A master whose network server is stopped sends nothing; the ERP push starts.
     EXPECT_EQ(c.station.calls, QStringList { QStringLiteral("erp") });
-    EXPECT_EQ(c.d.db->getRecentSales(10).size(), 1);
+    EXPECT_EQ(c.d.db->sales().getRecentSales(10).size(), 1);
     EXPECT_EQ(cart.tabs().size(), 1);
     EXPECT_EQ(cart.activeTab().title, QStringLiteral("Ticket 1"));
     EXPECT_TRUE(cart.activeTab().items.isEmpty());
     drainEvents();
-    EXPECT_TRUE(c.d.db->getOpenOrderTabs().isEmpty());
+    EXPECT_TRUE(c.d.db->hospitality().getOpenOrderTabs().isEmpty());
 
     // A second click finds the emptied ticket: no second sale.
     EXPECT_THROW(cart.completeCheckout(cashTender(0)), std::runtime_error);
-    EXPECT_EQ(c.d.db->getRecentSales(10).size(), 1);
+    EXPECT_EQ(c.d.db->sales().getRecentSales(10).size(), 1);
 
     cart.addProduct(service(2, 10));
     EXPECT_EQ(cart.completeCheckout(cashTender(10)).localRef, QStringLiteral("TK-C01-%1-000002").arg(year));
@@ -256,7 +259,7 @@ TEST(CartCheckout, SecondaryTillAsksTheMasterBeforeWriting)
             EXPECT_EQ(c.station.loyaltyRequests.first().note, QStringLiteral("Utilisation points fidélité (C01)"));
             EXPECT_EQ(c.station.loyaltyRequests.last().note, QStringLiteral("Points fidélité gagnés (C01)"));
             EXPECT_EQ(c.station.loyaltyRequests.last().amountEquivalent, 2);
-            EXPECT_EQ(c.d.db->getRecentSales(5).size(), 1);
+            EXPECT_EQ(c.d.db->sales().getRecentSales(5).size(), 1);
         } else {
             try {
                 cart.completeCheckout(request);
@@ -264,7 +267,7 @@ TEST(CartCheckout, SecondaryTillAsksTheMasterBeforeWriting)
             } catch (const std::runtime_error& error) {
                 EXPECT_EQ(QString::fromUtf8(error.what()), QString::fromUtf8(test.error));
             }
-            EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
+            EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty());
             EXPECT_EQ(cart.activeTab().items.size(), 1);
         }
     }
@@ -291,7 +294,7 @@ TEST(CartCheckout, FailedWriteLeavesTheVoucherWholeAndTheTabOpen)
 {
     CheckoutCart c(cartSettings(false));
     CartProvider& cart = *c.cart;
-    const QString code = c.d.db->createStoreVoucher(50, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt).code;
+    const QString code = c.d.db->sales().createStoreVoucher(50, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt).code;
     cart.addProduct(service(1, 30));
     CheckoutRequest request = cashTender(0);
     request.method = PaymentMethodType::voucher;
@@ -299,14 +302,14 @@ TEST(CartCheckout, FailedWriteLeavesTheVoucherWholeAndTheTabOpen)
     request.voucherCode = code;
     c.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     EXPECT_ANY_THROW(cart.completeCheckout(request));
-    EXPECT_EQ(c.d.db->getStoreVoucherByCode(code)->remaining_amount, 50);
+    EXPECT_EQ(c.d.db->sales().getStoreVoucherByCode(code)->remaining_amount, 50);
     EXPECT_EQ(cart.activeTab().items.size(), 1);
 
     c.d.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_sale"));
     const SaleOrder sale = cart.completeCheckout(request);
-    EXPECT_EQ(c.d.db->getStoreVoucherByCode(code)->remaining_amount, 20);
-    EXPECT_EQ(c.d.db->getStoreVoucherByCode(code)->redeemed_sale_id, sale.id);
-    EXPECT_EQ(c.d.db->getRecentSales(5).size(), 1);
+    EXPECT_EQ(c.d.db->sales().getStoreVoucherByCode(code)->remaining_amount, 20);
+    EXPECT_EQ(c.d.db->sales().getStoreVoucherByCode(code)->redeemed_sale_id, sale.id);
+    EXPECT_EQ(c.d.db->sales().getRecentSales(5).size(), 1);
 }
 
 TEST(CartCheckout, LinkedRepairOrderIsInvoicedAndAFailedUpdateIsRetriedAfterTheNextSale)
@@ -316,7 +319,7 @@ TEST(CartCheckout, LinkedRepairOrderIsInvoicedAndAFailedUpdateIsRetriedAfterTheN
     RepairOrder repair;
     repair.customer_name = QStringLiteral("Karim");
     repair.vehicle_plate = QStringLiteral("1234-A-5");
-    repair = c.d.db->createRepairOrder(repair);
+    repair = c.d.db->production().createRepairOrder(repair);
 
     OrderTab linked(QStringLiteral("R1"), QStringLiteral("OR"));
     linked.items = { CartItem(stockProduct(*c.d.db, 101, 300, 20), 1) };
@@ -330,15 +333,15 @@ TEST(CartCheckout, LinkedRepairOrderIsInvoicedAndAFailedUpdateIsRetriedAfterTheN
     const SaleOrder sale = cart.completeCheckout(cashTender(300));
     EXPECT_EQ(sale.vehicleNote, QStringLiteral("Vidange et filtres"));
     // The sale stands and its tab is closed although the order could not be told.
-    EXPECT_EQ(c.d.db->getRecentSales(5).size(), 1);
+    EXPECT_EQ(c.d.db->sales().getRecentSales(5).size(), 1);
     for (const OrderTab& tab : cart.tabs())
         EXPECT_TRUE(tab.items.isEmpty());
-    EXPECT_EQ(c.d.db->getRepairOrders().first().status, QStringLiteral("open"));
+    EXPECT_EQ(c.d.db->production().getRepairOrders().first().status, QStringLiteral("open"));
 
     c.d.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_status"));
     cart.addProduct(service(2, 10));
     cart.completeCheckout(cashTender(10));
-    const RepairOrder updated = c.d.db->getRepairOrders().first();
+    const RepairOrder updated = c.d.db->production().getRepairOrders().first();
     EXPECT_EQ(updated.status, QStringLiteral("invoiced"));
     EXPECT_EQ(updated.linked_sale_id, sale.id);
 }
@@ -364,7 +367,7 @@ TEST(SaleWriteOpenTab, PaidTabRowGoesInTheSaleCommitAndStaysWhenTheWriteFails)
     ProviderDatabase d;
     PosDatabase& db = *d.db;
     const auto saveRow = [&](const QString& id, const QString& table) {
-        db.saveOpenOrderTab({ { "id", id }, { "table_id", table }, { "title", id }, { "paid_partial_amount", 0.0 } });
+        db.hospitality().saveOpenOrderTab({ { "id", id }, { "table_id", table }, { "title", id }, { "paid_partial_amount", 0.0 } });
     };
     saveRow(QStringLiteral("tab-a"), QStringLiteral("t1"));
     saveRow(QStringLiteral("tab-b"), QString());
@@ -375,37 +378,37 @@ TEST(SaleWriteOpenTab, PaidTabRowGoesInTheSaleCommitAndStaysWhenTheWriteFails)
 
     // A sale write that fails leaves the tab's row in place.
     db.writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
-    EXPECT_ANY_THROW(db.insertSaleAtomic(plainSale(10), true, closing));
+    EXPECT_ANY_THROW(db.sales().insertSaleAtomic(plainSale(10), true, closing));
     EXPECT_EQ(openTabRows(db), 2);
     db.writer()->execute(QStringLiteral("DROP TRIGGER refuse_sale"));
 
     // The row's removal is part of the sale's transaction: when it fails, there is no sale either.
     db.writer()->execute(QStringLiteral("CREATE TRIGGER keep_tab BEFORE DELETE ON open_order_tabs BEGIN SELECT RAISE(ABORT, 'verrou'); END"));
-    EXPECT_ANY_THROW(db.insertSaleAtomic(plainSale(10), true, closing));
-    EXPECT_TRUE(db.getRecentSales(5).isEmpty());
+    EXPECT_ANY_THROW(db.sales().insertSaleAtomic(plainSale(10), true, closing));
+    EXPECT_TRUE(db.sales().getRecentSales(5).isEmpty());
     db.writer()->execute(QStringLiteral("DROP TRIGGER keep_tab"));
 
     const SaleOrder sale = plainSale(10);
-    EXPECT_TRUE(db.insertSaleAtomic(sale, true, closing));
+    EXPECT_TRUE(db.sales().insertSaleAtomic(sale, true, closing));
     EXPECT_EQ(openTabRows(db), 1);
-    EXPECT_EQ(db.getOpenOrderTabs().first().value("id").toString(), QStringLiteral("tab-b"));
+    EXPECT_EQ(db.hospitality().getOpenOrderTabs().first().value("id").toString(), QStringLiteral("tab-b"));
 
     // A repeated write of a stored sale changes nothing, not even a tab reopened under that id.
     saveRow(QStringLiteral("tab-a"), QStringLiteral("t1"));
-    EXPECT_FALSE(db.insertSaleAtomic(sale, true, closing));
+    EXPECT_FALSE(db.sales().insertSaleAtomic(sale, true, closing));
     EXPECT_EQ(openTabRows(db), 2);
 
     // A tab that stays open takes its new paid amount and lines in the same commit.
     SaleWriteOptions settle;
     settle.openTabRowUpdate = SaleWriteOptions::OpenTabRowUpdate { QStringLiteral("tab-b"), 30, QStringLiteral("[]") };
     db.writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
-    EXPECT_ANY_THROW(db.insertSaleAtomic(plainSale(30), true, settle));
+    EXPECT_ANY_THROW(db.sales().insertSaleAtomic(plainSale(30), true, settle));
     const auto paidOf = [&] {
         return db.writer()->scalar(QStringLiteral("SELECT paid_partial_amount FROM open_order_tabs WHERE id = 'tab-b'")).toDouble();
     };
     EXPECT_EQ(paidOf(), 0);
     db.writer()->execute(QStringLiteral("DROP TRIGGER refuse_sale"));
-    EXPECT_TRUE(db.insertSaleAtomic(plainSale(30), true, settle));
+    EXPECT_TRUE(db.sales().insertSaleAtomic(plainSale(30), true, settle));
     EXPECT_EQ(paidOf(), 30);
 }
 
@@ -413,33 +416,33 @@ TEST(SaleWriteOpenTab, SharedCheckMovedOnElsewhereRefusesTheWholeSale)
 {
     ProviderDatabase d;
     PosDatabase& db = *d.db;
-    db.saveOpenOrderTab({ { "id", "tab-a" }, { "table_id", "t1" }, { "title", "T1" }, { "paid_partial_amount", 0.0 }, { "tab_version", 4 } });
+    db.hospitality().saveOpenOrderTab({ { "id", "tab-a" }, { "table_id", "t1" }, { "title", "T1" }, { "paid_partial_amount", 0.0 }, { "tab_version", 4 } });
     const auto versionOf = [&] { return db.writer()->scalar(QStringLiteral("SELECT tab_version FROM open_order_tabs WHERE id = 'tab-a'")).toLongLong(); };
 
     SaleWriteOptions settle;
     settle.openTabRowUpdate = SaleWriteOptions::OpenTabRowUpdate { QStringLiteral("tab-a"), 30, QStringLiteral("[]") };
     settle.expectedOpenTabVersion = 3;
-    EXPECT_THROW(db.insertSaleAtomic(plainSale(30), true, settle), OpenTabChangedError);
-    EXPECT_TRUE(db.getRecentSales(5).isEmpty());
+    EXPECT_THROW(db.sales().insertSaleAtomic(plainSale(30), true, settle), OpenTabChangedError);
+    EXPECT_TRUE(db.sales().getRecentSales(5).isEmpty());
     EXPECT_EQ(versionOf(), 4);
 
     // Seen as stored: the part is written and the check moves on by one version.
     settle.expectedOpenTabVersion = 4;
     const SaleOrder part = plainSale(30);
-    EXPECT_TRUE(db.insertSaleAtomic(part, true, settle));
+    EXPECT_TRUE(db.sales().insertSaleAtomic(part, true, settle));
     EXPECT_EQ(versionOf(), 5);
     // A retry of the stored part changes nothing and is not refused.
-    EXPECT_FALSE(db.insertSaleAtomic(part, true, settle));
+    EXPECT_FALSE(db.sales().insertSaleAtomic(part, true, settle));
     EXPECT_EQ(versionOf(), 5);
 
     SaleWriteOptions closing;
     closing.closeOpenTabId = QStringLiteral("tab-a");
     closing.closeOpenTableId = QStringLiteral("t1");
     closing.expectedOpenTabVersion = 4;
-    EXPECT_THROW(db.insertSaleAtomic(plainSale(60), true, closing), OpenTabChangedError);
+    EXPECT_THROW(db.sales().insertSaleAtomic(plainSale(60), true, closing), OpenTabChangedError);
     EXPECT_EQ(openTabRows(db), 1);
     closing.expectedOpenTabVersion = 5;
-    EXPECT_TRUE(db.insertSaleAtomic(plainSale(60), true, closing));
+    EXPECT_TRUE(db.sales().insertSaleAtomic(plainSale(60), true, closing));
     EXPECT_EQ(openTabRows(db), 0);
 }
 
@@ -457,7 +460,7 @@ TEST(CartCheckout, CounterTicketChangedElsewhereIsNotPaidOverTheChange)
     c.d.db->writer()->execute(QStringLiteral("UPDATE open_order_tabs SET tab_version = tab_version + 1 WHERE id = ?"), { id });
 
     EXPECT_THROW(cart.completeCheckout(cashTender(40)), OpenTabChangedError);
-    EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
+    EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty());
     EXPECT_EQ(openTabRows(*c.d.db), 1);
 }
 
@@ -476,7 +479,7 @@ TEST(CartCheckout, CheckPaidOnAnotherStationIsNotSoldTwice)
     c.d.db->writer()->execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { id });
 
     EXPECT_THROW(cart.completeCheckout(cashTender(40)), OpenTabChangedError);
-    EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
+    EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty());
     EXPECT_EQ(c.d.db->catalog().getProductById(101)->stockReel, 10);
 }
 
@@ -488,16 +491,16 @@ TEST(SaleWriteOpenTab, StoredCheckWhoseRowIsGoneIsAConflict)
     closing.closeOpenTabId = QStringLiteral("tab-gone");
     closing.closeOpenTableId = QStringLiteral("t9");
     closing.expectedOpenTabVersion = 2;
-    EXPECT_THROW(db.insertSaleAtomic(plainSale(25), true, closing), OpenTabChangedError);
+    EXPECT_THROW(db.sales().insertSaleAtomic(plainSale(25), true, closing), OpenTabChangedError);
     SaleWriteOptions part;
     part.openTabRowUpdate = SaleWriteOptions::OpenTabRowUpdate { QStringLiteral("tab-gone"), 10, QStringLiteral("[]") };
     part.expectedOpenTabVersion = 2;
-    EXPECT_THROW(db.insertSaleAtomic(plainSale(10), true, part), OpenTabChangedError);
-    EXPECT_TRUE(db.getRecentSales(5).isEmpty());
+    EXPECT_THROW(db.sales().insertSaleAtomic(plainSale(10), true, part), OpenTabChangedError);
+    EXPECT_TRUE(db.sales().getRecentSales(5).isEmpty());
     // A ticket never stored (no version seen) is sold as before.
     SaleWriteOptions fresh;
     fresh.closeOpenTabId = QStringLiteral("tab-new");
-    EXPECT_TRUE(db.insertSaleAtomic(plainSale(25), true, fresh));
+    EXPECT_TRUE(db.sales().insertSaleAtomic(plainSale(25), true, fresh));
 }
 
 // The master took the voucher, then the local write failed: the redemption is given back, and
@@ -520,9 +523,9 @@ TEST(CartCheckout, VoucherTakenByTheMasterIsReleasedWhenTheSaleIsNotWritten)
         request.voucherCode = QStringLiteral("BA-9");
         c.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
         EXPECT_ANY_THROW(cart.completeCheckout(request));
-        EXPECT_TRUE(c.d.db->getRecentSales(5).isEmpty());
+        EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty());
         EXPECT_EQ(c.station.calls.first(), QStringLiteral("voucher BA-9 30"));
-        const QList<QVariantMap> queued = c.d.db->getQueuedVoucherReleases();
+        const QList<QVariantMap> queued = c.d.db->sales().getQueuedVoucherReleases();
         if (masterTakesRelease) {
             EXPECT_TRUE(c.station.calls.contains(QStringLiteral("release BA-9 30")));
             EXPECT_TRUE(queued.isEmpty());

@@ -9,6 +9,7 @@
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
 #include "utils/json_text.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -57,13 +58,13 @@ TEST(CartKitchenDispatch, TableOrderOnePerStationCoursesSortedLinesMarkedAndTabl
     EXPECT_EQ(k.tickets[0].station, QStringLiteral("hotKitchen"));
     EXPECT_EQ(k.tickets[1].station, QStringLiteral("bar"));
     EXPECT_EQ(k.tickets[0].width, PaperSizeWidth::mm58);
-    EXPECT_EQ(k.d.db->getTable(QStringLiteral("T1"))->status, TableStatus::kitchenSent);
+    EXPECT_EQ(k.d.db->hospitality().getTable(QStringLiteral("T1"))->status, TableStatus::kitchenSent);
 
     for (const CartItem& line : k.cart->items())
         EXPECT_DOUBLE_EQ(line.sentToKitchenQty, line.product.label == u"Eau" ? 0.0 : line.quantity) << line.product.label.toStdString();
     EXPECT_EQ(k.cart->unsentKitchenCount(), 0);
     // The stored check carries the marks too: a restart does not send the food again.
-    const auto row = k.d.db->getOpenOrderTabForTable(QStringLiteral("T1"));
+    const auto row = k.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"));
     ASSERT_TRUE(row.has_value());
     for (const QVariant& line : JsonText::parse(row->value("items_json").toString().toUtf8()).toList()) {
         const QVariantMap map = line.toMap();
@@ -277,7 +278,7 @@ TEST(CartKitchenDispatch, HeldLinesWithIncludeHeldAndATabThatIsNotActive)
         EXPECT_FALSE(line.isHeld);
     }
     EXPECT_EQ(k.cart->unsentKitchenCount(), 1);
-    EXPECT_EQ(k.d.db->getTable(QStringLiteral("T1"))->status, TableStatus::kitchenSent);
+    EXPECT_EQ(k.d.db->hospitality().getTable(QStringLiteral("T1"))->status, TableStatus::kitchenSent);
 }
 
 // The dispatch's marks move the counter ticket's stored version on; the cart follows, so its

@@ -6,6 +6,7 @@
 
 #include "cart_test_support.h"
 #include "providers/restaurant_provider.h"
+#include "core/database/hospitality_store.h"
 
 // A hospitality cart on a real database with a floor plan of one table, whose kitchen printers
 // record what they are asked to print.
@@ -40,8 +41,8 @@ struct KitchenCart {
     KitchenCart()
     {
         clearFloorPlan(*d.db);
-        d.db->saveFloor(makeFloor(QStringLiteral("F1"), QStringLiteral("Salle")));
-        d.db->saveTable(makeTable(QStringLiteral("T1"), QStringLiteral("F1"), QStringLiteral("5")));
+        d.db->hospitality().saveFloor(makeFloor(QStringLiteral("F1"), QStringLiteral("Salle")));
+        d.db->hospitality().saveTable(makeTable(QStringLiteral("T1"), QStringLiteral("F1"), QStringLiteral("5")));
         restaurant = std::make_unique<RestaurantProvider>(*d.db);
         restaurant->loadRestaurantData();
         kitchen.printerWidth = PaperSizeWidth::mm58;

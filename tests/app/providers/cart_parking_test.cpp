@@ -6,6 +6,9 @@
 #include "cart_test_support.h"
 #include "models/kitchen_order.h"
 #include "providers/restaurant_provider.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -47,7 +50,7 @@ struct ParkingFixture {
             CartProviderTestAccess::addLine(target, dish(i, 10 + i, i == 0 ? quantity : 1));
     }
 
-    QList<QVariantMap> parked() { return d.db->getParkedOrders(); }
+    QList<QVariantMap> parked() { return d.db->sales().getParkedOrders(); }
 };
 
 Customer regular(const QString& name = QStringLiteral("Karim"))
@@ -85,7 +88,7 @@ TEST(CartParking, OnlyTabIsStoredUnderItsAutomaticNameAndEmptied)
     EXPECT_EQ(row.value("station_code").toString(), "C07");
     EXPECT_EQ(row.value("station_name").toString(), "Caisse terrasse");
     EXPECT_EQ(row.value("cashier_name").toString(), "Salma");
-    const QList<CartItem> lines = f.d.db->parseParkedItems(row.value("items_json").toString());
+    const QList<CartItem> lines = f.d.db->sales().parseParkedItems(row.value("items_json").toString());
     ASSERT_EQ(lines.size(), 2);
     EXPECT_DOUBLE_EQ(lines.first().quantity, 5);
 
@@ -153,8 +156,8 @@ TEST(CartParking, ParkedTableIsFreedButKeepsItsKitchenOrders)
 {
     ProviderDatabase owner;
     clearFloorPlan(*owner.db);
-    owner.db->saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
-    owner.db->saveTable(makeTable(QStringLiteral("t5"), QStringLiteral("f1"), QStringLiteral("5")));
+    owner.db->hospitality().saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
+    owner.db->hospitality().saveTable(makeTable(QStringLiteral("t5"), QStringLiteral("f1"), QStringLiteral("5")));
     RestaurantProvider restaurant(*owner.db);
     restaurant.loadRestaurantData();
     drainEvents();
@@ -174,11 +177,11 @@ TEST(CartParking, ParkedTableIsFreedButKeepsItsKitchenOrders)
     order.id = QStringLiteral("k1");
     order.tableId = QStringLiteral("t5");
     order.tableName = QStringLiteral("5");
-    owner.db->saveKitchenOrder(order);
-    ASSERT_EQ(owner.db->getKitchenOrders(true).size(), 1);
+    owner.db->kitchen().saveKitchenOrder(order);
+    ASSERT_EQ(owner.db->kitchen().getKitchenOrders(true).size(), 1);
 
     cart.parkCurrentOrder();
-    const QList<QVariantMap> rows = owner.db->getParkedOrders();
+    const QList<QVariantMap> rows = owner.db->sales().getParkedOrders();
     ASSERT_EQ(rows.size(), 1);
     // The usual "Table 5" title already says which table it was.
     EXPECT_EQ(rows.first().value("name").toString(), "Table 5 (Client Passager (Comptoir) - 1 art.)");
@@ -189,10 +192,10 @@ TEST(CartParking, ParkedTableIsFreedButKeepsItsKitchenOrders)
 
     // What the kitchen already has stays live, and the parked lines still count it as sent,
     // so resuming neither loses nor repeats it.
-    const QList<KitchenOrder> live = owner.db->getKitchenOrders(true);
+    const QList<KitchenOrder> live = owner.db->kitchen().getKitchenOrders(true);
     ASSERT_EQ(live.size(), 1);
     EXPECT_EQ(live.first().status, KitchenStatus::pending);
-    const QList<CartItem> parkedLines = owner.db->parseParkedItems(rows.first().value("items_json").toString());
+    const QList<CartItem> parkedLines = owner.db->sales().parseParkedItems(rows.first().value("items_json").toString());
     ASSERT_EQ(parkedLines.size(), 1);
     EXPECT_DOUBLE_EQ(parkedLines.first().sentToKitchenQty, 2);
 }
@@ -235,7 +238,7 @@ TEST(CartParking, ResumeOpensANewTabAndTakesTheTicketOnce)
     f.cart.parkCurrentOrder(QStringLiteral("Karim"));
     const QVariantMap row = f.parked().first();
     const QString id = row.value("id").toString();
-    const QList<CartItem> lines = f.d.db->parseParkedItems(row.value("items_json").toString());
+    const QList<CartItem> lines = f.d.db->sales().parseParkedItems(row.value("items_json").toString());
 
     ASSERT_TRUE(f.cart.resumeParkedOrder(id, lines, regular()));
     ASSERT_EQ(f.cart.tabs().size(), 2);
@@ -247,7 +250,7 @@ TEST(CartParking, ResumeOpensANewTabAndTakesTheTicketOnce)
     EXPECT_EQ(f.cart.selectedCustomer().id, 7);
     EXPECT_TRUE(f.parked().isEmpty());
     // Saved as an open tab in hospitality mode.
-    EXPECT_EQ(f.d.db->getOpenOrderTabs().size(), 1);
+    EXPECT_EQ(f.d.db->hospitality().getOpenOrderTabs().size(), 1);
 
     // The same ticket a second time: refused, nothing opened.
     f.sounds.clear();
@@ -277,7 +280,7 @@ TEST(CartParking, TwoCartsOnOneFileResumeTheSameTicketOnlyOnce)
     f.cart.parkCurrentOrder(QStringLiteral("Partagé"));
     const QVariantMap row = f.parked().first();
     const QString id = row.value("id").toString();
-    const QList<CartItem> lines = f.d.db->parseParkedItems(row.value("items_json").toString());
+    const QList<CartItem> lines = f.d.db->sales().parseParkedItems(row.value("items_json").toString());
 
     PosDatabase otherStation(f.d.dir.filePath(QStringLiteral("kavri_test.db")));
     CartProvider other(otherStation, cartSettings(false));
@@ -290,7 +293,7 @@ TEST(CartParking, TwoCartsOnOneFileResumeTheSameTicketOnlyOnce)
     EXPECT_EQ(f.cart.tabs().size() + other.tabs().size(), 3);
     EXPECT_EQ(other.tabs().size(), 1);
     EXPECT_TRUE(other.activeTab().items.isEmpty());
-    EXPECT_TRUE(otherStation.getParkedOrders().isEmpty());
+    EXPECT_TRUE(otherStation.sales().getParkedOrders().isEmpty());
 }
 
 TEST(CartParking, UnreachableParkedListOpensNothing)
@@ -312,21 +315,21 @@ TEST(CartParking, ParkedTableTicketKeepsLinesAddedElsewhere)
     drainEvents();
     {
         PosDatabase other(f.d.dir.filePath(QStringLiteral("kavri_test.db")));
-        const QVariantMap stored = *other.getOpenOrderTabForTable(QStringLiteral("t5"));
-        QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+        const QVariantMap stored = *other.hospitality().getOpenOrderTabForTable(QStringLiteral("t5"));
+        QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
         CartItem theirs = dish(42, 8);
         theirs.lineId = QStringLiteral("their-line");
         lines.append(theirs);
         QVariantMap next = stored;
         next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
-        other.saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+        other.hospitality().saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
     }
 
     f.cart.parkCurrentOrder(QStringLiteral("Attente"));
     const QList<QVariantMap> rows = f.parked();
     ASSERT_EQ(rows.size(), 1);
-    const QList<CartItem> parkedLines = f.d.db->parseParkedItems(rows.first().value("items_json").toString());
+    const QList<CartItem> parkedLines = f.d.db->sales().parseParkedItems(rows.first().value("items_json").toString());
     ASSERT_EQ(parkedLines.size(), 2);
     EXPECT_EQ(parkedLines.at(1).lineId, QStringLiteral("their-line"));
-    EXPECT_FALSE(f.d.db->getOpenOrderTabForTable(QStringLiteral("t5")));
+    EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t5")));
 }

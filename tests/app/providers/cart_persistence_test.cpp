@@ -7,6 +7,7 @@
 
 #include "cart_recorded_station.h"
 #include "cart_test_support.h"
+#include "core/database/hospitality_store.h"
 
 TEST(CartPersistence, OnlyHospitalityCounterTabsWithLinesAreSaved)
 {
@@ -15,18 +16,18 @@ TEST(CartPersistence, OnlyHospitalityCounterTabsWithLinesAreSaved)
         CartProvider retail(*d.db, cartSettings(false));
         CartProviderTestAccess::addLine(retail, dish(1, 10));
         drainEvents();
-        EXPECT_TRUE(d.db->getOpenOrderTabs().isEmpty());
+        EXPECT_TRUE(d.db->hospitality().getOpenOrderTabs().isEmpty());
     }
     CartProvider cart(*d.db, cartSettings(true));
     drainEvents();
     cart.setTabCallNumber(QStringLiteral("#004"));
-    EXPECT_TRUE(d.db->getOpenOrderTabs().isEmpty()); // no lines yet
+    EXPECT_TRUE(d.db->hospitality().getOpenOrderTabs().isEmpty()); // no lines yet
     CartProviderTestAccess::addLine(cart, dish(1, 10));
     drainEvents();
-    EXPECT_EQ(d.db->getOpenOrderTabs().size(), 1);
+    EXPECT_EQ(d.db->hospitality().getOpenOrderTabs().size(), 1);
     cart.clearCart();
     drainEvents();
-    EXPECT_TRUE(d.db->getOpenOrderTabs().isEmpty());
+    EXPECT_TRUE(d.db->hospitality().getOpenOrderTabs().isEmpty());
 }
 
 TEST(CartPersistence, TabsSurviveARestart)
@@ -96,7 +97,7 @@ TEST(CartPersistence, TwoStationsOnOneTableNeverOverwriteEachOther)
     CartProviderTestAccess::addLine(b, dish(3, 30));
     drainEvents();
     EXPECT_TRUE(b.lastConflictMessage().has_value());
-    const auto stored = d.db->getOpenOrderTabForTable(QStringLiteral("T1"));
+    const auto stored = d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"));
     ASSERT_TRUE(stored);
     const QString items = stored->value(QStringLiteral("items_json")).toString();
     for (const char* label : { "Plat 1", "Plat 2", "Plat 3" })
@@ -114,7 +115,7 @@ TEST(CartPersistence, AnnouncementDuringOwnWriteIsAppliedAfterwards)
     OrderTab other(QStringLiteral("other"), QStringLiteral("Table 9"));
     other.tableId = QStringLiteral("T9");
     other.items = { dish(5, 4) };
-    d.db->saveOpenOrderTab(other.toOpenTabMap(QStringLiteral("Ali")), true);
+    d.db->hospitality().saveOpenOrderTab(other.toOpenTabMap(QStringLiteral("Ali")), true);
     drainEvents();
     EXPECT_EQ(cart.pendingPersistCount(), 0);
     EXPECT_TRUE(cart.findTabForTable(QStringLiteral("T9")).has_value());
@@ -131,13 +132,13 @@ TEST(CartPersistence, RowsDeletedElsewhereLeaveAndWalkInCustomersStay)
     QVariantMap map = row.toOpenTabMap(QStringLiteral("Ali"));
     map.remove(QStringLiteral("title"));
     map.remove(QStringLiteral("guest_count"));
-    d.db->saveOpenOrderTab(map);
+    d.db->hospitality().saveOpenOrderTab(map);
     CartProvider cart(*d.db, cartSettings(true));
     drainEvents();
     ASSERT_EQ(cart.tabs().size(), 1);
     EXPECT_EQ(cart.activeTab().title, QStringLiteral("Commande"));
     EXPECT_EQ(cart.activeTab().selectedCustomer.id, 0);
-    d.db->deleteOpenOrderTab(QStringLiteral("r1"));
+    d.db->hospitality().deleteOpenOrderTab(QStringLiteral("r1"));
     drainEvents();
     ASSERT_EQ(cart.tabs().size(), 1);
     EXPECT_EQ(cart.activeTab().title, QStringLiteral("Ticket 1"));
@@ -166,15 +167,15 @@ TEST(CartPersistence, ConflictingSaveIsOneWriteOfTheWholeRow)
     drainEvents();
 
     // The other station adds its own line to the check it read.
-    const QVariantMap stored = *other.getOpenOrderTabForTable(QStringLiteral("T1"));
-    QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+    const QVariantMap stored = *other.hospitality().getOpenOrderTabForTable(QStringLiteral("T1"));
+    QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
     CartItem theirs = dish(2, 20);
     theirs.lineId = QStringLiteral("their-line");
     lines.append(theirs);
     QVariantMap theirRow = stored;
     theirRow.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
-    other.saveOpenOrderTabRowWithCas(theirRow, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
-    const qint64 versionBefore = other.getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("tab_version")).toLongLong();
+    other.hospitality().saveOpenOrderTabRowWithCas(theirRow, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+    const qint64 versionBefore = other.hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("tab_version")).toLongLong();
     other.writer()->execute(QStringLiteral("DELETE FROM tab_write_log"));
 
     cart.addHospitalityProduct(dish(3, 30).product);
@@ -210,15 +211,15 @@ TEST(CartPersistence, ConcurrentStationsNeverLoseALine)
     std::unique_ptr<QThread> writer(QThread::create([&] {
         PosDatabase own(path);
         for (int i = 0; i < kRounds; ++i) {
-            const QVariantMap row = *own.getOpenOrderTabForTable(QStringLiteral("T1"));
-            QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(row.value(QStringLiteral("items_json")).toString(), {});
+            const QVariantMap row = *own.hospitality().getOpenOrderTabForTable(QStringLiteral("T1"));
+            QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(row.value(QStringLiteral("items_json")).toString(), {});
             CartItem line = dish(100 + i, 1);
             line.lineId = QStringLiteral("other-%1").arg(i);
             lines.append(line);
             QVariantMap next = row;
             next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
             QThread::usleep(300);
-            own.saveOpenOrderTabRowWithCas(next, lines, row.value(QStringLiteral("tab_version")).toLongLong());
+            own.hospitality().saveOpenOrderTabRowWithCas(next, lines, row.value(QStringLiteral("tab_version")).toLongLong());
         }
     }));
     writer->start();
@@ -229,7 +230,7 @@ TEST(CartPersistence, ConcurrentStationsNeverLoseALine)
     ASSERT_TRUE(writer->wait(60000));
     cart.refreshCartState(); // one more save, after the last of the other writer's
     drainEvents();
-    const QString items = d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString();
+    const QString items = d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString();
     for (int i = 0; i < kRounds; ++i) {
         EXPECT_TRUE(items.contains(QStringLiteral("\"other-%1\"").arg(i))) << i;
         EXPECT_TRUE(items.contains(QStringLiteral("Plat %1\"").arg(200 + i))) << i;
@@ -259,7 +260,7 @@ TEST(CartPersistence, OwnSavesDoNotReloadTheTabs)
     OrderTab other(QStringLiteral("other"), QStringLiteral("Table 9"));
     other.tableId = QStringLiteral("T9");
     other.items = { dish(5, 4) };
-    d.db->saveOpenOrderTab(other.toOpenTabMap(QStringLiteral("Ali")), true);
+    d.db->hospitality().saveOpenOrderTab(other.toOpenTabMap(QStringLiteral("Ali")), true);
     drainEvents();
     EXPECT_TRUE(cart.findTabForTable(QStringLiteral("T9")).has_value());
 }
@@ -295,20 +296,20 @@ TEST(CartPersistence, AnotherCheckOfTheTableAtTheSameVersionIsNotOverwritten)
     cart.openOrSwitchToTableTab(makeTable(QStringLiteral("T1"), QStringLiteral("F"), QStringLiteral("1")));
     CartProviderTestAccess::addLine(cart, dish(1, 10));
     drainEvents();
-    const qint64 version = d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("tab_version")).toLongLong();
+    const qint64 version = d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("tab_version")).toLongLong();
 
-    second.deleteOpenOrderTabByTableId(QStringLiteral("T1"));
+    second.hospitality().deleteOpenOrderTabByTableId(QStringLiteral("T1"));
     OrderTab theirs(QStringLiteral("their-check"), QStringLiteral("Table 1"));
     theirs.tableId = QStringLiteral("T1");
     theirs.items = { dish(5, 4) };
     for (qint64 i = 0; i < version; ++i)
-        second.saveOpenOrderTab(theirs.toOpenTabMap(QStringLiteral("Ali")));
-    ASSERT_EQ(second.getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("tab_version")).toLongLong(), version);
+        second.hospitality().saveOpenOrderTab(theirs.toOpenTabMap(QStringLiteral("Ali")));
+    ASSERT_EQ(second.hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("tab_version")).toLongLong(), version);
 
     CartProviderTestAccess::addLine(cart, dish(2, 20));
     drainEvents();
     EXPECT_TRUE(cart.lastConflictMessage().has_value());
-    const QString items = d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString();
+    const QString items = d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString();
     for (const char* label : { "Plat 1", "Plat 2", "Plat 5" })
         EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
 }
@@ -325,17 +326,17 @@ TEST(CartPersistence, ConflictingSaveKeepsAPaymentTakenElsewhere)
     CartProviderTestAccess::addLine(cart, dish(1, 50));
     drainEvents();
 
-    const QVariantMap stored = *second.getOpenOrderTabForTable(QStringLiteral("T1"));
+    const QVariantMap stored = *second.hospitality().getOpenOrderTabForTable(QStringLiteral("T1"));
     QVariantMap paid = stored;
     paid.insert(QStringLiteral("paid_partial_amount"), 30.0);
-    const QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
-    second.saveOpenOrderTabRowWithCas(paid, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+    const QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+    second.hospitality().saveOpenOrderTabRowWithCas(paid, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
 
     CartProviderTestAccess::addLine(cart, dish(2, 20));
     drainEvents();
     EXPECT_TRUE(cart.lastConflictMessage().has_value());
     const auto paidOf = [&] {
-        return d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("paid_partial_amount")).toDouble();
+        return d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("paid_partial_amount")).toDouble();
     };
     EXPECT_EQ(paidOf(), 30);
     EXPECT_EQ(cart.activeTab().paidPartialAmount, 30);
@@ -356,27 +357,27 @@ TEST(CartPersistence, ConflictingSaveKeepsEveryLineOfARepeatedDish)
     tablet.tableId = QStringLiteral("T1");
     tablet.tableName = QStringLiteral("1");
     tablet.items = { dish(1, 10) }; // written by a waiter tablet: no line id
-    second.saveOpenOrderTab(tablet.toOpenTabMap(QStringLiteral("Ali")));
+    second.hospitality().saveOpenOrderTab(tablet.toOpenTabMap(QStringLiteral("Ali")));
     CartProvider cart(*d.db, cartSettings(true));
     drainEvents();
     ASSERT_TRUE(cart.findTabForTable(QStringLiteral("T1")));
     cart.selectTab(int(cart.tabs().size()) - 1);
     ASSERT_EQ(cart.activeTab().tableId, QStringLiteral("T1"));
 
-    const QVariantMap stored = *second.getOpenOrderTabForTable(QStringLiteral("T1"));
-    QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+    const QVariantMap stored = *second.hospitality().getOpenOrderTabForTable(QStringLiteral("T1"));
+    QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
     CartItem another = dish(1, 10);
     another.lineId = QStringLiteral("their-line");
     lines.append(another);
     QVariantMap next = stored;
     next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
-    second.saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+    second.hospitality().saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
 
     cart.setTabGuestCount(4);
     drainEvents();
     EXPECT_TRUE(cart.lastConflictMessage().has_value());
-    const QList<CartItem> kept = PosDatabase::_parseCartItemsJsonWithFallback(
-        d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString(), {});
+    const QList<CartItem> kept = HospitalityStore::parseCartItemsJsonWithFallback(
+        d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString(), {});
     ASSERT_EQ(kept.size(), 2);
     EXPECT_EQ(kept.at(1).lineId, QStringLiteral("their-line"));
     EXPECT_EQ(cart.activeTab().items.size(), 2);
@@ -409,7 +410,7 @@ TEST(CartPersistence, TwoStationsOnOneCounterTicketNeverOverwriteEachOther)
     drainEvents();
     EXPECT_TRUE(b.lastConflictMessage().has_value());
     QString items;
-    for (const QVariantMap& row : d.db->getOpenOrderTabs()) {
+    for (const QVariantMap& row : d.db->hospitality().getOpenOrderTabs()) {
         if (row.value(QStringLiteral("id")).toString() == ticketId)
             items = row.value(QStringLiteral("items_json")).toString();
     }
@@ -433,21 +434,21 @@ TEST(CartPersistence, ALineNotYetStoredSurvivesAReload)
     CartProviderTestAccess::addLine(cart, dish(2, 20));
     drainEvents();
     d.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_tab"));
-    ASSERT_FALSE(d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString().contains(QLatin1String("Plat 2")));
+    ASSERT_FALSE(d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString().contains(QLatin1String("Plat 2")));
 
     // The other station adds its own line to the stored check; its announcement reloads the tabs.
-    const QVariantMap stored = *second.getOpenOrderTabForTable(QStringLiteral("T1"));
-    QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+    const QVariantMap stored = *second.hospitality().getOpenOrderTabForTable(QStringLiteral("T1"));
+    QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
     CartItem theirs = dish(3, 30);
     theirs.lineId = QStringLiteral("their-line");
     lines.append(theirs);
     QVariantMap row = stored;
     row.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
-    second.saveOpenOrderTabRowWithCas(row, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+    second.hospitality().saveOpenOrderTabRowWithCas(row, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
     d.db->notifyOpenTabsUpdated();
     drainEvents();
 
-    const QString items = d.db->getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString();
+    const QString items = d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString();
     for (const char* label : { "Plat 1", "Plat 2", "Plat 3" }) {
         EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
         bool inCart = false;

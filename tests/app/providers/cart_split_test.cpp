@@ -9,6 +9,9 @@
 #include "models/kitchen_order.h"
 #include "providers/restaurant_provider.h"
 #include "core/database/catalog_store.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -22,8 +25,8 @@ struct SplitTable {
     explicit SplitTable(bool vatDisabled = false)
     {
         clearFloorPlan(*d.db);
-        d.db->saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
-        d.db->saveTable(makeTable(QStringLiteral("t1"), QStringLiteral("f1"), QStringLiteral("T1")));
+        d.db->hospitality().saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
+        d.db->hospitality().saveTable(makeTable(QStringLiteral("t1"), QStringLiteral("f1"), QStringLiteral("T1")));
         restaurant = std::make_unique<RestaurantProvider>(*d.db);
         restaurant->loadRestaurantData();
         cart = std::make_unique<CartProvider>(*d.db, [vatDisabled] {
@@ -73,14 +76,14 @@ struct SplitTable {
 
     TableStatus tableStatus()
     {
-        return d.db->getTables().first().status;
+        return d.db->hospitality().getTables().first().status;
     }
 };
 
 RateTotals storedRateTotals(PosDatabase& db)
 {
     RateTotals totals;
-    for (const SaleOrder& sale : db.getRecentSales(50))
+    for (const SaleOrder& sale : db.sales().getRecentSales(50))
         totals.add(sale.items);
     return totals;
 }
@@ -135,12 +138,12 @@ TEST(CartSplit, EqualSharesRecordEachLineOnceAndTheLastReleasesTheTable)
     sent.orderNumber = QStringLiteral("#001");
     sent.tableId = QStringLiteral("t1");
     sent.createdAt = QDateTime::currentDateTime();
-    t.d.db->saveKitchenOrder(sent);
-    t.restaurant->selectTable(t.d.db->getTables().first());
+    t.d.db->kitchen().saveKitchenOrder(sent);
+    t.restaurant->selectTable(t.d.db->hospitality().getTables().first());
     const SaleOrder third = t.amountPart(30);
     EXPECT_FALSE(t.restaurant->selectedTable());
     // Kept for the kitchen, marked paid by the closing part.
-    const QList<KitchenOrder> kitchen = t.d.db->getKitchenOrders(false);
+    const QList<KitchenOrder> kitchen = t.d.db->kitchen().getKitchenOrders(false);
     ASSERT_EQ(kitchen.size(), 1);
     EXPECT_TRUE(kitchen.first().isPaid);
     EXPECT_EQ(kitchen.first().saleId, third.id);
@@ -150,7 +153,7 @@ TEST(CartSplit, EqualSharesRecordEachLineOnceAndTheLastReleasesTheTable)
     EXPECT_EQ(t.cart->activeTab().title, QStringLiteral("Ticket 1"));
     EXPECT_TRUE(t.cart->activeTab().items.isEmpty());
     EXPECT_EQ(t.tableStatus(), TableStatus::free);
-    EXPECT_TRUE(t.d.db->getOpenOrderTabs().isEmpty());
+    EXPECT_TRUE(t.d.db->hospitality().getOpenOrderTabs().isEmpty());
 
     // The closing part holds the real lines: each one's stock moves once.
     EXPECT_EQ(t.d.db->catalog().getProductById(101)->stockReel, 48);
@@ -248,7 +251,7 @@ TEST(CartSplit, LastPartCanSendTheTableToCleaning)
     t.cart->addProduct(stockProduct(*t.d.db, 101, 45, 10));
     t.amountPart(45);
     EXPECT_EQ(t.tableStatus(), TableStatus::paidCleaning);
-    EXPECT_TRUE(t.d.db->getOpenOrderTabs().isEmpty());
+    EXPECT_TRUE(t.d.db->hospitality().getOpenOrderTabs().isEmpty());
 }
 
 TEST(CartSplit, VatExemptPartHasNoVatAndARateOfZero)
@@ -278,7 +281,7 @@ TEST(CartSplit, RepeatedPartAfterAFailedWriteReusesItsSaleAndSurvivesARestart)
     // Same sale as the failed attempt: its reference and call number were not drawn again.
     EXPECT_TRUE(sale.localRef.endsWith(QStringLiteral("-000001")));
     EXPECT_EQ(sale.dailyCallNumber, 1);
-    EXPECT_EQ(t.d.db->getRecentSales(5).size(), 1);
+    EXPECT_EQ(t.d.db->sales().getRecentSales(5).size(), 1);
 
     // After a restart the check comes back with the part already paid.
     CartProvider restarted(*t.d.db, [] {
@@ -298,7 +301,7 @@ TEST(CartSplit, RefusesAPartOfNothing)
     SplitTable t;
     t.cart->addProduct(stockProduct(*t.d.db, 101, 30, 10));
     EXPECT_THROW(t.amountPart(0), std::runtime_error);
-    EXPECT_TRUE(t.d.db->getRecentSales(5).isEmpty());
+    EXPECT_TRUE(t.d.db->sales().getRecentSales(5).isEmpty());
 }
 
 // Amount parts are deducted on the closing ticket at the rates they were taken at: those of the
@@ -334,7 +337,7 @@ TEST(CartSplit, ArticlePartClosingAfterAmountPartsDeductsAtTheChecksRates)
         request.amountPaid = request.partAmount;
         request.cashAmount = request.partAmount;
         const SaleOrder closing = t.cart->completePartialSplitCheckout(request);
-        EXPECT_TRUE(t.d.db->getOpenOrderTabs().isEmpty());
+        EXPECT_TRUE(t.d.db->hospitality().getOpenOrderTabs().isEmpty());
 
         double linesTotal = 0;
         for (const CartItem& line : closing.items)
@@ -343,7 +346,7 @@ TEST(CartSplit, ArticlePartClosingAfterAmountPartsDeductsAtTheChecksRates)
         expectSameRates(storedRateTotals(*t.d.db), tab);
         // The tickets' own VAT adds up to the check's as well.
         double vat = 0;
-        for (const SaleOrder& sale : t.d.db->getRecentSales(5))
+        for (const SaleOrder& sale : t.d.db->sales().getRecentSales(5))
             vat += sale.totalVat;
         EXPECT_NEAR(vat, tab.vat.value(100) + tab.vat.value(200), 0.01);
         EXPECT_EQ(t.d.db->catalog().getProductById(101)->stockReel, 49);
@@ -357,13 +360,13 @@ namespace {
 
 void dessertAddedElsewhere(SplitTable& t)
 {
-    QVariantMap row = *t.d.db->getOpenOrderTabForTable(QStringLiteral("t1"));
+    QVariantMap row = *t.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t1"));
     QList<CartItem> lines = t.cart->activeTab().items;
     CartItem::Init init;
     init.lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     lines.append(CartItem(stockProduct(*t.d.db, 109, 20, 10), 1, init));
     row.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
-    t.d.db->saveOpenOrderTabRowWithCas(row, lines, row.value(QStringLiteral("tab_version")).toLongLong(), true);
+    t.d.db->hospitality().saveOpenOrderTabRowWithCas(row, lines, row.value(QStringLiteral("tab_version")).toLongLong(), true);
 }
 
 bool holdsProduct(const QList<CartItem>& lines, qint64 productId)
@@ -391,16 +394,16 @@ TEST(CartSplit, PaymentOnACheckChangedByAnotherStationNeverDropsTheirLine)
             t.amountPart(30);
         } catch (const std::exception&) {
             // Refused for a check that moved on; taken again on the check as it now stands.
-            EXPECT_TRUE(t.d.db->getRecentSales(5).isEmpty());
+            EXPECT_TRUE(t.d.db->sales().getRecentSales(5).isEmpty());
             drainEvents();
             t.amountPart(30);
         }
         drainEvents();
-        const QVariantMap row = *t.d.db->getOpenOrderTabForTable(QStringLiteral("t1"));
+        const QVariantMap row = *t.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t1"));
         EXPECT_EQ(row.value(QStringLiteral("paid_partial_amount")).toDouble(), 30);
         EXPECT_TRUE(rowHoldsProduct(row, 109));
         EXPECT_TRUE(holdsProduct(t.cart->activeTab().items, 109));
-        EXPECT_EQ(t.d.db->getRecentSales(5).size(), 1);
+        EXPECT_EQ(t.d.db->sales().getRecentSales(5).size(), 1);
     }
     {
         SCOPED_TRACE("full checkout");
@@ -412,13 +415,13 @@ TEST(CartSplit, PaymentOnACheckChangedByAnotherStationNeverDropsTheirLine)
         try {
             sale = t.cart->completeCheckout(cashTender(90));
         } catch (const std::exception&) {
-            EXPECT_TRUE(t.d.db->getRecentSales(5).isEmpty());
+            EXPECT_TRUE(t.d.db->sales().getRecentSales(5).isEmpty());
             drainEvents();
             sale = t.cart->completeCheckout(cashTender(110));
         }
         // The dessert is either paid with the check or still open on the table, never dropped.
         const bool paid = holdsProduct(sale.items, 109);
-        const std::optional<QVariantMap> row = t.d.db->getOpenOrderTabForTable(QStringLiteral("t1"));
+        const std::optional<QVariantMap> row = t.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t1"));
         EXPECT_TRUE(paid || (row && rowHoldsProduct(*row, 109)));
     }
 }

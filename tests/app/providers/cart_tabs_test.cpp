@@ -3,6 +3,7 @@
 #include "cart_recorded_station.h"
 #include "cart_test_support.h"
 #include "providers/restaurant_provider.h"
+#include "core/database/hospitality_store.h"
 
 TEST(CartTabs, TicketAndCallNumbers)
 {
@@ -91,11 +92,11 @@ struct FloorFixture {
     explicit FloorFixture(bool separateRows = false, const QList<OrderTab>& rows = {})
     {
         clearFloorPlan(*d.db);
-        d.db->saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
+        d.db->hospitality().saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
         for (const char* id : { "T1", "T2", "T3" })
-            d.db->saveTable(makeTable(QLatin1String(id), QStringLiteral("f1"), QLatin1String(id).mid(1)));
+            d.db->hospitality().saveTable(makeTable(QLatin1String(id), QStringLiteral("f1"), QLatin1String(id).mid(1)));
         for (const OrderTab& row : rows)
-            d.db->saveOpenOrderTab(row.toOpenTabMap(QStringLiteral("Ali")));
+            d.db->hospitality().saveOpenOrderTab(row.toOpenTabMap(QStringLiteral("Ali")));
         restaurant = std::make_unique<RestaurantProvider>(*d.db);
         restaurant->loadRestaurantData();
         cart = std::make_unique<CartProvider>(*d.db, [separateRows] {
@@ -108,7 +109,7 @@ struct FloorFixture {
         drainEvents();
     }
 
-    RestaurantTable table(const QString& id) const { return *d.db->getTable(id); }
+    RestaurantTable table(const QString& id) const { return *d.db->hospitality().getTable(id); }
 };
 
 OrderTab tableRow(const QString& tabId, const QString& tableId, const QList<CartItem>& lines)
@@ -160,8 +161,8 @@ TEST(CartTableMoves, TransferMovesTheCheckToTheNewTable)
     EXPECT_EQ(moved->guestCount, 3);
     ASSERT_EQ(moved->items.size(), 1);
     EXPECT_FALSE(f.cart->findTabForTable(QStringLiteral("T1")));
-    EXPECT_FALSE(f.d.db->getOpenOrderTabForTable(QStringLiteral("T1")));
-    const auto row = f.d.db->getOpenOrderTabForTable(QStringLiteral("T2"));
+    EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1")));
+    const auto row = f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T2"));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->value(QStringLiteral("id")).toString(), tabId);
     const RestaurantTable t2 = f.table(QStringLiteral("T2"));
@@ -267,7 +268,7 @@ TEST(CartTableMoves, MergeCarriesCoversNotesDiscountAndPayments)
         // A copied line without an id gets a fresh one.
         EXPECT_FALSE(merged.items.at(1).lineId.value_or(QString()).isEmpty()) << c.name;
         EXPECT_FALSE(f.cart->findTabForTable(QStringLiteral("T2"))) << c.name;
-        const QList<QVariantMap> rows = f.d.db->getOpenOrderTabs();
+        const QList<QVariantMap> rows = f.d.db->hospitality().getOpenOrderTabs();
         ASSERT_EQ(rows.size(), 1) << c.name;
         EXPECT_EQ(rows.first().value(QStringLiteral("id")).toString(), QStringLiteral("target")) << c.name;
         EXPECT_EQ(f.table(QStringLiteral("T1")).totalAmount, std::max(0.0, merged.totalTtc(f.cart->settings()) - merged.paidPartialAmount))
@@ -288,8 +289,8 @@ TEST(CartTableMoves, MergeWithoutTargetTabIsATransferAndNeverIntoItself)
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->id, QStringLiteral("source"));
     EXPECT_EQ(moved->floorName, QStringLiteral("Terrasse"));
-    EXPECT_TRUE(f.d.db->getOpenOrderTabForTable(QStringLiteral("T3")));
-    EXPECT_FALSE(f.d.db->getOpenOrderTabForTable(QStringLiteral("T2")));
+    EXPECT_TRUE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T3")));
+    EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T2")));
 }
 
 namespace {
@@ -298,17 +299,17 @@ namespace {
 void addLineElsewhere(const QString& path, const QString& tableId, const QString& lineId, qint64 product)
 {
     PosDatabase other(path);
-    const QVariantMap stored = *other.getOpenOrderTabForTable(tableId);
-    QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
+    const QVariantMap stored = *other.hospitality().getOpenOrderTabForTable(tableId);
+    QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(stored.value(QStringLiteral("items_json")).toString(), {});
     lines.append(line(product, 1, lineId));
     QVariantMap next = stored;
     next.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
-    other.saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
+    other.hospitality().saveOpenOrderTabRowWithCas(next, lines, stored.value(QStringLiteral("tab_version")).toLongLong());
 }
 
 bool rowOfTableHasLine(PosDatabase& db, const QString& tableId, const QString& lineId)
 {
-    const auto row = db.getOpenOrderTabForTable(tableId);
+    const auto row = db.hospitality().getOpenOrderTabForTable(tableId);
     return row && row->value(QStringLiteral("items_json")).toString().contains(u'"' + lineId + u'"');
 }
 
@@ -326,7 +327,7 @@ TEST(CartTableMoves, MovesKeepLinesAddedElsewhere)
         drainEvents();
         EXPECT_TRUE(rowOfTableHasLine(*f.d.db, QStringLiteral("T2"), QStringLiteral("ours")));
         EXPECT_TRUE(rowOfTableHasLine(*f.d.db, QStringLiteral("T2"), QStringLiteral("theirs")));
-        EXPECT_FALSE(f.d.db->getOpenOrderTabForTable(QStringLiteral("T1")));
+        EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1")));
     }
     {
         FloorFixture f(false, { tableRow(QStringLiteral("target"), QStringLiteral("T1"), { line(1, 1, QStringLiteral("t1")) }),
@@ -337,7 +338,7 @@ TEST(CartTableMoves, MovesKeepLinesAddedElsewhere)
         drainEvents();
         for (const char* id : { "t1", "s1", "their-source", "their-target" })
             EXPECT_TRUE(rowOfTableHasLine(*f.d.db, QStringLiteral("T1"), QLatin1String(id))) << id;
-        EXPECT_FALSE(f.d.db->getOpenOrderTabForTable(QStringLiteral("T2")));
+        EXPECT_FALSE(f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T2")));
         EXPECT_EQ(f.cart->activeTab().items.size(), 4);
     }
 }

@@ -7,6 +7,7 @@
 #include "app/models/audit_log_entry.h"
 #include "providers/restaurant_provider.h"
 #include "core/database/audit_store.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -221,17 +222,17 @@ TEST(CartLineEdits, TableTabsAreMirroredOntoTheirTable)
 {
     ProviderDatabase d;
     clearFloorPlan(*d.db);
-    d.db->saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
-    d.db->saveTable(makeTable(QStringLiteral("T1"), QStringLiteral("f1"), QStringLiteral("1")));
+    d.db->hospitality().saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
+    d.db->hospitality().saveTable(makeTable(QStringLiteral("T1"), QStringLiteral("f1"), QStringLiteral("1")));
     RestaurantProvider restaurant(*d.db);
     restaurant.loadRestaurantData();
     CartProvider cart(*d.db, cartSettings(true));
     RecordedStation station;
     cart.setServices(station.services(&restaurant));
     drainEvents();
-    cart.openOrSwitchToTableTab(*d.db->getTable(QStringLiteral("T1")), QStringLiteral("Salle"), 2);
+    cart.openOrSwitchToTableTab(*d.db->hospitality().getTable(QStringLiteral("T1")), QStringLiteral("Salle"), 2);
     const QString tabId = cart.activeTab().id;
-    const auto table = [&] { return *d.db->getTable(QStringLiteral("T1")); };
+    const auto table = [&] { return *d.db->hospitality().getTable(QStringLiteral("T1")); };
 
     struct Step {
         const char* name;
@@ -264,7 +265,7 @@ TEST(CartLineEdits, TableTabsAreMirroredOntoTheirTable)
     }
     // Cleared, the table stays open with an empty check.
     drainEvents();
-    const auto row = d.db->getOpenOrderTabForTable(QStringLiteral("T1"));
+    const auto row = d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->value(QStringLiteral("items_json")).toString(), QStringLiteral("[]"));
 }

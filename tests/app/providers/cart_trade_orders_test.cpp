@@ -5,6 +5,7 @@
 #include "cart_test_support.h"
 #include "config/app_theme.h"
 #include "core/database/catalog_store.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -361,7 +362,7 @@ TEST(CartRepairOrder, LinkTravelsWithTheSharedRow)
     order.order_ref = QStringLiteral("R5");
     order.estimated_total_ttc = 250;
     f.cart.loadRepairOrderIntoCart(order);
-    const QList<QVariantMap> rows = f.d.db->getOpenOrderTabs();
+    const QList<QVariantMap> rows = f.d.db->hospitality().getOpenOrderTabs();
     ASSERT_EQ(rows.size(), 1);
     const DecodedTabNotes decoded = OrderTab::decodeNotesWithDelivery(rows.first().value("notes").toString());
     EXPECT_EQ(decoded.linkedRepairOrderId, "ro-5");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "cart_kitchen_test_support.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ QList<QVariantMap> audits(KitchenCart& k)
 QList<KitchenOrder> notices(KitchenCart& k)
 {
     QList<KitchenOrder> out;
-    for (const KitchenOrder& order : k.d.db->getKitchenOrders(false))
+    for (const KitchenOrder& order : k.d.db->kitchen().getKitchenOrders(false))
         if (order.isVoidNotice)
             out << order;
     return out;
@@ -93,7 +95,7 @@ TEST(CartVoids, VoidingTheLastSentLineOfATableCancelsItsLiveOrdersAfterPrinting)
     EXPECT_EQ(k.voids[0].storedStatus, QStringLiteral("pending"));
     EXPECT_EQ(k.voids[0].notice.orderNumber, QStringLiteral("5"));
     EXPECT_EQ(k.voids[0].notice.floorName, QStringLiteral("Salle"));
-    for (const KitchenOrder& order : k.d.db->getKitchenOrders(false)) {
+    for (const KitchenOrder& order : k.d.db->kitchen().getKitchenOrders(false)) {
         EXPECT_EQ(order.status, KitchenStatus::cancelled) << order.id.toStdString();
         EXPECT_EQ(order.voidReason, QStringLiteral("Trop long"));
     }
@@ -143,20 +145,20 @@ TEST(CartVoids, VoidingATableOrderAndReleasingTheTable)
     k.openTable();
     k.add(QStringLiteral("Tajine"), 2, CourseType::main);
     k.cart->dispatchCurrentTabToKitchen(false, QString());
-    const QString liveOrder = k.d.db->getKitchenOrders(false).value(0).id;
+    const QString liveOrder = k.d.db->kitchen().getKitchenOrders(false).value(0).id;
     k.restaurant->selectTable(k.restaurant->findTableById(QStringLiteral("T1")));
 
     k.cart->voidCurrentOrderWithKitchenAlert(true, QStringLiteral("Karim"), QStringLiteral("Client parti"));
     drainEvents();
     ASSERT_EQ(k.voids.size(), 1u);
     EXPECT_EQ(k.voids[0].storedStatus, QStringLiteral("pending"));
-    EXPECT_EQ(k.d.db->getKitchenOrder(liveOrder)->voidReason, QStringLiteral("Client parti"));
+    EXPECT_EQ(k.d.db->kitchen().getKitchenOrder(liveOrder)->voidReason, QStringLiteral("Client parti"));
     const QList<KitchenOrder> sent = notices(k);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].status, KitchenStatus::cancelled);
     EXPECT_EQ(sent[0].voidReason, QStringLiteral("Table libérée"));
-    EXPECT_EQ(k.d.db->getTable(QStringLiteral("T1"))->status, TableStatus::free);
-    EXPECT_FALSE(k.d.db->getOpenOrderTabForTable(QStringLiteral("T1")).has_value());
+    EXPECT_EQ(k.d.db->hospitality().getTable(QStringLiteral("T1"))->status, TableStatus::free);
+    EXPECT_FALSE(k.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1")).has_value());
     EXPECT_FALSE(k.restaurant->selectedTable().has_value());
     EXPECT_FALSE(k.cart->findTabForTable(QStringLiteral("T1")).has_value());
 }

@@ -4,6 +4,7 @@
 
 #include "provider_test_support.h"
 #include "providers/kiosk_provider.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -78,14 +79,14 @@ TEST(KioskProvider, InactivityReturnsToAttract)
 TEST(KioskProvider, CartLinesAndCustomiserChoices)
 {
     ProviderDatabase d;
-    for (const ModifierGroup& seeded : d.db->getModifierGroups())
-        d.db->deleteModifierGroup(seeded.id);
+    for (const ModifierGroup& seeded : d.db->hospitality().getModifierGroups())
+        d.db->hospitality().deleteModifierGroup(seeded.id);
     ModifierGroup sauce = group(QStringLiteral("S"), 1);
     sauce.modifiers[0].is_default = true;
-    d.db->saveModifierGroup(sauce);
-    d.db->saveModifierGroup(group(QStringLiteral("X"), 2, 2));
-    d.db->saveModifierGroup(group(QStringLiteral("N"), 0, 0, true));
-    d.db->saveModifierGroup(group(QStringLiteral("E"), 1, 0, false, 0)); // no options: not offered
+    d.db->hospitality().saveModifierGroup(sauce);
+    d.db->hospitality().saveModifierGroup(group(QStringLiteral("X"), 2, 2));
+    d.db->hospitality().saveModifierGroup(group(QStringLiteral("N"), 0, 0, true));
+    d.db->hospitality().saveModifierGroup(group(QStringLiteral("E"), 1, 0, false, 0)); // no options: not offered
     int beeps = 0;
     KioskProvider kiosk(*d.db, KioskSettings { 45, false });
     kiosk.setBeep([&] { ++beeps; });

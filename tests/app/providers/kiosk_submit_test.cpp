@@ -3,6 +3,8 @@
 #include "provider_test_support.h"
 #include "providers/kiosk_provider.h"
 #include "utils/json_text.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
 
 namespace {
 
@@ -74,13 +76,13 @@ TEST(KioskSubmit, CounterOrderBecomesAnOpenTicketUnderTheFiscalReference)
     f.kiosk.submitOrder(KioskPaymentMethod::counter);
     EXPECT_EQ(f.kiosk.step(), KioskStep::success);
     EXPECT_EQ(f.kiosk.lastCallNumber(), 2);
-    const auto tab = f.d.db->getOpenOrderTabByCallNumber(QStringLiteral("K-000001"));
+    const auto tab = f.d.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("K-000001"));
     ASSERT_TRUE(tab);
     EXPECT_EQ(tab->value("title").toString(), QStringLiteral("Borne #02"));
     EXPECT_EQ(tab->value("notes").toString(), QStringLiteral("Chevalet 12"));
     EXPECT_EQ(tab->value("customer_name").toString(), QStringLiteral("Borne - Chevalet 12"));
     EXPECT_TRUE(f.ledger.sales.isEmpty());
-    EXPECT_TRUE(f.d.db->getKitchenOrders(true).isEmpty());
+    EXPECT_TRUE(f.d.db->kitchen().getKitchenOrders(true).isEmpty());
     EXPECT_EQ(f.terminal.payments, 0);
     EXPECT_TRUE(f.kiosk.isSuccessTimerRunning());
 }
@@ -102,7 +104,7 @@ TEST(KioskSubmit, CardOrderIsASaleWithOneKitchenOrderPerStation)
     EXPECT_DOUBLE_EQ(f.ledger.card, 37);
     EXPECT_EQ(sale.items.size(), 3);
     QStringList ids;
-    for (const KitchenOrder& o : f.d.db->getKitchenOrders(true))
+    for (const KitchenOrder& o : f.d.db->kitchen().getKitchenOrders(true))
         ids << o.id;
     ids.sort();
     QStringList expected { sale.id + "_bar", sale.id + "_hotKitchen" };
@@ -113,7 +115,7 @@ TEST(KioskSubmit, CardOrderIsASaleWithOneKitchenOrderPerStation)
     // Drinks only: one kitchen order under the sale id itself.
     f.order(KioskOrderType::takeaway, { product(2, "bar", 10) });
     f.kiosk.submitOrder(KioskPaymentMethod::card);
-    EXPECT_TRUE(f.d.db->getKitchenOrder(f.ledger.sales.last().id));
+    EXPECT_TRUE(f.d.db->kitchen().getKitchenOrder(f.ledger.sales.last().id));
     EXPECT_EQ(f.ledger.sales.last().localRef, QStringLiteral("K-000002"));
 }
 
@@ -127,7 +129,7 @@ TEST(KioskSubmit, ApprovedPaymentWhoseSaleIsRefusedIsKeptForTheStaff)
     EXPECT_EQ(f.kiosk.step(), KioskStep::payment);
     EXPECT_EQ(f.kiosk.paymentError().value_or(QString()),
         QStringLiteral("Votre paiement a été accepté mais la commande n'a pas pu être enregistrée. Veuillez appeler un membre du personnel."));
-    const auto tab = f.d.db->getOpenOrderTabByCallNumber(QStringLiteral("K-000001"));
+    const auto tab = f.d.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("K-000001"));
     ASSERT_TRUE(tab);
     EXPECT_DOUBLE_EQ(tab->value("paid_partial_amount").toDouble(), 22);
     EXPECT_TRUE(tab->value("notes").toString().contains(QStringLiteral("Stock insuffisant")));
@@ -172,5 +174,5 @@ TEST(KioskSubmit, CallNumbersWrapWhileReferencesKeepCounting)
     }
     EXPECT_EQ(f.kiosk.lastCallNumber(), 1);
     EXPECT_EQ(f.kiosk.lastOrderReference(), QStringLiteral("K-000099"));
-    EXPECT_EQ(f.d.db->getOpenOrderTabs().size(), 99);
+    EXPECT_EQ(f.d.db->hospitality().getOpenOrderTabs().size(), 99);
 }

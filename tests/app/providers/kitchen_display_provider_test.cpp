@@ -2,6 +2,8 @@
 
 #include "provider_test_support.h"
 #include "providers/kitchen_display_provider.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
 
 namespace {
 
@@ -52,22 +54,22 @@ QStringList idsOf(const QList<KitchenOrder>& orders)
 TEST(KitchenDisplayProvider, SoundsOnlyForNewTicketsAfterTheFirstLoad)
 {
     ProviderDatabase d;
-    d.db->saveKitchenOrder(ticket(QStringLiteral("a"), 0));
+    d.db->kitchen().saveKitchenOrder(ticket(QStringLiteral("a"), 0));
     KitchenOutputs outputs;
     KdsProvider kds(*d.db, {}, &outputs);
     drainEvents();
     EXPECT_EQ(outputs.successes + outputs.errors, 0);
     KitchenOrder notice = ticket(QStringLiteral("v"), 1);
     notice.isVoidNotice = true;
-    d.db->saveKitchenOrder(notice);
-    d.db->saveKitchenOrder(ticket(QStringLiteral("b"), 2));
+    d.db->kitchen().saveKitchenOrder(notice);
+    d.db->kitchen().saveKitchenOrder(ticket(QStringLiteral("b"), 2));
     drainEvents();
     EXPECT_EQ(outputs.errors, 1);
     EXPECT_EQ(outputs.successes, 0);
 
     kds.toggleSound();
     EXPECT_EQ(outputs.saved, QList<bool> { false });
-    d.db->saveKitchenOrder(ticket(QStringLiteral("c"), 3));
+    d.db->kitchen().saveKitchenOrder(ticket(QStringLiteral("c"), 3));
     drainEvents();
     EXPECT_EQ(outputs.successes, 0);
     EXPECT_EQ(idsOf(kds.activeOrders()), (QStringList { "a", "v", "b", "c" }));
@@ -76,7 +78,7 @@ TEST(KitchenDisplayProvider, SoundsOnlyForNewTicketsAfterTheFirstLoad)
 TEST(KitchenDisplayProvider, StationScreensShowTheirOwnLinesWithTheirOwnStatus)
 {
     ProviderDatabase d;
-    d.db->saveKitchenOrder(ticket(QStringLiteral("mix"), 0,
+    d.db->kitchen().saveKitchenOrder(ticket(QStringLiteral("mix"), 0,
         { line(QStringLiteral("m1"), QStringLiteral("mix"), KitchenStation::bar, QStringLiteral("Mojito")),
             line(QStringLiteral("m2"), QStringLiteral("mix"), KitchenStation::hotKitchen), line(QStringLiteral("m3"), QStringLiteral("mix"), KitchenStation::hotKitchen) }));
     KitchenOrder barNotice = ticket(QStringLiteral("vb"), 1);
@@ -84,8 +86,8 @@ TEST(KitchenDisplayProvider, StationScreensShowTheirOwnLinesWithTheirOwnStatus)
     barNotice.station = KitchenStation::bar;
     KitchenOrder anyNotice = ticket(QStringLiteral("va"), 2);
     anyNotice.isVoidNotice = true;
-    d.db->saveKitchenOrder(barNotice);
-    d.db->saveKitchenOrder(anyNotice);
+    d.db->kitchen().saveKitchenOrder(barNotice);
+    d.db->kitchen().saveKitchenOrder(anyNotice);
     KdsProvider kds(*d.db, KdsSettings { QStringLiteral("bar") });
     EXPECT_EQ(kds.currentStation(), KitchenStation::bar);
     auto bar = kds.activeOrders();
@@ -105,33 +107,33 @@ TEST(KitchenDisplayProvider, BumpingServesTheTicketAndFreesTheKitchenSentTable)
 {
     ProviderDatabase d;
     RestaurantTable table = makeTable(QStringLiteral("t1"), QStringLiteral("f"), QStringLiteral("T1"));
-    d.db->saveTable(table);
-    d.db->updateTableStatus(QStringLiteral("t1"), TableStatus::kitchenSent);
+    d.db->hospitality().saveTable(table);
+    d.db->hospitality().updateTableStatus(QStringLiteral("t1"), TableStatus::kitchenSent);
     KitchenOrder held = ticket(QStringLiteral("h"), 0,
         { line(QStringLiteral("h1"), QStringLiteral("h"), KitchenStation::hotKitchen, QStringLiteral("Tajine"), 1, KitchenStatus::held),
             line(QStringLiteral("h2"), QStringLiteral("h"), KitchenStation::hotKitchen) },
         KitchenStatus::held);
     held.tableId = QStringLiteral("t1");
-    d.db->saveKitchenOrder(held);
+    d.db->kitchen().saveKitchenOrder(held);
     KdsProvider kds(*d.db);
 
     kds._advanceOrderStatus(kds.activeOrders()[0]);
-    auto after = *d.db->getKitchenOrder(QStringLiteral("h"));
+    auto after = *d.db->kitchen().getKitchenOrder(QStringLiteral("h"));
     EXPECT_EQ(after.status, KitchenStatus::preparing);
     EXPECT_EQ(after.items[0].status, KitchenStatus::preparing);
     EXPECT_EQ(after.items[1].status, KitchenStatus::pending);
     kds._advanceOrderStatus(kds.activeOrders()[0]);
-    EXPECT_EQ(d.db->getKitchenOrder(QStringLiteral("h"))->status, KitchenStatus::ready);
+    EXPECT_EQ(d.db->kitchen().getKitchenOrder(QStringLiteral("h"))->status, KitchenStatus::ready);
     kds._advanceOrderStatus(kds.activeOrders()[0]);
-    after = *d.db->getKitchenOrder(QStringLiteral("h"));
+    after = *d.db->kitchen().getKitchenOrder(QStringLiteral("h"));
     EXPECT_EQ(after.status, KitchenStatus::served);
     EXPECT_EQ(after.items[1].status, KitchenStatus::served);
     EXPECT_EQ(idsOf(kds.recentServedOrders()), QStringList { QStringLiteral("h") });
-    EXPECT_EQ(d.db->getTable(QStringLiteral("t1"))->status, TableStatus::occupied);
+    EXPECT_EQ(d.db->hospitality().getTable(QStringLiteral("t1"))->status, TableStatus::occupied);
 
     const auto recalled = kds.recallLastServedOrder();
     ASSERT_TRUE(recalled);
-    EXPECT_EQ(d.db->getKitchenOrder(QStringLiteral("h"))->status, KitchenStatus::ready);
+    EXPECT_EQ(d.db->kitchen().getKitchenOrder(QStringLiteral("h"))->status, KitchenStatus::ready);
     EXPECT_TRUE(kds.recentServedOrders().isEmpty());
     EXPECT_FALSE(kds.recallLastServedOrder());
 }
@@ -148,19 +150,19 @@ TEST(KitchenDisplayProvider, PickUpGroupsAndAllDayCounts)
     KitchenOrder ready = ticket(QStringLiteral("r"), 2, { line(QStringLiteral("r1"), QStringLiteral("r"), KitchenStation::hotKitchen, QStringLiteral("Pizza"), 4) }, KitchenStatus::ready);
     ready.orderType = QStringLiteral("takeaway");
     for (const KitchenOrder& o : { a, b, ready })
-        d.db->saveKitchenOrder(o);
+        d.db->kitchen().saveKitchenOrder(o);
     KdsProvider kds(*d.db);
     EXPECT_EQ(idsOf(kds.preparingOrders()), QStringList { QStringLiteral("a") });
     EXPECT_EQ(idsOf(kds.readyOrders()), QStringList { QStringLiteral("r") });
     EXPECT_EQ(kds.allDayItemCounts(), (QList<QPair<QString, double>> { { QStringLiteral("Pizza"), 2.0 } }));
 
     KitchenOrder c = ticket(QStringLiteral("c"), 3, { line(QStringLiteral("c1"), QStringLiteral("c"), KitchenStation::hotKitchen, QStringLiteral("Pizza"), 3) });
-    d.db->saveKitchenOrder(c);
+    d.db->kitchen().saveKitchenOrder(c);
     drainEvents();
     EXPECT_EQ(kds.allDayItemCounts(), (QList<QPair<QString, double>> { { QStringLiteral("Pizza"), 5.0 } }));
     kds.toggleItemStatus(kds.activeOrders()[0], kds.activeOrders()[0].items[0]);
-    EXPECT_EQ(d.db->getKitchenOrder(QStringLiteral("a"))->status, KitchenStatus::preparing);
-    kds._advanceOrderStatus(*d.db->getKitchenOrder(QStringLiteral("a")));
+    EXPECT_EQ(d.db->kitchen().getKitchenOrder(QStringLiteral("a"))->status, KitchenStatus::preparing);
+    kds._advanceOrderStatus(*d.db->kitchen().getKitchenOrder(QStringLiteral("a")));
     EXPECT_EQ(idsOf(kds.readyOrders()), (QStringList { "a", "r" }));
 }
 
@@ -169,10 +171,10 @@ TEST(KitchenDisplayProvider, ServedHistoryIsBounded)
     ProviderDatabase d;
     KdsProvider kds(*d.db);
     for (int i = 0; i < 45; ++i) {
-        d.db->saveKitchenOrder(ticket(QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0')), i % 60));
+        d.db->kitchen().saveKitchenOrder(ticket(QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0')), i % 60));
         kds.loadOrders(true);
-        kds._advanceOrderStatus(*d.db->getKitchenOrder(QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'))));
-        kds._advanceOrderStatus(*d.db->getKitchenOrder(QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'))));
+        kds._advanceOrderStatus(*d.db->kitchen().getKitchenOrder(QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'))));
+        kds._advanceOrderStatus(*d.db->kitchen().getKitchenOrder(QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'))));
     }
     const auto recent = kds.recentServedOrders();
     ASSERT_EQ(recent.size(), 20);

@@ -2,6 +2,7 @@
 
 #include "provider_test_support.h"
 #include "providers/restaurant_provider.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -21,12 +22,12 @@ struct RestaurantFixture {
     RestaurantFixture()
     {
         clearFloorPlan(*d.db);
-        d.db->saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle"), 0));
-        d.db->saveFloor(makeFloor(QStringLiteral("f2"), QStringLiteral("Terrasse"), 1));
-        d.db->saveFloor(makeFloor(QStringLiteral("f3"), QStringLiteral("Fermée"), 2, false));
-        d.db->saveTable(makeTable(QStringLiteral("t1"), QStringLiteral("f1"), QStringLiteral("T1")));
-        d.db->saveTable(makeTable(QStringLiteral("t2"), QStringLiteral("f1"), QStringLiteral("T2"), 300));
-        d.db->saveTable(makeTable(QStringLiteral("x1"), QStringLiteral("f3"), QStringLiteral("X1")));
+        d.db->hospitality().saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle"), 0));
+        d.db->hospitality().saveFloor(makeFloor(QStringLiteral("f2"), QStringLiteral("Terrasse"), 1));
+        d.db->hospitality().saveFloor(makeFloor(QStringLiteral("f3"), QStringLiteral("Fermée"), 2, false));
+        d.db->hospitality().saveTable(makeTable(QStringLiteral("t1"), QStringLiteral("f1"), QStringLiteral("T1")));
+        d.db->hospitality().saveTable(makeTable(QStringLiteral("t2"), QStringLiteral("f1"), QStringLiteral("T2"), 300));
+        d.db->hospitality().saveTable(makeTable(QStringLiteral("x1"), QStringLiteral("f3"), QStringLiteral("X1")));
         provider = std::make_unique<RestaurantProvider>(*d.db);
         QObject::connect(provider.get(), &RestaurantProvider::changed, provider.get(), [this] { ++notifications; });
         provider->loadRestaurantData();
@@ -55,7 +56,7 @@ TEST(RestaurantProvider, LoadsActiveFloorsAndSelectsTheFirst)
     EXPECT_EQ(f.provider->selectedFloor()->id, QStringLiteral("f1"));
 
     clearFloorPlan(*f.d.db);
-    f.d.db->saveTable(makeTable(QStringLiteral("lone"), QStringLiteral("gone"), QStringLiteral("L")));
+    f.d.db->hospitality().saveTable(makeTable(QStringLiteral("lone"), QStringLiteral("gone"), QStringLiteral("L")));
     f.provider->loadRestaurantData();
     EXPECT_FALSE(f.provider->selectedFloor());
     EXPECT_EQ(f.provider->totalTablesCount(), 0);
@@ -66,7 +67,7 @@ TEST(RestaurantProvider, AnotherWriterShowsUpThroughTheRestaurantSignal)
 {
     RestaurantFixture f;
     f.provider->selectTable(f.provider->findTableById(QStringLiteral("t2")));
-    f.d.db->deleteTable(QStringLiteral("t2"));
+    f.d.db->hospitality().deleteTable(QStringLiteral("t2"));
     drainEvents();
     EXPECT_EQ(namesOf(f.provider->tables()), QStringList { QStringLiteral("T1") });
     EXPECT_FALSE(f.provider->selectedTable());
@@ -88,9 +89,9 @@ TEST(RestaurantProvider, SyncTableCartStatusRules)
              Case { TableStatus::billRequested, 1, true, 10, TableStatus::billRequested },
              Case { TableStatus::billRequested, 0, std::nullopt, 0.004, TableStatus::occupied },
              Case { TableStatus::paidCleaning, 0, std::nullopt, 0, TableStatus::paidCleaning } }) {
-        f.d.db->updateTableStatus(QStringLiteral("t1"), c.stored);
+        f.d.db->hospitality().updateTableStatus(QStringLiteral("t1"), c.stored);
         f.provider->syncTableCart(QStringLiteral("t1"), 2, QStringLiteral("tab"), QStringLiteral("T1"), c.total, c.itemCount, c.sent);
-        EXPECT_EQ(f.d.db->getTable(QStringLiteral("t1"))->status, c.expected) << enumName(c.stored).toStdString();
+        EXPECT_EQ(f.d.db->hospitality().getTable(QStringLiteral("t1"))->status, c.expected) << enumName(c.stored).toStdString();
     }
     f.provider->syncTableCart(QStringLiteral("ghost"), 1, QString(), QString(), 0); // nothing to mirror
 }
@@ -115,10 +116,10 @@ TEST(RestaurantProvider, ClearAndMoveOperationsKeepTheSelectionRight)
         BilliardSession s;
         s.id = QStringLiteral("s-") + table;
         s.tableId = table;
-        f.d.db->saveBilliardSession(s);
+        f.d.db->hospitality().saveBilliardSession(s);
     }
     EXPECT_FALSE(f.provider->mergeTables(QStringLiteral("t1"), QStringLiteral("t2")));
-    EXPECT_EQ(f.d.db->getTable(QStringLiteral("t2"))->status, TableStatus::occupied);
+    EXPECT_EQ(f.d.db->hospitality().getTable(QStringLiteral("t2"))->status, TableStatus::occupied);
     EXPECT_EQ(f.provider->assignWaiterToFloor(QStringLiteral("f2"), 3, QStringLiteral("Omar")), 0);
     EXPECT_EQ(f.provider->assignWaiterToFloor(QStringLiteral("f1"), 3, QStringLiteral("Omar")), 2);
 }
@@ -146,9 +147,9 @@ TEST(RestaurantProvider, DuplicatingFillsTheRowThenGoesBelow)
 {
     RestaurantFixture f;
     clearFloorPlan(*f.d.db);
-    f.d.db->saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
+    f.d.db->hospitality().saveFloor(makeFloor(QStringLiteral("f1"), QStringLiteral("Salle")));
     RestaurantTable t1 = makeTable(QStringLiteral("t1"), QStringLiteral("f1"), QStringLiteral("T1"));
-    f.d.db->saveTable(t1);
+    f.d.db->hospitality().saveTable(t1);
     f.provider->loadRestaurantData();
     const auto copies = f.provider->duplicateTable(t1, 7);
     ASSERT_EQ(copies.size(), 7);
@@ -164,19 +165,19 @@ TEST(RestaurantProvider, DuplicatingFillsTheRowThenGoesBelow)
 TEST(RestaurantProvider, BilliardPresetUsesAnExistingBilliardFloorOnce)
 {
     RestaurantFixture f;
-    f.d.db->saveFloor(makeFloor(QStringLiteral("fb"), QStringLiteral("Billard VIP"), 5));
+    f.d.db->hospitality().saveFloor(makeFloor(QStringLiteral("fb"), QStringLiteral("Billard VIP"), 5));
     BilliardRateDefaults rates;
     rates.hourlyRate = 80;
     f.provider->setBilliardRateDefaults(rates);
     const Floor floor = f.provider->createBilliardZonePreset();
     EXPECT_EQ(floor.id, QStringLiteral("fb"));
-    const auto tables = f.d.db->getTables(QStringLiteral("fb"));
+    const auto tables = f.d.db->hospitality().getTables(QStringLiteral("fb"));
     ASSERT_EQ(namesOf(tables), (QStringList { "B1", "B2", "B3", "B4" }));
     EXPECT_EQ(QPointF(tables[3].posX, tables[3].posY), QPointF(560, 410));
     EXPECT_EQ(tables[0].tableKind, TableKind::billiardPool);
     EXPECT_DOUBLE_EQ(tables[0].hourlyRate, 80);
     EXPECT_EQ(f.provider->selectedFloor()->id, QStringLiteral("fb"));
     f.provider->createBilliardZonePreset();
-    EXPECT_EQ(f.d.db->getTables(QStringLiteral("fb")).size(), 4);
+    EXPECT_EQ(f.d.db->hospitality().getTables(QStringLiteral("fb")).size(), 4);
     EXPECT_EQ(f.provider->floors().size(), 3);
 }

@@ -3,6 +3,7 @@
 #include "catalog_test_fixture.h"
 #include "log_capture.h"
 #include "providers/shift_provider.h"
+#include "core/database/shifts_store.h"
 
 class ShiftState : public CatalogFixture {
 protected:
@@ -65,7 +66,7 @@ TEST_F(ShiftState, OpenMoveCashAndCloseWithTheExpectedCash)
     EXPECT_EQ(*closed->difference, -100);
     EXPECT_EQ(closed->status, QStringLiteral("closed"));
     EXPECT_FALSE(s->heldShift());
-    EXPECT_EQ(database->getShiftById(opened.id)->status, QStringLiteral("closed"));
+    EXPECT_EQ(database->shifts().getShiftById(opened.id)->status, QStringLiteral("closed"));
     drainEvents();
     EXPECT_TRUE(handedOver.isEmpty()); // a master till hands nothing over
     EXPECT_TRUE(backups.isEmpty());     // under the test-run flag no backup is made

@@ -17,6 +17,7 @@
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/database/people_store.h"
+#include "core/database/sales_store.h"
 #include "core/hardware/printer_service.h"
 #include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
@@ -244,7 +245,7 @@ void CreditPaymentDialog::selectCustomerRow(int row)
         if (const std::optional<Customer> fresh = db.people().getCustomerById(customer.id))
             customer = *fresh;
         _creditSales.clear();
-        for (const SaleOrder& sale : db.getSalesByCustomer(customer.id, customer.name))
+        for (const SaleOrder& sale : db.sales().getSalesByCustomer(customer.id, customer.name))
             if (openCredit(sale) > Money::kTolerance)
                 _creditSales.append(sale);
     } catch (const std::exception& error) {
@@ -327,7 +328,7 @@ void CreditPaymentDialog::submitPayment()
     }
     try {
         // Recorded here first; the ERP gets it through the synchronisation queue under this reference.
-        PosDatabase::instance().settleCustomerCredit(customer.id, amount, _paymentMethod, reference, false, {});
+        PosDatabase::instance().sales().settleCustomerCredit(customer.id, amount, _paymentMethod, reference, false, {});
     } catch (const std::exception& error) {
         if (self) {
             _isProcessing = false;

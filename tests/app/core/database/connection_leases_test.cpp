@@ -16,6 +16,8 @@
 #include "core/database/catalog_store.h"
 #include "core/database/maintenance_store.h"
 #include "core/database/sync_queue_store.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/reports_store.h"
 #include "database_test_support.h"
 
 namespace {
@@ -131,11 +133,11 @@ TEST(ConnectionLeases, TenantSwitchAndRestoreWhileWorkersRead)
                         (void)db.catalog().getAllProducts();
                         break;
                     case 1:
-                        (void)db.getProfitMarginStats();
+                        (void)db.reports().getProfitMarginStats();
                         break;
                     case 2:
-                        (void)db.getTables();
-                        (void)db.getSalesByDateRange();
+                        (void)db.hospitality().getTables();
+                        (void)db.reports().getSalesByDateRange();
                         break;
                     default:
                         (void)db.nextFreeTempEntityId(QStringLiteral("products"));

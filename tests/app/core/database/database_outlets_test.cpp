@@ -8,6 +8,8 @@
 #include "hospitality_test_support.h"
 #include "sales_test_support.h"
 #include "core/database/audit_store.h"
+#include "core/database/production_store.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ TEST(DatabaseOutlets, AuditEntriesGoToTheGivenSinkOrToTheFilesOwnJournal)
     t.db->setSettings(&station);
     insertProduct(t.conn(), 1, QStringLiteral("FARINE"), 10);
 
-    t.db->recordWasteLog(waste(1));
+    t.db->production().recordWasteLog(waste(1));
     const QList<AuditLogEntry> own = t.db->audit().getAuditLogs(QStringLiteral("waste_log"));
     ASSERT_EQ(own.size(), 1);
     EXPECT_EQ(own.first().user_name, QStringLiteral("Sara"));
@@ -56,7 +58,7 @@ TEST(DatabaseOutlets, AuditEntriesGoToTheGivenSinkOrToTheFilesOwnJournal)
 
     RecordingSink sink;
     t.db->setAuditSink(&sink);
-    t.db->recordWasteLog(waste(1));
+    t.db->production().recordWasteLog(waste(1));
     EXPECT_EQ(sink.actions, QStringList { QStringLiteral("waste_log/Sara") });
     EXPECT_EQ(t.db->audit().getAuditLogs(QStringLiteral("waste_log")).size(), 1);
     t.db->setAuditSink(nullptr);
@@ -72,10 +74,10 @@ TEST(DatabaseOutlets, NetworkEventsGoToTheGivenBroadcasterOrNowhere)
     table.floorId = QStringLiteral("f1");
     table.name = QStringLiteral("1");
 
-    t.db->saveTable(table); // no broadcaster: the event is dropped
+    t.db->hospitality().saveTable(table); // no broadcaster: the event is dropped
     drainEvents();
     t.db->setBroadcaster(&broadcaster);
-    t.db->saveTable(table);
+    t.db->hospitality().saveTable(table);
     drainEvents();
     EXPECT_EQ(broadcaster.events, QStringList { QStringLiteral("TABLE_UPDATED") });
     t.db->setBroadcaster(nullptr);

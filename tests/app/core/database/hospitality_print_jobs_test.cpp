@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hospitality_test_support.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -23,35 +24,35 @@ TEST(HospitalityPrintJobs, OutstandingJobsOldestHundredAndStatusUpdates)
 {
     TempDatabase t;
     ManualClock clock;
-    t.db->setHospitalityClock(clock.function());
+    t.db->hospitality().setHospitalityClock(clock.function());
     const QDateTime base(QDate(2026, 3, 1), QTime(8, 0));
     {
         for (int i = 149; i >= 0; --i)
-            t.db->upsertPrintJob(job(QStringLiteral("j%1").arg(i, 3, 10, QLatin1Char('0')), base.addSecs(i)));
+            t.db->hospitality().upsertPrintJob(job(QStringLiteral("j%1").arg(i, 3, 10, QLatin1Char('0')), base.addSecs(i)));
     }
-    t.db->upsertPrintJob(job(QStringLiteral("done"), base.addSecs(-10), QStringLiteral("printed")));
-    const auto outstanding = t.db->getPendingOrFailedPrintJobs();
+    t.db->hospitality().upsertPrintJob(job(QStringLiteral("done"), base.addSecs(-10), QStringLiteral("printed")));
+    const auto outstanding = t.db->hospitality().getPendingOrFailedPrintJobs();
     ASSERT_EQ(outstanding.size(), 100);
     EXPECT_EQ(outstanding.first().id, QStringLiteral("j000"));
     EXPECT_EQ(outstanding.last().id, QStringLiteral("j099"));
 
-    t.db->updatePrintJobStatus(QStringLiteral("j000"), QStringLiteral("retrying"));
+    t.db->hospitality().updatePrintJobStatus(QStringLiteral("j000"), QStringLiteral("retrying"));
     auto row = t.conn().query(QStringLiteral("SELECT * FROM print_jobs WHERE id = 'j000'")).first();
     EXPECT_EQ(row.value("retry_count").toLongLong(), 0);
     EXPECT_EQ(row.value("last_error").toString(), QStringLiteral("Délai dépassé"));
     EXPECT_EQ(row.value("target_printer").toString(), QStringLiteral("127.0.0.1:9100"));
     EXPECT_EQ(row.value("updated_at").toString(), QStringLiteral("2026-03-14T12:00:00.000"));
 
-    t.db->updatePrintJobStatus(QStringLiteral("j000"), QStringLiteral("printed"), 1, QString());
-    t.db->updatePrintJobStatus(QStringLiteral("done"), QStringLiteral("pending"), std::nullopt, QString(), QStringLiteral("usb"));
-    const auto after = t.db->getPendingOrFailedPrintJobs();
+    t.db->hospitality().updatePrintJobStatus(QStringLiteral("j000"), QStringLiteral("printed"), 1, QString());
+    t.db->hospitality().updatePrintJobStatus(QStringLiteral("done"), QStringLiteral("pending"), std::nullopt, QString(), QStringLiteral("usb"));
+    const auto after = t.db->hospitality().getPendingOrFailedPrintJobs();
     EXPECT_EQ(after.first().id, QStringLiteral("done"));
     EXPECT_EQ(after.first().target_printer, QStringLiteral("usb"));
     EXPECT_EQ(after.at(1).id, QStringLiteral("j001"));
 
     drainEvents();
     SignalCounter queue(t.db.get(), &PosDatabase::onPrintQueueUpdated);
-    t.db->deletePrintJob(QStringLiteral("ghost"));
+    t.db->hospitality().deletePrintJob(QStringLiteral("ghost"));
     drainEvents();
     EXPECT_EQ(queue.count, 1);
 }
@@ -60,7 +61,7 @@ TEST(HospitalityPrintJobs, VoidJournalPeriodsIncludeTheirBounds)
 {
     TempDatabase t;
     ManualClock clock;
-    t.db->setHospitalityClock(clock.function());
+    t.db->hospitality().setHospitalityClock(clock.function());
     const QDateTime start = clock.now;
     HospitalityVoid entry;
     entry.operatorName = QStringLiteral("Nadia");
@@ -68,16 +69,16 @@ TEST(HospitalityPrintJobs, VoidJournalPeriodsIncludeTheirBounds)
     entry.voidType = QStringLiteral("void_item");
     entry.amountTtc = 24;
     entry.quantity = 2;
-    t.db->logHospitalityVoid(entry);
+    t.db->hospitality().logHospitalityVoid(entry);
     clock.now = start.addSecs(3600);
     entry.voidType = QStringLiteral("void_order");
     entry.supervisorName = QStringLiteral("Karim");
     entry.wasSentToKitchen = true;
-    t.db->logHospitalityVoid(entry);
+    t.db->hospitality().logHospitalityVoid(entry);
     clock.now = start.addDays(1);
-    t.db->logHospitalityVoid(entry);
+    t.db->hospitality().logHospitalityVoid(entry);
 
-    const auto rows = t.db->getHospitalityVoidLogs(start, start.addSecs(3600));
+    const auto rows = t.db->hospitality().getHospitalityVoidLogs(start, start.addSecs(3600));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].value("void_type").toString(), QStringLiteral("void_order"));
     EXPECT_EQ(rows[0].value("was_sent_to_kitchen").toLongLong(), 1);

@@ -2,6 +2,8 @@
 
 #include "hospitality_test_support.h"
 #include "utils/json_text.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
 
 namespace {
 
@@ -11,17 +13,17 @@ struct MoveFixture {
 
     MoveFixture()
     {
-        t.db->setHospitalityClock(clock.function());
+        t.db->hospitality().setHospitalityClock(clock.function());
         Floor floor;
         floor.id = QStringLiteral("f-moves");
         floor.name = QStringLiteral("Terrasse");
-        t.db->saveFloor(floor);
+        t.db->hospitality().saveFloor(floor);
         for (const QString& id : { QStringLiteral("a"), QStringLiteral("b") }) {
             RestaurantTable table;
             table.id = id;
             table.floorId = floor.id;
             table.name = id.toUpper();
-            t.db->saveTable(table);
+            t.db->hospitality().saveTable(table);
         }
     }
 
@@ -33,7 +35,7 @@ struct MoveFixture {
         change.notes = notes;
         change.waiter = QStringLiteral("Nadia");
         change.waiterId = 7;
-        t.db->updateTableStatus(id, status, change);
+        t.db->hospitality().updateTableStatus(id, status, change);
     }
 
     void check(const QString& tableId, const QStringList& labels, qint64 version = 1, double paid = 0)
@@ -41,7 +43,7 @@ struct MoveFixture {
         QVariantList items;
         for (const QString& label : labels)
             items << QVariantMap { { "product_id", 1 }, { "product_label", label }, { "quantity", 1 }, { "unit_price_ttc", 10.0 } };
-        t.db->saveOpenOrderTab({ { "id", "tab-" + tableId }, { "table_id", tableId }, { "items_json", JsonText::writeString(items) },
+        t.db->hospitality().saveOpenOrderTab({ { "id", "tab-" + tableId }, { "table_id", tableId }, { "items_json", JsonText::writeString(items) },
             { "tab_version", version }, { "paid_partial_amount", paid } });
     }
 
@@ -51,7 +53,7 @@ struct MoveFixture {
         order.id = id;
         order.tableId = tableId;
         order.status = status;
-        t.db->saveKitchenOrder(order);
+        t.db->kitchen().saveKitchenOrder(order);
     }
 
     void session(const QString& id, const QString& tableId)
@@ -59,13 +61,13 @@ struct MoveFixture {
         BilliardSession s;
         s.id = id;
         s.tableId = tableId;
-        t.db->saveBilliardSession(s);
+        t.db->hospitality().saveBilliardSession(s);
     }
 
     QStringList labels(const QString& tableId)
     {
         QStringList out;
-        const auto row = t.db->getOpenOrderTabForTable(tableId);
+        const auto row = t.db->hospitality().getOpenOrderTabForTable(tableId);
         for (const QVariant& item : JsonText::parse(row.value_or(QVariantMap()).value("items_json").toByteArray()).toList())
             out << item.toMap().value("product_label").toString();
         return out;
@@ -85,25 +87,25 @@ TEST(HospitalityTableMoves, TransferMovesEverythingLiveAndKeepsTheVersion)
     drainEvents();
     SignalCounter billiard(f.t.db.get(), &PosDatabase::onBilliardUpdated);
 
-    ASSERT_TRUE(f.t.db->transferTable(QStringLiteral("a"), QStringLiteral("b")));
-    const RestaurantTable b = *f.t.db->getTable(QStringLiteral("b"));
+    ASSERT_TRUE(f.t.db->hospitality().transferTable(QStringLiteral("a"), QStringLiteral("b")));
+    const RestaurantTable b = *f.t.db->hospitality().getTable(QStringLiteral("b"));
     EXPECT_EQ(b.status, TableStatus::kitchenSent);
     EXPECT_DOUBLE_EQ(b.totalAmount, 80);
     EXPECT_EQ(b.guestCount, 3);
     EXPECT_EQ(b.notes.value_or(QString()), QStringLiteral("Allergie"));
-    EXPECT_EQ(f.t.db->getTable(QStringLiteral("a"))->status, TableStatus::free);
-    const QVariantMap tab = *f.t.db->getOpenOrderTabForTable(QStringLiteral("b"));
+    EXPECT_EQ(f.t.db->hospitality().getTable(QStringLiteral("a"))->status, TableStatus::free);
+    const QVariantMap tab = *f.t.db->hospitality().getOpenOrderTabForTable(QStringLiteral("b"));
     EXPECT_EQ(tab.value("title").toString(), QStringLiteral("Table B"));
     EXPECT_EQ(tab.value("floor_name").toString(), QStringLiteral("Terrasse"));
     EXPECT_EQ(tab.value("tab_version").toLongLong(), 4);
-    EXPECT_EQ(f.t.db->getKitchenOrder(QStringLiteral("live"))->tableId.value_or(QString()), QStringLiteral("b"));
-    EXPECT_EQ(f.t.db->getKitchenOrder(QStringLiteral("live"))->orderNumber, QStringLiteral("B"));
-    EXPECT_EQ(f.t.db->getKitchenOrder(QStringLiteral("done"))->tableId.value_or(QString()), QStringLiteral("a"));
+    EXPECT_EQ(f.t.db->kitchen().getKitchenOrder(QStringLiteral("live"))->tableId.value_or(QString()), QStringLiteral("b"));
+    EXPECT_EQ(f.t.db->kitchen().getKitchenOrder(QStringLiteral("live"))->orderNumber, QStringLiteral("B"));
+    EXPECT_EQ(f.t.db->kitchen().getKitchenOrder(QStringLiteral("done"))->tableId.value_or(QString()), QStringLiteral("a"));
     // The running leisure session goes with the table.
-    EXPECT_EQ(f.t.db->getOpenBilliardSessionForTable(QStringLiteral("b"))->id, QStringLiteral("s"));
+    EXPECT_EQ(f.t.db->hospitality().getOpenBilliardSessionForTable(QStringLiteral("b"))->id, QStringLiteral("s"));
     drainEvents();
     EXPECT_EQ(billiard.count, 1);
-    EXPECT_FALSE(f.t.db->transferTable(QStringLiteral("a"), QStringLiteral("ghost")));
+    EXPECT_FALSE(f.t.db->hospitality().transferTable(QStringLiteral("a"), QStringLiteral("ghost")));
 }
 
 TEST(HospitalityTableMoves, MovesThatWouldDeleteACheckAreRefusedWhole)
@@ -112,17 +114,17 @@ TEST(HospitalityTableMoves, MovesThatWouldDeleteACheckAreRefusedWhole)
     f.seat(QStringLiteral("a"), TableStatus::occupied, 20, 2);
     f.check(QStringLiteral("a"), { QStringLiteral("Thé") });
     f.check(QStringLiteral("b"), { QStringLiteral("Café") });
-    EXPECT_THROW(f.t.db->mergeTables(QStringLiteral("a"), QStringLiteral("a")), TableMoveException);
-    EXPECT_THROW(f.t.db->transferTable(QStringLiteral("a"), QStringLiteral("a")), TableMoveException);
-    EXPECT_THROW(f.t.db->transferTable(QStringLiteral("a"), QStringLiteral("b")), TableMoveException);
+    EXPECT_THROW(f.t.db->hospitality().mergeTables(QStringLiteral("a"), QStringLiteral("a")), TableMoveException);
+    EXPECT_THROW(f.t.db->hospitality().transferTable(QStringLiteral("a"), QStringLiteral("a")), TableMoveException);
+    EXPECT_THROW(f.t.db->hospitality().transferTable(QStringLiteral("a"), QStringLiteral("b")), TableMoveException);
     EXPECT_EQ(f.labels(QStringLiteral("a")), QStringList { QStringLiteral("Thé") });
     EXPECT_EQ(f.labels(QStringLiteral("b")), QStringList { QStringLiteral("Café") });
-    EXPECT_EQ(f.t.db->getTable(QStringLiteral("a"))->status, TableStatus::occupied);
+    EXPECT_EQ(f.t.db->hospitality().getTable(QStringLiteral("a"))->status, TableStatus::occupied);
 
     f.session(QStringLiteral("s1"), QStringLiteral("a"));
     f.session(QStringLiteral("s2"), QStringLiteral("b"));
     try {
-        f.t.db->mergeTables(QStringLiteral("a"), QStringLiteral("b"));
+        f.t.db->hospitality().mergeTables(QStringLiteral("a"), QStringLiteral("b"));
         FAIL();
     } catch (const TableMoveException& error) {
         EXPECT_STREQ(error.what(), "Impossible de fusionner deux tables ayant chacune une session billard active.");
@@ -141,14 +143,14 @@ TEST(HospitalityTableMoves, TransferOntoASeatedTableIsRefused)
         f.check(QStringLiteral("a"), { QStringLiteral("Thé") });
         f.seat(QStringLiteral("b"), status, 0, 4, QStringLiteral("Anniversaire"));
         f.check(QStringLiteral("b"), {});
-        EXPECT_THROW(f.t.db->transferTable(QStringLiteral("a"), QStringLiteral("b")), TableMoveException);
-        const RestaurantTable b = f.t.db->getTable(QStringLiteral("b")).value();
+        EXPECT_THROW(f.t.db->hospitality().transferTable(QStringLiteral("a"), QStringLiteral("b")), TableMoveException);
+        const RestaurantTable b = f.t.db->hospitality().getTable(QStringLiteral("b")).value();
         EXPECT_EQ(b.status, status);
         EXPECT_EQ(b.guestCount, 4);
         EXPECT_EQ(b.notes.value_or(QString()), QStringLiteral("Anniversaire"));
         EXPECT_EQ(b.waiterName.value_or(QString()), QStringLiteral("Nadia"));
         EXPECT_EQ(f.labels(QStringLiteral("a")), QStringList { QStringLiteral("Thé") });
-        EXPECT_EQ(f.t.db->getTable(QStringLiteral("a"))->status, TableStatus::occupied);
+        EXPECT_EQ(f.t.db->hospitality().getTable(QStringLiteral("a"))->status, TableStatus::occupied);
     }
 }
 
@@ -160,21 +162,21 @@ TEST(HospitalityTableMoves, MergeCombinesChecksStatusesAndNotes)
     f.check(QStringLiteral("a"), { QStringLiteral("a1"), QStringLiteral("a2") }, 2, 5);
     f.check(QStringLiteral("b"), { QStringLiteral("b1"), QStringLiteral("b2") }, 6, 10);
     f.session(QStringLiteral("s"), QStringLiteral("a"));
-    ASSERT_TRUE(f.t.db->mergeTables(QStringLiteral("a"), QStringLiteral("b")));
-    const RestaurantTable b = *f.t.db->getTable(QStringLiteral("b"));
+    ASSERT_TRUE(f.t.db->hospitality().mergeTables(QStringLiteral("a"), QStringLiteral("b")));
+    const RestaurantTable b = *f.t.db->hospitality().getTable(QStringLiteral("b"));
     EXPECT_EQ(b.status, TableStatus::billRequested);
     EXPECT_DOUBLE_EQ(b.totalAmount, 80);
     EXPECT_EQ(b.guestCount, 6);
     EXPECT_EQ(b.notes.value_or(QString()), QStringLiteral("A | B"));
     EXPECT_EQ(f.labels(QStringLiteral("b")), (QStringList { "b1", "b2", "a1", "a2" }));
-    const QVariantMap tab = *f.t.db->getOpenOrderTabForTable(QStringLiteral("b"));
+    const QVariantMap tab = *f.t.db->hospitality().getOpenOrderTabForTable(QStringLiteral("b"));
     EXPECT_EQ(tab.value("tab_version").toLongLong(), 7);
     EXPECT_DOUBLE_EQ(tab.value("paid_partial_amount").toDouble(), 15);
-    EXPECT_FALSE(f.t.db->getOpenOrderTabForTable(QStringLiteral("a")));
-    const RestaurantTable a = *f.t.db->getTable(QStringLiteral("a"));
+    EXPECT_FALSE(f.t.db->hospitality().getOpenOrderTabForTable(QStringLiteral("a")));
+    const RestaurantTable a = *f.t.db->hospitality().getTable(QStringLiteral("a"));
     EXPECT_EQ(a.status, TableStatus::free);
     EXPECT_EQ(a.activeWaiterId.value_or(0), 7); // a merge leaves the source's waiter id
-    EXPECT_EQ(f.t.db->getOpenBilliardSessionForTable(QStringLiteral("b"))->id, QStringLiteral("s"));
+    EXPECT_EQ(f.t.db->hospitality().getOpenBilliardSessionForTable(QStringLiteral("b"))->id, QStringLiteral("s"));
 }
 
 TEST(HospitalityTableMoves, MergeStatusRanks)
@@ -186,15 +188,15 @@ TEST(HospitalityTableMoves, MergeStatusRanks)
              Case { TableStatus::free, TableStatus::free, TableStatus::occupied },
              Case { TableStatus::paidCleaning, TableStatus::free, TableStatus::paidCleaning } }) {
         MoveFixture f;
-        f.t.db->updateTableStatus(QStringLiteral("a"), c.source);
-        f.t.db->updateTableStatus(QStringLiteral("b"), c.target);
+        f.t.db->hospitality().updateTableStatus(QStringLiteral("a"), c.source);
+        f.t.db->hospitality().updateTableStatus(QStringLiteral("b"), c.target);
         f.check(QStringLiteral("a"), { QStringLiteral("x") }, 3);
-        ASSERT_TRUE(f.t.db->mergeTables(QStringLiteral("a"), QStringLiteral("b")));
-        EXPECT_EQ(f.t.db->getTable(QStringLiteral("b"))->status, c.expected) << enumName(c.source).toStdString();
-        const QVariantMap tab = *f.t.db->getOpenOrderTabForTable(QStringLiteral("b"));
+        ASSERT_TRUE(f.t.db->hospitality().mergeTables(QStringLiteral("a"), QStringLiteral("b")));
+        EXPECT_EQ(f.t.db->hospitality().getTable(QStringLiteral("b"))->status, c.expected) << enumName(c.source).toStdString();
+        const QVariantMap tab = *f.t.db->hospitality().getOpenOrderTabForTable(QStringLiteral("b"));
         EXPECT_EQ(tab.value("title").toString(), QStringLiteral("Table B"));
         EXPECT_EQ(tab.value("tab_version").toLongLong(), 4);
-        EXPECT_FALSE(f.t.db->getTable(QStringLiteral("b"))->notes);
+        EXPECT_FALSE(f.t.db->hospitality().getTable(QStringLiteral("b"))->notes);
     }
 }
 
@@ -202,18 +204,18 @@ TEST(HospitalityTableMoves, HandOverChangesOnlyTheWaiter)
 {
     MoveFixture f;
     f.seat(QStringLiteral("a"), TableStatus::occupied, 20, 2);
-    f.t.db->assignWaiterToTables({ QStringLiteral("a") }, 3, QStringLiteral("Omar"));
+    f.t.db->hospitality().assignWaiterToTables({ QStringLiteral("a") }, 3, QStringLiteral("Omar"));
     f.kitchen(QStringLiteral("k"), QStringLiteral("a"));
-    EXPECT_FALSE(f.t.db->transferTableOwner(QStringLiteral(" "), false, 4, QStringLiteral("Sara")));
-    EXPECT_FALSE(f.t.db->transferTableOwner(QStringLiteral("a"), false, 4, QStringLiteral("  ")));
-    ASSERT_TRUE(f.t.db->transferTableOwner(QStringLiteral(" a "), false, 0, QStringLiteral(" Sara ")));
-    RestaurantTable a = *f.t.db->getTable(QStringLiteral("a"));
+    EXPECT_FALSE(f.t.db->hospitality().transferTableOwner(QStringLiteral(" "), false, 4, QStringLiteral("Sara")));
+    EXPECT_FALSE(f.t.db->hospitality().transferTableOwner(QStringLiteral("a"), false, 4, QStringLiteral("  ")));
+    ASSERT_TRUE(f.t.db->hospitality().transferTableOwner(QStringLiteral(" a "), false, 0, QStringLiteral(" Sara ")));
+    RestaurantTable a = *f.t.db->hospitality().getTable(QStringLiteral("a"));
     EXPECT_EQ(a.waiterName.value_or(QString()), QStringLiteral("Sara"));
     EXPECT_FALSE(a.activeWaiterId);
     EXPECT_EQ(a.assignedWaiterName.value_or(QString()), QStringLiteral("Omar"));
-    EXPECT_EQ(f.t.db->getKitchenOrder(QStringLiteral("k"))->serverName, QStringLiteral("Sara"));
-    ASSERT_TRUE(f.t.db->transferTableOwner(QStringLiteral("a"), true, 9, QStringLiteral("Sara")));
-    a = *f.t.db->getTable(QStringLiteral("a"));
+    EXPECT_EQ(f.t.db->kitchen().getKitchenOrder(QStringLiteral("k"))->serverName, QStringLiteral("Sara"));
+    ASSERT_TRUE(f.t.db->hospitality().transferTableOwner(QStringLiteral("a"), true, 9, QStringLiteral("Sara")));
+    a = *f.t.db->hospitality().getTable(QStringLiteral("a"));
     EXPECT_EQ(a.assignedWaiterId.value_or(0), 9);
     EXPECT_EQ(a.assignedWaiterName.value_or(QString()), QStringLiteral("Sara"));
 }

@@ -8,6 +8,7 @@
 #include "providers/kiosk_provider.h"
 #include "providers/kiosk_sales_database.h"
 #include "sales_test_support.h"
+#include "core/database/production_store.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST_F(KioskOrders, SaleKitchenOrdersAndKeyAreStoredTogether)
     QSignalSpy kds(t.db.get(), &PosDatabase::onKdsUpdated);
     QSignalSpy shift(t.db.get(), &PosDatabase::onShiftUpdated);
     SaleOrder order = sale(QStringLiteral("S-1"));
-    t.db->insertKioskOrderAtomic(order, { kitchen(QStringLiteral("S-1_bar"), QStringLiteral("I-1")) }, QStringLiteral(" key-1 "),
+    t.db->production().insertKioskOrderAtomic(order, { kitchen(QStringLiteral("S-1_bar"), QStringLiteral("I-1")) }, QStringLiteral(" key-1 "),
         QStringLiteral("{\"success\":true}"), true);
     EXPECT_EQ(t.count(QStringLiteral("sales")), 1);
     EXPECT_NEAR(t.stockOf(1), 8, 1e-12);
@@ -73,7 +74,7 @@ TEST_F(KioskOrders, AFailurePartWayKeepsNothing)
     for (const Case& testCase : cases) {
         c().execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = 1"), { testCase.quantityStock });
         QSignalSpy stock(t.db.get(), &PosDatabase::onStockUpdated);
-        EXPECT_ANY_THROW(t.db->insertKioskOrderAtomic(sale(newId()), testCase.orders, QStringLiteral("key"), QStringLiteral("{}"), testCase.guard))
+        EXPECT_ANY_THROW(t.db->production().insertKioskOrderAtomic(sale(newId()), testCase.orders, QStringLiteral("key"), QStringLiteral("{}"), testCase.guard))
             << testCase.name;
         EXPECT_EQ(t.count(QStringLiteral("sales")), 0) << testCase.name;
         EXPECT_EQ(t.count(QStringLiteral("kitchen_orders")), 0) << testCase.name;
@@ -84,7 +85,7 @@ TEST_F(KioskOrders, AFailurePartWayKeepsNothing)
         EXPECT_FALSE(stock.wait(100)) << testCase.name;
     }
     try {
-        t.db->insertKioskOrderAtomic(sale(newId()), { kitchen(QStringLiteral(" "), QStringLiteral("I")) }, std::nullopt, QString(), false);
+        t.db->production().insertKioskOrderAtomic(sale(newId()), { kitchen(QStringLiteral(" "), QStringLiteral("I")) }, std::nullopt, QString(), false);
     } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(), "KitchenOrder.id ne peut pas être vide.");
     }

@@ -2,6 +2,8 @@
 
 #include "hospitality_test_support.h"
 #include "utils/json_text.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
 
 namespace {
 
@@ -44,14 +46,14 @@ QVariantList storedLines(TempDatabase& t)
 TEST(KitchenDispatchStore, OrdersAndSentMarksInOneWriteWithANewVersionForATable)
 {
     TempDatabase t;
-    t.db->saveOpenOrderTab(tabRow(QStringLiteral("t1")));
+    t.db->hospitality().saveOpenOrderTab(tabRow(QStringLiteral("t1")));
     const qint64 before = t.conn().scalar(QStringLiteral("SELECT tab_version FROM open_order_tabs")).toLongLong();
 
-    PosDatabase::KitchenDispatchWrite write;
+    KitchenStore::KitchenDispatchWrite write;
     write.orders = { stationOrder(QStringLiteral("o-hot"), KitchenStation::hotKitchen), stationOrder(QStringLiteral("o-bar"), KitchenStation::bar) };
     write.tabId = QStringLiteral("tab-1");
     write.sentQtyByLineId.insert(QStringLiteral("line-a"), 2.0);
-    const auto stored = t.db->saveKitchenDispatchAtomic(write);
+    const auto stored = t.db->kitchen().saveKitchenDispatchAtomic(write);
 
     EXPECT_EQ(t.count(QStringLiteral("kitchen_orders")), 2);
     EXPECT_EQ(t.count(QStringLiteral("kitchen_order_items")), 2);
@@ -67,15 +69,15 @@ TEST(KitchenDispatchStore, OrdersAndSentMarksInOneWriteWithANewVersionForATable)
 TEST(KitchenDispatchStore, ABrokenSecondOrderKeepsNothingAndMarksNothing)
 {
     TempDatabase t;
-    t.db->saveOpenOrderTab(tabRow(QString()));
+    t.db->hospitality().saveOpenOrderTab(tabRow(QString()));
     t.conn().execute(QStringLiteral("CREATE TRIGGER break_bar BEFORE INSERT ON kitchen_orders WHEN NEW.station = 'bar' "
                                     "BEGIN SELECT RAISE(ABORT, 'bar printer table broken'); END"));
-    PosDatabase::KitchenDispatchWrite write;
+    KitchenStore::KitchenDispatchWrite write;
     write.orders = { stationOrder(QStringLiteral("o-hot"), KitchenStation::hotKitchen), stationOrder(QStringLiteral("o-bar"), KitchenStation::bar) };
     write.tabId = QStringLiteral("tab-1");
     write.sentQtyByLineId.insert(QStringLiteral("line-b"), 1.0);
 
-    EXPECT_ANY_THROW(t.db->saveKitchenDispatchAtomic(write));
+    EXPECT_ANY_THROW(t.db->kitchen().saveKitchenDispatchAtomic(write));
     EXPECT_EQ(t.count(QStringLiteral("kitchen_orders")), 0);
     EXPECT_EQ(t.count(QStringLiteral("kitchen_order_items")), 0);
     EXPECT_DOUBLE_EQ(storedLines(t).at(1).toMap().value("sent_to_kitchen_qty").toDouble(), 0.0);
@@ -85,19 +87,19 @@ TEST(KitchenDispatchStore, ABrokenSecondOrderKeepsNothingAndMarksNothing)
 TEST(KitchenDispatchStore, ACounterTicketMovesItsVersionOnAndAnUnstoredTicketIsNoError)
 {
     TempDatabase t;
-    t.db->saveOpenOrderTab(tabRow(QString()));
-    PosDatabase::KitchenDispatchWrite write;
+    t.db->hospitality().saveOpenOrderTab(tabRow(QString()));
+    KitchenStore::KitchenDispatchWrite write;
     write.orders = { stationOrder(QStringLiteral("o-hot"), KitchenStation::hotKitchen) };
     write.tabId = QStringLiteral("tab-1");
     write.sentQtyByLineId.insert(QStringLiteral("line-b"), 1.0);
-    const auto stored = t.db->saveKitchenDispatchAtomic(write);
+    const auto stored = t.db->kitchen().saveKitchenDispatchAtomic(write);
     ASSERT_TRUE(stored.previousTabVersion.has_value());
     EXPECT_EQ(stored.tabVersion, *stored.previousTabVersion + 1);
     EXPECT_DOUBLE_EQ(storedLines(t).at(1).toMap().value("sent_to_kitchen_qty").toDouble(), 1.0);
 
     write.orders = { stationOrder(QStringLiteral("o-2"), KitchenStation::grill) };
     write.tabId = QStringLiteral("never-stored");
-    const auto none = t.db->saveKitchenDispatchAtomic(write);
+    const auto none = t.db->kitchen().saveKitchenDispatchAtomic(write);
     EXPECT_FALSE(none.tabVersion.has_value());
     EXPECT_EQ(t.count(QStringLiteral("kitchen_orders")), 2);
 }

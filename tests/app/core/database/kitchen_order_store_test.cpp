@@ -2,6 +2,8 @@
 
 #include "hospitality_test_support.h"
 #include "utils/iso_date_time.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
 
 namespace {
 
@@ -41,18 +43,18 @@ QStringList ids(const QList<KitchenOrder>& orders)
 TEST(KitchenOrderStore, ActiveReadKeepsLiveOrdersAndUnacknowledgedVoidNotices)
 {
     TempDatabase t;
-    t.db->saveKitchenOrder(order(QStringLiteral("live"), 5));
-    t.db->saveKitchenOrder(order(QStringLiteral("served"), 1, KitchenStatus::served));
-    t.db->saveKitchenOrder(order(QStringLiteral("cancelled"), 2, KitchenStatus::cancelled));
+    t.db->kitchen().saveKitchenOrder(order(QStringLiteral("live"), 5));
+    t.db->kitchen().saveKitchenOrder(order(QStringLiteral("served"), 1, KitchenStatus::served));
+    t.db->kitchen().saveKitchenOrder(order(QStringLiteral("cancelled"), 2, KitchenStatus::cancelled));
     KitchenOrder voidCancelled = order(QStringLiteral("void-open"), 3, KitchenStatus::cancelled);
     voidCancelled.isVoidNotice = true;
-    t.db->saveKitchenOrder(voidCancelled);
+    t.db->kitchen().saveKitchenOrder(voidCancelled);
     KitchenOrder voidServed = order(QStringLiteral("void-done"), 4, KitchenStatus::served);
     voidServed.isVoidNotice = true;
-    t.db->saveKitchenOrder(voidServed);
+    t.db->kitchen().saveKitchenOrder(voidServed);
 
-    EXPECT_EQ(ids(t.db->getKitchenOrders(true)), (QStringList { QStringLiteral("void-open"), QStringLiteral("live") }));
-    EXPECT_EQ(t.db->getKitchenOrders(false).size(), 5);
+    EXPECT_EQ(ids(t.db->kitchen().getKitchenOrders(true)), (QStringList { QStringLiteral("void-open"), QStringLiteral("live") }));
+    EXPECT_EQ(t.db->kitchen().getKitchenOrders(false).size(), 5);
 }
 
 TEST(KitchenOrderStore, LinesComeBackInCulinaryOrderAndASecondSaveReplacesThem)
@@ -61,29 +63,29 @@ TEST(KitchenOrderStore, LinesComeBackInCulinaryOrderAndASecondSaveReplacesThem)
     KitchenOrder o = order(QStringLiteral("k1"), 0);
     o.items = { line(QStringLiteral("e"), o.id, CourseType::dessert), line(QStringLiteral("m2"), o.id), line(QStringLiteral("s"), o.id, CourseType::side),
         line(QStringLiteral("m1"), o.id), line(QStringLiteral("d"), o.id, CourseType::drinks), line(QStringLiteral("a"), o.id, CourseType::starter) };
-    t.db->saveKitchenOrder(o);
+    t.db->kitchen().saveKitchenOrder(o);
     QStringList lineIds;
-    const KitchenOrder stored = *t.db->getKitchenOrder(o.id);
+    const KitchenOrder stored = *t.db->kitchen().getKitchenOrder(o.id);
     for (const KitchenOrderItem& item : stored.items)
         lineIds << item.id;
     EXPECT_EQ(lineIds, (QStringList { "d", "a", "m1", "m2", "s", "e" }));
     // Every order of the active read carries its own lines only.
     KitchenOrder other = order(QStringLiteral("k2"), 1);
     other.items = { line(QStringLiteral("x"), other.id) };
-    t.db->saveKitchenOrder(other);
-    const auto active = t.db->getKitchenOrders(true);
+    t.db->kitchen().saveKitchenOrder(other);
+    const auto active = t.db->kitchen().getKitchenOrders(true);
     ASSERT_EQ(active.size(), 2);
     EXPECT_EQ(active[0].items.size(), 6u);
     EXPECT_EQ(active[1].items.size(), 1u);
 
     o.items = { line(QStringLiteral("n1"), o.id) };
-    t.db->saveKitchenOrder(o);
-    ASSERT_EQ(t.db->getKitchenOrder(o.id)->items.size(), 1u);
-    EXPECT_EQ(t.db->getKitchenOrder(o.id)->items[0].id, QStringLiteral("n1"));
+    t.db->kitchen().saveKitchenOrder(o);
+    ASSERT_EQ(t.db->kitchen().getKitchenOrder(o.id)->items.size(), 1u);
+    EXPECT_EQ(t.db->kitchen().getKitchenOrder(o.id)->items[0].id, QStringLiteral("n1"));
     o.items.clear();
-    t.db->saveKitchenOrder(o);
-    EXPECT_TRUE(t.db->getKitchenOrder(o.id)->items.empty());
-    EXPECT_FALSE(t.db->getKitchenOrder(QStringLiteral("missing")).has_value());
+    t.db->kitchen().saveKitchenOrder(o);
+    EXPECT_TRUE(t.db->kitchen().getKitchenOrder(o.id)->items.empty());
+    EXPECT_FALSE(t.db->kitchen().getKitchenOrder(QStringLiteral("missing")).has_value());
 }
 
 TEST(KitchenOrderStore, SaveIsAtomicAndSignalsOnlyAfterCommitQueued)
@@ -92,7 +94,7 @@ TEST(KitchenOrderStore, SaveIsAtomicAndSignalsOnlyAfterCommitQueued)
     SignalCounter kds(t.db.get(), &PosDatabase::onKdsUpdated);
     KitchenOrder first = order(QStringLiteral("k1"), 0);
     first.items = { line(QStringLiteral("shared"), first.id) };
-    t.db->saveKitchenOrder(first);
+    t.db->kitchen().saveKitchenOrder(first);
     EXPECT_EQ(kds.count, 0); // delivered on the event loop, never inside the write
     drainEvents();
     EXPECT_EQ(kds.count, 1);
@@ -100,10 +102,10 @@ TEST(KitchenOrderStore, SaveIsAtomicAndSignalsOnlyAfterCommitQueued)
     // A line id already held by another order fails the whole save: no half-written order.
     KitchenOrder second = order(QStringLiteral("k2"), 1);
     second.items = { line(QStringLiteral("own"), second.id), line(QStringLiteral("shared"), second.id) };
-    EXPECT_THROW(t.db->saveKitchenOrder(second), SqliteError);
+    EXPECT_THROW(t.db->kitchen().saveKitchenOrder(second), SqliteError);
     drainEvents();
     EXPECT_EQ(kds.count, 1);
-    EXPECT_FALSE(t.db->getKitchenOrder(QStringLiteral("k2")).has_value());
+    EXPECT_FALSE(t.db->kitchen().getKitchenOrder(QStringLiteral("k2")).has_value());
     EXPECT_EQ(t.count(QStringLiteral("kitchen_order_items")), 1);
 }
 
@@ -111,20 +113,20 @@ TEST(KitchenOrderStore, ReadyStampsPreparedTimeAndOtherStatusesClearIt)
 {
     TempDatabase t;
     ManualClock clock;
-    t.db->setHospitalityClock(clock.function());
+    t.db->hospitality().setHospitalityClock(clock.function());
     KitchenOrder o = order(QStringLiteral("k1"), 0);
     o.items = { line(QStringLiteral("l1"), o.id) };
-    t.db->saveKitchenOrder(o);
-    t.db->updateKitchenOrderItemStatus(QStringLiteral("l1"), KitchenStatus::ready);
-    EXPECT_EQ(t.db->getKitchenOrder(o.id)->items[0].preparedAt, clock.now);
-    t.db->updateKitchenOrderItemStatus(QStringLiteral("l1"), KitchenStatus::served);
-    EXPECT_FALSE(t.db->getKitchenOrder(o.id)->items[0].preparedAt.isValid());
-    EXPECT_EQ(t.db->getKitchenOrder(o.id)->items[0].status, KitchenStatus::served);
+    t.db->kitchen().saveKitchenOrder(o);
+    t.db->kitchen().updateKitchenOrderItemStatus(QStringLiteral("l1"), KitchenStatus::ready);
+    EXPECT_EQ(t.db->kitchen().getKitchenOrder(o.id)->items[0].preparedAt, clock.now);
+    t.db->kitchen().updateKitchenOrderItemStatus(QStringLiteral("l1"), KitchenStatus::served);
+    EXPECT_FALSE(t.db->kitchen().getKitchenOrder(o.id)->items[0].preparedAt.isValid());
+    EXPECT_EQ(t.db->kitchen().getKitchenOrder(o.id)->items[0].status, KitchenStatus::served);
 
-    t.db->updateKitchenOrderStatus(o.id, KitchenStatus::served);
-    t.db->recallKitchenOrder(o.id);
-    EXPECT_EQ(t.db->getKitchenOrder(o.id)->status, KitchenStatus::preparing);
-    t.db->deleteKitchenOrder(o.id);
+    t.db->kitchen().updateKitchenOrderStatus(o.id, KitchenStatus::served);
+    t.db->kitchen().recallKitchenOrder(o.id);
+    EXPECT_EQ(t.db->kitchen().getKitchenOrder(o.id)->status, KitchenStatus::preparing);
+    t.db->kitchen().deleteKitchenOrder(o.id);
     EXPECT_EQ(t.count(QStringLiteral("kitchen_orders")), 0);
     EXPECT_EQ(t.count(QStringLiteral("kitchen_order_items")), 0);
 }
@@ -138,17 +140,17 @@ TEST(KitchenOrderStore, TableCancelsDifferOnVoidNoticesAndPaidOrders)
     paid.isPaid = true;
     paid.items = { line(QStringLiteral("pl"), paid.id) };
     for (const KitchenOrder& o : { voidNotice, paid })
-        t.db->saveKitchenOrder(o);
+        t.db->kitchen().saveKitchenOrder(o);
 
-    t.db->cancelKitchenOrdersForTable(QStringLiteral("t1"), QStringLiteral("  Table libérée "));
-    EXPECT_EQ(t.db->getKitchenOrder(QStringLiteral("void"))->status, KitchenStatus::cancelled);
-    EXPECT_EQ(t.db->getKitchenOrder(QStringLiteral("void"))->voidReason.value_or(QString()), QStringLiteral("Table libérée"));
-    EXPECT_EQ(t.db->getKitchenOrder(QStringLiteral("paid"))->status, KitchenStatus::pending);
+    t.db->kitchen().cancelKitchenOrdersForTable(QStringLiteral("t1"), QStringLiteral("  Table libérée "));
+    EXPECT_EQ(t.db->kitchen().getKitchenOrder(QStringLiteral("void"))->status, KitchenStatus::cancelled);
+    EXPECT_EQ(t.db->kitchen().getKitchenOrder(QStringLiteral("void"))->voidReason.value_or(QString()), QStringLiteral("Table libérée"));
+    EXPECT_EQ(t.db->kitchen().getKitchenOrder(QStringLiteral("paid"))->status, KitchenStatus::pending);
 
-    t.db->saveKitchenOrder(voidNotice); // live again
-    EXPECT_EQ(t.db->cancelActiveKitchenOrdersForTable(QStringLiteral(" t1 ")), 1);
-    EXPECT_EQ(t.db->getKitchenOrder(QStringLiteral("void"))->status, KitchenStatus::pending);
-    const auto cancelledPaid = t.db->getKitchenOrder(QStringLiteral("paid"));
+    t.db->kitchen().saveKitchenOrder(voidNotice); // live again
+    EXPECT_EQ(t.db->kitchen().cancelActiveKitchenOrdersForTable(QStringLiteral(" t1 ")), 1);
+    EXPECT_EQ(t.db->kitchen().getKitchenOrder(QStringLiteral("void"))->status, KitchenStatus::pending);
+    const auto cancelledPaid = t.db->kitchen().getKitchenOrder(QStringLiteral("paid"));
     EXPECT_EQ(cancelledPaid->status, KitchenStatus::cancelled);
     EXPECT_EQ(cancelledPaid->items[0].status, KitchenStatus::cancelled);
 }
@@ -163,33 +165,33 @@ TEST(KitchenOrderStore, CounterOrdersAreFoundByNumberOrTentButNeverWithATable)
     counter.dailyCallNumber = 12;
     KitchenOrder atTable = order(QStringLiteral("t"), 1);
     atTable.tentNumber = QStringLiteral("7");
-    t.db->saveKitchenOrder(counter);
-    t.db->saveKitchenOrder(atTable);
+    t.db->kitchen().saveKitchenOrder(counter);
+    t.db->kitchen().saveKitchenOrder(atTable);
 
-    EXPECT_EQ(t.db->markKitchenOrdersPaidForOrderNumber(QStringLiteral(" 7 "), 0, QStringLiteral("S1")), 1);
-    const auto paid = t.db->getKitchenOrder(QStringLiteral("c"));
+    EXPECT_EQ(t.db->kitchen().markKitchenOrdersPaidForOrderNumber(QStringLiteral(" 7 "), 0, QStringLiteral("S1")), 1);
+    const auto paid = t.db->kitchen().getKitchenOrder(QStringLiteral("c"));
     EXPECT_TRUE(paid->isPaid);
     EXPECT_EQ(paid->saleId.value_or(QString()), QStringLiteral("S1"));
     EXPECT_EQ(paid->dailyCallNumber.value_or(-1), 12); // 0 leaves the stored number
-    EXPECT_FALSE(t.db->getKitchenOrder(QStringLiteral("t"))->isPaid);
-    EXPECT_EQ(t.db->markKitchenOrdersPaidForTable(QStringLiteral("t1"), 33, QStringLiteral("S2")), 1);
-    EXPECT_EQ(t.db->getKitchenOrder(QStringLiteral("t"))->dailyCallNumber.value_or(-1), 33);
+    EXPECT_FALSE(t.db->kitchen().getKitchenOrder(QStringLiteral("t"))->isPaid);
+    EXPECT_EQ(t.db->kitchen().markKitchenOrdersPaidForTable(QStringLiteral("t1"), 33, QStringLiteral("S2")), 1);
+    EXPECT_EQ(t.db->kitchen().getKitchenOrder(QStringLiteral("t"))->dailyCallNumber.value_or(-1), 33);
 
-    EXPECT_EQ(t.db->cancelActiveKitchenOrdersForOrderNumber(QStringLiteral("K0012")), 1);
-    EXPECT_EQ(t.db->getKitchenOrder(QStringLiteral("t"))->status, KitchenStatus::pending);
+    EXPECT_EQ(t.db->kitchen().cancelActiveKitchenOrdersForOrderNumber(QStringLiteral("K0012")), 1);
+    EXPECT_EQ(t.db->kitchen().getKitchenOrder(QStringLiteral("t"))->status, KitchenStatus::pending);
 }
 
 TEST(KitchenOrderStore, BlankKeysTouchNothingAndSignalNothing)
 {
     TempDatabase t;
-    t.db->saveKitchenOrder(order(QStringLiteral("k"), 0));
+    t.db->kitchen().saveKitchenOrder(order(QStringLiteral("k"), 0));
     drainEvents();
     SignalCounter kds(t.db.get(), &PosDatabase::onKdsUpdated);
-    EXPECT_EQ(t.db->cancelActiveKitchenOrdersForTable(QStringLiteral("  ")), 0);
-    EXPECT_EQ(t.db->cancelActiveKitchenOrdersForOrderNumber(QString()), 0);
-    EXPECT_EQ(t.db->markKitchenOrdersPaidForTable(QStringLiteral(" "), 1, QStringLiteral("S")), 0);
-    EXPECT_EQ(t.db->markKitchenOrdersPaidForOrderNumber(QString(), 1, QStringLiteral("S")), 0);
-    t.db->cancelKitchenOrdersForTable(QStringLiteral("none"), QStringLiteral("x"));
+    EXPECT_EQ(t.db->kitchen().cancelActiveKitchenOrdersForTable(QStringLiteral("  ")), 0);
+    EXPECT_EQ(t.db->kitchen().cancelActiveKitchenOrdersForOrderNumber(QString()), 0);
+    EXPECT_EQ(t.db->kitchen().markKitchenOrdersPaidForTable(QStringLiteral(" "), 1, QStringLiteral("S")), 0);
+    EXPECT_EQ(t.db->kitchen().markKitchenOrdersPaidForOrderNumber(QString(), 1, QStringLiteral("S")), 0);
+    t.db->kitchen().cancelKitchenOrdersForTable(QStringLiteral("none"), QStringLiteral("x"));
     drainEvents();
     EXPECT_EQ(kds.count, 0);
 }

@@ -8,6 +8,9 @@
 #include "utils/json_text.h"
 #include "utils/money.h"
 #include "core/database/catalog_store.h"
+#include "core/database/reports_store.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/sales_store.h"
 
 // Rules that used to be written in several places, each now giving one answer wherever it is
 // asked: the cart line, the ticket readers and the margin statistics.
@@ -49,7 +52,7 @@ TEST(OneRule, TheDiscountedUnitPriceOfALineIsTheSameInTheCartAndInTheMarginRepor
     for (const CartItem& line : lines)
         cart += line.totalTtc();
     insertSale(t.conn(), QStringLiteral("s1"), CartItem::encodeLineList(lines), cart, QStringLiteral("synced"));
-    const QVariantMap stats = t.db->getProfitMarginStats();
+    const QVariantMap stats = t.db->reports().getProfitMarginStats();
     const QVariantMap row = rowWhere(stats.value(QStringLiteral("product_stats")), QStringLiteral("product_id"), 1);
     EXPECT_NEAR(row.value(QStringLiteral("total_ttc")).toDouble(), cart, 1e-9);
 }
@@ -77,13 +80,13 @@ TEST(OneRule, ALineWhoseArticleIsGoneGetsOnePlaceholderEverywhere)
         EXPECT_NEAR(p.priceHt, expected.priceHt, 1e-9);
         EXPECT_DOUBLE_EQ(p.vatRate, expected.vatRate);
     };
-    const QList<SaleOrder> history = t.db->getSalesHistory();
+    const QList<SaleOrder> history = t.db->sales().getSalesHistory();
     ASSERT_EQ(history.size(), 1);
     same(history.first().items.first().product);
-    same(PosDatabase::_parseCartItemsJsonWithFallback(items, {}).first().product);
-    same(t.db->parseParkedItems(items).first().product);
+    same(HospitalityStore::parseCartItemsJsonWithFallback(items, {}).first().product);
+    same(t.db->sales().parseParkedItems(items).first().product);
 
-    const QVariantMap stats = t.db->getProfitMarginStats();
+    const QVariantMap stats = t.db->reports().getProfitMarginStats();
     const QVariantMap row = rowWhere(stats.value(QStringLiteral("product_stats")), QStringLiteral("product_id"), 4711);
     EXPECT_EQ(row.value(QStringLiteral("ref")).toString(), expected.ref);
     EXPECT_EQ(row.value(QStringLiteral("label")).toString(), expected.label);

@@ -7,6 +7,7 @@
 #include "hospitality_test_support.h"
 #include "models/record_reading.h"
 #include "utils/json_text.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -57,41 +58,41 @@ QVariantMap tabRow(const QString& id, const QVariant& tableId, const QVariant& v
 TEST(OpenTabStore, VersionsOfPlainSaves)
 {
     TempDatabase t;
-    t.db->saveOpenOrderTab(tabRow(QStringLiteral("a"), QVariant()));
-    t.db->saveOpenOrderTab(tabRow(QStringLiteral("a"), QVariant()));
-    t.db->saveOpenOrderTab(tabRow(QStringLiteral("b"), QVariant()));
-    EXPECT_EQ(t.db->getOpenOrderTabs().size(), 2); // tickets without a table never remove each other
-    for (const QVariantMap& row : t.db->getOpenOrderTabs()) {
+    t.db->hospitality().saveOpenOrderTab(tabRow(QStringLiteral("a"), QVariant()));
+    t.db->hospitality().saveOpenOrderTab(tabRow(QStringLiteral("a"), QVariant()));
+    t.db->hospitality().saveOpenOrderTab(tabRow(QStringLiteral("b"), QVariant()));
+    EXPECT_EQ(t.db->hospitality().getOpenOrderTabs().size(), 2); // tickets without a table never remove each other
+    for (const QVariantMap& row : t.db->hospitality().getOpenOrderTabs()) {
         EXPECT_EQ(row.value("tab_version").toLongLong(), 1);
         EXPECT_EQ(row.value("title").toString(), QStringLiteral("Commande"));
         EXPECT_EQ(row.value("items_json").toString(), QStringLiteral("[]"));
     }
 
-    t.db->saveOpenOrderTab(tabRow(QStringLiteral("t-old"), QStringLiteral("t1")));
-    t.db->saveOpenOrderTab(tabRow(QStringLiteral("t-new"), QStringLiteral("t1"), 0)); // 0 counts as none
-    t.db->saveOpenOrderTab(tabRow(QStringLiteral("t-new"), QStringLiteral("t1"), -3));
-    const auto row = t.db->getOpenOrderTabForTable(QStringLiteral("t1"));
+    t.db->hospitality().saveOpenOrderTab(tabRow(QStringLiteral("t-old"), QStringLiteral("t1")));
+    t.db->hospitality().saveOpenOrderTab(tabRow(QStringLiteral("t-new"), QStringLiteral("t1"), 0)); // 0 counts as none
+    t.db->hospitality().saveOpenOrderTab(tabRow(QStringLiteral("t-new"), QStringLiteral("t1"), -3));
+    const auto row = t.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t1"));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->value("id").toString(), QStringLiteral("t-new"));
     EXPECT_EQ(row->value("tab_version").toLongLong(), 3);
     EXPECT_EQ(t.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs WHERE table_id = 't1'")).toLongLong(), 1);
-    t.db->saveOpenOrderTab(tabRow(QStringLiteral("t-new"), QStringLiteral("t1"), 9));
-    EXPECT_EQ(t.db->getOpenOrderTabForTable(QStringLiteral("t1"))->value("tab_version").toLongLong(), 9);
+    t.db->hospitality().saveOpenOrderTab(tabRow(QStringLiteral("t-new"), QStringLiteral("t1"), 9));
+    EXPECT_EQ(t.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t1"))->value("tab_version").toLongLong(), 9);
 
     // A numeric key holding text fails before anything is written.
     QVariantMap bad = tabRow(QStringLiteral("t-new"), QStringLiteral("t1"));
     bad.insert(QStringLiteral("guest_count"), QStringLiteral("beaucoup"));
-    EXPECT_THROW(t.db->saveOpenOrderTab(bad), RecordFormatError);
-    EXPECT_EQ(t.db->getOpenOrderTabForTable(QStringLiteral("t1"))->value("tab_version").toLongLong(), 9);
+    EXPECT_THROW(t.db->hospitality().saveOpenOrderTab(bad), RecordFormatError);
+    EXPECT_EQ(t.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t1"))->value("tab_version").toLongLong(), 9);
 }
 
 TEST(OpenTabStore, CasWithoutStoredCheckOrExpectedVersionHasNoConflict)
 {
     TempDatabase t;
-    auto first = t.db->saveOpenOrderTabWithCas(request({ cartLine(1, 1, QStringLiteral("L1"), 1) }, 7));
+    auto first = t.db->hospitality().saveOpenOrderTabWithCas(request({ cartLine(1, 1, QStringLiteral("L1"), 1) }, 7));
     EXPECT_FALSE(first.conflict);
     EXPECT_EQ(first.newVersion, 1);
-    auto replaced = t.db->saveOpenOrderTabWithCas(request({ cartLine(2, 1, QStringLiteral("L2")) }, std::nullopt));
+    auto replaced = t.db->hospitality().saveOpenOrderTabWithCas(request({ cartLine(2, 1, QStringLiteral("L2")) }, std::nullopt));
     EXPECT_FALSE(replaced.conflict);
     EXPECT_EQ(replaced.newVersion, 2);
     EXPECT_EQ(lineIds(replaced.mergedItems), QStringList { QStringLiteral("L2") });
@@ -103,14 +104,14 @@ TEST(OpenTabStore, ConflictCarriesKitchenWorkAndLinesTheRequestDidNotKnow)
     for (qint64 id : { 1, 2, 3, 4 })
         insertProduct(t.conn(), kDishBase + id, QStringLiteral("P%1").arg(kDishBase + id));
     // Stored check, version 3: L1 sent twice, L2 sent, L3 added by another writer and unsent.
-    t.db->saveOpenOrderTabWithCas(request({ cartLine(1, 2, QStringLiteral("L1"), 2), cartLine(2, 2, QStringLiteral("L2"), 2),
+    t.db->hospitality().saveOpenOrderTabWithCas(request({ cartLine(1, 2, QStringLiteral("L1"), 2), cartLine(2, 2, QStringLiteral("L2"), 2),
                                               cartLine(3, 1, QStringLiteral("L3")) },
         std::nullopt));
-    t.db->saveOpenOrderTabWithCas(request({ cartLine(1, 2, QStringLiteral("L1"), 2), cartLine(2, 2, QStringLiteral("L2"), 2),
+    t.db->hospitality().saveOpenOrderTabWithCas(request({ cartLine(1, 2, QStringLiteral("L1"), 2), cartLine(2, 2, QStringLiteral("L2"), 2),
                                               cartLine(3, 1, QStringLiteral("L3")) },
         std::nullopt));
     // A stale request (version 1): knows L1 at quantity 1, not L2 nor L3, adds L4.
-    auto merged = t.db->saveOpenOrderTabWithCas(request({ cartLine(1, 1, QStringLiteral("L1")), cartLine(4, 1, QStringLiteral("L4")) }, 1));
+    auto merged = t.db->hospitality().saveOpenOrderTabWithCas(request({ cartLine(1, 1, QStringLiteral("L1")), cartLine(4, 1, QStringLiteral("L4")) }, 1));
     EXPECT_TRUE(merged.conflict);
     EXPECT_EQ(merged.newVersion, 3);
     EXPECT_EQ(lineIds(merged.mergedItems), (QStringList { "L1", "L4", "L2", "L3" }));
@@ -119,11 +120,11 @@ TEST(OpenTabStore, ConflictCarriesKitchenWorkAndLinesTheRequestDidNotKnow)
     EXPECT_DOUBLE_EQ(merged.mergedItems[2].sentToKitchenQty, 2);
     EXPECT_DOUBLE_EQ(merged.mergedItems[3].quantity, 1);
     // What was stored is what was answered.
-    const auto stored = t.db->getOpenOrderTabForTable(QStringLiteral("t1"));
-    EXPECT_EQ(lineIds(PosDatabase::_parseCartItemsJsonWithFallback(stored->value("items_json").toString(), {})), lineIds(merged.mergedItems));
+    const auto stored = t.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t1"));
+    EXPECT_EQ(lineIds(HospitalityStore::parseCartItemsJsonWithFallback(stored->value("items_json").toString(), {})), lineIds(merged.mergedItems));
 
     // A request holding an unsent line keeps its own quantity for it.
-    auto own = t.db->saveOpenOrderTabWithCas(request({ cartLine(3, 5, QStringLiteral("L3")) }, 1));
+    auto own = t.db->hospitality().saveOpenOrderTabWithCas(request({ cartLine(3, 5, QStringLiteral("L3")) }, 1));
     EXPECT_TRUE(own.conflict);
     EXPECT_DOUBLE_EQ(own.mergedItems[0].quantity, 5);
 }
@@ -131,11 +132,11 @@ TEST(OpenTabStore, ConflictCarriesKitchenWorkAndLinesTheRequestDidNotKnow)
 TEST(OpenTabStore, CasKeepsStoredContextAndResetsDiscount)
 {
     TempDatabase t;
-    t.db->saveOpenOrderTab({ { "id", "tab-t1" }, { "table_id", "t1" }, { "floor_name", "Terrasse" }, { "call_number", "#12" },
+    t.db->hospitality().saveOpenOrderTab({ { "id", "tab-t1" }, { "table_id", "t1" }, { "floor_name", "Terrasse" }, { "call_number", "#12" },
         { "customer_id", 4 }, { "customer_name", "Karim" }, { "active_course_override", "dessert" }, { "guest_count", 3 },
         { "global_discount_percent", 10.0 }, { "global_discount_type", "amount" }, { "paid_partial_amount", -5.0 }, { "service_type", "takeaway" } });
-    t.db->saveOpenOrderTabWithCas(request({}, std::nullopt));
-    const QVariantMap row = *t.db->getOpenOrderTabForTable(QStringLiteral("t1"));
+    t.db->hospitality().saveOpenOrderTabWithCas(request({}, std::nullopt));
+    const QVariantMap row = *t.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t1"));
     EXPECT_EQ(row.value("floor_name").toString(), QStringLiteral("Terrasse"));
     EXPECT_EQ(row.value("call_number").toString(), QStringLiteral("#12"));
     EXPECT_EQ(row.value("customer_id").toLongLong(), 4);
@@ -156,17 +157,17 @@ TEST(OpenTabStore, TwoWritersOnOneFileNeverLoseEachOthersLines)
 {
     TempDatabase t;
     insertProduct(t.conn(), kDishBase + 1, QStringLiteral("P9001"));
-    t.db->saveOpenOrderTabWithCas(request({}, std::nullopt));
+    t.db->hospitality().saveOpenOrderTabWithCas(request({}, std::nullopt));
     constexpr int kRounds = 15;
     std::atomic<int> conflicts { 0 };
     const auto writer = [&](const QString& name) {
         PosDatabase own(t.path);
         for (int i = 0; i < kRounds; ++i) {
-            const QVariantMap row = *own.getOpenOrderTabForTable(QStringLiteral("t1"));
-            QList<CartItem> lines = PosDatabase::_parseCartItemsJsonWithFallback(row.value("items_json").toString(), {});
+            const QVariantMap row = *own.hospitality().getOpenOrderTabForTable(QStringLiteral("t1"));
+            QList<CartItem> lines = HospitalityStore::parseCartItemsJsonWithFallback(row.value("items_json").toString(), {});
             lines.append(cartLine(1, 1, QStringLiteral("%1-%2").arg(name).arg(i), i % 2));
             QThread::usleep(200); // leave room for the other writer between read and write
-            if (own.saveOpenOrderTabWithCas(request(lines, row.value("tab_version").toLongLong())).conflict)
+            if (own.hospitality().saveOpenOrderTabWithCas(request(lines, row.value("tab_version").toLongLong())).conflict)
                 ++conflicts;
         }
     };
@@ -177,8 +178,8 @@ TEST(OpenTabStore, TwoWritersOnOneFileNeverLoseEachOthersLines)
     ASSERT_TRUE(a->wait(60000));
     ASSERT_TRUE(b->wait(60000));
 
-    const QVariantMap row = *t.db->getOpenOrderTabForTable(QStringLiteral("t1"));
-    const QStringList stored = lineIds(PosDatabase::_parseCartItemsJsonWithFallback(row.value("items_json").toString(), {}));
+    const QVariantMap row = *t.db->hospitality().getOpenOrderTabForTable(QStringLiteral("t1"));
+    const QStringList stored = lineIds(HospitalityStore::parseCartItemsJsonWithFallback(row.value("items_json").toString(), {}));
     for (const QString& name : { QStringLiteral("A"), QStringLiteral("B") })
         for (int i = 0; i < kRounds; ++i)
             EXPECT_TRUE(stored.contains(QStringLiteral("%1-%2").arg(name).arg(i))) << name.toStdString() << i;
@@ -188,9 +189,9 @@ TEST(OpenTabStore, TwoWritersOnOneFileNeverLoseEachOthersLines)
 
 TEST(OpenTabStore, StoredLinesDecodeWithPlaceholdersAndKeepABadLineFlagged)
 {
-    EXPECT_TRUE(PosDatabase::_parseCartItemsJsonWithFallback(QStringLiteral("{\"a\":1}"), {}).isEmpty());
-    EXPECT_TRUE(PosDatabase::_parseCartItemsJsonWithFallback(QStringLiteral("pas du json"), {}).isEmpty());
-    const auto lines = PosDatabase::_parseCartItemsJsonWithFallback(
+    EXPECT_TRUE(HospitalityStore::parseCartItemsJsonWithFallback(QStringLiteral("{\"a\":1}"), {}).isEmpty());
+    EXPECT_TRUE(HospitalityStore::parseCartItemsJsonWithFallback(QStringLiteral("pas du json"), {}).isEmpty());
+    const auto lines = HospitalityStore::parseCartItemsJsonWithFallback(
         QStringLiteral("[3, {\"product_id\": 99, \"quantity\": 1, \"unit_price_ttc\": 12, \"vat_rate\": 20},"
                        " {\"product_id\": 98, \"quantity\": \"deux\", \"unit_price_ttc\": 5}, {\"product_id\": 97, \"quantity\": 1, \"unit_price_ttc\": 5}]"),
         {});
@@ -211,18 +212,18 @@ TEST(OpenTabStore, StoredLinesDecodeWithPlaceholdersAndKeepABadLineFlagged)
 TEST(OpenTabStore, CallNumberLookupAndDeletes)
 {
     TempDatabase t;
-    t.db->saveOpenOrderTab({ { "id", "tab-abc" }, { "call_number", "#42" } });
-    t.db->saveOpenOrderTab({ { "id", "tab-t1" }, { "table_id", "t1" } });
+    t.db->hospitality().saveOpenOrderTab({ { "id", "tab-abc" }, { "call_number", "#42" } });
+    t.db->hospitality().saveOpenOrderTab({ { "id", "tab-t1" }, { "table_id", "t1" } });
     for (const QString& typed : { QStringLiteral(" 42 "), QStringLiteral("#42"), QStringLiteral("tab-abc") })
-        EXPECT_EQ(t.db->getOpenOrderTabByCallNumber(typed).value_or(QVariantMap()).value("id").toString(), QStringLiteral("tab-abc")) << typed.toStdString();
-    EXPECT_FALSE(t.db->getOpenOrderTabByCallNumber(QStringLiteral("##")));
-    EXPECT_FALSE(t.db->getOpenOrderTabByCallNumber(QStringLiteral("43")));
+        EXPECT_EQ(t.db->hospitality().getOpenOrderTabByCallNumber(typed).value_or(QVariantMap()).value("id").toString(), QStringLiteral("tab-abc")) << typed.toStdString();
+    EXPECT_FALSE(t.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("##")));
+    EXPECT_FALSE(t.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("43")));
 
     drainEvents();
     SignalCounter tabs(t.db.get(), &PosDatabase::onOpenTabsUpdated);
-    t.db->deleteOpenOrderTab(QStringLiteral("tab-abc"), true);
-    t.db->deleteOpenOrderTabByTableId(QStringLiteral("t1"));
+    t.db->hospitality().deleteOpenOrderTab(QStringLiteral("tab-abc"), true);
+    t.db->hospitality().deleteOpenOrderTabByTableId(QStringLiteral("t1"));
     drainEvents();
     EXPECT_EQ(tabs.count, 2);
-    EXPECT_TRUE(t.db->getOpenOrderTabs().isEmpty());
+    EXPECT_TRUE(t.db->hospitality().getOpenOrderTabs().isEmpty());
 }

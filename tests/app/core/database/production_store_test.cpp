@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "sales_test_support.h"
+#include "core/database/production_store.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ struct Production : ::testing::Test {
         r.yield_qty = yield;
         r.updated_at = QDateTime::currentDateTime();
         r.ingredients = ingredients;
-        t.db->saveProductRecipe(r);
+        t.db->production().saveProductRecipe(r);
     }
     QList<QVariantMap> movements(const QString& type)
     {
@@ -82,7 +83,7 @@ TEST_F(Production, BatchConsumesConvertedIngredientsAndCostsTheUnits)
             ingredient(4, 0.1, QStringLiteral("pcs"), std::nullopt), ingredient(99, 1, QStringLiteral("pcs"), std::nullopt) });
     QSignalSpy stock(t.db.get(), &PosDatabase::onStockUpdated);
 
-    const BatchProduction batch = t.db->recordBatchProduction(1, 25, 0, QString());
+    const BatchProduction batch = t.db->production().recordBatchProduction(1, 25, 0, QString());
 
     EXPECT_NEAR(t.stockOf(2), 45, 1e-9);
     EXPECT_NEAR(warehouseStock(2, 1), 45, 1e-9);
@@ -103,7 +104,7 @@ TEST_F(Production, BatchConsumesConvertedIngredientsAndCostsTheUnits)
     ASSERT_EQ(produced.size(), 1);
     EXPECT_NEAR(produced[0].value(QStringLiteral("unit_cost_ht")).toDouble(), 0.66, 1e-9);
     EXPECT_NEAR(produced[0].value(QStringLiteral("new_stock")).toDouble(), 29, 1e-9);
-    EXPECT_EQ(t.db->getBatchProductions().size(), 1);
+    EXPECT_EQ(t.db->production().getBatchProductions().size(), 1);
     EXPECT_EQ(lastAuditAction(), QStringLiteral("batch_production"));
     EXPECT_TRUE(stock.wait(1000));
 }
@@ -112,15 +113,15 @@ TEST_F(Production, BatchWithoutRecipeAndWarehouseFallbacks)
 {
     product(1, QStringLiteral("Pain"), 0, 0.4);
     t.config.warehouse = 3;
-    BatchProduction batch = t.db->recordBatchProduction(1, 5, 0, QStringLiteral(" Omar "));
+    BatchProduction batch = t.db->production().recordBatchProduction(1, 5, 0, QStringLiteral(" Omar "));
     EXPECT_EQ(batch.warehouse_id, 3);
     EXPECT_EQ(batch.unit, QStringLiteral("pcs"));
     EXPECT_EQ(batch.total_ingredient_cost_ht, 0);
     EXPECT_EQ(batch.operator_name.value_or(QString()), QStringLiteral("Omar"));
     EXPECT_NEAR(movements(QStringLiteral("batch_production")).first().value(QStringLiteral("unit_cost_ht")).toDouble(), 0.4, 1e-12);
     t.config.warehouse = 0;
-    EXPECT_EQ(t.db->recordBatchProduction(1, 1, 0, QString()).warehouse_id, 1);
-    EXPECT_EQ(t.db->recordBatchProduction(1, 1, 7, QString()).warehouse_id, 7);
+    EXPECT_EQ(t.db->production().recordBatchProduction(1, 1, 0, QString()).warehouse_id, 1);
+    EXPECT_EQ(t.db->production().recordBatchProduction(1, 1, 7, QString()).warehouse_id, 7);
     EXPECT_NEAR(t.stockOf(1), 7, 1e-12);
 }
 
@@ -129,16 +130,16 @@ TEST_F(Production, ZeroYieldCountsAsOneAndUnknownFamiliesStayUnconverted)
     product(1, QStringLiteral("Tarte"), 0, 0);
     product(2, QStringLiteral("Oeufs"), 1000, 0);
     recipe(1, 0, { ingredient(2, 200, QStringLiteral("g"), QStringLiteral("pcs")) });
-    t.db->recordBatchProduction(1, 2, 1, QString());
+    t.db->production().recordBatchProduction(1, 2, 1, QString());
     EXPECT_NEAR(t.stockOf(2), 600, 1e-9);
 }
 
 TEST_F(Production, BatchRefusalsWriteNothing)
 {
     product(1, QStringLiteral("Pain"), 3, 0.4);
-    EXPECT_THROW(t.db->recordBatchProduction(1, 0, 1, QString()), std::invalid_argument);
+    EXPECT_THROW(t.db->production().recordBatchProduction(1, 0, 1, QString()), std::invalid_argument);
     try {
-        t.db->recordBatchProduction(42, 2, 1, QString());
+        t.db->production().recordBatchProduction(42, 2, 1, QString());
         FAIL();
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Produit fini introuvable (#42).");
@@ -154,7 +155,7 @@ TEST_F(Production, BatchFailingPartWayKeepsNothing)
     recipe(1, 10, { ingredient(2, 2, QStringLiteral("kg"), QStringLiteral("kg")) });
     c().execute(QStringLiteral("CREATE TRIGGER fail_batch BEFORE INSERT ON batch_productions BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     QSignalSpy stock(t.db.get(), &PosDatabase::onStockUpdated);
-    EXPECT_THROW(t.db->recordBatchProduction(1, 10, 1, QString()), SqliteError);
+    EXPECT_THROW(t.db->production().recordBatchProduction(1, 10, 1, QString()), SqliteError);
     EXPECT_NEAR(t.stockOf(1), 4, 1e-12);
     EXPECT_NEAR(t.stockOf(2), 50, 1e-12);
     EXPECT_EQ(t.count(QStringLiteral("stock_movements")), 0);
@@ -171,7 +172,7 @@ TEST_F(Production, SavingARecipeReplacesTheProductsOldOne)
     recipe(1, 12, { ingredient(3, 0.5, QString(), std::nullopt) }, QStringLiteral("REC-B"));
     EXPECT_EQ(t.count(QStringLiteral("product_recipes")), 1);
     EXPECT_EQ(t.count(QStringLiteral("recipe_ingredients")), 1);
-    const std::optional<ProductRecipe> read = t.db->getRecipeForProduct(1);
+    const std::optional<ProductRecipe> read = t.db->production().getRecipeForProduct(1);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->id, QStringLiteral("REC-B"));
     ASSERT_EQ(read->ingredients.size(), 1);
@@ -179,9 +180,9 @@ TEST_F(Production, SavingARecipeReplacesTheProductsOldOne)
     EXPECT_EQ(read->ingredients[0].unit, QStringLiteral("pcs"));
     EXPECT_EQ(read->ingredients[0].ingredient_unit_cost_ht, 8);
     EXPECT_TRUE(read->ingredients[0].id.startsWith(QStringLiteral("RI-")));
-    EXPECT_EQ(t.db->getAllRecipes().size(), 1);
-    t.db->deleteProductRecipe(1);
-    EXPECT_FALSE(t.db->getRecipeForProduct(1).has_value());
+    EXPECT_EQ(t.db->production().getAllRecipes().size(), 1);
+    t.db->production().deleteProductRecipe(1);
+    EXPECT_FALSE(t.db->production().getRecipeForProduct(1).has_value());
     EXPECT_EQ(t.count(QStringLiteral("recipe_ingredients")), 0);
 }
 
@@ -196,7 +197,7 @@ TEST_F(Production, WasteConvertsToTheStockUnitAndValuesAtCost)
     grams.unit = QStringLiteral("g");
     grams.reason = QStringLiteral("casse");
     grams.notes = QStringLiteral(" sac percé ");
-    t.db->recordWasteLog(grams);
+    t.db->production().recordWasteLog(grams);
     EXPECT_NEAR(t.stockOf(1), 9.5, 1e-9);
     EXPECT_NEAR(warehouseStock(1, 1), 9.5, 1e-9);
     const QVariantMap row = c().query(QStringLiteral("SELECT * FROM waste_logs")).first();
@@ -211,19 +212,19 @@ TEST_F(Production, WasteConvertsToTheStockUnitAndValuesAtCost)
     WasteLog pieces;
     pieces.product_id = 2;
     pieces.qty = 3;
-    t.db->recordWasteLog(pieces);
+    t.db->production().recordWasteLog(pieces);
     EXPECT_NEAR(c().scalar(QStringLiteral("SELECT cost_value_ht FROM waste_logs WHERE product_id = 2")).toDouble(), 1.2, 1e-12);
     EXPECT_EQ(lastAuditAction(), QStringLiteral("waste_log"));
 
     WasteLog missing;
     missing.product_id = 77;
     missing.qty = 1;
-    t.db->recordWasteLog(missing);
+    t.db->production().recordWasteLog(missing);
     EXPECT_EQ(movements(QStringLiteral("perte")).last().value(QStringLiteral("previous_stock")).toDouble(), 0);
-    EXPECT_EQ(t.db->getWasteLogs().size(), 3);
+    EXPECT_EQ(t.db->production().getWasteLogs().size(), 3);
 
     pieces.qty = 0;
-    EXPECT_THROW(t.db->recordWasteLog(pieces), std::invalid_argument);
+    EXPECT_THROW(t.db->production().recordWasteLog(pieces), std::invalid_argument);
 }
 
 TEST_F(Production, WasteFailingPartWayKeepsTheStock)
@@ -233,7 +234,7 @@ TEST_F(Production, WasteFailingPartWayKeepsTheStock)
     WasteLog log;
     log.product_id = 1;
     log.qty = 2;
-    EXPECT_THROW(t.db->recordWasteLog(log), SqliteError);
+    EXPECT_THROW(t.db->production().recordWasteLog(log), SqliteError);
     EXPECT_NEAR(t.stockOf(1), 20, 1e-12);
     EXPECT_EQ(t.count(QStringLiteral("waste_logs")), 0);
 }
@@ -259,7 +260,7 @@ TEST_F(Production, CakeDepositsAreBookedByMethod)
         order.total_ttc = 300;
         order.deposit_paid_ttc = testCase.deposit;
         order.deposit_payment_method = testCase.method;
-        const CakeOrder stored = t.db->createCakeOrder(order);
+        const CakeOrder stored = t.db->production().createCakeOrder(order);
         EXPECT_TRUE(stored.id.startsWith(QStringLiteral("GAT-"))) << testCase.method.toStdString();
         EXPECT_NEAR(shiftValue(testCase.column), 100, 1e-12) << testCase.method.toStdString();
         EXPECT_EQ(lastAuditAction(), QStringLiteral("cake_order_deposit"));
@@ -275,10 +276,10 @@ TEST_F(Production, CakeDepositsAreBookedByMethod)
     small.pickup_date_time = QDateTime::currentDateTime().addDays(-1);
     small.deposit_paid_ttc = 0.004;
     small.deposit_payment_method = QStringLiteral("card");
-    t.db->createCakeOrder(small);
+    t.db->production().createCakeOrder(small);
     EXPECT_NEAR(shiftValue(QStringLiteral("total_card_sales")), 100, 1e-12);
     EXPECT_EQ(lastAuditAction(), QStringLiteral("cake_order_create"));
-    EXPECT_EQ(t.db->getCakeOrders().first().customer_name, QStringLiteral("Nadia"));
+    EXPECT_EQ(t.db->production().getCakeOrders().first().customer_name, QStringLiteral("Nadia"));
 }
 
 TEST_F(Production, CakeReferencesFollowTheYearlySequenceAndStatusesChange)
@@ -287,18 +288,18 @@ TEST_F(Production, CakeReferencesFollowTheYearlySequenceAndStatusesChange)
     order.customer_name = QStringLiteral("Salma");
     order.cake_description = QStringLiteral("Fraisier");
     order.pickup_date_time = QDateTime::currentDateTime();
-    const CakeOrder first = t.db->createCakeOrder(order);
+    const CakeOrder first = t.db->production().createCakeOrder(order);
     EXPECT_EQ(first.order_ref, QStringLiteral("GAT-%1-000001").arg(QDate::currentDate().year()));
     EXPECT_TRUE(first.order_ref.endsWith(QStringLiteral("000001"))) << first.order_ref.toStdString();
-    EXPECT_TRUE(t.db->createCakeOrder(order).order_ref.endsWith(QStringLiteral("000002")));
+    EXPECT_TRUE(t.db->production().createCakeOrder(order).order_ref.endsWith(QStringLiteral("000002")));
 
-    t.db->updateCakeOrderStatus(first.id, QStringLiteral(" picked_up "), QStringLiteral(" TK-9 "));
+    t.db->production().updateCakeOrderStatus(first.id, QStringLiteral(" picked_up "), QStringLiteral(" TK-9 "));
     const QVariantMap row = c().query(QStringLiteral("SELECT status, linked_sale_id FROM cake_orders WHERE id = ?"), { first.id }).first();
     EXPECT_EQ(row.value(QStringLiteral("status")).toString(), QStringLiteral("picked_up"));
     EXPECT_EQ(row.value(QStringLiteral("linked_sale_id")).toString(), QStringLiteral("TK-9"));
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT details FROM audit_logs ORDER BY rowid DESC LIMIT 1")).toString(),
         QStringLiteral("Statut commande gâteau -> picked_up (Vente TK-9)"));
     const qint64 audits = t.count(QStringLiteral("audit_logs"));
-    t.db->updateCakeOrderStatus(QStringLiteral(" "), QStringLiteral("ready"));
+    t.db->production().updateCakeOrderStatus(QStringLiteral(" "), QStringLiteral("ready"));
     EXPECT_EQ(t.count(QStringLiteral("audit_logs")), audits);
 }

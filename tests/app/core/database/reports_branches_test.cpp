@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "reports_test_support.h"
+#include "core/database/reports_store.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(Branches, LocalBranchWithCatalogueFiguresAndRoundedTakings)
     sale(QStringLiteral("cancelled"), 80, 0, QStringLiteral("2026-03-07T12:00:00.000"));
     c().execute(QStringLiteral("UPDATE sales SET cancelled_at = '2026-03-07T12:30:00.000' WHERE id = 'cancelled'"));
 
-    const QList<BranchPerformanceSummary> all = t.db->getBranchPerformanceSummaries(at(7, 0), std::nullopt);
+    const QList<BranchPerformanceSummary> all = t.db->reports().getBranchPerformanceSummaries(at(7, 0), std::nullopt);
     ASSERT_EQ(all.size(), 1);
     const BranchPerformanceSummary& s = all.first();
     EXPECT_EQ(s.warehouse_id, 1);
@@ -70,12 +71,12 @@ TEST_F(Branches, LocalBranchWithCatalogueFiguresAndRoundedTakings)
     EXPECT_NEAR(s.stock_valuation_ht, 13, kEps);
     EXPECT_EQ(s.low_stock_count, 2);
     EXPECT_EQ(s.warehouse_name, QStringLiteral("Dépôt #1"));
-    EXPECT_EQ(t.db->getBranchPerformanceSummaries(std::nullopt, std::nullopt).first().ticket_count, 4);
+    EXPECT_EQ(t.db->reports().getBranchPerformanceSummaries(std::nullopt, std::nullopt).first().ticket_count, 4);
 
     config.company = QStringLiteral(" Kavri ");
-    EXPECT_EQ(t.db->getBranchPerformanceSummaries(std::nullopt, std::nullopt).first().warehouse_name, QStringLiteral("Kavri (Local)"));
+    EXPECT_EQ(t.db->reports().getBranchPerformanceSummaries(std::nullopt, std::nullopt).first().warehouse_name, QStringLiteral("Kavri (Local)"));
     config.selected = QStringLiteral(" Magasin ");
-    EXPECT_EQ(t.db->getBranchPerformanceSummaries(std::nullopt, std::nullopt).first().warehouse_name, QStringLiteral("Magasin"));
+    EXPECT_EQ(t.db->reports().getBranchPerformanceSummaries(std::nullopt, std::nullopt).first().warehouse_name, QStringLiteral("Magasin"));
 }
 
 TEST_F(Branches, OneSummaryPerWarehouseWithStockRows)
@@ -85,7 +86,7 @@ TEST_F(Branches, OneSummaryPerWarehouseWithStockRows)
     c().execute(QStringLiteral("INSERT INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) VALUES "
                                "(1, 3, 4, 'x'), (2, 3, 10, 'x'), (1, 5, 7, 'x'), (99, 5, 6, 'x')"));
     sale(QStringLiteral("a"), 40, 0, QStringLiteral("2026-03-07T10:00:00.000"));
-    const QList<BranchPerformanceSummary> all = t.db->getBranchPerformanceSummaries(std::nullopt, std::nullopt);
+    const QList<BranchPerformanceSummary> all = t.db->reports().getBranchPerformanceSummaries(std::nullopt, std::nullopt);
     ASSERT_EQ(all.size(), 2); // warehouse 2 has no stock row
     EXPECT_EQ(all[0].warehouse_id, 3);
     EXPECT_EQ(all[0].warehouse_name, QStringLiteral("Centre"));

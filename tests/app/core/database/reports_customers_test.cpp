@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "reports_test_support.h"
+#include "core/database/reports_store.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(CustomerSummary, PaidAndCreditPartsPerCustomer)
     c().execute(QStringLiteral("UPDATE sales SET cancelled_at = '2026-03-07T11:00:00.000', sync_status = 'cancelled' WHERE id = ?"),
         { QStringLiteral("s%1").arg(n) });
 
-    const QList<std::pair<qint64, QVariantMap>> all = t.db->getCustomersFinancialSummary();
+    const QList<std::pair<qint64, QVariantMap>> all = t.db->reports().getCustomersFinancialSummary();
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0].first, 8); // name order
     EXPECT_EQ(all[1].first, 7);
@@ -76,7 +77,7 @@ TEST_F(CustomerSummary, RefundsOnCreditNeverTakeTheCreditBelowZeroNorUnderTheSto
 {
     ticket(7, QStringLiteral("Karim"), 20, QStringLiteral("credit"), 20, 0, 0);
     ticket(7, QStringLiteral("Karim"), -40, QStringLiteral("credit"), 0, 0, 0);
-    const QVariantMap karim = t.db->getCustomersFinancialSummary().value(1).second;
+    const QVariantMap karim = t.db->reports().getCustomersFinancialSummary().value(1).second;
     EXPECT_NEAR(num(karim, "local_credit"), 0, kEps);
     EXPECT_NEAR(num(karim, "pending_local_credit"), 20, kEps);
     EXPECT_NEAR(num(karim, "credit_balance"), 50, kEps); // the stored balance

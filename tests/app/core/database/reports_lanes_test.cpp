@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "reports_test_support.h"
+#include "core/database/reports_store.h"
+#include "core/database/shifts_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ struct ConsolidatedZ : ::testing::Test {
         s.stationName = stationName;
         s.cashierName = cashier;
         s.tipAmount = 1;
-        ASSERT_TRUE(t.db->insertSaleAtomic(s, false));
+        ASSERT_TRUE(t.db->sales().insertSaleAtomic(s, false));
     }
     void remoteShift(const QString& id, const QDateTime& start, const QString& station, const QString& status,
         std::optional<double> counted = std::nullopt)
@@ -32,7 +35,7 @@ struct ConsolidatedZ : ::testing::Test {
         s.cash_in = 10;
         s.cash_out = 5;
         s.actual_cash = counted;
-        t.db->upsertRemoteShift(s);
+        t.db->shifts().upsertRemoteShift(s);
     }
 };
 
@@ -46,12 +49,12 @@ TEST_F(ConsolidatedZ, LanesRefundsTendersAndCashPosition)
     sale(QStringLiteral("av-TK-9"), 1, at(7, 12), QStringLiteral("C02")); // refund by its reference, positive total
     sale(QStringLiteral("TK-3"), 1, at(8, 12), QStringLiteral("C01"));    // after the period
     sale(QStringLiteral("TK-4"), 9, at(7, 13), QStringLiteral("C01"));    // cancelled below
-    ASSERT_TRUE(t.db->deleteSale(c().scalar(QStringLiteral("SELECT id FROM sales WHERE local_ref = 'TK-4'")).toString(), true));
+    ASSERT_TRUE(t.db->sales().deleteSale(c().scalar(QStringLiteral("SELECT id FROM sales WHERE local_ref = 'TK-4'")).toString(), true));
     remoteShift(QStringLiteral("sh-old"), at(6, 20), QStringLiteral("C02"), QStringLiteral("open"));
     remoteShift(QStringLiteral("sh-c02"), at(7, 8), QStringLiteral("C02"), QStringLiteral("closed"), 300.0);
     remoteShift(QStringLiteral("sh-c03"), at(7, 8), QStringLiteral("C03"), QStringLiteral("open"));
 
-    const QVariantMap r = t.db->getConsolidatedZReport(at(7, 0), at(7, 23));
+    const QVariantMap r = t.db->reports().getConsolidatedZReport(at(7, 0), at(7, 23));
     EXPECT_EQ(r.value("lanes_count").toLongLong(), 3);
     EXPECT_EQ(r.value("tickets_count").toLongLong(), 2);
     EXPECT_EQ(r.value("refunds_count").toLongLong(), 2);
@@ -85,12 +88,12 @@ TEST_F(ConsolidatedZ, StationFilterAndEmptyPeriod)
     sale(QStringLiteral("TK-2"), 1, at(7, 10), QStringLiteral("c01"));
     sale(QStringLiteral("TK-3"), 1, at(7, 11), QString());
     sale(QStringLiteral("TK-4"), 1, at(7, 12), QStringLiteral("C02"));
-    EXPECT_EQ(t.db->getConsolidatedZReport(at(7, 0), at(7, 23)).value("lanes").toList().value(0).toMap().value("tickets_count").toLongLong(), 3);
-    const QVariantMap filtered = t.db->getConsolidatedZReport(at(7, 0), at(7, 23), QStringLiteral(" c01 "));
+    EXPECT_EQ(t.db->reports().getConsolidatedZReport(at(7, 0), at(7, 23)).value("lanes").toList().value(0).toMap().value("tickets_count").toLongLong(), 3);
+    const QVariantMap filtered = t.db->reports().getConsolidatedZReport(at(7, 0), at(7, 23), QStringLiteral(" c01 "));
     EXPECT_EQ(filtered.value("tickets_count").toLongLong(), 2); // the empty, non-null code is not read
     EXPECT_EQ(filtered.value("lanes_count").toLongLong(), 1);
 
-    const QVariantMap empty = t.db->getConsolidatedZReport(at(1, 0), at(1, 23));
+    const QVariantMap empty = t.db->reports().getConsolidatedZReport(at(1, 0), at(1, 23));
     EXPECT_EQ(empty.value("lanes_count").toLongLong(), 0);
     EXPECT_EQ(num(empty, "net_ttc"), 0);
     EXPECT_TRUE(empty.value("lanes").toList().isEmpty());

@@ -2,6 +2,8 @@
 
 #include "reports_test_support.h"
 #include "utils/iso_date_time.h"
+#include "core/database/reports_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ struct MarginStats : ::testing::Test {
     void write(SaleOrder sale, const QDateTime& when)
     {
         sale.createdAt = when;
-        ASSERT_TRUE(t.db->insertSaleAtomic(sale, false));
+        ASSERT_TRUE(t.db->sales().insertSaleAtomic(sale, false));
     }
     void writeFixture()
     {
@@ -45,7 +47,7 @@ struct MarginStats : ::testing::Test {
 
         // The refund of one A, through the refund write, stamped 12:00.
         t1.createdAt = at(7, 10);
-        const SaleOrder t3 = t.db->createRefundSale(t1, { line(p(901), 1) }, 12, QStringLiteral("casse"), QStringLiteral("card"),
+        const SaleOrder t3 = t.db->sales().createRefundSale(t1, { line(p(901), 1) }, 12, QStringLiteral("casse"), QStringLiteral("card"),
             QStringLiteral("Sara"), true);
         ASSERT_EQ(t3.localRef, QStringLiteral("AV-TK-1"));
         c().execute(QStringLiteral("UPDATE sales SET created_at = ? WHERE id = ?"), { IsoDateTime::toText(at(7, 12)), t3.id });
@@ -53,7 +55,7 @@ struct MarginStats : ::testing::Test {
         // A cancelled ticket keeps its row and counts nowhere.
         SaleOrder cancelled = makeSale(QStringLiteral("TK-5"), { line(p(902), 3) });
         write(cancelled, at(7, 13));
-        ASSERT_TRUE(t.db->deleteSale(cancelled.id, true));
+        ASSERT_TRUE(t.db->sales().deleteSale(cancelled.id, true));
 
         CartItem::Init comp;
         comp.isComp = true;
@@ -72,7 +74,7 @@ struct MarginStats : ::testing::Test {
 TEST_F(MarginStats, HeadlineFiguresOfSalesRefundsCompsAndVatFreeTickets)
 {
     writeFixture();
-    const QVariantMap m = t.db->getProfitMarginStats();
+    const QVariantMap m = t.db->reports().getProfitMarginStats();
     EXPECT_EQ(m.value("salesCount").toLongLong(), 3);
     EXPECT_EQ(m.value("refundsCount").toLongLong(), 1);
     EXPECT_EQ(m.value("totalTransactionsCount").toLongLong(), 4);
@@ -103,7 +105,7 @@ TEST_F(MarginStats, HeadlineFiguresOfSalesRefundsCompsAndVatFreeTickets)
 TEST_F(MarginStats, TendersCountWhatWasCollectedAndRefundsOnlyLowerTheMethod)
 {
     writeFixture();
-    const QVariantMap m = t.db->getProfitMarginStats();
+    const QVariantMap m = t.db->reports().getProfitMarginStats();
     EXPECT_NEAR(num(m, "totalCashEncaisse"), 39, kEps);
     EXPECT_NEAR(num(m, "totalCardEncaisse"), 5.55, kEps); // the card refund is not taken off
     EXPECT_NEAR(num(m, "totalSettledTtc"), 44.55, kEps);
@@ -140,8 +142,8 @@ TEST_F(MarginStats, CreditAndSplitTendersAreLimitedToTheTicket)
         s.cashAmount = k.cash;
         s.cardAmount = k.card;
         s.creditAmount = k.credit;
-        ASSERT_TRUE(db.db->insertSaleAtomic(s, false));
-        const QVariantMap m = db.db->getProfitMarginStats();
+        ASSERT_TRUE(db.db->sales().insertSaleAtomic(s, false));
+        const QVariantMap m = db.db->reports().getProfitMarginStats();
         EXPECT_NEAR(num(m, "totalCashEncaisse"), k.cashTotal, kEps) << n;
         EXPECT_NEAR(num(m, "totalSettledTtc"), k.settled, kEps) << n;
         EXPECT_NEAR(num(m, "totalCreditAmount"), k.creditTotal, kEps) << n;
@@ -151,7 +153,7 @@ TEST_F(MarginStats, CreditAndSplitTendersAreLimitedToTheTicket)
 TEST_F(MarginStats, VatRowsByRateWithRefundsAndVatFreeTickets)
 {
     writeFixture();
-    const QVariantList vat = t.db->getProfitMarginStats().value("vat_breakdown").toList();
+    const QVariantList vat = t.db->reports().getProfitMarginStats().value("vat_breakdown").toList();
     ASSERT_EQ(vat.size(), 3);
     const QVariantMap r20 = vat[0].toMap(), r55 = vat[1].toMap(), r0 = vat[2].toMap();
     EXPECT_EQ(r20.value("rate_label").toString(), QStringLiteral("20%"));
@@ -175,7 +177,7 @@ TEST_F(MarginStats, VatRowsByRateWithRefundsAndVatFreeTickets)
 TEST_F(MarginStats, ARefundLowersItsProductWhicheverTicketIsNewer)
 {
     writeFixture(); // the refund (12:00) is newer than the sale of A (10:00)
-    const QVariantMap m = t.db->getProfitMarginStats();
+    const QVariantMap m = t.db->reports().getProfitMarginStats();
     const QVariantMap a = rowWhere(m.value("product_stats"), "product_id", 901);
     EXPECT_NEAR(num(a, "quantity"), 3, kEps);
     EXPECT_NEAR(num(a, "total_ttc"), 12, kEps);
@@ -190,7 +192,7 @@ TEST_F(MarginStats, ARefundLowersItsProductWhicheverTicketIsNewer)
     EXPECT_NEAR(num(m.value("categoryRevenue").toMap(), "Boissons"), 10, kEps);
 
     // A refund only, older than any sale: the row exists and is negative.
-    const QVariantMap onlyRefund = t.db->getProfitMarginStats(at(7, 12), at(7, 12));
+    const QVariantMap onlyRefund = t.db->reports().getProfitMarginStats(at(7, 12), at(7, 12));
     EXPECT_NEAR(num(rowWhere(onlyRefund.value("product_stats"), "product_id", 901), "quantity"), -1, kEps);
 }
 
@@ -199,7 +201,7 @@ TEST_F(MarginStats, CostIsTheCurrentCatalogueCostAndMissingProductsArePlaceholde
     writeFixture();
     c().execute(QStringLiteral("UPDATE products SET cost_price_ht = 7 WHERE id = 901"));
     c().execute(QStringLiteral("DELETE FROM products WHERE id = 902"));
-    const QVariantMap m = t.db->getProfitMarginStats(at(7, 0), at(7, 11));
+    const QVariantMap m = t.db->reports().getProfitMarginStats(at(7, 0), at(7, 11));
     EXPECT_NEAR(num(rowWhere(m.value("product_stats"), "product_id", 901), "cost_ht"), 7, kEps);
     EXPECT_NEAR(num(m, "totalCostHt"), 14, kEps); // 2 x 7, B removed costs 0
     const QVariantMap b = rowWhere(m.value("product_stats"), "product_id", 902);
@@ -210,7 +212,7 @@ TEST_F(MarginStats, CostIsTheCurrentCatalogueCostAndMissingProductsArePlaceholde
 TEST_F(MarginStats, DayHourCustomerCashierWaiterAndChannelRows)
 {
     writeFixture();
-    const QVariantMap m = t.db->getProfitMarginStats();
+    const QVariantMap m = t.db->reports().getProfitMarginStats();
     const QVariantList days = m.value("daily_stats").toList();
     ASSERT_EQ(days.size(), 2);
     const QVariantMap d7 = days[0].toMap();
@@ -261,27 +263,27 @@ TEST_F(MarginStats, CustomerKeysAndPeriodBounds)
     s2.customerName = QStringLiteral("Dupont");
     write(s2, QDateTime(QDate(2026, 3, 7), QTime(23, 59, 59, 500)));
 
-    const QVariantMap m = t.db->getProfitMarginStats(at(7, 10), QDateTime(QDate(2026, 3, 7), QTime(23, 59, 59)));
+    const QVariantMap m = t.db->reports().getProfitMarginStats(at(7, 10), QDateTime(QDate(2026, 3, 7), QTime(23, 59, 59)));
     EXPECT_EQ(m.value("salesCount").toLongLong(), 1); // start inclusive, 23:59:59.500 is after the end
     const QVariantMap dupont = m.value("customer_stats").toList().value(0).toMap();
     EXPECT_EQ(dupont.value("customer_name").toString(), QStringLiteral("dupont"));
     EXPECT_EQ(m.value("cashier_stats").toList().value(0).toMap().value("cashier_name").toString(), QStringLiteral("Caissier Principal"));
-    EXPECT_EQ(t.db->getProfitMarginStats().value("customer_stats").toList().size(), 1); // one NAME:DUPONT row
+    EXPECT_EQ(t.db->reports().getProfitMarginStats().value("customer_stats").toList().size(), 1); // one NAME:DUPONT row
 }
 
 TEST_F(MarginStats, SalesOfAPeriodNewestFirst)
 {
     writeFixture();
-    const QList<SaleOrder> sales = t.db->getSalesByDateRange(at(7, 0), at(7, 11));
+    const QList<SaleOrder> sales = t.db->reports().getSalesByDateRange(at(7, 0), at(7, 11));
     ASSERT_EQ(sales.size(), 2);
     EXPECT_EQ(sales[0].localRef, QStringLiteral("TK-2"));
     EXPECT_EQ(sales[1].localRef, QStringLiteral("TK-1"));
-    EXPECT_EQ(t.db->getSalesByDateRange().size(), 4);
+    EXPECT_EQ(t.db->reports().getSalesByDateRange().size(), 4);
 }
 
 TEST_F(MarginStats, EmptyPeriodGivesZerosAndTheTwentyFourHours)
 {
-    const QVariantMap m = t.db->getProfitMarginStats();
+    const QVariantMap m = t.db->reports().getProfitMarginStats();
     EXPECT_EQ(m.value("totalTransactionsCount").toLongLong(), 0);
     EXPECT_EQ(m.value("averageBasket").toDouble(), 0);
     EXPECT_EQ(m.value("marginRatePercent").toDouble(), 0);
@@ -300,7 +302,7 @@ TEST_F(MarginStats, EveryTicketCountsBeyondAHundredThousand)
         "SELECT 'id' || i, 'TK-' || i, printf('2026-03-07T10:%02d:%02d.000', i / 60 % 60, i % 60), 0, '', "
         "'[{\"product_id\":903,\"product_ref\":\"XC\",\"quantity\":1,\"unit_price_ttc\":5.0}]', 5, 0, 5, 0, 'cash', 5, 0, 5, 0, "
         "'pending', 'Sara' FROM n"));
-    const QVariantMap m = t.db->getProfitMarginStats();
+    const QVariantMap m = t.db->reports().getProfitMarginStats();
     EXPECT_EQ(m.value("salesCount").toLongLong(), 100001);
     EXPECT_NEAR(num(m, "totalRevenueTtc"), 500005, 1e-6);
     EXPECT_NEAR(num(m, "totalItemsSoldExact"), 100001, 1e-6);
@@ -310,13 +312,13 @@ TEST_F(MarginStats, AnUnreadableTicketCountsWithWhatCanBeReadOfItsLines)
 {
     write(makeSale(QStringLiteral("TK-1"), { line(p(903), 1) }), at(7, 10));
     c().execute(QStringLiteral("UPDATE sales SET items_json = '[{\"product_id\":903,\"quantity\":\"2\",\"unit_price_ttc\":5}]'"));
-    QVariantMap m = t.db->getProfitMarginStats();
+    QVariantMap m = t.db->reports().getProfitMarginStats();
     EXPECT_NEAR(num(m, "totalItemsSoldExact"), 2, kEps);
     EXPECT_NEAR(num(m.value("categoryRevenue").toMap(), QStringLiteral("Général")), 10, kEps);
 
     for (const char* list : { "{\"a\":1}", "not json", "7" }) {
         c().execute(QStringLiteral("UPDATE sales SET items_json = ?"), { QString::fromLatin1(list) });
-        m = t.db->getProfitMarginStats();
+        m = t.db->reports().getProfitMarginStats();
         EXPECT_EQ(m.value("salesCount").toLongLong(), 1) << list;
         EXPECT_NEAR(num(m, "totalRevenueTtc"), 5, kEps) << list;
         EXPECT_NEAR(num(m, "totalItemsSoldExact"), 0, kEps) << list;

@@ -5,6 +5,8 @@
 
 #include "reports_test_support.h"
 #include "utils/iso_date_time.h"
+#include "core/database/reports_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ struct ShiftReport : ::testing::Test {
         SaleOrder s = makeSale(ref, { line(catalogProduct(*t.db, 901), quantity) });
         s.createdAt = when;
         s.guestCount = guests;
-        ASSERT_TRUE(t.db->insertSaleAtomic(s, false));
+        ASSERT_TRUE(t.db->sales().insertSaleAtomic(s, false));
     }
     void table(const QString& id, const QString& status, double total)
     {
@@ -56,7 +58,7 @@ TEST_F(ShiftReport, SalesOfTheShiftPeriodAndTheAverages)
     sale(QStringLiteral("TK-2"), 1, at(7, 17));
     sale(QStringLiteral("AV-TK-2"), -1, at(7, 17, 30));
     sale(QStringLiteral("TK-3"), 5, at(7, 19)); // after the close
-    const QVariantMap r = t.db->getShiftDetailedReport(shift);
+    const QVariantMap r = t.db->reports().getShiftDetailedReport(shift);
     EXPECT_EQ(r.value("salesCount").toLongLong(), 2);
     EXPECT_NEAR(num(r, "netRevenueTtc"), 24, kEps);
     EXPECT_NEAR(num(r, "average_ticket_net"), 12, kEps);
@@ -70,10 +72,10 @@ TEST_F(ShiftReport, ARunningShiftEndsNowAndAnEmptyOneHasZeroAverages)
 {
     Shift running = makeShift(QStringLiteral("s2"), QDateTime::currentDateTime().addSecs(-60));
     sale(QStringLiteral("TK-1"), 1, QDateTime::currentDateTime());
-    const QVariantMap r = t.db->getShiftDetailedReport(running);
+    const QVariantMap r = t.db->reports().getShiftDetailedReport(running);
     EXPECT_EQ(r.value("salesCount").toLongLong(), 1);
     EXPECT_GE(IsoDateTime::parse(r.value("shift_end").toString()), QDateTime::currentDateTime().addSecs(-5));
-    const QVariantMap empty = t.db->getShiftDetailedReport(shift);
+    const QVariantMap empty = t.db->reports().getShiftDetailedReport(shift);
     EXPECT_EQ(num(empty, "average_per_cover"), 0);
     EXPECT_EQ(num(empty, "average_ticket_net"), 0);
 }
@@ -90,7 +92,7 @@ TEST_F(ShiftReport, UnpaidPlacesCountEachTableOnce)
     tab(QStringLiteral("bad-number"), QVariant(), QStringLiteral("[{\"total_ttc\": 7}, {\"total_ttc\": \"x\"}, {\"total_ttc\": 100}]"), 0);
     table(QStringLiteral("T3"), QStringLiteral("paidCleaning"), 50);
 
-    const QVariantMap r = t.db->getShiftDetailedReport(shift);
+    const QVariantMap r = t.db->reports().getShiftDetailedReport(shift);
     EXPECT_EQ(r.value("open_tables_count").toLongLong(), 4); // T1, T2, the comped counter tab, the tab read up to its bad value
     EXPECT_NEAR(num(r, "open_tables_total"), 80 + 45 + 0 + 7, kEps);
     EXPECT_EQ(r.value("open_tabs_count").toLongLong(), 4);
@@ -103,12 +105,12 @@ TEST_F(ShiftReport, BilliardSessionsOfThePeriod)
     session(QStringLiteral("b2"), QStringLiteral("T9"), QStringLiteral("billed"), 1, 70, at(7, 13)); // stored amount wins
     session(QStringLiteral("b3"), QStringLiteral("T9"), QStringLiteral("cancelled"), 1, 0, at(7, 14));
     session(QStringLiteral("b4"), QStringLiteral("T9"), QStringLiteral("billed"), 1, 99, at(7, 20)); // outside
-    const QVariantMap r = t.db->getShiftDetailedReport(shift);
+    const QVariantMap r = t.db->reports().getShiftDetailedReport(shift);
     EXPECT_EQ(r.value("billiard_sessions_count").toLongLong(), 2);
     EXPECT_EQ(r.value("billiard_total_games").toLongLong(), 3);
     EXPECT_NEAR(num(r, "billiard_revenue_ttc"), 100, kEps);
     EXPECT_EQ(r.value("billiard_cancelled_count").toLongLong(), 1);
-    EXPECT_EQ(t.db->getBilliardSessionsInRange(at(7, 0), at(7, 23)).size(), 4);
+    EXPECT_EQ(t.db->reports().getBilliardSessionsInRange(at(7, 0), at(7, 23)).size(), 4);
 }
 
 TEST_F(ShiftReport, VoidTotalsCoverEveryVoidOfThePeriod)
@@ -117,7 +119,7 @@ TEST_F(ShiftReport, VoidTotalsCoverEveryVoidOfThePeriod)
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 501) "
         "INSERT INTO hospitality_void_logs (id, created_at, void_type, amount_ttc, reason, operator_name) "
         "SELECT 'v' || i, printf('2026-03-07T10:%02d:%02d.000', i / 60, i % 60), 'line', 2, 'erreur', 'Sara' FROM n"));
-    const QVariantMap r = t.db->getShiftDetailedReport(shift);
+    const QVariantMap r = t.db->reports().getShiftDetailedReport(shift);
     EXPECT_EQ(r.value("voids_count").toLongLong(), 501);
     EXPECT_NEAR(num(r, "voids_total_ttc"), 1002, kEps);
     const QVariantList logs = r.value("void_logs").toList();
@@ -148,12 +150,12 @@ TEST_F(ShiftReport, OneSnapshotWhileAnotherConnectionWrites)
         }
     });
     for (int reports = 0; reports < 40; ++reports) {
-        const QVariantMap r = t.db->getShiftDetailedReport(shift);
+        const QVariantMap r = t.db->reports().getShiftDetailedReport(shift);
         EXPECT_EQ(r.value("salesCount").toLongLong(), r.value("voids_count").toLongLong());
         if (r.value("salesCount") != r.value("voids_count"))
             break;
     }
     stop = true;
     writer.join();
-    EXPECT_EQ(t.db->getShiftDetailedReport(shift).value("salesCount").toLongLong(), t.count("sales"));
+    EXPECT_EQ(t.db->reports().getShiftDetailedReport(shift).value("salesCount").toLongLong(), t.count("sales"));
 }

@@ -4,6 +4,9 @@
 #include <QTest>
 
 #include "sales_test_support.h"
+#include "core/database/shifts_store.h"
+#include "core/database/fiscal_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -16,15 +19,15 @@ struct Cancel : ::testing::Test {
         insertProduct(c(), 12, QStringLiteral("FRITES"), 10);
         c().execute(QStringLiteral("INSERT INTO product_warehouse_stock (product_id, warehouse_id, stock_reel, updated_at) VALUES (1, 1, 10, 'x')"));
         c().execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier, outstanding_balance, loyalty_points) VALUES (7, 'Karim', 0, 0, 0)"));
-        t.db->insertShift(makeShift(QStringLiteral("s"), QDateTime::currentDateTime().addSecs(-3600)));
+        t.db->shifts().insertShift(makeShift(QStringLiteral("s"), QDateTime::currentDateTime().addSecs(-3600)));
     }
     Product product(qint64 id) { return catalogProduct(*t.db, id); }
     SaleOrder sell(SaleOrder sale, const SaleWriteOptions& options = {})
     {
-        t.db->insertSaleAtomic(sale, true, options);
+        t.db->sales().insertSaleAtomic(sale, true, options);
         return sale;
     }
-    Shift shift() { return t.db->getShiftById(QStringLiteral("s")).value(); }
+    Shift shift() { return t.db->shifts().getShiftById(QStringLiteral("s")).value(); }
     QString status(const QString& id) { return c().scalar(QStringLiteral("SELECT sync_status FROM sales WHERE id = ?"), { id }).toString(); }
 };
 
@@ -40,7 +43,7 @@ TEST_F(Cancel, RestoresGoodsAndTakingsAndKeepsTheFiscalRow)
     QSignalSpy stock(t.db.get(), &PosDatabase::onStockUpdated);
     QSignalSpy shifts(t.db.get(), &PosDatabase::onShiftUpdated);
     QSignalSpy kitchen(t.db.get(), &PosDatabase::onKdsUpdated);
-    ASSERT_TRUE(t.db->deleteSale(sale.id, true));
+    ASSERT_TRUE(t.db->sales().deleteSale(sale.id, true));
     EXPECT_DOUBLE_EQ(t.stockOf(1), 8);
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT stock_reel FROM product_warehouse_stock")).toDouble(), 8);
     const QVariantMap movement = c().query(QStringLiteral("SELECT * FROM stock_movements WHERE movement_type = 'annulation_vente'")).first();
@@ -52,16 +55,16 @@ TEST_F(Cancel, RestoresGoodsAndTakingsAndKeepsTheFiscalRow)
     EXPECT_EQ(status(sale.id), QStringLiteral("cancelled"));
     EXPECT_FALSE(c().scalar(QStringLiteral("SELECT cancelled_at FROM sales WHERE id = ?"), { sale.id }).toString().isEmpty());
     // The middle ticket is cancelled, not deleted: the chain still verifies end to end.
-    EXPECT_TRUE(t.db->verifyFiscalHashChain().valid);
-    EXPECT_EQ(t.db->verifyFiscalHashChain().checkedSales, 3);
-    EXPECT_TRUE(t.db->getPendingSales().size() == 2);
+    EXPECT_TRUE(t.db->fiscal().verifyFiscalHashChain().valid);
+    EXPECT_EQ(t.db->fiscal().verifyFiscalHashChain().checkedSales, 3);
+    EXPECT_TRUE(t.db->sales().getPendingSales().size() == 2);
     QTest::qWait(20);
     EXPECT_EQ(stock.count(), 1);
     EXPECT_EQ(shifts.count(), 1);
     EXPECT_EQ(kitchen.count(), 1);
     // A second cancellation reverses nothing again.
-    EXPECT_FALSE(t.db->deleteSale(sale.id, true));
-    EXPECT_FALSE(t.db->deleteSale(QStringLiteral("missing"), true));
+    EXPECT_FALSE(t.db->sales().deleteSale(sale.id, true));
+    EXPECT_FALSE(t.db->sales().deleteSale(QStringLiteral("missing"), true));
     EXPECT_DOUBLE_EQ(t.stockOf(1), 8);
 }
 
@@ -72,15 +75,15 @@ TEST_F(Cancel, WithoutRestoreAndBeforeTheShift)
     card.cashAmount = 0;
     card.amountPaid = 0;
     sell(card);
-    t.db->deleteSale(card.id, false);
+    t.db->sales().deleteSale(card.id, false);
     EXPECT_DOUBLE_EQ(t.stockOf(1), 9);
     EXPECT_DOUBLE_EQ(shift().total_card_sales, 0); // no tender columns: the whole total on the card
 
     SaleOrder old = makeSale(QStringLiteral("T0"), { line(product(1), 1) });
     old.createdAt = QDateTime::currentDateTime().addDays(-1);
-    t.db->insertSaleAtomic(old, false);
+    t.db->sales().insertSaleAtomic(old, false);
     const double cash = shift().total_cash_sales;
-    t.db->deleteSale(old.id, true);
+    t.db->sales().deleteSale(old.id, true);
     EXPECT_DOUBLE_EQ(shift().total_cash_sales, cash);
 }
 
@@ -109,7 +112,7 @@ TEST_F(Cancel, CreditVoucherPointsCombosAndLots)
     EXPECT_DOUBLE_EQ(t.stockOf(12), 7);
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT qty_remaining FROM product_lots WHERE id = 7")).toDouble(), 7);
 
-    ASSERT_TRUE(t.db->deleteSale(sale.id, true));
+    ASSERT_TRUE(t.db->sales().deleteSale(sale.id, true));
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 0);
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT loyalty_points FROM customers WHERE id = 7")).toDouble(), 0);
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions WHERE type = 'cancel'")).toInt(), 1);
@@ -124,19 +127,19 @@ TEST_F(Cancel, CreditVoucherPointsCombosAndLots)
 TEST_F(Cancel, RefundTicketsAndInvoicedSales)
 {
     SaleOrder sale = sell(makeSale(QStringLiteral("T1"), { line(product(1), 2) }));
-    const SaleOrder refund = t.db->createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
+    const SaleOrder refund = t.db->sales().createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
     const double cashBefore = shift().total_cash_sales;
     const double stockBefore = t.stockOf(1);
-    ASSERT_TRUE(t.db->deleteSale(refund.id, true));
+    ASSERT_TRUE(t.db->sales().deleteSale(refund.id, true));
     EXPECT_DOUBLE_EQ(t.stockOf(1), stockBefore);
     EXPECT_DOUBLE_EQ(shift().total_cash_sales, cashBefore + 12);
     EXPECT_DOUBLE_EQ(shift().cash_out, 12);
 
-    t.db->markSaleSynced(sale.id, 42, QStringLiteral("FA-42"));
-    const SaleOrder refund2 = t.db->createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
-    t.db->deleteSale(refund2.id, false); // holds the ticket's invoice id: not a request to cancel it
+    t.db->sales().markSaleSynced(sale.id, 42, QStringLiteral("FA-42"));
+    const SaleOrder refund2 = t.db->sales().createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
+    t.db->sales().deleteSale(refund2.id, false); // holds the ticket's invoice id: not a request to cancel it
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM sync_queue")).toInt(), 0);
-    t.db->deleteSale(sale.id, true);
+    t.db->sales().deleteSale(sale.id, true);
     const QList<QVariantMap> queued = c().query(QStringLiteral("SELECT * FROM sync_queue"));
     ASSERT_EQ(queued.size(), 1);
     EXPECT_EQ(queued[0].value(QStringLiteral("action")).toString(), QStringLiteral("cancel"));
@@ -147,7 +150,7 @@ TEST_F(Cancel, FailureRollsEverythingBack)
 {
     const SaleOrder sale = sell(makeSale(QStringLiteral("T1"), { line(product(1), 2) }));
     c().execute(QStringLiteral("DROP TABLE kitchen_order_items"));
-    EXPECT_THROW(t.db->deleteSale(sale.id, true), SqliteError);
+    EXPECT_THROW(t.db->sales().deleteSale(sale.id, true), SqliteError);
     EXPECT_DOUBLE_EQ(t.stockOf(1), 8);
     EXPECT_EQ(status(sale.id), QStringLiteral("pending"));
     EXPECT_DOUBLE_EQ(shift().total_cash_sales, sale.cashAmount);

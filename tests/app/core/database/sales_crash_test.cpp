@@ -13,6 +13,9 @@
 
 #include "sales_test_support.h"
 #include "core/database/catalog_store.h"
+#include "core/database/shifts_store.h"
+#include "core/database/fiscal_store.h"
+#include "core/database/sales_store.h"
 
 // The sale write is killed with SIGKILL at random moments by a child process (this same test
 // binary, running the writer case below); after every kill the file must open, pass the
@@ -35,7 +38,7 @@ void prepareFile(const QString& path)
     for (int i = 0; i < kLines; ++i)
         insertProduct(conn, kFirstProduct + i, QStringLiteral("CRASH-%1").arg(i), kInitialStock);
     conn.execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier, outstanding_balance) VALUES (70, 'Karim', 0, 0)"));
-    db.insertShift(makeShift(QStringLiteral("crash-shift"), QDateTime::currentDateTime()));
+    db.shifts().insertShift(makeShift(QStringLiteral("crash-shift"), QDateTime::currentDateTime()));
 }
 
 void checkFile(const QString& path, qint64* salesSeen)
@@ -61,10 +64,10 @@ void checkFile(const QString& path, qint64* salesSeen)
         EXPECT_DOUBLE_EQ(conn.scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), { kFirstProduct + i }).toDouble(),
             kInitialStock - double(sales));
     EXPECT_DOUBLE_EQ(conn.scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 70")).toDouble(), 2.0 * double(sales));
-    const Shift shift = db.getShiftById(QStringLiteral("crash-shift")).value();
+    const Shift shift = db.shifts().getShiftById(QStringLiteral("crash-shift")).value();
     EXPECT_NEAR(shift.total_cash_sales, (kPrice * kLines - 2.0) * double(sales), 1e-6);
     EXPECT_NEAR(shift.total_credit_sales, 2.0 * double(sales), 1e-6);
-    const FiscalHashChain::Report report = db.verifyFiscalHashChain();
+    const FiscalHashChain::Report report = db.fiscal().verifyFiscalHashChain();
     EXPECT_TRUE(report.valid) << report.brokenRefs.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(report.checkedSales, sales);
 }
@@ -85,7 +88,7 @@ TEST(SalesCrashChild, WriteSalesUntilKilled)
     std::fputs("READY\n", stdout);
     std::fflush(stdout);
     for (;;) {
-        SaleOrder order = makeSale(db.nextMonotonicFiscalRef(QStringLiteral("TK"), QStringLiteral("C01")), lines);
+        SaleOrder order = makeSale(db.fiscal().nextMonotonicFiscalRef(QStringLiteral("TK"), QStringLiteral("C01")), lines);
         order.customerId = 70;
         order.customerName = QStringLiteral("Karim");
         order.paymentMethod = PaymentMethodType::split;
@@ -93,7 +96,7 @@ TEST(SalesCrashChild, WriteSalesUntilKilled)
         order.cashAmount = order.totalTtc - 2;
         SaleWriteOptions options;
         options.enforcePositiveStock = true;
-        db.insertSaleAtomic(order, true, options);
+        db.sales().insertSaleAtomic(order, true, options);
     }
 }
 

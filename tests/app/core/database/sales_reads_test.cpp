@@ -4,6 +4,7 @@
 
 #include "sales_test_support.h"
 #include "utils/iso_date_time.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ struct SaleReads : ::testing::Test {
     SaleOrder store(const QString& ref, const QList<CartItem>& lines)
     {
         SaleOrder sale = makeSale(ref, lines);
-        t.db->insertSaleAtomic(sale, false);
+        t.db->sales().insertSaleAtomic(sale, false);
         return sale;
     }
 };
@@ -32,7 +33,7 @@ int rowsStepped(SqliteConnection& conn, const std::function<void()>& work)
 
 TEST_F(SaleReads, LinesResolveByIdThenRefElsePlaceholder)
 {
-    EXPECT_TRUE(t.db->_parseSalesRows({}).isEmpty());
+    EXPECT_TRUE(t.db->sales().parseSalesRows({}).isEmpty());
     insertProduct(c(), 1, QStringLiteral("COCA"), 10);
     insertProduct(c(), 2, QStringLiteral("FANTA"), 10);
     insertSale(c(), QStringLiteral("s1"),
@@ -40,7 +41,7 @@ TEST_F(SaleReads, LinesResolveByIdThenRefElsePlaceholder)
                        "{\"product_id\":1,\"product_ref\":\"GONE\",\"product_label\":\"Ancien\",\"quantity\":2,\"unit_price_ttc\":3},"
                        "{\"product_id\":0,\"product_ref\":\" \",\"product_label\":\"\",\"quantity\":1,\"unit_price_ttc\":1}]"));
     insertSale(c(), QStringLiteral("s2"), QStringLiteral("[]"));
-    const QList<SaleOrder> sales = t.db->getRecentSales(10);
+    const QList<SaleOrder> sales = t.db->sales().getRecentSales(10);
     ASSERT_EQ(sales.size(), 2);
     const SaleOrder& s1 = sales[0].id == QLatin1String("s1") ? sales[0] : sales[1];
     const SaleOrder& s2 = sales[0].id == QLatin1String("s1") ? sales[1] : sales[0];
@@ -61,7 +62,7 @@ TEST_F(SaleReads, OneMalformedTicketDoesNotFailTheList)
     insertSale(c(), QStringLiteral("broken"), QStringLiteral("[{\"product_id\":1,"));
     insertSale(c(), QStringLiteral("badline"), QStringLiteral("[{\"product_id\":1,\"product_ref\":\"A\",\"product_label\":\"Eau\",\"quantity\":\"x\",\"unit_price_ttc\":5}]"));
     QStringList unreadable;
-    const QList<SaleOrder> sales = t.db->_parseSalesRows(c().query(QStringLiteral("SELECT * FROM sales ORDER BY rowid")), &unreadable);
+    const QList<SaleOrder> sales = t.db->sales().parseSalesRows(c().query(QStringLiteral("SELECT * FROM sales ORDER BY rowid")), &unreadable);
     ASSERT_EQ(sales.size(), 3);
     EXPECT_EQ(unreadable, (QStringList { QStringLiteral("broken"), QStringLiteral("badline") }));
     EXPECT_EQ(sales[0].items.size(), 1);
@@ -78,7 +79,7 @@ TEST_F(SaleReads, NumbersBeyondTheIntegerRangeReadAsAPlaceholderNeverAWrappedId)
                        "\"quantity\":1,\"unit_price_ttc\":5},"
                        "{\"product_id\":1,\"product_ref\":\"A\",\"quantity\":93e18,\"unit_price_ttc\":5}]"));
     QStringList unreadable;
-    const QList<SaleOrder> sales = t.db->_parseSalesRows(c().query(QStringLiteral("SELECT * FROM sales")), &unreadable);
+    const QList<SaleOrder> sales = t.db->sales().parseSalesRows(c().query(QStringLiteral("SELECT * FROM sales")), &unreadable);
     ASSERT_EQ(sales.size(), 1);
     ASSERT_EQ(sales[0].items.size(), 2);
     EXPECT_EQ(sales[0].items[0].product.id, 0);
@@ -99,7 +100,7 @@ TEST_F(SaleReads, OnlyTheNamedProductsAreRead)
     store(QStringLiteral("TK-1"), { line(catalogProduct(*t.db, 7), 1), line(catalogProduct(*t.db, 2500), 1) });
     store(QStringLiteral("TK-2"), { line(catalogProduct(*t.db, 7), 1) });
     QList<SaleOrder> sales;
-    const int rows = rowsStepped(c(), [&] { sales = t.db->getRecentSales(10); });
+    const int rows = rowsStepped(c(), [&] { sales = t.db->sales().getRecentSales(10); });
     ASSERT_EQ(sales.size(), 2);
     EXPECT_EQ(sales[0].items.size() + sales[1].items.size(), 3);
     EXPECT_LT(rows, 20);
@@ -110,26 +111,26 @@ TEST_F(SaleReads, TicketLookup)
     insertProduct(c(), 1, QStringLiteral("A"), 10);
     const SaleOrder sale = store(QStringLiteral("TK-C01-2026-000042"), { line(catalogProduct(*t.db, 1), 1) });
     insertSale(c(), QStringLiteral("REF-1"), QStringLiteral("[]"), -12, QStringLiteral("pending"), QStringLiteral("AV-TK-C01-2026-000042"));
-    EXPECT_FALSE(t.db->getSaleByRefOrBarcode(QStringLiteral("   ")));
-    EXPECT_EQ(t.db->getSaleByRefOrBarcode(QStringLiteral("tk-c01-2026-000042"))->id, sale.id);
-    EXPECT_EQ(t.db->getSaleByRefOrBarcode(QStringLiteral("TKC012026000042"))->id, sale.id);
-    EXPECT_EQ(t.db->getSaleByRefOrBarcode(QStringLiteral("TK)C01)2026)000042"))->id, sale.id);
-    EXPECT_EQ(t.db->getSaleByRefOrBarcode(QStringLiteral("AV-TK-C01-2026-000042"))->id, sale.id);
-    EXPECT_EQ(t.db->getSaleByRefOrBarcode(QStringLiteral("REF-1"))->id, QStringLiteral("REF-1"));
-    EXPECT_EQ(t.db->getSaleByRefOrBarcode(QStringLiteral("26000042"))->id, sale.id);
-    EXPECT_FALSE(t.db->getSaleByRefOrBarcode(QStringLiteral("042")));
+    EXPECT_FALSE(t.db->sales().getSaleByRefOrBarcode(QStringLiteral("   ")));
+    EXPECT_EQ(t.db->sales().getSaleByRefOrBarcode(QStringLiteral("tk-c01-2026-000042"))->id, sale.id);
+    EXPECT_EQ(t.db->sales().getSaleByRefOrBarcode(QStringLiteral("TKC012026000042"))->id, sale.id);
+    EXPECT_EQ(t.db->sales().getSaleByRefOrBarcode(QStringLiteral("TK)C01)2026)000042"))->id, sale.id);
+    EXPECT_EQ(t.db->sales().getSaleByRefOrBarcode(QStringLiteral("AV-TK-C01-2026-000042"))->id, sale.id);
+    EXPECT_EQ(t.db->sales().getSaleByRefOrBarcode(QStringLiteral("REF-1"))->id, QStringLiteral("REF-1"));
+    EXPECT_EQ(t.db->sales().getSaleByRefOrBarcode(QStringLiteral("26000042"))->id, sale.id);
+    EXPECT_FALSE(t.db->sales().getSaleByRefOrBarcode(QStringLiteral("042")));
     c().execute(QStringLiteral("DELETE FROM sales WHERE id = ?"), { sale.id });
-    EXPECT_EQ(t.db->getSaleByRefOrBarcode(QStringLiteral("AV-TK-C01-2026-000042"))->id, QStringLiteral("REF-1"));
+    EXPECT_EQ(t.db->sales().getSaleByRefOrBarcode(QStringLiteral("AV-TK-C01-2026-000042"))->id, QStringLiteral("REF-1"));
 }
 
 TEST(SaleReadsScan, LooksLikeTicketScan)
 {
-    EXPECT_TRUE(PosDatabase::looksLikeTicketScan(QStringLiteral("tk-c01-2026-000001")));
-    EXPECT_TRUE(PosDatabase::looksLikeTicketScan(QStringLiteral(" AV-TK-1 ")));
-    EXPECT_TRUE(PosDatabase::looksLikeTicketScan(QStringLiteral("FAC2026")));
-    EXPECT_FALSE(PosDatabase::looksLikeTicketScan(QStringLiteral("T-123")));
-    EXPECT_FALSE(PosDatabase::looksLikeTicketScan(QString()));
-    EXPECT_FALSE(PosDatabase::looksLikeTicketScan(QStringLiteral("3760001234567")));
+    EXPECT_TRUE(SalesStore::looksLikeTicketScan(QStringLiteral("tk-c01-2026-000001")));
+    EXPECT_TRUE(SalesStore::looksLikeTicketScan(QStringLiteral(" AV-TK-1 ")));
+    EXPECT_TRUE(SalesStore::looksLikeTicketScan(QStringLiteral("FAC2026")));
+    EXPECT_FALSE(SalesStore::looksLikeTicketScan(QStringLiteral("T-123")));
+    EXPECT_FALSE(SalesStore::looksLikeTicketScan(QString()));
+    EXPECT_FALSE(SalesStore::looksLikeTicketScan(QStringLiteral("3760001234567")));
 }
 
 TEST_F(SaleReads, SearchAndCustomerLists)
@@ -139,8 +140,8 @@ TEST_F(SaleReads, SearchAndCustomerLists)
     init.serialNumber = QStringLiteral("356938035643809");
     store(QStringLiteral("TK-1"), { line(catalogProduct(*t.db, 1), 1, init) });
     store(QStringLiteral("TK-2"), { line(catalogProduct(*t.db, 1), 1) });
-    EXPECT_EQ(t.db->searchSalesIncludingImei(QStringLiteral("0356438")).size(), 1);
-    EXPECT_EQ(t.db->searchSalesIncludingImei(QStringLiteral("  ")).size(), 2);
+    EXPECT_EQ(t.db->sales().searchSalesIncludingImei(QStringLiteral("0356438")).size(), 1);
+    EXPECT_EQ(t.db->sales().searchSalesIncludingImei(QStringLiteral("  ")).size(), 2);
 
     const QDate day(2026, 3, 10);
     for (const auto& [id, customer, name, time] : { std::tuple { "a", 5, "Karim", QTime(9, 0) }, { "b", 1, " KARIM ", QTime(23, 59, 59, 500) },
@@ -150,10 +151,10 @@ TEST_F(SaleReads, SearchAndCustomerLists)
         c().execute(QStringLiteral("UPDATE sales SET customer_name = ?, created_at = ? WHERE id = ?"),
             { QString::fromLatin1(name), IsoDateTime::toText(QDateTime(day, time)), QString::fromLatin1(id) });
     }
-    EXPECT_EQ(t.db->getSalesByCustomer(5, QStringLiteral("  karim ")).size(), 2);
-    EXPECT_EQ(t.db->getSalesByCustomer(5, QString()).size(), 1);
-    EXPECT_EQ(t.db->getSalesByCustomer(5, QStringLiteral("Karim"), QDateTime(day, QTime(12, 0)), QDateTime(day, QTime(1, 0))).size(), 2);
-    EXPECT_EQ(t.db->getSalesByCustomer(5, QStringLiteral("Karim"), QDateTime(day.addDays(1), QTime(0, 0))).size(), 0);
+    EXPECT_EQ(t.db->sales().getSalesByCustomer(5, QStringLiteral("  karim ")).size(), 2);
+    EXPECT_EQ(t.db->sales().getSalesByCustomer(5, QString()).size(), 1);
+    EXPECT_EQ(t.db->sales().getSalesByCustomer(5, QStringLiteral("Karim"), QDateTime(day, QTime(12, 0)), QDateTime(day, QTime(1, 0))).size(), 2);
+    EXPECT_EQ(t.db->sales().getSalesByCustomer(5, QStringLiteral("Karim"), QDateTime(day.addDays(1), QTime(0, 0))).size(), 0);
 }
 
 TEST_F(SaleReads, SynchronisationStates)
@@ -161,20 +162,20 @@ TEST_F(SaleReads, SynchronisationStates)
     insertSale(c(), QStringLiteral("a"), QStringLiteral("[]"));
     insertSale(c(), QStringLiteral("b"), QStringLiteral("[]"), 10, QStringLiteral("pending_master"));
     c().execute(QStringLiteral("UPDATE sales SET retry_count = NULL"));
-    t.db->recordSaleSyncError(QStringLiteral("a"), QStringLiteral("HTTP 500"));
-    t.db->recordSaleSyncError(QStringLiteral("a"), QStringLiteral("HTTP 502"));
-    t.db->recordSaleSyncError(QStringLiteral("missing"), QStringLiteral("x"));
+    t.db->sales().recordSaleSyncError(QStringLiteral("a"), QStringLiteral("HTTP 500"));
+    t.db->sales().recordSaleSyncError(QStringLiteral("a"), QStringLiteral("HTTP 502"));
+    t.db->sales().recordSaleSyncError(QStringLiteral("missing"), QStringLiteral("x"));
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT retry_count FROM sales WHERE id = 'a'")).toInt(), 2);
-    EXPECT_EQ(t.db->getPendingSales().size(), 1);
-    EXPECT_EQ(t.db->getPendingMasterRelaySales().size(), 1);
-    t.db->markSaleSynced(QStringLiteral("a"), 42, QStringLiteral("FA2026-0042"));
+    EXPECT_EQ(t.db->sales().getPendingSales().size(), 1);
+    EXPECT_EQ(t.db->sales().getPendingMasterRelaySales().size(), 1);
+    t.db->sales().markSaleSynced(QStringLiteral("a"), 42, QStringLiteral("FA2026-0042"));
     const QVariantMap a = c().query(QStringLiteral("SELECT * FROM sales WHERE id = 'a'")).first();
     EXPECT_EQ(a.value(QStringLiteral("sync_status")).toString(), QStringLiteral("synced"));
     EXPECT_TRUE(a.value(QStringLiteral("sync_error")).isNull());
     EXPECT_EQ(a.value(QStringLiteral("retry_count")).toInt(), 2);
-    t.db->markSaleDelegatedToMaster(QStringLiteral("b"));
-    EXPECT_TRUE(t.db->getPendingSales().isEmpty());
-    EXPECT_TRUE(t.db->getPendingMasterRelaySales().isEmpty());
+    t.db->sales().markSaleDelegatedToMaster(QStringLiteral("b"));
+    EXPECT_TRUE(t.db->sales().getPendingSales().isEmpty());
+    EXPECT_TRUE(t.db->sales().getPendingMasterRelaySales().isEmpty());
 }
 
 // A ticket cancelled while its ERP push was under way: the late answer leaves it cancelled, so
@@ -183,16 +184,16 @@ TEST_F(SaleReads, LateSyncResultLeavesACancelledTicketCancelled)
 {
     insertSale(c(), QStringLiteral("c"), QStringLiteral("[]"));
     insertSale(c(), QStringLiteral("d"), QStringLiteral("[]"));
-    ASSERT_TRUE(t.db->deleteSale(QStringLiteral("c"), false));
-    ASSERT_TRUE(t.db->deleteSale(QStringLiteral("d"), false));
-    t.db->recordSaleSyncError(QStringLiteral("c"), QStringLiteral("HTTP 500"));
-    t.db->markSaleSynced(QStringLiteral("d"), 43, QStringLiteral("FA2026-0043"));
-    t.db->markSaleDelegatedToMaster(QStringLiteral("d"));
+    ASSERT_TRUE(t.db->sales().deleteSale(QStringLiteral("c"), false));
+    ASSERT_TRUE(t.db->sales().deleteSale(QStringLiteral("d"), false));
+    t.db->sales().recordSaleSyncError(QStringLiteral("c"), QStringLiteral("HTTP 500"));
+    t.db->sales().markSaleSynced(QStringLiteral("d"), 43, QStringLiteral("FA2026-0043"));
+    t.db->sales().markSaleDelegatedToMaster(QStringLiteral("d"));
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT sync_status FROM sales WHERE id = 'c'")).toString(), QStringLiteral("cancelled"));
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT sync_status FROM sales WHERE id = 'd'")).toString(), QStringLiteral("cancelled"));
     // The invoice the ERP made meanwhile stays known, so it can be cancelled there.
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT dolibarr_invoice_id FROM sales WHERE id = 'd'")).toInt(), 43);
     // A row cancelled by an older version of the program kept its pending state.
     c().execute(QStringLiteral("UPDATE sales SET sync_status = 'pending' WHERE id = 'c'"));
-    EXPECT_TRUE(t.db->getPendingSales().isEmpty());
+    EXPECT_TRUE(t.db->sales().getPendingSales().isEmpty());
 }

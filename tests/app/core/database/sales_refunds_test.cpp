@@ -2,6 +2,9 @@
 
 #include "sales_test_support.h"
 #include "core/database/stock_store.h"
+#include "core/database/shifts_store.h"
+#include "core/database/fiscal_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ struct Refunds : ::testing::Test {
         SaleOrder sale = makeSale(ref, lines);
         sale.customerId = 7;
         sale.customerName = QStringLiteral("Karim");
-        t.db->insertSaleAtomic(sale, false);
+        t.db->sales().insertSaleAtomic(sale, false);
         return sale;
     }
     double stockOf(qint64 id) { return c().scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), { id }).toDouble(); }
@@ -42,21 +45,21 @@ TEST_F(Refunds, NumbersFollowEarlierRefundsAndNeverRepeat)
     const SaleOrder sale = sold(QStringLiteral("T1"), { line(product(1), 3) });
     QStringList refs;
     for (int i = 0; i < 3; ++i)
-        refs << t.db->createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("Casse"), QStringLiteral("cash"), QStringLiteral("Sara"), true)
+        refs << t.db->sales().createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("Casse"), QStringLiteral("cash"), QStringLiteral("Sara"), true)
                     .localRef;
     EXPECT_EQ(refs, (QStringList { QStringLiteral("AV-T1"), QStringLiteral("AV-T1-R2"), QStringLiteral("AV-T1-R3") }));
-    const QList<SaleOrder> listed = t.db->getRefundsForOriginalRef(QStringLiteral(" t1 "));
+    const QList<SaleOrder> listed = t.db->sales().getRefundsForOriginalRef(QStringLiteral(" t1 "));
     ASSERT_EQ(listed.size(), 3);
     EXPECT_EQ(listed.first().localRef, QStringLiteral("AV-T1"));
-    EXPECT_TRUE(t.db->getRefundsForOriginalRef(QStringLiteral("  ")).isEmpty());
+    EXPECT_TRUE(t.db->sales().getRefundsForOriginalRef(QStringLiteral("  ")).isEmpty());
 
     c().execute(QStringLiteral("DELETE FROM sales WHERE local_ref = 'AV-T1'"));
-    EXPECT_EQ(t.db->createRefundSale(sale, {}, 1, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true).localRef,
+    EXPECT_EQ(t.db->sales().createRefundSale(sale, {}, 1, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true).localRef,
         QStringLiteral("AV-T1-R4"));
     EXPECT_THROW(insertSale(c(), QStringLiteral("dup"), QStringLiteral("[]"), -1, QStringLiteral("pending"), QStringLiteral("AV-T1-R2")), SqliteError);
     // Refunds stay outside the chain.
-    EXPECT_TRUE(t.db->verifyFiscalHashChain().valid);
-    EXPECT_EQ(t.db->verifyFiscalHashChain().checkedSales, 1);
+    EXPECT_TRUE(t.db->fiscal().verifyFiscalHashChain().valid);
+    EXPECT_EQ(t.db->fiscal().verifyFiscalHashChain().checkedSales, 1);
 }
 
 TEST_F(Refunds, VatSplit)
@@ -85,7 +88,7 @@ TEST_F(Refunds, VatSplit)
         CartItem item = line(product(1), 1);
         item.unitPriceTtc = k.unitPrice;
         item.vatRateOverride = k.rate;
-        const SaleOrder refund = t.db->createRefundSale(sale, { item }, k.amount, QStringLiteral("x"), QStringLiteral("voucher"), QStringLiteral("Sara"), true);
+        const SaleOrder refund = t.db->sales().createRefundSale(sale, { item }, k.amount, QStringLiteral("x"), QStringLiteral("voucher"), QStringLiteral("Sara"), true);
         EXPECT_NEAR(refund.totalHt, -k.ht, 1e-9);
         EXPECT_NEAR(refund.totalVat, -k.vat, 1e-9);
         EXPECT_DOUBLE_EQ(refund.totalTtc, -k.amount);
@@ -100,11 +103,11 @@ TEST_F(Refunds, CreditRefundTakesBackAtMostTheCreditSold)
     credit.customerName = QStringLiteral("Karim");
     credit.paymentMethod = PaymentMethodType::credit;
     credit.creditAmount = 50;
-    const SaleOrder refund = t.db->createRefundSale(credit, { line(product(1), 1) }, 80, QStringLiteral("x"), QStringLiteral("Crédit"), QStringLiteral("Sara"), true);
+    const SaleOrder refund = t.db->sales().createRefundSale(credit, { line(product(1), 1) }, 80, QStringLiteral("x"), QStringLiteral("Crédit"), QStringLiteral("Sara"), true);
     EXPECT_DOUBLE_EQ(refund.creditAmount, -50);
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 10);
     const SaleOrder cash = sold(QStringLiteral("C2"), { line(product(1), 1) });
-    const SaleOrder second = t.db->createRefundSale(cash, { line(product(1), 1) }, 80, QStringLiteral("x"), QStringLiteral("credit"), QStringLiteral("Sara"), true);
+    const SaleOrder second = t.db->sales().createRefundSale(cash, { line(product(1), 1) }, 80, QStringLiteral("x"), QStringLiteral("credit"), QStringLiteral("Sara"), true);
     EXPECT_EQ(second.paymentMethod, PaymentMethodType::credit);
     EXPECT_DOUBLE_EQ(second.creditAmount, 0);
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 10);
@@ -116,7 +119,7 @@ TEST_F(Refunds, PartialRestockReturnRecordsAndMovements)
     const SaleOrder sale = sold(QStringLiteral("P1"), { line(product(1), 2), line(product(2), 1) });
     RefundChoices choices;
     choices.restockByLine.insert(1, false);
-    const SaleOrder refund = t.db->createRefundSale(sale, { line(product(1), 2), line(product(2), 1) }, 24,
+    const SaleOrder refund = t.db->sales().createRefundSale(sale, { line(product(1), 2), line(product(2), 1) }, 24,
         QStringLiteral("Défaut NORESTOCK client"), QStringLiteral("card"), QStringLiteral("Sara"), true, choices);
     EXPECT_EQ(refund.tpeAuthNumber.value(), QStringLiteral("REFUND-PARTIALRESTOCK-Défaut NORESTOCK client"));
     EXPECT_DOUBLE_EQ(stockOf(1), 10);
@@ -133,7 +136,7 @@ TEST_F(Refunds, PartialRestockReturnRecordsAndMovements)
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movements WHERE movement_type = 'retour_sav_hors_stock'")).toInt(), 0);
 
     // The restock tag is read as a prefix: a reason holding "NORESTOCK" is not a no-restock refund.
-    const SaleOrder again = t.db->createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("NORESTOCK"), QStringLiteral("cash"),
+    const SaleOrder again = t.db->sales().createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("NORESTOCK"), QStringLiteral("cash"),
         QStringLiteral("Sara"), true);
     EXPECT_EQ(again.tpeAuthNumber.value(), QStringLiteral("REFUND-NORESTOCK"));
     // Sold 2, restocked 2 by the partial refund, 1 by the full one.
@@ -150,11 +153,11 @@ TEST_F(Refunds, SerialsLeaveTheSoldState)
         lines << line(product(1), 1, init);
     }
     const SaleOrder sale = sold(QStringLiteral("IMEI-1"), lines);
-    t.db->createRefundSale(sale, { line(product(1), 2.5) }, 30, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), false);
+    t.db->sales().createRefundSale(sale, { line(product(1), 2.5) }, 30, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), false);
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM product_serials WHERE status = 'rma'")).toInt(), 3);
     CartItem::Init init;
     init.serialNumber = QStringLiteral(" s4 ");
-    t.db->createRefundSale(sale, { line(product(1), 1, init) }, 10, QStringLiteral("y"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
+    t.db->sales().createRefundSale(sale, { line(product(1), 1, init) }, 10, QStringLiteral("y"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
     const QVariantMap s4 = c().query(QStringLiteral("SELECT * FROM product_serials WHERE serial_number = 'S4'")).first();
     EXPECT_EQ(s4.value(QStringLiteral("status")).toString(), QStringLiteral("returned"));
     EXPECT_EQ(s4.value(QStringLiteral("notes")).toString(), QStringLiteral("Avoir AV-IMEI-1-R2 (y)"));
@@ -164,23 +167,23 @@ TEST_F(Refunds, SerialsLeaveTheSoldState)
 TEST_F(Refunds, DrawerEffectsOnlyOnThisStationsOpenShift)
 {
     const SaleOrder sale = sold(QStringLiteral("D1"), { line(product(1), 4) });
-    t.db->createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
+    t.db->sales().createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
     EXPECT_DOUBLE_EQ(stockOf(1), 7);
 
     Shift local = makeShift(QStringLiteral("local"), QDateTime::currentDateTime().addSecs(-60));
     local.total_card_sales = 100;
-    t.db->insertShift(local);
-    t.db->upsertRemoteShift(makeShift(QStringLiteral("remote"), QDateTime::currentDateTime()));
-    t.db->createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("espèces"), QStringLiteral("Sara"), true);
-    t.db->createRefundSale(sale, { line(product(1), 1) }, 30, QStringLiteral("x"), QStringLiteral("carte"), QStringLiteral("Sara"), true);
-    const Shift after = t.db->getShiftById(QStringLiteral("local")).value();
+    t.db->shifts().insertShift(local);
+    t.db->shifts().upsertRemoteShift(makeShift(QStringLiteral("remote"), QDateTime::currentDateTime()));
+    t.db->sales().createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("espèces"), QStringLiteral("Sara"), true);
+    t.db->sales().createRefundSale(sale, { line(product(1), 1) }, 30, QStringLiteral("x"), QStringLiteral("carte"), QStringLiteral("Sara"), true);
+    const Shift after = t.db->shifts().getShiftById(QStringLiteral("local")).value();
     EXPECT_DOUBLE_EQ(after.cash_out, 12);
     EXPECT_DOUBLE_EQ(after.total_card_sales, 70);
     EXPECT_DOUBLE_EQ(after.total_card_refunds, 30);
-    EXPECT_DOUBLE_EQ(t.db->getShiftById(QStringLiteral("remote"))->cash_out, 0);
+    EXPECT_DOUBLE_EQ(t.db->shifts().getShiftById(QStringLiteral("remote"))->cash_out, 0);
 
     config.secondary = true;
-    EXPECT_EQ(t.db->createRefundSale(sale, {}, 1, QStringLiteral("x"), QStringLiteral("?"), QStringLiteral("Sara"), true).syncStatus,
+    EXPECT_EQ(t.db->sales().createRefundSale(sale, {}, 1, QStringLiteral("x"), QStringLiteral("?"), QStringLiteral("Sara"), true).syncStatus,
         QStringLiteral("pending_master"));
 }
 
@@ -189,10 +192,10 @@ TEST_F(Refunds, DrawerEffectsOnlyOnThisStationsOpenShift)
 TEST_F(Refunds, CancelledRefundIsNotListed)
 {
     const SaleOrder sale = sold(QStringLiteral("T7"), { line(product(1), 2) });
-    const SaleOrder first = t.db->createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
-    const SaleOrder second = t.db->createRefundSale(sale, { line(product(2), 1) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
-    ASSERT_TRUE(t.db->deleteSale(first.id, true));
-    const QList<SaleOrder> listed = t.db->getRefundsForOriginalRef(QStringLiteral("T7"));
+    const SaleOrder first = t.db->sales().createRefundSale(sale, { line(product(1), 1) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
+    const SaleOrder second = t.db->sales().createRefundSale(sale, { line(product(2), 1) }, 12, QStringLiteral("x"), QStringLiteral("cash"), QStringLiteral("Sara"), true);
+    ASSERT_TRUE(t.db->sales().deleteSale(first.id, true));
+    const QList<SaleOrder> listed = t.db->sales().getRefundsForOriginalRef(QStringLiteral("T7"));
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed.first().id, second.id);
 }

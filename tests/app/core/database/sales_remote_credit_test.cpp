@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "sales_test_support.h"
+#include "core/database/shifts_store.h"
+#include "core/database/fiscal_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -20,23 +23,23 @@ struct Remote : ::testing::Test {
 TEST_F(Remote, StoredOnceWithDeltasAndTheSameReferenceKept)
 {
     SaleOrder sale = makeSale(QStringLiteral("TK-C02-2026-000001"), { line(product(), 1), line(product(), 2) });
-    const RemoteSaleResult first = t.db->insertRemoteSaleFromLane(sale, false);
+    const RemoteSaleResult first = t.db->sales().insertRemoteSaleFromLane(sale, false);
     EXPECT_TRUE(first.inserted);
     ASSERT_EQ(first.stockDeltas.size(), 1);
     EXPECT_DOUBLE_EQ(first.stockDeltas[0].value(QStringLiteral("delta_qty")).toDouble(), -3);
     EXPECT_DOUBLE_EQ(first.stockDeltas[0].value(QStringLiteral("stock_reel")).toDouble(), 7);
     EXPECT_EQ(first.stockDeltas[0].value(QStringLiteral("warehouse_id")).toLongLong(), 3);
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT sync_status FROM sales")).toString(), QStringLiteral("remote_synced"));
-    const RemoteSaleResult second = t.db->insertRemoteSaleFromLane(sale, true);
+    const RemoteSaleResult second = t.db->sales().insertRemoteSaleFromLane(sale, true);
     EXPECT_FALSE(second.inserted);
     EXPECT_TRUE(second.stockDeltas.isEmpty());
     EXPECT_DOUBLE_EQ(t.stockOf(1), 7);
 
     // Another ticket that happens to carry the same reference is kept too.
     SaleOrder clash = makeSale(sale.localRef, { line(product(), 1) });
-    EXPECT_TRUE(t.db->insertRemoteSaleFromLane(clash, true).inserted);
+    EXPECT_TRUE(t.db->sales().insertRemoteSaleFromLane(clash, true).inserted);
     EXPECT_EQ(t.count(QStringLiteral("sales")), 2);
-    EXPECT_TRUE(t.db->verifyFiscalHashChain().valid);
+    EXPECT_TRUE(t.db->fiscal().verifyFiscalHashChain().valid);
 }
 
 TEST_F(Remote, RefundFromAnotherStationGoesThroughTheRefundPath)
@@ -47,7 +50,7 @@ TEST_F(Remote, RefundFromAnotherStationGoesThroughTheRefundPath)
     refund.totalVat = -4;
     refund.cashAmount = -24;
     refund.tpeAuthNumber = QStringLiteral("REFUND-Casse");
-    const RemoteSaleResult result = t.db->insertRemoteSaleFromLane(refund, true);
+    const RemoteSaleResult result = t.db->sales().insertRemoteSaleFromLane(refund, true);
     ASSERT_TRUE(result.inserted);
     EXPECT_DOUBLE_EQ(t.stockOf(1), 12);
     EXPECT_DOUBLE_EQ(result.stockDeltas[0].value(QStringLiteral("delta_qty")).toDouble(), 2);
@@ -58,21 +61,21 @@ TEST_F(Remote, RefundFromAnotherStationGoesThroughTheRefundPath)
     kept.id = newId();
     kept.localRef = QStringLiteral("AV-TK-C02-2026-000002");
     kept.tpeAuthNumber = QStringLiteral("REFUND-NORESTOCK-Casse");
-    EXPECT_TRUE(t.db->insertRemoteSaleFromLane(kept, true).stockDeltas.isEmpty());
+    EXPECT_TRUE(t.db->sales().insertRemoteSaleFromLane(kept, true).stockDeltas.isEmpty());
     EXPECT_DOUBLE_EQ(t.stockOf(1), 12);
 }
 
 TEST(IdempotencyKeys, BoundToKeyDeviceAndRoute)
 {
     SalesDatabase t;
-    t.db->saveIdempotentResponse(QStringLiteral("  "), QStringLiteral("{}"), QStringLiteral("tab-1"), QStringLiteral("/kiosk/order"));
+    t.db->sales().saveIdempotentResponse(QStringLiteral("  "), QStringLiteral("{}"), QStringLiteral("tab-1"), QStringLiteral("/kiosk/order"));
     EXPECT_EQ(t.count(QStringLiteral("idempotency_keys")), 0);
-    t.db->saveIdempotentResponse(QStringLiteral("k1"), QStringLiteral("{\"ok\":true}"), QStringLiteral("tab-1"), QStringLiteral("/kiosk/order"));
-    EXPECT_EQ(t.db->getIdempotentResponse(QStringLiteral(" k1 "), QStringLiteral("tab-1"), QStringLiteral("/kiosk/order")).value(),
+    t.db->sales().saveIdempotentResponse(QStringLiteral("k1"), QStringLiteral("{\"ok\":true}"), QStringLiteral("tab-1"), QStringLiteral("/kiosk/order"));
+    EXPECT_EQ(t.db->sales().getIdempotentResponse(QStringLiteral(" k1 "), QStringLiteral("tab-1"), QStringLiteral("/kiosk/order")).value(),
         QStringLiteral("{\"ok\":true}"));
-    EXPECT_FALSE(t.db->getIdempotentResponse(QStringLiteral("k1"), QStringLiteral("tab-2"), QStringLiteral("/kiosk/order")));
-    EXPECT_FALSE(t.db->getIdempotentResponse(QStringLiteral("k1"), QStringLiteral("tab-1"), QStringLiteral("/kds/bump")));
-    EXPECT_FALSE(t.db->getIdempotentResponse(QStringLiteral("K1"), QStringLiteral("tab-1"), QStringLiteral("/kiosk/order")));
+    EXPECT_FALSE(t.db->sales().getIdempotentResponse(QStringLiteral("k1"), QStringLiteral("tab-2"), QStringLiteral("/kiosk/order")));
+    EXPECT_FALSE(t.db->sales().getIdempotentResponse(QStringLiteral("k1"), QStringLiteral("tab-1"), QStringLiteral("/kds/bump")));
+    EXPECT_FALSE(t.db->sales().getIdempotentResponse(QStringLiteral("K1"), QStringLiteral("tab-1"), QStringLiteral("/kiosk/order")));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -89,8 +92,8 @@ struct Credit : ::testing::Test {
     {
         insertProduct(c(), 1, QStringLiteral("A"), 100);
         c().execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier, outstanding_balance) VALUES (7, 'Karim', 0, 0)"));
-        t.db->insertShift(makeShift(QStringLiteral("s"), QDateTime::currentDateTime().addSecs(-60)));
-        t.db->upsertRemoteShift(makeShift(QStringLiteral("remote"), QDateTime::currentDateTime()));
+        t.db->shifts().insertShift(makeShift(QStringLiteral("s"), QDateTime::currentDateTime().addSecs(-60)));
+        t.db->shifts().upsertRemoteShift(makeShift(QStringLiteral("remote"), QDateTime::currentDateTime()));
         oldId = creditSale(100, QDateTime::currentDateTime().addSecs(-20));
         newerId = creditSale(50, QDateTime::currentDateTime().addSecs(-10));
     }
@@ -105,7 +108,7 @@ struct Credit : ::testing::Test {
         sale.creditAmount = total;
         sale.cashAmount = 0;
         sale.amountPaid = 0;
-        t.db->insertSaleAtomic(sale, false);
+        t.db->sales().insertSaleAtomic(sale, false);
         return sale.id;
     }
     QVariantMap sale(const QString& id) { return c().query(QStringLiteral("SELECT * FROM sales WHERE id = ?"), { id }).first(); }
@@ -115,10 +118,10 @@ struct Credit : ::testing::Test {
 
 TEST_F(Credit, SpreadOldestFirstWithoutTouchingTheFiscalDigest)
 {
-    t.db->settleCustomerCredit(7, 0, PaymentMethodType::cash, QStringLiteral("R1"), false, {});
+    t.db->sales().settleCustomerCredit(7, 0, PaymentMethodType::cash, QStringLiteral("R1"), false, {});
     EXPECT_DOUBLE_EQ(sale(oldId).value(QStringLiteral("credit_amount")).toDouble(), 100);
 
-    t.db->settleCustomerCredit(7, 120, PaymentMethodType::cash, QStringLiteral("R1"), false, {});
+    t.db->sales().settleCustomerCredit(7, 120, PaymentMethodType::cash, QStringLiteral("R1"), false, {});
     const QVariantMap first = sale(oldId);
     EXPECT_DOUBLE_EQ(first.value(QStringLiteral("credit_amount")).toDouble(), 0);
     EXPECT_DOUBLE_EQ(first.value(QStringLiteral("amount_paid")).toDouble(), 100);
@@ -127,19 +130,19 @@ TEST_F(Credit, SpreadOldestFirstWithoutTouchingTheFiscalDigest)
     EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("credit_amount")).toDouble(), 30);
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 30);
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'credit_payment'")).toInt(), 2);
-    EXPECT_DOUBLE_EQ(t.db->getShiftById(QStringLiteral("s"))->total_cash_sales, 120);
-    EXPECT_DOUBLE_EQ(t.db->getShiftById(QStringLiteral("remote"))->total_cash_sales, 0);
+    EXPECT_DOUBLE_EQ(t.db->shifts().getShiftById(QStringLiteral("s"))->total_cash_sales, 120);
+    EXPECT_DOUBLE_EQ(t.db->shifts().getShiftById(QStringLiteral("remote"))->total_cash_sales, 0);
     // Settled tickets still verify.
-    EXPECT_TRUE(t.db->verifyFiscalHashChain().valid);
+    EXPECT_TRUE(t.db->fiscal().verifyFiscalHashChain().valid);
     // Not synced yet: their own push carries the new amounts, nothing is queued.
     EXPECT_EQ(t.count(QStringLiteral("sync_queue")), 0);
 }
 
 TEST_F(Credit, QueueItemsForSyncedTicketsAndTheRest)
 {
-    t.db->markSaleSynced(oldId, 41, QStringLiteral("FA-41"));
-    t.db->markSaleSynced(newerId, 42, QStringLiteral("FA-42"));
-    t.db->settleCustomerCredit(7, 200, PaymentMethodType::check, QStringLiteral("R2"), false, { 42 });
+    t.db->sales().markSaleSynced(oldId, 41, QStringLiteral("FA-41"));
+    t.db->sales().markSaleSynced(newerId, 42, QStringLiteral("FA-42"));
+    t.db->sales().settleCustomerCredit(7, 200, PaymentMethodType::check, QStringLiteral("R2"), false, { 42 });
     const QList<QVariantMap> queued = c().query(QStringLiteral("SELECT * FROM sync_queue ORDER BY id"));
     ASSERT_EQ(queued.size(), 2);
     EXPECT_EQ(queued[0].value(QStringLiteral("local_id")).toString(), oldId);
@@ -147,14 +150,14 @@ TEST_F(Credit, QueueItemsForSyncedTicketsAndTheRest)
     EXPECT_TRUE(queued[1].value(QStringLiteral("local_id")).toString().startsWith(QStringLiteral("CUST-7-")));
     EXPECT_TRUE(queued[1].value(QStringLiteral("payload")).toString().contains(QStringLiteral("\"amount\":50.0")));
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 0);
-    EXPECT_DOUBLE_EQ(t.db->getShiftById(QStringLiteral("s"))->total_check_sales, 200);
+    EXPECT_DOUBLE_EQ(t.db->shifts().getShiftById(QStringLiteral("s"))->total_check_sales, 200);
 }
 
 TEST(CreditTender, Normalisation)
 {
-    EXPECT_EQ(PosDatabase::_normalizeSettlementTender(QStringLiteral(" CB ")), QStringLiteral("card"));
-    EXPECT_EQ(PosDatabase::_normalizeSettlementTender(QStringLiteral("chèque")), QStringLiteral("check"));
-    EXPECT_EQ(PosDatabase::_normalizeSettlementTender(QStringLiteral("mealVoucher")), QStringLiteral("mealVoucher"));
-    EXPECT_EQ(PosDatabase::_normalizeSettlementTender(QStringLiteral("split")), QStringLiteral("cash"));
-    EXPECT_EQ(PosDatabase::_normalizeSettlementTender(QStringLiteral("mobilePay")), QStringLiteral("mobilePay"));
+    EXPECT_EQ(SalesStore::normalizeSettlementTender(QStringLiteral(" CB ")), QStringLiteral("card"));
+    EXPECT_EQ(SalesStore::normalizeSettlementTender(QStringLiteral("chèque")), QStringLiteral("check"));
+    EXPECT_EQ(SalesStore::normalizeSettlementTender(QStringLiteral("mealVoucher")), QStringLiteral("mealVoucher"));
+    EXPECT_EQ(SalesStore::normalizeSettlementTender(QStringLiteral("split")), QStringLiteral("cash"));
+    EXPECT_EQ(SalesStore::normalizeSettlementTender(QStringLiteral("mobilePay")), QStringLiteral("mobilePay"));
 }

@@ -4,6 +4,7 @@
 
 #include "core/database/sale_exceptions.h"
 #include "sales_test_support.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct SaleStock : ::testing::Test {
         SaleWriteOptions options;
         options.enforcePositiveStock = guard;
         options.allowExpiredLots = allowExpired;
-        t.db->insertSaleAtomic(makeSale(QStringLiteral("TK-1"), lines), false, options);
+        t.db->sales().insertSaleAtomic(makeSale(QStringLiteral("TK-1"), lines), false, options);
     }
     QList<QVariantMap> movements() { return c().query(QStringLiteral("SELECT * FROM stock_movements ORDER BY rowid")); }
     void addLot(qint64 id, qint64 productId, const QString& number, const QDate& expiry, double qty, qint64 warehouse = 1)
@@ -126,8 +127,8 @@ TEST_F(SaleStock, ComboComponentsAreTakenOnceOverAllLines)
 {
     insertProduct(c(), 1, QStringLiteral("MENU"), 100);
     insertProduct(c(), 12, QStringLiteral("FRITES"), 10);
-    EXPECT_EQ(PosDatabase::_extractComboComponentIds(QStringLiteral("x [COMBO_IDS:12,,0,12] [COMBO_IDS:5]")), (QList<qint64> { 12, 12 }));
-    EXPECT_TRUE(PosDatabase::_extractComboComponentIds(std::nullopt).isEmpty());
+    EXPECT_EQ(SalesStore::extractComboComponentIds(QStringLiteral("x [COMBO_IDS:12,,0,12] [COMBO_IDS:5]")), (QList<qint64> { 12, 12 }));
+    EXPECT_TRUE(SalesStore::extractComboComponentIds(std::nullopt).isEmpty());
     CartItem::Init init;
     init.note = QStringLiteral("[COMBO_IDS:12,,0,12]");
     sell({ line(product(1), 2, init) });
@@ -162,9 +163,9 @@ TEST_F(SaleStock, SerialNumbersAreSoldOnce)
     const QVariantMap created = c().query(QStringLiteral("SELECT * FROM product_serials WHERE serial_number = 'NEW-1'")).first();
     EXPECT_TRUE(created.value(QStringLiteral("id")).toString().startsWith(QStringLiteral("SER-")));
     EXPECT_EQ(created.value(QStringLiteral("warranty_months")).toInt(), 12);
-    EXPECT_TRUE(t.db->isSerialAlreadySold(QStringLiteral(" new-1 ")));
-    EXPECT_TRUE(t.db->isSerialAlreadySold(QStringLiteral("222")));
-    EXPECT_FALSE(t.db->isSerialAlreadySold(QStringLiteral("   ")));
+    EXPECT_TRUE(t.db->sales().isSerialAlreadySold(QStringLiteral(" new-1 ")));
+    EXPECT_TRUE(t.db->sales().isSerialAlreadySold(QStringLiteral("222")));
+    EXPECT_FALSE(t.db->sales().isSerialAlreadySold(QStringLiteral("   ")));
 }
 
 TEST_F(SaleStock, LotsFirstExpiryFirst)

@@ -4,38 +4,39 @@
 
 #include "models/record_reading.h"
 #include "sales_test_support.h"
+#include "core/database/sales_store.h"
 
 TEST(StoreVouchers, IssueFindAndRedeem)
 {
     SalesDatabase t;
-    const StoreVoucher voucher = t.db->createStoreVoucher(100, QStringLiteral("Sara"), 7, QStringLiteral("Karim"), QStringLiteral("Bon"), QStringLiteral("TK-1"));
+    const StoreVoucher voucher = t.db->sales().createStoreVoucher(100, QStringLiteral("Sara"), 7, QStringLiteral("Karim"), QStringLiteral("Bon"), QStringLiteral("TK-1"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^AVO-[0-9A-F]{8}$")).match(voucher.code).hasMatch());
     EXPECT_EQ(voucher.code.mid(4), QString(voucher.id).remove(QLatin1Char('-')).left(8).toUpper());
     EXPECT_EQ(voucher.created_at.secsTo(voucher.expires_at), 15552000);
-    EXPECT_FALSE(t.db->getStoreVoucherByCode(QStringLiteral("   ")));
-    ASSERT_TRUE(t.db->getStoreVoucherByCode(QStringLiteral("  ") + voucher.code.toLower() + QStringLiteral(" ")));
+    EXPECT_FALSE(t.db->sales().getStoreVoucherByCode(QStringLiteral("   ")));
+    ASSERT_TRUE(t.db->sales().getStoreVoucherByCode(QStringLiteral("  ") + voucher.code.toLower() + QStringLiteral(" ")));
 
-    std::optional<StoreVoucher> after = t.db->redeemStoreVoucher(voucher.code, QStringLiteral("s1"), 40);
+    std::optional<StoreVoucher> after = t.db->sales().redeemStoreVoucher(voucher.code, QStringLiteral("s1"), 40);
     EXPECT_DOUBLE_EQ(after->remaining_amount, 60);
     EXPECT_EQ(after->status, QStringLiteral("active"));
-    after = t.db->redeemStoreVoucher(voucher.code, QStringLiteral("s2"), 59.996);
+    after = t.db->sales().redeemStoreVoucher(voucher.code, QStringLiteral("s2"), 59.996);
     EXPECT_DOUBLE_EQ(after->remaining_amount, 0);
     EXPECT_EQ(after->status, QStringLiteral("redeemed"));
-    EXPECT_FALSE(t.db->redeemStoreVoucher(voucher.code, QStringLiteral("s3"), 1));
+    EXPECT_FALSE(t.db->sales().redeemStoreVoucher(voucher.code, QStringLiteral("s3"), 1));
 
-    const StoreVoucher old = t.db->createStoreVoucher(50, QStringLiteral("Sara"), 7, std::nullopt, QString(), std::nullopt);
+    const StoreVoucher old = t.db->sales().createStoreVoucher(50, QStringLiteral("Sara"), 7, std::nullopt, QString(), std::nullopt);
     t.conn().execute(QStringLiteral("UPDATE store_vouchers SET expires_at = '2020-01-01T00:00:00.000' WHERE id = ?"), { old.id });
-    EXPECT_FALSE(t.db->redeemStoreVoucher(old.code, QStringLiteral("s4"), 10));
+    EXPECT_FALSE(t.db->sales().redeemStoreVoucher(old.code, QStringLiteral("s4"), 10));
 }
 
 TEST(LoyaltyPoints, ClampedRoundedAndJournalled)
 {
     SalesDatabase t;
     t.conn().execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier, loyalty_points) VALUES (7, 'Karim', 0, 10), (8, 'Big', 0, 9999990)"));
-    EXPECT_DOUBLE_EQ(t.db->adjustCustomerLoyaltyPoints(7, 2.345678, QStringLiteral("adjust"), std::nullopt, std::nullopt, 0, QStringLiteral("Caisse"), std::nullopt), 12.35);
-    EXPECT_DOUBLE_EQ(t.db->adjustCustomerLoyaltyPoints(7, -50, QStringLiteral("redeem"), std::nullopt, std::nullopt, 0, QStringLiteral("Caisse"), std::nullopt), 0);
-    EXPECT_DOUBLE_EQ(t.db->adjustCustomerLoyaltyPoints(8, 100, QStringLiteral("earn"), std::nullopt, std::nullopt, 0, QStringLiteral("Caisse"), std::nullopt), 9999999);
-    EXPECT_DOUBLE_EQ(t.db->adjustCustomerLoyaltyPoints(99, 5, QStringLiteral("earn"), std::nullopt, std::nullopt, 0, QStringLiteral("Caisse"), std::nullopt), 0);
+    EXPECT_DOUBLE_EQ(t.db->sales().adjustCustomerLoyaltyPoints(7, 2.345678, QStringLiteral("adjust"), std::nullopt, std::nullopt, 0, QStringLiteral("Caisse"), std::nullopt), 12.35);
+    EXPECT_DOUBLE_EQ(t.db->sales().adjustCustomerLoyaltyPoints(7, -50, QStringLiteral("redeem"), std::nullopt, std::nullopt, 0, QStringLiteral("Caisse"), std::nullopt), 0);
+    EXPECT_DOUBLE_EQ(t.db->sales().adjustCustomerLoyaltyPoints(8, 100, QStringLiteral("earn"), std::nullopt, std::nullopt, 0, QStringLiteral("Caisse"), std::nullopt), 9999999);
+    EXPECT_DOUBLE_EQ(t.db->sales().adjustCustomerLoyaltyPoints(99, 5, QStringLiteral("earn"), std::nullopt, std::nullopt, 0, QStringLiteral("Caisse"), std::nullopt), 0);
     const QVariantMap last = t.conn().query(QStringLiteral("SELECT * FROM loyalty_transactions WHERE customer_id = 7 ORDER BY rowid DESC")).first();
     EXPECT_DOUBLE_EQ(last.value(QStringLiteral("points_delta")).toDouble(), -50);
     EXPECT_DOUBLE_EQ(last.value(QStringLiteral("balance_after")).toDouble(), 0);
@@ -48,39 +49,39 @@ TEST(ParkedTickets, ParkClaimAndResumeEveryLine)
     insertProduct(t.conn(), 1, QStringLiteral("A"), 10);
     insertProduct(t.conn(), 2, QStringLiteral("B"), 10);
     const QList<CartItem> lines { line(catalogProduct(*t.db, 1), 2), line(catalogProduct(*t.db, 2), 1) };
-    t.db->parkOrder(QStringLiteral("p1"), QStringLiteral("Table 4"), 0, QStringLiteral("Client Passager"), lines, std::nullopt);
-    t.db->parkOrder(QStringLiteral("p1"), QStringLiteral("Table 4 bis"), 0, QStringLiteral("Client Passager"), lines, std::nullopt, QString());
-    const QList<QVariantMap> parked = t.db->getParkedOrders();
+    t.db->sales().parkOrder(QStringLiteral("p1"), QStringLiteral("Table 4"), 0, QStringLiteral("Client Passager"), lines, std::nullopt);
+    t.db->sales().parkOrder(QStringLiteral("p1"), QStringLiteral("Table 4 bis"), 0, QStringLiteral("Client Passager"), lines, std::nullopt, QString());
+    const QList<QVariantMap> parked = t.db->sales().getParkedOrders();
     ASSERT_EQ(parked.size(), 1);
     EXPECT_EQ(parked[0].value(QStringLiteral("name")).toString(), QStringLiteral("Table 4 bis"));
     EXPECT_EQ(parked[0].value(QStringLiteral("station_code")).toString(), QString());
 
     // A product deleted since: the line stays, with a placeholder, in its place.
     t.conn().execute(QStringLiteral("DELETE FROM products WHERE id = 1"));
-    const QList<CartItem> resumed = t.db->parseParkedItems(parked[0].value(QStringLiteral("items_json")).toString());
+    const QList<CartItem> resumed = t.db->sales().parseParkedItems(parked[0].value(QStringLiteral("items_json")).toString());
     ASSERT_EQ(resumed.size(), 2);
     EXPECT_EQ(resumed[0].product.ref, QStringLiteral("A"));
     EXPECT_DOUBLE_EQ(resumed[0].quantity, 2);
     EXPECT_EQ(resumed[1].product.id, 2);
-    EXPECT_TRUE(t.db->parseParkedItems(QStringLiteral("[]")).isEmpty());
-    EXPECT_THROW(t.db->parseParkedItems(QStringLiteral("{")), RecordFormatError);
+    EXPECT_TRUE(t.db->sales().parseParkedItems(QStringLiteral("[]")).isEmpty());
+    EXPECT_THROW(t.db->sales().parseParkedItems(QStringLiteral("{")), RecordFormatError);
 
-    ASSERT_TRUE(t.db->claimParkedOrder(QStringLiteral("p1")));
-    EXPECT_FALSE(t.db->claimParkedOrder(QStringLiteral("p1")));
-    EXPECT_TRUE(t.db->getParkedOrders().isEmpty());
+    ASSERT_TRUE(t.db->sales().claimParkedOrder(QStringLiteral("p1")));
+    EXPECT_FALSE(t.db->sales().claimParkedOrder(QStringLiteral("p1")));
+    EXPECT_TRUE(t.db->sales().getParkedOrders().isEmpty());
 }
 
 TEST(ParkedTickets, RawRowsFromOtherStations)
 {
     SalesDatabase t;
-    t.db->upsertParkedOrderRaw({});
-    const QVariantMap row = t.db->getParkedOrders().first();
+    t.db->sales().upsertParkedOrderRaw({});
+    const QVariantMap row = t.db->sales().getParkedOrders().first();
     EXPECT_EQ(row.value(QStringLiteral("name")).toString(), QStringLiteral("Panier en attente"));
     EXPECT_EQ(row.value(QStringLiteral("customer_name")).toString(), QStringLiteral("Client Passager"));
     EXPECT_EQ(row.value(QStringLiteral("items_json")).toString(), QStringLiteral("[]"));
     EXPECT_EQ(row.value(QStringLiteral("created_at")), row.value(QStringLiteral("updated_at")));
     EXPECT_TRUE(row.value(QStringLiteral("note")).isNull());
-    t.db->upsertParkedOrderRaw({ { QStringLiteral("id"), 42 } });
+    t.db->sales().upsertParkedOrderRaw({ { QStringLiteral("id"), 42 } });
     EXPECT_TRUE(t.conn().scalar(QStringLiteral("SELECT 1 FROM parked_orders WHERE id = '42'")).isValid());
-    EXPECT_THROW(t.db->upsertParkedOrderRaw({ { QStringLiteral("customer_id"), QStringLiteral("x") } }), RecordFormatError);
+    EXPECT_THROW(t.db->sales().upsertParkedOrderRaw({ { QStringLiteral("customer_id"), QStringLiteral("x") } }), RecordFormatError);
 }

@@ -7,6 +7,9 @@
 
 #include "core/database/sale_exceptions.h"
 #include "sales_test_support.h"
+#include "core/database/shifts_store.h"
+#include "core/database/fiscal_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -28,8 +31,8 @@ struct SaleWrite : ::testing::Test {
     {
         return c().scalar(QStringLiteral("SELECT COALESCE(outstanding_balance, 0) FROM customers WHERE id = ?"), { id }).toDouble();
     }
-    Shift shift() { return t.db->getShiftById(QStringLiteral("s")).value(); }
-    void openShift() { t.db->insertShift(makeShift(QStringLiteral("s"), QDateTime::currentDateTime())); }
+    Shift shift() { return t.db->shifts().getShiftById(QStringLiteral("s")).value(); }
+    void openShift() { t.db->shifts().insertShift(makeShift(QStringLiteral("s"), QDateTime::currentDateTime())); }
     void addVoucher(const QString& code, double remaining)
     {
         c().execute(QStringLiteral("INSERT INTO store_vouchers (id, code, original_amount, remaining_amount, created_at, created_by, status) "
@@ -50,7 +53,7 @@ TEST_F(SaleWrite, WithoutOpenShiftOnlyTheStockStreamFires)
     QSignalSpy shifts(t.db.get(), &PosDatabase::onShiftUpdated);
     SaleOrder order = sale();
     order.shiftId = QStringLiteral("carried");
-    EXPECT_TRUE(t.db->insertSaleAtomic(order, true));
+    EXPECT_TRUE(t.db->sales().insertSaleAtomic(order, true));
     QTest::qWait(20);
     EXPECT_EQ(stock.count(), 1);
     EXPECT_EQ(shifts.count(), 0);
@@ -60,7 +63,7 @@ TEST_F(SaleWrite, WithoutOpenShiftOnlyTheStockStreamFires)
 TEST_F(SaleWrite, TendersGoToTheOpenLocalShift)
 {
     openShift();
-    t.db->upsertRemoteShift(makeShift(QStringLiteral("remote"), QDateTime::currentDateTime().addSecs(60)));
+    t.db->shifts().upsertRemoteShift(makeShift(QStringLiteral("remote"), QDateTime::currentDateTime().addSecs(60)));
     SaleOrder order = sale();
     order.paymentMethod = PaymentMethodType::split;
     order.cashAmount = 5;
@@ -71,7 +74,7 @@ TEST_F(SaleWrite, TendersGoToTheOpenLocalShift)
     order.mobilePayAmount = 6;
     order.voucherAmount = 7;
     order.tipAmount = 1.5;
-    t.db->insertSaleAtomic(order, true);
+    t.db->sales().insertSaleAtomic(order, true);
     const Shift s = shift();
     EXPECT_DOUBLE_EQ(s.total_cash_sales, 5);
     EXPECT_DOUBLE_EQ(s.total_card_sales, 4);
@@ -82,7 +85,7 @@ TEST_F(SaleWrite, TendersGoToTheOpenLocalShift)
     EXPECT_DOUBLE_EQ(s.total_voucher_sales, 7);
     EXPECT_DOUBLE_EQ(s.total_tips, 1.5);
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT shift_id FROM sales")).toString(), QStringLiteral("s"));
-    EXPECT_DOUBLE_EQ(t.db->getShiftById(QStringLiteral("remote"))->total_cash_sales, 0);
+    EXPECT_DOUBLE_EQ(t.db->shifts().getShiftById(QStringLiteral("remote"))->total_cash_sales, 0);
 }
 
 TEST_F(SaleWrite, CustomerCredit)
@@ -116,7 +119,7 @@ TEST_F(SaleWrite, CustomerCredit)
         order.totalTtc = k.total;
         order.creditAmount = k.credit;
         order.cashAmount = 0;
-        t.db->insertSaleAtomic(order, true);
+        t.db->sales().insertSaleAtomic(order, true);
         EXPECT_DOUBLE_EQ(balanceOf(k.customer) - balance, k.balanceGrowth);
         EXPECT_DOUBLE_EQ(shift().total_credit_sales - shiftCredit, k.shiftCreditGrowth);
     }
@@ -130,7 +133,7 @@ TEST_F(SaleWrite, StoreVoucherRedemption)
     options.redeemVoucherCode = QStringLiteral("  avo-0000aaaa ");
     options.redeemVoucherAmount = 50;
     SaleOrder first = sale();
-    t.db->insertSaleAtomic(first, false, options);
+    t.db->sales().insertSaleAtomic(first, false, options);
     QVariantMap a = voucher(QStringLiteral("AVO-0000AAAA"));
     EXPECT_DOUBLE_EQ(a.value(QStringLiteral("remaining_amount")).toDouble(), 0);
     EXPECT_EQ(a.value(QStringLiteral("status")).toString(), QStringLiteral("redeemed"));
@@ -138,16 +141,16 @@ TEST_F(SaleWrite, StoreVoucherRedemption)
 
     options.redeemVoucherCode = QStringLiteral("AVO-0000BBBB");
     options.redeemVoucherAmount = 12.5;
-    t.db->insertSaleAtomic(sale(), false, options);
+    t.db->sales().insertSaleAtomic(sale(), false, options);
     const QVariantMap b = voucher(QStringLiteral("AVO-0000BBBB"));
     EXPECT_DOUBLE_EQ(b.value(QStringLiteral("remaining_amount")).toDouble(), 17.5);
     EXPECT_EQ(b.value(QStringLiteral("status")).toString(), QStringLiteral("active"));
 
     // A spent or unknown voucher does not fail the sale.
     options.redeemVoucherCode = QStringLiteral("AVO-0000AAAA");
-    EXPECT_TRUE(t.db->insertSaleAtomic(sale(), false, options));
+    EXPECT_TRUE(t.db->sales().insertSaleAtomic(sale(), false, options));
     options.redeemVoucherCode = QStringLiteral("NOPE");
-    EXPECT_TRUE(t.db->insertSaleAtomic(sale(), false, options));
+    EXPECT_TRUE(t.db->sales().insertSaleAtomic(sale(), false, options));
 }
 
 TEST_F(SaleWrite, LoyaltyRedeemThenEarn)
@@ -159,7 +162,7 @@ TEST_F(SaleWrite, LoyaltyRedeemThenEarn)
     options.loyaltyPointsToEarn = 10;
     options.loyaltyPointValue = 0.1;
     const SaleOrder order = sale();
-    t.db->insertSaleAtomic(order, false, options);
+    t.db->sales().insertSaleAtomic(order, false, options);
     const QList<QVariantMap> rows = c().query(QStringLiteral("SELECT * FROM loyalty_transactions ORDER BY rowid"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].value(QStringLiteral("type")).toString(), QStringLiteral("redeem"));
@@ -172,7 +175,7 @@ TEST_F(SaleWrite, LoyaltyRedeemThenEarn)
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT loyalty_points FROM customers WHERE id = 7")).toDouble(), 10);
 
     options.loyaltyCustomerId = 999; // no such customer: nothing for loyalty, the sale is stored
-    EXPECT_TRUE(t.db->insertSaleAtomic(sale(), false, options));
+    EXPECT_TRUE(t.db->sales().insertSaleAtomic(sale(), false, options));
     EXPECT_EQ(t.count(QStringLiteral("loyalty_transactions")), 2);
 }
 
@@ -192,7 +195,7 @@ TEST_F(SaleWrite, RefusalLeavesNothingOfTheSale)
     options.loyaltyCustomerId = 7;
     options.loyaltyPointsToEarn = 5;
     QSignalSpy stock(t.db.get(), &PosDatabase::onStockUpdated);
-    EXPECT_THROW(t.db->insertSaleAtomic(order, true, options), InsufficientStockException);
+    EXPECT_THROW(t.db->sales().insertSaleAtomic(order, true, options), InsufficientStockException);
     QTest::qWait(20);
     EXPECT_EQ(stock.count(), 0);
     EXPECT_EQ(t.count(QStringLiteral("sales")), 0);
@@ -205,9 +208,9 @@ TEST_F(SaleWrite, RefusalLeavesNothingOfTheSale)
 
     // The setting applies when the caller does not say.
     t.config.preventNegative = true;
-    EXPECT_THROW(t.db->insertSale(order), InsufficientStockException);
+    EXPECT_THROW(t.db->sales().insertSale(order), InsufficientStockException);
     t.config.preventNegative = false;
-    EXPECT_TRUE(t.db->insertSale(order));
+    EXPECT_TRUE(t.db->sales().insertSale(order));
 }
 
 TEST_F(SaleWrite, KnownIdIsAnsweredAsAlreadyStored)
@@ -218,25 +221,25 @@ TEST_F(SaleWrite, KnownIdIsAnsweredAsAlreadyStored)
     order.customerName = QStringLiteral("Karim");
     order.paymentMethod = PaymentMethodType::credit;
     order.creditAmount = 36;
-    EXPECT_TRUE(t.db->insertSaleAtomic(order, true));
+    EXPECT_TRUE(t.db->sales().insertSaleAtomic(order, true));
     const QString hash = c().scalar(QStringLiteral("SELECT fiscal_hash FROM sales")).toString();
-    t.db->insertSaleAtomic(sale(), true);
-    EXPECT_FALSE(t.db->insertSaleAtomic(order, true));
+    t.db->sales().insertSaleAtomic(sale(), true);
+    EXPECT_FALSE(t.db->sales().insertSaleAtomic(order, true));
     EXPECT_DOUBLE_EQ(t.stockOf(1), 6);
     EXPECT_DOUBLE_EQ(balanceOf(7), 36);
     EXPECT_DOUBLE_EQ(shift().total_credit_sales, 36);
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT fiscal_hash FROM sales WHERE id = ?"), { order.id }).toString(), hash);
-    EXPECT_TRUE(t.db->verifyFiscalHashChain().valid);
+    EXPECT_TRUE(t.db->fiscal().verifyFiscalHashChain().valid);
 }
 
 TEST_F(SaleWrite, RecordSaleInShiftNeedsAnOpenShift)
 {
     QSignalSpy shifts(t.db.get(), &PosDatabase::onShiftUpdated);
-    t.db->recordSaleInShift(20, 0);
+    t.db->sales().recordSaleInShift(20, 0);
     QTest::qWait(20);
     EXPECT_EQ(shifts.count(), 0);
     openShift();
-    t.db->recordSaleInShift(20, 5);
+    t.db->sales().recordSaleInShift(20, 5);
     EXPECT_DOUBLE_EQ(shift().total_cash_sales, 20);
     EXPECT_DOUBLE_EQ(shift().total_card_sales, 5);
 }
@@ -248,8 +251,8 @@ TEST_F(SaleWrite, TwoThreadsSellingAtOnceKeepNumbersAndChainWhole)
     QStringList refs[2];
     const auto seller = [&](int which) {
         for (int i = 0; i < 60; ++i) {
-            SaleOrder order = makeSale(t.db->nextMonotonicFiscalRef(QStringLiteral("TK"), QStringLiteral("C01")), { line(product, 1) });
-            t.db->insertSaleAtomic(order, false);
+            SaleOrder order = makeSale(t.db->fiscal().nextMonotonicFiscalRef(QStringLiteral("TK"), QStringLiteral("C01")), { line(product, 1) });
+            t.db->sales().insertSaleAtomic(order, false);
             refs[which] << order.localRef;
         }
     };
@@ -259,7 +262,7 @@ TEST_F(SaleWrite, TwoThreadsSellingAtOnceKeepNumbersAndChainWhole)
     b.join();
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(DISTINCT local_ref) FROM sales")).toInt(), 120);
     EXPECT_DOUBLE_EQ(t.stockOf(1), 880);
-    const FiscalHashChain::Report report = t.db->verifyFiscalHashChain();
+    const FiscalHashChain::Report report = t.db->fiscal().verifyFiscalHashChain();
     EXPECT_TRUE(report.valid);
     EXPECT_EQ(report.checkedSales, 120);
 }

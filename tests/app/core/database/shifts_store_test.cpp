@@ -6,15 +6,17 @@
 #include "core/database/row_sql.h"
 #include "sales_test_support.h"
 #include "utils/iso_date_time.h"
+#include "core/database/shifts_store.h"
+#include "core/database/fiscal_store.h"
 
 TEST(ShiftStore, BusinessDayStart)
 {
     const QDateTime at3 = QDateTime(QDate(2026, 3, 10), QTime(3, 0));
-    EXPECT_EQ(PosDatabase::businessDayStartFor(at3, 5), QDateTime(QDate(2026, 3, 9), QTime(5, 0)));
-    EXPECT_EQ(PosDatabase::businessDayStartFor(at3.addSecs(2 * 3600), 5), QDateTime(QDate(2026, 3, 10), QTime(5, 0)));
-    EXPECT_EQ(PosDatabase::businessDayStartFor(at3, 0), QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
-    EXPECT_EQ(PosDatabase::businessDayStartFor(at3.addSecs(10 * 3600), 30), QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    EXPECT_EQ(PosDatabase::businessDayStartFor(at3, 30), QDateTime(QDate(2026, 3, 9), QTime(12, 0)));
+    EXPECT_EQ(ShiftsStore::businessDayStartFor(at3, 5), QDateTime(QDate(2026, 3, 9), QTime(5, 0)));
+    EXPECT_EQ(ShiftsStore::businessDayStartFor(at3.addSecs(2 * 3600), 5), QDateTime(QDate(2026, 3, 10), QTime(5, 0)));
+    EXPECT_EQ(ShiftsStore::businessDayStartFor(at3, 0), QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+    EXPECT_EQ(ShiftsStore::businessDayStartFor(at3.addSecs(10 * 3600), 30), QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    EXPECT_EQ(ShiftsStore::businessDayStartFor(at3, 30), QDateTime(QDate(2026, 3, 9), QTime(12, 0)));
 }
 
 TEST(ShiftStore, OpeningMovesEveryOtherOpenShiftToBlindCount)
@@ -25,23 +27,23 @@ TEST(ShiftStore, OpeningMovesEveryOtherOpenShiftToBlindCount)
     insertRowMap(t.conn(), QStringLiteral("shifts"), makeShift(QStringLiteral("old"), now.addSecs(-7200)).toMap());
     insertRowMap(t.conn(), QStringLiteral("shifts"), makeShift(QStringLiteral("newer"), now.addSecs(-3600)).toMap());
     Shift remote = makeShift(QStringLiteral("lane2"), now);
-    t.db->upsertRemoteShift(remote);
-    EXPECT_EQ(t.db->getActiveShift()->id, QStringLiteral("newer"));
+    t.db->shifts().upsertRemoteShift(remote);
+    EXPECT_EQ(t.db->shifts().getActiveShift()->id, QStringLiteral("newer"));
 
     // The newest sale of any station after a shift's start ends it.
     insertSale(t.conn(), newId(), QStringLiteral("[]"));
     t.conn().execute(QStringLiteral("UPDATE sales SET created_at = ?"), { IsoDateTime::toText(now.addSecs(-1800)) });
 
     QSignalSpy spy(t.db.get(), &PosDatabase::onShiftUpdated);
-    t.db->insertShift(makeShift(QStringLiteral("fresh"), now));
-    EXPECT_EQ(t.db->getActiveShift()->id, QStringLiteral("fresh"));
-    const QList<Shift> pending = t.db->getPendingReconciliationShifts();
+    t.db->shifts().insertShift(makeShift(QStringLiteral("fresh"), now));
+    EXPECT_EQ(t.db->shifts().getActiveShift()->id, QStringLiteral("fresh"));
+    const QList<Shift> pending = t.db->shifts().getPendingReconciliationShifts();
     ASSERT_EQ(pending.size(), 2);
     EXPECT_EQ(pending[0].id, QStringLiteral("newer"));
     EXPECT_EQ(IsoDateTime::toText(pending[0].end_time), IsoDateTime::toText(now.addSecs(-1800)));
     EXPECT_EQ(IsoDateTime::toText(pending[1].end_time), IsoDateTime::toText(now.addSecs(-1800)));
     EXPECT_FALSE(pending[0].actual_cash.has_value());
-    EXPECT_EQ(t.db->getShiftById(QStringLiteral("lane2"))->status, QStringLiteral("open"));
+    EXPECT_EQ(t.db->shifts().getShiftById(QStringLiteral("lane2"))->status, QStringLiteral("open"));
     // Two reconciled shifts and the new one, plus the remote copy's queued event.
     QTest::qWait(50);
     EXPECT_EQ(spy.count(), 4);
@@ -51,11 +53,11 @@ TEST(ShiftStore, ShiftWithoutLaterSaleEndsAMinuteAfterItsStart)
 {
     SalesDatabase t;
     const QDateTime start = QDateTime::currentDateTime().addDays(-2);
-    t.db->insertShift(makeShift(QStringLiteral("a"), start));
+    t.db->shifts().insertShift(makeShift(QStringLiteral("a"), start));
     insertSale(t.conn(), newId(), QStringLiteral("[]"));
     t.conn().execute(QStringLiteral("UPDATE sales SET created_at = ?"), { IsoDateTime::toText(start) });
-    t.db->reconcileStaleShifts(std::nullopt, true);
-    const Shift shift = t.db->getShiftById(QStringLiteral("a")).value();
+    t.db->shifts().reconcileStaleShifts(std::nullopt, true);
+    const Shift shift = t.db->shifts().getShiftById(QStringLiteral("a")).value();
     EXPECT_EQ(shift.status, QStringLiteral("pending_blind_count"));
     EXPECT_EQ(IsoDateTime::toText(shift.end_time), IsoDateTime::toText(start.addSecs(60)));
 }
@@ -65,12 +67,12 @@ TEST(ShiftStore, OnlyPastBusinessDaysAreReconciledAtStartUp)
     SalesDatabase t;
     t.config.cutoff = 5;
     const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime todayStart = PosDatabase::businessDayStartFor(now, 5);
-    t.db->insertShift(makeShift(QStringLiteral("today"), todayStart.addSecs(1)));
+    const QDateTime todayStart = ShiftsStore::businessDayStartFor(now, 5);
+    t.db->shifts().insertShift(makeShift(QStringLiteral("today"), todayStart.addSecs(1)));
     insertRowMap(t.conn(), QStringLiteral("shifts"), makeShift(QStringLiteral("yesterday"), todayStart.addSecs(-1)).toMap());
-    t.db->reconcileStaleShifts(std::nullopt, true);
-    EXPECT_EQ(t.db->getShiftById(QStringLiteral("today"))->status, QStringLiteral("open"));
-    EXPECT_EQ(t.db->getShiftById(QStringLiteral("yesterday"))->status, QStringLiteral("pending_blind_count"));
+    t.db->shifts().reconcileStaleShifts(std::nullopt, true);
+    EXPECT_EQ(t.db->shifts().getShiftById(QStringLiteral("today"))->status, QStringLiteral("open"));
+    EXPECT_EQ(t.db->shifts().getShiftById(QStringLiteral("yesterday"))->status, QStringLiteral("pending_blind_count"));
 }
 
 TEST(ShiftStore, BlindCountKeepsTheEndTimeAndSealsTheShift)
@@ -83,68 +85,68 @@ TEST(ShiftStore, BlindCountKeepsTheEndTimeAndSealsTheShift)
     shift.cash_out = 20;
     insertRowMap(t.conn(), QStringLiteral("shifts"), shift.toMap());
     t.conn().execute(QStringLiteral("UPDATE shifts SET station_code = '', station_name = NULL"));
-    t.db->forceCloseShift(QStringLiteral("a"));
-    const Shift forced = t.db->getShiftById(QStringLiteral("a")).value();
+    t.db->shifts().forceCloseShift(QStringLiteral("a"));
+    const Shift forced = t.db->shifts().getShiftById(QStringLiteral("a")).value();
     EXPECT_EQ(forced.status, QStringLiteral("pending_blind_count"));
     EXPECT_EQ(t.conn().scalar(QStringLiteral("SELECT station_code FROM shifts")).toString(), QStringLiteral("C01"));
     EXPECT_EQ(t.conn().scalar(QStringLiteral("SELECT station_name FROM shifts")).toString(), QStringLiteral("POS 1 - Comptoir"));
 
-    const std::optional<Shift> closed = t.db->completePendingShiftReconciliation(QStringLiteral("a"), 500);
+    const std::optional<Shift> closed = t.db->shifts().completePendingShiftReconciliation(QStringLiteral("a"), 500);
     ASSERT_TRUE(closed);
     EXPECT_EQ(IsoDateTime::toText(closed->end_time), IsoDateTime::toText(forced.end_time));
     EXPECT_DOUBLE_EQ(closed->difference.value(), 0.0);
     EXPECT_FALSE(t.conn().scalar(QStringLiteral("SELECT fiscal_hash FROM shifts")).toString().isEmpty());
-    EXPECT_FALSE(t.db->completePendingShiftReconciliation(QStringLiteral("missing"), 1));
-    EXPECT_TRUE(t.db->verifyFiscalHashChain().valid);
+    EXPECT_FALSE(t.db->shifts().completePendingShiftReconciliation(QStringLiteral("missing"), 1));
+    EXPECT_TRUE(t.db->fiscal().verifyFiscalHashChain().valid);
 }
 
 TEST(ShiftStore, ListsAreLocalUnlessRemoteIsAsked)
 {
     SalesDatabase t;
     const QDateTime now = QDateTime::currentDateTime();
-    t.db->insertShift(makeShift(QStringLiteral("local"), now.addSecs(-100)));
-    t.db->upsertRemoteShift(makeShift(QStringLiteral("remote"), now));
-    EXPECT_EQ(t.db->getAllShifts(50).size(), 1);
-    const QList<Shift> all = t.db->getAllShifts(80, true);
+    t.db->shifts().insertShift(makeShift(QStringLiteral("local"), now.addSecs(-100)));
+    t.db->shifts().upsertRemoteShift(makeShift(QStringLiteral("remote"), now));
+    EXPECT_EQ(t.db->shifts().getAllShifts(50).size(), 1);
+    const QList<Shift> all = t.db->shifts().getAllShifts(80, true);
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[0].id, QStringLiteral("remote"));
     EXPECT_TRUE(all[0].is_remote);
     // A copy reported under the id of a local shift never replaces it.
-    t.db->upsertRemoteShift(makeShift(QStringLiteral("local"), now));
-    EXPECT_FALSE(t.db->getShiftById(QStringLiteral("local"))->is_remote);
+    t.db->shifts().upsertRemoteShift(makeShift(QStringLiteral("local"), now));
+    EXPECT_FALSE(t.db->shifts().getShiftById(QStringLiteral("local"))->is_remote);
 }
 
 TEST(CashMovements, MovementAndTotalTogether)
 {
     SalesDatabase t;
-    t.db->insertShift(makeShift(QStringLiteral("a"), QDateTime::currentDateTime()));
-    t.db->addCashMovement(QStringLiteral("a"), QStringLiteral("IN"), 0.005, QStringLiteral("x"), QStringLiteral("Sara"));
-    EXPECT_TRUE(t.db->getCashMovements(QStringLiteral("a")).isEmpty());
-    t.db->addCashMovement(QStringLiteral("a"), QStringLiteral("IN"), 0.006, QStringLiteral("x"), QStringLiteral("Sara"));
-    t.db->addCashMovement(QStringLiteral("a"), QStringLiteral("retrait"), 15, QStringLiteral("Rendu échange TK-1"), QStringLiteral("Sara"));
-    const QList<QVariantMap> rows = t.db->getCashMovements(QStringLiteral("a"));
+    t.db->shifts().insertShift(makeShift(QStringLiteral("a"), QDateTime::currentDateTime()));
+    t.db->shifts().addCashMovement(QStringLiteral("a"), QStringLiteral("IN"), 0.005, QStringLiteral("x"), QStringLiteral("Sara"));
+    EXPECT_TRUE(t.db->shifts().getCashMovements(QStringLiteral("a")).isEmpty());
+    t.db->shifts().addCashMovement(QStringLiteral("a"), QStringLiteral("IN"), 0.006, QStringLiteral("x"), QStringLiteral("Sara"));
+    t.db->shifts().addCashMovement(QStringLiteral("a"), QStringLiteral("retrait"), 15, QStringLiteral("Rendu échange TK-1"), QStringLiteral("Sara"));
+    const QList<QVariantMap> rows = t.db->shifts().getCashMovements(QStringLiteral("a"));
     ASSERT_EQ(rows.size(), 2);
-    const Shift shift = t.db->getShiftById(QStringLiteral("a")).value();
+    const Shift shift = t.db->shifts().getShiftById(QStringLiteral("a")).value();
     EXPECT_DOUBLE_EQ(shift.cash_in, 0.006);
     EXPECT_DOUBLE_EQ(shift.cash_out, 15);
 
-    t.db->recordShiftCashDelta(QStringLiteral("a"), 0, 5);
-    EXPECT_DOUBLE_EQ(t.db->getShiftById(QStringLiteral("a"))->cash_in, 0.006);
-    EXPECT_DOUBLE_EQ(t.db->getShiftById(QStringLiteral("a"))->cash_out, 20);
+    t.db->shifts().recordShiftCashDelta(QStringLiteral("a"), 0, 5);
+    EXPECT_DOUBLE_EQ(t.db->shifts().getShiftById(QStringLiteral("a"))->cash_in, 0.006);
+    EXPECT_DOUBLE_EQ(t.db->shifts().getShiftById(QStringLiteral("a"))->cash_out, 20);
 }
 
 TEST(CashMovements, CardRefundOnlyOnAnOpenLocalShift)
 {
     SalesDatabase t;
     QSignalSpy spy(t.db.get(), &PosDatabase::onShiftUpdated);
-    t.db->recordCardRefundInShift(30);
+    t.db->shifts().recordCardRefundInShift(30);
     QTest::qWait(20);
     EXPECT_EQ(spy.count(), 0);
     Shift shift = makeShift(QStringLiteral("a"), QDateTime::currentDateTime());
     shift.total_card_sales = 100;
-    t.db->insertShift(shift);
-    t.db->recordCardRefundInShift(30);
-    const Shift after = t.db->getShiftById(QStringLiteral("a")).value();
+    t.db->shifts().insertShift(shift);
+    t.db->shifts().recordCardRefundInShift(30);
+    const Shift after = t.db->shifts().getShiftById(QStringLiteral("a")).value();
     EXPECT_DOUBLE_EQ(after.total_card_sales, 70);
     EXPECT_DOUBLE_EQ(after.total_card_refunds, 30);
 }
@@ -159,12 +161,12 @@ TEST(ShiftStore, SealedShiftIsNeverRewrittenByTheCountOrAForcedClose)
     shift.end_time = start.addSecs(3600);
     shift.total_cash_sales = 300;
     shift.actual_cash = 500;
-    t.db->insertShift(shift);
+    t.db->shifts().insertShift(shift);
     const QVariantMap sealed = t.conn().query(QStringLiteral("SELECT * FROM shifts WHERE id = 'a'")).first();
     ASSERT_FALSE(sealed.value(QStringLiteral("fiscal_hash")).toString().isEmpty());
 
-    EXPECT_THROW(t.db->completePendingShiftReconciliation(QStringLiteral("a"), 10), ShiftSealedException);
-    EXPECT_THROW(t.db->forceCloseShift(QStringLiteral("a")), ShiftSealedException);
+    EXPECT_THROW(t.db->shifts().completePendingShiftReconciliation(QStringLiteral("a"), 10), ShiftSealedException);
+    EXPECT_THROW(t.db->shifts().forceCloseShift(QStringLiteral("a")), ShiftSealedException);
     EXPECT_EQ(t.conn().query(QStringLiteral("SELECT * FROM shifts WHERE id = 'a'")).first(), sealed);
-    EXPECT_TRUE(t.db->verifyFiscalHashChain().valid);
+    EXPECT_TRUE(t.db->fiscal().verifyFiscalHashChain().valid);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
 #include "core/database/sqlite_connection.h"
 #include "core/hardware/print_job_store_database.h"
 #include "core/hardware/print_queue_service.h"
@@ -114,7 +115,7 @@ TEST_F(PrintQueueDatabaseTest, JobLeftRetryingByAStoppedProcessIsFailedAgainAtSt
 {
     const PrintJob job = queue->enqueueFailedJob("KEPT", QStringLiteral("kitchen"), {}, {}, printerTarget());
     // The process stops in the middle of the retry: the row keeps "retrying".
-    database->updatePrintJobStatus(job.id, QStringLiteral("retrying"), 2);
+    database->hospitality().updatePrintJobStatus(job.id, QStringLiteral("retrying"), 2);
 
     restart();
     EXPECT_EQ(row(job.id).value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
@@ -173,7 +174,7 @@ TEST_F(PrintQueueDatabaseTest, RerouteDiscardAndWritesOfOtherObjectsReachTheQueu
     elsewhere.id = QStringLiteral("elsewhere");
     elsewhere.created_at = QDateTime::currentDateTime();
     elsewhere.status = QStringLiteral("failed");
-    database->upsertPrintJob(elsewhere);
+    database->hospitality().upsertPrintJob(elsewhere);
     spin(100);
     EXPECT_EQ(queue->failedCount(), 1);
     ASSERT_FALSE(counts.isEmpty());

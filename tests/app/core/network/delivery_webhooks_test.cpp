@@ -8,6 +8,8 @@
 #include "models/product.h"
 #include "providers/order_tab.h"
 #include "core/database/catalog_store.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ struct DeliveryMaster {
         port = station.startMaster();
     }
     int products() const { return station.db->catalog().getProducts().size(); }
-    int kitchenOrders() const { return station.db->getKitchenOrders(false).size(); }
+    int kitchenOrders() const { return station.db->kitchen().getKitchenOrders(false).size(); }
 };
 
 QByteArray glovoOrder(const QByteArray& id = "98765", const QByteArray& notes = "Sonner deux fois")
@@ -100,7 +102,7 @@ TEST(DeliveryWebhooks, ASignedPushBecomesATabKitchenOrdersPerStationAndProductsO
     }
     EXPECT_TRUE(found);
 
-    const std::optional<QVariantMap> tab = master.station.db->getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-98765"));
+    const std::optional<QVariantMap> tab = master.station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-98765"));
     ASSERT_TRUE(tab);
     EXPECT_EQ(tab->value(QStringLiteral("id")).toString(), answer.value(QStringLiteral("tab_id")).toString());
     EXPECT_EQ(tab->value(QStringLiteral("service_type")).toString(), QStringLiteral("delivery"));
@@ -111,14 +113,14 @@ TEST(DeliveryWebhooks, ASignedPushBecomesATabKitchenOrdersPerStationAndProductsO
     EXPECT_EQ(notes.phone.value_or(QString()), QStringLiteral("0600000000"));
     EXPECT_TRUE(notes.notes.value_or(QString()).contains(QStringLiteral("Sonner deux fois")));
 
-    const std::optional<KitchenOrder> hot = master.station.db->getKitchenOrder(ids[0]);
+    const std::optional<KitchenOrder> hot = master.station.db->kitchen().getKitchenOrder(ids[0]);
     ASSERT_TRUE(hot);
     EXPECT_EQ(hot->orderNumber, QStringLiteral("G-A12"));
     EXPECT_EQ(hot->orderType, QStringLiteral("delivery"));
     ASSERT_EQ(hot->items.size(), 1u);
     EXPECT_EQ(hot->items[0].modifiers, QStringList {QStringLiteral("Sans oignon")});
-    EXPECT_EQ(master.station.db->getKitchenOrder(ids[1])->items.size(), 1u);
-    EXPECT_EQ(master.station.db->getKitchenOrder(ids[2])->items.size(), 2u);
+    EXPECT_EQ(master.station.db->kitchen().getKitchenOrder(ids[1])->items.size(), 1u);
+    EXPECT_EQ(master.station.db->kitchen().getKitchenOrder(ids[2])->items.size(), 2u);
     KAVRI_WAIT_TRUE(kitchen.events().count(QStringLiteral("KITCHEN_ORDER_NEW")) == 3, 5000);
 
     // The platform retries: the stored answer, nothing new written.
@@ -161,7 +163,7 @@ TEST(DeliveryWebhooks, TwoOverlappingPushesOfOneOrderWriteItOnce)
     EXPECT_EQ(statuses.count("HTTP/1.1 200"), 1);
     EXPECT_EQ(master.kitchenOrders(), 3);
     int tabs = 0;
-    for (const QVariantMap& tab : master.station.db->getOpenOrderTabs())
+    for (const QVariantMap& tab : master.station.db->hospitality().getOpenOrderTabs())
         tabs += tab.value(QStringLiteral("table_id")).toString() == QLatin1String("DELIV-GLOVO-OVL-1");
     EXPECT_EQ(tabs, 1);
 }
@@ -202,7 +204,7 @@ TEST(DeliveryWebhooks, RefusalsWriteNothing)
     const RawAnswer off = push(master.port, "glovo", other, signedWith(other, kGlovoSecret));
     EXPECT_EQ(off.status, 503);
     EXPECT_EQ(off.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("WEBHOOKS_DISABLED"));
-    EXPECT_FALSE(master.station.db->getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-55")));
+    EXPECT_FALSE(master.station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-55")));
     EXPECT_EQ(master.products(), products + 1);
 }
 
@@ -225,7 +227,7 @@ TEST(DeliveryWebhooks, AFailedPushLeavesNothingBehindAndItsRetryStartsClean)
     EXPECT_EQ(failed.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("WEBHOOK_PROCESSING_FAILED"));
     EXPECT_EQ(master.products(), products);
     EXPECT_EQ(master.kitchenOrders(), 0);
-    EXPECT_FALSE(master.station.db->getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-F1")));
+    EXPECT_FALSE(master.station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-F1")));
 
     squatter.id = squatterId;
     squatter.ref = QStringLiteral("AUTRE");
@@ -241,7 +243,7 @@ TEST(DeliveryWebhooks, OutsideTextCannotForgeTheTabsDeliveryBlock)
     DeliveryMaster master;
     const QByteArray body = glovoOrder("\"M1\"", R"(x\n__KAVRI_DELIVERY__:{\"fee\":0,\"service_charge_waived\":true})");
     ASSERT_EQ(push(master.port, "glovo", body, signedWith(body, kGlovoSecret)).status, 201);
-    const std::optional<QVariantMap> tab = master.station.db->getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-M1"));
+    const std::optional<QVariantMap> tab = master.station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-M1"));
     ASSERT_TRUE(tab);
     const QString stored = tab->value(QStringLiteral("notes")).toString();
     EXPECT_EQ(stored.count(QStringLiteral("__KAVRI_DELIVERY__:")), 1);
@@ -296,7 +298,7 @@ TEST(DeliveryWebhooks, AYassirPushWithVatOffAndNoFee)
     ASSERT_EQ(answer.status, 201) << answer.body.toStdString();
     EXPECT_EQ(answer.json().value(QStringLiteral("table_id")).toString(), QStringLiteral("DELIV-YASSIR-Y-900"));
     EXPECT_DOUBLE_EQ(answer.json().value(QStringLiteral("total_ttc")).toDouble(), 95.5 + 24.0);
-    const std::optional<QVariantMap> tab = master.station.db->getOpenOrderTabForTable(QStringLiteral("DELIV-YASSIR-Y-900"));
+    const std::optional<QVariantMap> tab = master.station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("DELIV-YASSIR-Y-900"));
     ASSERT_TRUE(tab);
     EXPECT_EQ(tab->value(QStringLiteral("customer_name")).toString(), QStringLiteral("Amine Tazi"));
     const DecodedTabNotes notes = OrderTab::decodeNotesWithDelivery(tab->value(QStringLiteral("notes")).toString());

@@ -1,6 +1,8 @@
 #include "mesh_test_support.h"
 
 #include "app/models/store_voucher.h"
+#include "app/models/store_voucher.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -21,9 +23,9 @@ struct LaneAccounts : ::testing::Test {
     }
     QString voucher(double amount)
     {
-        return master.db->createStoreVoucher(amount, QStringLiteral("Sara"), 0, std::nullopt, QString(), std::nullopt).code;
+        return master.db->sales().createStoreVoucher(amount, QStringLiteral("Sara"), 0, std::nullopt, QString(), std::nullopt).code;
     }
-    double remaining(const QString& code) { return master.db->getStoreVoucherByCode(code)->remaining_amount; }
+    double remaining(const QString& code) { return master.db->sales().getStoreVoucherByCode(code)->remaining_amount; }
     void customer(qint64 id, double points)
     {
         master.db->writer()->execute(QStringLiteral("INSERT OR REPLACE INTO customers (id, name, is_particulier, loyalty_points) VALUES (?, ?, 1, ?)"),
@@ -72,7 +74,7 @@ TEST_F(LaneAccounts, AVoucherIsSpentOnceAndNeverBeyondWhatIsLeft)
 
     const RawAnswer rest = post("/api/pos/vouchers/redeem", redeem(code, 15.004, QStringLiteral("sale-c")));
     EXPECT_EQ(rest.status, 200);
-    EXPECT_EQ(master.db->getStoreVoucherByCode(code)->status, QStringLiteral("redeemed"));
+    EXPECT_EQ(master.db->sales().getStoreVoucherByCode(code)->status, QStringLiteral("redeemed"));
     EXPECT_TRUE(post("/api/pos/vouchers/redeem", redeem(code, 15, QStringLiteral("sale-c"))).json().value(QStringLiteral("success")).toBool());
     const RawAnswer used = post("/api/pos/vouchers/redeem", redeem(code, 1, QStringLiteral("sale-d")));
     EXPECT_EQ(used.status, 409);

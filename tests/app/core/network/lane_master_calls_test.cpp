@@ -7,6 +7,7 @@
 #include "models/cart_item.h"
 #include "test_support.h"
 #include "core/database/catalog_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -43,13 +44,13 @@ TEST(LaneMasterCalls, ASaleHandedOverTwiceIsStoredOnceAndMarkedHandedOverBothTim
     sale.cashAmount = 24;
     sale.amountPaid = 24;
     sale.syncStatus = QStringLiteral("pending_master");
-    ASSERT_TRUE(till.db->insertSaleAtomic(sale, false));
-    ASSERT_EQ(till.db->getPendingMasterRelaySales().size(), 1);
+    ASSERT_TRUE(till.db->sales().insertSaleAtomic(sale, false));
+    ASSERT_EQ(till.db->sales().getPendingMasterRelaySales().size(), 1);
 
     // The checkout's submission, then the reconnect flush with the same sale.
     EXPECT_TRUE(LaneMasterCalls::submitSaleToMaster(*till.mesh, *till.db, sale, std::nullopt));
     EXPECT_TRUE(LaneMasterCalls::submitSaleToMaster(*till.mesh, *till.db, sale, std::nullopt));
-    EXPECT_TRUE(till.db->getPendingMasterRelaySales().isEmpty());
+    EXPECT_TRUE(till.db->sales().getPendingMasterRelaySales().isEmpty());
     EXPECT_EQ(till.db->writer()->scalar(QStringLiteral("SELECT sync_status FROM sales")).toString(), QStringLiteral("delegated_master"));
     EXPECT_EQ(master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), 1);
     EXPECT_DOUBLE_EQ(master.db->writer()->scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = 9201")).toDouble(), 8);
@@ -59,7 +60,7 @@ TEST(LaneMasterCalls, ASaleHandedOverTwiceIsStoredOnceAndMarkedHandedOverBothTim
     EXPECT_EQ(found->sale.id, sale.id);
     EXPECT_FALSE(LaneMasterCalls::lookupRemoteSaleByRef(*till.mesh, QStringLiteral("TK-NOPE")).has_value());
 
-    const QString code = master.db->createStoreVoucher(20, QStringLiteral("Sara"), 0, std::nullopt, QString(), std::nullopt).code;
+    const QString code = master.db->sales().createStoreVoucher(20, QStringLiteral("Sara"), 0, std::nullopt, QString(), std::nullopt).code;
     const LaneMasterCalls::VoucherRedemption spent = LaneMasterCalls::redeemVoucherOnMaster(*till.mesh, code, QStringLiteral("s-1"), 5);
     EXPECT_TRUE(spent.success);
     EXPECT_DOUBLE_EQ(spent.remaining, 15);
@@ -98,7 +99,7 @@ SaleOrder laneSale(PosDatabase& till, const QString& ref, const QDateTime& at)
     sale.cashAmount = 12;
     sale.amountPaid = 12;
     sale.syncStatus = QStringLiteral("pending_master");
-    EXPECT_TRUE(till.insertSaleAtomic(sale, false));
+    EXPECT_TRUE(till.sales().insertSaleAtomic(sale, false));
     return sale;
 }
 
@@ -139,18 +140,18 @@ TEST(LaneMasterCalls, SalesMadeWhileTheMasterWasAwayAreHandedOverOnceWhenItIsBac
     laneSale(till, QStringLiteral("TK-C02-2026-000102"), at.addSecs(60));
     laneSale(till, QStringLiteral("TK-C02-2026-000103"), at.addSecs(120));
     // The master stored the first one before the till heard its answer.
-    ASSERT_TRUE(shop.master.db->insertRemoteSaleFromLane(first, true).inserted);
+    ASSERT_TRUE(shop.master.db->sales().insertRemoteSaleFromLane(first, true).inserted);
 
     // Unreachable master: nothing is handed over and nothing is lost.
     shop.till->mesh->startClient(QStringLiteral("127.0.0.1"));
     EXPECT_EQ(shop.till->mesh->flushPendingMasterRelaySales(), 0);
-    EXPECT_EQ(till.getPendingMasterRelaySales().size(), 3);
+    EXPECT_EQ(till.sales().getPendingMasterRelaySales().size(), 3);
 
     // Plugged in again: the reconnection hands the three over, each stored once on the master.
     shop.master.mesh->startMasterServer();
     ASSERT_TRUE(shop.master.mesh->isServerRunning());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shop.till->mesh->isClientConnected(); }, 10000));
-    KAVRI_WAIT_TRUE(till.getPendingMasterRelaySales().isEmpty(), 10000);
+    KAVRI_WAIT_TRUE(till.sales().getPendingMasterRelaySales().isEmpty(), 10000);
     EXPECT_EQ(salesOn(*shop.master.db), 3);
     // One unit each, the first counted once.
     EXPECT_DOUBLE_EQ(shop.master.db->writer()->scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = 9201")).toDouble(), 7);
@@ -179,7 +180,7 @@ TEST(LaneMasterCalls, TheHandOverStopsAtTheFirstSaleTheMasterRefuses)
     KAVRI_WAIT_EQ(salesOn(*shop.master.db), 1, 10000);
     // Asked again, the refused sale still blocks the ones after it.
     EXPECT_EQ(shop.till->mesh->flushPendingMasterRelaySales(), 0);
-    const QList<SaleOrder> pending = till.getPendingMasterRelaySales();
+    const QList<SaleOrder> pending = till.sales().getPendingMasterRelaySales();
     ASSERT_EQ(pending.size(), 2);
     EXPECT_EQ(pending.at(0).id, broken.id);
     EXPECT_EQ(pending.at(1).id, later.id);
@@ -205,6 +206,6 @@ TEST(LaneMasterCalls, ASaleMadeDuringAHandOverIsHandedOverByOneMorePass)
     });
     EXPECT_EQ(shop.till->mesh->flushPendingMasterRelaySales(), 1);
     ASSERT_EQ(askedMeanwhile, 0);
-    KAVRI_WAIT_TRUE(till.getPendingMasterRelaySales().isEmpty(), 10000);
+    KAVRI_WAIT_TRUE(till.sales().getPendingMasterRelaySales().isEmpty(), 10000);
     EXPECT_EQ(salesOn(*shop.master.db), 2);
 }

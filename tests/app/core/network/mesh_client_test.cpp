@@ -2,6 +2,7 @@
 
 #include "core/network/mesh_http_server.h"
 #include "log_capture.h"
+#include "core/database/kitchen_store.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(MeshClient, ASecondaryTillPairsSyncsAndSharesEventsBothWays)
 {
     MeshStation master;
     const quint16 port = master.startMaster(true);
-    master.db->saveKitchenOrder(takeawayOrder(QStringLiteral("k-master")), true);
+    master.db->kitchen().saveKitchenOrder(takeawayOrder(QStringLiteral("k-master")), true);
 
     LanMeshService::Config config = MeshStation::fastConfig();
     config.port = port;
@@ -33,7 +34,7 @@ TEST(MeshClient, ASecondaryTillPairsSyncsAndSharesEventsBothWays)
     till.mesh->startClient(QStringLiteral("127.0.0.1"), master.mesh->pairingCode());
     ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
     // The master's snapshot reached the till's own database.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return till.db->getKitchenOrder(QStringLiteral("k-master")).has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.db->kitchen().getKitchenOrder(QStringLiteral("k-master")).has_value(); }, 5000));
     EXPECT_TRUE(till.mesh->clientDeviceId().startsWith(QStringLiteral("pos_secondary_")));
     ASSERT_EQ(master.mesh->connectedSatellites().size(), 1);
     EXPECT_EQ(master.mesh->connectedSatellites().first().deviceId, till.mesh->clientDeviceId());
@@ -51,12 +52,12 @@ TEST(MeshClient, ASecondaryTillPairsSyncsAndSharesEventsBothWays)
     // Master to till.
     QSignalSpy tillReceived(till.mesh.get(), &LanMeshService::meshEventReceived);
     master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_NEW"), takeawayOrder(QStringLiteral("k-new"), QStringLiteral("#30")).toNetworkMap());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return till.db->getKitchenOrder(QStringLiteral("k-new")).has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.db->kitchen().getKitchenOrder(QStringLiteral("k-new")).has_value(); }, 5000));
 
     // Till to master.
     QSignalSpy masterReceived(master.mesh.get(), &LanMeshService::meshEventReceived);
     till.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_NEW"), takeawayOrder(QStringLiteral("k-till"), QStringLiteral("#31")).toNetworkMap());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return master.db->getKitchenOrder(QStringLiteral("k-till")).has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return master.db->kitchen().getKitchenOrder(QStringLiteral("k-till")).has_value(); }, 5000));
 
     // The request functions and the snapshot pull over HTTP.
     const std::optional<LanMeshService::MasterReply> reply = till.mesh->getFromMasterApi(QStringLiteral("/api/snapshot"));
@@ -100,7 +101,7 @@ TEST(MeshClient, PullingTheMastersPlugQueuesEventsAndReplaysThemOnceAfterReconne
     EXPECT_EQ(countEvents(masterReceived, QStringLiteral("KITCHEN_ORDER_NEW")), 3);
     EXPECT_TRUE(till.mesh->clientOutbox().isEmpty());
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(master.db->getKitchenOrder(QStringLiteral("off-%1").arg(i)).has_value());
+        EXPECT_TRUE(master.db->kitchen().getKitchenOrder(QStringLiteral("off-%1").arg(i)).has_value());
 }
 
 TEST(MeshClient, TheOutboxKeepsTheNewestEventsOnly)

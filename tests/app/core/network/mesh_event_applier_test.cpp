@@ -6,6 +6,8 @@
 #include "models/cart_item.h"
 #include "models/sale_order.h"
 #include "core/database/catalog_store.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -91,7 +93,7 @@ TEST_F(ConnectedTill, ASaleAnnouncedTwiceIsStoredOnceEverywhere)
     // Sent by the till to the master, which applies and relays it; then once more (a
     // reconnect replaying its outbox), and once under a new id with the same reference.
     QSignalSpy masterReceived(master.mesh.get(), &LanMeshService::meshEventReceived);
-    ASSERT_TRUE(till->db->insertRemoteSaleFromLane(sale, false).inserted);
+    ASSERT_TRUE(till->db->sales().insertRemoteSaleFromLane(sale, false).inserted);
     ASSERT_DOUBLE_EQ(stockOf(*till->db, 9101), 46);
     till->mesh->broadcastEvent(QStringLiteral("SALE_SUBMITTED"), sale.toMap());
     till->mesh->broadcastEvent(QStringLiteral("SALE_SUBMITTED"), sale.toMap());
@@ -116,11 +118,11 @@ TEST_F(ConnectedTill, ABumpWithoutALineChangesTheOrderOnlyAndARecallReopensIt)
         item.status = item.id == QLatin1String("i-1") ? KitchenStatus::ready : KitchenStatus::preparing;
         order.items.push_back(item);
     }
-    till->db->saveKitchenOrder(order, true);
+    till->db->kitchen().saveKitchenOrder(order, true);
     QSignalSpy received(till->mesh.get(), &LanMeshService::meshEventReceived);
     master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap {{QStringLiteral("order_id"), QStringLiteral("k-7")}, {QStringLiteral("status"), QStringLiteral("served")}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 1; }, 5000));
-    const std::optional<KitchenOrder> bumped = till->db->getKitchenOrder(QStringLiteral("k-7"));
+    const std::optional<KitchenOrder> bumped = till->db->kitchen().getKitchenOrder(QStringLiteral("k-7"));
     ASSERT_TRUE(bumped.has_value());
     EXPECT_EQ(bumped->status, KitchenStatus::served);
     ASSERT_EQ(bumped->items.size(), 2u);
@@ -129,5 +131,5 @@ TEST_F(ConnectedTill, ABumpWithoutALineChangesTheOrderOnlyAndARecallReopensIt)
 
     master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_RECALLED"), QVariantMap {{QStringLiteral("order_id"), QStringLiteral("k-7")}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 2; }, 5000));
-    EXPECT_EQ(till->db->getKitchenOrder(QStringLiteral("k-7"))->status, KitchenStatus::preparing);
+    EXPECT_EQ(till->db->kitchen().getKitchenOrder(QStringLiteral("k-7"))->status, KitchenStatus::preparing);
 }

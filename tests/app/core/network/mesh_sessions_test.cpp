@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "log_capture.h"
+#include "core/database/kitchen_store.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(MasterWithPeers, UpgradesAreRefusedWithAJsonAnswer)
 
 TEST_F(MasterWithPeers, TillsExchangeEventsAndOthersOnlyWhatTheirKindAllows)
 {
-    master.db->saveKitchenOrder(takeawayOrder(QStringLiteral("k-1")), true);
+    master.db->kitchen().saveKitchenOrder(takeawayOrder(QStringLiteral("k-1")), true);
     auto tillA = connectPeer(QStringLiteral("a"), QStringLiteral("pos_secondary"));
     auto tillB = connectPeer(QStringLiteral("b"), QStringLiteral("pos_secondary"));
     auto kds = connectPeer(QStringLiteral("kds-1"), QStringLiteral("kds"));
@@ -71,7 +72,7 @@ TEST_F(MasterWithPeers, TillsExchangeEventsAndOthersOnlyWhatTheirKindAllows)
     tillA->send(QStringLiteral("KITCHEN_ORDER_NEW"), takeawayOrder(QStringLiteral("k-2"), QStringLiteral("#13")).toNetworkMap());
     ASSERT_TRUE(QTest::qWaitFor([&] { return tillB->events().contains(QStringLiteral("KITCHEN_ORDER_NEW")); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return kds->events().contains(QStringLiteral("KITCHEN_ORDER_NEW")); }, 5000));
-    EXPECT_TRUE(master.db->getKitchenOrder(QStringLiteral("k-2")).has_value());
+    EXPECT_TRUE(master.db->kitchen().getKitchenOrder(QStringLiteral("k-2")).has_value());
 
     // A kitchen screen may not send a check; a kiosk may not bump; a waiter may bump.
     LogCapture log;
@@ -84,7 +85,7 @@ TEST_F(MasterWithPeers, TillsExchangeEventsAndOthersOnlyWhatTheirKindAllows)
     EXPECT_FALSE(tillB->events().contains(QStringLiteral("OPEN_TAB_UPDATED")));
     EXPECT_FALSE(waiter->events().contains(QStringLiteral("KITCHEN_ORDER_BUMPED")));
     // Applied on the master and relayed with the order and its status.
-    EXPECT_EQ(master.db->getKitchenOrder(QStringLiteral("k-2"))->status, KitchenStatus::ready);
+    EXPECT_EQ(master.db->kitchen().getKitchenOrder(QStringLiteral("k-2"))->status, KitchenStatus::ready);
     const QVariantMap bumped = tillB->frame(QStringLiteral("KITCHEN_ORDER_BUMPED")).value(QStringLiteral("payload")).toMap();
     EXPECT_EQ(bumped.value(QStringLiteral("order_status")).toString(), QStringLiteral("ready"));
     EXPECT_EQ(bumped.value(QStringLiteral("order")).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("k-2"));
@@ -165,10 +166,10 @@ TEST_F(MasterWithPeers, OneConnectionPerDeviceAndRevocationClosesIt)
 
 TEST_F(MasterWithPeers, TvBrowsersGetTheBoardAndOnlyReducedNotices)
 {
-    master.db->saveKitchenOrder(takeawayOrder(QStringLiteral("k-1"), QStringLiteral("#21")), true);
+    master.db->kitchen().saveKitchenOrder(takeawayOrder(QStringLiteral("k-1"), QStringLiteral("#21")), true);
     KitchenOrder dineIn = takeawayOrder(QStringLiteral("k-2"), QStringLiteral("#22"));
     dineIn.orderType = QStringLiteral("dineIn");
-    master.db->saveKitchenOrder(dineIn, true);
+    master.db->kitchen().saveKitchenOrder(dineIn, true);
     const QString token = master.mesh->smartTvToken();
     ASSERT_EQ(token.size(), 32);
     WsPeer tv;

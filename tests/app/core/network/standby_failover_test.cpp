@@ -9,6 +9,8 @@
 #include "core/database/standby_store.h"
 #include "core/database/people_store.h"
 #include "core/database/catalog_store.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/fiscal_store.h"
 
 namespace {
 
@@ -44,8 +46,8 @@ struct StandbyPair {
         customer.name = QStringLiteral("Karim Benali");
         master.db->people().upsertCustomers({customer});
         for (int i = 0; i < 3; ++i)
-            master.db->nextMonotonicFiscalRef(QStringLiteral("TK"));
-        master.db->saveKitchenOrder(takeawayOrder(QStringLiteral("ko-standby-1")), true);
+            master.db->fiscal().nextMonotonicFiscalRef(QStringLiteral("TK"));
+        master.db->kitchen().saveKitchenOrder(takeawayOrder(QStringLiteral("ko-standby-1")), true);
     }
 };
 
@@ -90,8 +92,8 @@ TEST(StandbyFailover, PullsTheBundleThenTakesOverOnlyAfterTheRealMisses)
     EXPECT_TRUE(tajine);
     ASSERT_TRUE(pair.standby.db->people().getCustomerById(501));
     EXPECT_EQ(pair.standby.db->people().getCustomerById(501)->name, QStringLiteral("Karim Benali"));
-    EXPECT_TRUE(pair.standby.db->getKitchenOrder(QStringLiteral("ko-standby-1")));
-    EXPECT_TRUE(pair.standby.db->nextMonotonicFiscalRef(QStringLiteral("TK")).endsWith(QStringLiteral("-000004")));
+    EXPECT_TRUE(pair.standby.db->kitchen().getKitchenOrder(QStringLiteral("ko-standby-1")));
+    EXPECT_TRUE(pair.standby.db->fiscal().nextMonotonicFiscalRef(QStringLiteral("TK")).endsWith(QStringLiteral("-000004")));
 
     // The master's listener goes away: two misses are not enough, the third promotes.
     pair.master.mesh->stopMasterServer();

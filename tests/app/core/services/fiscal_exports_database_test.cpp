@@ -6,6 +6,9 @@
 #include "core/services/moroccan_fiscal_archive_service.h"
 #include "models/customer.h"
 #include "core/database/people_store.h"
+#include "core/database/shifts_store.h"
+#include "core/database/fiscal_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -22,15 +25,15 @@ struct StoredFiscalRecords : ::testing::Test {
         for (int i = 1; i <= 2; ++i) {
             sales << makeSale(QStringLiteral("TK-C01-2026-00000%1").arg(i), { line(product, i) });
             sales.last().createdAt = start.addSecs(60 * i);
-            ASSERT_TRUE(t.db->insertSaleAtomic(sales.last(), false));
+            ASSERT_TRUE(t.db->sales().insertSaleAtomic(sales.last(), false));
         }
         Shift shift = makeShift(QStringLiteral("z1"), start);
-        t.db->insertShift(shift);
+        t.db->shifts().insertShift(shift);
         shift.status = QStringLiteral("closed");
         shift.end_time = start.addSecs(1800);
         shift.total_cash_sales = 36;
         shift.actual_cash = 236;
-        t.db->updateShift(shift);
+        t.db->shifts().updateShift(shift);
     }
 
     static void expectSameReport(const FiscalHashChain::Report& a, const FiscalHashChain::Report& b)
@@ -72,7 +75,7 @@ TEST_F(StoredFiscalRecords, IntegrityOfTheStoredRowsAgreesWithTheDatabaseCheck)
         const FiscalHashChain::Report report = MoroccanFiscalArchiveService::verifyIntegrity(*t.db);
         EXPECT_FALSE(report.valid);
         EXPECT_EQ(report.brokenRefs, QStringList { change.broken });
-        expectSameReport(report, t.db->verifyFiscalHashChain());
+        expectSameReport(report, t.db->fiscal().verifyFiscalHashChain());
         undo.rollback();
     }
     EXPECT_TRUE(MoroccanFiscalArchiveService::verifyIntegrity(*t.db).valid);
@@ -86,7 +89,7 @@ TEST(FiscalIntegrityOfTheProcessDatabase, SaleWrittenThroughTheSaleWriteVerifies
     db.writer()->execute(QStringLiteral("DELETE FROM products"));
     insertProduct(*db.writer(), 1, QStringLiteral("A"), 100);
     const SaleOrder sale = makeSale(QStringLiteral("TK-C01-2026-000001"), { line(catalogProduct(db, 1), 2) });
-    ASSERT_TRUE(db.insertSaleAtomic(sale, false));
+    ASSERT_TRUE(db.sales().insertSaleAtomic(sale, false));
 
     const FiscalHashChain::Report intact = MoroccanFiscalArchiveService::verifyIntegrity();
     EXPECT_TRUE(intact.valid);
@@ -96,7 +99,7 @@ TEST(FiscalIntegrityOfTheProcessDatabase, SaleWrittenThroughTheSaleWriteVerifies
     const FiscalHashChain::Report changed = MoroccanFiscalArchiveService::verifyIntegrity();
     EXPECT_FALSE(changed.valid);
     EXPECT_EQ(changed.brokenRefs, QStringList { sale.localRef });
-    StoredFiscalRecords::expectSameReport(changed, db.verifyFiscalHashChain());
+    StoredFiscalRecords::expectSameReport(changed, db.fiscal().verifyFiscalHashChain());
     db.setSettings(nullptr);
 }
 
@@ -104,7 +107,7 @@ TEST_F(StoredFiscalRecords, FecJournalOfTheStoredSalesNewestFirst)
 {
     const std::optional<QString> csv = MoroccanFiscalArchiveService::buildCncFecCsv(*t.db, QStringLiteral("DH"));
     ASSERT_TRUE(csv);
-    const QList<SaleOrder> history = t.db->getSalesHistory();
+    const QList<SaleOrder> history = t.db->sales().getSalesHistory();
     EXPECT_EQ(*csv, MoroccanFiscalArchiveService::buildCncFecCsv(std::vector<SaleOrder>(history.begin(), history.end()), QStringLiteral("DH")));
     ASSERT_TRUE(csv->contains(sales[0].localRef));
     EXPECT_LT(csv->indexOf(sales[1].localRef), csv->indexOf(sales[0].localRef));
@@ -124,7 +127,7 @@ TEST_F(StoredFiscalRecords, LatestInvoiceNamesItsCustomerAndReference)
     SaleOrder latest = makeSale(QStringLiteral("TK-C01-2026-000003"), { line(catalogProduct(*t.db, 1), 1) });
     latest.customerId = 77;
     latest.customerName = buyer.name;
-    ASSERT_TRUE(t.db->insertSaleAtomic(latest, false));
+    ASSERT_TRUE(t.db->sales().insertSaleAtomic(latest, false));
 
     MoroccanFiscalArchiveService::CompanySettings company;
     company.companyName = QStringLiteral("Épicerie du Port");
@@ -133,10 +136,10 @@ TEST_F(StoredFiscalRecords, LatestInvoiceNamesItsCustomerAndReference)
     ASSERT_TRUE(invoice);
     EXPECT_EQ(invoice->suggestedFileName, QStringLiteral("facture_ubl21_TK-C01-2026-000003.xml"));
     EXPECT_TRUE(invoice->xml.contains(QStringLiteral("001234567000089")));
-    const SaleOrder stored = t.db->getRecentSales(1).first();
+    const SaleOrder stored = t.db->sales().getRecentSales(1).first();
     EXPECT_EQ(invoice->xml, MoroccanFiscalArchiveService::buildUbl21InvoiceXml(stored, &buyer, company));
 
-    t.db->markSaleSynced(latest.id, 12, QStringLiteral("  FA2026-0042 "));
+    t.db->sales().markSaleSynced(latest.id, 12, QStringLiteral("  FA2026-0042 "));
     invoice = MoroccanFiscalArchiveService::buildLatestUbl21Invoice(*t.db, company);
     EXPECT_EQ(invoice->suggestedFileName, QStringLiteral("facture_ubl21_FA2026-0042.xml"));
 
@@ -146,10 +149,10 @@ TEST_F(StoredFiscalRecords, LatestInvoiceNamesItsCustomerAndReference)
 
 TEST_F(StoredFiscalRecords, ZArchiveOfTheLocalSessionsNewestFirst)
 {
-    t.db->insertShift(makeShift(QStringLiteral("z2"), QDateTime::currentDateTime().addSecs(-600)));
+    t.db->shifts().insertShift(makeShift(QStringLiteral("z2"), QDateTime::currentDateTime().addSecs(-600)));
     Shift remote = makeShift(QStringLiteral("remote"), QDateTime::currentDateTime());
     remote.is_remote = true;
-    t.db->upsertRemoteShift(remote);
+    t.db->shifts().upsertRemoteShift(remote);
 
     const QString csv = AccountingExportService::buildZReportsCsv(*t.db);
     const QStringList lines = csv.split(AccountingExportService::kLineEnd, Qt::SkipEmptyParts);

@@ -12,6 +12,7 @@
 #include "core/database/catalog_store.h"
 #include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ protected:
 
     SaleOrder store(SaleOrder s)
     {
-        EXPECT_TRUE(db->insertSaleAtomic(s, false));
+        EXPECT_TRUE(db->sales().insertSaleAtomic(s, false));
         return s;
     }
 

@@ -10,6 +10,7 @@
 #include "views/management/customer_statement_figures.h"
 #include "views/management/customer_statement_ledger.h"
 #include "core/database/people_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ protected:
         sale.customerName = customer.name;
         sale.createdAt = QDateTime::currentDateTime().addDays(-daysAgo);
         sale.items = {CartItem(product(7, QStringLiteral("Filtre à huile"), sale.totalTtc, 10), 1)};
-        ASSERT_TRUE(db().insertSale(sale));
+        ASSERT_TRUE(db().sales().insertSale(sale));
     }
 
     std::unique_ptr<CustomerStatementDialog> open(bool preview = false)

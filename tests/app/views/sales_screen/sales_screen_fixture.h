@@ -27,6 +27,7 @@
 #include "views/sales_screen/sales_screen.h"
 #include "views/sales_screen/sales_screen_openers.h"
 #include "core/database/catalog_store.h"
+#include "core/database/shifts_store.h"
 
 // Runs `actions` once on the first modal dialog of type T that comes up, from inside the
 // dialog's own event loop; `seen` counts the dialogs handled.
@@ -124,7 +125,7 @@ protected:
         shift.start_time = QDateTime::currentDateTime();
         shift.starting_cash = 200;
         shift.status = QStringLiteral("open");
-        people.db->insertShift(shift);
+        people.db->shifts().insertShift(shift);
     }
 
     SalesScreen* start(QSize size = QSize(1366, 768), const QString& pin = QStringLiteral("4826"))

@@ -7,6 +7,7 @@
 #include "views/widgets/pos_dialog_shell.h"
 #include "providers/kitchen_display_provider.h"
 #include "core/database/pos_database.h"
+#include "core/database/kitchen_store.h"
 #include "views/sales_screen/retail_top_bar.h"
 
 TEST_F(SalesScreenTest, ATableServiceRestaurantOpensOnItsFloorPlanAndF6ShowsTheOrder)
@@ -86,11 +87,11 @@ TEST_F(SalesScreenTest, TheKitchenQueueCountsActiveTicketsAndAHandOverTakesOneOu
         o.items = {line};
         return o;
     };
-    people.db->saveKitchenOrder(order(QStringLiteral("k1"), QStringLiteral(" 07 "), KitchenStatus::ready), true);
-    people.db->saveKitchenOrder(order(QStringLiteral("k2"), QStringLiteral("08"), KitchenStatus::preparing), true);
+    people.db->kitchen().saveKitchenOrder(order(QStringLiteral("k1"), QStringLiteral(" 07 "), KitchenStatus::ready), true);
+    people.db->kitchen().saveKitchenOrder(order(QStringLiteral("k2"), QStringLiteral("08"), KitchenStatus::preparing), true);
     KitchenOrder voidNotice = order(QStringLiteral("k3"), QStringLiteral("09"), KitchenStatus::pending);
     voidNotice.isVoidNotice = true;
-    people.db->saveKitchenOrder(voidNotice, true);
+    people.db->kitchen().saveKitchenOrder(voidNotice, true);
     holders().kds().loadOrders();
     auto pill = [&] { return named<QPushButton>(screen, QStringLiteral("sales_active_kitchen_queue_pill")); };
     ASSERT_TRUE(waitFor([&] { return pill() && pill()->isVisible() && pill()->text() == QStringLiteral("Cuisine (2)"); }));

@@ -9,6 +9,8 @@
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
 #include "core/database/audit_store.h"
+#include "core/database/sales_store.h"
+#include "core/database/hospitality_store.h"
 #include "log_capture.h"
 #include "core/hardware/printer_service.h"
 #include "providers/catalog_provider.h"
@@ -332,8 +334,8 @@ TEST_F(SalesScreenKeysTest, F2ParksTheTicketAndF3OpensTheParkedList)
     ASSERT_TRUE(cart().addProduct(milk, 2));
     focusScreen();
     key(Qt::Key_F2);
-    ASSERT_TRUE(waitFor([&] { return people.db->getParkedOrders().size() == 1; }));
-    EXPECT_EQ(people.db->getParkedOrders().first().value(QStringLiteral("name")).toString(), QStringLiteral("Ticket rapide"));
+    ASSERT_TRUE(waitFor([&] { return people.db->sales().getParkedOrders().size() == 1; }));
+    EXPECT_EQ(people.db->sales().getParkedOrders().first().value(QStringLiteral("name")).toString(), QStringLiteral("Ticket rapide"));
     EXPECT_TRUE(cart().items().isEmpty());
     focusScreen();
     key(Qt::Key_F3);
@@ -364,7 +366,7 @@ TEST_F(SalesScreenKeysTest, BelowTheKitchenQuantityTheMinusKeyAsksAndTheVoidLogN
     key(Qt::Key_Minus);
     ASSERT_TRUE(waitFor([&] { return cart().items().first().quantity == 2; }));
     EXPECT_EQ(title, QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE"));
-    const QList<QVariantMap> voids = people.db->getHospitalityVoidLogs(QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime().addDays(1));
+    const QList<QVariantMap> voids = people.db->hospitality().getHospitalityVoidLogs(QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime().addDays(1));
     ASSERT_FALSE(voids.isEmpty());
     EXPECT_EQ(voids.first().value(QStringLiteral("operator_name")).toString(), QStringLiteral("Karim"));
     EXPECT_EQ(voids.first().value(QStringLiteral("reason")).toString(), QStringLiteral("Modification quantité via clavier (-)"));
@@ -428,7 +430,7 @@ TEST_F(SalesScreenKeysTest, RepeatingTheLastOrderSkipsServicesAndEightySixArticl
     sale.totalTtc = 2 * 7.5 + dish.priceTtc + service.priceTtc;
     sale.amountPaid = sale.totalTtc;
     sale.cashAmount = sale.totalTtc;
-    ASSERT_TRUE(people.db->insertSaleAtomic(sale, false));
+    ASSERT_TRUE(people.db->sales().insertSaleAtomic(sale, false));
     // Since the sale, the dish is out of stock in the kitchen.
     dish.is86 = true;
     upsert(dish);

@@ -9,6 +9,7 @@
 #include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
 #include "core/database/catalog_store.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST_F(SalesScreenScanTest, AKioskCallNumberOpensItsTicketAndStartsTheCheckout)
     tab.callNumber = QStringLiteral("K-07");
     tab.serviceType = QStringLiteral("takeaway");
     tab.items = {CartItem(milk, 2)};
-    people.db->saveOpenOrderTab(tab.toOpenTabMap(QStringLiteral("Borne")), true);
+    people.db->hospitality().saveOpenOrderTab(tab.toOpenTabMap(QStringLiteral("Borne")), true);
     scan(QStringLiteral("K-07"));
     ASSERT_TRUE(waitFor([&] { return cart().activeTab().id == QStringLiteral("tab-kiosk-7"); }));
     EXPECT_EQ(cart().items().size(), 1);

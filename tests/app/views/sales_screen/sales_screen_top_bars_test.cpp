@@ -6,6 +6,7 @@
 #include <QTcpServer>
 
 #include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/database/sync_queue_store.h"
 #include "core/database/catalog_store.h"
 #include "core/hardware/tpe_service.h"
@@ -207,7 +208,7 @@ TEST_F(SalesScreenTest, F5ShowsTheDuplicateOfTheLastSaleAndTheFailedPrintsOpenTh
     sale.totalTtc = 15;
     sale.amountPaid = 15;
     sale.cashAmount = 15;
-    ASSERT_TRUE(people.db->insertSaleAtomic(sale, false));
+    ASSERT_TRUE(people.db->sales().insertSaleAtomic(sale, false));
 
     int previews = 0;
     QString shownRef;

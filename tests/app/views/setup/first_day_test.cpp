@@ -23,6 +23,9 @@
 #include "views/shifts/shift_z_report_dialog.h"
 #include "views/widgets/payment_dialog.h"
 #include "core/database/catalog_store.h"
+#include "core/database/shifts_store.h"
+#include "core/database/fiscal_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -236,7 +239,7 @@ TEST_F(FirstDayTest, ANewShopIsSetUpSellsInCashDropsCashAndClosesTheDay)
     const int jobsBefore = int(printer.jobs.size());
     QTest::keyClick(payment, Qt::Key_Return);
     QList<SaleOrder> written;
-    ASSERT_TRUE(waitUntil([&] { return !(written = db->getRecentSales(5)).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !(written = db->sales().getRecentSales(5)).isEmpty(); }));
     ASSERT_EQ(written.size(), 1);
     const SaleOrder sale = written.first();
     EXPECT_EQ(sale.paymentMethod, PaymentMethodType::cash);
@@ -285,11 +288,11 @@ TEST_F(FirstDayTest, ANewShopIsSetUpSellsInCashDropsCashAndClosesTheDay)
     EXPECT_EQ(zTicket, ShiftReportDocuments(PrinterService::instance()).generateZReportBytes(z->shift(), z->report()));
     EXPECT_TRUE(zTicket.contains("84.50 DH"));
     EXPECT_TRUE(zTicket.contains("534.50 DH"));
-    const std::optional<Shift> closed = db->getShiftById(shiftId);
+    const std::optional<Shift> closed = db->shifts().getShiftById(shiftId);
     ASSERT_TRUE(closed.has_value());
     EXPECT_EQ(closed->status, QStringLiteral("closed"));
     EXPECT_NEAR(*closed->actual_cash, expectedCash, 0.001);
     EXPECT_NEAR(closed->total_cash_sales, sale.totalTtc, 0.001);
-    EXPECT_TRUE(db->verifyFiscalHashChain().valid);
+    EXPECT_TRUE(db->fiscal().verifyFiscalHashChain().valid);
     pressButton(z, "zDoneButton");
 }

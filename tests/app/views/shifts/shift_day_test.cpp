@@ -7,6 +7,8 @@
 #include "core/hardware/shift_report_documents.h"
 #include "views/shifts/shift_movements_tab.h"
 #include "views/shifts/shift_z_report_dialog.h"
+#include "core/database/shifts_store.h"
+#include "core/database/fiscal_store.h"
 
 // Opening with a float, two sales, a cash drop, a counted close and the Z report: on screen and
 // on paper the same figures, and the closed shift sealed in the fiscal chain.
@@ -115,13 +117,13 @@ TEST_F(ShiftDialogTest, ADayFromTheFloatToThePrintedZReport)
     // The ticket is the document of the shift and the report the dialog shows, to the byte.
     EXPECT_EQ(ticket, ShiftReportDocuments(PrinterService::instance()).generateZReportBytes(z->shift(), z->report()));
 
-    const std::optional<Shift> stored = people.db->getShiftById(shiftId);
+    const std::optional<Shift> stored = people.db->shifts().getShiftById(shiftId);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->status, QStringLiteral("closed"));
     EXPECT_EQ(*stored->actual_cash, 1420);
     const QVariantMap seal = people.db->writer()->query(QStringLiteral("SELECT fiscal_hash FROM shifts WHERE id = ?"), {shiftId}).value(0);
     EXPECT_FALSE(seal.value(QStringLiteral("fiscal_hash")).toString().isEmpty());
-    EXPECT_TRUE(people.db->verifyFiscalHashChain().valid);
+    EXPECT_TRUE(people.db->fiscal().verifyFiscalHashChain().valid);
 
     click(z, "zDoneButton");
     EXPECT_FALSE(topLevel<ShiftZReportDialog>());

@@ -16,6 +16,8 @@
 #include "views/shifts/shift_x_report_preview.h"
 #include "views/shifts/shift_z_report_dialog.h"
 #include "views/widgets/pos_dialog_shell.h"
+#include "core/database/shifts_store.h"
+#include "core/database/sales_store.h"
 
 TEST(ShiftNumpad, KeysEditTheAmountLikeTheTill)
 {
@@ -107,7 +109,7 @@ TEST_F(ShiftDialogTest, AnEmptyFloatOpensAtZeroAndASecondPressOpensNothing)
     drain();
     ASSERT_TRUE(shifts().activeShift());
     EXPECT_EQ(shifts().activeShift()->starting_cash, 0);
-    EXPECT_TRUE(people.db->getPendingReconciliationShifts().isEmpty());
+    EXPECT_TRUE(people.db->shifts().getPendingReconciliationShifts().isEmpty());
 }
 
 TEST_F(ShiftDialogTest, ABlindCloseNeedsASupervisorAndRevealsTheDifferenceOnTheZReport)
@@ -183,7 +185,7 @@ TEST_F(ShiftDialogTest, ParkedTicketsAreCheckedBeforeTheClose)
     login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
     shifts().openShift(QStringLiteral("Karim"), 100);
     for (const char* id : {"p1", "p2"})
-        people.db->upsertParkedOrderRaw({{"id", id}, {"name", "Attente"}, {"created_at", IsoDateTime::nowText()}, {"customer_id", 0},
+        people.db->sales().upsertParkedOrderRaw({{"id", id}, {"name", "Attente"}, {"created_at", IsoDateTime::nowText()}, {"customer_id", 0},
                                          {"customer_name", "Client"}, {"items_json", "[]"}});
     ShiftDialog* dialog = open(2);
     // The warning comes once the shift's report has been read in the background.
@@ -204,7 +206,7 @@ TEST_F(ShiftDialogTest, ParkedTicketsAreCheckedBeforeTheClose)
     click(dialog, "closeShiftButton");
     ASSERT_TRUE(waitUntil([&] { return topLevel<ShiftZReportDialog>() != nullptr; }));
     // An empty count closes at 0.
-    EXPECT_EQ(*people.db->getAllShifts(1).first().actual_cash, 0);
+    EXPECT_EQ(*people.db->shifts().getAllShifts(1).first().actual_cash, 0);
 }
 
 TEST_F(ShiftDialogTest, APendingShiftIsCountedFromTheBannerAndListedInTheHistory)
@@ -326,7 +328,7 @@ TEST_F(ShiftDialogTest, TheCashDropBannerLeadsToACashOut)
     click(dialog, "recordMovementButton");
     ASSERT_TRUE(waitUntil([&] { return !find<QWidget>(dialog, "shiftCashDropBanner")->isVisible(); }));
     EXPECT_EQ(shifts().activeShift()->cash_out, 100);
-    EXPECT_EQ(people.db->getCashMovements(shifts().activeShift()->id).first().value("reason").toString(),
+    EXPECT_EQ(people.db->shifts().getCashMovements(shifts().activeShift()->id).first().value("reason").toString(),
               QStringLiteral("Prélèvement coffre"));
 }
 
@@ -402,7 +404,7 @@ TEST_F(ShiftDialogTest, AStoreFailureKeepsTheShiftOpenAndSaysSo)
     EXPECT_TRUE(noticeTexts(dialog).join('|').contains(QStringLiteral("Mouvement non enregistré : ")));
     EXPECT_EQ(find<QLineEdit>(dialog, "movementAmountField")->text(), QStringLiteral("50.00")); // kept for another try
     // Neither the journal row nor the drawer total was written.
-    EXPECT_EQ(people.db->getShiftById(shifts().activeShift()->id)->cash_in, 0);
+    EXPECT_EQ(people.db->shifts().getShiftById(shifts().activeShift()->id)->cash_in, 0);
     EXPECT_EQ(shifts().activeShift()->cash_in, 0);
     EXPECT_TRUE(find<QPushButton>(dialog, "recordMovementButton")->isEnabled());
 
@@ -410,7 +412,7 @@ TEST_F(ShiftDialogTest, AStoreFailureKeepsTheShiftOpenAndSaysSo)
     click(dialog, "closeShiftButton");
     ASSERT_TRUE(waitUntil([&] { return noticeTexts(dialog).join('|').contains(QStringLiteral("La clôture a échoué : ")); }));
     ASSERT_TRUE(shifts().activeShift());
-    EXPECT_EQ(people.db->getShiftById(shifts().activeShift()->id)->status, QStringLiteral("open"));
+    EXPECT_EQ(people.db->shifts().getShiftById(shifts().activeShift()->id)->status, QStringLiteral("open"));
     EXPECT_TRUE(find<QPushButton>(dialog, "closeShiftButton")->isEnabled());
     EXPECT_FALSE(topLevel<ShiftZReportDialog>());
 }
@@ -478,7 +480,7 @@ TEST_F(ShiftDialogTest, WithPrintingDisabledAMovementOpensTheDrawerWithoutAVouch
     click(dialog, "recordMovementButton");
     ASSERT_TRUE(waitUntil([&] { return printer->closed >= 1; }));
     EXPECT_TRUE(noticeTexts(dialog).contains(QStringLiteral("Apport de 50,00 DH enregistré • Tiroir ouvert")));
-    EXPECT_EQ(people.db->getCashMovements(shifts().activeShift()->id).first().value("reason").toString(),
+    EXPECT_EQ(people.db->shifts().getCashMovements(shifts().activeShift()->id).first().value("reason").toString(),
               QStringLiteral("Apport de caisse"));
     // The drawer pulse alone reaches the printer.
     drain();

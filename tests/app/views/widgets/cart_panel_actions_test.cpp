@@ -11,6 +11,7 @@
 #include "views/widgets/discount_dialog.h"
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/payment_dialog.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -51,12 +52,12 @@ TEST_F(CartPanelActionsTest, AParkedTicketIsNamedStoredAndClosed)
     ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Shampooing"), 35, 50), 3));
     const QString title = cart().activeTab().title;
     park(QString(), QString());
-    const QList<QVariantMap> rows = db().getParkedOrders();
+    const QList<QVariantMap> rows = db().sales().getParkedOrders();
     ASSERT_EQ(rows.size(), 1);
     const QString expected = title + QStringLiteral(" (Client Passager (Comptoir) - 2 art.)");
     EXPECT_EQ(rows.first().value(QStringLiteral("name")).toString(), expected);
     EXPECT_TRUE(rows.first().value(QStringLiteral("note")).isNull());
-    EXPECT_EQ(db().parseParkedItems(rows.first().value(QStringLiteral("items_json")).toString()).size(), 2);
+    EXPECT_EQ(db().sales().parseParkedItems(rows.first().value(QStringLiteral("items_json")).toString()).size(), 2);
     EXPECT_TRUE(cart().items().isEmpty());
     EXPECT_EQ(notice(), QStringLiteral("Ticket mis en attente (%1)").arg(expected));
 
@@ -75,14 +76,14 @@ TEST_F(CartPanelActionsTest, ATableTicketNamesItsTableUnlessTheNameAlreadyDoes)
     cart().openOrSwitchToTableTab(table);
     ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Thé à la menthe"), 15, 50)));
     park(QStringLiteral("Famille Berrada"), QString());
-    ASSERT_EQ(db().getParkedOrders().size(), 1);
-    EXPECT_EQ(db().getParkedOrders().first().value(QStringLiteral("name")).toString().toStdString(), "Famille Berrada [Table 7]");
+    ASSERT_EQ(db().sales().getParkedOrders().size(), 1);
+    EXPECT_EQ(db().sales().getParkedOrders().first().value(QStringLiteral("name")).toString().toStdString(), "Famille Berrada [Table 7]");
 
     cart().openOrSwitchToTableTab(table);
     ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Thé à la menthe"), 15, 50)));
     park(QStringLiteral("TABLE du fond"), QString());
     QStringList names;
-    for (const QVariantMap& row : db().getParkedOrders())
+    for (const QVariantMap& row : db().sales().getParkedOrders())
         names << row.value(QStringLiteral("name")).toString();
     EXPECT_TRUE(names.contains(QStringLiteral("TABLE du fond")));
 }

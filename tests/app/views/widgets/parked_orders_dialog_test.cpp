@@ -5,6 +5,7 @@
 #include "utils/iso_date_time.h"
 #include "views/widgets/parked_orders_dialog.h"
 #include "views/widgets/parked_orders_list.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
     void parkRow(const QString& id, const QString& name, const QString& itemsJson, const QDateTime& at = QDateTime::currentDateTime(),
                  qint64 customerId = 0, const QString& customerName = QStringLiteral("Client Passager (Comptoir)"))
     {
-        db().upsertParkedOrderRaw({ { "id", id }, { "name", name }, { "created_at", IsoDateTime::toText(at) }, { "customer_id", customerId },
+        db().sales().upsertParkedOrderRaw({ { "id", id }, { "name", name }, { "created_at", IsoDateTime::toText(at) }, { "customer_id", customerId },
                                     { "customer_name", customerName }, { "items_json", itemsJson } });
     }
 
@@ -105,14 +106,14 @@ TEST_F(ParkedOrdersTest, ResumingOpensTheTicketOnItsCustomerAndClosesTheList)
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(cart().selectedCustomer().id, 77);
     EXPECT_EQ(cart().activeTab().title.toStdString(), "Repris (Karim Benali)");
-    EXPECT_EQ(db().getParkedOrders().size(), 1);
+    EXPECT_EQ(db().sales().getParkedOrders().size(), 1);
 
     auto again = open();
     again->resume(0);
     EXPECT_EQ(cart().selectedCustomer().id, 0);
     EXPECT_EQ(cart().selectedCustomer().name.toStdString(), "Client Passager (Comptoir)");
     EXPECT_EQ(cart().items().size(), 2);
-    EXPECT_TRUE(db().getParkedOrders().isEmpty());
+    EXPECT_TRUE(db().sales().getParkedOrders().isEmpty());
 }
 
 TEST_F(ParkedOrdersTest, UnreadableLinesKeepTheTicketAndDeletedProductsAreKeptAndNamed)
@@ -122,9 +123,9 @@ TEST_F(ParkedOrdersTest, UnreadableLinesKeepTheTicketAndDeletedProductsAreKeptAn
     d->resume(0);
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(CartViews::currentNoticeText(d.get()).startsWith(QStringLiteral("Lignes du ticket illisibles"))) << CartViews::currentNoticeText(d.get()).toStdString();
-    EXPECT_EQ(db().getParkedOrders().size(), 1);
+    EXPECT_EQ(db().sales().getParkedOrders().size(), 1);
     EXPECT_TRUE(cart().items().isEmpty());
-    db().deleteParkedOrder(QStringLiteral("bad"));
+    db().sales().deleteParkedOrder(QStringLiteral("bad"));
 
     const Product kept = stored(1, QStringLiteral("Ciseaux"), 25, 50);
     const Product gone = product(999, QStringLiteral("Article retiré"), 40, 0);
@@ -168,7 +169,7 @@ TEST_F(ParkedOrdersTest, ASharedTicketIsClaimedOnceAndNeverLost)
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(CartViews::currentNoticeText(d.get()).startsWith(QStringLiteral("Lignes du ticket illisibles")));
     bool keptHere = false;
-    for (const QVariantMap& row : db().getParkedOrders())
+    for (const QVariantMap& row : db().sales().getParkedOrders())
         keptHere = keptHere || row.value(QStringLiteral("id")).toString() == QStringLiteral("broken");
     EXPECT_TRUE(keptHere);
 
@@ -193,7 +194,7 @@ TEST_F(ParkedOrdersTest, ASharedTicketIsClaimedOnceAndNeverLost)
     EXPECT_FALSE(d->isVisible());
     ASSERT_EQ(cart().items().size(), 1);
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 4);
-    for (const QVariantMap& row : db().getParkedOrders())
+    for (const QVariantMap& row : db().sales().getParkedOrders())
         EXPECT_NE(row.value(QStringLiteral("id")).toString(), QStringLiteral("same"));
 }
 
@@ -209,10 +210,10 @@ TEST_F(ParkedOrdersTest, DeletingAsksFirst)
     });
     d->confirmDelete(0);
     EXPECT_EQ(message.toStdString(), "Voulez-vous supprimer définitivement « Ticket sans nom » ? Cette action est irréversible.");
-    EXPECT_EQ(db().getParkedOrders().size(), 1);
+    EXPECT_EQ(db().sales().getParkedOrders().size(), 1);
     whenModal<QDialog>([](QDialog* c) { QTest::mouseClick(named<QPushButton>(c, QStringLiteral("parkedDeleteConfirmButton")), Qt::LeftButton); });
     d->confirmDelete(0);
-    EXPECT_TRUE(db().getParkedOrders().isEmpty());
+    EXPECT_TRUE(db().sales().getParkedOrders().isEmpty());
     EXPECT_EQ(subtitle(d.get()).toStdString(), "0 ticket mis en attente");
 }
 

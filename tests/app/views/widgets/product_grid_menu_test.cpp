@@ -15,6 +15,7 @@
 #include "views/widgets/product_grid_model.h"
 #include "views/widgets/product_grid_notice.h"
 #include "core/database/catalog_store.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -136,13 +137,13 @@ TEST_F(ProductGridMenuTest, TheRestaurantMenuOffersDishesCombosAndTheOptionsShee
     rare.group_id = doneness.id;
     rare.name = QStringLiteral("Saignant");
     doneness.modifiers = {rare};
-    db().saveModifierGroup(doneness);
+    db().hospitality().saveModifierGroup(doneness);
     ComboMenu combo;
     combo.id = QStringLiteral("combo-1");
     combo.name = QStringLiteral("Menu Grill");
     combo.priceTtc = 95;
     combo.comboSlots = {ComboSlot(), ComboSlot(), ComboSlot()};
-    db().saveComboMenu(combo);
+    db().hospitality().saveComboMenu(combo);
     show();
     EXPECT_EQ(grid->bodyPage(), QStringLiteral("menu"));
 

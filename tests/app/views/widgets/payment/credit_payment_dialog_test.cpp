@@ -7,6 +7,7 @@
 #include "views/widgets/payment/credit_payment_dialog.h"
 #include "views/widgets/payment/tpe_wait_dialog.h"
 #include "core/database/people_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(CreditPaymentDialogTest, ACashSettlementIsSpreadOnTheTicketUnderItsOwnRef
     ASSERT_EQ(settled.count(), 1);
     const QString reference = settled.first().at(0).toString();
     EXPECT_TRUE(reference.startsWith(QStringLiteral("REG-C01-")));
-    const QList<SaleOrder> after = db.getSalesByCustomer(77, QStringLiteral("Atlas Distribution"));
+    const QList<SaleOrder> after = db.sales().getSalesByCustomer(77, QStringLiteral("Atlas Distribution"));
     ASSERT_EQ(after.size(), 1);
     EXPECT_NEAR(after.first().creditAmount, 69.5, 0.001);
     EXPECT_NEAR(after.first().cashAmount, 50.5, 0.001);
@@ -95,7 +96,7 @@ TEST_F(CreditPaymentDialogTest, ACardSettlementWaitsForTheTerminalAndKeepsItsCod
     ASSERT_EQ(settled.count(), 1);
     EXPECT_EQ(settled.first().at(0).toString(), QStringLiteral("TPE-CRD555"));
     EXPECT_EQ(terminal.requests.size(), 1);
-    const QList<SaleOrder> after = db.getSalesByCustomer(79, QStringLiteral("Atlas Pièces"));
+    const QList<SaleOrder> after = db.sales().getSalesByCustomer(79, QStringLiteral("Atlas Pièces"));
     ASSERT_EQ(after.size(), 1);
     EXPECT_NEAR(after.first().cardAmount, 80, 0.001);
 }

@@ -15,6 +15,7 @@
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/payment/tpe_wait_dialog.h"
 #include "core/database/audit_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ TEST_F(PaymentDialogTest, AMealVoucherShortOfTheTotalIsToppedUpByCard)
 
 TEST_F(PaymentDialogTest, AStoreVoucherPaysItsBalanceAndCashTheRest)
 {
-    const StoreVoucher voucher = db.createStoreVoucher(30, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
+    const StoreVoucher voucher = db.sales().createStoreVoucher(30, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
     ticketOf(100);
     PaymentDialog* dialog = open();
     click(dialog, QStringLiteral("methodButton_voucher"));
@@ -328,7 +329,7 @@ TEST_F(PaymentDialogTest, AStoreVoucherPaysItsBalanceAndCashTheRest)
     EXPECT_DOUBLE_EQ(sale.cashAmount, 70.0);
     EXPECT_EQ(sale.paymentMetaJson.value_or(QString()), QStringLiteral(R"({"voucher_code":")") + voucher.code + QStringLiteral(R"("})"));
     EXPECT_EQ(db.audit().getAuditLogs(QStringLiteral("voucher_redeem")).size(), 1);
-    EXPECT_NEAR(db.getStoreVoucherByCode(voucher.code)->remaining_amount, 0.0, 0.001);
+    EXPECT_NEAR(db.sales().getStoreVoucherByCode(voucher.code)->remaining_amount, 0.0, 0.001);
 }
 
 TEST_F(PaymentDialogTest, WithoutAnOpenShiftTheShiftDialogComesFirstAndNothingIsSoldWhenItIsClosed)

@@ -19,6 +19,7 @@
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
 #include "core/database/people_store.h"
+#include "core/database/sales_store.h"
 #include "core/hardware/tpe_service.h"
 #include "core/platform/preference_store.h"
 #include "app/models/pos_user.h"
@@ -218,7 +219,7 @@ protected:
         return dialog;
     }
 
-    QList<SaleOrder> sales() { return db.getRecentSales(50); }
+    QList<SaleOrder> sales() { return db.sales().getRecentSales(50); }
 
     template <typename W = QWidget>
     static W* find(QWidget* parent, const QString& name)

@@ -4,6 +4,7 @@
 
 #include "payment_test_fixture.h"
 #include "providers/restaurant_provider.h"
+#include "core/database/kitchen_store.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(PostPaymentHospitalityTest, OrdersSentAtPaymentOutliveTheReleaseOfTheTabl
         item.kitchenOrderId = earlier.id;
         item.productLabel = QStringLiteral("Tajine");
         earlier.items.push_back(item);
-        db.saveKitchenOrder(earlier);
+        db.kitchen().saveKitchenOrder(earlier);
 
         const PostPaymentKitchenDispatchResult result = PaymentDialog::dispatchPostPaymentHospitalityWorkflow(tableSale(table));
         ASSERT_EQ(result.createdOrders.size(), 1) << cleaning;

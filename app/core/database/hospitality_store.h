@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+#include "core/database/pos_database_hospitality_types.h"
+#include "models/cart_item.h"
+#include "models/product.h"
+
+class PosDatabase;
+
+// Hospitality: open tabs, floors and tables, modifiers and promotions, print jobs, leisure
+// tables, table moves and the shared restaurant snapshot, reached through
+// PosDatabase::hospitality() (kitchen orders: PosDatabase::kitchen()). Every write fires its
+// change signal of PosDatabase after the commit, delivered queued; writes that other stations
+// must see are also handed to the store network unless they came from it (fromMesh).
+class HospitalityStore {
+public:
+    HospitalityStore(const HospitalityStore&) = delete;
+    HospitalityStore& operator=(const HospitalityStore&) = delete;
+
+    // The clock of the hospitality writes (seated times, prepared times, tab times); tests set
+    // a fixed one. An empty function restores the system clock.
+    void setHospitalityClock(std::function<QDateTime()> clock);
+    QDateTime hospitalityNow() const;
+
+    // ----- open tabs ----------------------------------------------------------------------
+    // Stores a ticket given as a row map (any subset of the open_order_tabs columns). Throws
+    // RecordFormatError when a numeric key holds text, before anything is written.
+    void saveOpenOrderTab(const QVariantMap& row, bool fromMesh = false);
+    // The compare-and-swap save of a table's check, in one transaction. On a version conflict
+    // the stored check's kitchen-sent lines, and its unsent lines the request does not know
+    // of, are carried into the given ones: nothing another writer added is lost.
+    OpenTabCasResult saveOpenOrderTabWithCas(const OpenTabCasRequest& request);
+    QList<QVariantMap> getOpenOrderTabs();
+    std::optional<QVariantMap> getOpenOrderTabForTable(const QString& tableId);
+    std::optional<QVariantMap> getOpenOrderTabByCallNumber(const QString& callNumber);
+    void deleteOpenOrderTab(const QString& id, bool fromMesh = false);
+    void deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh = false);
+    // Never throws: malformed text gives no lines, a malformed line ends the list there.
+    static QList<CartItem> parseCartItemsJsonWithFallback(const QString& itemsJson, const QHash<qint64, Product>& products);
+
+    // ----- cart tabs: a shared table check written whole -------------------------------------
+    // Stores the cart's whole row of a table tab (`row`, as OrderTab::toOpenTabMap gives it,
+    // with `lines` its lines) against the version the writer last saw, in one transaction: the
+    // version check, the merge and the write of every column. When the stored check has moved
+    // on (`expectedVersion` set and different, 0 meaning "no row seen"), the stored lines the
+    // writer does not know of, and the stored kitchen work, are carried into its lines (the
+    // merge of saveOpenOrderTabWithCas); the writer's other columns stand. A row without a
+    // table id is checked against the stored row of the same id. Throws RecordFormatError for
+    // a numeric key holding text, before anything is written; fires the open-tabs stream and,
+    // unless fromMesh, broadcasts "OPEN_TAB_UPDATED" with the stored row.
+    OpenTabCasResult saveOpenOrderTabRowWithCas(const QVariantMap& row, const QList<CartItem>& lines,
+        std::optional<qint64> expectedVersion, bool fromMesh = false);
+
+    // ----- floors and tables ----------------------------------------------------------------
+    QList<Floor> getFloors(bool activeOnly = false);
+    std::optional<Floor> getFloor(const QString& id);
+    QList<RestaurantTable> getTables(const std::optional<QString>& floorId = std::nullopt);
+    std::optional<RestaurantTable> getTable(const QString& id);
+    void saveTable(const RestaurantTable& table);
+    void saveFloor(const Floor& floor);
+    void deleteTable(const QString& id);
+    void deleteFloor(const QString& id);
+    void updateTableStatus(const QString& tableId, TableStatus status, const TableStatusChange& change = {});
+    void clearTable(const QString& tableId, bool cancelActiveKitchenOrders = true);
+    int assignWaiterToTables(const QStringList& tableIds, std::optional<qint64> waiterId, const std::optional<QString>& waiterName);
+
+    // ----- modifiers, pricing rules, combos, sold-out ---------------------------------------
+    // Without a product id and category, every group in table order; with them, the groups
+    // that apply to the product, listing it first, then by category, then the global ones.
+    QList<ModifierGroup> getModifierGroups(std::optional<qint64> productId = std::nullopt, const QString& category = QString());
+    void saveModifierGroup(const ModifierGroup& group);
+    void deleteModifierGroup(const QString& groupId);
+    QList<PricingRule> getPricingRules(bool onlyActive = false);
+    QList<PricingRule> getActivePricingRulesAt(const QDateTime& moment);
+    void savePricingRule(const PricingRule& rule);
+    void deletePricingRule(const QString& ruleId);
+    QList<ComboMenu> getComboMenus(bool onlyActive = false);
+    void saveComboMenu(const ComboMenu& combo);
+    void deleteComboMenu(const QString& comboId);
+    void setProduct86(qint64 productId, bool is86);
+
+    // ----- print jobs and void journal -------------------------------------------------------
+    // The oldest 100 outstanding jobs (pending, retrying, failed).
+    QList<PrintJob> getPendingOrFailedPrintJobs();
+    void upsertPrintJob(const PrintJob& job);
+    void updatePrintJobStatus(const QString& jobId, const QString& status, std::optional<qint64> retryCount = std::nullopt,
+        const std::optional<QString>& lastError = std::nullopt, const std::optional<QString>& targetPrinter = std::nullopt);
+    void deletePrintJob(const QString& jobId);
+    void logHospitalityVoid(const HospitalityVoid& entry);
+    // Both bounds included, newest first, at most 500 rows.
+    QList<QVariantMap> getHospitalityVoidLogs(const QDateTime& periodStart, const QDateTime& periodEnd);
+
+    // ----- leisure-table sessions -------------------------------------------------------------
+    // The two reads never throw: a failed read gives no session (and is logged).
+    QList<BilliardSession> getOpenBilliardSessions();
+    std::optional<BilliardSession> getOpenBilliardSessionForTable(const QString& tableId);
+    void saveBilliardSession(const BilliardSession& session, bool notify = true);
+
+    // ----- table moves ----------------------------------------------------------------------
+    // Each is one transaction; false when a table does not exist. Transfer and merge throw
+    // TableMoveException (nothing written) for a table moved onto itself, a transfer onto a
+    // table whose check holds lines, and two running leisure sessions. A transfer takes the
+    // source's running leisure session along.
+    bool transferTable(const QString& fromTableId, const QString& toTableId);
+    bool mergeTables(const QString& sourceTableId, const QString& targetTableId);
+    bool transferTableOwner(const QString& tableId, bool alsoSection, std::optional<qint64> waiterId, const QString& waiterName);
+
+    // ----- restaurant snapshot --------------------------------------------------------------
+    void setHospitalitySettings(HospitalitySettings* settings);
+    // The shared restaurant state; the catalogue only with `withCatalog` (table events leave it out).
+    QVariantMap buildMeshSnapshot(bool withCatalog);
+    // Served or ready orders, newest first, at most 40.
+    QList<KitchenOrder> getRecentRecalledOrders();
+    // Writes what the snapshot carries in one transaction; the sections it lacks are left alone.
+    void applyMeshSnapshot(const QVariantMap& snapshot);
+
+private:
+    friend class PosDatabase;
+    explicit HospitalityStore(PosDatabase& db);
+    PosDatabase& _db;
+
+    // Queued: reads and sends what is stored when it runs; failures are logged only.
+    void _broadcastTablesToMesh();
+    // Queued; failures are logged only.
+    void _broadcastModifiersToMesh();
+    void sendSnapshotAfterMove();
+
+    // Its own lock: the clock is read inside transactions, which hold the connection's lock,
+    // while the state mutex is taken before the connection's lock when a file opens.
+    mutable QMutex _hospitalityMutex;
+    std::function<QDateTime()> _hospitalityClock;
+    HospitalitySettings* _hospitalitySettings = nullptr;
+};

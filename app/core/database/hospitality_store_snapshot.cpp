@@ -1,0 +1,246 @@
+#include "core/database/hospitality_store.h"
+
+#include "core/database/kitchen_store.h"
+#include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+#include "core/database/row_sql.h"
+#include "utils/log.h"
+
+// The restaurant snapshot: the shared restaurant state in one map, built on the master and
+// applied on a station (also for the partial snapshots of floors, tables and modifiers).
+
+namespace {
+
+QVariantList objectsOf(const QVariant& value)
+{
+    QVariantList objects;
+    for (const QVariant& element : value.toList()) {
+        if (element.typeId() == QMetaType::QVariantMap)
+            objects << element;
+    }
+    return objects;
+}
+
+bool isArray(const QVariantMap& snapshot, const char* key)
+{
+    return snapshot.value(QLatin1String(key)).typeId() == QMetaType::QVariantList;
+}
+
+} // namespace
+
+void HospitalityStore::setHospitalitySettings(HospitalitySettings* settings)
+{
+    QMutexLocker lock(&_hospitalityMutex);
+    _hospitalitySettings = settings;
+}
+
+QList<KitchenOrder> HospitalityStore::getRecentRecalledOrders()
+{
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    QList<KitchenOrder> orders;
+    for (const QVariantMap& row : handle.query(QStringLiteral("SELECT * FROM kitchen_orders WHERE status IN ('served', 'ready') ORDER BY created_at DESC LIMIT 40"))) {
+        std::vector<KitchenOrderItem> lines = _db.kitchen().kitchenItemsOf(handle, row.value(QStringLiteral("id")).toString());
+        KitchenOrder order = KitchenOrder::fromMap(row, lines);
+        order.items = std::move(lines);
+        orders.append(std::move(order));
+    }
+    return orders;
+}
+
+QVariantMap HospitalityStore::buildMeshSnapshot(bool withCatalog)
+{
+    HospitalitySettings* settings = nullptr;
+    {
+        QMutexLocker lock(&_hospitalityMutex);
+        settings = _hospitalitySettings;
+    }
+    QVariantList floors;
+    for (const Floor& floor : getFloors(false))
+        floors << floor.toMap();
+    QVariantList tables;
+    for (const RestaurantTable& table : getTables())
+        tables << table.toMap();
+    QVariantList kitchen;
+    QSet<QString> listed;
+    QList<KitchenOrder> orders = _db.kitchen().getKitchenOrders(true);
+    orders.append(getRecentRecalledOrders());
+    for (const KitchenOrder& order : orders) {
+        if (listed.contains(order.id))
+            continue;
+        listed.insert(order.id);
+        kitchen << order.toNetworkMap();
+    }
+    QVariantList tabs;
+    for (const QVariantMap& row : getOpenOrderTabs())
+        tabs << row;
+    QVariantList groups;
+    for (const ModifierGroup& group : getModifierGroups()) {
+        QVariantMap map = group.toMap();
+        QVariantList options;
+        for (const ProductModifier& option : group.modifiers)
+            options << option.toMap();
+        map.insert(QStringLiteral("modifiers"), options);
+        groups << map;
+    }
+    QVariantList sessions;
+    for (const BilliardSession& session : getOpenBilliardSessions())
+        sessions << session.toMap();
+
+    QVariantMap snapshot {
+        { QStringLiteral("store_name"), settings ? settings->effectiveRestaurantBrandName() : QString() },
+        { QStringLiteral("currency_symbol"), settings ? settings->currencySymbol() : QStringLiteral("DH") },
+        { QStringLiteral("floors"), floors },
+        { QStringLiteral("tables"), tables },
+        { QStringLiteral("kitchen_orders"), kitchen },
+        { QStringLiteral("open_order_tabs"), tabs },
+        { QStringLiteral("billiard_sessions"), sessions },
+        { QStringLiteral("modifier_groups"), groups },
+        { QStringLiteral("visual_identity"), (settings ? settings->visualIdentity() : RestaurantVisualIdentity {}).toMap() },
+    };
+    if (withCatalog) {
+        QList<Product> products = _db.catalog().getAllProducts();
+        std::stable_sort(products.begin(), products.end(), [](const Product& a, const Product& b) {
+            const auto key = [](const Product& p) { return std::make_tuple(p.category, p.subcategory.value_or(QString()), p.label); };
+            return key(a) < key(b);
+        });
+        QVariantList productMaps;
+        for (const Product& product : products)
+            productMaps << product.toMap();
+        QVariantList categoryMaps;
+        for (const PosCategory& category : _db.catalog().getAllCategoriesList())
+            categoryMaps << category.toMap();
+        snapshot.insert(QStringLiteral("products"), productMaps);
+        snapshot.insert(QStringLiteral("categories"), categoryMaps);
+    }
+    return snapshot;
+}
+
+void HospitalityStore::applyMeshSnapshot(const QVariantMap& snapshot)
+{
+    if (snapshot.value(QStringLiteral("visual_identity")).typeId() == QMetaType::QVariantMap) {
+        HospitalitySettings* settings = nullptr;
+        {
+            QMutexLocker lock(&_hospitalityMutex);
+            settings = _hospitalitySettings;
+        }
+        try {
+            const RestaurantVisualIdentity identity = RestaurantVisualIdentity::fromMap(snapshot.value(QStringLiteral("visual_identity")).toMap());
+            if (settings)
+                settings->saveVisualIdentityFromMesh(identity);
+        } catch (const std::exception& error) {
+            kWarning("PosDatabase") << "Error applying visual_identity snapshot: " + QString::fromUtf8(error.what());
+        }
+    }
+
+    bool restaurant = false;
+    bool kitchen = false;
+    bool tabs = false;
+    bool catalog = false;
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    {
+        Transaction txn(handle);
+        if (isArray(snapshot, "floors")) {
+            handle.execute(QStringLiteral("DELETE FROM floors"));
+            for (const QVariant& element : objectsOf(snapshot.value(QStringLiteral("floors"))))
+                insertRowMap(handle, QStringLiteral("floors"), Floor::fromMap(element.toMap()).toMap(), QStringLiteral("INSERT OR REPLACE"));
+            restaurant = true;
+        }
+        if (isArray(snapshot, "tables")) {
+            handle.execute(QStringLiteral("DELETE FROM restaurant_tables"));
+            for (const QVariant& element : objectsOf(snapshot.value(QStringLiteral("tables"))))
+                insertRowMap(handle, QStringLiteral("restaurant_tables"), RestaurantTable::fromMap(element.toMap()).toMap(), QStringLiteral("INSERT OR REPLACE"));
+            restaurant = true;
+        }
+        if (isArray(snapshot, "kitchen_orders")) {
+            for (const QVariant& element : objectsOf(snapshot.value(QStringLiteral("kitchen_orders")))) {
+                const KitchenOrder order = KitchenOrder::fromMap(element.toMap());
+                if (order.id.isEmpty())
+                    continue;
+                insertRowMap(handle, QStringLiteral("kitchen_orders"), order.toMap(), QStringLiteral("INSERT OR REPLACE"));
+                handle.execute(QStringLiteral("DELETE FROM kitchen_order_items WHERE kitchen_order_id = ?"), { order.id });
+                for (const KitchenOrderItem& item : order.items)
+                    insertRowMap(handle, QStringLiteral("kitchen_order_items"), item.toMap(), QStringLiteral("INSERT OR REPLACE"));
+            }
+            kitchen = true;
+        }
+        if (isArray(snapshot, "open_order_tabs")) {
+            handle.execute(QStringLiteral("DELETE FROM open_order_tabs"));
+            // The keys become column names: only the columns of the table are accepted, so a
+            // received map can never name anything else.
+            QSet<QString> columns;
+            for (const QVariantMap& row : handle.query(QStringLiteral("PRAGMA table_info(open_order_tabs)")))
+                columns.insert(row.value(QStringLiteral("name")).toString());
+            for (const QVariant& element : objectsOf(snapshot.value(QStringLiteral("open_order_tabs")))) {
+                const QVariantMap row = element.toMap();
+                if (row.value(QStringLiteral("id")).toString().isEmpty())
+                    continue;
+                for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+                    if (!columns.contains(it.key()))
+                        throw std::runtime_error(("open_order_tabs has no column " + it.key()).toStdString());
+                }
+                insertRowMap(handle, QStringLiteral("open_order_tabs"), row, QStringLiteral("INSERT OR REPLACE"));
+            }
+            tabs = true;
+        }
+        if (isArray(snapshot, "modifier_groups")) {
+            handle.execute(QStringLiteral("DELETE FROM product_modifiers"));
+            handle.execute(QStringLiteral("DELETE FROM product_modifier_groups"));
+            for (const QVariant& element : objectsOf(snapshot.value(QStringLiteral("modifier_groups")))) {
+                const QVariantMap map = element.toMap();
+                QList<ProductModifier> options;
+                for (const QVariant& option : objectsOf(map.value(QStringLiteral("modifiers"))))
+                    options.append(ProductModifier::fromMap(option.toMap()));
+                const ModifierGroup group = ModifierGroup::fromMap(map, options);
+                if (group.id.isEmpty())
+                    continue;
+                insertRowMap(handle, QStringLiteral("product_modifier_groups"), group.toMap(), QStringLiteral("INSERT OR REPLACE"));
+                for (const ProductModifier& option : options)
+                    insertRowMap(handle, QStringLiteral("product_modifiers"), option.toMap(), QStringLiteral("INSERT OR REPLACE"));
+            }
+            restaurant = true;
+        }
+        if (isArray(snapshot, "categories")) {
+            for (const QVariant& element : objectsOf(snapshot.value(QStringLiteral("categories")))) {
+                try {
+                    Transaction one(handle);
+                    insertRowMap(handle, QStringLiteral("categories"), PosCategory::fromMap(element.toMap()).toMap(), QStringLiteral("INSERT OR REPLACE"));
+                    one.commit();
+                } catch (const std::exception& error) {
+                    kWarning("PosDatabase") << "Skipping a snapshot category: " + QString::fromUtf8(error.what());
+                }
+            }
+            catalog = true;
+        }
+        if (isArray(snapshot, "products")) {
+            for (const QVariant& element : objectsOf(snapshot.value(QStringLiteral("products")))) {
+                try {
+                    const Product product = Product::fromMap(element.toMap());
+                    if (product.id < 1 || product.ref.isEmpty())
+                        continue;
+                    Transaction one(handle);
+                    insertRowMap(handle, QStringLiteral("products"), product.toMap(), QStringLiteral("INSERT OR REPLACE"));
+                    one.commit();
+                } catch (const std::exception& error) {
+                    kWarning("PosDatabase") << "Skipping a snapshot product: " + QString::fromUtf8(error.what());
+                }
+            }
+            catalog = true;
+        }
+        txn.commit();
+    }
+    if (restaurant)
+        _db.notifyRestaurantUpdated();
+    if (kitchen)
+        _db.notifyKdsUpdated();
+    if (tabs)
+        _db.notifyOpenTabsUpdated();
+    if (catalog)
+        _db.notifyStockUpdated();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+#include <vector>
+
+#include "models/kitchen_enums.h"
+#include "models/kitchen_order.h"
+
+class PosDatabase;
+class SqliteConnection;
+
+// Kitchen orders and the cart's dispatch to the kitchen, reached through
+// PosDatabase::kitchen(). Every write fires PosDatabase::onKdsUpdated after the commit,
+// delivered queued; writes that other stations must see are also handed to the store network
+// unless they came from it (fromMesh).
+class KitchenStore {
+public:
+    KitchenStore(const KitchenStore&) = delete;
+    KitchenStore& operator=(const KitchenStore&) = delete;
+
+    // ----- kitchen orders -------------------------------------------------------------------
+    // Oldest first. With activeOnly, only what a kitchen screen shows (live orders and
+    // unacknowledged void notices), read in two bounded queries.
+    QList<KitchenOrder> getKitchenOrders(bool activeOnly);
+    std::optional<KitchenOrder> getKitchenOrder(const QString& id);
+    void saveKitchenOrder(const KitchenOrder& order, bool fromMesh = false);
+    void updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh = false);
+    void updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh = false);
+    void recallKitchenOrder(const QString& orderId);
+    void deleteKitchenOrder(const QString& orderId);
+    void cancelKitchenOrdersForTable(const QString& tableId, const QString& reason);
+    int cancelActiveKitchenOrdersForTable(const QString& tableId);
+    int cancelActiveKitchenOrdersForOrderNumber(const QString& number);
+    int markKitchenOrdersPaidForTable(const QString& tableId, std::optional<qint64> dailyCallNumber, const QString& saleId);
+    int markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId);
+    // Served orders that are not void notices: those of `ids` and the `newestLimit` newest,
+    // each once (a bounded read for the kitchen display's recently served list).
+    QList<KitchenOrder> getServedKitchenOrders(const QStringList& ids, int newestLimit);
+
+    // ----- cart kitchen dispatch ------------------------------------------------------------
+    // One dispatch of a ticket to the kitchen: every station's order, and the ticket's stored
+    // row with the dispatched lines marked sent (found by line id; their hold flag cleared).
+    struct KitchenDispatchWrite {
+        QList<KitchenOrder> orders;
+        QString tabId;
+        QHash<QString, double> sentQtyByLineId;
+    };
+    // The ticket row's version before and after the write; none when it has no stored row.
+    struct KitchenDispatchStored {
+        std::optional<qint64> previousTabVersion;
+        std::optional<qint64> tabVersion;
+    };
+    // All of it in one transaction, so a failure stores no order and marks no line: a retry
+    // sends each station's food once. The kitchen screens and the open-tab listeners are told,
+    // and each order is broadcast as "KITCHEN_ORDER_NEW", after the commit only.
+    KitchenDispatchStored saveKitchenDispatchAtomic(const KitchenDispatchWrite& dispatch);
+
+private:
+    friend class PosDatabase;
+    friend class HospitalityStore;
+    explicit KitchenStore(PosDatabase& db);
+    PosDatabase& _db;
+
+    static void _sortKitchenItemsByCulinaryCourse(std::vector<KitchenOrderItem>& items);
+    std::vector<KitchenOrderItem> kitchenItemsOf(SqliteConnection& handle, const QString& orderId);
+    QStringList selectKitchenOrderIds(const QString& whereSql, const QVariantList& args);
+    int cancelKitchenOrderIds(const QString& whereSql, const QVariantList& args);
+    int markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId);
+};

@@ -1,0 +1,552 @@
+#include "core/database/reports_store.h"
+
+#include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <cmath>
+
+#include "core/database/reports_store_pass.h"
+#include "models/line_placeholder.h"
+#include "models/line_price.h"
+#include "utils/iso_date_time.h"
+#include "utils/log.h"
+
+namespace {
+
+struct CatalogProduct {
+    QString ref;
+    QString refKey; // trimmed, lower-cased
+    QString label;
+    QString category;
+    double priceTtc = 0;
+    double vatRate = 0;
+    double costPriceHt = 0;
+};
+
+// The catalogue once per report, indexed by id and by reference (the later product in
+// catalogue order wins a shared reference). Grows with the catalogue, not with the sales.
+struct Catalog {
+    QHash<qint64, CatalogProduct> byId;
+    QHash<QString, qint64> byRef;
+
+    explicit Catalog(SqliteConnection& txn)
+    {
+        Statement st = txn.prepare(QStringLiteral("SELECT id, ref, label, category, price_ttc, vat_rate, cost_price_ht FROM products "
+                                                  "ORDER BY category, subcategory, label"));
+        while (st.step()) {
+            CatalogProduct p;
+            p.ref = st.text(1);
+            p.refKey = p.ref.trimmed().toLower();
+            p.label = st.text(2);
+            p.category = st.text(3);
+            p.priceTtc = st.real(4);
+            p.vatRate = st.real(5);
+            p.costPriceHt = st.real(6);
+            const qint64 id = st.integer(0);
+            if (!p.refKey.isEmpty())
+                byRef.insert(p.refKey, id);
+            byId.insert(id, std::move(p));
+        }
+    }
+};
+
+// The line fields, in the order of the paths of the line extraction below.
+enum LineField { kProductId, kProductRef, kProductLabel, kQuantity, kUnitPrice, kDiscountType, kDiscountPercent,
+    kDiscountAmount, kVatRate, kVatOverride, kIsComp, kFieldCount };
+
+const char* const kLineSql = "json_extract(j.value, '$.product_id', '$.product_ref', '$.product_label', '$.quantity', "
+                             "'$.unit_price_ttc', '$.discount_type', '$.discount_percent', '$.discount_amount', '$.vat_rate', "
+                             "'$.vat_rate_override', '$.is_comp')";
+
+// A value of a line that must be a number and is not.
+struct UnreadableLine {};
+
+using Fields = std::array<QJsonValue, kFieldCount>;
+
+bool readFields(const QString& text, Fields& out)
+{
+    const QJsonArray array = QJsonDocument::fromJson(text.toUtf8()).array();
+    if (array.size() != kFieldCount)
+        return false;
+    for (int field = 0; field < kFieldCount; ++field)
+        out[field] = array.at(field);
+    return true;
+}
+
+double requiredNumber(const Fields& fields, int field)
+{
+    const QJsonValue v = fields.at(field);
+    if (!v.isDouble())
+        throw UnreadableLine {};
+    return v.toDouble();
+}
+
+std::optional<double> optionalNumber(const Fields& fields, int field)
+{
+    const QJsonValue v = fields.at(field);
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    if (!v.isDouble())
+        throw UnreadableLine {};
+    return v.toDouble();
+}
+
+// A number, or text that reads as one.
+std::optional<double> lenientNumber(const QJsonValue& v)
+{
+    if (v.isDouble())
+        return v.toDouble();
+    bool ok = false;
+    const double value = v.toString().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+QString jsonText(const QJsonValue& v)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return v.toVariant().toString();
+    return QString();
+}
+
+// The article a line resolves to, the way the ticket reader resolves it: by id unless the
+// reference shows the id now names another article, then by reference, else a placeholder
+// costed at 0 under "Général".
+struct ResolvedProduct {
+    bool placeholder = false;
+    qint64 productId = 0;
+    QString ref, label, category;
+    double priceTtc = 0, costPriceHt = 0, vatRate = 20;
+};
+
+ResolvedProduct resolveProduct(qint64 id, const QString& lineRef, const QString& lineLabel, const Catalog& catalog)
+{
+    const CatalogProduct* product = nullptr;
+    ResolvedProduct r;
+    if (id >= 1) {
+        auto found = catalog.byId.constFind(id);
+        if (found != catalog.byId.constEnd() && (lineRef.isEmpty() || lineRef.toLower() == found->refKey)) {
+            product = &*found;
+            r.productId = id;
+        }
+    }
+    if (!product && !lineRef.isEmpty()) {
+        auto ref = catalog.byRef.constFind(lineRef.toLower());
+        auto byId = ref != catalog.byRef.constEnd() ? catalog.byId.constFind(*ref) : catalog.byId.constEnd();
+        if (byId != catalog.byId.constEnd()) {
+            product = &*byId;
+            r.productId = *ref;
+        }
+    }
+    if (product) {
+        r.ref = product->ref;
+        r.label = product->label;
+        r.category = product->category.isEmpty() ? QStringLiteral("Autres") : product->category;
+        r.priceTtc = product->priceTtc;
+        r.costPriceHt = product->costPriceHt;
+        r.vatRate = product->vatRate;
+    } else {
+        const Product placeholder = placeholderProductForLine(
+            { { QStringLiteral("product_ref"), lineRef }, { QStringLiteral("product_label"), lineLabel } });
+        r.placeholder = true;
+        r.productId = id;
+        r.ref = placeholder.ref;
+        r.label = placeholder.label;
+        r.category = placeholder.category;
+    }
+    return r;
+}
+
+// The numbers of a stored line.
+struct LineNumbers {
+    double quantity = 0, unitPriceTtc = 0, discountPercent = 0, discountAmount = 0;
+    std::optional<double> vatRate, vatOverride;
+    bool isComp = false;
+    bool amountDiscount = false;
+};
+
+// The line figures; the line refers to the texts of `r`, which must outlive its use.
+ProfitMarginPass::Line finishLine(const ResolvedProduct& r, const LineNumbers& n)
+{
+    ProfitMarginPass::Line line;
+    line.productId = r.productId;
+    line.ref = &r.ref;
+    line.label = &r.label;
+    line.category = &r.category;
+    line.quantity = n.quantity;
+    line.unitPriceTtc = n.unitPriceTtc;
+    line.isComp = n.isComp;
+    line.costPriceHt = r.costPriceHt;
+    double productVat = r.vatRate;
+    if (r.placeholder) {
+        line.priceTtc = n.unitPriceTtc;
+        productVat = n.vatRate.value_or(20);
+    } else {
+        line.priceTtc = r.priceTtc;
+        if (n.vatRate && std::fabs(*n.vatRate - productVat) > 0.001)
+            productVat = *n.vatRate;
+    }
+    line.vatRate = n.vatOverride.value_or(productVat);
+    line.discountedUnitTtc = LinePrice::discountedUnitTtc(n.unitPriceTtc, n.isComp, n.amountDiscount, n.discountAmount, n.discountPercent);
+    return line;
+}
+
+void readLine(const Fields& f, const Catalog& catalog, ResolvedProduct& r, LineNumbers& n)
+{
+    const std::optional<double> rawId = optionalNumber(f, kProductId);
+    n.quantity = requiredNumber(f, kQuantity);
+    n.unitPriceTtc = requiredNumber(f, kUnitPrice);
+    n.discountPercent = optionalNumber(f, kDiscountPercent).value_or(0);
+    n.discountAmount = optionalNumber(f, kDiscountAmount).value_or(0);
+    n.vatRate = optionalNumber(f, kVatRate);
+    n.vatOverride = optionalNumber(f, kVatOverride);
+    const QJsonValue comp = f.at(kIsComp);
+    n.isComp = comp.isBool() ? comp.toBool() : (comp.isDouble() && comp.toDouble() == 1.0);
+    n.amountDiscount = jsonText(f.at(kDiscountType)) == QLatin1String("amount");
+    const qint64 id = rawId ? static_cast<qint64>(*rawId) : 0;
+    r = resolveProduct(id, jsonText(f.at(kProductRef)).trimmed(), jsonText(f.at(kProductLabel)).trimmed(), catalog);
+}
+
+// The line values as SQLite wrote them, read without copies: numbers, strings without
+// escapes, true, false and null. Anything else makes the caller take the general reader.
+struct RawField {
+    enum Kind { Null, Number, String, True, False } kind = Null;
+    double number = 0;
+    std::string_view text;
+};
+using RawFields = std::array<RawField, kFieldCount>;
+
+bool readRawFields(std::string_view text, RawFields& out)
+{
+    size_t i = 0;
+    const size_t n = text.size();
+    if (n < 2 || text[0] != '[')
+        return false;
+    ++i;
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (i >= n)
+            return false;
+        RawField& f = out[field];
+        const char c = text[i];
+        if (c == '"') {
+            const size_t start = ++i;
+            const size_t end = text.find('"', start);
+            if (end == std::string_view::npos)
+                return false;
+            f.text = text.substr(start, end - start);
+            if (f.text.find('\\') != std::string_view::npos)
+                return false;
+            f.kind = RawField::String;
+            i = end + 1;
+        } else if (c == 'n' && text.substr(i, 4) == "null") {
+            f.kind = RawField::Null;
+            i += 4;
+        } else if (c == 't' && text.substr(i, 4) == "true") {
+            f.kind = RawField::True;
+            i += 4;
+        } else if (c == 'f' && text.substr(i, 5) == "false") {
+            f.kind = RawField::False;
+            i += 5;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const auto [end, error] = std::from_chars(text.data() + i, text.data() + n, f.number);
+            if (error != std::errc())
+                return false;
+            f.kind = RawField::Number;
+            i = size_t(end - text.data());
+        } else {
+            return false;
+        }
+        if (i >= n || text[i] != (field + 1 == kFieldCount ? ']' : ','))
+            return false;
+        ++i;
+    }
+    return i == n;
+}
+
+std::optional<double> rawOptional(const RawField& f)
+{
+    if (f.kind == RawField::Null)
+        return std::nullopt;
+    if (f.kind != RawField::Number)
+        throw UnreadableLine {};
+    return f.number;
+}
+
+double rawRequired(const RawField& f)
+{
+    if (f.kind != RawField::Number)
+        throw UnreadableLine {};
+    return f.number;
+}
+
+QString rawText(const RawField& f)
+{
+    if (f.kind == RawField::String)
+        return QString::fromUtf8(f.text.data(), qsizetype(f.text.size()));
+    if (f.kind == RawField::Number)
+        return QJsonValue(f.number).toVariant().toString();
+    return QString();
+}
+
+// Resolutions already made in this report, by the line's product id and its reference and
+// label as stored; lines of one article repeat, so most lines skip the text work.
+class ResolutionCache {
+public:
+    explicit ResolutionCache(const Catalog& catalog)
+        : _catalog(catalog)
+    {
+    }
+
+    const ResolvedProduct& resolve(qint64 id, const RawField& ref, const RawField& label)
+    {
+        auto& entries = _byId[id];
+        for (const Entry& e : entries) {
+            if (e.refKind == ref.kind && e.ref == ref.text && e.labelKind == label.kind && e.label == label.text)
+                return e.resolved;
+        }
+        Entry e;
+        e.refKind = ref.kind;
+        e.ref = std::string(ref.text);
+        e.labelKind = label.kind;
+        e.label = std::string(label.text);
+        e.resolved = resolveProduct(id, rawText(ref).trimmed(), rawText(label).trimmed(), _catalog);
+        entries.push_back(std::move(e));
+        return entries.back().resolved;
+    }
+
+private:
+    struct Entry {
+        RawField::Kind refKind, labelKind;
+        std::string ref, label;
+        ResolvedProduct resolved;
+    };
+    const Catalog& _catalog;
+    std::unordered_map<qint64, std::vector<Entry>> _byId;
+};
+
+// The fast reading of a line; false when the text needs the general reader.
+bool readLineFast(std::string_view text, ResolutionCache& cache, ProfitMarginPass::Line& line)
+{
+    RawFields f;
+    if (!readRawFields(text, f))
+        return false;
+    for (const int numeric : { kQuantity, kUnitPrice }) {
+        if (f[numeric].kind == RawField::Number)
+            continue;
+        return false; // unreadable: the general reader decides what can be kept
+    }
+    LineNumbers n;
+    const std::optional<double> rawId = rawOptional(f[kProductId]);
+    n.quantity = rawRequired(f[kQuantity]);
+    n.unitPriceTtc = rawRequired(f[kUnitPrice]);
+    n.discountPercent = rawOptional(f[kDiscountPercent]).value_or(0);
+    n.discountAmount = rawOptional(f[kDiscountAmount]).value_or(0);
+    n.vatRate = rawOptional(f[kVatRate]);
+    n.vatOverride = rawOptional(f[kVatOverride]);
+    n.isComp = f[kIsComp].kind == RawField::True || (f[kIsComp].kind == RawField::Number && f[kIsComp].number == 1.0);
+    n.amountDiscount = f[kDiscountType].kind == RawField::String && f[kDiscountType].text == "amount";
+    const qint64 id = rawId ? static_cast<qint64>(*rawId) : 0;
+    line = finishLine(cache.resolve(id, f[kProductRef], f[kProductLabel]), n);
+    return true;
+}
+
+// A line that cannot be read as it stands, the way the ticket reader keeps it: a placeholder
+// article (cost 0, "Général") with what can be read of its quantity and price, no discount.
+void unreadableLine(const Fields& f, ResolvedProduct& r, LineNumbers& n)
+{
+    r = ResolvedProduct {};
+    r.placeholder = true;
+    r.productId = f.at(kProductId).isDouble() ? static_cast<qint64>(f.at(kProductId).toDouble()) : 0;
+    const Product placeholder = placeholderProductForLine(
+        { { QStringLiteral("product_ref"), jsonText(f.at(kProductRef)) }, { QStringLiteral("product_label"), jsonText(f.at(kProductLabel)) } });
+    r.ref = placeholder.ref;
+    r.label = placeholder.label;
+    r.category = placeholder.category;
+    n = LineNumbers {};
+    if (f.at(kVatRate).isDouble())
+        n.vatRate = f.at(kVatRate).toDouble();
+    n.quantity = lenientNumber(f.at(kQuantity)).value_or(1.0);
+    n.unitPriceTtc = lenientNumber(f.at(kUnitPrice)).value_or(0.0);
+}
+
+std::optional<QString> optionalColumn(const Statement& st, int column)
+{
+    if (st.isNull(column))
+        return std::nullopt;
+    return st.text(column);
+}
+
+} // namespace
+
+ReportsStore::ReportsStore(PosDatabase& db)
+    : _db(db)
+{
+}
+
+QList<SaleOrder> ReportsStore::getSalesByDateRange(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate)
+{
+    QStringList conditions { QStringLiteral("COALESCE(cancelled_at, '') = ''") };
+    QVariantList args;
+    if (startDate) {
+        conditions << QStringLiteral("created_at >= ?");
+        args << IsoDateTime::toText(*startDate);
+    }
+    if (endDate) {
+        conditions << QStringLiteral("created_at <= ?");
+        args << IsoDateTime::toText(*endDate);
+    }
+    QString sql = QStringLiteral("SELECT * FROM sales");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY created_at DESC");
+    return _db.sales().parseSalesRows(_db.reader()->query(sql, args));
+}
+
+QVariantMap ReportsStore::getProfitMarginStats(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate)
+{
+    const ConnectionLease lease = _db.reader();
+    SqliteConnection& handle = *lease;
+    Transaction snapshot(handle, Transaction::Mode::Deferred);
+    QVariantMap stats = _profitMarginStatsInTxn(handle, startDate, endDate);
+    snapshot.commit();
+    return stats;
+}
+
+QVariantMap ReportsStore::_profitMarginStatsInTxn(SqliteConnection& txn, const std::optional<QDateTime>& startDate,
+    const std::optional<QDateTime>& endDate)
+{
+    const Catalog catalog(txn);
+
+    // A cancelled ticket keeps its fiscal row, marked cancelled; it counts nowhere.
+    QStringList conditions { QStringLiteral("COALESCE(s.cancelled_at, '') = ''") };
+    QVariantList args;
+    if (startDate) {
+        conditions << QStringLiteral("s.created_at >= ?");
+        args << IsoDateTime::toText(*startDate);
+    }
+    if (endDate) {
+        conditions << QStringLiteral("s.created_at <= ?");
+        args << IsoDateTime::toText(*endDate);
+    }
+    // One row per line (a ticket without lines gives one row of null line columns), tickets
+    // newest first through idx_sales_created_at; the ticket columns are read once per ticket.
+    // The line list is parsed once by json_each and each line once by the multi-path extract.
+    const auto statementFor = [&](bool guarded) {
+        const QString lines = guarded ? QStringLiteral("CASE WHEN json_valid(s.items_json) THEN s.items_json ELSE '[]' END")
+                                      : QStringLiteral("COALESCE(s.items_json, '[]')");
+        QString sql = QStringLiteral("SELECT s.rowid, s.local_ref, s.created_at, s.customer_id, s.customer_name, s.total_ht, "
+                                     "s.total_vat, s.total_ttc, s.discount_total, s.payment_method, s.cash_amount, s.card_amount, "
+                                     "s.meal_voucher_amount, s.check_amount, s.transfer_amount, s.mobile_pay_amount, "
+                                     "s.voucher_amount, s.credit_amount, s.cashier_name, s.order_type, s.table_id, s.waiter_name, "
+                                     "s.guest_count, s.tip_amount, s.service_charge_amount, s.is_comp, j.id, typeof(j.key) = 'integer', j.type = 'object', ")
+            + QLatin1String(kLineSql) + QStringLiteral(" FROM sales s LEFT JOIN json_each(") + lines + QStringLiteral(") j");
+        if (!conditions.isEmpty())
+            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        sql += QStringLiteral(" ORDER BY s.created_at DESC");
+        return sql;
+    };
+
+    const auto run = [&](bool guarded) {
+        ProfitMarginPass pass;
+        ResolutionCache cache(catalog);
+        Statement st = txn.prepare(statementFor(guarded));
+        st.bindAll(args);
+        qint64 currentRow = 0;
+        bool first = true;
+        bool skipLines = false;
+        QString localRef;
+        while (st.step()) {
+            const qint64 rowId = st.integer(0);
+            if (first || rowId != currentRow) {
+                first = false;
+                skipLines = false;
+                currentRow = rowId;
+                ProfitMarginPass::Ticket t;
+                t.localRef = st.text(1);
+                localRef = t.localRef;
+                t.createdAt = st.text(2);
+                t.customerId = st.integer(3);
+                t.customerName = st.text(4);
+                t.totalHt = st.real(5);
+                t.totalVat = st.real(6);
+                t.totalTtc = st.real(7);
+                t.discountTotal = st.real(8);
+                t.paymentMethod = st.text(9);
+                t.cashAmount = st.real(10);
+                t.cardAmount = st.real(11);
+                t.mealVoucherAmount = st.real(12);
+                t.checkAmount = st.real(13);
+                t.transferAmount = st.real(14);
+                t.mobilePayAmount = st.real(15);
+                t.voucherAmount = st.real(16);
+                t.creditAmount = st.real(17);
+                t.cashierName = st.text(18);
+                t.orderType = optionalColumn(st, 19);
+                t.tableId = optionalColumn(st, 20);
+                t.waiterName = optionalColumn(st, 21);
+                t.guestCount = st.integer(22);
+                t.tipAmount = st.real(23);
+                t.serviceChargeAmount = st.real(24);
+                t.isComp = st.integer(25) != 0;
+                pass.addTicket(t);
+            }
+            if (st.isNull(26) || skipLines)
+                continue; // no line
+            // The elements of a list have integer keys; a line list that is not a list counts no line.
+            if (st.integer(27) == 0) {
+                kWarning("PosDatabase") << "ticket" << localRef << "has no readable line list; counted without its lines";
+                skipLines = true;
+                continue;
+            }
+            if (st.integer(28) != 0) {
+                const QByteArrayView raw = st.utf8(29);
+                ProfitMarginPass::Line line;
+                bool read = false;
+                try {
+                    read = readLineFast(std::string_view(raw.data(), size_t(raw.size())), cache, line);
+                } catch (const UnreadableLine&) {
+                    read = false; // the general reader below reads it again
+                }
+                if (read) {
+                    pass.addLine(line);
+                    continue;
+                }
+            }
+            Fields fields;
+            const bool readable = st.integer(28) != 0 && readFields(st.text(29), fields);
+            ResolvedProduct resolved;
+            LineNumbers numbers;
+            try {
+                if (!readable)
+                    throw UnreadableLine {};
+                readLine(fields, catalog, resolved, numbers);
+            } catch (const UnreadableLine&) {
+                kWarning("PosDatabase") << "ticket" << localRef << "has an unreadable line; counted as a placeholder";
+                unreadableLine(readable ? fields : Fields {}, resolved, numbers);
+            }
+            pass.addLine(finishLine(resolved, numbers));
+        }
+        return pass.result();
+    };
+
+    // The fast statement fails on a line list that is not JSON at all; the whole pass is then
+    // made again, inside the same snapshot, with such lists read as empty.
+    try {
+        return run(false);
+    } catch (const SqliteError&) {
+        kWarning("PosDatabase") << "a ticket's line list is not JSON; statistics read again without such lists";
+        return run(true);
+    }
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+#include <utility>
+
+#include "core/database/refund_request.h"
+#include "core/database/sale_write_options.h"
+#include "models/cart_item.h"
+#include "models/kitchen_order.h"
+#include "models/sale_order.h"
+#include "app/models/store_voucher.h"
+
+class PosDatabase;
+class SqliteConnection;
+
+// Tickets: the sale write with its stock, reads and synchronisation states, refunds,
+// cancellation, vouchers and loyalty points, parked tickets, tickets of other stations with
+// their idempotency keys, and customer credit settlement; reached through PosDatabase::sales().
+class SalesStore {
+public:
+    SalesStore(const SalesStore&) = delete;
+    SalesStore& operator=(const SalesStore&) = delete;
+
+    // ----- sale write -----------------------------------------------------------------------------
+    // Stores one sale with all its effects in one transaction, or nothing. Returns false, writing
+    // nothing, when a sale with that id is already stored. Throws the refusals of
+    // sale_exceptions.h (French what()) and database errors; nothing is then written.
+    bool insertSaleAtomic(const SaleOrder& order, bool attachToOpenShift, const SaleWriteOptions& options = {});
+    // The body of the sale write inside the caller's transaction; fires no stream.
+    // `options.allowExpiredLots` and `options.enforcePositiveStock` are ignored in favour of the
+    // two explicit flags.
+    SaleInsertOutcome insertSaleInTxn(SqliteConnection& txn, const SaleOrder& order, bool allowExpiredLots,
+        bool attachToOpenShift, bool enforcePositiveStock, const SaleWriteOptions& options = {});
+    // A sale stored without a shift (exchange and kiosk tickets); see insertSaleAtomic.
+    bool insertSale(const SaleOrder& order);
+    // Adds cash and card takings to the active local shift, when one is open.
+    void recordSaleInShift(double cashAmount, double cardAmount);
+
+    // ----- stock of a sale --------------------------------------------------------------------
+    // The combo component ids a line's note carries ("[COMBO_IDS:1,2]"), in order.
+    static QList<qint64> extractComboComponentIds(const std::optional<QString>& note);
+    bool isSerialAlreadySold(const QString& serialNumber);
+
+    // ----- reading sales and synchronisation states ------------------------------------------
+    // Rows back to tickets. Only the products that the lines name are read. A row whose
+    // items_json or a line of it cannot be read is returned with placeholder lines and its id
+    // added to `unreadableSaleIds`; it never makes the whole read fail.
+    QList<SaleOrder> parseSalesRows(const QList<QVariantMap>& rows, QStringList* unreadableSaleIds = nullptr);
+    std::optional<SaleOrder> getSaleByRefOrBarcode(const QString& input);
+    static bool looksLikeTicketScan(const QString& text);
+    QList<SaleOrder> getRecentSales(int limit);
+    QList<SaleOrder> getSalesHistory();
+    QList<SaleOrder> searchSalesIncludingImei(const QString& query);
+    QList<SaleOrder> getSalesByCustomer(qint64 customerId, const QString& customerName,
+        const std::optional<QDateTime>& startDate = std::nullopt, const std::optional<QDateTime>& endDate = std::nullopt);
+    void markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef);
+    void recordSaleSyncError(const QString& saleId, const QString& message);
+    QList<SaleOrder> getPendingSales();
+    void markSaleDelegatedToMaster(const QString& saleId);
+    QList<SaleOrder> getPendingMasterRelaySales();
+
+    // ----- refunds -------------------------------------------------------------------------------
+    // The refund ticket "AV-" + ticket ref (then "-R2", "-R3", ...) with its return records,
+    // serial states, restock, customer credit and drawer effect, in one transaction.
+    SaleOrder createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
+        const QString& reason, const QString& refundMethod, const QString& cashierName, bool restockByDefault,
+        const RefundChoices& choices = {});
+    QList<SaleOrder> getRefundsForOriginalRef(const QString& originalRef);
+
+    // ----- cancellation ----------------------------------------------------------------------------
+    // Cancels a ticket: its fiscal row stays, marked cancelled (cancelled_at, sync_status
+    // "cancelled"), and every effect (stock, serials, combo components, credit, vouchers,
+    // points, shift takings, kitchen order) is reversed in one transaction; a failure rolls all
+    // of it back and reaches the caller. False when no ticket has that id or it is cancelled.
+    bool deleteSale(const QString& saleId, bool restoreStock);
+
+    // ----- store vouchers and loyalty points --------------------------------------------------
+    StoreVoucher createStoreVoucher(double amount, const QString& createdBy, qint64 customerId, const std::optional<QString>& customerName,
+        const QString& notes, const std::optional<QString>& sourceSaleRef);
+    std::optional<StoreVoucher> getStoreVoucherByCode(const QString& code);
+    // Read and write in one transaction.
+    std::optional<StoreVoucher> redeemStoreVoucher(const QString& code, const QString& saleId, double amount);
+    // A voucher amount the master took for a sale that was then not written, kept until the
+    // master can be told to give it back (oldest first; each row: id, code, sale_id, amount,
+    // created_at).
+    void queueVoucherRelease(const QString& code, const QString& saleId, double amount);
+    QList<QVariantMap> getQueuedVoucherReleases();
+    void removeQueuedVoucherRelease(qint64 id);
+    double adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
+        const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes);
+
+    // ----- parked tickets ---------------------------------------------------------------------
+    void parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
+        const std::optional<QString>& note, const std::optional<QString>& stationCode = std::nullopt,
+        const std::optional<QString>& stationName = std::nullopt, const std::optional<QString>& cashierName = std::nullopt);
+    // Throws RecordFormatError when customer_id is present but not a number.
+    void upsertParkedOrderRaw(const QVariantMap& row);
+    QList<QVariantMap> getParkedOrders();
+    // Every line comes back; a line whose article is gone gets a placeholder product.
+    // Throws RecordFormatError when the text is not a JSON array.
+    QList<CartItem> parseParkedItems(const QString& itemsJson);
+    // The row taken by exactly one caller, or none.
+    std::optional<QVariantMap> claimParkedOrder(const QString& id);
+    void deleteParkedOrder(const QString& id);
+
+    // ----- tickets of other stations and idempotency keys ------------------------------------
+    // Stored once per id; a refund ticket goes through the refund path (restock, no fiscal link).
+    RemoteSaleResult insertRemoteSaleFromLane(const SaleOrder& order, bool pushToErp);
+    // The answer is bound to the key, the calling device and the route.
+    void saveIdempotentResponse(const QString& key, const QString& responseJson, const QString& deviceId, const QString& route);
+    std::optional<QString> getIdempotentResponse(const QString& key, const QString& deviceId, const QString& route);
+
+    // ----- customer credit settlement -------------------------------------------------------------
+    void settleCustomerCredit(qint64 customerId, double amount, PaymentMethodType method, const QString& reference, bool allSynced,
+        const QSet<qint64>& syncedInvoiceIds);
+    // The tender name a settlement is recorded under ("cash" for one it does not know).
+    static QString normalizeSettlementTender(const QString& method);
+
+private:
+    friend class PosDatabase;
+    explicit SalesStore(PosDatabase& db);
+    PosDatabase& _db;
+
+    qint64 _saleStockWarehouseId() const;
+    bool _enforcePositiveStockSetting() const;
+    void _applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
+        bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
+        QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals);
+    void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
+        bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
+    void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
+    double _syncParentStockFromVariantsInTxn(SqliteConnection& txn, qint64 parentProductId,
+        std::optional<qint64> warehouseId = std::nullopt, const QString& nowIso = QString());
+    // Throws SerialAlreadySoldError.
+    void markSerialsSoldInTxn(SqliteConnection& txn, std::optional<qint64> customerId, qint64 productId, const QString& saleId,
+        const QStringList& serialNumbers, const QString& soldAtIso);
+    // Lots only; the caller lowers the product's own stock. Throws ExpiredLotException and
+    // InsufficientStockException.
+    void _deductLotsFefoInTxn(SqliteConnection& txn, bool allowExpiredLots, std::optional<qint64> lotId, qint64 productId,
+        const QString& productLabel, double quantity, bool enforcePositiveStock, qint64 warehouseId);
+    // True when the product has a recipe with ingredient rows (its own stock stays untouched).
+    bool _deductBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
+        const QString& productLabel, double quantity, const QString& saleCreatedAtIso, const QString& localRef,
+        bool enforcePositiveStock, qint64 warehouseId);
+    bool _restoreBomRecipeInTxn(SqliteConnection& txn, const QString& cashierName, const QString& nowIso, qint64 productId,
+        const QString& productLabel, double quantity, const QString& saleRef, qint64 warehouseId);
+};

@@ -1,0 +1,149 @@
+// Customer credit settlement. The payment is spread over the customer's credit tickets, oldest
+// first, in columns outside the fiscal digest (credit and tender amounts); payment_method, which
+// the digest covers, is never rewritten, and each applied part is journalled in its own row.
+
+#include "core/database/sales_store.h"
+
+#include "core/database/pos_database.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include "core/database/row_sql.h"
+#include "utils/iso_date_time.h"
+#include "utils/json_text.h"
+#include "utils/money.h"
+
+namespace {
+
+struct TenderColumns {
+    const char* tender;
+    const char* saleColumn;
+    const char* shiftColumn;
+};
+
+const TenderColumns kTenders[] = {
+    { "cash", "cash_amount", "total_cash_sales" },
+    { "card", "card_amount", "total_card_sales" },
+    { "check", "check_amount", "total_check_sales" },
+    { "transfer", "transfer_amount", "total_transfer_sales" },
+    { "mobilePay", "mobile_pay_amount", "total_mobile_pay_sales" },
+    { "voucher", "voucher_amount", "total_voucher_sales" },
+    { "mealVoucher", "meal_voucher_amount", "total_meal_voucher_sales" },
+};
+
+const TenderColumns& columnsOf(const QString& tender)
+{
+    for (const TenderColumns& columns : kTenders)
+        if (tender == QLatin1String(columns.tender))
+            return columns;
+    return kTenders[0];
+}
+
+void queueCreditPayment(SqliteConnection& txn, qint64 customerId, const QVariant& saleId, const QVariant& invoiceId, double amount,
+    const QString& tender, const QString& reference, const QString& localId)
+{
+    const QString now = IsoDateTime::nowText();
+    JsonText::OrderedObject payload;
+    payload.append({ QStringLiteral("customer_id"), customerId });
+    payload.append({ QStringLiteral("sale_id"), saleId });
+    payload.append({ QStringLiteral("dolibarr_invoice_id"), invoiceId });
+    payload.append({ QStringLiteral("amount"), amount });
+    payload.append({ QStringLiteral("method"), tender });
+    payload.append({ QStringLiteral("payment_method"), tender });
+    payload.append({ QStringLiteral("comment"), reference });
+    payload.append({ QStringLiteral("reference"), reference });
+    payload.append({ QStringLiteral("created_at"), now });
+    txn.execute(QStringLiteral("INSERT INTO sync_queue (entity_type, action, local_id, payload, created_at, status) VALUES ('credit_payment', 'create', ?, ?, ?, 'pending')"),
+        { localId, QString::fromUtf8(JsonText::write(QVariant::fromValue(payload))), now });
+}
+
+QString customerLocalId(qint64 customerId)
+{
+    return QStringLiteral("CUST-%1-%2").arg(customerId).arg(QDateTime::currentMSecsSinceEpoch());
+}
+
+} // namespace
+
+QString SalesStore::normalizeSettlementTender(const QString& method)
+{
+    const QString m = method.trimmed().toLower();
+    const auto in = [&m](std::initializer_list<const char*> words) {
+        for (const char* word : words)
+            if (m == QString::fromUtf8(word))
+                return true;
+        return false;
+    };
+    if (in({ "card", "cb", "carte", "tpe" }))
+        return QStringLiteral("card");
+    if (in({ "check", "cheque", "chèque", "chq" }))
+        return QStringLiteral("check");
+    if (in({ "transfer", "virement", "vir" }))
+        return QStringLiteral("transfer");
+    if (in({ "mobilepay", "mobile_pay", "mobile" }))
+        return QStringLiteral("mobilePay");
+    if (in({ "voucher", "avoir", "avo" }))
+        return QStringLiteral("voucher");
+    if (in({ "mealvoucher", "meal_voucher", "ticket_resto" }))
+        return QStringLiteral("mealVoucher");
+    return QStringLiteral("cash");
+}
+
+void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentMethodType method, const QString& reference, bool allSynced,
+    const QSet<qint64>& syncedInvoiceIds)
+{
+    if (!(amount > 0))
+        return;
+    const QString tender = normalizeSettlementTender(enumName(method));
+    const TenderColumns& columns = columnsOf(tender);
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    _db._createProductionTablesIfNotExists(handle);
+    Transaction transaction(handle);
+
+    double remaining = amount;
+    const QList<QVariantMap> tickets = handle.query(
+        QStringLiteral("SELECT id, credit_amount, total_ttc, amount_paid, sync_status, dolibarr_invoice_id, local_ref FROM sales "
+                       "WHERE customer_id = ? AND (credit_amount > 0 OR payment_method = 'credit') AND COALESCE(sync_status, '') <> 'cancelled' "
+                       "ORDER BY created_at ASC"),
+        { customerId });
+    for (const QVariantMap& ticket : tickets) {
+        if (!(remaining > 0.001))
+            break;
+        const double credit = ticket.value(QStringLiteral("credit_amount")).toDouble();
+        const double paid = ticket.value(QStringLiteral("amount_paid")).toDouble();
+        const double open = credit > 0 ? credit : std::max(0.0, ticket.value(QStringLiteral("total_ttc")).toDouble() - paid);
+        if (open <= 0.001)
+            continue;
+        const double applied = std::min(remaining, open);
+        const QString saleId = ticket.value(QStringLiteral("id")).toString();
+        handle.execute(QStringLiteral("UPDATE sales SET credit_amount = ?, amount_paid = COALESCE(amount_paid, 0) + ?, %1 = COALESCE(%1, 0) + ? WHERE id = ?")
+                           .arg(QString::fromLatin1(columns.saleColumn)),
+            { std::max(0.0, open - applied), applied, applied, saleId });
+        handle.execute(QStringLiteral("INSERT INTO audit_logs (id, created_at, user_name, user_role, action, entity_type, entity_id, amount, details) "
+                                      "VALUES (?, ?, 'Caisse', 'cashier', 'credit_payment', 'sale', ?, ?, ?)"),
+            { QUuid::createUuid().toString(QUuid::WithoutBraces), IsoDateTime::nowText(), saleId, applied,
+                QStringLiteral("Règlement crédit %1 (%2) %3").arg(ticket.value(QStringLiteral("local_ref")).toString(), tender, reference) });
+        const QString status = ticket.value(QStringLiteral("sync_status")).toString();
+        const qint64 invoice = ticket.value(QStringLiteral("dolibarr_invoice_id")).toLongLong();
+        if ((status.isEmpty() ? QStringLiteral("pending") : status) == QLatin1String("synced") && !allSynced
+            && (invoice <= 0 || !syncedInvoiceIds.contains(invoice)))
+            queueCreditPayment(handle, customerId, saleId, invoice > 0 ? QVariant(invoice) : QVariant(), applied, tender, reference,
+                saleId.isEmpty() ? customerLocalId(customerId) : saleId);
+        remaining -= applied;
+    }
+    if (Money::isPositive(remaining) && !allSynced)
+        queueCreditPayment(handle, customerId, QVariant(), QVariant(), remaining, tender, reference, customerLocalId(customerId));
+    if (customerId > 0 && Money::isPositive(amount))
+        handle.execute(QStringLiteral("UPDATE customers SET outstanding_balance = MAX(0.0, COALESCE(outstanding_balance, 0.0) - ?) WHERE id = ?"),
+            { amount, customerId });
+    // The payment is taken at this station's own drawer, never booked on another's copy.
+    const QVariant shiftId = handle.scalar(
+        QStringLiteral("SELECT id FROM shifts WHERE status = 'open' AND COALESCE(is_remote, 0) = 0 ORDER BY start_time DESC LIMIT 1"));
+    if (shiftId.isValid())
+        handle.execute(QStringLiteral("UPDATE shifts SET %1 = COALESCE(%1, 0) + ? WHERE id = ?").arg(QString::fromLatin1(columns.shiftColumn)),
+            { amount, shiftId });
+    transaction.commit();
+    if (shiftId.isValid())
+        _db.notifyShiftUpdated();
+}

@@ -1,0 +1,115 @@
+// Parked tickets: put aside on this station or on the master, resumed or claimed once.
+
+#include "core/database/sales_store.h"
+
+#include "core/database/pos_database.h"
+
+#include <QUuid>
+
+#include "core/database/database_settings.h"
+#include "core/database/row_sql.h"
+#include "models/record_reading.h"
+#include "utils/iso_date_time.h"
+#include "utils/json_text.h"
+#include "utils/map_values.h"
+
+namespace {
+
+QVariant textOrNull(const QVariantMap& row, const char* key)
+{
+    const QVariant value = row.value(QString::fromLatin1(key));
+    return value.isValid() && !value.isNull() ? QVariant(value.toString()) : QVariant();
+}
+
+QString textOr(const QVariantMap& row, const char* key, const QString& fallback)
+{
+    const QVariant value = textOrNull(row, key);
+    return value.isValid() ? value.toString() : fallback;
+}
+
+} // namespace
+
+void SalesStore::parkOrder(const QString& id, const QString& name, qint64 customerId, const QString& customerName, const QList<CartItem>& items,
+    const std::optional<QString>& note, const std::optional<QString>& stationCode, const std::optional<QString>& stationName,
+    const std::optional<QString>& cashierName)
+{
+    DatabaseSettings* config = _db.settings();
+    const QString now = IsoDateTime::nowText();
+    const QVariantMap row {
+        { QStringLiteral("id"), id },
+        { QStringLiteral("name"), name },
+        { QStringLiteral("created_at"), now },
+        { QStringLiteral("customer_id"), customerId },
+        { QStringLiteral("customer_name"), customerName },
+        { QStringLiteral("items_json"), CartItem::encodeLineList(items) },
+        { QStringLiteral("note"), note ? QVariant(*note) : QVariant() },
+        { QStringLiteral("station_code"), stationCode.value_or(config ? config->stationCode() : QStringLiteral("C01")) },
+        { QStringLiteral("station_name"), stationName.value_or(config ? config->stationName() : QStringLiteral("POS 1 - Comptoir")) },
+        { QStringLiteral("cashier_name"), cashierName ? QVariant(*cashierName) : QVariant() },
+        { QStringLiteral("updated_at"), now },
+    };
+    insertRowMap(*_db.writer(), QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
+}
+
+void SalesStore::upsertParkedOrderRaw(const QVariantMap& raw)
+{
+    const QVariant customer = raw.value(QStringLiteral("customer_id"));
+    qint64 customerId = 0;
+    if (customer.isValid() && !customer.isNull()) {
+        const std::optional<double> number = MapValues::number(customer);
+        if (!number)
+            throw RecordFormatError(QStringLiteral("customer_id du ticket en attente n'est pas un nombre."));
+        customerId = qint64(*number);
+    }
+    const QString now = IsoDateTime::nowText();
+    const QVariantMap row {
+        { QStringLiteral("id"), textOr(raw, "id", QUuid::createUuid().toString(QUuid::WithoutBraces)) },
+        { QStringLiteral("name"), textOr(raw, "name", QStringLiteral("Panier en attente")) },
+        { QStringLiteral("created_at"), textOr(raw, "created_at", now) },
+        { QStringLiteral("customer_id"), customerId },
+        { QStringLiteral("customer_name"), textOr(raw, "customer_name", QStringLiteral("Client Passager")) },
+        { QStringLiteral("items_json"), textOr(raw, "items_json", QStringLiteral("[]")) },
+        { QStringLiteral("note"), textOrNull(raw, "note") },
+        { QStringLiteral("station_code"), textOrNull(raw, "station_code") },
+        { QStringLiteral("station_name"), textOrNull(raw, "station_name") },
+        { QStringLiteral("cashier_name"), textOrNull(raw, "cashier_name") },
+        { QStringLiteral("updated_at"), textOr(raw, "updated_at", now) },
+    };
+    insertRowMap(*_db.writer(), QStringLiteral("parked_orders"), row, QStringLiteral("INSERT OR REPLACE"));
+}
+
+QList<QVariantMap> SalesStore::getParkedOrders()
+{
+    return _db.writer()->query(QStringLiteral("SELECT * FROM parked_orders ORDER BY created_at DESC"));
+}
+
+QList<CartItem> SalesStore::parseParkedItems(const QString& itemsJson)
+{
+    bool ok = false;
+    const QVariant value = JsonText::parse(itemsJson.toUtf8(), &ok);
+    if (!ok || value.typeId() != QMetaType::QVariantList)
+        throw RecordFormatError(QStringLiteral("Lignes du ticket en attente illisibles."));
+    // Only the products the lines name are read; a line whose article is gone keeps its place
+    // with a placeholder, so that resuming never drops what the customer asked for.
+    const QVariantMap row { { QStringLiteral("id"), QStringLiteral("parked") }, { QStringLiteral("items_json"), itemsJson } };
+    const QList<SaleOrder> decoded = parseSalesRows({ row });
+    return decoded.isEmpty() ? QList<CartItem>() : decoded.first().items;
+}
+
+std::optional<QVariantMap> SalesStore::claimParkedOrder(const QString& id)
+{
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    Transaction transaction(handle);
+    const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM parked_orders WHERE id = ? LIMIT 1"), { id });
+    if (rows.isEmpty())
+        return std::nullopt;
+    handle.execute(QStringLiteral("DELETE FROM parked_orders WHERE id = ?"), { id });
+    transaction.commit();
+    return rows.first();
+}
+
+void SalesStore::deleteParkedOrder(const QString& id)
+{
+    _db.writer()->execute(QStringLiteral("DELETE FROM parked_orders WHERE id = ?"), { id });
+}

@@ -1,0 +1,373 @@
+// The read side of the sales table: rows back to tickets, ticket lookup by reference, lists.
+
+#include "core/database/sales_store.h"
+
+#include "core/database/pos_database.h"
+#include "core/database/catalog_store.h"
+
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "models/line_placeholder.h"
+#include "models/record_reading.h"
+#include "utils/ean_barcode_helper.h"
+#include "utils/iso_date_time.h"
+#include "utils/json_text.h"
+#include "utils/log.h"
+#include "utils/checked_number.h"
+#include "utils/map_values.h"
+
+namespace {
+
+const char* const kRefundLast = "CASE WHEN local_ref LIKE 'AV-%' OR total_ttc < 0 THEN 1 ELSE 0 END ASC, created_at DESC";
+
+QString compactKey(const QString& text)
+{
+    static const QRegularExpression notAlnum(QStringLiteral("[^A-Za-z0-9]"));
+    return QString(text).remove(notAlnum).toLower();
+}
+
+bool isRefundRow(const QVariantMap& row)
+{
+    return row.value(QStringLiteral("local_ref")).toString().toUpper().startsWith(QLatin1String("AV-"))
+        || row.value(QStringLiteral("total_ttc")).toDouble() < 0;
+}
+
+qint64 lineProductId(const QVariantMap& line)
+{
+    // An id beyond the 64-bit range names no article: the line reads with its placeholder.
+    return CheckedNumber::truncatedInteger(line.value(QStringLiteral("product_id"))).value_or(0);
+}
+
+
+QVariantList decodeLines(const QVariant& itemsJson, bool* ok)
+{
+    *ok = true;
+    const QString text = itemsJson.isValid() && !itemsJson.isNull() ? itemsJson.toString() : QStringLiteral("[]");
+    bool parsed = false;
+    const QVariant value = JsonText::parse(text.toUtf8(), &parsed);
+    if (!parsed || value.typeId() != QMetaType::QVariantList) {
+        *ok = false;
+        return {};
+    }
+    return value.toList();
+}
+
+} // namespace
+
+QList<SaleOrder> SalesStore::parseSalesRows(const QList<QVariantMap>& rows, QStringList* unreadableSaleIds)
+{
+    QList<SaleOrder> sales;
+    if (rows.isEmpty())
+        return sales;
+
+    // Only the products that the lines name are read, in one pass, never the whole catalogue.
+    QList<QVariantList> decoded;
+    QList<bool> readable;
+    QSet<qint64> ids;
+    QSet<QString> refKeys;
+    for (const QVariantMap& row : rows) {
+        bool ok = false;
+        decoded << decodeLines(row.value(QStringLiteral("items_json")), &ok);
+        readable << ok;
+        for (const QVariant& element : decoded.last()) {
+            const QVariantMap line = element.toMap();
+            const qint64 id = lineProductId(line);
+            if (id >= 1)
+                ids.insert(id);
+            const QString ref = line.value(QStringLiteral("product_ref")).toString().trimmed().toLower();
+            if (!ref.isEmpty())
+                refKeys.insert(ref);
+        }
+    }
+    QHash<qint64, Product> byId;
+    QHash<QString, Product> byRef;
+    if (!ids.isEmpty() || !refKeys.isEmpty()) {
+        const ConnectionLease lease = _db.writer();
+        SqliteConnection& handle = *lease;
+        const QList<qint64> idList(ids.begin(), ids.end());
+        const QStringList refList(refKeys.begin(), refKeys.end());
+        constexpr int kChunk = 400;
+        QList<Product> found;
+        for (int i = 0; i < idList.size(); i += kChunk) {
+            const QList<qint64> part = idList.mid(i, kChunk);
+            QVariantList args;
+            for (qint64 id : part)
+                args << id;
+            for (const QVariantMap& row : handle.query(
+                     QStringLiteral("SELECT * FROM products WHERE id IN (%1)").arg(QStringList(part.size(), QStringLiteral("?")).join(QLatin1Char(','))), args))
+                found << Product::fromMap(row);
+        }
+        for (int i = 0; i < refList.size(); i += kChunk) {
+            const QStringList part = refList.mid(i, kChunk);
+            QVariantList args;
+            for (const QString& ref : part)
+                args << ref;
+            for (const QVariantMap& row : handle.query(
+                     QStringLiteral("SELECT * FROM products WHERE LOWER(TRIM(ref)) IN (%1) ORDER BY category, subcategory, label")
+                         .arg(QStringList(part.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                     args))
+                found << Product::fromMap(row);
+        }
+        for (const Product& product : std::as_const(found)) {
+            byId.insert(product.id, product);
+            const QString key = product.ref.trimmed().toLower();
+            if (!key.isEmpty())
+                byRef.insert(key, product);
+        }
+    }
+
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantMap& row = rows.at(r);
+        bool flagged = !readable.at(r);
+        QList<CartItem> lines;
+        for (const QVariant& element : decoded.at(r)) {
+            const QVariantMap line = element.toMap();
+            const qint64 id = lineProductId(line);
+            const QString ref = line.value(QStringLiteral("product_ref")).toString().trimmed();
+            std::optional<Product> product;
+            if (id >= 1 && byId.contains(id)) {
+                const Product& candidate = byId.value(id);
+                if (ref.isEmpty() || ref.compare(candidate.ref.trimmed(), Qt::CaseInsensitive) == 0)
+                    product = candidate;
+            }
+            if (!product && !ref.isEmpty() && byRef.contains(ref.toLower()))
+                product = byRef.value(ref.toLower());
+            if (!product)
+                product = placeholderProductForLine(line);
+            try {
+                lines << CartItem::fromMap(line, *product);
+            } catch (const std::exception&) {
+                flagged = true;
+                lines << CartItem::unreadable(line, placeholderProductForLine(line));
+            }
+        }
+        if (flagged) {
+            const QString saleId = row.value(QStringLiteral("id")).toString();
+            kWarning("PosDatabase") << "ticket" << row.value(QStringLiteral("local_ref")).toString() << "has unreadable lines; read with placeholders";
+            if (unreadableSaleIds)
+                unreadableSaleIds->append(saleId);
+        }
+        try {
+            sales << SaleOrder::fromMap(row, lines);
+        } catch (const std::exception& error) {
+            // A ticket whose own numbers cannot be read is left out rather than failing the list.
+            kWarning("PosDatabase") << "ticket" << row.value(QStringLiteral("id")).toString() << "not readable:" << error.what();
+            if (unreadableSaleIds && !flagged)
+                unreadableSaleIds->append(row.value(QStringLiteral("id")).toString());
+        }
+    }
+    return sales;
+}
+
+bool SalesStore::looksLikeTicketScan(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    static const QRegularExpression raw(QStringLiteral("^(TK|POS|FAC|TC|AV)[-)°0-9A-Z]"));
+    static const QRegularExpression repaired(QStringLiteral("^(TK|POS|FAC|TC|AV)[-0-9A-Z]"));
+    return raw.match(trimmed.toUpper()).hasMatch() || repaired.match(EanBarcodeHelper::decodeAzertyTicketOrBarcode(trimmed).toUpper()).hasMatch();
+}
+
+std::optional<SaleOrder> SalesStore::getSaleByRefOrBarcode(const QString& input)
+{
+    const QString trimmed = input.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    QStringList candidates { trimmed };
+    const QString repaired = EanBarcodeHelper::decodeAzertyTicketOrBarcode(trimmed);
+    if (!repaired.isEmpty() && !candidates.contains(repaired))
+        candidates << repaired;
+    for (const QString& base : QStringList(candidates)) {
+        if (base.toUpper().startsWith(QLatin1String("AV-")) && base.size() > 3) {
+            const QString stripped = base.mid(3).trimmed();
+            if (!stripped.isEmpty() && !candidates.contains(stripped))
+                candidates << stripped;
+        }
+    }
+
+    const ConnectionLease lease = _db.writer();
+
+    SqliteConnection& handle = *lease;
+    std::optional<QVariantMap> match;
+    for (const QString& candidate : std::as_const(candidates)) {
+        const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM sales WHERE local_ref = ? COLLATE NOCASE OR id = ? COLLATE NOCASE "
+                                                                    "OR dolibarr_invoice_ref = ? COLLATE NOCASE ORDER BY %1 LIMIT 1")
+                                                         .arg(QString::fromLatin1(kRefundLast)),
+            { candidate, candidate, candidate });
+        if (rows.isEmpty())
+            continue;
+        match = rows.first();
+        if (!isRefundRow(rows.first()))
+            break;
+    }
+
+    if (!match) {
+        QStringList keys;
+        for (const QString& candidate : std::as_const(candidates))
+            keys << compactKey(candidate);
+        keys << compactKey(EanBarcodeHelper::decodeAzertyBarcode(QString(trimmed).remove(QLatin1Char(')')).remove(QStringLiteral("°"))));
+        QStringList keySet;
+        for (const QString& key : std::as_const(keys))
+            if (!key.isEmpty() && !keySet.contains(key))
+                keySet << key;
+        if (keySet.isEmpty())
+            return std::nullopt;
+        const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM sales ORDER BY %1 LIMIT 500").arg(QString::fromLatin1(kRefundLast)));
+        for (const QVariantMap& row : rows) {
+            const QString ref = row.value(QStringLiteral("local_ref")).toString();
+            const QString invoice = row.value(QStringLiteral("dolibarr_invoice_ref")).toString();
+            if (keySet.contains(compactKey(ref)) || keySet.contains(compactKey(QString(ref).replace(QLatin1Char('-'), QLatin1Char('6'))))
+                || keySet.contains(compactKey(row.value(QStringLiteral("id")).toString()))
+                || (!invoice.isEmpty() && keySet.contains(compactKey(invoice)))) {
+                match = row;
+                break;
+            }
+        }
+        if (!match) {
+            std::optional<QVariantMap> fallback;
+            for (const QVariantMap& row : rows) {
+                const QString refKey = compactKey(row.value(QStringLiteral("local_ref")).toString());
+                if (refKey.isEmpty())
+                    continue;
+                const auto hit = std::find_if(keySet.begin(), keySet.end(), [&](const QString& key) { return key.size() >= 4 && refKey.contains(key); });
+                if (hit == keySet.end())
+                    continue;
+                if (!isRefundRow(row)) {
+                    match = row;
+                    break;
+                }
+                if (!fallback)
+                    fallback = row;
+            }
+            if (!match)
+                match = fallback;
+        }
+    }
+    if (!match)
+        return std::nullopt;
+
+    bool ok = false;
+    QList<CartItem> lines;
+    for (const QVariant& element : decodeLines(match->value(QStringLiteral("items_json")), &ok)) {
+        const QVariantMap line = element.toMap();
+        const qint64 id = lineProductId(line);
+        std::optional<Product> product = id >= 1 ? _db.catalog().getProductById(id) : std::nullopt;
+        if (!product)
+            product = placeholderProductForLine(line);
+        try {
+            lines << CartItem::fromMap(line, *product);
+        } catch (const std::exception&) {
+            lines << CartItem::unreadable(line, placeholderProductForLine(line));
+        }
+    }
+    return SaleOrder::fromMap(*match, lines);
+}
+
+QList<SaleOrder> SalesStore::getRecentSales(int limit)
+{
+    return parseSalesRows(_db.writer()->query(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"), { limit }));
+}
+
+QList<SaleOrder> SalesStore::getSalesHistory()
+{
+    return getRecentSales(5000);
+}
+
+QList<SaleOrder> SalesStore::searchSalesIncludingImei(const QString& query)
+{
+    const QString trimmed = query.trimmed();
+    if (trimmed.isEmpty())
+        return getRecentSales(100);
+    const QString pattern = QLatin1Char('%') + trimmed.toLower() + QLatin1Char('%');
+    return parseSalesRows(_db.writer()->query(
+        QStringLiteral("SELECT * FROM sales WHERE LOWER(COALESCE(local_ref, '')) LIKE ? OR LOWER(COALESCE(customer_name, '')) LIKE ? "
+                       "OR LOWER(COALESCE(dolibarr_invoice_ref, '')) LIKE ? OR LOWER(COALESCE(items_json, '')) LIKE ? "
+                       "OR LOWER(COALESCE(delivery_phone, '')) LIKE ? OR LOWER(COALESCE(vehicle_note, '')) LIKE ? "
+                       "ORDER BY created_at DESC LIMIT 100"),
+        { pattern, pattern, pattern, pattern, pattern, pattern }));
+}
+
+QList<SaleOrder> SalesStore::getSalesByCustomer(qint64 customerId, const QString& customerName, const std::optional<QDateTime>& startDate,
+    const std::optional<QDateTime>& endDate)
+{
+    QString where;
+    QVariantList args;
+    const QString name = customerName.trimmed().toLower();
+    if (!name.isEmpty()) {
+        where = QStringLiteral("(customer_id = ? OR LOWER(TRIM(customer_name)) = ?)");
+        args << customerId << name;
+    } else {
+        where = QStringLiteral("customer_id = ?");
+        args << customerId;
+    }
+    if (startDate) {
+        where += QStringLiteral(" AND created_at >= ?");
+        args << IsoDateTime::toText(QDateTime(startDate->date(), QTime(0, 0)));
+    }
+    if (endDate) {
+        where += QStringLiteral(" AND created_at <= ?");
+        args << IsoDateTime::toText(QDateTime(endDate->date(), QTime(23, 59, 59, 999)));
+    }
+    return parseSalesRows(_db.writer()->query(QStringLiteral("SELECT * FROM sales WHERE %1 ORDER BY created_at DESC").arg(where), args));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Synchronisation states
+
+// A ticket cancelled while its push was under way keeps its cancelled state whatever answer comes
+// back late: put back to pending, the ERP would invoice it.
+const char* const kNotCancelled = " AND cancelled_at IS NULL AND COALESCE(sync_status, '') <> 'cancelled'";
+
+void SalesStore::markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef)
+{
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    Transaction transaction(handle);
+    handle.execute(QStringLiteral("UPDATE sales SET sync_status = 'synced', sync_error = NULL, last_sync_attempt = ?, dolibarr_invoice_id = ?, "
+                                  "dolibarr_invoice_ref = ? WHERE id = ?")
+            + QLatin1String(kNotCancelled),
+        { IsoDateTime::nowText(), invoiceId, invoiceRef, saleId });
+    // The invoice the ERP made for a ticket cancelled meanwhile stays known, so that it can be
+    // cancelled there too; the ticket itself stays cancelled.
+    handle.execute(QStringLiteral("UPDATE sales SET dolibarr_invoice_id = ?, dolibarr_invoice_ref = ?, last_sync_attempt = ? WHERE id = ? "
+                                  "AND (cancelled_at IS NOT NULL OR sync_status = 'cancelled')"),
+        { invoiceId, invoiceRef, IsoDateTime::nowText(), saleId });
+    transaction.commit();
+}
+
+void SalesStore::recordSaleSyncError(const QString& saleId, const QString& message)
+{
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    Transaction transaction(handle);
+    const qint64 count = handle.scalar(QStringLiteral("SELECT retry_count FROM sales WHERE id = ? LIMIT 1"), { saleId }).toLongLong();
+    handle.execute(QStringLiteral("UPDATE sales SET sync_status = 'pending', sync_error = ?, retry_count = ?, last_sync_attempt = ? WHERE id = ?")
+            + QLatin1String(kNotCancelled),
+        { message, count + 1, IsoDateTime::nowText(), saleId });
+    transaction.commit();
+}
+
+QList<SaleOrder> SalesStore::getPendingSales()
+{
+    return parseSalesRows(_db.writer()->query(
+        QStringLiteral("SELECT * FROM sales WHERE sync_status = ?") + QLatin1String(kNotCancelled) + QStringLiteral(" ORDER BY created_at ASC, rowid ASC"),
+        { QStringLiteral("pending") }));
+}
+
+void SalesStore::markSaleDelegatedToMaster(const QString& saleId)
+{
+    _db.writer()->execute(
+        QStringLiteral("UPDATE sales SET sync_status = 'delegated_master', sync_error = NULL, last_sync_attempt = ? WHERE id = ?") + QLatin1String(kNotCancelled),
+        { IsoDateTime::nowText(), saleId });
+}
+
+QList<SaleOrder> SalesStore::getPendingMasterRelaySales()
+{
+    return parseSalesRows(_db.writer()->query(
+        QStringLiteral("SELECT * FROM sales WHERE sync_status = ?") + QLatin1String(kNotCancelled) + QStringLiteral(" ORDER BY created_at ASC, rowid ASC"),
+        { QStringLiteral("pending_master") }));
+}

@@ -1,0 +1,294 @@
+// Refund tickets: the negative ticket, its return records, serial states, stock re-entry,
+// customer credit and the open shift's cash-out or card refund, in one transaction.
+
+#include "core/database/sales_store.h"
+
+#include "core/database/pos_database.h"
+
+#include <QUuid>
+
+#include <cmath>
+
+#include "core/database/database_settings.h"
+#include "core/database/refund_tags.h"
+#include "core/database/row_sql.h"
+#include "core/database/sale_stock_journal.h"
+#include "app/models/product_return.h"
+#include "models/product_variant.h"
+#include "models/refund_tax.h"
+#include "utils/iso_date_time.h"
+#include "utils/money.h"
+
+namespace {
+
+QString uuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+enum class RefundTender { cash, card, voucher, credit, none };
+
+RefundTender tenderOf(const QString& method)
+{
+    const QString m = method.trimmed().toLower();
+    if (m == QLatin1String("cash") || m == QStringLiteral("espèces") || m == QLatin1String("especes"))
+        return RefundTender::cash;
+    if (m == QLatin1String("card") || m == QLatin1String("carte"))
+        return RefundTender::card;
+    if (m == QLatin1String("voucher") || m == QLatin1String("exchange") || m == QStringLiteral("échange") || m == QLatin1String("echange"))
+        return RefundTender::voucher;
+    if (m == QLatin1String("credit") || m == QStringLiteral("crédit"))
+        return RefundTender::credit;
+    return RefundTender::none;
+}
+
+QVariant openLocalShiftId(SqliteConnection& txn)
+{
+    return txn.scalar(QStringLiteral("SELECT id FROM shifts WHERE status = 'open' AND COALESCE(is_remote, 0) = 0 ORDER BY start_time DESC LIMIT 1"));
+}
+
+// The next free refund number of a ticket, taken inside the write transaction; the unique
+// index on refund references refuses a number taken by a concurrent writer.
+QString nextRefundRef(SqliteConnection& txn, const QString& ticketRef)
+{
+    const QString base = QStringLiteral("AV-") + ticketRef;
+    qint64 n = txn.scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE local_ref = ? OR local_ref LIKE ?"), { base, base + QStringLiteral("-R%") })
+                   .toLongLong();
+    for (;;) {
+        const QString candidate = n == 0 ? base : base + QStringLiteral("-R") + QString::number(n + 1);
+        if (!txn.scalar(QStringLiteral("SELECT 1 FROM sales WHERE local_ref = ? LIMIT 1"), { candidate }).isValid())
+            return candidate;
+        ++n;
+    }
+}
+
+void markReturnedSerial(SqliteConnection& txn, const QString& serialId, bool restocked, const QString& note)
+{
+    txn.execute(QStringLiteral("UPDATE product_serials SET status = ?, notes = CASE WHEN TRIM(COALESCE(notes, '')) = '' THEN ? "
+                               "ELSE notes || ' | ' || ? END WHERE id = ?"),
+        { restocked ? QStringLiteral("returned") : QStringLiteral("rma"), note, note, serialId });
+}
+
+} // namespace
+
+SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QList<CartItem>& refundItems, double refundAmount,
+    const QString& reason, const QString& refundMethod, const QString& cashierName, bool restockByDefault, const RefundChoices& choices)
+{
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    DatabaseSettings* config = _db.settings();
+
+    const bool vatFree = Money::isZero(refundedOrder.totalVat) || (config && config->vatDisabled());
+    // The tax refunded follows the rates of the lines refunded (several rates on one ticket).
+    const double totalHt = vatFree ? refundAmount
+                                   : refundAmountWithoutTax(refundAmount, refundItems, refundedOrder.totalTtc, refundedOrder.totalHt);
+    const double totalVat = vatFree ? 0.0 : refundAmount - totalHt;
+
+    QList<bool> restock;
+    for (int i = 0; i < refundItems.size(); ++i)
+        restock << choices.restockByLine.value(i, choices.restockByProduct.value(refundItems[i].product.id, restockByDefault));
+    const int restockedCount = int(std::count(restock.begin(), restock.end(), true));
+    const QString tag = restockedCount == restock.size() ? RefundTags::kAllRestocked
+        : restockedCount == 0                            ? RefundTags::kNoRestock
+                                                         : RefundTags::kPartialRestock;
+
+    const RefundTender tender = tenderOf(refundMethod);
+    double creditShare = 0;
+    if (tender == RefundTender::credit && refundedOrder.customerId > 0
+        && (refundedOrder.paymentMethod == PaymentMethodType::credit || Money::isPositive(refundedOrder.creditAmount)))
+        creditShare = std::min(refundAmount, Money::isPositive(refundedOrder.creditAmount) ? refundedOrder.creditAmount : refundAmount);
+
+    const qint64 warehouseId = _saleStockWarehouseId();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString nowIso = IsoDateTime::toText(now);
+
+    SaleOrder refund;
+    refund.id = QStringLiteral("REF-") + uuid();
+    refund.createdAt = now;
+    refund.customerId = refundedOrder.customerId;
+    refund.customerName = refundedOrder.customerName;
+    refund.items = refundItems;
+    refund.totalHt = -totalHt;
+    refund.totalVat = -totalVat;
+    refund.totalTtc = -refundAmount;
+    refund.paymentMethod = tender == RefundTender::cash ? PaymentMethodType::cash
+        : tender == RefundTender::card                  ? PaymentMethodType::card
+        : tender == RefundTender::voucher               ? PaymentMethodType::voucher
+                                                        : PaymentMethodType::credit;
+    refund.amountPaid = -refundAmount;
+    refund.cashAmount = tender == RefundTender::cash ? -refundAmount : 0.0;
+    refund.cardAmount = tender == RefundTender::card ? -refundAmount : 0.0;
+    refund.creditAmount = Money::isPositive(creditShare) ? -creditShare : 0.0;
+    refund.voucherAmount = tender == RefundTender::voucher ? -refundAmount : 0.0;
+    refund.tpeAuthNumber = tag + reason;
+    refund.syncStatus = config && config->syncsThroughMaster() ? QStringLiteral("pending_master") : QStringLiteral("pending");
+    refund.dolibarrInvoiceId = refundedOrder.dolibarrInvoiceId;
+    refund.cashierName = cashierName;
+    refund.stationCode = config ? config->stationCode() : QStringLiteral("C01");
+    refund.stationName = config ? config->stationName() : QStringLiteral("POS 1 - Comptoir");
+    if (config && config->dolibarrCashAccountId() >= 1)
+        refund.originCashAccountId = config->dolibarrCashAccountId();
+
+    bool shiftChanged = false;
+    Transaction transaction(handle);
+    refund.localRef = nextRefundRef(handle, refundedOrder.localRef);
+    insertRowMap(handle, QStringLiteral("sales"), refund.toMap());
+
+    for (int i = 0; i < refundItems.size(); ++i) {
+        const CartItem& item = refundItems.at(i);
+        const Product& product = item.product;
+        const bool restocked = restock.at(i);
+
+        std::optional<qint64> supplierId = choices.supplierIdByLine.contains(i) ? choices.supplierIdByLine.value(i)
+            : choices.supplierIdByProduct.contains(product.id)                  ? choices.supplierIdByProduct.value(product.id)
+                                                                                : product.supplierId;
+        std::optional<QString> supplierName = choices.supplierNameByLine.contains(i) ? choices.supplierNameByLine.value(i)
+                                                                                     : choices.supplierNameByProduct.value(product.id);
+        std::optional<QString> supplierCode;
+        std::optional<QString> supplierPhone;
+        if (supplierId) {
+            const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM suppliers WHERE id = ? LIMIT 1"), { *supplierId });
+            if (!rows.isEmpty()) {
+                const QVariantMap& row = rows.first();
+                if (!supplierName)
+                    supplierName = row.value(QStringLiteral("name")).toString();
+                QString code = row.value(QStringLiteral("code_fournisseur")).toString();
+                if (code.isEmpty())
+                    code = row.value(QStringLiteral("code")).toString();
+                if (!code.isEmpty())
+                    supplierCode = code;
+                if (!row.value(QStringLiteral("phone")).toString().isEmpty())
+                    supplierPhone = row.value(QStringLiteral("phone")).toString();
+            }
+        }
+        if (!supplierName && product.supplierName && !product.supplierName->isEmpty())
+            supplierName = product.supplierName;
+
+        ProductReturn ret;
+        ret.id = QStringLiteral("RET-") + uuid();
+        ret.sale_order_id = refund.id;
+        ret.original_ticket_ref = refundedOrder.localRef;
+        ret.created_at = now;
+        ret.product_id = product.id;
+        ret.product_ref = product.ref;
+        ret.product_label = product.label;
+        ret.quantity = item.quantity;
+        ret.unit_price_ttc = item.unitPriceDiscountedTtc();
+        ret.total_refund_amount = item.unitPriceDiscountedTtc() * item.quantity;
+        ret.cost_price_ht = product.costPriceHt;
+        ret.supplier_id = supplierId;
+        ret.supplier_name = supplierName;
+        ret.supplier_code = supplierCode;
+        ret.supplier_phone = supplierPhone;
+        ret.customer_id = refundedOrder.customerId;
+        ret.customer_name = refundedOrder.customerName;
+        ret.reason = reason;
+        ret.is_restocked = restocked;
+        ret.supplier_tracking_status = QStringLiteral("pending");
+        ret.supplier_refund_amount = 0;
+        ret.cashier_name = cashierName;
+        ret.notes = restocked ? QStringLiteral("Remis en stock magasin") : QStringLiteral("Hors stock / SAV Fournisseur");
+        ret.sync_status = QStringLiteral("pending");
+        insertRowMap(handle, QStringLiteral("product_returns"), ret.toMap(), QStringLiteral("INSERT OR REPLACE"));
+
+        const QString note = QStringLiteral("Avoir ") + refund.localRef + QStringLiteral(" (") + reason + QLatin1Char(')');
+        const QStringList serials = item.effectiveSerialNumbers();
+        if (!serials.isEmpty()) {
+            for (const QString& serial : serials) {
+                const QString key = serial.trimmed().toLower();
+                if (key.isEmpty())
+                    continue;
+                for (const QVariantMap& row : handle.query(QStringLiteral("SELECT id FROM product_serials WHERE LOWER(TRIM(serial_number)) = ? "
+                                                                          "OR LOWER(TRIM(COALESCE(imei2, ''))) = ?"),
+                         { key, key }))
+                    markReturnedSerial(handle, row.value(QStringLiteral("id")).toString(), restocked, note);
+            }
+        } else if (!refundedOrder.id.trimmed().isEmpty()) {
+            const int limit = std::clamp(int(std::ceil(item.quantity)), 1, 100);
+            for (const QVariantMap& row : handle.query(
+                     QStringLiteral("SELECT id FROM product_serials WHERE sale_id = ? AND product_id = ? AND status = 'sold' LIMIT ?"),
+                     { refundedOrder.id, product.id, limit }))
+                markReturnedSerial(handle, row.value(QStringLiteral("id")).toString(), restocked, note);
+        }
+
+        if (product.isService != 0)
+            continue;
+        const QVariant stockValue = handle.scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ? LIMIT 1"), { product.id });
+        const double stock = stockValue.isValid() ? stockValue.toDouble() : product.stockReel;
+
+        SaleStockJournal::Entry movement;
+        movement.createdAtIso = nowIso;
+        movement.productId = product.id;
+        movement.productRef = product.ref;
+        movement.productLabel = product.label;
+        movement.previousStock = stock;
+        movement.unitCostHt = product.costPriceHt;
+        movement.cashierName = cashierName;
+        movement.warehouseId = warehouseId;
+        if (!restocked) {
+            movement.movementType = QStringLiteral("retour_sav_hors_stock");
+            movement.quantityTaken = 0;
+            movement.newStock = stock;
+            movement.reason = QStringLiteral("Retour SAV Fournisseur ") + refund.localRef + QStringLiteral(" (Hors Stock) : ") + reason;
+            SaleStockJournal::write(handle, movement);
+            continue;
+        }
+        movement.movementType = QStringLiteral("avoir");
+        movement.quantityTaken = -item.quantity; // stored as +quantity
+        const QList<QVariantMap> variants = item.variantId && *item.variantId >= 1
+            ? handle.query(QStringLiteral("SELECT * FROM product_variants WHERE id = ? LIMIT 1"), { *item.variantId })
+            : QList<QVariantMap>();
+        if (!variants.isEmpty()) {
+            const ProductVariant variant = ProductVariant::fromMap(variants.first());
+            handle.execute(QStringLiteral("UPDATE product_variants SET stock_reel = stock_reel + ? WHERE id = ?"), { item.quantity, *item.variantId });
+            movement.newStock = _syncParentStockFromVariantsInTxn(handle, variant.parent_product_id, warehouseId, nowIso);
+            movement.productRef = variant.sku.value_or(product.ref);
+            movement.productLabel = product.label + QStringLiteral(" (") + variant.displayLabel() + QLatin1Char(')');
+            movement.unitCostHt = variant.cost_ht_override.value_or(product.costPriceHt);
+            movement.reason = QStringLiteral("Avoir / Retour ") + refund.localRef + QStringLiteral(" [") + variant.displayLabel() + QStringLiteral("] : ")
+                + reason + QStringLiteral(" (Remis en stock)");
+        } else {
+            SaleStockJournal::productDecrement(handle, product.id, -item.quantity);
+            SaleStockJournal::warehouseDecrement(handle, product.id, warehouseId, -item.quantity, nowIso);
+            movement.newStock = stock + item.quantity;
+            movement.reason = QStringLiteral("Avoir / Retour ") + refund.localRef + QStringLiteral(" : ") + reason + QStringLiteral(" (Remis en stock)");
+        }
+        SaleStockJournal::write(handle, movement);
+    }
+
+    if (Money::isPositive(creditShare))
+        handle.execute(QStringLiteral("UPDATE customers SET outstanding_balance = MAX(0.0, COALESCE(outstanding_balance, 0.0) - ?) WHERE id = ?"),
+            { creditShare, refundedOrder.customerId });
+    // Money goes back from this station's own drawer only, never from another station's copy.
+    if (tender == RefundTender::cash || tender == RefundTender::card) {
+        const QVariant shiftId = openLocalShiftId(handle);
+        if (shiftId.isValid()) {
+            if (tender == RefundTender::cash)
+                handle.execute(QStringLiteral("UPDATE shifts SET cash_out = cash_out + ? WHERE id = ?"), { refundAmount, shiftId });
+            else
+                handle.execute(QStringLiteral("UPDATE shifts SET total_card_sales = total_card_sales - ?, "
+                                              "total_card_refunds = COALESCE(total_card_refunds, 0.0) + ? WHERE id = ?"),
+                    { refundAmount, refundAmount, shiftId });
+            shiftChanged = true;
+        }
+    }
+    transaction.commit();
+
+    _db.notifyStockUpdated();
+    if (shiftChanged)
+        _db.notifyShiftUpdated();
+    return refund;
+}
+
+QList<SaleOrder> SalesStore::getRefundsForOriginalRef(const QString& originalRef)
+{
+    const QString ref = originalRef.trimmed();
+    if (ref.isEmpty())
+        return {};
+    const QString base = QStringLiteral("AV-") + ref;
+    // A cancelled credit note gave nothing back: it does not count against the ticket.
+    return parseSalesRows(_db.writer()->query(QStringLiteral("SELECT * FROM sales WHERE (local_ref = ? COLLATE NOCASE OR local_ref LIKE ?) "
+                                                           "AND cancelled_at IS NULL AND COALESCE(sync_status, '') <> 'cancelled' "
+                                                           "ORDER BY created_at ASC, rowid ASC"),
+        { base, base + QStringLiteral("-R%") }));
+}
