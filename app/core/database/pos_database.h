@@ -199,7 +199,7 @@ public:
     void notifyCustomerIdRemapped(qint64 oldId, qint64 newId);
 
     // ----- areas -----------------------------------------------------------------------------
-    // catalogue side
+    // Each area's operations live in its store, made with the database and living as long.
     SyncQueueStore& syncQueue();
     AuditStore& audit();
     MaintenanceStore& maintenance();
@@ -209,15 +209,6 @@ public:
     PeopleStore& people();
     StockStore& stock();
     CatalogStore& catalog();
-
-    static bool isTestRun();
-    static void initPlatformDb();
-    static QString getPlatformDbPath(const QString& fileName);
-    QString _resolveEffectiveDbFileName(const QString& fileName) const;
-    static QString testDefaultDbPath();
-
-    // ----- areas -----------------------------------------------------------------------------
-    // sales side
     ProductionStore& production();
     ReportsStore& reports();
     SalesStore& sales();
@@ -225,6 +216,13 @@ public:
     ShiftsStore& shifts();
     HospitalityStore& hospitality();
     KitchenStore& kitchen();
+
+    // ----- the platform's file ------------------------------------------------------------------
+    static bool isTestRun();
+    static void initPlatformDb();
+    static QString getPlatformDbPath(const QString& fileName);
+    static QString testDefaultDbPath();
+    static void migrateLegacyImagesDirectory(const QString& dataDirectory);
 
     // ----- tenants, paths, temporary ids, reset ---------------------------------------------
     static QString normalizeTenantSlug(const QString& tenantSlug);
@@ -258,6 +256,64 @@ public:
     void recordAudit(const QString& action, const QString& details, const QString& userName,
         const AuditLogOptions& options = AuditLogOptions());
 
+    // ----- backups and restore ----------------------------------------------------------------
+    // Copies and checks of the file: vacuumInto and runIntegrityCheck (maintenance_store.h).
+    // Replaces the active database file by a copy of `sourcePath` and opens it again, all under
+    // the database's own locks: running statements finish first, and nobody opens the file
+    // while it is being replaced. The old file stays in place when the copy fails. Throws
+    // when the copy or the reopen fails; after a failed reopen the database is closed and the
+    // next access opens the file again.
+    void replaceDatabaseFileForRestore(const QString& sourcePath);
+
+    // ----- sale documents ---------------------------------------------------------------------
+    // The fiscal number of the A4 invoice (or credit note) of a sale: the one stored for it, or
+    // else a new number of the `prefix` sequence, stored with the sale in the same transaction,
+    // so a sale never consumes two numbers and every copy of its invoice carries the same one.
+    QString invoiceRefForSale(const QString& saleId, const QString& prefix);
+
+    // ----- change streams ------------------------------------------------------------------
+    // The stores call these after their writes committed; each emits its signal below.
+    void notifyShiftUpdated();
+    void notifyOpenTabsUpdated();
+    void notifyRestaurantUpdated();
+    void notifyKdsUpdated();
+    void notifyPromotionsUpdated();
+    void notifyProduct86Updated(qint64 productId, bool is86);
+    void notifyPrintQueueUpdated();
+    void notifyBilliardUpdated();
+
+signals:
+    // Emitted after the write committed, delivered queued.
+    void onStockUpdated();
+    void onProductIdRemapped(ProductIdRemap remap);
+    // Emitted after a customer's temporary id was replaced by its ERP id.
+    void onCustomerIdRemapped(ProductIdRemap remap);
+    void onShiftUpdated();
+    void onOpenTabsUpdated();
+    void onRestaurantUpdated();
+    void onKdsUpdated();
+    void onPromotionsUpdated();
+    void onProduct86Updated(qint64 productId, bool is86);
+    void onPrintQueueUpdated();
+    void onBilliardUpdated();
+
+private:
+    // The stores work on the file through the schema steps and the internals below; the
+    // print job store resets interrupted jobs; the tests check the schema steps one by one.
+    friend class SyncQueueStore;
+    friend class AuditStore;
+    friend class MaintenanceStore;
+    friend class StandbyStore;
+    friend class PurchasingStore;
+    friend class AutoPartsStore;
+    friend class PeopleStore;
+    friend class StockStore;
+    friend class CatalogStore;
+    friend class PrintJobStoreDatabase;
+    friend struct PosDatabaseTestAccess;
+
+    QString _resolveEffectiveDbFileName(const QString& fileName) const;
+
     // ----- schema ---------------------------------------------------------------------------
     void _createDB(SqliteConnection& handle);
     void _createSecondaryTablesIfNotExists(SqliteConnection& handle);
@@ -285,7 +341,6 @@ public:
     void _migratePlainPins(SqliteConnection& handle);
 
     // ----- legacy migration -----------------------------------------------------------------
-    static void migrateLegacyImagesDirectory(const QString& dataDirectory);
     static void _migrateLegacyMacOsPreferences();
     static void _copyLegacyDatabaseIfMissing(const QString& targetPath, const QString& dataDirectory);
     void _migrateLegacyStoredPaths(SqliteConnection& handle);
@@ -297,44 +352,6 @@ public:
     void _seedAndMigrateRealEanAndSubcategories(SqliteConnection& handle);
     void _migrateExistingBarcodesAndSubcategoriesOnly(SqliteConnection& handle);
 
-
-
-    // ===== sales side change streams (the stores: sales(), fiscal(), shifts()) ===============
-    void notifyShiftUpdated();
-
-signals:
-    void onShiftUpdated();
-
-public:
-    // ===== hospitality change streams (the stores: hospitality() and kitchen()) ==============
-    void notifyOpenTabsUpdated();
-    void notifyRestaurantUpdated();
-    void notifyKdsUpdated();
-    void notifyPromotionsUpdated();
-    void notifyProduct86Updated(qint64 productId, bool is86);
-    void notifyPrintQueueUpdated();
-    void notifyBilliardUpdated();
-
-signals:
-    // Hospitality change streams, emitted after the write committed, delivered queued.
-    void onOpenTabsUpdated();
-    void onRestaurantUpdated();
-    void onKdsUpdated();
-    void onPromotionsUpdated();
-    void onProduct86Updated(qint64 productId, bool is86);
-    void onPrintQueueUpdated();
-    void onBilliardUpdated();
-
-public:
-    // ===== end of hospitality =============================================================
-
-signals:
-    void onStockUpdated();
-    void onProductIdRemapped(ProductIdRemap remap);
-    // Emitted after a customer's temporary id was replaced by its ERP id.
-    void onCustomerIdRemapped(ProductIdRemap remap);
-
-private:
     std::unique_ptr<SqliteConnection> openPlatformDatabase(const QString& fileName);
     void applySqliteConnectionPragmas(SqliteConnection& handle, bool foreignKeysOnly);
     void runVersionStep(SqliteConnection& handle);
@@ -392,19 +409,6 @@ private:
     std::unique_ptr<ShiftsStore> _shifts;
     std::unique_ptr<HospitalityStore> _hospitality;
     std::unique_ptr<KitchenStore> _kitchen;
-
-public:
-    // ----- backups and restore (pos_database_backup.cpp) -------------------------------------
-    // Copies and checks of the file: vacuumInto and runIntegrityCheck (maintenance_store.h).
-    // Replaces the active database file by a copy of `sourcePath` and opens it again, all under
-    // the database's own locks: running statements finish first, and nobody opens the file
-    // while it is being replaced. The old file stays in place when the copy fails. Throws
-    // when the copy or the reopen fails; after a failed reopen the database is closed and the
-    // next access opens the file again.
-    void replaceDatabaseFileForRestore(const QString& sourcePath);
-    // -------------------------------------------------------------------------------------------
-    // ----- catalog, stock, people, sync queue and maintenance (private) ---------------------
-private:
     std::unique_ptr<SyncQueueStore> _syncQueue;
     std::unique_ptr<AuditStore> _audit;
     std::unique_ptr<MaintenanceStore> _maintenance;
@@ -417,22 +421,6 @@ private:
     // Part of the schema: the expression indexes the code lookups of the catalogue use.
     void _createCatalogLookupIndexes(SqliteConnection& handle);
 
-    // ===== sales schema (pos_database_schema.cpp) ===============================================
-private:
+    // The sales tables' later columns and their one unique index.
     void _ensureSalesSchema(SqliteConnection& handle);
-
-    // =========================================================================================
-    // Catalogue editing (pos_database_catalog_editing.cpp)
-    // =========================================================================================
-public:
-
-private:
-    // ===== end of production, workshop and kiosk orders ========================================
-
-    // ----- sale documents (new) -----
-public:
-    // The fiscal number of the A4 invoice (or credit note) of a sale: the one stored for it, or
-    // else a new number of the `prefix` sequence, stored with the sale in the same transaction,
-    // so a sale never consumes two numbers and every copy of its invoice carries the same one.
-    QString invoiceRefForSale(const QString& saleId, const QString& prefix);
 };

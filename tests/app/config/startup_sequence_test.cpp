@@ -28,6 +28,7 @@
 #include "providers/billiard_provider.h"
 #include "providers/restaurant_provider.h"
 #include "test_support.h"
+#include "pos_database_test_access.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST_F(StartupTest, ATenantDatabaseThatCannotBeOpenedIsLoggedAndStartUpGoesOn)
 {
     storeText("pos_company_name", QStringLiteral("Atlas Market"));
     const QString slug = SettingsProvider::tenantSlugFor(QString(), QStringLiteral("Atlas Market"));
-    const QString path = PosDatabase::getPlatformDbPath(database->_resolveEffectiveDbFileName(PosDatabase::dbFileNameForTenant(slug)));
+    const QString path = PosDatabase::getPlatformDbPath(PosDatabaseTestAccess::_resolveEffectiveDbFileName(*database, PosDatabase::dbFileNameForTenant(slug)));
     ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString();
 
     BootLog log;

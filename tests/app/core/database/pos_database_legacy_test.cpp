@@ -5,6 +5,7 @@
 
 #include "database_test_support.h"
 #include "utils/preference_file.h"
+#include "pos_database_test_access.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(LegacyMigration, WithoutHomeOnlyTheDataDirectoryCounts)
     const QString docs = documents();
     qputenv("HOME", "");
     PosDatabase::migrateLegacyImagesDirectory(docs);
-    PosDatabase::_migrateLegacyMacOsPreferences();
+    PosDatabaseTestAccess::_migrateLegacyMacOsPreferences();
     EXPECT_FALSE(QFile::exists(QDir(docs).filePath(QStringLiteral("kavri_pos_images/x.png"))));
     EXPECT_FALSE(QFile::exists(PreferenceFile::defaultPath()));
 }
@@ -127,10 +128,10 @@ TEST_F(LegacyMigration, PreferenceFileIsCopiedWholeWhenMissing)
 {
     const QString home = qEnvironmentVariable("HOME");
     writeFile(home + QStringLiteral("/.var/app/com.ostravine.morvelPos/config/com.ostravine.morvelPos.json"), "{\"pos_shop_name\":\"Ancien\"}");
-    PosDatabase::_migrateLegacyMacOsPreferences();
+    PosDatabaseTestAccess::_migrateLegacyMacOsPreferences();
     EXPECT_EQ(readFile(PreferenceFile::defaultPath()), QByteArray("{\"pos_shop_name\":\"Ancien\"}"));
     writeFile(home + QStringLiteral("/.config/com.ostravine.morvelPos.json"), "{\"b\":2}");
-    PosDatabase::_migrateLegacyMacOsPreferences();
+    PosDatabaseTestAccess::_migrateLegacyMacOsPreferences();
     EXPECT_EQ(readFile(PreferenceFile::defaultPath()), QByteArray("{\"pos_shop_name\":\"Ancien\"}"));
 }
 

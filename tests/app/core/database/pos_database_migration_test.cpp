@@ -5,6 +5,7 @@
 
 #include "database_test_support.h"
 #include "app/models/pos_user.h"
+#include "pos_database_test_access.h"
 
 // Files of schema versions 1 to 7, rebuilt from the history of the schema: every table as the
 // current version creates it, minus the columns that were added later (the reconciler's and
@@ -247,17 +248,17 @@ TEST(SchemaMigration, ReconcilerIgnoresCaseAndMissingTables)
     TempDatabase t;
     SqliteConnection& conn = t.conn();
     conn.execute(QStringLiteral("CREATE TABLE legacy_x (ID INTEGER, Fiscal_Hash TEXT)"));
-    EXPECT_TRUE(t.db->_ensureTableColumns(conn, QStringLiteral("legacy_x"),
+    EXPECT_TRUE(PosDatabaseTestAccess::_ensureTableColumns(*t.db, conn, QStringLiteral("legacy_x"),
         { { QStringLiteral("fiscal_hash"), QStringLiteral("TEXT") }, { QStringLiteral("extra"), QStringLiteral("REAL DEFAULT 0.0") } }));
     EXPECT_EQ(columnNames(conn, QStringLiteral("legacy_x")).join(QLatin1Char(',')).toStdString(), "ID,Fiscal_Hash,extra");
-    EXPECT_TRUE(t.db->_ensureTableColumns(conn, QStringLiteral("no_such_table"), { { QStringLiteral("a"), QStringLiteral("TEXT") } }));
+    EXPECT_TRUE(PosDatabaseTestAccess::_ensureTableColumns(*t.db, conn, QStringLiteral("no_such_table"), { { QStringLiteral("a"), QStringLiteral("TEXT") } }));
 
     // The whole upgrade path on a complete file (one upgraded already) changes nothing.
-    t.db->_runSchemaMigrations(conn, 7, 8);
+    PosDatabaseTestAccess::_runSchemaMigrations(*t.db, conn, 7, 8);
     QStringList before;
     for (const QVariantMap& row : conn.query(QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name")))
         before << row.value(QStringLiteral("sql")).toString();
-    t.db->_runSchemaMigrations(conn, 8, 8);
+    PosDatabaseTestAccess::_runSchemaMigrations(*t.db, conn, 8, 8);
     QStringList after;
     for (const QVariantMap& row : conn.query(QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name")))
         after << row.value(QStringLiteral("sql")).toString();
@@ -269,12 +270,12 @@ TEST(SchemaMigration, ProductionCreatorRunsOncePerHandle)
     TempDatabase t;
     SqliteConnection& conn = t.conn();
     conn.execute(QStringLiteral("DROP TABLE audit_logs"));
-    t.db->_createProductionTablesIfNotExists(conn); // already ran on this handle at open
+    PosDatabaseTestAccess::_createProductionTablesIfNotExists(*t.db, conn); // already ran on this handle at open
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'audit_logs'")).toInt(), 0);
     t.db->closeDatabaseForRestore();
     const ConnectionLease reopenedLease = t.db->writer();
     SqliteConnection& reopened = *reopenedLease;
-    t.db->_createProductionTablesIfNotExists(reopened);
+    PosDatabaseTestAccess::_createProductionTablesIfNotExists(*t.db, reopened);
     EXPECT_EQ(reopened.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'audit_logs'")).toInt(), 1);
 }
 
@@ -295,7 +296,7 @@ TEST(PlainPins, ClearPinsAreHashedOrBlankedOnUpgrade)
     SqliteConnection& conn = *connLease;
     // The file is now current; a user who kept a clear PIN beside a hash gets it blanked too.
     conn.execute(QStringLiteral("INSERT INTO users (id, name, role, pin, pin_hash, permissions_json) VALUES (4, 'Both', 'cashier', '5555', 'abc', '{}')"));
-    db._createUsersTableIfNotExists(conn);
+    PosDatabaseTestAccess::_createUsersTableIfNotExists(db, conn);
 
     const QList<QVariantMap> users = conn.query(QStringLiteral("SELECT * FROM users ORDER BY id"));
     ASSERT_EQ(users.size(), 4);

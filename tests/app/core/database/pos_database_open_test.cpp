@@ -11,6 +11,7 @@
 
 #include "database_test_support.h"
 #include "core/database/catalog_store.h"
+#include "pos_database_test_access.h"
 
 namespace {
 
@@ -97,13 +98,13 @@ TEST(PosDatabaseOpen, CreatorsRunTwiceChangeNothing)
         return all;
     };
     const QStringList before = schemaText();
-    t.db->_createCategoriesTableIfNotExists(conn);
-    t.db->_createUsersTableIfNotExists(conn);
-    t.db->_createSyncQueueTableIfNotExists(conn);
-    t.db->_createWarehousesTableIfNotExists(conn);
-    t.db->_createRestaurantTablesIfNotExists(conn);
-    t.db->_createAutoPartsTablesIfNotExists(conn);
-    t.db->_createWave3TablesIfNotExists(conn);
+    PosDatabaseTestAccess::_createCategoriesTableIfNotExists(*t.db, conn);
+    PosDatabaseTestAccess::_createUsersTableIfNotExists(*t.db, conn);
+    PosDatabaseTestAccess::_createSyncQueueTableIfNotExists(*t.db, conn);
+    PosDatabaseTestAccess::_createWarehousesTableIfNotExists(*t.db, conn);
+    PosDatabaseTestAccess::_createRestaurantTablesIfNotExists(*t.db, conn);
+    PosDatabaseTestAccess::_createAutoPartsTablesIfNotExists(*t.db, conn);
+    PosDatabaseTestAccess::_createWave3TablesIfNotExists(*t.db, conn);
     EXPECT_EQ(schemaText(), before);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database_test_support.h"
+#include "pos_database_test_access.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void seedFrom(TempDatabase& t, const QList<QStringList>& products)
                 p.value(2).isEmpty() ? QVariant() : QVariant(p.value(2)) });
         ++id;
     }
-    t.db->_seedCategoriesFromProductsIfEmpty(conn);
+    PosDatabaseTestAccess::_seedCategoriesFromProductsIfEmpty(*t.db, conn);
 }
 
 } // namespace
@@ -63,7 +64,7 @@ TEST(FirstRunSeeds, CategoryTreeFromProductTexts)
     // A table that already has a row is left alone.
     t.conn().execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
                                     "is_service, category) VALUES (5000, 'X', 'L', 1, 1, 20, 1, 0, 0, 'Nouveau')"));
-    t.db->_seedCategoriesFromProductsIfEmpty(t.conn());
+    PosDatabaseTestAccess::_seedCategoriesFromProductsIfEmpty(*t.db, t.conn());
     EXPECT_EQ(categories(t.conn()).size(), 5);
 }
 

@@ -3,6 +3,7 @@
 #include "database_test_support.h"
 #include "utils/ean_barcode_helper.h"
 #include "utils/rounding.h"
+#include "pos_database_test_access.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST(Showcase, StoreArticlesAreNeverReplaced)
     // The every-open cleanup leaves the store's article under a demonstration subcategory alone.
     const qint64 phones = conn.insert(QStringLiteral("INSERT INTO categories (name, parent_id) VALUES ('Smartphones', NULL)"));
     conn.execute(QStringLiteral("INSERT INTO categories (name, parent_id) VALUES ('Apple iPhone', ?1), ('Samsung Galaxy', ?1)"), { phones });
-    t.db->_migrateExistingBarcodesAndSubcategoriesOnly(conn);
+    PosDatabaseTestAccess::_migrateExistingBarcodesAndSubcategoriesOnly(*t.db, conn);
     EXPECT_EQ(productAt(conn, 500).value(QStringLiteral("subcategory")).toString(), QStringLiteral("Apple iPhone"));
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM categories WHERE name = 'Apple iPhone'")).toInt(), 1);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM categories WHERE name = 'Samsung Galaxy'")).toInt(), 0);
@@ -110,7 +111,7 @@ TEST(Showcase, MigrationGivesMissingBarcodesAndSubcategories)
     insertStoreProduct(conn, 7, QStringLiteral("GHI"), QStringLiteral(" null "), QStringLiteral("Smart Home"));
     insertStoreProduct(conn, 8, QStringLiteral("CABLE-USB"), QStringLiteral("NULL"), QStringLiteral("Accessoires"));
     insertStoreProduct(conn, 9, QStringLiteral("VERRE-9D-A55"), QStringLiteral("6111"), QStringLiteral("Smartphones"), QStringLiteral("null"));
-    t.db->_seedAndMigrateRealEanAndSubcategories(conn);
+    PosDatabaseTestAccess::_seedAndMigrateRealEanAndSubcategories(*t.db, conn);
     const QString generated = productAt(conn, 42).value(QStringLiteral("barcode")).toString();
     EXPECT_TRUE(generated.startsWith(QLatin1String("611")));
     EXPECT_TRUE(EanBarcodeHelper::isValidEan13(generated));
@@ -124,7 +125,7 @@ TEST(Showcase, MigrationGivesMissingBarcodesAndSubcategories)
     EXPECT_EQ(productAt(conn, 9).value(QStringLiteral("subcategory")).toString(), QStringLiteral("Samsung Galaxy"));
     // The same code comes back on another run.
     conn.execute(QStringLiteral("UPDATE products SET barcode = NULL WHERE id = 42"));
-    t.db->_seedAndMigrateRealEanAndSubcategories(conn);
+    PosDatabaseTestAccess::_seedAndMigrateRealEanAndSubcategories(*t.db, conn);
     EXPECT_EQ(productAt(conn, 42).value(QStringLiteral("barcode")).toString(), generated);
 }
 
@@ -143,7 +144,7 @@ TEST(Showcase, CleanupBringsOlderCatalogueDataInLine)
     insertStoreProduct(conn, 200, QStringLiteral("FILTRE"), QStringLiteral("  "), QStringLiteral("Moteur & Alimentation"));
     insertStoreProduct(conn, 201, QStringLiteral("ZERO"), QStringLiteral("0"), QStringLiteral("Divers"));
     insertStoreProduct(conn, 202, QStringLiteral("NUL"), QStringLiteral(" Null "), QStringLiteral("Divers"));
-    t.db->_migrateExistingBarcodesAndSubcategoriesOnly(conn);
+    PosDatabaseTestAccess::_migrateExistingBarcodesAndSubcategoriesOnly(*t.db, conn);
 
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE image_path IS NOT NULL")).toInt(), 0);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE id <= 81 AND subcategory = ''")).toInt(), 27);
@@ -171,6 +172,6 @@ TEST(Showcase, CleanupKeepsTheShopsOwnCategories)
     conn.execute(QStringLiteral("INSERT INTO categories (name, parent_id, color_hex) VALUES ('Écouteurs TWS', ?, '#E74C3C')"), { showcaseTop });
     const qint64 before = t.count(QStringLiteral("categories"));
     for (int open = 0; open < 2; ++open)
-        t.db->_migrateExistingBarcodesAndSubcategoriesOnly(conn);
+        PosDatabaseTestAccess::_migrateExistingBarcodesAndSubcategoriesOnly(*t.db, conn);
     EXPECT_EQ(t.count(QStringLiteral("categories")), before);
 }
