@@ -1,7 +1,6 @@
 #include "core/database/catalog_store.h"
 
 #include "core/database/pos_database.h"
-#include "core/database/standby_store.h"
 
 #include <cmath>
 
@@ -130,7 +129,7 @@ void CatalogStore::_remapProductIdInTxn(SqliteConnection& txn, qint64 oldId, qin
     // Tables and columns that an older file lacks are skipped; any other failure ends the
     // remap, and the caller's transaction undoes all of it: a half-done remap never commits.
     const auto hasColumn = [this, &txn](const char* table, const char* column) {
-        return _db.standby()._getTableColumnsInTxn(txn, QLatin1String(table)).contains(QLatin1String(column));
+        return txn.columnNames(QLatin1String(table)).contains(QLatin1String(column));
     };
 
     // 3. Product-id columns of the other tables.
@@ -240,10 +239,10 @@ bool CatalogStore::updateWarehouseIdInDatabase(qint64 oldId, qint64 newId)
             handle.execute(QStringLiteral("UPDATE OR IGNORE warehouses SET id = ? WHERE id = ?"), { newId, oldId });
         // As for products: a missing table or column is skipped, any other failure undoes it all.
         for (const char* table : { "products", "stock_movements" }) {
-            if (_db.standby()._getTableColumnsInTxn(handle, QLatin1String(table)).contains(QStringLiteral("warehouse_id")))
+            if (handle.columnNames(QLatin1String(table)).contains(QStringLiteral("warehouse_id")))
                 handle.execute(QStringLiteral("UPDATE %1 SET warehouse_id = ? WHERE warehouse_id = ?").arg(QLatin1String(table)), { newId, oldId });
         }
-        if (_db.standby()._getTableColumnsInTxn(handle, QStringLiteral("sync_queue")).contains(QStringLiteral("payload"))) {
+        if (handle.columnNames(QStringLiteral("sync_queue")).contains(QStringLiteral("payload"))) {
             handle.execute(QStringLiteral("UPDATE sync_queue SET local_id = ? WHERE entity_type = 'warehouse' AND local_id = ?"),
                 { QString::number(newId), QString::number(oldId) });
             const QList<QVariantMap> rows = handle.query(QStringLiteral(

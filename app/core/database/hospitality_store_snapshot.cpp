@@ -174,9 +174,7 @@ void HospitalityStore::applyMeshSnapshot(const QVariantMap& snapshot)
             handle.execute(QStringLiteral("DELETE FROM open_order_tabs"));
             // The keys become column names: only the columns of the table are accepted, so a
             // received map can never name anything else.
-            QSet<QString> columns;
-            for (const QVariantMap& row : handle.query(QStringLiteral("PRAGMA table_info(open_order_tabs)")))
-                columns.insert(row.value(QStringLiteral("name")).toString());
+            const QSet<QString> columns = handle.columnNames(QStringLiteral("open_order_tabs"));
             for (const QVariant& element : objectsOf(snapshot.value(QStringLiteral("open_order_tabs")))) {
                 const QVariantMap row = element.toMap();
                 if (row.value(QStringLiteral("id")).toString().isEmpty())

@@ -22,11 +22,7 @@ struct RemapPlan {
 
 bool hasColumn(SqliteConnection& handle, const char* table, const char* column)
 {
-    for (const QVariantMap& row : handle.query(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table)))) {
-        if (row.value(QStringLiteral("name")).toString() == QLatin1String(column))
-            return true;
-    }
-    return false;
+    return handle.columnNames(QLatin1String(table)).contains(QLatin1String(column));
 }
 
 // Any failure reaches the caller, whose transaction then undoes the whole remap.

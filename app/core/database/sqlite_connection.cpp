@@ -374,3 +374,14 @@ QString SqliteConnection::quoteIdentifier(const QString& identifier)
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
+
+QSet<QString> SqliteConnection::columnNames(const QString& table)
+{
+    QSet<QString> columns;
+    for (const QVariantMap& row : query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)))) {
+        const QString name = row.value(QStringLiteral("name")).toString().trimmed();
+        if (!name.isEmpty())
+            columns.insert(name);
+    }
+    return columns;
+}

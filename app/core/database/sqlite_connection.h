@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -120,6 +121,8 @@ public:
 
     // Quotes an identifier taken from our own constant lists (never outside text).
     static QString quoteIdentifier(const QString& identifier);
+    // The column names of one of our tables; empty when the table does not exist.
+    QSet<QString> columnNames(const QString& table);
 
 private:
     friend class Statement;

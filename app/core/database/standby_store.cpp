@@ -110,20 +110,9 @@ QList<QVariantMap> StandbyStore::_queryTableRowsSafe(SqliteConnection& handle, c
     }
 }
 
-QSet<QString> StandbyStore::_getTableColumnsInTxn(SqliteConnection& handle, const QString& table)
-{
-    QSet<QString> columns;
-    for (const QVariantMap& row : handle.query(QStringLiteral("PRAGMA table_info(%1)").arg(SqliteConnection::quoteIdentifier(table)))) {
-        const QString name = row.value(QStringLiteral("name")).toString().trimmed();
-        if (!name.isEmpty())
-            columns.insert(name);
-    }
-    return columns;
-}
-
 int StandbyStore::_replaceTableRowsInTxn(SqliteConnection& handle, const QString& table, const QVariantList& rows)
 {
-    const QSet<QString> columns = _getTableColumnsInTxn(handle, table);
+    const QSet<QString> columns = handle.columnNames(table);
     if (columns.isEmpty())
         return 0;
     const QString quotedTable = SqliteConnection::quoteIdentifier(table);
@@ -263,7 +252,7 @@ HotStandbyImportResult StandbyStore::importHotStandbyBundle(const QVariantMap& b
         }
 
         if (const std::optional<QVariantList> shifts = listOf("shifts")) {
-            const QSet<QString> columns = _getTableColumnsInTxn(handle, QStringLiteral("shifts"));
+            const QSet<QString> columns = handle.columnNames(QStringLiteral("shifts"));
             for (const QVariant& element : *shifts) {
                 if (element.typeId() != QMetaType::QVariantMap)
                     continue;

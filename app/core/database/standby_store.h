@@ -29,7 +29,6 @@ public:
 private:
     friend class PosDatabase; // only PosDatabase constructs it
     friend struct StandbyBundleTestAccess;
-    friend class CatalogStore; // the remaps skip the tables and columns a file lacks
     explicit StandbyStore(PosDatabase& db);
     PosDatabase& _db;
 
@@ -37,7 +36,6 @@ private:
     static QVariant _canonicalizeHotStandbyJson(const QVariant& value);
     QList<QVariantMap> _queryTableRowsSafe(SqliteConnection& handle, const QString& table, const QString& where = QString(),
         const QVariantList& whereArgs = {});
-    QSet<QString> _getTableColumnsInTxn(SqliteConnection& handle, const QString& table);
     int _replaceTableRowsInTxn(SqliteConnection& handle, const QString& table, const QVariantList& rows);
     bool _insertKnownColumns(SqliteConnection& handle, const QString& table, const QSet<QString>& columns, const QVariantMap& row);
     void _verifyHotStandbyBundle(const QVariantMap& bundle, const QByteArray& networkSecret);
