@@ -2,6 +2,7 @@
 
 #include "core/database/pos_database.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/database/catalog_lookups.h"
@@ -186,6 +187,31 @@ std::optional<Product> CatalogStore::getProductById(qint64 productId)
     if (rows.isEmpty())
         return std::nullopt;
     return Product::fromMap(rows.first());
+}
+
+QList<Product> CatalogStore::getProductsByIds(const QList<qint64>& productIds)
+{
+    QList<qint64> ids = productIds;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    QList<Product> products;
+    products.reserve(ids.size());
+    // Bound in chunks: SQLite caps the number of parameters of one statement.
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype start = 0; start < ids.size(); start += kChunk) {
+        const qsizetype count = std::min(kChunk, ids.size() - start);
+        QVariantList values;
+        values.reserve(count);
+        for (qsizetype i = start; i < start + count; ++i)
+            values << ids.at(i);
+        QString placeholders = QStringLiteral("?");
+        for (qsizetype i = 1; i < count; ++i)
+            placeholders += QStringLiteral(",?");
+        const QList<QVariantMap> rows = _db.writer()->query(QStringLiteral("SELECT * FROM products WHERE id IN (%1)").arg(placeholders), values);
+        for (const QVariantMap& row : rows)
+            products << Product::fromMap(row);
+    }
+    return products;
 }
 
 QList<PosCategory> CatalogStore::getAllCategoriesList()

@@ -25,6 +25,9 @@ public:
 
     // ----- catalog reads -----------------------------------------------------------------------
     std::optional<Product> getProductById(qint64 productId);
+    // The products of these ids that exist, in no particular order: for work that names a few
+    // articles (a tab's lines, a report's tickets) and must not read the whole catalogue.
+    QList<Product> getProductsByIds(const QList<qint64>& productIds);
     QList<PosCategory> getAllCategoriesList();
     std::optional<PosCategory> getCategoryById(qint64 categoryId);
     // The whole catalogue, in id order.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "database_test_support.h"
 #include "core/database/catalog_store.h"
 
@@ -180,4 +182,22 @@ TEST(CatalogQueries, CategoryNames)
     t.add(4, QStringLiteral("D"), QVariant(), QString(), QStringLiteral("Boissons"));
     t.conn().execute(QStringLiteral("INSERT INTO categories (name, parent_id) VALUES ('Boissons', NULL), ('Zoo', 0), ('Sous', 3), ('  ', NULL)"));
     EXPECT_EQ(t.db->catalog().getCategories().join(QLatin1Char(',')).toStdString(), "Tous,Boissons,Zoo,tous,Épicerie");
+}
+
+TEST(CatalogQueries, ProductsByIdsReadsOnlyTheNamedOnesAcrossChunks)
+{
+    Catalogue t;
+    for (qint64 id = 1; id <= 1200; ++id)
+        t.add(id, QStringLiteral("R%1").arg(id), QVariant());
+    EXPECT_TRUE(t.db->catalog().getProductsByIds({}).isEmpty());
+    // Duplicates and unknown ids are harmless; more ids than one statement may bind still all come back.
+    QList<qint64> ids { 7, 7, 999999, 3 };
+    for (qint64 id = 100; id <= 1150; ++id)
+        ids << id;
+    const QList<Product> products = t.db->catalog().getProductsByIds(ids);
+    EXPECT_EQ(products.size(), 2 + 1051);
+    QSet<qint64> seen;
+    for (const Product& p : products)
+        seen.insert(p.id);
+    EXPECT_TRUE(seen.contains(3) && seen.contains(7) && seen.contains(1150) && !seen.contains(99));
 }
