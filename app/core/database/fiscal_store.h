@@ -27,6 +27,10 @@ public:
     // Walks both chains from their first link to their last (sales by insertion order, shifts by
     // seal order) and lists the records whose link does not match.
     FiscalHashChain::Report verifyFiscalHashChain();
+    // The fiscal number of the A4 invoice (or credit note) of a sale: the one stored for it, or
+    // else a new number of the `prefix` sequence, stored with the sale in the same transaction,
+    // so a sale never consumes two numbers and every copy of its invoice carries the same one.
+    QString invoiceRefForSale(const QString& saleId, const QString& prefix);
 
 private:
     friend class PosDatabase;

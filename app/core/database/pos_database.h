@@ -265,12 +265,6 @@ public:
     // next access opens the file again.
     void replaceDatabaseFileForRestore(const QString& sourcePath);
 
-    // ----- sale documents ---------------------------------------------------------------------
-    // The fiscal number of the A4 invoice (or credit note) of a sale: the one stored for it, or
-    // else a new number of the `prefix` sequence, stored with the sale in the same transaction,
-    // so a sale never consumes two numbers and every copy of its invoice carries the same one.
-    QString invoiceRefForSale(const QString& saleId, const QString& prefix);
-
     // ----- change streams ------------------------------------------------------------------
     // The stores call these after their writes committed; each emits its signal below.
     void notifyShiftUpdated();

@@ -263,6 +263,7 @@ void PosDatabase::_createWave2TablesIfNotExists(SqliteConnection& handle)
                        SchemaTables::kIdempotencyKeysTable,
                        SchemaTables::kPinLockoutsTable,
                        SchemaTables::kFiscalSequencesTable,
+                       SchemaTables::kSaleDocumentRefsTable,
                    });
 }
 

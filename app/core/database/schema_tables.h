@@ -572,6 +572,13 @@ inline constexpr const char* kFiscalSequencesTable = R"sql(CREATE TABLE IF NOT E
     updated_at TEXT NOT NULL
 ))sql";
 
+// The fiscal number drawn once for a sale's A4 invoice or credit note, so every copy shows it.
+inline constexpr const char* kSaleDocumentRefsTable = R"sql(CREATE TABLE IF NOT EXISTS sale_document_refs (
+    sale_id TEXT PRIMARY KEY,
+    invoice_ref TEXT NOT NULL UNIQUE,
+    created_at TEXT NOT NULL
+))sql";
+
 inline constexpr const char* kProductSerialsTable = R"sql(CREATE TABLE IF NOT EXISTS product_serials (
     id TEXT PRIMARY KEY,
     product_id INTEGER NOT NULL,

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
+#include "core/database/fiscal_store.h"
 #include "core/database/people_store.h"
 #include "core/services/station_settings.h"
 #include "core/services/kavri_locale_controller.h"
@@ -106,7 +107,7 @@ QString PdfInvoiceService::resolveLegalDocumentRef(const SaleOrder& order, PdfDo
         return local;
     const QString prefix = order.isRefund() ? QStringLiteral("AV") : QStringLiteral("FAC");
     try {
-        return database.invoiceRefForSale(order.id, prefix);
+        return database.fiscal().invoiceRefForSale(order.id, prefix);
     } catch (const std::exception& error) {
         kWarning("PdfInvoiceService") << "fiscal number not drawn, local reference used:" << error.what();
     }

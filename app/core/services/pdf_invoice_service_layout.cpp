@@ -74,6 +74,9 @@ QString percentText(double percent)
 struct Texts {
     bool ar = false;
     QString operator()(const char* fr, const char* arabic) const { return QString::fromUtf8(ar ? arabic : fr); }
+    // A code that reads left to right ("#001") stays whole inside an Arabic line; without the
+    // isolate the bidi pass moves its leading sign behind the digits.
+    QString ltr(const QString& code) const { return ar ? QChar(0x2066) + code + QChar(0x2069) : code; }
 };
 
 QString methodLabel(PaymentMethodType method, bool arabic)
@@ -277,7 +280,7 @@ private:
         if (!table.isEmpty())
             card.append({ Span { t("Table", "طاولة") + QStringLiteral(" : ") + PdfInvoiceService::_sanitizeRaw(table), 8.2, false, inkMuted }, 2 });
         if (d.order.dailyCallNumber.value_or(0) > 0)
-            card.append({ Span { t("N° Appel", "رقم الطلب") + QStringLiteral(" : ") + StationSettings::formatDailyCallNumber(*d.order.dailyCallNumber), 8.2, false,
+            card.append({ Span { t("N° Appel", "رقم الطلب") + QStringLiteral(" : ") + t.ltr(StationSettings::formatDailyCallNumber(*d.order.dailyCallNumber)), 8.2, false,
                                  inkMuted },
                           2 });
         const Span badge { title(), 11.5, true, Qt::white, 0.6 };
