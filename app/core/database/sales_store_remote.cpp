@@ -67,12 +67,18 @@ RemoteSaleResult SalesStore::insertRemoteSaleFromLane(const SaleOrder& order, bo
     SqliteConnection& handle = *lease;
     RemoteSaleResult result;
     Transaction transaction(handle);
+    // Tested inside the write transaction, under the writer: a ticket that arrives twice at
+    // once (the till's own hand-over and its reconnect flush) is stored, and moves stock, once.
     if (handle.scalar(QStringLiteral("SELECT 1 FROM sales WHERE id = ? LIMIT 1"), { order.id }).isValid())
         return result;
     const QString ref = order.localRef.trimmed();
-    if (!ref.isEmpty() && handle.scalar(QStringLiteral("SELECT 1 FROM sales WHERE local_ref = ? LIMIT 1"), { order.localRef }).isValid())
+    if (!ref.isEmpty()
+        && handle.scalar(QStringLiteral("SELECT 1 FROM sales WHERE local_ref = ? OR local_ref = ? LIMIT 1"), { ref, order.localRef }).isValid()) {
+        // The same ticket sent again under a new id (or two tills sharing a station code).
         kWarning("PosDatabase") << "ticket" << order.id << "from another station has the reference" << ref
-                                << "of a stored ticket with another id; both are kept";
+                                << "of a stored ticket; not stored again";
+        return result;
+    }
 
     const SaleOrder copy = order.copyWith(pushToErp ? QStringLiteral("pending") : QStringLiteral("remote_synced"));
     const bool refund = copy.isRefund() && (copy.totalTtc < 0 || copy.localRef.toUpper().startsWith(QLatin1String("AV-")));

@@ -90,7 +90,7 @@ void LanMeshService::startMasterServer()
 
     PosDatabase& db = database();
     _masterSubscriptions << connect(&db, &PosDatabase::onStockUpdated, this, [this] {
-        if (_applyingRemoteStock)
+        if (_applyingRemoteStock || _stockForwardHolds > 0)
             return;
         broadcastEvent(QStringLiteral("STOCK_UPDATED"), QVariantMap {
             {QStringLiteral("refreshCatalog"), true},
@@ -99,7 +99,7 @@ void LanMeshService::startMasterServer()
         });
     });
     _masterSubscriptions << connect(&db, &PosDatabase::onProduct86Updated, this, [this](qint64 productId, bool is86) {
-        if (_applyingRemote86)
+        if (_applyingRemote86 || _soldOutForwardHolds > 0)
             return;
         broadcastEvent(QStringLiteral("PRODUCT_86_UPDATED"), QVariantMap {
             {QStringLiteral("product_id"), productId},

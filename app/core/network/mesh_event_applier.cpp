@@ -14,6 +14,7 @@
 #include "models/record_reading.h"
 #include "models/sale_order.h"
 #include "utils/log.h"
+#include "utils/rounding.h"
 
 namespace {
 
@@ -142,21 +143,13 @@ void MeshEventApplier::applyRemoteSale(const QVariantMap& payload, bool onMaster
         const SaleOrder sale = SaleOrder::fromMap(payload, RemoteCartLines::parseCartItemsList(_database, RemoteCartLines::decodeJsonList(itemsText)));
         if (sale.id.trimmed().isEmpty())
             return;
-        // A ticket whose reference is already stored under another id is the same ticket sent
-        // again: storing it would take its goods from the shelf twice.
-        const QString ref = sale.localRef.trimmed();
-        if (!ref.isEmpty()) {
-            const std::optional<SaleOrder> stored = _database.sales().getSaleByRefOrBarcode(ref);
-            if (stored && stored->localRef.trimmed().compare(ref, Qt::CaseInsensitive) == 0) {
-                kDebug("LanMesh") << "Applied remote sale" << ref << "(inserted=false)";
-                return;
-            }
-        }
+        // Stored once by id and by reference, tested inside the sale's transaction.
         const RemoteSaleResult result = _database.sales().insertRemoteSaleFromLane(sale, onMaster);
         if (onMaster && result.inserted)
             for (const QVariantMap& delta : result.stockDeltas)
                 _mesh.broadcastEvent(QStringLiteral("STOCK_UPDATED"), delta);
-        kDebug("LanMesh") << "Applied remote sale" << sale.localRef << "inserted=" << result.inserted;
+        kDebug("LanMesh") << QStringLiteral("Applied remote sale %1 (%2, inserted=%3)")
+                                 .arg(sale.localRef, Rounding::fixedText(sale.totalTtc, 2), result.inserted ? QStringLiteral("true") : QStringLiteral("false"));
     } catch (const std::exception& error) {
         kWarning("LanMesh") << "Error applying remote sale:" << error.what();
     }

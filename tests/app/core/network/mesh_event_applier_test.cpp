@@ -1,5 +1,6 @@
 #include "mesh_test_support.h"
 
+#include <QTimer>
 #include <QUuid>
 
 #include "core/network/mesh_event_applier.h"
@@ -68,7 +69,7 @@ TEST_F(ConnectedTill, ABurstOfStockEventsIsAppliedWholeAndInOrder)
         QVariantMap {{QStringLiteral("ref"), QStringLiteral("JUS")}, {QStringLiteral("price_ttc"), 15.5}});
     master.mesh->broadcastEvent(QStringLiteral("STOCK_UPDATED"), QVariantMap {{QStringLiteral("product_id"), 9101}, {QStringLiteral("stock_reel"), QStringLiteral("abc")}});
     master.mesh->broadcastEvent(QStringLiteral("PRODUCT_86_UPDATED"), QVariantMap {{QStringLiteral("productId"), QStringLiteral("9102")}, {QStringLiteral("is86"), 1}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 27; }, 10000)) << received.count();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 26; }, 10000)) << received.count();
     EXPECT_DOUBLE_EQ(stockOf(*till->db, 9101), 30);
     EXPECT_DOUBLE_EQ(stockOf(*till->db, 9102), 6);
     EXPECT_DOUBLE_EQ(till->db->catalog().getProductById(9102)->priceTtc, 15.5);
@@ -132,4 +133,28 @@ TEST_F(ConnectedTill, ABumpWithoutALineChangesTheOrderOnlyAndARecallReopensIt)
     master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_RECALLED"), QVariantMap {{QStringLiteral("order_id"), QStringLiteral("k-7")}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 2; }, 5000));
     EXPECT_EQ(till->db->kitchen().getKitchenOrder(QStringLiteral("k-7"))->status, KitchenStatus::preparing);
+}
+
+TEST_F(ConnectedTill, AStockChangeAppliedFromTheNetworkIsNotSentBack)
+{
+    QSignalSpy tillReceived(till->mesh.get(), &LanMeshService::meshEventReceived);
+    QSignalSpy masterReceived(master.mesh.get(), &LanMeshService::meshEventReceived);
+    master.mesh->broadcastEvent(QStringLiteral("STOCK_UPDATED"), QVariantMap {{QStringLiteral("product_id"), 9101}, {QStringLiteral("delta_qty"), -1}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tillReceived.count() >= 1; }, 5000));
+    // Queued behind the change notifications of the write: whatever the till would send back
+    // for them reaches the master before this marker.
+    QTimer::singleShot(0, till->mesh.get(), [&] {
+        till->mesh->broadcastEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap {{QStringLiteral("id"), QStringLiteral("marker")}});
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const QList<QVariant>& call : masterReceived)
+            if (call.first().toString() == QLatin1String("PARKED_ORDERS_UPDATED"))
+                return true;
+        return false;
+    }, 5000));
+    QStringList names;
+    for (const QList<QVariant>& call : masterReceived)
+        names << call.first().toString();
+    EXPECT_EQ(names, QStringList {QStringLiteral("PARKED_ORDERS_UPDATED")});
+    EXPECT_DOUBLE_EQ(stockOf(*till->db, 9101), 49);
 }
