@@ -132,6 +132,9 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
         applyStock(payload);
     } else if (eventName == QLatin1String("PRODUCT_86_UPDATED")) {
         applySoldOut(payload);
+    } else if (eventName == QLatin1String("VISUAL_IDENTITY_UPDATED")) {
+        // Stored through the station's settings as received, never sent on again.
+        _database.hospitality().applyMeshSnapshot(QVariantMap {{QStringLiteral("visual_identity"), payload}});
     }
 }
 

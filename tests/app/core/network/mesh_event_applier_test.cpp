@@ -9,6 +9,8 @@
 #include "core/database/catalog_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/sales_store.h"
+#include "core/database/hospitality_settings.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -157,4 +159,35 @@ TEST_F(ConnectedTill, AStockChangeAppliedFromTheNetworkIsNotSentBack)
         names << call.first().toString();
     EXPECT_EQ(names, QStringList {QStringLiteral("PARKED_ORDERS_UPDATED")});
     EXPECT_DOUBLE_EQ(stockOf(*till->db, 9101), 49);
+}
+
+namespace {
+
+// The settings side of a station as the snapshot code sees it: keeps what it is given.
+struct KeptIdentity : HospitalitySettings {
+    std::optional<RestaurantVisualIdentity> stored;
+    QString effectiveRestaurantBrandName() const override { return QStringLiteral("Café"); }
+    QString currencySymbol() const override { return QStringLiteral("DH"); }
+    RestaurantVisualIdentity visualIdentity() const override { return stored.value_or(RestaurantVisualIdentity {}); }
+    void saveVisualIdentityFromMesh(const RestaurantVisualIdentity& identity) override { stored = identity; }
+};
+
+} // namespace
+
+TEST_F(ConnectedTill, TheMastersVisualIdentityIsStoredOnTheTillAndATableEventReloadsTheFloor)
+{
+    KeptIdentity identity;
+    till->db->hospitality().setHospitalitySettings(&identity);
+    QSignalSpy received(till->mesh.get(), &LanMeshService::meshEventReceived);
+    QSignalSpy floor(till->db.get(), &PosDatabase::onRestaurantUpdated);
+    RestaurantVisualIdentity sent;
+    sent.brandName = QStringLiteral("Chez Nour");
+    sent.primaryColorHex = QStringLiteral("#112233");
+    master.mesh->broadcastEvent(QStringLiteral("VISUAL_IDENTITY_UPDATED"), sent.toMap());
+    master.mesh->broadcastEvent(QStringLiteral("TABLE_UPDATED"), QVariantMap {{QStringLiteral("table"), QVariantMap {{QStringLiteral("id"), QStringLiteral("t1")}}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 2 && floor.count() >= 1; }, 5000));
+    ASSERT_TRUE(identity.stored.has_value());
+    EXPECT_EQ(identity.stored->brandName, QStringLiteral("Chez Nour"));
+    EXPECT_EQ(identity.stored->primaryColorHex, QStringLiteral("#112233"));
+    till->db->hospitality().setHospitalitySettings(nullptr);
 }
