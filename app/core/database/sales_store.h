@@ -150,6 +150,10 @@ public:
     LaneLoyaltyMove applyLaneLoyaltyMove(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
         const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes);
 
+    // The key under which saveIdempotentResponse stores an answer, for a write that stores its
+    // answer in its own transaction (a kiosk order) and a later replay through the usual read.
+    static QString idempotencyStorageKey(const QString& key, const QString& deviceId, const QString& route);
+
 private:
     friend class PosDatabase;
     explicit SalesStore(PosDatabase& db);

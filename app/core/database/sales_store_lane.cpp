@@ -134,3 +134,8 @@ SalesStore::LaneLoyaltyMove SalesStore::applyLaneLoyaltyMove(qint64 customerId, 
     result.balance = after;
     return result;
 }
+
+QString SalesStore::idempotencyStorageKey(const QString& key, const QString& deviceId, const QString& route)
+{
+    return route.trimmed() + QLatin1Char('\x1f') + deviceId.trimmed() + QLatin1Char('\x1f') + key.trimmed();
+}

@@ -12,17 +12,6 @@
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
 
-namespace {
-
-// The stored key of an answer: the same key sent by another device or to another route is
-// another request.
-QString boundKey(const QString& key, const QString& deviceId, const QString& route)
-{
-    return route.trimmed() + QLatin1Char('\x1f') + deviceId.trimmed() + QLatin1Char('\x1f') + key.trimmed();
-}
-
-} // namespace
-
 // A refund ticket of another till puts its restocked goods back; it takes no fiscal link.
 void SalesStore::_insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order)
 {
@@ -125,7 +114,7 @@ void SalesStore::saveIdempotentResponse(const QString& key, const QString& respo
     if (key.trimmed().isEmpty())
         return;
     _db.writer()->execute(QStringLiteral("INSERT OR REPLACE INTO idempotency_keys (key, response_json, created_at) VALUES (?, ?, ?)"),
-        { boundKey(key, deviceId, route), responseJson, IsoDateTime::nowText() });
+        { idempotencyStorageKey(key, deviceId, route), responseJson, IsoDateTime::nowText() });
 }
 
 std::optional<QString> SalesStore::getIdempotentResponse(const QString& key, const QString& deviceId, const QString& route)
@@ -133,7 +122,7 @@ std::optional<QString> SalesStore::getIdempotentResponse(const QString& key, con
     if (key.trimmed().isEmpty())
         return std::nullopt;
     const QVariant value = _db.writer()->scalar(QStringLiteral("SELECT response_json FROM idempotency_keys WHERE key = ? LIMIT 1"),
-        { boundKey(key, deviceId, route) });
+        { idempotencyStorageKey(key, deviceId, route) });
     if (!value.isValid() || value.isNull())
         return std::nullopt;
     return value.toString();

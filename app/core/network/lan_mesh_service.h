@@ -222,6 +222,8 @@ public:
     PosDatabase& database() const;
     // The station's settings as handed at start-up; none in a service built without them.
     StationSettings* stationSettings() const { return _services.settings; }
+    // The preference store the service was given (the process's when none).
+    PreferenceStore& preferenceStore() const { return preferences(); }
 
 signals:
     void changed();
