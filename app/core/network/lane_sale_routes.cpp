@@ -10,6 +10,7 @@
 #include "core/database/shifts_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/lane_status_board.h"
+#include "core/network/master_desk.h"
 #include "core/network/remote_cart_lines.h"
 #include "models/record_reading.h"
 #include "models/sale_order.h"
@@ -214,10 +215,14 @@ private:
         }
     }
 
+    // A lane's ticket stored for the first time: the other stations hear of its stock, and the
+    // master's ERP push (started, not waited for) takes it.
     void announce(const QList<QVariantMap>& deltas)
     {
         for (const QVariantMap& delta : deltas)
             _mesh.broadcastEvent(QStringLiteral("STOCK_UPDATED"), delta);
+        if (const auto& push = MasterDesk::of(_mesh).services().pushPendingSales)
+            push();
     }
 
     LanMeshService& _mesh;

@@ -9,6 +9,7 @@
 #include "core/database/kitchen_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/network/lan_mesh_service.h"
+#include "core/network/master_desk.h"
 #include "core/network/remote_cart_lines.h"
 #include "models/kitchen_order.h"
 #include "models/record_reading.h"
@@ -148,9 +149,12 @@ void MeshEventApplier::applyRemoteSale(const QVariantMap& payload, bool onMaster
             return;
         // Stored once by id and by reference, tested inside the sale's transaction.
         const RemoteSaleResult result = _database.sales().insertRemoteSaleFromLane(sale, onMaster);
-        if (onMaster && result.inserted)
+        if (onMaster && result.inserted) {
             for (const QVariantMap& delta : result.stockDeltas)
                 _mesh.broadcastEvent(QStringLiteral("STOCK_UPDATED"), delta);
+            if (const auto& push = MasterDesk::of(_mesh).services().pushPendingSales)
+                push();
+        }
         kDebug("LanMesh") << QStringLiteral("Applied remote sale %1 (%2, inserted=%3)")
                                  .arg(sale.localRef, Rounding::fixedText(sale.totalTtc, 2), result.inserted ? QStringLiteral("true") : QStringLiteral("false"));
     } catch (const std::exception& error) {
