@@ -14,6 +14,7 @@
 #include "core/database/sales_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/network/delivery_webhooks.h"
+#include "core/network/desk_routes.h"
 #include "core/network/kiosk_order_route.h"
 #include "core/network/lane_account_routes.h"
 #include "core/network/lane_sale_routes.h"
@@ -286,6 +287,7 @@ void LanMeshService::_registerBuiltInRoutes()
     WaiterTableRoutes::registerOn(*this);
     // Self-order kiosks, leisure tables, voids, sold-out switches and supervisor PINs.
     KioskOrderRoute::registerOn(*this);
+    DeskRoutes::registerOn(*this);
 }
 
 MeshHttpResponse LanMeshService::_withCors(MeshHttpResponse response, const MeshHttpRequest& request) const
