@@ -135,6 +135,15 @@ CartProvider& RootHolders::cart()
         SettingsProvider* store = &_settings;
         _cart = std::make_unique<CartProvider>(_database(), [store] { return CartSettings::from(*store); });
         _applyCheckoutServices();
+        // A ticket parked on a secondary till is offered to the other tills through the master,
+        // once the park has returned (the hand-over waits on the network, the cashier does not).
+        if (LanMeshService* mesh = _services.mesh) {
+            CartParkingServices parking;
+            parking.pushSharedParkedOrder = [mesh](const QVariantMap& parked) {
+                QTimer::singleShot(0, mesh, [mesh, parked] { (void)LaneMasterCalls::pushSharedParkedOrder(*mesh, parked); });
+            };
+            _cart->setParkingServices(parking);
+        }
         // Table tabs are mirrored onto the floor plan the screens show.
         CartServices cartServices;
         cartServices.restaurant = &restaurant();
@@ -201,6 +210,11 @@ ShiftProvider& RootHolders::shift()
         ShiftProvider::Services services;
         BackupService* backups = _services.backups ? _services.backups : &BackupService::instance();
         services.createBackup = [backups](const QString& kind) { backups->createBackupAsync(kind); };
+        // A secondary till reports its cash session to the master's live view of the tills.
+        if (LanMeshService* mesh = _services.mesh) {
+            PosDatabase* database = &_database();
+            services.syncLocalShiftToMaster = [mesh, database](const Shift& shift) { (void)LaneMasterCalls::syncLocalShiftToMaster(*mesh, *database, shift); };
+        }
         _shift = std::make_unique<ShiftProvider>(_database(), _settings, std::move(services));
     }
     return *_shift;
