@@ -14,6 +14,8 @@
 #include "core/network/lan_mesh_service.h"
 #include "core/network/mesh_database_broadcaster.h"
 #include "core/network/lan_mesh_startup.h"
+#include "core/network/master_desk.h"
+#include "core/hardware/printer_service.h"
 #include "core/platform/preference_store.h"
 #include "core/services/backup_service.h"
 #include "core/services/crash_telemetry_service.h"
@@ -233,12 +235,37 @@ void AppStartup::_servicesGroup()
     bootLine(QStringLiteral("6: services initialized, calling runApp"));
 }
 
+// What the master's kiosk, leisure-table, void and lane procedures need beyond its database.
+void AppStartup::_wireMasterDesk()
+{
+    SettingsProvider* settings = _services.settings;
+    DolibarrSyncService* erp = _services.sync;
+    PrinterService* printers = &PrinterService::instance();
+    MasterDesk::Services desk;
+    desk.nextDailyCallNumber = [settings] { return settings->nextDailyCallNumber(); };
+    desk.verifySupervisorPin = [settings](const QString& pin) { return settings->verifySupervisorPin(pin); };
+    desk.printKitchenTicket = [printers](const KitchenOrder& order, const std::optional<QString>& station) {
+        return printers->printKitchenTicket(order, station);
+    };
+    desk.printKitchenVoidTicket = [printers](const KitchenOrder& order, const QString& reason) { return printers->printKitchenVoidTicket(order, reason); };
+    desk.printKioskTicket = [printers](const QString& code, const std::vector<CartItem>& lines, const QString& callNumber, const QString& service,
+                                const QString& payment, double total, const std::optional<QString>& tent) {
+        return printers->printKioskTicket(code, lines, callNumber, service, payment, total, tent);
+    };
+    desk.pushPendingSales = [settings, erp] {
+        if (erp && settings->isDolibarrEnabled())
+            (void)erp->pushPendingSalesAsync();
+    };
+    MasterDesk::of(*_services.mesh).setServices(std::move(desk));
+}
+
 void AppStartup::_initLanMesh()
 {
     if (!_services.mesh)
         return;
     const SettingsProvider& settings = *_services.settings;
     const QString master = settings.masterServerIp().trimmed();
+    _wireMasterDesk();
     if (settings.deviceRole() == DeviceRole::masterPos)
         LanMeshStartup::startMasterServer(*_services.mesh, *_services.settings);
     else

@@ -75,6 +75,7 @@ public:
     bool dailyBackupStarted() const { return _dailyBackupStarted; }
 
     // Starts the store network for the station's device role; does not wait for it.
+    void _wireMasterDesk();
     void _initLanMesh();
     // One step of the services group: its failure is logged and the next step runs.
     void _serviceStep(const char* name, const std::function<void()>& step);

@@ -11,6 +11,8 @@
 #include "config/erp_sync_status_link.h"
 #include "core/database/pos_database.h"
 #include "core/network/lan_mesh_service.h"
+#include "core/network/lane_master_calls.h"
+#include "core/network/lane_sale_routes.h"
 #include "core/services/backup_service.h"
 #include "core/services/sound_service.h"
 #include "core/sync/dolibarr_sync_service.h"
@@ -133,6 +135,15 @@ CartProvider& RootHolders::cart()
         SettingsProvider* store = &_settings;
         _cart = std::make_unique<CartProvider>(_database(), [store] { return CartSettings::from(*store); });
         _applyCheckoutServices();
+        // A ticket parked on a secondary till is offered to the other tills through the master,
+        // once the park has returned (the hand-over waits on the network, the cashier does not).
+        if (LanMeshService* mesh = _services.mesh) {
+            CartParkingServices parking;
+            parking.pushSharedParkedOrder = [mesh](const QVariantMap& parked) {
+                QTimer::singleShot(0, mesh, [mesh, parked] { (void)LaneMasterCalls::pushSharedParkedOrder(*mesh, parked); });
+            };
+            _cart->setParkingServices(parking);
+        }
         // Table tabs are mirrored onto the floor plan the screens show.
         CartServices cartServices;
         cartServices.restaurant = &restaurant();
@@ -157,6 +168,21 @@ void RootHolders::_applyCheckoutServices()
     LanMeshService* mesh = _services.mesh ? _services.mesh : &LanMeshService::instance();
     checkout.submitSaleToMaster = [mesh](const SaleOrder&, const std::optional<Shift>&) {
         QTimer::singleShot(0, mesh, [mesh] { mesh->flushPendingMasterRelaySales(); });
+    };
+    // Store-network calls of the checkout (vouchers and points settled on the master, the
+    // master's own sales' stock told to the tills).
+    checkout.isMasterServerRunning = [mesh] { return mesh->isServerRunning(); };
+    checkout.broadcastStockDelta = [mesh](std::optional<double> stock, qint64 productId, const QString& ref, double delta) {
+        LaneSaleRoutes::broadcastStockDeltaToLanes(*mesh, stock, productId, ref, delta);
+    };
+    checkout.redeemVoucherOnMaster = [mesh](const QString& code, const QString& saleId, double amount) {
+        const LaneMasterCalls::VoucherRedemption answer = LaneMasterCalls::redeemVoucherOnMaster(*mesh, code, saleId, amount);
+        return MasterCallResult {answer.success, answer.offline, answer.error};
+    };
+    checkout.transactLoyaltyOnMaster = [mesh](const MasterLoyaltyRequest& request) {
+        const LaneMasterCalls::LoyaltyTransaction answer = LaneMasterCalls::transactLoyaltyOnMaster(*mesh, request.cashierName, request.customerId,
+            request.note, request.saleId, request.saleRef, request.amountEquivalent, request.pointsDelta, request.type);
+        return MasterCallResult {answer.success, answer.offline, answer.error};
     };
     // A station that sends its own sales to the ERP starts the push after each sale; the ERP
     // link runs it on its worker, one run at a time, so the cashier never waits for it.
@@ -184,6 +210,11 @@ ShiftProvider& RootHolders::shift()
         ShiftProvider::Services services;
         BackupService* backups = _services.backups ? _services.backups : &BackupService::instance();
         services.createBackup = [backups](const QString& kind) { backups->createBackupAsync(kind); };
+        // A secondary till reports its cash session to the master's live view of the tills.
+        if (LanMeshService* mesh = _services.mesh) {
+            PosDatabase* database = &_database();
+            services.syncLocalShiftToMaster = [mesh, database](const Shift& shift) { (void)LaneMasterCalls::syncLocalShiftToMaster(*mesh, *database, shift); };
+        }
         _shift = std::make_unique<ShiftProvider>(_database(), _settings, std::move(services));
     }
     return *_shift;

@@ -111,7 +111,8 @@ public:
     void deleteParkedOrder(const QString& id);
 
     // ----- tickets of other stations and idempotency keys ------------------------------------
-    // Stored once per id; a refund ticket goes through the refund path (restock, no fiscal link).
+    // Stored once per id and per non-empty local reference, both tested inside the write
+    // transaction; a refund ticket goes through the refund path (restock, no fiscal link).
     RemoteSaleResult insertRemoteSaleFromLane(const SaleOrder& order, bool pushToErp);
     // The answer is bound to the key, the calling device and the route.
     void saveIdempotentResponse(const QString& key, const QString& responseJson, const QString& deviceId, const QString& route);
@@ -122,6 +123,36 @@ public:
         const QSet<qint64>& syncedInvoiceIds);
     // The tender name a settlement is recorded under ("cash" for one it does not know).
     static QString normalizeSettlementTender(const QString& method);
+
+    // ----- spending for the sales of other tills (new) -----
+    // A store voucher spent for one sale of a till, at most once: the voucher is read, tested and
+    // updated, and the spending recorded under (sale id, voucher), in one transaction, so a retry
+    // of the same request spends nothing more and two tills never take the same balance.
+    struct LaneVoucherSpend {
+        enum class Outcome { spent, alreadySpentForSale, notFound, notRedeemable };
+        Outcome outcome = Outcome::notFound;
+        // After the spending (spent), as stored (the others).
+        std::optional<StoreVoucher> voucher;
+        // What was left once this sale's spending was made (spent, alreadySpentForSale).
+        double remainingAfter = 0;
+    };
+    LaneVoucherSpend redeemStoreVoucherForLaneSale(const QString& code, const QString& saleId, double amount);
+    // A loyalty movement asked by a till, once per (customer, sale id, type) when a sale id is
+    // given: the balance test, the balance update and the movement row are one transaction. A
+    // spending (negative delta) is refused, writing nothing, when the customer is unknown or the
+    // balance is short by more than half a cent; points added to an unknown customer write
+    // nothing and give a balance of 0.
+    struct LaneLoyaltyMove {
+        enum class Outcome { applied, alreadyApplied, customerNotFound, insufficientPoints };
+        Outcome outcome = Outcome::applied;
+        double balance = 0; // after the movement, or the balance that was short
+    };
+    LaneLoyaltyMove applyLaneLoyaltyMove(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
+        const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes);
+
+    // The key under which saveIdempotentResponse stores an answer, for a write that stores its
+    // answer in its own transaction (a kiosk order) and a later replay through the usual read.
+    static QString idempotencyStorageKey(const QString& key, const QString& deviceId, const QString& route);
 
 private:
     friend class PosDatabase;

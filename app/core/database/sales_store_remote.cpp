@@ -12,17 +12,6 @@
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
 
-namespace {
-
-// The stored key of an answer: the same key sent by another device or to another route is
-// another request.
-QString boundKey(const QString& key, const QString& deviceId, const QString& route)
-{
-    return route.trimmed() + QLatin1Char('\x1f') + deviceId.trimmed() + QLatin1Char('\x1f') + key.trimmed();
-}
-
-} // namespace
-
 // A refund ticket of another till puts its restocked goods back; it takes no fiscal link.
 void SalesStore::_insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order)
 {
@@ -67,12 +56,18 @@ RemoteSaleResult SalesStore::insertRemoteSaleFromLane(const SaleOrder& order, bo
     SqliteConnection& handle = *lease;
     RemoteSaleResult result;
     Transaction transaction(handle);
+    // Tested inside the write transaction, under the writer: a ticket that arrives twice at
+    // once (the till's own hand-over and its reconnect flush) is stored, and moves stock, once.
     if (handle.scalar(QStringLiteral("SELECT 1 FROM sales WHERE id = ? LIMIT 1"), { order.id }).isValid())
         return result;
     const QString ref = order.localRef.trimmed();
-    if (!ref.isEmpty() && handle.scalar(QStringLiteral("SELECT 1 FROM sales WHERE local_ref = ? LIMIT 1"), { order.localRef }).isValid())
+    if (!ref.isEmpty()
+        && handle.scalar(QStringLiteral("SELECT 1 FROM sales WHERE local_ref = ? OR local_ref = ? LIMIT 1"), { ref, order.localRef }).isValid()) {
+        // The same ticket sent again under a new id (or two tills sharing a station code).
         kWarning("PosDatabase") << "ticket" << order.id << "from another station has the reference" << ref
-                                << "of a stored ticket with another id; both are kept";
+                                << "of a stored ticket; not stored again";
+        return result;
+    }
 
     const SaleOrder copy = order.copyWith(pushToErp ? QStringLiteral("pending") : QStringLiteral("remote_synced"));
     const bool refund = copy.isRefund() && (copy.totalTtc < 0 || copy.localRef.toUpper().startsWith(QLatin1String("AV-")));
@@ -119,7 +114,7 @@ void SalesStore::saveIdempotentResponse(const QString& key, const QString& respo
     if (key.trimmed().isEmpty())
         return;
     _db.writer()->execute(QStringLiteral("INSERT OR REPLACE INTO idempotency_keys (key, response_json, created_at) VALUES (?, ?, ?)"),
-        { boundKey(key, deviceId, route), responseJson, IsoDateTime::nowText() });
+        { idempotencyStorageKey(key, deviceId, route), responseJson, IsoDateTime::nowText() });
 }
 
 std::optional<QString> SalesStore::getIdempotentResponse(const QString& key, const QString& deviceId, const QString& route)
@@ -127,7 +122,7 @@ std::optional<QString> SalesStore::getIdempotentResponse(const QString& key, con
     if (key.trimmed().isEmpty())
         return std::nullopt;
     const QVariant value = _db.writer()->scalar(QStringLiteral("SELECT response_json FROM idempotency_keys WHERE key = ? LIMIT 1"),
-        { boundKey(key, deviceId, route) });
+        { idempotencyStorageKey(key, deviceId, route) });
     if (!value.isValid() || value.isNull())
         return std::nullopt;
     return value.toString();

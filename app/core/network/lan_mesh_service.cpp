@@ -413,8 +413,36 @@ void LanMeshService::setAcceptedClientEvents(MeshPeerKind kind, const QStringLis
 
 // ----- applying received events --------------------------------------------------------------
 
+void LanMeshService::holdChangeForwarding(bool stock, bool soldOut)
+{
+    if (stock)
+        ++_stockForwardHolds;
+    if (soldOut)
+        ++_soldOutForwardHolds;
+    // Posted after the notifications of the writes already made, so it runs after them.
+    QMetaObject::invokeMethod(this, [this, stock, soldOut] {
+        if (stock)
+            _stockForwardHolds = std::max(0, _stockForwardHolds - 1);
+        if (soldOut)
+            _soldOutForwardHolds = std::max(0, _soldOutForwardHolds - 1);
+    }, Qt::QueuedConnection);
+}
+
 void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVariantMap& payload)
 {
+    // Whatever the event writes is a received change, including notifications that a store
+    // call delivers while it runs; the hold is released once those fired meanwhile are out.
+    ++_stockForwardHolds;
+    ++_soldOutForwardHolds;
+    struct Release {
+        LanMeshService& mesh;
+        ~Release()
+        {
+            --mesh._stockForwardHolds;
+            --mesh._soldOutForwardHolds;
+            mesh.holdChangeForwarding(true, true);
+        }
+    } release {*this};
     if (_eventApplier) {
         _eventApplier(eventName, payload, _isServerRunning);
         emit meshEventReceived(eventName, payload);

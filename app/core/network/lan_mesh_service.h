@@ -196,6 +196,11 @@ public:
     // Replaces how a received event is applied to this station's database (later features).
     using EventApplier = std::function<void(const QString& eventName, const QVariantMap& payload, bool onMaster)>;
     void setEventApplier(EventApplier applier) { _eventApplier = std::move(applier); }
+    // The database delivers its change notifications after the write, from the event loop.
+    // Until those already fired are delivered, the forwarders of local stock (every station) and
+    // sold-out changes (the master) take them for changes received from the network and send
+    // nothing, so a received change never goes back out and two stations never echo each other.
+    void holdChangeForwarding(bool stock, bool soldOut);
 
     // ----- helpers shared by route handlers ---------------------------------------------------
     static bool _constantTimeEquals(const QString& a, const QString& b);
@@ -215,6 +220,10 @@ public:
     // The bearer credential of the Authorization header (empty when none).
     static QString bearerCredential(const MeshHttpRequest& request);
     PosDatabase& database() const;
+    // The station's settings as handed at start-up; none in a service built without them.
+    StationSettings* stationSettings() const { return _services.settings; }
+    // The preference store the service was given (the process's when none).
+    PreferenceStore& preferenceStore() const { return preferences(); }
 
 signals:
     void changed();
@@ -298,6 +307,8 @@ private:
     QList<QMetaObject::Connection> _masterSubscriptions;
     bool _applyingRemoteStock = false;
     bool _applyingRemote86 = false;
+    int _stockForwardHolds = 0;
+    int _soldOutForwardHolds = 0;
     QList<QWebSocket*> _clients;
     QHash<QWebSocket*, ClientEntry> _satellitesBySocket;
     // Admitted upgrades waiting for their WebSocket, by peer address and port.

@@ -71,7 +71,7 @@ void LanMeshService::startClient(const std::optional<QString>& givenMasterIp, co
     _ensureClientIdentityLoaded();
     disconnect(_localStockSubscription);
     _localStockSubscription = connect(&database(), &PosDatabase::onStockUpdated, this, [this] {
-        if (_applyingRemoteStock || !_clientSocket || !_clientConnected)
+        if (_applyingRemoteStock || _stockForwardHolds > 0 || !_clientSocket || !_clientConnected)
             return;
         _clientSocket->sendTextMessage(QString::fromUtf8(JsonText::write(QVariant::fromValue(JsonText::OrderedObject {
             {QStringLiteral("event"), QStringLiteral("STOCK_UPDATED")},

@@ -14,6 +14,8 @@
 #include "core/database/sales_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/network/delivery_webhooks.h"
+#include "core/network/desk_routes.h"
+#include "core/network/kiosk_order_route.h"
 #include "core/network/lane_account_routes.h"
 #include "core/network/lane_sale_routes.h"
 #include "core/network/mesh_http_server.h"
@@ -90,7 +92,7 @@ void LanMeshService::startMasterServer()
 
     PosDatabase& db = database();
     _masterSubscriptions << connect(&db, &PosDatabase::onStockUpdated, this, [this] {
-        if (_applyingRemoteStock)
+        if (_applyingRemoteStock || _stockForwardHolds > 0)
             return;
         broadcastEvent(QStringLiteral("STOCK_UPDATED"), QVariantMap {
             {QStringLiteral("refreshCatalog"), true},
@@ -99,7 +101,7 @@ void LanMeshService::startMasterServer()
         });
     });
     _masterSubscriptions << connect(&db, &PosDatabase::onProduct86Updated, this, [this](qint64 productId, bool is86) {
-        if (_applyingRemote86)
+        if (_applyingRemote86 || _soldOutForwardHolds > 0)
             return;
         broadcastEvent(QStringLiteral("PRODUCT_86_UPDATED"), QVariantMap {
             {QStringLiteral("product_id"), productId},
@@ -283,6 +285,9 @@ void LanMeshService::_registerBuiltInRoutes()
     LaneSaleRoutes::registerOn(*this);
     LaneAccountRoutes::registerOn(*this);
     WaiterTableRoutes::registerOn(*this);
+    // Self-order kiosks, leisure tables, voids, sold-out switches and supervisor PINs.
+    KioskOrderRoute::registerOn(*this);
+    DeskRoutes::registerOn(*this);
 }
 
 MeshHttpResponse LanMeshService::_withCors(MeshHttpResponse response, const MeshHttpRequest& request) const

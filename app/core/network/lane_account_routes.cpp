@@ -9,22 +9,17 @@
 #include "core/database/people_store.h"
 #include "core/database/sales_store.h"
 #include "core/network/lan_mesh_service.h"
+#include "core/network/lane_status_board.h"
 #include "models/record_reading.h"
 #include "app/models/store_voucher.h"
 #include "utils/iso_date_time.h"
-#include "utils/json_text.h"
 #include "utils/log.h"
 #include "utils/money.h"
+#include "utils/rounding.h"
 
 namespace {
 
 using Lease = std::optional<LanLeaseToken>;
-
-// Answers of spending routes are remembered under the sale they were spent for, whatever device
-// or key asked: a retry from the checkout, from the reconnect flush or from another till for
-// the same sale gets the first answer and spends nothing.
-const QString kVoucherRoute = QStringLiteral("pos_voucher_redeem");
-const QString kLoyaltyRoute = QStringLiteral("pos_loyalty_transact");
 
 QVariantMap failure(const QString& message)
 {
@@ -34,11 +29,6 @@ QVariantMap failure(const QString& message)
 MeshHttpResponse answer(int status, const QVariantMap& body)
 {
     return MeshHttpResponse::json(status, body);
-}
-
-QString twoDecimals(double value)
-{
-    return QString::number(std::round(value * 100.0) / 100.0, 'f', 2);
 }
 
 class Handlers {
@@ -75,66 +65,44 @@ public:
         const QString code = body.value(QStringLiteral("code")).toString().trimmed();
         const double amount = body.value(QStringLiteral("amount")).toDouble();
         const QString saleId = body.value(QStringLiteral("sale_id")).toString().trimmed();
-        if (code.isEmpty() || !(amount > Money::kTolerance) || !std::isfinite(amount) || saleId.isEmpty())
+        if (code.isEmpty() || !std::isfinite(amount) || !Money::isPositive(amount) || saleId.isEmpty())
             return answer(400, failure(QStringLiteral("code, amount et sale_id requis.")));
-        PosDatabase& database = _mesh.database();
-        const QString key = saleId + QLatin1Char('|') + code.toUpper();
-        if (std::optional<MeshHttpResponse> replay = _mesh._tryReplayIdempotentResponse(key, QString(), kVoucherRoute))
-            return *replay;
-        const std::optional<StoreVoucher> voucher = database.sales().getStoreVoucherByCode(code);
-        if (!voucher)
+        // Tested, spent and recorded under the sale in one transaction: a retry for the same
+        // sale is acknowledged and takes nothing more.
+        using Outcome = SalesStore::LaneVoucherSpend::Outcome;
+        const SalesStore::LaneVoucherSpend spend = _mesh.database().sales().redeemStoreVoucherForLaneSale(code, saleId, amount);
+        switch (spend.outcome) {
+        case Outcome::notFound:
             return answer(404, {{QStringLiteral("success"), false}, {QStringLiteral("error_code"), QStringLiteral("VOUCHER_NOT_FOUND")},
                                    {QStringLiteral("message"), QStringLiteral("Bon d'avoir introuvable.")}});
-        if (voucher->redeemed_sale_id.value_or(QString()) == saleId)
+        case Outcome::alreadySpentForSale:
             return answer(200, {{QStringLiteral("success"), true}, {QStringLiteral("deduplicated"), true},
-                                   {QStringLiteral("voucher"), voucher->toMap()}, {QStringLiteral("remaining_amount"), voucher->remaining_amount}});
-        if (voucher->isRedeemable() && amount <= voucher->remaining_amount + Money::kTolerance) {
-            // The database reads the voucher again and writes it in one transaction, so a
-            // second till that got here first leaves nothing to take twice.
-            const std::optional<StoreVoucher> updated = database.sales().redeemStoreVoucher(code, saleId, amount);
-            if (!updated)
-                return answer(409, {{QStringLiteral("success"), false}, {QStringLiteral("error_code"), QStringLiteral("VOUCHER_ALREADY_USED")},
-                                       {QStringLiteral("message"), QStringLiteral("Impossible de consommer ce bon d'avoir.")}});
-            const QVariantMap done {{QStringLiteral("success"), true}, {QStringLiteral("voucher"), updated->toMap()},
-                {QStringLiteral("remaining_amount"), updated->remaining_amount}};
-            database.sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(done)), QString(), kVoucherRoute);
-            return answer(200, done);
+                                   {QStringLiteral("voucher"), spend.voucher->toMap()}, {QStringLiteral("remaining_amount"), spend.remainingAfter}});
+        case Outcome::spent:
+            return answer(200, {{QStringLiteral("success"), true}, {QStringLiteral("voucher"), spend.voucher->toMap()},
+                                   {QStringLiteral("remaining_amount"), spend.remainingAfter}});
+        case Outcome::notRedeemable:
+            break;
         }
-        const QString message = voucher->status == QLatin1String("redeemed")
+        const StoreVoucher& voucher = *spend.voucher;
+        const QString message = voucher.status == QLatin1String("redeemed")
             ? QStringLiteral("Bon d'avoir déjà utilisé sur une autre caisse.")
-            : QStringLiteral("Solde bon insuffisant (") + twoDecimals(voucher->remaining_amount) + QStringLiteral(").");
+            : QStringLiteral("Solde bon insuffisant (") + Rounding::fixedText(voucher.remaining_amount, 2) + QStringLiteral(").");
         return answer(409, {{QStringLiteral("success"), false}, {QStringLiteral("error_code"), QStringLiteral("VOUCHER_ALREADY_USED")},
-                               {QStringLiteral("remaining_amount"), voucher->remaining_amount}, {QStringLiteral("message"), message}});
+                               {QStringLiteral("remaining_amount"), voucher.remaining_amount}, {QStringLiteral("message"), message}});
     }
 
     MeshHttpResponse transactLoyalty(const MeshHttpRequest& request)
     {
         const QVariantMap body = LanMeshService::_readJsonBody(request).value_or(QVariantMap {});
-        const qint64 customerId = static_cast<qint64>(body.value(QStringLiteral("customer_id")).toDouble());
+        const double customerNumber = body.value(QStringLiteral("customer_id")).toDouble();
+        const qint64 customerId = std::isfinite(customerNumber) ? static_cast<qint64>(customerNumber) : 0;
         const double delta = body.value(QStringLiteral("points_delta")).toDouble();
         QString type = body.value(QStringLiteral("type")).toString().trimmed();
         if (type.isEmpty())
             type = QStringLiteral("adjust");
         if (customerId <= 0 || !std::isfinite(delta) || !(std::abs(delta) > 0.000001))
             return answer(400, failure(QStringLiteral("customer_id et points_delta non nul requis.")));
-        PosDatabase& database = _mesh.database();
-        const QString saleId = body.value(QStringLiteral("sale_id")).toString().trimmed();
-        // Points are moved once per sale and kind of movement; a movement without a sale is an
-        // adjustment and is applied each time it is sent.
-        const QString key = saleId.isEmpty() ? QString() : QStringLiteral("%1|%2|%3").arg(customerId).arg(saleId, type);
-        if (std::optional<MeshHttpResponse> replay = _mesh._tryReplayIdempotentResponse(key, QString(), kLoyaltyRoute))
-            return *replay;
-        if (delta < 0) {
-            const std::optional<Customer> customer = database.people().getCustomerById(customerId);
-            if (!customer)
-                return answer(404, failure(QStringLiteral("Client introuvable sur le Hub.")));
-            const double balance = customer->loyaltyPoints;
-            if (balance + Money::kTolerance < std::abs(delta))
-                return answer(409, {{QStringLiteral("success"), false}, {QStringLiteral("error_code"), QStringLiteral("INSUFFICIENT_LOYALTY_POINTS")},
-                                       {QStringLiteral("balance"), balance},
-                                       {QStringLiteral("message"), QStringLiteral("Points fidélité insuffisants (%1 pts disponibles).")
-                                                                       .arg(QString::number(std::llround(balance)))}});
-        }
         QString cashier = body.value(QStringLiteral("cashier_name")).toString().trimmed();
         if (cashier.isEmpty())
             cashier = QStringLiteral("Caisse");
@@ -142,12 +110,33 @@ public:
             const QString text = body.value(name).toString();
             return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
         };
-        const double after = database.sales().adjustCustomerLoyaltyPoints(customerId, delta, type, optionalText(QStringLiteral("sale_id")),
-            optionalText(QStringLiteral("sale_ref")), body.value(QStringLiteral("amount_equivalent")).toDouble(), cashier,
-            optionalText(QStringLiteral("notes")));
-        const QVariantMap done {{QStringLiteral("success"), true}, {QStringLiteral("customer_id"), customerId}, {QStringLiteral("balance_after"), after}};
-        database.sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(done)), QString(), kLoyaltyRoute);
-        return answer(200, done);
+        // Points move once per sale and kind of movement (tested and written in one
+        // transaction); a movement without a sale is an adjustment, applied each time.
+        using Outcome = SalesStore::LaneLoyaltyMove::Outcome;
+        const SalesStore::LaneLoyaltyMove move = _mesh.database().sales().applyLaneLoyaltyMove(customerId, delta, type,
+            optionalText(QStringLiteral("sale_id")), optionalText(QStringLiteral("sale_ref")), body.value(QStringLiteral("amount_equivalent")).toDouble(),
+            cashier, optionalText(QStringLiteral("notes")));
+        switch (move.outcome) {
+        case Outcome::customerNotFound:
+            return answer(404, failure(QStringLiteral("Client introuvable sur le Hub.")));
+        case Outcome::insufficientPoints:
+            return answer(409, {{QStringLiteral("success"), false}, {QStringLiteral("error_code"), QStringLiteral("INSUFFICIENT_LOYALTY_POINTS")},
+                                   {QStringLiteral("balance"), move.balance},
+                                   {QStringLiteral("message"), QStringLiteral("Points fidélité insuffisants (%1 pts disponibles).")
+                                                                   .arg(Rounding::fixedText(move.balance, 0))}});
+        case Outcome::alreadyApplied:
+            return answer(200, {{QStringLiteral("success"), true}, {QStringLiteral("deduplicated"), true}, {QStringLiteral("customer_id"), customerId},
+                                   {QStringLiteral("balance_after"), move.balance}});
+        case Outcome::applied:
+            break;
+        }
+        return answer(200, {{QStringLiteral("success"), true}, {QStringLiteral("customer_id"), customerId}, {QStringLiteral("balance_after"), move.balance}});
+    }
+
+    MeshHttpResponse lanesStatus()
+    {
+        return answer(200, {{QStringLiteral("success"), true}, {QStringLiteral("lanes"), LaneStatusBoard::of(_mesh).buildLiveLanesStatus()},
+                               {QStringLiteral("timestamp"), IsoDateTime::nowText()}});
     }
 
     MeshHttpResponse listParked()
@@ -242,6 +231,8 @@ void registerOn(LanMeshService& mesh)
         [](Handlers& h, const MeshHttpRequest& r) { return h.upsertParked(r); });
     route("pos_parked_claim", "POST", QStringLiteral("/api/pos/parked-orders/claim"),
         [](Handlers& h, const MeshHttpRequest& r) { return h.claimParked(r); });
+    route("pos_lanes_status", "GET", QStringLiteral("/api/pos/lanes/status"),
+        [](Handlers& h, const MeshHttpRequest&) { return h.lanesStatus(); });
 }
 
 } // namespace LaneAccountRoutes

@@ -101,4 +101,96 @@ LoyaltyTransaction transactLoyaltyOnMaster(LanMeshService& mesh, const QString& 
     return result;
 }
 
+namespace {
+
+bool accepted(const std::optional<LanMeshService::MasterReply>& reply)
+{
+    return reply && reply->statusCode >= 200 && reply->statusCode <= 299 && reply->body.value(QStringLiteral("success")) == QVariant(true);
+}
+
+std::optional<QVariantMap> objectOf(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantMap ? std::optional<QVariantMap>(value.toMap()) : std::nullopt;
+}
+
+} // namespace
+
+VoucherValidation validateVoucherOnMaster(LanMeshService& mesh, const QString& code)
+{
+    const std::optional<LanMeshService::MasterReply> reply =
+        mesh.postToMasterApi(QStringLiteral("/api/pos/vouchers/validate"), {{QStringLiteral("code"), code.trimmed()}});
+    VoucherValidation result;
+    if (!reply) {
+        result.error = QStringLiteral("Caisse Principale (Hub) inaccessible pour vérifier le bon.");
+        result.offline = true;
+        return result;
+    }
+    result.voucher = objectOf(reply->body.value(QStringLiteral("voucher")));
+    if (reply->statusCode == 200 && reply->body.value(QStringLiteral("valid")) == QVariant(true)) {
+        result.valid = true;
+        return result;
+    }
+    const QString message = reply->body.value(QStringLiteral("message")).toString();
+    result.error = message.isEmpty() ? QStringLiteral("Bon d'avoir invalide.") : message;
+    return result;
+}
+
+bool syncLocalShiftToMaster(LanMeshService& mesh, PosDatabase& database, const Shift& shift)
+{
+    if (mesh.isServerRunning())
+        return false;
+    const qint64 pending = database.sales().getPendingMasterRelaySales().size();
+    return accepted(mesh.postToMasterApi(QStringLiteral("/api/pos/shifts/sync"),
+        {{QStringLiteral("shift"), shift.toMap()}, {QStringLiteral("pending_relay_count"), pending}}));
+}
+
+QList<QVariantMap> fetchSharedParkedOrders(LanMeshService& mesh)
+{
+    const std::optional<LanMeshService::MasterReply> reply = mesh.getFromMasterApi(QStringLiteral("/api/pos/parked-orders"));
+    QList<QVariantMap> rows;
+    if (!reply || reply->statusCode != 200 || reply->body.value(QStringLiteral("parked_orders")).typeId() != QMetaType::QVariantList)
+        return rows;
+    for (const QVariant& entry : reply->body.value(QStringLiteral("parked_orders")).toList())
+        if (entry.typeId() == QMetaType::QVariantMap)
+            rows << entry.toMap();
+    return rows;
+}
+
+bool pushSharedParkedOrder(LanMeshService& mesh, const QVariantMap& parkedOrder)
+{
+    const std::optional<LanMeshService::MasterReply> reply =
+        mesh.postToMasterApi(QStringLiteral("/api/pos/parked-orders"), {{QStringLiteral("parked_order"), parkedOrder}});
+    return reply && reply->statusCode >= 200 && reply->statusCode <= 299;
+}
+
+std::optional<QVariantMap> claimSharedParkedOrder(LanMeshService& mesh, const QString& id)
+{
+    const std::optional<LanMeshService::MasterReply> reply =
+        mesh.postToMasterApi(QStringLiteral("/api/pos/parked-orders/claim"), {{QStringLiteral("id"), id}});
+    if (!reply || reply->statusCode != 200)
+        return std::nullopt;
+    return objectOf(reply->body.value(QStringLiteral("parked_order")));
+}
+
+RefundSubmission submitRefundToMaster(LanMeshService& mesh, PosDatabase& database, const SaleOrder& refundSale, const QString& refundedTicketRef)
+{
+    // The same key on every attempt: the master knows a refund it already holds by its id.
+    const std::optional<LanMeshService::MasterReply> reply = mesh.postToMasterApi(QStringLiteral("/api/pos/sales/refund"),
+        {{QStringLiteral("original_local_ref"), refundedTicketRef}, {QStringLiteral("refund_sale"), refundSale.toMap()}}, refundSale.id);
+    RefundSubmission result;
+    if (!reply) {
+        result.error = QStringLiteral("Hub Master hors-ligne.");
+        result.offline = true;
+        return result;
+    }
+    if (accepted(reply)) {
+        database.sales().markSaleDelegatedToMaster(refundSale.id);
+        result.success = true;
+        return result;
+    }
+    const QString message = reply->body.value(QStringLiteral("message")).toString();
+    result.error = message.isEmpty() ? QStringLiteral("Remboursement refusé par le Hub (HTTP %1).").arg(reply->statusCode) : message;
+    return result;
+}
+
 } // namespace LaneMasterCalls

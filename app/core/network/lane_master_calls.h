@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QVariantMap>
 #include <QString>
 
 #include <optional>
@@ -43,5 +45,35 @@ struct LoyaltyTransaction {
 };
 LoyaltyTransaction transactLoyaltyOnMaster(LanMeshService& mesh, const QString& cashierName, qint64 customerId, const QString& notes,
     const QString& saleId, const QString& saleRef, double amountEquivalent, double pointsDelta, const QString& type);
+
+// ----- vouchers, cash sessions, shared parked tickets and refunds -----------------------------
+// Each call is one attempt; an unreachable master gives the offline result, never a throw.
+
+struct VoucherValidation {
+    std::optional<QString> error;
+    bool offline = false;
+    bool valid = false;
+    std::optional<QVariantMap> voucher;
+};
+VoucherValidation validateVoucherOnMaster(LanMeshService& mesh, const QString& code);
+
+// Reports the till's cash session (with its count of sales still waiting for the master); false
+// at once on a station that runs the master server.
+bool syncLocalShiftToMaster(LanMeshService& mesh, PosDatabase& database, const Shift& shift);
+
+// The master's shared parked tickets, newest first; empty when it cannot be asked.
+QList<QVariantMap> fetchSharedParkedOrders(LanMeshService& mesh);
+bool pushSharedParkedOrder(LanMeshService& mesh, const QVariantMap& parkedOrder);
+// The row, taken from the master for this till alone; none when another till took it first.
+std::optional<QVariantMap> claimSharedParkedOrder(LanMeshService& mesh, const QString& id);
+
+struct RefundSubmission {
+    std::optional<QString> error;
+    bool offline = false;
+    bool success = false;
+};
+// Hands a refund written on the till to the master, under the refund's id as key; a refund the
+// master took is marked handed over.
+RefundSubmission submitRefundToMaster(LanMeshService& mesh, PosDatabase& database, const SaleOrder& refundSale, const QString& refundedTicketRef);
 
 } // namespace LaneMasterCalls

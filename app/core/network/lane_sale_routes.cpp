@@ -9,6 +9,8 @@
 #include "core/database/sales_store.h"
 #include "core/database/shifts_store.h"
 #include "core/network/lan_mesh_service.h"
+#include "core/network/lane_status_board.h"
+#include "core/network/master_desk.h"
 #include "core/network/remote_cart_lines.h"
 #include "models/record_reading.h"
 #include "models/sale_order.h"
@@ -47,48 +49,6 @@ SaleOrder readSale(PosDatabase& database, const QVariantMap& map)
     return SaleOrder::fromMap(map, lines);
 }
 
-// A ticket with this exact reference is already stored (the sale table keeps one ticket per
-// reference received from the lanes).
-bool referenceStored(PosDatabase& database, const QString& localRef)
-{
-    const QString ref = localRef.trimmed();
-    if (ref.isEmpty())
-        return false;
-    const std::optional<SaleOrder> stored = database.sales().getSaleByRefOrBarcode(ref);
-    return stored && stored->localRef.trimmed().compare(ref, Qt::CaseInsensitive) == 0;
-}
-
-// In-memory report of each lane, by normalised station code; emptied with the service.
-struct LaneRegistry {
-    QHash<QString, QVariantMap> heartbeats;
-
-    void record(int pendingRelayCount, const Shift& shift, const QString& stationCode, const QString& stationName, double threshold)
-    {
-        const QString code = StationSettings::normalizeStationCode(stationCode);
-        const double expected = shift.starting_cash + shift.total_cash_sales + shift.cash_in - shift.cash_out;
-        const double total = shift.total_cash_sales + shift.total_card_sales + shift.total_credit_sales + shift.total_meal_voucher_sales
-            + shift.total_check_sales + shift.total_transfer_sales + shift.total_mobile_pay_sales + shift.total_voucher_sales;
-        const QString name = stationName.trimmed();
-        heartbeats.insert(code, QVariantMap {
-            {QStringLiteral("station_code"), code},
-            {QStringLiteral("station_name"), name.isEmpty() ? code : name},
-            {QStringLiteral("last_seen"), IsoDateTime::nowText()},
-            {QStringLiteral("shift_id"), shift.id},
-            {QStringLiteral("shift_status"), shift.status},
-            {QStringLiteral("cashier_name"), shift.cashier_name},
-            {QStringLiteral("starting_cash"), shift.starting_cash},
-            {QStringLiteral("expected_cash"), expected},
-            {QStringLiteral("total_sales"), total},
-            {QStringLiteral("cash_sales"), shift.total_cash_sales},
-            {QStringLiteral("card_sales"), shift.total_card_sales},
-            {QStringLiteral("cash_in"), shift.cash_in},
-            {QStringLiteral("cash_out"), shift.cash_out},
-            {QStringLiteral("cash_drop_alert"), shift.status == QLatin1String("open") && threshold > 0 && expected >= threshold},
-            {QStringLiteral("pending_relay_count"), pendingRelayCount},
-        });
-    }
-};
-
 class Handlers {
 public:
     explicit Handlers(LanMeshService& mesh) : _mesh(mesh) {}
@@ -105,9 +65,8 @@ public:
         if (sale.id.trimmed().isEmpty() || sale.localRef.trimmed().isEmpty())
             return bad(QStringLiteral("sale.id et sale.local_ref requis."));
 
-        RemoteSaleResult result;
-        if (!referenceStored(database, sale.localRef))
-            result = database.sales().insertRemoteSaleFromLane(sale, true);
+        // Stored once by id and by reference, both tested inside the sale's own transaction.
+        const RemoteSaleResult result = database.sales().insertRemoteSaleFromLane(sale, true);
         recordShift(*body);
         if (result.inserted)
             announce(result.stockDeltas);
@@ -190,9 +149,7 @@ public:
                 }
             }
         }
-        RemoteSaleResult result;
-        if (!referenceStored(database, refund.localRef))
-            result = database.sales().insertRemoteSaleFromLane(refund, true);
+        const RemoteSaleResult result = database.sales().insertRemoteSaleFromLane(refund, true);
         if (result.inserted)
             announce(result.stockDeltas);
         return MeshHttpResponse::json(200, QVariantMap {
@@ -219,7 +176,7 @@ public:
         if (shift.id.trimmed().isEmpty())
             return bad(QStringLiteral("shift.id requis."));
         _mesh.database().shifts().upsertRemoteShift(shift);
-        _lanes.record(body->value(QStringLiteral("pending_relay_count")).toInt(), shift, shift.station_code, shift.station_name, threshold());
+        LaneStatusBoard::of(_mesh).recordLaneHeartbeat(static_cast<int>(body->value(QStringLiteral("pending_relay_count")).toDouble()), shift, shift.station_code, shift.station_name);
         _mesh.broadcastEvent(QStringLiteral("LANE_SHIFT_UPDATED"), QVariantMap {
             {QStringLiteral("station_code"), shift.station_code},
             {QStringLiteral("station_name"), shift.station_name},
@@ -251,25 +208,24 @@ private:
             if (shift.id.trimmed().isEmpty())
                 return;
             _mesh.database().shifts().upsertRemoteShift(shift);
-            _lanes.record(body.value(QStringLiteral("pending_relay_count")).toInt(), shift, shift.station_code, shift.station_name, threshold());
+            LaneStatusBoard::of(_mesh).recordLaneHeartbeat(static_cast<int>(body.value(QStringLiteral("pending_relay_count")).toDouble()), shift, shift.station_code, shift.station_name);
         } catch (const RecordFormatError& error) {
             // The sale itself is stored; only the lane's shift figures are left out.
             kWarning("LanMeshServer") << "Unreadable shift with a lane sale:" << error.what();
         }
     }
 
+    // A lane's ticket stored for the first time: the other stations hear of its stock, and the
+    // master's ERP push (started, not waited for) takes it.
     void announce(const QList<QVariantMap>& deltas)
     {
         for (const QVariantMap& delta : deltas)
             _mesh.broadcastEvent(QStringLiteral("STOCK_UPDATED"), delta);
+        if (const auto& push = MasterDesk::of(_mesh).services().pushPendingSales)
+            push();
     }
 
-    // The shop's default alert level for cash in a drawer; the service gives its handlers no
-    // settings, so a changed level is not followed yet.
-    double threshold() const { return 5000.0; }
-
     LanMeshService& _mesh;
-    LaneRegistry _lanes;
 };
 
 } // namespace
@@ -288,6 +244,28 @@ void registerOn(LanMeshService& mesh)
         MeshRoute::Access::lease, tills, [handlers](const MeshHttpRequest& request, const Lease&) { return handlers->refund(request); }});
     mesh.registerRoute({QStringLiteral("pos_shift_sync"), {"POST"}, MeshRoute::exact({QStringLiteral("/api/pos/shifts/sync")}),
         MeshRoute::Access::lease, tills, [handlers](const MeshHttpRequest& request, const Lease&) { return handlers->shiftSync(request); }});
+}
+
+void broadcastStockDeltaToLanes(LanMeshService& mesh, std::optional<double> stockAfter, qint64 productId, const QString& ref, double delta)
+{
+    if (!mesh.isServerRunning() || productId <= 0)
+        return;
+    const StationSettings* settings = mesh.stationSettings();
+    QVariantMap payload {{QStringLiteral("product_id"), productId}, {QStringLiteral("delta_qty"), delta}};
+    if (!ref.isEmpty())
+        payload.insert(QStringLiteral("ref"), ref);
+    if (stockAfter)
+        payload.insert(QStringLiteral("stock_reel"), *stockAfter);
+    payload.insert(QStringLiteral("warehouse_id"), settings ? settings->warehouseId() : qint64 {0});
+    payload.insert(QStringLiteral("timestamp"), IsoDateTime::nowText());
+    mesh.broadcastEvent(QStringLiteral("STOCK_UPDATED"), payload);
+}
+
+QVariantList buildLiveLanesStatus(LanMeshService& mesh)
+{
+    if (!mesh.isServerRunning())
+        return {};
+    return LaneStatusBoard::of(mesh).buildLiveLanesStatus();
 }
 
 } // namespace LaneSaleRoutes

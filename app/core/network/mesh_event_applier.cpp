@@ -9,11 +9,13 @@
 #include "core/database/kitchen_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/network/lan_mesh_service.h"
+#include "core/network/master_desk.h"
 #include "core/network/remote_cart_lines.h"
 #include "models/kitchen_order.h"
 #include "models/record_reading.h"
 #include "models/sale_order.h"
 #include "utils/log.h"
+#include "utils/rounding.h"
 
 namespace {
 
@@ -131,6 +133,9 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
         applyStock(payload);
     } else if (eventName == QLatin1String("PRODUCT_86_UPDATED")) {
         applySoldOut(payload);
+    } else if (eventName == QLatin1String("VISUAL_IDENTITY_UPDATED")) {
+        // Stored through the station's settings as received, never sent on again.
+        _database.hospitality().applyMeshSnapshot(QVariantMap {{QStringLiteral("visual_identity"), payload}});
     }
 }
 
@@ -142,21 +147,16 @@ void MeshEventApplier::applyRemoteSale(const QVariantMap& payload, bool onMaster
         const SaleOrder sale = SaleOrder::fromMap(payload, RemoteCartLines::parseCartItemsList(_database, RemoteCartLines::decodeJsonList(itemsText)));
         if (sale.id.trimmed().isEmpty())
             return;
-        // A ticket whose reference is already stored under another id is the same ticket sent
-        // again: storing it would take its goods from the shelf twice.
-        const QString ref = sale.localRef.trimmed();
-        if (!ref.isEmpty()) {
-            const std::optional<SaleOrder> stored = _database.sales().getSaleByRefOrBarcode(ref);
-            if (stored && stored->localRef.trimmed().compare(ref, Qt::CaseInsensitive) == 0) {
-                kDebug("LanMesh") << "Applied remote sale" << ref << "(inserted=false)";
-                return;
-            }
-        }
+        // Stored once by id and by reference, tested inside the sale's transaction.
         const RemoteSaleResult result = _database.sales().insertRemoteSaleFromLane(sale, onMaster);
-        if (onMaster && result.inserted)
+        if (onMaster && result.inserted) {
             for (const QVariantMap& delta : result.stockDeltas)
                 _mesh.broadcastEvent(QStringLiteral("STOCK_UPDATED"), delta);
-        kDebug("LanMesh") << "Applied remote sale" << sale.localRef << "inserted=" << result.inserted;
+            if (const auto& push = MasterDesk::of(_mesh).services().pushPendingSales)
+                push();
+        }
+        kDebug("LanMesh") << QStringLiteral("Applied remote sale %1 (%2, inserted=%3)")
+                                 .arg(sale.localRef, Rounding::fixedText(sale.totalTtc, 2), result.inserted ? QStringLiteral("true") : QStringLiteral("false"));
     } catch (const std::exception& error) {
         kWarning("LanMesh") << "Error applying remote sale:" << error.what();
     }

@@ -165,3 +165,78 @@ TEST_F(LaneAccounts, ASharedParkedTicketIsTakenUpByOneTillOnly)
         return false;
     }, 5000));
 }
+
+namespace {
+
+// Two requests written to the master on two connections before either answer is read.
+std::pair<RawAnswer, RawAnswer> sendTogether(quint16 port, const QByteArray& lease, const QByteArray& path, const QVariantMap& one, const QVariantMap& two)
+{
+    const auto bytes = [&](const QVariantMap& body) {
+        const QByteArray payload = JsonText::write(body);
+        return "POST " + path + " HTTP/1.1\r\nAuthorization: Bearer " + lease + "\r\nContent-Length: " + QByteArray::number(payload.size()) + "\r\n\r\n" + payload;
+    };
+    QTcpSocket first;
+    QTcpSocket second;
+    first.connectToHost(QHostAddress::LocalHost, port);
+    second.connectToHost(QHostAddress::LocalHost, port);
+    if (!first.waitForConnected(3000) || !second.waitForConnected(3000))
+        return {};
+    QByteArray a;
+    QByteArray b;
+    QObject::connect(&first, &QTcpSocket::readyRead, [&] { a += first.readAll(); });
+    QObject::connect(&second, &QTcpSocket::readyRead, [&] { b += second.readAll(); });
+    first.write(bytes(one));
+    second.write(bytes(two));
+    (void)QTest::qWaitFor([&] { return first.state() == QAbstractSocket::UnconnectedState && second.state() == QAbstractSocket::UnconnectedState; }, 5000);
+    const auto parse = [](const QByteArray& all) {
+        RawAnswer answer;
+        const qsizetype end = all.indexOf("\r\n\r\n");
+        answer.head = all.left(end);
+        answer.body = end >= 0 ? all.mid(end + 4) : QByteArray();
+        const QList<QByteArray> line = answer.head.split(' ');
+        answer.status = line.size() > 1 ? line[1].toInt() : 0;
+        return answer;
+    };
+    return {parse(a), parse(b)};
+}
+
+} // namespace
+
+TEST_F(LaneAccounts, SpendingsSentTogetherTakeTheVoucherAndThePointsOnce)
+{
+    // The checkout's request and its retry for one sale, arriving at once.
+    const QString code = voucher(50);
+    const auto [a, b] = sendTogether(port, lease, "/api/pos/vouchers/redeem", redeem(code, 20, QStringLiteral("sale-1")), redeem(code, 20, QStringLiteral("sale-1")));
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(b.status, 200);
+    EXPECT_NE(a.json().value(QStringLiteral("deduplicated")).toBool(), b.json().value(QStringLiteral("deduplicated")).toBool());
+    EXPECT_DOUBLE_EQ(b.json().value(QStringLiteral("remaining_amount")).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(remaining(code), 30);
+    // Two tills spending the whole rest for two sales: one gets it.
+    const auto [c, d] = sendTogether(port, lease, "/api/pos/vouchers/redeem", redeem(code, 30, QStringLiteral("sale-2")), redeem(code, 30, QStringLiteral("sale-3")));
+    EXPECT_EQ(QList<int>({c.status, d.status}).count(200), 1);
+    EXPECT_EQ(QList<int>({c.status, d.status}).count(409), 1);
+    EXPECT_DOUBLE_EQ(remaining(code), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM lane_spend_ledger")), 2);
+
+    customer(5, 80);
+    const QVariantMap spend {{QStringLiteral("customer_id"), 5}, {QStringLiteral("points_delta"), -50}, {QStringLiteral("type"), QStringLiteral("redeem")},
+        {QStringLiteral("sale_id"), QStringLiteral("sale-9")}};
+    QVariantMap earn = spend;
+    earn.insert(QStringLiteral("points_delta"), 12);
+    earn.insert(QStringLiteral("type"), QStringLiteral("earn"));
+    const auto [e, f] = sendTogether(port, lease, "/api/pos/loyalty/transact", spend, spend);
+    EXPECT_EQ(e.status, 200);
+    EXPECT_EQ(f.status, 200);
+    EXPECT_DOUBLE_EQ(points(5), 30);
+    // The same sale's earning is another movement, applied once too.
+    EXPECT_DOUBLE_EQ(post("/api/pos/loyalty/transact", earn).json().value(QStringLiteral("balance_after")).toDouble(), 42);
+    EXPECT_DOUBLE_EQ(post("/api/pos/loyalty/transact", earn).json().value(QStringLiteral("balance_after")).toDouble(), 42);
+    EXPECT_DOUBLE_EQ(points(5), 42);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions WHERE customer_id = 5")), 2);
+    // Without a sale it is an adjustment, applied each time.
+    const QVariantMap adjust {{QStringLiteral("customer_id"), 5}, {QStringLiteral("points_delta"), 1}};
+    post("/api/pos/loyalty/transact", adjust);
+    post("/api/pos/loyalty/transact", adjust);
+    EXPECT_DOUBLE_EQ(points(5), 44);
+}

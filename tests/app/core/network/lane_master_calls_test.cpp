@@ -209,3 +209,92 @@ TEST(LaneMasterCalls, ASaleMadeDuringAHandOverIsHandedOverByOneMorePass)
     KAVRI_WAIT_TRUE(till.sales().getPendingMasterRelaySales().isEmpty(), 10000);
     EXPECT_EQ(salesOn(*shop.master.db), 2);
 }
+
+TEST(LaneMasterCalls, ATillVerifiesVouchersSharesParkedTicketsReportsItsShiftAndHandsOverRefunds)
+{
+    MeshStation master;
+    const quint16 port = master.startMaster();
+    LanMeshService::Config config = MeshStation::fastConfig();
+    config.port = port;
+    MeshStation till(config);
+    addProduct(*master.db, 9201, 10);
+    addProduct(*till.db, 9201, 10);
+    till.mesh->startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+
+    // Vouchers: the master's row comes back, also with the reason it cannot be used.
+    const QString code = master.db->sales().createStoreVoucher(20, QStringLiteral("Sara"), 0, std::nullopt, QString(), std::nullopt).code;
+    const LaneMasterCalls::VoucherValidation valid = LaneMasterCalls::validateVoucherOnMaster(*till.mesh, QStringLiteral(" ") + code.toLower());
+    EXPECT_TRUE(valid.valid);
+    ASSERT_TRUE(valid.voucher.has_value());
+    EXPECT_EQ(valid.voucher->value(QStringLiteral("code")).toString(), code);
+    ASSERT_TRUE(master.db->sales().redeemStoreVoucher(code, QStringLiteral("s-0"), 20).has_value());
+    const LaneMasterCalls::VoucherValidation used = LaneMasterCalls::validateVoucherOnMaster(*till.mesh, code);
+    EXPECT_FALSE(used.valid);
+    EXPECT_FALSE(used.offline);
+    EXPECT_EQ(used.error, QStringLiteral("Bon d'avoir déjà consommé."));
+    EXPECT_TRUE(used.voucher.has_value());
+
+    // The till's cash session, with its sales still waiting, reaches the master's live view.
+    Shift shift;
+    shift.id = QStringLiteral("shift-c02");
+    shift.start_time = QDateTime::currentDateTime();
+    shift.station_code = QStringLiteral("C02");
+    EXPECT_TRUE(LaneMasterCalls::syncLocalShiftToMaster(*till.mesh, *till.db, shift));
+    EXPECT_EQ(master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM shifts WHERE id = 'shift-c02'")).toInt(), 1);
+    EXPECT_FALSE(LaneMasterCalls::syncLocalShiftToMaster(*master.mesh, *master.db, shift));
+
+    // A parked ticket shared by this till is taken up once.
+    EXPECT_TRUE(LaneMasterCalls::pushSharedParkedOrder(*till.mesh, {{QStringLiteral("id"), QStringLiteral("p-7")}, {QStringLiteral("items_json"), QStringLiteral("[]")}}));
+    const QList<QVariantMap> parked = LaneMasterCalls::fetchSharedParkedOrders(*till.mesh);
+    ASSERT_EQ(parked.size(), 1);
+    EXPECT_EQ(parked.first().value(QStringLiteral("id")).toString(), QStringLiteral("p-7"));
+    EXPECT_TRUE(LaneMasterCalls::claimSharedParkedOrder(*till.mesh, QStringLiteral("p-7")).has_value());
+    EXPECT_FALSE(LaneMasterCalls::claimSharedParkedOrder(*till.mesh, QStringLiteral("p-7")).has_value());
+
+    // A refund handed over twice (its first answer lost) is stored once and marked both times.
+    SaleOrder sold;
+    sold.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    sold.localRef = QStringLiteral("TK-C02-2026-000500");
+    sold.createdAt = QDateTime::currentDateTime();
+    sold.cashierName = QStringLiteral("Sara");
+    sold.items << CartItem(till.db->catalog().getProductById(9201).value(), 2);
+    sold.totalTtc = 24;
+    sold.cashAmount = 24;
+    sold.amountPaid = 24;
+    ASSERT_TRUE(master.db->sales().insertRemoteSaleFromLane(sold, true).inserted);
+    SaleOrder refund = sold;
+    refund.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    refund.localRef = QStringLiteral("AV-") + sold.localRef;
+    refund.items = {CartItem(till.db->catalog().getProductById(9201).value(), 1)};
+    refund.totalTtc = -12;
+    refund.cashAmount = -12;
+    refund.amountPaid = -12;
+    refund.syncStatus = QStringLiteral("pending_master");
+    ASSERT_TRUE(till.db->sales().insertSaleAtomic(refund, false));
+    const LaneMasterCalls::RefundSubmission first = LaneMasterCalls::submitRefundToMaster(*till.mesh, *till.db, refund, sold.localRef);
+    EXPECT_TRUE(first.success) << first.error.value_or(QString()).toStdString();
+    EXPECT_TRUE(LaneMasterCalls::submitRefundToMaster(*till.mesh, *till.db, refund, sold.localRef).success);
+    EXPECT_EQ(master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE local_ref LIKE 'AV-%'")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(master.db->writer()->scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = 9201")).toDouble(), 9);
+    EXPECT_EQ(till.db->writer()->scalar(QStringLiteral("SELECT sync_status FROM sales WHERE id = ?"), {refund.id}).toString(), QStringLiteral("delegated_master"));
+    // More than was sold: the master's reason comes back.
+    SaleOrder tooMuch = refund;
+    tooMuch.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    tooMuch.localRef = QStringLiteral("AV-") + sold.localRef + QStringLiteral("-R2");
+    tooMuch.items = {CartItem(till.db->catalog().getProductById(9201).value(), 2)};
+    const LaneMasterCalls::RefundSubmission refused = LaneMasterCalls::submitRefundToMaster(*till.mesh, *till.db, tooMuch, sold.localRef);
+    EXPECT_FALSE(refused.success);
+    EXPECT_FALSE(refused.offline);
+    EXPECT_EQ(refused.error, QStringLiteral("Article \"Thé\" déjà remboursé sur une autre caisse (reste 1)."));
+
+    master.mesh->stopMasterServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !till.mesh->isClientConnected(); }, 5000));
+    const LaneMasterCalls::VoucherValidation offline = LaneMasterCalls::validateVoucherOnMaster(*till.mesh, code);
+    EXPECT_TRUE(offline.offline);
+    EXPECT_EQ(offline.error, QStringLiteral("Caisse Principale (Hub) inaccessible pour vérifier le bon."));
+    EXPECT_TRUE(LaneMasterCalls::fetchSharedParkedOrders(*till.mesh).isEmpty());
+    const LaneMasterCalls::RefundSubmission away = LaneMasterCalls::submitRefundToMaster(*till.mesh, *till.db, tooMuch, sold.localRef);
+    EXPECT_TRUE(away.offline);
+    EXPECT_EQ(away.error, QStringLiteral("Hub Master hors-ligne."));
+}

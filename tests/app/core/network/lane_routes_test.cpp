@@ -7,6 +7,9 @@
 #include "app/models/shift.h"
 #include "app/models/shift.h"
 #include "core/database/catalog_store.h"
+#include "core/database/shifts_store.h"
+#include "core/network/lane_sale_routes.h"
+#include "utils/iso_date_time.h"
 
 namespace {
 
@@ -227,4 +230,77 @@ TEST_F(LaneMaster, AShiftSyncStoresTheRemoteShiftAndAnnouncesIt)
         << screen.events().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(post("/api/pos/shifts/sync", {{QStringLiteral("shift"), QVariantMap {{QStringLiteral("id"), QStringLiteral(" ")}}}}).json()
                   .value(QStringLiteral("message")).toString(), QStringLiteral("shift.id requis."));
+}
+
+TEST_F(LaneMaster, TheLanesStatusListsTheMasterFirstThenEveryTillItHeardOf)
+{
+    // C02 reports with a sale; C05 is known only from a shift stored earlier.
+    ASSERT_EQ(post("/api/pos/sales/submit", {{QStringLiteral("sale"), laneSale(QStringLiteral("TK-C02-2026-000077"), {{9001, 1}})},
+                  {QStringLiteral("shift"), shiftMap(QStringLiteral("shift-c02"), 200, 36)}, {QStringLiteral("pending_relay_count"), 2}}).status, 200);
+    Shift old = Shift::fromMap(shiftMap(QStringLiteral("shift-c05"), 4000, 1000));
+    old.station_code = QStringLiteral("C05");
+    old.station_name = QStringLiteral("Caisse 5");
+    old.start_time = QDateTime::currentDateTime().addSecs(-3600);
+    master.db->shifts().upsertRemoteShift(old);
+
+    const RawAnswer answer = get("/api/pos/lanes/status");
+    ASSERT_EQ(answer.status, 200);
+    const QVariantList lanes = answer.json().value(QStringLiteral("lanes")).toList();
+    ASSERT_EQ(lanes.size(), 3);
+    const QVariantMap own = lanes[0].toMap();
+    EXPECT_TRUE(own.value(QStringLiteral("is_master")).toBool());
+    EXPECT_EQ(own.value(QStringLiteral("station_code")).toString(), QStringLiteral("C01"));
+    EXPECT_EQ(own.value(QStringLiteral("shift_status")).toString(), QStringLiteral("closed"));
+
+    const QVariantMap c02 = lanes[1].toMap();
+    EXPECT_EQ(c02.value(QStringLiteral("station_code")).toString(), QStringLiteral("C02"));
+    EXPECT_EQ(c02.value(QStringLiteral("station_name")).toString(), QStringLiteral("Caisse 2"));
+    EXPECT_TRUE(c02.value(QStringLiteral("is_online")).toBool());
+    EXPECT_DOUBLE_EQ(c02.value(QStringLiteral("expected_cash")).toDouble(), 236);
+    EXPECT_FALSE(c02.value(QStringLiteral("cash_drop_alert")).toBool());
+    EXPECT_EQ(c02.value(QStringLiteral("pending_relay_count")).toInt(), 2);
+    EXPECT_EQ(c02.value(QStringLiteral("today_tickets")).toInt(), 1);
+
+    // Heard of from its shift only: offline, seen when the shift began, and its drawer at the
+    // alert level (5000) raises the alert.
+    const QVariantMap c05 = lanes[2].toMap();
+    EXPECT_EQ(c05.value(QStringLiteral("station_code")).toString(), QStringLiteral("C05"));
+    EXPECT_FALSE(c05.value(QStringLiteral("is_online")).toBool());
+    EXPECT_EQ(c05.value(QStringLiteral("last_seen")).toString(), IsoDateTime::toText(old.start_time));
+    EXPECT_TRUE(c05.value(QStringLiteral("cash_drop_alert")).toBool());
+
+    // The reports are the running master's: a stop forgets them.
+    master.mesh->stopMasterServer();
+    master.mesh->startMasterServer();
+    const QVariantList again = LaneSaleRoutes::buildLiveLanesStatus(*master.mesh);
+    ASSERT_EQ(again.size(), 3);
+    EXPECT_FALSE(again[1].toMap().value(QStringLiteral("is_online")).toBool());
+    EXPECT_EQ(again[1].toMap().value(QStringLiteral("pending_relay_count")).toInt(), 0);
+}
+
+TEST_F(LaneMaster, TheMastersOwnSaleTellsTheTillsEachLinesStockChange)
+{
+    WsPeer till;
+    ASSERT_TRUE(till.open(port, obtainLease(port, QStringLiteral("lane4"), QStringLiteral("pos_secondary"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !till.frames.isEmpty(); }, 5000));
+    LaneSaleRoutes::broadcastStockDeltaToLanes(*master.mesh, std::nullopt, 0, QStringLiteral("X"), -1);
+    LaneSaleRoutes::broadcastStockDeltaToLanes(*master.mesh, 8.0, 9001, QStringLiteral("LAIT"), -2);
+    LaneSaleRoutes::broadcastStockDeltaToLanes(*master.mesh, std::nullopt, 9002, QString(), -1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.events().count(QStringLiteral("STOCK_UPDATED")) >= 2; }, 5000));
+    QList<QVariantMap> payloads;
+    for (const QString& frame : till.frames) {
+        const QVariantMap map = JsonText::parse(frame.toUtf8()).toMap();
+        if (map.value(QStringLiteral("event")) == QStringLiteral("STOCK_UPDATED"))
+            payloads << map.value(QStringLiteral("payload")).toMap();
+    }
+    ASSERT_EQ(payloads.size(), 2);
+    EXPECT_EQ(payloads[0].value(QStringLiteral("product_id")).toLongLong(), 9001);
+    EXPECT_EQ(payloads[0].value(QStringLiteral("ref")).toString(), QStringLiteral("LAIT"));
+    EXPECT_DOUBLE_EQ(payloads[0].value(QStringLiteral("delta_qty")).toDouble(), -2);
+    EXPECT_DOUBLE_EQ(payloads[0].value(QStringLiteral("stock_reel")).toDouble(), 8);
+    EXPECT_TRUE(payloads[0].contains(QStringLiteral("warehouse_id")));
+    EXPECT_FALSE(payloads[1].contains(QStringLiteral("ref")));
+    EXPECT_FALSE(payloads[1].contains(QStringLiteral("stock_reel")));
+    master.mesh->stopMasterServer();
+    LaneSaleRoutes::broadcastStockDeltaToLanes(*master.mesh, 8.0, 9001, QStringLiteral("LAIT"), -2);
 }

@@ -1,5 +1,6 @@
 #include "mesh_test_support.h"
 
+#include <QTimer>
 #include <QUuid>
 
 #include "core/network/mesh_event_applier.h"
@@ -8,6 +9,8 @@
 #include "core/database/catalog_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/sales_store.h"
+#include "core/database/hospitality_settings.h"
+#include "core/database/hospitality_store.h"
 
 namespace {
 
@@ -68,7 +71,7 @@ TEST_F(ConnectedTill, ABurstOfStockEventsIsAppliedWholeAndInOrder)
         QVariantMap {{QStringLiteral("ref"), QStringLiteral("JUS")}, {QStringLiteral("price_ttc"), 15.5}});
     master.mesh->broadcastEvent(QStringLiteral("STOCK_UPDATED"), QVariantMap {{QStringLiteral("product_id"), 9101}, {QStringLiteral("stock_reel"), QStringLiteral("abc")}});
     master.mesh->broadcastEvent(QStringLiteral("PRODUCT_86_UPDATED"), QVariantMap {{QStringLiteral("productId"), QStringLiteral("9102")}, {QStringLiteral("is86"), 1}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 27; }, 10000)) << received.count();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 26; }, 10000)) << received.count();
     EXPECT_DOUBLE_EQ(stockOf(*till->db, 9101), 30);
     EXPECT_DOUBLE_EQ(stockOf(*till->db, 9102), 6);
     EXPECT_DOUBLE_EQ(till->db->catalog().getProductById(9102)->priceTtc, 15.5);
@@ -132,4 +135,59 @@ TEST_F(ConnectedTill, ABumpWithoutALineChangesTheOrderOnlyAndARecallReopensIt)
     master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_RECALLED"), QVariantMap {{QStringLiteral("order_id"), QStringLiteral("k-7")}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 2; }, 5000));
     EXPECT_EQ(till->db->kitchen().getKitchenOrder(QStringLiteral("k-7"))->status, KitchenStatus::preparing);
+}
+
+TEST_F(ConnectedTill, AStockChangeAppliedFromTheNetworkIsNotSentBack)
+{
+    QSignalSpy tillReceived(till->mesh.get(), &LanMeshService::meshEventReceived);
+    QSignalSpy masterReceived(master.mesh.get(), &LanMeshService::meshEventReceived);
+    master.mesh->broadcastEvent(QStringLiteral("STOCK_UPDATED"), QVariantMap {{QStringLiteral("product_id"), 9101}, {QStringLiteral("delta_qty"), -1}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tillReceived.count() >= 1; }, 5000));
+    // Queued behind the change notifications of the write: whatever the till would send back
+    // for them reaches the master before this marker.
+    QTimer::singleShot(0, till->mesh.get(), [&] {
+        till->mesh->broadcastEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap {{QStringLiteral("id"), QStringLiteral("marker")}});
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const QList<QVariant>& call : masterReceived)
+            if (call.first().toString() == QLatin1String("PARKED_ORDERS_UPDATED"))
+                return true;
+        return false;
+    }, 5000));
+    QStringList names;
+    for (const QList<QVariant>& call : masterReceived)
+        names << call.first().toString();
+    EXPECT_EQ(names, QStringList {QStringLiteral("PARKED_ORDERS_UPDATED")});
+    EXPECT_DOUBLE_EQ(stockOf(*till->db, 9101), 49);
+}
+
+namespace {
+
+// The settings side of a station as the snapshot code sees it: keeps what it is given.
+struct KeptIdentity : HospitalitySettings {
+    std::optional<RestaurantVisualIdentity> stored;
+    QString effectiveRestaurantBrandName() const override { return QStringLiteral("Café"); }
+    QString currencySymbol() const override { return QStringLiteral("DH"); }
+    RestaurantVisualIdentity visualIdentity() const override { return stored.value_or(RestaurantVisualIdentity {}); }
+    void saveVisualIdentityFromMesh(const RestaurantVisualIdentity& identity) override { stored = identity; }
+};
+
+} // namespace
+
+TEST_F(ConnectedTill, TheMastersVisualIdentityIsStoredOnTheTillAndATableEventReloadsTheFloor)
+{
+    KeptIdentity identity;
+    till->db->hospitality().setHospitalitySettings(&identity);
+    QSignalSpy received(till->mesh.get(), &LanMeshService::meshEventReceived);
+    QSignalSpy floor(till->db.get(), &PosDatabase::onRestaurantUpdated);
+    RestaurantVisualIdentity sent;
+    sent.brandName = QStringLiteral("Chez Nour");
+    sent.primaryColorHex = QStringLiteral("#112233");
+    master.mesh->broadcastEvent(QStringLiteral("VISUAL_IDENTITY_UPDATED"), sent.toMap());
+    master.mesh->broadcastEvent(QStringLiteral("TABLE_UPDATED"), QVariantMap {{QStringLiteral("table"), QVariantMap {{QStringLiteral("id"), QStringLiteral("t1")}}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 2 && floor.count() >= 1; }, 5000));
+    ASSERT_TRUE(identity.stored.has_value());
+    EXPECT_EQ(identity.stored->brandName, QStringLiteral("Chez Nour"));
+    EXPECT_EQ(identity.stored->primaryColorHex, QStringLiteral("#112233"));
+    till->db->hospitality().setHospitalitySettings(nullptr);
 }

@@ -1,0 +1,531 @@
+#include "core/network/desk_routes.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/database/audit_log_options.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/hospitality_void.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/pos_database.h"
+#include "core/hardware/hospitality_tokens.h"
+#include "core/network/lan_mesh_service.h"
+#include "core/network/master_desk.h"
+#include "core/network/remote_cart_lines.h"
+#include "core/services/station_settings.h"
+#include "models/billiard_session.h"
+#include "models/kitchen_order.h"
+#include "models/restaurant_table.h"
+#include "utils/iso_date_time.h"
+#include "utils/json_text.h"
+#include "utils/log.h"
+#include "utils/rounding.h"
+
+namespace {
+
+using Lease = std::optional<LanLeaseToken>;
+
+constexpr double kEpsilon = 0.000001;
+
+MeshHttpResponse failure(int status, const QString& message, QVariantMap extra = {})
+{
+    extra.insert(QStringLiteral("success"), false);
+    extra.insert(QStringLiteral("message"), message);
+    return MeshHttpResponse::json(status, extra);
+}
+
+QString textOf(const QVariantMap& body, const char* key)
+{
+    const QVariant value = body.value(QString::fromLatin1(key));
+    return value.isValid() && !value.isNull() ? value.toString().trimmed() : QString();
+}
+
+// A number, or a text holding one; none when absent; `ok` false for anything else.
+std::optional<double> numberOf(const QVariantMap& body, const char* key, bool& ok)
+{
+    const QVariant value = body.value(QString::fromLatin1(key));
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool parsed = false;
+    const double number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&parsed) : value.toDouble(&parsed);
+    if (!parsed || !std::isfinite(number)) {
+        ok = false;
+        return std::nullopt;
+    }
+    return number;
+}
+
+QString noDecimals(double value)
+{
+    return Rounding::fixedText(value, 0);
+}
+
+qint64 kindIndex(TableKind kind)
+{
+    switch (kind) {
+    case TableKind::dining: return 0;
+    case TableKind::billiardPool: return 1;
+    case TableKind::snooker: return 2;
+    case TableKind::consoleVip: return 3;
+    }
+    return 0;
+}
+
+class Handlers {
+public:
+    explicit Handlers(LanMeshService& mesh) : _mesh(mesh) {}
+
+    MeshHttpResponse billiard(const MeshHttpRequest& request, const LanLeaseToken& lease)
+    {
+        const QVariantMap body = LanMeshService::_readJsonBody(request).value_or(QVariantMap {});
+        const QString tableId = textOf(body, "table_id");
+        const QString action = textOf(body, "action").toLower();
+        if (tableId.isEmpty() || action.isEmpty())
+            return failure(400, QStringLiteral("table_id et action requis."));
+        bool numbersOk = true;
+        const std::optional<double> rate = numberOf(body, "rate", numbersOk);
+        const std::optional<double> prepaid = numberOf(body, "prepaid_minutes", numbersOk);
+        const std::optional<double> delta = numberOf(body, "delta", numbersOk);
+        if (!numbersOk)
+            return failure(400, QStringLiteral("rate, prepaid_minutes et delta doivent être des nombres."));
+        QString operatorName = textOf(body, "operator_name");
+        if (operatorName.isEmpty())
+            operatorName = lease.deviceName;
+        PosDatabase& database = _mesh.database();
+        HospitalityStore& hospitality = database.hospitality();
+        std::optional<RestaurantTable> table = hospitality.getTable(tableId);
+        if (!table)
+            return failure(404, QStringLiteral("Table billard introuvable (") + tableId + QStringLiteral(")."));
+        const QDateTime now = QDateTime::currentDateTime();
+        std::optional<BilliardSession> open = hospitality.getOpenBilliardSessionForTable(tableId);
+        BilliardSession session;
+
+        if (action == QLatin1String("start")) {
+            // A running session is the customers' time on the table: a second start (two
+            // tablets, a retry) must not wipe it.
+            if (open)
+                return failure(409, QStringLiteral("Une session billard est déjà ouverte sur cette table ; arrêtez-la avant d'en démarrer une autre."),
+                    {{QStringLiteral("error_code"), QStringLiteral("BILLIARD_SESSION_OPEN")}, {QStringLiteral("session"), open->toMap()}});
+            session = startSession(*table, body, rate, prepaid, operatorName, now);
+            hospitality.saveBilliardSession(session);
+            if (table->status == TableStatus::free) {
+                table->status = TableStatus::occupied;
+                table->guestCount = table->guestCount < 1 ? 2 : table->guestCount;
+                table->waiterName = operatorName;
+                table->seatedAt = now;
+                hospitality.saveTable(*table);
+            }
+        } else if (action == QLatin1String("pause")) {
+            if (!open || open->status != BilliardSessionStatus::active)
+                return failure(400, QStringLiteral("Aucune session billard active à mettre en pause."));
+            BilliardSession::Changes changes;
+            changes.status = BilliardSessionStatus::paused;
+            changes.pausedAt = now;
+            changes.updatedAt = now;
+            session = open->copyWith(changes);
+            hospitality.saveBilliardSession(session);
+        } else if (action == QLatin1String("resume")) {
+            if (!open || open->status != BilliardSessionStatus::paused)
+                return failure(400, QStringLiteral("Aucune session billard en pause à reprendre."));
+            const qint64 paused = open->pausedAt.isValid() ? std::clamp<qint64>(open->pausedAt.secsTo(now), 0, 604800) : 0;
+            BilliardSession::Changes changes;
+            changes.status = BilliardSessionStatus::active;
+            changes.pausedTotalSeconds = open->pausedTotalSeconds + paused;
+            changes.clearPausedAt = true;
+            changes.updatedAt = now;
+            session = open->copyWith(changes);
+            hospitality.saveBilliardSession(session);
+        } else if (action == QLatin1String("add_game")) {
+            if (!open)
+                return failure(400, QStringLiteral("Aucune session billard ouverte sur cette table."));
+            BilliardSession::Changes changes;
+            changes.billingMode = BilliardBillingMode::perGame;
+            changes.gamesCount = std::clamp<qint64>(open->gamesCount + static_cast<qint64>(delta.value_or(1)), 1, 999);
+            changes.updatedAt = now;
+            session = open->copyWith(changes);
+            hospitality.saveBilliardSession(session);
+        } else if (action == QLatin1String("stop")) {
+            if (!open)
+                return failure(400, QStringLiteral("Aucune session billard ouverte à arrêter."));
+            session = stopSession(*table, *open, operatorName, now);
+        } else {
+            return failure(400, QStringLiteral("Action billard inconnue : ") + action);
+        }
+
+        QVariantList sessions;
+        for (const BilliardSession& each : hospitality.getOpenBilliardSessions())
+            sessions << each.toMap();
+        _mesh.broadcastEvent(QStringLiteral("BILLIARD_UPDATED"), QVariantMap {{QStringLiteral("billiard_sessions"), sessions}, {QStringLiteral("session"), session.toMap()}});
+        _mesh.broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), _mesh.buildEnrichedSnapshot());
+        return MeshHttpResponse::json(200, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("action"), action},
+                                               {QStringLiteral("table_id"), tableId}, {QStringLiteral("session"), session.toMap()}});
+    }
+
+    MeshHttpResponse voidItem(const MeshHttpRequest& request, const LanLeaseToken& lease)
+    {
+        MasterDesk& desk = MasterDesk::of(_mesh);
+        if (std::optional<MeshHttpResponse> locked = desk.lockedAnswer(request))
+            return *locked;
+        const QVariantMap body = LanMeshService::_readJsonBody(request).value_or(QVariantMap {});
+        const QString tableId = textOf(body, "table_id");
+        const QString pin = textOf(body, "supervisor_pin");
+        QString reason = textOf(body, "reason");
+        if (reason.isEmpty())
+            reason = QStringLiteral("Annulation serveur");
+        QString operatorName = textOf(body, "operator_name");
+        if (operatorName.isEmpty())
+            operatorName = lease.deviceName;
+        QVariant qtyValue = body.value(QStringLiteral("qty_to_void"));
+        if (!qtyValue.isValid() || qtyValue.isNull())
+            qtyValue = body.value(QStringLiteral("qty"));
+        double quantity = 1;
+        if (qtyValue.isValid() && !qtyValue.isNull()) {
+            bool ok = false;
+            const double parsed = qtyValue.typeId() == QMetaType::QString ? qtyValue.toString().trimmed().toDouble(&ok) : qtyValue.toDouble(&ok);
+            quantity = ok && std::isfinite(parsed) ? parsed : 1;
+        }
+        if (tableId.isEmpty() || pin.isEmpty() || !(quantity > 0))
+            return failure(400, QStringLiteral("table_id, supervisor_pin et qty_to_void requis."));
+        const MasterDesk::PinCheck check = desk.authorizeSupervisor(request, pin, {QStringLiteral("voidItem")});
+        if (check.locked)
+            return *check.locked;
+        if (!check.authorized)
+            return failure(403, QStringLiteral("Code PIN superviseur invalide ou autorisation d'annulation requise."),
+                {{QStringLiteral("error_code"), QStringLiteral("SUPERVISOR_REQUIRED")}, {QStringLiteral("remaining_attempts"), check.remainingAttempts}});
+
+        PosDatabase& database = _mesh.database();
+        HospitalityStore& hospitality = database.hospitality();
+        std::optional<RestaurantTable> table = hospitality.getTable(tableId);
+        const std::optional<QVariantMap> tab = hospitality.getOpenOrderTabForTable(tableId);
+        if (!tab)
+            return failure(404, QStringLiteral("Aucune note ouverte pour cette table."));
+        QList<CartItem> lines = RemoteCartLines::parseCartItemsList(database, RemoteCartLines::decodeJsonList(tab->value(QStringLiteral("items_json")).toString()));
+        if (lines.isEmpty())
+            return failure(404, QStringLiteral("La note de cette table est vide."));
+        const int index = findLine(body, lines);
+        if (index < 0)
+            return failure(404, QStringLiteral("Article introuvable sur la note de la table."));
+
+        CartItem line = lines[index];
+        const double sent = line.sentToKitchenQty;
+        if (!(sent > kEpsilon) || quantity > sent + kEpsilon)
+            return failure(400,
+                QStringLiteral("Quantité à annuler (%1) supérieure à la quantité envoyée en cuisine (%2).").arg(noDecimals(quantity), noDecimals(sent)),
+                {{QStringLiteral("code"), QStringLiteral("VOID_EXCEEDS_SENT_QTY")}, {QStringLiteral("error_code"), QStringLiteral("VOID_EXCEEDS_SENT_QTY")},
+                    {QStringLiteral("sent_to_kitchen_qty"), sent}});
+        const double voided = std::clamp(quantity, 0.0, sent);
+        const double unit = line.unitPriceDiscountedTtc();
+        if (line.quantity - voided > kEpsilon) {
+            const double left = line.quantity - voided;
+            lines[index].quantity = left;
+            lines[index].sentToKitchenQty = std::clamp(sent - voided, 0.0, left);
+        } else {
+            lines.removeAt(index);
+        }
+        double total = 0;
+        for (const CartItem& remaining : std::as_const(lines))
+            total += remaining.totalTtc();
+        QVariantMap row = *tab;
+        row.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+        row.insert(QStringLiteral("tab_version"), tab->value(QStringLiteral("tab_version")).toLongLong() + 1);
+        row.insert(QStringLiteral("updated_at"), IsoDateTime::nowText());
+        hospitality.saveOpenOrderTab(row);
+        if (table) {
+            table->totalAmount = total;
+            hospitality.saveTable(*table);
+        }
+
+        const QString tableName = table ? table->name : tab->value(QStringLiteral("table_name")).toString();
+        const QString tableText = table ? table->name : tableId;
+        if (!HospitalityTokens::shouldSkipKitchenForProduct(line.product)) {
+            KitchenOrder notice;
+            notice.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            notice.orderNumber = tableText;
+            notice.orderType = QStringLiteral("dineIn");
+            notice.tableId = tableId;
+            notice.tableName = tableName;
+            notice.serverName = operatorName;
+            notice.status = KitchenStatus::pending;
+            notice.guestCount = table ? table->guestCount : 1;
+            const KitchenStation station = HospitalityTokens::inferStationForProduct(line.product, line.course);
+            notice.station = station;
+            notice.isVoidNotice = true;
+            notice.voidReason = reason;
+            notice.items.push_back(KitchenOrderItem::fromCartLine(line, voided, QUuid::createUuid().toString(QUuid::WithoutBraces), notice.id, station,
+                KitchenStatus::cancelled));
+            database.kitchen().saveKitchenOrder(notice);
+            const StationSettings* settings = _mesh.stationSettings();
+            if ((!settings || settings->kitchenAutoPrint()) && desk.services().printKitchenVoidTicket)
+                desk.followPrint(desk.services().printKitchenVoidTicket(notice, reason), QStringLiteral("Kitchen void"));
+        }
+        try {
+            HospitalityVoid entry;
+            entry.operatorName = operatorName;
+            entry.reason = reason;
+            entry.tableId = tableId;
+            entry.tableName = table ? std::optional<QString>(table->name) : std::nullopt;
+            entry.voidType = QStringLiteral("void_item");
+            entry.amountTtc = unit * voided;
+            entry.quantity = voided;
+            entry.orderRef = QStringLiteral("Table ") + tableText;
+            entry.productId = line.product.id;
+            entry.productLabel = line.product.label;
+            entry.supervisorName = check.supervisorName;
+            entry.wasSentToKitchen = true;
+            hospitality.logHospitalityVoid(entry);
+        } catch (const std::exception& error) {
+            kWarning("LanMeshServer") << "Void journal entry not written:" << error.what();
+        }
+        AuditLogOptions audit;
+        audit.authorizedBy = check.supervisorName;
+        audit.entityType = QStringLiteral("table_item");
+        audit.entityId = tableId + QLatin1Char(':') + QString::number(line.product.id);
+        audit.amount = unit * voided;
+        database.recordAudit(QStringLiteral("void_item"),
+            QStringLiteral("Table %1 · %2× %3 · Motif : %4").arg(tableText, noDecimals(voided), line.product.label, reason), operatorName, audit);
+        _mesh.broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), _mesh.buildEnrichedSnapshot());
+        return MeshHttpResponse::json(200, QVariantMap {
+            {QStringLiteral("success"), true},
+            {QStringLiteral("message"), QStringLiteral("Annulation confirmée par ") + check.supervisorName + QStringLiteral(" (bon d'annulation envoyé en cuisine).")},
+            {QStringLiteral("supervisor_name"), check.supervisorName},
+            {QStringLiteral("table_id"), tableId},
+            {QStringLiteral("total_ttc"), total},
+        });
+    }
+
+    MeshHttpResponse menu86(const MeshHttpRequest& request, const LanLeaseToken& lease)
+    {
+        const QVariantMap body = LanMeshService::_readJsonBody(request).value_or(QVariantMap {});
+        const QVariant idValue = body.value(QStringLiteral("product_id"));
+        qint64 productId = 0;
+        if (idValue.typeId() == QMetaType::QString)
+            productId = idValue.toString().trimmed().toLongLong();
+        else if (idValue.isValid() && !idValue.isNull() && std::isfinite(idValue.toDouble()))
+            productId = static_cast<qint64>(idValue.toDouble());
+        if (productId <= 0)
+            return failure(400, QStringLiteral("product_id valide requis."));
+        const QVariant flag = body.value(QStringLiteral("is_86"));
+        const bool soldOut = flag.typeId() == QMetaType::Bool ? flag.toBool() : (flag.isValid() && !flag.isNull() && flag.toString().trimmed() == QLatin1String("1"));
+        QString operatorName = textOf(body, "operator_name");
+        if (operatorName.isEmpty())
+            operatorName = lease.deviceName;
+        PosDatabase& database = _mesh.database();
+        database.hospitality().setProduct86(productId, soldOut);
+        // The switch is announced below with its operator; the master's own forwarding of the
+        // sold-out stream leaves this one alone (its stock refresh still goes out).
+        _mesh.holdChangeForwarding(false, true);
+        AuditLogOptions audit;
+        audit.entityType = QStringLiteral("product");
+        audit.entityId = QString::number(productId);
+        database.recordAudit(QStringLiteral("item_86"),
+            soldOut ? QStringLiteral("Article #%1 marqué ÉPUISÉ (86 Cuisine)").arg(productId) : QStringLiteral("Article #%1 remis DISPONIBLE").arg(productId),
+            operatorName, audit);
+        const QVariantMap event {{QStringLiteral("product_id"), productId}, {QStringLiteral("is_86"), soldOut}, {QStringLiteral("operator_name"), operatorName},
+            {QStringLiteral("timestamp"), IsoDateTime::nowText()}};
+        _mesh.broadcastEvent(QStringLiteral("PRODUCT_86_UPDATED"), event);
+        QVariantMap answer = event;
+        answer.insert(QStringLiteral("success"), true);
+        return MeshHttpResponse::json(200, answer);
+    }
+
+    MeshHttpResponse verifySupervisorPin(const MeshHttpRequest& request)
+    {
+        MasterDesk& desk = MasterDesk::of(_mesh);
+        try {
+            if (std::optional<MeshHttpResponse> locked = desk.lockedAnswer(request))
+                return *locked;
+            const QVariantMap body = LanMeshService::_readJsonBody(request).value_or(QVariantMap {});
+            QString pin = textOf(body, "pin");
+            if (pin.isEmpty())
+                pin = textOf(body, "supervisor_pin");
+            if (pin.isEmpty())
+                return failure(400, QStringLiteral("Code PIN superviseur requis."), {{QStringLiteral("authorized"), false}});
+            const MasterDesk::PinCheck check = desk.authorizeSupervisor(request, pin, {QStringLiteral("changeSettings"), QStringLiteral("voidItem")});
+            if (check.locked)
+                return *check.locked;
+            if (!check.authorized)
+                return failure(403, QStringLiteral("Code PIN superviseur invalide ou autorisation insuffisante."),
+                    {{QStringLiteral("authorized"), false}, {QStringLiteral("error_code"), QStringLiteral("INVALID_SUPERVISOR_PIN")},
+                        {QStringLiteral("remaining_attempts"), check.remainingAttempts}});
+            return MeshHttpResponse::json(200, QVariantMap {
+                {QStringLiteral("success"), true},
+                {QStringLiteral("authorized"), true},
+                {QStringLiteral("supervisor_name"), check.supervisorName},
+                {QStringLiteral("role"), check.role},
+                {QStringLiteral("message"), QStringLiteral("Accès superviseur autorisé (") + check.supervisorName + QStringLiteral(").")},
+            });
+        } catch (const std::exception& error) {
+            kWarning("LanMeshServer") << "Supervisor PIN check failed:" << error.what();
+            return failure(500, QStringLiteral("Erreur vérification PIN superviseur. Réessayez dans un instant."), {{QStringLiteral("authorized"), false}});
+        }
+    }
+
+private:
+    BilliardSession startSession(const RestaurantTable& table, const QVariantMap& body, const std::optional<double>& rate,
+        const std::optional<double>& prepaid, const QString& operatorName, const QDateTime& now)
+    {
+        const StationSettings* settings = _mesh.stationSettings();
+        const QString modeText = textOf(body, "mode");
+        const BilliardBillingMode mode = modeText.isEmpty() ? table.billiardBillingMode : billiardBillingModeFromString(modeText);
+        const bool perGame = mode == BilliardBillingMode::perGame;
+        BilliardSession session;
+        session.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        session.tableId = table.id;
+        session.tableName = table.name;
+        session.tableKind = table.tableKind == TableKind::dining ? TableKind::billiardPool : table.tableKind;
+        session.billingMode = mode;
+        session.status = BilliardSessionStatus::active;
+        session.startedAt = now;
+        session.pausedTotalSeconds = 0;
+        session.hourlyRate = !perGame && rate && *rate > 0 ? *rate
+            : table.hourlyRate > 0                      ? table.hourlyRate
+                                                        : (settings ? settings->billiardDefaultHourlyRate() : 60.0);
+        session.perGameRate = perGame && rate && *rate > 0 ? *rate
+            : table.perGameRate > 0                        ? table.perGameRate
+                                                           : (settings ? settings->billiardDefaultPerGameRate() : 10.0);
+        session.nightHourlyRate = table.nightHourlyRate > 0 ? table.nightHourlyRate : (settings ? settings->billiardDefaultNightRate() : 70.0);
+        session.nightStartHour = settings ? settings->billiardNightStartHour() : 18;
+        session.minChargeMinutes = settings ? settings->billiardMinChargeMinutes() : 15;
+        session.roundingMinutes = settings ? settings->billiardRoundingMinutes() : 5;
+        session.prepaidMinutes = mode == BilliardBillingMode::prepaid ? std::clamp<qint64>(static_cast<qint64>(prepaid.value_or(60)), 5, 720) : 0;
+        session.gamesCount = perGame ? 1 : 0;
+        session.manualAdjustment = 0;
+        session.computedAmount = 0;
+        session.operatorName = operatorName;
+        session.updatedAt = now;
+        return session;
+    }
+
+    BilliardSession stopSession(RestaurantTable& table, const BilliardSession& open, const QString& operatorName, const QDateTime& now)
+    {
+        PosDatabase& database = _mesh.database();
+        HospitalityStore& hospitality = database.hospitality();
+        const double amount = open.calculateCurrentAmount(now);
+        BilliardSession::Changes changes;
+        changes.status = BilliardSessionStatus::billed;
+        changes.endedAt = now;
+        changes.computedAmount = amount;
+        changes.updatedAt = now;
+        const BilliardSession billed = open.copyWith(changes);
+        hospitality.saveBilliardSession(billed);
+
+        const std::optional<QVariantMap> tab = hospitality.getOpenOrderTabForTable(table.id);
+        QList<CartItem> lines;
+        if (tab)
+            lines = RemoteCartLines::parseCartItemsList(database, RemoteCartLines::decodeJsonList(tab->value(QStringLiteral("items_json")).toString()));
+        const qint64 articleId = -900000 - kindIndex(billed.tableKind);
+        lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const CartItem& line) { return line.product.id == articleId; }), lines.end());
+
+        // The time played is taxed as the venue's dine-in sales are (nothing when VAT is off).
+        const StationSettings* settings = _mesh.stationSettings();
+        const double rate = MasterDesk::of(_mesh).vatRateForServiceChannel(QStringLiteral("dineIn"), settings ? settings->defaultVatRate() : 20.0);
+        Product article;
+        article.id = articleId;
+        article.ref = QStringLiteral("BILLARD-") + table.name;
+        article.label = billed.buildReceiptLineLabel(now);
+        article.priceTtc = amount;
+        article.priceHt = rate > 0 ? Rounding::cents(amount / (1.0 + rate / 100.0)) : amount;
+        article.vatRate = rate;
+        article.costPriceHt = 0;
+        article.stockReel = 999;
+        article.isService = 1;
+        article.category = QStringLiteral("Billard & Loisirs");
+        CartItem::Init init;
+        init.customUnitPriceTtc = amount;
+        init.sentToKitchenQty = 1;
+        init.vatRateOverride = rate;
+        lines << CartItem(article, 1, init);
+
+        // The tab keeps what it carried (customer, notes, discounts); the store gives it the
+        // next version.
+        QVariantMap row = tab.value_or(QVariantMap {});
+        row.remove(QStringLiteral("tab_version"));
+        row.insert(QStringLiteral("id"), tab ? tab->value(QStringLiteral("id")).toString() : QStringLiteral("tab_table_") + table.id);
+        row.insert(QStringLiteral("title"), QStringLiteral("Table ") + table.name);
+        row.insert(QStringLiteral("service_type"), QStringLiteral("dineIn"));
+        row.insert(QStringLiteral("table_id"), table.id);
+        row.insert(QStringLiteral("table_name"), table.name);
+        row.insert(QStringLiteral("guest_count"), table.guestCount < 1 ? 2 : table.guestCount);
+        row.insert(QStringLiteral("waiter_name"), operatorName);
+        row.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+        row.insert(QStringLiteral("updated_at"), IsoDateTime::toText(now));
+        hospitality.saveOpenOrderTab(row);
+        double total = 0;
+        for (const CartItem& line : std::as_const(lines))
+            total += line.totalTtc();
+        table.totalAmount = total;
+        hospitality.saveTable(table);
+        return billed;
+    }
+
+    // The line a void names: its line id, else its signature, else a position (checked against
+    // product_id when one is given), else (no selector at all) an article id or a position.
+    static int findLine(const QVariantMap& body, const QList<CartItem>& lines)
+    {
+        const QString lineId = textOf(body, "line_id");
+        if (!lineId.isEmpty()) {
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines[i].lineId.value_or(QString()).trimmed() == lineId)
+                    return i;
+            return -1;
+        }
+        const QString signature = textOf(body, "item_signature");
+        if (!signature.isEmpty()) {
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines[i].hospitalitySignature() == signature)
+                    return i;
+            return -1;
+        }
+        const auto integer = [&](const char* key) -> std::optional<qint64> {
+            const QVariant value = body.value(QString::fromLatin1(key));
+            if (!value.isValid() || value.isNull())
+                return std::nullopt;
+            bool ok = false;
+            const qint64 number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok) : static_cast<qint64>(value.toDouble(&ok));
+            return ok ? std::optional<qint64>(number) : std::nullopt;
+        };
+        const std::optional<qint64> productId = integer("product_id");
+        if (const std::optional<qint64> position = integer("item_index")) {
+            if (*position < 0 || *position >= lines.size())
+                return -1;
+            if (productId && *productId != 0 && lines[*position].product.id != *productId)
+                return -1;
+            return static_cast<int>(*position);
+        }
+        const std::optional<qint64> number = productId ? productId : integer("item_index_or_product_id");
+        if (!number)
+            return -1;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].product.id == *number)
+                return i;
+        return *number >= 0 && *number < lines.size() ? static_cast<int>(*number) : -1;
+    }
+
+    LanMeshService& _mesh;
+};
+
+} // namespace
+
+namespace DeskRoutes {
+
+void registerOn(LanMeshService& mesh)
+{
+    auto handlers = std::make_shared<Handlers>(mesh);
+    const MeshPeerKinds floor {MeshPeerKind::secondaryPos, MeshPeerKind::waiter};
+    mesh.registerRoute({QStringLiteral("billiard_action"), {"POST"}, MeshRoute::exact({QStringLiteral("/api/billiard/action")}), MeshRoute::Access::lease, floor,
+        [handlers](const MeshHttpRequest& request, const Lease& lease) { return handlers->billiard(request, *lease); }});
+    mesh.registerRoute({QStringLiteral("table_void_item"), {"POST"}, MeshRoute::exact({QStringLiteral("/api/tables/void-item")}), MeshRoute::Access::lease, floor,
+        [handlers](const MeshHttpRequest& request, const Lease& lease) { return handlers->voidItem(request, *lease); }});
+    mesh.registerRoute({QStringLiteral("menu_86"), {"POST"}, MeshRoute::exact({QStringLiteral("/api/menu/86")}), MeshRoute::Access::lease,
+        {MeshPeerKind::secondaryPos, MeshPeerKind::waiter, MeshPeerKind::kds},
+        [handlers](const MeshHttpRequest& request, const Lease& lease) { return handlers->menu86(request, *lease); }});
+    mesh.registerRoute({QStringLiteral("kiosk_supervisor_pin"), {"POST"}, MeshRoute::exact({QStringLiteral("/api/kiosk/verify-supervisor-pin")}),
+        MeshRoute::Access::lease, {MeshPeerKind::kiosk, MeshPeerKind::secondaryPos},
+        [handlers](const MeshHttpRequest& request, const Lease&) { return handlers->verifySupervisorPin(request); }});
+}
+
+} // namespace DeskRoutes
