@@ -27,6 +27,7 @@ public:
     // to the screens; the store network is the process's.
     static void show(QWidget* context);
     static void show(QWidget* context, LanMeshService& mesh, SettingsProvider& settings);
+    using QDialog::show;
 
     // The pairing text a satellite reads: compact JSON {"kavri_pair":1,"ip","port","pin","store"},
     // at most 228 UTF-8 bytes, the store name shortened one character at a time when needed.

@@ -64,7 +64,8 @@ QRect HubDeviceRowDelegate::buttonRect(const QRect& rowRect) const
 
 void HubDeviceRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QWidget* widget = option.widget;
+    // The colours of the column that holds the list: the list itself is see-through.
+    const QWidget* widget = option.widget && option.widget->parentWidget() ? option.widget->parentWidget() : option.widget;
     const Qt::LayoutDirection direction = option.direction;
     const auto shown = [&](const QRect& r) { return QStyle::visualRect(direction, option.rect, r); };
     const int textFlagsStart = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;

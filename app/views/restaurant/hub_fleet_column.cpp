@@ -32,7 +32,8 @@ public:
         setSelectionMode(QAbstractItemView::SingleSelection);
         setMouseTracking(true);
         setUniformItemSizes(true);
-        setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+        viewport()->setAutoFillBackground(false);
+        setAutoFillBackground(false);
     }
 
 protected:
