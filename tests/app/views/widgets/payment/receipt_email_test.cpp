@@ -423,6 +423,8 @@ TEST_F(ReceiptEmailTest, ThePreviewSendsTheReceiptToTheAddressTyped)
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_TRUE(dialog->isSending());
         EXPECT_EQ(find<QPushButton>(dialog, QStringLiteral("emailSend"))->text(), QStringLiteral("Envoi en cours..."));
+        EXPECT_TRUE(dialog->isSendRingRunning());
+        picture(dialog, QStringLiteral("receipt_email_sending"));
         checked = true;
     });
     click(&preview, QStringLiteral("previewEmail"));
@@ -442,6 +444,7 @@ TEST_F(ReceiptEmailTest, ThePreviewSendsTheReceiptToTheAddressTyped)
         KAVRI_WAIT_TRUE(!dialog->isSending(), 30000);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(dialog->errorText().startsWith(QStringLiteral("Destinataire refusé (550) : "))) << dialog->errorText().toStdString();
+        EXPECT_FALSE(dialog->isSendRingRunning());
         picture(dialog, QStringLiteral("receipt_email_refused"));
         refused = true;
         click(dialog, QStringLiteral("emailCancel"));
