@@ -56,8 +56,12 @@ QColor studioAccentOf(const SettingsProvider& settings)
     return parsed.isValid() ? parsed : MeshScreenColors::color(MeshScreenColors::kRose);
 }
 
+// The till's window fills its screen; a window of its own size stands for the screen when the
+// switcher has one (a smaller window on a desktop keeps the switcher inside it).
 QSize screenSizeOf(const QWidget* widget)
 {
+    if (const QWidget* host = widget && widget->parentWidget() ? widget->parentWidget()->window() : nullptr)
+        return host->size();
     if (widget && widget->screen())
         return widget->screen()->availableSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -192,10 +196,11 @@ QString RestaurantAppSwitcherDialog::statusMessage() const
 
 void RestaurantAppSwitcherDialog::showEvent(QShowEvent* event)
 {
-    const QSize size = sizeFor(screenSizeOf(parentWidget() ? parentWidget() : this));
+    const QSize size = sizeFor(screenSizeOf(this));
     setFixedWidth(size.width());
     setMaximumHeight(size.height());
-    resize(size.width(), std::min(size.height(), std::max(sizeHint().height(), 600)));
+    // The body scrolls: the switcher takes the height it may, so that most tiles show at once.
+    resize(size.width(), size.height());
     if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) {
         const QRect area = host->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + std::max(16, (area.height() - height()) / 2));

@@ -75,8 +75,10 @@ TEST(AppSwitcher, TheCardsShowWhichAppIsOnScreenAndWhichIsTheDefault)
             EXPECT_EQ(card->defaultButton()->isEnabled(), !byDefault) << id;
             EXPECT_EQ(child<QLabel>(card, "switcherDefaultChip")->isVisible(), byDefault) << id;
         }
-        if (c.role == DeviceRole::masterPos && qstrcmp(c.currentApp, "pos") == 0)
+        if (c.role == DeviceRole::masterPos && qstrcmp(c.currentApp, "pos") == 0) {
+            EXPECT_TRUE(t.dialog->isTwoPerRow());
             savePicture(t.dialog, QStringLiteral("switcher_on_master_till"));
+        }
     }
 }
 
@@ -150,6 +152,15 @@ TEST(AppSwitcher, TheMasterCopiesItsAddressFromTheNetworkCard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), ip);
     EXPECT_EQ(child<QLabel>(t.dialog, "masterConnectionStatus")->text(), QStringLiteral("Adresse IP ") + ip + QStringLiteral(" copiée !"));
     savePicture(t.dialog, QStringLiteral("switcher_master_live"));
+}
+
+TEST(AppSwitcher, ANarrowScreenListsTheTilesInOneColumn)
+{
+    Switcher t(QSize(820, 700));
+    t.open(QStringLiteral("kds"));
+    EXPECT_FALSE(t.dialog->isTwoPerRow());
+    EXPECT_EQ(t.dialog->width(), RestaurantAppSwitcherDialog::sizeFor(QSize(820, 700)).width());
+    savePicture(t.dialog, QStringLiteral("switcher_from_kitchen_narrow"));
 }
 
 TEST(AppSwitcher, SizesFollowTheScreen)
