@@ -68,7 +68,9 @@ void HubDeviceRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const QWidget* widget = option.widget && option.widget->parentWidget() ? option.widget->parentWidget() : option.widget;
     const Qt::LayoutDirection direction = option.direction;
     const auto shown = [&](const QRect& r) { return QStyle::visualRect(direction, option.rect, r); };
-    const int textFlagsStart = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    // The painter follows the list's direction: the leading edge is already the right one
+    // under Arabic.
+    const int textFlagsStart = Qt::AlignLeading;
 
     p->save();
     p->setRenderHint(QPainter::Antialiasing, true);

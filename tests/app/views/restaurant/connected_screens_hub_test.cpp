@@ -18,13 +18,9 @@
 
 #include <functional>
 
-#include "../../core/network/mesh_test_support.h"
+#include "station_fixture.h"
 #include "config/root_holders.h"
-#include "views/sales_screen/sales_screen_openers.h"
-#include "../../providers/auth_test_fixture.h"
-#include "core/services/hardware_id_service.h"
 #include "providers/settings_provider.h"
-#include "test_support.h"
 #include "views/auth/left_to_right_text.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/restaurant/connected_screens_hub_dialog.h"
@@ -34,38 +30,12 @@
 #include "views/restaurant/hub_telemetry_column.h"
 #include "views/restaurant/pairing_qr_encoder.h"
 #include "views/restaurant/pairing_qr_view.h"
+#include "views/sales_screen/sales_screen_openers.h"
 #include "views/settings/mesh_pairing_card.h"
 
+using namespace RestaurantTest;
+
 namespace {
-
-template <typename W = QWidget>
-W* child(QWidget* parent, const char* name)
-{
-    return parent->findChild<W*>(QString::fromLatin1(name));
-}
-
-// Runs `actions` on the modal dialog of type T that the next blocking call brings up.
-template <typename T>
-void whenModal(const std::function<void(T*)>& actions, bool* seen)
-{
-    QTimer::singleShot(0, [actions, seen] {
-        T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        *seen = dialog != nullptr;
-        if (!dialog)
-            return;
-        QPointer<T> guard(dialog);
-        actions(dialog);
-        if (guard && guard->isVisible())
-            guard->reject();
-    });
-}
-
-void savePicture(QWidget* widget, const QString& name)
-{
-    QDir().mkpath(TestSupport::outputDir());
-    QApplication::processEvents();
-    ASSERT_TRUE(widget->grab().save(QDir(TestSupport::outputDir()).filePath(name + QStringLiteral(".png"))));
-}
 
 QString plain(const QString& text)
 {
@@ -90,36 +60,14 @@ struct Satellite {
     }
 };
 
-// The master station with its settings, an administrator logged in, and its hub over a till
-// window of the given size. The server is stopped until a test starts it.
-struct Hub : AuthFixture {
-    QWidget window;
-    MeshStation master;
-    std::unique_ptr<HardwareIdService> hardware;
-    std::unique_ptr<SettingsProvider> settings;
+// The master station with its settings and its hub over a till window of the given size. The
+// server is stopped until a test starts it.
+struct Hub : Station {
+    MeshStation& master = station;
     QPointer<ConnectedScreensHubDialog> hub;
 
+    using Station::Station;
     ~Hub() { delete hub.data(); }
-
-    explicit Hub(QSize windowSize = QSize(1280, 800))
-    {
-        window.resize(windowSize);
-        AuthProvider::provide(&window, auth.get());
-        window.show();
-        addUser(QStringLiteral("Admin"), QStringLiteral("admin"), QStringLiteral("8264"));
-        addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
-        master.store->setBool(LanMeshService::kRequirePairingKey, true);
-        hardware = std::make_unique<HardwareIdService>(*master.access, HardwareIdService::Options {true, {}});
-        SettingsProvider::Services s;
-        s.preferences = master.store.get();
-        s.vault = master.vault.get();
-        s.hardwareId = hardware.get();
-        s.database = master.db.get();
-        s.testRun = true;
-        s.defaultSystemPrinter = [] { return QtFuture::makeReadyFuture(std::optional<QString>()); };
-        settings = std::make_unique<SettingsProvider>(s);
-        EXPECT_TRUE(settings->loadSettings().success);
-    }
 
     void open()
     {
@@ -375,4 +323,29 @@ TEST(ConnectedScreensHub, TheSalesScreenOpensItOverTheTill)
     // Opening the hub starts nothing.
     EXPECT_FALSE(running);
     holders->dispose();
+}
+
+TEST(ConnectedScreensHub, UnderTheArabicLayoutTheRowsMirrorAndTheirButtonsStillAnswer)
+{
+    Hub t;
+    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("8264")));
+    // Arabic turns the whole application right to left, dialogs included.
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const std::unique_ptr<void, void (*)(void*)> restore(reinterpret_cast<void*>(1), [](void*) { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    const quint16 port = t.master.startMaster(true);
+    t.open();
+    ASSERT_EQ(t.hub->layoutDirection(), Qt::RightToLeft);
+    Satellite kitchen;
+    ASSERT_TRUE(kitchen.join(port, QStringLiteral("kds-froid"), QStringLiteral("kds"), QStringLiteral("Cuisine froide"), t.master.mesh->pairingCode()));
+    QListView* list = t.hub->fleetColumn()->satelliteList();
+    KAVRI_WAIT_EQ(list->model()->rowCount(), 1, 5000);
+    // The button stands on the left of a mirrored row.
+    EXPECT_LT(t.revokeButton(0).x(), list->viewport()->width() / 2);
+    savePicture(t.hub, QStringLiteral("hub_right_to_left"));
+    bool asked = false;
+    whenModal<HubRevokeConfirmDialog>([](HubRevokeConfirmDialog* d) { QTest::mouseClick(child<QPushButton>(d, "hubRevokeCancel"), Qt::LeftButton); },
+                                      &asked);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, t.revokeButton(0));
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(t.master.mesh->revokedDeviceIds().isEmpty());
 }
