@@ -241,7 +241,7 @@ EmailSendResult EmailService::sendSmtpEmailBlocking(const SmtpMessage& message)
         return failure(QStringLiteral("Adresse e-mail expéditeur (Identifiant SMTP) invalide : \"") + sender + QStringLiteral("\"."));
 
     const QString where = host + u':' + QString::number(port);
-    const bool implicitTls = message.ssl && port == 465;
+    const bool implicitTls = message.ssl && port == message.implicitTlsPort;
     try {
         SmtpSession session(message);
         if (implicitTls)
@@ -258,7 +258,7 @@ EmailSendResult EmailService::sendSmtpEmailBlocking(const SmtpMessage& message)
             if (capabilities.code != 250)
                 return failure(QStringLiteral("Échec EHLO/HELO SMTP (%1) : ").arg(capabilities.code) + capabilities.fullText());
         }
-        if (message.ssl && port != 465) {
+        if (message.ssl && !implicitTls) {
             bool offered = false;
             for (const QString& line : capabilities.lines)
                 offered = offered || line.toUpper().contains(QStringLiteral("STARTTLS"));

@@ -21,7 +21,7 @@ struct EmailSendResult {
 struct SmtpMessage {
     QString host;
     int port = 465;
-    bool ssl = true; // implicit TLS on port 465, STARTTLS on any other port
+    bool ssl = true; // implicit TLS on the implicit-TLS port, STARTTLS on any other port
     QString username;
     QString password; // used as given; never logged
     QString senderAddress; // empty: the username
@@ -32,6 +32,9 @@ struct SmtpMessage {
     QString html;
     // How long the server may stay silent before a reply counts as lost.
     int replyTimeoutMs = 15000;
+    // The port whose connections are encrypted from the first byte: 465, the submission port
+    // over TLS. Only a test relay on a free loopback port sets another.
+    int implicitTlsPort = 465;
     // Authorities trusted besides the system's roots (a private mail relay's own; empty normally).
     QList<QSslCertificate> extraCaCertificates;
 };

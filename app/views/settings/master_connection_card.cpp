@@ -1,5 +1,7 @@
 #include "views/settings/master_connection_card.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include "config/app_theme.h"
 #include "core/network/lan_mesh_service.h"
 #include "providers/settings_provider.h"
+#include "views/restaurant/mesh_screen_colors.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/setup/setup_wizard_widgets.h"
 
@@ -47,7 +50,10 @@ MasterConnectionCard::MasterConnectionCard(LanMeshService& mesh, SettingsProvide
     setProperty("box", true);
     setAttribute(Qt::WA_StyledBackground);
     // The setup pages' look, scoped to this card.
-    setStyleSheet(SetupWidgets::styleSheet(parent ? parent : this).replace(QStringLiteral("#setupWizardCard"), QStringLiteral("#") + objectName()));
+    // Framed in green while live, in blue otherwise.
+    setStyleSheet(SetupWidgets::styleSheet(parent ? parent : this).replace(QStringLiteral("#setupWizardCard"), QStringLiteral("#") + objectName())
+                  + QStringLiteral("#masterConnectionCard[tone=\"success\"] { border: 2px solid %1; } #masterConnectionCard[tone=\"selected\"] { border: 2px solid %2; }")
+                        .arg(MeshScreenColors::color(MeshScreenColors::kLive).name(), MeshScreenColors::color(MeshScreenColors::kInfo).name()));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
@@ -57,12 +63,27 @@ MasterConnectionCard::MasterConnectionCard(LanMeshService& mesh, SettingsProvide
     _headline->setProperty("role", QStringLiteral("rowTitle"));
     _headline->setWordWrap(true);
     keepHeight(_headline);
+    auto* headlineRow = new QHBoxLayout;
+    headlineRow->setSpacing(10);
+    _liveIcon = new QLabel(this);
+    _liveIcon->setObjectName(QStringLiteral("masterConnectionLiveIcon"));
+    headlineRow->addWidget(_liveIcon, 0, Qt::AlignTop);
+    headlineRow->addWidget(_headline, 1);
     _detail = new QLabel(this);
     _detail->setProperty("role", QStringLiteral("muted"));
     _detail->setWordWrap(true);
     keepHeight(_detail);
-    column->addWidget(_headline);
+    column->addLayout(headlineRow);
     column->addWidget(_detail);
+    _copyIp = button(this, QStringLiteral("masterCopyIpButton"), QString(), QStringLiteral("content_copy"), QStringLiteral("plain"));
+    connect(_copyIp, &QPushButton::clicked, this, [this] {
+        const QString ip = _mesh.localIp().value_or(QString());
+        if (ip.isEmpty())
+            return;
+        QGuiApplication::clipboard()->setText(ip);
+        finish(QStringLiteral("Adresse IP ") + ip + QStringLiteral(" copiée !"), false);
+    });
+    column->addWidget(_copyIp, 0, Qt::AlignLeft);
 
     auto* fields = new QHBoxLayout;
     fields->setSpacing(12);
@@ -129,6 +150,24 @@ void MasterConnectionCard::refresh()
             _headline->setText(QStringLiteral("Mode Terminal Connecté (") + roleLabel(_settings.deviceRole())
                                + QStringLiteral(") — Découverte Auto UDP :8090"));
         _detail->setText(QStringLiteral("Les commandes, salles, tables et statuts cuisine sont synchronisés instantanément avec la Caisse Principale."));
+    }
+    const std::optional<QString> localIp = _mesh.localIp();
+    _copyIp->setVisible(master && localIp && !localIp->isEmpty());
+    if (localIp)
+        _copyIp->setText(SetupWidgets::buttonText(QStringLiteral("Copier IP (") + *localIp + u')'));
+    // Live: this master's server runs, or this station's link to the master is open.
+    const bool live = master ? _mesh.isServerRunning() : _mesh.isClientConnected();
+    const QColor tone = MeshScreenColors::color(live ? MeshScreenColors::kLive : MeshScreenColors::kInfo);
+    const QString icon = live ? QStringLiteral("wifi") : QStringLiteral("router");
+    if (_liveIcon->property("live") != QVariant(live) || _liveIcon->text().isEmpty()) {
+        _liveIcon->setProperty("live", live);
+        QLabel* fresh = SetupWidgets::glyph(this, icon, 24, tone);
+        _liveIcon->setText(fresh->text());
+        _liveIcon->setFont(fresh->font());
+        _liveIcon->setStyleSheet(fresh->styleSheet());
+        _liveIcon->setFixedSize(fresh->size());
+        delete fresh;
+        SetupWidgets::setRole(this, live ? QStringLiteral("success") : QStringLiteral("selected"), "tone");
     }
     _codeBox->setVisible(!master);
     _connect->setEnabled(!_syncing);

@@ -33,7 +33,9 @@ private:
 
     LanMeshService& _mesh;
     SettingsProvider& _settings;
+    QLabel* _liveIcon = nullptr;
     QLabel* _headline = nullptr;
+    QPushButton* _copyIp = nullptr;
     QLabel* _detail = nullptr;
     QLineEdit* _address = nullptr;
     QWidget* _codeBox = nullptr;

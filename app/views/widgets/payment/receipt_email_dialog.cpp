@@ -12,6 +12,7 @@
 #include "core/services/receipt_line_helpers.h"
 #include "providers/settings_provider.h"
 #include "views/sales_screen/glyph_icon.h"
+#include "views/widgets/payment/button_progress_ring.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/payment_ui.h"
 
@@ -101,6 +102,7 @@ ReceiptEmailDialog::ReceiptEmailDialog(const SaleOrder& sale, const QString& ini
     PaymentUi::styleButton(_send, PaymentPalette::success(), true, 52);
     _send->setIcon(glyphIcon(QStringLiteral("send"), Qt::white, 20));
     connect(_send, &QPushButton::clicked, this, &ReceiptEmailDialog::submit);
+    _sendRing = new ButtonProgressRing(_send, Qt::white);
     buttons->addWidget(_cancel, 1);
     buttons->addWidget(_send, 1);
     setFooter(footer);
@@ -167,6 +169,11 @@ void ReceiptEmailDialog::submit()
     }
 }
 
+bool ReceiptEmailDialog::isSendRingRunning() const
+{
+    return _sendRing->isRunning();
+}
+
 void ReceiptEmailDialog::refresh()
 {
     _email->setEnabled(!_isSending);
@@ -175,6 +182,7 @@ void ReceiptEmailDialog::refresh()
     _cancel->setEnabled(!_isSending);
     _send->setEnabled(!_isSending);
     _send->setText(_isSending ? QStringLiteral("Envoi en cours...") : QStringLiteral("Envoyer"));
+    _sendRing->setRunning(_isSending);
     _error->setText(_errorText);
     _error->setVisible(!_errorText.isEmpty());
     // The red box takes the room it needs, within the window's height.

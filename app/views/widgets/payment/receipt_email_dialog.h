@@ -6,6 +6,7 @@
 #include "models/sale_order.h"
 #include "views/widgets/pos_dialog_shell.h"
 
+class ButtonProgressRing;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +23,7 @@ public:
 
     std::optional<EmailSendResult> result() const { return _result; }
     bool isSending() const { return _isSending; }
+    bool isSendRingRunning() const;
     QString errorText() const { return _errorText; }
 
     // Validates the address and starts the send.
@@ -44,4 +46,5 @@ private:
     QList<QPushButton*> _chips;
     QPushButton* _cancel = nullptr;
     QPushButton* _send = nullptr;
+    ButtonProgressRing* _sendRing = nullptr;
 };

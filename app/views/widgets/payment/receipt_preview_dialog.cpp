@@ -27,6 +27,7 @@
 #include "utils/rounding.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/glyph_icon.h"
+#include "views/widgets/payment/button_progress_ring.h"
 #include "views/widgets/payment/checkout_notice_dialog.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/payment_ui.h"
@@ -111,6 +112,9 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     _emailButton->setIcon(glyphIcon(QStringLiteral("email"), AppTheme::accentBlueOf(this), 20));
     connect(_emailButton, &QPushButton::clicked, this, &ReceiptPreviewDialog::openSendEmailDialog);
     share->addWidget(_emailButton, 1);
+    _pdfRing = new ButtonProgressRing(_pdfButton, AppTheme::accentBlueOf(this));
+    _whatsAppRing = new ButtonProgressRing(_whatsApp, PaymentPalette::success());
+    _emailRing = new ButtonProgressRing(_emailButton, AppTheme::accentBlueOf(this));
     column->addLayout(share);
 
     auto* footer = new QWidget(this);
@@ -124,6 +128,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     _printButton->setObjectName(QStringLiteral("previewPrint"));
     PaymentUi::styleButton(_printButton, AppTheme::accentBlueOf(this), true, 56);
     connect(_printButton, &QPushButton::clicked, this, &ReceiptPreviewDialog::triggerPrint);
+    _printRing = new ButtonProgressRing(_printButton, Qt::white);
     buttons->addWidget(_closeButton, 3);
     buttons->addWidget(_printButton, 4);
     setFooter(footer);
@@ -499,6 +504,10 @@ void ReceiptPreviewDialog::refreshButtons()
     _headerClose->setEnabled(!_isPrinting);
     _printButton->setEnabled(!_isPrinting);
     _printButton->setText(_isPrinting ? QStringLiteral("IMPRESSION...") : QStringLiteral("IMPRIMER"));
+    _pdfRing->setRunning(_isExportingPdf);
+    _whatsAppRing->setRunning(_isSharingWhatsApp);
+    _emailRing->setRunning(_isSendingEmail);
+    _printRing->setRunning(_isPrinting);
 }
 
 void ReceiptPreviewDialog::triggerPrint()

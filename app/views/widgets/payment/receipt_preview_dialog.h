@@ -5,6 +5,7 @@
 #include "models/sale_order.h"
 #include "views/widgets/pos_dialog_shell.h"
 
+class ButtonProgressRing;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -24,6 +25,8 @@ public:
     // dialog is narrower, the whole paper then being scaled down.
     int paperDisplayWidth() const { return _paperDisplayWidth; }
     bool isPrinting() const { return _isPrinting; }
+    bool isExportingPdf() const { return _isExportingPdf; }
+    bool isSharingWhatsApp() const { return _isSharingWhatsApp; }
     QString reference() const;
     // The paper's lines as plain text, top to bottom (what a cashier reads).
     QStringList paperLines() const;
@@ -69,6 +72,10 @@ private:
     QPushButton* _whatsApp = nullptr;
     QPushButton* _pdfButton = nullptr;
     QPushButton* _emailButton = nullptr;
+    ButtonProgressRing* _pdfRing = nullptr;
+    ButtonProgressRing* _whatsAppRing = nullptr;
+    ButtonProgressRing* _emailRing = nullptr;
+    ButtonProgressRing* _printRing = nullptr;
     bool _isSharingWhatsApp = false;
     bool _isExportingPdf = false;
     bool _isSendingEmail = false;

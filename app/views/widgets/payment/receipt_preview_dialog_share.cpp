@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 
 #include "config/app_theme.h"
@@ -148,6 +149,9 @@ void ReceiptPreviewDialog::openPdfOptionsDialog()
         return;
     _isExportingPdf = true;
     refreshButtons();
+    // The document is built here, on the interface's thread: the ring is drawn before that
+    // work starts, and turns whenever the viewer or the save dialog gives the loop back.
+    _pdfButton->repaint();
     try {
         const std::optional<Customer> customer = resolveCustomerRecord();
         PosDatabase& database = PosDatabase::instance();

@@ -48,6 +48,7 @@ public:
     int plainCode = 235;
     int rcptCode = 250;
     bool silent = false;
+    bool implicitTls = false; // TLS from the first byte, as on port 465
     QString closeOn; // a command prefix at which the server hangs up without answering
     QStringList commands;
     QByteArray data;
@@ -60,6 +61,13 @@ public:
             while (QTcpSocket* socket = _server.nextPendingConnection()) {
                 ++connections;
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onRead(socket); });
+                if (implicitTls) {
+                    // Encrypted from the first byte: the greeting waits for the handshake.
+                    auto* tls = static_cast<QSslSocket*>(socket);
+                    connect(tls, &QSslSocket::encrypted, this, [tls] { tls->write("220 fake.test ESMTP over TLS\r\n"); });
+                    tls->startServerEncryption();
+                    continue;
+                }
                 if (!silent) {
                     // The greeting in two packets: the client reads whole lines only.
                     socket->write("220 fake.test ES");
@@ -157,6 +165,31 @@ private:
     bool _inData = false;
     int _loginStep = 0;
 };
+
+// A certificate of our own for 127.0.0.1, made with openssl for this test only.
+void giveCertificate(FakeSmtpServer& smtp)
+{
+    QTemporaryDir dir;
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                                               QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                                               QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                                               QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                                               dir.filePath(QStringLiteral("cert.pem")) });
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    QFile certFile(dir.filePath(QStringLiteral("cert.pem")));
+    QFile keyFile(dir.filePath(QStringLiteral("key.pem")));
+    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    smtp._server.certificate = QSslCertificate(&certFile, QSsl::Pem);
+    smtp._server.key = QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem);
+    ASSERT_FALSE(smtp._server.certificate.isNull());
+}
+
+bool tlsAvailable()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty() && QSslSocket::supportsSsl();
+}
 
 class ReceiptEmailTest : public PaymentFixture {
 protected:
@@ -390,6 +423,8 @@ TEST_F(ReceiptEmailTest, ThePreviewSendsTheReceiptToTheAddressTyped)
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_TRUE(dialog->isSending());
         EXPECT_EQ(find<QPushButton>(dialog, QStringLiteral("emailSend"))->text(), QStringLiteral("Envoi en cours..."));
+        EXPECT_TRUE(dialog->isSendRingRunning());
+        picture(dialog, QStringLiteral("receipt_email_sending"));
         checked = true;
     });
     click(&preview, QStringLiteral("previewEmail"));
@@ -409,6 +444,7 @@ TEST_F(ReceiptEmailTest, ThePreviewSendsTheReceiptToTheAddressTyped)
         KAVRI_WAIT_TRUE(!dialog->isSending(), 30000);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(dialog->errorText().startsWith(QStringLiteral("Destinataire refusé (550) : "))) << dialog->errorText().toStdString();
+        EXPECT_FALSE(dialog->isSendRingRunning());
         picture(dialog, QStringLiteral("receipt_email_refused"));
         refused = true;
         click(dialog, QStringLiteral("emailCancel"));
@@ -420,24 +456,9 @@ TEST_F(ReceiptEmailTest, ThePreviewSendsTheReceiptToTheAddressTyped)
 
 TEST_F(ReceiptEmailTest, StartTlsProtectsTheCredentialsOnASubmissionPort)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty() || !QSslSocket::supportsSsl())
+    if (!tlsAvailable())
         GTEST_SKIP() << "openssl or a TLS backend is missing";
-    // A certificate of our own for 127.0.0.1, trusted by this send only.
-    QTemporaryDir dir;
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"), { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                                               QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                                               QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                                               QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
-                                               dir.filePath(QStringLiteral("cert.pem")) });
-    ASSERT_TRUE(openssl.waitForFinished(60000));
-    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
-    QFile certFile(dir.filePath(QStringLiteral("cert.pem")));
-    QFile keyFile(dir.filePath(QStringLiteral("key.pem")));
-    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-    smtp._server.certificate = QSslCertificate(&certFile, QSsl::Pem);
-    smtp._server.key = QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem);
-    ASSERT_FALSE(smtp._server.certificate.isNull());
+    ASSERT_NO_FATAL_FAILURE(giveCertificate(smtp));
     smtp.ehlo = { QStringLiteral("250-fake.test"), QStringLiteral("250-STARTTLS"), QStringLiteral("250 AUTH PLAIN LOGIN") };
 
     // An authority the till does not trust: the handshake fails and no credential leaves.
@@ -455,4 +476,46 @@ TEST_F(ReceiptEmailTest, StartTlsProtectsTheCredentialsOnASubmissionPort)
     EXPECT_EQ(smtp.commands.mid(0, 3), expected);
     EXPECT_TRUE(smtp.commands.at(3).startsWith(QStringLiteral("AUTH PLAIN ")));
     EXPECT_EQ(decodedPart(smtp.data, 1), QStringLiteral("Bonjour,\n.ligne à point\n"));
+}
+
+TEST_F(ReceiptEmailTest, ImplicitTlsEncryptsTheWholeConversationOnItsPort)
+{
+    if (!tlsAvailable())
+        GTEST_SKIP() << "openssl or a TLS backend is missing";
+    ASSERT_NO_FATAL_FAILURE(giveCertificate(smtp));
+    smtp.implicitTls = true;
+    SmtpMessage m = message();
+    m.ssl = true;
+    m.implicitTlsPort = smtp.port();
+
+    // An authority the till does not trust: the handshake fails before a single command.
+    const EmailSendResult untrusted = send(m);
+    EXPECT_FALSE(untrusted.success);
+    EXPECT_TRUE(untrusted.message.startsWith(QStringLiteral("Erreur SMTP (127.0.0.1:%1) : ").arg(smtp.port()))) << untrusted.message.toStdString();
+    EXPECT_TRUE(smtp.commands.isEmpty()) << smtp.commands.join(u' ').toStdString();
+
+    // Trusted: no STARTTLS on this port, the credentials and the message go encrypted.
+    m.extraCaCertificates = { smtp._server.certificate };
+    const EmailSendResult sent = send(m);
+    ASSERT_TRUE(sent.success) << sent.message.toStdString();
+    ASSERT_GE(smtp.commands.size(), 2);
+    EXPECT_EQ(smtp.commands.at(0), QStringLiteral("EHLO kavri-pos.local"));
+    EXPECT_FALSE(smtp.commands.contains(QStringLiteral("STARTTLS")));
+    EXPECT_TRUE(smtp.commands.at(1).startsWith(QStringLiteral("AUTH PLAIN ")));
+    EXPECT_TRUE(smtp.commands.contains(QStringLiteral("RCPT TO:<client@exemple.ma>")));
+    EXPECT_EQ(decodedPart(smtp.data, 1), QStringLiteral("Bonjour,\n.ligne à point\n"));
+    EXPECT_TRUE(smtp.done());
+
+    // A relay that talks in clear on the TLS port: the handshake fails, nothing secret leaves.
+    FakeSmtpServer clear;
+    SmtpMessage toClear = message();
+    toClear.ssl = true;
+    toClear.port = clear.port();
+    toClear.implicitTlsPort = clear.port();
+    toClear.replyTimeoutMs = 3000;
+    const EmailSendResult refused = send(toClear);
+    EXPECT_FALSE(refused.success);
+    EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Erreur SMTP (127.0.0.1:%1) : ").arg(clear.port()))) << refused.message.toStdString();
+    EXPECT_FALSE(clear.commands.join(u'\n').contains(QStringLiteral("AUTH")));
+    EXPECT_FALSE(clear.commands.join(u'\n').contains(QStringLiteral("s3cret")));
 }

@@ -16,6 +16,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/widgets/payment/checkout_notice_dialog.h"
 #include "views/widgets/payment/payment_notice.h"
+#include "views/widgets/payment/button_progress_ring.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/payment/receipt_symbol_view.h"
 #include "core/database/people_store.h"
@@ -213,8 +214,20 @@ TEST_F(ReceiptPreviewTest, TheA4ButtonSavesOrOpensTheDocumentOfTheChosenKind)
     EXPECT_FALSE(find<QPushButton>(&preview, QStringLiteral("previewEmail"))->isVisible());
 
     QStringList proposed;
+    auto* pdfButton = find<QPushButton>(&preview, QStringLiteral("previewPdf"));
+    const QImage idleIcon = pdfButton->icon().pixmap(20, 20).toImage();
+    bool ringSeen = false;
     PdfInvoiceService::setSavePathChooser([&](QWidget*, const QString&, const QString& name) {
         proposed << name;
+        // While the document is under way its button is off and turns a ring in place of its icon.
+        auto* ring = pdfButton->findChild<ButtonProgressRing*>();
+        EXPECT_TRUE(preview.isExportingPdf());
+        EXPECT_FALSE(pdfButton->isEnabled());
+        EXPECT_TRUE(ring && ring->isRunning());
+        EXPECT_NE(pdfButton->icon().pixmap(20, 20, QIcon::Disabled).toImage(), idleIcon);
+        if (!ringSeen)
+            picture(&preview, QStringLiteral("receipt_preview_pdf_in_progress"));
+        ringSeen = true;
         return dir.filePath(name);
     });
     const auto choose = [&](const QString& button) {
@@ -234,6 +247,9 @@ TEST_F(ReceiptPreviewTest, TheA4ButtonSavesOrOpensTheDocumentOfTheChosenKind)
     const QString quotePath = dir.filePath(QStringLiteral("Devis_") + sale.localRef + QStringLiteral(".pdf"));
     EXPECT_TRUE(QFile::exists(quotePath));
     EXPECT_EQ(PaymentNotice::current(&preview)->text(), QStringLiteral("Devis A4 enregistré : ") + quotePath);
+    EXPECT_TRUE(ringSeen);
+    EXPECT_FALSE(pdfButton->findChild<ButtonProgressRing*>()->isRunning());
+    EXPECT_EQ(pdfButton->icon().pixmap(20, 20).toImage(), idleIcon);
 
     // The sale's reference is already a fiscal number, so the invoice keeps it.
     choose(QStringLiteral("pdfSave_facture"));
