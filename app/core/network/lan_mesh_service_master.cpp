@@ -19,6 +19,7 @@
 #include "core/network/mesh_http_server.h"
 #include "core/network/standby_failover_service.h"
 #include "core/network/waiter_table_routes.h"
+#include "core/network/waiter_routes.h"
 #include "core/platform/preference_store.h"
 #include "core/services/hardware_id_service.h"
 #include "core/services/secure_local_vault.h"
@@ -283,6 +284,8 @@ void LanMeshService::_registerBuiltInRoutes()
     LaneSaleRoutes::registerOn(*this);
     LaneAccountRoutes::registerOn(*this);
     WaiterTableRoutes::registerOn(*this);
+    // Waiter tablets and kitchen screens.
+    WaiterSessionRoutes::registerOn(*this);
 }
 
 MeshHttpResponse LanMeshService::_withCors(MeshHttpResponse response, const MeshHttpRequest& request) const
