@@ -145,10 +145,11 @@ public:
     };
     // A table paid from a tablet, in one transaction: the sale with its stock and shift effects,
     // the removal of the tab it paid, the billing of its leisure session and the table freed
-    // (or left to clean). Throws OpenTabChangedError, writing nothing, when the tab or the
-    // session moved on since they were valued, and the sale write's refusals. False, writing
-    // nothing, when a sale with that id is stored already.
-    bool settleWaiterPaymentAtomic(const WaiterTablePayment& payment);
+    // (or left to clean). A sale without a reference takes the next "TK" ticket number in the
+    // same transaction. Throws OpenTabChangedError, writing nothing, when the tab or the session
+    // moved on since they were valued, and the sale write's refusals. Returns the sale's
+    // reference; none, writing nothing, when a sale with that id is stored already.
+    std::optional<QString> settleWaiterPaymentAtomic(const WaiterTablePayment& payment);
 
 private:
     friend class PosDatabase;

@@ -4,6 +4,7 @@
 
 #include "core/database/row_sql.h"
 #include "core/database/sale_write_options.h"
+#include "core/database/fiscal_store.h"
 #include "core/database/sales_store.h"
 #include "utils/iso_date_time.h"
 #include "utils/map_values.h"
@@ -69,11 +70,12 @@ qint64 HospitalityStore::saveWaiterFireAtomic(const QList<KitchenOrder>& orders,
     return expectedTabVersion + 1;
 }
 
-bool HospitalityStore::settleWaiterPaymentAtomic(const WaiterTablePayment& payment)
+std::optional<QString> HospitalityStore::settleWaiterPaymentAtomic(const WaiterTablePayment& payment)
 {
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     SaleInsertOutcome outcome;
+    QString reference;
     {
         Transaction txn(handle, Transaction::Mode::Immediate);
         // The tab the sale was valued on must be the stored one: lines added by another tablet
@@ -85,14 +87,18 @@ bool HospitalityStore::settleWaiterPaymentAtomic(const WaiterTablePayment& payme
         options.enforcePositiveStock = payment.enforcePositiveStock;
         if (stored)
             options.closeOpenTableId = payment.tableId;
-        outcome = _db.sales().insertSaleInTxn(handle, payment.sale, false, true, payment.enforcePositiveStock, options);
+        SaleOrder sale = payment.sale;
+        if (sale.localRef.trimmed().isEmpty())
+            sale.localRef = _db.fiscal().nextMonotonicFiscalRefInTxn(handle, QStringLiteral("TK"));
+        reference = sale.localRef;
+        outcome = _db.sales().insertSaleInTxn(handle, sale, false, true, payment.enforcePositiveStock, options);
         if (!outcome.stored)
-            return false;
+            return std::nullopt;
         const QString now = IsoDateTime::toText(hospitalityNow());
         if (payment.billiardSessionId) {
             const int billed = handle.update(QStringLiteral("UPDATE billiard_sessions SET status = 'billed', ended_at = ?, computed_amount = ?, "
                                                             "sale_ref = ?, updated_at = ? WHERE id = ? AND status IN ('active', 'paused')"),
-                { now, payment.billiardAmount, payment.sale.localRef, now, *payment.billiardSessionId });
+                { now, payment.billiardAmount, reference, now, *payment.billiardSessionId });
             if (billed == 0)
                 throw OpenTabChangedError();
         }
@@ -118,5 +124,5 @@ bool HospitalityStore::settleWaiterPaymentAtomic(const WaiterTablePayment& payme
         _db.notifyBilliardUpdated();
     _db.notifyRestaurantUpdated();
     _broadcastTablesToMesh();
-    return true;
+    return reference;
 }

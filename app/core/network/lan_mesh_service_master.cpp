@@ -286,6 +286,7 @@ void LanMeshService::_registerBuiltInRoutes()
     WaiterTableRoutes::registerOn(*this);
     // Waiter tablets and kitchen screens.
     WaiterSessionRoutes::registerOn(*this);
+    WaiterPayRoute::registerOn(*this);
 }
 
 MeshHttpResponse LanMeshService::_withCors(MeshHttpResponse response, const MeshHttpRequest& request) const
