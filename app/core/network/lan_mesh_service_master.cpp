@@ -287,6 +287,7 @@ void LanMeshService::_registerBuiltInRoutes()
     // Waiter tablets and kitchen screens.
     WaiterSessionRoutes::registerOn(*this);
     WaiterPayRoute::registerOn(*this);
+    WaiterMoveRoutes::registerOn(*this);
 }
 
 MeshHttpResponse LanMeshService::_withCors(MeshHttpResponse response, const MeshHttpRequest& request) const
