@@ -288,6 +288,7 @@ void LanMeshService::_registerBuiltInRoutes()
     WaiterSessionRoutes::registerOn(*this);
     WaiterPayRoute::registerOn(*this);
     WaiterMoveRoutes::registerOn(*this);
+    KitchenScreenRoutes::registerOn(*this);
 }
 
 MeshHttpResponse LanMeshService::_withCors(MeshHttpResponse response, const MeshHttpRequest& request) const
