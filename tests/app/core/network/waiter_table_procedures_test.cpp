@@ -1,6 +1,7 @@
 #include "waiter_test_support.h"
 
 #include "core/database/catalog_store.h"
+#include "core/database/sale_write_options.h"
 #include "core/database/sales_store.h"
 
 namespace {
@@ -168,6 +169,14 @@ TEST(WaiterFire, OneKitchenOrderPerStationOnceAndTheSentLinesAreNeverWrittenOver
     EXPECT_EQ(master.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders")), 2);
     const RawAnswer again = master.call("/api/waiter/table/fire", fire, tablet, session);
     EXPECT_EQ(again.json().value(QStringLiteral("message")).toString(), QStringLiteral("Aucun article cuisine à lancer (1 article(s) sans station cuisine)."));
+
+    // A fire computed on a tab that moved on since writes nothing at all.
+    KitchenOrder late = master.kitchenTickets.first();
+    late.id = QStringLiteral("late-order");
+    EXPECT_THROW(master.db().hospitality().saveWaiterFireAtomic({late}, QStringLiteral("t-1"), before, {}, *master.db().hospitality().getTable(QStringLiteral("t-1"))),
+        OpenTabChangedError);
+    EXPECT_EQ(master.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders")), 2);
+    EXPECT_EQ(storedLines(master, QStringLiteral("t-1")).size(), 3);
 
     // A save that does not say which version it saw cannot drop what the kitchen received.
     const RawAnswer blind = master.call("/api/waiter/table/items",
