@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QUuid>
 
+#include <algorithm>
+
 #include <exception>
 
 #include "core/database/catalog_store.h"
@@ -59,7 +61,9 @@ QList<CartItem> tabletLines(PosDatabase& database, const QVariantList& items, co
             if (!known)
                 throw UnknownTabletLine(QStringLiteral("Article inconnu du catalogue (id %1).").arg(productId.value_or(0)));
             CartItem kept = *storedLine;
-            kept.quantity = std::max(kept.sentToKitchenQty, map.value(QStringLiteral("quantity")).toDouble());
+            const QVariant quantity = map.value(QStringLiteral("quantity"));
+            if (quantity.typeId() == QMetaType::Double || quantity.typeId() == QMetaType::Int || quantity.typeId() == QMetaType::LongLong)
+                kept.quantity = std::clamp(quantity.toDouble(), std::max(kept.sentToKitchenQty, 0.001), 100000.0);
             lines << kept;
             continue;
         }

@@ -132,6 +132,25 @@ TEST(WaiterTableLines, PricesComeFromTheCatalogueAndUnknownArticlesAreRefused)
     EXPECT_EQ(unknown.json().value(QStringLiteral("message")).toString(), QStringLiteral("Article inconnu du catalogue (id 777)."));
     EXPECT_EQ(tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("tab_version")).toLongLong(), version);
     EXPECT_EQ(storedLines(master, QStringLiteral("t-1")).size(), 1);
+
+    // A line the till put on the tab without a catalogue article (leisure time) is sent back by
+    // the tablet and keeps the till's price, whatever the tablet claims.
+    QVariantMap tab = tabOf(master, QStringLiteral("t-1"));
+    QVariantList stored = storedLines(master, QStringLiteral("t-1"));
+    stored << QVariantMap {{QStringLiteral("product_id"), -900001}, {QStringLiteral("product_label"), QStringLiteral("Billard 1 h")},
+        {QStringLiteral("quantity"), 1}, {QStringLiteral("unit_price_ttc"), 45.0}, {QStringLiteral("vat_rate"), 10.0}, {QStringLiteral("is_service"), 1},
+        {QStringLiteral("line_id"), QStringLiteral("l-billard")}};
+    tab.insert(QStringLiteral("items_json"), QString::fromUtf8(JsonText::write(stored)));
+    tab.insert(QStringLiteral("tab_version"), version + 1);
+    master.db().hospitality().saveOpenOrderTab(tab);
+    QVariantMap billard = stored.last().toMap();
+    billard.insert(QStringLiteral("unit_price_ttc"), 0.01);
+    const RawAnswer kept = master.call("/api/waiter/table/items",
+        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), version + 1},
+            {QStringLiteral("items"), QVariantList {stored.first(), billard}}},
+        tablet, session);
+    ASSERT_EQ(kept.status, 200) << kept.body.toStdString();
+    EXPECT_DOUBLE_EQ(kept.json().value(QStringLiteral("total_ttc")).toDouble(), 205.0);
 }
 
 TEST(WaiterFire, OneKitchenOrderPerStationOnceAndTheSentLinesAreNeverWrittenOver)
