@@ -29,9 +29,9 @@ void install(LanMeshService& mesh, SettingsProvider& settings, PrinterService& p
     };
     if (sync) {
         QPointer<DolibarrSyncService> erp(sync);
-        services.pushPendingSales = [erp] {
-            if (erp)
-                erp->pushPendingSalesAsync();
+        services.pushPendingSales = [erp, source] {
+            if (erp && source && source->isDolibarrEnabled())
+                (void)erp->pushPendingSalesAsync();
         };
     }
     WaiterStation::of(mesh).setServices(services);
