@@ -7,6 +7,8 @@
 
 #include "core/sync/pos_http_overrides.h"
 #include "config/settings_wiring.h"
+#include "config/waiter_station_wiring.h"
+#include "core/hardware/printer_service.h"
 #include "core/database/pos_database.h"
 #include "core/database/shifts_store.h"
 #include "core/hardware/customer_display_service.h"
@@ -266,6 +268,7 @@ void AppStartup::_initLanMesh()
     const SettingsProvider& settings = *_services.settings;
     const QString master = settings.masterServerIp().trimmed();
     _wireMasterDesk();
+    WaiterStationWiring::install(*_services.mesh, *_services.settings, PrinterService::instance(), _services.sync);
     if (settings.deviceRole() == DeviceRole::masterPos)
         LanMeshStartup::startMasterServer(*_services.mesh, *_services.settings);
     else

@@ -14,6 +14,7 @@
 #include "core/database/pos_database_hospitality_types.h"
 #include "models/cart_item.h"
 #include "models/product.h"
+#include "models/sale_order.h"
 
 class PosDatabase;
 
@@ -123,6 +124,32 @@ public:
     QList<KitchenOrder> getRecentRecalledOrders();
     // Writes what the snapshot carries in one transaction; the sections it lacks are left alone.
     void applyMeshSnapshot(const QVariantMap& snapshot);
+
+    // ----- waiter tablets (new) -----
+    // A table fired from a tablet, in one transaction: the kitchen orders, the table's tab with
+    // `lines` (the fired ones marked sent) at the stored version + 1, and `table`. Throws
+    // OpenTabChangedError, writing nothing, when the tab is gone or its version is no longer
+    // `expectedTabVersion` (0 for a row without one). Returns the new version.
+    qint64 saveWaiterFireAtomic(const QList<KitchenOrder>& orders, const QString& tableId, qint64 expectedTabVersion,
+        const QList<CartItem>& lines, const RestaurantTable& table);
+    struct WaiterTablePayment {
+        SaleOrder sale;
+        QString tableId;
+        // The tab's version the sale was valued on; none: the table had no tab then.
+        std::optional<qint64> expectedTabVersion;
+        // The leisure session billed with the sale (it must still be running).
+        std::optional<QString> billiardSessionId;
+        double billiardAmount = 0;
+        bool enforcePositiveStock = false;
+        bool moveTableToCleaning = false;
+    };
+    // A table paid from a tablet, in one transaction: the sale with its stock and shift effects,
+    // the removal of the tab it paid, the billing of its leisure session and the table freed
+    // (or left to clean). A sale without a reference takes the next "TK" ticket number in the
+    // same transaction. Throws OpenTabChangedError, writing nothing, when the tab or the session
+    // moved on since they were valued, and the sale write's refusals. Returns the sale's
+    // reference; none, writing nothing, when a sale with that id is stored already.
+    std::optional<QString> settleWaiterPaymentAtomic(const WaiterTablePayment& payment);
 
 private:
     friend class PosDatabase;

@@ -21,6 +21,7 @@
 #include "core/network/mesh_http_server.h"
 #include "core/network/standby_failover_service.h"
 #include "core/network/waiter_table_routes.h"
+#include "core/network/waiter_routes.h"
 #include "core/platform/preference_store.h"
 #include "core/services/hardware_id_service.h"
 #include "core/services/secure_local_vault.h"
@@ -288,6 +289,11 @@ void LanMeshService::_registerBuiltInRoutes()
     // Self-order kiosks, leisure tables, voids, sold-out switches and supervisor PINs.
     KioskOrderRoute::registerOn(*this);
     DeskRoutes::registerOn(*this);
+    // Waiter tablets and kitchen screens.
+    WaiterSessionRoutes::registerOn(*this);
+    WaiterPayRoute::registerOn(*this);
+    WaiterMoveRoutes::registerOn(*this);
+    KitchenScreenRoutes::registerOn(*this);
 }
 
 MeshHttpResponse LanMeshService::_withCors(MeshHttpResponse response, const MeshHttpRequest& request) const

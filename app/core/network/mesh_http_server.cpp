@@ -268,6 +268,12 @@ void MeshHttpServer::onReadyRead(QTcpSocket* socket)
         return;
     const QByteArray whole = socket->read(total);
     request.body = whole.mid(headEnd + 4);
+    // The request is whole: its time limit is over. A handler may wait for a device with a
+    // local event loop, during which this connection can close and its socket be deleted.
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    for (QTimer* timer : socket->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        timer->stop();
+    const QPointer<QTcpSocket> alive(socket);
     MeshHttpResponse response;
     try {
         response = _requestHandler ? _requestHandler(request) : MeshHttpResponse::empty(404);
@@ -275,6 +281,10 @@ void MeshHttpServer::onReadyRead(QTcpSocket* socket)
         kWarning("LanMeshServer") << "Request handler failed:" << error.what();
         response = MeshHttpResponse::json(500, QVariantMap {{QStringLiteral("success"), false}, {QStringLiteral("error"), QString::fromUtf8(error.what())}});
     }
+    if (!alive || !_open.contains(socket))
+        return;
+    for (QTimer* timer : socket->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        timer->start(_limits.requestTimeoutMs);
     answer(socket, response);
 }
 

@@ -1,0 +1,208 @@
+#include "core/network/kitchen_bump_relay.h"
+
+#include <exception>
+
+#include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
+#include "core/database/pos_database.h"
+#include "core/network/lan_mesh_service.h"
+#include "models/kitchen_order.h"
+#include "utils/log.h"
+
+namespace {
+
+QVariant textOrNull(const std::optional<QString>& value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+QString itemsSummary(const KitchenOrder& order)
+{
+    QStringList parts;
+    for (std::size_t i = 0; i < order.items.size() && i < 4; ++i)
+        parts << QString::number(static_cast<qint64>(order.items[i].quantity)) + QStringLiteral("× ") + order.items[i].productLabel;
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+KitchenBumpRelay::KitchenBumpRelay(LanMeshService& mesh)
+    : _mesh(mesh)
+{
+}
+
+KitchenStatus KitchenBumpRelay::deriveAggregateKitchenOrderStatus(const std::vector<KitchenOrderItem>& items, KitchenStatus current)
+{
+    bool any = false;
+    bool allServed = true;
+    bool allReady = true;
+    bool started = false;
+    for (const KitchenOrderItem& item : items) {
+        if (item.status == KitchenStatus::cancelled)
+            continue;
+        any = true;
+        allServed = allServed && item.status == KitchenStatus::served;
+        allReady = allReady && (item.status == KitchenStatus::ready || item.status == KitchenStatus::served);
+        started = started || item.status == KitchenStatus::preparing || item.status == KitchenStatus::ready || item.status == KitchenStatus::served;
+    }
+    if (!any)
+        return current;
+    if (allServed)
+        return KitchenStatus::served;
+    if (allReady)
+        return KitchenStatus::ready;
+    return started ? KitchenStatus::preparing : KitchenStatus::pending;
+}
+
+std::optional<KitchenStatus> KitchenBumpRelay::handleRemoteBump(const QVariantMap& change, const QString& eventName, Origin origin)
+{
+    try {
+        return relay(change, eventName, origin);
+    } catch (const std::exception& error) {
+        kWarning("LanMeshServer") << "Error handling remote bump:" << error.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, const QString& eventName, Origin origin)
+{
+    KitchenStore& kitchen = _mesh.database().kitchen();
+    const bool master = _mesh.isServerRunning();
+    const auto text = [&](const char* key) { return change.value(QLatin1String(key)).toString().trimmed(); };
+    const QString deleted = text("deleted_order_id");
+    const QString orderId = text("order_id");
+    const QString itemId = text("item_id");
+    const QString statusText = text("status");
+    if (!deleted.isEmpty()) {
+        kitchen.deleteKitchenOrder(deleted);
+        return std::nullopt;
+    }
+
+    if (eventName == QLatin1String("KITCHEN_ORDER_RECALLED")) {
+        if (orderId.isEmpty())
+            return std::nullopt;
+        kitchen.updateKitchenOrderStatus(orderId, KitchenStatus::preparing, true);
+        if (const std::optional<KitchenOrder> before = kitchen.getKitchenOrder(orderId)) {
+            for (const KitchenOrderItem& item : before->items) {
+                if (item.status != KitchenStatus::cancelled)
+                    kitchen.updateKitchenOrderItemStatus(item.id, KitchenStatus::preparing, true);
+            }
+        }
+        if (master) {
+            const std::optional<KitchenOrder> order = kitchen.getKitchenOrder(orderId);
+            QVariantMap recalled {{QStringLiteral("order_id"), orderId}, {QStringLiteral("status"), QStringLiteral("preparing")},
+                {QStringLiteral("order_status"), QStringLiteral("preparing")}};
+            if (order) {
+                recalled.insert(QStringLiteral("order_number"), order->orderNumber);
+                recalled.insert(QStringLiteral("order_type"), order->orderType);
+                recalled.insert(QStringLiteral("order"), order->toNetworkMap());
+            }
+            _mesh.broadcastEvent(QStringLiteral("KITCHEN_ORDER_RECALLED"), recalled);
+            _mesh.broadcastEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap {{QStringLiteral("order_id"), orderId},
+                {QStringLiteral("status"), QStringLiteral("preparing")}, {QStringLiteral("order_status"), QStringLiteral("preparing")}});
+            try {
+                _mesh.broadcastEvent(QStringLiteral("TV_BOARD_SYNC"), _mesh.buildPublicTvBoardPayload());
+            } catch (const std::exception& error) {
+                kWarning("LanMeshServer") << "Calling board after a recall not sent:" << error.what();
+            }
+        }
+        return KitchenStatus::preparing;
+    }
+
+    if (!itemId.isEmpty() && !statusText.isEmpty()) {
+        const KitchenStatus lineStatus = kitchenStatusFromString(statusText);
+        kitchen.updateKitchenOrderItemStatus(itemId, lineStatus, true);
+        if (orderId.isEmpty())
+            return lineStatus;
+        const std::optional<KitchenOrder> order = kitchen.getKitchenOrder(orderId);
+        if (!order)
+            return lineStatus;
+        const KitchenStatus derived = deriveAggregateKitchenOrderStatus(order->items, order->status);
+        if (derived != order->status) {
+            kitchen.updateKitchenOrderStatus(orderId, derived, true);
+            // Carries no line id: whoever applies it changes the order row only.
+            if (master)
+                _mesh.broadcastEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap {{QStringLiteral("order_id"), orderId},
+                    {QStringLiteral("status"), enumName(derived)}, {QStringLiteral("order_status"), enumName(derived)}});
+        }
+        return derived;
+    }
+
+    if (orderId.isEmpty() || statusText.isEmpty())
+        return std::nullopt;
+    const KitchenStatus status = kitchenStatusFromString(statusText);
+    const QString stationText = text("station");
+    const bool wholeOrder = stationText.isEmpty() || stationText.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0
+        || kitchenStationFromString(stationText) == KitchenStation::all;
+    const std::optional<KitchenOrder> order = kitchen.getKitchenOrder(orderId);
+    KitchenStatus result = status;
+    if (wholeOrder) {
+        if (order && origin == Origin::request) {
+            for (const KitchenOrderItem& item : order->items) {
+                if (item.status != KitchenStatus::cancelled)
+                    kitchen.updateKitchenOrderItemStatus(item.id, status, true);
+            }
+        }
+        kitchen.updateKitchenOrderStatus(orderId, status, true);
+    } else {
+        if (!order)
+            return std::nullopt;
+        const KitchenStation station = kitchenStationFromString(stationText);
+        bool stationLines = false;
+        for (const KitchenOrderItem& item : order->items) {
+            if (item.station == station) {
+                stationLines = true;
+                kitchen.updateKitchenOrderItemStatus(item.id, status, true);
+            }
+        }
+        if (stationLines) {
+            const std::optional<KitchenOrder> after = kitchen.getKitchenOrder(orderId);
+            result = after ? deriveAggregateKitchenOrderStatus(after->items, order->status) : status;
+            kitchen.updateKitchenOrderStatus(orderId, result, true);
+        } else if (order->resolvedStation() == station) {
+            for (const KitchenOrderItem& item : order->items) {
+                if (item.status != KitchenStatus::cancelled)
+                    kitchen.updateKitchenOrderItemStatus(item.id, status, true);
+            }
+            kitchen.updateKitchenOrderStatus(orderId, status, true);
+        } else {
+            return order->status;
+        }
+    }
+
+    const std::optional<KitchenOrder> now = kitchen.getKitchenOrder(orderId);
+    if (now && master) {
+        QVariantMap calling {{QStringLiteral("order_id"), orderId}, {QStringLiteral("order_number"), now->orderNumber},
+            {QStringLiteral("order_type"), now->orderType}, {QStringLiteral("table_id"), textOrNull(now->tableId)},
+            {QStringLiteral("table_name"), textOrNull(now->tableName)}, {QStringLiteral("status"), enumName(result)},
+            {QStringLiteral("order_status"), enumName(result)}};
+        if (!wholeOrder)
+            calling.insert(QStringLiteral("station"), stationText);
+        _mesh.broadcastEvent(QStringLiteral("ORDER_CALLING_UPDATE"), calling);
+        if (result == KitchenStatus::ready && !now->isVoidNotice)
+            _mesh.broadcastEvent(QStringLiteral("WAITER_TABLE_READY_ALERT"), QVariantMap {{QStringLiteral("order_id"), orderId},
+                {QStringLiteral("order_number"), now->orderNumber}, {QStringLiteral("table_id"), textOrNull(now->tableId)},
+                {QStringLiteral("table_name"), textOrNull(now->tableName)}, {QStringLiteral("server_name"), now->serverName},
+                {QStringLiteral("station"), enumName(now->resolvedStation())}, {QStringLiteral("items_summary"), itemsSummary(*now)}});
+        if ((result == KitchenStatus::served || result == KitchenStatus::cancelled) && !now->tableId.value_or(QString()).trimmed().isEmpty())
+            syncTableStatusAfterRemoteServed(now->tableId->trimmed());
+    }
+    return result;
+}
+
+void KitchenBumpRelay::syncTableStatusAfterRemoteServed(const QString& tableId)
+{
+    try {
+        PosDatabase& database = _mesh.database();
+        for (const KitchenOrder& order : database.kitchen().getKitchenOrders(true)) {
+            if (order.tableId.value_or(QString()).trimmed() == tableId && !order.isVoidNotice && order.status != KitchenStatus::served
+                && order.status != KitchenStatus::cancelled)
+                return; // the table still waits for the kitchen
+        }
+        const std::optional<RestaurantTable> table = database.hospitality().getTable(tableId);
+        if (table && table->status == TableStatus::kitchenSent)
+            database.hospitality().updateTableStatus(tableId, TableStatus::occupied);
+    } catch (const std::exception& error) {
+        kWarning("LanMeshServer") << "_syncTableStatusAfterRemoteServed error:" << error.what();
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+#include "models/kitchen_enums.h"
+#include "models/kitchen_order_item.h"
+
+class LanMeshService;
+
+// Applies a kitchen status change made elsewhere (a kitchen screen's request, an event of the
+// store network) to this station's kitchen orders, derives an order's status from its lines
+// when only lines changed, and, on the master, tells the other stations, the calling boards
+// and the waiters what it means. Its store writes are made as coming from the network, so the
+// store announces none of them; the relay sends exactly its own events.
+//
+// Lives on the service's thread; never throws (a failure is logged and gives no status).
+class KitchenBumpRelay {
+public:
+    // Where the change comes from. An event received from the network without a line id (the
+    // status the master derived from an order's lines) changes the order row only: giving its
+    // status to every line would undo what the kitchen set line by line. A kitchen screen's
+    // request for the whole order (or a station) sets the lines too.
+    enum class Origin { request, network };
+
+    explicit KitchenBumpRelay(LanMeshService& mesh);
+
+    // `change`: deleted_order_id, order_id, item_id, status, station (empty or "all": the whole
+    // order). The resulting status of the order, or none.
+    std::optional<KitchenStatus> handleRemoteBump(const QVariantMap& change, const QString& eventName = QStringLiteral("KITCHEN_ORDER_BUMPED"),
+        Origin origin = Origin::request);
+
+    // Cancelled lines left out: all served -> served; all ready or served -> ready; any
+    // preparing, ready or served -> preparing; else pending. No line left: `current`.
+    static KitchenStatus deriveAggregateKitchenOrderStatus(const std::vector<KitchenOrderItem>& items, KitchenStatus current);
+
+    // A table whose last live order is served or cancelled goes from kitchenSent to occupied.
+    void syncTableStatusAfterRemoteServed(const QString& tableId);
+
+private:
+    std::optional<KitchenStatus> relay(const QVariantMap& change, const QString& eventName, Origin origin);
+
+    LanMeshService& _mesh;
+};

@@ -1,0 +1,313 @@
+#include "core/network/waiter_routes.h"
+
+#include <QHash>
+#include <QUuid>
+
+#include <algorithm>
+
+#include <exception>
+
+#include "core/database/catalog_store.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/people_store.h"
+#include "core/database/pos_database.h"
+#include "core/network/lan_mesh_service.h"
+#include "core/network/waiter_frame.h"
+#include "core/network/waiter_station.h"
+#include "models/record_reading.h"
+#include "utils/iso_date_time.h"
+#include "utils/json_text.h"
+#include "utils/log.h"
+
+using namespace WaiterFrame;
+
+namespace {
+
+const MeshPeerKinds kStaff {MeshPeerKind::secondaryPos, MeshPeerKind::waiter};
+
+// A tablet line refused: the product is not one the master sells.
+class UnknownTabletLine : public std::runtime_error {
+public:
+    explicit UnknownTabletLine(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// The lines a tablet sends, priced by the master. An article of the catalogue takes the
+// catalogue's price and VAT rate, its options the master's own prices; a line the tab already
+// holds (same line id and product) keeps what only the master sets on it (kitchen sends, offer,
+// discount), and a stored line without a catalogue article (leisure time, a share) stays as
+// stored. Any other article is refused.
+QList<CartItem> tabletLines(PosDatabase& database, const QVariantList& items, const QList<CartItem>& stored)
+{
+    QHash<QString, CartItem> storedById;
+    for (const CartItem& line : stored) {
+        const QString id = line.lineId.value_or(QString()).trimmed();
+        if (!id.isEmpty())
+            storedById.insert(id, line);
+    }
+    QList<CartItem> lines;
+    for (const QVariant& element : items) {
+        if (element.typeId() != QMetaType::QVariantMap)
+            continue;
+        QVariantMap map = element.toMap();
+        const std::optional<qint64> productId = integer(map.value(QStringLiteral("product_id")));
+        const QString lineId = text(map, QStringLiteral("line_id"));
+        const auto storedLine = lineId.isEmpty() ? storedById.constEnd() : storedById.constFind(lineId);
+        const bool known = storedLine != storedById.constEnd() && productId && storedLine->product.id == *productId;
+        const std::optional<Product> product = productId && *productId > 0 ? database.catalog().getProductById(*productId) : std::nullopt;
+        if (!product) {
+            if (!known)
+                throw UnknownTabletLine(QStringLiteral("Article inconnu du catalogue (id %1).").arg(productId.value_or(0)));
+            CartItem kept = *storedLine;
+            const QVariant quantity = map.value(QStringLiteral("quantity"));
+            if (quantity.typeId() == QMetaType::Double || quantity.typeId() == QMetaType::Int || quantity.typeId() == QMetaType::LongLong)
+                kept.quantity = std::clamp(quantity.toDouble(), std::max(kept.sentToKitchenQty, 0.001), 100000.0);
+            lines << kept;
+            continue;
+        }
+        QList<ProductModifier> modifiers;
+        double price = product->priceTtc;
+        const QList<ModifierGroup> groups = database.hospitality().getModifierGroups(product->id, product->category);
+        for (const QVariant& value : JsonText::parse(map.value(QStringLiteral("modifiers_json")).toString().toUtf8()).toList()) {
+            const QString id = value.toMap().value(QStringLiteral("id")).toString();
+            std::optional<ProductModifier> found;
+            for (const ModifierGroup& group : groups) {
+                for (const ProductModifier& modifier : group.modifiers) {
+                    if (!found && modifier.id == id)
+                        found = modifier;
+                }
+            }
+            if (!found)
+                throw UnknownTabletLine(QStringLiteral("Option inconnue pour « %1 ».").arg(product->label));
+            modifiers << *found;
+            price += found->price_delta;
+        }
+        map.insert(QStringLiteral("unit_price_ttc"), price);
+        map.remove(QStringLiteral("vat_rate"));
+        map.remove(QStringLiteral("vat_rate_override"));
+        map.insert(QStringLiteral("sent_to_kitchen_qty"), known ? storedLine->sentToKitchenQty : 0.0);
+        map.insert(QStringLiteral("is_comp"), known && storedLine->isComp ? 1 : 0);
+        map.insert(QStringLiteral("comp_reason"), known && storedLine->compReason ? QVariant(*storedLine->compReason) : QVariant());
+        map.insert(QStringLiteral("discount_percent"), known ? storedLine->discountPercent : 0.0);
+        map.insert(QStringLiteral("discount_amount"), known ? storedLine->discountAmount : 0.0);
+        map.insert(QStringLiteral("discount_type"), known ? enumName(storedLine->discountType) : QStringLiteral("percentage"));
+        map.remove(QStringLiteral("modifiers_json"));
+        CartItem line = CartItem::fromMap(map, *product);
+        line.selectedModifiers = modifiers;
+        if (!line.lineId)
+            line.lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        lines << line;
+    }
+    return lines;
+}
+
+class Handlers {
+public:
+    explicit Handlers(LanMeshService& mesh)
+        : _mesh(mesh)
+    {
+    }
+
+    MeshHttpResponse auth(const MeshHttpRequest& request, const Lease& lease)
+    {
+        WaiterStation& station = WaiterStation::of(_mesh);
+        try {
+            if (std::optional<MeshHttpResponse> locked = lockedScope(station, request))
+                return *locked;
+            const QVariantMap body = bodyOf(request);
+            const QString pin = text(body, QStringLiteral("pin"));
+            if (pin.isEmpty())
+                return failure(400, QStringLiteral("Code PIN requis."));
+            PeopleStore& people = station.database().people();
+            const QString scope = LanMeshService::_pinLockoutScopeForRequest(request);
+            for (const PosUser& user : people.getUsers()) {
+                if (!user.isActive || user.isCurrentlyLocked() || !user.verifyPin(pin))
+                    continue;
+                people.clearPinFailures(scope);
+                const QString session = station.issueSession(user.id, lease ? lease->deviceId : QString());
+                return MeshHttpResponse::json(200, QVariant::fromValue(JsonText::OrderedObject {
+                    {QStringLiteral("success"), true},
+                    {QStringLiteral("user_id"), user.id},
+                    {QStringLiteral("name"), user.name},
+                    {QStringLiteral("role"), user.role},
+                    {QStringLiteral("permissions"), user.permissions.toMap()},
+                    {QStringLiteral("waiter_session"), session},
+                    {QStringLiteral("session_expires_in"), station.services().sessionSeconds},
+                }));
+            }
+            const PinLockoutStatus status = people.recordPinFailure(scope);
+            if (status.isLocked)
+                return LanMeshService::_sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);
+            return MeshHttpResponse::json(401, QVariant::fromValue(JsonText::OrderedObject {
+                {QStringLiteral("success"), false},
+                {QStringLiteral("error_code"), QStringLiteral("INVALID_PIN")},
+                {QStringLiteral("remaining_attempts"), std::clamp(5 - status.failedAttempts, 0, 5)},
+                {QStringLiteral("message"), QStringLiteral("Code PIN serveur incorrect ou compte désactivé.")},
+            }));
+        } catch (const std::exception& error) {
+            kWarning("LanMeshServer") << "Waiter login failed:" << error.what();
+            return failure(500, QStringLiteral("Erreur authentification serveur : réessayez dans un instant."));
+        }
+    }
+
+    MeshHttpResponse open(const MeshHttpRequest& request, const Lease& lease)
+    {
+        WaiterStation& station = WaiterStation::of(_mesh);
+        const QVariantMap body = bodyOf(request);
+        const QString tableId = text(body, QStringLiteral("table_id"));
+        if (tableId.isEmpty())
+            return failure(400, QStringLiteral("table_id requis."));
+        const auto who = caller(station, request, lease);
+        if (const auto* refused = std::get_if<MeshHttpResponse>(&who))
+            return *refused;
+        const Caller& waiter = std::get<Caller>(who);
+        PosDatabase& database = station.database();
+        std::optional<RestaurantTable> table = database.hospitality().getTable(tableId);
+        if (!table)
+            return tableNotFound(tableId);
+        if (std::optional<MeshHttpResponse> refused = enforceTableAccessGuard(station, request, body, *table, waiter))
+            return *refused;
+        const auto busy = station.tryLockTables({tableId});
+        if (!busy)
+            return WaiterStation::tableBusyResponse();
+
+        if (table->status == TableStatus::free || table->status == TableStatus::paidCleaning)
+            table->status = TableStatus::occupied;
+        table->guestCount = std::max<qint64>(1, integer(body.value(QStringLiteral("guest_count"))).value_or(1));
+        table->waiterName = waiter.user.name;
+        table->activeWaiterId = waiter.user.id;
+        if (!table->seatedAt.isValid())
+            table->seatedAt = QDateTime::currentDateTime();
+        database.hospitality().saveTable(*table);
+        if (!database.hospitality().getOpenOrderTabForTable(tableId)) {
+            database.hospitality().saveOpenOrderTab(QVariantMap {
+                {QStringLiteral("id"), QStringLiteral("tab_table_") + tableId},
+                {QStringLiteral("title"), QStringLiteral("Table ") + table->name},
+                {QStringLiteral("service_type"), QStringLiteral("dineIn")},
+                {QStringLiteral("table_id"), tableId},
+                {QStringLiteral("table_name"), table->name},
+                {QStringLiteral("guest_count"), table->guestCount},
+                {QStringLiteral("waiter_name"), waiter.user.name},
+                {QStringLiteral("items_json"), QStringLiteral("[]")},
+                {QStringLiteral("updated_at"), IsoDateTime::nowText()},
+            });
+        }
+        return MeshHttpResponse::json(200, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("table"), table->toMap()}});
+    }
+
+    MeshHttpResponse items(const MeshHttpRequest& request, const Lease& lease)
+    {
+        WaiterStation& station = WaiterStation::of(_mesh);
+        const QVariantMap body = bodyOf(request);
+        const QString tableId = text(body, QStringLiteral("table_id"));
+        if (tableId.isEmpty() || body.value(QStringLiteral("items")).typeId() != QMetaType::QVariantList)
+            return failure(400, QStringLiteral("table_id et items requis."));
+        const auto who = caller(station, request, lease);
+        if (const auto* refused = std::get_if<MeshHttpResponse>(&who))
+            return *refused;
+        const Caller& waiter = std::get<Caller>(who);
+        PosDatabase& database = station.database();
+        std::optional<RestaurantTable> table = database.hospitality().getTable(tableId);
+        if (!table)
+            return tableNotFound(tableId);
+        if (std::optional<MeshHttpResponse> refused = enforceTableAccessGuard(station, request, body, *table, waiter))
+            return *refused;
+        const auto busy = station.tryLockTables({tableId});
+        if (!busy)
+            return WaiterStation::tableBusyResponse();
+
+        const std::optional<QVariantMap> stored = database.hospitality().getOpenOrderTabForTable(tableId);
+        const QList<CartItem> storedLines = tabLines(database, stored);
+        QList<CartItem> lines;
+        try {
+            lines = tabletLines(database, body.value(QStringLiteral("items")).toList(), storedLines);
+        } catch (const UnknownTabletLine& error) {
+            return MeshHttpResponse::refusal(400, QStringLiteral("UNKNOWN_PRODUCT"), QString::fromStdString(error.what()));
+        } catch (const RecordFormatError& error) {
+            kWarning("LanMeshServer") << "Unreadable tablet line:" << error.what();
+            return MeshHttpResponse::refusal(400, QStringLiteral("INVALID_ITEMS"), QStringLiteral("Ligne illisible : vérifiez la quantité de chaque article."));
+        }
+
+        std::optional<qint64> baseVersion = integer(body.value(QStringLiteral("base_version")));
+        if (!baseVersion)
+            baseVersion = integer(body.value(QStringLiteral("tab_version")));
+        if (!baseVersion && stored) {
+            // A tablet that does not say which version it saw must not write over what the
+            // kitchen already received: it is sent the stored tab to start again from.
+            bool sent = false;
+            for (const CartItem& line : storedLines)
+                sent = sent || line.sentToKitchenQty > 0.0001;
+            if (sent)
+                return MeshHttpResponse::json(409, QVariant::fromValue(JsonText::OrderedObject {
+                    {QStringLiteral("success"), false},
+                    {QStringLiteral("error_code"), QStringLiteral("TABLE_MODIFIED")},
+                    {QStringLiteral("tab_version"), tabVersion(stored)},
+                    {QStringLiteral("items"), linesAsMaps(storedLines)},
+                    {QStringLiteral("message"), QStringLiteral("Des articles de cette table sont déjà en cuisine : la note a été actualisée, refaites la modification.")},
+                }));
+            // Written against the version just read, so a write slipping in between is merged.
+            baseVersion = tabVersion(stored);
+        }
+
+        const std::optional<qint64> guests = integer(body.value(QStringLiteral("guest_count")));
+        OpenTabCasRequest cas;
+        cas.expectedVersion = baseVersion;
+        cas.guestCount = guests.value_or(std::max<qint64>(1, table->guestCount));
+        cas.items = lines;
+        cas.notes = body.contains(QStringLiteral("notes")) ? text(body, QStringLiteral("notes")) : (stored ? stored->value(QStringLiteral("notes")).toString() : QString());
+        cas.tabId = stored ? stored->value(QStringLiteral("id")).toString() : QStringLiteral("tab_table_") + tableId;
+        cas.tableId = tableId;
+        cas.tableName = table->name;
+        cas.title = QStringLiteral("Table ") + table->name;
+        cas.waiterName = waiter.user.name;
+        const OpenTabCasResult result = database.hospitality().saveOpenOrderTabWithCas(cas);
+
+        const double total = totalTtc(result.mergedItems);
+        if (table->status == TableStatus::free || table->status == TableStatus::paidCleaning)
+            table->status = TableStatus::occupied;
+        table->totalAmount = total;
+        table->guestCount = guests.value_or(std::max<qint64>(1, table->guestCount));
+        table->waiterName = waiter.user.name;
+        if (!table->seatedAt.isValid())
+            table->seatedAt = QDateTime::currentDateTime();
+        database.hospitality().saveTable(*table);
+        return MeshHttpResponse::json(200, QVariant::fromValue(JsonText::OrderedObject {
+            {QStringLiteral("success"), true},
+            {QStringLiteral("table_id"), tableId},
+            {QStringLiteral("tab_version"), result.newVersion},
+            {QStringLiteral("merged"), result.conflict},
+            {QStringLiteral("total_ttc"), total},
+            {QStringLiteral("item_count"), result.mergedItems.size()},
+            {QStringLiteral("items"), linesAsMaps(result.mergedItems)},
+        }));
+    }
+
+private:
+    LanMeshService& _mesh;
+};
+
+} // namespace
+
+namespace WaiterSessionRoutes {
+
+void registerOn(LanMeshService& mesh)
+{
+    auto handlers = std::make_shared<Handlers>(mesh);
+    mesh.registerRoute({QStringLiteral("waiter_auth"), {"POST"}, MeshRoute::exact({QStringLiteral("/api/waiter/auth")}), MeshRoute::Access::lease, kStaff,
+        [handlers](const MeshHttpRequest& request, const Lease& lease) { return handlers->auth(request, lease); }});
+    const auto openPath = MeshRoute::between(QStringLiteral("/api/waiter/tables/"), QStringLiteral("/open"));
+    mesh.registerRoute({QStringLiteral("waiter_table_open"), {"POST"},
+        [openPath](const QString& path) { return path == QLatin1String("/api/waiter/table/open") || openPath(path); }, MeshRoute::Access::lease, kStaff,
+        [handlers](const MeshHttpRequest& request, const Lease& lease) { return handlers->open(request, lease); }});
+    const auto itemsPath = MeshRoute::between(QStringLiteral("/api/waiter/tables/"), QStringLiteral("/items"));
+    const auto mergePath = MeshRoute::between(QStringLiteral("/api/waiter/tables/"), QStringLiteral("/items/merge"));
+    mesh.registerRoute({QStringLiteral("waiter_table_items"), {"PUT", "POST"},
+        [itemsPath, mergePath](const QString& path) {
+            return path == QLatin1String("/api/waiter/table/items") || path == QLatin1String("/api/waiter/table/items/merge") || itemsPath(path) || mergePath(path);
+        },
+        MeshRoute::Access::lease, kStaff, [handlers](const MeshHttpRequest& request, const Lease& lease) { return handlers->items(request, lease); }});
+}
+
+} // namespace WaiterSessionRoutes

@@ -1,0 +1,254 @@
+#include "waiter_test_support.h"
+
+#include "core/database/catalog_store.h"
+#include "core/database/sale_write_options.h"
+#include "core/database/sales_store.h"
+
+namespace {
+
+const QString kScope = QStringLiteral("lan:127.0.0.1");
+
+QVariantMap tabOf(WaiterMaster& master, const QString& tableId)
+{
+    return master.db().hospitality().getOpenOrderTabForTable(tableId).value_or(QVariantMap {});
+}
+
+QVariantList storedLines(WaiterMaster& master, const QString& tableId)
+{
+    return JsonText::parse(tabOf(master, tableId).value(QStringLiteral("items_json")).toString().toUtf8()).toList();
+}
+
+} // namespace
+
+TEST(WaiterSession, ThePinLoginGivesASessionOfThatUserAndDeviceAndTheBodyNamesNobody)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    const QByteArray tablet = master.lease();
+    const QByteArray other = master.lease(QStringLiteral("tablet-2"));
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+    ASSERT_FALSE(session.isEmpty());
+    const QVariantMap open {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("guest_count"), 3},
+        {QStringLiteral("waiter_id"), 1}, {QStringLiteral("waiter_name"), QStringLiteral("Patron")}};
+
+    // No session, a forged one, or one opened on another tablet: refused before anything is read.
+    for (const auto& [lease, token] : QList<std::pair<QByteArray, QByteArray>> {{tablet, {}}, {tablet, session + "x"}, {other, session}}) {
+        const RawAnswer refused = master.call("/api/waiter/table/open", open, lease, token);
+        EXPECT_EQ(refused.status, 401);
+        EXPECT_EQ(refused.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("WAITER_SESSION_REQUIRED"));
+    }
+    EXPECT_EQ(master.db().hospitality().getTable(QStringLiteral("t-1"))->status, TableStatus::free);
+
+    const RawAnswer opened = master.call("/api/waiter/table/open", open, tablet, session);
+    ASSERT_EQ(opened.status, 200) << opened.body.toStdString();
+    const RestaurantTable table = *master.db().hospitality().getTable(QStringLiteral("t-1"));
+    EXPECT_EQ(table.status, TableStatus::occupied);
+    EXPECT_EQ(table.waiterName.value_or(QString()), QStringLiteral("Amine"));
+    EXPECT_EQ(table.activeWaiterId.value_or(0), 10);
+    EXPECT_EQ(table.guestCount, 3);
+    EXPECT_EQ(tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("id")).toString(), QStringLiteral("tab_table_t-1"));
+
+    // A waiter deactivated after the login is out at once.
+    PosUser amine = master.db().people().getUsers().last();
+    amine.isActive = false;
+    master.db().people().updateUser(amine);
+    EXPECT_EQ(master.call("/api/waiter/table/open", open, tablet, session).status, 401);
+}
+
+TEST(WaiterSession, WrongPinsCountAgainstTheAddressAndLockItFromTheFifth)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    const QByteArray tablet = master.lease();
+    const RawAnswer first = master.call("/api/waiter/auth", {{QStringLiteral("pin"), QStringLiteral("0000")}}, tablet, {});
+    EXPECT_EQ(first.status, 401);
+    EXPECT_EQ(first.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("INVALID_PIN"));
+    EXPECT_EQ(first.json().value(QStringLiteral("remaining_attempts")).toInt(), 4);
+    EXPECT_EQ(first.json().value(QStringLiteral("message")).toString(), QStringLiteral("Code PIN serveur incorrect ou compte désactivé."));
+    EXPECT_EQ(master.call("/api/waiter/auth", {}, tablet, {}).json().value(QStringLiteral("message")).toString(), QStringLiteral("Code PIN requis."));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(master.call("/api/waiter/auth", {{QStringLiteral("pin"), QStringLiteral("0000")}}, tablet, {}).status, 401);
+    const RawAnswer fifth = master.call("/api/waiter/auth", {{QStringLiteral("pin"), QStringLiteral("0000")}}, tablet, {});
+    EXPECT_EQ(fifth.status, 429);
+    EXPECT_TRUE(fifth.hasHeader("Retry-After"));
+    EXPECT_NEAR(fifth.json().value(QStringLiteral("retry_after_seconds")).toInt(), 300, 5);
+    // Locked: even the right PIN waits.
+    EXPECT_EQ(master.call("/api/waiter/auth", {{QStringLiteral("pin"), QStringLiteral("1111")}}, tablet, {}).status, 429);
+}
+
+TEST(WaiterGuard, AnotherWaitersTableNeedsASupervisorPinAndWrongOnesAreCounted)
+{
+    WaiterMaster master({{QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked")}});
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addUser(11, QStringLiteral("Badr"), QStringLiteral("2222"));
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addProduct(501, QStringLiteral("Tajine"), 80, 10);
+    const QByteArray tabletA = master.lease();
+    const QByteArray tabletB = master.lease(QStringLiteral("tablet-2"));
+    const QByteArray amine = master.login(tabletA, QStringLiteral("1111"));
+    const QByteArray badr = master.login(tabletB, QStringLiteral("2222"));
+    ASSERT_EQ(master.call("/api/waiter/table/open", {{QStringLiteral("table_id"), QStringLiteral("t-1")}}, tabletA, amine).status, 200);
+
+    QVariantMap items {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), QVariantList {WaiterMaster::line(501, 1)}}};
+    const RawAnswer locked = master.call("/api/waiter/table/items", items, tabletB, badr);
+    EXPECT_EQ(locked.status, 403);
+    EXPECT_EQ(locked.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("TABLE_LOCKED_OTHER_WAITER"));
+    EXPECT_EQ(locked.json().value(QStringLiteral("owner_name")).toString(), QStringLiteral("Amine"));
+    EXPECT_EQ(locked.json().value(QStringLiteral("message")).toString(), QStringLiteral("Table en service par Amine"));
+
+    items.insert(QStringLiteral("supervisor_pin"), QStringLiteral("9999"));
+    EXPECT_EQ(master.call("/api/waiter/table/items", items, tabletB, badr).status, 403);
+    EXPECT_EQ(master.db().people().getPinLockoutStatus(kScope).failedAttempts, 1);
+    items.insert(QStringLiteral("supervisor_pin"), QStringLiteral("8642"));
+    const RawAnswer forced = master.call("/api/waiter/table/items", items, tabletB, badr);
+    EXPECT_EQ(forced.status, 200) << forced.body.toStdString();
+    EXPECT_EQ(master.db().people().getPinLockoutStatus(kScope).failedAttempts, 0);
+}
+
+TEST(WaiterTableLines, PricesComeFromTheCatalogueAndUnknownArticlesAreRefused)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addProduct(501, QStringLiteral("Tajine"), 80, 10);
+    const QByteArray tablet = master.lease();
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+
+    const RawAnswer saved = master.call("/api/waiter/table/items",
+        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), QVariantList {WaiterMaster::line(501, 2, 0.01)}}}, tablet, session);
+    ASSERT_EQ(saved.status, 200) << saved.body.toStdString();
+    EXPECT_DOUBLE_EQ(saved.json().value(QStringLiteral("total_ttc")).toDouble(), 160.0);
+    EXPECT_DOUBLE_EQ(storedLines(master, QStringLiteral("t-1")).first().toMap().value(QStringLiteral("unit_price_ttc")).toDouble(), 80.0);
+    EXPECT_DOUBLE_EQ(master.db().hospitality().getTable(QStringLiteral("t-1"))->totalAmount, 160.0);
+    const qint64 version = saved.json().value(QStringLiteral("tab_version")).toLongLong();
+
+    const RawAnswer unknown = master.call("/api/waiter/table/items",
+        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), version},
+            {QStringLiteral("items"), QVariantList {WaiterMaster::line(501, 1), WaiterMaster::line(777, 1, 5)}}},
+        tablet, session);
+    EXPECT_EQ(unknown.status, 400);
+    EXPECT_EQ(unknown.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("UNKNOWN_PRODUCT"));
+    EXPECT_EQ(unknown.json().value(QStringLiteral("message")).toString(), QStringLiteral("Article inconnu du catalogue (id 777)."));
+    EXPECT_EQ(tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("tab_version")).toLongLong(), version);
+    EXPECT_EQ(storedLines(master, QStringLiteral("t-1")).size(), 1);
+
+    // A line the till put on the tab without a catalogue article (leisure time) is sent back by
+    // the tablet and keeps the till's price, whatever the tablet claims.
+    QVariantMap tab = tabOf(master, QStringLiteral("t-1"));
+    QVariantList stored = storedLines(master, QStringLiteral("t-1"));
+    stored << QVariantMap {{QStringLiteral("product_id"), -900001}, {QStringLiteral("product_label"), QStringLiteral("Billard 1 h")},
+        {QStringLiteral("quantity"), 1}, {QStringLiteral("unit_price_ttc"), 45.0}, {QStringLiteral("vat_rate"), 10.0}, {QStringLiteral("is_service"), 1},
+        {QStringLiteral("line_id"), QStringLiteral("l-billard")}};
+    tab.insert(QStringLiteral("items_json"), QString::fromUtf8(JsonText::write(stored)));
+    tab.insert(QStringLiteral("tab_version"), version + 1);
+    master.db().hospitality().saveOpenOrderTab(tab);
+    QVariantMap billard = stored.last().toMap();
+    billard.insert(QStringLiteral("unit_price_ttc"), 0.01);
+    const RawAnswer kept = master.call("/api/waiter/table/items",
+        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), version + 1},
+            {QStringLiteral("items"), QVariantList {stored.first(), billard}}},
+        tablet, session);
+    ASSERT_EQ(kept.status, 200) << kept.body.toStdString();
+    EXPECT_DOUBLE_EQ(kept.json().value(QStringLiteral("total_ttc")).toDouble(), 205.0);
+}
+
+TEST(WaiterFire, OneKitchenOrderPerStationOnceAndTheSentLinesAreNeverWrittenOver)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addProduct(501, QStringLiteral("Tajine"), 80, 10);
+    master.addProduct(502, QStringLiteral("Jus d'orange"), 20, 10, QStringLiteral("Boissons"));
+    master.addProduct(503, QStringLiteral("Pain"), 2, 10, QStringLiteral("Divers"), QStringLiteral("none"));
+    const QByteArray tablet = master.lease();
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+    const QVariantList lines {WaiterMaster::line(501, 2, 80, QStringLiteral("l-tajine")), WaiterMaster::line(502, 1, 20, QStringLiteral("l-jus")),
+        WaiterMaster::line(503, 1, 2, QStringLiteral("l-pain"))};
+    ASSERT_EQ(master.call("/api/waiter/table/items", {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), lines}}, tablet, session).status, 200);
+    const qint64 before = tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("tab_version")).toLongLong();
+
+    const QVariantMap fire {{QStringLiteral("table_id"), QStringLiteral("t-1")}};
+    const RawAnswer fired = master.call("/api/waiter/table/fire", fire, tablet, session, {{"X-Idempotency-Key", "fire-1"}});
+    ASSERT_EQ(fired.status, 200) << fired.body.toStdString();
+    const QVariantMap answer = fired.json();
+    EXPECT_EQ(answer.value(QStringLiteral("kitchen_orders_created")).toInt(), 2);
+    EXPECT_EQ(answer.value(QStringLiteral("dispatched_line_ids")).toStringList(), (QStringList {QStringLiteral("l-tajine"), QStringLiteral("l-jus")}));
+    EXPECT_EQ(answer.value(QStringLiteral("skipped_none_station_ids")).toStringList(), QStringList {QStringLiteral("l-pain")});
+    EXPECT_EQ(answer.value(QStringLiteral("tab_version")).toLongLong(), before + 1);
+    EXPECT_EQ(master.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders")), 2);
+    EXPECT_EQ(master.db().hospitality().getTable(QStringLiteral("t-1"))->status, TableStatus::kitchenSent);
+    EXPECT_EQ(master.kitchenTickets.size(), 2);
+    EXPECT_EQ(master.kitchenTickets.first().serverName, QStringLiteral("Amine"));
+
+    // The same fire again (a retry after a lost answer): the first answer, nothing sent twice.
+    const RawAnswer replay = master.call("/api/waiter/table/fire", fire, tablet, session, {{"X-Idempotency-Key", "fire-1"}});
+    EXPECT_TRUE(replay.json().value(QStringLiteral("idempotent_replay")).toBool());
+    EXPECT_EQ(replay.json().value(QStringLiteral("order_ids")), answer.value(QStringLiteral("order_ids")));
+    EXPECT_EQ(master.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders")), 2);
+    const RawAnswer again = master.call("/api/waiter/table/fire", fire, tablet, session);
+    EXPECT_EQ(again.json().value(QStringLiteral("message")).toString(), QStringLiteral("Aucun article cuisine à lancer (1 article(s) sans station cuisine)."));
+
+    // A fire computed on a tab that moved on since writes nothing at all.
+    KitchenOrder late = master.kitchenTickets.first();
+    late.id = QStringLiteral("late-order");
+    EXPECT_THROW(master.db().hospitality().saveWaiterFireAtomic({late}, QStringLiteral("t-1"), before, {}, *master.db().hospitality().getTable(QStringLiteral("t-1"))),
+        OpenTabChangedError);
+    EXPECT_EQ(master.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders")), 2);
+    EXPECT_EQ(storedLines(master, QStringLiteral("t-1")).size(), 3);
+
+    // A save that does not say which version it saw cannot drop what the kitchen received.
+    const RawAnswer blind = master.call("/api/waiter/table/items",
+        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), QVariantList {WaiterMaster::line(502, 1)}}}, tablet, session);
+    EXPECT_EQ(blind.status, 409);
+    EXPECT_EQ(blind.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("TABLE_MODIFIED"));
+    EXPECT_EQ(blind.json().value(QStringLiteral("items")).toList().size(), 3);
+    EXPECT_EQ(storedLines(master, QStringLiteral("t-1")).size(), 3);
+    // One that saw an older version gets the kitchen's lines merged back.
+    const RawAnswer stale = master.call("/api/waiter/table/items",
+        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), before},
+            {QStringLiteral("items"), QVariantList {WaiterMaster::line(502, 1)}}},
+        tablet, session);
+    ASSERT_EQ(stale.status, 200);
+    EXPECT_TRUE(stale.json().value(QStringLiteral("merged")).toBool());
+    QStringList kept;
+    for (const QVariant& line : storedLines(master, QStringLiteral("t-1")))
+        kept << line.toMap().value(QStringLiteral("line_id")).toString();
+    EXPECT_TRUE(kept.contains(QStringLiteral("l-tajine")));
+    EXPECT_TRUE(kept.contains(QStringLiteral("l-jus")));
+}
+
+TEST(WaiterPreBill, APreBillAndASplitBetweenPersonsFollowTheTable)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addProduct(501, QStringLiteral("Tajine"), 10.01, 10);
+    const QByteArray tablet = master.lease();
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+
+    const RawAnswer empty = master.call("/api/waiter/table/prebill", {{QStringLiteral("table_id"), QStringLiteral("t-1")}}, tablet, session);
+    EXPECT_EQ(empty.json().value(QStringLiteral("message")).toString(), QStringLiteral("Addition demandée (statut table mis à jour)."));
+    EXPECT_FALSE(empty.json().value(QStringLiteral("printed")).toBool());
+    EXPECT_EQ(master.db().hospitality().getTable(QStringLiteral("t-1"))->status, TableStatus::billRequested);
+
+    ASSERT_EQ(master.call("/api/waiter/table/items",
+                  {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), QVariantList {WaiterMaster::line(501, 1)}}}, tablet, session)
+                  .status,
+        200);
+    const RawAnswer split = master.call("/api/tables/split-prebill",
+        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("split_count"), QStringLiteral("3")}}, tablet, session);
+    ASSERT_EQ(split.status, 200) << split.body.toStdString();
+    QList<double> shares;
+    for (const QVariant& share : split.json().value(QStringLiteral("seat_shares")).toList())
+        shares << share.toMap().value(QStringLiteral("total_ttc")).toDouble();
+    EXPECT_EQ(shares, (QList<double> {3.33, 3.34, 3.34}));
+    EXPECT_EQ(split.json().value(QStringLiteral("printed_count")).toInt(), 3);
+    EXPECT_EQ(master.preBills.last().localRef, QStringLiteral("ADD-T1-P3"));
+    EXPECT_EQ(split.json().value(QStringLiteral("message")).toString(), QStringLiteral("Addition divisée en 3 parts (3.33 / pers.)."));
+    EXPECT_EQ(master.call("/api/tables/split-prebill", {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("split_count"), 50}}, tablet, session)
+                  .json()
+                  .value(QStringLiteral("split_count"))
+                  .toInt(),
+        20);
+}
