@@ -20,7 +20,7 @@ struct Remote : ::testing::Test {
 
 } // namespace
 
-TEST_F(Remote, StoredOnceWithDeltasAndTheSameReferenceKept)
+TEST_F(Remote, StoredOnceByIdAndByReferenceWithDeltas)
 {
     SaleOrder sale = makeSale(QStringLiteral("TK-C02-2026-000001"), { line(product(), 1), line(product(), 2) });
     const RemoteSaleResult first = t.db->sales().insertRemoteSaleFromLane(sale, false);
@@ -35,10 +35,12 @@ TEST_F(Remote, StoredOnceWithDeltasAndTheSameReferenceKept)
     EXPECT_TRUE(second.stockDeltas.isEmpty());
     EXPECT_DOUBLE_EQ(t.stockOf(1), 7);
 
-    // Another ticket that happens to carry the same reference is kept too.
+    // A ticket reference names one sale of one station: the same reference under another id is
+    // the same sale sent again (a flush overlapping the checkout) and moves no stock.
     SaleOrder clash = makeSale(sale.localRef, { line(product(), 1) });
-    EXPECT_TRUE(t.db->sales().insertRemoteSaleFromLane(clash, true).inserted);
-    EXPECT_EQ(t.count(QStringLiteral("sales")), 2);
+    EXPECT_FALSE(t.db->sales().insertRemoteSaleFromLane(clash, true).inserted);
+    EXPECT_EQ(t.count(QStringLiteral("sales")), 1);
+    EXPECT_DOUBLE_EQ(t.stockOf(1), 7);
     EXPECT_TRUE(t.db->fiscal().verifyFiscalHashChain().valid);
 }
 
