@@ -142,7 +142,7 @@ void MasterConnectionCard::placeButton()
 {
     // Beside the fields on a wide card, under them on a narrow one; a station's card also
     // holds the code field, which needs its own room.
-    const bool beside = width() >= (_codeBox->isVisibleTo(this) ? 860 : 560);
+    const bool beside = width() >= (_codeBox->isVisibleTo(this) ? 1000 : 560);
     if (beside == _buttonBeside)
         return;
     _buttonBeside = beside;
