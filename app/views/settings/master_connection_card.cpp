@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -87,6 +88,7 @@ MasterConnectionCard::MasterConnectionCard(LanMeshService& mesh, SettingsProvide
 
     auto* fields = new QHBoxLayout;
     fields->setSpacing(12);
+    _fieldRow = fields;
     Field address = field(this, QStringLiteral("masterIpField"), QStringLiteral("IP Caisse Principale (optionnel)"),
                           QStringLiteral("Ex: 192.168.1.50 (vide = détection auto)"), QStringLiteral("router"));
     _address = address.edit;
@@ -108,6 +110,7 @@ MasterConnectionCard::MasterConnectionCard(LanMeshService& mesh, SettingsProvide
     connect(_connect, &QPushButton::clicked, this, &MasterConnectionCard::connectAndSync);
     connect(_address, &QLineEdit::returnPressed, this, &MasterConnectionCard::connectAndSync);
     connect(_code, &QLineEdit::returnPressed, this, &MasterConnectionCard::connectAndSync);
+    _column = column;
     column->addWidget(_connect, 0, Qt::AlignLeft);
 
     _status = new QLabel(this);
@@ -127,6 +130,29 @@ MasterConnectionCard::MasterConnectionCard(LanMeshService& mesh, SettingsProvide
     connect(&_mesh, &LanMeshService::changed, this, &MasterConnectionCard::onServiceChanged);
     connect(&_settings, &SettingsProvider::changed, this, &MasterConnectionCard::refresh);
     refresh();
+}
+
+void MasterConnectionCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeButton();
+}
+
+void MasterConnectionCard::placeButton()
+{
+    // Beside the fields on a wide card, under them on a narrow one; a station's card also
+    // holds the code field, which needs its own room.
+    const bool beside = width() >= (_codeBox->isVisibleTo(this) ? 1000 : 560);
+    if (beside == _buttonBeside)
+        return;
+    _buttonBeside = beside;
+    if (beside) {
+        _column->removeWidget(_connect);
+        _fieldRow->addWidget(_connect, 0, Qt::AlignBottom);
+    } else {
+        _fieldRow->removeWidget(_connect);
+        _column->insertWidget(_column->indexOf(_status), _connect, 0, Qt::AlignLeft);
+    }
 }
 
 void MasterConnectionCard::setConnectWaitMs(int ms)
@@ -170,6 +196,7 @@ void MasterConnectionCard::refresh()
         SetupWidgets::setRole(this, live ? QStringLiteral("success") : QStringLiteral("selected"), "tone");
     }
     _codeBox->setVisible(!master);
+    placeButton();
     _connect->setEnabled(!_syncing);
     _connect->setText(_syncing ? QStringLiteral("Connexion en cours…") : SetupWidgets::buttonText(QStringLiteral("Connecter & Synchroniser")));
 }

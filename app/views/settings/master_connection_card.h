@@ -25,8 +25,12 @@ public:
     void setConnectWaitMs(int ms);
     bool isSyncing() const { return _syncing; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
+    void placeButton();
     void connectAndSync();
     void onServiceChanged();
     void finish(const QString& message, bool failure);
@@ -41,6 +45,9 @@ private:
     QWidget* _codeBox = nullptr;
     QLineEdit* _code = nullptr;
     QPushButton* _connect = nullptr;
+    class QBoxLayout* _fieldRow = nullptr; // the fields, and the button beside them when wide
+    class QVBoxLayout* _column = nullptr;
+    bool _buttonBeside = false;
     QLabel* _status = nullptr;
     QTimer* _wait = nullptr;
     bool _syncing = false;

@@ -171,3 +171,30 @@ TEST(AppSwitcher, SizesFollowTheScreen)
     EXPECT_EQ(RestaurantAppSwitcherDialog::roleOf(QStringLiteral("kds")), DeviceRole::kdsCuisine);
     EXPECT_EQ(RestaurantAppSwitcherDialog::roleOf(QStringLiteral("tv")), DeviceRole::orderCallingScreen);
 }
+
+TEST(AppSwitcher, WithNoAddressAStationSearchesForTheMaster)
+{
+    Switcher t;
+    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("8264")));
+    t.setRole(DeviceRole::waiterTablet);
+    {
+        SettingsUpdate update;
+        update.masterServerIp = QStringLiteral("192.168.1.50");
+        ASSERT_TRUE(t.settings->saveSettings(update).success);
+    }
+    t.open(QStringLiteral("waiter"));
+    auto* field = child<QLineEdit>(t.dialog, "masterIpField");
+    ASSERT_EQ(field->text(), QStringLiteral("192.168.1.50"));
+    field->clear();
+    t.dialog->networkCard()->setConnectWaitMs(300);
+    QTest::mouseClick(child<QPushButton>(t.dialog, "masterConnectButton"), Qt::LeftButton);
+    // The empty address is saved: the station listens for the master's beacon, hears none here.
+    EXPECT_TRUE(t.settings->masterServerIp().isEmpty());
+    KAVRI_WAIT_TRUE(!t.dialog->networkCard()->isSyncing(), 5000);
+    EXPECT_EQ(child<QLabel>(t.dialog, "masterConnectionStatus")->text(),
+              QStringLiteral("Recherche automatique de la Caisse Principale sur le réseau local (UDP :8090)..."));
+    EXPECT_EQ(child<QLabel>(t.dialog, "masterConnectionHeadline")->text(),
+              QStringLiteral("Mode Terminal Connecté (Tablette Serveur (Salle Restaurant)) — Découverte Auto UDP :8090"));
+    EXPECT_FALSE(t.result);
+    savePicture(t.dialog, QStringLiteral("switcher_waiter_searching"));
+}

@@ -349,3 +349,22 @@ TEST(ConnectedScreensHub, UnderTheArabicLayoutTheRowsMirrorAndTheirButtonsStillA
     EXPECT_TRUE(asked);
     EXPECT_TRUE(t.master.mesh->revokedDeviceIds().isEmpty());
 }
+
+TEST(ConnectedScreensHub, ResizingMovesTheColumnsBetweenOneAndTwoScrollAreas)
+{
+    Hub t;
+    t.master.startMaster(true);
+    t.open();
+    ASSERT_TRUE(t.hub->isTwoColumns());
+    for (const int width : {700, 1000, 480, 900}) {
+        t.hub->setFixedSize(width, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(t.hub->isTwoColumns(), width >= 820) << width;
+        EXPECT_EQ(t.hub->isCompact(), width < 520) << width;
+        EXPECT_TRUE(t.hub->telemetryColumn()->isVisible()) << width;
+        EXPECT_TRUE(t.hub->fleetColumn()->isVisible()) << width;
+    }
+    t.master.mesh->regeneratePairingCode();
+    EXPECT_EQ(child<PairingQrView>(t.hub, "hubPairingQr")->matrix(),
+              PairingQrEncoder::encode(HubTelemetryColumn::pairingPayload(*t.master.mesh, *t.settings)));
+}
