@@ -8,6 +8,7 @@
 #include "core/database/sales_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/hospitality_store.h"
+#include "core/network/kitchen_bump_relay.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/master_desk.h"
 #include "core/network/remote_cart_lines.h"
@@ -123,12 +124,12 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
         applyRemoteSale(payload, onMaster);
     } else if (eventName == QLatin1String("KITCHEN_ORDER_NEW")) {
         applyKitchenOrder(payload);
-    } else if (eventName == QLatin1String("KITCHEN_ORDER_BUMPED") || eventName == QLatin1String("KITCHEN_ITEM_TOGGLED")) {
-        applyBump(payload);
-    } else if (eventName == QLatin1String("KITCHEN_ORDER_RECALLED")) {
-        const QString orderId = payload.value(QStringLiteral("order_id")).toString().trimmed();
-        if (!orderId.isEmpty())
-            _database.kitchen().recallKitchenOrder(orderId);
+    } else if (eventName == QLatin1String("KITCHEN_ORDER_BUMPED") || eventName == QLatin1String("KITCHEN_ITEM_TOGGLED")
+               || eventName == QLatin1String("KITCHEN_ORDER_RECALLED")) {
+        // One relay for every kitchen change: it derives the order's status from its lines and,
+        // on the master, tells the calling boards and the waiters. Received without a line id,
+        // the change is the order's own status, not one for each of its lines.
+        KitchenBumpRelay(_mesh).handleRemoteBump(payload, eventName, KitchenBumpRelay::Origin::network);
     } else if (eventName == QLatin1String("STOCK_UPDATED")) {
         applyStock(payload);
     } else if (eventName == QLatin1String("PRODUCT_86_UPDATED")) {
@@ -183,21 +184,6 @@ void MeshEventApplier::applyKitchenOrder(const QVariantMap& payload)
     } catch (const std::exception& error) {
         kWarning("LanMeshServer") << "Error saving remote kitchen order:" << error.what();
     }
-}
-
-void MeshEventApplier::applyBump(const QVariantMap& payload)
-{
-    const QString deleted = payload.value(QStringLiteral("deleted_order_id")).toString().trimmed();
-    const QString orderId = payload.value(QStringLiteral("order_id")).toString().trimmed();
-    const QString itemId = payload.value(QStringLiteral("item_id")).toString().trimmed();
-    const QString status = payload.value(QStringLiteral("status")).toString().trimmed();
-    if (!deleted.isEmpty())
-        _database.kitchen().deleteKitchenOrder(deleted);
-    else if (!itemId.isEmpty() && !status.isEmpty())
-        _database.kitchen().updateKitchenOrderItemStatus(itemId, kitchenStatusFromString(status), true);
-    else if (!orderId.isEmpty() && !status.isEmpty())
-        // Without a line, the order's own row changes; its lines keep what the kitchen set.
-        _database.kitchen().updateKitchenOrderStatus(orderId, kitchenStatusFromString(status), true);
 }
 
 void MeshEventApplier::applySoldOut(const QVariantMap& payload)

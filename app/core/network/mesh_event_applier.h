@@ -39,7 +39,6 @@ private:
     void applyOne(const QString& eventName, const QVariantMap& payload, bool onMaster);
     void applyRemoteSale(const QVariantMap& payload, bool onMaster);
     void applyKitchenOrder(const QVariantMap& payload);
-    void applyBump(const QVariantMap& payload);
     void applyStock(const QVariantMap& payload);
     void applySoldOut(const QVariantMap& payload);
 

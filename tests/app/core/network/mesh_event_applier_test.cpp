@@ -137,6 +137,42 @@ TEST_F(ConnectedTill, ABumpWithoutALineChangesTheOrderOnlyAndARecallReopensIt)
     EXPECT_EQ(till->db->kitchen().getKitchenOrder(QStringLiteral("k-7"))->status, KitchenStatus::preparing);
 }
 
+TEST_F(ConnectedTill, ALineReadiedOnATillMakesTheMastersOrderReadyAndTheMasterSaysSo)
+{
+    KitchenOrder order = takeawayOrder(QStringLiteral("k-8"), QStringLiteral("#8"));
+    for (const char* id : {"j-1", "j-2"}) {
+        KitchenOrderItem item;
+        item.id = QString::fromLatin1(id);
+        item.kitchenOrderId = order.id;
+        item.productLabel = QStringLiteral("Tajine");
+        item.status = item.id == QLatin1String("j-1") ? KitchenStatus::ready : KitchenStatus::preparing;
+        order.items.push_back(item);
+    }
+    for (PosDatabase* db : {master.db.get(), till->db.get()})
+        db->kitchen().saveKitchenOrder(order, true);
+    QSignalSpy onTill(till->mesh.get(), &LanMeshService::meshEventReceived);
+    // The till's kitchen screen readies the last line in its own store, then tells the master.
+    till->db->kitchen().updateKitchenOrderItemStatus(QStringLiteral("j-2"), KitchenStatus::ready, true);
+    till->mesh->broadcastEvent(QStringLiteral("KITCHEN_ITEM_TOGGLED"),
+        QVariantMap {{QStringLiteral("order_id"), QStringLiteral("k-8")}, {QStringLiteral("item_id"), QStringLiteral("j-2")}, {QStringLiteral("status"), QStringLiteral("ready")}});
+    // The master derives the order's status from its lines and tells the till.
+    const auto derivedBump = [&] {
+        for (const QList<QVariant>& event : onTill)
+            if (event.at(0).toString() == QLatin1String("KITCHEN_ORDER_BUMPED")
+                && event.at(1).toMap().value(QStringLiteral("order_status")).toString() == QLatin1String("ready"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(derivedBump, 5000));
+    EXPECT_EQ(master.db->kitchen().getKitchenOrder(QStringLiteral("k-8"))->status, KitchenStatus::ready);
+    // The till takes the order's status; its lines stay as its kitchen set them.
+    const std::optional<KitchenOrder> onTheTill = till->db->kitchen().getKitchenOrder(QStringLiteral("k-8"));
+    ASSERT_TRUE(onTheTill.has_value());
+    EXPECT_EQ(onTheTill->status, KitchenStatus::ready);
+    for (const KitchenOrderItem& item : onTheTill->items)
+        EXPECT_EQ(item.status, KitchenStatus::ready) << item.id.toStdString();
+}
+
 TEST_F(ConnectedTill, AStockChangeAppliedFromTheNetworkIsNotSentBack)
 {
     QSignalSpy tillReceived(till->mesh.get(), &LanMeshService::meshEventReceived);
