@@ -172,9 +172,6 @@ public:
 
     // Walk-in customer and VAT.
     bool isCustomerPassager(std::optional<qint64> customerId, const QString& customerName = QString()) const;
-    bool isVatDisabledForCustomer(std::optional<qint64> customerId, const QString& customerName = QString()) const;
-    double vatRateForServiceChannel(const QString& serviceType, double productVatRate,
-                                    std::optional<qint64> customerId = std::nullopt, const QString& customerName = QString()) const;
 
     // Money and lists.
     QString currencySymbol() const;

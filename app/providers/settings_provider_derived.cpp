@@ -23,29 +23,6 @@ bool SettingsProvider::isCustomerPassager(std::optional<qint64> customerId, cons
     return _dolibarrDefaultClientId >= 1 && *customerId == _dolibarrDefaultClientId;
 }
 
-bool SettingsProvider::isVatDisabledForCustomer(std::optional<qint64> customerId, const QString& customerName) const
-{
-    return _isVatDisabled || (_removeVatForPassager && isCustomerPassager(customerId, customerName));
-}
-
-double SettingsProvider::vatRateForServiceChannel(const QString& serviceType, double productVatRate,
-                                                  std::optional<qint64> customerId, const QString& customerName) const
-{
-    if (isVatDisabledForCustomer(customerId, customerName))
-        return 0.0;
-    if (!isHospitalityMode() || !_useServiceChannelVat)
-        return productVatRate;
-    switch (ServiceChannels::fromString(serviceType)) {
-    case HospitalityServiceChannel::takeaway:
-        return _takeawayVatRate;
-    case HospitalityServiceChannel::delivery:
-        return _deliveryVatRate;
-    case HospitalityServiceChannel::dineIn:
-        break;
-    }
-    return _dineInVatRate;
-}
-
 QString SettingsProvider::currencySymbol() const
 {
     const QString trimmed = _currency.trimmed();

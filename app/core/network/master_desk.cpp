@@ -9,8 +9,8 @@
 #include "core/database/pos_database.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/platform/preference_store.h"
+#include "core/network/network_pin_check.h"
 #include "core/services/station_settings.h"
-#include "models/service_channel.h"
 #include "utils/log.h"
 #include "utils/map_values.h"
 
@@ -65,69 +65,38 @@ std::optional<qint64> MasterDesk::nextDailyCallNumber()
 bool MasterDesk::isVatDisabledForCustomer(std::optional<qint64> customerId, const QString& customerName) const
 {
     const StationSettings* station = settings();
-    if (!station)
-        return false;
-    return station->isVatDisabled() || (station->removeVatForPassager() && station->isCustomerPassager(customerId, customerName));
+    return station && station->isVatDisabledForCustomer(customerId, customerName);
 }
 
 double MasterDesk::vatRateForServiceChannel(const QString& serviceType, double productVatRate, std::optional<qint64> customerId,
     const QString& customerName) const
 {
-    if (isVatDisabledForCustomer(customerId, customerName))
-        return 0.0;
     const StationSettings* station = settings();
-    if (!station || !station->isHospitalityMode() || !station->useServiceChannelVat())
-        return productVatRate;
-    switch (ServiceChannels::fromString(serviceType)) {
-    case HospitalityServiceChannel::takeaway:
-        return station->takeawayVatRate();
-    case HospitalityServiceChannel::delivery:
-        return station->deliveryVatRate();
-    case HospitalityServiceChannel::dineIn:
-        break;
-    }
-    return station->dineInVatRate();
+    return station ? station->vatRateForServiceChannel(serviceType, productVatRate, customerId, customerName) : productVatRate;
 }
 
 std::optional<MeshHttpResponse> MasterDesk::lockedAnswer(const MeshHttpRequest& request)
 {
-    const PinLockoutStatus status = database().people().getPinLockoutStatus(LanMeshService::_pinLockoutScopeForRequest(request));
-    if (!status.isLocked)
-        return std::nullopt;
-    return LanMeshService::_sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);
+    return NetworkPinCheck::lockedScope(database().people(), request);
 }
 
 MasterDesk::PinCheck MasterDesk::authorizeSupervisor(const MeshHttpRequest& request, const QString& pin, const QStringList& permissions)
 {
+    const NetworkPinCheck checked = NetworkPinCheck::check(database().people(), request, pin,
+        [&permissions](const PosUser& user) {
+            return supervisingRole(user.role)
+                || std::any_of(permissions.cbegin(), permissions.cend(), [&](const QString& name) { return user.hasPermission(name); });
+        },
+        [this](const QString& typed) { return _services.verifySupervisorPin && _services.verifySupervisorPin(typed); });
     PinCheck check;
-    PeopleStore& people = database().people();
-    const QString scope = LanMeshService::_pinLockoutScopeForRequest(request);
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const PosUser& user : people.getUsers()) {
-        if (!user.isActive || (user.lockedUntil.isValid() && user.lockedUntil > now))
-            continue;
-        const bool allowed = supervisingRole(user.role)
-            || std::any_of(permissions.cbegin(), permissions.cend(), [&](const QString& name) { return user.hasPermission(name); });
-        if (allowed && user.verifyPin(pin)) {
-            check.authorized = true;
-            check.supervisorName = user.name;
-            check.role = user.role;
-            break;
-        }
-    }
-    if (!check.authorized && _services.verifySupervisorPin && _services.verifySupervisorPin(pin)) {
-        check.authorized = true;
-        check.supervisorName = QStringLiteral("Superviseur");
+    check.authorized = checked.authorized();
+    check.supervisorName = checked.authoriserName();
+    if (checked.user)
+        check.role = checked.user->role;
+    else if (checked.storePin)
         check.role = QStringLiteral("supervisor");
-    }
-    if (check.authorized) {
-        people.clearPinFailures(scope);
-        return check;
-    }
-    const PinLockoutStatus status = people.recordPinFailure(scope);
-    check.remainingAttempts = std::clamp(5 - status.failedAttempts, 0, 5);
-    if (status.isLocked)
-        check.locked = LanMeshService::_sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);
+    check.locked = checked.locked;
+    check.remainingAttempts = check.authorized ? 5 : std::clamp(5 - checked.failedAttempts, 0, 5);
     return check;
 }
 

@@ -4,6 +4,7 @@
 #include "core/database/people_store.h"
 #include "core/database/pos_database.h"
 #include "core/network/lan_mesh_service.h"
+#include "core/network/network_pin_check.h"
 #include "core/network/remote_cart_lines.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
@@ -90,39 +91,19 @@ std::variant<Caller, MeshHttpResponse> caller(WaiterStation& station, const Mesh
 
 std::optional<MeshHttpResponse> lockedScope(WaiterStation& station, const MeshHttpRequest& request)
 {
-    const PinLockoutStatus status = station.database().people().getPinLockoutStatus(LanMeshService::_pinLockoutScopeForRequest(request));
-    if (status.isLocked)
-        return LanMeshService::_sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);
-    return std::nullopt;
+    return NetworkPinCheck::lockedScope(station.database().people(), request);
 }
 
-SupervisorCheck checkSupervisorPin(WaiterStation& station, const MeshHttpRequest& request, const QString& givenPin,
+SupervisorCheck checkSupervisorPin(WaiterStation& station, const MeshHttpRequest& request, const QString& pin,
     const std::function<bool(const PosUser&)>& eligible)
 {
+    const NetworkPinCheck checked = NetworkPinCheck::check(station.database().people(), request, pin, eligible,
+        [&station](const QString& typed) { return station.verifySupervisorPin(typed); });
     SupervisorCheck check;
-    const QString pin = givenPin.trimmed();
-    if (pin.isEmpty())
-        return check;
-    if ((check.locked = lockedScope(station, request)))
-        return check;
-    PeopleStore& people = station.database().people();
-    const QString scope = LanMeshService::_pinLockoutScopeForRequest(request);
-    for (const PosUser& user : people.getUsers()) {
-        if (user.isActive && !user.isCurrentlyLocked() && eligible(user) && user.verifyPin(pin)) {
-            check.authoriser = user.name;
-            break;
-        }
-    }
-    if (!check.authoriser && station.verifySupervisorPin(pin))
-        check.authoriser = QStringLiteral("Superviseur");
-    if (check.authoriser) {
-        people.clearPinFailures(scope);
-        return check;
-    }
-    const PinLockoutStatus status = people.recordPinFailure(scope);
-    check.failedAttempts = status.failedAttempts;
-    if (status.isLocked)
-        check.locked = LanMeshService::_sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);
+    if (checked.authorized())
+        check.authoriser = checked.authoriserName();
+    check.locked = checked.locked;
+    check.failedAttempts = checked.failedAttempts;
     return check;
 }
 

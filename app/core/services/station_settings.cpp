@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "models/service_channel.h"
+
 namespace {
 
 bool isSlugChar(QChar c, bool allowSeparators)
@@ -94,4 +96,27 @@ bool StationSettings::isPassagerCustomerName(const QString& name)
 QString StationSettings::formatDailyCallNumber(qint64 number)
 {
     return u'#' + QString::number(number).rightJustified(3, u'0');
+}
+
+bool StationSettings::isVatDisabledForCustomer(std::optional<qint64> customerId, const QString& customerName) const
+{
+    return isVatDisabled() || (removeVatForPassager() && isCustomerPassager(customerId, customerName));
+}
+
+double StationSettings::vatRateForServiceChannel(const QString& serviceType, double productVatRate, std::optional<qint64> customerId,
+    const QString& customerName) const
+{
+    if (isVatDisabledForCustomer(customerId, customerName))
+        return 0.0;
+    if (!isHospitalityMode() || !useServiceChannelVat())
+        return productVatRate;
+    switch (ServiceChannels::fromString(serviceType)) {
+    case HospitalityServiceChannel::takeaway:
+        return takeawayVatRate();
+    case HospitalityServiceChannel::delivery:
+        return deliveryVatRate();
+    case HospitalityServiceChannel::dineIn:
+        break;
+    }
+    return dineInVatRate();
 }

@@ -61,6 +61,14 @@ public:
     virtual SettingsResult setDolibarrDefaultClientId(qint64 id) = 0;
     virtual SettingsResult setWarehouse(qint64 id, const QString& name) = 0;
 
+    // VAT rules read from the settings above, one home for the cart, the tablets and the desk.
+    // No VAT at all: VAT disabled, or the walk-in customer while walk-ins are sold without VAT.
+    bool isVatDisabledForCustomer(std::optional<qint64> customerId, const QString& customerName = QString()) const;
+    // A line's rate on a service channel: 0 without VAT for the customer; the channel's rate in
+    // the hospitality modes that use channel rates; else the product's own rate.
+    double vatRateForServiceChannel(const QString& serviceType, double productVatRate, std::optional<qint64> customerId = std::nullopt,
+        const QString& customerName = QString()) const;
+
     // Value rules: pure functions of their arguments.
     // Trimmed, upper-cased, A-Z and 0-9 only, at most 6 characters; empty gives the fallback.
     static QString normalizeStationCode(const QString& code, const QString& fallback = QStringLiteral("C01"));

@@ -1,0 +1,57 @@
+#include "core/network/network_pin_check.h"
+
+#include "core/database/people_store.h"
+#include "core/network/lan_mesh_service.h"
+
+namespace {
+
+MeshHttpResponse lockedAnswer(const PinLockoutStatus& status)
+{
+    return LanMeshService::_sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);
+}
+
+} // namespace
+
+QString NetworkPinCheck::authoriserName() const
+{
+    if (user)
+        return user->name;
+    return storePin ? QStringLiteral("Superviseur") : QString();
+}
+
+std::optional<MeshHttpResponse> NetworkPinCheck::lockedScope(PeopleStore& people, const MeshHttpRequest& request)
+{
+    const PinLockoutStatus status = people.getPinLockoutStatus(LanMeshService::_pinLockoutScopeForRequest(request));
+    if (status.isLocked)
+        return lockedAnswer(status);
+    return std::nullopt;
+}
+
+NetworkPinCheck NetworkPinCheck::check(PeopleStore& people, const MeshHttpRequest& request, const QString& givenPin,
+    const std::function<bool(const PosUser&)>& allowed, const std::function<bool(const QString&)>& storePinMatches)
+{
+    NetworkPinCheck result;
+    const QString pin = givenPin.trimmed();
+    if (pin.isEmpty())
+        return result;
+    if ((result.locked = lockedScope(people, request)))
+        return result;
+    const QString scope = LanMeshService::_pinLockoutScopeForRequest(request);
+    for (const PosUser& candidate : people.getUsers()) {
+        if (candidate.isActive && !candidate.isCurrentlyLocked() && allowed(candidate) && candidate.verifyPin(pin)) {
+            result.user = candidate;
+            break;
+        }
+    }
+    if (!result.user && storePinMatches)
+        result.storePin = storePinMatches(pin);
+    if (result.authorized()) {
+        people.clearPinFailures(scope);
+        return result;
+    }
+    const PinLockoutStatus status = people.recordPinFailure(scope);
+    result.failedAttempts = status.failedAttempts;
+    if (status.isLocked)
+        result.locked = lockedAnswer(status);
+    return result;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "app/models/pos_user.h"
+#include "core/network/mesh_http.h"
+
+class PeopleStore;
+
+// A supervisor PIN typed on a device of the store network (a tablet, a kiosk, a till). Every
+// wrong PIN counts against the caller address's lockout scope ("lan:" + address), so guessing
+// from the shop's network is as slow as guessing on the till itself; a locked scope tries none.
+struct NetworkPinCheck {
+    // The active, unlocked user whose PIN it is, when one of those allowed has it.
+    std::optional<PosUser> user;
+    // The store's own supervisor PIN matched.
+    bool storePin = false;
+    // The locked answer (429), when the scope is locked before or by this PIN.
+    std::optional<MeshHttpResponse> locked;
+    int failedAttempts = 0;
+
+    bool authorized() const { return user.has_value() || storePin; }
+    // The user's name, or "Superviseur" for the store PIN.
+    QString authoriserName() const;
+
+    // The locked answer when the caller's scope is locked now.
+    static std::optional<MeshHttpResponse> lockedScope(PeopleStore& people, const MeshHttpRequest& request);
+    // Users are tried in the store's order; `storePinMatches` is asked only when none has it.
+    static NetworkPinCheck check(PeopleStore& people, const MeshHttpRequest& request, const QString& pin,
+        const std::function<bool(const PosUser&)>& allowed, const std::function<bool(const QString&)>& storePinMatches);
+};
