@@ -1,6 +1,8 @@
-// Cost of adding one line to a ticket that already holds n lines (n up to 199), in the counter
-// flow with the stock guard on: 200 lines on one ticket, reported per line at several lengths,
-// so a cost that grows with the ticket's length shows as a rising time per line.
+// Cost of adding one line to a ticket that already holds n lines: counter tickets (n up to 199,
+// the stock guard on) and hospitality table checks (n up to 500), whose every add saves the
+// check against its stored version. Reported per line at several lengths, so a cost that grows
+// with the ticket's length shows as a rising time per line; the table check's line 500 against
+// its line 10 is printed from the medians of the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -8,9 +10,14 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_store.h"
+#include "models/restaurant_table.h"
 #include "providers/cart_provider.h"
 
 namespace {
@@ -122,6 +129,84 @@ void BM_FirstVersusLastLines(benchmark::State& state)
 }
 BENCHMARK(BM_FirstVersusLastLines)->Iterations(200);
 
+// A table's check in hospitality mode: every add stores the whole check against the version
+// this station last saw, as the floor's tablets and tills share it. The timed add is taken back
+// outside the timing, so each iteration adds line n + 1 to a check of n lines.
+void BM_HospitalityAddAtTicketLength(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    PosDatabase db(dir.filePath(QStringLiteral("bench.db")));
+    CartProvider cart(db, [] {
+        CartSettings s;
+        s.isHospitalityMode = true;
+        return s;
+    });
+    quietStation(cart);
+    RestaurantTable table;
+    table.id = QStringLiteral("table-bench");
+    table.name = QStringLiteral("T12");
+    db.hospitality().saveTable(table);
+    cart.openOrSwitchToTableTab(table, QStringLiteral("Salle"), 4);
+    const qint64 length = state.range(0);
+    for (qint64 i = 0; i < length; ++i)
+        cart.addProduct(benchProduct(i));
+    qint64 next = length;
+    for (auto _ : state) {
+        cart.addProduct(benchProduct(next));
+        state.PauseTiming();
+        cart.removeItem(int(length));
+        ++next;
+        state.ResumeTiming();
+    }
+    if (cart.items().size() != length)
+        state.SkipWithError("the check lost or kept a line");
+    state.SetLabel("one line added to a table check of " + std::to_string(length) + " lines");
+}
+BENCHMARK(BM_HospitalityAddAtTicketLength)->Arg(10)->Arg(100)->Arg(250)->Arg(500)->Iterations(40)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The floor of a table check's save: its row's lines written as text of the same length by one
+// prepared UPDATE in one transaction on the same writer (same journal and synchronous settings).
+// The stored format keeps a check's lines in one column, so this much grows with the check.
+void BM_CheckRowWriteFloor(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    PosDatabase db(dir.filePath(QStringLiteral("bench.db")));
+    const qint64 length = state.range(0);
+    QList<CartItem> lines;
+    for (qint64 i = 0; i <= length; ++i)
+        lines << CartItem(benchProduct(i), 1);
+    const QString longer = CartItem::encodeLineList(lines);
+    lines.removeLast();
+    const QString shorter = CartItem::encodeLineList(lines);
+    db.hospitality().saveOpenOrderTab({ { QStringLiteral("id"), QStringLiteral("check") }, { QStringLiteral("table_id"), QStringLiteral("t") },
+        { QStringLiteral("items_json"), shorter } });
+    bool grow = true;
+    for (auto _ : state) {
+        const ConnectionLease lease = db.writer();
+        Transaction txn(*lease, Transaction::Mode::Immediate);
+        lease->execute(QStringLiteral("UPDATE open_order_tabs SET items_json = ?, tab_version = tab_version + 1 WHERE id = 'check'"),
+            { grow ? longer : shorter });
+        txn.commit();
+        grow = !grow;
+    }
+}
+BENCHMARK(BM_CheckRowWriteFloor)->Arg(10)->Arg(100)->Arg(250)->Arg(500)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Keeps the medians of the repeated benchmarks for the ratio printed at the end.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> median;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                median[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,7 +214,18 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double at10 = reporter.median["BM_HospitalityAddAtTicketLength/10/iterations:40/repeats:5"];
+    const double at500 = reporter.median["BM_HospitalityAddAtTicketLength/500/iterations:40/repeats:5"];
+    const double floor10 = reporter.median["BM_CheckRowWriteFloor/10/iterations:40/repeats:5"];
+    const double floor500 = reporter.median["BM_CheckRowWriteFloor/500/iterations:40/repeats:5"];
+    if (at10 > 0)
+        std::printf("table check, one add (medians of 5): at line 10 %.1f us, at line 500 %.1f us (%.2fx); aim: the same cost\n",
+            at10 / 1000.0, at500 / 1000.0, at500 / at10);
+    if (floor10 > 0 && floor500 > 0)
+        std::printf("bare row write: at line 10 %.1f us, at line 500 %.1f us; add over the bare write: %.2fx at 10, %.2fx at 500\n",
+            floor10 / 1000.0, floor500 / 1000.0, at10 / floor10, at500 / floor500);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,10 @@
 // Cost of the shift report and the margin statistics over 1,000,000 sale lines (200,000
-// five-line tickets) against a bare aggregate SELECT over the same lines in the same run: one
-// json_each over every ticket's items_json with two values extracted per line and summed.
-// The peak resident memory that each report adds is printed next to its time.
+// five-line tickets), and of the shift report over a shift of 2,000 of those tickets, against a
+// bare aggregate over the same lines in the same run, with 100,000 articles in the catalogue.
+// The bare aggregate parses each ticket's line list once (json_each over the same column) and
+// each line once (one json_extract of the fields the statistics read), and sums quantity x
+// unit price and the discounts from what that gives. Medians of five repetitions; the peak
+// resident memory that each report adds is printed next to its time.
 
 #include <benchmark/benchmark.h>
 
@@ -9,10 +12,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "large_catalogue.h"
 
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
@@ -25,8 +31,9 @@ namespace {
 
 constexpr int kTickets = 200000;
 constexpr int kLinesPerTicket = 5;
-constexpr int kProducts = 2000;
-constexpr qint64 kFirstProduct = 10001;
+constexpr int kProducts = 100000;
+constexpr int kShiftTickets = 2000;
+constexpr int kShiftFirstTicket = 120000;
 
 const QDateTime kStart(QDate(2026, 1, 1), QTime(8, 0));
 
@@ -37,21 +44,13 @@ struct ReportFile {
     ReportFile()
         : db(std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("reports.db"))))
     {
+        LargeCatalogue::fill(*db, kProducts);
         const ConnectionLease connLease = db->writer();
         SqliteConnection& conn = *connLease;
+        // A third of the articles at each rate, so the VAT breakdown has rows to keep apart.
+        conn.execute(QStringLiteral("UPDATE products SET vat_rate = CASE id % 3 WHEN 0 THEN 20.0 WHEN 1 THEN 10.0 ELSE 0.0 END"));
         Transaction txn(conn);
-        QList<Product> products;
-        for (int i = 0; i < kProducts; ++i) {
-            const qint64 id = kFirstProduct + i;
-            const double vat = i % 3 == 0 ? 20.0 : (i % 3 == 1 ? 10.0 : 0.0);
-            conn.execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, "
-                                        "is_service, category) VALUES (?, ?, ?, 12.0, 10.0, ?, 6.0, 1e9, 0, ?)"),
-                { id, QStringLiteral("R-%1").arg(id), QStringLiteral("Article %1").arg(id), vat, QStringLiteral("Cat %1").arg(i % 25) });
-        }
-        for (const Product& p : db->catalog().getAllProducts()) {
-            if (p.id >= kFirstProduct)
-                products << p;
-        }
+        const QList<Product> products = db->catalog().getAllProducts();
         const QString insert(QStringLiteral(
             "INSERT INTO sales (id, local_ref, created_at, customer_id, customer_name, items_json, total_ht, total_vat, total_ttc, "
             "discount_total, payment_method, amount_paid, change_given, cash_amount, card_amount, credit_amount, sync_status, "
@@ -61,7 +60,7 @@ struct ReportFile {
             QList<CartItem> lines;
             double ttc = 0, ht = 0;
             for (int l = 0; l < kLinesPerTicket; ++l) {
-                CartItem item(products[(t * 7 + l * 13) % products.size()], 1 + (t + l) % 3);
+                CartItem item(products[(qint64(t) * 7919 + l * 4973) % products.size()], 1 + (t + l) % 3);
                 ttc += item.totalTtc();
                 ht += item.totalHt();
                 lines << item;
@@ -80,6 +79,9 @@ struct ReportFile {
     }
 
     QDateTime end() const { return kStart.addSecs(qint64(kTickets) * 3); }
+    // A shift of kShiftTickets tickets in the middle of the history.
+    QDateTime shiftStart() const { return kStart.addSecs(qint64(kShiftFirstTicket) * 3); }
+    QDateTime shiftEnd() const { return kStart.addSecs(qint64(kShiftFirstTicket + kShiftTickets - 1) * 3); }
 };
 
 ReportFile& file()
@@ -113,26 +115,71 @@ qint64 peakGrowthKb(Work work)
     return statusKb("VmHWM:") - before;
 }
 
+// The floor: each line list parsed once by json_each, each line once by one json_extract of the
+// fields the statistics read, and quantity x unit price and the discounts summed from its array.
+struct BareTotals {
+    qint64 lines = 0;
+    double sales = 0;
+    double discounts = 0;
+};
+
+BareTotals bareAggregate(SqliteConnection& conn, const QDateTime& from, const QDateTime& to)
+{
+    Statement st = conn.prepare(QStringLiteral(
+        "SELECT json_extract(j.value, '$.quantity', '$.unit_price_ttc', '$.discount_percent', '$.discount_amount', '$.vat_rate', "
+        "'$.product_id', '$.product_ref', '$.product_label', '$.discount_type', '$.vat_rate_override', '$.is_comp') "
+        "FROM sales s, json_each(s.items_json) j WHERE s.created_at >= ? AND s.created_at <= ?"));
+    st.bindAll({ IsoDateTime::toText(from), IsoDateTime::toText(to) });
+    BareTotals totals;
+    while (st.step()) {
+        const QByteArrayView text = st.utf8(0);
+        const char* at = text.data() + 1; // past '['
+        const char* end = text.data() + text.size();
+        double figures[4] = { 0, 0, 0, 0 };
+        for (double& figure : figures) {
+            at = std::from_chars(at, end, figure).ptr + 1; // past ','
+            if (at >= end)
+                break;
+        }
+        ++totals.lines;
+        totals.sales += figures[0] * figures[1];
+        totals.discounts += figures[2] + figures[3];
+    }
+    return totals;
+}
+
 void BM_BareAggregate(benchmark::State& state)
 {
     ReportFile& f = file();
-    const QVariantList bounds { IsoDateTime::toText(kStart), IsoDateTime::toText(f.end()) };
-    double sum = 0;
+    BareTotals totals;
     qint64 growth = 0;
     for (auto _ : state) {
         growth = peakGrowthKb([&] {
-            Statement st = f.db->writer()->prepare(QStringLiteral(
-                "SELECT COUNT(*), SUM((j.value ->> '$.quantity') * (j.value ->> '$.unit_price_ttc')) "
-                "FROM sales s, json_each(s.items_json) j WHERE s.created_at >= ? AND s.created_at <= ?"));
-            st.bindAll(bounds);
-            st.step();
-            if (st.integer(0) != qint64(kTickets) * kLinesPerTicket)
-                state.SkipWithError("unexpected line count");
-            sum = st.real(1);
+            const ConnectionLease lease = f.db->reader();
+            Transaction snapshot(*lease, Transaction::Mode::Deferred);
+            totals = bareAggregate(*lease, kStart, f.end());
+            snapshot.commit();
         });
+        if (totals.lines != qint64(kTickets) * kLinesPerTicket)
+            state.SkipWithError("unexpected line count");
     }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(totals);
     state.counters["peak_growth_kB"] = double(growth);
+}
+
+void BM_ShiftBareAggregate(benchmark::State& state)
+{
+    ReportFile& f = file();
+    BareTotals totals;
+    for (auto _ : state) {
+        const ConnectionLease lease = f.db->reader();
+        Transaction snapshot(*lease, Transaction::Mode::Deferred);
+        totals = bareAggregate(*lease, f.shiftStart(), f.shiftEnd());
+        snapshot.commit();
+        if (totals.lines != qint64(kShiftTickets) * kLinesPerTicket)
+            state.SkipWithError("unexpected line count");
+    }
+    benchmark::DoNotOptimize(totals);
 }
 
 // The statistics' own statement stepped to the end with nothing read: what SQLite alone costs.
@@ -188,23 +235,41 @@ void BM_ShiftReport(benchmark::State& state)
     state.counters["peak_growth_kB"] = double(growth);
 }
 
+void BM_ShiftReportOf2000(benchmark::State& state)
+{
+    ReportFile& f = file();
+    Shift shift;
+    shift.id = QStringLiteral("bench-2000");
+    shift.start_time = f.shiftStart();
+    shift.end_time = f.shiftEnd();
+    for (auto _ : state) {
+        const QVariantMap report = f.db->reports().getShiftDetailedReport(shift);
+        if (report.value(QStringLiteral("totalTransactionsCount")).toLongLong() != kShiftTickets)
+            state.SkipWithError("unexpected ticket count");
+    }
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> realTime;
+    std::map<std::string, double> realTime; // medians, by function name
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            realTime[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
 } // namespace
 
-BENCHMARK(BM_BareAggregate)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StatisticsStatementOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_MarginStats)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ShiftReport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareAggregate)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StatisticsStatementOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MarginStats)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ShiftReport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ShiftBareAggregate)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ShiftReportOf2000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {
@@ -213,12 +278,18 @@ int main(int argc, char** argv)
     file(); // fill outside the timings
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.realTime["BM_BareAggregate/iterations:3"];
-    const double stats = reporter.realTime["BM_MarginStats/iterations:3"];
-    const double shift = reporter.realTime["BM_ShiftReport/iterations:3"];
+    const double bare = reporter.realTime["BM_BareAggregate"];
+    const double stats = reporter.realTime["BM_MarginStats"];
+    const double shift = reporter.realTime["BM_ShiftReport"];
+    const double shiftBare = reporter.realTime["BM_ShiftBareAggregate"];
+    const double shift2000 = reporter.realTime["BM_ShiftReportOf2000"];
     if (bare > 0)
-        std::printf("1,000,000 lines: bare aggregate %.0f ms, margin statistics %.0f ms (%.2fx), shift report %.0f ms (%.2fx); aim: within 2x\n",
-            bare, stats, stats / bare, shift, bare > 0 ? shift / bare : 0.0);
+        std::printf("1,000,000 lines, %d articles: bare aggregate %.0f ms, margin statistics %.0f ms (%.2fx), shift report %.0f ms "
+                    "(%.2fx); aim: within 1.5x\n",
+            kProducts, bare, stats, stats / bare, shift, shift / bare);
+    if (shiftBare > 0)
+        std::printf("shift of %d tickets, %d articles: bare aggregate %.2f ms, shift report %.2f ms (%.2fx); aim: within 3x\n",
+            kShiftTickets, kProducts, shiftBare, shift2000, shift2000 / shiftBare);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Cost of the sale write (10-line ticket, shift attached) against the raw floor measured in the
-// same run: the same rows inserted and updated with prepared statements in one transaction,
-// and nothing else.
+// same run: the same rows inserted and updated with prepared statements in one transaction, on
+// the same writer connection (so with the same journal and synchronous settings), with random
+// UUID keys as the write makes them, and nothing else. Medians of six repetitions.
 
 #include <benchmark/benchmark.h>
 
@@ -146,14 +147,14 @@ void BM_RawFloor(benchmark::State& state)
                            "total_mobile_pay_sales = total_mobile_pay_sales + 0, total_voucher_sales = total_voucher_sales + 0, "
                            "total_tips = total_tips + 0 WHERE id = 'bench-shift'");
     const QByteArray now = row.value(QStringLiteral("created_at")).toString().toUtf8();
-    int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         row.insert(QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
         const QVariantList values = row.values();
+        // Random keys, as the write's: they land all over the index, where sequential ones append.
         QList<QByteArray> movementIds;
         for (int i = 0; i < kLines; ++i)
-            movementIds << QStringLiteral("SM-%1-%2").arg(++n).arg(i).toUtf8();
+            movementIds << (QStringLiteral("SM-") + QUuid::createUuid().toString(QUuid::WithoutBraces)).toUtf8();
         state.ResumeTiming();
 
         begin.run();
@@ -189,17 +190,12 @@ public:
     std::map<std::string, double> cpuTime;
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        // The best of the repetitions: the machine's other work only ever adds time.
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
                 continue;
             const std::string name = run.run_name.function_name;
-            const double real = run.GetAdjustedRealTime();
-            const double cpu = run.GetAdjustedCPUTime();
-            if (!realTime.count(name) || real < realTime[name])
-                realTime[name] = real;
-            if (!cpuTime.count(name) || cpu < cpuTime[name])
-                cpuTime[name] = cpu;
+            realTime[name] = run.GetAdjustedRealTime();
+            cpuTime[name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -221,7 +217,7 @@ int main(int argc, char** argv)
     const double floor = reporter.realTime[floorName];
     const double write = reporter.realTime[writeName];
     if (floor > 0 && write > 0)
-        std::printf("10-line sale write: %.1f us, raw floor %.1f us (best of 6 runs each), ratio %.2fx (aim: within 1.5x); CPU time ratio %.2fx\n", write, floor,
+        std::printf("10-line sale write: %.1f us, raw floor %.1f us (medians of 6 runs each), ratio %.2fx (aim: within 1.5x); CPU time ratio %.2fx\n", write, floor,
             write / floor, reporter.cpuTime[writeName] / reporter.cpuTime[floorName]);
     benchmark::Shutdown();
     return 0;

@@ -13,6 +13,7 @@
 
 #include "models/cake_order.h"
 #include "models/hospitality_promotions.h"
+#include "models/line_list_encoder.h"
 #include "models/product_variant.h"
 #include "models/repair_order.h"
 #include "models/restaurant/product_modifier.h"
@@ -202,7 +203,7 @@ private:
     void _deletePersistedTabAsync(const std::optional<QString>& tabId, const std::optional<QString>& tableId);
     void _finishPersist();
     void _onOpenTabsUpdated();
-    OrderTab _buildOrderTabFromRow(const QVariantMap& row, const QHash<qint64, Customer>& customers,
+    OrderTab _buildOrderTabFromRow(const QVariantMap& row, const QList<QVariantMap>& lineMaps, const QHash<qint64, Customer>& customers,
                                    const QHash<qint64, Product>& products) const;
     void _restoreActiveIndex(const std::optional<QString>& tabId, const std::optional<QString>& tableId, int prevSelectedItemIndex = -1);
     int indexOfTab(const QString& id) const;
@@ -285,6 +286,8 @@ private:
     int _pendingPersistCount = 0;
     bool _reloadDeferred = false;
     QSet<QString> _persistedTabIds;
+    // Each stored tab's line text between saves, by tab id: an add re-encodes the new line only.
+    QHash<QString, LineListEncoder> _lineEncoders;
     bool _isDisposed = false;
     QList<QMetaObject::Connection> _subscriptions;
     QList<PricingRule> _activePricingRules;

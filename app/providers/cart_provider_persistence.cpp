@@ -46,6 +46,67 @@ Product substituteProduct(const QVariantMap& line, qint64 productId, double pric
     return product;
 }
 
+// The line maps of a stored tab, in their order; text that is not a JSON list gives none.
+QList<QVariantMap> storedLineMaps(const QVariantMap& row)
+{
+    QList<QVariantMap> maps;
+    const QVariant itemsValue = row.value(QStringLiteral("items_json"));
+    const QByteArray itemsText = itemsValue.isValid() && !itemsValue.isNull() ? itemsValue.toString().toUtf8() : QByteArray("[]");
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(itemsText, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        kDebug("CartProvider") << "Failed to decode open tab items: " << parseError.errorString();
+        return maps;
+    }
+    if (!document.isArray())
+        return maps;
+    const QJsonArray array = document.array();
+    maps.reserve(array.size());
+    for (const QJsonValue& element : array) {
+        if (element.isObject())
+            maps.append(element.toObject().toVariantMap());
+    }
+    return maps;
+}
+
+// The articles that the given lines name, read by id (never the whole catalogue).
+QHash<qint64, Product> productsOfLines(PosDatabase& database, const QList<QList<QVariantMap>>& tabs)
+{
+    QList<qint64> ids;
+    for (const QList<QVariantMap>& lines : tabs) {
+        for (const QVariantMap& line : lines) {
+            ids.append(CheckedNumber::truncatedInteger(line.value(QStringLiteral("product_id"))).value_or(0));
+        }
+    }
+    QHash<qint64, Product> products;
+    if (ids.isEmpty())
+        return products;
+    for (const Product& product : database.catalog().getProductsByIds(ids))
+        products.insert(product.id, product);
+    return products;
+}
+
+// The stored customers that the rows name (a walk-in ticket names none).
+QHash<qint64, Customer> customersOfRows(PosDatabase& database, const QList<QVariantMap>& rows)
+{
+    QHash<qint64, Customer> customers;
+    QSet<qint64> wanted;
+    for (const QVariantMap& row : rows) {
+        const QVariant id = row.value(QStringLiteral("customer_id"));
+        if (id.isValid() && !id.isNull() && id.toLongLong() > 0)
+            wanted.insert(id.toLongLong());
+    }
+    try {
+        for (const qint64 id : std::as_const(wanted)) {
+            if (const std::optional<Customer> customer = database.people().getCustomerById(id))
+                customers.insert(customer->id, *customer);
+        }
+    } catch (const std::exception& error) {
+        kWarning("CartProvider") << "Customers not read for the open tabs:" << error.what();
+    }
+    return customers;
+}
+
 } // namespace
 
 void CartProvider::_persistTabAsync(const QString& tabId)
@@ -63,7 +124,12 @@ void CartProvider::_persistTabAsync(const QString& tabId)
             return;
         }
     }
-    const QVariantMap row = tab.toOpenTabMap(_cashierName);
+    // Encoders of tabs that are gone are dropped here, where they would otherwise pile up.
+    if (_lineEncoders.size() > _tabs.size()) {
+        for (auto it = _lineEncoders.begin(); it != _lineEncoders.end();)
+            it = indexOfTab(it.key()) < 0 ? _lineEncoders.erase(it) : std::next(it);
+    }
+    const QVariantMap row = tab.toOpenTabMap(_cashierName, _lineEncoders[tab.id].encode(tab.items));
     ++_pendingPersistCount;
     try {
         // Every stored tab is shared by the stations (a table's check, and a counter ticket that
@@ -163,33 +229,23 @@ void CartProvider::_onOpenTabsUpdated()
     loadPersistedOpenTabs();
 }
 
-OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const QHash<qint64, Customer>& customers,
-                                             const QHash<qint64, Product>& products) const
+OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const QList<QVariantMap>& lineMaps,
+                                             const QHash<qint64, Customer>& customers, const QHash<qint64, Product>& products) const
 {
     QList<CartItem> lines;
-    const QVariant itemsValue = row.value(QStringLiteral("items_json"));
-    const QByteArray itemsText = itemsValue.isValid() && !itemsValue.isNull() ? itemsValue.toString().toUtf8() : QByteArray("[]");
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(itemsText, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        kDebug("CartProvider") << "Failed to decode open tab items: " << parseError.errorString();
-    } else if (document.isArray()) {
-        for (const QJsonValue& element : document.array()) {
-            if (!element.isObject())
-                continue;
-            const QVariantMap map = element.toObject().toVariantMap();
-            const qint64 productId = CheckedNumber::truncatedInteger(map.value(QStringLiteral("product_id"))).value_or(0);
-            const double price = CheckedNumber::finiteReal(map.value(QStringLiteral("unit_price_ttc"))).value_or(0);
-            const double rate = CheckedNumber::finiteReal(map.value(QStringLiteral("vat_rate"))).value_or(0);
-            const auto known = products.constFind(productId);
-            const Product product = known != products.cend() ? *known : substituteProduct(map, productId, price, rate);
-            try {
-                lines.append(CartItem::fromMap(map, product));
-            } catch (const std::exception& error) {
-                // The bad line is kept, flagged, and so are the lines after it.
-                kWarning("CartProvider") << "Failed to decode an open tab line: " << error.what();
-                lines.append(CartItem::unreadable(map, product));
-            }
+    lines.reserve(lineMaps.size());
+    for (const QVariantMap& map : lineMaps) {
+        const qint64 productId = CheckedNumber::truncatedInteger(map.value(QStringLiteral("product_id"))).value_or(0);
+        const double price = CheckedNumber::finiteReal(map.value(QStringLiteral("unit_price_ttc"))).value_or(0);
+        const double rate = CheckedNumber::finiteReal(map.value(QStringLiteral("vat_rate"))).value_or(0);
+        const auto known = products.constFind(productId);
+        const Product product = known != products.cend() ? *known : substituteProduct(map, productId, price, rate);
+        try {
+            lines.append(CartItem::fromMap(map, product));
+        } catch (const std::exception& error) {
+            // The bad line is kept, flagged, and so are the lines after it.
+            kWarning("CartProvider") << "Failed to decode an open tab line: " << error.what();
+            lines.append(CartItem::unreadable(map, product));
         }
     }
 
@@ -284,28 +340,19 @@ void CartProvider::loadPersistedOpenTabs()
             return;
         }
 
-        QHash<qint64, Product> products;
-        for (const Product& product : _database.catalog().getProducts())
-            products.insert(product.id, product);
-        QHash<qint64, Customer> customers;
-        const bool needsCustomers = std::any_of(rows.cbegin(), rows.cend(), [](const QVariantMap& row) {
-            const QVariant id = row.value(QStringLiteral("customer_id"));
-            return id.isValid() && !id.isNull() && id.toLongLong() > 0;
-        });
-        if (needsCustomers) {
-            try {
-                for (const Customer& customer : _database.people().getCustomers())
-                    customers.insert(customer.id, customer);
-            } catch (const std::exception& error) {
-                kWarning("CartProvider") << "Customers not read for the open tabs:" << error.what();
-            }
-        }
+        // Each row's lines are decoded once; only the articles and customers they name are read.
+        QList<QList<QVariantMap>> lineMaps;
+        lineMaps.reserve(rows.size());
+        for (const QVariantMap& row : rows)
+            lineMaps.append(storedLineMaps(row));
+        const QHash<qint64, Product> products = productsOfLines(_database, lineMaps);
+        const QHash<qint64, Customer> customers = customersOfRows(_database, rows);
 
         static const QRegularExpression callPattern(QStringLiteral("^#?([0-9]+)$"));
         QList<OrderTab> restored;
         qint64 highest = _nextCallNumber - 1;
-        for (const QVariantMap& row : rows) {
-            restored.append(_buildOrderTabFromRow(row, customers, products));
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            restored.append(_buildOrderTabFromRow(rows.at(r), lineMaps.at(r), customers, products));
             const QString call = restored.last().callNumber.value_or(QString()).trimmed();
             const auto match = callPattern.match(call);
             if (match.hasMatch()) {
@@ -377,17 +424,9 @@ bool CartProvider::loadOpenTabRow(const QVariantMap& row)
     if (_isDisposed)
         return false;
     try {
-        QHash<qint64, Product> products;
-        for (const Product& product : _database.catalog().getProducts())
-            products.insert(product.id, product);
-        QHash<qint64, Customer> customers;
-        try {
-            for (const Customer& customer : _database.people().getCustomers())
-                customers.insert(customer.id, customer);
-        } catch (const std::exception& error) {
-            kWarning("CartProvider") << "Customers not read for the open tab:" << error.what();
-        }
-        const OrderTab tab = _buildOrderTabFromRow(row, customers, products);
+        const QList<QVariantMap> lineMaps = storedLineMaps(row);
+        const OrderTab tab = _buildOrderTabFromRow(row, lineMaps, customersOfRows(_database, { row }),
+            productsOfLines(_database, { lineMaps }));
         if (tab.items.isEmpty())
             return false;
         int match = -1;

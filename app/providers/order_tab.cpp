@@ -215,6 +215,11 @@ void OrderTab::applyDecodedNotes(const DecodedTabNotes& decoded)
 
 QVariantMap OrderTab::toOpenTabMap(const QString& waiterName) const
 {
+    return toOpenTabMap(waiterName, CartItem::encodeLineList(items));
+}
+
+QVariantMap OrderTab::toOpenTabMap(const QString& waiterName, const QString& itemsJson) const
+{
     return {
         { QStringLiteral("id"), id },
         { QStringLiteral("table_id"), textOrNull(tableId) },
@@ -233,7 +238,7 @@ QVariantMap OrderTab::toOpenTabMap(const QString& waiterName) const
         { QStringLiteral("paid_partial_amount"), paidPartialAmount },
         { QStringLiteral("active_course_override"), activeCourseOverride ? QVariant(enumName(*activeCourseOverride)) : QVariant() },
         { QStringLiteral("notes"), textOrNull(encodedNotesWithDelivery()) },
-        { QStringLiteral("items_json"), CartItem::encodeLineList(items) },
+        { QStringLiteral("items_json"), itemsJson },
         { QStringLiteral("updated_at"), IsoDateTime::toText(QDateTime::currentDateTime()) },
     };
 }

@@ -76,6 +76,8 @@ struct OrderTab {
     double totalHtForItems(const CartSettings& settings, double itemsTtc, double linesHt) const;
 
     QVariantMap toOpenTabMap(const QString& waiterName) const;
+    // The same row with `itemsJson` as its stored lines (the encoding of `items` kept by the caller).
+    QVariantMap toOpenTabMap(const QString& waiterName, const QString& itemsJson) const;
     static DecodedTabNotes decodeNotesWithDelivery(const std::optional<QString>& storedNotes);
     std::optional<QString> encodedNotesWithDelivery() const;
     void applyDecodedNotes(const DecodedTabNotes& decoded);

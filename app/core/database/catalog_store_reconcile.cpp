@@ -158,19 +158,37 @@ void CatalogStore::upsertProducts(const QList<Product>& products, const QList<qi
                 handle.execute(QStringLiteral("DELETE FROM products WHERE id = ?"), { id });
         }
 
+        // The local rows of the references this page brings, read whole; of the others only the
+        // id is needed. A pull arrives in pages: reading every row whole for each page would make
+        // the pull grow with the square of the catalogue.
+        QSet<QString> pageKeys;
+        for (const Product& product : products) {
+            const QString key = referenceKey(product.ref);
+            if (!key.isEmpty())
+                pageKeys.insert(key);
+        }
         QHash<QString, QVariantMap> localByKey;
         QSet<qint64> existing;
-        const QList<QVariantMap> locals = handle.query(QStringLiteral(
-            "SELECT id, ref, image_path, subsubcategory, supplier_id, supplier_name, warehouse_id, kitchen_station, default_course, "
-            "is_86, min_stock_alert, price_wholesale, pack_barcode, pack_qty, pack_price_ttc, track_imei, track_lots, has_variants "
-            "FROM products"));
-        for (const QVariantMap& row : locals) {
-            const qint64 id = MapValues::integerOrText(row.value(QStringLiteral("id"))).value_or(0);
-            const QString key = referenceKey(row.value(QStringLiteral("ref")).toString());
-            if (!key.isEmpty())
-                localByKey.insert(key, row);
-            if (id > 0)
-                existing.insert(id);
+        QHash<QString, QVariant> idOfKey; // the later row in table order wins a shared reference
+        {
+            Statement scan = handle.prepare(QStringLiteral("SELECT id, ref FROM products"));
+            while (scan.step()) {
+                const QVariant idValue = scan.value(0);
+                const qint64 id = MapValues::integerOrText(idValue).value_or(0);
+                const QString key = referenceKey(scan.text(1));
+                if (!key.isEmpty() && pageKeys.contains(key))
+                    idOfKey.insert(key, idValue);
+                if (id > 0)
+                    existing.insert(id);
+            }
+        }
+        for (auto it = idOfKey.constBegin(); it != idOfKey.constEnd(); ++it) {
+            const QList<QVariantMap> rows = handle.query(QStringLiteral(
+                "SELECT id, ref, image_path, subsubcategory, supplier_id, supplier_name, warehouse_id, kitchen_station, default_course, "
+                "is_86, min_stock_alert, price_wholesale, pack_barcode, pack_qty, pack_price_ttc, track_imei, track_lots, has_variants "
+                "FROM products WHERE id = ? LIMIT 1"), { it.value() });
+            if (!rows.isEmpty())
+                localByKey.insert(it.key(), rows.first());
         }
 
         // Re-keying hands a local offline row over to the ERP product of the same reference. A row

@@ -292,9 +292,11 @@ OpenTabCasResult HospitalityStore::saveOpenOrderTabRowWithCas(const QVariantMap&
         // Check, merge and write under one lock of the file: no other writer can slip a version
         // in between, and no reader ever sees the lines of one writer with the columns of another.
         Transaction txn(handle, Transaction::Mode::Immediate);
+        // The version check reads the id and the version only: the lines are read on a conflict,
+        // so a save costs the same whatever the length of the stored check.
         const auto storedRows = tableText.isEmpty()
-            ? handle.query(QStringLiteral("SELECT * FROM open_order_tabs WHERE id = ? LIMIT 1"), { prepared.id })
-            : handle.query(QStringLiteral("SELECT * FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableText });
+            ? handle.query(QStringLiteral("SELECT rowid, id, tab_version FROM open_order_tabs WHERE id = ? LIMIT 1"), { prepared.id })
+            : handle.query(QStringLiteral("SELECT rowid, id, tab_version FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableText });
         qint64 storedVersion = 0;
         if (!storedRows.isEmpty()) {
             const QVariant value = storedRows.first().value(QStringLiteral("tab_version"));
@@ -305,13 +307,17 @@ OpenTabCasResult HospitalityStore::saveOpenOrderTabRowWithCas(const QVariantMap&
         const bool anotherCheck = !storedRows.isEmpty() && storedRows.first().value(QStringLiteral("id")).toString() != prepared.id;
         result.conflict = !storedRows.isEmpty() && expectedVersion && (storedVersion != *expectedVersion || anotherCheck);
         if (result.conflict) {
-            const QString storedJson = storedRows.first().value(QStringLiteral("items_json")).toString();
+            const QVariantMap stored = handle
+                                           .query(QStringLiteral("SELECT items_json, paid_partial_amount FROM open_order_tabs WHERE rowid = ?"),
+                                               { storedRows.first().value(QStringLiteral("rowid")) })
+                                           .value(0);
+            const QString storedJson = stored.value(QStringLiteral("items_json")).toString();
             const QList<CartItem> storedLines = parseCartItemsJsonWithFallback(storedJson, productsOfLines(handle, storedJson));
             result.mergedItems = mergeStoredLines(lines, storedLines);
             prepared.itemsJson = CartItem::encodeLineList(result.mergedItems);
             // A partial payment taken by the other writer stays recorded: the stale request would
             // otherwise ask for that money again.
-            const double storedPaid = storedRows.first().value(QStringLiteral("paid_partial_amount")).toDouble();
+            const double storedPaid = stored.value(QStringLiteral("paid_partial_amount")).toDouble();
             if (storedPaid > prepared.paidPartial.value_or(0.0))
                 prepared.paidPartial = storedPaid;
         } else {
@@ -336,7 +342,11 @@ OpenTabCasResult HospitalityStore::saveOpenOrderTabWithCas(const OpenTabCasReque
     QVariantMap row;
     {
         Transaction txn(handle, Transaction::Mode::Immediate);
-        const auto storedRows = handle.query(QStringLiteral("SELECT * FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { request.tableId });
+        // Every column the row keeps but the lines, which are read on a conflict only.
+        const auto storedRows = handle.query(QStringLiteral("SELECT rowid, id, tab_version, floor_name, call_number, guest_count, "
+                                                            "customer_id, customer_name, paid_partial_amount, active_course_override "
+                                                            "FROM open_order_tabs WHERE table_id = ? LIMIT 1"),
+            { request.tableId });
         const std::optional<QVariantMap> stored = storedRows.isEmpty() ? std::nullopt : std::optional<QVariantMap>(storedRows.first());
         qint64 storedVersion = 0;
         if (stored) {
@@ -345,7 +355,12 @@ OpenTabCasResult HospitalityStore::saveOpenOrderTabWithCas(const OpenTabCasReque
         }
         result.conflict = stored && request.expectedVersion && storedVersion != *request.expectedVersion;
         if (result.conflict) {
-            const QString storedJson = stored->value(QStringLiteral("items_json")).toString();
+            const QString storedJson = handle
+                                           .query(QStringLiteral("SELECT items_json FROM open_order_tabs WHERE rowid = ?"),
+                                               { stored->value(QStringLiteral("rowid")) })
+                                           .value(0)
+                                           .value(QStringLiteral("items_json"))
+                                           .toString();
             const QList<CartItem> storedLines = parseCartItemsJsonWithFallback(storedJson, productsOfLines(handle, storedJson));
             result.mergedItems = mergeStoredLines(request.items, storedLines);
         } else {

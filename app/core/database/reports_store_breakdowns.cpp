@@ -177,23 +177,35 @@ void ProfitMarginPass::bookLineBreakdowns(const Line& line, double quantity, dou
     vatRow.netVat += sign * vat;
     vatRow.netTtc += sign * ttc;
 
-    CategoryRow& category = _categories.at(*line.category, [&] { return CategoryRow { *line.category }; });
+    const auto categoryRow = [&]() -> CategoryRow& { return _categories.at(*line.category, [&] { return CategoryRow { *line.category }; }); };
+    CategoryRow& category = !line.categoryRowHint ? categoryRow()
+        : *line.categoryRowHint >= 0         ? _categories.rows[*line.categoryRowHint]
+                                             : categoryRow();
+    if (line.categoryRowHint)
+        *line.categoryRowHint = int(&category - _categories.rows.data());
     category.count += sign * quantity;
     category.salesTtc += sign * ttc;
     category.profit += sign * profit;
 
     // A refund creates the product's row too, so that it lowers the product's figures whether
     // the sale it refunds was read before or after it.
-    ProductRow& product = _products.at(line.productId, [&] {
-        ProductRow row;
-        row.productId = line.productId;
-        row.ref = *line.ref;
-        row.label = *line.label;
-        row.category = *line.category;
-        row.priceTtc = line.priceTtc;
-        row.costHt = line.costPriceHt;
-        return row;
-    });
+    const auto productRow = [&]() -> ProductRow& {
+        return _products.at(line.productId, [&] {
+            ProductRow row;
+            row.productId = line.productId;
+            row.ref = *line.ref;
+            row.label = *line.label;
+            row.category = *line.category;
+            row.priceTtc = line.priceTtc;
+            row.costHt = line.costPriceHt;
+            return row;
+        });
+    };
+    ProductRow& product = !line.productRowHint ? productRow()
+        : *line.productRowHint >= 0        ? _products.rows[*line.productRowHint]
+                                           : productRow();
+    if (line.productRowHint)
+        *line.productRowHint = int(&product - _products.rows.data());
     product.quantity += sign * quantity;
     product.totalTtc += sign * ttc;
     product.totalHt += sign * ht;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -34,31 +35,94 @@ struct CatalogProduct {
     double costPriceHt = 0;
 };
 
-// The catalogue once per report, indexed by id and by reference (the later product in
-// catalogue order wins a shared reference). Grows with the catalogue, not with the sales.
-struct Catalog {
-    QHash<qint64, CatalogProduct> byId;
-    QHash<QString, qint64> byRef;
-
+// The articles a report meets, read from the report's snapshot as its lines name them: by id,
+// one row each, remembered (misses too) for the rest of the report. A report reads only the
+// products its tickets name, whatever the size of the catalogue. The index by reference (the
+// later product in catalogue order wins a shared reference) is read whole, once, and only when
+// a line's id does not give its article. Not thread-safe; one object per report.
+class Catalog {
+public:
     explicit Catalog(SqliteConnection& txn)
+        : _txn(txn)
     {
-        Statement st = txn.prepare(QStringLiteral("SELECT id, ref, label, category, price_ttc, vat_rate, cost_price_ht FROM products "
-                                                  "ORDER BY category, subcategory, label"));
-        while (st.step()) {
-            CatalogProduct p;
-            p.ref = st.text(1);
-            p.refKey = p.ref.trimmed().toLower();
-            p.label = st.text(2);
-            p.category = st.text(3);
-            p.priceTtc = st.real(4);
-            p.vatRate = st.real(5);
-            p.costPriceHt = st.real(6);
-            const qint64 id = st.integer(0);
-            if (!p.refKey.isEmpty())
-                byRef.insert(p.refKey, id);
-            byId.insert(id, std::move(p));
-        }
     }
+
+    // The article of `id`, or null; valid until the next lookup.
+    const CatalogProduct* byId(qint64 id)
+    {
+        auto found = _byId.constFind(id);
+        if (found == _byId.constEnd() && !_whole && ++_lookups >= _lookupsBeforeScan && scanWhenCheaper())
+            found = _byId.constFind(id);
+        if (found == _byId.constEnd() && _whole)
+            return nullptr;
+        if (found == _byId.constEnd()) {
+            // The connection keeps the statement prepared: a lookup binds and steps it.
+            static const QString sql = QStringLiteral("SELECT ref, label, category, price_ttc, vat_rate, cost_price_ht FROM products WHERE id = ?");
+            std::optional<CatalogProduct> product;
+            Statement st = _txn.prepare(sql);
+            st.bind(0, id);
+            if (st.step())
+                product = productAt(st, 0);
+            found = _byId.insert(id, product);
+        }
+        return found->has_value() ? &**found : nullptr;
+    }
+
+    std::optional<qint64> idOfRef(const QString& refKey)
+    {
+        if (!_refsRead) {
+            _refsRead = true;
+            Statement st = _txn.prepare(QStringLiteral("SELECT id, ref FROM products ORDER BY category, subcategory, label"));
+            while (st.step()) {
+                const QString key = st.text(1).trimmed().toLower();
+                if (!key.isEmpty())
+                    _byRef.insert(key, st.integer(0));
+            }
+        }
+        const auto found = _byRef.constFind(refKey);
+        return found != _byRef.constEnd() ? std::optional<qint64>(*found) : std::nullopt;
+    }
+
+private:
+    // A report that names a large part of the catalogue reads it in one pass rather than by as
+    // many lookups: once the lookups reach a quarter of the catalogue's rows, the rest is read.
+    bool scanWhenCheaper()
+    {
+        if (_catalogueRows < 0) {
+            Statement count = _txn.prepare(QStringLiteral("SELECT COUNT(*) FROM products"));
+            _catalogueRows = count.step() ? count.integer(0) : 0;
+        }
+        _lookupsBeforeScan = std::max<qint64>(_lookupsBeforeScan, _catalogueRows / 4);
+        if (_lookups < _lookupsBeforeScan)
+            return false;
+        Statement st = _txn.prepare(QStringLiteral("SELECT id, ref, label, category, price_ttc, vat_rate, cost_price_ht FROM products"));
+        while (st.step())
+            _byId.insert(st.integer(0), productAt(st, 1));
+        _whole = true;
+        return true;
+    }
+
+    static CatalogProduct productAt(const Statement& st, int first)
+    {
+        CatalogProduct p;
+        p.ref = st.text(first);
+        p.refKey = p.ref.trimmed().toLower();
+        p.label = st.text(first + 1);
+        p.category = st.text(first + 2);
+        p.priceTtc = st.real(first + 3);
+        p.vatRate = st.real(first + 4);
+        p.costPriceHt = st.real(first + 5);
+        return p;
+    }
+
+    SqliteConnection& _txn;
+    QHash<qint64, std::optional<CatalogProduct>> _byId;
+    qint64 _lookups = 0;
+    qint64 _lookupsBeforeScan = 2048; // below that, the catalogue is not even counted
+    qint64 _catalogueRows = -1;
+    bool _whole = false; // every article is in _byId: an id not there is no article
+    bool _refsRead = false;
+    QHash<QString, qint64> _byRef;
 };
 
 // The line fields, in the order of the paths of the line extraction below.
@@ -131,23 +195,21 @@ struct ResolvedProduct {
     double priceTtc = 0, costPriceHt = 0, vatRate = 20;
 };
 
-ResolvedProduct resolveProduct(qint64 id, const QString& lineRef, const QString& lineLabel, const Catalog& catalog)
+ResolvedProduct resolveProduct(qint64 id, const QString& lineRef, const QString& lineLabel, Catalog& catalog)
 {
     const CatalogProduct* product = nullptr;
     ResolvedProduct r;
     if (id >= 1) {
-        auto found = catalog.byId.constFind(id);
-        if (found != catalog.byId.constEnd() && (lineRef.isEmpty() || lineRef.toLower() == found->refKey)) {
-            product = &*found;
+        const CatalogProduct* found = catalog.byId(id);
+        if (found && (lineRef.isEmpty() || lineRef.toLower() == found->refKey)) {
+            product = found;
             r.productId = id;
         }
     }
     if (!product && !lineRef.isEmpty()) {
-        auto ref = catalog.byRef.constFind(lineRef.toLower());
-        auto byId = ref != catalog.byRef.constEnd() ? catalog.byId.constFind(*ref) : catalog.byId.constEnd();
-        if (byId != catalog.byId.constEnd()) {
-            product = &*byId;
-            r.productId = *ref;
+        if (const std::optional<qint64> refId = catalog.idOfRef(lineRef.toLower())) {
+            product = catalog.byId(*refId);
+            r.productId = *refId;
         }
     }
     if (product) {
@@ -203,7 +265,7 @@ ProfitMarginPass::Line finishLine(const ResolvedProduct& r, const LineNumbers& n
     return line;
 }
 
-void readLine(const Fields& f, const Catalog& catalog, ResolvedProduct& r, LineNumbers& n)
+void readLine(const Fields& f, Catalog& catalog, ResolvedProduct& r, LineNumbers& n)
 {
     const std::optional<double> rawId = optionalNumber(f, kProductId);
     n.quantity = requiredNumber(f, kQuantity);
@@ -301,39 +363,56 @@ QString rawText(const RawField& f)
 }
 
 // Resolutions already made in this report, by the line's product id and its reference and
-// label as stored; lines of one article repeat, so most lines skip the text work.
+// label as stored; lines of one article repeat, so most lines skip the text work. Each one also
+// keeps the pass's rows of its article and category, so a line costs one lookup here and none
+// in the pass. Entries never move: the lines and the pass point into them.
 class ResolutionCache {
 public:
-    explicit ResolutionCache(const Catalog& catalog)
+    struct Entry {
+        RawField::Kind refKind = RawField::Null, labelKind = RawField::Null;
+        size_t refSize = 0;
+        std::string texts; // the reference's bytes, then the label's
+        ResolvedProduct resolved;
+        int productRow = -1;
+        int categoryRow = -1;
+        Entry* next = nullptr; // another entry of the same id
+
+        bool matches(const RawField& ref, const RawField& label) const
+        {
+            return refKind == ref.kind && labelKind == label.kind && refSize == ref.text.size()
+                && texts.size() == ref.text.size() + label.text.size() && texts.compare(0, refSize, ref.text) == 0
+                && texts.compare(refSize, std::string::npos, label.text) == 0;
+        }
+    };
+
+    explicit ResolutionCache(Catalog& catalog)
         : _catalog(catalog)
     {
     }
 
-    const ResolvedProduct& resolve(qint64 id, const RawField& ref, const RawField& label)
+    Entry& resolve(qint64 id, const RawField& ref, const RawField& label)
     {
-        auto& entries = _byId[id];
-        for (const Entry& e : entries) {
-            if (e.refKind == ref.kind && e.ref == ref.text && e.labelKind == label.kind && e.label == label.text)
-                return e.resolved;
+        Entry*& first = _byId[id];
+        for (Entry* e = first; e; e = e->next) {
+            if (e->matches(ref, label))
+                return *e;
         }
-        Entry e;
+        Entry& e = _entries.emplace_back();
         e.refKind = ref.kind;
-        e.ref = std::string(ref.text);
         e.labelKind = label.kind;
-        e.label = std::string(label.text);
+        e.refSize = ref.text.size();
+        e.texts.reserve(ref.text.size() + label.text.size());
+        e.texts.append(ref.text).append(label.text);
         e.resolved = resolveProduct(id, rawText(ref).trimmed(), rawText(label).trimmed(), _catalog);
-        entries.push_back(std::move(e));
-        return entries.back().resolved;
+        e.next = first;
+        first = &e;
+        return e;
     }
 
 private:
-    struct Entry {
-        RawField::Kind refKind, labelKind;
-        std::string ref, label;
-        ResolvedProduct resolved;
-    };
-    const Catalog& _catalog;
-    std::unordered_map<qint64, std::vector<Entry>> _byId;
+    Catalog& _catalog;
+    std::deque<Entry> _entries;
+    std::unordered_map<qint64, Entry*> _byId;
 };
 
 // The fast reading of a line; false when the text needs the general reader.
@@ -358,7 +437,10 @@ bool readLineFast(std::string_view text, ResolutionCache& cache, ProfitMarginPas
     n.isComp = f[kIsComp].kind == RawField::True || (f[kIsComp].kind == RawField::Number && f[kIsComp].number == 1.0);
     n.amountDiscount = f[kDiscountType].kind == RawField::String && f[kDiscountType].text == "amount";
     const qint64 id = rawId ? static_cast<qint64>(*rawId) : 0;
-    line = finishLine(cache.resolve(id, f[kProductRef], f[kProductLabel]), n);
+    ResolutionCache::Entry& entry = cache.resolve(id, f[kProductRef], f[kProductLabel]);
+    line = finishLine(entry.resolved, n);
+    line.productRowHint = &entry.productRow;
+    line.categoryRowHint = &entry.categoryRow;
     return true;
 }
 
@@ -427,7 +509,7 @@ QVariantMap ReportsStore::getProfitMarginStats(const std::optional<QDateTime>& s
 QVariantMap ReportsStore::_profitMarginStatsInTxn(SqliteConnection& txn, const std::optional<QDateTime>& startDate,
     const std::optional<QDateTime>& endDate)
 {
-    const Catalog catalog(txn);
+    Catalog catalog(txn);
 
     // A cancelled ticket keeps its fiscal row, marked cancelled; it counts nowhere.
     QStringList conditions { QStringLiteral("COALESCE(s.cancelled_at, '') = ''") };

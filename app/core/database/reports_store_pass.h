@@ -56,6 +56,10 @@ public:
         const QString* category = nullptr; // already "Autres" / "Général" where those apply
         double priceTtc = 0;
         double costPriceHt = 0;
+        // Where the caller keeps, for lines of one article, the pass's rows of that article and
+        // of its category (-1 until the pass sets them); null: the pass looks them up.
+        int* productRowHint = nullptr;
+        int* categoryRowHint = nullptr;
     };
 
     ProfitMarginPass();

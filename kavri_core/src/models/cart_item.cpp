@@ -1,6 +1,7 @@
 #include "cart_item.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "models/line_price.h"
@@ -284,6 +285,39 @@ QVariantMap CartItem::toMap() const
     for (const auto& [key, value] : toOrderedMap())
         map.insert(key, value);
     return map;
+}
+
+QByteArray CartItem::encodedLine() const
+{
+    return JsonText::write(QVariant::fromValue(toOrderedMap()));
+}
+
+bool CartItem::sameStoredForm(const CartItem& o) const
+{
+    // Figures compare by their bits: -0.0 and 0.0 are written apart, and a NaN equals itself.
+    const auto same = [](double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); };
+    const auto sameOptional = [&same](const std::optional<double>& a, const std::optional<double>& b) {
+        return a.has_value() == b.has_value() && (!a || same(*a, *b));
+    };
+    // The cheap values first: most lines that differ differ there.
+    if (!same(quantity, o.quantity) || !same(unitPriceTtc, o.unitPriceTtc) || !same(sentToKitchenQty, o.sentToKitchenQty)
+        || product.id != o.product.id || !same(discountPercent, o.discountPercent) || !same(discountAmount, o.discountAmount)
+        || discountType != o.discountType || !same(product.vatRate, o.product.vatRate) || !sameOptional(vatRateOverride, o.vatRateOverride)
+        || product.isService != o.product.isService || isComp != o.isComp || isHeld != o.isHeld || course != o.course
+        || seatNumber != o.seatNumber || variantId != o.variantId || lotId != o.lotId)
+        return false;
+    if (lineId != o.lineId || product.ref != o.product.ref || product.label != o.product.label || product.category != o.product.category
+        || serialNumbers != o.serialNumbers || _serialNumber != o._serialNumber || variantLabel != o.variantLabel
+        || lotNumber != o.lotNumber || note != o.note || compReason != o.compReason || selectedModifiers.size() != o.selectedModifiers.size())
+        return false;
+    for (qsizetype i = 0; i < selectedModifiers.size(); ++i) {
+        const ProductModifier& a = selectedModifiers.at(i);
+        const ProductModifier& b = o.selectedModifiers.at(i);
+        if (a.id != b.id || a.group_id != b.group_id || a.name != b.name || !same(a.price_delta, b.price_delta)
+            || a.is_default != b.is_default || a.max_qty != b.max_qty)
+            return false;
+    }
+    return true;
 }
 
 QString CartItem::encodeLineList(const QList<CartItem>& lines)

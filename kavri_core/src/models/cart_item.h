@@ -103,6 +103,11 @@ public:
 
     // The JSON text stored in items_json of sales, parked tickets and open tabs.
     static QString encodeLineList(const QList<CartItem>& lines);
+    // One line's element of that text, in UTF-8.
+    QByteArray encodedLine() const;
+    // True when the two lines write the same stored text: every value toOrderedMap reads is
+    // equal. Kept next to toOrderedMap; a value added there must be compared here.
+    bool sameStoredForm(const CartItem& other) const;
 
     double effectiveVatRate() const { return vatRateOverride.value_or(product.vatRate); }
     double unitPriceDiscountedTtc() const;

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 #include "cart_recorded_station.h"
@@ -456,4 +457,53 @@ TEST(CartPersistence, ALineNotYetStoredSurvivesAReload)
             inCart = inCart || line.product.label == QLatin1String(label);
         EXPECT_TRUE(inCart) << label;
     }
+}
+
+// The stored lines of a table check, kept encoded between saves, are after every kind of edit
+// the text of the whole encoding: what other stations and the stored row compare.
+TEST(CartPersistence, AStoredCheckAfterEachEditIsTheEncodingOfItsLines)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    cart.openOrSwitchToTableTab(makeTable(QStringLiteral("T4"), QStringLiteral("F"), QStringLiteral("4")), QStringLiteral("Salle"));
+    const auto stored = [&] {
+        return d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T4")).value_or(QVariantMap()).value(QStringLiteral("items_json")).toString();
+    };
+    for (qint64 i = 1; i <= 6; ++i)
+        ASSERT_TRUE(cart.addProduct(dish(i, 5 + double(i)).product));
+    EXPECT_EQ(stored(), CartItem::encodeLineList(cart.items()));
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        { "quantity", [&] { cart.setItemQuantity(2, 4); } },
+        { "removed", [&] { cart.removeItem(1); } },
+        { "discount", [&] { cart.setItemDiscount(3, DiscountType::percentage, 10); } },
+        { "same article again", [&] { cart.addProduct(dish(6, 11).product); } },
+        { "price", [&] { cart.setItemPrice(0, 2.5); } },
+        { "line added", [&] { cart.addProduct(dish(9, 1).product); } },
+    };
+    for (const auto& [name, edit] : edits) {
+        edit();
+        EXPECT_EQ(stored(), CartItem::encodeLineList(cart.items())) << name;
+    }
+}
+
+// Opening a stored row gives its lines the catalogue's articles as they now stand.
+TEST(CartPersistence, OpeningARowResolvesItsLinesToTheCatalogue)
+{
+    ProviderDatabase d;
+    d.db->writer()->execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, is_service, category) "
+                                           "VALUES (9001, 'P1', 'Tajine', 4, 4, 10, 1, 42, 0, 'Plats')"));
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    OrderTab row(QStringLiteral("r"), QStringLiteral("À Emporter #006"));
+    row.callNumber = QStringLiteral("#006");
+    row.items = { dish(1, 4, 3), dish(2, 6) };
+    ASSERT_TRUE(cart.loadOpenTabRow(row.toOpenTabMap(QStringLiteral("Ali"))));
+    ASSERT_EQ(cart.items().size(), 2);
+    EXPECT_EQ(cart.items().at(0).product.label, QStringLiteral("Tajine"));
+    EXPECT_EQ(cart.items().at(0).product.stockReel, 42);
+    EXPECT_EQ(cart.items().at(0).product.category, QStringLiteral("Plats"));
+    EXPECT_EQ(cart.items().at(0).quantity, 3);
+    EXPECT_EQ(cart.items().at(1).product.label, QStringLiteral("Plat 2")); // gone: rebuilt from the line
+    EXPECT_EQ(cart.items().at(1).product.stockReel, 999);
 }

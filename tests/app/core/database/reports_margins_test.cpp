@@ -324,3 +324,55 @@ TEST_F(MarginStats, AnUnreadableTicketCountsWithWhatCanBeReadOfItsLines)
         EXPECT_NEAR(num(m, "totalItemsSoldExact"), 0, kEps) << list;
     }
 }
+
+// The articles come from the lines' ids, and by reference where an id no longer gives the line's
+// article: a shared reference goes to the later article in catalogue order (category, then label).
+TEST_F(MarginStats, LinesResolveByIdThenByReferenceThroughTheCatalogue)
+{
+    insertRatedProduct(c(), 905, QStringLiteral("XD"), 8, 20, 3, QStringLiteral("Zeta"));
+    insertRatedProduct(c(), 906, QStringLiteral(" xd "), 8, 20, 1, QStringLiteral("Alpha"));
+    const auto sale = [&](const char* id, const char* lines) {
+        c().execute(QStringLiteral("INSERT INTO sales (id, local_ref, created_at, customer_id, customer_name, items_json, total_ht, "
+                                   "total_vat, total_ttc, discount_total, payment_method, amount_paid, change_given, cash_amount, "
+                                   "card_amount, sync_status, cashier_name) VALUES (?, ?, '2026-03-07T10:00:00.000', 0, '', ?, 10, 2, 12, "
+                                   "0, 'cash', 12, 0, 12, 0, 'pending', 'Sara')"),
+            { QString::fromLatin1(id), QStringLiteral("TK-") + QString::fromLatin1(id), QString::fromLatin1(lines) });
+    };
+    // 901 now names "XA": its line sold "XD". A line without an id, and one whose id is gone.
+    sale("1", "[{\"product_id\":901,\"product_ref\":\"XD\",\"quantity\":2,\"unit_price_ttc\":8}]");
+    sale("2", "[{\"product_ref\":\"xd\",\"quantity\":1,\"unit_price_ttc\":8}]");
+    sale("3", "[{\"product_id\":4242,\"product_ref\":\"XB\",\"quantity\":1,\"unit_price_ttc\":10.55}]");
+    sale("4", "[{\"product_id\":903,\"product_ref\":\"XC\",\"quantity\":3,\"unit_price_ttc\":5}]");
+    const QVariantMap m = t.db->reports().getProfitMarginStats();
+    const QVariantMap d = rowWhere(m.value("product_stats"), "product_id", 905);
+    EXPECT_NEAR(num(d, "quantity"), 3, kEps);
+    EXPECT_EQ(d.value("category").toString(), QStringLiteral("Zeta"));
+    EXPECT_NEAR(num(d, "cost_ht"), 3, kEps);
+    EXPECT_TRUE(rowWhere(m.value("product_stats"), "product_id", 901).isEmpty());
+    EXPECT_NEAR(num(rowWhere(m.value("product_stats"), "product_id", 902), "quantity"), 1, kEps);
+    EXPECT_NEAR(num(rowWhere(m.value("product_stats"), "product_id", 903), "quantity"), 3, kEps);
+    EXPECT_NEAR(num(m, "totalCostHt"), 3 * 3 + 2 + 0, kEps);
+}
+
+// A report that names thousands of articles reads the rest of the catalogue in one pass: the
+// articles read that way cost as the ones looked up, and an id that names none is a placeholder.
+TEST_F(MarginStats, AReportNamingMuchOfTheCatalogueResolvesEveryArticle)
+{
+    c().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, is_service, category) "
+        "SELECT 5000 + i, 'M' || i, 'Article M' || i, 2, 2, 0, 1, 100, 0, 'Lot ' || (i % 3) FROM n"));
+    c().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3001) "
+        "INSERT INTO sales (id, local_ref, created_at, customer_id, customer_name, items_json, total_ht, total_vat, total_ttc, "
+        "discount_total, payment_method, amount_paid, change_given, cash_amount, card_amount, sync_status, cashier_name) "
+        "SELECT 'm' || i, 'TK-M' || i, printf('2026-03-07T11:%02d:%02d.000', i / 60 % 60, i % 60), 0, '', "
+        "json_array(json_object('product_id', 5000 + i, 'product_ref', 'M' || i, 'quantity', 1, 'unit_price_ttc', 2.0)), "
+        "2, 0, 2, 0, 'cash', 2, 0, 2, 0, 'pending', 'Sara' FROM n"));
+    const QVariantMap m = t.db->reports().getProfitMarginStats();
+    EXPECT_EQ(m.value("salesCount").toLongLong(), 3001);
+    EXPECT_EQ(m.value("product_stats").toList().size(), 3001);
+    EXPECT_NEAR(num(m, "totalCostHt"), 3000, kEps); // 8001 is no article: a placeholder costed at 0
+    EXPECT_EQ(rowWhere(m.value("product_stats"), "product_id", 8001).value("category").toString(), QStringLiteral("Général"));
+    EXPECT_EQ(rowWhere(m.value("product_stats"), "product_id", 8000).value("category").toString(), QStringLiteral("Lot 0"));
+}

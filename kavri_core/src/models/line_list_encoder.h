@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+#include "models/cart_item.h"
+
+// The stored text of one ticket's lines, kept between saves: a save after one line was added
+// or changed encodes that line only and reuses the text of the others. The text is byte for
+// byte CartItem::encodeLineList's. One object per ticket; not thread-safe.
+class LineListEncoder {
+public:
+    QString encode(const QList<CartItem>& lines);
+    void clear() { _entries.clear(); }
+
+private:
+    struct Entry {
+        CartItem line;
+        QByteArray text;
+    };
+    std::vector<Entry> _entries;
+};
