@@ -2,18 +2,8 @@
 
 #include <QPainter>
 
-namespace {
-
-struct Version {
-    int side;
-    int dataCodewords;
-    int eccCodewords;
-    int capacity;
-};
-
-const Version kVersions[] = { { 21, 19, 7, 17 }, { 25, 34, 10, 32 }, { 29, 55, 15, 53 }, { 33, 80, 20, 78 } };
-
-} // namespace
+#include <algorithm>
+#include <cstdlib>
 
 namespace QrCodeEncoder {
 
@@ -57,21 +47,46 @@ QList<int> rsComputeRemainder(const QList<int>& data, const QList<int>& divisor)
     return result;
 }
 
-Matrix encode(const QString& text)
+} // namespace QrCodeEncoder
+
+namespace {
+
+struct Version {
+    int capacityBytes;  // byte mode at level L
+    int dataCodewords;  // all blocks together
+    int eccPerBlock;
+    int blocks;         // of equal size
+    QList<int> alignment;
+};
+
+constexpr int kMaxVersion = 9;
+
+const Version kVersions[kMaxVersion] = {
+    {17, 19, 7, 1, {}},
+    {32, 34, 10, 1, {6, 18}},
+    {53, 55, 15, 1, {6, 22}},
+    {78, 80, 20, 1, {6, 26}},
+    {106, 108, 26, 1, {6, 30}},
+    {134, 136, 18, 2, {6, 34}},
+    {154, 156, 20, 2, {6, 22, 38}},
+    {192, 194, 24, 2, {6, 24, 42}},
+    {230, 232, 30, 2, {6, 26, 46}},
+};
+
+constexpr int kFormatWord = 0x77C4; // level L, mask 0, already masked
+
+int versionBits(int version)
 {
-    QByteArray payload = (text.isEmpty() ? QStringLiteral("0") : text).toUtf8();
-    if (payload.size() > 78)
-        payload.truncate(78);
-    Version version = kVersions[3];
-    for (const Version& v : kVersions) {
-        if (v.capacity >= payload.size()) {
-            version = v;
-            break;
-        }
-    }
-    // Bit stream.
+    int remainder = version;
+    for (int i = 0; i < 12; ++i)
+        remainder = (remainder << 1) ^ ((remainder >> 11) * 0x1F25);
+    return (version << 12) | (remainder & 0xFFF);
+}
+
+QList<int> dataCodewords(const QByteArray& payload, const Version& version)
+{
     QList<bool> bits;
-    const auto put = [&](int value, int count) {
+    const auto put = [&bits](int value, int count) {
         for (int i = count - 1; i >= 0; --i)
             bits.append(((value >> i) & 1) != 0);
     };
@@ -84,7 +99,7 @@ Matrix encode(const QString& text)
     while (bits.size() % 8 != 0)
         bits.append(false);
     QList<int> data;
-    for (int i = 0; i < bits.size(); i += 8) {
+    for (qsizetype i = 0; i < bits.size(); i += 8) {
         int byte = 0;
         for (int j = 0; j < 8; ++j)
             byte = (byte << 1) | (bits.at(i + j) ? 1 : 0);
@@ -92,10 +107,55 @@ Matrix encode(const QString& text)
     }
     for (int pad = 0xEC; data.size() < version.dataCodewords; pad ^= 0xEC ^ 0x11)
         data.append(pad);
-    QList<int> codewords = data;
-    codewords.append(rsComputeRemainder(data, rsComputeDivisor(version.eccCodewords)));
+    return data;
+}
 
-    const int n = version.side;
+// Data then error correction, each interleaved across the blocks.
+QList<int> finalSequence(const QList<int>& data, const Version& version)
+{
+    const int blockLength = version.dataCodewords / version.blocks;
+    const QList<int> divisor = QrCodeEncoder::rsComputeDivisor(version.eccPerBlock);
+    QList<QList<int>> blocks;
+    QList<QList<int>> ecc;
+    for (int b = 0; b < version.blocks; ++b) {
+        blocks.append(data.mid(b * blockLength, blockLength));
+        ecc.append(QrCodeEncoder::rsComputeRemainder(blocks.last(), divisor));
+    }
+    QList<int> out;
+    for (int i = 0; i < blockLength; ++i)
+        for (const QList<int>& block : blocks)
+            out.append(block.at(i));
+    for (int i = 0; i < version.eccPerBlock; ++i)
+        for (const QList<int>& block : ecc)
+            out.append(block.at(i));
+    return out;
+}
+
+} // namespace
+
+namespace QrCodeEncoder {
+
+int versionFor(int byteCount, int maxVersion)
+{
+    maxVersion = std::clamp(maxVersion, 1, kMaxVersion);
+    for (int v = 1; v <= maxVersion; ++v)
+        if (kVersions[v - 1].capacityBytes >= byteCount)
+            return v;
+    return maxVersion;
+}
+
+Matrix encode(const QString& text, int maxVersion)
+{
+    maxVersion = std::clamp(maxVersion, 1, kMaxVersion);
+    QByteArray payload = (text.isEmpty() ? QStringLiteral("0") : text).toUtf8();
+    const int capacity = kVersions[maxVersion - 1].capacityBytes;
+    if (payload.size() > capacity)
+        payload.truncate(capacity);
+    const int versionNumber = versionFor(int(payload.size()), maxVersion);
+    const Version& version = kVersions[versionNumber - 1];
+    const QList<int> codewords = finalSequence(dataCodewords(payload, version), version);
+
+    const int n = 17 + 4 * versionNumber;
     Matrix modules(n, QList<bool>(n, false));
     Matrix reserved(n, QList<bool>(n, false));
     const auto setFunction = [&](int row, int col, bool dark) {
@@ -117,11 +177,18 @@ Matrix encode(const QString& text)
     finder(0, 0);
     finder(0, n - 7);
     finder(n - 7, 0);
-    if (n > 21) {
-        const int c = n - 7;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx)
-                setFunction(c + dy, c + dx, std::max(std::abs(dy), std::abs(dx)) != 1);
+
+    const QList<int>& centres = version.alignment;
+    const qsizetype last = centres.size() - 1;
+    for (qsizetype i = 0; i < centres.size(); ++i) {
+        for (qsizetype j = 0; j < centres.size(); ++j) {
+            // The three corners that the finder patterns hold.
+            if ((i == 0 && j == 0) || (i == 0 && j == last) || (i == last && j == 0))
+                continue;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    setFunction(centres.at(i) + dy, centres.at(j) + dx, std::max(std::abs(dy), std::abs(dx)) != 1);
+        }
     }
     for (int k = 8; k <= n - 9; ++k) {
         if (!reserved[6][k])
@@ -130,8 +197,17 @@ Matrix encode(const QString& text)
             setFunction(k, 6, k % 2 == 0);
     }
     setFunction(n - 8, 8, true);
-    const int format = 0x77C4;
-    const auto bit = [&](int i) { return ((format >> i) & 1) != 0; };
+
+    if (versionNumber >= 7) {
+        const int word = versionBits(versionNumber);
+        for (int i = 0; i < 18; ++i) {
+            const bool dark = ((word >> i) & 1) != 0;
+            setFunction(i / 3, n - 11 + i % 3, dark);
+            setFunction(n - 11 + i % 3, i / 3, dark);
+        }
+    }
+
+    const auto bit = [](int i) { return ((kFormatWord >> i) & 1) != 0; };
     for (int i = 0; i <= 5; ++i)
         setFunction(i, 8, bit(i));
     setFunction(7, 8, bit(6));
@@ -144,7 +220,6 @@ Matrix encode(const QString& text)
     for (int i = 8; i <= 14; ++i)
         setFunction(n - 15 + i, 8, bit(i));
 
-    // Zigzag placement, then mask 000 on every unreserved module.
     int bitIndex = 0;
     const int totalBits = int(codewords.size()) * 8;
     bool upward = true;
@@ -153,7 +228,7 @@ Matrix encode(const QString& text)
             right = 5;
         for (int step = 0; step < n; ++step) {
             const int row = upward ? n - 1 - step : step;
-            for (int col : { right, right - 1 }) {
+            for (int col : {right, right - 1}) {
                 if (reserved[row][col])
                     continue;
                 if (bitIndex < totalBits) {

@@ -5,9 +5,8 @@
 
 // The QR symbol that a satellite app scans to pair with this master: byte mode, error
 // correction level L, mask pattern 0, versions 1 to 9 (up to 230 bytes, enough for the
-// pairing text). A fixed-choice encoder on purpose: every satellite reads it, no choice of
-// mask or level needs to be explained to anyone. Only the Reed-Solomon arithmetic is shared
-// with the receipt's encoder.
+// pairing text), drawn by the shop's one QR encoder. A fixed choice on purpose: every
+// satellite reads it, no choice of mask or level needs to be explained to anyone.
 namespace PairingQrEncoder {
 
 using Matrix = QList<QList<bool>>; // [row][column], true = dark, no quiet zone
