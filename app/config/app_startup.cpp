@@ -9,12 +9,14 @@
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
 #include "core/database/shifts_store.h"
+#include "core/hardware/billiard_hardware_service.h"
 #include "core/hardware/customer_display_service.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/mesh_database_broadcaster.h"
 #include "core/network/lan_mesh_startup.h"
 #include "core/platform/preference_store.h"
+#include "core/services/admin_recovery_service.h"
 #include "core/services/backup_service.h"
 #include "core/services/crash_telemetry_service.h"
 #include "core/services/kavri_locale_controller.h"
@@ -26,6 +28,7 @@
 #include "core/sync/dolibarr_sync_service.h"
 #include "providers/auth_provider.h"
 #include "providers/billiard_provider.h"
+#include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 
@@ -72,6 +75,8 @@ AppStartupServices AppStartupServices::processServices()
     services.printQueue = &PrintQueueService::instance();
     services.billiard = &BilliardProvider::instance();
     services.updates = &UpdateService::instance();
+    services.restaurant = &RestaurantProvider::instance();
+    services.relays = &BilliardHardwareService::instance();
     services.testRun = PosDatabase::isTestRun();
     return services;
 }
@@ -79,6 +84,7 @@ AppStartupServices AppStartupServices::processServices()
 AppStartup::AppStartup(AppStartupServices services)
     : _services(services)
     , _wiring(std::make_unique<SettingsWiring>(*services.settings))
+    , _recovery(std::make_unique<AdminRecoveryService>(*services.database, *_wiring))
     , _httpOverrides(std::make_unique<PosHttpOverrides>(*services.settings, *services.preferences))
     , _connections(std::make_unique<QObject>())
 {
@@ -93,6 +99,22 @@ AppStartup::~AppStartup()
     _wiring->removeFromServices();
     if (PosHttpOverrides::current() == _httpOverrides.get())
         PosHttpOverrides::install(nullptr);
+}
+
+RootHolderServices AppStartup::holderServices() const
+{
+    RootHolderServices holders;
+    holders.database = _services.database;
+    holders.restaurant = _services.restaurant;
+    holders.billiard = _services.billiard;
+    holders.sounds = _services.sounds;
+    holders.erp = _services.sync;
+    holders.backups = _services.backups;
+    holders.relays = _services.relays;
+    holders.mesh = _services.mesh;
+    holders.updates = _services.updates;
+    holders.recovery = _recovery.get();
+    return holders;
 }
 
 void AppStartup::run()
@@ -160,7 +182,9 @@ void AppStartup::_databaseGroup()
             kWarning("AppStartup") << "PIN pepper not loaded:" << error.what();
         }
         step = QStringLiteral("AuthProvider");
-        _auth = std::make_unique<AuthProvider>(&database, _wiring.get(), _services.sounds);
+        if (!_services.sounds)
+            throw std::runtime_error("no sound service was given");
+        _auth = std::make_unique<AuthProvider>(database, *_services.sounds, _wiring.get());
     } catch (...) {
         groupError("[BOOT_DB_ERR] ", std::current_exception(), step);
     }
@@ -195,7 +219,9 @@ void AppStartup::_servicesGroup()
     _serviceStep("DolibarrSyncService.startPeriodicSync", [this, &settings] {
         if (!_services.sync)
             return;
-        // The link reads the address, the key and the station's warehouse from this store.
+        // The link works on the start-up's database and reads the address, the key and the
+        // station's warehouse from this store.
+        _services.sync->setDatabase(_services.database);
         _services.sync->bindSettings(settings);
         // The first pass comes with the first tick, or at once when the status check finds the
         // ERP back: start-up itself never waits on the network.

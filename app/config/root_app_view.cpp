@@ -81,21 +81,16 @@ QWidget* progressView(QWidget* parent)
 
 } // namespace
 
-KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, SettingsWiring& wiring, QWidget* parent)
-    : KavriPosApp(auth, settings, wiring, RootHolderServices(), parent)
-{
-}
-
 KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, SettingsWiring& wiring, RootHolderServices services,
                          QWidget* parent)
     : QWidget(parent)
     , _settings(settings)
-    , _database(services.database)
+    , _database(*services.checked().database)
 {
     setObjectName(QStringLiteral("rootView"));
     setWindowTitle(QStringLiteral("Kavri POS"));
     if (!auth) {
-        _ownedAuth = std::make_unique<AuthProvider>(nullptr, &wiring);
+        _ownedAuth = std::make_unique<AuthProvider>(_database, *services.sounds, &wiring);
         auth = _ownedAuth.get();
     }
     _auth = auth;
@@ -258,7 +253,7 @@ void KavriPosApp::didDetach()
 {
     // Nothing waits on it: the process may end right after.
     try {
-        PosDatabase& database = _database ? *_database : PosDatabase::instance();
+        PosDatabase& database = _database;
         // Closed by the update's exit step, which has reconciled already: never reopen it.
         if (!database.isDatabaseOpen())
             return;

@@ -1,5 +1,7 @@
 #include "core/sync/dolibarr_sync_service.h"
 
+#include <stdexcept>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
@@ -43,7 +45,11 @@ SyncQueueItem SyncQueueItem::fromRow(const QVariantMap& row)
 
 DolibarrSyncService& DolibarrSyncService::instance()
 {
-    static DolibarrSyncService service;
+    static DolibarrSyncService& service = []() -> DolibarrSyncService& {
+        static DolibarrSyncService process;
+        process.setDatabase(&PosDatabase::instance());
+        return process;
+    }();
     return service;
 }
 
@@ -113,7 +119,15 @@ void DolibarrSyncService::setDatabase(PosDatabase* database)
 PosDatabase& DolibarrSyncService::database() const
 {
     std::lock_guard guard(_mutex);
-    return _database ? *_database : PosDatabase::instance();
+    if (!_database)
+        throw std::runtime_error("Synchronisation ERP : aucune base de données n'est liée à ce service.");
+    return *_database;
+}
+
+PosDatabase* DolibarrSyncService::givenDatabase() const
+{
+    std::lock_guard guard(_mutex);
+    return _database;
 }
 
 void DolibarrSyncService::bindSettings(StationSettings& settings)

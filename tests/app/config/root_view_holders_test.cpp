@@ -11,6 +11,7 @@
 #include "../providers/settings_fixture.h"
 #include "config/app_theme.h"
 #include "config/root_app_view.h"
+#include "root_services_fixture.h"
 #include "config/root_holders.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
@@ -45,6 +46,7 @@ protected:
     std::unique_ptr<BackupService> backups;
     std::unique_ptr<SettingsProvider> settings;
     std::unique_ptr<SettingsWiring> wiring;
+    std::unique_ptr<TestRootServices> rootServices;
     std::unique_ptr<KavriPosApp> view;
 
     void SetUp() override
@@ -53,7 +55,7 @@ protected:
         PosDatabase& db = *people.db;
         restaurant = std::make_unique<RestaurantProvider>(db);
         billiard = std::make_unique<BilliardProvider>(db, *restaurant);
-        sounds = std::make_unique<SoundService>();
+        sounds = std::make_unique<SoundService>(PlatformChannels::instance());
         erp = std::make_unique<DolibarrSyncService>();
         backups = std::make_unique<BackupService>(db);
         SettingsProvider::Services s = services();
@@ -61,6 +63,7 @@ protected:
         settings = std::make_unique<SettingsProvider>(s);
         wiring = std::make_unique<SettingsWiring>(*settings);
         ASSERT_TRUE(settings->loadSettings().success);
+        rootServices = std::make_unique<TestRootServices>(db, *settings);
     }
 
     void TearDown() override
@@ -75,13 +78,12 @@ protected:
     {
         RootHolderServices holders;
         holders.mesh = mesh;
-        holders.database = people.db.get();
         holders.restaurant = restaurant.get();
         holders.billiard = billiard.get();
         holders.sounds = sounds.get();
         holders.erp = erp.get();
         holders.backups = backups.get();
-        view = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, holders);
+        view = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, rootServices->with(holders));
         view->resize(1024, 768);
         view->show();
         QApplication::processEvents();
