@@ -295,7 +295,9 @@ TEST_F(RootHoldersTest, DisposingTheRootDisposesTheHoldersItOwns)
     terrace.isActive = true;
     people.db->hospitality().saveFloor(terrace);
     people.db->notifyRestaurantUpdated();
-    QTest::qWait(20);
+    // The announcement, then any reaction queued to it, are delivered in turn.
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
     EXPECT_EQ(restaurant->floors().size(), floors);
     EXPECT_EQ(people.db->hospitality().getFloors(true).size(), floors + 1);
 }
