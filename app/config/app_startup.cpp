@@ -53,7 +53,7 @@ QString errorText(const std::exception_ptr& error)
 // C++ exceptions carry no stack; the step that raised the error stands in for it.
 void groupError(const char* prefix, const std::exception_ptr& error, const QString& step)
 {
-    qDebug().noquote() << QString::fromLatin1(prefix) + errorText(error) + u'\n' + QStringLiteral("  à l'étape : ") + step;
+    qWarning().noquote() << QString::fromLatin1(prefix) + errorText(error) + u'\n' + QStringLiteral("  à l'étape : ") + step;
 }
 
 } // namespace
@@ -250,7 +250,7 @@ void AppStartup::_servicesGroup()
             try {
                 database->shifts().reconcileStaleShifts(std::nullopt, true);
             } catch (const std::exception& error) {
-                kDebug("AppStartup") << "Stale shifts not reconciled before the update:" << error.what();
+                kWarning("AppStartup") << "Stale shifts not reconciled before the update:" << error.what();
             }
             database->closeDatabaseForRestore();
         });

@@ -259,7 +259,7 @@ void KavriPosApp::didDetach()
             return;
         database.shifts().reconcileStaleShifts(std::nullopt, true);
     } catch (const std::exception& error) {
-        kDebug("KavriPosApp") << "Stale shifts not reconciled on exit:" << error.what();
+        kWarning("KavriPosApp") << "Stale shifts not reconciled on exit:" << error.what();
     }
 }
 

@@ -77,9 +77,9 @@ void CartProvider::parkCurrentOrder(const QString& name)
         try {
             _parking.pushSharedParkedOrder(shared);
         } catch (const std::exception& error) {
-            kDebug("CartProvider") << "parked order hand-over failed:" << error.what();
+            kWarning("CartProvider") << "parked order hand-over failed:" << error.what();
         } catch (...) {
-            kDebug("CartProvider") << "parked order hand-over failed";
+            kWarning("CartProvider") << "parked order hand-over failed";
         }
     }
 
@@ -98,9 +98,9 @@ void CartProvider::parkCurrentOrder(const QString& name)
                 _database.hospitality().clearTable(*tableId, false);
             }
         } catch (const std::exception& error) {
-            kDebug("CartProvider") << "freeing the parked table failed:" << error.what();
+            kWarning("CartProvider") << "freeing the parked table failed:" << error.what();
         } catch (...) {
-            kDebug("CartProvider") << "freeing the parked table failed";
+            kWarning("CartProvider") << "freeing the parked table failed";
         }
     }
 

@@ -80,7 +80,7 @@ void StandbyFailoverService::registerBundleRoute(LanMeshService& mesh, std::func
                 return MeshHttpResponse::json(200, owner->database().standby().exportHotStandbyBundle(secret));
             } catch (const std::exception& error) {
                 const QString message = QString::fromUtf8(error.what());
-                kDebug("LanMeshServer") << "Hot-Standby bundle export error: " + message;
+                kWarning("LanMeshServer") << "Hot-Standby bundle export error: " + message;
                 return MeshHttpResponse::refusal(500, QStringLiteral("STANDBY_EXPORT_FAILED"),
                     QStringLiteral("Impossible d'exporter le bundle Hot-Standby : ") + message);
             }

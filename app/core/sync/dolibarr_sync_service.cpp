@@ -358,7 +358,7 @@ bool DolibarrSyncService::checkConnectionBlocking(bool triggerAutoSync)
                 online = status == 200 || status == 404;
             }
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Connection check failed:" << error.what();
+            kWarning("DolibarrSyncService") << "Connection check failed:" << error.what();
             online = false;
         }
         _isOnline = online;
@@ -370,7 +370,7 @@ bool DolibarrSyncService::checkConnectionBlocking(bool triggerAutoSync)
         _notifyStatus(QStringLiteral("Vérification connexion : ") + (online ? QStringLiteral("En ligne") : QStringLiteral("Hors-ligne")));
         return online;
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Connection check error:" << error.what();
+        kWarning("DolibarrSyncService") << "Connection check error:" << error.what();
         return _isOnline = false;
     }
 }
@@ -396,7 +396,7 @@ bool DolibarrSyncService::testConnectionParams(const QString& address, const QSt
         const int status = _http.send("GET", QUrl(base + QStringLiteral("/products?limit=1")), headers, std::nullopt, kProbeTimeoutMs, allowLan).status;
         return status == 200 || status == 404;
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Connection test failed:" << error.what();
+        kWarning("DolibarrSyncService") << "Connection test failed:" << error.what();
         return false;
     }
 }
@@ -435,7 +435,7 @@ QFuture<bool> DolibarrSyncService::syncAllWith(const std::optional<QString>& url
                 try {
                     _notifyStatus(message);
                 } catch (const std::exception& error) {
-                    kDebug("DolibarrSyncService") << "Status error:" << error.what();
+                    kWarning("DolibarrSyncService") << "Status error:" << error.what();
                 }
             });
             return QtFuture::makeReadyFuture(false);
@@ -484,13 +484,13 @@ bool DolibarrSyncService::_syncAllUnlocked()
                 if (!warehouses.isEmpty())
                     database().stock().upsertWarehouses(warehouses);
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Warehouses not refreshed:" << error.what();
+                kWarning("DolibarrSyncService") << "Warehouses not refreshed:" << error.what();
                 warehouses.clear();
             }
             try {
                 banks = fetchBankAccounts();
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Bank accounts not refreshed:" << error.what();
+                kWarning("DolibarrSyncService") << "Bank accounts not refreshed:" << error.what();
                 banks.clear();
             }
             _pullCategoriesUnlocked();
@@ -513,18 +513,18 @@ bool DolibarrSyncService::_syncAllUnlocked()
             done = true;
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Synchronisation error:" << error.what();
+        kWarning("DolibarrSyncService") << "Synchronisation error:" << error.what();
         try {
             _notifyStatus(QStringLiteral("Erreur de synchronisation : ") + QString::fromUtf8(error.what()));
         } catch (const std::exception& notifyError) {
-            kDebug("DolibarrSyncService") << "Status error:" << notifyError.what();
+            kWarning("DolibarrSyncService") << "Status error:" << notifyError.what();
         }
     }
     _isSyncing = false;
     try {
         _notifyStatus();
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Status error:" << error.what();
+        kWarning("DolibarrSyncService") << "Status error:" << error.what();
     }
     return done;
 }
