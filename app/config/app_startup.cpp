@@ -25,6 +25,7 @@
 #include "core/services/sound_service.h"
 #include "core/services/update_service.h"
 #include "core/services/window_service.h"
+#include "core/sync/dolibarr_rest_client.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "providers/auth_provider.h"
 #include "providers/billiard_provider.h"
@@ -97,8 +98,8 @@ AppStartup::~AppStartup()
     if (_services.database && _broadcaster)
         _services.database->setBroadcaster(nullptr);
     _wiring->removeFromServices();
-    if (PosHttpOverrides::current() == _httpOverrides.get())
-        PosHttpOverrides::install(nullptr);
+    if (_services.sync && _services.sync->restClient().httpOverrides() == _httpOverrides.get())
+        _services.sync->restClient().setHttpOverrides(nullptr);
 }
 
 RootHolderServices AppStartup::holderServices() const
@@ -119,7 +120,9 @@ RootHolderServices AppStartup::holderServices() const
 
 void AppStartup::run()
 {
-    PosHttpOverrides::install(_httpOverrides.get());
+    // The ERP link's certificate policy (LAN exception and pinning) from the first request on.
+    if (_services.sync)
+        _services.sync->restClient().setHttpOverrides(_httpOverrides.get());
     if (_services.telemetry) {
         _services.telemetry->init().waitForFinished();
         _services.telemetry->installGlobalHandlers();

@@ -184,7 +184,7 @@ void DolibarrSyncService::_refreshFromSettings()
     link.mobilePaymentId = s.dolibarrMobilePaymentId();
     link.voucherPaymentId = s.dolibarrVoucherPaymentId();
     const QString host = QUrl(normalizeDolibarrUrl(link.dolibarrUrl)).host();
-    if (PosHttpOverrides* overrides = PosHttpOverrides::current())
+    if (PosHttpOverrides* overrides = _client->httpOverrides())
         link.tlsPinnedSha256 = overrides->pinnedFingerprint(host);
     setLinkSettings(link);
 }

@@ -24,6 +24,7 @@
 #include "core/services/sound_service.h"
 #include "core/services/update_service.h"
 #include "core/services/window_service.h"
+#include "core/sync/dolibarr_rest_client.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "providers/auth_provider.h"
 #include "providers/billiard_provider.h"
@@ -213,6 +214,16 @@ TEST_F(StartupTest, ATenantDatabaseThatCannotBeOpenedIsLoggedAndStartUpGoesOn)
     EXPECT_EQ(root.homePage(), KavriPosApp::HomePage::setupWizard);
     QApplication::processEvents();
     EXPECT_TRUE(root.grab().save(QDir(TestSupport::outputDir()).filePath(QStringLiteral("startup_database_failure.png"))));
+}
+
+TEST_F(StartupTest, TheErpLinkHasTheCertificatePolicyForAsLongAsTheStartUpLives)
+{
+    {
+        AppStartup startup(startupServices());
+        startup.run();
+        EXPECT_NE(sync->restClient().httpOverrides(), nullptr);
+    }
+    EXPECT_EQ(sync->restClient().httpOverrides(), nullptr);
 }
 
 TEST_F(StartupTest, AFailingServiceStepDoesNotStopTheStepsAfterIt)
