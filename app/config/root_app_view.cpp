@@ -95,6 +95,9 @@ KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, Setting
     }
     _auth = auth;
     AuthProvider::provide(this, _auth);
+    // Inside the host's window, dialogs parented to that window find the same state.
+    if (window() != this)
+        AuthProvider::provide(window(), _auth);
     _holders = std::make_unique<RootHolders>(_settings, services);
     _holders->provideOn(this);
     _routes = new PosRouteActivityObserver(this);

@@ -110,13 +110,20 @@ RootHolders::~RootHolders()
 
 void RootHolders::provideOn(QWidget* scope)
 {
-    _scope = scope;
+    _scopes.clear();
     if (!scope)
         return;
-    scope->setProperty(kHoldersProperty, QVariant::fromValue(QPointer<QObject>(this)));
-    AdminPinRecoveryDialog::provideRecovery(scope, _services.recovery);
-    if (_cart)
-        CartCashier::provide(scope, _cart.get());
+    // Dialogs are parented to the top-level window, which the root is only a part of when the
+    // host gives it a container: the window offers the holders too.
+    _scopes << scope;
+    if (QWidget* top = scope->window(); top != scope)
+        _scopes << top;
+    for (QWidget* w : std::as_const(_scopes)) {
+        w->setProperty(kHoldersProperty, QVariant::fromValue(QPointer<QObject>(this)));
+        AdminPinRecoveryDialog::provideRecovery(w, _services.recovery);
+        if (_cart)
+            CartCashier::provide(w, _cart.get());
+    }
 }
 
 RootHolders* RootHolders::of(const QWidget* context)
@@ -155,8 +162,9 @@ CartProvider& RootHolders::cart()
         };
         _cart->setParkingServices(parking);
         // The lock screen and the inactivity lock read the cashier name from the cart.
-        if (_scope)
-            CartCashier::provide(_scope, _cart.get());
+        for (QWidget* w : std::as_const(_scopes))
+            if (w)
+                CartCashier::provide(w, _cart.get());
     }
     return *_cart;
 }
@@ -279,8 +287,14 @@ void RootHolders::dispose()
     if (_billiardRelays)
         billiard().setRelays(nullptr);
     // Screens may still hold the cart through the cashier interface: take it back first.
-    if (_scope && _cart)
-        CartCashier::provide(_scope, nullptr);
+    for (QWidget* w : std::as_const(_scopes)) {
+        if (!w)
+            continue;
+        if (_cart)
+            CartCashier::provide(w, nullptr);
+        // The recovery service may go before the window does.
+        AdminPinRecoveryDialog::provideRecovery(w, nullptr);
+    }
     if (_kiosk)
         _kiosk->dispose();
     if (_kds)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -66,7 +67,8 @@ public:
     RootHolders(SettingsProvider& settings, RootHolderServices services, QObject* parent = nullptr);
     ~RootHolders() override;
 
-    // Makes the holders reachable from every widget below `scope`.
+    // Makes the holders reachable from every widget below `scope` and below its top-level
+    // window (where dialogs are parented).
     void provideOn(QWidget* scope);
     // The holders provided on `context` or one of its ancestors, or null.
     static RootHolders* of(const QWidget* context);
@@ -118,7 +120,8 @@ private:
 
     SettingsProvider& _settings;
     RootHolderServices _services;
-    QPointer<QWidget> _scope;
+    // The scope given to provideOn and, when it is not one, its top-level window.
+    QList<QPointer<QWidget>> _scopes;
     std::unique_ptr<CartProvider> _cart;
     std::unique_ptr<CatalogProvider> _catalog;
     std::unique_ptr<ShiftProvider> _shift;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QPointer>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "config/root_app_view.h"
 #include "root_services_fixture.h"
 #include "config/root_holders.h"
+#include "views/auth/admin_pin_recovery_dialog.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
 #include "core/database/sales_store.h"
@@ -133,6 +135,30 @@ TEST_F(RootHoldersTest, TheHoldersAreBuiltOnFirstUseAndReachedFromEveryPage)
     EXPECT_FALSE(holders.sync().isConfigured());
     QApplication::processEvents();
     ASSERT_TRUE(app.grab().save(QDir(TestSupport::outputDir()).filePath(QStringLiteral("root_view_holders.png"))));
+}
+
+TEST_F(RootHoldersTest, InsideTheHostsWindowDialogsParentedToTheWindowFindTheRootsState)
+{
+    // As the host runs it: the root inside a container of a window of its own.
+    QWidget window;
+    auto* container = new QWidget(&window);
+    RootHolderServices own;
+    own.restaurant = restaurant.get();
+    own.billiard = billiard.get();
+    own.sounds = sounds.get();
+    own.erp = erp.get();
+    own.backups = backups.get();
+    auto hosted = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, rootServices->with(own), container);
+    QDialog dialog(&window);
+    EXPECT_EQ(RootHolders::of(&dialog), &hosted->holders());
+    EXPECT_EQ(AuthProvider::of(&dialog), people.auth.get());
+    EXPECT_EQ(AdminPinRecoveryDialog::recoveryOf(&dialog), &rootServices->recovery());
+    hosted->holders().cart();
+    EXPECT_NE(CartCashier::of(&dialog), nullptr);
+    // Once the root is gone the window offers nothing that went with it.
+    hosted.reset();
+    EXPECT_EQ(RootHolders::of(&dialog), nullptr);
+    EXPECT_EQ(AdminPinRecoveryDialog::recoveryOf(&dialog), nullptr);
 }
 
 TEST_F(RootHoldersTest, ACheckoutTakesTheFiscalReferenceTheCallNumberAndTheStation)
