@@ -33,7 +33,8 @@ extern "C" __attribute__((visibility("default"))) int kavri_app_main(const Kavri
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
     }
-    auto* rootView = new KavriPosApp(startup->authProvider(), SettingsProvider::instance(), startup->wiring(), container);
+    auto* rootView = new KavriPosApp(startup->authProvider(), SettingsProvider::instance(), startup->wiring(), startup->holderServices(),
+                                     container);
     if (const std::optional<QString> error = startup->settingsError())
         rootView->setSettingsError(*error);
     QObject::connect(rootView, &QObject::destroyed, [startup] { delete startup; });

@@ -11,6 +11,7 @@
 #include "core/hardware/printer_service.h"
 #include "core/database/pos_database.h"
 #include "core/database/shifts_store.h"
+#include "core/hardware/billiard_hardware_service.h"
 #include "core/hardware/customer_display_service.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/network/lan_mesh_service.h"
@@ -19,6 +20,7 @@
 #include "core/network/master_desk.h"
 #include "core/hardware/printer_service.h"
 #include "core/platform/preference_store.h"
+#include "core/services/admin_recovery_service.h"
 #include "core/services/backup_service.h"
 #include "core/services/crash_telemetry_service.h"
 #include "core/services/kavri_locale_controller.h"
@@ -27,9 +29,11 @@
 #include "core/services/sound_service.h"
 #include "core/services/update_service.h"
 #include "core/services/window_service.h"
+#include "core/sync/dolibarr_rest_client.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "providers/auth_provider.h"
 #include "providers/billiard_provider.h"
+#include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 
@@ -54,7 +58,7 @@ QString errorText(const std::exception_ptr& error)
 // C++ exceptions carry no stack; the step that raised the error stands in for it.
 void groupError(const char* prefix, const std::exception_ptr& error, const QString& step)
 {
-    qDebug().noquote() << QString::fromLatin1(prefix) + errorText(error) + u'\n' + QStringLiteral("  à l'étape : ") + step;
+    qWarning().noquote() << QString::fromLatin1(prefix) + errorText(error) + u'\n' + QStringLiteral("  à l'étape : ") + step;
 }
 
 } // namespace
@@ -76,6 +80,8 @@ AppStartupServices AppStartupServices::processServices()
     services.printQueue = &PrintQueueService::instance();
     services.billiard = &BilliardProvider::instance();
     services.updates = &UpdateService::instance();
+    services.restaurant = &RestaurantProvider::instance();
+    services.relays = &BilliardHardwareService::instance();
     services.testRun = PosDatabase::isTestRun();
     return services;
 }
@@ -83,6 +89,7 @@ AppStartupServices AppStartupServices::processServices()
 AppStartup::AppStartup(AppStartupServices services)
     : _services(services)
     , _wiring(std::make_unique<SettingsWiring>(*services.settings))
+    , _recovery(std::make_unique<AdminRecoveryService>(*services.database, *_wiring))
     , _httpOverrides(std::make_unique<PosHttpOverrides>(*services.settings, *services.preferences))
     , _connections(std::make_unique<QObject>())
 {
@@ -95,13 +102,31 @@ AppStartup::~AppStartup()
     if (_services.database && _broadcaster)
         _services.database->setBroadcaster(nullptr);
     _wiring->removeFromServices();
-    if (PosHttpOverrides::current() == _httpOverrides.get())
-        PosHttpOverrides::install(nullptr);
+    if (_services.sync && _services.sync->restClient().httpOverrides() == _httpOverrides.get())
+        _services.sync->restClient().setHttpOverrides(nullptr);
+}
+
+RootHolderServices AppStartup::holderServices() const
+{
+    RootHolderServices holders;
+    holders.database = _services.database;
+    holders.restaurant = _services.restaurant;
+    holders.billiard = _services.billiard;
+    holders.sounds = _services.sounds;
+    holders.erp = _services.sync;
+    holders.backups = _services.backups;
+    holders.relays = _services.relays;
+    holders.mesh = _services.mesh;
+    holders.updates = _services.updates;
+    holders.recovery = _recovery.get();
+    return holders;
 }
 
 void AppStartup::run()
 {
-    PosHttpOverrides::install(_httpOverrides.get());
+    // The ERP link's certificate policy (LAN exception and pinning) from the first request on.
+    if (_services.sync)
+        _services.sync->restClient().setHttpOverrides(_httpOverrides.get());
     if (_services.telemetry) {
         _services.telemetry->init().waitForFinished();
         _services.telemetry->installGlobalHandlers();
@@ -164,7 +189,9 @@ void AppStartup::_databaseGroup()
             kWarning("AppStartup") << "PIN pepper not loaded:" << error.what();
         }
         step = QStringLiteral("AuthProvider");
-        _auth = std::make_unique<AuthProvider>(&database, _wiring.get(), _services.sounds);
+        if (!_services.sounds)
+            throw std::runtime_error("no sound service was given");
+        _auth = std::make_unique<AuthProvider>(database, *_services.sounds, _wiring.get());
     } catch (...) {
         groupError("[BOOT_DB_ERR] ", std::current_exception(), step);
     }
@@ -199,7 +226,9 @@ void AppStartup::_servicesGroup()
     _serviceStep("DolibarrSyncService.startPeriodicSync", [this, &settings] {
         if (!_services.sync)
             return;
-        // The link reads the address, the key and the station's warehouse from this store.
+        // The link works on the start-up's database and reads the address, the key and the
+        // station's warehouse from this store.
+        _services.sync->setDatabase(_services.database);
         _services.sync->bindSettings(settings);
         // The first pass comes with the first tick, or at once when the status check finds the
         // ERP back: start-up itself never waits on the network.
@@ -228,7 +257,7 @@ void AppStartup::_servicesGroup()
             try {
                 database->shifts().reconcileStaleShifts(std::nullopt, true);
             } catch (const std::exception& error) {
-                kDebug("AppStartup") << "Stale shifts not reconciled before the update:" << error.what();
+                kWarning("AppStartup") << "Stale shifts not reconciled before the update:" << error.what();
             }
             database->closeDatabaseForRestore();
         });

@@ -6,8 +6,12 @@
 #include <memory>
 #include <optional>
 
+#include "config/root_holders.h"
+
+class AdminRecoveryService;
 class AuthProvider;
 class BackupService;
+class BilliardHardwareService;
 class BilliardProvider;
 class CrashTelemetryService;
 class CustomerDisplayService;
@@ -19,6 +23,7 @@ class QObject;
 class PosHttpOverrides;
 class PreferenceStore;
 class PrintQueueService;
+class RestaurantProvider;
 class SettingsProvider;
 class MeshDatabaseBroadcaster;
 class SettingsWiring;
@@ -27,6 +32,7 @@ class UpdateService;
 class WindowService;
 
 // What start-up works with; processServices() gives the process's own objects. None is owned.
+// The settings store, the preferences and the database are required.
 struct AppStartupServices {
     SettingsProvider* settings = nullptr;
     PreferenceStore* preferences = nullptr;
@@ -42,6 +48,8 @@ struct AppStartupServices {
     PrintQueueService* printQueue = nullptr;
     BilliardProvider* billiard = nullptr;
     UpdateService* updates = nullptr;
+    RestaurantProvider* restaurant = nullptr;
+    BilliardHardwareService* relays = nullptr;
     // The test-run flag (KAVRI_TEST_RUN): no daily backup, no automatic print retry.
     bool testRun = false;
 
@@ -70,6 +78,10 @@ public:
     // before making it (the root view then makes its own).
     AuthProvider* authProvider() const { return _auth.get(); }
     SettingsWiring& wiring() const { return *_wiring; }
+    // The administrator recovery code service over the start-up's database and settings.
+    AdminRecoveryService& recovery() const { return *_recovery; }
+    // What the root view's state holders are built on: the start-up's own services.
+    RootHolderServices holderServices() const;
     // The error of the settings group, when it failed.
     std::optional<QString> settingsError() const { return _settingsError; }
     bool dailyBackupStarted() const { return _dailyBackupStarted; }
@@ -87,6 +99,7 @@ private:
 
     AppStartupServices _services;
     std::unique_ptr<SettingsWiring> _wiring;
+    std::unique_ptr<AdminRecoveryService> _recovery;
     std::unique_ptr<MeshDatabaseBroadcaster> _broadcaster;
     std::unique_ptr<PosHttpOverrides> _httpOverrides;
     std::unique_ptr<AuthProvider> _auth;

@@ -10,6 +10,7 @@ ErpSyncStatusLink::ErpSyncStatusLink(SettingsProvider& settings, DolibarrSyncSer
     , _settings(settings)
     , _erp(erp)
     , _database(database)
+    , _previousDatabase(erp.givenDatabase())
 {
     if (_database)
         _erp.setDatabase(_database);
@@ -21,8 +22,9 @@ ErpSyncStatusLink::~ErpSyncStatusLink()
 {
     _erp.stopPeriodicSync();
     _erp.waitForIdle();
-    if (_database && &_erp.database() == _database)
-        _erp.setDatabase(nullptr);
+    // The link gives back the database it found: the start-up's, for the process's service.
+    if (_database && _erp.givenDatabase() == _database)
+        _erp.setDatabase(_previousDatabase);
 }
 
 bool ErpSyncStatusLink::isConfigured() const

@@ -30,4 +30,5 @@ private:
     SettingsProvider& _settings;
     DolibarrSyncService& _erp;
     PosDatabase* _database = nullptr;
+    PosDatabase* _previousDatabase = nullptr;
 };

@@ -81,25 +81,23 @@ QWidget* progressView(QWidget* parent)
 
 } // namespace
 
-KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, SettingsWiring& wiring, QWidget* parent)
-    : KavriPosApp(auth, settings, wiring, RootHolderServices(), parent)
-{
-}
-
 KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, SettingsWiring& wiring, RootHolderServices services,
                          QWidget* parent)
     : QWidget(parent)
     , _settings(settings)
-    , _database(services.database)
+    , _database(*services.checked().database)
 {
     setObjectName(QStringLiteral("rootView"));
     setWindowTitle(QStringLiteral("Kavri POS"));
     if (!auth) {
-        _ownedAuth = std::make_unique<AuthProvider>(nullptr, &wiring);
+        _ownedAuth = std::make_unique<AuthProvider>(_database, *services.sounds, &wiring);
         auth = _ownedAuth.get();
     }
     _auth = auth;
     AuthProvider::provide(this, _auth);
+    // Inside the host's window, dialogs parented to that window find the same state.
+    if (window() != this)
+        AuthProvider::provide(window(), _auth);
     _holders = std::make_unique<RootHolders>(_settings, services);
     _holders->provideOn(this);
     _routes = new PosRouteActivityObserver(this);
@@ -258,13 +256,13 @@ void KavriPosApp::didDetach()
 {
     // Nothing waits on it: the process may end right after.
     try {
-        PosDatabase& database = _database ? *_database : PosDatabase::instance();
+        PosDatabase& database = _database;
         // Closed by the update's exit step, which has reconciled already: never reopen it.
         if (!database.isDatabaseOpen())
             return;
         database.shifts().reconcileStaleShifts(std::nullopt, true);
     } catch (const std::exception& error) {
-        kDebug("KavriPosApp") << "Stale shifts not reconciled on exit:" << error.what();
+        kWarning("KavriPosApp") << "Stale shifts not reconciled on exit:" << error.what();
     }
 }
 

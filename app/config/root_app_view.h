@@ -35,15 +35,16 @@ class VirtualKeyboardProvider;
 // When the settings could not be loaded, the view leaves its progress view, works with the
 // settings in memory (the defaults) and shows the error above the page.
 //
-// UI thread only. Not owned: the settings store and its adapters; owned: an authentication
-// state of its own when none is given, and the keyboard state.
+// UI thread only. Not owned: the settings store and its adapters, and the services it is given;
+// owned: an authentication state of its own when none is given, and the keyboard state.
 class KavriPosApp : public QWidget {
     Q_OBJECT
 
 public:
     enum class HomePage { progress, salesScreen, setupWizard };
 
-    KavriPosApp(AuthProvider* auth, SettingsProvider& settings, SettingsWiring& wiring, QWidget* parent = nullptr);
+    // `services` must all be given (RootHolderServices::checked); without `auth` the view makes
+    // an authentication state of its own over the given database and sounds.
     KavriPosApp(AuthProvider* auth, SettingsProvider& settings, SettingsWiring& wiring, RootHolderServices services,
                 QWidget* parent = nullptr);
     ~KavriPosApp() override;
@@ -80,7 +81,7 @@ private:
     void _showTop();
 
     SettingsProvider& _settings;
-    PosDatabase* _database = nullptr;
+    PosDatabase& _database;
     std::unique_ptr<AuthProvider> _ownedAuth;
     AuthProvider* _auth = nullptr;
     std::unique_ptr<VirtualKeyboardProvider> _keyboard;

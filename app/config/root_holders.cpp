@@ -1,6 +1,9 @@
 #include "config/root_holders.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include <QPointer>
 #include <QTimer>
@@ -28,6 +31,7 @@
 #include "providers/sync_status_provider.h"
 #include "utils/log.h"
 #include "providers/cart_cashier.h"
+#include "views/auth/admin_pin_recovery_dialog.h"
 
 namespace {
 
@@ -72,10 +76,22 @@ private:
 
 } // namespace
 
+const RootHolderServices& RootHolderServices::checked() const
+{
+    const std::pair<const void*, const char*> members[] = {
+        {database, "database"}, {restaurant, "restaurant"}, {billiard, "billiard"}, {sounds, "sounds"},
+        {erp, "erp"}, {backups, "backups"}, {relays, "relays"}, {mesh, "mesh"}, {updates, "updates"},
+        {recovery, "recovery"}};
+    for (const auto& [given, name] : members)
+        if (!given)
+            throw std::invalid_argument(std::string("RootHolders: no ") + name + " service was given");
+    return *this;
+}
+
 RootHolders::RootHolders(SettingsProvider& settings, RootHolderServices services, QObject* parent)
     : QObject(parent)
     , _settings(settings)
-    , _services(services)
+    , _services(services.checked())
 {
     // The leisure tables are the process's: they get the settings and the sounds at once, so
     // that a session started from any screen bills with the station's rates.
@@ -84,7 +100,7 @@ RootHolders::RootHolders(SettingsProvider& settings, RootHolderServices services
     _billiardSounds = std::make_unique<BilliardStationSounds>(_sounds());
     leisure.setSounds(_billiardSounds.get());
     // Lamps follow the sessions: the relays are switched by the hardware service, never waited for.
-    _billiardRelays = std::make_unique<BilliardRelayLink>(_services.relays ? *_services.relays : BilliardHardwareService::instance());
+    _billiardRelays = std::make_unique<BilliardRelayLink>(*_services.relays);
     leisure.setRelays(_billiardRelays.get());
     connect(&_settings, &SettingsProvider::changed, this, &RootHolders::_onSettingsChanged);
 }
@@ -96,12 +112,20 @@ RootHolders::~RootHolders()
 
 void RootHolders::provideOn(QWidget* scope)
 {
-    _scope = scope;
+    _scopes.clear();
     if (!scope)
         return;
-    scope->setProperty(kHoldersProperty, QVariant::fromValue(QPointer<QObject>(this)));
-    if (_cart)
-        CartCashier::provide(scope, _cart.get());
+    // Dialogs are parented to the top-level window, which the root is only a part of when the
+    // host gives it a container: the window offers the holders too.
+    _scopes << scope;
+    if (QWidget* top = scope->window(); top != scope)
+        _scopes << top;
+    for (QWidget* w : std::as_const(_scopes)) {
+        w->setProperty(kHoldersProperty, QVariant::fromValue(QPointer<QObject>(this)));
+        AdminPinRecoveryDialog::provideRecovery(w, _services.recovery);
+        if (_cart)
+            CartCashier::provide(w, _cart.get());
+    }
 }
 
 RootHolders* RootHolders::of(const QWidget* context)
@@ -114,19 +138,11 @@ RootHolders* RootHolders::of(const QWidget* context)
     return nullptr;
 }
 
-PosDatabase& RootHolders::_database() const
+RootHolders& RootHolders::require(const QWidget* context)
 {
-    return _services.database ? *_services.database : PosDatabase::instance();
-}
-
-DolibarrSyncService& RootHolders::erp() const
-{
-    return _services.erp ? *_services.erp : DolibarrSyncService::instance();
-}
-
-SoundService& RootHolders::_sounds() const
-{
-    return _services.sounds ? *_services.sounds : SoundService::instance();
+    if (RootHolders* holders = of(context))
+        return *holders;
+    throw std::logic_error("RootHolders: this screen was opened outside the root view");
 }
 
 CartProvider& RootHolders::cart()
@@ -148,9 +164,18 @@ CartProvider& RootHolders::cart()
         CartServices cartServices;
         cartServices.restaurant = &restaurant();
         _cart->setServices(cartServices);
+        // Parked tickets carry this station's name and stay here unless shared with the master.
+        CartParkingServices parking;
+        parking.stationCode = [store] { return store->stationCode(); };
+        parking.stationName = [store] { return store->stationName(); };
+        parking.sharesParkedOrdersWithMaster = [store] {
+            return store->shareParkedOrdersAcrossLanes() && store->deviceRole() == DeviceRole::secondaryPos;
+        };
+        _cart->setParkingServices(parking);
         // The lock screen and the inactivity lock read the cashier name from the cart.
-        if (_scope)
-            CartCashier::provide(_scope, _cart.get());
+        for (QWidget* w : std::as_const(_scopes))
+            if (w)
+                CartCashier::provide(w, _cart.get());
     }
     return *_cart;
 }
@@ -165,7 +190,7 @@ void RootHolders::_applyCheckoutServices()
     checkout.nextDailyCallNumber = [store] { return store->nextDailyCallNumber(); };
     // A lane's sale goes to the master with the ones still waiting, oldest first, once the
     // checkout has returned: the hand-over waits on the network, the cashier does not.
-    LanMeshService* mesh = _services.mesh ? _services.mesh : &LanMeshService::instance();
+    LanMeshService* mesh = _services.mesh;
     checkout.submitSaleToMaster = [mesh](const SaleOrder&, const std::optional<Shift>&) {
         QTimer::singleShot(0, mesh, [mesh] { mesh->flushPendingMasterRelaySales(); });
     };
@@ -208,7 +233,7 @@ ShiftProvider& RootHolders::shift()
 {
     if (!_shift) {
         ShiftProvider::Services services;
-        BackupService* backups = _services.backups ? _services.backups : &BackupService::instance();
+        BackupService* backups = _services.backups;
         services.createBackup = [backups](const QString& kind) { backups->createBackupAsync(kind); };
         // A secondary till reports its cash session to the master's live view of the tills.
         if (LanMeshService* mesh = _services.mesh) {
@@ -223,8 +248,7 @@ ShiftProvider& RootHolders::shift()
 SyncProvider& RootHolders::sync()
 {
     if (!_sync) {
-        DolibarrSyncService& erp = _services.erp ? *_services.erp : DolibarrSyncService::instance();
-        _erpLink = std::make_unique<ErpSyncStatusLink>(_settings, erp, nullptr, &_database());
+        _erpLink = std::make_unique<ErpSyncStatusLink>(_settings, erp(), nullptr, &_database());
         _sync = std::make_unique<SyncProvider>(_database(), _settings, *_erpLink);
     }
     return *_sync;
@@ -233,7 +257,7 @@ SyncProvider& RootHolders::sync()
 RestaurantProvider& RootHolders::restaurant()
 {
     _restaurantUsed = true;
-    return _services.restaurant ? *_services.restaurant : RestaurantProvider::instance();
+    return *_services.restaurant;
 }
 
 KdsProvider& RootHolders::kds()
@@ -265,7 +289,7 @@ KioskProvider& RootHolders::kiosk()
 
 BilliardProvider& RootHolders::billiard()
 {
-    return _services.billiard ? *_services.billiard : BilliardProvider::instance();
+    return *_services.billiard;
 }
 
 void RootHolders::_onSettingsChanged()
@@ -294,8 +318,14 @@ void RootHolders::dispose()
     if (_billiardRelays)
         billiard().setRelays(nullptr);
     // Screens may still hold the cart through the cashier interface: take it back first.
-    if (_scope && _cart)
-        CartCashier::provide(_scope, nullptr);
+    for (QWidget* w : std::as_const(_scopes)) {
+        if (!w)
+            continue;
+        if (_cart)
+            CartCashier::provide(w, nullptr);
+        // The recovery service may go before the window does.
+        AdminPinRecoveryDialog::provideRecovery(w, nullptr);
+    }
     if (_kiosk)
         _kiosk->dispose();
     if (_kds)

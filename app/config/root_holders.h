@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <memory>
 
+class AdminRecoveryService;
 class BackupService;
 class BilliardHardwareService;
 class BilliardProvider;
@@ -26,12 +28,14 @@ class SettingsProvider;
 class ShiftProvider;
 class SoundService;
 class SyncProvider;
+class UpdateService;
 struct BilliardSettings;
 struct KdsSettings;
 struct KioskSettings;
 struct KioskSubmitSettings;
 
-// What the root's state holders are built on. Null members mean the process's own objects.
+// What the root's state holders are built on, handed over by the start-up (or a test). Every
+// member is required and must outlive the holders; none is owned.
 struct RootHolderServices {
     PosDatabase* database = nullptr;
     RestaurantProvider* restaurant = nullptr;
@@ -41,6 +45,12 @@ struct RootHolderServices {
     BackupService* backups = nullptr;
     BilliardHardwareService* relays = nullptr;
     LanMeshService* mesh = nullptr;
+    UpdateService* updates = nullptr;
+    AdminRecoveryService* recovery = nullptr;
+
+    // This set when every member is given; throws std::invalid_argument naming the first
+    // missing one otherwise.
+    const RootHolderServices& checked() const;
 };
 
 // The state holders the root view offers to every screen beside the authentication state:
@@ -57,15 +67,19 @@ public:
     RootHolders(SettingsProvider& settings, RootHolderServices services, QObject* parent = nullptr);
     ~RootHolders() override;
 
-    // Makes the holders reachable from every widget below `scope`.
+    // Makes the holders reachable from every widget below `scope` and below its top-level
+    // window (where dialogs are parented).
     void provideOn(QWidget* scope);
     // The holders provided on `context` or one of its ancestors, or null.
     static RootHolders* of(const QWidget* context);
+    // The same for a screen that cannot work without them: throws std::logic_error when
+    // `context` is not below the root.
+    static RootHolders& require(const QWidget* context);
 
     SettingsProvider& settings() const { return _settings; }
     // The tenant database and the ERP service the holders are built on.
-    PosDatabase& database() const { return _database(); }
-    DolibarrSyncService& erp() const;
+    PosDatabase& database() const { return *_services.database; }
+    DolibarrSyncService& erp() const { return *_services.erp; }
     CartProvider& cart();
     CatalogProvider& catalog();
     ShiftProvider& shift();
@@ -75,7 +89,10 @@ public:
     KioskProvider& kiosk();
     BilliardProvider& billiard();
     // The sounds the holders were built on, for the screens' own cues.
-    SoundService& sounds() const { return _sounds(); }
+    SoundService& sounds() const { return *_services.sounds; }
+    // The update service and the administrator recovery code, for the screens that offer them.
+    UpdateService& updates() const { return *_services.updates; }
+    AdminRecoveryService& recovery() const { return *_services.recovery; }
 
     // Whether a created-on-first-use holder exists yet.
     bool hasCart() const { return bool(_cart); }
@@ -96,14 +113,15 @@ public:
     static KioskSubmitSettings kioskSubmitSettingsFrom(const SettingsProvider& settings);
 
 private:
-    PosDatabase& _database() const;
-    SoundService& _sounds() const;
+    PosDatabase& _database() const { return *_services.database; }
+    SoundService& _sounds() const { return *_services.sounds; }
     void _onSettingsChanged();
     void _applyCheckoutServices();
 
     SettingsProvider& _settings;
     RootHolderServices _services;
-    QPointer<QWidget> _scope;
+    // The scope given to provideOn and, when it is not one, its top-level window.
+    QList<QPointer<QWidget>> _scopes;
     std::unique_ptr<CartProvider> _cart;
     std::unique_ptr<CatalogProvider> _catalog;
     std::unique_ptr<ShiftProvider> _shift;

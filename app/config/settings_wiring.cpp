@@ -27,7 +27,6 @@ void SettingsWiring::installIntoServices(PosDatabase* database, BackupService* b
         database->setSettings(this);
         database->hospitality().setHospitalitySettings(this);
     }
-    AdminRecoveryService::setSettings(this);
     _settings.setDarkModeSink([](bool dark) { AppTheme::setDarkModeFlag(dark); });
 
     if (backups) {
@@ -136,7 +135,6 @@ void SettingsWiring::removeFromServices()
     PrinterService::instance().setReceiptSettingsReader({});
     PrinterService::instance().setKitchenSettingsReader({});
     ScaleService::instance().setSettingsReader({});
-    AdminRecoveryService::setSettings(nullptr);
     _settings.setDarkModeSink({});
 }
 

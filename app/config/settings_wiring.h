@@ -25,7 +25,7 @@ public:
 
     // Hands these adapters and the settings readers to the services: the given ones (null
     // ones are skipped; the database also gets the venue settings of its restaurant snapshot)
-    // and the process's printer, scale and recovery services.
+    // and the process's printer and scale services.
     // removeFromServices() takes the adapters back before this object goes.
     void installIntoServices(PosDatabase* database, BackupService* backups, CustomerDisplayService* display);
     void removeFromServices();

@@ -29,7 +29,7 @@ QString tooManyMessage(qint64 seconds)
 
 } // namespace
 
-AuthProvider::AuthProvider(PosDatabase* database, AuthSettings* settings, SoundService* sounds, QObject* parent)
+AuthProvider::AuthProvider(PosDatabase& database, SoundService& sounds, AuthSettings* settings, QObject* parent)
     : QObject(parent)
     , _database(database)
     , _settings(settings)
@@ -54,19 +54,14 @@ AuthProvider* AuthProvider::of(const QWidget* context)
     return nullptr;
 }
 
-PosDatabase& AuthProvider::db() const
-{
-    return _database ? *_database : PosDatabase::instance();
-}
-
 void AuthProvider::_playBeep()
 {
-    (_sounds ? *_sounds : SoundService::instance()).playBeep();
+    _sounds.playBeep();
 }
 
 void AuthProvider::_playError()
 {
-    (_sounds ? *_sounds : SoundService::instance()).playError();
+    _sounds.playError();
 }
 
 // ---------------------------------------------------------------------------------------------

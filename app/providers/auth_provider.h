@@ -51,9 +51,9 @@ public:
     static constexpr char kTerminalScope[] = "terminal_global";
     static constexpr int kFailuresBeforeLock = 5;
 
-    // Null arguments mean the process's database and sound service and no store supervisor PIN.
-    explicit AuthProvider(PosDatabase* database = nullptr, AuthSettings* settings = nullptr,
-        SoundService* sounds = nullptr, QObject* parent = nullptr);
+    // The database and the sounds must outlive the holder. Without settings the station has no
+    // store supervisor PIN.
+    AuthProvider(PosDatabase& database, SoundService& sounds, AuthSettings* settings = nullptr, QObject* parent = nullptr);
 
     // The database the operators and the journal live in.
     PosDatabase& database() const { return db(); }
@@ -143,11 +143,11 @@ private:
     QString _lockedMessage();
     void _playBeep();
     void _playError();
-    PosDatabase& db() const;
+    PosDatabase& db() const { return _database; }
 
-    PosDatabase* _database;
+    PosDatabase& _database;
     AuthSettings* _settings;
-    SoundService* _sounds;
+    SoundService& _sounds;
 
     QList<PosUser> _users;
     std::optional<PosUser> _currentUser;

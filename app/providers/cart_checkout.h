@@ -94,9 +94,9 @@ struct MasterLoyaltyRequest {
 };
 
 // What the checkout asks of the rest of the station: settings, fiscal ticket reference, daily
-// call number, the store network and the ERP push. An unset member means: settings, reference and
-// call number from the station's own services; the station is the master till with its network
-// server stopped and no ERP push, so nothing leaves the station. A secondary till given no master
+// call number, the store network and the ERP push. An unset member means: the default settings,
+// the reference drawn from the cart's own database and no call number; the station is the master
+// till with its network server stopped and no ERP push, so nothing leaves the station. A secondary till given no master
 // hooks sees its master as unreachable.
 struct CheckoutServices {
     std::function<CheckoutSettings()> settings;

@@ -5,8 +5,9 @@
 
 #include <functional>
 
-// What parking asks of the station besides the database. Unset members read the station
-// settings, except the hand-over: without it this station keeps its own parked tickets.
+// What parking asks of the station besides the database, handed over by whoever builds the
+// cart. Unset station members leave the parked ticket without a station; without the sharing
+// test or the hand-over this station keeps its own parked tickets.
 struct CartParkingServices {
     // This station's code and name, written on its parked tickets.
     std::function<QString()> stationCode;

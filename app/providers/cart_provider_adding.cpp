@@ -432,6 +432,6 @@ void CartProvider::refreshActivePricingRules()
     try {
         setActivePricingRules(_database.hospitality().getPricingRules(true));
     } catch (const std::exception& error) {
-        kDebug("CartProvider") << "refreshActivePricingRules skipped: " << error.what();
+        kWarning("CartProvider") << "refreshActivePricingRules skipped: " << error.what();
     }
 }

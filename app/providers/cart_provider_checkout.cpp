@@ -137,7 +137,7 @@ CheckoutSettings CheckoutSettings::from(const SettingsProvider& settings)
 
 CheckoutSettings CartProvider::_checkoutSettings() const
 {
-    return _checkout.settings ? _checkout.settings() : CheckoutSettings::from(SettingsProvider::instance());
+    return _checkout.settings ? _checkout.settings() : CheckoutSettings();
 }
 
 DeviceRole CartProvider::_checkoutDeviceRole() const
@@ -156,7 +156,7 @@ QString CartProvider::_nextFiscalTicketRef(const CheckoutSettings& settings)
 
 std::optional<qint64> CartProvider::_nextCheckoutCallNumber()
 {
-    return _checkout.nextDailyCallNumber ? _checkout.nextDailyCallNumber() : SettingsProvider::instance().nextDailyCallNumber();
+    return _checkout.nextDailyCallNumber ? _checkout.nextDailyCallNumber() : std::nullopt;
 }
 
 bool CartProvider::_isWalkInCustomer(const Customer& customer) const

@@ -99,7 +99,7 @@ void CartProvider::_printInBackground(const std::function<QFuture<PrinterResult>
                 PrintQueueService::instance().queueUnprinted(result, orderRef);
         });
     } catch (const std::exception& error) {
-        kDebug("CartProvider") << failurePrefix + QString::fromUtf8(error.what());
+        kWarning("CartProvider") << failurePrefix + QString::fromUtf8(error.what());
     }
 }
 
@@ -252,7 +252,7 @@ QList<KitchenOrder> CartProvider::dispatchCurrentTabToKitchen(bool includeHeld, 
         try {
             _services.restaurant->markTableKitchenSent(*tab->tableId);
         } catch (const std::exception& error) {
-            kDebug("CartProvider") << "table kitchen-sent mark failed:" << error.what();
+            kWarning("CartProvider") << "table kitchen-sent mark failed:" << error.what();
         }
     }
     if (!detached) {

@@ -10,7 +10,6 @@
 #include "core/database/sales_store.h"
 #include "core/database/hospitality_store.h"
 #include "providers/restaurant_provider.h"
-#include "providers/settings_provider.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
 
@@ -18,20 +17,17 @@ namespace {
 
 QString parkedStationCode(const CartParkingServices& parking)
 {
-    return parking.stationCode ? parking.stationCode() : SettingsProvider::instance().stationCode();
+    return parking.stationCode ? parking.stationCode() : QString();
 }
 
 QString parkedStationName(const CartParkingServices& parking)
 {
-    return parking.stationName ? parking.stationName() : SettingsProvider::instance().stationName();
+    return parking.stationName ? parking.stationName() : QString();
 }
 
 bool sharesWithMaster(const CartParkingServices& parking)
 {
-    if (parking.sharesParkedOrdersWithMaster)
-        return parking.sharesParkedOrdersWithMaster();
-    const SettingsProvider& settings = SettingsProvider::instance();
-    return settings.shareParkedOrdersAcrossLanes() && settings.deviceRole() == DeviceRole::secondaryPos;
+    return parking.sharesParkedOrdersWithMaster && parking.sharesParkedOrdersWithMaster();
 }
 
 } // namespace
@@ -81,9 +77,9 @@ void CartProvider::parkCurrentOrder(const QString& name)
         try {
             _parking.pushSharedParkedOrder(shared);
         } catch (const std::exception& error) {
-            kDebug("CartProvider") << "parked order hand-over failed:" << error.what();
+            kWarning("CartProvider") << "parked order hand-over failed:" << error.what();
         } catch (...) {
-            kDebug("CartProvider") << "parked order hand-over failed";
+            kWarning("CartProvider") << "parked order hand-over failed";
         }
     }
 
@@ -102,9 +98,9 @@ void CartProvider::parkCurrentOrder(const QString& name)
                 _database.hospitality().clearTable(*tableId, false);
             }
         } catch (const std::exception& error) {
-            kDebug("CartProvider") << "freeing the parked table failed:" << error.what();
+            kWarning("CartProvider") << "freeing the parked table failed:" << error.what();
         } catch (...) {
-            kDebug("CartProvider") << "freeing the parked table failed";
+            kWarning("CartProvider") << "freeing the parked table failed";
         }
     }
 

@@ -166,7 +166,7 @@ Customer CartProvider::_resolveLinkedCustomer(std::optional<qint64> customerId, 
         if (const std::optional<Customer> found = _database.people().getCustomerById(*customerId))
             return *found;
     } catch (const std::exception& error) {
-        kDebug("CartProvider") << "linked customer lookup failed:" << error.what();
+        kWarning("CartProvider") << "linked customer lookup failed:" << error.what();
     }
     Customer customer;
     customer.id = *customerId;
@@ -235,7 +235,7 @@ void CartProvider::loadRepairOrderIntoCart(const RepairOrder& order)
         for (const Product& product : _database.catalog().getProducts())
             products.insert(product.id, product);
     } catch (const std::exception& error) {
-        kDebug("CartProvider") << "repair order products unavailable:" << error.what();
+        kWarning("CartProvider") << "repair order products unavailable:" << error.what();
         products.clear();
     }
     const Customer customer = _resolveLinkedCustomer(order.customer_id, order.customer_name, order.customer_phone);

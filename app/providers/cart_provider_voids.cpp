@@ -82,7 +82,7 @@ void CartProvider::_logHospitalityVoid(const OrderTab& tab, const QString& voidT
     try {
         _database.hospitality().logHospitalityVoid(entry);
     } catch (const std::exception& error) {
-        kDebug("CartProvider") << failurePrefix + QString::fromUtf8(error.what());
+        kWarning("CartProvider") << failurePrefix + QString::fromUtf8(error.what());
     }
 }
 
@@ -129,7 +129,7 @@ void CartProvider::_dispatchKitchenVoidNoticeForItems(const QString& userName, c
         try {
             _database.kitchen().saveKitchenOrder(notice);
         } catch (const std::exception& error) {
-            kDebug("CartProvider") << QStringLiteral("Save kitchen void notice error: ") + QString::fromUtf8(error.what());
+            kWarning("CartProvider") << QStringLiteral("Save kitchen void notice error: ") + QString::fromUtf8(error.what());
         }
         if (autoPrint) {
             _printInBackground(
@@ -194,7 +194,7 @@ void CartProvider::voidItemWithKitchenAlert(int index, const QString& userName, 
     try {
         _database.kitchen().cancelKitchenOrdersForTable(*tab.tableId, reason);
     } catch (const std::exception& error) {
-        kDebug("CartProvider") << QStringLiteral("cancelKitchenOrdersForTable after last void error: ") + QString::fromUtf8(error.what());
+        kWarning("CartProvider") << QStringLiteral("cancelKitchenOrdersForTable after last void error: ") + QString::fromUtf8(error.what());
     }
 }
 
@@ -222,7 +222,7 @@ void CartProvider::voidCurrentOrderWithKitchenAlert(bool releaseTable, const QSt
         try {
             _database.kitchen().cancelKitchenOrdersForTable(*tab.tableId, reason);
         } catch (const std::exception& error) {
-            kDebug("CartProvider") << QStringLiteral("cancelKitchenOrdersForTable error: ") + QString::fromUtf8(error.what());
+            kWarning("CartProvider") << QStringLiteral("cancelKitchenOrdersForTable error: ") + QString::fromUtf8(error.what());
         }
     }
     // After the cancellation above, so the notices themselves stay live for the kitchen.
@@ -245,7 +245,7 @@ void CartProvider::voidCurrentOrderWithKitchenAlert(bool releaseTable, const QSt
             _database.hospitality().clearTable(tableId);
         }
     } catch (const std::exception& error) {
-        kDebug("CartProvider") << "table release after a cancelled order failed:" << error.what();
+        kWarning("CartProvider") << "table release after a cancelled order failed:" << error.what();
     }
 }
 

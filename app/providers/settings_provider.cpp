@@ -26,6 +26,7 @@ SettingsProvider& SettingsProvider::instance()
 SettingsProvider::Services SettingsProvider::defaultServices()
 {
     Services services;
+    services.database = &PosDatabase::instance();
     services.preferences = &PreferenceStore::instance();
     services.vault = &SecureLocalVault::instance();
     services.hardwareId = &HardwareIdService::instance();
@@ -56,11 +57,8 @@ SettingsProvider::SettingsProvider(Services services, QObject* parent)
 
 SettingsProvider::~SettingsProvider()
 {
-    if (_databaseSettings) {
-        PosDatabase& database = _services.database ? *_services.database : PosDatabase::instance();
-        if (database.settings() == _databaseSettings.get())
-            database.setSettings(nullptr);
-    }
+    if (_databaseSettings && _services.database && _services.database->settings() == _databaseSettings.get())
+        _services.database->setSettings(nullptr);
     if (_services.installKitchenThresholds) {
         KitchenOrder::defaultWarningMinutesProvider = [] { return 8; };
         KitchenOrder::defaultUrgentMinutesProvider = [] { return 15; };

@@ -49,7 +49,7 @@ public:
         SecureLocalVault* vault = nullptr;
         HardwareIdService* hardwareId = nullptr;
         AutoStartService* autoStart = nullptr;
-        // Hands out the fiscal ticket references; none gives the process's database.
+        // Hands out the fiscal ticket references; without it none can be drawn (the call throws).
         PosDatabase* database = nullptr;
         bool testRun = false;
         // Register the kitchen-order lateness thresholds (the process's instance only).

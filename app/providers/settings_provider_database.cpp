@@ -51,6 +51,7 @@ DatabaseSettings& SettingsProvider::databaseSettings()
 
 QString SettingsProvider::nextMonotonicFiscalTicketRef(const QString& prefix, const std::optional<QString>& stationCode)
 {
-    PosDatabase& database = _services.database ? *_services.database : PosDatabase::instance();
-    return database.fiscal().nextMonotonicFiscalRef(prefix, stationCode);
+    if (!_services.database)
+        throw std::runtime_error("Aucune base de données : la référence du ticket ne peut pas être attribuée.");
+    return _services.database->fiscal().nextMonotonicFiscalRef(prefix, stationCode);
 }

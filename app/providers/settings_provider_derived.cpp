@@ -208,6 +208,6 @@ void SettingsProvider::saveVisualIdentity(const RestaurantVisualIdentity& identi
     try {
         _services.broadcastVisualIdentity(identity);
     } catch (const std::exception& e) {
-        kDebug("SettingsProvider") << QStringLiteral("Error broadcasting visual identity: ") + QString::fromUtf8(e.what());
+        kWarning("SettingsProvider") << QStringLiteral("Error broadcasting visual identity: ") + QString::fromUtf8(e.what());
     }
 }

@@ -190,7 +190,7 @@ bool SettingsProvider::loadErpCaches(const QVariantMap& stored, QString* error)
             _availableWarehouses = decodeList<DolibarrWarehouse>(warehousesText);
         } catch (const std::exception& e) {
             _availableWarehouses.clear();
-            kDebug("SettingsProvider") << QStringLiteral("Error loading cached warehouses: ") + QString::fromUtf8(e.what());
+            kWarning("SettingsProvider") << QStringLiteral("Error loading cached warehouses: ") + QString::fromUtf8(e.what());
         }
     }
     if (!accountsText.isEmpty()) {
@@ -198,7 +198,7 @@ bool SettingsProvider::loadErpCaches(const QVariantMap& stored, QString* error)
             _availableBankAccounts = decodeList<DolibarrBankAccount>(accountsText);
         } catch (const std::exception& e) {
             _availableBankAccounts.clear();
-            kDebug("SettingsProvider") << QStringLiteral("Error loading cached bank accounts: ") + QString::fromUtf8(e.what());
+            kWarning("SettingsProvider") << QStringLiteral("Error loading cached bank accounts: ") + QString::fromUtf8(e.what());
         }
     }
 

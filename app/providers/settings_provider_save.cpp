@@ -202,6 +202,6 @@ void SettingsProvider::restartPeriodicSync()
             _services.stopPeriodicSync();
         }
     } catch (const std::exception& e) {
-        kDebug("SettingsProvider") << QStringLiteral("Periodic sync not restarted: ") + QString::fromUtf8(e.what());
+        kWarning("SettingsProvider") << QStringLiteral("Periodic sync not restarted: ") + QString::fromUtf8(e.what());
     }
 }

@@ -291,7 +291,7 @@ SettingsResult SettingsProvider::resetEverything()
         if (_services.stopPeriodicSync)
             _services.stopPeriodicSync();
     } catch (const std::exception& e) {
-        kDebug("SettingsProvider") << QStringLiteral("Periodic sync not stopped during the reset: ") + QString::fromUtf8(e.what());
+        kWarning("SettingsProvider") << QStringLiteral("Periodic sync not stopped during the reset: ") + QString::fromUtf8(e.what());
     }
     emit changed();
     return {};

@@ -61,7 +61,7 @@ void ShiftProvider::_reloadActiveShiftSilently()
     try {
         loadActiveShift();
     } catch (const std::exception& error) {
-        kDebug("ShiftProvider") << "Shift reload error:" << error.what();
+        kWarning("ShiftProvider") << "Shift reload error:" << error.what();
     }
 }
 
@@ -75,7 +75,7 @@ void ShiftProvider::handOver(const Shift& shift)
         try {
             send(shift);
         } catch (const std::exception& error) {
-            kDebug("ShiftProvider") << "Shift hand-over error:" << error.what();
+            kWarning("ShiftProvider") << "Shift hand-over error:" << error.what();
         }
     });
 }
@@ -178,7 +178,7 @@ void ShiftProvider::_sendAutoZReportEmail(const Shift& shift, const QString& add
         if (_services.sendZReportEmail)
             _services.sendZReportEmail(shift, movements, address);
     } catch (const std::exception& error) {
-        kDebug("ShiftProvider") << QStringLiteral("Auto Z-Report email error: ") + QString::fromUtf8(error.what());
+        kWarning("ShiftProvider") << QStringLiteral("Auto Z-Report email error: ") + QString::fromUtf8(error.what());
     }
 }
 

@@ -34,7 +34,7 @@ void SyncProvider::_init()
         try {
             self->refreshPendingCount();
         } catch (const std::exception& error) {
-            kDebug("SyncProvider") << "Pending count error:" << error.what();
+            kWarning("SyncProvider") << "Pending count error:" << error.what();
         }
     });
     _erp.startPeriodicSync(_settings.syncIntervalSeconds());
@@ -84,7 +84,7 @@ void SyncProvider::_refreshFailedCountOnly()
             _safeNotify();
         }
     } catch (const std::exception& error) {
-        kDebug("SyncProvider") << "Failed count error:" << error.what();
+        kWarning("SyncProvider") << "Failed count error:" << error.what();
     }
 }
 

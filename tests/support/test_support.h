@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QString>
 #include <QTest>
 
@@ -14,6 +16,16 @@ QString homeDir();
 // A folder for pictures and other files a person may want to look at after the run
 // (KAVRI_TEST_OUTPUT_DIR when set, else a folder below the build tree).
 QString outputDir();
+
+// Runs the event loop until every event posted to this thread before the call has been
+// delivered (posted events run in the order they were posted): a wait on order, not on time,
+// for signals that a write emits queued. False when the deadline passed first.
+inline bool flushPostedEvents(int timeoutMs = 5000)
+{
+    bool reached = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&reached] { reached = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&reached] { return reached; }, timeoutMs);
+}
 
 } // namespace TestSupport
 

@@ -4,14 +4,11 @@
 #include "core/database/sales_store.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
+#include <QVariant>
 
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +18,7 @@
 #include "models/line_placeholder.h"
 #include "models/line_price.h"
 #include "utils/iso_date_time.h"
+#include "utils/json_text.h"
 #include "utils/log.h"
 
 namespace {
@@ -136,52 +134,46 @@ const char* const kLineSql = "json_extract(j.value, '$.product_id', '$.product_r
 // A value of a line that must be a number and is not.
 struct UnreadableLine {};
 
-using Fields = std::array<QJsonValue, kFieldCount>;
+// The line's values as the multi-path extract wrote them, read in place by the shared reader.
+using Fields = std::array<JsonText::Scalar, kFieldCount>;
+using Kind = JsonText::Scalar::Kind;
 
-bool readFields(const QString& text, Fields& out)
+bool readFields(std::string_view text, Fields& out)
 {
-    const QJsonArray array = QJsonDocument::fromJson(text.toUtf8()).array();
-    if (array.size() != kFieldCount)
-        return false;
-    for (int field = 0; field < kFieldCount; ++field)
-        out[field] = array.at(field);
-    return true;
+    return JsonText::readArray(text, out.data(), out.size());
 }
 
-double requiredNumber(const Fields& fields, int field)
+double requiredNumber(const JsonText::Scalar& v)
 {
-    const QJsonValue v = fields.at(field);
-    if (!v.isDouble())
+    if (v.kind != Kind::number)
         throw UnreadableLine {};
-    return v.toDouble();
+    return v.number;
 }
 
-std::optional<double> optionalNumber(const Fields& fields, int field)
+std::optional<double> optionalNumber(const JsonText::Scalar& v)
 {
-    const QJsonValue v = fields.at(field);
-    if (v.isNull() || v.isUndefined())
+    if (v.kind == Kind::null)
         return std::nullopt;
-    if (!v.isDouble())
-        throw UnreadableLine {};
-    return v.toDouble();
+    return requiredNumber(v);
 }
 
 // A number, or text that reads as one.
-std::optional<double> lenientNumber(const QJsonValue& v)
+std::optional<double> lenientNumber(const JsonText::Scalar& v)
 {
-    if (v.isDouble())
-        return v.toDouble();
+    if (v.kind == Kind::number)
+        return v.number;
     bool ok = false;
-    const double value = v.toString().trimmed().toDouble(&ok);
+    const double value = v.text().trimmed().toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-QString jsonText(const QJsonValue& v)
+// A text value as the line means it: a string, or a number written as text ("123").
+QString jsonText(const JsonText::Scalar& v)
 {
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return v.toVariant().toString();
+    if (v.kind == Kind::string)
+        return v.text();
+    if (v.kind == Kind::number)
+        return QVariant(v.number).toString();
     return QString();
 }
 
@@ -265,103 +257,6 @@ ProfitMarginPass::Line finishLine(const ResolvedProduct& r, const LineNumbers& n
     return line;
 }
 
-void readLine(const Fields& f, Catalog& catalog, ResolvedProduct& r, LineNumbers& n)
-{
-    const std::optional<double> rawId = optionalNumber(f, kProductId);
-    n.quantity = requiredNumber(f, kQuantity);
-    n.unitPriceTtc = requiredNumber(f, kUnitPrice);
-    n.discountPercent = optionalNumber(f, kDiscountPercent).value_or(0);
-    n.discountAmount = optionalNumber(f, kDiscountAmount).value_or(0);
-    n.vatRate = optionalNumber(f, kVatRate);
-    n.vatOverride = optionalNumber(f, kVatOverride);
-    const QJsonValue comp = f.at(kIsComp);
-    n.isComp = comp.isBool() ? comp.toBool() : (comp.isDouble() && comp.toDouble() == 1.0);
-    n.amountDiscount = jsonText(f.at(kDiscountType)) == QLatin1String("amount");
-    const qint64 id = rawId ? static_cast<qint64>(*rawId) : 0;
-    r = resolveProduct(id, jsonText(f.at(kProductRef)).trimmed(), jsonText(f.at(kProductLabel)).trimmed(), catalog);
-}
-
-// The line values as SQLite wrote them, read without copies: numbers, strings without
-// escapes, true, false and null. Anything else makes the caller take the general reader.
-struct RawField {
-    enum Kind { Null, Number, String, True, False } kind = Null;
-    double number = 0;
-    std::string_view text;
-};
-using RawFields = std::array<RawField, kFieldCount>;
-
-bool readRawFields(std::string_view text, RawFields& out)
-{
-    size_t i = 0;
-    const size_t n = text.size();
-    if (n < 2 || text[0] != '[')
-        return false;
-    ++i;
-    for (int field = 0; field < kFieldCount; ++field) {
-        if (i >= n)
-            return false;
-        RawField& f = out[field];
-        const char c = text[i];
-        if (c == '"') {
-            const size_t start = ++i;
-            const size_t end = text.find('"', start);
-            if (end == std::string_view::npos)
-                return false;
-            f.text = text.substr(start, end - start);
-            if (f.text.find('\\') != std::string_view::npos)
-                return false;
-            f.kind = RawField::String;
-            i = end + 1;
-        } else if (c == 'n' && text.substr(i, 4) == "null") {
-            f.kind = RawField::Null;
-            i += 4;
-        } else if (c == 't' && text.substr(i, 4) == "true") {
-            f.kind = RawField::True;
-            i += 4;
-        } else if (c == 'f' && text.substr(i, 5) == "false") {
-            f.kind = RawField::False;
-            i += 5;
-        } else if (c == '-' || (c >= '0' && c <= '9')) {
-            const auto [end, error] = std::from_chars(text.data() + i, text.data() + n, f.number);
-            if (error != std::errc())
-                return false;
-            f.kind = RawField::Number;
-            i = size_t(end - text.data());
-        } else {
-            return false;
-        }
-        if (i >= n || text[i] != (field + 1 == kFieldCount ? ']' : ','))
-            return false;
-        ++i;
-    }
-    return i == n;
-}
-
-std::optional<double> rawOptional(const RawField& f)
-{
-    if (f.kind == RawField::Null)
-        return std::nullopt;
-    if (f.kind != RawField::Number)
-        throw UnreadableLine {};
-    return f.number;
-}
-
-double rawRequired(const RawField& f)
-{
-    if (f.kind != RawField::Number)
-        throw UnreadableLine {};
-    return f.number;
-}
-
-QString rawText(const RawField& f)
-{
-    if (f.kind == RawField::String)
-        return QString::fromUtf8(f.text.data(), qsizetype(f.text.size()));
-    if (f.kind == RawField::Number)
-        return QJsonValue(f.number).toVariant().toString();
-    return QString();
-}
-
 // Resolutions already made in this report, by the line's product id and its reference and
 // label as stored; lines of one article repeat, so most lines skip the text work. Each one also
 // keeps the pass's rows of its article and category, so a line costs one lookup here and none
@@ -369,7 +264,7 @@ QString rawText(const RawField& f)
 class ResolutionCache {
 public:
     struct Entry {
-        RawField::Kind refKind = RawField::Null, labelKind = RawField::Null;
+        Kind refKind = Kind::null, labelKind = Kind::null;
         size_t refSize = 0;
         std::string texts; // the reference's bytes, then the label's
         ResolvedProduct resolved;
@@ -377,11 +272,13 @@ public:
         int categoryRow = -1;
         Entry* next = nullptr; // another entry of the same id
 
-        bool matches(const RawField& ref, const RawField& label) const
+        // The texts as written: one written form always reads as the same text, and two
+        // numbers written apart are two references.
+        bool matches(const JsonText::Scalar& ref, const JsonText::Scalar& label) const
         {
-            return refKind == ref.kind && labelKind == label.kind && refSize == ref.text.size()
-                && texts.size() == ref.text.size() + label.text.size() && texts.compare(0, refSize, ref.text) == 0
-                && texts.compare(refSize, std::string::npos, label.text) == 0;
+            return refKind == ref.kind && labelKind == label.kind && refSize == ref.raw.size()
+                && texts.size() == ref.raw.size() + label.raw.size() && texts.compare(0, refSize, ref.raw) == 0
+                && texts.compare(refSize, std::string::npos, label.raw) == 0;
         }
     };
 
@@ -390,7 +287,7 @@ public:
     {
     }
 
-    Entry& resolve(qint64 id, const RawField& ref, const RawField& label)
+    Entry& resolve(qint64 id, const JsonText::Scalar& ref, const JsonText::Scalar& label)
     {
         Entry*& first = _byId[id];
         for (Entry* e = first; e; e = e->next) {
@@ -400,10 +297,10 @@ public:
         Entry& e = _entries.emplace_back();
         e.refKind = ref.kind;
         e.labelKind = label.kind;
-        e.refSize = ref.text.size();
-        e.texts.reserve(ref.text.size() + label.text.size());
-        e.texts.append(ref.text).append(label.text);
-        e.resolved = resolveProduct(id, rawText(ref).trimmed(), rawText(label).trimmed(), _catalog);
+        e.refSize = ref.raw.size();
+        e.texts.reserve(ref.raw.size() + label.raw.size());
+        e.texts.append(ref.raw).append(label.raw);
+        e.resolved = resolveProduct(id, jsonText(ref).trimmed(), jsonText(label).trimmed(), _catalog);
         e.next = first;
         first = &e;
         return e;
@@ -415,33 +312,26 @@ private:
     std::unordered_map<qint64, Entry*> _byId;
 };
 
-// The fast reading of a line; false when the text needs the general reader.
-bool readLineFast(std::string_view text, ResolutionCache& cache, ProfitMarginPass::Line& line)
+// The figures of a readable line; throws UnreadableLine when a number is not one.
+ProfitMarginPass::Line readLine(const Fields& f, ResolutionCache& cache)
 {
-    RawFields f;
-    if (!readRawFields(text, f))
-        return false;
-    for (const int numeric : { kQuantity, kUnitPrice }) {
-        if (f[numeric].kind == RawField::Number)
-            continue;
-        return false; // unreadable: the general reader decides what can be kept
-    }
     LineNumbers n;
-    const std::optional<double> rawId = rawOptional(f[kProductId]);
-    n.quantity = rawRequired(f[kQuantity]);
-    n.unitPriceTtc = rawRequired(f[kUnitPrice]);
-    n.discountPercent = rawOptional(f[kDiscountPercent]).value_or(0);
-    n.discountAmount = rawOptional(f[kDiscountAmount]).value_or(0);
-    n.vatRate = rawOptional(f[kVatRate]);
-    n.vatOverride = rawOptional(f[kVatOverride]);
-    n.isComp = f[kIsComp].kind == RawField::True || (f[kIsComp].kind == RawField::Number && f[kIsComp].number == 1.0);
-    n.amountDiscount = f[kDiscountType].kind == RawField::String && f[kDiscountType].text == "amount";
+    const std::optional<double> rawId = optionalNumber(f[kProductId]);
+    n.quantity = requiredNumber(f[kQuantity]);
+    n.unitPriceTtc = requiredNumber(f[kUnitPrice]);
+    n.discountPercent = optionalNumber(f[kDiscountPercent]).value_or(0);
+    n.discountAmount = optionalNumber(f[kDiscountAmount]).value_or(0);
+    n.vatRate = optionalNumber(f[kVatRate]);
+    n.vatOverride = optionalNumber(f[kVatOverride]);
+    const JsonText::Scalar& comp = f[kIsComp];
+    n.isComp = comp.kind == Kind::boolean ? comp.boolean : (comp.kind == Kind::number && comp.number == 1.0);
+    n.amountDiscount = jsonText(f[kDiscountType]) == QLatin1String("amount");
     const qint64 id = rawId ? static_cast<qint64>(*rawId) : 0;
     ResolutionCache::Entry& entry = cache.resolve(id, f[kProductRef], f[kProductLabel]);
-    line = finishLine(entry.resolved, n);
+    ProfitMarginPass::Line line = finishLine(entry.resolved, n);
     line.productRowHint = &entry.productRow;
     line.categoryRowHint = &entry.categoryRow;
-    return true;
+    return line;
 }
 
 // A line that cannot be read as it stands, the way the ticket reader keeps it: a placeholder
@@ -450,17 +340,17 @@ void unreadableLine(const Fields& f, ResolvedProduct& r, LineNumbers& n)
 {
     r = ResolvedProduct {};
     r.placeholder = true;
-    r.productId = f.at(kProductId).isDouble() ? static_cast<qint64>(f.at(kProductId).toDouble()) : 0;
+    r.productId = f[kProductId].kind == Kind::number ? static_cast<qint64>(f[kProductId].number) : 0;
     const Product placeholder = placeholderProductForLine(
-        { { QStringLiteral("product_ref"), jsonText(f.at(kProductRef)) }, { QStringLiteral("product_label"), jsonText(f.at(kProductLabel)) } });
+        { { QStringLiteral("product_ref"), jsonText(f[kProductRef]) }, { QStringLiteral("product_label"), jsonText(f[kProductLabel]) } });
     r.ref = placeholder.ref;
     r.label = placeholder.label;
     r.category = placeholder.category;
     n = LineNumbers {};
-    if (f.at(kVatRate).isDouble())
-        n.vatRate = f.at(kVatRate).toDouble();
-    n.quantity = lenientNumber(f.at(kQuantity)).value_or(1.0);
-    n.unitPriceTtc = lenientNumber(f.at(kUnitPrice)).value_or(0.0);
+    if (f[kVatRate].kind == Kind::number)
+        n.vatRate = f[kVatRate].number;
+    n.quantity = lenientNumber(f[kQuantity]).value_or(1.0);
+    n.unitPriceTtc = lenientNumber(f[kUnitPrice]).value_or(0.0);
 }
 
 std::optional<QString> optionalColumn(const Statement& st, int column)
@@ -592,32 +482,27 @@ QVariantMap ReportsStore::_profitMarginStatsInTxn(SqliteConnection& txn, const s
                 skipLines = true;
                 continue;
             }
-            if (st.integer(28) != 0) {
-                const QByteArrayView raw = st.utf8(29);
-                ProfitMarginPass::Line line;
-                bool read = false;
+            // A line that is not an object, or whose values are not what a line holds, is kept
+            // the way the ticket reader keeps it.
+            const QByteArrayView raw = st.integer(28) != 0 ? st.utf8(29) : QByteArrayView();
+            Fields fields;
+            const bool readable = st.integer(28) != 0 && readFields(std::string_view(raw.data(), size_t(raw.size())), fields);
+            std::optional<ProfitMarginPass::Line> line;
+            if (readable) {
                 try {
-                    read = readLineFast(std::string_view(raw.data(), size_t(raw.size())), cache, line);
+                    line = readLine(fields, cache);
                 } catch (const UnreadableLine&) {
-                    read = false; // the general reader below reads it again
-                }
-                if (read) {
-                    pass.addLine(line);
-                    continue;
+                    line.reset(); // a number that is not one: kept as below
                 }
             }
-            Fields fields;
-            const bool readable = st.integer(28) != 0 && readFields(st.text(29), fields);
+            if (line) {
+                pass.addLine(*line);
+                continue;
+            }
+            kWarning("PosDatabase") << "ticket" << localRef << "has an unreadable line; counted as a placeholder";
             ResolvedProduct resolved;
             LineNumbers numbers;
-            try {
-                if (!readable)
-                    throw UnreadableLine {};
-                readLine(fields, catalog, resolved, numbers);
-            } catch (const UnreadableLine&) {
-                kWarning("PosDatabase") << "ticket" << localRef << "has an unreadable line; counted as a placeholder";
-                unreadableLine(readable ? fields : Fields {}, resolved, numbers);
-            }
+            unreadableLine(readable ? fields : Fields {}, resolved, numbers);
             pass.addLine(finishLine(resolved, numbers));
         }
         return pass.result();

@@ -20,6 +20,8 @@ class PrinterService;
 class ShiftReportDocuments {
 public:
     explicit ShiftReportDocuments(PrinterService& printer);
+    // The printer the documents go to, for the drawer and the vouchers that go with them.
+    PrinterService& printer() const { return _printer; }
 
     // X (interim) or Z (closing) report of a shift and its report map.
     static QByteArray buildShiftReportBytes(const Shift& shift, const QVariantMap& report, const ReceiptSettings& settings,

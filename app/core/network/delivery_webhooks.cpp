@@ -291,7 +291,7 @@ MeshHttpResponse DeliveryWebhookService::handleDeliveryWebhook(const MeshHttpReq
         built = _writeOrder(provider, order, key);
     } catch (const std::exception& error) {
         const QString message = QString::fromUtf8(error.what());
-        kDebug("LanMeshServer") << "Delivery webhook (" + provider + ") error: " + message;
+        kWarning("LanMeshServer") << "Delivery webhook (" + provider + ") error: " + message;
         return refusal(500, "WEBHOOK_PROCESSING_FAILED", QStringLiteral("Erreur lors du traitement de la commande livraison : ") + message);
     }
     if (built.kitchenOrders.isEmpty() && built.tabRow.isEmpty()) {

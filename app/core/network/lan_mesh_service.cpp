@@ -1,5 +1,7 @@
 #include "core/network/lan_mesh_service.h"
 
+#include <stdexcept>
+
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -65,7 +67,7 @@ LanMeshService& LanMeshService::instance()
 }
 
 LanMeshService::LanMeshService(QObject* parent)
-    : LanMeshService(Services {}, Config {}, parent)
+    : LanMeshService(Services {&PosDatabase::instance(), &PreferenceStore::instance(), &SecureLocalVault::instance()}, Config {}, parent)
 {
     _config = configFromPreferences(preferences(), _config);
 }
@@ -75,6 +77,8 @@ LanMeshService::LanMeshService(Services services, Config config, QObject* parent
     , _services(std::move(services))
     , _config(config)
 {
+    if (!_services.database || !_services.preferences || !_services.vault)
+        throw std::invalid_argument("LanMeshService: the database, the preferences and the vault are required");
     if (_services.appVersion.isEmpty())
         _services.appVersion = QCoreApplication::applicationVersion();
     _masterPort = _config.port;
@@ -130,17 +134,17 @@ LanMeshService::Config LanMeshService::configFromPreferences(PreferenceStore& st
 
 PosDatabase& LanMeshService::database() const
 {
-    return _services.database ? *_services.database : PosDatabase::instance();
+    return *_services.database;
 }
 
 PreferenceStore& LanMeshService::preferences() const
 {
-    return _services.preferences ? *_services.preferences : PreferenceStore::instance();
+    return *_services.preferences;
 }
 
 SecureLocalVault& LanMeshService::vault() const
 {
-    return _services.vault ? *_services.vault : SecureLocalVault::instance();
+    return *_services.vault;
 }
 
 QString LanMeshService::_brandName() const

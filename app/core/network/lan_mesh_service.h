@@ -85,7 +85,9 @@ public:
         QString documentsDir; // media folders; empty: the user's documents folder
     };
 
-    // Collaborators; null ones fall back to the process's instances (settings: built-in values).
+    // Collaborators: the database, the preferences and the vault are required (the constructor
+    // throws std::invalid_argument without them); without settings the built-in values hold.
+    // The default constructor is the process's service, on the process's own.
     struct Services {
         PosDatabase* database = nullptr;
         PreferenceStore* preferences = nullptr;

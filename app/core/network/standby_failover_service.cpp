@@ -1,5 +1,7 @@
 #include "core/network/standby_failover_service.h"
 
+#include <stdexcept>
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -39,7 +41,8 @@ StandbyFailoverService& StandbyFailoverService::instance()
 }
 
 StandbyFailoverService::StandbyFailoverService(QObject* parent)
-    : StandbyFailoverService(Services {}, Config {}, parent)
+    : StandbyFailoverService(Services {&PosDatabase::instance(), &PreferenceStore::instance(), &SecureLocalVault::instance()}, Config {},
+        parent)
 {
 }
 
@@ -48,18 +51,20 @@ StandbyFailoverService::StandbyFailoverService(Services services, Config config,
     , _services(services)
     , _config(std::move(config))
 {
+    if (!_services.database || !_services.vault)
+        throw std::invalid_argument("StandbyFailoverService: the database and the vault are required");
 }
 
 StandbyFailoverService::~StandbyFailoverService() = default;
 
 PosDatabase& StandbyFailoverService::database() const
 {
-    return _services.database ? *_services.database : PosDatabase::instance();
+    return *_services.database;
 }
 
 SecureLocalVault& StandbyFailoverService::vault() const
 {
-    return _services.vault ? *_services.vault : SecureLocalVault::instance();
+    return *_services.vault;
 }
 
 void StandbyFailoverService::registerBundleRoute(LanMeshService& mesh, std::function<QByteArray()> networkSecret)
@@ -75,7 +80,7 @@ void StandbyFailoverService::registerBundleRoute(LanMeshService& mesh, std::func
                 return MeshHttpResponse::json(200, owner->database().standby().exportHotStandbyBundle(secret));
             } catch (const std::exception& error) {
                 const QString message = QString::fromUtf8(error.what());
-                kDebug("LanMeshServer") << "Hot-Standby bundle export error: " + message;
+                kWarning("LanMeshServer") << "Hot-Standby bundle export error: " + message;
                 return MeshHttpResponse::refusal(500, QStringLiteral("STANDBY_EXPORT_FAILED"),
                     QStringLiteral("Impossible d'exporter le bundle Hot-Standby : ") + message);
             }

@@ -31,6 +31,9 @@ class StandbyFailoverService : public QObject {
     Q_OBJECT
 
 public:
+    // The database and the vault are required (the constructor throws std::invalid_argument
+    // without them); without preferences the built-in miss limit holds. The default
+    // constructor is the process's service, on the process's own.
     struct Services {
         PosDatabase* database = nullptr;
         PreferenceStore* preferences = nullptr;

@@ -6,25 +6,15 @@
 
 #include <stdexcept>
 
-#include "core/database/pos_database.h"
 #include "app/models/pos_user.h"
 #include "core/database/people_store.h"
-#include "core/services/audit_service.h"
-#include "app/models/pos_user.h"
+#include "core/database/pos_database.h"
 
 namespace {
 
 // Fixed in every build: changing it invalidates every code already issued.
 constexpr char kHashPrefix[] = "KAVRI-ADMIN-RECOVERY-V01:";
 static_assert(sizeof(kHashPrefix) - 1 == 25);
-
-PosDatabase* g_database = nullptr;
-AdminRecoverySettings* g_settings = nullptr;
-
-PosDatabase& database()
-{
-    return g_database ? *g_database : PosDatabase::instance();
-}
 
 bool isPinOfDigits(const QString& pin)
 {
@@ -42,14 +32,10 @@ const QString kTooSimple = QStringLiteral("Code PIN trop simple ou interdit (év
 
 } // namespace
 
-void AdminRecoveryService::setDatabase(PosDatabase* db)
+AdminRecoveryService::AdminRecoveryService(PosDatabase& database, AdminRecoverySettings& settings)
+    : _database(database)
+    , _settings(settings)
 {
-    g_database = db;
-}
-
-void AdminRecoveryService::setSettings(AdminRecoverySettings* settings)
-{
-    g_settings = settings;
 }
 
 QString AdminRecoveryService::normalizeCode(const QString& code)
@@ -66,21 +52,19 @@ QString AdminRecoveryService::hashRecoveryCode(const QString& code)
 
 QString AdminRecoveryService::generateAndStoreRecoveryCode()
 {
-    if (!g_settings)
-        throw std::runtime_error("Réglages indisponibles : le code de récupération ne peut pas être enregistré.");
     QString code = QStringLiteral("KVR");
     for (int group = 0; group < 3; ++group) {
         code.append(u'-');
         for (int i = 0; i < 4; ++i)
             code.append(QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(32)]));
     }
-    g_settings->setAdminRecoveryCodeHash(hashRecoveryCode(code));
+    _settings.setAdminRecoveryCodeHash(hashRecoveryCode(code));
     return code;
 }
 
-bool AdminRecoveryService::verifyRecoveryCode(const QString& code)
+bool AdminRecoveryService::verifyRecoveryCode(const QString& code) const
 {
-    const QString stored = g_settings ? g_settings->adminRecoveryCodeHash().trimmed() : QString();
+    const QString stored = _settings.adminRecoveryCodeHash().trimmed();
     if (stored.isEmpty())
         return false;
     if (normalizeCode(code).size() < 8)
@@ -94,7 +78,7 @@ bool AdminRecoveryService::verifyRecoveryCode(const QString& code)
     return difference == 0;
 }
 
-AdminRecoveryVerification AdminRecoveryService::verifyRecoveryCredential(const QString& code)
+AdminRecoveryVerification AdminRecoveryService::verifyRecoveryCredential(const QString& code) const
 {
     if (code.trimmed().isEmpty())
         return {kEmptyCode, QStringLiteral("none"), false};
@@ -127,14 +111,14 @@ AdminPinResetResult AdminRecoveryService::resetAdminPinWithCredential(const QStr
         return {std::nullopt, kTooSimple, false};
     const AdminRecoveryVerification verification = verifyRecoveryCredential(code);
     if (!verification.ok) {
-        database().recordAudit(QStringLiteral("pin_recovery"), QStringLiteral("Tentative échouée de récupération PIN Administrateur"),
+        _database.recordAudit(QStringLiteral("pin_recovery"), QStringLiteral("Tentative échouée de récupération PIN Administrateur"),
             QStringLiteral("Système"), {.userRole = QStringLiteral("admin")});
         return {std::nullopt, verification.message, false};
     }
 
     // Any spelling of the administrator role that the station accepts.
     std::optional<PosUser> admin;
-    const QList<PosUser> users = database().people().getUsers();
+    const QList<PosUser> users = _database.people().getUsers();
     for (const PosUser& u : users)
         if (u.isAdmin() && u.isActive) {
             admin = u;
@@ -151,10 +135,10 @@ AdminPinResetResult AdminRecoveryService::resetAdminPinWithCredential(const QStr
 
     PosUser updated = admin->withNewPin(pin);
     updated.isActive = true;
-    if (database().people().updateUser(updated) == 0)
+    if (_database.people().updateUser(updated) == 0)
         throw std::runtime_error("compte administrateur introuvable lors de l'enregistrement");
-    g_settings->setAdminRecoveryCodeHash(QString());
-    database().recordAudit(QStringLiteral("pin_recovery"),
+    _settings.setAdminRecoveryCodeHash(QString());
+    _database.recordAudit(QStringLiteral("pin_recovery"),
         QStringLiteral("PIN Administrateur réinitialisé avec succès via Code de récupération unique (code consommé)"), updated.name,
         {.entityId = QString::number(updated.id), .entityType = QStringLiteral("user"), .userRole = QStringLiteral("admin")});
     return {updated.name,

@@ -31,23 +31,28 @@ struct AdminPinResetResult {
 // The one-time administrator recovery code "KVR-XXXX-XXXX-XXXX": shown once when generated,
 // kept only as a salted SHA-256 hash, and consumed by the reset of the administrator's PIN.
 // Neither the code nor a PIN is ever logged or stored in clear.
+//
+// Created once by the start-up over the tenant database and the settings store, and handed to
+// the recovery dialog and the setup wizard. UI thread. Both collaborators must outlive it.
 class AdminRecoveryService {
 public:
-    AdminRecoveryService() = delete;
+    AdminRecoveryService(PosDatabase& database, AdminRecoverySettings& settings);
+    AdminRecoveryService(const AdminRecoveryService&) = delete;
+    AdminRecoveryService& operator=(const AdminRecoveryService&) = delete;
 
     static constexpr char kAlphabet[] = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 
-    // Throws std::runtime_error when there is no settings store or it cannot store the hash.
-    static QString generateAndStoreRecoveryCode();
+    // Throws std::runtime_error when the settings store cannot store the hash.
+    QString generateAndStoreRecoveryCode();
     static QString hashRecoveryCode(const QString& code);
     static QString normalizeCode(const QString& code);
-    static bool verifyRecoveryCode(const QString& code);
-    static AdminRecoveryVerification verifyRecoveryCredential(const QString& code);
+    bool verifyRecoveryCode(const QString& code) const;
+    AdminRecoveryVerification verifyRecoveryCredential(const QString& code) const;
     // Database failures are thrown; the code stays valid then.
-    static AdminPinResetResult resetAdminPinWithCredential(const QString& code, const QString& newPin);
+    AdminPinResetResult resetAdminPinWithCredential(const QString& code, const QString& newPin);
     static bool isWeakOrSequentialPin(const QString& pin);
 
-    // Null means the process's database and no settings store (no code can exist).
-    static void setDatabase(PosDatabase* database);
-    static void setSettings(AdminRecoverySettings* settings);
+private:
+    PosDatabase& _database;
+    AdminRecoverySettings& _settings;
 };

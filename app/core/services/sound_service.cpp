@@ -106,11 +106,15 @@ struct SoundService::Player {
 
 SoundService& SoundService::instance()
 {
-    static SoundService service;
+    static SoundService service(PlatformChannels::instance());
     return service;
 }
 
-SoundService::SoundService(SoundServiceConfig config) : _config(std::move(config)) {}
+SoundService::SoundService(PlatformChannels& channels, SoundServiceConfig config)
+    : _channels(channels)
+    , _config(std::move(config))
+{
+}
 
 SoundService::~SoundService() = default;
 
@@ -122,7 +126,7 @@ void SoundService::setSettings(const SoundSettings& settings)
 
 PlatformChannels& SoundService::channels() const
 {
-    return _config.channels ? *_config.channels : PlatformChannels::instance();
+    return _channels;
 }
 
 bool SoundService::_isTestEnvironment() const

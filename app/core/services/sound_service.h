@@ -24,8 +24,6 @@ struct SoundServiceConfig {
     SoundSettings settings;
     // Sounds stay silent under the test-run flag; a test that exercises them clears it.
     bool testRun = qEnvironmentVariableIsSet("KAVRI_TEST_RUN");
-    // Registry whose "com.kavri.pos/audio" channel plays the sounds; null means the process's.
-    PlatformChannels* channels = nullptr;
     // Folder receiving assets/sounds/*.wav; empty means the application-support folder.
     QString assetRoot;
     // The system's command-line player, given the sound file as its last argument.
@@ -49,7 +47,9 @@ public:
 
     static SoundService& instance();
 
-    explicit SoundService(SoundServiceConfig config = SoundServiceConfig());
+    // `channels`: the registry whose "com.kavri.pos/audio" channel plays the sounds; it must
+    // outlive the service.
+    explicit SoundService(PlatformChannels& channels, SoundServiceConfig config = SoundServiceConfig());
     ~SoundService();
     SoundService(const SoundService&) = delete;
     SoundService& operator=(const SoundService&) = delete;
@@ -86,6 +86,7 @@ private:
     QString assetFolder() const;
     bool writeAssets();
 
+    PlatformChannels& _channels;
     SoundServiceConfig _config;
     bool _initialized = false;
     bool _useChannel = false;

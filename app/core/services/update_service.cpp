@@ -42,12 +42,12 @@ QList<qint64> semverParts(const QString& text)
 
 UpdateService& UpdateService::instance()
 {
-    static UpdateService* service = new UpdateService();  // lives as long as the process
+    static UpdateService* service = new UpdateService(PlatformChannels::instance(), PreferenceStore::instance());  // lives as long as the process
     return *service;
 }
 
-UpdateService::UpdateService(UpdateServiceConfig config, QObject* parent)
-    : QObject(parent), _config(std::move(config)), _network(new QNetworkAccessManager(this))
+UpdateService::UpdateService(PlatformChannels& channels, PreferenceStore& preferences, UpdateServiceConfig config, QObject* parent)
+    : QObject(parent), _channels(channels), _preferences(preferences), _config(std::move(config)), _network(new QNetworkAccessManager(this))
 {
 }
 
@@ -55,12 +55,12 @@ UpdateService::~UpdateService() = default;
 
 PlatformChannels& UpdateService::channels() const
 {
-    return _config.channels ? *_config.channels : PlatformChannels::instance();
+    return _channels;
 }
 
 PreferenceStore& UpdateService::preferences() const
 {
-    return _config.preferences ? *_config.preferences : PreferenceStore::instance();
+    return _preferences;
 }
 
 QString UpdateService::temporaryDirectory() const

@@ -24,10 +24,6 @@ inline constexpr char kReleaseSigningPublicKey[] = "08TFGrvs/yO/hBgZpZRPHXA/VZzc
 struct UpdateServiceConfig {
     // No timer is started under the test-run flag; a test that drives the timers clears it.
     bool testRun = qEnvironmentVariableIsSet("KAVRI_TEST_RUN");
-    // Registry and preference store to use; null means the process's.
-    PlatformChannels* channels = nullptr;
-    PreferenceStore* preferences = nullptr;
-
     // The key that the manifest and the package must be signed with; the release key unless a
     // test gives its own.
     QByteArray publicKey = QByteArray::fromBase64(kReleaseSigningPublicKey);
@@ -81,7 +77,10 @@ public:
 
     static UpdateService& instance();
 
-    explicit UpdateService(UpdateServiceConfig config = UpdateServiceConfig(), QObject* parent = nullptr);
+    // The registry (package information) and the preference store (update address, automatic
+    // checks) must outlive the service.
+    UpdateService(PlatformChannels& channels, PreferenceStore& preferences, UpdateServiceConfig config = UpdateServiceConfig(),
+        QObject* parent = nullptr);
     ~UpdateService() override;
 
     bool isChecking() const { return _isChecking; }
@@ -154,6 +153,8 @@ private:
     QString executablePath() const;
     void refuseInstall();
 
+    PlatformChannels& _channels;
+    PreferenceStore& _preferences;
     UpdateServiceConfig _config;
     QNetworkAccessManager* _network = nullptr;
     bool _isChecking = false;

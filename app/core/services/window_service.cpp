@@ -28,23 +28,23 @@ QString describe(const PlatformReply& reply)
 
 WindowService& WindowService::instance()
 {
-    static WindowService* service = new WindowService();  // lives as long as the process
+    static WindowService* service = new WindowService(PlatformChannels::instance(), PreferenceStore::instance());  // lives as long as the process
     return *service;
 }
 
-WindowService::WindowService(WindowServiceConfig config, QObject* parent)
-    : QObject(parent), _config(config)
+WindowService::WindowService(PlatformChannels& channels, PreferenceStore& preferences, WindowServiceConfig config, QObject* parent)
+    : QObject(parent), _channels(channels), _preferences(preferences), _config(config)
 {
 }
 
 PlatformChannels& WindowService::channels() const
 {
-    return _config.channels ? *_config.channels : PlatformChannels::instance();
+    return _channels;
 }
 
 PreferenceStore& WindowService::preferences() const
 {
-    return _config.preferences ? *_config.preferences : PreferenceStore::instance();
+    return _preferences;
 }
 
 bool WindowService::askWindow(bool* fullScreen) const

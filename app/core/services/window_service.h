@@ -10,9 +10,6 @@ struct WindowServiceConfig {
     // The window is left as the host made it under the test-run flag; a test that drives a
     // window clears it.
     bool testRun = qEnvironmentVariableIsSet("KAVRI_TEST_RUN");
-    // Registry and preference store to use; null means the process's.
-    PlatformChannels* channels = nullptr;
-    PreferenceStore* preferences = nullptr;
     // Window managers apply a full-screen change a moment after it is asked for; the window is
     // asked for its real mode once this time has passed.
     int settleMilliseconds = 150;
@@ -31,7 +28,10 @@ public:
 
     static WindowService& instance();
 
-    explicit WindowService(WindowServiceConfig config = WindowServiceConfig(), QObject* parent = nullptr);
+    // The registry (window manager channel) and the preference store (the remembered mode) must
+    // outlive the service.
+    WindowService(PlatformChannels& channels, PreferenceStore& preferences, WindowServiceConfig config = WindowServiceConfig(),
+        QObject* parent = nullptr);
 
     bool isFullScreen() const { return _isFullScreen; }
     bool isBusy() const { return _busy; }
@@ -50,6 +50,8 @@ private:
     PreferenceStore& preferences() const;
     bool askWindow(bool* fullScreen) const;
 
+    PlatformChannels& _channels;
+    PreferenceStore& _preferences;
     WindowServiceConfig _config;
     bool _isFullScreen = false;
     bool _busy = false;

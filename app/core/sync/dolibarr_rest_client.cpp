@@ -58,7 +58,7 @@ void DolibarrRestClient::setProxy(const QNetworkProxy& proxy)
 QNetworkAccessManager& DolibarrRestClient::_manager()
 {
     if (!_network) {
-        _network = PosHttpOverrides::createHttpClient(this);
+        _network = PosHttpOverrides::createHttpClient(this, [this] { return _overrides; });
         if (_proxy)
             _network->setProxy(*_proxy);
     }

@@ -22,6 +22,8 @@ class QNetworkAccessManager;
 //
 // UI thread; the futures finish there. The resolver and the proxy can be replaced so that
 // tests reach a fake server on 127.0.0.1 while the address rule still sees a LAN address.
+class PosHttpOverrides;
+
 class DolibarrRestClient : public QObject {
     Q_OBJECT
 
@@ -45,6 +47,10 @@ public:
     // Null restores the system resolver.
     void setResolver(Resolver resolver);
     void setProxy(const QNetworkProxy& proxy);
+    // The certificate policy the start-up hands over (not owned; null: failures are refused as
+    // usual). Read at each failure, so it may be set or taken back at any time.
+    void setHttpOverrides(PosHttpOverrides* overrides) { _overrides = overrides; }
+    PosHttpOverrides* httpOverrides() const { return _overrides; }
 
     QFuture<Reply> get(const QUrl& url, const QString& apiKey, int timeoutMs, bool allowLanHttp);
 
@@ -57,4 +63,5 @@ private:
     Resolver _resolver;
     std::optional<QNetworkProxy> _proxy;
     QNetworkAccessManager* _network = nullptr;
+    PosHttpOverrides* _overrides = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "core/sync/dolibarr_sync_service.h"
 
+#include <stdexcept>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
@@ -43,7 +45,11 @@ SyncQueueItem SyncQueueItem::fromRow(const QVariantMap& row)
 
 DolibarrSyncService& DolibarrSyncService::instance()
 {
-    static DolibarrSyncService service;
+    static DolibarrSyncService& service = []() -> DolibarrSyncService& {
+        static DolibarrSyncService process;
+        process.setDatabase(&PosDatabase::instance());
+        return process;
+    }();
     return service;
 }
 
@@ -113,7 +119,15 @@ void DolibarrSyncService::setDatabase(PosDatabase* database)
 PosDatabase& DolibarrSyncService::database() const
 {
     std::lock_guard guard(_mutex);
-    return _database ? *_database : PosDatabase::instance();
+    if (!_database)
+        throw std::runtime_error("Synchronisation ERP : aucune base de données n'est liée à ce service.");
+    return *_database;
+}
+
+PosDatabase* DolibarrSyncService::givenDatabase() const
+{
+    std::lock_guard guard(_mutex);
+    return _database;
 }
 
 void DolibarrSyncService::bindSettings(StationSettings& settings)
@@ -170,7 +184,7 @@ void DolibarrSyncService::_refreshFromSettings()
     link.mobilePaymentId = s.dolibarrMobilePaymentId();
     link.voucherPaymentId = s.dolibarrVoucherPaymentId();
     const QString host = QUrl(normalizeDolibarrUrl(link.dolibarrUrl)).host();
-    if (PosHttpOverrides* overrides = PosHttpOverrides::current())
+    if (PosHttpOverrides* overrides = _client->httpOverrides())
         link.tlsPinnedSha256 = overrides->pinnedFingerprint(host);
     setLinkSettings(link);
 }
@@ -344,7 +358,7 @@ bool DolibarrSyncService::checkConnectionBlocking(bool triggerAutoSync)
                 online = status == 200 || status == 404;
             }
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Connection check failed:" << error.what();
+            kWarning("DolibarrSyncService") << "Connection check failed:" << error.what();
             online = false;
         }
         _isOnline = online;
@@ -356,7 +370,7 @@ bool DolibarrSyncService::checkConnectionBlocking(bool triggerAutoSync)
         _notifyStatus(QStringLiteral("Vérification connexion : ") + (online ? QStringLiteral("En ligne") : QStringLiteral("Hors-ligne")));
         return online;
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Connection check error:" << error.what();
+        kWarning("DolibarrSyncService") << "Connection check error:" << error.what();
         return _isOnline = false;
     }
 }
@@ -382,7 +396,7 @@ bool DolibarrSyncService::testConnectionParams(const QString& address, const QSt
         const int status = _http.send("GET", QUrl(base + QStringLiteral("/products?limit=1")), headers, std::nullopt, kProbeTimeoutMs, allowLan).status;
         return status == 200 || status == 404;
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Connection test failed:" << error.what();
+        kWarning("DolibarrSyncService") << "Connection test failed:" << error.what();
         return false;
     }
 }
@@ -421,7 +435,7 @@ QFuture<bool> DolibarrSyncService::syncAllWith(const std::optional<QString>& url
                 try {
                     _notifyStatus(message);
                 } catch (const std::exception& error) {
-                    kDebug("DolibarrSyncService") << "Status error:" << error.what();
+                    kWarning("DolibarrSyncService") << "Status error:" << error.what();
                 }
             });
             return QtFuture::makeReadyFuture(false);
@@ -470,13 +484,13 @@ bool DolibarrSyncService::_syncAllUnlocked()
                 if (!warehouses.isEmpty())
                     database().stock().upsertWarehouses(warehouses);
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Warehouses not refreshed:" << error.what();
+                kWarning("DolibarrSyncService") << "Warehouses not refreshed:" << error.what();
                 warehouses.clear();
             }
             try {
                 banks = fetchBankAccounts();
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Bank accounts not refreshed:" << error.what();
+                kWarning("DolibarrSyncService") << "Bank accounts not refreshed:" << error.what();
                 banks.clear();
             }
             _pullCategoriesUnlocked();
@@ -499,18 +513,18 @@ bool DolibarrSyncService::_syncAllUnlocked()
             done = true;
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Synchronisation error:" << error.what();
+        kWarning("DolibarrSyncService") << "Synchronisation error:" << error.what();
         try {
             _notifyStatus(QStringLiteral("Erreur de synchronisation : ") + QString::fromUtf8(error.what()));
         } catch (const std::exception& notifyError) {
-            kDebug("DolibarrSyncService") << "Status error:" << notifyError.what();
+            kWarning("DolibarrSyncService") << "Status error:" << notifyError.what();
         }
     }
     _isSyncing = false;
     try {
         _notifyStatus();
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Status error:" << error.what();
+        kWarning("DolibarrSyncService") << "Status error:" << error.what();
     }
     return done;
 }

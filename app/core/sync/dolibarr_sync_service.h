@@ -136,9 +136,12 @@ public:
     DolibarrRestClient& restClient() const { return *_client; }
     // The client of every other request (tests give it their resolver and proxy).
     DolibarrHttp& http() { return _http; }
-    // The database the link reads and writes; the process database until set.
+    // The database the link reads and writes (the process's service starts on the process's
+    // database). database() throws std::runtime_error while none is given; givenDatabase() is
+    // the one given, or null.
     void setDatabase(PosDatabase* database);
     PosDatabase& database() const;
+    PosDatabase* givenDatabase() const;
     // Follows the settings store from now on (UI thread): address, key (the vault's when the
     // store has none), warehouse, modes, VAT. The walk-in id the link detects is saved there.
     void bindSettings(StationSettings& settings);

@@ -108,7 +108,7 @@ std::optional<QMap<QString, QString>> DolibarrSyncService::fetchCompanyLegalProf
             {QStringLiteral("companyIce"), ice},
         };
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Legal profile unavailable:" << error.what();
+        kWarning("DolibarrSyncService") << "Legal profile unavailable:" << error.what();
         return std::nullopt;
     }
 }

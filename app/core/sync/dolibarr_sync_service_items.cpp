@@ -395,7 +395,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                     : std::optional<QString>(record.value(QStringLiteral("description")).toString());
                 return {intOf(record.value(QStringLiteral("id"))), description};
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Product lookup failed:" << error.what();
+                kWarning("DolibarrSyncService") << "Product lookup failed:" << error.what();
                 return {0, std::nullopt};
             }
         };
@@ -495,7 +495,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                         if (const std::optional<QJsonArray> rows = list.status == 200 ? listOf(list) : std::nullopt; rows && !rows->isEmpty())
                             erpId = intOf(rows->first().toObject().value(QStringLiteral("id")).toVariant());
                     } catch (const std::exception& error) {
-                        kDebug("DolibarrSyncService") << "Product filter lookup failed:" << error.what();
+                        kWarning("DolibarrSyncService") << "Product filter lookup failed:" << error.what();
                     }
                 }
             }
@@ -524,7 +524,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                                 {QStringLiteral("type"), 0}, {QStringLiteral("movementlabel"), QStringLiteral("Stock Initial POS")}, {QStringLiteral("price"), price}}));
                         sent = movement.status == 200 || movement.status == 201;
                     } catch (const std::exception& error) {
-                        kDebug("DolibarrSyncService") << "Initial stock not sent:" << error.what();
+                        kWarning("DolibarrSyncService") << "Initial stock not sent:" << error.what();
                     }
                     if (!sent)
                         db.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("stock_movement"),
@@ -565,7 +565,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                         remoteDescription = record.value(QStringLiteral("description")).toString();
                 }
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Product description unread:" << error.what();
+                kWarning("DolibarrSyncService") << "Product description unread:" << error.what();
             }
         }
         if (id >= kTemp) {
@@ -668,7 +668,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                     productId = found;
                 }
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Product lookup failed:" << error.what();
+                kWarning("DolibarrSyncService") << "Product lookup failed:" << error.what();
             }
         }
         if (std::abs(qty) < 0.0001)
@@ -696,7 +696,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                             return Outcome::completed;
                     }
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Movement search failed:" << error.what();
+                kWarning("DolibarrSyncService") << "Movement search failed:" << error.what();
             }
         }
         const QByteArray body = compact({{QStringLiteral("product_id"), *productId}, {QStringLiteral("warehouse_id"), warehouse}, {QStringLiteral("qty"), qty},
@@ -712,13 +712,13 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                         try {
                             db.writer()->execute(QStringLiteral("UPDATE products SET is_service = 0 WHERE id = ?"), {*productId});
                         } catch (const std::exception& error) {
-                            kDebug("DolibarrSyncService") << "Local service flag kept:" << error.what();
+                            kWarning("DolibarrSyncService") << "Local service flag kept:" << error.what();
                         }
                         reply = s._post(run.base + QStringLiteral("/stockmovements"), run.headers, 8000, body);
                     }
                 }
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Service conversion failed:" << error.what();
+                kWarning("DolibarrSyncService") << "Service conversion failed:" << error.what();
             }
         }
         if (reply.status == 200 || reply.status == 201) {
@@ -765,7 +765,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                 if (const std::optional<QVariantMap> found = firstInvoice(filter))
                     invoiceId = intOf(found->value(QStringLiteral("id")));
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Invoice search failed:" << error.what();
+                kWarning("DolibarrSyncService") << "Invoice search failed:" << error.what();
             }
         }
         if (invoiceId < 1)
@@ -805,7 +805,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                 creditStatus = intOf(found->contains(QStringLiteral("statut")) ? found->value(QStringLiteral("statut")) : found->value(QStringLiteral("fk_statut")));
             }
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Credit note search failed:" << error.what();
+            kWarning("DolibarrSyncService") << "Credit note search failed:" << error.what();
         }
 
         QJsonArray lines;
@@ -866,7 +866,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                 if (reply.status == 200)
                     return s._extractEffectiveRemoteStock(objectOf(reply), warehouse);
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Stock unread:" << error.what();
+                kWarning("DolibarrSyncService") << "Stock unread:" << error.what();
             }
             return std::nullopt;
         };
@@ -915,7 +915,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                             const DolibarrHttpReply answer = s._post(run.base + QStringLiteral("/stockmovements"), run.headers, 6000, compact(movement));
                             sent = answer.status == 200 || answer.status == 201;
                         } catch (const std::exception& error) {
-                            kDebug("DolibarrSyncService") << "Restock not sent:" << error.what();
+                            kWarning("DolibarrSyncService") << "Restock not sent:" << error.what();
                         }
                         // The goods must come back: a restock the ERP did not take is queued.
                         if (!sent)
@@ -1111,7 +1111,7 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
                     due = derived;
             }
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Settled invoice unread:" << error.what();
+            kWarning("DolibarrSyncService") << "Settled invoice unread:" << error.what();
         }
         candidates.append({due, *invoiceId});
     }
@@ -1188,7 +1188,7 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
                 return result;
             }
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Distributed payment failed:" << error.what();
+            kWarning("DolibarrSyncService") << "Distributed payment failed:" << error.what();
         }
     }
     double total = 0;
@@ -1250,7 +1250,7 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::postCustomerInvo
         visible.excessAmount = result.excessAmount;
         return visible;
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Credit payment failed:" << error.what();
+        kWarning("DolibarrSyncService") << "Credit payment failed:" << error.what();
         return none;
     }
 }

@@ -101,7 +101,7 @@ Customer DolibarrSyncService::createCustomer(const QString& name, const QString&
             }
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Customer kept locally:" << error.what();
+        kWarning("DolibarrSyncService") << "Customer kept locally:" << error.what();
     }
     db.people().upsertCustomers({customer});
     if (!created)
@@ -172,7 +172,7 @@ std::optional<Supplier> DolibarrSyncService::createSupplier(const Supplier& draf
             kDebug("DolibarrSyncService") << "Supplier not created in the ERP, HTTP" << reply.status << "- kept locally";
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Supplier creation failed, kept locally:" << error.what();
+        kWarning("DolibarrSyncService") << "Supplier creation failed, kept locally:" << error.what();
     }
     // Kept under a fresh temporary id with its queued create, in one transaction.
     return db.people().createLocalSupplier(draft);
@@ -233,7 +233,7 @@ DolibarrWarehouse DolibarrSyncService::createWarehouse(const QString& labelText,
             }
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Warehouse kept locally:" << error.what();
+        kWarning("DolibarrSyncService") << "Warehouse kept locally:" << error.what();
     }
     DolibarrWarehouse warehouse;
     warehouse.id = id;
@@ -293,7 +293,7 @@ QFuture<bool> DolibarrSyncService::executeStockTransfer(const QString& labelText
         try {
             product = db.catalog().getProductById(productId);
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Transferred product unreadable:" << error.what();
+            kWarning("DolibarrSyncService") << "Transferred product unreadable:" << error.what();
         }
         const QString ref = product ? product->ref : QString();
         const QString outLabel = label + QStringLiteral(" (Sortie vers Entrepôt #%1)").arg(toWarehouseId);
@@ -311,7 +311,7 @@ QFuture<bool> DolibarrSyncService::executeStockTransfer(const QString& labelText
                                 {QStringLiteral("type"), type}, {QStringLiteral("movementlabel"), movementLabel}}));
                         return reply.status == 200 || reply.status == 201;
                     } catch (const std::exception& error) {
-                        kDebug("DolibarrSyncService") << "Transfer leg not sent:" << error.what();
+                        kWarning("DolibarrSyncService") << "Transfer leg not sent:" << error.what();
                         return false;
                     }
                 };
@@ -319,7 +319,7 @@ QFuture<bool> DolibarrSyncService::executeStockTransfer(const QString& labelText
                 inAccepted = leg(toWarehouseId, quantity, 0, inLabel);
             }
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Transfer sent without the ERP:" << error.what();
+            kWarning("DolibarrSyncService") << "Transfer sent without the ERP:" << error.what();
         }
         if (product) {
             const QString operatorName = linkSettings().stationName.trimmed().isEmpty() ? QStringLiteral("POS") : linkSettings().stationName.trimmed();
@@ -342,7 +342,7 @@ QFuture<bool> DolibarrSyncService::executeStockTransfer(const QString& labelText
         try {
             _notifyStatus();
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Status error:" << error.what();
+            kWarning("DolibarrSyncService") << "Status error:" << error.what();
         }
         return true;
     });

@@ -227,7 +227,7 @@ void DolibarrSyncService::_linkProductToDolibarrCategory(const QString& base, co
             }
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Category link failed:" << error.what();
+        kWarning("DolibarrSyncService") << "Category link failed:" << error.what();
     }
 }
 
@@ -252,7 +252,7 @@ std::optional<qint64> DolibarrSyncService::_lookupRemoteCategoryId(const QString
                 return id;
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Category lookup failed:" << error.what();
+        kWarning("DolibarrSyncService") << "Category lookup failed:" << error.what();
     }
     return std::nullopt;
 }
@@ -294,7 +294,7 @@ void DolibarrSyncService::_uploadProductImageIfLocal(const QString& base, const 
             + ",\"subdir\":\"\",\"filecontent\":\"" + bytes.toBase64() + "\",\"fileencoding\":\"base64\",\"overwriteifexists\":1}";
         _post(base + QStringLiteral("/documents/upload"), headers, 10000, body);
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Photo upload failed:" << error.what();
+        kWarning("DolibarrSyncService") << "Photo upload failed:" << error.what();
     }
 }
 
@@ -322,7 +322,7 @@ std::optional<qint64> DolibarrSyncService::_lookupRemoteThirdpartyByName(const Q
                 return id;
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Thirdparty lookup failed:" << error.what();
+        kWarning("DolibarrSyncService") << "Thirdparty lookup failed:" << error.what();
     }
     return std::nullopt;
 }
@@ -494,7 +494,7 @@ void DolibarrSyncService::_pullProductsUnlocked()
                 return;
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Product pull stopped:" << error.what();
+        kWarning("DolibarrSyncService") << "Product pull stopped:" << error.what();
     }
 }
 
@@ -511,7 +511,7 @@ std::optional<Product> DolibarrSyncService::fetchSingleProduct(qint64 productId)
         if (reply.status == 200 && document.isObject())
             return parseDolibarrProduct(document.object().toVariantMap());
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Product read failed:" << error.what();
+        kWarning("DolibarrSyncService") << "Product read failed:" << error.what();
     }
     return std::nullopt;
 }
@@ -547,7 +547,7 @@ std::optional<Product> DolibarrSyncService::fetchProductByBarcodeOrRef(const QSt
                 return product;
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Product lookup failed:" << error.what();
+        kWarning("DolibarrSyncService") << "Product lookup failed:" << error.what();
     }
     return std::nullopt;
 }
@@ -592,7 +592,7 @@ std::optional<QHash<qint64, double>> DolibarrSyncService::fetchWarehouseProductS
                 break;
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Warehouse stock read stopped:" << error.what();
+        kWarning("DolibarrSyncService") << "Warehouse stock read stopped:" << error.what();
         if (quantities.isEmpty())
             return std::nullopt;
     }

@@ -132,7 +132,7 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
                 }
             }
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Category queue unreadable:" << error.what();
+            kWarning("DolibarrSyncService") << "Category queue unreadable:" << error.what();
         }
 
         const QList<PosCategory> initial = db.catalog().getAllCategoriesList();
@@ -217,7 +217,7 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
             }
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Category pull stopped:" << error.what();
+        kWarning("DolibarrSyncService") << "Category pull stopped:" << error.what();
     }
 }
 
@@ -271,7 +271,7 @@ void DolibarrSyncService::_pullCustomersUnlocked()
                 break;
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Invoice balances incomplete:" << error.what();
+        kWarning("DolibarrSyncService") << "Invoice balances incomplete:" << error.what();
     }
 
     QList<Customer> pulled;
@@ -303,7 +303,7 @@ void DolibarrSyncService::_pullCustomersUnlocked()
                 break;
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Customer pull stopped:" << error.what();
+        kWarning("DolibarrSyncService") << "Customer pull stopped:" << error.what();
     }
     if (!pulled.isEmpty())
         reconcileDolibarrDefaultClientId(pulled);
@@ -344,7 +344,7 @@ void DolibarrSyncService::_pullSuppliersUnlocked()
                 return;
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Supplier pull stopped:" << error.what();
+        kWarning("DolibarrSyncService") << "Supplier pull stopped:" << error.what();
     }
 }
 
@@ -380,7 +380,7 @@ QList<Record> readPagedList(const DolibarrSyncService& service, const QString& b
                 return records;
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "List read failed:" << resource << error.what();
+        kWarning("DolibarrSyncService") << "List read failed:" << resource << error.what();
         return {};
     }
     return {};
@@ -487,7 +487,7 @@ qint64 DolibarrSyncService::_resolveDefaultWalkInSocId()
             }
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Walk-in customer unresolved:" << error.what();
+        kWarning("DolibarrSyncService") << "Walk-in customer unresolved:" << error.what();
     }
     return linkSettings().dolibarrDefaultClientId;
 }

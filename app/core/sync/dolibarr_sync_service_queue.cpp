@@ -254,11 +254,11 @@ std::optional<QString> DolibarrSyncService::_dispatchQueueItem(const SyncQueueIt
         }
     } catch (const std::exception& error) {
         const QString message = QString::fromUtf8(error.what());
-        kDebug("DolibarrSyncService") << "Queue item" << item.id << "failed:" << message;
+        kWarning("DolibarrSyncService") << "Queue item" << item.id << "failed:" << message;
         try {
             db.syncQueue().recordSyncItemError(item.id, message, false, exceptionRetryDelaySeconds(item.retryCount));
         } catch (const std::exception& recordError) {
-            kDebug("DolibarrSyncService") << "Queue error not recorded:" << recordError.what();
+            kWarning("DolibarrSyncService") << "Queue error not recorded:" << recordError.what();
         }
         return message;
     }

@@ -137,7 +137,7 @@ QString DolibarrSyncService::computeRealtimeAuthToken(const QString& tenantText)
     try {
         return store ? store(tenant) : defaultTokenStore(tenant);
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Relay token unavailable:" << error.what();
+        kWarning("DolibarrSyncService") << "Relay token unavailable:" << error.what();
         return QString();
     }
 }
@@ -181,7 +181,7 @@ void DolibarrSyncService::broadcastRealtimeStockEvent(const QString& reason, std
             try {
                 product = database().catalog().getProductById(*productId);
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Relay product unreadable:" << error.what();
+                kWarning("DolibarrSyncService") << "Relay product unreadable:" << error.what();
             }
         }
         const QString tenant = extractTenantFromUrl(base, link.activeTenantSlug);
@@ -212,7 +212,7 @@ void DolibarrSyncService::broadcastRealtimeStockEvent(const QString& reason, std
             {"Authorization", "Bearer " + token.toUtf8()}, {"Content-Type", "application/json"}};
         _http.send("POST", url, headers, QJsonDocument(event).toJson(QJsonDocument::Compact), 2000, false, false);
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Relay announcement dropped:" << error.what();
+        kWarning("DolibarrSyncService") << "Relay announcement dropped:" << error.what();
     }
 }
 
@@ -247,7 +247,7 @@ QList<QVariantMap> DolibarrSyncService::checkRealtimeStockEventsUnverified(qint6
             if (value.isObject())
                 events.append(normalizeRealtimeEvent(value.toObject().toVariantMap()));
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Relay poll failed:" << error.what();
+        kWarning("DolibarrSyncService") << "Relay poll failed:" << error.what();
         events.clear();
     }
     return events;
@@ -324,7 +324,7 @@ QList<qint64> DolibarrSyncService::checkRecentStockMovements()
         }
         _lastStockMovementId = newest;
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Stock movement watch failed:" << error.what();
+        kWarning("DolibarrSyncService") << "Stock movement watch failed:" << error.what();
         ids.clear();
     }
     return ids;

@@ -494,7 +494,7 @@ std::optional<QString> DolibarrSyncService::registerInvoicePayments(const SaleOr
                                 return true;
                         }
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Invoice payments unread:" << error.what();
+                kWarning("DolibarrSyncService") << "Invoice payments unread:" << error.what();
             }
             return false;
         };
@@ -528,7 +528,7 @@ std::optional<QString> DolibarrSyncService::registerInvoicePayments(const SaleOr
         }
         return std::nullopt;
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << QStringLiteral("Payment registration error for invoice %1: %2").arg(invoiceId).arg(QString::fromUtf8(error.what()));
+        kWarning("DolibarrSyncService") << QStringLiteral("Payment registration error for invoice %1: %2").arg(invoiceId).arg(QString::fromUtf8(error.what()));
         return QString::fromUtf8(error.what());
     }
 }
@@ -552,7 +552,7 @@ std::optional<qint64> DolibarrSyncService::resolveErpProductId(const Product& pr
         try {
             return step();
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Product lookup failed:" << error.what();
+            kWarning("DolibarrSyncService") << "Product lookup failed:" << error.what();
             return std::nullopt;
         }
     };
@@ -685,7 +685,7 @@ QJsonArray DolibarrSyncService::buildInvoiceLines(const SaleOrder& sale, bool is
                                                             "AND (local_id = ? OR local_id = ?)"),
                             {QString::number(product.id), QString::number(*erpId)});
                 } catch (const std::exception& error) {
-                    kDebug("DolibarrSyncService") << "Product not re-keyed:" << error.what();
+                    kWarning("DolibarrSyncService") << "Product not re-keyed:" << error.what();
                 }
             }
         }
@@ -706,7 +706,7 @@ QJsonArray DolibarrSyncService::buildInvoiceLines(const SaleOrder& sale, bool is
                             if (const std::optional<double> stock = _extractEffectiveRemoteStock(objectOf(reply), warehouse))
                                 ledger.remoteStockBefore.insert(stockId, *stock);
                     } catch (const std::exception& error) {
-                        kDebug("DolibarrSyncService") << "Stock before not read:" << error.what();
+                        kWarning("DolibarrSyncService") << "Stock before not read:" << error.what();
                     }
                 }
             }
@@ -735,7 +735,7 @@ void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, c
                 if (const std::optional<QJsonArray> list = listOf(reply); list && !list->isEmpty())
                     return;
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Stock movement search failed:" << error.what();
+            kWarning("DolibarrSyncService") << "Stock movement search failed:" << error.what();
         }
     }
     const bool isRefund = sale.isRefund() || sale.totalTtc < 0;
@@ -760,7 +760,7 @@ void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, c
             db.writer()->execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), {remote + (pending - quantity), productId});
             db.notifyStockUpdated();
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Local stock not refreshed:" << error.what();
+            kWarning("DolibarrSyncService") << "Local stock not refreshed:" << error.what();
         }
     };
     const auto post = [&](qint64 productId, double qty, const QString& label, double price) {
@@ -770,7 +770,7 @@ void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, c
             const DolibarrHttpReply reply = _post(run.base + QStringLiteral("/stockmovements"), run.headers, 6000, compact(body));
             return reply.status == 200 || reply.status == 201;
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Stock movement not sent:" << error.what();
+            kWarning("DolibarrSyncService") << "Stock movement not sent:" << error.what();
             return false;
         }
     };
@@ -790,7 +790,7 @@ void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, c
                 if (reply.status == 200)
                     after = _extractEffectiveRemoteStock(objectOf(reply), warehouseId);
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Stock after not read:" << error.what();
+                kWarning("DolibarrSyncService") << "Stock after not read:" << error.what();
             }
             if (before && after && std::abs(*after - *before) >= 0.001) {
                 setLocalStock(productId, *after, quantity);
@@ -801,7 +801,7 @@ void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, c
                     if (const std::optional<Product> remote = fetchSingleProduct(productId))
                         setLocalStock(productId, remote->stockReel, quantity);
                 } catch (const std::exception& error) {
-                    kDebug("DolibarrSyncService") << "Product not read back:" << error.what();
+                    kWarning("DolibarrSyncService") << "Product not read back:" << error.what();
                 }
             } else {
                 queueMovement(productId, quantity, label, 0.0);
@@ -815,7 +815,7 @@ void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, c
             rows = db.writer()->query(
                 QStringLiteral("SELECT product_id, quantity, cost_price_ht FROM product_returns WHERE sale_order_id = ? AND is_restocked = 1"), {sale.id});
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Restocked returns unreadable:" << error.what();
+            kWarning("DolibarrSyncService") << "Restocked returns unreadable:" << error.what();
             return;
         }
         const QString label = QStringLiteral("Avoir partiel POS (") + sale.localRef + u')';
@@ -931,7 +931,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
                 else if (reply.status == 409)
                     created = _lookupRemoteThirdpartyByName(run.base, run.headers, customer->name.trimmed(), 1);
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Offline customer not created:" << error.what();
+                kWarning("DolibarrSyncService") << "Offline customer not created:" << error.what();
             }
             if (!created || *created < 1)
                 return fail(QStringLiteral("Impossible de synchroniser le client hors-ligne #%1 (%2) sur Dolibarr avant la facture.")
@@ -946,7 +946,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
                                                     "AND (local_id = ? OR local_id = ?)"),
                     {QString::number(temporary), QString::number(*created)});
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Customer create item not removed:" << error.what();
+                kWarning("DolibarrSyncService") << "Customer create item not removed:" << error.what();
             }
             sale.customerId = *created;
         }
@@ -971,7 +971,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
                 if (!rows.isEmpty())
                     sourceInvoice = intOf(rows.first().value(QStringLiteral("dolibarr_invoice_id")));
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Source ticket unreadable:" << error.what();
+                kWarning("DolibarrSyncService") << "Source ticket unreadable:" << error.what();
             }
             const QString sanitizedStem = sanitizeSqlFilterValue(stem);
             if (sourceInvoice < 1 && !sanitizedStem.isEmpty()) {
@@ -994,7 +994,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
                                 }
                             }
                 } catch (const std::exception& error) {
-                    kDebug("DolibarrSyncService") << "Source invoice search failed:" << error.what();
+                    kWarning("DolibarrSyncService") << "Source invoice search failed:" << error.what();
                 }
             }
         }
@@ -1048,7 +1048,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
                 return;
             }
         } catch (const std::exception& error) {
-            kDebug("DolibarrSyncService") << "Invoice search failed:" << error.what();
+            kWarning("DolibarrSyncService") << "Invoice search failed:" << error.what();
         }
     };
     const QString sanitizedId = sanitizeSqlFilterValue(sale.id.trimmed());
@@ -1124,7 +1124,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
                     alreadyValid = intOf(invoice.contains(QStringLiteral("statut")) ? invoice.value(QStringLiteral("statut")) : invoice.value(QStringLiteral("fk_statut"))) >= 1;
                 }
             } catch (const std::exception& error) {
-                kDebug("DolibarrSyncService") << "Invoice state unreadable:" << error.what();
+                kWarning("DolibarrSyncService") << "Invoice state unreadable:" << error.what();
             }
             if (!alreadyValid) {
                 const QString message = QStringLiteral("Facture #%1 créée mais échec validation (HTTP %2) : %3")
@@ -1158,7 +1158,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
                 ref = remote;
         }
     } catch (const std::exception& error) {
-        kDebug("DolibarrSyncService") << "Invoice reference unread:" << error.what();
+        kWarning("DolibarrSyncService") << "Invoice reference unread:" << error.what();
     }
     db.sales().markSaleSynced(sale.id, match.id, ref);
     // This ticket's own change is no longer pending.

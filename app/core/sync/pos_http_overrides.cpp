@@ -14,8 +14,6 @@
 
 namespace {
 
-PosHttpOverrides* g_current = nullptr;
-
 // The failures a self-signed certificate of a LAN server produces; anything else (expired,
 // revoked, malformed, ...) is refused whatever the settings say.
 bool isSelfSignedFailure(const QSslError& error)
@@ -41,21 +39,12 @@ PosHttpOverrides::PosHttpOverrides(StationSettings& settings, PreferenceStore& p
 {
 }
 
-PosHttpOverrides* PosHttpOverrides::current()
-{
-    return g_current;
-}
-
-void PosHttpOverrides::install(PosHttpOverrides* overrides)
-{
-    g_current = overrides;
-}
-
-QNetworkAccessManager* PosHttpOverrides::createHttpClient(QObject* parent)
+QNetworkAccessManager* PosHttpOverrides::createHttpClient(QObject* parent, std::function<PosHttpOverrides*()> policyOf)
 {
     auto* client = new QNetworkAccessManager(parent);
-    QObject::connect(client, &QNetworkAccessManager::sslErrors, client, [](QNetworkReply* reply, const QList<QSslError>& errors) {
-        PosHttpOverrides* policy = current();
+    QObject::connect(client, &QNetworkAccessManager::sslErrors, client,
+        [policyOf = std::move(policyOf)](QNetworkReply* reply, const QList<QSslError>& errors) {
+        PosHttpOverrides* policy = policyOf ? policyOf() : nullptr;
         if (policy && policy->acceptsCertificateFailure(reply->url().host(), errors, reply->sslConfiguration().peerCertificate()))
             reply->ignoreSslErrors(errors);
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QSslError>
 #include <QString>
@@ -27,13 +29,9 @@ public:
 
     PosHttpOverrides(StationSettings& settings, PreferenceStore& preferences);
 
-    // The policy the program's clients use; none until start-up installs it. Not owned.
-    static PosHttpOverrides* current();
-    static void install(PosHttpOverrides* overrides);
-
-    // A new client whose certificate failures go through the policy below; the policy of the
-    // installed object when there is one, else failures are refused as usual.
-    static QNetworkAccessManager* createHttpClient(QObject* parent = nullptr);
+    // A new client whose certificate failures go through the policy below: the one `policy`
+    // gives at the moment of the failure, or, when it gives none, failures are refused as usual.
+    static QNetworkAccessManager* createHttpClient(QObject* parent, std::function<PosHttpOverrides*()> policy);
 
     // The policy, for a failure of `peer` at `host`; pins on first use.
     bool acceptsCertificateFailure(const QString& host, const QList<QSslError>& errors, const QSslCertificate& peer);

@@ -13,12 +13,15 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include "core/services/admin_recovery_service.h"
 #include "core/services/sound_service.h"
 #include "views/auth/keyboard_attach_hook.h"
 
 namespace {
+
+constexpr char kRecoveryProperty[] = "_kavriAdminRecovery";
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -35,8 +38,25 @@ bool isPinOfDigits(const QString& pin)
 
 } // namespace
 
-AdminPinRecoveryDialog::AdminPinRecoveryDialog(QWidget* parent)
+void AdminPinRecoveryDialog::provideRecovery(QWidget* scope, AdminRecoveryService* recovery)
+{
+    if (scope)
+        scope->setProperty(kRecoveryProperty, QVariant::fromValue(static_cast<void*>(recovery)));
+}
+
+AdminRecoveryService* AdminPinRecoveryDialog::recoveryOf(const QWidget* context)
+{
+    for (const QWidget* w = context; w; w = w->parentWidget()) {
+        const QVariant value = w->property(kRecoveryProperty);
+        if (value.isValid())
+            return static_cast<AdminRecoveryService*>(value.value<void*>());
+    }
+    return nullptr;
+}
+
+AdminPinRecoveryDialog::AdminPinRecoveryDialog(AdminRecoveryService& recovery, QWidget* parent)
     : QDialog(parent)
+    , _recovery(recovery)
 {
     setObjectName(QStringLiteral("adminPinRecoveryDialog"));
     setWindowTitle(QStringLiteral("Récupération PIN Administrateur"));
@@ -221,7 +241,7 @@ void AdminPinRecoveryDialog::_submitRecovery()
     setBusy(true);
     showError(std::nullopt);
     try {
-        const AdminPinResetResult result = AdminRecoveryService::resetAdminPinWithCredential(code, pin);
+        const AdminPinResetResult result = _recovery.resetAdminPinWithCredential(code, pin);
         if (!result.ok) {
             SoundService::instance().playError();
             setBusy(false);

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class AdminRecoveryService;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,8 +16,14 @@ class AdminPinRecoveryDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit AdminPinRecoveryDialog(QWidget* parent = nullptr);
+    // `recovery` verifies the code and resets the PIN; it must outlive the dialog.
+    explicit AdminPinRecoveryDialog(AdminRecoveryService& recovery, QWidget* parent = nullptr);
     ~AdminPinRecoveryDialog() override;
+
+    // The recovery service offered to every widget below `scope` (the root view offers the one
+    // the start-up made), and the one offered on `context` or an ancestor, or null.
+    static void provideRecovery(QWidget* scope, AdminRecoveryService* recovery);
+    static AdminRecoveryService* recoveryOf(const QWidget* context);
 
     std::optional<QString> resultMessage() const { return _resultMessage; }
     std::optional<QString> error() const { return _error; }
@@ -32,6 +39,7 @@ private:
     void showError(const std::optional<QString>& message);
     void setBusy(bool busy);
 
+    AdminRecoveryService& _recovery;
     QLineEdit* _code = nullptr;
     QLineEdit* _newPin = nullptr;
     QLineEdit* _confirm = nullptr;

@@ -17,6 +17,7 @@
 #include "providers/auth_provider.h"
 #include "views/auth/admin_pin_recovery_dialog.h"
 #include "providers/cart_cashier.h"
+#include "utils/log.h"
 #include "views/auth/left_to_right_text.h"
 #include "views/auth/pin_dots.h"
 #include "views/auth/pin_keypad.h"
@@ -51,11 +52,13 @@ bool LockScreenDialog::show(QWidget* context, const std::optional<QString>& cash
     g_presenting = true;
     LockScreenDialog* dialog = nullptr;
     try {
-        dialog = new LockScreenDialog(nullptr, cashierName, false, std::move(onUnlocked), context ? context->window() : nullptr);
+        dialog = new LockScreenDialog(AuthProvider::of(context), cashierName, false, std::move(onUnlocked), context ? context->window() : nullptr);
     } catch (...) {
         g_presenting = false;
         throw;
     }
+    if (AdminRecoveryService* recovery = AdminPinRecoveryDialog::recoveryOf(context))
+        dialog->_recovery = recovery;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, dialog, [onClosed = std::move(onClosed)](int result) {
         if (onClosed)
@@ -70,6 +73,7 @@ LockScreenDialog::LockScreenDialog(AuthProvider* auth, const std::optional<QStri
     OnUnlocked onUnlocked, QWidget* parent)
     : QDialog(parent)
     , _auth(auth ? auth : AuthProvider::of(parent))
+    , _recovery(AdminPinRecoveryDialog::recoveryOf(parent))
     , _cashierName(cashierName)
     , _embedded(embedded)
     , _onUnlocked(std::move(onUnlocked))
@@ -366,12 +370,17 @@ void LockScreenDialog::_openAdminRecoveryDialog()
 {
     if (_isVerifying || _isRecoveryOpen)
         return;
+    AdminRecoveryService* recovery = _recovery;
+    if (!recovery) {
+        kWarning("LockScreen") << "No recovery service is offered above the lock screen";
+        return;
+    }
     SoundService::instance().playClick();
     _isRecoveryOpen = true;
     const QPointer<LockScreenDialog> self(this);
     QString message;
     {
-        AdminPinRecoveryDialog dialog(this);
+        AdminPinRecoveryDialog dialog(*recovery, this);
         if (dialog.exec() == QDialog::Accepted)
             message = dialog.resultMessage().value_or(QString());
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class AdminRecoveryService;
 class AuthProvider;
 class PinDots;
 class QLabel;
@@ -69,6 +70,9 @@ private:
     void fitToWindow();
 
     QPointer<AuthProvider> _auth;
+    // Offered by the root above the widget the lock was opened from; the recovery link does
+    // nothing without it.
+    AdminRecoveryService* _recovery = nullptr;
     std::optional<QString> _cashierName;
     bool _embedded;
     OnUnlocked _onUnlocked;

@@ -36,13 +36,13 @@ const char* const kStepNames[] = {"Serveur", "Établissement", "Matériel Caisse
 SetupWizardServices servicesAbove(QWidget* parent)
 {
     SetupWizardServices services;
-    RootHolders* holders = RootHolders::of(parent);
-    if (!holders)
-        return services;
+    RootHolders* holders = &RootHolders::require(parent);
     services.settings = &holders->settings();
     services.database = &holders->database();
     services.catalog = [holders = QPointer<RootHolders>(holders)]() -> CatalogProvider* { return holders ? &holders->catalog() : nullptr; };
     services.erp = &holders->erp();
+    services.sounds = &holders->sounds();
+    services.recovery = &holders->recovery();
     services.auth = AuthProvider::of(parent);
     return services;
 }

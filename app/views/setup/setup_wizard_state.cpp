@@ -1,6 +1,7 @@
 #include "views/setup/setup_wizard_state.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -26,6 +27,8 @@ SetupWizardState::SetupWizardState(SetupWizardServices services, std::function<b
     , _services(services)
     , _isShown(std::move(isShown))
 {
+    if (!_services.settings || !_services.database || !_services.erp || !_services.sounds || !_services.recovery)
+        throw std::invalid_argument("SetupWizardState: the settings, database, ERP, sounds and recovery services are required");
     _preload();
 }
 
@@ -65,7 +68,7 @@ void SetupWizardState::update(const std::function<void(SetupWizardDrafts&)>& cha
 
 void SetupWizardState::_click()
 {
-    (_services.sounds ? *_services.sounds : SoundService::instance()).playClick();
+    _services.sounds->playClick();
 }
 
 void SetupWizardState::editServerUrl(const QString& text)
@@ -251,7 +254,7 @@ QFuture<bool> SetupWizardState::testAndFetchServerData()
     _notify();
     _saveAllowLanHttp();
 
-    DolibarrSyncService& erp = _services.erp ? *_services.erp : DolibarrSyncService::instance();
+    DolibarrSyncService& erp = *_services.erp;
     // The state may be gone when the answer comes: the continuations hang on the application.
     QPointer<SetupWizardState> self(this);
     return erp.fetchCompanyAndServerInfo(normalized, key, _d.allowLanHttp)
@@ -336,7 +339,7 @@ void SetupWizardState::generateAdminRecoveryCode()
     _d.generatingCode = true;
     _notify();
     try {
-        const QString code = AdminRecoveryService::generateAndStoreRecoveryCode();
+        const QString code = _services.recovery->generateAndStoreRecoveryCode();
         if (!_shown())
             return;
         _d.recoveryCode = code;

@@ -12,6 +12,7 @@
 #include "app/models/dolibarr_warehouse.h"
 #include "core/services/station_settings_enums.h"
 
+class AdminRecoveryService;
 class AuthProvider;
 class CatalogProvider;
 class DolibarrSyncService;
@@ -83,6 +84,9 @@ struct SetupWizardDrafts {
 };
 
 // What the wizard works with. All must outlive the state; the authentication state may be null.
+// What the wizard works with. The settings, the database, the ERP service, the sounds and the
+// recovery code service are required and must outlive the wizard; without the authentication
+// state no operator is created, and without the catalogue nothing is loaded at the end.
 struct SetupWizardServices {
     SettingsProvider* settings = nullptr;
     AuthProvider* auth = nullptr;
@@ -91,6 +95,7 @@ struct SetupWizardServices {
     std::function<CatalogProvider*()> catalog;
     DolibarrSyncService* erp = nullptr;
     SoundService* sounds = nullptr;
+    AdminRecoveryService* recovery = nullptr;
 };
 
 // The setup wizard's state: the drafts, the step checks, the connection test and the final
@@ -102,6 +107,7 @@ class SetupWizardState : public QObject {
     Q_OBJECT
 
 public:
+    // Throws std::invalid_argument when a required service is missing.
     SetupWizardState(SetupWizardServices services, std::function<bool()> isShown, QObject* parent = nullptr);
 
     const SetupWizardDrafts& drafts() const { return _d; }

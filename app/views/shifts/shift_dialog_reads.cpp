@@ -33,7 +33,7 @@ QList<QVariantMap> ShiftDialog::readShiftDeliveryDriverSummary(SqliteConnection&
                 "GROUP BY TRIM(delivery_driver) ORDER BY cash_to_collect DESC, total_ttc DESC"),
             {IsoDateTime::toText(shift.start_time), IsoDateTime::toText(end)});
     } catch (const std::exception& error) {
-        kDebug("ShiftDialog") << QStringLiteral("Error loading delivery driver summary: ") + QString::fromUtf8(error.what());
+        kWarning("ShiftDialog") << QStringLiteral("Error loading delivery driver summary: ") + QString::fromUtf8(error.what());
         return {};
     }
 }

@@ -329,10 +329,11 @@ void ShiftMovementsTab::recordMovement()
                                                                              amount, F::expectedCash(*shift));
     QObject* context = _dialog.parentWidget() ? static_cast<QObject*>(_dialog.parentWidget()->window())
                                               : static_cast<QObject*>(&_dialog);
-    PrinterService::instance().openCashDrawer().then(context, [dialog, voucher, voucherBytes](const PrinterResult&) {
+    PrinterService* printer = &_dialog.documents().printer();
+    printer->openCashDrawer().then(context, [dialog, printer, voucher, voucherBytes](const PrinterResult&) {
         if (!voucher)
             return;
-        PrinterService::instance().sendBytesToPrinter(voucherBytes).then(dialog ? static_cast<QObject*>(dialog.data()) : qApp,
+        printer->sendBytesToPrinter(voucherBytes).then(dialog ? static_cast<QObject*>(dialog.data()) : qApp,
                                                                           [dialog](const PrinterResult& result) {
             if (result.success)
                 return;

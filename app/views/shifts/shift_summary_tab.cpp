@@ -15,6 +15,7 @@
 #include "core/services/sound_service.h"
 #include "providers/shift_provider.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "utils/log.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/shifts/shift_fitted_label.h"
 #include "views/shifts/shift_fiscal_report_body.h"
@@ -280,8 +281,9 @@ void ShiftSummaryTab::onXReportButton()
     ShiftProvider* shifts = dialog->shifts();
     try {
         shifts->loadActiveShift();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The shift drawn on the tab is used below.
+        kWarning("ShiftDialog") << "Active shift not read again for the X report:" << error.what();
     }
     if (!dialog || !dialog->isVisible())
         return;

@@ -15,6 +15,7 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/hardware/scale_service.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/rounding.h"
@@ -75,6 +76,8 @@ CartPanel::CartPanel(std::function<void()> onShowParkedOrders, QWidget* parent)
     , _onShowParkedOrders(std::move(onShowParkedOrders))
 {
     setObjectName(QStringLiteral("cartPanel"));
+    // The station's scale until the owner of the panel hands over another reader.
+    _scaleReader = [] { return ScaleService::instance().readWeight(); };
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#cartPanel { background: %1; }").arg(colourText(AppTheme::surfaceOf(this))));
     auto* outer = new QVBoxLayout(this);

@@ -109,12 +109,12 @@ void CartPanel::handleDuplicateItem(int index)
 
 void CartPanel::handleWeighSelectedItem()
 {
-    if (!_cart || _weighing)
+    if (!_cart || _weighing || !_scaleReader)
         return;
     const int index = _cart->selectedItemIndex();
     if (!lineInRange(index))
         return;
-    QFuture<ScaleReadingResult> reading = _scaleReader ? _scaleReader() : ScaleService::instance().readWeight();
+    QFuture<ScaleReadingResult> reading = _scaleReader();
     _weighing = true;
     auto* watcher = new QFutureWatcher<ScaleReadingResult>(this);
     connect(watcher, &QFutureWatcher<ScaleReadingResult>::finished, this, [this, watcher, index] {

@@ -189,7 +189,7 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
             try {
                 in.billiard->markSessionBilledForTable(*tableId, in.sale.localRef);
             } catch (const std::exception& error) {
-                kDebug("PaymentDialog") << "billiard billing skipped:" << error.what();
+                kWarning("PaymentDialog") << "billiard billing skipped:" << error.what();
             }
         }
         try {
@@ -207,7 +207,7 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
             if (in.restaurant && in.restaurant->selectedTable() && in.restaurant->selectedTable()->id == *tableId)
                 in.restaurant->selectTable(std::nullopt);
         } catch (const std::exception& error) {
-            kDebug("PaymentDialog") << "table release skipped:" << error.what();
+            kWarning("PaymentDialog") << "table release skipped:" << error.what();
         }
     }
 

@@ -64,7 +64,7 @@ std::optional<Product> lookUp(CatalogProvider& catalog, const QString& code)
     try {
         return awaitResult(catalog.findByBarcodeOrRef(code));
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[ProductGrid] Lookup failed:" << error.what();
+        qWarning().noquote() << "[ProductGrid] Lookup failed:" << error.what();
         return std::nullopt;
     }
 }
@@ -344,7 +344,7 @@ void ProductGrid::handleSearchSubmit()
     try {
         variant = database().catalog().getVariantByBarcode(code);
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[ProductGrid] Variant lookup failed:" << error.what();
+        qWarning().noquote() << "[ProductGrid] Variant lookup failed:" << error.what();
     }
     if (variant && !gone()) {
         if (variant->parent.is86) {
@@ -411,7 +411,7 @@ bool ProductGrid::_tryOpenTicketRefund(const QString& input)
     try {
         sale = database().sales().getSaleByRefOrBarcode(text);
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[ProductGrid] Sale lookup failed:" << error.what();
+        qWarning().noquote() << "[ProductGrid] Sale lookup failed:" << error.what();
     }
     const bool ticketLike = SalesStore::looksLikeTicketScan(text) && text.size() >= 6;
     if (!sale) {
@@ -460,7 +460,7 @@ bool ProductGrid::_openVariantMatrixIfAvailable(const Product& product)
     try {
         variants = database().catalog().getVariantsForProduct(product.id, true);
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[ProductGrid] Variants not read:" << error.what();
+        qWarning().noquote() << "[ProductGrid] Variants not read:" << error.what();
     }
     if (variants.isEmpty() || !isShown())
         return false;
@@ -509,7 +509,7 @@ void ProductGrid::_refreshModifierGroupsCache()
             _rebuild();
         }
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[ProductGrid] Option groups not read:" << error.what();
+        qWarning().noquote() << "[ProductGrid] Option groups not read:" << error.what();
     }
 }
 
@@ -524,7 +524,7 @@ void ProductGrid::_refreshActiveCombosCache()
             _rebuild();
         }
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[ProductGrid] Combos not read:" << error.what();
+        qWarning().noquote() << "[ProductGrid] Combos not read:" << error.what();
     }
 }
 
@@ -651,7 +651,7 @@ void ProductGrid::_refreshRecentTopProductIds()
             _rebuild();
         }
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[ProductGrid] Recent sales not read:" << error.what();
+        qWarning().noquote() << "[ProductGrid] Recent sales not read:" << error.what();
     }
     if (self)
         emit recentTopRefreshed();

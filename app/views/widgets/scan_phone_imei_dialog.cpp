@@ -396,7 +396,7 @@ void ScanPhoneImeiDialog::_submitImei()
             try {
                 sold = h && h->database().sales().isSerialAlreadySold(t);
             } catch (const std::exception& failure) {
-                kDebug("ScanPhoneImeiDialog") << "sold serial lookup error:" << failure.what();
+                kWarning("ScanPhoneImeiDialog") << "sold serial lookup error:" << failure.what();
             }
             if (sold)
                 error = QStringLiteral("Cet IMEI a déjà été vendu");

@@ -72,7 +72,7 @@ std::optional<Product> lookUp(CatalogProvider& catalog, const QString& code)
     try {
         return awaitResult(catalog.findByBarcodeOrRef(code));
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[StandardOrderView] Lookup failed:" << error.what();
+        qWarning().noquote() << "[StandardOrderView] Lookup failed:" << error.what();
         return std::nullopt;
     }
 }
@@ -620,7 +620,7 @@ bool StandardOrderView::_tryOpenTicketRefund(const QString& input)
     try {
         sale = database().sales().getSaleByRefOrBarcode(t);
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[StandardOrderView] Sale lookup failed:" << error.what();
+        qWarning().noquote() << "[StandardOrderView] Sale lookup failed:" << error.what();
     }
     QPointer<StandardOrderView> self(this);
     if (!sale) {

@@ -1,5 +1,7 @@
 #include "views/widgets/update_dialog.h"
 
+#include "config/root_holders.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +18,7 @@
 
 #include "config/app_theme.h"
 #include "core/services/update_service.h"
+#include "utils/log.h"
 #include "utils/material_icons.h"
 
 namespace {
@@ -221,6 +224,11 @@ void UpdateDialog::_handleUpdateAndRestart()
 
 void UpdateDialog::show(QWidget* context, const UpdateInfo& update)
 {
-    UpdateDialog dialog(update, UpdateService::instance(), context ? context->window() : nullptr);
+    RootHolders* holders = RootHolders::of(context);
+    if (!holders) {
+        kWarning("UpdateDialog") << "Opened outside the root view: no update service to install with";
+        return;
+    }
+    UpdateDialog dialog(update, holders->updates(), context->window());
     dialog.exec();
 }

@@ -151,10 +151,12 @@ void writeValue(QByteArray& out, const QVariant& value)
 }
 
 // A small reader of our own: QJsonDocument turns 3.0 into the integer 3, and stored
-// documents must read back with integers and reals kept apart.
+// documents must read back with integers and reals kept apart. Strings are found and checked
+// first and decoded only when they hold escapes, so that text read in place (readArray) and
+// text read into values (parse) go through the same checks.
 class Parser {
 public:
-    explicit Parser(const QByteArray& text) : _data(text.constData()), _end(text.constData() + text.size()) {}
+    Parser(const char* begin, const char* end) : _data(begin), _end(end) {}
 
     bool parseDocument(QVariant& out)
     {
@@ -163,6 +165,81 @@ public:
             return false;
         skipSpace();
         return _data == _end;
+    }
+
+    // A whole document that is an array of exactly `count` elements.
+    bool readArray(JsonText::Scalar* out, size_t count)
+    {
+        skipSpace();
+        if (_data >= _end || *_data != '[')
+            return false;
+        ++_data;
+        skipSpace();
+        size_t index = 0;
+        if (_data < _end && *_data == ']') {
+            ++_data;
+        } else {
+            while (true) {
+                skipSpace();
+                if (index >= count || !readScalar(out[index]))
+                    return false;
+                ++index;
+                skipSpace();
+                if (_data < _end && *_data == ',') {
+                    ++_data;
+                    continue;
+                }
+                if (_data < _end && *_data == ']') {
+                    ++_data;
+                    break;
+                }
+                return false;
+            }
+        }
+        skipSpace();
+        return index == count && _data == _end;
+    }
+
+    // The text of a string already checked by scanString.
+    static QString decodeString(std::string_view body, bool escaped)
+    {
+        if (!escaped)
+            return QString::fromUtf8(body.data(), qsizetype(body.size()));
+        QString result;
+        QByteArray utf8;
+        auto flush = [&] {
+            if (!utf8.isEmpty()) {
+                result += QString::fromUtf8(utf8);
+                utf8.clear();
+            }
+        };
+        for (size_t i = 0; i < body.size();) {
+            const char c = body[i++];
+            if (c != '\\') {
+                utf8.append(c);
+                continue;
+            }
+            const char e = body[i++];
+            switch (e) {
+            case 'b': utf8.append('\b'); break;
+            case 'f': utf8.append('\f'); break;
+            case 'n': utf8.append('\n'); break;
+            case 'r': utf8.append('\r'); break;
+            case 't': utf8.append('\t'); break;
+            case 'u': {
+                int code = 0;
+                for (int k = 0; k < 4; ++k)
+                    code = code * 16 + hexValue(body[i + k]);
+                i += 4;
+                flush();
+                result += QChar(static_cast<char16_t>(code));
+                break;
+            }
+            default: utf8.append(e); break; // '"', '\\' and '/'
+            }
+        }
+        flush();
+        return result;
     }
 
 private:
@@ -180,6 +257,53 @@ private:
         if (_end - _data < length || std::memcmp(_data, word, length) != 0)
             return false;
         _data += length;
+        return true;
+    }
+
+    bool readScalar(JsonText::Scalar& out)
+    {
+        using Kind = JsonText::Scalar::Kind;
+        out = JsonText::Scalar();
+        if (_data >= _end)
+            return false;
+        const char* start = _data;
+        switch (*_data) {
+        case '"':
+            out.kind = Kind::string;
+            return scanString(out.raw, out.escaped);
+        case 't':
+            out.kind = Kind::boolean;
+            out.boolean = true;
+            break;
+        case 'f':
+            out.kind = Kind::boolean;
+            break;
+        case 'n':
+            break;
+        case '{':
+        case '[': {
+            QVariant ignored;
+            out.kind = Kind::composite;
+            if (!parseValue(ignored, 1))
+                return false;
+            out.raw = std::string_view(start, size_t(_data - start));
+            return true;
+        }
+        default: {
+            bool integral = false;
+            qint64 integer = 0;
+            if (!scanNumber(integral, integer, out.number))
+                return false;
+            if (integral)
+                out.number = double(integer);
+            out.kind = Kind::number;
+            out.raw = std::string_view(start, size_t(_data - start));
+            return true;
+        }
+        }
+        if (!literal(out.kind == Kind::null ? "null" : out.boolean ? "true" : "false"))
+            return false;
+        out.raw = std::string_view(start, size_t(_data - start));
         return true;
     }
 
@@ -280,65 +404,72 @@ private:
         return -1;
     }
 
-    bool parseString(QString& out)
+    // Finds the end of the string whose opening quote is at _data and checks its escapes;
+    // `body` is the text between the quotes as written.
+    bool scanString(std::string_view& body, bool& escaped)
     {
-        ++_data;
-        QByteArray utf8;
-        QString result;
-        auto flush = [&] {
-            if (!utf8.isEmpty()) {
-                result += QString::fromUtf8(utf8);
-                utf8.clear();
-            }
-        };
+        const char* start = ++_data;
+        escaped = false;
         while (_data < _end) {
-            const char c = *_data++;
+            const char c = *_data;
             if (c == '"') {
-                flush();
-                out = result;
+                body = std::string_view(start, size_t(_data - start));
+                ++_data;
                 return true;
             }
             if (static_cast<unsigned char>(c) < 0x20)
                 return false;
             if (c != '\\') {
-                utf8.append(c);
+                ++_data;
                 continue;
             }
-            if (_data >= _end)
+            escaped = true;
+            if (_end - _data < 2)
                 return false;
-            const char e = *_data++;
-            switch (e) {
-            case '"': utf8.append('"'); break;
-            case '\\': utf8.append('\\'); break;
-            case '/': utf8.append('/'); break;
-            case 'b': utf8.append('\b'); break;
-            case 'f': utf8.append('\f'); break;
-            case 'n': utf8.append('\n'); break;
-            case 'r': utf8.append('\r'); break;
-            case 't': utf8.append('\t'); break;
-            case 'u': {
-                if (_end - _data < 4)
+            const char e = _data[1];
+            if (e == 'u') {
+                if (_end - _data < 6)
                     return false;
-                int code = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const int h = hexValue(_data[i]);
-                    if (h < 0)
+                for (int i = 2; i < 6; ++i)
+                    if (hexValue(_data[i]) < 0)
                         return false;
-                    code = code * 16 + h;
-                }
-                _data += 4;
-                flush();
-                result += QChar(static_cast<char16_t>(code));
-                break;
+                _data += 6;
+                continue;
             }
-            default:
+            if (e != '"' && e != '\\' && e != '/' && e != 'b' && e != 'f' && e != 'n' && e != 'r' && e != 't')
                 return false;
-            }
+            _data += 2;
         }
         return false;
     }
 
+    bool parseString(QString& out)
+    {
+        std::string_view body;
+        bool escaped = false;
+        if (!scanString(body, escaped))
+            return false;
+        out = decodeString(body, escaped);
+        return true;
+    }
+
     bool parseNumber(QVariant& out)
+    {
+        bool integral = false;
+        qint64 integer = 0;
+        double real = 0;
+        if (!scanNumber(integral, integer, real))
+            return false;
+        if (integral)
+            out = integer;
+        else
+            out = real;
+        return true;
+    }
+
+    // A number: `integral` with `integer` when it is written without a point or an exponent
+    // and fits, else `real`.
+    bool scanNumber(bool& integral, qint64& integer, double& real)
     {
         const char* start = _data;
         if (_data < _end && *_data == '-')
@@ -370,14 +501,14 @@ private:
                 ++_data;
         }
         if (!isReal) {
-            qint64 integer = 0;
             const auto result = std::from_chars(start, _data, integer);
             if (result.ec == std::errc()) {
-                out = integer;
+                integral = true;
                 return true;
             }
         }
-        double real = 0.0;
+        integral = false;
+        real = 0.0;
         const auto result = std::from_chars(start, _data, real);
         if (result.ec == std::errc::result_out_of_range) {
             // Too small reads as a signed zero; too large would read as a free price (the
@@ -388,7 +519,6 @@ private:
         } else if (result.ec != std::errc()) {
             return false;
         }
-        out = real;
         return true;
     }
 
@@ -454,11 +584,22 @@ QString writeString(const QVariant& value)
 QVariant parse(const QByteArray& text, bool* ok)
 {
     QVariant result;
-    Parser parser(text);
+    Parser parser(text.constData(), text.constData() + text.size());
     const bool valid = parser.parseDocument(result);
     if (ok)
         *ok = valid;
     return valid ? result : QVariant();
+}
+
+bool readArray(std::string_view text, Scalar* out, size_t count)
+{
+    Parser parser(text.data(), text.data() + text.size());
+    return parser.readArray(out, count);
+}
+
+QString Scalar::text() const
+{
+    return kind == Kind::string ? Parser::decodeString(raw, escaped) : QString();
 }
 
 } // namespace JsonText

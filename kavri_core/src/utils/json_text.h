@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstddef>
+#include <string_view>
+
 // The one JSON writer for text that is stored, compared or hashed. Objects given as
 // QVariantMap or QVariantHash are written with sorted keys (canonical form); an object whose
 // key order is fixed by its format is a JsonText::OrderedObject. Strings get the minimal
@@ -24,6 +27,26 @@ QString writeString(const QVariant& value);
 // numbers as qint64, other numbers as double). Returns an invalid QVariant and sets *ok to
 // false on malformed text.
 QVariant parse(const QByteArray& text, bool* ok = nullptr);
+
+// One element of an array read in place by readArray: nothing is copied or decoded until
+// text() is asked for, so a reader of many small rows allocates nothing per row. The views
+// point into the text given to readArray and live as long as it.
+struct Scalar {
+    enum class Kind { null, boolean, number, string, composite };
+    Kind kind = Kind::null;
+    bool boolean = false;
+    double number = 0;   // an integer as a double
+    // The element as written; for a string, the text between its quotes, escapes not undone.
+    std::string_view raw;
+    bool escaped = false; // a string holding escapes
+    // A string's text, escapes undone; empty for every other kind.
+    QString text() const;
+};
+
+// Reads text that is one JSON array of exactly `count` elements into out[0..count): the same
+// checks as parse, objects and arrays checked and kept as composite. False when the text is
+// not such an array; out is then partly written.
+bool readArray(std::string_view text, Scalar* out, size_t count);
 
 } // namespace JsonText
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QPointer>
 #include <QTest>
@@ -11,7 +12,9 @@
 #include "../providers/settings_fixture.h"
 #include "config/app_theme.h"
 #include "config/root_app_view.h"
+#include "root_services_fixture.h"
 #include "config/root_holders.h"
+#include "views/auth/admin_pin_recovery_dialog.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
 #include "core/database/sales_store.h"
@@ -45,6 +48,7 @@ protected:
     std::unique_ptr<BackupService> backups;
     std::unique_ptr<SettingsProvider> settings;
     std::unique_ptr<SettingsWiring> wiring;
+    std::unique_ptr<TestRootServices> rootServices;
     std::unique_ptr<KavriPosApp> view;
 
     void SetUp() override
@@ -53,7 +57,7 @@ protected:
         PosDatabase& db = *people.db;
         restaurant = std::make_unique<RestaurantProvider>(db);
         billiard = std::make_unique<BilliardProvider>(db, *restaurant);
-        sounds = std::make_unique<SoundService>();
+        sounds = std::make_unique<SoundService>(PlatformChannels::instance());
         erp = std::make_unique<DolibarrSyncService>();
         backups = std::make_unique<BackupService>(db);
         SettingsProvider::Services s = services();
@@ -61,6 +65,7 @@ protected:
         settings = std::make_unique<SettingsProvider>(s);
         wiring = std::make_unique<SettingsWiring>(*settings);
         ASSERT_TRUE(settings->loadSettings().success);
+        rootServices = std::make_unique<TestRootServices>(db, *settings);
     }
 
     void TearDown() override
@@ -75,13 +80,12 @@ protected:
     {
         RootHolderServices holders;
         holders.mesh = mesh;
-        holders.database = people.db.get();
         holders.restaurant = restaurant.get();
         holders.billiard = billiard.get();
         holders.sounds = sounds.get();
         holders.erp = erp.get();
         holders.backups = backups.get();
-        view = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, holders);
+        view = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, rootServices->with(holders));
         view->resize(1024, 768);
         view->show();
         QApplication::processEvents();
@@ -131,6 +135,30 @@ TEST_F(RootHoldersTest, TheHoldersAreBuiltOnFirstUseAndReachedFromEveryPage)
     EXPECT_FALSE(holders.sync().isConfigured());
     QApplication::processEvents();
     ASSERT_TRUE(app.grab().save(QDir(TestSupport::outputDir()).filePath(QStringLiteral("root_view_holders.png"))));
+}
+
+TEST_F(RootHoldersTest, InsideTheHostsWindowDialogsParentedToTheWindowFindTheRootsState)
+{
+    // As the host runs it: the root inside a container of a window of its own.
+    QWidget window;
+    auto* container = new QWidget(&window);
+    RootHolderServices own;
+    own.restaurant = restaurant.get();
+    own.billiard = billiard.get();
+    own.sounds = sounds.get();
+    own.erp = erp.get();
+    own.backups = backups.get();
+    auto hosted = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, rootServices->with(own), container);
+    QDialog dialog(&window);
+    EXPECT_EQ(RootHolders::of(&dialog), &hosted->holders());
+    EXPECT_EQ(AuthProvider::of(&dialog), people.auth.get());
+    EXPECT_EQ(AdminPinRecoveryDialog::recoveryOf(&dialog), &rootServices->recovery());
+    hosted->holders().cart();
+    EXPECT_NE(CartCashier::of(&dialog), nullptr);
+    // Once the root is gone the window offers nothing that went with it.
+    hosted.reset();
+    EXPECT_EQ(RootHolders::of(&dialog), nullptr);
+    EXPECT_EQ(AdminPinRecoveryDialog::recoveryOf(&dialog), nullptr);
 }
 
 TEST_F(RootHoldersTest, ACheckoutTakesTheFiscalReferenceTheCallNumberAndTheStation)
@@ -293,7 +321,9 @@ TEST_F(RootHoldersTest, DisposingTheRootDisposesTheHoldersItOwns)
     terrace.isActive = true;
     people.db->hospitality().saveFloor(terrace);
     people.db->notifyRestaurantUpdated();
-    QTest::qWait(20);
+    // The announcement, then any reaction queued to it, are delivered in turn.
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
     EXPECT_EQ(restaurant->floors().size(), floors);
     EXPECT_EQ(people.db->hospitality().getFloors(true).size(), floors + 1);
 }

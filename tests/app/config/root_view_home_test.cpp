@@ -8,6 +8,7 @@
 #include "../providers/settings_fixture.h"
 #include "config/kavri_inactivity_watchdog.h"
 #include "config/root_app_view.h"
+#include "root_services_fixture.h"
 #include "config/settings_wiring.h"
 #include "test_support.h"
 #include "views/auth/lock_screen_dialog.h"
@@ -22,17 +23,19 @@ protected:
     AuthFixture people;
     std::unique_ptr<SettingsProvider> settings;
     std::unique_ptr<SettingsWiring> wiring;
+    std::unique_ptr<TestRootServices> rootServices;
 
     void SetUp() override
     {
         SettingsFixture::SetUp();
         settings = std::make_unique<SettingsProvider>(services());
         wiring = std::make_unique<SettingsWiring>(*settings);
+        rootServices = std::make_unique<TestRootServices>(*people.db, *settings);
     }
 
     std::unique_ptr<KavriPosApp> root(AuthProvider* auth)
     {
-        auto view = std::make_unique<KavriPosApp>(auth, *settings, *wiring);
+        auto view = std::make_unique<KavriPosApp>(auth, *settings, *wiring, rootServices->with());
         view->resize(1024, 768);
         view->show();
         return view;

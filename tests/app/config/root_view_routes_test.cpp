@@ -14,6 +14,7 @@
 #include "config/kavri_inactivity_watchdog.h"
 #include "config/pos_route_activity_observer.h"
 #include "config/root_app_view.h"
+#include "root_services_fixture.h"
 #include "config/settings_wiring.h"
 #include "core/services/inactivity_guard_service.h"
 #include "app/models/shift.h"
@@ -95,6 +96,7 @@ protected:
     AuthFixture people;
     std::unique_ptr<SettingsProvider> settings;
     std::unique_ptr<SettingsWiring> wiring;
+    std::unique_ptr<TestRootServices> root;
     std::unique_ptr<KavriPosApp> view;
 
     void SetUp() override
@@ -103,9 +105,8 @@ protected:
         settings = std::make_unique<SettingsProvider>(services());
         wiring = std::make_unique<SettingsWiring>(*settings);
         ASSERT_TRUE(settings->loadSettings().success);
-        RootHolderServices holders;
-        holders.database = people.db.get();
-        view = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, holders);
+        root = std::make_unique<TestRootServices>(*people.db, *settings);
+        view = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, root->with());
         view->resize(1024, 768);
         view->show();
         QApplication::processEvents();

@@ -11,6 +11,7 @@
 #include "../providers/settings_fixture.h"
 #include "config/app_theme.h"
 #include "config/root_app_view.h"
+#include "root_services_fixture.h"
 #include "config/settings_wiring.h"
 #include "config/theme_transition.h"
 #include "core/services/kavri_locale_controller.h"
@@ -40,7 +41,8 @@ TEST_F(RootThemeTest, TheFirstThemeIsInstalledAtOnceAndAChangeIsAnimated)
     wiring = std::make_unique<SettingsWiring>(*settings);
     ASSERT_TRUE(settings->loadSettings().success);
     ASSERT_TRUE(settings->isDarkMode());
-    KavriPosApp view(people.auth.get(), *settings, *wiring);
+    TestRootServices rootServices(*people.db, *settings);
+    KavriPosApp view(people.auth.get(), *settings, *wiring, rootServices.with());
     view.show();
     EXPECT_EQ(view.themeTransition().durationMs(), 200);
     EXPECT_FALSE(view.themeTransition().isRunning());
@@ -67,7 +69,8 @@ TEST_F(RootThemeTest, ArabicWithDarkModeIsTheDarkThemeInTheArabicFaceRightToLeft
     wiring = std::make_unique<SettingsWiring>(*settings);
     ASSERT_TRUE(settings->loadSettings().success);
     ASSERT_TRUE(settings->isDarkMode());
-    KavriPosApp view(people.auth.get(), *settings, *wiring);
+    TestRootServices rootServices(*people.db, *settings);
+    KavriPosApp view(people.auth.get(), *settings, *wiring, rootServices.with());
     view.show();
     KavriLocaleController::instance().setLocaleCode(QStringLiteral("ar_MA"));
     EXPECT_EQ(view.layoutDirection(), Qt::RightToLeft);

@@ -13,6 +13,7 @@
 #include "config/root_app_view.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
+#include "core/hardware/billiard_hardware_service.h"
 #include "core/hardware/customer_display_service.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
@@ -23,6 +24,7 @@
 #include "core/services/sound_service.h"
 #include "core/services/update_service.h"
 #include "core/services/window_service.h"
+#include "core/sync/dolibarr_rest_client.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "providers/auth_provider.h"
 #include "providers/billiard_provider.h"
@@ -80,6 +82,7 @@ protected:
     std::unique_ptr<PrintQueueService> printQueue;
     std::unique_ptr<BilliardProvider> billiard;
     std::unique_ptr<UpdateService> updates;
+    BilliardHardwareService relays;
 
     void SetUp() override
     {
@@ -107,12 +110,12 @@ protected:
         meshServices.preferences = &store;
         meshServices.vault = &vault;
         mesh = std::make_unique<LanMeshService>(meshServices, meshConfig);
-        sounds = std::make_unique<SoundService>();
-        window = std::make_unique<WindowService>();
+        sounds = std::make_unique<SoundService>(PlatformChannels::instance());
+        window = std::make_unique<WindowService>(PlatformChannels::instance(), store);
         sync = std::make_unique<DolibarrSyncService>();
         printQueue = std::make_unique<PrintQueueService>(PrinterService::instance());
         billiard = std::make_unique<BilliardProvider>(*database, RestaurantProvider::instance());
-        updates = std::make_unique<UpdateService>();
+        updates = std::make_unique<UpdateService>(PlatformChannels::instance(), store);
     }
 
     AppStartupServices startupServices(bool testRun = true)
@@ -132,6 +135,8 @@ protected:
         s.printQueue = printQueue.get();
         s.billiard = billiard.get();
         s.updates = updates.get();
+        s.restaurant = &RestaurantProvider::instance();
+        s.relays = &relays;
         s.testRun = testRun;
         return s;
     }
@@ -201,7 +206,7 @@ TEST_F(StartupTest, ATenantDatabaseThatCannotBeOpenedIsLoggedAndStartUpGoesOn)
     EXPECT_EQ(startup.authProvider(), nullptr);
 
     // The root view is still shown, with an authentication state of its own.
-    KavriPosApp root(startup.authProvider(), *settings, startup.wiring());
+    KavriPosApp root(startup.authProvider(), *settings, startup.wiring(), startup.holderServices());
     root.resize(1024, 768);
     root.show();
     ASSERT_NE(root.authProvider(), nullptr);
@@ -209,6 +214,16 @@ TEST_F(StartupTest, ATenantDatabaseThatCannotBeOpenedIsLoggedAndStartUpGoesOn)
     EXPECT_EQ(root.homePage(), KavriPosApp::HomePage::setupWizard);
     QApplication::processEvents();
     EXPECT_TRUE(root.grab().save(QDir(TestSupport::outputDir()).filePath(QStringLiteral("startup_database_failure.png"))));
+}
+
+TEST_F(StartupTest, TheErpLinkHasTheCertificatePolicyForAsLongAsTheStartUpLives)
+{
+    {
+        AppStartup startup(startupServices());
+        startup.run();
+        EXPECT_NE(sync->restClient().httpOverrides(), nullptr);
+    }
+    EXPECT_EQ(sync->restClient().httpOverrides(), nullptr);
 }
 
 TEST_F(StartupTest, AFailingServiceStepDoesNotStopTheStepsAfterIt)

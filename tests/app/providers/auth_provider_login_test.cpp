@@ -109,7 +109,8 @@ TEST(AuthProviderLogin, AFailedFirstLoadLeavesALockedStationWithNobody)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     PosDatabase unreachable(dir.filePath(QStringLiteral("blocker/kavri.db")));
-    AuthProvider auth(&unreachable);
+    SoundService sounds(PlatformChannels::instance());
+    AuthProvider auth(unreachable, sounds);
     EXPECT_TRUE(auth.isInitialized());
     EXPECT_TRUE(auth.isLocked());
     EXPECT_TRUE(auth.users().isEmpty());

@@ -8,7 +8,8 @@
 #include "core/database/pos_database.h"
 #include "app/models/pos_user.h"
 #include "core/database/people_store.h"
-#include "app/models/pos_user.h"
+#include "core/platform/platform_channels.h"
+#include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
 #include "providers/auth_settings.h"
 #include "utils/iso_date_time.h"
@@ -39,13 +40,15 @@ struct AuthFixture {
     QTemporaryDir dir;
     std::unique_ptr<PosDatabase> db;
     StoreSupervisorPin settings;
+    // Silent under the test-run flag.
+    SoundService sounds{PlatformChannels::instance()};
     std::unique_ptr<AuthProvider> auth;
 
     AuthFixture()
         : db(std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("kavri_auth.db"))))
     {
         db->writer()->execute(QStringLiteral("DELETE FROM users"));
-        auth = std::make_unique<AuthProvider>(db.get(), &settings);
+        auth = std::make_unique<AuthProvider>(*db, sounds, &settings);
     }
 
     qint64 addUser(const QString& name, const QString& role, const QString& pin, bool active = true)
@@ -70,7 +73,7 @@ struct AuthFixture {
     {
         db->writer()->execute(QStringLiteral("UPDATE pin_lockouts SET locked_until = ? WHERE scope_key = 'terminal_global'"),
             { IsoDateTime::toText(QDateTime::currentDateTime().addSecs(-1)) });
-        auth = std::make_unique<AuthProvider>(db.get(), &settings);
+        auth = std::make_unique<AuthProvider>(*db, sounds, &settings);
     }
 
     QString lastError() const { return auth->lastError().value_or(QString()); }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "../config/root_services_fixture.h"
 #include "provider_test_support.h"
 #include "settings_fixture.h"
 #include "providers/billiard_relay_link.h"
@@ -73,6 +74,7 @@ public:
     std::unique_ptr<SoundService> sounds;
     std::unique_ptr<SettingsProvider> settings;
     BilliardHardwareService hardware;
+    std::unique_ptr<TestRootServices> root;
     std::unique_ptr<RootHolders> holders;
     RestaurantTable pool;
 
@@ -90,18 +92,18 @@ public:
         restaurant = std::make_unique<RestaurantProvider>(*d.db);
         restaurant->loadRestaurantData();
         billiard = std::make_unique<BilliardProvider>(*d.db, *restaurant);
-        sounds = std::make_unique<SoundService>();
+        sounds = std::make_unique<SoundService>(PlatformChannels::instance());
         SettingsProvider::Services s = services();
         s.database = d.db.get();
         settings = std::make_unique<SettingsProvider>(s);
         ASSERT_TRUE(settings->loadSettings().success);
+        root = std::make_unique<TestRootServices>(*d.db, *settings);
         RootHolderServices bound;
-        bound.database = d.db.get();
         bound.restaurant = restaurant.get();
         bound.billiard = billiard.get();
         bound.sounds = sounds.get();
         bound.relays = &hardware;
-        holders = std::make_unique<RootHolders>(*settings, bound);
+        holders = std::make_unique<RootHolders>(*settings, root->with(bound));
         drainEvents();
     }
 

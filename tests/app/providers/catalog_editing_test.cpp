@@ -121,7 +121,7 @@ TEST_F(CatalogEditing, ANewProductIsStoredQueuedAndShownWithItsNewCategory)
     EXPECT_EQ(queuePasses(), 1);
 
     // The stored article outlives the reload the write announced.
-    drainEvents(100);
+    ASSERT_TRUE(settleAnnouncedReload(*c));
     EXPECT_TRUE(loadedProduct(*c, saved.id));
     EXPECT_EQ(database->catalog().getProductById(saved.id)->stockReel, 5);
 }
@@ -180,7 +180,7 @@ TEST_F(CatalogEditing, DeletingAProductQueuesItsDelete)
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].action, QStringLiteral("delete"));
     EXPECT_EQ(items[0].payload, (QVariantMap{{QStringLiteral("id"), 2}}));
-    drainEvents(100);
+    ASSERT_TRUE(settleAnnouncedReload(*c));
     EXPECT_FALSE(loadedProduct(*c, 2));
 }
 

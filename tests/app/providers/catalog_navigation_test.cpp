@@ -48,10 +48,7 @@ TEST_F(CatalogFixture, FreshStationRefreshPullsSuppliersAndWarehousesOnlyWhileNe
     erp.warehouseList = {depot};
     auto c = catalog();
     ASSERT_TRUE(settle(c->loadCatalog()));
-    QDeadlineTimer deadline(5000);
-    while (!c->lastSyncTime() && !deadline.hasExpired())
-        drainEvents(10);
-    ASSERT_TRUE(c->lastSyncTime());
+    ASSERT_TRUE(eventually([&] { return c->lastSyncTime().has_value(); }));
     EXPECT_EQ(erp.seen(), (QStringList{"processSyncQueue", "pushPendingSales", "pullCategories", "pullProducts",
                                        "pullSuppliers", "fetchWarehouses"}));
     ASSERT_EQ(c->warehouses().size(), 1);
@@ -62,10 +59,8 @@ TEST_F(CatalogFixture, FreshStationRefreshPullsSuppliersAndWarehousesOnlyWhileNe
     erp.calls.clear();
     auto second = catalog();
     ASSERT_TRUE(settle(second->loadCatalog()));
-    deadline = QDeadlineTimer(5000);
-    while (erp.seen().size() < 4 && !deadline.hasExpired())
-        drainEvents(10);
-    drainEvents(50);
+    // The refresh has ended once its time is recorded: every call it makes was made by then.
+    ASSERT_TRUE(eventually([&] { return second->lastSyncTime().has_value() && !second->isSyncing(); }));
     EXPECT_EQ(erp.seen(), (QStringList{"processSyncQueue", "pushPendingSales", "pullCategories", "pullProducts"}));
 }
 
@@ -103,7 +98,7 @@ TEST_F(CatalogFixture, NothingIsNotifiedAfterDispose)
     EXPECT_EQ(changed.count(), before);
     EXPECT_FALSE(c->livePulseTimer().isActive());
     database->notifyStockUpdated();
-    drainEvents(100);
+    ASSERT_TRUE(settleAnnouncedReload(*c));
     EXPECT_EQ(changed.count(), before);
 }
 
@@ -194,7 +189,7 @@ TEST_F(CatalogFixture, FollowsTheDatabaseStreams)
     auto c = catalog(false);
     ASSERT_TRUE(settle(c->loadCatalog()));
     ASSERT_EQ(c->products().size(), 3);
-    drainEvents(200); // the reload announced by the store above runs first
+    ASSERT_TRUE(settleAnnouncedReload(*c)); // the reload announced by the store above runs first
 
     QSignalSpy changed(c.get(), &CatalogProvider::changed);
     emit database->onProductIdRemapped({42, -5});
@@ -217,8 +212,6 @@ TEST_F(CatalogFixture, FollowsTheDatabaseStreams)
 
     // A database change reloads silently.
     store({catalogProduct(8, "C", "c", "X")});
-    QDeadlineTimer deadline(5000);
-    while (c->products().size() != 4 && !deadline.hasExpired())
-        drainEvents(10);
+    ASSERT_TRUE(eventually([&] { return c->products().size() == 4; }));
     EXPECT_FALSE(c->isLoading());
 }

@@ -102,15 +102,13 @@ TEST_F(CatalogStock, RelayEventsMoveTheMarkAndFetchBareProducts)
     c->applyRealtimeStockEvent(QVariantMap{{"productId", 2}});
     // Silent reloads started by the earlier writes may finish in between; the lists settle on
     // the database's figures, which the fetch has written.
-    QDeadlineTimer deadline(15000);
-    while ((loadedProduct(*c, 2)->stockReel != 1 || loadedProduct(*c, 2)->priceTtc != 8) && !deadline.hasExpired())
-        drainEvents(10);
-    EXPECT_EQ(loadedProduct(*c, 2)->priceTtc, 8);
+    ASSERT_TRUE(eventually([&] { return loadedProduct(*c, 2)->stockReel == 1 && loadedProduct(*c, 2)->priceTtc == 8; }, 15000));
     EXPECT_EQ(database->catalog().getProductById(2)->priceTtc, 8);
     // Only a reference: nothing at all.
     const QStringList asked = erp.seen();
     c->applyRealtimeStockEvent(QVariantMap{{"ref", "CAF-01"}});
-    drainEvents();
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
+    ASSERT_TRUE(c->waitForWorkers(5000));
     EXPECT_EQ(erp.seen(), asked);
 }
 

@@ -12,6 +12,7 @@
 #include "core/sync/catalog_erp_link.h"
 #include "providers/catalog_provider.h"
 #include "settings_fixture.h"
+#include "test_support.h"
 
 // Waits on the event loop (continuations run there) until the future is done.
 template <typename T>
@@ -32,6 +33,15 @@ bool eventually(Condition condition, int ms = 5000)
     while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return condition();
+}
+
+// Lets the reload that a database write announced run to its end, each step waited for in
+// the order it is posted: the announcement, the catalogue's queued reaction to it, the read on
+// a worker and the applying of what it read.
+inline bool settleAnnouncedReload(CatalogProvider& catalog, int ms = 5000)
+{
+    using TestSupport::flushPostedEvents;
+    return flushPostedEvents(ms) && flushPostedEvents(ms) && catalog.waitForWorkers(ms) && flushPostedEvents(ms);
 }
 
 inline void drainEvents(int ms = 50)

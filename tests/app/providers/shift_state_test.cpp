@@ -119,10 +119,7 @@ TEST_F(ShiftState, FollowsShiftChangesMadeElsewhereAndReconciles)
     const Shift first = s->openShift("A", 100);
     auto other = shifts();
     other->openShift("B", 50); // the database moves the first shift to the blind count
-    QDeadlineTimer deadline(3000);
-    while ((!s->hasPendingReconciliation() || s->activeShift()->id == first.id) && !deadline.hasExpired())
-        drainEvents(10);
-    ASSERT_TRUE(s->hasPendingReconciliation());
+    KAVRI_WAIT_TRUE(s->hasPendingReconciliation() && s->activeShift() && s->activeShift()->id != first.id, 5000);
     EXPECT_EQ(s->pendingReconciliationShifts().first().id, first.id);
     EXPECT_NE(s->activeShift()->id, first.id);
 
@@ -140,6 +137,8 @@ TEST_F(ShiftState, FollowsShiftChangesMadeElsewhereAndReconciles)
     QSignalSpy changed(s.get(), &ShiftProvider::changed);
     s->dispose();
     other->openShift("C", 0);
-    drainEvents(100);
+    // The announcement, then any reaction queued to it, are delivered in turn.
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
     EXPECT_EQ(changed.count(), 0);
 }

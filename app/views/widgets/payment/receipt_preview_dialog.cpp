@@ -60,8 +60,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const SaleOrder& order, bool isDuplic
     , _isDuplicate(isDuplicate)
 {
     setObjectName(QStringLiteral("receiptPreviewDialog"));
-    RootHolders* holders = RootHolders::of(parent);
-    _settings = holders ? &holders->settings() : &SettingsProvider::instance();
+    _settings = &RootHolders::require(parent).settings();
     if (auto* subtitle = findChild<QLabel*>(QStringLiteral("posDialogShellSubtitle"))) {
         subtitle->setText(QStringLiteral("Ticket ") + reference() + (isDuplicate ? QStringLiteral("   DUPLICATA") : QString()));
         subtitle->show();

@@ -376,3 +376,22 @@ TEST_F(MarginStats, AReportNamingMuchOfTheCatalogueResolvesEveryArticle)
     EXPECT_EQ(rowWhere(m.value("product_stats"), "product_id", 8001).value("category").toString(), QStringLiteral("Général"));
     EXPECT_EQ(rowWhere(m.value("product_stats"), "product_id", 8000).value("category").toString(), QStringLiteral("Lot 0"));
 }
+
+TEST_F(MarginStats, LinesWithEscapedTextsAndNestedValuesReadLikeAnyOther)
+{
+    write(makeSale(QStringLiteral("TK-1"), { line(p(903), 1) }), at(7, 10));
+    // An escaped reference still names its article; a label that is an object is no text (the
+    // line becomes a placeholder); an escaped label is kept as the article's own.
+    c().execute(QStringLiteral("UPDATE sales SET items_json = ?"),
+        { QString::fromUtf8(R"([{"product_id":901,"product_ref":"X\u0041","quantity":2,"unit_price_ttc":12},)"
+                            R"({"product_id":999,"product_label":{"nom":"Thé"},"quantity":1,"unit_price_ttc":3},)"
+                            R"({"product_id":903,"product_ref":"XC","product_label":"Caf\u00e9 \"noir\"","quantity":1,)"
+                            R"("unit_price_ttc":5,"discount_type":"amount","discount_amount":1}])") });
+    const QVariantMap m = t.db->reports().getProfitMarginStats();
+    EXPECT_NEAR(num(m, "totalItemsSoldExact"), 4, kEps);
+    const QVariantMap categories = m.value("categoryRevenue").toMap();
+    EXPECT_NEAR(num(categories, QStringLiteral("Divers")), 24, kEps);
+    EXPECT_NEAR(num(categories, QStringLiteral("Général")), 3, kEps);
+    EXPECT_NEAR(num(categories, QStringLiteral("Boissons")), 4, kEps);
+    EXPECT_NEAR(num(rowWhere(m.value("product_stats"), "product_id", 901), "quantity"), 2, kEps);
+}

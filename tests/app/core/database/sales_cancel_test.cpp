@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "test_support.h"
 #include "sales_test_support.h"
 #include "core/database/shifts_store.h"
 #include "core/database/fiscal_store.h"
@@ -39,7 +40,7 @@ TEST_F(Cancel, RestoresGoodsAndTakingsAndKeepsTheFiscalRow)
     const SaleOrder sale = sell(makeSale(QStringLiteral("T2"), { line(product(1), 2) }));
     const SaleOrder last = sell(makeSale(QStringLiteral("T3"), { line(product(1), 1) }));
     EXPECT_DOUBLE_EQ(t.stockOf(1), 6);
-    QTest::qWait(20); // the sales' own events
+    ASSERT_TRUE(TestSupport::flushPostedEvents()); // the sales' own events
     QSignalSpy stock(t.db.get(), &PosDatabase::onStockUpdated);
     QSignalSpy shifts(t.db.get(), &PosDatabase::onShiftUpdated);
     QSignalSpy kitchen(t.db.get(), &PosDatabase::onKdsUpdated);
@@ -58,7 +59,7 @@ TEST_F(Cancel, RestoresGoodsAndTakingsAndKeepsTheFiscalRow)
     EXPECT_TRUE(t.db->fiscal().verifyFiscalHashChain().valid);
     EXPECT_EQ(t.db->fiscal().verifyFiscalHashChain().checkedSales, 3);
     EXPECT_TRUE(t.db->sales().getPendingSales().size() == 2);
-    QTest::qWait(20);
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
     EXPECT_EQ(stock.count(), 1);
     EXPECT_EQ(shifts.count(), 1);
     EXPECT_EQ(kitchen.count(), 1);

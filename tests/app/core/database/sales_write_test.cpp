@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "test_support.h"
 #include "core/database/sale_exceptions.h"
 #include "sales_test_support.h"
 #include "core/database/shifts_store.h"
@@ -54,7 +55,7 @@ TEST_F(SaleWrite, WithoutOpenShiftOnlyTheStockStreamFires)
     SaleOrder order = sale();
     order.shiftId = QStringLiteral("carried");
     EXPECT_TRUE(t.db->sales().insertSaleAtomic(order, true));
-    QTest::qWait(20);
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
     EXPECT_EQ(stock.count(), 1);
     EXPECT_EQ(shifts.count(), 0);
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT shift_id FROM sales")).toString(), QStringLiteral("carried"));
@@ -196,7 +197,7 @@ TEST_F(SaleWrite, RefusalLeavesNothingOfTheSale)
     options.loyaltyPointsToEarn = 5;
     QSignalSpy stock(t.db.get(), &PosDatabase::onStockUpdated);
     EXPECT_THROW(t.db->sales().insertSaleAtomic(order, true, options), InsufficientStockException);
-    QTest::qWait(20);
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
     EXPECT_EQ(stock.count(), 0);
     EXPECT_EQ(t.count(QStringLiteral("sales")), 0);
     EXPECT_EQ(t.count(QStringLiteral("stock_movements")), 0);
@@ -236,7 +237,7 @@ TEST_F(SaleWrite, RecordSaleInShiftNeedsAnOpenShift)
 {
     QSignalSpy shifts(t.db.get(), &PosDatabase::onShiftUpdated);
     t.db->sales().recordSaleInShift(20, 0);
-    QTest::qWait(20);
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
     EXPECT_EQ(shifts.count(), 0);
     openShift();
     t.db->sales().recordSaleInShift(20, 5);

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "test_support.h"
 #include "core/database/row_sql.h"
 #include "sales_test_support.h"
 #include "utils/iso_date_time.h"
@@ -45,7 +46,7 @@ TEST(ShiftStore, OpeningMovesEveryOtherOpenShiftToBlindCount)
     EXPECT_FALSE(pending[0].actual_cash.has_value());
     EXPECT_EQ(t.db->shifts().getShiftById(QStringLiteral("lane2"))->status, QStringLiteral("open"));
     // Two reconciled shifts and the new one, plus the remote copy's queued event.
-    QTest::qWait(50);
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
     EXPECT_EQ(spy.count(), 4);
 }
 
@@ -140,7 +141,7 @@ TEST(CashMovements, CardRefundOnlyOnAnOpenLocalShift)
     SalesDatabase t;
     QSignalSpy spy(t.db.get(), &PosDatabase::onShiftUpdated);
     t.db->shifts().recordCardRefundInShift(30);
-    QTest::qWait(20);
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
     EXPECT_EQ(spy.count(), 0);
     Shift shift = makeShift(QStringLiteral("a"), QDateTime::currentDateTime());
     shift.total_card_sales = 100;

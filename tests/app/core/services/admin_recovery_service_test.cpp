@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <stdexcept>
 
 #include "core/database/pos_database.h"
 #include "core/database/people_store.h"
@@ -14,26 +15,23 @@ namespace {
 class RecoveryHash : public AdminRecoverySettings {
 public:
     QString adminRecoveryCodeHash() const override { return hash; }
-    void setAdminRecoveryCodeHash(const QString& value) override { hash = value; }
+    void setAdminRecoveryCodeHash(const QString& value) override
+    {
+        if (refuses)
+            throw std::runtime_error("Réglages non enregistrés");
+        hash = value;
+    }
     QString hash;
+    bool refuses = false;
 };
 
 struct Recovery {
     QTemporaryDir dir;
     std::unique_ptr<PosDatabase> db = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("kavri_recovery.db")));
     RecoveryHash settings;
+    AdminRecoveryService service{*db, settings};
 
-    Recovery()
-    {
-        db->writer()->execute(QStringLiteral("DELETE FROM users"));
-        AdminRecoveryService::setDatabase(db.get());
-        AdminRecoveryService::setSettings(&settings);
-    }
-    ~Recovery()
-    {
-        AdminRecoveryService::setDatabase(nullptr);
-        AdminRecoveryService::setSettings(nullptr);
-    }
+    Recovery() { db->writer()->execute(QStringLiteral("DELETE FROM users")); }
     qint64 addUser(const QString& name, const QString& role, bool active = true)
     {
         return db->people().insertUser(PosUser::withPin(0, name, std::nullopt, role, QStringLiteral("9137"), active, PosPermissions::admin()));
@@ -55,7 +53,7 @@ const QString kInvalid = QStringLiteral("Code de récupération administrateur i
 TEST(AdminRecoveryService, ACodeIsShownOnceAndKeptOnlyAsAHash)
 {
     Recovery t;
-    const QString code = AdminRecoveryService::generateAndStoreRecoveryCode();
+    const QString code = t.service.generateAndStoreRecoveryCode();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^KVR-[2-9A-HJ-NP-Z]{4}-[2-9A-HJ-NP-Z]{4}-[2-9A-HJ-NP-Z]{4}$")).match(code).hasMatch()) << code.toStdString();
     EXPECT_EQ(t.settings.hash.size(), 64);
     EXPECT_FALSE(t.settings.hash.contains(code.mid(4, 4)));
@@ -63,21 +61,21 @@ TEST(AdminRecoveryService, ACodeIsShownOnceAndKeptOnlyAsAHash)
 
     const QString body = code.mid(4).remove(u'-');
     const QString lowerSpaced = QStringLiteral("  kvr ") + body.left(4).toLower() + u' ' + body.mid(4, 4).toLower() + u' ' + body.mid(8).toLower() + u' ';
-    EXPECT_TRUE(AdminRecoveryService::verifyRecoveryCode(lowerSpaced));
-    EXPECT_FALSE(AdminRecoveryService::verifyRecoveryCode(body));
-    EXPECT_FALSE(AdminRecoveryService::verifyRecoveryCode(QStringLiteral("KVR-12")));
+    EXPECT_TRUE(t.service.verifyRecoveryCode(lowerSpaced));
+    EXPECT_FALSE(t.service.verifyRecoveryCode(body));
+    EXPECT_FALSE(t.service.verifyRecoveryCode(QStringLiteral("KVR-12")));
     EXPECT_EQ(AdminRecoveryService::normalizeCode(QStringLiteral(" kvr-ab cd--ef ")), QStringLiteral("KVRABCDEF"));
 
-    const AdminRecoveryVerification ok = AdminRecoveryService::verifyRecoveryCredential(code);
+    const AdminRecoveryVerification ok = t.service.verifyRecoveryCredential(code);
     EXPECT_TRUE(ok.ok);
     EXPECT_EQ(ok.method, QStringLiteral("recovery_code"));
-    EXPECT_EQ(AdminRecoveryService::verifyRecoveryCredential(QStringLiteral("  ")).message,
+    EXPECT_EQ(t.service.verifyRecoveryCredential(QStringLiteral("  ")).message,
         QStringLiteral("Veuillez saisir votre code de récupération administrateur (KVR-XXXX-XXXX-XXXX)."));
 
-    const QString next = AdminRecoveryService::generateAndStoreRecoveryCode();
+    const QString next = t.service.generateAndStoreRecoveryCode();
     EXPECT_NE(next, code);
-    EXPECT_FALSE(AdminRecoveryService::verifyRecoveryCode(code));
-    EXPECT_EQ(AdminRecoveryService::verifyRecoveryCredential(code).message, kInvalid);
+    EXPECT_FALSE(t.service.verifyRecoveryCode(code));
+    EXPECT_EQ(t.service.verifyRecoveryCredential(code).message, kInvalid);
 }
 
 TEST(AdminRecoveryService, WeakAndSequentialPinsAreRefused)
@@ -101,9 +99,9 @@ TEST(AdminRecoveryService, AResetSetsTheNewPinConsumesTheCodeAndIsJournaled)
     locked.lockedUntil = QDateTime::currentDateTime().addSecs(900);
     locked.mustChangePin = true;
     t.db->people().updateUser(locked);
-    const QString code = AdminRecoveryService::generateAndStoreRecoveryCode();
+    const QString code = t.service.generateAndStoreRecoveryCode();
 
-    const AdminPinResetResult result = AdminRecoveryService::resetAdminPinWithCredential(code, QStringLiteral(" 8264 "));
+    const AdminPinResetResult result = t.service.resetAdminPinWithCredential(code, QStringLiteral(" 8264 "));
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_EQ(result.adminName.value_or(QString()), QStringLiteral("Patron"));
     EXPECT_EQ(result.message, QStringLiteral("Code PIN de Patron réinitialisé avec succès. Pensez à générer un nouveau code de récupération."));
@@ -123,7 +121,7 @@ TEST(AdminRecoveryService, AResetSetsTheNewPinConsumesTheCodeAndIsJournaled)
     EXPECT_EQ(entries.first().entity_id.value_or(QString()), QString::number(admin));
     EXPECT_FALSE(entries.first().details.contains(QStringLiteral("8264")));
 
-    const AdminPinResetResult again = AdminRecoveryService::resetAdminPinWithCredential(code, QStringLiteral("7391"));
+    const AdminPinResetResult again = t.service.resetAdminPinWithCredential(code, QStringLiteral("7391"));
     EXPECT_FALSE(again.ok);
     EXPECT_EQ(again.message, kInvalid);
 }
@@ -131,31 +129,32 @@ TEST(AdminRecoveryService, AResetSetsTheNewPinConsumesTheCodeAndIsJournaled)
 TEST(AdminRecoveryService, RefusalsKeepTheCodeAndOnlyWrongCodesAreJournaled)
 {
     Recovery t;
-    const QString code = AdminRecoveryService::generateAndStoreRecoveryCode();
-    EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(code, QStringLiteral("12")).message,
+    const QString code = t.service.generateAndStoreRecoveryCode();
+    EXPECT_EQ(t.service.resetAdminPinWithCredential(code, QStringLiteral("12")).message,
         QStringLiteral("Le nouveau code PIN doit contenir entre 4 et 8 chiffres."));
-    EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(code, QStringLiteral("3456")).message,
+    EXPECT_EQ(t.service.resetAdminPinWithCredential(code, QStringLiteral("3456")).message,
         QStringLiteral("Code PIN trop simple ou interdit (évitez 1234, 0000, 1111, 5678, chiffres répétés ou séquentiels)."));
     EXPECT_EQ(t.recoveryEntries(), 0);
 
-    EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(QStringLiteral("KVR-AAAA-BBBB-CCCC"), QStringLiteral("8264")).message, kInvalid);
-    EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(QStringLiteral("KVR-AAAA-BBBB-CCCD"), QStringLiteral("8264")).message, kInvalid);
+    EXPECT_EQ(t.service.resetAdminPinWithCredential(QStringLiteral("KVR-AAAA-BBBB-CCCC"), QStringLiteral("8264")).message, kInvalid);
+    EXPECT_EQ(t.service.resetAdminPinWithCredential(QStringLiteral("KVR-AAAA-BBBB-CCCD"), QStringLiteral("8264")).message, kInvalid);
     const QList<AuditLogEntry> failed = t.db->audit().getAuditLogs(QStringLiteral("pin_recovery"));
     ASSERT_EQ(failed.size(), 2);
     EXPECT_EQ(failed.first().user_name, QStringLiteral("Système"));
     EXPECT_EQ(failed.first().details, QStringLiteral("Tentative échouée de récupération PIN Administrateur"));
 
     t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"));
-    EXPECT_EQ(AdminRecoveryService::resetAdminPinWithCredential(code, QStringLiteral("8264")).message,
+    EXPECT_EQ(t.service.resetAdminPinWithCredential(code, QStringLiteral("8264")).message,
         QStringLiteral("Aucun compte Administrateur trouvé dans la base locale."));
-    EXPECT_TRUE(AdminRecoveryService::verifyRecoveryCode(code));
+    EXPECT_TRUE(t.service.verifyRecoveryCode(code));
 }
 
 TEST(AdminRecoveryService, WithoutAStoredHashNoCodeIsValid)
 {
     Recovery t;
-    EXPECT_FALSE(AdminRecoveryService::verifyRecoveryCode(QStringLiteral("KVR-AAAA-BBBB-CCCC")));
-    AdminRecoveryService::setSettings(nullptr);
-    EXPECT_FALSE(AdminRecoveryService::verifyRecoveryCode(QStringLiteral("KVR-AAAA-BBBB-CCCC")));
-    EXPECT_THROW(AdminRecoveryService::generateAndStoreRecoveryCode(), std::runtime_error);
+    EXPECT_FALSE(t.service.verifyRecoveryCode(QStringLiteral("KVR-AAAA-BBBB-CCCC")));
+    // A store that cannot keep the hash refuses the new code: none is shown that would not work.
+    t.settings.refuses = true;
+    EXPECT_THROW(t.service.generateAndStoreRecoveryCode(), std::runtime_error);
+    EXPECT_TRUE(t.settings.hash.isEmpty());
 }

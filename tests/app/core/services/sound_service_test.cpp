@@ -60,7 +60,6 @@ protected:
     {
         SoundServiceConfig result;
         result.testRun = testRun;
-        result.channels = &channels;
         result.assetRoot = folder.path() + QStringLiteral("/support");
         result.fallbackProgram = playerScript;
         result.fallbackArguments = {};
@@ -76,7 +75,7 @@ protected:
 
 TEST_F(SoundServiceTest, EachSoundPlaysItsOwnAssetAfterItsSystemSound)
 {
-    SoundService service(config());
+    SoundService service(channels, config());
     service.playBeep();
     service.playSuccess();
     service.playError();
@@ -99,7 +98,7 @@ TEST_F(SoundServiceTest, EachSoundPlaysItsOwnAssetAfterItsSystemSound)
 
 TEST_F(SoundServiceTest, MasterSwitchOffSilencesEverythingIncludingSystemSounds)
 {
-    SoundService service(config());
+    SoundService service(channels, config());
     service.setSettings(SoundSettings{false, true});
     EXPECT_FALSE(service.enabled);
     service.playBeep();
@@ -112,7 +111,7 @@ TEST_F(SoundServiceTest, MasterSwitchOffSilencesEverythingIncludingSystemSounds)
 
 TEST_F(SoundServiceTest, ClickFollowsTheNavigationSwitchUnlessIgnored)
 {
-    SoundService service(config());
+    SoundService service(channels, config());
     EXPECT_FALSE(service.shouldPlayClick(false));
     EXPECT_TRUE(service.shouldPlayClick(true));
     service.playClick();
@@ -125,7 +124,7 @@ TEST_F(SoundServiceTest, ClickFollowsTheNavigationSwitchUnlessIgnored)
 
 TEST_F(SoundServiceTest, RepeatedBeepsRestartTheSamePlayer)
 {
-    SoundService service(config());
+    SoundService service(channels, config());
     service.playBeep();
     service.playBeep();
     EXPECT_EQ(audio.calls.count(QStringLiteral("play:beep")), 2);
@@ -135,7 +134,7 @@ TEST_F(SoundServiceTest, RepeatedBeepsRestartTheSamePlayer)
 TEST_F(SoundServiceTest, RefusedPlayerFallsBackToTheSystemPlayerAfterTheAlert)
 {
     audio.refusePlay = true;
-    SoundService service(config());
+    SoundService service(channels, config());
     service.playError();
     EXPECT_EQ(audio.calls, QStringList({"system:alert", "play:error"}));
     KAVRI_WAIT_TRUE(QFile::exists(playedFile), 5000);
@@ -149,8 +148,7 @@ TEST_F(SoundServiceTest, WithoutTheHostTheSoundPlaysInProcess)
     PlatformChannels withoutAudio;
     withoutAudio.registerAppDefaults();
     SoundServiceConfig configuration = config();
-    configuration.channels = &withoutAudio;
-    SoundService service(configuration);
+    SoundService service(withoutAudio, configuration);
     service.playDelete();
     EXPECT_TRUE(service.isInitialized());
     EXPECT_TRUE(audio.calls.isEmpty());
@@ -167,7 +165,7 @@ TEST_F(SoundServiceTest, WithoutTheHostTheSoundPlaysInProcess)
 TEST_F(SoundServiceTest, TestRunCreatesNoPlayerAndStartsNoProcess)
 {
     audio.refusePlay = true;
-    SoundService service(config(true));
+    SoundService service(channels, config(true));
     service.init();
     service.playBeep();
     service.playError();
@@ -184,7 +182,7 @@ TEST_F(SoundServiceTest, UnwritableAssetFolderLeavesInitToRetry)
     QFile blocker(folder.path() + QStringLiteral("/support"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    SoundService service(config());
+    SoundService service(channels, config());
     service.init();
     EXPECT_FALSE(service.isInitialized());
     service.playBeep();  // the system click still sounds; there is no asset to fall back on

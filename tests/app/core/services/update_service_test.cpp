@@ -113,8 +113,6 @@ protected:
     {
         UpdateServiceConfig result;
         result.testRun = true;
-        result.channels = &channels;
-        result.preferences = &preferences;
         result.temporaryDirectory = folder.path() + QStringLiteral("/tmp");
         result.executablePath = folder.path() + QStringLiteral("/install/kavri_pos");
         result.checkTimeoutMilliseconds = 2000;
@@ -159,7 +157,7 @@ protected:
     std::unique_ptr<UpdateService> makeService(const UpdateServiceConfig& configuration)
     {
         preferences.setString(QStringLiteral("pos_update_server_url"), server.url(QStringLiteral("/feed/")));
-        auto service = std::make_unique<UpdateService>(configuration);
+        auto service = std::make_unique<UpdateService>(channels, preferences, configuration);
         waitFor(service->init());
         UpdateService::currentVersion = QStringLiteral("2.3.0");
         UpdateService::currentBuildNumber = 40;
@@ -270,7 +268,7 @@ TEST_F(UpdateServiceTest, InitRaisesTheRunningVersionFromThePackageButNeverLower
         QString build;
     } packageInfo;
     channels.registerHost(QString::fromLatin1(PlatformChannelNames::packageInfo), &packageInfo);
-    UpdateService service(config());
+    UpdateService service(channels, preferences, config());
     const struct {
         const char* version;
         const char* build;

@@ -39,8 +39,6 @@ protected:
     {
         WindowServiceConfig result;
         result.testRun = false;
-        result.channels = &channels;
-        result.preferences = &preferences;
         result.settleMilliseconds = 20;
         return result;
     }
@@ -57,7 +55,7 @@ protected:
 
 TEST_F(WindowServiceTest, ToggleSwitchesTheWindowAndRemembersTheMode)
 {
-    WindowService service(config());
+    WindowService service(channels, preferences, config());
     wait(service.init());
     EXPECT_FALSE(service.isFullScreen());
     QSignalSpy changed(&service, &WindowService::changed);
@@ -77,7 +75,7 @@ TEST_F(WindowServiceTest, ToggleSwitchesTheWindowAndRemembersTheMode)
 
 TEST_F(WindowServiceTest, TwoQuickTogglesMakeOneChange)
 {
-    WindowService service(config());
+    WindowService service(channels, preferences, config());
     const QFuture<void> first = service.toggleFullScreen();
     EXPECT_TRUE(service.isBusy());
     const QFuture<void> second = service.toggleFullScreen();
@@ -89,7 +87,7 @@ TEST_F(WindowServiceTest, TwoQuickTogglesMakeOneChange)
 
 TEST_F(WindowServiceTest, RefusedChangeKeepsTheModeAndNotifiesNobody)
 {
-    WindowService service(config());
+    WindowService service(channels, preferences, config());
     window.reset();  // the channel now answers NO_WINDOW
     QSignalSpy changed(&service, &WindowService::changed);
     wait(service.setFullScreen(true));
@@ -103,7 +101,7 @@ TEST_F(WindowServiceTest, UnsavedPreferenceLeavesTheWindowAlone)
 {
     ReadOnlyPreferences readOnly;
     channels.registerHost(QString::fromLatin1(PlatformChannelNames::preferences), &readOnly);
-    WindowService service(config());
+    WindowService service(channels, preferences, config());
     QSignalSpy changed(&service, &WindowService::changed);
     wait(service.setFullScreen(true));
     EXPECT_FALSE(window->isFullScreen());
@@ -118,12 +116,12 @@ TEST_F(WindowServiceTest, InitAppliesARememberedFullScreenOutsideTestRuns)
 
     WindowServiceConfig testRun = config();
     testRun.testRun = true;
-    WindowService quiet(testRun);
+    WindowService quiet(channels, preferences, testRun);
     wait(quiet.init());
     EXPECT_TRUE(quiet.isFullScreen());
     EXPECT_FALSE(window->isFullScreen());
 
-    WindowService service(config());
+    WindowService service(channels, preferences, config());
     QSignalSpy changed(&service, &WindowService::changed);
     wait(service.init());
     EXPECT_TRUE(window->isFullScreen());
@@ -134,7 +132,7 @@ TEST_F(WindowServiceTest, InitAppliesARememberedFullScreenOutsideTestRuns)
 TEST_F(WindowServiceTest, InitTakesTheWindowsRealModeWhenNothingIsRemembered)
 {
     window->setWindowState(Qt::WindowFullScreen);
-    WindowService service(config());
+    WindowService service(channels, preferences, config());
     wait(service.init());
     EXPECT_TRUE(service.isFullScreen());
 }

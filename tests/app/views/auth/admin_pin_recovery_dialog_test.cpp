@@ -11,27 +11,11 @@
 
 namespace {
 
-class RecoveryHash : public AdminRecoverySettings {
-public:
-    QString adminRecoveryCodeHash() const override { return hash; }
-    void setAdminRecoveryCodeHash(const QString& value) override { hash = value; }
-    QString hash;
-};
-
 struct RecoveryView : AuthFixture {
     RecoveryHash settings;
-    AdminPinRecoveryDialog dialog;
-    RecoveryView()
-    {
-        AdminRecoveryService::setDatabase(db.get());
-        AdminRecoveryService::setSettings(&settings);
-        dialog.show();
-    }
-    ~RecoveryView()
-    {
-        AdminRecoveryService::setDatabase(nullptr);
-        AdminRecoveryService::setSettings(nullptr);
-    }
+    AdminRecoveryService recovery{*db, settings};
+    AdminPinRecoveryDialog dialog{recovery};
+    RecoveryView() { dialog.show(); }
     void fill(const QString& code, const QString& pin, const QString& confirmation)
     {
         for (auto [name, text] : { std::pair{ "codeField", code }, { "newPinField", pin }, { "confirmPinField", confirmation } }) {
@@ -76,7 +60,7 @@ TEST(AdminPinRecoveryDialog, AValidCodeResetsTheAdminPinAndClosesWithTheMessage)
 {
     RecoveryView t;
     t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("9137"));
-    const QString code = AdminRecoveryService::generateAndStoreRecoveryCode();
+    const QString code = t.recovery.generateAndStoreRecoveryCode();
 
     t.fill(QStringLiteral("KVR-AAAA-BBBB-CCCC"), QStringLiteral("8264"), QStringLiteral("8264"));
     t.submit();

@@ -11,7 +11,9 @@
 #include <functional>
 
 #include "../../providers/auth_test_fixture.h"
+#include "core/services/admin_recovery_service.h"
 #include "providers/cart_cashier.h"
+#include "views/auth/admin_pin_recovery_dialog.h"
 
 // The cashier name of a cart, as the cart state holder will keep it.
 class TestCart : public QObject, public CartCashier {
@@ -29,16 +31,27 @@ public:
     int changes = 0;
 };
 
-// A main window with the authentication state and the cart provided on it.
+// Where the recovery code's hash is kept, in memory.
+class RecoveryHash : public AdminRecoverySettings {
+public:
+    QString adminRecoveryCodeHash() const override { return hash; }
+    void setAdminRecoveryCodeHash(const QString& value) override { hash = value; }
+    QString hash;
+};
+
+// A main window with the authentication state, the cart and the recovery code provided on it.
 struct ViewFixture : AuthFixture {
     QWidget window;
     TestCart cart;
+    RecoveryHash recoveryHash;
+    AdminRecoveryService recovery{*db, recoveryHash};
 
     ViewFixture()
     {
         window.resize(1024, 768);
         AuthProvider::provide(&window, auth.get());
         CartCashier::provide(&window, &cart);
+        AdminPinRecoveryDialog::provideRecovery(&window, &recovery);
         window.show();
     }
 };

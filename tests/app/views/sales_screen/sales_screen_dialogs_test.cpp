@@ -8,6 +8,8 @@
 #include <QToolButton>
 
 #include "core/hardware/printer_service.h"
+#include "core/platform/platform_channels.h"
+#include "core/platform/preference_store.h"
 #include "core/services/update_service.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/auth/supervisor_auth_dialog.h"
@@ -217,7 +219,7 @@ TEST(UpdateDialogFlow, AMandatoryUpdateCannotBeLeftAndAFailedDownloadCanBeTriedA
     info.changelog = {QStringLiteral("Scan plus rapide"), QStringLiteral("Nouveau tiroir-caisse")};
     info.mandatory = true;
     // A service that holds no update: its download fails with its own message.
-    UpdateService service{UpdateServiceConfig()};
+    UpdateService service(PlatformChannels::instance(), PreferenceStore::instance());
     QWidget window;
     window.resize(1024, 768);
     window.show();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "../../config/root_services_fixture.h"
 #include "../../providers/auth_test_fixture.h"
 #include "../../providers/settings_fixture.h"
 #include "config/root_app_view.h"
@@ -85,6 +86,7 @@ protected:
     AuthFixture people;
     std::unique_ptr<SettingsProvider> settings;
     std::unique_ptr<SettingsWiring> wiring;
+    std::unique_ptr<TestRootServices> rootServices;
     std::unique_ptr<KavriPosApp> view;
     qint64 clock = 5000000;
 
@@ -135,9 +137,9 @@ protected:
         wiring = std::make_unique<SettingsWiring>(*settings);
         // The printer, scale and audit services read this station's settings, as at start-up.
         wiring->installIntoServices(people.db.get(), nullptr, nullptr);
-        RootHolderServices services;
-        services.database = people.db.get();
-        view = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, services);
+        view.reset();
+        rootServices = std::make_unique<TestRootServices>(*people.db, *settings);
+        view = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, rootServices->with());
         view->resize(size);
         view->show();
         QApplication::setActiveWindow(view.get());

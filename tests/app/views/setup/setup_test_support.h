@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "../../config/root_services_fixture.h"
 #include "../../providers/settings_fixture.h"
 #include "config/root_app_view.h"
 #include "config/settings_wiring.h"
@@ -30,6 +31,7 @@ protected:
     std::unique_ptr<PosDatabase> db;
     std::unique_ptr<AuthProvider> auth;
     DolibarrSyncService erp;
+    std::unique_ptr<TestRootServices> rootServices;
     std::unique_ptr<KavriPosApp> root;
 
     void SetUp() override
@@ -41,6 +43,7 @@ protected:
     void TearDown() override
     {
         root.reset();
+        rootServices.reset();
         auth.reset();
         if (wiring)
             wiring->removeFromServices();
@@ -70,11 +73,11 @@ protected:
         // stored settings name.
         wiring->installIntoServices(db.get(), nullptr, nullptr);
         db->switchTenantDatabase(settings->activeTenantSlug());
-        auth = std::make_unique<AuthProvider>(db.get(), wiring.get());
+        auth = std::make_unique<AuthProvider>(*db, SoundService::instance(), wiring.get());
+        rootServices = std::make_unique<TestRootServices>(*db, *settings);
         RootHolderServices services;
-        services.database = db.get();
         services.erp = &erp;
-        root = std::make_unique<KavriPosApp>(auth.get(), *settings, *wiring, services);
+        root = std::make_unique<KavriPosApp>(auth.get(), *settings, *wiring, rootServices->with(services));
         root->resize(size);
         root->show();
         QApplication::processEvents();
@@ -89,12 +92,15 @@ protected:
         db = std::make_unique<PosDatabase>();
         wiring->installIntoServices(db.get(), nullptr, nullptr);
         db->switchTenantDatabase(settings->activeTenantSlug());
-        auth = std::make_unique<AuthProvider>(db.get(), wiring.get());
+        auth = std::make_unique<AuthProvider>(*db, SoundService::instance(), wiring.get());
+        rootServices = std::make_unique<TestRootServices>(*db, *settings);
         SetupWizardServices services;
         services.settings = settings.get();
         services.auth = auth.get();
         services.database = db.get();
         services.erp = &erp;
+        services.sounds = &SoundService::instance();
+        services.recovery = &rootServices->recovery();
         auto screen = std::make_unique<SetupWizardScreen>(services, nullptr);
         screen->resize(size);
         screen->show();

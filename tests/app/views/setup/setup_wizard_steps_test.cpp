@@ -194,14 +194,14 @@ TEST_F(SetupWizardStepsTest, OnlyTheLastRecoveryCodeShownUnlocks)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^KVR-[2-9A-HJ-NP-Z]{4}-[2-9A-HJ-NP-Z]{4}-[2-9A-HJ-NP-Z]{4}$")).match(first).hasMatch()) << first.toStdString();
     EXPECT_FALSE(settings->adminRecoveryCodeHash().isEmpty());
     EXPECT_FALSE(settings->adminRecoveryCodeHash().contains(first));
-    EXPECT_TRUE(AdminRecoveryService::verifyRecoveryCode(first));
+    EXPECT_TRUE(rootServices->recovery().verifyRecoveryCode(first));
     picture(*screen, QStringLiteral("setup_step2_recovery_code.png"));
 
     click(screen.get(), "setupStoreRecoveryRegenerate");
     const QString second = screen->state()->drafts().recoveryCode.value_or(QString());
     EXPECT_NE(second, first);
-    EXPECT_FALSE(AdminRecoveryService::verifyRecoveryCode(first));
-    EXPECT_TRUE(AdminRecoveryService::verifyRecoveryCode(second));
+    EXPECT_FALSE(rootServices->recovery().verifyRecoveryCode(first));
+    EXPECT_TRUE(rootServices->recovery().verifyRecoveryCode(second));
     // The summary shows the same code.
     toStep(*screen, 3);
     EXPECT_EQ(find<QLineEdit>(screen.get(), "setupSummaryRecoveryCode")->text(), second);

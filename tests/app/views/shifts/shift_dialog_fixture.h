@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "../../config/root_services_fixture.h"
 #include "../../core/hardware/hardware_test_helpers.h"
 #include "../../providers/auth_test_fixture.h"
 #include "../../providers/settings_fixture.h"
@@ -33,6 +34,7 @@ protected:
     AuthFixture people;
     std::unique_ptr<SettingsProvider> settings;
     std::unique_ptr<SettingsWiring> wiring;
+    std::unique_ptr<TestRootServices> rootServices;
     std::unique_ptr<RootHolders> holders;
     std::unique_ptr<HardwareTest::FakeTcpPeer> printer;
     QWidget window;
@@ -53,9 +55,8 @@ protected:
         update.printerPort = printer->port();
         update.companyName = QStringLiteral("Épicerie Atlas");
         save(*settings, update);
-        RootHolderServices services;
-        services.database = people.db.get();
-        holders = std::make_unique<RootHolders>(*settings, services);
+        rootServices = std::make_unique<TestRootServices>(*people.db, *settings);
+        holders = std::make_unique<RootHolders>(*settings, rootServices->with());
         window.resize(1280, 800);
         holders->provideOn(&window);
         AuthProvider::provide(&window, people.auth.get());

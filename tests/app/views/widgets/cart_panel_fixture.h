@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "../../config/root_services_fixture.h"
 #include "../../providers/auth_test_fixture.h"
 #include "../../providers/settings_fixture.h"
 #include "config/root_holders.h"
@@ -41,6 +42,7 @@ protected:
     std::unique_ptr<DolibarrSyncService> erp;
     std::unique_ptr<BackupService> backups;
     std::unique_ptr<SettingsProvider> settings;
+    std::unique_ptr<TestRootServices> rootServices;
     std::unique_ptr<RootHolders> holders;
     std::unique_ptr<QWidget> window;
 
@@ -50,21 +52,21 @@ protected:
         PosDatabase& db = *people.db;
         restaurant = std::make_unique<RestaurantProvider>(db);
         billiard = std::make_unique<BilliardProvider>(db, *restaurant);
-        sounds = std::make_unique<SoundService>();
+        sounds = std::make_unique<SoundService>(PlatformChannels::instance());
         erp = std::make_unique<DolibarrSyncService>();
         backups = std::make_unique<BackupService>(db);
         SettingsProvider::Services s = services();
         s.database = &db;
         settings = std::make_unique<SettingsProvider>(s);
         ASSERT_TRUE(settings->loadSettings().success);
+        rootServices = std::make_unique<TestRootServices>(db, *settings);
         RootHolderServices h;
-        h.database = &db;
         h.restaurant = restaurant.get();
         h.billiard = billiard.get();
         h.sounds = sounds.get();
         h.erp = erp.get();
         h.backups = backups.get();
-        holders = std::make_unique<RootHolders>(*settings, h);
+        holders = std::make_unique<RootHolders>(*settings, rootServices->with(h));
         window = std::make_unique<QWidget>();
         window->setObjectName(QStringLiteral("testWindow"));
         window->resize(1280, 800);

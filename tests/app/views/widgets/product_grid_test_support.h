@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "../../config/root_services_fixture.h"
 #include "../../providers/auth_test_fixture.h"
 #include "../../providers/catalog_test_fixture.h"
 #include "../../providers/settings_fixture.h"
@@ -31,6 +32,7 @@ protected:
     std::unique_ptr<BilliardProvider> billiard;
     std::unique_ptr<SoundService> sounds;
     std::unique_ptr<SettingsProvider> settings;
+    std::unique_ptr<TestRootServices> rootServices;
     std::unique_ptr<RootHolders> holders;
     std::unique_ptr<QWidget> window;
 
@@ -40,7 +42,7 @@ protected:
         PosDatabase& db = *people.db;
         restaurant = std::make_unique<RestaurantProvider>(db);
         billiard = std::make_unique<BilliardProvider>(db, *restaurant);
-        sounds = std::make_unique<SoundService>();
+        sounds = std::make_unique<SoundService>(PlatformChannels::instance());
         SettingsProvider::Services s = services();
         s.database = &db;
         settings = std::make_unique<SettingsProvider>(s);
@@ -48,12 +50,12 @@ protected:
         db.setSettings(&settings->databaseSettings());
         db.writer()->execute(QStringLiteral("DELETE FROM products"));
         db.writer()->execute(QStringLiteral("DELETE FROM categories"));
+        rootServices = std::make_unique<TestRootServices>(db, *settings);
         RootHolderServices services;
-        services.database = &db;
         services.restaurant = restaurant.get();
         services.billiard = billiard.get();
         services.sounds = sounds.get();
-        holders = std::make_unique<RootHolders>(*settings, services);
+        holders = std::make_unique<RootHolders>(*settings, rootServices->with(services));
         window = std::make_unique<QWidget>();
         window->resize(1100, 760);
         holders->provideOn(window.get());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string_view>
+
 #include "utils/enum_names.h"
 #include "utils/json_text.h"
 #include "utils/map_values.h"
@@ -54,6 +57,35 @@ TEST(JsonText, ParsesIntegersApartFromReals)
     EXPECT_EQ(JsonText::parse("42").toLongLong(), 42);
     JsonText::parse("{broken", &ok);
     EXPECT_FALSE(ok);
+}
+
+TEST(JsonText, ReadsAnArrayInPlaceWithTheChecksOfTheFullReader)
+{
+    using Kind = JsonText::Scalar::Kind;
+    std::array<JsonText::Scalar, 7> v;
+    const std::string_view text = R"([12, -0.5e1 ,"Caf\u00e9 \"noir\"","plain",true,null,{"a":[1,2]}])";
+    ASSERT_TRUE(JsonText::readArray(text, v.data(), v.size()));
+    EXPECT_EQ(v[0].kind, Kind::number);
+    EXPECT_EQ(v[0].number, 12);
+    EXPECT_EQ(v[1].number, -5);
+    EXPECT_EQ(v[1].raw, "-0.5e1");
+    EXPECT_EQ(v[2].kind, Kind::string);
+    EXPECT_TRUE(v[2].escaped);
+    EXPECT_EQ(v[2].text(), QString::fromUtf8("Café \"noir\""));
+    EXPECT_FALSE(v[3].escaped);
+    EXPECT_EQ(v[3].raw, "plain");
+    EXPECT_TRUE(v[4].kind == Kind::boolean && v[4].boolean);
+    EXPECT_EQ(v[5].kind, Kind::null);
+    EXPECT_EQ(v[6].kind, Kind::composite);
+    EXPECT_EQ(v[6].raw, R"({"a":[1,2]})");
+    EXPECT_TRUE(v[6].text().isEmpty());
+    // The same text reads alike through the full reader.
+    EXPECT_EQ(JsonText::parse(QByteArray(text.data(), qsizetype(text.size()))).toList().at(2).toString(), v[2].text());
+
+    // Another count, trailing text, a bad escape, a control character or a broken value: refused.
+    for (const char* bad : {"[1,2,3,4,5,6]", "[1,2,3,4,5,6,7,8]", "[1,2,3,4,5,6,7] x", R"([1,2,"\q",4,5,6,7])",
+             "[1,2,\"a\tb\",4,5,6,7]", "[1,2,3,4,5,6,{]", "[1,2,3,4,5,6,01]", "1"})
+        EXPECT_FALSE(JsonText::readArray(bad, v.data(), v.size())) << bad;
 }
 
 TEST(MapValues, ReadsNumbersTextAndFlagsAsLenientlyAsAsked)

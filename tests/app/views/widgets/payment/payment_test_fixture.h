@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "../../../config/root_services_fixture.h"
 #include "../../../providers/settings_fixture.h"
 #include "config/root_holders.h"
 #include "config/settings_wiring.h"
@@ -108,6 +109,7 @@ protected:
     std::unique_ptr<SettingsProvider> settings;
     std::unique_ptr<SettingsWiring> wiring;
     std::unique_ptr<AuthProvider> auth;
+    std::unique_ptr<TestRootServices> rootServices;
     std::unique_ptr<RootHolders> holders;
     std::unique_ptr<QWidget> window;
     FakePrinter printer;
@@ -131,13 +133,12 @@ protected:
         update.displayReceiptPrintDialog = false;
         update.autoPrintReceiptAfterSale = false;
         save(update);
-        auth = std::make_unique<AuthProvider>(&db, wiring.get());
+        auth = std::make_unique<AuthProvider>(db, SoundService::instance(), wiring.get());
         addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
         addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
         ASSERT_TRUE(auth->loginWithPin(QStringLiteral("2580")));
-        RootHolderServices rs;
-        rs.database = &db;
-        holders = std::make_unique<RootHolders>(*settings, rs);
+        rootServices = std::make_unique<TestRootServices>(db, *settings);
+        holders = std::make_unique<RootHolders>(*settings, rootServices->with());
         window = std::make_unique<QWidget>();
         window->setObjectName(QStringLiteral("mainWindow"));
         window->resize(1280, 800);
