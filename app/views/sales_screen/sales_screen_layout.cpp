@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,6 +19,7 @@
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_plan_view.h"
+#include "views/restaurant/widgets/restaurant_order_panel.h"
 #include "views/sales_screen/mobile_cart_bar.h"
 #include "views/sales_screen/sales_screen_panes.h"
 #include "config/app_theme.h"
@@ -72,7 +74,9 @@ void SalesScreen::_relayoutWorkspace(bool force)
         if (self)
             self->_showParkedOrdersDialog();
     };
-    if (wanted != _workspace || force || !_workspaceWidget) {
+    // A short window gives the order panel a scrolling box of a fixed height.
+    const bool orderPanelScrolls = wanted == Workspace::visual && hospitality && hgt < 480;
+    if (wanted != _workspace || force || !_workspaceWidget || (wanted == Workspace::visual && orderPanelScrolls != _orderPanelScrolls)) {
         if (_workspaceWidget) {
             // Out of the layout at once: the one that replaces it takes the whole space now,
             // while this one may still be running the tap that asked for the change.
@@ -92,7 +96,28 @@ void SalesScreen::_relayoutWorkspace(bool force)
             auto* row = new QHBoxLayout(built);
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(0);
-            _visualPanel = new CartPanel(showParked, built);
+            if (hospitality) {
+                auto* panel = new RestaurantOrderPanel(showParked, [self] {
+                    RootHolders* holders = self ? self->holders() : nullptr;
+                    if (holders && holders->settings().hasFloorPlanWorkspace())
+                        self->setShowFloorPlan(true);
+                }, built);
+                if (orderPanelScrolls) {
+                    auto* scroll = new QScrollArea(built);
+                    scroll->setObjectName(QStringLiteral("orderPanelScroll"));
+                    scroll->setFrameShape(QFrame::NoFrame);
+                    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                    scroll->setWidgetResizable(true);
+                    panel->setFixedHeight(540);
+                    scroll->setWidget(panel);
+                    _visualPanel = scroll;
+                } else {
+                    _visualPanel = panel;
+                }
+            } else {
+                _visualPanel = new CartPanel(showParked, built);
+            }
+            _orderPanelScrolls = orderPanelScrolls;
             row->addWidget(_visualPanel);
             row->addWidget(new ProductGrid(built), 1);
             auto* numpad = new Numpad([self] {

@@ -1,6 +1,7 @@
 #include "views/sales_screen/sales_screen_openers.h"
 
 #include "core/hardware/print_queue_service.h"
+#include "views/restaurant/widgets/restaurant_order_panel.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/print_queue_dialog.h"
 
@@ -14,6 +15,7 @@ SalesScreenOpeners standingOpeners()
         preview.exec();
     };
     openers.printQueue = [](QWidget* context) { PrintQueueDialog::openFor(context, PrintQueueService::instance()); };
+    openers.dispatchToKitchen = [](QWidget* context) { RestaurantOrderPanel::dispatchCurrentTabToKitchen(context); };
     return openers;
 }
 
