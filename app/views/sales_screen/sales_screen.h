@@ -152,7 +152,6 @@ private:
     Workspace _workspace = Workspace::none;
     bool _showSideNumpad = false;
     bool _showFloorPlan = false;
-    bool _orderPanelScrolls = false;
     QString _modeSignature;
     std::optional<double> _pendingScaleWeightKg;
     bool _isReadingScale = false;

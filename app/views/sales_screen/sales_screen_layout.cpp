@@ -74,9 +74,7 @@ void SalesScreen::_relayoutWorkspace(bool force)
         if (self)
             self->_showParkedOrdersDialog();
     };
-    // A short window gives the order panel a scrolling box of a fixed height.
-    const bool orderPanelScrolls = wanted == Workspace::visual && hospitality && hgt < 480;
-    if (wanted != _workspace || force || !_workspaceWidget || (wanted == Workspace::visual && orderPanelScrolls != _orderPanelScrolls)) {
+    if (wanted != _workspace || force || !_workspaceWidget) {
         if (_workspaceWidget) {
             // Out of the layout at once: the one that replaces it takes the whole space now,
             // while this one may still be running the tap that asked for the change.
@@ -101,23 +99,18 @@ void SalesScreen::_relayoutWorkspace(bool force)
                     RootHolders* holders = self ? self->holders() : nullptr;
                     if (holders && holders->settings().hasFloorPlanWorkspace())
                         self->setShowFloorPlan(true);
-                }, built);
-                if (orderPanelScrolls) {
-                    auto* scroll = new QScrollArea(built);
-                    scroll->setObjectName(QStringLiteral("orderPanelScroll"));
-                    scroll->setFrameShape(QFrame::NoFrame);
-                    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                    scroll->setWidgetResizable(true);
-                    panel->setFixedHeight(540);
-                    scroll->setWidget(panel);
-                    _visualPanel = scroll;
-                } else {
-                    _visualPanel = panel;
-                }
+                });
+                // The box scrolls only while the window is too short for the panel (see below).
+                auto* scroll = new QScrollArea(built);
+                scroll->setObjectName(QStringLiteral("orderPanelScroll"));
+                scroll->setFrameShape(QFrame::NoFrame);
+                scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                scroll->setWidgetResizable(true);
+                scroll->setWidget(panel);
+                _visualPanel = scroll;
             } else {
                 _visualPanel = new CartPanel(showParked, built);
             }
-            _orderPanelScrolls = orderPanelScrolls;
             row->addWidget(_visualPanel);
             row->addWidget(new ProductGrid(built), 1);
             auto* numpad = new Numpad([self] {
@@ -146,6 +139,17 @@ void SalesScreen::_relayoutWorkspace(bool force)
     }
     if (_workspace == Workspace::visual && _visualPanel) {
         _visualPanel->setFixedWidth(visualPanelWidth(w, hospitality, _showSideNumpad));
+        // A window shorter than 480 gives the order panel a fixed height of 540 in its box, which
+        // then scrolls; otherwise the panel fills the box. Changing this rebuilds nothing, so a
+        // dialog of the panel survives the on-screen keyboard taking the height.
+        if (auto* scroll = qobject_cast<QScrollArea*>(_visualPanel); scroll && scroll->widget()) {
+            if (hgt < 480) {
+                scroll->widget()->setFixedHeight(540);
+            } else {
+                scroll->widget()->setMinimumHeight(0);
+                scroll->widget()->setMaximumHeight(QWIDGETSIZE_MAX);
+            }
+        }
         if (QWidget* numpad = _workspaceWidget->findChild<QWidget*>(QStringLiteral("sideNumpad")))
             numpad->setVisible(_showSideNumpad && w >= 980);
     }
