@@ -308,7 +308,7 @@ void RestaurantOrderPanel::refreshBottom(const OrderTab& tab)
         // One-click cash has no road of its own on this station yet; the pay button takes cash too.
         _quickCashButton->setEnabled(false);
         const bool payFirst = s.payFirstFastFoodMode() && !hasTable;
-        _payButton->setText(payFirst ? QStringLiteral("Encaisser & Cuisine") : QStringLiteral("Payer / Carte"));
+        _payButton->setText(payFirst ? QStringLiteral("Encaisser && Cuisine") : QStringLiteral("Payer / Carte"));
         _payButton->setIcon(glyphIcon(payFirst ? QStringLiteral("payments") : QStringLiteral("credit_card"), Qt::white, 22));
         _payButton->setEnabled(!empty);
     } else {

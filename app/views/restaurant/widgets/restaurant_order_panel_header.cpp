@@ -66,7 +66,7 @@ QColor tableStatusColour(const std::optional<RestaurantTable>& table)
     return rgb(OrderPanelStyle::amber);
 }
 
-void tintButton(QPushButton* button, const QColor& colour, bool strong, int height)
+void tintButton(QPushButton* button, const QColor& colour, bool strong, int height, const QWidget* panel)
 {
     button->setMinimumHeight(height);
     button->setCursor(Qt::PointingHandCursor);
@@ -74,12 +74,14 @@ void tintButton(QPushButton* button, const QColor& colour, bool strong, int heig
                                          " padding: 2px 10px; font-weight: 700; text-align: left; }"
                                          "QPushButton:focus { border: 2px solid %5; }")
                               .arg(colourText(withAlpha(colour, strong ? 0.16 : 0.08)), colourText(colour), strong ? QStringLiteral("2") : QStringLiteral("1"),
-                                   colourText(withAlpha(colour, 0.45)), colourText(AppTheme::accentBlueOf(button))));
+                                   colourText(withAlpha(colour, 0.45)), colourText(AppTheme::accentBlueOf(panel))));
 }
 
-void neutralButton(QPushButton* button, int height)
+// The colours come from the panel: a button's own palette follows the style sheet it was
+// given last, so it cannot tell the theme.
+void neutralButton(QPushButton* button, int height, const QWidget* panel)
 {
-    styleButton(button, AppTheme::cardOf(button), AppTheme::textOf(button), height, AppTheme::borderOf(button));
+    styleButton(button, AppTheme::cardOf(panel), AppTheme::textOf(panel), height, AppTheme::borderOf(panel));
 }
 
 } // namespace
@@ -151,7 +153,7 @@ QWidget* RestaurantOrderPanel::buildHeader()
     _coversChip = new QPushButton(_tableStrip);
     _coversChip->setObjectName(QStringLiteral("orderPanelCovers"));
     _coversChip->setToolTip(QStringLiteral("Modifier le nombre de couverts"));
-    neutralButton(_coversChip, 44);
+    neutralButton(_coversChip, 44, this);
     connect(_coversChip, &QPushButton::clicked, this, [this] {
         playClick(this);
         showCoverPicker();
@@ -176,7 +178,7 @@ QWidget* RestaurantOrderPanel::buildHeader()
     _backToTablesButton = new QPushButton(QStringLiteral("Table"), _counterStrip);
     _backToTablesButton->setObjectName(QStringLiteral("orderPanelBackToTables"));
     _backToTablesButton->setIcon(glyphIcon(QStringLiteral("table_restaurant"), AppTheme::textOf(this), 18));
-    neutralButton(_backToTablesButton, 44);
+    neutralButton(_backToTablesButton, 44, this);
     connect(_backToTablesButton, &QPushButton::clicked, this, [this] {
         playClick(this);
         if (_onReturnToFloorPlan)
@@ -207,11 +209,13 @@ QWidget* RestaurantOrderPanel::buildHeader()
     _switcher->setFrameShape(QFrame::NoFrame);
     _switcher->setWidgetResizable(true);
     _switcher->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _switcher->setFixedHeight(58);
+    // Room for a thin scroll bar under the chips when the checks do not fit.
+    _switcher->setFixedHeight(66);
+    _switcher->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _switcher->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* strip = new QWidget;
     _switcherRow = new QHBoxLayout(strip);
-    _switcherRow->setContentsMargins(10, 4, 10, 8);
+    _switcherRow->setContentsMargins(10, 4, 10, 6);
     _switcherRow->setSpacing(6);
     _switcher->setWidget(strip);
     _switcher->hide();
@@ -230,7 +234,7 @@ void RestaurantOrderPanel::refreshHeader(const OrderTab& tab)
         if (selected)
             styleButton(segment, accent, Qt::white, 40, std::nullopt, true);
         else
-            neutralButton(segment, 40);
+            neutralButton(segment, 40, this);
     }
 
     const bool isTable = tab.isTableOrder();
@@ -249,13 +253,13 @@ void RestaurantOrderPanel::refreshHeader(const OrderTab& tab)
         _tableButton->setText(iconText(QStringLiteral("table_restaurant")) + QStringLiteral("  ") + text + QStringLiteral("  ")
                               + iconText(QStringLiteral("swap_horiz")));
         _tableButton->setToolTip(text);
-        tintButton(_tableButton, tableStatusColour(table), true, 44);
+        tintButton(_tableButton, tableStatusColour(table), true, 44, this);
         _coversChip->setText(iconText(QStringLiteral("group")) + u' ' + QString::number(tab.guestCount) + QStringLiteral(" couv."));
         useIconFallback(_coversChip);
     } else {
         _callNumberButton->setText(iconText(QStringLiteral("confirmation_number")) + QStringLiteral("  ") + callNumberShown(tab)
                                    + QStringLiteral("  ") + iconText(QStringLiteral("edit")));
-        tintButton(_callNumberButton, accent, false, 44);
+        tintButton(_callNumberButton, accent, false, 44, this);
         _backToTablesButton->setVisible(tab.serviceType == u"dineIn" && _settings->hasFloorPlanWorkspace());
     }
     QPushButton* customerButton = isTable ? _customerButtonTable : _customerButtonCounter;
@@ -266,7 +270,7 @@ void RestaurantOrderPanel::refreshHeader(const OrderTab& tab)
     customerButton->setIcon(glyphIcon(QStringLiteral("person"), walkIn ? AppTheme::textMutedOf(this) : rgb(OrderPanelStyle::green), 18));
     customerButton->setText(customerButton->fontMetrics().elidedText(label, Qt::ElideRight, (narrow ? 100 : 126) - 44));
     if (walkIn)
-        neutralButton(customerButton, 44);
+        neutralButton(customerButton, 44, this);
     else
         styleButton(customerButton, withAlpha(rgb(OrderPanelStyle::green), 0.12), rgb(OrderPanelStyle::green), 44,
                     withAlpha(rgb(OrderPanelStyle::green), 0.4), true);
@@ -287,10 +291,12 @@ void RestaurantOrderPanel::refreshHeader(const OrderTab& tab)
             parts << QStringLiteral("Frais ") + AppTheme::formatCurrency(tab.deliveryFee);
         add(tab.deliveryAddress.value_or(QString()));
         const bool has = tab.hasDeliveryDetails();
-        const QString line = parts.isEmpty() ? QStringLiteral("Configurer adresse, livreur & source (Glovo/Jumia/Direct)...")
-                                             : parts.join(QStringLiteral(" · "));
+        QString line = parts.isEmpty() ? QStringLiteral("Configurer adresse, livreur & source (Glovo/Jumia/Direct)...")
+                                       : parts.join(QStringLiteral(" · "));
+        // A button takes "&" for a shortcut mark.
+        line.replace(u'&', QStringLiteral("&&"));
         _deliveryBar->setText(iconText(QStringLiteral("delivery_dining")) + QStringLiteral("  Infos Livraison\n") + line);
-        tintButton(_deliveryBar, has ? rgb(OrderPanelStyle::green) : rgb(OrderPanelStyle::amber), has, 52);
+        tintButton(_deliveryBar, has ? rgb(OrderPanelStyle::green) : rgb(OrderPanelStyle::amber), has, 52, this);
     }
 }
 
@@ -344,7 +350,8 @@ void RestaurantOrderPanel::refreshSwitcher()
         if (i == active)
             styleButton(button, accent, Qt::white, 40, std::nullopt, true);
         else
-            neutralButton(button, 40);
+            neutralButton(button, 40, this);
+        button->setFixedHeight(44);
         connect(button, &QPushButton::clicked, this, [this, i] {
             playClick(this);
             _cart->selectTab(i);
@@ -356,8 +363,8 @@ void RestaurantOrderPanel::refreshSwitcher()
             auto* close = new QPushButton(iconText(QStringLiteral("close")), chip);
             close->setObjectName(QStringLiteral("orderPanelTabClose_") + QString::number(i));
             close->setFont(iconFont(16));
-            close->setFixedSize(32, 40);
-            neutralButton(close, 40);
+            close->setFixedSize(36, 44);
+            neutralButton(close, 40, this);
             connect(close, &QPushButton::clicked, this, [this, i] {
                 playClick(this);
                 _cart->closeTab(i);
@@ -370,8 +377,8 @@ void RestaurantOrderPanel::refreshSwitcher()
     plus->setObjectName(QStringLiteral("orderPanelNewTab"));
     plus->setToolTip(QStringLiteral("Nouvelle commande directe"));
     plus->setFont(iconFont(20));
-    plus->setFixedSize(40, 40);
-    neutralButton(plus, 40);
+    plus->setFixedSize(44, 44);
+    neutralButton(plus, 40, this);
     connect(plus, &QPushButton::clicked, this, [this] {
         playClick(this);
         _restaurant->selectTable(std::nullopt);
@@ -435,7 +442,7 @@ void RestaurantOrderPanel::showCallNumberDialog()
     auto* row = new QHBoxLayout(footer);
     row->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("Annuler"), footer);
-    neutralButton(cancel, 44);
+    neutralButton(cancel, 44, this);
     auto* save = new QPushButton(QStringLiteral("Enregistrer"), footer);
     save->setObjectName(QStringLiteral("orderPanelCallNumberSave"));
     styleButton(save, AppTheme::accentBlueOf(this), Qt::white, 44, std::nullopt, true);
@@ -476,7 +483,7 @@ void RestaurantOrderPanel::showCoverPicker()
         if (n == count)
             styleButton(cell, AppTheme::accentBlueOf(this), Qt::white, 52, std::nullopt, true);
         else
-            neutralButton(cell, 52);
+            neutralButton(cell, 52, this);
         connect(cell, &QPushButton::clicked, &dialog, [this, &dialog, &chosen, n] {
             playClick(this);
             chosen = n;
@@ -498,7 +505,7 @@ void RestaurantOrderPanel::showCoverPicker()
     auto* ok = new QPushButton(QStringLiteral("OK"), body);
     ok->setObjectName(QStringLiteral("orderPanelCoverOk"));
     for (QPushButton* b : {minus, plus}) {
-        neutralButton(b, 44);
+        neutralButton(b, 44, this);
         b->setFixedWidth(48);
     }
     styleButton(ok, AppTheme::accentBlueOf(this), Qt::white, 44, std::nullopt, true);

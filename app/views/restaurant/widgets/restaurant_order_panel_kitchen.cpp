@@ -228,7 +228,7 @@ void RestaurantOrderPanel::_onTapKitchenCta()
     if (!self)
         return;
     _kitchenBusy = false;
-    scheduleRefresh();
+    refresh();
 }
 
 void RestaurantOrderPanel::_handleFireHeldCourse()
@@ -285,5 +285,5 @@ void RestaurantOrderPanel::_handleFireHeldCourse()
                          rgb(OrderPanelStyle::violet), 2000);
     }
     _kitchenBusy = false;
-    scheduleRefresh();
+    refresh();
 }

@@ -188,7 +188,8 @@ TEST_F(OrderPanelTest, AFastFoodCounterShowsPayFirstAndTheParkedTicketsFromAnEmp
     // Without a floor plan the utility row parks and voids instead of leading to the tables.
     EXPECT_FALSE(control<QWidget>(p, QStringLiteral("orderPanelUtilSalle"))->isVisible());
     ASSERT_TRUE(control(p, QStringLiteral("orderPanelUtilPark"))->isVisible());
-    EXPECT_EQ(control(p, QStringLiteral("orderPanelPay"))->text(), QStringLiteral("Encaisser & Cuisine"));
+    // Buttons show "&" written twice in their text.
+    EXPECT_EQ(control(p, QStringLiteral("orderPanelPay"))->text(), QStringLiteral("Encaisser && Cuisine"));
     EXPECT_FALSE(control(p, QStringLiteral("orderPanelBackToTables"))->isVisible());
     int seen = 0;
     onModal<ParkedOrdersDialog>([](ParkedOrdersDialog* dialog) { dialog->reject(); }, &seen);
@@ -202,7 +203,7 @@ TEST_F(OrderPanelTest, AFastFoodCounterShowsPayFirstAndTheParkedTicketsFromAnEmp
     QTest::mouseClick(control(p, QStringLiteral("orderPanelChannel_delivery")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return cart().activeTab().serviceType == QStringLiteral("delivery"); }));
     ASSERT_TRUE(waitFor([&] { return control(p, QStringLiteral("delivery_info_bar"))->isVisible(); }));
-    EXPECT_TRUE(control(p, QStringLiteral("delivery_info_bar"))->text().endsWith(QStringLiteral("Configurer adresse, livreur & source (Glovo/Jumia/Direct)...")));
+    EXPECT_TRUE(control(p, QStringLiteral("delivery_info_bar"))->text().endsWith(QStringLiteral("Configurer adresse, livreur && source (Glovo/Jumia/Direct)...")));
     picture(QStringLiteral("order_panel_fastfood_delivery_1280.png"));
 }
 
