@@ -83,6 +83,10 @@ bool askKitchenQuestion(QWidget* context, const QString& title, const QString& i
     dialog.setFooter(footer);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
+    // Room for the bold caption and the icon that the style sheet adds.
+    QFont bold = yes->font();
+    bold.setBold(true);
+    yes->setMinimumWidth(std::max(120, QFontMetrics(bold).horizontalAdvance(confirm) + 64));
     yes->setDefault(true);
     yes->setFocus();
     return dialog.exec() == QDialog::Accepted;
