@@ -228,7 +228,9 @@ void RestaurantOrderPanel::_onTapKitchenCta()
     _kitchenBusy = true;
     refreshBottom(_cart->activeTab());
     const QPointer<RestaurantOrderPanel> self(this);
-    dispatchCurrentTabToKitchen(this, _onReturnToFloorPlan);
+    // A copy: going back to the floor plan may delete this panel while the send still runs.
+    const std::function<void()> back = _onReturnToFloorPlan;
+    dispatchCurrentTabToKitchen(this, back);
     if (!self)
         return;
     _kitchenBusy = false;

@@ -35,8 +35,9 @@ protected:
         water = dish(QStringLiteral("Eau minérale"), 10, QStringLiteral("none"));
         tiramisu = dish(QStringLiteral("Tiramisu maison"), 45, QStringLiteral("dessert"));
         SalesScreen* screen = start(size);
-        if (screen)
+        if (screen) {
             EXPECT_TRUE(waitFor([this] { return !holders().restaurant().tablesForSelectedFloor().isEmpty(); }));
+        }
         return screen;
     }
 

@@ -280,3 +280,24 @@ TEST(OrderPanelTexts, ShortLabelsOrderLabelsAndDispatchMessages)
     EXPECT_EQ(RestaurantOrderPanel::dispatchMessage(QStringLiteral("Commande #002"), {order({2, 1.5}), order({1})}),
               QStringLiteral("Commande #002 envoyée en cuisine (5 art. • 2 postes)"));
 }
+
+TEST_F(OrderPanelTest, TheMobileCartSheetOfAHospitalityTillHoldsTheOrderPanel)
+{
+    SalesScreen* screen = startRestaurant(QSize(800, 600), QStringLiteral("fastFood"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::mobile; }));
+    addDish(steak);
+    int seen = 0;
+    onModal<PosDialogShell>([&](PosDialogShell* sheet) {
+        auto* inside = sheet->findChild<RestaurantOrderPanel*>();
+        EXPECT_NE(inside, nullptr);
+        EXPECT_EQ(sheet->options().title, QStringLiteral("Commande en cours"));
+        EXPECT_TRUE(waitFor([&] { return inside && inside->linesModel()->rowCount() == 1; }));
+        savePicture(sheet, QStringLiteral("order_panel_mobile_sheet_800x600.png"));
+        sheet->reject();
+    }, &seen, 5000, QStringLiteral("mobile_pos_cart_sheet"));
+    auto* summary = named<QPushButton>(screen, QStringLiteral("mobileCartSummary"));
+    ASSERT_NE(summary, nullptr);
+    QTest::mouseClick(summary, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return seen == 1; }));
+}
