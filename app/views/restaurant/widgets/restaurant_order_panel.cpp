@@ -1,6 +1,8 @@
 #include "views/restaurant/widgets/restaurant_order_panel.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,6 +12,7 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
@@ -61,6 +64,20 @@ RestaurantOrderPanel::RestaurantOrderPanel(std::function<void()> onOpenParkedOrd
     column->setSpacing(0);
     column->addWidget(buildHeader());
     column->addWidget(_switcher);
+    _billiardBanner = new QFrame(_column);
+    _billiardBanner->setObjectName(QStringLiteral("orderPanelBilliardBanner"));
+    auto* bannerRow = new QHBoxLayout(_billiardBanner);
+    bannerRow->setContentsMargins(10, 6, 10, 6);
+    _billiardText = new QLabel(_billiardBanner);
+    _billiardText->setObjectName(QStringLiteral("orderPanelBilliardText"));
+    bannerRow->addWidget(_billiardText, 1);
+    _billiardBadge = new QLabel(QStringLiteral("Chrono"), _billiardBanner);
+    bannerRow->addWidget(_billiardBadge);
+    _billiardBanner->hide();
+    auto* bannerHolder = new QHBoxLayout;
+    bannerHolder->setContentsMargins(10, 0, 10, 8);
+    bannerHolder->addWidget(_billiardBanner);
+    column->addLayout(bannerHolder);
     column->addWidget(divider(_column));
 
     _linesStack = new QStackedWidget(_column);
@@ -116,6 +133,9 @@ void RestaurantOrderPanel::bind()
     _cart = &h->cart();
     _settings = &h->settings();
     _restaurant = &h->restaurant();
+    _billiard = &h->billiard();
+    // The session's clock ticks every second while a game runs: only the banner follows it.
+    connect(_billiard, &BilliardProvider::changed, this, &RestaurantOrderPanel::refreshBilliardBanner);
     connect(_cart, &CartProvider::changed, this, &RestaurantOrderPanel::scheduleRefresh);
     connect(_settings, &SettingsProvider::changed, this, &RestaurantOrderPanel::scheduleRefresh);
     connect(_restaurant, &RestaurantProvider::changed, this, &RestaurantOrderPanel::scheduleRefresh);
@@ -170,6 +190,7 @@ void RestaurantOrderPanel::refresh()
         _list->scrollTo(_model->index(tab.selectedItemIndex));
     refreshHeader(tab);
     refreshSwitcher();
+    refreshBilliardBanner();
     refreshBottom(tab);
     applyLayout();
 }

@@ -20,6 +20,7 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class BilliardProvider;
 class RestaurantProvider;
 class SettingsProvider;
 
@@ -81,6 +82,7 @@ private:
     QWidget* buildHeader();
     void refreshHeader(const OrderTab& tab);
     void refreshSwitcher();
+    void refreshBilliardBanner();
     QWidget* buildEmptyState();
     void chooseChannel(const QString& serviceType);
     void showCallNumberDialog();
@@ -97,6 +99,7 @@ private:
     CartProvider* _cart = nullptr;
     SettingsProvider* _settings = nullptr;
     RestaurantProvider* _restaurant = nullptr;
+    BilliardProvider* _billiard = nullptr;
     bool _refreshPending = false;
     bool _compact = false;
     bool _kitchenBusy = false;
@@ -120,6 +123,9 @@ private:
     QPushButton* _deliveryBar = nullptr;
     QScrollArea* _switcher = nullptr;
     QHBoxLayout* _switcherRow = nullptr;
+    QFrame* _billiardBanner = nullptr;
+    QLabel* _billiardText = nullptr;
+    QLabel* _billiardBadge = nullptr;
 
     // Lines.
     QStackedWidget* _linesStack = nullptr;

@@ -16,6 +16,7 @@
 
 #include "config/app_theme.h"
 #include "models/service_channel.h"
+#include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
@@ -537,4 +538,57 @@ void RestaurantOrderPanel::showCoverPicker()
     dialog.exec();
     if (self && chosen)
         _cart->setTabGuestCount(*chosen);
+}
+
+void RestaurantOrderPanel::refreshBilliardBanner()
+{
+    if (!_cart || !_billiard)
+        return;
+    const OrderTab& tab = _cart->activeTab();
+    std::optional<BilliardSession> session;
+    if (_settings->billiardAddonEnabled() && tab.isTableOrder())
+        session = _billiard->sessionForTable(*tab.tableId);
+    const bool shown = session && (session->status == BilliardSessionStatus::active || session->status == BilliardSessionStatus::paused);
+    _billiardBanner->setVisible(shown);
+    if (!shown)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    QString kind = QStringLiteral("Table");
+    QRgb kindColour = OrderPanelStyle::blue;
+    switch (session->tableKind) {
+    case TableKind::dining: break;
+    case TableKind::billiardPool:
+        kind = QStringLiteral("Billard");
+        kindColour = 0xFF0F766E;
+        break;
+    case TableKind::snooker:
+        kind = QStringLiteral("Snooker");
+        kindColour = 0xFF047857;
+        break;
+    case TableKind::consoleVip:
+        kind = QStringLiteral("PS5 / VIP");
+        kindColour = 0xFF4F46E5;
+        break;
+    }
+    const bool expired = session->isPrepaidExpired(now);
+    const QColor colour = rgb(expired ? OrderPanelStyle::red : session->status == BilliardSessionStatus::paused ? OrderPanelStyle::amber : kindColour);
+    QString time;
+    switch (session->billingMode) {
+    case BilliardBillingMode::perGame:
+        time = QString::number(session->gamesCount) + (session->gamesCount < 2 ? QStringLiteral(" partie") : QStringLiteral(" parties"));
+        break;
+    case BilliardBillingMode::prepaid:
+        time = expired ? QStringLiteral("EXPIRÉ") : BilliardSession::formatClock(session->remainingPrepaidDuration(now));
+        break;
+    case BilliardBillingMode::hourly:
+        time = BilliardSession::formatClock(session->elapsedDuration(now));
+        break;
+    }
+    _billiardText->setText(kind + QStringLiteral(" · ") + time + QStringLiteral("\nJeu en cours : ")
+                           + AppTheme::formatCurrency(session->calculateCurrentAmount(now)));
+    _billiardBanner->setStyleSheet(QStringLiteral("#orderPanelBilliardBanner { background: %1; border: 1px solid %2; border-radius: 10px; }"
+                                                  " QLabel { color: %3; font-weight: 700; background: transparent; }")
+                                       .arg(colourText(withAlpha(colour, 0.12)), colourText(withAlpha(colour, 0.45)), colourText(colour)));
+    _billiardBadge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 2px 8px; font-weight: 700;")
+                                      .arg(colourText(colour)));
 }

@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "providers/billiard_provider.h"
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/parked_orders_dialog.h"
 #include "views/widgets/payment_dialog.h"
@@ -300,4 +301,30 @@ TEST_F(OrderPanelTest, TheMobileCartSheetOfAHospitalityTillHoldsTheOrderPanel)
     ASSERT_NE(summary, nullptr);
     QTest::mouseClick(summary, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return seen == 1; }));
+}
+
+TEST_F(OrderPanelTest, AGameOnTheTableShowsItsBannerOnlyWithTheBilliardAddOn)
+{
+    setting(QStringLiteral("pos_billiard_addon_enabled"), true);
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const RestaurantTable table = tapTable(screen, 5);
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    QWidget* banner = control<QWidget>(p, QStringLiteral("orderPanelBilliardBanner"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->isVisible());
+    const BilliardSession session =
+        holders().billiard().startSession(table, BilliardBillingMode::perGame, std::nullopt, 1, QStringLiteral("Samira"), 0);
+    ASSERT_TRUE(waitFor([&] { return banner->isVisible(); }));
+    // The banner names the kind of the session's table.
+    const QString kind = session.tableKind == TableKind::billiardPool ? QStringLiteral("Billard")
+                         : session.tableKind == TableKind::dining     ? QStringLiteral("Table")
+                                                                      : QString();
+    EXPECT_TRUE(control<QLabel>(p, QStringLiteral("orderPanelBilliardText"))->text().startsWith(kind + QStringLiteral(" · 1 partie\nJeu en cours : ")));
+    picture(QStringLiteral("order_panel_billiard_banner.png"));
+    // A counter check never shows it.
+    QTest::mouseClick(control(p, QStringLiteral("orderPanelChannel_takeaway")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !cart().activeTab().isTableOrder(); }));
+    ASSERT_TRUE(waitFor([&] { return !banner->isVisible(); }));
 }
