@@ -75,7 +75,7 @@ QToolButton* utilityButton(QWidget* parent, const QString& icon, const QString& 
                                          "QToolButton:disabled { color: %4; background: %5; }"
                                          "QToolButton:focus { border: 2px solid %6; }")
                               .arg(colourText(ground), colourText(ink), colourText(edge), colourText(withAlpha(ink, 0.35)),
-                                   colourText(withAlpha(ground, 0.6)), colourText(AppTheme::accentBlueOf(parent))));
+                                   colourText(withAlpha(ground, ground.alphaF() * 0.6)), colourText(AppTheme::accentBlueOf(parent))));
     return button;
 }
 
