@@ -18,6 +18,7 @@
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/sales_screen/sales_screen.h"
 #include "views/sales_screen/sales_screen_panes.h"
+#include "views/restaurant/widgets/restaurant_order_panel.h"
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/pos_dialog_shell.h"
 
@@ -103,7 +104,7 @@ void MobileCartBar::openCartSheet()
     RootHolders* h = _screen->holders();
     if (!h)
         return;
-    const bool hospitality = h->settings().isHospitalityMode();
+    const bool hospitality = h->settings().posOperatingMode() != PosOperatingMode::supermarket && h->settings().isHospitalityMode();
     const int height = std::clamp(int(_screen->window()->height() * 0.9), 300, 920);
     PosDialogShell sheet({hospitality ? QStringLiteral("Commande en cours") : QStringLiteral("Panier & Ticket"), QString(),
                           QStringLiteral("shopping_cart"), AppTheme::accentBlueOf(this), 760, height, true},
@@ -111,7 +112,7 @@ void MobileCartBar::openCartSheet()
     sheet.setObjectName(QStringLiteral("mobile_pos_cart_sheet"));
     QPointer<SalesScreen> screen(_screen);
     QPointer<PosDialogShell> guard(&sheet);
-    sheet.setBody(new CartPanel([screen, guard] {
+    auto showParked = [screen, guard] {
         if (guard)
             guard->accept();
         if (screen)
@@ -119,7 +120,21 @@ void MobileCartBar::openCartSheet()
                 if (screen)
                     screen->_showParkedOrdersDialog();
             });
-    }));
+    };
+    if (hospitality) {
+        sheet.setBody(new RestaurantOrderPanel(showParked, [screen, guard] {
+            if (guard)
+                guard->accept();
+            if (screen)
+                QTimer::singleShot(0, screen, [screen] {
+                    RootHolders* holders = screen ? screen->holders() : nullptr;
+                    if (holders && holders->settings().hasFloorPlanWorkspace())
+                        screen->setShowFloorPlan(true);
+                });
+        }));
+    } else {
+        sheet.setBody(new CartPanel(showParked));
+    }
     SalesScreenPanes::wireAll(&sheet);
     sheet.setMinimumHeight(std::min(height, _screen->window()->height() - 16));
     if (auto* close = sheet.findChild<QWidget*>(QStringLiteral("posDialogShellClose")))

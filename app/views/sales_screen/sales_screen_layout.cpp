@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,6 +19,7 @@
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_plan_view.h"
+#include "views/restaurant/widgets/restaurant_order_panel.h"
 #include "views/sales_screen/mobile_cart_bar.h"
 #include "views/sales_screen/sales_screen_panes.h"
 #include "config/app_theme.h"
@@ -92,7 +94,23 @@ void SalesScreen::_relayoutWorkspace(bool force)
             auto* row = new QHBoxLayout(built);
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(0);
-            _visualPanel = new CartPanel(showParked, built);
+            if (hospitality) {
+                auto* panel = new RestaurantOrderPanel(showParked, [self] {
+                    RootHolders* holders = self ? self->holders() : nullptr;
+                    if (holders && holders->settings().hasFloorPlanWorkspace())
+                        self->setShowFloorPlan(true);
+                });
+                // The box scrolls only while the window is too short for the panel (see below).
+                auto* scroll = new QScrollArea(built);
+                scroll->setObjectName(QStringLiteral("orderPanelScroll"));
+                scroll->setFrameShape(QFrame::NoFrame);
+                scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                scroll->setWidgetResizable(true);
+                scroll->setWidget(panel);
+                _visualPanel = scroll;
+            } else {
+                _visualPanel = new CartPanel(showParked, built);
+            }
             row->addWidget(_visualPanel);
             row->addWidget(new ProductGrid(built), 1);
             auto* numpad = new Numpad([self] {
@@ -121,6 +139,17 @@ void SalesScreen::_relayoutWorkspace(bool force)
     }
     if (_workspace == Workspace::visual && _visualPanel) {
         _visualPanel->setFixedWidth(visualPanelWidth(w, hospitality, _showSideNumpad));
+        // A window shorter than 480 gives the order panel a fixed height of 540 in its box, which
+        // then scrolls; otherwise the panel fills the box. Changing this rebuilds nothing, so a
+        // dialog of the panel survives the on-screen keyboard taking the height.
+        if (auto* scroll = qobject_cast<QScrollArea*>(_visualPanel); scroll && scroll->widget()) {
+            if (hgt < 480) {
+                scroll->widget()->setFixedHeight(540);
+            } else {
+                scroll->widget()->setMinimumHeight(0);
+                scroll->widget()->setMaximumHeight(QWIDGETSIZE_MAX);
+            }
+        }
         if (QWidget* numpad = _workspaceWidget->findChild<QWidget*>(QStringLiteral("sideNumpad")))
             numpad->setVisible(_showSideNumpad && w >= 980);
     }

@@ -13,9 +13,9 @@
 class QWidget;
 
 // The screens of other areas that the sales screen opens: each is a function, set from the
-// start for the screens this program has (the receipt preview, the print queue) and plugged in
-// by the start-up for the others once they exist. A missing one is reported to the cashier by
-// the sales screen ("Écran non disponible sur ce poste.") instead of doing nothing. Tests put
+// start for the screens this program has (the receipt preview, the print queue, the kitchen
+// send) and plugged in by the start-up for the others once they exist. A missing one is
+// reported to the cashier by the sales screen ("Écran non disponible sur ce poste.") instead of doing nothing. Tests put
 // their own in place to see what the screen asked for. UI thread only.
 struct SalesScreenOpeners {
     // The refund dialog (opened on a sale, a reference it searches for, or neither) and its

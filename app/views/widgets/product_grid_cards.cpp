@@ -206,7 +206,11 @@ void ProductGrid::_applyGridSizing()
         target.view->verticalHeader()->setDefaultSectionSize(int(sizing.rowHeight));
         const int inset = int(sizing.margin - 5);
         target.view->setContentsMargins(0, 0, 0, 0);
-        target.view->setStyleSheet(QStringLiteral("QTableView { background: transparent; padding: %1px; }").arg(inset));
+        // A style sheet set again re-polishes the view, which lays it out and brings this
+        // sizing back: only a changed one is set.
+        const QString sheet = QStringLiteral("QTableView { background: transparent; padding: %1px; }").arg(inset);
+        if (target.view->styleSheet() != sheet)
+            target.view->setStyleSheet(sheet);
     }
     if (!_tilesPage || !_tilesPage->isVisibleTo(this))
         return;
@@ -234,7 +238,8 @@ void ProductGrid::_applyGridSizing()
         _directModel->setColumns(sizing.columns);
         _directView->horizontalHeader()->setDefaultSectionSize(int(sizing.tileWidth + 10));
         _directView->verticalHeader()->setDefaultSectionSize(int(sizing.rowHeight));
-        _directView->setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
+        if (_directView->styleSheet() != u"QTableView { background: transparent; }")
+            _directView->setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
         _directView->setFixedHeight(_directModel->rowCount() * int(sizing.rowHeight));
     }
 }

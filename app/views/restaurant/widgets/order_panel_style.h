@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QRgb>
+#include <QString>
+
+#include "models/course_type.h"
+
+// What the order panel and its dialogs share: the status colours that mean the same in the
+// light and the dark theme (they mark states, not surfaces), the presentation of the courses,
+// and the quantity text.
+namespace OrderPanelStyle {
+
+constexpr QRgb green = 0xFF059669;  // paid, success, chosen
+constexpr QRgb blue = 0xFF2563EB;   // selection, sent to the kitchen
+constexpr QRgb amber = 0xFFD97706;  // still to send or to pay
+constexpr QRgb red = 0xFFDC2626;    // deletion, errors
+constexpr QRgb violet = 0xFF7C3AED; // held lines, comp
+constexpr QRgb slate = 0xFF64748B;  // a table waiting to be cleaned
+
+struct Course {
+    QString shortLabel;
+    QString displayName;
+    QRgb colour = blue;
+    QString icon;
+};
+
+Course course(CourseType type);
+// The order in which held courses are fired: drinks, starter, main, side, dessert.
+int firingRank(CourseType type);
+// A whole number without decimals (within 0.000001), else up to three decimals without
+// trailing zeros: 3, 1.5, 1.235, -0.75.
+QString formatQty(double quantity);
+
+} // namespace OrderPanelStyle

@@ -1,0 +1,234 @@
+#include "views/restaurant/widgets/restaurant_order_panel.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "config/app_theme.h"
+#include "config/root_holders.h"
+#include "providers/billiard_provider.h"
+#include "providers/cart_provider.h"
+#include "providers/restaurant_provider.h"
+#include "providers/settings_provider.h"
+#include "views/restaurant/widgets/order_panel_line_delegate.h"
+#include "views/widgets/cart_panel_lines_model.h"
+#include "views/widgets/cart_panel_support.h"
+#include "views/widgets/scan_phone_imei_dialog.h"
+
+using namespace CartViews;
+
+namespace {
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(colourText(AppTheme::borderOf(parent))));
+    return line;
+}
+
+} // namespace
+
+RestaurantOrderPanel::RestaurantOrderPanel(std::function<void()> onOpenParkedOrders, std::function<void()> onReturnToFloorPlan,
+                                           QWidget* parent)
+    : QWidget(parent)
+    , _onOpenParkedOrders(std::move(onOpenParkedOrders))
+    , _onReturnToFloorPlan(std::move(onReturnToFloorPlan))
+{
+    setObjectName(QStringLiteral("restaurantOrderPanel"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#restaurantOrderPanel { background: %1; border: none; border-right: 1px solid %2; }")
+                      .arg(colourText(AppTheme::surfaceOf(this)), colourText(AppTheme::borderOf(this))));
+
+    _outer = new QVBoxLayout(this);
+    _outer->setContentsMargins(0, 0, 1, 0);
+    _outer->setSpacing(0);
+    _compactScroll = new QScrollArea(this);
+    _compactScroll->setObjectName(QStringLiteral("orderPanelCompactScroll"));
+    _compactScroll->setWidgetResizable(true);
+    _compactScroll->setFrameShape(QFrame::NoFrame);
+    _compactScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _compactScroll->hide();
+    _outer->addWidget(_compactScroll);
+
+    _column = new QWidget(this);
+    _column->setObjectName(QStringLiteral("orderPanelColumn"));
+    auto* column = new QVBoxLayout(_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(_switcher);
+    _billiardBanner = new QFrame(_column);
+    _billiardBanner->setObjectName(QStringLiteral("orderPanelBilliardBanner"));
+    auto* bannerRow = new QHBoxLayout(_billiardBanner);
+    bannerRow->setContentsMargins(10, 6, 10, 6);
+    _billiardText = new QLabel(_billiardBanner);
+    _billiardText->setObjectName(QStringLiteral("orderPanelBilliardText"));
+    bannerRow->addWidget(_billiardText, 1);
+    _billiardBadge = new QLabel(QStringLiteral("Chrono"), _billiardBanner);
+    bannerRow->addWidget(_billiardBadge);
+    _billiardBanner->hide();
+    auto* bannerHolder = new QHBoxLayout;
+    bannerHolder->setContentsMargins(10, 0, 10, 8);
+    bannerHolder->addWidget(_billiardBanner);
+    column->addLayout(bannerHolder);
+    column->addWidget(divider(_column));
+
+    _linesStack = new QStackedWidget(_column);
+    _model = new CartPanelLinesModel(this);
+    _list = new QListView(_linesStack);
+    _list->setObjectName(QStringLiteral("orderPanelLines"));
+    _list->setModel(_model);
+    _delegate = new OrderPanelLineDelegate(_model, _list);
+    _list->setItemDelegate(_delegate);
+    _list->setSelectionMode(QAbstractItemView::NoSelection);
+    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setUniformItemSizes(false);
+    _list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    connect(_delegate, &OrderPanelLineDelegate::rowTapped, this, [this](int row) {
+        if (!_cart)
+            return;
+        playClick(this);
+        _cart->selectItem(row);
+    });
+    connect(_delegate, &OrderPanelLineDelegate::imeiChipTapped, this, [this](int row) {
+        if (!_cart || row < 0 || row >= _cart->items().size())
+            return;
+        playClick(this);
+        ScanPhoneImeiDialog::showList(this, *_cart, {_cart->items().at(row)});
+    });
+    _linesStack->addWidget(_list);
+    _emptyScroll = new QScrollArea(_linesStack);
+    _emptyScroll->setObjectName(QStringLiteral("orderPanelEmptyScroll"));
+    _emptyScroll->setWidgetResizable(true);
+    _emptyScroll->setFrameShape(QFrame::NoFrame);
+    _emptyScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    _emptyScroll->setWidget(buildEmptyState());
+    _linesStack->addWidget(_emptyScroll);
+    column->addWidget(_linesStack, 1);
+    column->addWidget(divider(_column));
+    column->addWidget(buildBottom());
+    _outer->addWidget(_column, 1);
+
+    bind();
+}
+
+RestaurantOrderPanel::~RestaurantOrderPanel() = default;
+
+void RestaurantOrderPanel::bind()
+{
+    if (_cart)
+        return;
+    RootHolders* h = RootHolders::of(this);
+    if (!h)
+        return;
+    _cart = &h->cart();
+    _settings = &h->settings();
+    _restaurant = &h->restaurant();
+    _billiard = &h->billiard();
+    // The session's clock ticks every second while a game runs: only the banner follows it.
+    connect(_billiard, &BilliardProvider::changed, this, &RestaurantOrderPanel::refreshBilliardBanner);
+    connect(_cart, &CartProvider::changed, this, &RestaurantOrderPanel::scheduleRefresh);
+    connect(_settings, &SettingsProvider::changed, this, &RestaurantOrderPanel::scheduleRefresh);
+    connect(_restaurant, &RestaurantProvider::changed, this, &RestaurantOrderPanel::scheduleRefresh);
+    refresh();
+}
+
+void RestaurantOrderPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    bind();
+    refresh();
+}
+
+void RestaurantOrderPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyLayout();
+}
+
+bool RestaurantOrderPanel::stillShown() const
+{
+    return isVisible() && _cart;
+}
+
+void RestaurantOrderPanel::scheduleRefresh()
+{
+    // One redraw for a burst of notifications, once the change that caused them is over (the
+    // control that was tapped may be redrawn).
+    if (_refreshPending)
+        return;
+    _refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        _refreshPending = false;
+        refresh();
+    });
+}
+
+void RestaurantOrderPanel::refresh()
+{
+    if (!_cart)
+        return;
+    const OrderTab tab = _cart->activeTab();
+    CartPanelLinesModel::Flags flags;
+    flags.currencySymbol = _settings->currencySymbol();
+    const bool tableService = _settings->isTableServiceMode();
+    const bool tagsChanged = _delegate->tableService() != tableService;
+    _delegate->setTableService(tableService);
+    if (_model->sync(tab.items, tab.selectedItemIndex, flags) || tagsChanged)
+        _list->doItemsLayout();
+    _linesStack->setCurrentWidget(tab.items.isEmpty() ? static_cast<QWidget*>(_emptyScroll) : _list);
+    if (tab.selectedItemIndex >= 0 && tab.selectedItemIndex < tab.items.size())
+        _list->scrollTo(_model->index(tab.selectedItemIndex));
+    refreshHeader(tab);
+    refreshSwitcher();
+    refreshBilliardBanner();
+    refreshBottom(tab);
+    applyLayout();
+}
+
+void RestaurantOrderPanel::applyLayout()
+{
+    const bool compact = height() < kTallLayoutMinHeight;
+    if (compact != _compact || (compact && _compactScroll->widget() != _column) || (!compact && _compactScroll->isVisible())) {
+        _compact = compact;
+        if (compact) {
+            _outer->removeWidget(_column);
+            _compactScroll->setWidget(_column);
+            _compactScroll->show();
+        } else {
+            if (_compactScroll->widget() == _column)
+                _compactScroll->takeWidget();
+            _compactScroll->hide();
+            _column->setParent(this);
+            _outer->addWidget(_column, 1);
+            _column->show();
+        }
+    }
+    if (_compact) {
+        // The whole column scrolls: the list and the placeholder take their natural height.
+        int rows = 0;
+        for (int row = 0; row < _model->rowCount(); ++row)
+            rows += _list->sizeHintForRow(row);
+        _list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        _list->setFixedHeight(std::max(rows, 1));
+        _emptyScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const int placeholder = _empty->sizeHint().height();
+        _linesStack->setFixedHeight(_linesStack->currentWidget() == _list ? std::max(rows, 1) : placeholder);
+    } else {
+        _list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        _list->setMinimumHeight(0);
+        _list->setMaximumHeight(QWIDGETSIZE_MAX);
+        _emptyScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        _linesStack->setMinimumHeight(0);
+        _linesStack->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}

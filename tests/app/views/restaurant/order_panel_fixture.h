@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+
+#include "../sales_screen/sales_screen_fixture.h"
+#include "core/database/kitchen_store.h"
+#include "providers/restaurant_provider.h"
+#include "views/restaurant/floor_plan_table_model.h"
+#include "views/restaurant/floor_plan_view.h"
+#include "views/widgets/cart_panel_lines_model.h"
+#include "views/restaurant/widgets/restaurant_order_panel.h"
+#include "views/widgets/cart_panel_support.h"
+#include "views/widgets/pos_dialog_shell.h"
+
+// A table-service restaurant on its floor plan, with dishes that go to different kitchen
+// stations; the kitchen tickets are not printed.
+class OrderPanelTest : public SalesScreenTest {
+protected:
+    qint64 steak = 0;
+    qint64 soda = 0;
+    qint64 water = 0;
+    qint64 tiramisu = 0;
+
+    SalesScreen* startRestaurant(QSize size = QSize(1366, 768), const QString& mode = QStringLiteral("restaurant"))
+    {
+        openShift();
+        setting(QStringLiteral("pos_operating_mode"), mode);
+        setting(QStringLiteral("pos_kitchen_auto_print"), false);
+        steak = dish(QStringLiteral("Entrecôte grillée"), 145, QStringLiteral("grill"));
+        soda = dish(QStringLiteral("Coca-Cola 33cl"), 15, QStringLiteral("bar"));
+        water = dish(QStringLiteral("Eau minérale"), 10, QStringLiteral("none"));
+        tiramisu = dish(QStringLiteral("Tiramisu maison"), 45, QStringLiteral("dessert"));
+        SalesScreen* screen = start(size);
+        if (screen) {
+            EXPECT_TRUE(waitFor([this] { return !holders().restaurant().tablesForSelectedFloor().isEmpty(); }));
+        }
+        return screen;
+    }
+
+    qint64 dish(const QString& label, double price, const QString& station)
+    {
+        Product p;
+        p.id = ++lastProductId;
+        p.ref = QStringLiteral("R") + QString::number(p.id);
+        p.label = label;
+        p.priceTtc = price;
+        p.vatRate = 10;
+        p.priceHt = price / 1.1;
+        p.stockReel = 100;
+        p.category = QStringLiteral("Carte");
+        p.kitchenStation = station;
+        return upsert(p);
+    }
+
+    Product product(qint64 id) { return *people.db->catalog().getProductById(id); }
+
+    void addDish(qint64 id, double quantity = 1, std::optional<CourseType> course = std::nullopt)
+    {
+        ASSERT_TRUE(cart().addHospitalityProduct(product(id), course, {}, QString(), quantity));
+    }
+
+    // The order panel on screen (the one of a layout being replaced is hidden until it goes).
+    RestaurantOrderPanel* panel(SalesScreen* screen)
+    {
+        for (RestaurantOrderPanel* candidate : screen->findChildren<RestaurantOrderPanel*>())
+            if (candidate->isVisible())
+                return candidate;
+        return nullptr;
+    }
+
+    // Waits for the order panel to be on screen.
+    RestaurantOrderPanel* shownPanel(SalesScreen* screen)
+    {
+        EXPECT_TRUE(waitFor([&] { return panel(screen) != nullptr; }));
+        return panel(screen);
+    }
+
+    // The floor plan on screen, once it is.
+    FloorPlanView* floorPlan(SalesScreen* screen)
+    {
+        for (FloorPlanView* candidate : screen->findChildren<FloorPlanView*>())
+            if (candidate->isVisible())
+                return candidate;
+        return nullptr;
+    }
+
+    int rowOf(SalesScreen* screen, const QString& tableId)
+    {
+        FloorPlanView* view = floorPlan(screen);
+        for (int row = 0; view && row < view->model()->rowCount(); ++row)
+            if (view->tableAt(row).id == tableId)
+                return row;
+        ADD_FAILURE() << "no card for table " << tableId.toStdString();
+        return -1;
+    }
+
+    // Taps the card of the table at `row` of the floor plan.
+    RestaurantTable tapTable(SalesScreen* screen, int row)
+    {
+        FloorPlanView* view = floorPlan(screen);
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return {};
+        const RestaurantTable table = view->tableAt(row);
+        const QRect card = view->grid()->visualRect(view->model()->index(row));
+        QTest::mouseClick(view->grid()->viewport(), Qt::LeftButton, {}, card.center());
+        return table;
+    }
+
+    // Runs "Encaisser la table" of the card's menu.
+    void settleFromMenu(SalesScreen* screen, int row)
+    {
+        FloorPlanView* view = floorPlan(screen);
+        ASSERT_NE(view, nullptr);
+        const QRect card = view->grid()->visualRect(view->model()->index(row));
+        emit view->grid()->customContextMenuRequested(card.center());
+        QMenu* menu = view->findChild<QMenu*>(QStringLiteral("floorPlanCardMenu"));
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Encaisser la table"))
+                action->trigger();
+        menu->close();
+    }
+
+    QString notice() { return CartViews::currentNoticeText(view.get()); }
+
+    QList<KitchenOrder> kitchenOrders() { return people.db->kitchen().getKitchenOrders(true); }
+
+    template <typename W = QAbstractButton>
+    W* control(QWidget* scope, const QString& name)
+    {
+        return scope ? scope->findChild<W*>(name) : nullptr;
+    }
+};
