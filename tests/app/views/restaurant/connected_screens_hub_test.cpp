@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "station_fixture.h"
+#include "../../config/root_services_fixture.h"
 #include "config/root_holders.h"
 #include "providers/settings_provider.h"
 #include "views/auth/left_to_right_text.h"
@@ -302,10 +303,10 @@ TEST(ConnectedScreensHub, TheStudioLineCountsTheSlides)
 TEST(ConnectedScreensHub, TheSalesScreenOpensItOverTheTill)
 {
     Hub t;
-    RootHolderServices services;
-    services.database = t.master.db.get();
-    services.mesh = t.master.mesh.get();
-    auto holders = std::make_unique<RootHolders>(*t.settings, services);
+    TestRootServices root(*t.master.db, *t.settings);
+    RootHolderServices own;
+    own.mesh = t.master.mesh.get();
+    auto holders = std::make_unique<RootHolders>(*t.settings, root.with(own));
     holders->provideOn(&t.window);
     const std::function<void(QWidget*)> opener = SalesScreenOpeners::current().connectedScreens;
     ASSERT_TRUE(opener);
