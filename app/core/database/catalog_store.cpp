@@ -207,9 +207,10 @@ QList<Product> CatalogStore::getProductsByIds(const QList<qint64>& productIds)
         QString placeholders = QStringLiteral("?");
         for (qsizetype i = 1; i < count; ++i)
             placeholders += QStringLiteral(",?");
-        const QList<QVariantMap> rows = _db.writer()->query(QStringLiteral("SELECT * FROM products WHERE id IN (%1)").arg(placeholders), values);
-        for (const QVariantMap& row : rows)
-            products << Product::fromMap(row);
+        const ConnectionLease lease = _db.writer();
+        Statement statement = lease->prepare(QStringLiteral("SELECT * FROM products WHERE id IN (%1)").arg(placeholders));
+        statement.bindAll(values);
+        products += readProductRows(statement);
     }
     return products;
 }

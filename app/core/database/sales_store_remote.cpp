@@ -4,6 +4,7 @@
 #include "core/database/sales_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/product_row_recorder.h"
 
 #include "core/database/database_settings.h"
 #include "core/database/refund_tags.h"
@@ -66,6 +67,7 @@ RemoteSaleResult SalesStore::insertRemoteSaleFromLane(const SaleOrder& order, bo
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     RemoteSaleResult result;
+    ProductRowRecorder touched(handle);
     Transaction transaction(handle);
     if (handle.scalar(QStringLiteral("SELECT 1 FROM sales WHERE id = ? LIMIT 1"), { order.id }).isValid())
         return result;
@@ -110,7 +112,7 @@ RemoteSaleResult SalesStore::insertRemoteSaleFromLane(const SaleOrder& order, bo
     }
     transaction.commit();
     result.inserted = true;
-    _db.notifyStockUpdated();
+    _db.notifyProductsChanged(touched.productIds());
     return result;
 }
 

@@ -177,9 +177,9 @@ bool ProductGrid::attachHolders()
             _refreshRecentTopProductIds();
     });
     _subscriptions << connect(&db, &PosDatabase::onProduct86Updated, this, [this] {
+        // The catalogue re-reads the product itself: the change names it.
         if (!isShown())
             return;
-        catalog().loadCatalog(true);
         _refreshActiveCombosCache();
     });
     _subscriptions << connect(&db, &PosDatabase::onPromotionsUpdated, this, [this] {
