@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/database/catalog_store.h"
 #include "core/database/pos_database.h"
@@ -70,7 +71,7 @@ void CatalogProvider::flushProductRefresh()
     QList<qint64> ids = std::exchange(_pendingRefreshIds, {});
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    if (_isDisposed || ids.isEmpty())
+    if (_isDisposed || ids.isEmpty() || (_appliedGeneration == 0 && _fullReadsRunning == 0))
         return;
     if (ids.size() > kLargestByIdRefresh) {
         loadCatalog(true);
@@ -95,6 +96,9 @@ void CatalogProvider::flushProductRefresh()
             _refreshedDuringLoads.insert(id, {readNumber, found == byId.cend() ? std::nullopt : std::optional<Product>(*found)});
         }
     }
+    // Before the first whole read there is nothing to update: that read brings them.
+    if (_appliedGeneration == 0)
+        return;
     if (applyProductRows(ids, fresh))
         notify();
 }

@@ -19,15 +19,14 @@ void onRowChanged(void* recorder, int /*operation*/, const char* database, const
 
 ProductRowRecorder::ProductRowRecorder(SqliteConnection& connection)
     : _connection(connection)
+    , _lock(connection.mutex())
 {
-    const std::lock_guard lock(_connection.mutex());
     void* previous = sqlite3_update_hook(_connection.handle(), &onRowChanged, this);
     _outer = static_cast<ProductRowRecorder*>(previous);
 }
 
 ProductRowRecorder::~ProductRowRecorder()
 {
-    const std::lock_guard lock(_connection.mutex());
     if (_outer)
         sqlite3_update_hook(_connection.handle(), &onRowChanged, _outer);
     else

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QRecursiveMutex>
 #include <QSet>
 #include <QtGlobal>
+
+#include <mutex>
 
 class SqliteConnection;
 
@@ -14,8 +17,9 @@ class SqliteConnection;
 // writes that change products by key (sales, refunds, stock moves), never around bulk work.
 // Rows of a transaction rolled back stay noted; re-reading an unchanged product is harmless.
 //
-// Made and destroyed on the thread that holds the connection's lease; recorders nest (an inner
-// one passes what it notes to the outer one).
+// Holds the connection's lock for its whole life, as a Transaction does, so that only the
+// statements of its own thread are noted; recorders of one thread nest (an inner one passes
+// what it notes to the outer one).
 class ProductRowRecorder {
 public:
     explicit ProductRowRecorder(SqliteConnection& connection);
@@ -28,6 +32,7 @@ public:
 
 private:
     SqliteConnection& _connection;
+    std::unique_lock<QRecursiveMutex> _lock;
     ProductRowRecorder* _outer = nullptr;
     QSet<qint64> _ids;
 };
