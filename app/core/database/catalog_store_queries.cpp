@@ -79,9 +79,17 @@ std::optional<Product> CatalogStore::getProductByBarcode(const QString& code)
     if (candidates.isEmpty())
         return std::nullopt;
     const QString marks = placeholders(candidates.size());
-    return firstProduct(*_db.writer(),
-        QStringLiteral("SELECT * FROM products WHERE LOWER(TRIM(barcode)) IN (%1) OR LOWER(TRIM(ref)) IN (%1) LIMIT 1").arg(marks),
-        twice(candidates));
+    QVariantList bound;
+    bound.reserve(candidates.size());
+    for (const QString& candidate : candidates)
+        bound << candidate;
+    // A barcode match is taken before a reference match, as the one OR'ed statement did (its
+    // barcode index was walked first); the reference is only looked up when no barcode answers.
+    const ConnectionLease lease = _db.writer();
+    if (std::optional<Product> product = firstProduct(*lease,
+            QStringLiteral("SELECT * FROM products WHERE LOWER(TRIM(barcode)) IN (%1) LIMIT 1").arg(marks), bound))
+        return product;
+    return firstProduct(*lease, QStringLiteral("SELECT * FROM products WHERE LOWER(TRIM(ref)) IN (%1) LIMIT 1").arg(marks), bound);
 }
 
 std::optional<ProductPackLookup> CatalogStore::getProductByBarcodeOrPack(const QString& code)
