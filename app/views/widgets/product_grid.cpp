@@ -93,6 +93,7 @@ ProductGrid::ProductGrid(QWidget* parent)
     connect(_searchDebounce, &QTimer::timeout, this, &ProductGrid::_applyDebouncedSearch);
     _productModel = new ProductGridModel(this);
     _directModel = new ProductGridModel(this);
+    _directModel->setShowsAllRows(true); // its view takes the height of all its rows
     _delegate = new ProductGridDelegate(this);
     _buildSearchHeader();
     _buildVehicleBanner();
