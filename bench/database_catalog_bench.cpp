@@ -1,15 +1,23 @@
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
 
 #include <memory>
 
-#include "core/database/pos_database.h"
+#include "bench_ratio.h"
 #include "core/database/catalog_store.h"
+#include "core/database/pos_database.h"
+#include "core/platform/preference_store.h"
 #include "large_catalogue.h"
+#include "providers/catalog_provider.h"
+#include "providers/settings_provider.h"
 
-// Reading the whole catalogue of a large shop (100,000 articles) through the database object
-// and its product reader, against a bare SELECT * of the same table.
+// The catalogue of a large shop (100,000 articles) as the application reads it at start-up: the
+// holder's load (sorted by category, subcategory and label, on a worker) and the first scan,
+// which builds the lookup index. The floor is a bare prepared SELECT of the same rows in the
+// same order, every column read, in the same run.
 namespace {
 
 constexpr int kProducts = 100000;
@@ -19,13 +27,14 @@ LargeCatalogue::File& catalogue()
     return LargeCatalogue::File::shared(kProducts);
 }
 
-void BM_BareSelectAll(benchmark::State& state)
+void BM_BareSortedSelectAll(benchmark::State& state)
 {
     PosDatabase db(catalogue().path);
     const ConnectionLease connLease = db.writer();
     SqliteConnection& conn = *connLease;
     for (auto _ : state) {
-        Statement statement = conn.prepare(QStringLiteral("SELECT * FROM products"));
+        Statement statement =
+            conn.prepare(QStringLiteral("SELECT * FROM products ORDER BY category ASC, subcategory ASC, label ASC"));
         qint64 rows = 0;
         while (statement.step()) {
             for (int c = 0; c < statement.columnCount(); ++c)
@@ -36,29 +45,45 @@ void BM_BareSelectAll(benchmark::State& state)
             state.SkipWithError("wrong row count");
     }
 }
-BENCHMARK(BM_BareSelectAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSortedSelectAll)->Unit(benchmark::kMillisecond);
 
-void BM_GetAllProducts(benchmark::State& state)
+void BM_StartUpCatalogueLoad(benchmark::State& state)
 {
     PosDatabase db(catalogue().path);
     db.writer();
+    SettingsProvider::Services services;
+    services.preferences = &PreferenceStore::instance();
+    services.database = &db;
+    SettingsProvider settings(services);
     for (auto _ : state) {
-        const QList<Product> products = db.catalog().getAllProducts();
-        if (products.size() != kProducts)
+        auto catalog = std::make_unique<CatalogProvider>(db, settings);
+        QFuture<void> load = catalog->loadCatalog();
+        QDeadlineTimer deadline(qint64(120000));
+        while (!load.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents();
+        if (catalog->products().size() != kProducts)
             state.SkipWithError("wrong product count");
-        benchmark::DoNotOptimize(products.constData());
+        QFuture<std::optional<Product>> found = catalog->findByBarcodeOrRef(LargeCatalogue::barcodeOf(4242));
+        if (!found.result())
+            state.SkipWithError("first scan found nothing");
+        state.PauseTiming(); // the holder's destruction is not part of the start-up
+        catalog.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_GetAllProducts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpCatalogueLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     qputenv("KAVRI_TEST_RUN", "1"); // no legacy preference copy from the real home folder
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    return BenchRatio::run(argc, argv, {{"BM_StartUpCatalogueLoad", "BM_BareSortedSelectAll"}});
 }

@@ -4,10 +4,11 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "bench_ratio.h"
 #include "large_catalogue.h"
 
 // Code lookup and name search among 100,000 articles through the database object, each
-// against the bare indexed query of the same rows in the same run.
+// against a bare prepared query of the same rows on the same file, in the same run.
 namespace {
 
 constexpr int kProducts = 100000;
@@ -37,42 +38,25 @@ void BM_BarcodeLookup(benchmark::State& state)
 }
 BENCHMARK(BM_BarcodeLookup)->Unit(benchmark::kMicrosecond);
 
-// The plain equality on the indexed column, one row read into a map.
-void BM_BareBarcodeQuery(benchmark::State& state)
+// The floor: a bare prepared SELECT on the indexed column of the same file (prepared once and
+// kept by the connection, bound and stepped per lookup), every column of the row read.
+void BM_BarePreparedBarcodeSelect(benchmark::State& state)
 {
     PosDatabase db(catalogue().path);
     const ConnectionLease connLease = db.writer();
     SqliteConnection& conn = *connLease;
     qint64 i = 100;
     for (auto _ : state) {
-        const QList<QVariantMap> rows = conn.query(QStringLiteral("SELECT * FROM products WHERE barcode = ? LIMIT 1"), { codeOf(i) });
-        if (rows.isEmpty())
+        Statement statement = conn.prepare(QStringLiteral("SELECT * FROM products WHERE barcode = ? LIMIT 1"));
+        statement.bind(0, codeOf(i));
+        if (!statement.step())
             state.SkipWithError("not found");
-        benchmark::DoNotOptimize(rows);
+        for (int c = 0; c < statement.columnCount(); ++c)
+            benchmark::DoNotOptimize(statement.value(c));
         i = 100 + (i + 7919) % (kProducts - 100);
     }
 }
-BENCHMARK(BM_BareBarcodeQuery)->Unit(benchmark::kMicrosecond);
-
-// The lookup's own statement run directly, with the two candidate forms of a 12-digit code.
-void BM_BareLookupStatement(benchmark::State& state)
-{
-    PosDatabase db(catalogue().path);
-    const ConnectionLease connLease = db.writer();
-    SqliteConnection& conn = *connLease;
-    qint64 i = 100;
-    for (auto _ : state) {
-        const QString code = codeOf(i);
-        const QVariantList args { code, QLatin1Char('0') + code, code, QLatin1Char('0') + code };
-        const QList<QVariantMap> rows = conn.query(
-            QStringLiteral("SELECT * FROM products WHERE LOWER(TRIM(barcode)) IN (?, ?) OR LOWER(TRIM(ref)) IN (?, ?) LIMIT 1"), args);
-        if (rows.isEmpty())
-            state.SkipWithError("not found");
-        benchmark::DoNotOptimize(rows);
-        i = 100 + (i + 7919) % (kProducts - 100);
-    }
-}
-BENCHMARK(BM_BareLookupStatement)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePreparedBarcodeSelect)->Unit(benchmark::kMicrosecond);
 
 void BM_NameSearch(benchmark::State& state)
 {
@@ -114,8 +98,6 @@ int main(int argc, char** argv)
 {
     qputenv("KAVRI_TEST_RUN", "1"); // no legacy preference copy from the real home folder
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchRatio::run(argc, argv,
+                           {{"BM_BarcodeLookup", "BM_BarePreparedBarcodeSelect"}, {"BM_NameSearch", "BM_BareNameSearch"}});
 }

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <memory>
 
+#include "bench_ratio.h"
 #include "core/database/pos_database.h"
 #include "core/platform/preference_store.h"
 #include "large_catalogue.h"
@@ -17,7 +20,8 @@
 // One keystroke of the catalogue search as the product grid runs it after its debounce: the
 // catalogue filters its 100,000 articles and the grid's card model takes the result. Measured
 // against a plain loop over the same lower-cased labels, in the same run, for a narrow search
-// (one article) and a broad one (every article matches).
+// (one article) and a broad one (every article matches). The one-letter search is timed up to
+// the first screenful painted by a view over the model (a frame is 16 ms).
 namespace {
 
 constexpr int kProducts = 100000;
@@ -122,6 +126,54 @@ void BM_PlainLoopBroad(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLoopBroad)->Unit(benchmark::kMillisecond);
 
+// A grid-shaped view over its own model: six columns of cards, five rows on the screen.
+struct Screen {
+    ProductGridModel model;
+    QTableView view;
+    Screen()
+    {
+        model.setColumns(6);
+        view.setModel(&model);
+        view.horizontalHeader()->setDefaultSectionSize(160);
+        view.verticalHeader()->setDefaultSectionSize(140);
+        view.resize(1000, 720);
+        view.show();
+    }
+};
+
+void BM_OneLetterFirstScreenful(benchmark::State& state)
+{
+    Loaded& l = loaded();
+    static Screen* screen = new Screen();
+    bool flip = false;
+    for (auto _ : state) {
+        l.catalog->setSearchQuery(flip ? QStringLiteral("a") : QStringLiteral("e"));
+        flip = !flip;
+        screen->model.setProductPositions(l.catalog->products(), l.catalog->filteredProductPositions());
+        benchmark::DoNotOptimize(screen->view.grab());
+    }
+    state.counters["shown"] = screen->model.rowCount() * 6;
+    state.counters["found"] = screen->model.productCount();
+}
+BENCHMARK(BM_OneLetterFirstScreenful)->Unit(benchmark::kMillisecond);
+
+// The floor: the matches of the letter counted by a plain loop over the lower-cased labels.
+void BM_PlainLoopOneLetter(benchmark::State& state)
+{
+    Loaded& l = loaded();
+    bool flip = false;
+    for (auto _ : state) {
+        const QChar letter = flip ? QLatin1Char('a') : QLatin1Char('e');
+        flip = !flip;
+        QList<qsizetype> hits;
+        for (qsizetype i = 0; i < l.plainLabels.size(); ++i)
+            if (l.plainLabels.at(i).contains(letter))
+                hits.append(i);
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_PlainLoopOneLetter)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,8 +185,8 @@ int main(int argc, char** argv)
     qputenv("KAVRI_TEST_RUN", "1");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchRatio::run(argc, argv,
+                           {{"BM_GridKeystrokeNarrow", "BM_PlainLoopNarrow"},
+                            {"BM_GridKeystrokeBroad", "BM_PlainLoopBroad"},
+                            {"BM_OneLetterFirstScreenful", "BM_PlainLoopOneLetter"}});
 }

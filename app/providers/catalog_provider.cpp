@@ -71,8 +71,13 @@ CatalogProvider::CatalogProvider(PosDatabase& database, SettingsProvider& settin
     _chosenSearchFilter = _normalizeSearchFilter(_settings.defaultSearch());
     _lastDefaultSearchFilter = _chosenSearchFilter;
 
-    _subscriptions << connect(&_database, &PosDatabase::onStockUpdated, this, [this] { loadCatalog(true); },
+    // A change that names its products is re-read by id; only one that does not (a restore, an
+    // ERP pull, a bulk edit) reads the whole catalogue again.
+    _subscriptions << connect(&_database, &PosDatabase::onCatalogChanged, this, [this] { loadCatalog(true); },
                               Qt::QueuedConnection);
+    _subscriptions << connect(
+        &_database, &PosDatabase::onProductsChanged, this, [this](const QList<qint64>& ids) { refreshProducts(ids); },
+        Qt::QueuedConnection);
     _subscriptions << connect(
         &_database, &PosDatabase::onProductIdRemapped, this,
         [this](ProductIdRemap remap) { onProductIdRemapped(remap.oldId, remap.newId); }, Qt::QueuedConnection);
@@ -122,11 +127,9 @@ void CatalogProvider::setProducts(QList<Product> products)
 
 void CatalogProvider::replaceProductAt(qsizetype index, const Product& product)
 {
-    const Product& before = _products.at(index);
-    const bool keysChanged = before.ref != product.ref || before.barcode != product.barcode || before.label != product.label;
+    const Product before = _products.at(index);
     _products[index] = product;
-    if (keysChanged)
-        _searchIndexValid = false;
+    indexReplace(index, before, product);
 }
 
 void CatalogProvider::appendProductIfNew(const Product& product)
@@ -134,16 +137,33 @@ void CatalogProvider::appendProductIfNew(const Product& product)
     for (const Product& loaded : std::as_const(_products))
         if (loaded.id == product.id)
             return;
-    _products.append(product);
+    insertProductAt(_products.size(), product);
     _lateAppends.append({_loadGeneration, product});
-    _searchIndexValid = false;
     notify();
 }
 
-void CatalogProvider::applySnapshot(const Snapshot& snapshot)
+void CatalogProvider::applyWholeCatalogue(QList<Product> products, quint64 generation)
+{
+    setProducts(std::move(products));
+    for (auto it = _refreshedDuringLoads.cbegin(); it != _refreshedDuringLoads.cend(); ++it) {
+        if (it->readNumber < generation)
+            continue;
+        if (it->product) {
+            upsertProduct(*it->product);
+        } else {
+            for (qsizetype i = _products.size() - 1; i >= 0; --i)
+                if (_products.at(i).id == it.key())
+                    removeProductAt(i);
+        }
+    }
+    if (_fullReadsRunning == 0)
+        _refreshedDuringLoads.clear();
+}
+
+void CatalogProvider::applySnapshot(const Snapshot& snapshot, quint64 generation)
 {
     if (snapshot.products)
-        setProducts(*snapshot.products);
+        applyWholeCatalogue(*snapshot.products, generation);
     if (snapshot.categories)
         _categories = *snapshot.categories;
     if (snapshot.allCategories)
@@ -162,13 +182,16 @@ QFuture<void> CatalogProvider::loadCatalog(bool silent)
     const QList<DolibarrWarehouse> cached = cachedWarehousesOf(_settings);
     QPointer<CatalogProvider> self(this);
     const quint64 generation = ++_loadGeneration;
+    ++_fullLoadCount;
+    ++_fullReadsRunning;
     return QtConcurrent::run(&_workers, [database, cached] { return readSnapshot<Snapshot>(*database, cached); })
         .then(QCoreApplication::instance(), [self, silent, generation](const Snapshot& snapshot) {
             if (!self)
                 return;
+            --self->_fullReadsRunning;
             if (generation > self->_appliedGeneration) {
                 self->_appliedGeneration = generation;
-                self->applySnapshot(snapshot);
+                self->applySnapshot(snapshot, generation);
             }
             if (!silent)
                 self->_isLoading = false;
@@ -203,6 +226,8 @@ QFuture<void> CatalogProvider::refreshFromDolibarr(bool silent, bool includeSupp
     const QList<DolibarrWarehouse> cached = cachedWarehousesOf(_settings);
     QPointer<CatalogProvider> self(this);
     const quint64 generation = ++_loadGeneration;
+    ++_fullLoadCount;
+    ++_fullReadsRunning;
     return QtConcurrent::run(&_workers, [erp, database, cached, includeSuppliersAndWarehouses] {
                Outcome outcome;
                try {
@@ -230,12 +255,13 @@ QFuture<void> CatalogProvider::refreshFromDolibarr(bool silent, bool includeSupp
         .then(QCoreApplication::instance(), [self, silent, generation](const Outcome& outcome) {
             if (!self)
                 return;
+            --self->_fullReadsRunning;
             if (outcome.success) {
                 if (outcome.warehouses)
                     self->_warehouses = *outcome.warehouses;
                 if (generation > self->_appliedGeneration) {
                     self->_appliedGeneration = generation;
-                    self->applySnapshot(outcome.snapshot);
+                    self->applySnapshot(outcome.snapshot, generation);
                 }
                 self->_lastSyncTime = QDateTime::currentDateTime();
             }

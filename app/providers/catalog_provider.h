@@ -62,6 +62,9 @@ public:
     bool isSyncing() const { return _isSyncing; }
     std::optional<QDateTime> lastSyncTime() const { return _lastSyncTime; }
     bool isDisposed() const { return _isDisposed; }
+    // Reads of the whole catalogue started so far (loads, ERP refreshes, silent syncs): a sale
+    // or a stock change re-reads only its products and leaves this count alone.
+    int fullLoadCount() const { return _fullLoadCount; }
 
     // ----- loading ---------------------------------------------------------------------------
     // The returned future finishes once the lists are applied; a failure is swallowed.
@@ -73,6 +76,10 @@ public:
     void loadWarehouses();
     void reloadCategories();
     void dispose();
+    // Re-reads these products by id and applies them in place (a product gone from the file
+    // leaves the lists), with the search index updated for them only. Requests made in one
+    // turn of the event loop are read together; a large set reads the whole catalogue instead.
+    void refreshProducts(const QList<qint64>& productIds);
     // Waits until the background reads and ERP calls already started have ended.
     bool waitForWorkers(int msecs = -1) { return _workers.waitForDone(msecs); }
 
@@ -209,8 +216,24 @@ private:
     struct PulseOutcome;
 
     void notify();
-    void applySnapshot(const Snapshot& snapshot);
+    void applySnapshot(const Snapshot& snapshot, quint64 generation);
+    void flushProductRefresh();
+    // Applies the fresh rows of `ids` (an id without a row is removed); returns whether a list
+    // changed. Keeps the catalogue order and the search index.
+    bool applyProductRows(const QList<qint64>& ids, const QList<Product>& fresh);
+    void upsertProduct(const Product& product);
+    void removeProductAt(qsizetype index);
+    void insertProductAt(qsizetype index, const Product& product);
+    qsizetype sortedPositionFor(const Product& product) const;
+    bool isInOrderAt(qsizetype index, const Product& product) const;
+    // Search index upkeep for one position; nothing when the index is not built.
+    void indexReplace(qsizetype index, const Product& before, const Product& after);
+    void indexRemove(qsizetype index);
+    void indexInsert(qsizetype index, const Product& product);
+    qsizetype firstPositionOfKey(const QString& key, bool barcode) const;
     void setProducts(QList<Product> products);
+    // A whole-catalogue read that began at `generation`, with the re-reads made since on top.
+    void applyWholeCatalogue(QList<Product> products, quint64 generation);
     void replaceProductAt(qsizetype index, const Product& product);
     void appendProductIfNew(const Product& product);
     void onProductIdRemapped(qint64 oldId, qint64 newId);
@@ -259,6 +282,18 @@ private:
     // a whole-catalogue read that had already started when one was appended does not hold it,
     // so applying that read keeps it instead of dropping it until the next reload.
     QList<QPair<quint64, Product>> _lateAppends;
+    // Products re-read by id while a whole-catalogue read was running, with the read number
+    // of each re-read (none: the product was gone). A whole read that began before a re-read
+    // holds older rows for it, so they are applied again on top of it.
+    struct RefreshedRow {
+        quint64 readNumber = 0;
+        std::optional<Product> product;
+    };
+    QHash<qint64, RefreshedRow> _refreshedDuringLoads;
+    int _fullReadsRunning = 0;
+    int _fullLoadCount = 0;
+    QList<qint64> _pendingRefreshIds;
+    bool _refreshScheduled = false;
 
     // Lower-cased search fields in the order of _products, and the first catalogue position of
     // each lower-cased barcode and reference; rebuilt when the list changes.

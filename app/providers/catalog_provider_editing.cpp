@@ -98,9 +98,8 @@ void CatalogProvider::takeProductIntoLists(const Product& product)
         }
     }
     if (!replaced) {
-        _products.append(product);
+        insertProductAt(_products.size(), product);
         _lateAppends.append({_loadGeneration, product});
-        _searchIndexValid = false;
     }
     const QString category = product.category.trimmed();
     if (!category.isEmpty() && !_categories.contains(category, Qt::CaseInsensitive))
@@ -169,15 +168,9 @@ void CatalogProvider::updateProduct(const Product& product, const QString& price
 void CatalogProvider::deleteProduct(qint64 productId)
 {
     _database.catalog().deleteProduct(productId);
-    QList<Product> kept;
-    kept.reserve(_products.size());
-    for (const Product& product : std::as_const(_products))
-        if (product.id != productId)
-            kept.append(product);
-    if (kept.size() != _products.size()) {
-        _products = std::move(kept);
-        _searchIndexValid = false;
-    }
+    for (qsizetype i = _products.size() - 1; i >= 0; --i)
+        if (_products.at(i).id == productId)
+            removeProductAt(i);
     _lateAppends.removeIf([productId](const QPair<quint64, Product>& late) { return late.second.id == productId; });
     _database.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("product"), {{QStringLiteral("id"), productId}}, productId);
     startSyncQueuePass();

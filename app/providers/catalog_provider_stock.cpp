@@ -221,6 +221,8 @@ QFuture<void> CatalogProvider::syncStockSilently()
     const std::vector<DolibarrWarehouse> cachedList = _settings.availableWarehouses();
     const QList<DolibarrWarehouse> cached(cachedList.begin(), cachedList.end());
     const quint64 generation = ++_loadGeneration;
+    ++_fullLoadCount;
+    ++_fullReadsRunning;
     return QtConcurrent::run(&_workers, [erp, database, cached] {
                Outcome outcome;
                try {
@@ -244,10 +246,11 @@ QFuture<void> CatalogProvider::syncStockSilently()
         .then(QCoreApplication::instance(), [self, generation](const Outcome& outcome) {
             if (!self)
                 return;
+            --self->_fullReadsRunning;
             if (outcome.success) {
                 if (generation > self->_appliedGeneration) {
                     self->_appliedGeneration = generation;
-                    self->setProducts(outcome.products);
+                    self->applyWholeCatalogue(outcome.products, generation);
                     self->_categories = outcome.categories;
                     self->_allCategories = outcome.allCategories;
                     self->_warehouses = outcome.warehouses;

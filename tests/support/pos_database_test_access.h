@@ -33,6 +33,7 @@ struct PosDatabaseTestAccess {
     {
         db._runSchemaMigrations(h, oldVersion, newVersion, strict);
     }
+    static void _migrateLegacyStoredPaths(PosDatabase& db, SqliteConnection& h) { db._migrateLegacyStoredPaths(h); }
     static void _migrateLegacyMacOsPreferences() { PosDatabase::_migrateLegacyMacOsPreferences(); }
     static QString _resolveEffectiveDbFileName(PosDatabase& db, const QString& fileName) { return db._resolveEffectiveDbFileName(fileName); }
 };

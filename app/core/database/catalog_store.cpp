@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/database/catalog_lookups.h"
 #include "models/record_reading.h"
@@ -27,8 +28,23 @@ struct ProductColumns {
             "cost_price_ht", "stock_reel", "is_service", "category", "subcategory", "subsubcategory", "color_hex", "image_path",
             "supplier_id", "supplier_name", "warehouse_id", "kitchen_station", "default_course", "is_86", "min_stock_alert",
             "price_wholesale", "pack_barcode", "pack_qty", "pack_price_ttc", "track_imei", "track_lots", "has_variants" };
+        // A table made by this version lists its columns in this very order: a code lookup then
+        // costs one comparison per column, without a copy of any name, instead of a search of
+        // every name. A file whose columns came in another order (added by older upgrades) is
+        // matched by name.
+        const int columns = statement.columnCount();
+        bool inOrder = columns >= Count;
+        for (int k = 0; inOrder && k < Count; ++k) {
+            const char* name = statement.columnNameUtf8(k);
+            inOrder = name && std::strcmp(name, names[k]) == 0;
+        }
+        if (inOrder) {
+            for (int k = 0; k < Count; ++k)
+                index[k] = k;
+            return;
+        }
         index.fill(-1);
-        for (int c = 0; c < statement.columnCount(); ++c) {
+        for (int c = 0; c < columns; ++c) {
             const QString name = statement.columnName(c);
             for (int k = 0; k < Count; ++k) {
                 if (name == QLatin1String(names[k]))
@@ -207,9 +223,10 @@ QList<Product> CatalogStore::getProductsByIds(const QList<qint64>& productIds)
         QString placeholders = QStringLiteral("?");
         for (qsizetype i = 1; i < count; ++i)
             placeholders += QStringLiteral(",?");
-        const QList<QVariantMap> rows = _db.writer()->query(QStringLiteral("SELECT * FROM products WHERE id IN (%1)").arg(placeholders), values);
-        for (const QVariantMap& row : rows)
-            products << Product::fromMap(row);
+        const ConnectionLease lease = _db.writer();
+        Statement statement = lease->prepare(QStringLiteral("SELECT * FROM products WHERE id IN (%1)").arg(placeholders));
+        statement.bindAll(values);
+        products += readProductRows(statement);
     }
     return products;
 }

@@ -40,6 +40,32 @@ QVariantList twice(const QStringList& values)
     return bound;
 }
 
+enum class CodeColumn { barcode, ref };
+
+QString makeCodeLookupSql(CodeColumn column, qsizetype count)
+{
+    return QStringLiteral("SELECT * FROM products WHERE LOWER(TRIM(%1)) IN (%2) LIMIT 1")
+        .arg(column == CodeColumn::barcode ? QStringLiteral("barcode") : QStringLiteral("ref"), placeholders(count));
+}
+
+// The lookup of one code column among `count` candidates. The texts of the usual counts are
+// made once: a scan is one of the busiest calls of a till.
+QString codeLookupSql(CodeColumn column, qsizetype count)
+{
+    constexpr qsizetype kKept = 8;
+    const auto keep = [](CodeColumn c) {
+        QList<QString> texts;
+        for (qsizetype n = 0; n <= kKept; ++n)
+            texts << makeCodeLookupSql(c, n);
+        return texts;
+    };
+    static const QList<QString> byBarcode = keep(CodeColumn::barcode);
+    static const QList<QString> byRef = keep(CodeColumn::ref);
+    if (count > kKept)
+        return makeCodeLookupSql(column, count);
+    return (column == CodeColumn::barcode ? byBarcode : byRef).at(count);
+}
+
 std::optional<Product> firstProduct(SqliteConnection& handle, const QString& sql, const QVariantList& args)
 {
     Statement statement = handle.prepare(sql);
@@ -78,10 +104,18 @@ std::optional<Product> CatalogStore::getProductByBarcode(const QString& code)
     const QStringList candidates = lowerCased(EanBarcodeHelper::getBarcodeCandidates(text));
     if (candidates.isEmpty())
         return std::nullopt;
-    const QString marks = placeholders(candidates.size());
-    return firstProduct(*_db.writer(),
-        QStringLiteral("SELECT * FROM products WHERE LOWER(TRIM(barcode)) IN (%1) OR LOWER(TRIM(ref)) IN (%1) LIMIT 1").arg(marks),
-        twice(candidates));
+    QVariantList bound;
+    bound.reserve(candidates.size());
+    for (const QString& candidate : candidates)
+        bound << candidate;
+    const QString barcodeSql = codeLookupSql(CodeColumn::barcode, candidates.size());
+    const QString refSql = codeLookupSql(CodeColumn::ref, candidates.size());
+    // A barcode match is taken before a reference match, as the one OR'ed statement did (its
+    // barcode index was walked first); the reference is only looked up when no barcode answers.
+    const ConnectionLease lease = _db.writer();
+    if (std::optional<Product> product = firstProduct(*lease, barcodeSql, bound))
+        return product;
+    return firstProduct(*lease, refSql, bound);
 }
 
 std::optional<ProductPackLookup> CatalogStore::getProductByBarcodeOrPack(const QString& code)

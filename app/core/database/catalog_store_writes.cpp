@@ -35,7 +35,7 @@ void CatalogStore::deleteProduct(qint64 productId)
         handle.execute(QStringLiteral("DELETE FROM product_warehouse_stock WHERE product_id = ?"), { productId });
         transaction.commit();
     }
-    _db.notifyStockUpdated();
+    _db.notifyProductsChanged({ productId });
 }
 
 void CatalogStore::updateProductImage(qint64 productId, const QString& imagePath)
@@ -178,6 +178,6 @@ qint64 CatalogStore::createProduct(const Product& record, const QString& cashier
             }
         }
     }
-    _db.notifyStockUpdated();
+    _db.notifyProductsChanged({ id });
     return id;
 }

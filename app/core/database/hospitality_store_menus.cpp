@@ -169,6 +169,6 @@ void HospitalityStore::setProduct86(qint64 productId, bool is86)
 {
     _db.writer()->update(QStringLiteral("UPDATE products SET is_86 = ? WHERE id = ?"), { is86 ? 1 : 0, productId });
     _db.notifyProduct86Updated(productId, is86);
-    _db.notifyStockUpdated();
+    _db.notifyProductsChanged({ productId });
 }
 

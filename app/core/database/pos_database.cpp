@@ -516,7 +516,19 @@ void PosDatabase::resetHandle()
 
 void PosDatabase::notifyStockUpdated()
 {
-    QMetaObject::invokeMethod(this, [this] { emit onStockUpdated(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] {
+        emit onCatalogChanged();
+        emit onStockUpdated();
+    }, Qt::QueuedConnection);
+}
+
+void PosDatabase::notifyProductsChanged(const QList<qint64>& productIds)
+{
+    QMetaObject::invokeMethod(this, [this, productIds] {
+        if (!productIds.isEmpty())
+            emit onProductsChanged(productIds);
+        emit onStockUpdated();
+    }, Qt::QueuedConnection);
 }
 
 void PosDatabase::notifyProductIdRemapped(qint64 oldId, qint64 newId)

@@ -193,7 +193,12 @@ public:
     // with DatabaseBusyException (30 s unless changed).
     void setLeaseWaitTimeout(int milliseconds);
     QString dbFileName() const;
+    // Anything in the catalogue may have changed: emits onCatalogChanged and onStockUpdated.
     void notifyStockUpdated();
+    // Only these products changed (rows written, or deleted when gone): emits
+    // onProductsChanged (unless the list is empty) and onStockUpdated, so that listeners
+    // re-read just these.
+    void notifyProductsChanged(const QList<qint64>& productIds);
     void notifyProductIdRemapped(qint64 oldId, qint64 newId);
     // After a customer's temporary id was replaced by its ERP id.
     void notifyCustomerIdRemapped(qint64 oldId, qint64 newId);
@@ -277,8 +282,12 @@ public:
     void notifyBilliardUpdated();
 
 signals:
-    // Emitted after the write committed, delivered queued.
+    // Emitted after the write committed, delivered queued. onStockUpdated follows every
+    // catalogue or stock change; onCatalogChanged only those whose products are not named
+    // (a restore, an ERP pull, a bulk edit), onProductsChanged those that name them.
     void onStockUpdated();
+    void onCatalogChanged();
+    void onProductsChanged(QList<qint64> productIds);
     void onProductIdRemapped(ProductIdRemap remap);
     // Emitted after a customer's temporary id was replaced by its ERP id.
     void onCustomerIdRemapped(ProductIdRemap remap);

@@ -1,4 +1,5 @@
 #include "core/database/pos_database.h"
+#include "core/database/schema_upkeep.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,8 +147,13 @@ void PosDatabase::_migrateLegacyMacOsPreferences()
 
 void PosDatabase::_migrateLegacyStoredPaths(SqliteConnection& handle)
 {
-    handle.execute(QStringLiteral("UPDATE products SET image_path = REPLACE(image_path, 'morvel_pos_images', 'kavri_pos_images') "
-                                  "WHERE image_path LIKE '%morvel_pos_images%'"));
+    // The products pass reads the whole table: once per file, again only when a row in the
+    // former form was written since.
+    if (!SchemaUpkeep::isDone(handle, SchemaUpkeep::kProductLegacyPaths)) {
+        handle.execute(QStringLiteral("UPDATE products SET image_path = REPLACE(image_path, 'morvel_pos_images', 'kavri_pos_images') "
+                                      "WHERE image_path LIKE '%morvel_pos_images%'"));
+        SchemaUpkeep::markDone(handle, SchemaUpkeep::kProductLegacyPaths);
+    }
     handle.execute(QStringLiteral("UPDATE categories SET image_path = REPLACE(image_path, 'morvel_pos_images', 'kavri_pos_images') "
                                   "WHERE image_path LIKE '%morvel_pos_images%'"));
     handle.execute(QStringLiteral("DELETE FROM warehouses WHERE LOWER(label) LIKE '%morvel%'"));

@@ -1,4 +1,5 @@
 #include "core/database/pos_database.h"
+#include "core/database/schema_upkeep.h"
 
 #include <QSet>
 #include <QStringList>
@@ -260,9 +261,15 @@ void PosDatabase::_migrateExistingBarcodesAndSubcategoriesOnly(SqliteConnection&
                                           "AND NOT EXISTS (SELECT 1 FROM products WHERE subcategory = ?1 OR category = ?1)"),
                 { name, parent });
         }
-        handle.execute(QStringLiteral("UPDATE products SET image_path = NULL WHERE image_path LIKE 'assets/images/products/%'"));
         handle.execute(QStringLiteral("UPDATE categories SET image_path = NULL WHERE image_path LIKE 'assets/images/products/%'"));
-        handle.execute(QStringLiteral("UPDATE products SET barcode = NULL WHERE barcode IS NOT NULL AND (TRIM(barcode) = '' OR LOWER(TRIM(barcode)) = 'null')"));
+        // The two products passes read the whole table: once per file, again only when a row
+        // in one of these forms was written since.
+        if (!SchemaUpkeep::isDone(handle, SchemaUpkeep::kProductStoredForms)) {
+            handle.execute(QStringLiteral("UPDATE products SET image_path = NULL WHERE image_path LIKE 'assets/images/products/%'"));
+            handle.execute(QStringLiteral(
+                "UPDATE products SET barcode = NULL WHERE barcode IS NOT NULL AND (TRIM(barcode) = '' OR LOWER(TRIM(barcode)) = 'null')"));
+            SchemaUpkeep::markDone(handle, SchemaUpkeep::kProductStoredForms);
+        }
     } catch (const std::exception& error) {
         // The statements already run stay; the next open runs the cleanup again.
         kWarning("PosDatabase") << "catalogue cleanup stopped:" << error.what();

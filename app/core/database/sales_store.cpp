@@ -4,6 +4,7 @@
 #include "core/database/sales_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/product_row_recorder.h"
 
 #include <QUuid>
 
@@ -165,12 +166,15 @@ bool SalesStore::insertSaleAtomic(const SaleOrder& order, bool attachToOpenShift
         _db._createProductionTablesIfNotExists(handle);
     const bool guard = options.enforcePositiveStock.value_or(_enforcePositiveStockSetting());
 
+    // The stock effects reach products the lines do not name (variant parents, combo parts,
+    // recipe ingredients): the recorder sees every row the sale changed.
+    ProductRowRecorder touched(handle);
     Transaction transaction(handle);
     const SaleInsertOutcome outcome = insertSaleInTxn(handle, order, options.allowExpiredLots, attachToOpenShift, guard, options);
     transaction.commit();
 
     if (outcome.stored)
-        _db.notifyStockUpdated();
+        _db.notifyProductsChanged(touched.productIds());
     if (outcome.shiftAttached)
         _db.notifyShiftUpdated();
     if (outcome.openTabsChanged) {

@@ -5,6 +5,7 @@
 #include "core/database/sales_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/product_row_recorder.h"
 
 #include <QUuid>
 
@@ -145,6 +146,7 @@ bool SalesStore::deleteSale(const QString& saleId, bool restoreStock)
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     _db._createProductionTablesIfNotExists(handle);
+    ProductRowRecorder touched(handle);
     Transaction transaction(handle);
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM sales WHERE id = ? LIMIT 1"), { saleId });
     if (rows.isEmpty() || !rows.first().value(QStringLiteral("cancelled_at")).toString().isEmpty())
@@ -323,7 +325,7 @@ bool SalesStore::deleteSale(const QString& saleId, bool restoreStock)
     handle.execute(QStringLiteral("UPDATE sales SET cancelled_at = ?, sync_status = 'cancelled' WHERE id = ?"), { nowIso, saleId });
     transaction.commit();
 
-    _db.notifyStockUpdated();
+    _db.notifyProductsChanged(touched.productIds());
     _db.notifyKdsUpdated();
     _db.notifyShiftUpdated();
     return true;

@@ -4,6 +4,7 @@
 #include "core/database/sales_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/product_row_recorder.h"
 
 #include <QUuid>
 
@@ -130,6 +131,7 @@ SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QLi
         refund.originCashAccountId = config->dolibarrCashAccountId();
 
     bool shiftChanged = false;
+    ProductRowRecorder touched(handle);
     Transaction transaction(handle);
     refund.localRef = nextRefundRef(handle, refundedOrder.localRef);
     insertRowMap(handle, QStringLiteral("sales"), refund.toMap());
@@ -274,7 +276,7 @@ SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QLi
     }
     transaction.commit();
 
-    _db.notifyStockUpdated();
+    _db.notifyProductsChanged(touched.productIds());
     if (shiftChanged)
         _db.notifyShiftUpdated();
     return refund;

@@ -4,6 +4,7 @@
 #include "core/database/sales_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/product_row_recorder.h"
 
 #include "core/database/database_settings.h"
 #include "core/database/refund_tags.h"
@@ -55,6 +56,7 @@ RemoteSaleResult SalesStore::insertRemoteSaleFromLane(const SaleOrder& order, bo
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     RemoteSaleResult result;
+    ProductRowRecorder touched(handle);
     Transaction transaction(handle);
     // Tested inside the write transaction, under the writer: a ticket that arrives twice at
     // once (the till's own hand-over and its reconnect flush) is stored, and moves stock, once.
@@ -105,7 +107,7 @@ RemoteSaleResult SalesStore::insertRemoteSaleFromLane(const SaleOrder& order, bo
     }
     transaction.commit();
     result.inserted = true;
-    _db.notifyStockUpdated();
+    _db.notifyProductsChanged(touched.productIds());
     return result;
 }
 

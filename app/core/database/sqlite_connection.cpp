@@ -107,6 +107,11 @@ QString Statement::columnName(int column) const
     return QString::fromUtf8(sqlite3_column_name(_statement, column));
 }
 
+const char* Statement::columnNameUtf8(int column) const
+{
+    return sqlite3_column_name(_statement, column);
+}
+
 QVariant Statement::value(int column) const
 {
     switch (sqlite3_column_type(_statement, column)) {

@@ -48,6 +48,8 @@ public:
 
     int columnCount() const;
     QString columnName(int column) const;
+    // The same name as SQLite holds it (UTF-8), without a copy; valid while the statement lives.
+    const char* columnNameUtf8(int column) const;
     QVariant value(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;

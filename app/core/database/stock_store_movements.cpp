@@ -77,7 +77,7 @@ void StockStore::recordStockMovement(const QString& cashierName, const QString& 
                 previous + quantity, unitCostHt.value_or(product.costPriceHt), reason, cashierName, warehouseId });
         transaction.commit();
     }
-    _db.notifyStockUpdated();
+    _db.notifyProductsChanged({ productId });
 }
 
 QList<StockMovementRow> StockStore::getStockMovements()
@@ -126,7 +126,7 @@ void StockStore::recordLocalTransferMovement(const QString& cashierName, qint64 
             handle.execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), { destination + quantity, productId });
         transaction.commit();
     }
-    _db.notifyStockUpdated();
+    _db.notifyProductsChanged({ productId });
 }
 
 void StockStore::recordWarehouseInventoryCount(const QString& cashierName, qint64 productId, qint64 warehouseId, double difference,
@@ -147,5 +147,5 @@ void StockStore::recordWarehouseInventoryCount(const QString& cashierName, qint6
                 QStringLiteral("Régularisation inventaire audit physique"), cashierName, warehouseId });
         transaction.commit();
     }
-    _db.notifyStockUpdated();
+    _db.notifyProductsChanged({ productId });
 }

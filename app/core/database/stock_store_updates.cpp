@@ -1,6 +1,7 @@
 #include "core/database/stock_store.h"
 
 #include "core/database/pos_database.h"
+#include "core/database/product_row_recorder.h"
 
 #include <cmath>
 
@@ -41,9 +42,12 @@ int StockStore::applyProductChange(const ProductTarget& target, std::optional<do
         where = QStringLiteral("LOWER(TRIM(ref)) = ?");
         values << target.refKey;
     }
-    const int changed = _db.writer()->update(QStringLiteral("UPDATE products SET %1 WHERE %2").arg(assignments.join(QStringLiteral(", ")), where), values);
+    const ConnectionLease lease = _db.writer();
+    // A change by reference may reach several rows: the recorder names each.
+    ProductRowRecorder touched(*lease);
+    const int changed = lease->update(QStringLiteral("UPDATE products SET %1 WHERE %2").arg(assignments.join(QStringLiteral(", ")), where), values);
     if (changed > 0)
-        _db.notifyStockUpdated();
+        _db.notifyProductsChanged(touched.productIds());
     return changed;
 }
 
@@ -62,7 +66,7 @@ void StockStore::applyStockDeltaFromMesh(std::optional<double> absoluteStock, st
         handle.execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), { *absoluteStock, productId });
     else if (delta && std::abs(*delta) > 0.000001)
         handle.execute(QStringLiteral("UPDATE products SET stock_reel = stock_reel + ? WHERE id = ?"), { *delta, productId });
-    _db.notifyStockUpdated();
+    _db.notifyProductsChanged({ productId });
 }
 
 double StockStore::getPendingStockDeltaForProduct(qint64 productId, const QString& ref)

@@ -235,7 +235,6 @@ void MeshEventApplier::applyStock(const QVariantMap& payload)
                             }
                     if (product)
                         _database.stock().updateProductStockAndPrice(product->stockReel, id, byRef, label, priceTtc, priceHt, cost);
-                    _database.notifyStockUpdated();
                 }
             }
             kDebug("LanMesh") << "Partial catalog update applied for" << ref << "(id:" << productId.value_or(0) << ") -> stock preserved";
@@ -249,7 +248,6 @@ void MeshEventApplier::applyStock(const QVariantMap& payload)
         }
         _database.stock().updateProductStockAndPrice(*stock + pending, productId, ref.isEmpty() ? std::nullopt : std::optional<QString>(ref), label, priceTtc,
             priceHt, cost);
-        _database.notifyStockUpdated();
         kDebug("LanMesh") << "Instant stock update applied for" << ref << "(id:" << productId.value_or(0) << ") -> Stock:" << *stock;
     } catch (const std::exception& error) {
         kWarning("LanMesh") << "Error in _processStockUpdate:" << error.what();

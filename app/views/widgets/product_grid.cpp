@@ -93,6 +93,7 @@ ProductGrid::ProductGrid(QWidget* parent)
     connect(_searchDebounce, &QTimer::timeout, this, &ProductGrid::_applyDebouncedSearch);
     _productModel = new ProductGridModel(this);
     _directModel = new ProductGridModel(this);
+    _directModel->setShowsAllRows(true); // its view takes the height of all its rows
     _delegate = new ProductGridDelegate(this);
     _buildSearchHeader();
     _buildVehicleBanner();
@@ -177,9 +178,9 @@ bool ProductGrid::attachHolders()
             _refreshRecentTopProductIds();
     });
     _subscriptions << connect(&db, &PosDatabase::onProduct86Updated, this, [this] {
+        // The catalogue re-reads the product itself: the change names it.
         if (!isShown())
             return;
-        catalog().loadCatalog(true);
         _refreshActiveCombosCache();
     });
     _subscriptions << connect(&db, &PosDatabase::onPromotionsUpdated, this, [this] {

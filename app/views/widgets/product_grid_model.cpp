@@ -13,8 +13,50 @@ int ProductGridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    const int cells = int(_positions.size()) + (_backTile ? 1 : 0);
+    const int cells = shownProductCount() + (_backTile ? 1 : 0);
     return (cells + _columns - 1) / _columns;
+}
+
+void ProductGridModel::setShowsAllRows(bool all)
+{
+    _showsAllRows = all;
+    if (all)
+        showUpTo(int(_positions.size()) - 1);
+}
+
+bool ProductGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && _shown < _positions.size();
+}
+
+void ProductGridModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    showUpTo(int(std::min<qsizetype>(_positions.size(), _shown + qsizetype(kFirstShownRows) * _columns)) - 1);
+}
+
+void ProductGridModel::showUpTo(int position)
+{
+    const qsizetype wanted = std::min<qsizetype>(_positions.size(), qsizetype(position) + 1);
+    if (wanted <= _shown)
+        return;
+    const int rowsBefore = rowCount();
+    // Whole rows: the last shown row is completed, so that a row never grows under the view.
+    const qsizetype cellsWanted = wanted + (_backTile ? 1 : 0);
+    const qsizetype rowsWanted = (cellsWanted + _columns - 1) / _columns;
+    const qsizetype shown = std::min<qsizetype>(_positions.size(), rowsWanted * _columns - (_backTile ? 1 : 0));
+    const int rowsAfter = int((shown + (_backTile ? 1 : 0) + _columns - 1) / _columns);
+    if (rowsAfter > rowsBefore) {
+        beginInsertRows(QModelIndex(), rowsBefore, rowsAfter - 1);
+        _shown = shown;
+        endInsertRows();
+    } else {
+        _shown = shown;
+        // The last row was partly filled: its new cells change.
+        if (rowsBefore > 0)
+            emit dataChanged(index(rowsBefore - 1, 0), index(rowsBefore - 1, _columns - 1));
+    }
 }
 
 int ProductGridModel::columnCount(const QModelIndex& parent) const
@@ -27,7 +69,7 @@ int ProductGridModel::positionAt(const QModelIndex& index) const
     if (!index.isValid())
         return -1;
     const int cell = index.row() * _columns + index.column() - (_backTile ? 1 : 0);
-    return cell >= 0 && cell < _positions.size() ? cell : -1;
+    return cell >= 0 && cell < shownProductCount() ? cell : -1;
 }
 
 ProductGridModel::CellKind ProductGridModel::kindAt(const QModelIndex& index) const
@@ -49,7 +91,7 @@ std::optional<Product> ProductGridModel::productAt(const QModelIndex& index) con
 
 QModelIndex ProductGridModel::indexOfPosition(int position) const
 {
-    if (position < 0 || position >= _positions.size())
+    if (position < 0 || position >= shownProductCount())
         return QModelIndex();
     const int cell = position + (_backTile ? 1 : 0);
     return index(cell / _columns, cell % _columns);
@@ -151,6 +193,7 @@ void ProductGridModel::setProductPositions(QList<Product> all, QList<qsizetype> 
     beginResetModel();
     _all = std::move(all);
     _positions = std::move(positions);
+    _shown = _showsAllRows ? _positions.size() : std::min<qsizetype>(_positions.size(), qsizetype(kFirstShownRows) * _columns);
     _anyPicture = anyPicture;
     _idIndexValid = false;
     endResetModel();
@@ -171,7 +214,10 @@ void ProductGridModel::setColumns(int columns)
     if (columns == _columns)
         return;
     beginResetModel();
+    // The same number of rows stays shown.
+    const qsizetype rows = std::max<qsizetype>(kFirstShownRows, (_shown + _columns - 1) / _columns);
     _columns = columns;
+    _shown = _showsAllRows ? _positions.size() : std::min<qsizetype>(_positions.size(), rows * _columns);
     endResetModel();
 }
 

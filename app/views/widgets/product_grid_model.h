@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -11,7 +12,9 @@
 
 // The cells of the catalogue grid: the displayed products laid out row by row over a number of
 // columns, with an optional back tile in the first cell. One model for any number of products:
-// the view asks only for the cells it paints, and nothing is built per product.
+// the view asks only for the cells it paints, and nothing is built per product. A long list
+// (a one-letter search over a large catalogue) is shown a few screenfuls at a time: the view
+// fetches the next rows as it scrolls to the end, while productCount() gives the whole count.
 //
 // What the cart adds to a card (the quantity on the ticket and the price record) is held here
 // by product id, so that a cart change repaints only the cards whose figures changed
@@ -44,6 +47,17 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    // Products shown in rows so far (at most productCount()).
+    int shownProductCount() const { return int(std::min<qsizetype>(_shown, _positions.size())); }
+    // Shows the rows up to the product at `position` (a keyboard jump to the end, say).
+    void showUpTo(int position);
+    // Products shown at once after a new list: many screenfuls of the largest grid.
+    static constexpr int kFirstShownRows = 60;
+    // For a view that takes the height of all its rows and never scrolls alone (it would never
+    // ask for more): every product is a row at once.
+    void setShowsAllRows(bool all);
 
     // Replaces the list. The same ids in the same order only repaint the products whose card
     // figures changed; any other list resets the model.
@@ -91,6 +105,8 @@ private:
 
     QList<Product> _all;
     QList<qsizetype> _positions;
+    qsizetype _shown = 0;
+    bool _showsAllRows = false;
     bool _backTile = false;
     int _columns = 1;
     bool _anyPicture = false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QTableView>
@@ -132,6 +134,52 @@ TEST(ProductGridCards, StockQuantityAndPriceTexts)
     EXPECT_EQ(ProductGridDelegate::priceBadge(p, 0, true), QString());
     p.priceWholesale = 12; // above the catalogue price: the cart keeps the catalogue price
     EXPECT_EQ(ProductGridDelegate::priceBadge(p, 10, true), QString());
+}
+
+// A one-letter search over a large catalogue: the model shows a few screenfuls as rows and
+// gives the whole count; the view asks for the next rows as it reaches the end.
+TEST(ProductGridLargeList, RowsComeAFewScreenfulsAtATimeWithTheWholeCount)
+{
+    QList<Product> all;
+    for (int i = 0; i < 5000; ++i) {
+        Product p;
+        p.id = i + 1;
+        p.label = QStringLiteral("Article %1").arg(i + 1);
+        all.append(p);
+    }
+    ProductGridModel model;
+    model.setColumns(6);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.setProducts(all);
+    EXPECT_EQ(model.productCount(), 5000);
+    EXPECT_EQ(model.rowCount(), ProductGridModel::kFirstShownRows);
+    EXPECT_EQ(model.shownProductCount(), ProductGridModel::kFirstShownRows * 6);
+    EXPECT_TRUE(model.canFetchMore(QModelIndex()));
+    EXPECT_FALSE(model.indexOfPosition(4999).isValid());
+
+    // A view scrolled to its end fetches the next rows, until the list is whole.
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->setDefaultSectionSize(100);
+    view.resize(700, 500);
+    view.show();
+    for (int round = 0; round < 40 && model.canFetchMore(QModelIndex()); ++round) {
+        view.scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(model.canFetchMore(QModelIndex()));
+    EXPECT_GT(inserted.count(), 0);
+    EXPECT_EQ(model.rowCount(), (5000 + 5) / 6);
+    ASSERT_TRUE(model.indexOfPosition(4999).isValid());
+    EXPECT_EQ(model.productAt(model.indexOfPosition(4999))->id, 5000);
+
+    // A view that never scrolls alone has every row at once.
+    ProductGridModel whole;
+    whole.setShowsAllRows(true);
+    whole.setColumns(4);
+    whole.setProducts(all);
+    EXPECT_EQ(whole.rowCount(), 1250);
+    EXPECT_FALSE(whole.canFetchMore(QModelIndex()));
 }
 
 TEST(ProductGridTexts, SyncTimeAndSearchHints)

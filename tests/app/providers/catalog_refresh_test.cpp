@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QUuid>
+
+#include "catalog_test_fixture.h"
+#include "test_support.h"
+#include "core/database/catalog_store.h"
+#include "core/database/sales_store.h"
+#include "core/database/stock_store.h"
+#include "models/sale_order.h"
+
+// A write that names its products is applied to the loaded catalogue by re-reading just those
+// products: the rest of the lists (and any row changed behind the holder's back) stays as it
+// was, the order of the load holds, and the scan lookup follows without a rebuild.
+namespace {
+
+std::optional<Product> loadedProduct(const CatalogProvider& c, qint64 id)
+{
+    for (const Product& p : c.products())
+        if (p.id == id)
+            return p;
+    return std::nullopt;
+}
+
+QList<qint64> idsOf(const QList<Product>& products)
+{
+    QList<qint64> ids;
+    for (const Product& p : products)
+        ids << p.id;
+    return ids;
+}
+
+SaleOrder saleOf(const Product& product, double quantity)
+{
+    SaleOrder sale;
+    sale.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    sale.localRef = QStringLiteral("TK-C01-2026-%1").arg(sale.id.left(6));
+    sale.createdAt = QDateTime::currentDateTime();
+    sale.customerName = QStringLiteral("Client Passager");
+    sale.items = {CartItem(product, quantity)};
+    sale.totalTtc = sale.items.first().totalTtc();
+    sale.totalHt = sale.items.first().totalHt();
+    sale.totalVat = sale.totalTtc - sale.totalHt;
+    sale.cashAmount = sale.totalTtc;
+    sale.amountPaid = sale.totalTtc;
+    sale.cashierName = QStringLiteral("Sara");
+    return sale;
+}
+
+std::optional<Product> scanned(CatalogProvider& c, const QString& code)
+{
+    QFuture<std::optional<Product>> found = c.findByBarcodeOrRef(code);
+    return settle(found) ? found.result() : std::nullopt;
+}
+
+} // namespace
+
+class CatalogRefresh : public CatalogFixture {
+protected:
+    std::unique_ptr<CatalogProvider> c;
+
+    void SetUp() override
+    {
+        CatalogFixture::SetUp();
+        store({catalogProduct(1, "CAF-01", "Café", "Boissons", std::nullopt, QStringLiteral("6110000000011")),
+               catalogProduct(2, "THE-02", "Thé", "Boissons", std::nullopt, QStringLiteral("6110000000028")),
+               catalogProduct(3, "PAIN-03", "Baguette", "Boulangerie", QStringLiteral("Pains"), QStringLiteral("6110000000035")),
+               catalogProduct(4, "CROI-04", "Croissant", "Boulangerie", QStringLiteral("Viennoiserie"),
+                              QStringLiteral("6110000000042"))});
+        c = catalog(false);
+        ASSERT_TRUE(settle(c->loadCatalog()));
+        ASSERT_EQ(c->products().size(), 4);
+        // The scan index is built, as after the first scan of the day.
+        ASSERT_EQ(scanned(*c, QStringLiteral("6110000000042"))->id, 4);
+    }
+
+    // Whether the holder's list is in the order a fresh load gives.
+    void expectLoadOrder()
+    {
+        EXPECT_EQ(idsOf(c->products()), idsOf(database->catalog().getProducts()));
+    }
+};
+
+TEST_F(CatalogRefresh, SaleChangesTheShownStockWithoutReadingTheCatalogueAgain)
+{
+    const int loads = c->fullLoadCount();
+    // Gone from the file behind the holder's back, with no announcement: only a whole read
+    // would drop it.
+    database->writer()->execute(QStringLiteral("DELETE FROM products WHERE id = 2"));
+
+    ASSERT_TRUE(database->sales().insertSaleAtomic(saleOf(*loadedProduct(*c, 1), 3), false));
+    KAVRI_WAIT_EQ(loadedProduct(*c, 1)->stockReel, 7.0, 5000);
+
+    EXPECT_EQ(c->fullLoadCount(), loads);
+    EXPECT_TRUE(loadedProduct(*c, 2).has_value());
+    // The scan answers from memory with the new figure.
+    EXPECT_EQ(scanned(*c, QStringLiteral("6110000000011"))->stockReel, 7.0);
+}
+
+TEST_F(CatalogRefresh, StockWritesAndSoldOutMarksAreAppliedByIdToo)
+{
+    const int loads = c->fullLoadCount();
+    database->stock().applyStockDeltaFromMesh(std::nullopt, -2.0, 3, std::nullopt);
+    KAVRI_WAIT_EQ(loadedProduct(*c, 3)->stockReel, 8.0, 5000);
+    database->stock().recordStockMovement(QStringLiteral("Sara"), QStringLiteral("entree"), 4, QStringLiteral("Livraison"), 1, 5);
+    KAVRI_WAIT_EQ(loadedProduct(*c, 4)->stockReel, 15.0, 5000);
+    // By reference: the row the reference names.
+    database->stock().updateProductStockAndPrice(1.0, std::nullopt, QStringLiteral("the-02"));
+    KAVRI_WAIT_EQ(loadedProduct(*c, 2)->stockReel, 1.0, 5000);
+    EXPECT_EQ(c->fullLoadCount(), loads);
+
+    // A change that names no product still reads the whole catalogue.
+    database->notifyStockUpdated();
+    KAVRI_WAIT_EQ(c->fullLoadCount(), loads + 1, 5000);
+}
+
+TEST_F(CatalogRefresh, RenamedNewAndDeletedProductsKeepTheOrderAndTheLookups)
+{
+    const int loads = c->fullLoadCount();
+    // A renamed product moves to its place; its old code no longer answers from memory.
+    Product renamed = *loadedProduct(*c, 1);
+    renamed.label = QStringLiteral("Zeste de citron");
+    renamed.category = QStringLiteral("Épicerie");
+    renamed.barcode = QStringLiteral("6110000000998");
+    database->writer()->execute(QStringLiteral("UPDATE products SET label = ?, category = ?, barcode = ? WHERE id = 1"),
+                                {renamed.label, renamed.category, *renamed.barcode});
+    c->refreshProducts({1});
+    KAVRI_WAIT_EQ(loadedProduct(*c, 1)->label, renamed.label, 5000);
+    expectLoadOrder();
+    EXPECT_TRUE(c->categories().contains(QStringLiteral("Épicerie")));
+
+    // A new article, and one deleted through the catalogue.
+    Product added = catalogProduct(7, "BRI-07", "Brioche", "Boulangerie", QStringLiteral("Viennoiserie"),
+                                   QStringLiteral("6110000000073"));
+    database->catalog().createProduct(added);
+    database->catalog().deleteProduct(3);
+    KAVRI_WAIT_TRUE(loadedProduct(*c, 7).has_value() && !loadedProduct(*c, 3).has_value(), 5000);
+    expectLoadOrder();
+    EXPECT_EQ(c->fullLoadCount(), loads);
+
+    // Every code finds its own product after the moves, the removed ones find nothing here.
+    const QList<std::pair<QString, qint64>> codes{{QStringLiteral("6110000000998"), 1}, {QStringLiteral("THE-02"), 2},
+                                                  {QStringLiteral("6110000000042"), 4}, {QStringLiteral("6110000000073"), 7},
+                                                  {QStringLiteral("bri-07"), 7}};
+    for (const auto& [code, id] : codes) {
+        const std::optional<Product> found = scanned(*c, code);
+        ASSERT_TRUE(found.has_value()) << code.toStdString();
+        EXPECT_EQ(found->id, id) << code.toStdString();
+    }
+    EXPECT_FALSE(scanned(*c, QStringLiteral("6110000000011")).has_value());
+    EXPECT_FALSE(scanned(*c, QStringLiteral("6110000000035")).has_value());
+    // The search over the index agrees with the lists.
+    EXPECT_EQ(c->productPositionsMatching(QStringLiteral("zeste")).size(), 1);
+    EXPECT_EQ(c->productPositionsMatching(QStringLiteral("baguette")).size(), 0);
+}
+
+TEST_F(CatalogRefresh, ReReadDuringAWholeReadSurvivesThatRead)
+{
+    // The whole read waits for the writer (its category read), which this thread holds; the
+    // sale goes through meanwhile and is re-read by id while the whole read is running.
+    QFuture<void> load;
+    {
+        const ConnectionLease held = database->writer();
+        load = c->loadCatalog(true);
+        ASSERT_TRUE(database->sales().insertSaleAtomic(saleOf(*loadedProduct(*c, 4), 4), false));
+        KAVRI_WAIT_EQ(loadedProduct(*c, 4)->stockReel, 6.0, 5000);
+    }
+    ASSERT_TRUE(settle(load));
+    EXPECT_EQ(loadedProduct(*c, 4)->stockReel, 6.0);
+    expectLoadOrder();
+}
