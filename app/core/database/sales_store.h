@@ -160,6 +160,11 @@ private:
     PosDatabase& _db;
 
     qint64 _saleStockWarehouseId() const;
+    // Sets the customer's points to `balanceAfter` and journals the move, in the caller's
+    // transaction: the one write of every loyalty change.
+    void _writeLoyaltyMoveInTxn(SqliteConnection& txn, qint64 customerId, double balanceAfter, double pointsDelta, const QString& type,
+        const std::optional<QString>& saleId, const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName,
+        const std::optional<QString>& notes);
     bool _enforcePositiveStockSetting() const;
     void _applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
         bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,

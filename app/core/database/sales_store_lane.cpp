@@ -6,13 +6,9 @@
 
 #include "core/database/pos_database.h"
 
-#include <QUuid>
-
 #include <algorithm>
 #include <cmath>
 
-#include "core/database/row_sql.h"
-#include "app/models/loyalty_transaction.h"
 #include "utils/iso_date_time.h"
 #include "utils/money.h"
 #include "utils/rounding.h"
@@ -116,20 +112,8 @@ SalesStore::LaneLoyaltyMove SalesStore::applyLaneLoyaltyMove(qint64 customerId, 
         return result;
     }
     const double after = Rounding::cents(std::clamp(balance + pointsDelta, 0.0, 9999999.0));
-    handle.execute(QStringLiteral("UPDATE customers SET loyalty_points = ? WHERE id = ?"), { after, customerId });
-    LoyaltyTransaction entry;
-    entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    entry.customer_id = customerId;
-    entry.sale_id = sale.isEmpty() ? std::nullopt : std::optional<QString>(sale);
-    entry.sale_ref = saleRef;
-    entry.type = type;
-    entry.points_delta = pointsDelta;
-    entry.balance_after = after;
-    entry.amount_equivalent = amountEquivalent;
-    entry.created_at = QDateTime::currentDateTime();
-    entry.cashier_name = cashierName;
-    entry.notes = notes;
-    insertRowMap(handle, QStringLiteral("loyalty_transactions"), entry.toMap());
+    _writeLoyaltyMoveInTxn(handle, customerId, after, pointsDelta, type, sale.isEmpty() ? std::nullopt : std::optional<QString>(sale), saleRef,
+        amountEquivalent, cashierName, notes);
     transaction.commit();
     result.balance = after;
     return result;

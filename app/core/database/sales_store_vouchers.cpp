@@ -104,7 +104,16 @@ double SalesStore::adjustCustomerLoyaltyPoints(qint64 customerId, double pointsD
     if (rows.isEmpty())
         return 0.0;
     const double balance = Rounding::cents(std::clamp(rows.first().value(QStringLiteral("loyalty_points")).toDouble() + pointsDelta, 0.0, 9999999.0));
-    handle.execute(QStringLiteral("UPDATE customers SET loyalty_points = ? WHERE id = ?"), { balance, customerId });
+    _writeLoyaltyMoveInTxn(handle, customerId, balance, pointsDelta, type, saleId, saleRef, amountEquivalent, cashierName, notes);
+    transaction.commit();
+    return balance;
+}
+
+void SalesStore::_writeLoyaltyMoveInTxn(SqliteConnection& txn, qint64 customerId, double balanceAfter, double pointsDelta, const QString& type,
+    const std::optional<QString>& saleId, const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName,
+    const std::optional<QString>& notes)
+{
+    txn.execute(QStringLiteral("UPDATE customers SET loyalty_points = ? WHERE id = ?"), { balanceAfter, customerId });
     LoyaltyTransaction entry;
     entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     entry.customer_id = customerId;
@@ -112,14 +121,12 @@ double SalesStore::adjustCustomerLoyaltyPoints(qint64 customerId, double pointsD
     entry.sale_ref = saleRef;
     entry.type = type;
     entry.points_delta = pointsDelta;
-    entry.balance_after = balance;
+    entry.balance_after = balanceAfter;
     entry.amount_equivalent = amountEquivalent;
     entry.created_at = QDateTime::currentDateTime();
     entry.cashier_name = cashierName;
     entry.notes = notes;
-    insertRowMap(handle, QStringLiteral("loyalty_transactions"), entry.toMap());
-    transaction.commit();
-    return balance;
+    insertRowMap(txn, QStringLiteral("loyalty_transactions"), entry.toMap());
 }
 
 // ---------------------------------------------------------------------------------------------
