@@ -402,7 +402,9 @@ MeshHttpResponse LanMeshService::_handleTvBoardRequest(const MeshHttpRequest& re
     try {
         return MeshHttpResponse::json(200, buildPublicTvBoardPayload());
     } catch (const std::exception& error) {
-        return MeshHttpResponse::json(500, QVariantMap {{QStringLiteral("success"), false}, {QStringLiteral("error"), QString::fromUtf8(error.what())}});
+        kWarning("LanMeshServer") << "Calling board payload failed:" << error.what();
+        return MeshHttpResponse::json(500, QVariantMap {{QStringLiteral("success"), false},
+            {QStringLiteral("error"), QStringLiteral("Tableau d'appel indisponible : réessayez dans un instant.")}});
     }
 }
 
@@ -461,7 +463,8 @@ MeshHttpResponse LanMeshService::_handleStockUpdate(const MeshHttpRequest& reque
         broadcastEvent(QStringLiteral("STOCK_UPDATED"), *body);
     } catch (const std::exception& error) {
         kWarning("LanMeshServer") << "Error processing stock update:" << error.what();
-        return MeshHttpResponse::json(400, QVariantMap {{QStringLiteral("success"), false}, {QStringLiteral("error"), QString::fromUtf8(error.what())}});
+        return MeshHttpResponse::json(400, QVariantMap {{QStringLiteral("success"), false},
+            {QStringLiteral("error"), QStringLiteral("Mise à jour du stock refusée : données illisibles.")}});
     }
     return MeshHttpResponse::json(200, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("timestamp"), QDateTime::currentMSecsSinceEpoch()}});
 }

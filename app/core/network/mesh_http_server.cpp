@@ -279,7 +279,8 @@ void MeshHttpServer::onReadyRead(QTcpSocket* socket)
         response = _requestHandler ? _requestHandler(request) : MeshHttpResponse::empty(404);
     } catch (const std::exception& error) {
         kWarning("LanMeshServer") << "Request handler failed:" << error.what();
-        response = MeshHttpResponse::json(500, QVariantMap {{QStringLiteral("success"), false}, {QStringLiteral("error"), QString::fromUtf8(error.what())}});
+        response = MeshHttpResponse::json(500, QVariantMap {{QStringLiteral("success"), false},
+            {QStringLiteral("error"), QStringLiteral("Erreur interne du serveur : réessayez dans un instant.")}});
     }
     if (!alive || !_open.contains(socket))
         return;
