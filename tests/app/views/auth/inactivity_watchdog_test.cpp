@@ -6,6 +6,7 @@
 #include "config/inactivity_settings.h"
 #include "config/kavri_inactivity_watchdog.h"
 #include "core/services/inactivity_guard_service.h"
+#include "test_support.h"
 #include "view_test_support.h"
 #include "views/auth/lock_screen_dialog.h"
 
@@ -67,8 +68,7 @@ TEST(InactivityWatchdog, IdleMinutesLockTheStationAndShowTheCartsCashier)
     ASSERT_TRUE(t.watchdog->isTimerRunning());
     EXPECT_EQ(t.watchdog->timerIntervalMs(), 5 * kMsPerMinute);
     t.cart.name = QStringLiteral("  Caisse Sara ");
-    QTest::qWait(5 * kMsPerMinute + 100);
-    EXPECT_TRUE(t.auth->isLocked());
+    KAVRI_WAIT_TRUE(t.auth->isLocked() && t.lockScreens() == 1, 10000);
     EXPECT_EQ(t.auth->currentUser()->name, QStringLiteral("Sara"));
     ASSERT_EQ(t.lockScreens(), 1);
     EXPECT_EQ(t.lockScreen()->cashierName().value_or(QString()), QStringLiteral("Caisse Sara"));
@@ -76,17 +76,14 @@ TEST(InactivityWatchdog, IdleMinutesLockTheStationAndShowTheCartsCashier)
 
     // Unlocking arms a full new period.
     QTest::keyClicks(t.lockScreen(), QStringLiteral("2580"));
-    QTest::qWait(5);
-    EXPECT_FALSE(t.auth->isLocked());
-    EXPECT_TRUE(t.watchdog->isTimerRunning());
+    KAVRI_WAIT_TRUE(!t.auth->isLocked() && t.watchdog->isTimerRunning(), 5000);
 }
 
 TEST(InactivityWatchdog, WithAnEmptyCartNameTheLockScreenNamesTheOperator)
 {
     Till t;
     t.setMinutes(1);
-    QTest::qWait(kMsPerMinute + 100);
-    ASSERT_NE(t.lockScreen(), nullptr);
+    KAVRI_WAIT_TRUE(t.lockScreen() != nullptr, 10000);
     EXPECT_EQ(t.lockScreen()->cashierName().value_or(QString()), QStringLiteral("Sara"));
 }
 
@@ -97,8 +94,7 @@ TEST(InactivityWatchdog, ZeroMinutesNeverArmsButALockedStationStillGetsItsLockSc
     EXPECT_FALSE(t.watchdog->isTimerRunning());
     EXPECT_FALSE(t.watchdog->isArmed());
     t.auth->lock();
-    QTest::qWait(5);
-    EXPECT_EQ(t.lockScreens(), 1);
+    KAVRI_WAIT_EQ(t.lockScreens(), 1, 5000);
 }
 
 TEST(InactivityWatchdog, ChangingTheMinutesRearmsAtOnce)
@@ -125,13 +121,11 @@ TEST(InactivityWatchdog, DrawersRoutesAndDialogsSuspendTheLock)
 
     QDialog dialog(&t.window);
     dialog.open();
-    QTest::qWait(5);
-    EXPECT_FALSE(t.watchdog->isTimerRunning());
+    KAVRI_WAIT_TRUE(!t.watchdog->isTimerRunning(), 5000);
     QTest::qWait(5 * kMsPerMinute + 50);
     EXPECT_FALSE(t.auth->isLocked());
     dialog.reject();
-    QTest::qWait(5);
-    EXPECT_TRUE(t.watchdog->isTimerRunning());
+    KAVRI_WAIT_TRUE(t.watchdog->isTimerRunning(), 5000);
 }
 
 TEST(InactivityWatchdog, DedicatedTerminalsAndUnfinishedSetupNeverLock)
@@ -153,7 +147,9 @@ TEST(InactivityWatchdog, DedicatedTerminalsAndUnfinishedSetupNeverLock)
 TEST(InactivityWatchdog, KeysKeepTheTillUnlockedAndLogoutShowsNoLockScreen)
 {
     Till t;
-    t.setMinutes(2);
+    // Ten keys over twice the idle period, each well inside it, so a busy machine's pause
+    // between two keys does not reach the limit.
+    t.setMinutes(5);
     for (int i = 0; i < 10; ++i) {
         QTest::keyClick(t.salesScreen, Qt::Key_5);
         QTest::qWait(kMsPerMinute);
@@ -170,7 +166,8 @@ TEST(InactivityWatchdog, TheSalesScreensOwnLockOpensExactlyOneLockScreen)
     Till t;
     t.auth->lock();
     EXPECT_TRUE(LockScreenDialog::show(t.salesScreen, QStringLiteral("Sara")));
-    QTest::qWait(10);
+    KAVRI_WAIT_EQ(t.lockScreens(), 1, 5000);
+    QCoreApplication::processEvents();
     EXPECT_EQ(t.lockScreens(), 1);
 }
 
