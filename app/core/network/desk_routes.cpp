@@ -16,6 +16,8 @@
 #include "core/network/lan_mesh_service.h"
 #include "core/network/master_desk.h"
 #include "core/network/remote_cart_lines.h"
+#include "core/network/waiter_frame.h"
+#include "core/network/waiter_station.h"
 #include "core/services/station_settings.h"
 #include "models/billiard_session.h"
 #include "models/kitchen_order.h"
@@ -200,6 +202,17 @@ public:
         PosDatabase& database = _mesh.database();
         HospitalityStore& hospitality = database.hospitality();
         std::optional<RestaurantTable> table = hospitality.getTable(tableId);
+        if (table && lease.appType == SatelliteAppType::waiter) {
+            // A tablet voids on a table that the access rules let its waiter serve; the waiter
+            // is the one of its signed session, never a name the request gives.
+            WaiterStation& station = WaiterStation::of(_mesh);
+            const auto who = WaiterFrame::caller(station, request, Lease(lease));
+            if (const auto* refused = std::get_if<MeshHttpResponse>(&who))
+                return *refused;
+            if (std::optional<MeshHttpResponse> refused
+                = WaiterFrame::enforceTableAccessGuard(station, request, body, *table, std::get<WaiterFrame::Caller>(who)))
+                return *refused;
+        }
         const std::optional<QVariantMap> tab = hospitality.getOpenOrderTabForTable(tableId);
         if (!tab)
             return failure(404, QStringLiteral("Aucune note ouverte pour cette table."));

@@ -252,3 +252,31 @@ TEST(WaiterPreBill, APreBillAndASplitBetweenPersonsFollowTheTable)
                   .toInt(),
         20);
 }
+
+// A void sent from a tablet goes through the same table rules as the tablet's other requests:
+// the waiter of its session, and another waiter's table stays closed when no manager may open it.
+TEST(WaiterGuard, AVoidFromATabletKeepsToTheTablesOfItsWaiter)
+{
+    WaiterMaster master({{QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked")},
+        {QStringLiteral("pos_allow_manager_override_locked_table"), false}});
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addUser(11, QStringLiteral("Badr"), QStringLiteral("2222"));
+    master.addUser(12, QStringLiteral("Samira"), QStringLiteral("8643"), QStringLiteral("manager"), PosPermissions::manager());
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addProduct(501, QStringLiteral("Tajine"), 80, 10);
+    const QByteArray tabletA = master.lease();
+    const QByteArray tabletB = master.lease(QStringLiteral("tablet-2"));
+    const QByteArray amine = master.login(tabletA, QStringLiteral("1111"));
+    const QByteArray badr = master.login(tabletB, QStringLiteral("2222"));
+    ASSERT_EQ(master.call("/api/waiter/table/open", {{QStringLiteral("table_id"), QStringLiteral("t-1")}}, tabletA, amine).status, 200);
+    const QVariantMap voidBody {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("supervisor_pin"), QStringLiteral("8643")},
+        {QStringLiteral("qty_to_void"), 1}, {QStringLiteral("product_id"), 501}};
+
+    // Without its session the tablet is nobody; with Badr's, Amine's table is refused.
+    EXPECT_EQ(master.call("/api/tables/void-item", voidBody, tabletB, {}).status, 401);
+    const RawAnswer locked = master.call("/api/tables/void-item", voidBody, tabletB, badr);
+    EXPECT_EQ(locked.status, 403);
+    EXPECT_EQ(locked.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("TABLE_LOCKED_OTHER_WAITER"));
+    // Amine's own tablet reaches the void's own rules (the tab holds nothing sent yet).
+    EXPECT_EQ(master.call("/api/tables/void-item", voidBody, tabletA, amine).status, 404);
+}
