@@ -68,6 +68,12 @@ protected:
                catalogProduct(4, "CROI-04", "Croissant", "Boulangerie", QStringLiteral("Viennoiserie"),
                               QStringLiteral("6110000000042"))});
         c = catalog(false);
+        // The store's own announcements of these rows reach the holder a few turns of the event
+        // loop later (queued emission, queued connection, the re-read's own turn) and start reads
+        // of their own. Once they are all out, the load below is the newest: a read started
+        // before it can no longer land after the test has changed the file.
+        for (int turn = 0; turn < 4; ++turn)
+            ASSERT_TRUE(TestSupport::flushPostedEvents());
         ASSERT_TRUE(settle(c->loadCatalog()));
         ASSERT_EQ(c->products().size(), 4);
         // The scan index is built, as after the first scan of the day.
