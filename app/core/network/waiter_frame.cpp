@@ -195,4 +195,28 @@ qint64 writeTabLines(PosDatabase& database, QVariantMap tab, const QList<CartIte
     return version;
 }
 
+TableRequest openTableRequest(WaiterStation& station, const MeshHttpRequest& request, const Lease& lease, const QVariantMap& body)
+{
+    TableRequest context;
+    context.body = body;
+    context.tableId = text(body, QStringLiteral("table_id"));
+    if (context.tableId.isEmpty()) {
+        context.refusal = failure(400, QStringLiteral("table_id requis."));
+        return context;
+    }
+    auto who = caller(station, request, lease);
+    if (auto* refused = std::get_if<MeshHttpResponse>(&who)) {
+        context.refusal = *refused;
+        return context;
+    }
+    context.who = std::get<Caller>(who);
+    context.table = station.database().hospitality().getTable(context.tableId);
+    if (!context.table) {
+        context.refusal = tableNotFound(context.tableId);
+        return context;
+    }
+    context.refusal = enforceTableAccessGuard(station, request, body, *context.table, *context.who);
+    return context;
+}
+
 } // namespace WaiterFrame

@@ -71,4 +71,16 @@ qint64 writeTabLines(PosDatabase& database, QVariantMap tab, const QList<CartIte
 
 MeshHttpResponse tableNotFound(const QString& tableId);
 
+// The common start of the guarded table procedures: the table id, the caller, the table and
+// the guard. `refusal` is set when the procedure must answer it at once.
+struct TableRequest {
+    QVariantMap body;
+    QString tableId;
+    std::optional<Caller> who;
+    std::optional<RestaurantTable> table;
+    std::optional<MeshHttpResponse> refusal;
+};
+
+TableRequest openTableRequest(WaiterStation& station, const MeshHttpRequest& request, const Lease& lease, const QVariantMap& body);
+
 } // namespace WaiterFrame

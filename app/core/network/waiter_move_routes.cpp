@@ -222,14 +222,9 @@ public:
         const QString newName = text(body, QStringLiteral("new_waiter_name"));
         if (tableId.isEmpty() || newName.isEmpty())
             return failure(400, QStringLiteral("table_id et new_waiter_name requis."));
-        const auto who = caller(station, request, lease);
-        if (const auto* refused = std::get_if<MeshHttpResponse>(&who))
-            return *refused;
-        const std::optional<RestaurantTable> table = station.database().hospitality().getTable(tableId);
-        if (!table)
-            return tableNotFound(tableId);
-        if (std::optional<MeshHttpResponse> refused = enforceTableAccessGuard(station, request, body, *table, std::get<Caller>(who)))
-            return *refused;
+        const TableRequest context = openTableRequest(station, request, lease, body);
+        if (context.refusal)
+            return *context.refusal;
         const auto busy = station.tryLockTables({tableId});
         if (!busy)
             return WaiterStation::tableBusyResponse();

@@ -156,19 +156,13 @@ public:
     {
         WaiterStation& station = WaiterStation::of(_mesh);
         const QVariantMap body = bodyOf(request);
-        const QString tableId = text(body, QStringLiteral("table_id"));
-        if (tableId.isEmpty())
-            return failure(400, QStringLiteral("table_id requis."));
-        const auto who = caller(station, request, lease);
-        if (const auto* refused = std::get_if<MeshHttpResponse>(&who))
-            return *refused;
-        const Caller& waiter = std::get<Caller>(who);
+        TableRequest context = openTableRequest(station, request, lease, body);
+        if (context.refusal)
+            return *context.refusal;
+        const QString& tableId = context.tableId;
+        const Caller& waiter = *context.who;
+        std::optional<RestaurantTable>& table = context.table;
         PosDatabase& database = station.database();
-        std::optional<RestaurantTable> table = database.hospitality().getTable(tableId);
-        if (!table)
-            return tableNotFound(tableId);
-        if (std::optional<MeshHttpResponse> refused = enforceTableAccessGuard(station, request, body, *table, waiter))
-            return *refused;
         const auto busy = station.tryLockTables({tableId});
         if (!busy)
             return WaiterStation::tableBusyResponse();
@@ -204,16 +198,12 @@ public:
         const QString tableId = text(body, QStringLiteral("table_id"));
         if (tableId.isEmpty() || body.value(QStringLiteral("items")).typeId() != QMetaType::QVariantList)
             return failure(400, QStringLiteral("table_id et items requis."));
-        const auto who = caller(station, request, lease);
-        if (const auto* refused = std::get_if<MeshHttpResponse>(&who))
-            return *refused;
-        const Caller& waiter = std::get<Caller>(who);
+        TableRequest context = openTableRequest(station, request, lease, body);
+        if (context.refusal)
+            return *context.refusal;
+        const Caller& waiter = *context.who;
+        std::optional<RestaurantTable>& table = context.table;
         PosDatabase& database = station.database();
-        std::optional<RestaurantTable> table = database.hospitality().getTable(tableId);
-        if (!table)
-            return tableNotFound(tableId);
-        if (std::optional<MeshHttpResponse> refused = enforceTableAccessGuard(station, request, body, *table, waiter))
-            return *refused;
         const auto busy = station.tryLockTables({tableId});
         if (!busy)
             return WaiterStation::tableBusyResponse();

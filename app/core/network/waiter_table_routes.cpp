@@ -74,40 +74,6 @@ QStringList modifierNames(const CartItem& line)
     return names;
 }
 
-// The common start of the guarded table procedures: the table id, the caller, the table and
-// the guard. `refusal` is set when the procedure must answer it at once.
-struct TableRequest {
-    QVariantMap body;
-    QString tableId;
-    std::optional<Caller> who;
-    std::optional<RestaurantTable> table;
-    std::optional<MeshHttpResponse> refusal;
-};
-
-TableRequest openTableRequest(WaiterStation& station, const MeshHttpRequest& request, const Lease& lease, const QVariantMap& body)
-{
-    TableRequest context;
-    context.body = body;
-    context.tableId = text(body, QStringLiteral("table_id"));
-    if (context.tableId.isEmpty()) {
-        context.refusal = failure(400, QStringLiteral("table_id requis."));
-        return context;
-    }
-    auto who = caller(station, request, lease);
-    if (auto* refused = std::get_if<MeshHttpResponse>(&who)) {
-        context.refusal = *refused;
-        return context;
-    }
-    context.who = std::get<Caller>(who);
-    context.table = station.database().hospitality().getTable(context.tableId);
-    if (!context.table) {
-        context.refusal = tableNotFound(context.tableId);
-        return context;
-    }
-    context.refusal = enforceTableAccessGuard(station, request, body, *context.table, *context.who);
-    return context;
-}
-
 class Handlers {
 public:
     explicit Handlers(LanMeshService& mesh)
