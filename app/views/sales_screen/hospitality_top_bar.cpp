@@ -66,10 +66,10 @@ HospitalityTopBar::HospitalityTopBar(SalesScreen* screen, QWidget* parent)
     if (RootHolders* h = screen->holders()) {
         connect(&h->cart(), &CartProvider::changed, this, &HospitalityTopBar::scheduleRebuild);
         connect(&h->restaurant(), &RestaurantProvider::changed, this, &HospitalityTopBar::scheduleRebuild);
+        connect(&h->updates(), &UpdateService::changed, this, &HospitalityTopBar::scheduleRebuild);
     }
     connect(&PrintQueueService::instance(), &PrintQueueService::failedCountChanged, this, &HospitalityTopBar::scheduleRebuild);
     connect(&ScaleService::instance(), &ScaleService::lastWeightKgChanged, this, &HospitalityTopBar::scheduleRebuild);
-    connect(&UpdateService::instance(), &UpdateService::changed, this, &HospitalityTopBar::scheduleRebuild);
     rebuild();
 }
 
@@ -468,7 +468,7 @@ void HospitalityTopBar::rebuild()
             }
             row->addWidget(erp);
         }
-        if (const std::optional<UpdateInfo> update = UpdateService::instance().latestUpdate()) {
+        if (const std::optional<UpdateInfo> update = h ? h->updates().latestUpdate() : std::nullopt) {
             auto* chip = new QPushButton(QStringLiteral("MàJ v") + update->version, this);
             chip->setObjectName(QStringLiteral("updatePill"));
             chip->setToolTip(QStringLiteral("Nouvelle version v") + update->version + QStringLiteral(" prête — cliquez pour mettre à jour et redémarrer"));

@@ -72,10 +72,11 @@ RetailTopBar::RetailTopBar(SalesScreen* screen, QWidget* parent)
 {
     setObjectName(QStringLiteral("retailTopBar"));
     setAttribute(Qt::WA_StyledBackground);
-    if (RootHolders* h = screen->holders())
+    if (RootHolders* h = screen->holders()) {
         connect(&h->cart(), &CartProvider::changed, this, &RetailTopBar::scheduleRebuild);
+        connect(&h->updates(), &UpdateService::changed, this, &RetailTopBar::scheduleRebuild);
+    }
     connect(&PrintQueueService::instance(), &PrintQueueService::failedCountChanged, this, &RetailTopBar::scheduleRebuild);
-    connect(&UpdateService::instance(), &UpdateService::changed, this, &RetailTopBar::scheduleRebuild);
     // The scale button follows each reading; the tools button's dot follows the devices.
     connect(&ScaleService::instance(), &ScaleService::lastWeightKgChanged, this, &RetailTopBar::scheduleRebuild);
     connect(&ScaleService::instance(), &ScaleService::isConnectedChanged, this, &RetailTopBar::scheduleRebuild);
@@ -503,7 +504,7 @@ void RetailTopBar::rebuild()
             erp->setStyleSheet(erp->styleSheet() + QStringLiteral("QToolButton { color: %1; }").arg(css(colour)));
             row->addWidget(erp);
         }
-        if (const std::optional<UpdateInfo> update = UpdateService::instance().latestUpdate()) {
+        if (const std::optional<UpdateInfo> update = h ? h->updates().latestUpdate() : std::nullopt) {
             auto* pill = new QPushButton(QStringLiteral("MàJ v") + update->version, this);
             pill->setObjectName(QStringLiteral("updatePill"));
             pill->setToolTip(QStringLiteral("Nouvelle version v") + update->version + QStringLiteral(" prête — cliquez pour mettre à jour et redémarrer"));

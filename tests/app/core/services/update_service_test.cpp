@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include "core/platform/platform_channels.h"
@@ -20,6 +19,7 @@
 #include "core/services/update_service.h"
 #include "core/services/update_signature.h"
 #include "update_service_test_server.h"
+#include "update_test_signing_key.h"
 #include "utils/json_text.h"
 
 namespace {
@@ -60,43 +60,6 @@ T waitFor(const QFuture<T>& future, int timeout = 10000)
     if constexpr (!std::is_void_v<T>)
         return future.result();
 }
-
-// An Ed25519 key pair of the test, standing for the release key.
-class TestSigningKey {
-public:
-    TestSigningKey()
-    {
-        EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-        EVP_PKEY_keygen_init(context);
-        EVP_PKEY_keygen(context, &_key);
-        EVP_PKEY_CTX_free(context);
-    }
-    ~TestSigningKey() { EVP_PKEY_free(_key); }
-    TestSigningKey(const TestSigningKey&) = delete;
-    TestSigningKey& operator=(const TestSigningKey&) = delete;
-
-    QByteArray publicKey() const
-    {
-        QByteArray raw(32, Qt::Uninitialized);
-        size_t length = size_t(raw.size());
-        EVP_PKEY_get_raw_public_key(_key, reinterpret_cast<unsigned char*>(raw.data()), &length);
-        return raw;
-    }
-    QByteArray sign(const QByteArray& message) const
-    {
-        QByteArray signature(64, Qt::Uninitialized);
-        size_t length = size_t(signature.size());
-        EVP_MD_CTX* context = EVP_MD_CTX_new();
-        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, _key);
-        EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &length,
-                       reinterpret_cast<const unsigned char*>(message.constData()), size_t(message.size()));
-        EVP_MD_CTX_free(context);
-        return signature;
-    }
-
-private:
-    EVP_PKEY* _key = nullptr;
-};
 
 class UpdateServiceTest : public ::testing::Test {
 protected:

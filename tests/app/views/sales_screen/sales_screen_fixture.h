@@ -87,6 +87,8 @@ protected:
     std::unique_ptr<SettingsProvider> settings;
     std::unique_ptr<SettingsWiring> wiring;
     std::unique_ptr<TestRootServices> rootServices;
+    // Services a test builds itself for the root; the process's own stand in for the rest.
+    RootHolderServices ownServices;
     std::unique_ptr<KavriPosApp> view;
     qint64 clock = 5000000;
 
@@ -139,7 +141,7 @@ protected:
         wiring->installIntoServices(people.db.get(), nullptr, nullptr);
         view.reset();
         rootServices = std::make_unique<TestRootServices>(*people.db, *settings);
-        view = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, rootServices->with());
+        view = std::make_unique<KavriPosApp>(people.auth.get(), *settings, *wiring, rootServices->with(ownServices));
         view->resize(size);
         view->show();
         QApplication::setActiveWindow(view.get());

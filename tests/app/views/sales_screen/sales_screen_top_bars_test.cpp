@@ -10,6 +10,13 @@
 #include "core/database/sync_queue_store.h"
 #include "core/database/catalog_store.h"
 #include "core/hardware/tpe_service.h"
+#include "core/platform/platform_channels.h"
+#include "core/platform/preference_store.h"
+#include "core/services/update_service.h"
+#include "utils/json_text.h"
+#include "views/widgets/update_dialog.h"
+#include "../../core/services/update_service_test_server.h"
+#include "../../core/services/update_test_signing_key.h"
 #include "providers/keyboard_provider.h"
 #include "providers/sync_status_provider.h"
 #include "views/sales_screen/hospitality_top_bar.h"
@@ -46,7 +53,101 @@ quint16 closedPort()
     return port;
 }
 
+// An update service of the test's own, signed with a key of the test, whose feed on loopback
+// offers release 2.4.0 to a station running 2.3.0.
+class OfferedUpdate {
+public:
+    OfferedUpdate()
+        : _version(UpdateService::currentVersion)
+        , _build(UpdateService::currentBuildNumber)
+    {
+        channels.registerAppDefaults();
+        const QByteArray manifest = JsonText::write(QVariantMap{{QStringLiteral("version"), QStringLiteral("2.4.0")},
+                                                                {QStringLiteral("buildNumber"), 50},
+                                                                {QStringLiteral("changelog"), QVariantList{QStringLiteral("Tickets plus rapides")}}});
+        server.routes[QStringLiteral("/feed/version.json")] = TestHttpResponse::make(200, "application/json", manifest);
+        server.routes[QStringLiteral("/feed/version.json.sig")] = TestHttpResponse::make(200, "text/plain", key.sign(manifest).toBase64());
+        preferences.setString(QStringLiteral("pos_update_server_url"), server.url(QStringLiteral("/feed/")));
+        UpdateServiceConfig config;
+        config.testRun = true;
+        config.publicKey = key.publicKey();
+        config.checkTimeoutMilliseconds = 5000;
+        config.exitProcess = [](int) {};
+        service = std::make_unique<UpdateService>(channels, preferences, config);
+        const QFuture<void> ready = service->init();
+        [&] { KAVRI_WAIT_TRUE(ready.isFinished(), 5000); }();
+        UpdateService::currentVersion = QStringLiteral("2.3.0");
+        UpdateService::currentBuildNumber = 40;
+    }
+    ~OfferedUpdate()
+    {
+        UpdateService::currentVersion = _version;
+        UpdateService::currentBuildNumber = _build;
+    }
+
+    bool check()
+    {
+        const QFuture<std::optional<UpdateInfo>> found = service->checkForUpdates();
+        return QTest::qWaitFor([&] { return found.isFinished(); }, 10000) && found.result().has_value();
+    }
+
+    TestSigningKey key;
+    TestHttpServer server;
+    PlatformChannels channels;
+    PreferenceStore preferences{channels};
+    std::unique_ptr<UpdateService> service;
+
+private:
+    QString _version;
+    int _build;
+};
+
 } // namespace
+
+TEST_F(SalesScreenTest, AnUpdateFoundWhileTheScreenIsShownPutsItsPillInTheBarsAndOpensTheUpdateDialog)
+{
+    openShift();
+    OfferedUpdate update;
+    ownServices.updates = update.service.get();
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->findChild<RetailTopBar*>(), nullptr);
+    EXPECT_EQ(named(screen, QStringLiteral("updatePill")), nullptr);
+
+    // The check ends after the bar was built: the bar follows the service and grows the pill.
+    ASSERT_TRUE(update.check());
+    QPushButton* pill = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (pill = named<QPushButton>(screen, QStringLiteral("updatePill"))) != nullptr; }));
+    EXPECT_EQ(pill->text(), QStringLiteral("MàJ v2.4.0"));
+    EXPECT_EQ(pill->toolTip(), QStringLiteral("Nouvelle version v2.4.0 prête — cliquez pour mettre à jour et redémarrer"));
+    picture(QStringLiteral("retail_bar_update_pill.png"));
+
+    int dialogs = 0;
+    onModal<UpdateDialog>([&](UpdateDialog* dialog) {
+        pictureOf(dialog, QStringLiteral("update_dialog_from_pill.png"));
+        EXPECT_FALSE(dialog->isInstalling());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }, &dialogs);
+    QTest::mouseClick(pill, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return dialogs == 1 && !QApplication::activeModalWidget(); }));
+
+    // The restaurant bar carries the same chip for an administrator, and none for a cashier.
+    view.reset();
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("restaurant"));
+    screen = start(QSize(1400, 800));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->findChild<HospitalityTopBar*>(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return named(screen, QStringLiteral("updatePill")) != nullptr; }));
+    EXPECT_EQ(named<QPushButton>(screen, QStringLiteral("updatePill"))->text(), QStringLiteral("MàJ v2.4.0"));
+    picture(QStringLiteral("restaurant_bar_update_chip.png"));
+
+    view.reset();
+    screen = start(QSize(1400, 800), QStringLiteral("2580"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->findChild<HospitalityTopBar*>(), nullptr);
+    EXPECT_EQ(named(screen, QStringLiteral("updatePill")), nullptr);
+    view.reset();
+}
 
 TEST_F(SalesScreenTest, ANetworkTerminalThatDoesNotAnswerNeedsAttentionAndAManualOneNever)
 {
