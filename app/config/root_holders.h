@@ -92,6 +92,8 @@ public:
     SoundService& sounds() const { return *_services.sounds; }
     // The update service and the administrator recovery code, for the screens that offer them.
     UpdateService& updates() const { return *_services.updates; }
+    // The store network of this station, for the screens that pair it or show its state.
+    LanMeshService& mesh() const { return *_services.mesh; }
     AdminRecoveryService& recovery() const { return *_services.recovery; }
 
     // Whether a created-on-first-use holder exists yet.

@@ -115,7 +115,7 @@ void ConnectedScreensHubDialog::show(QWidget* context)
         qWarning() << "[ConnectedScreensHub] No settings provided to this screen";
         return;
     }
-    show(context, LanMeshService::instance(), holders->settings());
+    show(context, holders->mesh(), holders->settings());
 }
 
 void ConnectedScreensHubDialog::show(QWidget* context, LanMeshService& mesh, SettingsProvider& settings)

@@ -229,12 +229,21 @@ QWidget* SetupStoreStep::_buildRestaurantBox()
 
     Field master = field(area, QStringLiteral("setupMasterIp"), QStringLiteral("Adresse IP de la Caisse Principale (Master LAN)"),
                          QStringLiteral("ex: 192.168.1.50"));
-    _masterBox = master.box;
     _masterIp = master.edit;
     connect(_masterIp, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (t != _state.drafts().masterIp)
             _state.update([t](SetupWizardDrafts& d) { d.masterIp = t; });
     });
+    Field code = field(area, QStringLiteral("setupMasterPairingCode"), QStringLiteral("Code PIN LAN (6 chiffres)"),
+                       QStringLiteral("Affiché sur la Caisse Principale"));
+    _pairingCode = code.edit;
+    _pairingCode->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), _pairingCode));
+    _pairingCode->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(_pairingCode, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (t != _state.drafts().pairingCode)
+            _state.update([t](SetupWizardDrafts& d) { d.pairingCode = t; });
+    });
+    _masterBox = new SetupResponsivePair(master.box, code.box, area, 3, 2, 10);
     column->addWidget(_masterBox);
 
     _floorPlan = new SetupSwitchRow(QStringLiteral("setupFloorPlan"), QStringLiteral("Plan de Salle 2D (Service à table)"),
@@ -266,6 +275,7 @@ QList<SetupStoreStep::KeyboardField> SetupStoreStep::keyboardFields() const
         {_ice, QStringLiteral("Numéro ICE (15 chiffres)"), true, false},
         {_patente, QStringLiteral("Numéro de Patente (TP)"), false, false},
         {_masterIp, QStringLiteral("IP Caisse Principale (ex: 192.168.1.50)"), false, false},
+        {_pairingCode, QStringLiteral("Code PIN LAN (6 chiffres)"), true, false},
     };
 }
 
@@ -282,6 +292,7 @@ void SetupStoreStep::refresh()
     sync(_ice, d.ice);
     sync(_patente, d.patenteField);
     sync(_masterIp, d.masterIp);
+    sync(_pairingCode, d.pairingCode);
 
     const QString iceError = MoroccanFiscalValidators::validateIceMessage(d.ice);
     const bool iceEmpty = d.ice.trimmed().isEmpty();

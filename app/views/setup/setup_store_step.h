@@ -51,6 +51,7 @@ private:
     QAction* _iceValid = nullptr;
     QLineEdit* _patente = nullptr;
     QLineEdit* _masterIp = nullptr;
+    QLineEdit* _pairingCode = nullptr;
     SetupRecoveryCodeCard* _recovery = nullptr;
     QList<QPushButton*> _currencyChips;
     QList<QPushButton*> _modeChips;

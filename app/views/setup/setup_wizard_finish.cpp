@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "core/database/pos_database.h"
+#include "core/network/lan_mesh_service.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "app/models/pos_user.h"
 #include "providers/auth_provider.h"
@@ -93,6 +94,10 @@ void SetupWizardState::_finishAfterChecks()
         _d.storeName = QStringLiteral("Mon Magasin Kavri");
     }
     if (const std::optional<QString> refusal = validateAdminStep()) {
+        _refuseFinish(*refusal, 1);
+        return;
+    }
+    if (const std::optional<QString> refusal = validateNetworkStep()) {
         _refuseFinish(*refusal, 1);
         return;
     }
@@ -243,6 +248,8 @@ void SetupWizardState::_finishLastSteps()
         return;
     }
 
+    _joinMasterWhenSecondary();
+
     if (_shown()) {
         _d.progressMessage = QStringLiteral("Chargement du catalogue dans la caisse...");
         _notify();
@@ -268,4 +275,17 @@ void SetupWizardState::_finishLastSteps()
             _finishFailed(errorOf(std::current_exception()));
         }
     });
+}
+
+void SetupWizardState::_joinMasterWhenSecondary()
+{
+    if (!_services.mesh || !_d.isHospitality() || _d.role == DeviceRole::masterPos)
+        return;
+    // The station started as a master before it was set up; a secondary till must not go on
+    // answering as a second master until the next start, so it becomes the master's client now.
+    LanMeshService& mesh = *_services.mesh;
+    const QString ip = _d.masterIp.trimmed();
+    mesh.stopMasterServer();
+    mesh.stopClient();
+    mesh.startClient(ip.isEmpty() ? std::nullopt : std::optional<QString>(ip), _d.pairingCode.trimmed());
 }

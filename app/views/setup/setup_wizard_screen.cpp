@@ -43,6 +43,7 @@ SetupWizardServices servicesAbove(QWidget* parent)
     services.erp = &holders->erp();
     services.sounds = &holders->sounds();
     services.recovery = &holders->recovery();
+    services.mesh = &holders->mesh();
     services.auth = AuthProvider::of(parent);
     return services;
 }

@@ -1,5 +1,7 @@
 #include "views/setup/setup_wizard_state.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -169,6 +171,17 @@ std::optional<QString> SetupWizardState::validateAdminStep() const
     return std::nullopt;
 }
 
+std::optional<QString> SetupWizardState::validateNetworkStep() const
+{
+    const QString code = _d.pairingCode.trimmed();
+    // Left empty, the master is asked without a code (it may not require one); a partial code
+    // could only be refused by the master later, out of the operator's sight.
+    if (_d.isHospitality() && _d.role != DeviceRole::masterPos && !code.isEmpty()
+        && !QRegularExpression(QStringLiteral("^[0-9]{6}$")).match(code).hasMatch())
+        return QStringLiteral("Le code PIN LAN affiché sur la Caisse Principale comporte 6 chiffres.");
+    return std::nullopt;
+}
+
 void SetupWizardState::back()
 {
     if (_d.busy() || _d.step == 0)
@@ -213,6 +226,10 @@ void SetupWizardState::next()
             return;
         }
         if (const std::optional<QString> refusal = validateAdminStep()) {
+            emit warning(*refusal);
+            return;
+        }
+        if (const std::optional<QString> refusal = validateNetworkStep()) {
             emit warning(*refusal);
             return;
         }

@@ -16,6 +16,7 @@ class AdminRecoveryService;
 class AuthProvider;
 class CatalogProvider;
 class DolibarrSyncService;
+class LanMeshService;
 class PosDatabase;
 class SettingsProvider;
 class SoundService;
@@ -64,6 +65,8 @@ struct SetupWizardDrafts {
     PosOperatingMode mode = PosOperatingMode::retail;
     DeviceRole role = DeviceRole::masterPos;
     QString masterIp;
+    // The master's six-digit code, typed on a secondary till; empty when the master asks none.
+    QString pairingCode;
     bool floorPlan = false;
     bool quickCafe = false;
     bool payFirst = false;
@@ -96,6 +99,8 @@ struct SetupWizardServices {
     DolibarrSyncService* erp = nullptr;
     SoundService* sounds = nullptr;
     AdminRecoveryService* recovery = nullptr;
+    // Turned into a client of the master at the end when this till is set up as a secondary one.
+    LanMeshService* mesh = nullptr;
 };
 
 // The setup wizard's state: the drafts, the step checks, the connection test and the final
@@ -130,6 +135,8 @@ public:
 
     // The message refusing the administrator's PIN, or none.
     std::optional<QString> validateAdminStep() const;
+    // A pairing code typed on a secondary till is the master's six digits.
+    std::optional<QString> validateNetworkStep() const;
 
     QFuture<bool> testAndFetchServerData();
     void generateAdminRecoveryCode();
@@ -157,6 +164,7 @@ private:
     void _finishAfterChecks();
     void _finishFailed(const QString& message);
     void _finishLastSteps();
+    void _joinMasterWhenSecondary();
 
     SetupWizardServices _services;
     std::function<bool()> _isShown;

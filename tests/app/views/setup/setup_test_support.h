@@ -33,6 +33,8 @@ protected:
     DolibarrSyncService erp;
     std::unique_ptr<TestRootServices> rootServices;
     std::unique_ptr<KavriPosApp> root;
+    // The store network the standalone wizard sets up; none leaves the network alone.
+    LanMeshService* wizardMesh = nullptr;
 
     void SetUp() override
     {
@@ -101,6 +103,7 @@ protected:
         services.erp = &erp;
         services.sounds = &SoundService::instance();
         services.recovery = &rootServices->recovery();
+        services.mesh = wizardMesh;
         auto screen = std::make_unique<SetupWizardScreen>(services, nullptr);
         screen->resize(size);
         screen->show();

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include "../../core/network/mesh_test_support.h"
 #include "core/services/admin_recovery_service.h"
 #include "setup_test_support.h"
 #include "views/setup/setup_summary_step.h"
@@ -231,3 +232,43 @@ TEST_F(SetupWizardStepsTest, TheCardFollowsTheWindow)
 }
 
 } // namespace
+
+TEST_F(SetupWizardStepsTest, ASecondaryTillSetUpWithTheMastersCodeBecomesItsClientAtOnce)
+{
+    MeshStation master;
+    const quint16 port = master.startMaster(true);
+    LanMeshService::Config tillConfig = MeshStation::fastConfig();
+    tillConfig.port = port;
+    // The till was a master until it was set up, as every new installation is: on the same
+    // port, at a loopback address of its own.
+    tillConfig.listenAddress = QHostAddress(QStringLiteral("127.0.0.2"));
+    MeshStation till(tillConfig);
+    till.startMaster();
+    wizardMesh = till.mesh.get();
+
+    auto screen = standalone();
+    toStep(*screen, 1);
+    type(screen.get(), "setupStoreName", QStringLiteral("Dar Zitoun"));
+    type(screen.get(), "setupAdminPin", QStringLiteral("6042"));
+    click(screen.get(), "setupMode_restaurant");
+    click(screen.get(), "setupRole_secondaryPos");
+    ASSERT_TRUE(find<QWidget>(screen.get(), "setupMasterPairingCode")->isVisible());
+    type(screen.get(), "setupMasterIp", QStringLiteral("127.0.0.1"));
+    // Letters never get in; five digits are refused on the step.
+    type(screen.get(), "setupMasterPairingCode", QStringLiteral("12a345"));
+    EXPECT_EQ(screen->state()->drafts().pairingCode, QStringLiteral("12345"));
+    click(screen.get(), "setupNextButton");
+    EXPECT_EQ(snackBar(screen.get()), QStringLiteral("Le code PIN LAN affiché sur la Caisse Principale comporte 6 chiffres."));
+    EXPECT_EQ(screen->state()->drafts().step, 1);
+
+    type(screen.get(), "setupMasterPairingCode", master.mesh->pairingCode());
+    picture(*find<QWidget>(screen.get(), "setupRestaurantBox"), QStringLiteral("setup_step2_secondary_till_pairing_code.png"));
+    finish(*screen);
+    EXPECT_EQ(settings->deviceRole(), DeviceRole::secondaryPos);
+    EXPECT_EQ(settings->masterServerIp(), QStringLiteral("127.0.0.1"));
+    KAVRI_WAIT_TRUE(till.mesh->isClientConnected(), 10000);
+    EXPECT_FALSE(till.mesh->isServerRunning());
+    EXPECT_EQ(master.mesh->clientCount(), 1);
+    EXPECT_EQ(till.vault->readSecret(LanMeshService::kClientPairingCodeKey), std::optional<QString>(master.mesh->pairingCode()));
+}
+
