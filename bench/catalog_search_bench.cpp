@@ -298,6 +298,45 @@ void BM_CatalogSearchAfterFreeLineSale(benchmark::State& state)
 }
 BENCHMARK(BM_CatalogSearchAfterFreeLineSale)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// The by-id re-read of one changed article as the holder applies it after a sale (the row
+// changed off the clock, then the re-read and its turn of the event loop timed), alone and
+// while a screen keeps the shown list: changing a shared list copies it first.
+void reReadOne(benchmark::State& state, Loaded& l, QRandomGenerator& random)
+{
+    state.PauseTiming();
+    const qint64 id = 1 + random.bounded(kProducts);
+    const qsizetype position = positionOf(l, id);
+    const double expected = l.catalog->products().at(position).stockReel - 1;
+    l.database->writer()->execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), {expected, id});
+    state.ResumeTiming();
+    l.catalog->refreshProducts({id});
+    QDeadlineTimer deadline(qint64(30000));
+    while (l.catalog->products().at(position).stockReel != expected && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+void BM_SaleReRead(benchmark::State& state)
+{
+    Loaded& l = loaded();
+    QRandomGenerator random(5);
+    for (auto _ : state)
+        reReadOne(state, l, random);
+}
+BENCHMARK(BM_SaleReRead)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_SaleReReadWhileListShown(benchmark::State& state)
+{
+    Loaded& l = loaded();
+    QRandomGenerator random(5);
+    QList<Product> shown = l.catalog->products();
+    const QMetaObject::Connection connection =
+        QObject::connect(l.catalog.get(), &CatalogProvider::changed, [&shown, &l] { shown = l.catalog->products(); });
+    for (auto _ : state)
+        reReadOne(state, l, random);
+    QObject::disconnect(connection);
+}
+BENCHMARK(BM_SaleReReadWhileListShown)->Unit(benchmark::kMillisecond)->Iterations(30);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -318,5 +357,6 @@ int main(int argc, char** argv)
                             {"BM_CatalogScanAfterFreeLineSale", "BM_CatalogScanLookup"},
                             {"BM_PlainHashMapLookupAfterSale", "BM_PlainHashMapLookup"},
                             {"BM_CatalogSearchAfterSale", "BM_CatalogSearch"},
-                            {"BM_CatalogSearchAfterSale", "BM_CatalogSearchAfterFreeLineSale"}});
+                            {"BM_CatalogSearchAfterSale", "BM_CatalogSearchAfterFreeLineSale"},
+                            {"BM_SaleReReadWhileListShown", "BM_SaleReRead"}});
 }
