@@ -22,7 +22,8 @@
 // Scan lookup and search of the loaded catalogue of a large shop (100,000 articles), against
 // the same lookup in a plain hash map and the same search as a bare loop over lower-cased labels.
 // The cold runs time the first scan and the first search after a sale (the holder has taken the
-// sale's change), against the warm ones of the same run.
+// sale's change), against the warm ones of the same run and against the same calls after the
+// same sale write of a free line, which leaves the catalogue nothing to re-read.
 namespace {
 
 constexpr int kProducts = 100000;
@@ -126,34 +127,50 @@ void BM_PlainLabelScan(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLabelScan)->Unit(benchmark::kMillisecond);
 
-// Sells one article and waits, off the clock, until the holder shows the sale.
-void sellOne(benchmark::State& state, Loaded& l, QRandomGenerator& random)
+// Positions of the articles in the loaded list, taken once: a sale never moves an article,
+// so the bench finds the one it sells without walking (and copying) the whole catalogue.
+qsizetype positionOf(Loaded& l, qint64 id)
 {
-    state.PauseTiming();
-    const qint64 id = 1 + random.bounded(kProducts);
-    std::optional<Product> product;
-    for (const Product& candidate : l.catalog->products())
-        if (candidate.id == id)
-            product = candidate;
+    static QHash<qint64, qsizetype> positions;
+    if (positions.isEmpty()) {
+        const QList<Product> products = l.catalog->products();
+        for (qsizetype i = 0; i < products.size(); ++i)
+            positions.insert(products.at(i).id, i);
+    }
+    return positions.value(id, -1);
+}
+
+SaleOrder saleOf(const Product& product)
+{
     SaleOrder sale;
     sale.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     sale.localRef = QStringLiteral("TK-BENCH-") + sale.id.left(8);
     sale.createdAt = QDateTime::currentDateTime();
     sale.customerName = QStringLiteral("Client Passager");
-    sale.items = {CartItem(*product, 1)};
+    sale.items = {CartItem(product, 1)};
     sale.totalTtc = sale.items.first().totalTtc();
     sale.totalHt = sale.items.first().totalHt();
     sale.totalVat = sale.totalTtc - sale.totalHt;
     sale.cashAmount = sale.amountPaid = sale.totalTtc;
     sale.cashierName = QStringLiteral("Bench");
-    l.database->sales().insertSaleAtomic(sale, false);
-    const double expected = product->stockReel - 1;
+    return sale;
+}
+
+// Sells one article and waits, off the clock, until the holder shows the sale: the write, its
+// announcement and the by-id re-read are all done before the timed call.
+void sellOne(benchmark::State& state, Loaded& l, QRandomGenerator& random)
+{
+    state.PauseTiming();
+    const qint64 id = 1 + random.bounded(kProducts);
+    const qsizetype position = positionOf(l, id);
+    const Product product = l.catalog->products().at(position);
+    if (!l.database->sales().insertSaleAtomic(saleOf(product), false))
+        state.SkipWithError("the sale was not stored");
+    const double expected = product.stockReel - 1;
     QDeadlineTimer deadline(qint64(30000));
     const auto shown = [&] {
-        for (const Product& candidate : l.catalog->products())
-            if (candidate.id == id)
-                return candidate.stockReel == expected;
-        return false;
+        const Product now = l.catalog->products().at(position);
+        return now.id == id && now.stockReel == expected;
     };
     while (!shown() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -162,18 +179,88 @@ void sellOne(benchmark::State& state, Loaded& l, QRandomGenerator& random)
     state.ResumeTiming();
 }
 
+// The same sale write of a free line (an article the catalogue does not hold): the same
+// durable write and announcement on the same file, with no product to re-read. Waits, off the
+// clock, until the announcement has gone round the event loop and a turn more (the one where a
+// re-read would run).
+void sellFreeLine(benchmark::State& state, Loaded& l)
+{
+    state.PauseTiming();
+    Product freeLine = l.catalog->products().at(0);
+    freeLine.id = -1;
+    freeLine.ref = QStringLiteral("DIVERS");
+    freeLine.barcode = std::nullopt;
+    freeLine.label = QStringLiteral("Article divers");
+    bool announced = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(l.database.get(), &PosDatabase::onStockUpdated, [&announced] { announced = true; });
+    if (!l.database->sales().insertSaleAtomic(saleOf(freeLine), false))
+        state.SkipWithError("the sale was not stored");
+    QDeadlineTimer deadline(qint64(30000));
+    while (!announced && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    QObject::disconnect(connection);
+    QCoreApplication::processEvents();
+    if (!announced)
+        state.SkipWithError("the sale was never announced");
+    state.ResumeTiming();
+}
+
+void scanOnce(Loaded& l, QRandomGenerator& random)
+{
+    const QString code = barcodeOf(1 + int(random.bounded(kProducts)));
+    QFuture<std::optional<Product>> found = l.catalog->findByBarcodeOrRef(code);
+    benchmark::DoNotOptimize(found.result());
+}
+
+void searchOnce(Loaded& l, QRandomGenerator& random)
+{
+    l.catalog->setSearchQuery(QStringLiteral("numéro %1 ").arg(1 + random.bounded(kProducts)));
+    benchmark::DoNotOptimize(l.catalog->filteredProducts());
+}
+
 void BM_CatalogScanAfterSale(benchmark::State& state)
 {
     Loaded& l = loaded();
     QRandomGenerator random(7);
     for (auto _ : state) {
         sellOne(state, l, random);
-        const QString code = barcodeOf(1 + int(random.bounded(kProducts)));
-        QFuture<std::optional<Product>> found = l.catalog->findByBarcodeOrRef(code);
-        benchmark::DoNotOptimize(found.result());
+        scanOnce(l, random);
     }
 }
 BENCHMARK(BM_CatalogScanAfterSale)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+// The same, while a screen keeps the shown list as the product grid's model does (it takes the
+// holder's list again when the holder signals a change): the re-read then changes a list that
+// is shared.
+void BM_CatalogScanAfterSaleWhileListShown(benchmark::State& state)
+{
+    Loaded& l = loaded();
+    QRandomGenerator random(7);
+    QList<Product> shown = l.catalog->products();
+    const QMetaObject::Connection connection =
+        QObject::connect(l.catalog.get(), &CatalogProvider::changed, [&shown, &l] { shown = l.catalog->products(); });
+    for (auto _ : state) {
+        sellOne(state, l, random);
+        scanOnce(l, random);
+    }
+    QObject::disconnect(connection);
+}
+BENCHMARK(BM_CatalogScanAfterSaleWhileListShown)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+// What any first call costs after the till has written a sale and waited for it (the caches
+// the write, the wait and the other programs of the machine leave), with nothing for the
+// catalogue to re-read: the floor that shows what the re-read itself leaves behind.
+void BM_CatalogScanAfterFreeLineSale(benchmark::State& state)
+{
+    Loaded& l = loaded();
+    QRandomGenerator random(7);
+    for (auto _ : state) {
+        sellFreeLine(state, l);
+        scanOnce(l, random);
+    }
+}
+BENCHMARK(BM_CatalogScanAfterFreeLineSale)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 // The same wait for a sale, then the plain hash map's lookup: what coming back from the event
 // loop costs any first lookup (cold caches), whatever the catalogue does.
@@ -195,11 +282,60 @@ void BM_CatalogSearchAfterSale(benchmark::State& state)
     QRandomGenerator random(11);
     for (auto _ : state) {
         sellOne(state, l, random);
-        l.catalog->setSearchQuery(QStringLiteral("numéro %1 ").arg(1 + random.bounded(kProducts)));
-        benchmark::DoNotOptimize(l.catalog->filteredProducts());
+        searchOnce(l, random);
     }
 }
 BENCHMARK(BM_CatalogSearchAfterSale)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_CatalogSearchAfterFreeLineSale(benchmark::State& state)
+{
+    Loaded& l = loaded();
+    QRandomGenerator random(11);
+    for (auto _ : state) {
+        sellFreeLine(state, l);
+        searchOnce(l, random);
+    }
+}
+BENCHMARK(BM_CatalogSearchAfterFreeLineSale)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The by-id re-read of one changed article as the holder applies it after a sale (the row
+// changed off the clock, then the re-read and its turn of the event loop timed), alone and
+// while a screen keeps the shown list: changing a shared list copies it first.
+void reReadOne(benchmark::State& state, Loaded& l, QRandomGenerator& random)
+{
+    state.PauseTiming();
+    const qint64 id = 1 + random.bounded(kProducts);
+    const qsizetype position = positionOf(l, id);
+    const double expected = l.catalog->products().at(position).stockReel - 1;
+    l.database->writer()->execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), {expected, id});
+    state.ResumeTiming();
+    l.catalog->refreshProducts({id});
+    QDeadlineTimer deadline(qint64(30000));
+    while (l.catalog->products().at(position).stockReel != expected && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+void BM_SaleReRead(benchmark::State& state)
+{
+    Loaded& l = loaded();
+    QRandomGenerator random(5);
+    for (auto _ : state)
+        reReadOne(state, l, random);
+}
+BENCHMARK(BM_SaleReRead)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_SaleReReadWhileListShown(benchmark::State& state)
+{
+    Loaded& l = loaded();
+    QRandomGenerator random(5);
+    QList<Product> shown = l.catalog->products();
+    const QMetaObject::Connection connection =
+        QObject::connect(l.catalog.get(), &CatalogProvider::changed, [&shown, &l] { shown = l.catalog->products(); });
+    for (auto _ : state)
+        reReadOne(state, l, random);
+    QObject::disconnect(connection);
+}
+BENCHMARK(BM_SaleReReadWhileListShown)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 
@@ -216,6 +352,11 @@ int main(int argc, char** argv)
                            {{"BM_CatalogScanLookup", "BM_PlainHashMapLookup"},
                             {"BM_CatalogSearch", "BM_PlainLabelScan"},
                             {"BM_CatalogScanAfterSale", "BM_CatalogScanLookup"},
-                            {"BM_CatalogScanAfterSale", "BM_PlainHashMapLookupAfterSale"},
-                            {"BM_CatalogSearchAfterSale", "BM_CatalogSearch"}});
+                            {"BM_CatalogScanAfterSale", "BM_CatalogScanAfterFreeLineSale"},
+                            {"BM_CatalogScanAfterSaleWhileListShown", "BM_CatalogScanLookup"},
+                            {"BM_CatalogScanAfterFreeLineSale", "BM_CatalogScanLookup"},
+                            {"BM_PlainHashMapLookupAfterSale", "BM_PlainHashMapLookup"},
+                            {"BM_CatalogSearchAfterSale", "BM_CatalogSearch"},
+                            {"BM_CatalogSearchAfterSale", "BM_CatalogSearchAfterFreeLineSale"},
+                            {"BM_SaleReReadWhileListShown", "BM_SaleReRead"}});
 }

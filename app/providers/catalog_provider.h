@@ -222,6 +222,9 @@ private:
     // changed. Keeps the catalogue order and the search index.
     bool applyProductRows(const QList<qint64>& ids, const QList<Product>& fresh);
     void upsertProduct(const Product& product);
+    // The position of the product with this id (-1: none), looked up first where `like` (its
+    // fresh row or a copy of it) sorts.
+    qsizetype positionOfId(qint64 id, const Product& like) const;
     void removeProductAt(qsizetype index);
     void insertProductAt(qsizetype index, const Product& product);
     qsizetype sortedPositionFor(const Product& product) const;

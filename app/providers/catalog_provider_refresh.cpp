@@ -142,15 +142,25 @@ bool CatalogProvider::applyProductRows(const QList<qint64>& ids, const QList<Pro
     return changed;
 }
 
+qsizetype CatalogProvider::positionOfId(qint64 id, const Product& like) const
+{
+    // A sale or a stock change leaves the category and the label alone, so the product sits
+    // among the ones that sort like its fresh row: a binary search finds it without walking
+    // (and pushing out of the caches) the whole catalogue on every sale. A renamed, moved or
+    // appended product is not there and is looked for the long way.
+    const auto [from, to] = std::equal_range(_products.cbegin(), _products.cend(), like, loadsBefore);
+    for (auto it = from; it != to; ++it)
+        if (it->id == id)
+            return it - _products.cbegin();
+    for (qsizetype i = 0; i < _products.size(); ++i)
+        if (_products.at(i).id == id)
+            return i;
+    return -1;
+}
+
 void CatalogProvider::upsertProduct(const Product& product)
 {
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < _products.size(); ++i) {
-        if (_products.at(i).id == product.id) {
-            at = i;
-            break;
-        }
-    }
+    const qsizetype at = positionOfId(product.id, product);
     if (at >= 0 && isInOrderAt(at, product)) {
         replaceProductAt(at, product);
         return;

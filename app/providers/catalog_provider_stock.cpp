@@ -111,15 +111,13 @@ void CatalogProvider::decrementStockForItems(const QList<CartItem>& items)
     for (const CartItem& item : items) {
         if (item.product.isService)
             continue;
-        for (qsizetype i = 0; i < _products.size(); ++i) {
-            if (_products.at(i).id != item.product.id)
-                continue;
-            Product lowered = _products.at(i);
-            lowered.stockReel -= item.quantity;
-            replaceProductAt(i, lowered);
-            anyChange = true;
-            break;
-        }
+        const qsizetype i = positionOfId(item.product.id, item.product);
+        if (i < 0)
+            continue;
+        Product lowered = _products.at(i);
+        lowered.stockReel -= item.quantity;
+        replaceProductAt(i, lowered);
+        anyChange = true;
     }
     if (anyChange)
         notify();

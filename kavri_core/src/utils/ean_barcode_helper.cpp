@@ -274,9 +274,11 @@ QStringList EanBarcodeHelper::getBarcodeCandidates(const QString& input)
         if (!result.contains(candidate))
             result.append(candidate);
     };
+    // The ASCII white space a scanner or a keyboard can leave inside a code (what \s matches
+    // without Unicode properties), removed by hand: this runs on every scan and a regular
+    // expression's match machinery costs more than the lookup itself when its code is cold.
     QString compact = trimmed;
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s"));
-    compact.remove(whiteSpace);
+    compact.removeIf([](QChar c) { return c == u' ' || (c.unicode() >= 9 && c.unicode() <= 13); });
     add(trimmed);
     add(compact);
     add(decodeAzertyBarcode(trimmed));

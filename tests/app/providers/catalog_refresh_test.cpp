@@ -175,3 +175,61 @@ TEST_F(CatalogRefresh, ReReadDuringAWholeReadSurvivesThatRead)
     EXPECT_EQ(loadedProduct(*c, 4)->stockReel, 6.0);
     expectLoadOrder();
 }
+
+TEST_F(CatalogRefresh, SaleOfAProductRecodedBehindTheHolderFindsItByItsNewCodesOnly)
+{
+    const int loads = c->fullLoadCount();
+    // Recoded and renamed in the file with no announcement (another till, an ERP write): the
+    // holder still shows the old codes until the sale's re-read brings the new row.
+    database->writer()->execute(
+        QStringLiteral("UPDATE products SET label = 'Arabica moulu', ref = 'ARA-09', barcode = '6110000000998' WHERE id = 1"));
+    ASSERT_TRUE(database->sales().insertSaleAtomic(saleOf(*loadedProduct(*c, 1), 1), false));
+    KAVRI_WAIT_EQ(loadedProduct(*c, 1)->label, QStringLiteral("Arabica moulu"), 5000);
+    EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 9.0);
+    EXPECT_EQ(c->fullLoadCount(), loads);
+
+    // The scan answers the new codes from memory and the old ones nowhere.
+    for (const QString& code : {QStringLiteral("6110000000998"), QStringLiteral("ara-09")}) {
+        const std::optional<Product> found = scanned(*c, code);
+        ASSERT_TRUE(found.has_value()) << code.toStdString();
+        EXPECT_EQ(found->id, 1) << code.toStdString();
+        EXPECT_EQ(found->stockReel, 9.0) << code.toStdString();
+    }
+    EXPECT_FALSE(scanned(*c, QStringLiteral("6110000000011")).has_value());
+    EXPECT_FALSE(scanned(*c, QStringLiteral("CAF-01")).has_value());
+
+    // The search (by name, the default field) goes by the new label.
+    c->setSearchQuery(QStringLiteral("arabica"));
+    EXPECT_EQ(idsOf(c->filteredProducts()), QList<qint64>{1});
+    c->setSearchQuery(QStringLiteral("café"));
+    EXPECT_TRUE(c->filteredProducts().isEmpty());
+    expectLoadOrder();
+    EXPECT_EQ(c->fullLoadCount(), loads);
+}
+
+TEST_F(CatalogRefresh, ProductsThatSortAlikeKeepTheirOwnStock)
+{
+    // Same category and label: they sit side by side in the load's order, and a change of one
+    // must land on that one.
+    store({catalogProduct(5, "EAU-05", "Eau", "Boissons", std::nullopt, QStringLiteral("6110000000059")),
+           catalogProduct(6, "EAU-06", "Eau", "Boissons", std::nullopt, QStringLiteral("6110000000066"))});
+    // As in SetUp: the store's announcements are out before the load that the test starts from.
+    for (int turn = 0; turn < 4; ++turn)
+        ASSERT_TRUE(TestSupport::flushPostedEvents());
+    ASSERT_TRUE(c->waitForWorkers(5000));
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
+    ASSERT_TRUE(settle(c->loadCatalog()));
+    ASSERT_TRUE(loadedProduct(*c, 5).has_value() && loadedProduct(*c, 6).has_value());
+    const int loads = c->fullLoadCount();
+
+    ASSERT_TRUE(database->sales().insertSaleAtomic(saleOf(*loadedProduct(*c, 6), 2), false));
+    KAVRI_WAIT_EQ(loadedProduct(*c, 6)->stockReel, 8.0, 5000);
+    EXPECT_EQ(loadedProduct(*c, 5)->stockReel, 10.0);
+
+    // The till's own lowering after a sale goes by id as well.
+    c->decrementStockForItems({CartItem(*loadedProduct(*c, 5), 1)});
+    EXPECT_EQ(loadedProduct(*c, 5)->stockReel, 9.0);
+    EXPECT_EQ(loadedProduct(*c, 6)->stockReel, 8.0);
+    EXPECT_EQ(scanned(*c, QStringLiteral("6110000000066"))->stockReel, 8.0);
+    EXPECT_EQ(c->fullLoadCount(), loads);
+}

@@ -113,6 +113,11 @@ TEST(EanBarcodeHelper, ListsLookupCandidatesInOrderWithoutDuplicates)
     EXPECT_EQ(EanBarcodeHelper::getBarcodeCandidates("611100000003"), QStringList({"611100000003", "0611100000003"}));
     EXPECT_EQ(EanBarcodeHelper::getBarcodeCandidates(" 611 100 000 003 "),
               QStringList({"611 100 000 003", "611100000003", "0611100000003"}));
+    EXPECT_EQ(EanBarcodeHelper::getBarcodeCandidates("611\t100\r\n000003"),
+              QStringList({"611\t100\r\n000003", "611100000003", "0611100000003"}));
+    // Only ASCII white space is taken out of a code; a no-break space stays.
+    EXPECT_EQ(EanBarcodeHelper::getBarcodeCandidates(QStringLiteral("611\u00A0100000003")),
+              QStringList({QStringLiteral("611\u00A0100000003"), "0611100000003"}));
     EXPECT_EQ(EanBarcodeHelper::getBarcodeCandidates(QStringLiteral("é&")), QStringList({QStringLiteral("é&"), "21"}));
     EXPECT_TRUE(EanBarcodeHelper::getBarcodeCandidates("   ").isEmpty());
 }
