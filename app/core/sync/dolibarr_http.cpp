@@ -109,8 +109,11 @@ DolibarrHttp::~DolibarrHttp()
     if (!_network)
         return;
     Network* network = _network.get();
-    QMetaObject::invokeMethod(network->home, [network] { network->manager.reset(); }, Qt::BlockingQueuedConnection);
-    network->thread.quit();
+    // The manager goes on its own thread; what its replies still hold goes as the thread ends.
+    QMetaObject::invokeMethod(network->home, [network] {
+        network->manager.reset();
+        network->thread.quit();
+    }, Qt::QueuedConnection);
     network->thread.wait();
     delete network->home;
 }
@@ -187,7 +190,7 @@ DolibarrHttpReply DolibarrHttp::send(const QByteArray& method, const QUrl& url, 
     }
 }
 
-DolibarrHttp::Network& DolibarrHttp::_startedNetwork()
+DolibarrHttp::Network& DolibarrHttp::_startedNetwork() const
 {
     std::lock_guard guard(_mutex);
     if (!_network) {
@@ -265,7 +268,7 @@ void DolibarrHttp::_issue(Network& network, const std::shared_ptr<Exchange>& exc
 DolibarrHttpReply DolibarrHttp::_sendOnce(const QByteArray& method, const QUrl& url, const Headers& headers,
     const std::optional<QByteArray>& body, int timeoutMs, const std::optional<QNetworkProxy>& proxy, const Tls& tls) const
 {
-    Network& network = const_cast<DolibarrHttp*>(this)->_startedNetwork();
+    Network& network = _startedNetwork();
     auto exchange = std::make_shared<Exchange>();
     QMetaObject::invokeMethod(network.home, [&network, exchange, method, url, headers, body, timeoutMs, proxy, tls] {
         _issue(network, exchange, method, url, headers, body, timeoutMs, proxy, tls);

@@ -82,7 +82,7 @@ private:
     struct Exchange;
     struct Network;
 
-    Network& _startedNetwork();
+    Network& _startedNetwork() const;
     // Network thread: sends the request on the manager of the moment; the exchange ends with
     // its answer, its failure or its time-out.
     static void _issue(Network& network, const std::shared_ptr<Exchange>& exchange, const QByteArray& method, const QUrl& url,
@@ -92,7 +92,7 @@ private:
     void _checkAddress(const QUrl& url, bool allowLanHttp, const Resolver& resolver) const;
 
     // Started at the first request; the network manager lives and dies on it.
-    std::unique_ptr<Network> _network;
+    mutable std::unique_ptr<Network> _network;
     mutable std::mutex _mutex;
     Resolver _resolver;
     std::optional<QNetworkProxy> _proxy;
