@@ -59,7 +59,7 @@ struct Station {
     Station()
     {
         db = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("pull.db")));
-        *db->writer();
+        db->writer()->execute(QStringLiteral("DELETE FROM products"));
         service = std::make_unique<DolibarrSyncService>();
         service->setDatabase(db.get());
         service->http().setProxy(theErp->proxy());
@@ -119,7 +119,7 @@ void BM_SamePagesOverOneKeptAliveConnectionInsertedPageByPage(benchmark::State& 
         state.PauseTiming();
         QTemporaryDir dir;
         PosDatabase db(dir.filePath(QStringLiteral("floor.db")));
-        *db.writer();
+        db.writer()->execute(QStringLiteral("DELETE FROM products"));
         const int connectionsBefore = theErp->connectionCount();
         int stored = 0;
         state.ResumeTiming();
@@ -163,6 +163,7 @@ void BM_DirectInsertOneTransaction(benchmark::State& state)
         PosDatabase db(dir.filePath(QStringLiteral("direct.db")));
         const ConnectionLease connLease = db.writer();
         SqliteConnection& conn = *connLease;
+        conn.execute(QStringLiteral("DELETE FROM products"));
         state.ResumeTiming();
         Transaction transaction(conn);
         for (int i = 1; i <= kProducts; ++i)
