@@ -41,6 +41,16 @@ TEST_F(ErpHttpConnectionsTest, RequestsFromSeveralWorkersAtOnceEachGetTheirOwnAn
     EXPECT_LT(erp.connectionCount(), int(replies.size()));
 }
 
+TEST_F(ErpHttpConnectionsTest, ASessionCookieOfOneAnswerNeverRidesAlongOnTheNextRequest)
+{
+    erp.routes[api(QStringLiteral("/status"))] = {200, "{}", {}, "Set-Cookie: DOLSESSID_abc=session-1; Path=/\r\n"};
+    ASSERT_EQ(get(QStringLiteral("/status")).status, 200);
+    ASSERT_EQ(get(QStringLiteral("/status")).status, 200);
+    ASSERT_EQ(erp.seen.size(), 2);
+    EXPECT_FALSE(erp.seen.last().headers.contains("cookie"));
+    EXPECT_EQ(erp.seen.last().apiKey, QByteArray("k-secret"));
+}
+
 TEST_F(ErpHttpConnectionsTest, ATimedOutRequestEndsWithItsErrorAndTheNextOneGoesThrough)
 {
     erp.silent.insert(api(QStringLiteral("/thirdparties")));

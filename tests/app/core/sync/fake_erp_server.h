@@ -27,6 +27,7 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray location;
+        QByteArray extraHeaders; // whole header lines, each ending in "\r\n"
     };
     struct Seen {
         QString host;
@@ -174,6 +175,7 @@ private:
         reply += connection.closing && announceClose ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
         if (!answer.location.isEmpty())
             reply += "Location: " + answer.location + "\r\n";
+        reply += answer.extraHeaders;
         reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body;
         socket->write(reply);
         if (connection.closing)
