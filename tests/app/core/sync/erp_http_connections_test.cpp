@@ -43,7 +43,7 @@ TEST_F(ErpHttpConnectionsTest, RequestsFromSeveralWorkersAtOnceEachGetTheirOwnAn
 
 TEST_F(ErpHttpConnectionsTest, ASessionCookieOfOneAnswerNeverRidesAlongOnTheNextRequest)
 {
-    erp.routes[api(QStringLiteral("/status"))] = {200, "{}", {}, "Set-Cookie: DOLSESSID_abc=session-1; Path=/\r\n"};
+    erp.extraHeaders[api(QStringLiteral("/status"))] = "Set-Cookie: DOLSESSID_abc=session-1; Path=/\r\n";
     ASSERT_EQ(get(QStringLiteral("/status")).status, 200);
     ASSERT_EQ(get(QStringLiteral("/status")).status, 200);
     ASSERT_EQ(erp.seen.size(), 2);

@@ -27,7 +27,6 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray location;
-        QByteArray extraHeaders; // whole header lines, each ending in "\r\n"
     };
     struct Seen {
         QString host;
@@ -48,6 +47,8 @@ public:
     // Consulted after the scripted answers and before the routes: a stateful ERP of the test
     // answers here (none falls through to the routes).
     std::function<std::optional<Answer>(const Seen&)> handler;
+    // Header lines added to every answer of a path, each ending in "\r\n".
+    QMap<QString, QByteArray> extraHeaders;
     // When set, any other key gets 401.
     QByteArray requiredKey;
     QList<Seen> seen;
@@ -175,7 +176,7 @@ private:
         reply += connection.closing && announceClose ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
         if (!answer.location.isEmpty())
             reply += "Location: " + answer.location + "\r\n";
-        reply += answer.extraHeaders;
+        reply += extraHeaders.value(s.path);
         reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body;
         socket->write(reply);
         if (connection.closing)
