@@ -1,13 +1,17 @@
 #include "core/sync/dolibarr_http.h"
 
+#include <chrono>
+#include <condition_variable>
+
 #include <QCryptographicHash>
-#include <QEventLoop>
 #include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslError>
+#include <QThread>
 #include <QTimer>
 
 #include "core/sync/dolibarr_address_rule.h"
@@ -37,7 +41,82 @@ bool onlySelfSigned(const QList<QSslError>& errors)
     return !errors.isEmpty();
 }
 
+// How long a caller waits beyond its time-out for the network thread to end the request itself.
+constexpr std::chrono::milliseconds kNetworkGrace{2000};
+
+QString timeoutText(int timeoutMs, const QString& host)
+{
+    return QStringLiteral("Délai dépassé (%1 ms) pour %2").arg(timeoutMs).arg(host);
+}
+
 } // namespace
+
+// One request between the calling worker and the network thread.
+struct DolibarrHttp::Exchange {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    DolibarrHttpReply reply;
+    std::optional<QString> failure;
+
+    // Network thread only.
+    QPointer<QNetworkReply> networkReply;
+    bool timedOut = false;
+    bool completed = false;
+
+    void end(DolibarrHttpReply result, std::optional<QString> error)
+    {
+        {
+            std::lock_guard guard(mutex);
+            reply = std::move(result);
+            failure = std::move(error);
+            done = true;
+        }
+        ended.notify_all();
+    }
+};
+
+// The network thread and what lives on it. `manager` is made, used and dropped on the thread
+// only; a reply keeps the manager it was sent on alive until the reply is gone, so retiring a
+// manager never cuts a request short.
+struct DolibarrHttp::Network {
+    QThread thread;
+    QObject* home = nullptr;
+    std::shared_ptr<QNetworkAccessManager> manager;
+    QNetworkProxy appliedProxy;
+    Tls appliedTls;
+
+    QNetworkAccessManager& managerFor(const std::optional<QNetworkProxy>& proxy, const Tls& tls)
+    {
+        const QNetworkProxy wanted = proxy ? *proxy : QNetworkProxy(QNetworkProxy::NoProxy);
+        if (!manager || !(appliedProxy == wanted) || !(appliedTls == tls)) {
+            // deleteLater: the last reference may go while a reply of this manager is being
+            // destroyed, and the manager is that reply's parent.
+            manager = std::shared_ptr<QNetworkAccessManager>(new QNetworkAccessManager, [](QNetworkAccessManager* m) { m->deleteLater(); });
+            manager->setProxy(wanted);
+            appliedProxy = wanted;
+            appliedTls = tls;
+        }
+        return *manager;
+    }
+};
+
+DolibarrHttp::DolibarrHttp() = default;
+
+DolibarrHttp::~DolibarrHttp()
+{
+    // Every caller has had its answer by now (the owner waits for its workers first).
+    if (!_network)
+        return;
+    Network* network = _network.get();
+    // The manager goes on its own thread; what its replies still hold goes as the thread ends.
+    QMetaObject::invokeMethod(network->home, [network] {
+        network->manager.reset();
+        network->thread.quit();
+    }, Qt::QueuedConnection);
+    network->thread.wait();
+    delete network->home;
+}
 
 void DolibarrHttp::setResolver(Resolver resolver)
 {
@@ -111,21 +190,35 @@ DolibarrHttpReply DolibarrHttp::send(const QByteArray& method, const QUrl& url, 
     }
 }
 
-DolibarrHttpReply DolibarrHttp::_sendOnce(const QByteArray& method, const QUrl& url, const Headers& headers,
-    const std::optional<QByteArray>& body, int timeoutMs, const std::optional<QNetworkProxy>& proxy, const Tls& tls) const
+DolibarrHttp::Network& DolibarrHttp::_startedNetwork() const
 {
-    QNetworkAccessManager manager;
-    manager.setProxy(proxy ? *proxy : QNetworkProxy(QNetworkProxy::NoProxy));
+    std::lock_guard guard(_mutex);
+    if (!_network) {
+        auto network = std::make_unique<Network>();
+        network->thread.setObjectName(QStringLiteral("DolibarrHttp"));
+        network->home = new QObject;
+        network->home->moveToThread(&network->thread);
+        network->thread.start();
+        _network = std::move(network);
+    }
+    return *_network;
+}
+
+void DolibarrHttp::_issue(Network& network, const std::shared_ptr<Exchange>& exchange, const QByteArray& method, const QUrl& url,
+    const Headers& headers, const std::optional<QByteArray>& body, int timeoutMs, const std::optional<QNetworkProxy>& proxy, const Tls& tls)
+{
+    QNetworkAccessManager& manager = network.managerFor(proxy, tls);
+    std::shared_ptr<QNetworkAccessManager> keepAlive = network.manager;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The manager outlives the request: nothing an answer sets may ride along on the next one.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
 
-    QNetworkReply* reply = nullptr;
-    if (body)
-        reply = manager.sendCustomRequest(request, method, *body);
-    else
-        reply = manager.sendCustomRequest(request, method);
+    QNetworkReply* reply = body ? manager.sendCustomRequest(request, method, *body) : manager.sendCustomRequest(request, method);
+    exchange->networkReply = reply;
 
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply, url, tls](const QList<QSslError>& errors) {
         // The ERP's own self-signed certificate on the shop's network, and only the one pinned.
@@ -137,36 +230,64 @@ DolibarrHttpReply DolibarrHttp::_sendOnce(const QByteArray& method, const QUrl& 
             reply->ignoreSslErrors(errors);
     });
 
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [exchange, reply] {
+        exchange->timedOut = true;
         reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
-    if (!reply->isFinished())
-        loop.exec();
-    timer.stop();
+    const auto complete = [exchange, reply, timer, url, timeoutMs, keepAlive] {
+        if (exchange->completed)
+            return;
+        exchange->completed = true;
+        timer->stop();
+        reply->deleteLater();
+        const QString host = url.host();
+        DolibarrHttpReply result;
+        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (exchange->timedOut) {
+            exchange->end({}, timeoutText(timeoutMs, host));
+            return;
+        }
+        if (result.status == 0) {
+            exchange->end({}, QStringLiteral("Erreur réseau vers %1 : %2").arg(host, reply->errorString()));
+            return;
+        }
+        result.body = reply->readAll();
+        result.location = reply->rawHeader("location");
+        if (result.location.isEmpty())
+            result.location = reply->rawHeader("Location");
+        exchange->end(std::move(result), std::nullopt);
+    };
+    QObject::connect(reply, &QNetworkReply::finished, reply, complete);
+    timer->start(timeoutMs);
+    if (reply->isFinished())
+        complete();
+}
 
-    DolibarrHttpReply result;
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString host = url.host();
-    if (timedOut) {
-        delete reply;
-        throw DolibarrRequestError(QStringLiteral("Délai dépassé (%1 ms) pour %2").arg(timeoutMs).arg(host).toStdString());
+DolibarrHttpReply DolibarrHttp::_sendOnce(const QByteArray& method, const QUrl& url, const Headers& headers,
+    const std::optional<QByteArray>& body, int timeoutMs, const std::optional<QNetworkProxy>& proxy, const Tls& tls) const
+{
+    Network& network = _startedNetwork();
+    auto exchange = std::make_shared<Exchange>();
+    QMetaObject::invokeMethod(network.home, [&network, exchange, method, url, headers, body, timeoutMs, proxy, tls] {
+        _issue(network, exchange, method, url, headers, body, timeoutMs, proxy, tls);
+    }, Qt::QueuedConnection);
+
+    std::unique_lock lock(exchange->mutex);
+    if (!exchange->ended.wait_for(lock, std::chrono::milliseconds(timeoutMs) + kNetworkGrace, [&exchange] { return exchange->done; })) {
+        lock.unlock();
+        // The network thread ends every request at its time-out; this only guards against a
+        // thread that could not get to it. The request is ended there as soon as it can be.
+        QMetaObject::invokeMethod(network.home, [exchange] {
+            if (exchange->networkReply) {
+                exchange->timedOut = true;
+                exchange->networkReply->abort();
+            }
+        }, Qt::QueuedConnection);
+        throw DolibarrRequestError(timeoutText(timeoutMs, url.host()).toStdString());
     }
-    if (result.status == 0) {
-        const QString error = reply->errorString();
-        delete reply;
-        throw DolibarrRequestError(QStringLiteral("Erreur réseau vers %1 : %2").arg(host, error).toStdString());
-    }
-    result.body = reply->readAll();
-    result.location = reply->rawHeader("location");
-    if (result.location.isEmpty())
-        result.location = reply->rawHeader("Location");
-    delete reply;
-    return result;
+    if (exchange->failure)
+        throw DolibarrRequestError(exchange->failure->toStdString());
+    return std::move(exchange->reply);
 }

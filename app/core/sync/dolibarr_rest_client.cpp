@@ -104,6 +104,10 @@ void DolibarrRestClient::_send(std::shared_ptr<Request> request)
 {
     QNetworkRequest http(request->url);
     http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The client outlives its requests: a session cookie of an earlier answer must not vouch for
+    // the key under test.
+    http.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    http.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     http.setTransferTimeout(request->timeoutMs);
     http.setRawHeader("Accept", "application/json");
     http.setRawHeader("Content-Type", "application/json");

@@ -499,14 +499,15 @@ std::optional<QString> DolibarrSyncService::registerInvoicePayments(const SaleOr
             return false;
         };
         for (const DolibarrPaymentLeg& leg : legs) {
-            const std::optional<double> amount = leg.sendAmount ? std::optional<double>(leg.amount) : std::nullopt;
+            const bool sendAmount = leg.sendAmount;
+            const double amount = leg.amount;
             const QString number = leg.numPayment.isEmpty() ? sale.localRef : leg.numPayment;
             DolibarrHttpReply reply;
             bool sent = false;
-            if (amount && *amount > 0 && *amount < std::abs(sale.totalTtc)) {
+            if (sendAmount && amount > 0 && amount < std::abs(sale.totalTtc)) {
                 QJsonObject body{{QStringLiteral("datepaye"), datepaye}, {QStringLiteral("paymentid"), leg.paymentId},
                     {QStringLiteral("closepaidinvoices"), leg.closePaid}, {QStringLiteral("accountid"), leg.accountId},
-                    {QStringLiteral("amounts"), QJsonObject{{QString::number(invoiceId), *amount}}}, {QStringLiteral("num_payment"), number},
+                    {QStringLiteral("amounts"), QJsonObject{{QString::number(invoiceId), amount}}}, {QStringLiteral("num_payment"), number},
                     {QStringLiteral("comment"), leg.comment}};
                 reply = _post(run.base + QStringLiteral("/invoices/paymentsdistributed"), run.headers, 8000, compact(body));
                 sent = reply.status == 200 || reply.status == 201;
@@ -517,8 +518,8 @@ std::optional<QString> DolibarrSyncService::registerInvoicePayments(const SaleOr
                 QJsonObject body{{QStringLiteral("datepaye"), datepaye}, {QStringLiteral("paymentid"), leg.paymentId},
                     {QStringLiteral("closepaidinvoices"), leg.closePaid}, {QStringLiteral("accountid"), leg.accountId},
                     {QStringLiteral("num_payment"), number}, {QStringLiteral("comment"), leg.comment}};
-                if (amount)
-                    body.insert(QStringLiteral("amount"), *amount);
+                if (sendAmount)
+                    body.insert(QStringLiteral("amount"), amount);
                 reply = _post(run.base + QStringLiteral("/invoices/%1/payments").arg(invoiceId), run.headers, 8000, compact(body));
             }
             // A refused leg stays refused: it is never posted again under another mode (cash),

@@ -463,6 +463,85 @@ TEST_F(SalesPushTest, PeriodicTicksDuringARunAreFoldedIntoOneWaitingRun)
     EXPECT_EQ(runs, 1);
 }
 
+// ----- connections ----------------------------------------------------------------------------
+
+class SalesPushConnectionsTest : public SalesPushTest {
+protected:
+    // The TCP connections the ERP's own requests came on (the relay is another host).
+    QSet<int> erpConnections() const
+    {
+        QSet<int> numbers;
+        for (const FakeErpServer::Seen& s : erp.seen)
+            if (s.host == u"erp.lan")
+                numbers.insert(s.connection);
+        return numbers;
+    }
+
+    void expectSentOnce(const QList<SaleOrder>& sales)
+    {
+        for (const SaleOrder& s : sales) {
+            SCOPED_TRACE(s.localRef.toStdString());
+            const QList<FakeDolibarr::Invoice> invoices = invoicesFor(s);
+            ASSERT_EQ(invoices.size(), 1);
+            EXPECT_EQ(invoices.first().statut, 1);
+            EXPECT_EQ(dolibarr.paymentsOf(invoices.first().id).size(), 1);
+            EXPECT_EQ(movementsLabelled(QStringLiteral("Vente POS (%1)").arg(s.localRef)), 1);
+            EXPECT_EQ(saleRow(s.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("synced"));
+        }
+    }
+};
+
+TEST_F(SalesPushConnectionsTest, ThePendingSalesOfASynchronisationShareOneKeptAliveConnection)
+{
+    QList<SaleOrder> sales;
+    for (int i = 1; i <= 6; ++i)
+        sales.append(store(sale(QStringLiteral("TK-K%1").arg(i), 11, 1)));
+    push();
+    expectSentOnce(sales);
+    // Each ticket takes several requests (search, invoice, validation, movement, payment): they
+    // all travel on the same connection instead of one each.
+    EXPECT_GT(erp.seen.size(), 6 * 4);
+    EXPECT_LE(erpConnections().size(), 2) << "connections: " << erpConnections().size() << " for " << erp.seen.size() << " requests";
+
+    // A later push, another job of the same service, still uses what is open.
+    sales = {store(sale(QStringLiteral("TK-K7"), 11, 1))};
+    push();
+    expectSentOnce(sales);
+    EXPECT_LE(erpConnections().size(), 2);
+}
+
+TEST_F(SalesPushConnectionsTest, AServerThatClosesItsConnectionsStillGetsEverySaleExactlyOnce)
+{
+    struct Server {
+        const char* name;
+        int closeAfterAnswers;
+        bool announceClose;
+    };
+    const Server servers[] = {
+        {"closes after every answer and says so", 1, true},
+        {"closes after every answer without a word", 1, false},
+        {"closes after every third answer without a word", 3, false},
+        {"closes after every second answer and says so", 2, true},
+    };
+    int n = 0;
+    for (const Server& server : servers) {
+        SCOPED_TRACE(server.name);
+        erp.closeAfterAnswers = server.closeAfterAnswers;
+        erp.announceClose = server.announceClose;
+        QList<SaleOrder> sales;
+        for (int i = 0; i < 4; ++i)
+            sales.append(store(sale(QStringLiteral("TK-X%1").arg(++n), 11, 1)));
+        erp.seen.clear();
+        const int connectionsBefore = erp.connectionCount();
+        push();
+        expectSentOnce(sales);
+        // The server did close: the requests needed fresh connections as it went.
+        EXPECT_GE(erp.connectionCount() - connectionsBefore, int(erp.seen.size()) / server.closeAfterAnswers / 2);
+        EXPECT_GT(erp.connectionCount() - connectionsBefore, 1);
+        EXPECT_EQ(db->syncQueue().getPendingSalesCount(), 0);
+    }
+}
+
 } // namespace
 
 namespace {

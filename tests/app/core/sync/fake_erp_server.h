@@ -18,7 +18,9 @@
 
 // A small ERP REST server on 127.0.0.1. The client reaches it as its HTTP proxy, so the
 // addresses the client's rules judge stay the LAN addresses of the test while every byte goes to
-// loopback. Answers by path; every request is recorded with the key it carried.
+// loopback. Answers by path; every request is recorded with the key it carried and the TCP
+// connection it came on. Connections are kept alive as a web server keeps them, unless the test
+// asks for them to be closed after a number of answers.
 class FakeErpServer : public QObject {
 public:
     struct Answer {
@@ -33,6 +35,7 @@ public:
         QByteArray method;
         QByteArray body;
         QMap<QByteArray, QByteArray> headers; // names in lower case
+        int connection = 0; // 1 for the first TCP connection accepted, 2 for the next, ...
     };
 
     // Looked up as "METHOD path" first, then as the path alone.
@@ -44,9 +47,16 @@ public:
     // Consulted after the scripted answers and before the routes: a stateful ERP of the test
     // answers here (none falls through to the routes).
     std::function<std::optional<Answer>(const Seen&)> handler;
+    // Header lines added to every answer of a path, each ending in "\r\n".
+    QMap<QString, QByteArray> extraHeaders;
     // When set, any other key gets 401.
     QByteArray requiredKey;
     QList<Seen> seen;
+    // 0: a connection serves every request that comes on it; n: it is closed after its n-th
+    // answer, and whatever else comes on it is never read (as a server whose keep-alive ran out).
+    int closeAfterAnswers = 0;
+    // When closing: say so in the last answer ("Connection: close"), or close without a word.
+    bool announceClose = true;
 
     FakeErpServer()
     {
@@ -54,12 +64,20 @@ public:
         connect(&_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = _server.nextPendingConnection()) {
                 socket->setParent(this);
+                _connections[socket] = Connection{++_accepted, 0, false};
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { _read(socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    _buffers.remove(socket);
+                    _connections.remove(socket);
+                    socket->deleteLater();
+                });
             }
         });
     }
 
     quint16 port() const { return _server.serverPort(); }
+    // TCP connections accepted so far.
+    int connectionCount() const { return _accepted; }
     QNetworkProxy proxy() const { return QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port()); }
 
     // Every name resolves to the address given (the rules see it), whatever it is.
@@ -83,27 +101,42 @@ public:
     }
 
 private:
+    struct Connection {
+        int number = 0;
+        int answers = 0;
+        bool closing = false;
+    };
+
     void _read(QTcpSocket* socket)
     {
+        _buffers[socket] += socket->readAll();
+        while (_connections.contains(socket) && !_connections[socket].closing && _takeRequest(socket)) {
+        }
+    }
+
+    // Serves the first whole request that came on the socket; false when none is complete yet.
+    bool _takeRequest(QTcpSocket* socket)
+    {
         QByteArray& buffer = _buffers[socket];
-        buffer += socket->readAll();
         const int end = int(buffer.indexOf("\r\n\r\n"));
         if (end < 0)
-            return;
+            return false;
         const QList<QByteArray> lines = buffer.left(end).split('\n');
         qsizetype length = 0;
         for (const QByteArray& line : lines)
             if (line.toLower().startsWith("content-length:"))
                 length = line.mid(15).trimmed().toLongLong();
         if (buffer.size() < end + 4 + length)
-            return;
+            return false;
         const QByteArray requestBody = buffer.mid(end + 4, length);
-        buffer.clear();
+        buffer.remove(0, end + 4 + length);
+        Connection& connection = _connections[socket];
         const QList<QByteArray> request = lines.value(0).trimmed().split(' ');
         const QByteArray target = request.value(1);
         Seen s;
         s.method = request.value(0);
         s.body = requestBody;
+        s.connection = connection.number;
         if (target.startsWith("http://") || target.startsWith("https://")) {
             const QUrl url(QString::fromLatin1(target));
             s.host = url.host();
@@ -122,7 +155,7 @@ private:
         }
         seen.append(s);
         if (silent.contains(s.path))
-            return;
+            return true;
 
         const QString keyed = QString::fromLatin1(s.method) + u' ' + s.path;
         Answer answer{404, R"({"error":"not found"})", {}};
@@ -138,14 +171,21 @@ private:
             answer = routes.value(keyed);
         else if (routes.contains(s.path))
             answer = routes.value(s.path);
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: application/json\r\nConnection: close\r\n";
+        connection.closing = closeAfterAnswers > 0 && ++connection.answers >= closeAfterAnswers;
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: application/json\r\n";
+        reply += connection.closing && announceClose ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
         if (!answer.location.isEmpty())
             reply += "Location: " + answer.location + "\r\n";
+        reply += extraHeaders.value(s.path);
         reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body;
         socket->write(reply);
-        socket->disconnectFromHost();
+        if (connection.closing)
+            socket->disconnectFromHost();
+        return true;
     }
 
     QTcpServer _server;
     QMap<QTcpSocket*, QByteArray> _buffers;
+    QMap<QTcpSocket*, Connection> _connections;
+    int _accepted = 0;
 };
