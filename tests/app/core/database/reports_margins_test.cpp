@@ -498,4 +498,10 @@ TEST_F(MarginStats, FiguresOfVariedLinesMatchTheirHandWorkedValues)
         EXPECT_NEAR(num(category, "count"), k.quantity, kEps) << i;
     }
     EXPECT_NEAR(num(m.value("categoryRevenue").toMap(), "Divers"), 22.8, kEps);
+
+    // The same lists read by SQLite (a member that no double holds sends every list there) give
+    // the same figures, to the bit.
+    c().execute(QStringLiteral("UPDATE sales SET items_json = replace(items_json, '}', ',\"zz\":1e999}')"));
+    ASSERT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE items_json LIKE '%zz%'")).toInt(), 5);
+    EXPECT_EQ(t.db->reports().getProfitMarginStats(), m);
 }
