@@ -318,6 +318,12 @@ TEST_F(MarginStats, AnUnreadableTicketCountsWithWhatCanBeReadOfItsLines)
     EXPECT_NEAR(num(m, "totalItemsSoldExact"), 2, kEps);
     EXPECT_NEAR(num(m.value("categoryRevenue").toMap(), QStringLiteral("Général")), 10, kEps);
 
+    // A text among the lines is one more unreadable line; the report does not fail over it.
+    c().execute(QStringLiteral("UPDATE sales SET items_json = '[{\"product_id\":903,\"quantity\":1,\"unit_price_ttc\":5},\"note\"]'"));
+    m = t.db->reports().getProfitMarginStats();
+    EXPECT_NEAR(num(m, "totalItemsSoldExact"), 2, kEps);
+    EXPECT_NEAR(num(m.value("categoryRevenue").toMap(), QStringLiteral("Boissons")), 5, kEps);
+
     for (const char* list : { "{\"a\":1}", "not json", "7" }) {
         c().execute(QStringLiteral("UPDATE sales SET items_json = ?"), { QString::fromLatin1(list) });
         m = t.db->reports().getProfitMarginStats();
