@@ -3,7 +3,8 @@
 // bare aggregate over the same lines in the same run, with 100,000 articles in the catalogue.
 // The bare aggregate parses each ticket's line list once (json_each over the same column) and
 // each line once (one json_extract of the fields the statistics read), and sums quantity x
-// unit price and the discounts from what that gives. Medians of five repetitions; the peak
+// unit price and the discounts from what that gives. The statistics read each list in place
+// themselves, once, so they can come in under that floor. Medians of five repetitions; the peak
 // resident memory that each report adds is printed next to its time.
 
 #include <benchmark/benchmark.h>
@@ -182,24 +183,27 @@ void BM_ShiftBareAggregate(benchmark::State& state)
     benchmark::DoNotOptimize(totals);
 }
 
-// The statistics' own statement stepped to the end with nothing read: what SQLite alone costs.
+// The statistics' own statement stepped to the end with each line list's bytes touched and
+// nothing parsed: what SQLite alone costs (the statistics read the lists themselves).
 void BM_StatisticsStatementOnly(benchmark::State& state)
 {
     ReportFile& f = file();
     const QVariantList bounds { IsoDateTime::toText(kStart), IsoDateTime::toText(f.end()) };
     for (auto _ : state) {
-        Statement st = f.db->writer()->prepare(QStringLiteral(
+        const ConnectionLease lease = f.db->reader();
+        Transaction snapshot(*lease, Transaction::Mode::Deferred);
+        Statement st = lease->prepare(QStringLiteral(
             "SELECT s.rowid, s.local_ref, s.created_at, s.customer_id, s.customer_name, s.total_ht, s.total_vat, s.total_ttc, "
-            "s.discount_total, s.payment_method, j.id, typeof(j.key) = 'integer', j.type = 'object', "
-            "json_extract(j.value, '$.product_id', '$.product_ref', '$.product_label', '$.quantity', '$.unit_price_ttc', "
-            "'$.discount_type', '$.discount_percent', '$.discount_amount', '$.vat_rate', '$.vat_rate_override', '$.is_comp') "
-            "FROM sales s LEFT JOIN json_each(COALESCE(s.items_json, '[]')) j WHERE s.created_at >= ? AND s.created_at <= ? "
-            "ORDER BY s.created_at DESC"));
+            "s.discount_total, s.payment_method, s.cash_amount, s.card_amount, s.meal_voucher_amount, s.check_amount, "
+            "s.transfer_amount, s.mobile_pay_amount, s.voucher_amount, s.credit_amount, s.cashier_name, s.order_type, s.table_id, "
+            "s.waiter_name, s.guest_count, s.tip_amount, s.service_charge_amount, s.is_comp, s.items_json FROM sales s "
+            "WHERE COALESCE(s.cancelled_at, '') = '' AND s.created_at >= ? AND s.created_at <= ? ORDER BY s.created_at DESC"));
         st.bindAll(bounds);
-        qint64 rows = 0;
+        qint64 bytes = 0;
         while (st.step())
-            ++rows;
-        benchmark::DoNotOptimize(rows);
+            bytes += st.utf8(26).size();
+        snapshot.commit();
+        benchmark::DoNotOptimize(bytes);
     }
 }
 

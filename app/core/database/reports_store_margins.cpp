@@ -325,7 +325,8 @@ ProfitMarginPass::Line readLine(const Fields& f, ResolutionCache& cache)
     n.vatOverride = optionalNumber(f[kVatOverride]);
     const JsonText::Scalar& comp = f[kIsComp];
     n.isComp = comp.kind == Kind::boolean ? comp.boolean : (comp.kind == Kind::number && comp.number == 1.0);
-    n.amountDiscount = jsonText(f[kDiscountType]) == QLatin1String("amount");
+    const JsonText::Scalar& type = f[kDiscountType];
+    n.amountDiscount = type.kind == Kind::string && (type.escaped ? type.text() == QLatin1String("amount") : type.raw == "amount");
     const qint64 id = rawId ? static_cast<qint64>(*rawId) : 0;
     ResolutionCache::Entry& entry = cache.resolve(id, f[kProductRef], f[kProductLabel]);
     ProfitMarginPass::Line line = finishLine(entry.resolved, n);
@@ -358,6 +359,69 @@ std::optional<QString> optionalColumn(const Statement& st, int column)
     if (st.isNull(column))
         return std::nullopt;
     return st.text(column);
+}
+
+// The names of the line fields, in the order of LineField.
+constexpr std::array<std::string_view, kFieldCount> kLineKeys { "product_id", "product_ref", "product_label", "quantity",
+    "unit_price_ttc", "discount_type", "discount_percent", "discount_amount", "vat_rate", "vat_rate_override", "is_comp" };
+
+// One element of a ticket's line list: `fields` in the order of LineField, null when the
+// element is no object. A line that is not an object, or whose values are not what a line
+// holds, is kept the way the ticket reader keeps it.
+void addStoredLine(ProfitMarginPass& pass, ResolutionCache& cache, const QString& localRef, const JsonText::Scalar* fields)
+{
+    Fields f;
+    if (fields) {
+        std::copy(fields, fields + kFieldCount, f.begin());
+        try {
+            pass.addLine(readLine(f, cache));
+            return;
+        } catch (const UnreadableLine&) {
+            // a number that is not one: kept as below
+        }
+    }
+    kWarning("PosDatabase") << "ticket" << localRef << "has an unreadable line; counted as a placeholder";
+    ResolvedProduct resolved;
+    LineNumbers numbers;
+    unreadableLine(fields ? f : Fields {}, resolved, numbers);
+    pass.addLine(finishLine(resolved, numbers));
+}
+
+// The lines of the ticket at `rowId` as SQLite reads its list: elements of a JSON list, each
+// line's fields by one multi-path extract. A list that is not JSON, or not a list, counts no
+// line.
+void addLinesReadBySqlite(SqliteConnection& txn, qint64 rowId, ProfitMarginPass& pass, ResolutionCache& cache, const QString& localRef)
+{
+    struct Element {
+        bool object = false;
+        QByteArray fields;
+    };
+    std::vector<Element> elements;
+    try {
+        Statement st = txn.prepare(QStringLiteral("SELECT typeof(j.key) = 'integer', j.type = 'object', ") + QLatin1String(kLineSql)
+            + QStringLiteral(" FROM sales s, json_each(COALESCE(s.items_json, '[]')) j WHERE s.rowid = ?"));
+        st.bind(0, rowId);
+        while (st.step()) {
+            // The elements of a list have integer keys.
+            if (st.integer(0) == 0) {
+                kWarning("PosDatabase") << "ticket" << localRef << "has no readable line list; counted without its lines";
+                return;
+            }
+            const bool object = st.integer(1) != 0;
+            elements.push_back({ object, object ? st.utf8(2).toByteArray() : QByteArray() });
+        }
+    } catch (const SqliteError&) {
+        kWarning("PosDatabase") << "ticket" << localRef << "has a line list that is not JSON; counted without its lines";
+        return;
+    }
+    for (const Element& element : elements) {
+        Fields fields;
+        if (element.object && readFields(std::string_view(element.fields.constData(), size_t(element.fields.size())), fields)) {
+            addStoredLine(pass, cache, localRef, fields.data());
+            continue;
+        }
+        addStoredLine(pass, cache, localRef, nullptr);
+    }
 }
 
 } // namespace
@@ -412,108 +476,69 @@ QVariantMap ReportsStore::_profitMarginStatsInTxn(SqliteConnection& txn, const s
         conditions << QStringLiteral("s.created_at <= ?");
         args << IsoDateTime::toText(*endDate);
     }
-    // One row per line (a ticket without lines gives one row of null line columns), tickets
-    // newest first through idx_sales_created_at; the ticket columns are read once per ticket.
-    // The line list is parsed once by json_each and each line once by the multi-path extract.
-    const auto statementFor = [&](bool guarded) {
-        const QString lines = guarded ? QStringLiteral("CASE WHEN json_valid(s.items_json) THEN s.items_json ELSE '[]' END")
-                                      : QStringLiteral("COALESCE(s.items_json, '[]')");
-        QString sql = QStringLiteral("SELECT s.rowid, s.local_ref, s.created_at, s.customer_id, s.customer_name, s.total_ht, "
-                                     "s.total_vat, s.total_ttc, s.discount_total, s.payment_method, s.cash_amount, s.card_amount, "
-                                     "s.meal_voucher_amount, s.check_amount, s.transfer_amount, s.mobile_pay_amount, "
-                                     "s.voucher_amount, s.credit_amount, s.cashier_name, s.order_type, s.table_id, s.waiter_name, "
-                                     "s.guest_count, s.tip_amount, s.service_charge_amount, s.is_comp, j.id, typeof(j.key) = 'integer', j.type = 'object', ")
-            + QLatin1String(kLineSql) + QStringLiteral(" FROM sales s LEFT JOIN json_each(") + lines + QStringLiteral(") j");
-        if (!conditions.isEmpty())
-            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-        sql += QStringLiteral(" ORDER BY s.created_at DESC");
-        return sql;
-    };
+    // One row per ticket, newest first through idx_sales_created_at. Each line list is read in
+    // place here, once, picking the fields the statistics read from each line; a list this reader
+    // does not take as it stands (not JSON, not a list, or values it refuses) is read by SQLite
+    // the way it always was, alone.
+    QString sql = QStringLiteral("SELECT s.rowid, s.local_ref, s.created_at, s.customer_id, s.customer_name, s.total_ht, "
+                                 "s.total_vat, s.total_ttc, s.discount_total, s.payment_method, s.cash_amount, s.card_amount, "
+                                 "s.meal_voucher_amount, s.check_amount, s.transfer_amount, s.mobile_pay_amount, "
+                                 "s.voucher_amount, s.credit_amount, s.cashier_name, s.order_type, s.table_id, s.waiter_name, "
+                                 "s.guest_count, s.tip_amount, s.service_charge_amount, s.is_comp, s.items_json FROM sales s");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY s.created_at DESC");
 
-    const auto run = [&](bool guarded) {
-        ProfitMarginPass pass;
-        ResolutionCache cache(catalog);
-        Statement st = txn.prepare(statementFor(guarded));
-        st.bindAll(args);
-        qint64 currentRow = 0;
-        bool first = true;
-        bool skipLines = false;
-        QString localRef;
-        while (st.step()) {
-            const qint64 rowId = st.integer(0);
-            if (first || rowId != currentRow) {
-                first = false;
-                skipLines = false;
-                currentRow = rowId;
-                ProfitMarginPass::Ticket t;
-                t.localRef = st.text(1);
-                localRef = t.localRef;
-                t.createdAt = st.text(2);
-                t.customerId = st.integer(3);
-                t.customerName = st.text(4);
-                t.totalHt = st.real(5);
-                t.totalVat = st.real(6);
-                t.totalTtc = st.real(7);
-                t.discountTotal = st.real(8);
-                t.paymentMethod = st.text(9);
-                t.cashAmount = st.real(10);
-                t.cardAmount = st.real(11);
-                t.mealVoucherAmount = st.real(12);
-                t.checkAmount = st.real(13);
-                t.transferAmount = st.real(14);
-                t.mobilePayAmount = st.real(15);
-                t.voucherAmount = st.real(16);
-                t.creditAmount = st.real(17);
-                t.cashierName = st.text(18);
-                t.orderType = optionalColumn(st, 19);
-                t.tableId = optionalColumn(st, 20);
-                t.waiterName = optionalColumn(st, 21);
-                t.guestCount = st.integer(22);
-                t.tipAmount = st.real(23);
-                t.serviceChargeAmount = st.real(24);
-                t.isComp = st.integer(25) != 0;
-                pass.addTicket(t);
-            }
-            if (st.isNull(26) || skipLines)
-                continue; // no line
-            // The elements of a list have integer keys; a line list that is not a list counts no line.
-            if (st.integer(27) == 0) {
-                kWarning("PosDatabase") << "ticket" << localRef << "has no readable line list; counted without its lines";
-                skipLines = true;
+    ProfitMarginPass pass;
+    ResolutionCache cache(catalog);
+    Statement st = txn.prepare(sql);
+    st.bindAll(args);
+    std::vector<JsonText::Scalar> values;
+    std::vector<bool> objects;
+    QString localRef;
+    while (st.step()) {
+        ProfitMarginPass::Ticket t;
+        t.localRef = st.text(1);
+        localRef = t.localRef;
+        t.createdAt = st.text(2);
+        t.customerId = st.integer(3);
+        t.customerName = st.text(4);
+        t.totalHt = st.real(5);
+        t.totalVat = st.real(6);
+        t.totalTtc = st.real(7);
+        t.discountTotal = st.real(8);
+        t.paymentMethod = st.text(9);
+        t.cashAmount = st.real(10);
+        t.cardAmount = st.real(11);
+        t.mealVoucherAmount = st.real(12);
+        t.checkAmount = st.real(13);
+        t.transferAmount = st.real(14);
+        t.mobilePayAmount = st.real(15);
+        t.voucherAmount = st.real(16);
+        t.creditAmount = st.real(17);
+        t.cashierName = st.text(18);
+        t.orderType = optionalColumn(st, 19);
+        t.tableId = optionalColumn(st, 20);
+        t.waiterName = optionalColumn(st, 21);
+        t.guestCount = st.integer(22);
+        t.tipAmount = st.real(23);
+        t.serviceChargeAmount = st.real(24);
+        t.isComp = st.integer(25) != 0;
+        pass.addTicket(t);
+
+        const Statement::Type listType = st.type(26);
+        if (listType == Statement::Type::Null)
+            continue; // no line
+        if (listType == Statement::Type::Text) {
+            const QByteArrayView list = st.utf8(26);
+            if (JsonText::readArrayMembers(std::string_view(list.data(), size_t(list.size())), kLineKeys.data(), kLineKeys.size(),
+                    values, objects)) {
+                for (size_t i = 0; i < objects.size(); ++i)
+                    addStoredLine(pass, cache, localRef, objects[i] ? values.data() + i * kFieldCount : nullptr);
                 continue;
             }
-            // A line that is not an object, or whose values are not what a line holds, is kept
-            // the way the ticket reader keeps it.
-            const QByteArrayView raw = st.integer(28) != 0 ? st.utf8(29) : QByteArrayView();
-            Fields fields;
-            const bool readable = st.integer(28) != 0 && readFields(std::string_view(raw.data(), size_t(raw.size())), fields);
-            std::optional<ProfitMarginPass::Line> line;
-            if (readable) {
-                try {
-                    line = readLine(fields, cache);
-                } catch (const UnreadableLine&) {
-                    line.reset(); // a number that is not one: kept as below
-                }
-            }
-            if (line) {
-                pass.addLine(*line);
-                continue;
-            }
-            kWarning("PosDatabase") << "ticket" << localRef << "has an unreadable line; counted as a placeholder";
-            ResolvedProduct resolved;
-            LineNumbers numbers;
-            unreadableLine(readable ? fields : Fields {}, resolved, numbers);
-            pass.addLine(finishLine(resolved, numbers));
         }
-        return pass.result();
-    };
-
-    // The fast statement fails on a line list that is not JSON at all; the whole pass is then
-    // made again, inside the same snapshot, with such lists read as empty.
-    try {
-        return run(false);
-    } catch (const SqliteError&) {
-        kWarning("PosDatabase") << "a ticket's line list is not JSON; statistics read again without such lists";
-        return run(true);
+        addLinesReadBySqlite(txn, st.integer(0), pass, cache, localRef);
     }
+    return pass.result();
 }

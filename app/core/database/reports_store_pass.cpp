@@ -8,7 +8,12 @@ namespace {
 
 bool isRefundTicket(const QString& localRef, double totalTtc)
 {
-    return totalTtc < 0 || localRef.toUpper().startsWith(QLatin1String("AV-"));
+    if (totalTtc < 0)
+        return true;
+    // Most references are ASCII: their three first characters tell without an upper-cased copy.
+    if (localRef.size() >= 3 && localRef.at(0).unicode() < 0x80 && localRef.at(1).unicode() < 0x80 && localRef.at(2).unicode() < 0x80)
+        return (localRef.at(0).unicode() | 0x20) == 'a' && (localRef.at(1).unicode() | 0x20) == 'v' && localRef.at(2).unicode() == '-';
+    return localRef.toUpper().startsWith(QLatin1String("AV-"));
 }
 
 // Halves away from zero, as the item counts are shown.

@@ -200,6 +200,54 @@ public:
         return index == count && _data == _end;
     }
 
+    // A whole document that is an array; see JsonText::readArrayMembers.
+    bool readArrayMembers(const std::string_view* keys, size_t keyCount, std::vector<JsonText::Scalar>& values,
+                          std::vector<bool>& objects)
+    {
+        values.clear();
+        objects.clear();
+        if (keyCount > 64)
+            return false;
+        skipSpace();
+        if (_data >= _end || *_data != '[')
+            return false;
+        ++_data;
+        skipSpace();
+        if (_data < _end && *_data == ']') {
+            ++_data;
+        } else {
+            while (true) {
+                skipSpace();
+                if (_data >= _end)
+                    return false;
+                const size_t first = values.size();
+                values.resize(first + keyCount);
+                const bool object = *_data == '{';
+                objects.push_back(object);
+                if (object) {
+                    if (!readMembers(keys, keyCount, values.data() + first, 1))
+                        return false;
+                } else {
+                    JsonText::Scalar ignored;
+                    if (!readScalar(ignored))
+                        return false;
+                }
+                skipSpace();
+                if (_data < _end && *_data == ',') {
+                    ++_data;
+                    continue;
+                }
+                if (_data < _end && *_data == ']') {
+                    ++_data;
+                    break;
+                }
+                return false;
+            }
+        }
+        skipSpace();
+        return _data == _end;
+    }
+
     // The text of a string already checked by scanString.
     static QString decodeString(std::string_view body, bool escaped)
     {
@@ -260,7 +308,8 @@ private:
         return true;
     }
 
-    bool readScalar(JsonText::Scalar& out)
+    // A value at `depth` (an element of the document's array is at 1).
+    bool readScalar(JsonText::Scalar& out, int depth = 1)
     {
         using Kind = JsonText::Scalar::Kind;
         out = JsonText::Scalar();
@@ -284,7 +333,7 @@ private:
         case '[': {
             QVariant ignored;
             out.kind = Kind::composite;
-            if (!parseValue(ignored, 1))
+            if (!parseValue(ignored, depth))
                 return false;
             out.raw = std::string_view(start, size_t(_data - start));
             return true;
@@ -305,6 +354,55 @@ private:
             return false;
         out.raw = std::string_view(start, size_t(_data - start));
         return true;
+    }
+
+    // The members of the object at _data, the first one of each name in `keys` read into out.
+    bool readMembers(const std::string_view* keys, size_t keyCount, JsonText::Scalar* out, int depth)
+    {
+        if (depth > kMaxDepth)
+            return false;
+        ++_data;
+        skipSpace();
+        if (_data < _end && *_data == '}') {
+            ++_data;
+            return true;
+        }
+        quint64 found = 0;
+        while (true) {
+            skipSpace();
+            std::string_view name;
+            bool escaped = false;
+            if (_data >= _end || *_data != '"' || !scanString(name, escaped))
+                return false;
+            skipSpace();
+            if (_data >= _end || *_data != ':')
+                return false;
+            ++_data;
+            skipSpace();
+            size_t slot = keyCount;
+            for (size_t k = 0; k < keyCount; ++k) {
+                if (keys[k].size() == name.size() && !name.empty() && keys[k][0] == name[0] && (found & (quint64(1) << k)) == 0
+                    && keys[k] == name) {
+                    slot = k;
+                    break;
+                }
+            }
+            JsonText::Scalar ignored;
+            if (!readScalar(slot < keyCount ? out[slot] : ignored, depth + 1))
+                return false;
+            if (slot < keyCount)
+                found |= quint64(1) << slot;
+            skipSpace();
+            if (_data < _end && *_data == ',') {
+                ++_data;
+                continue;
+            }
+            if (_data < _end && *_data == '}') {
+                ++_data;
+                return true;
+            }
+            return false;
+        }
     }
 
     bool parseValue(QVariant& out, int depth)
@@ -595,6 +693,13 @@ bool readArray(std::string_view text, Scalar* out, size_t count)
 {
     Parser parser(text.data(), text.data() + text.size());
     return parser.readArray(out, count);
+}
+
+bool readArrayMembers(std::string_view text, const std::string_view* keys, size_t keyCount, std::vector<Scalar>& values,
+                      std::vector<bool>& objects)
+{
+    Parser parser(text.data(), text.data() + text.size());
+    return parser.readArrayMembers(keys, keyCount, values, objects);
 }
 
 QString Scalar::text() const

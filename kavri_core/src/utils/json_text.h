@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 // The one JSON writer for text that is stored, compared or hashed. Objects given as
 // QVariantMap or QVariantHash are written with sorted keys (canonical form); an object whose
@@ -47,6 +48,15 @@ struct Scalar {
 // checks as parse, objects and arrays checked and kept as composite. False when the text is
 // not such an array; out is then partly written.
 bool readArray(std::string_view text, Scalar* out, size_t count);
+
+// Reads text that is one JSON array in place, for readers of many stored lists that want a few
+// members of each element: element i is an object when objects[i], and values[i * keyCount + k]
+// is the value of its first member named keys[k] (names compared as written, escapes not
+// undone), null when it has none or is no object. The same checks as parse over the whole
+// text; false when it is not such an array, values and objects then partly written. At most
+// 64 keys. The vectors are cleared first and keep their storage, for the next text.
+bool readArrayMembers(std::string_view text, const std::string_view* keys, size_t keyCount, std::vector<Scalar>& values,
+                      std::vector<bool>& objects);
 
 } // namespace JsonText
 

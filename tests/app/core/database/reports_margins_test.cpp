@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reports_test_support.h"
 #include "utils/iso_date_time.h"
 #include "core/database/reports_store.h"
@@ -316,6 +318,12 @@ TEST_F(MarginStats, AnUnreadableTicketCountsWithWhatCanBeReadOfItsLines)
     EXPECT_NEAR(num(m, "totalItemsSoldExact"), 2, kEps);
     EXPECT_NEAR(num(m.value("categoryRevenue").toMap(), QStringLiteral("Général")), 10, kEps);
 
+    // A text among the lines is one more unreadable line; the report does not fail over it.
+    c().execute(QStringLiteral("UPDATE sales SET items_json = '[{\"product_id\":903,\"quantity\":1,\"unit_price_ttc\":5},\"note\"]'"));
+    m = t.db->reports().getProfitMarginStats();
+    EXPECT_NEAR(num(m, "totalItemsSoldExact"), 2, kEps);
+    EXPECT_NEAR(num(m.value("categoryRevenue").toMap(), QStringLiteral("Boissons")), 5, kEps);
+
     for (const char* list : { "{\"a\":1}", "not json", "7" }) {
         c().execute(QStringLiteral("UPDATE sales SET items_json = ?"), { QString::fromLatin1(list) });
         m = t.db->reports().getProfitMarginStats();
@@ -394,4 +402,112 @@ TEST_F(MarginStats, LinesWithEscapedTextsAndNestedValuesReadLikeAnyOther)
     EXPECT_NEAR(num(categories, QStringLiteral("Général")), 3, kEps);
     EXPECT_NEAR(num(categories, QStringLiteral("Boissons")), 4, kEps);
     EXPECT_NEAR(num(rowWhere(m.value("product_stats"), "product_id", 901), "quantity"), 2, kEps);
+}
+
+// Lines of every kind, written as stored lists and worked out by hand (one day, newest first):
+//  TK-1 10:00  3 x A -10 %, 2 x D less 1.50 each, a free line without article at 20 %, 4 x C
+//  TK-2 11:00  1.5 x B, 1 x A at an overridden 10 %, 2 x C comped
+//  AV-TK-1 12:00  the refund of 2 x A -10 %
+//  TK-4 13:00  D through its reference (the line's id names no article)
+//  TK-5 14:00  1 x C, in a list holding a figure no double holds (read by SQLite instead)
+TEST_F(MarginStats, FiguresOfVariedLinesMatchTheirHandWorkedValues)
+{
+    insertRatedProduct(c(), 904, QStringLiteral("XD"), 11, 10, 4, QStringLiteral("Plats"));
+    const auto sale = [&](const char* ref, int hour, double ttc, double ht, double vat, const char* lines) {
+        c().execute(QStringLiteral("INSERT INTO sales (id, local_ref, created_at, customer_id, customer_name, items_json, total_ht, "
+                                   "total_vat, total_ttc, discount_total, payment_method, amount_paid, change_given, cash_amount, "
+                                   "card_amount, sync_status, cashier_name) VALUES (?, ?, ?, 0, '', ?, ?, ?, ?, 0, 'cash', ?, 0, ?, 0, "
+                                   "'pending', 'Sara')"),
+            { QString::fromLatin1(ref), QString::fromLatin1(ref), IsoDateTime::toText(at(7, hour)), QString::fromUtf8(lines), ht, vat, ttc,
+                std::max(ttc, 0.0), std::max(ttc, 0.0) });
+    };
+    sale("TK-1", 10, 78.90, 70.52, 8.38,
+        R"([{"product_id":901,"product_ref":"XA","quantity":3,"unit_price_ttc":12.0,"discount_percent":10,"discount_type":"percent","vat_rate":20.0},)"
+        R"({"product_id":904,"product_ref":"XD","quantity":2,"unit_price_ttc":11.0,"discount_type":"amount","discount_amount":1.5,"vat_rate":10.0},)"
+        R"({"product_label":"Divers libre","quantity":1,"unit_price_ttc":7.5,"vat_rate":20.0},)"
+        R"({"product_id":903,"product_ref":"XC","quantity":4,"unit_price_ttc":5.0,"vat_rate":0.0,"serial_numbers":["a","b"]}])");
+    sale("TK-2", 11, 27.83, 25.91, 1.92,
+        R"([{"product_id":902,"product_ref":"XB","quantity":1.5,"unit_price_ttc":10.55,"vat_rate":5.5},)"
+        R"({"product_id":901,"product_ref":"XA","quantity":1,"unit_price_ttc":12.0,"vat_rate":20.0,"vat_rate_override":10.0},)"
+        R"({"product_id":903,"product_ref":"XC","quantity":2,"unit_price_ttc":5.0,"vat_rate":0.0,"is_comp":1}])");
+    sale("AV-TK-1", 12, -21.60, -18.00, -3.60,
+        R"([{"product_id":901,"product_ref":"XA","quantity":2,"unit_price_ttc":12.0,"discount_percent":10,"vat_rate":20.0}])");
+    sale("TK-4", 13, 11, 10, 1, R"([{"product_id":4242,"product_ref":"XD","quantity":1,"unit_price_ttc":11.0,"vat_rate":10.0}])");
+    sale("TK-5", 14, 5, 5, 0, R"([{"product_id":903,"product_ref":"XC","quantity":1,"unit_price_ttc":5.0,"vat_rate":0.0,"note":1e999}])");
+
+    const QVariantMap m = t.db->reports().getProfitMarginStats();
+    EXPECT_EQ(m.value("salesCount").toLongLong(), 4);
+    EXPECT_EQ(m.value("refundsCount").toLongLong(), 1);
+    EXPECT_NEAR(num(m, "totalRevenueTtc"), 122.73, kEps);
+    EXPECT_NEAR(num(m, "totalRevenueHt"), 111.43, kEps);
+    EXPECT_NEAR(num(m, "totalRefundsTtc"), 21.60, kEps);
+    EXPECT_NEAR(num(m, "totalCostHt"), 39, kEps); // 18 + 8 + 3 + 6 + 4
+    EXPECT_NEAR(num(m, "netCostHt"), 27, kEps);
+    EXPECT_NEAR(num(m, "grossMarginDh"), 72.43, kEps);
+    EXPECT_NEAR(num(m, "totalItemsSoldExact"), 16.5, kEps);
+    EXPECT_NEAR(num(m, "totalItemsReturnedExact"), 2, kEps);
+    EXPECT_EQ(m.value("compsCount").toLongLong(), 1);
+    EXPECT_NEAR(num(m, "compsTotalTtc"), 10, kEps);
+
+    struct VatRow {
+        double rate, items, ht, vat, ttc, refund, netHt, netVat;
+    };
+    // 19.00 + 12.00 + 11.00 at 10 %: 42 / 1.1 before tax.
+    const VatRow vatRows[] = {
+        { 20, 4, 33.25, 6.65, 39.90, 21.60, 15.25, 3.05 },
+        { 10, 4, 42 / 1.1, 42 - 42 / 1.1, 42, 0, 42 / 1.1, 42 - 42 / 1.1 },
+        { 5.5, 1.5, 15, 0.825, 15.825, 0, 15, 0.825 },
+        { 0, 7, 25, 0, 25, 0, 25, 0 },
+    };
+    const QVariantList vat = m.value("vat_breakdown").toList();
+    ASSERT_EQ(vat.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const VatRow& k = vatRows[i];
+        const QVariantMap row = vat[i].toMap();
+        EXPECT_EQ(num(row, "rate"), k.rate) << i;
+        EXPECT_NEAR(num(row, "items_count"), k.items, kEps) << i;
+        EXPECT_NEAR(num(row, "base_ht"), k.ht, kEps) << i;
+        EXPECT_NEAR(num(row, "vat_amount"), k.vat, kEps) << i;
+        EXPECT_NEAR(num(row, "total_ttc"), k.ttc, kEps) << i;
+        EXPECT_NEAR(num(row, "refund_ttc"), k.refund, kEps) << i;
+        EXPECT_NEAR(num(row, "net_ht"), k.netHt, kEps) << i;
+        EXPECT_NEAR(num(row, "net_vat"), k.netVat, kEps) << i;
+    }
+
+    struct ProductRow {
+        qint64 id;
+        const char *label, *category;
+        double quantity, ttc, ht, cogs, profit;
+    };
+    const ProductRow products[] = {
+        { 904, "Article XD", "Plats", 3, 30, 30 / 1.1, 12, 30 / 1.1 - 12 },
+        { 903, "Article XC", "Boissons", 7, 25, 25, 0, 25 },
+        { 901, "Article XA", "Divers", 2, 22.8, 27 + 12 / 1.1 - 18, 12, 27 + 12 / 1.1 - 18 - 12 },
+        { 902, "Article XB", "Autres", 1.5, 15.825, 15, 3, 12 },
+        { 0, "Divers libre", "Général", 1, 7.5, 6.25, 0, 6.25 },
+    };
+    const QVariantList productStats = m.value("product_stats").toList();
+    ASSERT_EQ(productStats.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const ProductRow& k = products[i];
+        const QVariantMap row = productStats[i].toMap(); // by sales, largest first
+        EXPECT_EQ(row.value("product_id").toLongLong(), k.id) << i;
+        EXPECT_EQ(row.value("label").toString(), QString::fromUtf8(k.label)) << i;
+        EXPECT_EQ(row.value("category").toString(), QString::fromUtf8(k.category)) << i;
+        EXPECT_NEAR(num(row, "quantity"), k.quantity, kEps) << i;
+        EXPECT_NEAR(num(row, "total_ttc"), k.ttc, kEps) << i;
+        EXPECT_NEAR(num(row, "total_ht"), k.ht, kEps) << i;
+        EXPECT_NEAR(num(row, "total_cogs"), k.cogs, kEps) << i;
+        EXPECT_NEAR(num(row, "profit_ht"), k.profit, kEps) << i;
+        const QVariantMap category = m.value("category_stats").toMap().value(QString::fromUtf8(k.category)).toMap();
+        EXPECT_NEAR(num(category, "sales_ttc"), k.ttc, kEps) << i;
+        EXPECT_NEAR(num(category, "count"), k.quantity, kEps) << i;
+    }
+    EXPECT_NEAR(num(m.value("categoryRevenue").toMap(), "Divers"), 22.8, kEps);
+
+    // The same lists read by SQLite (a member that no double holds sends every list there) give
+    // the same figures, to the bit.
+    c().execute(QStringLiteral("UPDATE sales SET items_json = replace(items_json, '}', ',\"zz\":1e999}')"));
+    ASSERT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE items_json LIKE '%zz%'")).toInt(), 5);
+    EXPECT_EQ(t.db->reports().getProfitMarginStats(), m);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "utils/enum_names.h"
 #include "utils/json_text.h"
@@ -86,6 +87,39 @@ TEST(JsonText, ReadsAnArrayInPlaceWithTheChecksOfTheFullReader)
     for (const char* bad : {"[1,2,3,4,5,6]", "[1,2,3,4,5,6,7,8]", "[1,2,3,4,5,6,7] x", R"([1,2,"\q",4,5,6,7])",
              "[1,2,\"a\tb\",4,5,6,7]", "[1,2,3,4,5,6,{]", "[1,2,3,4,5,6,01]", "1"})
         EXPECT_FALSE(JsonText::readArray(bad, v.data(), v.size())) << bad;
+}
+
+// A list of lines read member by member: the first member of each name, names as written,
+// other members (nested ones too) checked and skipped, elements that are no object flagged.
+TEST(JsonText, ReadsTheNamedMembersOfEachElementOfAnArray)
+{
+    using Kind = JsonText::Scalar::Kind;
+    const std::array<std::string_view, 3> keys{"qty", "ref", "is"};
+    std::vector<JsonText::Scalar> values;
+    std::vector<bool> objects;
+    const std::string_view text = R"( [{"ref":"A\"1","x":{"qty":9,"l":[1,{"a":2}]},"qty":2,"qty":3,"q\u0074y":4},7,)"
+                                  R"({},{"is":true,"ref":null,"qty":-0.5e1}] )";
+    ASSERT_TRUE(JsonText::readArrayMembers(text, keys.data(), keys.size(), values, objects));
+    ASSERT_EQ(objects, (std::vector<bool>{true, false, true, true}));
+    ASSERT_EQ(values.size(), 12u);
+    EXPECT_EQ(values[0].number, 2); // the first "qty", not the nested one
+    EXPECT_EQ(values[1].text(), QStringLiteral("A\"1"));
+    EXPECT_EQ(values[2].kind, Kind::null);
+    for (int i = 3; i < 9; ++i)
+        EXPECT_EQ(values[i].kind, Kind::null) << i;
+    EXPECT_EQ(values[9].number, -5);
+    EXPECT_EQ(values[9].raw, "-0.5e1");
+    EXPECT_EQ(values[10].kind, Kind::null);
+    EXPECT_TRUE(values[11].kind == Kind::boolean && values[11].boolean);
+
+    // The vectors are emptied for the next text.
+    ASSERT_TRUE(JsonText::readArrayMembers("[]", keys.data(), keys.size(), values, objects));
+    EXPECT_TRUE(values.empty() && objects.empty());
+
+    // What the full reader refuses anywhere in the text, or a document that is no array.
+    for (const char* bad : {"{\"qty\":1}", "7", "[{\"qty\":1}] x", "[{\"qty\":1},]", "[{\"x\":1e999}]", R"([{"x":"\q"}])",
+             "[{\"x\":\"a\tb\"}]", "[{\"x\":01}]", "[{\"qty\" 1}]", "[{\"x\":[1,}]", "[{qty:1}]", ""})
+        EXPECT_FALSE(JsonText::readArrayMembers(bad, keys.data(), keys.size(), values, objects)) << bad;
 }
 
 TEST(MapValues, ReadsNumbersTextAndFlagsAsLenientlyAsAsked)
