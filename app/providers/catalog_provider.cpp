@@ -111,6 +111,7 @@ void CatalogProvider::dispose()
 void CatalogProvider::setProducts(QList<Product> products)
 {
     _products = std::move(products);
+    ++_productLayout;
     _searchIndexValid = false;
     // Reads started after an append hold the product from the database: forget those entries.
     QList<QPair<quint64, Product>> stillLate;
@@ -130,6 +131,28 @@ void CatalogProvider::replaceProductAt(qsizetype index, const Product& product)
     const Product before = _products.at(index);
     _products[index] = product;
     indexReplace(index, before, product);
+    // Another product at this position: positions taken before no longer name the same one.
+    if (before.id != product.id)
+        ++_productLayout;
+    _changedInPlace.append({++_productRevision, product.id});
+    // Enough for the changes between two repaints of a screen; one that fell further behind
+    // compares what it shows instead.
+    constexpr qsizetype kChangesKept = 512;
+    if (_changedInPlace.size() > 2 * kChangesKept) {
+        _changedInPlaceFloor = _changedInPlace.at(_changedInPlace.size() - kChangesKept - 1).first;
+        _changedInPlace.remove(0, _changedInPlace.size() - kChangesKept);
+    }
+}
+
+std::optional<QList<qint64>> CatalogProvider::productIdsChangedSince(quint64 revision) const
+{
+    if (revision < _changedInPlaceFloor)
+        return std::nullopt;
+    QList<qint64> ids;
+    for (qsizetype i = _changedInPlace.size() - 1; i >= 0 && _changedInPlace.at(i).first > revision; --i)
+        if (!ids.contains(_changedInPlace.at(i).second))
+            ids.append(_changedInPlace.at(i).second);
+    return ids;
 }
 
 void CatalogProvider::appendProductIfNew(const Product& product)

@@ -47,7 +47,20 @@ public:
 
 
     // ----- state ---------------------------------------------------------------------------
+    // A copy: cheap to take, but a copy kept across a change makes the holder's next in-place
+    // change copy the whole catalogue. A screen that shows the catalogue reads productList().
     QList<Product> products() const { return _products; }
+    // The loaded list itself, for a screen that shows it and must not keep a copy. Positions
+    // taken in it hold while productLayout() is the same; products may change in place meanwhile.
+    const QList<Product>& productList() const { return _products; }
+    // Moves at every change that shifts positions in productList() (a load, an insertion, a
+    // removal, a reorder), never for a product changed in place.
+    quint64 productLayout() const { return _productLayout; }
+    // Moves at every product changed in place; productIdsChangedSince() tells which ones.
+    quint64 productRevision() const { return _productRevision; }
+    // The ids changed in place after `revision` (each once), or none when that is too long ago
+    // to be known: the caller then compares what it shows.
+    std::optional<QList<qint64>> productIdsChangedSince(quint64 revision) const;
     QStringList categories() const { return _categories; }
     QList<PosCategory> allCategories() const { return _allCategories; }
     QList<DolibarrWarehouse> warehouses() const { return _warehouses; }
@@ -253,6 +266,12 @@ private:
     CatalogErpLink* _erp = nullptr;
 
     QList<Product> _products;
+    quint64 _productLayout = 0;
+    quint64 _productRevision = 0;
+    // The ids changed in place, with the revision of each change, newest last; a bounded
+    // window (older revisions are unknown below _changedInPlaceFloor).
+    QList<QPair<quint64, qint64>> _changedInPlace;
+    quint64 _changedInPlaceFloor = 0;
     QStringList _categories{QStringLiteral("Tous")};
     QList<PosCategory> _allCategories;
     QList<DolibarrWarehouse> _warehouses;
