@@ -134,12 +134,12 @@ void CatalogProvider::replaceProductAt(qsizetype index, const Product& product)
     // Another product at this position: positions taken before no longer name the same one.
     if (before.id != product.id)
         ++_productLayout;
-    _changedInPlace.append({++_productRevision, product.id});
+    _changedInPlace.append({++_productRevision, product.id, index});
     // Enough for the changes between two repaints of a screen; one that fell further behind
     // compares what it shows instead.
     constexpr qsizetype kChangesKept = 512;
     if (_changedInPlace.size() > 2 * kChangesKept) {
-        _changedInPlaceFloor = _changedInPlace.at(_changedInPlace.size() - kChangesKept - 1).first;
+        _changedInPlaceFloor = _changedInPlace.at(_changedInPlace.size() - kChangesKept - 1).revision;
         _changedInPlace.remove(0, _changedInPlace.size() - kChangesKept);
     }
 }
@@ -149,9 +149,9 @@ std::optional<QList<qint64>> CatalogProvider::productIdsChangedSince(quint64 rev
     if (revision < _changedInPlaceFloor)
         return std::nullopt;
     QList<qint64> ids;
-    for (qsizetype i = _changedInPlace.size() - 1; i >= 0 && _changedInPlace.at(i).first > revision; --i)
-        if (!ids.contains(_changedInPlace.at(i).second))
-            ids.append(_changedInPlace.at(i).second);
+    for (qsizetype i = _changedInPlace.size() - 1; i >= 0 && _changedInPlace.at(i).revision > revision; --i)
+        if (!ids.contains(_changedInPlace.at(i).id))
+            ids.append(_changedInPlace.at(i).id);
     return ids;
 }
 

@@ -268,10 +268,31 @@ private:
     QList<Product> _products;
     quint64 _productLayout = 0;
     quint64 _productRevision = 0;
-    // The ids changed in place, with the revision of each change, newest last; a bounded
-    // window (older revisions are unknown below _changedInPlaceFloor).
-    QList<QPair<quint64, qint64>> _changedInPlace;
+    // The products changed in place, with the revision of each change, newest last; a bounded
+    // window (older revisions are unknown below _changedInPlaceFloor). The position holds
+    // while the layout is the same.
+    struct InPlaceChange {
+        quint64 revision = 0;
+        qint64 id = 0;
+        qsizetype position = 0;
+    };
+    QList<InPlaceChange> _changedInPlace;
     quint64 _changedInPlaceFloor = 0;
+    // The last filtered positions and what they were taken for: a screen that asks again after
+    // a sale gets the same list back (shared, nothing walked) when no product changed in place
+    // moved in or out of the selection.
+    struct FilteredPositions {
+        bool valid = false;
+        quint64 layout = 0;
+        quint64 revision = 0;
+        QString query;
+        QString field;
+        QString category;
+        QString subcategory;
+        QString subsubcategory;
+        QList<qsizetype> positions;
+    };
+    FilteredPositions _filtered;
     QStringList _categories{QStringLiteral("Tous")};
     QList<PosCategory> _allCategories;
     QList<DolibarrWarehouse> _warehouses;

@@ -276,3 +276,29 @@ TEST_F(CatalogRefresh, InPlaceReReadsNameTheirIdsAndMovesChangeTheLayout)
     ASSERT_TRUE(round.has_value());
     EXPECT_EQ(QSet<qint64>(round->cbegin(), round->cend()), (QSet<qint64>{1, 2, 3, 4}));
 }
+
+// A screen redrawn after a sale asks for the same selection again: it gets the very list it
+// had (nothing walked), unless a product changed in place entered or left the selection.
+TEST_F(CatalogRefresh, TheSameSelectionAfterASaleIsTheSameListUnlessAChangeMovedItsMembers)
+{
+    const QList<qsizetype> all = c->filteredProductPositions();
+    ASSERT_EQ(all.size(), 4);
+    ASSERT_TRUE(database->sales().insertSaleAtomic(saleOf(*loadedProduct(*c, 3), 1), false));
+    KAVRI_WAIT_EQ(loadedProduct(*c, 3)->stockReel, 9.0, 5000);
+    EXPECT_EQ(c->filteredProductPositions().constData(), all.constData());
+
+    c->setSearchQuery(QStringLiteral("thé"));
+    const QList<qsizetype> tea = c->filteredProductPositions();
+    ASSERT_EQ(tea.size(), 1);
+    EXPECT_EQ(c->productList().at(tea.first()).id, 2);
+    // A new name that sorts at the same place leaves the product where it stands, but out of
+    // this search.
+    const quint64 layout = c->productLayout();
+    database->writer()->execute(QStringLiteral("UPDATE products SET label = 'Tisane' WHERE id = 2"));
+    c->refreshProducts({2});
+    KAVRI_WAIT_EQ(loadedProduct(*c, 2)->label, QStringLiteral("Tisane"), 5000);
+    ASSERT_EQ(c->productLayout(), layout);
+    EXPECT_TRUE(c->filteredProductPositions().isEmpty());
+    c->setSearchQuery(QStringLiteral("tisane"));
+    EXPECT_EQ(c->filteredProductPositions(), tea);
+}
