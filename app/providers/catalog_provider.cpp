@@ -144,14 +144,28 @@ void CatalogProvider::replaceProductAt(qsizetype index, const Product& product)
     }
 }
 
-std::optional<QList<qint64>> CatalogProvider::productIdsChangedSince(quint64 revision) const
+std::optional<QList<CatalogProvider::ChangedProduct>> CatalogProvider::productsChangedSince(quint64 revision) const
 {
     if (revision < _changedInPlaceFloor)
         return std::nullopt;
+    QList<ChangedProduct> changed;
+    for (qsizetype i = _changedInPlace.size() - 1; i >= 0 && _changedInPlace.at(i).revision > revision; --i) {
+        const InPlaceChange& change = _changedInPlace.at(i);
+        const bool known = std::any_of(changed.cbegin(), changed.cend(), [&](const ChangedProduct& c) { return c.id == change.id; });
+        if (!known)
+            changed.append({change.id, change.position});
+    }
+    return changed;
+}
+
+std::optional<QList<qint64>> CatalogProvider::productIdsChangedSince(quint64 revision) const
+{
+    const std::optional<QList<ChangedProduct>> changed = productsChangedSince(revision);
+    if (!changed)
+        return std::nullopt;
     QList<qint64> ids;
-    for (qsizetype i = _changedInPlace.size() - 1; i >= 0 && _changedInPlace.at(i).revision > revision; --i)
-        if (!ids.contains(_changedInPlace.at(i).id))
-            ids.append(_changedInPlace.at(i).id);
+    for (const ChangedProduct& product : *changed)
+        ids.append(product.id);
     return ids;
 }
 

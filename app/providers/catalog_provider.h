@@ -61,6 +61,12 @@ public:
     // The ids changed in place after `revision` (each once), or none when that is too long ago
     // to be known: the caller then compares what it shows.
     std::optional<QList<qint64>> productIdsChangedSince(quint64 revision) const;
+    // The same with the position of each in productList() (valid in the current layout).
+    struct ChangedProduct {
+        qint64 id = 0;
+        qsizetype position = 0;
+    };
+    std::optional<QList<ChangedProduct>> productsChangedSince(quint64 revision) const;
     QStringList categories() const { return _categories; }
     QList<PosCategory> allCategories() const { return _allCategories; }
     QList<DolibarrWarehouse> warehouses() const { return _warehouses; }

@@ -209,9 +209,21 @@ void ProductGridModel::setCatalogPositions(const CatalogProvider& catalog, QList
     // The same positions in the same layout: only products changed in place since the last
     // update, and the holder says which; the model compares no other card.
     if (_fromCatalogue && _catalog == &catalog && _layout == catalog.productLayout() && positions == _positions) {
-        const std::optional<QList<qint64>> ids = catalog.productIdsChangedSince(_revision);
-        if (ids && takeChangesInPlace(*ids))
-            return;
+        if (const std::optional<QList<CatalogProvider::ChangedProduct>> changed = catalog.productsChangedSince(_revision)) {
+            QList<int> shownAt;
+            for (const CatalogProvider::ChangedProduct& product : *changed) {
+                if (_positionsRise) {
+                    const auto it = std::lower_bound(_positions.cbegin(), _positions.cend(), product.position);
+                    if (it != _positions.cend() && *it == product.position)
+                        shownAt.append(int(it - _positions.cbegin()));
+                } else {
+                    ensureIdIndex();
+                    shownAt += _positionsById.value(product.id);
+                }
+            }
+            if (takeChangesInPlace(shownAt))
+                return;
+        }
     }
     take(&catalog, {}, std::move(positions));
 }
@@ -240,6 +252,7 @@ void ProductGridModel::take(const CatalogProvider* catalog, QList<Product> owned
         _revision = catalog ? catalog->productRevision() : 0;
         _owned = std::move(owned); // `products` is not read past here
         _positions = std::move(positions);
+        _positionsRise = std::is_sorted(_positions.cbegin(), _positions.cend());
     };
     // The figures compared are the model's own: they hold across a reload of the catalogue.
     if (ids == _ids && anyPicture == _anyPicture) {
@@ -268,13 +281,9 @@ void ProductGridModel::take(const CatalogProvider* catalog, QList<Product> owned
     endResetModel();
 }
 
-bool ProductGridModel::takeChangesInPlace(const QList<qint64>& ids)
+bool ProductGridModel::takeChangesInPlace(const QList<int>& positions)
 {
     const QList<Product>& products = _catalog->productList();
-    ensureIdIndex();
-    QList<int> positions;
-    for (qint64 id : ids)
-        positions += _positionsById.value(id);
     for (int position : std::as_const(positions)) {
         const Product* product = productAtPosition(position);
         if (!product)

@@ -141,8 +141,8 @@ private:
     const Product* servedProductAt(int position) const;
     // Takes a new list (the catalogue's, or `owned` when `catalog` is none) and positions.
     void take(const CatalogProvider* catalog, QList<Product> owned, QList<qsizetype> positions);
-    // The catalogue changed only in place: compares the shown cards of these ids.
-    bool takeChangesInPlace(const QList<qint64>& ids);
+    // The catalogue changed only in place: compares the shown cards at these positions.
+    bool takeChangesInPlace(const QList<int>& positions);
     // Compares the figures of the shown cards at `positions` (all shown when none) with the
     // list, repaints those that differ and returns how many did.
     int repaintDiffering(const std::optional<QList<int>>& positions);
@@ -157,6 +157,9 @@ private:
     QList<Product> _owned;
     QList<qsizetype> _positions;
     QList<qint64> _ids;
+    // Whether _positions rise (a filtered selection in catalogue order): a catalogue position
+    // is then found among them by a binary search.
+    bool _positionsRise = true;
     QList<CardFigures> _figures;
     // A paint or a lookup found the cells out of date: the next update repaints every card.
     mutable bool _servedStale = false;
