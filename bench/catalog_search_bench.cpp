@@ -365,6 +365,7 @@ int main(int argc, char** argv)
                             {"BM_CatalogScanAfterSale", "BM_CatalogScanLookup"},
                             {"BM_CatalogScanAfterSale", "BM_CatalogScanAfterFreeLineSale"},
                             {"BM_CatalogScanAfterSaleWhileListShown", "BM_CatalogScanLookup"},
+                            {"BM_CatalogScanAfterSaleWhileListShown", "BM_CatalogScanAfterFreeLineSale"},
                             {"BM_CatalogScanAfterFreeLineSale", "BM_CatalogScanLookup"},
                             {"BM_PlainHashMapLookupAfterSale", "BM_PlainHashMapLookup"},
                             {"BM_CatalogSearchAfterSale", "BM_CatalogSearch"},
