@@ -18,6 +18,7 @@
 #include "core/platform/preference_store.h"
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
+#include "views/widgets/product_grid_model.h"
 
 // Scan lookup and search of the loaded catalogue of a large shop (100,000 articles), against
 // the same lookup in a plain hash map and the same search as a bare loop over lower-cased labels.
@@ -163,13 +164,13 @@ void sellOne(benchmark::State& state, Loaded& l, QRandomGenerator& random)
     state.PauseTiming();
     const qint64 id = 1 + random.bounded(kProducts);
     const qsizetype position = positionOf(l, id);
-    const Product product = l.catalog->products().at(position);
+    const Product product = l.catalog->productList().at(position);
     if (!l.database->sales().insertSaleAtomic(saleOf(product), false))
         state.SkipWithError("the sale was not stored");
     const double expected = product.stockReel - 1;
     QDeadlineTimer deadline(qint64(30000));
     const auto shown = [&] {
-        const Product now = l.catalog->products().at(position);
+        const Product now = l.catalog->productList().at(position);
         return now.id == id && now.stockReel == expected;
     };
     while (!shown() && !deadline.hasExpired())
@@ -186,7 +187,7 @@ void sellOne(benchmark::State& state, Loaded& l, QRandomGenerator& random)
 void sellFreeLine(benchmark::State& state, Loaded& l)
 {
     state.PauseTiming();
-    Product freeLine = l.catalog->products().at(0);
+    Product freeLine = l.catalog->productList().at(0);
     freeLine.id = -1;
     freeLine.ref = QStringLiteral("DIVERS");
     freeLine.barcode = std::nullopt;
@@ -230,21 +231,34 @@ void BM_CatalogScanAfterSale(benchmark::State& state)
 }
 BENCHMARK(BM_CatalogScanAfterSale)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
-// The same, while a screen keeps the shown list as the product grid's model does (it takes the
-// holder's list again when the holder signals a change): the re-read then changes a list that
-// is shared.
+// The product grid's model showing the whole catalogue, updated as the grid does when the
+// holder signals a change (its positions given again): what a sale's re-read meets on a till.
+struct GridShown {
+    ProductGridModel model;
+    QMetaObject::Connection connection;
+
+    explicit GridShown(Loaded& l)
+    {
+        model.setColumns(6);
+        model.setCatalogPositions(*l.catalog, l.catalog->filteredProductPositions());
+        connection = QObject::connect(l.catalog.get(), &CatalogProvider::changed, &model, [this, &l] {
+            model.setCatalogPositions(*l.catalog, l.catalog->filteredProductPositions());
+        });
+    }
+    ~GridShown() { QObject::disconnect(connection); }
+};
+
+// The same, while the product grid shows the catalogue: the re-read then changes the list
+// that the grid reads.
 void BM_CatalogScanAfterSaleWhileListShown(benchmark::State& state)
 {
     Loaded& l = loaded();
     QRandomGenerator random(7);
-    QList<Product> shown = l.catalog->products();
-    const QMetaObject::Connection connection =
-        QObject::connect(l.catalog.get(), &CatalogProvider::changed, [&shown, &l] { shown = l.catalog->products(); });
+    const GridShown grid(l);
     for (auto _ : state) {
         sellOne(state, l, random);
         scanOnce(l, random);
     }
-    QObject::disconnect(connection);
 }
 BENCHMARK(BM_CatalogScanAfterSaleWhileListShown)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
@@ -300,18 +314,18 @@ BENCHMARK(BM_CatalogSearchAfterFreeLineSale)->Unit(benchmark::kMillisecond)->Ite
 
 // The by-id re-read of one changed article as the holder applies it after a sale (the row
 // changed off the clock, then the re-read and its turn of the event loop timed), alone and
-// while a screen keeps the shown list: changing a shared list copies it first.
+// while the product grid shows the catalogue (its update on the holder's signal timed too).
 void reReadOne(benchmark::State& state, Loaded& l, QRandomGenerator& random)
 {
     state.PauseTiming();
     const qint64 id = 1 + random.bounded(kProducts);
     const qsizetype position = positionOf(l, id);
-    const double expected = l.catalog->products().at(position).stockReel - 1;
+    const double expected = l.catalog->productList().at(position).stockReel - 1;
     l.database->writer()->execute(QStringLiteral("UPDATE products SET stock_reel = ? WHERE id = ?"), {expected, id});
     state.ResumeTiming();
     l.catalog->refreshProducts({id});
     QDeadlineTimer deadline(qint64(30000));
-    while (l.catalog->products().at(position).stockReel != expected && !deadline.hasExpired())
+    while (l.catalog->productList().at(position).stockReel != expected && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
@@ -328,12 +342,9 @@ void BM_SaleReReadWhileListShown(benchmark::State& state)
 {
     Loaded& l = loaded();
     QRandomGenerator random(5);
-    QList<Product> shown = l.catalog->products();
-    const QMetaObject::Connection connection =
-        QObject::connect(l.catalog.get(), &CatalogProvider::changed, [&shown, &l] { shown = l.catalog->products(); });
+    const GridShown grid(l);
     for (auto _ : state)
         reReadOne(state, l, random);
-    QObject::disconnect(connection);
 }
 BENCHMARK(BM_SaleReReadWhileListShown)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -354,6 +365,7 @@ int main(int argc, char** argv)
                             {"BM_CatalogScanAfterSale", "BM_CatalogScanLookup"},
                             {"BM_CatalogScanAfterSale", "BM_CatalogScanAfterFreeLineSale"},
                             {"BM_CatalogScanAfterSaleWhileListShown", "BM_CatalogScanLookup"},
+                            {"BM_CatalogScanAfterSaleWhileListShown", "BM_CatalogScanAfterFreeLineSale"},
                             {"BM_CatalogScanAfterFreeLineSale", "BM_CatalogScanLookup"},
                             {"BM_PlainHashMapLookupAfterSale", "BM_PlainHashMapLookup"},
                             {"BM_CatalogSearchAfterSale", "BM_CatalogSearch"},

@@ -54,7 +54,7 @@ struct Loaded {
         for (const Product& product : products)
             plainLabels.append(product.label.toLower());
         model.setColumns(6);
-        model.setProductPositions(catalog->products(), catalog->filteredProductPositions());
+        model.setCatalogPositions(*catalog, catalog->filteredProductPositions());
     }
 };
 
@@ -75,7 +75,7 @@ void BM_GridKeystrokeNarrow(benchmark::State& state)
     QRandomGenerator random(11);
     for (auto _ : state) {
         l.catalog->setSearchQuery(narrowNeedle(random));
-        l.model.setProductPositions(l.catalog->products(), l.catalog->filteredProductPositions());
+        l.model.setCatalogPositions(*l.catalog, l.catalog->filteredProductPositions());
         benchmark::DoNotOptimize(l.model.rowCount());
     }
 }
@@ -104,7 +104,7 @@ void BM_GridKeystrokeBroad(benchmark::State& state)
         // Alternating texts, so that every keystroke hands the model a new list.
         l.catalog->setSearchQuery(flip ? QStringLiteral("article") : QStringLiteral("catalogue"));
         flip = !flip;
-        l.model.setProductPositions(l.catalog->products(), l.catalog->filteredProductPositions());
+        l.model.setCatalogPositions(*l.catalog, l.catalog->filteredProductPositions());
         benchmark::DoNotOptimize(l.model.rowCount());
     }
 }
@@ -149,7 +149,7 @@ void BM_OneLetterFirstScreenful(benchmark::State& state)
     for (auto _ : state) {
         l.catalog->setSearchQuery(flip ? QStringLiteral("a") : QStringLiteral("e"));
         flip = !flip;
-        screen->model.setProductPositions(l.catalog->products(), l.catalog->filteredProductPositions());
+        screen->model.setCatalogPositions(*l.catalog, l.catalog->filteredProductPositions());
         benchmark::DoNotOptimize(screen->view.grab());
     }
     state.counters["shown"] = screen->model.rowCount() * 6;

@@ -111,6 +111,7 @@ void CatalogProvider::dispose()
 void CatalogProvider::setProducts(QList<Product> products)
 {
     _products = std::move(products);
+    ++_productLayout;
     _searchIndexValid = false;
     // Reads started after an append hold the product from the database: forget those entries.
     QList<QPair<quint64, Product>> stillLate;
@@ -130,6 +131,42 @@ void CatalogProvider::replaceProductAt(qsizetype index, const Product& product)
     const Product before = _products.at(index);
     _products[index] = product;
     indexReplace(index, before, product);
+    // Another product at this position: positions taken before no longer name the same one.
+    if (before.id != product.id)
+        ++_productLayout;
+    _changedInPlace.append({++_productRevision, product.id, index});
+    // Enough for the changes between two repaints of a screen; one that fell further behind
+    // compares what it shows instead.
+    constexpr qsizetype kChangesKept = 512;
+    if (_changedInPlace.size() > 2 * kChangesKept) {
+        _changedInPlaceFloor = _changedInPlace.at(_changedInPlace.size() - kChangesKept - 1).revision;
+        _changedInPlace.remove(0, _changedInPlace.size() - kChangesKept);
+    }
+}
+
+std::optional<QList<CatalogProvider::ChangedProduct>> CatalogProvider::productsChangedSince(quint64 revision) const
+{
+    if (revision < _changedInPlaceFloor)
+        return std::nullopt;
+    QList<ChangedProduct> changed;
+    for (qsizetype i = _changedInPlace.size() - 1; i >= 0 && _changedInPlace.at(i).revision > revision; --i) {
+        const InPlaceChange& change = _changedInPlace.at(i);
+        const bool known = std::any_of(changed.cbegin(), changed.cend(), [&](const ChangedProduct& c) { return c.id == change.id; });
+        if (!known)
+            changed.append({change.id, change.position});
+    }
+    return changed;
+}
+
+std::optional<QList<qint64>> CatalogProvider::productIdsChangedSince(quint64 revision) const
+{
+    const std::optional<QList<ChangedProduct>> changed = productsChangedSince(revision);
+    if (!changed)
+        return std::nullopt;
+    QList<qint64> ids;
+    for (const ChangedProduct& product : *changed)
+        ids.append(product.id);
+    return ids;
 }
 
 void CatalogProvider::appendProductIfNew(const Product& product)

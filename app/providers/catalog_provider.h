@@ -47,7 +47,26 @@ public:
 
 
     // ----- state ---------------------------------------------------------------------------
+    // A copy: cheap to take, but a copy kept across a change makes the holder's next in-place
+    // change copy the whole catalogue. A screen that shows the catalogue reads productList().
     QList<Product> products() const { return _products; }
+    // The loaded list itself, for a screen that shows it and must not keep a copy. Positions
+    // taken in it hold while productLayout() is the same; products may change in place meanwhile.
+    const QList<Product>& productList() const { return _products; }
+    // Moves at every change that shifts positions in productList() (a load, an insertion, a
+    // removal, a reorder), never for a product changed in place.
+    quint64 productLayout() const { return _productLayout; }
+    // Moves at every product changed in place; productIdsChangedSince() tells which ones.
+    quint64 productRevision() const { return _productRevision; }
+    // The ids changed in place after `revision` (each once), or none when that is too long ago
+    // to be known: the caller then compares what it shows.
+    std::optional<QList<qint64>> productIdsChangedSince(quint64 revision) const;
+    // The same with the position of each in productList() (valid in the current layout).
+    struct ChangedProduct {
+        qint64 id = 0;
+        qsizetype position = 0;
+    };
+    std::optional<QList<ChangedProduct>> productsChangedSince(quint64 revision) const;
     QStringList categories() const { return _categories; }
     QList<PosCategory> allCategories() const { return _allCategories; }
     QList<DolibarrWarehouse> warehouses() const { return _warehouses; }
@@ -253,6 +272,33 @@ private:
     CatalogErpLink* _erp = nullptr;
 
     QList<Product> _products;
+    quint64 _productLayout = 0;
+    quint64 _productRevision = 0;
+    // The products changed in place, with the revision of each change, newest last; a bounded
+    // window (older revisions are unknown below _changedInPlaceFloor). The position holds
+    // while the layout is the same.
+    struct InPlaceChange {
+        quint64 revision = 0;
+        qint64 id = 0;
+        qsizetype position = 0;
+    };
+    QList<InPlaceChange> _changedInPlace;
+    quint64 _changedInPlaceFloor = 0;
+    // The last filtered positions and what they were taken for: a screen that asks again after
+    // a sale gets the same list back (shared, nothing walked) when no product changed in place
+    // moved in or out of the selection.
+    struct FilteredPositions {
+        bool valid = false;
+        quint64 layout = 0;
+        quint64 revision = 0;
+        QString query;
+        QString field;
+        QString category;
+        QString subcategory;
+        QString subsubcategory;
+        QList<qsizetype> positions;
+    };
+    FilteredPositions _filtered;
     QStringList _categories{QStringLiteral("Tous")};
     QList<PosCategory> _allCategories;
     QList<DolibarrWarehouse> _warehouses;

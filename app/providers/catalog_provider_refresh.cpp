@@ -187,12 +187,14 @@ qsizetype CatalogProvider::sortedPositionFor(const Product& product) const
 void CatalogProvider::removeProductAt(qsizetype index)
 {
     _products.removeAt(index);
+    ++_productLayout;
     indexRemove(index);
 }
 
 void CatalogProvider::insertProductAt(qsizetype index, const Product& product)
 {
     _products.insert(index, product);
+    ++_productLayout;
     indexInsert(index, product);
 }
 

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 #include "core/database/pos_database.h"
 #include "core/sync/catalog_erp_link.h"
 #include "core/database/catalog_store.h"
@@ -146,19 +148,41 @@ QList<qsizetype> CatalogProvider::filteredProductPositions()
     const bool allSub = _selectedSubcategory == kAll;
     const bool allSubsub = _selectedSubsubcategory == kAll;
     const QString category = _selectedCategory.toLower();
-    QList<qsizetype> result;
-    for (qsizetype i = 0; i < _products.size(); ++i) {
+    const auto selected = [&](qsizetype i) {
         const Product& product = _products.at(i);
         if (!allCategories && product.category.toLower() != category)
-            continue;
+            return false;
         if (!allSub && !optionalEqualsIgnoringCase(product.subcategory, _selectedSubcategory))
-            continue;
+            return false;
         if (!allSubsub && !optionalEqualsIgnoringCase(product.subsubcategory, _selectedSubsubcategory))
-            continue;
-        if (!t.isEmpty() && !matchesKeys(_searchKeys.at(i), t, d, field))
-            continue;
-        result.append(i);
+            return false;
+        return t.isEmpty() || matchesKeys(_searchKeys.at(i), t, d, field);
+    };
+
+    // Asked again for the same selection (a screen redrawn after a sale): only the products
+    // changed in place since can have entered or left it.
+    FilteredPositions& last = _filtered;
+    if (last.valid && last.layout == _productLayout && last.revision >= _changedInPlaceFloor && last.query == trimmed
+        && last.field == field && last.category == _selectedCategory && last.subcategory == _selectedSubcategory
+        && last.subsubcategory == _selectedSubsubcategory) {
+        bool same = true;
+        for (qsizetype i = _changedInPlace.size() - 1; same && i >= 0 && _changedInPlace.at(i).revision > last.revision; --i) {
+            const qsizetype position = _changedInPlace.at(i).position;
+            const bool listed = std::binary_search(last.positions.cbegin(), last.positions.cend(), position);
+            same = listed == selected(position);
+        }
+        if (same) {
+            last.revision = _productRevision;
+            return last.positions;
+        }
     }
+
+    QList<qsizetype> result;
+    for (qsizetype i = 0; i < _products.size(); ++i)
+        if (selected(i))
+            result.append(i);
+    last = {true, _productLayout, _productRevision, trimmed, field, _selectedCategory, _selectedSubcategory,
+            _selectedSubsubcategory, result};
     return result;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include "providers/catalog_provider.h"
+
 #include <utility>
 
 ProductGridModel::ProductGridModel(QObject* parent)
@@ -50,9 +52,11 @@ void ProductGridModel::showUpTo(int position)
     if (rowsAfter > rowsBefore) {
         beginInsertRows(QModelIndex(), rowsBefore, rowsAfter - 1);
         _shown = shown;
+        followShown();
         endInsertRows();
     } else {
         _shown = shown;
+        followShown();
         // The last row was partly filled: its new cells change.
         if (rowsBefore > 0)
             emit dataChanged(index(rowsBefore - 1, 0), index(rowsBefore - 1, _columns - 1));
@@ -78,15 +82,47 @@ ProductGridModel::CellKind ProductGridModel::kindAt(const QModelIndex& index) co
         return CellKind::empty;
     if (_backTile && index.row() == 0 && index.column() == 0)
         return CellKind::backTile;
-    return positionAt(index) >= 0 ? CellKind::product : CellKind::empty;
+    return servedProductAt(positionAt(index)) ? CellKind::product : CellKind::empty;
 }
 
 std::optional<Product> ProductGridModel::productAt(const QModelIndex& index) const
 {
-    const int position = positionAt(index);
-    if (position < 0)
+    const Product* product = servedProductAt(positionAt(index));
+    if (!product)
         return std::nullopt;
-    return productAtPosition(position);
+    return *product;
+}
+
+const QList<Product>* ProductGridModel::list() const
+{
+    if (!_fromCatalogue)
+        return &_owned;
+    if (!_catalog || _catalog->productLayout() != _layout)
+        return nullptr;
+    return &_catalog->productList();
+}
+
+const Product* ProductGridModel::productAtPosition(int position) const
+{
+    const QList<Product>* products = list();
+    if (!products || position < 0 || position >= _positions.size())
+        return nullptr;
+    const qsizetype at = _positions.at(position);
+    if (at < 0 || at >= products->size())
+        return nullptr;
+    const Product& product = products->at(at);
+    // The id drawn there: a product changed in place keeps it, another product never has it.
+    return product.id == _ids.at(position) ? &product : nullptr;
+}
+
+const Product* ProductGridModel::servedProductAt(int position) const
+{
+    if (position < 0)
+        return nullptr;
+    const Product* product = productAtPosition(position);
+    if (!product)
+        _servedStale = true;
+    return product;
 }
 
 QModelIndex ProductGridModel::indexOfPosition(int position) const
@@ -105,7 +141,7 @@ QVariant ProductGridModel::data(const QModelIndex& index, int role) const
     if (kind != CellKind::product)
         return QVariant();
     const int position = positionAt(index);
-    const Product& product = productAtPosition(position);
+    const Product& product = *productAtPosition(position);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -136,20 +172,27 @@ bool ProductGridModel::hasPicture(const Product& product)
     return path && !path->trimmed().isEmpty();
 }
 
+ProductGridModel::CardFigures ProductGridModel::figuresOf(const Product& product)
+{
+    return {product.stockReel, product.priceTtc,  product.priceWholesale, product.isService,
+            product.is86,      product.hasVariants, product.trackLots,    product.trackImei,
+            product.label,     product.ref,       product.category,       product.imagePath};
+}
+
 bool ProductGridModel::cardDiffers(const Product& a, const Product& b)
 {
-    return a.stockReel != b.stockReel || a.priceTtc != b.priceTtc || a.priceWholesale != b.priceWholesale
-        || a.is86 != b.is86 || a.isService != b.isService || a.label != b.label || a.ref != b.ref
-        || a.category != b.category || a.imagePath != b.imagePath || a.hasVariants != b.hasVariants
-        || a.trackLots != b.trackLots || a.trackImei != b.trackImei;
+    return !(figuresOf(a) == figuresOf(b));
 }
 
 QList<Product> ProductGridModel::products() const
 {
     QList<Product> result;
+    if (!list())
+        return result;
     result.reserve(_positions.size());
-    for (qsizetype position : _positions)
-        result.append(_all.at(position));
+    for (qsizetype i = 0; i < _positions.size(); ++i)
+        if (const Product* product = productAtPosition(int(i)))
+            result.append(*product);
     return result;
 }
 
@@ -158,45 +201,149 @@ void ProductGridModel::setProducts(QList<Product> products)
     QList<qsizetype> positions(products.size());
     for (qsizetype i = 0; i < positions.size(); ++i)
         positions[i] = i;
-    setProductPositions(std::move(products), std::move(positions));
+    take(nullptr, std::move(products), std::move(positions));
 }
 
-void ProductGridModel::setProductPositions(QList<Product> all, QList<qsizetype> positions)
+void ProductGridModel::setCatalogPositions(const CatalogProvider& catalog, QList<qsizetype> positions)
 {
-    // The very same selection of the very same list: nothing to repaint.
-    if (all.constData() == _all.constData() && all.size() == _all.size() && positions == _positions)
-        return;
-    bool sameIds = positions.size() == _positions.size();
-    for (qsizetype i = 0; sameIds && i < positions.size(); ++i)
-        sameIds = all.at(positions.at(i)).id == _all.at(_positions.at(i)).id;
-    bool anyPicture = false;
-    for (qsizetype position : std::as_const(positions)) {
-        const Product& product = all.at(position);
-        if (product.imagePath && hasPicture(product)) {
-            anyPicture = true;
-            break;
+    // The same positions in the same layout: only products changed in place since the last
+    // update, and the holder says which; the model compares no other card.
+    if (_fromCatalogue && _catalog == &catalog && _layout == catalog.productLayout() && positions == _positions) {
+        if (const std::optional<QList<CatalogProvider::ChangedProduct>> changed = catalog.productsChangedSince(_revision)) {
+            QList<int> shownAt;
+            for (const CatalogProvider::ChangedProduct& product : *changed) {
+                if (_positionsRise) {
+                    const auto it = std::lower_bound(_positions.cbegin(), _positions.cend(), product.position);
+                    if (it != _positions.cend() && *it == product.position)
+                        shownAt.append(int(it - _positions.cbegin()));
+                } else {
+                    ensureIdIndex();
+                    shownAt += _positionsById.value(product.id);
+                }
+            }
+            if (takeChangesInPlace(shownAt))
+                return;
         }
     }
-    if (sameIds && anyPicture == _anyPicture) {
-        QList<int> changed;
-        for (qsizetype i = 0; i < positions.size(); ++i)
-            if (cardDiffers(all.at(positions.at(i)), _all.at(_positions.at(i))))
-                changed.append(int(i));
-        _all = std::move(all);
+    take(&catalog, {}, std::move(positions));
+}
+
+bool ProductGridModel::anyPictureIn(const QList<Product>& products, const QList<qsizetype>& positions) const
+{
+    for (qsizetype position : positions) {
+        const Product& product = products.at(position);
+        if (product.imagePath && hasPicture(product))
+            return true;
+    }
+    return false;
+}
+
+void ProductGridModel::take(const CatalogProvider* catalog, QList<Product> owned, QList<qsizetype> positions)
+{
+    const QList<Product>& products = catalog ? catalog->productList() : owned;
+    QList<qint64> ids(positions.size());
+    for (qsizetype i = 0; i < positions.size(); ++i)
+        ids[i] = products.at(positions.at(i)).id;
+    const bool anyPicture = anyPictureIn(products, positions);
+    const auto adopt = [&] {
+        _catalog = catalog;
+        _fromCatalogue = catalog != nullptr;
+        _layout = catalog ? catalog->productLayout() : 0;
+        _revision = catalog ? catalog->productRevision() : 0;
+        _owned = std::move(owned); // `products` is not read past here
         _positions = std::move(positions);
-        for (int position : std::as_const(changed))
-            emitCell(indexOfPosition(position), {});
-        if (!changed.isEmpty())
-            emit cellsRepainted(int(changed.size()));
+        _positionsRise = std::is_sorted(_positions.cbegin(), _positions.cend());
+    };
+    // The figures compared are the model's own: they hold across a reload of the catalogue.
+    if (ids == _ids && anyPicture == _anyPicture) {
+        adopt();
+        if (std::exchange(_servedStale, false) && rowCount() > 0) {
+            // Cells were drawn empty in the gap: all of them are drawn again.
+            emit dataChanged(index(0, 0), index(rowCount() - 1, _columns - 1));
+            _figures.clear();
+            followShown();
+            emit cellsRepainted(shownProductCount());
+            return;
+        }
+        if (const int changed = repaintDiffering(std::nullopt))
+            emit cellsRepainted(changed);
         return;
     }
     beginResetModel();
-    _all = std::move(all);
-    _positions = std::move(positions);
+    adopt();
+    _ids = std::move(ids);
     _shown = _showsAllRows ? _positions.size() : std::min<qsizetype>(_positions.size(), qsizetype(kFirstShownRows) * _columns);
     _anyPicture = anyPicture;
     _idIndexValid = false;
+    _servedStale = false;
+    _figures.clear();
+    followShown();
     endResetModel();
+}
+
+bool ProductGridModel::takeChangesInPlace(const QList<int>& positions)
+{
+    const QList<Product>& products = _catalog->productList();
+    for (int position : std::as_const(positions)) {
+        const Product* product = productAtPosition(position);
+        if (!product)
+            return false; // another product there: the whole update decides
+        // A picture that appears or goes may change every card's layout.
+        const bool picture = product->imagePath && hasPicture(*product);
+        if (picture != _anyPicture && (picture || !anyPictureIn(products, _positions)))
+            return false;
+    }
+    _revision = _catalog->productRevision();
+    if (std::exchange(_servedStale, false) && rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, _columns - 1));
+        _figures.clear();
+        followShown();
+        emit cellsRepainted(shownProductCount());
+        return true;
+    }
+    if (const int changed = repaintDiffering(positions))
+        emit cellsRepainted(changed);
+    return true;
+}
+
+int ProductGridModel::repaintDiffering(const std::optional<QList<int>>& positions)
+{
+    const auto compare = [this](int position) {
+        if (position < 0 || position >= _figures.size())
+            return false;
+        const Product* product = productAtPosition(position);
+        if (!product)
+            return false;
+        CardFigures figures = figuresOf(*product);
+        if (figures == _figures.at(position))
+            return false;
+        _figures[position] = std::move(figures);
+        emitCell(indexOfPosition(position), {});
+        return true;
+    };
+    int changed = 0;
+    if (positions) {
+        for (int position : *positions)
+            changed += compare(position) ? 1 : 0;
+    } else {
+        for (int position = 0; position < int(_figures.size()); ++position)
+            changed += compare(position) ? 1 : 0;
+    }
+    return changed;
+}
+
+void ProductGridModel::followShown()
+{
+    const qsizetype shown = shownProductCount();
+    if (_figures.size() > shown) {
+        _figures.resize(shown);
+        return;
+    }
+    _figures.reserve(shown);
+    for (qsizetype position = _figures.size(); position < shown; ++position) {
+        const Product* product = productAtPosition(int(position));
+        _figures.append(product ? figuresOf(*product) : CardFigures{});
+    }
 }
 
 void ProductGridModel::setBackTile(bool backTile)
@@ -218,6 +365,7 @@ void ProductGridModel::setColumns(int columns)
     const qsizetype rows = std::max<qsizetype>(kFirstShownRows, (_shown + _columns - 1) / _columns);
     _columns = columns;
     _shown = _showsAllRows ? _positions.size() : std::min<qsizetype>(_positions.size(), rows * _columns);
+    followShown();
     endResetModel();
 }
 
@@ -227,8 +375,8 @@ void ProductGridModel::ensureIdIndex() const
         return;
     _positionsById.clear();
     _positionsById.reserve(_positions.size());
-    for (qsizetype i = 0; i < _positions.size(); ++i)
-        _positionsById[productAtPosition(int(i)).id].append(int(i));
+    for (qsizetype i = 0; i < _ids.size(); ++i)
+        _positionsById[_ids.at(i)].append(int(i));
     _idIndexValid = true;
 }
 

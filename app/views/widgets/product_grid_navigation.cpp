@@ -377,7 +377,7 @@ void ProductGrid::_rebuild()
     } else if (menuWorkspace) {
         _productModel->setBackTile(false);
         if (searching || !_recentTopActive)
-            _productModel->setProductPositions(c.products(), c.filteredProductPositions());
+            _productModel->setCatalogPositions(c, c.filteredProductPositions());
         else
             _productModel->setProducts(_resolveDisplayedProducts(false));
         _setBodyPage(QStringLiteral("menu"));
@@ -408,7 +408,7 @@ void ProductGrid::_rebuild()
             _setBodyPage(QStringLiteral("empty"));
         } else {
             _productModel->setBackTile(showBreadcrumb);
-            _productModel->setProductPositions(c.products(), std::move(positions));
+            _productModel->setCatalogPositions(c, std::move(positions));
             _setBodyPage(QStringLiteral("products"));
         }
     }

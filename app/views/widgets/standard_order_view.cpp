@@ -209,6 +209,18 @@ bool StandardOrderView::attachHolders()
         return false;
     _subscriptions << connect(&cart(), &CartProvider::changed, this, &StandardOrderView::_refresh);
     _subscriptions << connect(&catalog(), &CatalogProvider::changed, this, &StandardOrderView::_updateSearchBar);
+    // The suggestions name positions in the catalogue: after a load, an insertion or a removal
+    // they are taken again for the same text.
+    _subscriptions << connect(&catalog(), &CatalogProvider::changed, this, [this] {
+        if (!_suggestionModel || _suggestionModel->rowCount() == 0 || _suggestionModel->isCurrent())
+            return;
+        CatalogProvider& c = catalog();
+        _suggestionModel->setMatches(c, c.productPositionsMatching(_search->text()));
+        _showSuggestions = _suggestionModel->rowCount() > 0;
+        _suggestions->setVisible(_showSuggestions);
+        if (_showSuggestions)
+            _suggestions->setFixedHeight(std::min(240, _suggestionModel->rowCount() * 56 + 4));
+    });
     _subscriptions << connect(&settings(), &SettingsProvider::changed, this, &StandardOrderView::_refresh);
     return true;
 }
@@ -532,7 +544,7 @@ void StandardOrderView::_onSearchChanged(const QString& text)
     CatalogProvider& c = catalog();
     QList<qsizetype> positions = c.productPositionsMatching(text);
     _showSuggestions = !positions.isEmpty();
-    _suggestionModel->setMatches(c.products(), std::move(positions));
+    _suggestionModel->setMatches(c, std::move(positions));
     _suggestions->setVisible(_showSuggestions);
     if (_showSuggestions)
         _suggestions->setFixedHeight(std::min(240, _suggestionModel->rowCount() * 56 + 4));

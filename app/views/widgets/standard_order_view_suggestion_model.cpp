@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "config/app_theme.h"
+#include "providers/catalog_provider.h"
 #include "views/widgets/cell_mirror.h"
 #include "utils/material_icons.h"
 
@@ -26,12 +27,41 @@ QVariant StandardOrderSuggestionModel::data(const QModelIndex& index, int role) 
     return product->label;
 }
 
-void StandardOrderSuggestionModel::setMatches(QList<Product> all, QList<qsizetype> positions)
+void StandardOrderSuggestionModel::setMatches(const CatalogProvider& catalog, QList<qsizetype> positions)
 {
     beginResetModel();
-    _all = std::move(all);
+    _catalog = &catalog;
+    _layout = catalog.productLayout();
     _positions = std::move(positions);
+    _ids.resize(_positions.size());
+    for (qsizetype row = 0; row < _positions.size(); ++row)
+        _ids[row] = catalog.productList().at(_positions.at(row)).id;
     endResetModel();
+}
+
+void StandardOrderSuggestionModel::clear()
+{
+    beginResetModel();
+    _catalog = nullptr;
+    _positions.clear();
+    _ids.clear();
+    endResetModel();
+}
+
+bool StandardOrderSuggestionModel::isCurrent() const
+{
+    return _catalog && _catalog->productLayout() == _layout;
+}
+
+const Product* StandardOrderSuggestionModel::productAt(int row) const
+{
+    if (!isCurrent() || row < 0 || row >= _positions.size())
+        return nullptr;
+    const QList<Product>& products = _catalog->productList();
+    const qsizetype at = _positions.at(row);
+    if (at < 0 || at >= products.size() || products.at(at).id != _ids.at(row))
+        return nullptr;
+    return &products.at(at);
 }
 
 StandardOrderSuggestionDelegate::StandardOrderSuggestionDelegate(const QWidget* themeContext, QObject* parent)

@@ -2,13 +2,18 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include "models/product.h"
 
+class CatalogProvider;
+
 // The suggestions under the standard order view's search field: every loaded product that
-// matches the text, without a limit, held as positions in the catalogue's shared list so that
-// a keystroke over a large catalogue copies no product.
+// matches the text, without a limit, held as positions in the catalogue's own list (read in
+// place, never copied: a copy kept while the text stays would make a sale's re-read copy the
+// whole catalogue). After the catalogue's layout moves the positions name nothing until the
+// next matches are given.
 class StandardOrderSuggestionModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -18,16 +23,17 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    void setMatches(QList<Product> all, QList<qsizetype> positions);
-    void clear() { setMatches({}, {}); }
-    const Product* productAt(int row) const
-    {
-        return row >= 0 && row < _positions.size() ? &_all.at(_positions.at(row)) : nullptr;
-    }
+    void setMatches(const CatalogProvider& catalog, QList<qsizetype> positions);
+    void clear();
+    const Product* productAt(int row) const;
+    // Whether the positions still name the products matched (the catalogue's layout is the same).
+    bool isCurrent() const;
 
 private:
-    QList<Product> _all;
+    QPointer<const CatalogProvider> _catalog;
+    quint64 _layout = 0;
     QList<qsizetype> _positions;
+    QList<qint64> _ids;
 };
 
 class StandardOrderSuggestionDelegate : public QStyledItemDelegate {

@@ -233,3 +233,72 @@ TEST_F(CatalogRefresh, ProductsThatSortAlikeKeepTheirOwnStock)
     EXPECT_EQ(scanned(*c, QStringLiteral("6110000000066"))->stockReel, 8.0);
     EXPECT_EQ(c->fullLoadCount(), loads);
 }
+
+// What a screen that reads the holder's list in place relies on: a by-id re-read changes the
+// product where it stands, in the very same list, and names its id; a move of positions (a
+// product renamed into another category, a new one) moves the layout; changes too far back to
+// be named are reported as unknown.
+TEST_F(CatalogRefresh, InPlaceReReadsNameTheirIdsAndMovesChangeTheLayout)
+{
+    const Product* list = c->productList().constData();
+    const quint64 layout = c->productLayout();
+    const quint64 revision = c->productRevision();
+    ASSERT_EQ(c->productIdsChangedSince(revision), QList<qint64>{});
+
+    ASSERT_TRUE(database->sales().insertSaleAtomic(saleOf(*loadedProduct(*c, 2), 1), false));
+    KAVRI_WAIT_EQ(loadedProduct(*c, 2)->stockReel, 9.0, 5000);
+    EXPECT_EQ(c->productList().constData(), list);
+    EXPECT_TRUE(c->productList().isDetached());
+    EXPECT_EQ(c->productLayout(), layout);
+    EXPECT_EQ(c->productIdsChangedSince(revision), QList<qint64>{2});
+
+    database->writer()->execute(QStringLiteral("UPDATE products SET category = 'Épicerie' WHERE id = 1"));
+    c->refreshProducts({1});
+    KAVRI_WAIT_EQ(loadedProduct(*c, 1)->category, QStringLiteral("Épicerie"), 5000);
+    EXPECT_NE(c->productLayout(), layout);
+    const quint64 moved = c->productLayout();
+    database->catalog().createProduct(catalogProduct(7, "BRI-07", "Brioche", "Boulangerie", std::nullopt, QStringLiteral("6110000000073")));
+    KAVRI_WAIT_TRUE(loadedProduct(*c, 7).has_value(), 5000);
+    EXPECT_NE(c->productLayout(), moved);
+
+    // Many re-reads later the first ones are no longer known, the last ones still are.
+    const quint64 early = c->productRevision();
+    for (int round = 0; round < 300; ++round) {
+        const quint64 before = c->productRevision();
+        c->refreshProducts({1, 2, 3, 4});
+        KAVRI_WAIT_TRUE(c->productRevision() == before + 4, 5000);
+    }
+    EXPECT_EQ(c->productIdsChangedSince(early), std::nullopt);
+    const std::optional<QList<qint64>> last = c->productIdsChangedSince(c->productRevision() - 2);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->size(), 2);
+    const std::optional<QList<qint64>> round = c->productIdsChangedSince(c->productRevision() - 4);
+    ASSERT_TRUE(round.has_value());
+    EXPECT_EQ(QSet<qint64>(round->cbegin(), round->cend()), (QSet<qint64>{1, 2, 3, 4}));
+}
+
+// A screen redrawn after a sale asks for the same selection again: it gets the very list it
+// had (nothing walked), unless a product changed in place entered or left the selection.
+TEST_F(CatalogRefresh, TheSameSelectionAfterASaleIsTheSameListUnlessAChangeMovedItsMembers)
+{
+    const QList<qsizetype> all = c->filteredProductPositions();
+    ASSERT_EQ(all.size(), 4);
+    ASSERT_TRUE(database->sales().insertSaleAtomic(saleOf(*loadedProduct(*c, 3), 1), false));
+    KAVRI_WAIT_EQ(loadedProduct(*c, 3)->stockReel, 9.0, 5000);
+    EXPECT_EQ(c->filteredProductPositions().constData(), all.constData());
+
+    c->setSearchQuery(QStringLiteral("thé"));
+    const QList<qsizetype> tea = c->filteredProductPositions();
+    ASSERT_EQ(tea.size(), 1);
+    EXPECT_EQ(c->productList().at(tea.first()).id, 2);
+    // A new name that sorts at the same place leaves the product where it stands, but out of
+    // this search.
+    const quint64 layout = c->productLayout();
+    database->writer()->execute(QStringLiteral("UPDATE products SET label = 'Tisane' WHERE id = 2"));
+    c->refreshProducts({2});
+    KAVRI_WAIT_EQ(loadedProduct(*c, 2)->label, QStringLiteral("Tisane"), 5000);
+    ASSERT_EQ(c->productLayout(), layout);
+    EXPECT_TRUE(c->filteredProductPositions().isEmpty());
+    c->setSearchQuery(QStringLiteral("tisane"));
+    EXPECT_EQ(c->filteredProductPositions(), tea);
+}

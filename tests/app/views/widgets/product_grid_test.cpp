@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QTableView>
+#include <QUuid>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -17,6 +18,7 @@
 #include "views/widgets/product_grid_notice.h"
 #include "views/widgets/product_image_widget_source.h"
 #include "core/database/catalog_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -426,6 +428,139 @@ TEST_F(ProductGridTest, TheDarkThemeRepaintsTheCards)
     QApplication::processEvents();
     EXPECT_TRUE(AppTheme::isDarkContext(grid));
     savePicture(window.get(), QStringLiteral("product_grid_dark.png"));
+}
+
+
+// The grid reads the catalogue's own list: a sale's by-id re-read then changes the sold product
+// in place, in a list nobody else holds (no copy of the catalogue on the UI thread, no product
+// moved to a new address), and only the sold product's card is repainted.
+TEST_F(ProductGridTest, ASaleChangesTheShownCatalogueInPlaceAndRepaintsOnlyTheSoldCard)
+{
+    ProductGridModel* model = grid->productModel();
+    ASSERT_EQ(model->productCount(), 6);
+    const QList<QModelIndex> cells = model->indexesOfProduct(2);
+    ASSERT_EQ(cells.size(), 1);
+    const Product* before = catalog().productList().constData();
+    const quint64 layout = catalog().productLayout();
+    const int fullLoads = catalog().fullLoadCount();
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy repainted(model, &ProductGridModel::cellsRepainted);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+
+    SaleOrder sale;
+    sale.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    sale.localRef = QStringLiteral("TK-GRID-1");
+    sale.createdAt = QDateTime::currentDateTime();
+    sale.customerName = QStringLiteral("Client Passager");
+    sale.items = {CartItem(*model->productAt(cells.first()), 2)};
+    sale.totalTtc = sale.cashAmount = sale.amountPaid = sale.items.first().totalTtc();
+    sale.totalHt = sale.items.first().totalHt();
+    sale.totalVat = sale.totalTtc - sale.totalHt;
+    sale.cashierName = QStringLiteral("Admin");
+    ASSERT_TRUE(db().sales().insertSaleAtomic(sale, false));
+    KAVRI_WAIT_TRUE(model->productAt(cells.first())->stockReel == 1, 5000); // 3 in stock, 2 sold
+
+    EXPECT_EQ(catalog().productList().constData(), before);
+    EXPECT_TRUE(catalog().productList().isDetached());
+    EXPECT_EQ(catalog().productLayout(), layout);
+    EXPECT_EQ(reset.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex(), cells.first());
+    ASSERT_EQ(repainted.count(), 1);
+    EXPECT_EQ(repainted.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(catalog().fullLoadCount(), fullLoads);
+}
+
+// Between a change that moves the catalogue's positions and the grid's update, the cells name
+// nothing: a tap adds no product (least of all the one that now sits where another was drawn)
+// and a paint reads nothing out of range. The update then shows the new list.
+TEST_F(ProductGridTest, InTheGapAfterTheCatalogueMovedATapPicksNoProduct)
+{
+    // A slot connected before the grid's runs in the gap, after the holder changed and
+    // before the grid hears of it.
+    window->layout()->removeWidget(grid);
+    delete grid;
+    grid = nullptr;
+    bool inGap = false;
+    qsizetype cartInGap = -1;
+    std::optional<qint64> pickedInGap = -1;
+    bool currentInGap = true;
+    QMetaObject::Connection gap = QObject::connect(&catalog(), &CatalogProvider::changed, window.get(), [&] {
+        if (!inGap)
+            return;
+        inGap = false;
+        ProductGridModel* model = grid->productModel();
+        currentInGap = model->isCurrent();
+        const QModelIndex first = model->indexOfPosition(0);
+        pickedInGap = model->productAt(first) ? std::optional<qint64>(model->productAt(first)->id) : std::nullopt;
+        EXPECT_EQ(ProductGridModel::CellKind(model->data(first, ProductGridModel::KindRole).toInt()),
+                  ProductGridModel::CellKind::empty);
+        EXPECT_FALSE(model->data(first, ProductGridModel::ProductRole).isValid());
+        EXPECT_TRUE(model->products().isEmpty());
+        QTableView* view = grid->productView();
+        (void)view->grab(); // paints every cell of the stale model
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
+        cartInGap = cart().items().size();
+    });
+    const auto disconnectGap = qScopeGuard([&] { QObject::disconnect(gap); });
+    grid = new ProductGrid(window.get());
+    window->layout()->addWidget(grid);
+    grid->show();
+    QApplication::processEvents();
+    ProductGridModel* model = grid->productModel();
+    ASSERT_EQ(model->productAt(model->indexOfPosition(0))->id, 1); // Coca-Cola, first of Boissons
+
+    // A product stored under the first category, before the first card: every position moves.
+    db().catalog().upsertProducts({article(7, QStringLiteral("Ananas frais"), 5, 15, QStringLiteral("Boissons"))});
+    inGap = true;
+    catalog().refreshProducts({7});
+    KAVRI_WAIT_TRUE(cartInGap >= 0, 5000);
+    EXPECT_FALSE(currentInGap);
+    EXPECT_EQ(pickedInGap, std::nullopt);
+    EXPECT_EQ(cartInGap, 0);
+
+    // The grid's own update follows at once: the cells are current and show the new list.
+    EXPECT_TRUE(model->isCurrent());
+    EXPECT_EQ(model->productCount(), 7);
+    EXPECT_EQ(model->productAt(model->indexOfPosition(0))->id, 7);
+    EXPECT_EQ(model->productAt(model->indexOfPosition(1))->id, 1);
+    QTableView* view = grid->productView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->indexOfPosition(1)).center());
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().at(0).product.id, 1);
+    savePicture(window.get(), QStringLiteral("product_grid_after_an_insertion.png"));
+}
+
+// A list of the model's own (the recent/top products): the same ids only repaint the cards
+// whose figures changed; another order resets the model.
+TEST(ProductGridModelLists, OwnListsRepaintTheChangedCardsOnly)
+{
+    QList<Product> all;
+    for (int i = 0; i < 3; ++i) {
+        Product p;
+        p.id = i + 1;
+        p.label = QStringLiteral("Article %1").arg(i + 1);
+        p.stockReel = 10;
+        all.append(p);
+    }
+    ProductGridModel model;
+    model.setColumns(2);
+    model.setProducts(all);
+    QSignalSpy repainted(&model, &ProductGridModel::cellsRepainted);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.setProducts(all);
+    EXPECT_EQ(repainted.count(), 0);
+    all[2].stockReel = 9;
+    all[0].costPriceHt = 3; // not on the card
+    model.setProducts(all);
+    ASSERT_EQ(repainted.count(), 1);
+    EXPECT_EQ(repainted.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(model.productAt(model.indexOfPosition(2))->stockReel, 9);
+    EXPECT_EQ(reset.count(), 0);
+    std::swap(all[0], all[1]);
+    model.setProducts(all);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model.productAt(model.indexOfPosition(0))->id, 2);
 }
 
 } // namespace

@@ -154,6 +154,26 @@ TEST_F(StandardOrderViewTest, TheOfferedWidthChoosesTheLayout)
     EXPECT_FALSE(find("standardOrderEmptyState")->property("compactForm").toBool());
 }
 
+// The suggestions read the catalogue in place: a product that moves every position while they
+// are shown makes them be taken again for the same text, and a tap then adds what is listed.
+TEST_F(StandardOrderViewTest, SuggestionsFollowACatalogueThatMovedUnderThem)
+{
+    QTest::keyClicks(view->searchField(), QStringLiteral("eau"));
+    ASSERT_EQ(view->suggestionModel()->rowCount(), 1);
+    const quint64 layout = catalog().productLayout();
+    db().catalog().upsertProducts({article(9, QStringLiteral("Ananas frais"), 5, 15, QStringLiteral("Boissons"))});
+    catalog().refreshProducts({9});
+    KAVRI_WAIT_TRUE(catalog().productLayout() != layout, 5000);
+    EXPECT_TRUE(view->suggestionModel()->isCurrent());
+    ASSERT_EQ(view->suggestionModel()->rowCount(), 1);
+    ASSERT_TRUE(view->suggestionModel()->productAt(0));
+    EXPECT_EQ(view->suggestionModel()->productAt(0)->id, 2);
+    QListView* list = view->suggestionView();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().at(0).product.id, 2);
+}
+
 TEST_F(StandardOrderViewTest, SuggestionsFollowTheTextAndASubmitAddsTheFirst)
 {
     QTest::keyClicks(view->searchField(), QStringLiteral("eau"));
