@@ -248,17 +248,18 @@ OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const Store
     QList<CartItem> lines;
     lines.reserve(stored.size());
     for (qsizetype i = 0; i < stored.size(); ++i) {
-        // The usual line of a known article, read without its map; any other line, and a line
-        // the reading refuses, is read from its map below (with the same outcome as before).
+        // The usual line of a known article, read without its map; any other line is read from
+        // its map below.
         if (stored.isDirect(i)) {
             const auto known = products.constFind(productIdOfLine(stored, i));
             if (known != products.cend()) {
                 try {
                     lines.append(CartItem::fromStoredLine(stored, i, *known));
-                    continue;
-                } catch (const std::exception&) {
-                    // The map reading below refuses it again, logs it and keeps it flagged.
+                } catch (const std::exception& error) {
+                    kWarning("CartProvider") << "Failed to decode an open tab line: " << error.what();
+                    lines.append(CartItem::unreadable(stored.map(i), *known));
                 }
+                continue;
             }
         }
         const QVariantMap map = stored.map(i);

@@ -112,18 +112,22 @@ QList<CartItem> cartLinesOf(const StoredLineList& stored, const QHash<qint64, Pr
     QList<CartItem> lines;
     lines.reserve(stored.size());
     for (qsizetype i = 0; i < stored.size(); ++i) {
-        // The usual line of a known article, read without its map; any other line, and a line
-        // the reading refuses, is read from its map below (with the same outcome as before).
+        // The usual line of a known article, read without its map; any other line is read from
+        // its map below.
         if (stored.isDirect(i)) {
             const auto id = CheckedNumber::truncatedInteger(stored.value(i, StoredLineList::ProductId)).value_or(0);
             const auto it = products.constFind(id);
             if (it != products.constEnd()) {
                 try {
                     lines.append(CartItem::fromStoredLine(stored, i, *it));
-                    continue;
-                } catch (const std::exception&) {
-                    // The map reading below refuses it again, logs it and keeps it flagged.
+                } catch (const std::exception& error) {
+                    kWarning("PosDatabase") << "open tab line unreadable:" << error.what();
+                    Product product = *it;
+                    if (product.label.isEmpty())
+                        product.label = QStringLiteral("Article");
+                    lines.append(CartItem::unreadable(stored.map(i), product));
                 }
+                continue;
             }
         }
         const QVariantMap map = stored.map(i);
