@@ -99,8 +99,15 @@ void BM_DecodeCheckLines(benchmark::State& state)
 {
     CheckFile& f = CheckFile::shared();
     const QString text = f.db.hospitality().getOpenOrderTabForTable(tableIdOf(3))->value(QStringLiteral("items_json")).toString();
+    // The articles as opening resolves them (read once here: their read is timed above).
+    QList<qint64> ids;
+    for (int line = 0; line < kLines; ++line)
+        ids << 1 + (qint64(3) * 7919 + qint64(line) * 4973) % kProducts;
+    QHash<qint64, Product> products;
+    for (const Product& product : f.db.catalog().getProductsByIds(ids))
+        products.insert(product.id, product);
     for (auto _ : state) {
-        if (HospitalityStore::parseCartItemsJsonWithFallback(text, {}).size() != kLines)
+        if (HospitalityStore::parseCartItemsJsonWithFallback(text, products).size() != kLines)
             state.SkipWithError("lines missing");
     }
 }

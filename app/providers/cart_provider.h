@@ -203,7 +203,7 @@ private:
     void _deletePersistedTabAsync(const std::optional<QString>& tabId, const std::optional<QString>& tableId);
     void _finishPersist();
     void _onOpenTabsUpdated();
-    OrderTab _buildOrderTabFromRow(const QVariantMap& row, const QList<QVariantMap>& lineMaps, const QHash<qint64, Customer>& customers,
+    OrderTab _buildOrderTabFromRow(const QVariantMap& row, const StoredLineList& lines, const QHash<qint64, Customer>& customers,
                                    const QHash<qint64, Product>& products) const;
     void _restoreActiveIndex(const std::optional<QString>& tabId, const std::optional<QString>& tableId, int prevSelectedItemIndex = -1);
     int indexOfTab(const QString& id) const;

@@ -46,12 +46,10 @@ Product substituteProduct(const QVariantMap& line, qint64 productId, double pric
     return product;
 }
 
-// The line maps of a stored tab, in their order; text that is not a JSON list gives none.
-QList<QVariantMap> storedLineMaps(const QVariantMap& row)
+// A stored list of lines as maps, in their order; text that is not a JSON list gives none.
+QList<QVariantMap> lineMapsOfText(const QByteArray& itemsText)
 {
     QList<QVariantMap> maps;
-    const QVariant itemsValue = row.value(QStringLiteral("items_json"));
-    const QByteArray itemsText = itemsValue.isValid() && !itemsValue.isNull() ? itemsValue.toString().toUtf8() : QByteArray("[]");
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(itemsText, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -69,14 +67,29 @@ QList<QVariantMap> storedLineMaps(const QVariantMap& row)
     return maps;
 }
 
+// The lines of a stored tab: lines of the usual shape are read straight from the text, the
+// others as lineMapsOfText reads them.
+StoredLineList storedLines(const QVariantMap& row)
+{
+    const QVariant itemsValue = row.value(QStringLiteral("items_json"));
+    const QByteArray itemsText = itemsValue.isValid() && !itemsValue.isNull() ? itemsValue.toString().toUtf8() : QByteArray("[]");
+    return StoredLineList(itemsText, lineMapsOfText);
+}
+
+qint64 productIdOfLine(const StoredLineList& lines, qsizetype line)
+{
+    const QVariant id = lines.isDirect(line) ? lines.value(line, StoredLineList::ProductId)
+                                             : lines.map(line).value(QStringLiteral("product_id"));
+    return CheckedNumber::truncatedInteger(id).value_or(0);
+}
+
 // The articles that the given lines name, read by id (never the whole catalogue).
-QHash<qint64, Product> productsOfLines(PosDatabase& database, const QList<QList<QVariantMap>>& tabs)
+QHash<qint64, Product> productsOfLines(PosDatabase& database, const std::vector<StoredLineList>& tabs)
 {
     QList<qint64> ids;
-    for (const QList<QVariantMap>& lines : tabs) {
-        for (const QVariantMap& line : lines) {
-            ids.append(CheckedNumber::truncatedInteger(line.value(QStringLiteral("product_id"))).value_or(0));
-        }
+    for (const StoredLineList& lines : tabs) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            ids.append(productIdOfLine(lines, i));
     }
     QHash<qint64, Product> products;
     if (ids.isEmpty())
@@ -229,12 +242,27 @@ void CartProvider::_onOpenTabsUpdated()
     loadPersistedOpenTabs();
 }
 
-OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const QList<QVariantMap>& lineMaps,
+OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const StoredLineList& stored,
                                              const QHash<qint64, Customer>& customers, const QHash<qint64, Product>& products) const
 {
     QList<CartItem> lines;
-    lines.reserve(lineMaps.size());
-    for (const QVariantMap& map : lineMaps) {
+    lines.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        // The usual line of a known article, read without its map; any other line is read from
+        // its map below.
+        if (stored.isDirect(i)) {
+            const auto known = products.constFind(productIdOfLine(stored, i));
+            if (known != products.cend()) {
+                try {
+                    lines.append(CartItem::fromStoredLine(stored, i, *known));
+                } catch (const std::exception& error) {
+                    kWarning("CartProvider") << "Failed to decode an open tab line: " << error.what();
+                    lines.append(CartItem::unreadable(stored.map(i), *known));
+                }
+                continue;
+            }
+        }
+        const QVariantMap map = stored.map(i);
         const qint64 productId = CheckedNumber::truncatedInteger(map.value(QStringLiteral("product_id"))).value_or(0);
         const double price = CheckedNumber::finiteReal(map.value(QStringLiteral("unit_price_ttc"))).value_or(0);
         const double rate = CheckedNumber::finiteReal(map.value(QStringLiteral("vat_rate"))).value_or(0);
@@ -341,18 +369,18 @@ void CartProvider::loadPersistedOpenTabs()
         }
 
         // Each row's lines are decoded once; only the articles and customers they name are read.
-        QList<QList<QVariantMap>> lineMaps;
-        lineMaps.reserve(rows.size());
+        std::vector<StoredLineList> lineLists;
+        lineLists.reserve(size_t(rows.size()));
         for (const QVariantMap& row : rows)
-            lineMaps.append(storedLineMaps(row));
-        const QHash<qint64, Product> products = productsOfLines(_database, lineMaps);
+            lineLists.push_back(storedLines(row));
+        const QHash<qint64, Product> products = productsOfLines(_database, lineLists);
         const QHash<qint64, Customer> customers = customersOfRows(_database, rows);
 
         static const QRegularExpression callPattern(QStringLiteral("^#?([0-9]+)$"));
         QList<OrderTab> restored;
         qint64 highest = _nextCallNumber - 1;
         for (qsizetype r = 0; r < rows.size(); ++r) {
-            restored.append(_buildOrderTabFromRow(rows.at(r), lineMaps.at(r), customers, products));
+            restored.append(_buildOrderTabFromRow(rows.at(r), lineLists.at(size_t(r)), customers, products));
             const QString call = restored.last().callNumber.value_or(QString()).trimmed();
             const auto match = callPattern.match(call);
             if (match.hasMatch()) {
@@ -424,9 +452,10 @@ bool CartProvider::loadOpenTabRow(const QVariantMap& row)
     if (_isDisposed)
         return false;
     try {
-        const QList<QVariantMap> lineMaps = storedLineMaps(row);
-        const OrderTab tab = _buildOrderTabFromRow(row, lineMaps, customersOfRows(_database, { row }),
-            productsOfLines(_database, { lineMaps }));
+        std::vector<StoredLineList> lineLists;
+        lineLists.push_back(storedLines(row));
+        const OrderTab tab = _buildOrderTabFromRow(row, lineLists.front(), customersOfRows(_database, { row }),
+            productsOfLines(_database, lineLists));
         if (tab.items.isEmpty())
             return false;
         int match = -1;

@@ -10,6 +10,7 @@
 #include "core/database/row_sql.h"
 #include "models/line_placeholder.h"
 #include "models/record_reading.h"
+#include "utils/checked_number.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
@@ -60,19 +61,37 @@ QString trimmedLineId(const CartItem& line)
     return line.lineId.value_or(QString()).trimmed();
 }
 
+// A stored list of lines as maps, in their order; text that is not a JSON list gives none.
+QList<QVariantMap> lineMapsOfText(const QByteArray& itemsText)
+{
+    QList<QVariantMap> maps;
+    bool ok = false;
+    const QVariant parsed = JsonText::parse(itemsText, &ok);
+    if (!ok || parsed.typeId() != QMetaType::QVariantList)
+        return maps;
+    for (const QVariant& element : parsed.toList()) {
+        if (element.typeId() == QMetaType::QVariantMap)
+            maps.append(element.toMap());
+    }
+    return maps;
+}
+
+StoredLineList storedLinesOf(const QString& itemsJson)
+{
+    return StoredLineList(itemsJson.toUtf8(), lineMapsOfText);
+}
+
 // The products the stored lines name, read in one query (never the whole catalogue).
-QHash<qint64, Product> productsOfLines(SqliteConnection& handle, const QString& itemsJson)
+QHash<qint64, Product> productsOfLines(SqliteConnection& handle, const StoredLineList& lines)
 {
     QHash<qint64, Product> products;
-    bool ok = false;
-    const QVariant parsed = JsonText::parse(itemsJson.toUtf8(), &ok);
-    if (!ok || parsed.typeId() != QMetaType::QVariantList)
-        return products;
     QVariantList ids;
     QStringList marks;
     QSet<qint64> seen;
-    for (const QVariant& element : parsed.toList()) {
-        const auto id = MapValues::integerOrText(element.toMap().value(QStringLiteral("product_id")));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QVariant value = lines.isDirect(i) ? lines.value(i, StoredLineList::ProductId)
+                                                 : lines.map(i).value(QStringLiteral("product_id"));
+        const auto id = MapValues::integerOrText(value);
         if (id && !seen.contains(*id)) {
             seen.insert(*id);
             ids << *id;
@@ -86,6 +105,57 @@ QHash<qint64, Product> productsOfLines(SqliteConnection& handle, const QString& 
         products.insert(product.id, product);
     }
     return products;
+}
+
+QList<CartItem> cartLinesOf(const StoredLineList& stored, const QHash<qint64, Product>& products)
+{
+    QList<CartItem> lines;
+    lines.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        // The usual line of a known article, read without its map; any other line is read from
+        // its map below.
+        if (stored.isDirect(i)) {
+            const auto id = CheckedNumber::truncatedInteger(stored.value(i, StoredLineList::ProductId)).value_or(0);
+            const auto it = products.constFind(id);
+            if (it != products.constEnd()) {
+                try {
+                    lines.append(CartItem::fromStoredLine(stored, i, *it));
+                } catch (const std::exception& error) {
+                    kWarning("PosDatabase") << "open tab line unreadable:" << error.what();
+                    Product product = *it;
+                    if (product.label.isEmpty())
+                        product.label = QStringLiteral("Article");
+                    lines.append(CartItem::unreadable(stored.map(i), product));
+                }
+                continue;
+            }
+        }
+        const QVariantMap map = stored.map(i);
+        Product product;
+        try {
+            const qint64 productId = RecordReading::strictTruncated(map, QStringLiteral("product_id")).value_or(0);
+            // A price or rate stored as text is a malformed line (the reads throw).
+            RecordReading::strictReal(map, QStringLiteral("unit_price_ttc"));
+            RecordReading::strictReal(map, QStringLiteral("vat_rate"));
+            const auto it = products.constFind(productId);
+            product = it != products.constEnd() ? *it : placeholderProductForLine(map);
+            lines.append(CartItem::fromMap(map, product));
+        } catch (const std::exception& error) {
+            // The bad line is kept, flagged, and so are the lines after it.
+            kWarning("PosDatabase") << "open tab line unreadable:" << error.what();
+            if (product.label.isEmpty())
+                product.label = QStringLiteral("Article");
+            lines.append(CartItem::unreadable(map, product));
+        }
+    }
+    return lines;
+}
+
+// The lines of a stored check, with the products they name read by id.
+QList<CartItem> storedCartLines(SqliteConnection& handle, const QString& itemsJson)
+{
+    const StoredLineList stored = storedLinesOf(itemsJson);
+    return cartLinesOf(stored, productsOfLines(handle, stored));
 }
 
 // The lines of a conflicting save: the request's lines, with the stored check's kitchen work
@@ -222,33 +292,7 @@ struct StoredOpenTabRow {
 
 QList<CartItem> HospitalityStore::parseCartItemsJsonWithFallback(const QString& itemsJson, const QHash<qint64, Product>& products)
 {
-    QList<CartItem> lines;
-    bool ok = false;
-    const QVariant parsed = JsonText::parse(itemsJson.toUtf8(), &ok);
-    if (!ok || parsed.typeId() != QMetaType::QVariantList)
-        return lines;
-    for (const QVariant& element : parsed.toList()) {
-        if (element.typeId() != QMetaType::QVariantMap)
-            continue;
-        const QVariantMap map = element.toMap();
-        Product product;
-        try {
-            const qint64 productId = RecordReading::strictTruncated(map, QStringLiteral("product_id")).value_or(0);
-            // A price or rate stored as text is a malformed line (the reads throw).
-            RecordReading::strictReal(map, QStringLiteral("unit_price_ttc"));
-            RecordReading::strictReal(map, QStringLiteral("vat_rate"));
-            const auto it = products.constFind(productId);
-            product = it != products.constEnd() ? *it : placeholderProductForLine(map);
-            lines.append(CartItem::fromMap(map, product));
-        } catch (const std::exception& error) {
-            // The bad line is kept, flagged, and so are the lines after it.
-            kWarning("PosDatabase") << "open tab line unreadable:" << error.what();
-            if (product.label.isEmpty())
-                product.label = QStringLiteral("Article");
-            lines.append(CartItem::unreadable(map, product));
-        }
-    }
-    return lines;
+    return cartLinesOf(storedLinesOf(itemsJson), products);
 }
 
 void HospitalityStore::saveOpenOrderTab(const QVariantMap& given, bool fromMesh)
@@ -312,7 +356,7 @@ OpenTabCasResult HospitalityStore::saveOpenOrderTabRowWithCas(const QVariantMap&
                                                { storedRows.first().value(QStringLiteral("rowid")) })
                                            .value(0);
             const QString storedJson = stored.value(QStringLiteral("items_json")).toString();
-            const QList<CartItem> storedLines = parseCartItemsJsonWithFallback(storedJson, productsOfLines(handle, storedJson));
+            const QList<CartItem> storedLines = storedCartLines(handle, storedJson);
             result.mergedItems = mergeStoredLines(lines, storedLines);
             prepared.itemsJson = CartItem::encodeLineList(result.mergedItems);
             // A partial payment taken by the other writer stays recorded: the stale request would
@@ -361,7 +405,7 @@ OpenTabCasResult HospitalityStore::saveOpenOrderTabWithCas(const OpenTabCasReque
                                            .value(0)
                                            .value(QStringLiteral("items_json"))
                                            .toString();
-            const QList<CartItem> storedLines = parseCartItemsJsonWithFallback(storedJson, productsOfLines(handle, storedJson));
+            const QList<CartItem> storedLines = storedCartLines(handle, storedJson);
             result.mergedItems = mergeStoredLines(request.items, storedLines);
         } else {
             result.mergedItems = request.items;

@@ -62,6 +62,9 @@ QList<ProductModifier> readModifiers(const QVariant& value)
 {
     if (isAbsent(value))
         return {};
+    // Most lines carry no options: their empty list needs no parse.
+    if (value.typeId() == QMetaType::QString && value.toString() == QLatin1String("[]"))
+        return {};
     bool ok = false;
     const QVariant parsed = JsonText::parse(textForm(value).toUtf8(), &ok);
     if (!ok || parsed.typeId() != QMetaType::QVariantList)
@@ -89,14 +92,6 @@ JsonText::OrderedObject orderedModifier(const ProductModifier& m)
             {"max_qty", m.max_qty}};
 }
 
-double requiredNumber(const QVariantMap& map, const char* key)
-{
-    const std::optional<double> value = strictReal(map, QLatin1String(key));
-    if (!value)
-        throw RecordFormatError(QStringLiteral("Ligne de ticket sans « %1 »").arg(QLatin1String(key)));
-    return *value;
-}
-
 // A figure of a stored line within what a ticket can hold; otherwise the line is unreadable.
 double bounded(double value, bool (*within)(double), const char* key)
 {
@@ -112,7 +107,95 @@ std::optional<double> bounded(std::optional<double> value, bool (*within)(double
     return value;
 }
 
+// The older spellings fromMap also takes (a stored value under the snake name wins).
+const char* camelNameOf(StoredLineList::Key key)
+{
+    switch (key) {
+    case StoredLineList::SerialNumber: return "serialNumber";
+    case StoredLineList::SerialNumbers: return "serialNumbers";
+    case StoredLineList::VariantId: return "variantId";
+    case StoredLineList::LotId: return "lotId";
+    case StoredLineList::VariantLabel: return "variantLabel";
+    case StoredLineList::LotNumber: return "lotNumber";
+    case StoredLineList::LineId: return "lineId";
+    default: return nullptr;
+    }
+}
+
+// strictReal and strictTruncated of one value.
+std::optional<double> strictRealOf(const QVariant& value, StoredLineList::Key key)
+{
+    if (isAbsent(value))
+        return std::nullopt;
+    if (!isNumber(value))
+        throw RecordFormatError(QStringLiteral("Valeur non numérique pour « %1 »").arg(QLatin1String(StoredLineList::keyName(key))));
+    return value.toDouble();
+}
+
+std::optional<qint64> strictTruncatedOf(const QVariant& value, StoredLineList::Key key)
+{
+    if (!strictRealOf(value, key))
+        return std::nullopt;
+    const std::optional<qint64> n = CheckedNumber::truncatedInteger(value);
+    if (!n)
+        throw RecordFormatError(QStringLiteral("Valeur hors limites pour « %1 »").arg(QLatin1String(StoredLineList::keyName(key))));
+    return n;
+}
+
+double requiredNumberOf(const QVariant& value, StoredLineList::Key key)
+{
+    const std::optional<double> number = strictRealOf(value, key);
+    if (!number)
+        throw RecordFormatError(QStringLiteral("Ligne de ticket sans « %1 »").arg(QLatin1String(StoredLineList::keyName(key))));
+    return *number;
+}
+
+// The one reading of a stored line, from a map or straight from its text: `value(key)` gives
+// the line's value for the key (the older spelling when only that one is present).
+template <typename Value>
+CartItem readLine(const Value& value, const Product& given)
+{
+    using K = StoredLineList;
+    Product product = given;
+    const QVariant& vat = value(K::VatRate);
+    if (isNumber(vat) && std::fabs(vat.toDouble() - given.vatRate) > 0.001) {
+        product.vatRate = vat.toDouble();
+        product.priceHt = product.vatRate == 0 ? product.priceTtc : product.priceTtc / (1.0 + product.vatRate / 100.0);
+    }
+
+    CartItem::Init init;
+    bounded(product.vatRate, FigureLimits::isPercent, "vat_rate");
+    const double quantity = bounded(requiredNumberOf(value(K::Quantity), K::Quantity), FigureLimits::isQuantity, "quantity");
+    init.customUnitPriceTtc
+        = bounded(requiredNumberOf(value(K::UnitPriceTtc), K::UnitPriceTtc), FigureLimits::isAmount, "unit_price_ttc");
+    init.discountPercent
+        = bounded(strictRealOf(value(K::DiscountPercent), K::DiscountPercent), FigureLimits::isPercent, "discount_percent").value_or(0);
+    init.discountAmount
+        = bounded(strictRealOf(value(K::DiscountAmount), K::DiscountAmount), FigureLimits::isAmount, "discount_amount").value_or(0);
+    init.discountType = textForm(value(K::DiscountType)) == QLatin1String("amount") ? DiscountType::amount : DiscountType::percentage;
+    init.serialNumber = trimmedText(value(K::SerialNumber));
+    init.serialNumbers = readSerialList(value(K::SerialNumbers));
+    init.variantId = lenientInteger(value(K::VariantId));
+    init.lotId = lenientInteger(value(K::LotId));
+    init.variantLabel = trimmedText(value(K::VariantLabel));
+    init.lotNumber = trimmedText(value(K::LotNumber));
+    init.note = optionalText(value(K::Note));
+    init.course = courseTypeFromString(textForm(value(K::Course)));
+    init.sentToKitchenQty = bounded(strictRealOf(value(K::SentToKitchenQty), K::SentToKitchenQty), FigureLimits::isQuantity,
+        "sent_to_kitchen_qty")
+                                .value_or(0);
+    init.isHeld = exactFlag(value(K::IsHeld));
+    init.isComp = exactFlag(value(K::IsComp));
+    init.seatNumber = strictTruncatedOf(value(K::SeatNumber), K::SeatNumber);
+    init.vatRateOverride = bounded(strictRealOf(value(K::VatRateOverride), K::VatRateOverride), FigureLimits::isPercent, "vat_rate_override");
+    init.compReason = optionalText(value(K::CompReason));
+    init.lineId = trimmedText(value(K::LineId));
+    init.selectedModifiers = readModifiers(value(K::ModifiersJson));
+    return CartItem(product, quantity, init);
+}
+
 } // namespace
+
 
 QString enumName(DiscountType type)
 {
@@ -172,38 +255,18 @@ CartItem::CartItem(const Product& product, double quantity, const Init& init)
 
 CartItem CartItem::fromMap(const QVariantMap& map, const Product& given)
 {
-    Product product = given;
-    const QVariant vat = map.value("vat_rate");
-    if (isNumber(vat) && std::fabs(vat.toDouble() - given.vatRate) > 0.001) {
-        product.vatRate = vat.toDouble();
-        product.priceHt = product.vatRate == 0 ? product.priceTtc : product.priceTtc / (1.0 + product.vatRate / 100.0);
-    }
+    return readLine(
+        [&map](StoredLineList::Key key) {
+            const char* name = StoredLineList::keyName(key);
+            const char* camel = camelNameOf(key);
+            return camel ? snakeThenCamel(map, name, camel) : map.value(QLatin1String(name));
+        },
+        given);
+}
 
-    Init init;
-    bounded(product.vatRate, FigureLimits::isPercent, "vat_rate");
-    const double quantity = bounded(requiredNumber(map, "quantity"), FigureLimits::isQuantity, "quantity");
-    init.customUnitPriceTtc = bounded(requiredNumber(map, "unit_price_ttc"), FigureLimits::isAmount, "unit_price_ttc");
-    init.discountPercent = bounded(strictReal(map, "discount_percent"), FigureLimits::isPercent, "discount_percent").value_or(0);
-    init.discountAmount = bounded(strictReal(map, "discount_amount"), FigureLimits::isAmount, "discount_amount").value_or(0);
-    init.discountType = textForm(map.value("discount_type")) == QLatin1String("amount") ? DiscountType::amount
-                                                                                        : DiscountType::percentage;
-    init.serialNumber = trimmedText(snakeThenCamel(map, "serial_number", "serialNumber"));
-    init.serialNumbers = readSerialList(snakeThenCamel(map, "serial_numbers", "serialNumbers"));
-    init.variantId = lenientInteger(snakeThenCamel(map, "variant_id", "variantId"));
-    init.lotId = lenientInteger(snakeThenCamel(map, "lot_id", "lotId"));
-    init.variantLabel = trimmedText(snakeThenCamel(map, "variant_label", "variantLabel"));
-    init.lotNumber = trimmedText(snakeThenCamel(map, "lot_number", "lotNumber"));
-    init.note = optionalText(map.value("note"));
-    init.course = courseTypeFromString(textForm(map.value("course")));
-    init.sentToKitchenQty = bounded(strictReal(map, "sent_to_kitchen_qty"), FigureLimits::isQuantity, "sent_to_kitchen_qty").value_or(0);
-    init.isHeld = exactFlag(map.value("is_held"));
-    init.isComp = exactFlag(map.value("is_comp"));
-    init.seatNumber = strictTruncated(map, "seat_number");
-    init.vatRateOverride = bounded(strictReal(map, "vat_rate_override"), FigureLimits::isPercent, "vat_rate_override");
-    init.compReason = optionalText(map.value("comp_reason"));
-    init.lineId = trimmedText(snakeThenCamel(map, "line_id", "lineId"));
-    init.selectedModifiers = readModifiers(map.value("modifiers_json"));
-    return CartItem(product, quantity, init);
+CartItem CartItem::fromStoredLine(const StoredLineList& lines, qsizetype line, const Product& given)
+{
+    return readLine([&lines, line](StoredLineList::Key key) { return lines.value(line, key); }, given);
 }
 
 QString CartItem::unreadableNote()

@@ -11,6 +11,7 @@
 #include "models/course_type.h"
 #include "models/product.h"
 #include "models/restaurant/product_modifier.h"
+#include "models/stored_line_list.h"
 #include "utils/json_text.h"
 
 enum class DiscountType { percentage, amount };
@@ -91,6 +92,9 @@ public:
     // Throws RecordFormatError when quantity or unit_price_ttc is missing, a numeric key holds
     // text, or a quantity, price, discount or rate is not finite or beyond what a ticket holds.
     static CartItem fromMap(const QVariantMap& map, const Product& product);
+    // The same line, with the same refusals, as fromMap of that line's map; `line` must be
+    // direct (StoredLineList::isDirect).
+    static CartItem fromStoredLine(const StoredLineList& lines, qsizetype line, const Product& product);
     // A stored line that fromMap refused, kept so that nothing of the ticket is lost: its
     // readable quantity (else 1) and price (else 0), with a note that tells the cashier.
     static CartItem unreadable(const QVariantMap& map, const Product& placeholder);

@@ -12,39 +12,51 @@ constexpr size_t kLookAhead = 4;
 
 QString LineListEncoder::encode(const QList<CartItem>& lines)
 {
-    std::vector<Entry> entries;
-    entries.reserve(size_t(lines.size()));
-    qsizetype bytes = 2;
-    size_t next = 0; // the first previous entry not yet matched
-    for (const CartItem& line : lines) {
-        size_t found = _entries.size();
-        const size_t last = std::min(_entries.size(), next + kLookAhead);
-        for (size_t k = next; k < last; ++k) {
-            if (_entries[k].line.sameStoredForm(line)) {
-                found = k;
-                break;
+    // The lines that stand where they stood and as they were keep their entries in place.
+    size_t kept = 0;
+    while (kept < _entries.size() && kept < size_t(lines.size()) && _entries[kept].line.sameStoredForm(lines.at(qsizetype(kept))))
+        ++kept;
+
+    if (kept < _entries.size() || kept < size_t(lines.size())) {
+        std::vector<Entry> tail;
+        tail.reserve(size_t(lines.size()) - kept);
+        size_t next = kept; // the first previous entry not yet matched
+        for (qsizetype i = qsizetype(kept); i < lines.size(); ++i) {
+            const CartItem& line = lines.at(i);
+            size_t found = _entries.size();
+            const size_t last = std::min(_entries.size(), next + kLookAhead);
+            for (size_t k = next; k < last; ++k) {
+                if (_entries[k].line.sameStoredForm(line)) {
+                    found = k;
+                    break;
+                }
+            }
+            if (found < _entries.size()) {
+                // Each previous entry is matched once at most (the search starts past the last
+                // match), so it can be moved.
+                tail.push_back(std::move(_entries[found]));
+                next = found + 1;
+            } else {
+                tail.push_back({ line, QString::fromUtf8(line.encodedLine()) });
             }
         }
-        if (found < _entries.size()) {
-            // Each previous entry is matched once at most (the search starts past the last
-            // match), so it can be moved.
-            entries.push_back(std::move(_entries[found]));
-            next = found + 1;
-        } else {
-            entries.push_back({ line, line.encodedLine() });
-        }
-        bytes += entries.back().text.size() + 1;
+        _entries.erase(_entries.begin() + std::ptrdiff_t(kept), _entries.end());
+        _entries.reserve(kept + tail.size());
+        for (Entry& entry : tail)
+            _entries.push_back(std::move(entry));
     }
-    _entries = std::move(entries);
 
-    QByteArray text;
-    text.reserve(bytes);
-    text.append('[');
+    qsizetype length = 2;
+    for (const Entry& entry : _entries)
+        length += entry.text.size() + 1;
+    QString text;
+    text.reserve(length);
+    text.append(u'[');
     for (size_t i = 0; i < _entries.size(); ++i) {
         if (i > 0)
-            text.append(',');
+            text.append(u',');
         text.append(_entries[i].text);
     }
-    text.append(']');
-    return QString::fromUtf8(text);
+    text.append(u']');
+    return text;
 }

@@ -9,7 +9,8 @@
 #include "models/cart_item.h"
 
 // The stored text of one ticket's lines, kept between saves: a save after one line was added
-// or changed encodes that line only and reuses the text of the others. The text is byte for
+// or changed encodes that line only and reuses the text of the others, and the lines that
+// still stand where they stood are compared in place (a save at line 500 moves nothing). The text is byte for
 // byte CartItem::encodeLineList's. One object per ticket; not thread-safe.
 class LineListEncoder {
 public:
@@ -19,7 +20,7 @@ public:
 private:
     struct Entry {
         CartItem line;
-        QByteArray text;
+        QString text; // the line's element, in the form the row takes (so no save decodes it again)
     };
     std::vector<Entry> _entries;
 };

@@ -66,6 +66,7 @@ TEST(LineListEncoder, EveryChangeOfOneLineGivesTheFullEncoding)
         { "lot", [](CartItem& l) { l.lotId = 9; l.lotNumber = QStringLiteral("LOT-9"); } },
         { "note", [](CartItem& l) { l.note = QStringLiteral("bien cuit"); } },
         { "note removed", [](CartItem& l) { l.note.reset(); } },
+        { "note beyond ASCII", [](CartItem& l) { l.note = QStringLiteral("بدون بصل, crème brûlée ☕"); } },
         { "course", [](CartItem& l) { l.course = CourseType::dessert; } },
         { "sent to kitchen", [](CartItem& l) { l.sentToKitchenQty = 1; } },
         { "held", [](CartItem& l) { l.isHeld = true; } },

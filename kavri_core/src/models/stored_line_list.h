@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+// The stored lines of a ticket (the items_json text) read straight from their UTF-8 text, for
+// the readers that open a ticket: a line of the usual shape gives its values without a map
+// and without a parse of each key, and CartItem::fromStoredLine reads them exactly as fromMap
+// reads the map of that line. A line of any other shape (values of another kind, aliased keys,
+// a repeated key), and a text the direct reading does not take at all (nested values, escapes
+// that need care, numbers that two parsers read apart), are read by the caller's own map
+// reader, so every stored form reads as it always did.
+class StoredLineList {
+public:
+    // The keys CartItem reads, with `snake` their stored name.
+    enum Key {
+        ProductId, Quantity, UnitPriceTtc, DiscountPercent, DiscountAmount, DiscountType, SerialNumber, SerialNumbers,
+        VariantId, LotId, VariantLabel, LotNumber, Note, Course, SentToKitchenQty, IsHeld, IsComp, SeatNumber, VatRate,
+        VatRateOverride, CompReason, LineId, ModifiersJson, KeyCount
+    };
+    static const char* keyName(Key key);
+
+    // Reads a whole list as maps in the caller's reading (elements that are not objects
+    // dropped); malformed text gives no maps.
+    using MapReader = QList<QVariantMap> (*)(const QByteArray& text);
+
+    StoredLineList(const QByteArray& text, MapReader reader);
+
+    qsizetype size() const { return qsizetype(_lines.size()); }
+    // The line's values can be read directly (value() and CartItem::fromStoredLine).
+    bool isDirect(qsizetype line) const { return _lines[size_t(line)].direct; }
+    // A value of a direct line as the map reader would give it; invalid when the key is absent.
+    QVariant value(qsizetype line, Key key) const;
+    // The line as the map reader reads it (for a direct line, read from its own text now).
+    QVariantMap map(qsizetype line) const;
+
+    // A value as written: decoded when it is asked for, so that the values of the keys no
+    // reading asks for cost nothing.
+    struct Slot {
+        enum class Kind : quint8 { absent, null, flag, integer, real, text, textList } kind = Kind::absent;
+        bool escaped = false; // a text holding escapes
+        bool flag = false;
+        qint64 integer = 0;
+        double real = 0;
+        std::string_view text; // a text's body between its quotes; a list of texts as written
+    };
+
+private:
+    struct Line {
+        bool direct = false;
+        std::string_view text; // a direct line's object as written, within _text; empty for a line read as a map
+        std::array<Slot, KeyCount> values {};
+        QVariantMap map; // a line read by the map reader
+    };
+    bool readDirect();
+
+    QByteArray _text;
+    MapReader _reader;
+    std::vector<Line> _lines;
+};
