@@ -167,47 +167,11 @@ public:
         return _data == _end;
     }
 
-    // A whole document that is an array of exactly `count` elements.
-    bool readArray(JsonText::Scalar* out, size_t count)
+    // A whole document that is an array, each element read by `element` (which stops at the
+    // element's end and says whether it could read it).
+    template <typename Element>
+    bool readWholeArray(Element&& element)
     {
-        skipSpace();
-        if (_data >= _end || *_data != '[')
-            return false;
-        ++_data;
-        skipSpace();
-        size_t index = 0;
-        if (_data < _end && *_data == ']') {
-            ++_data;
-        } else {
-            while (true) {
-                skipSpace();
-                if (index >= count || !readScalar(out[index]))
-                    return false;
-                ++index;
-                skipSpace();
-                if (_data < _end && *_data == ',') {
-                    ++_data;
-                    continue;
-                }
-                if (_data < _end && *_data == ']') {
-                    ++_data;
-                    break;
-                }
-                return false;
-            }
-        }
-        skipSpace();
-        return index == count && _data == _end;
-    }
-
-    // A whole document that is an array; see JsonText::readArrayMembers.
-    bool readArrayMembers(const std::string_view* keys, size_t keyCount, std::vector<JsonText::Scalar>& values,
-                          std::vector<bool>& objects)
-    {
-        values.clear();
-        objects.clear();
-        if (keyCount > 64)
-            return false;
         skipSpace();
         if (_data >= _end || *_data != '[')
             return false;
@@ -218,20 +182,8 @@ public:
         } else {
             while (true) {
                 skipSpace();
-                if (_data >= _end)
+                if (_data >= _end || !element())
                     return false;
-                const size_t first = values.size();
-                values.resize(first + keyCount);
-                const bool object = *_data == '{';
-                objects.push_back(object);
-                if (object) {
-                    if (!readMembers(keys, keyCount, values.data() + first, 1))
-                        return false;
-                } else {
-                    JsonText::Scalar ignored;
-                    if (!readScalar(ignored))
-                        return false;
-                }
                 skipSpace();
                 if (_data < _end && *_data == ',') {
                     ++_data;
@@ -246,6 +198,33 @@ public:
         }
         skipSpace();
         return _data == _end;
+    }
+
+    // A whole document that is an array of exactly `count` elements.
+    bool readArray(JsonText::Scalar* out, size_t count)
+    {
+        size_t index = 0;
+        return readWholeArray([&] { return index < count && readScalar(out[index++]); }) && index == count;
+    }
+
+    // A whole document that is an array; see JsonText::readArrayMembers.
+    bool readArrayMembers(const std::string_view* keys, size_t keyCount, std::vector<JsonText::Scalar>& values,
+                          std::vector<bool>& objects)
+    {
+        values.clear();
+        objects.clear();
+        if (keyCount > 64)
+            return false;
+        return readWholeArray([&] {
+            const size_t first = values.size();
+            values.resize(first + keyCount);
+            const bool object = *_data == '{';
+            objects.push_back(object);
+            if (object)
+                return readMembers(keys, keyCount, values.data() + first, 1);
+            JsonText::Scalar ignored;
+            return readScalar(ignored);
+        });
     }
 
     // The text of a string already checked by scanString.
