@@ -15,6 +15,7 @@
 #include "core/services/sound_service.h"
 #include "views/auth/left_to_right_text.h"
 #include "views/setup/setup_wizard_widgets.h"
+#include "views/widgets/toggle_switch.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ MeshPairingCard::MeshPairingCard(LanMeshService& mesh, QWidget* parent)
     codeRow->addWidget(renew);
     column->addLayout(codeRow);
 
-    _autoApprove = new QCheckBox(this);
+    _autoApprove = new ToggleSwitch(this);
     _autoApprove->setObjectName(QStringLiteral("meshAutoApprove"));
     _autoApprove->setProperty("switch", true);
     _autoApprove->setCursor(Qt::PointingHandCursor);

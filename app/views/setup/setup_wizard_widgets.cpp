@@ -13,6 +13,7 @@
 
 #include "config/app_theme.h"
 #include "utils/material_icons.h"
+#include "views/widgets/toggle_switch.h"
 
 SetupResponsivePair::SetupResponsivePair(QWidget* first, QWidget* second, QWidget* parent, int firstStretch, int secondStretch, int spacing)
     : QWidget(parent)
@@ -103,7 +104,7 @@ void SetupChipFlow::resizeEvent(QResizeEvent* event)
 
 SetupSwitchRow::SetupSwitchRow(const QString& key, const QString& title, const QString& subtitle, QWidget* parent)
     : QWidget(parent)
-    , _toggle(new QCheckBox(this))
+    , _toggle(new ToggleSwitch(this))
 {
     setObjectName(key + QStringLiteral("Row"));
     setProperty("switchRow", true);
@@ -319,10 +320,6 @@ QString styleSheet(const QWidget* c)
                "QWidget[box=\"true\"][tone=\"success\"] { border: 1px solid %8; }"
                "QWidget[box=\"true\"][tone=\"selected\"] { border: 2px solid %7; }"
                "QWidget[switchRow=\"true\"] { background: %2; border: 1px solid %4; border-radius: 12px; }"
-               "QCheckBox[switch=\"true\"]::indicator { width: 44px; height: 26px; border-radius: 13px; background: %11; border: 1px solid %4; }"
-               "QCheckBox[switch=\"true\"]::indicator:checked { background: %8; border: 1px solid %8; }"
-               "QCheckBox[switch=\"true\"]:focus { outline: none; }"
-               "QCheckBox[switch=\"true\"]::indicator:focus { border: 2px solid %7; }"
                "QPushButton { border-radius: 12px; padding: 0 18px; font-weight: 700; font-size: 14px; }"
                "QPushButton:focus { border: 2px solid %5; }"
                "QPushButton[chip=\"true\"] { background: %11; color: %5; border: 1px solid %4; border-radius: 20px; padding: 0 14px;"
