@@ -167,8 +167,35 @@ public:
         return _data == _end;
     }
 
-    // A whole document that is an array, each element read by `element` (which stops at the
-    // element's end and says whether it could read it).
+    // The elements of the array or object whose opening bracket was just passed, each read by
+    // `element` (which stops at the element's end and says whether it could read it), up to the
+    // matching `close`.
+    template <typename Element>
+    bool readElements(char close, Element&& element)
+    {
+        skipSpace();
+        if (_data < _end && *_data == close) {
+            ++_data;
+            return true;
+        }
+        while (true) {
+            skipSpace();
+            if (_data >= _end || !element())
+                return false;
+            skipSpace();
+            if (_data < _end && *_data == ',') {
+                ++_data;
+                continue;
+            }
+            if (_data < _end && *_data == close) {
+                ++_data;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    // A whole document that is an array, each element read by `element`.
     template <typename Element>
     bool readWholeArray(Element&& element)
     {
@@ -176,26 +203,8 @@ public:
         if (_data >= _end || *_data != '[')
             return false;
         ++_data;
-        skipSpace();
-        if (_data < _end && *_data == ']') {
-            ++_data;
-        } else {
-            while (true) {
-                skipSpace();
-                if (_data >= _end || !element())
-                    return false;
-                skipSpace();
-                if (_data < _end && *_data == ',') {
-                    ++_data;
-                    continue;
-                }
-                if (_data < _end && *_data == ']') {
-                    ++_data;
-                    break;
-                }
-                return false;
-            }
-        }
+        if (!readElements(']', element))
+            return false;
         skipSpace();
         return _data == _end;
     }
@@ -341,17 +350,11 @@ private:
         if (depth > kMaxDepth)
             return false;
         ++_data;
-        skipSpace();
-        if (_data < _end && *_data == '}') {
-            ++_data;
-            return true;
-        }
         quint64 found = 0;
-        while (true) {
-            skipSpace();
+        return readElements('}', [&] {
             std::string_view name;
             bool escaped = false;
-            if (_data >= _end || *_data != '"' || !scanString(name, escaped))
+            if (*_data != '"' || !scanString(name, escaped))
                 return false;
             skipSpace();
             if (_data >= _end || *_data != ':')
@@ -371,17 +374,8 @@ private:
                 return false;
             if (slot < keyCount)
                 found |= quint64(1) << slot;
-            skipSpace();
-            if (_data < _end && *_data == ',') {
-                ++_data;
-                continue;
-            }
-            if (_data < _end && *_data == '}') {
-                ++_data;
-                return true;
-            }
-            return false;
-        }
+            return true;
+        });
     }
 
     bool parseValue(QVariant& out, int depth)
@@ -409,16 +403,9 @@ private:
     {
         ++_data;
         QVariantMap map;
-        skipSpace();
-        if (_data < _end && *_data == '}') {
-            ++_data;
-            out = map;
-            return true;
-        }
-        while (true) {
-            skipSpace();
+        const bool read = readElements('}', [&] {
             QString key;
-            if (_data >= _end || *_data != '"' || !parseString(key))
+            if (*_data != '"' || !parseString(key))
                 return false;
             skipSpace();
             if (_data >= _end || *_data != ':')
@@ -429,48 +416,27 @@ private:
             if (!parseValue(item, depth + 1))
                 return false;
             map.insert(key, item);
-            skipSpace();
-            if (_data < _end && *_data == ',') {
-                ++_data;
-                continue;
-            }
-            if (_data < _end && *_data == '}') {
-                ++_data;
-                out = map;
-                return true;
-            }
-            return false;
-        }
+            return true;
+        });
+        if (read)
+            out = map;
+        return read;
     }
 
     bool parseArray(QVariant& out, int depth)
     {
         ++_data;
         QVariantList list;
-        skipSpace();
-        if (_data < _end && *_data == ']') {
-            ++_data;
-            out = list;
-            return true;
-        }
-        while (true) {
-            skipSpace();
+        const bool read = readElements(']', [&] {
             QVariant item;
             if (!parseValue(item, depth + 1))
                 return false;
             list.append(item);
-            skipSpace();
-            if (_data < _end && *_data == ',') {
-                ++_data;
-                continue;
-            }
-            if (_data < _end && *_data == ']') {
-                ++_data;
-                out = list;
-                return true;
-            }
-            return false;
-        }
+            return true;
+        });
+        if (read)
+            out = list;
+        return read;
     }
 
     static int hexValue(char c)
