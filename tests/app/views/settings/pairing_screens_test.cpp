@@ -3,23 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <functional>
-
-#include "../../core/network/mesh_test_support.h"
-#include "../../providers/auth_test_fixture.h"
-#include "core/services/hardware_id_service.h"
-#include "providers/settings_provider.h"
-#include "test_support.h"
+#include "../restaurant/station_fixture.h"
 #include "views/auth/left_to_right_text.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/settings/master_connection_card.h"
@@ -27,34 +18,9 @@
 
 namespace {
 
-template <typename W = QWidget>
-W* child(QWidget* parent, const char* name)
-{
-    return parent->findChild<W*>(QString::fromLatin1(name));
-}
-
-// Runs `actions` on the modal dialog of type T that the next blocking call brings up.
-template <typename T>
-void whenModal(const std::function<void(T*)>& actions, bool* seen)
-{
-    QTimer::singleShot(0, [actions, seen] {
-        T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        *seen = dialog != nullptr;
-        if (!dialog)
-            return;
-        QPointer<T> guard(dialog);
-        actions(dialog);
-        if (guard && guard->isVisible())
-            guard->reject();
-    });
-}
-
-void savePicture(QWidget* widget, const QString& name)
-{
-    QDir().mkpath(TestSupport::outputDir());
-    QApplication::processEvents(); // the layouts settle after a notice hides
-    ASSERT_TRUE(widget->grab().save(QDir(TestSupport::outputDir()).filePath(name + QStringLiteral(".png"))));
-}
+using RestaurantTest::child;
+using RestaurantTest::savePicture;
+using RestaurantTest::whenModal;
 
 // A page of the window holding one card, as a settings tab would.
 QWidget* page(QWidget& window, QWidget* card)
@@ -71,41 +37,25 @@ QWidget* page(QWidget& window, QWidget* card)
 
 // The master, requiring its pairing code, and a secondary till whose operator connects it
 // from the station's card, on 127.0.0.1.
-struct PairingScreens : AuthFixture {
-    QWidget window;
+struct PairingScreens {
     MeshStation master;
-    std::unique_ptr<MeshStation> till;
-    std::unique_ptr<HardwareIdService> tillHardware;
-    std::unique_ptr<SettingsProvider> tillSettings;
-    quint16 port = 0;
+    quint16 port = master.startMaster(true);
+    RestaurantTest::Station till {QSize(1024, 768), tillConfig(port)};
 
     PairingScreens()
     {
-        window.resize(1024, 768);
-        AuthProvider::provide(&window, auth.get());
-        window.show();
-        addUser(QStringLiteral("Admin"), QStringLiteral("admin"), QStringLiteral("8264"));
-        addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
-        port = master.startMaster(true);
-        LanMeshService::Config config = MeshStation::fastConfig();
-        config.port = port;
-        till = std::make_unique<MeshStation>(config);
-        tillHardware = std::make_unique<HardwareIdService>(*till->access, HardwareIdService::Options {true, {}});
-        SettingsProvider::Services s;
-        s.preferences = till->store.get();
-        s.vault = till->vault.get();
-        s.hardwareId = tillHardware.get();
-        s.database = till->db.get();
-        s.testRun = true;
-        s.defaultSystemPrinter = [] { return QtFuture::makeReadyFuture(std::optional<QString>()); };
-        tillSettings = std::make_unique<SettingsProvider>(s);
-        EXPECT_TRUE(tillSettings->loadSettings().success);
         SettingsUpdate role;
         role.deviceRole = DeviceRole::secondaryPos;
-        EXPECT_TRUE(tillSettings->saveSettings(role).success);
+        EXPECT_TRUE(till.settings->saveSettings(role).success);
     }
+    ~PairingScreens() { till.mesh().stopClient(); }
 
-    ~PairingScreens() { till->mesh->stopClient(); }
+    static LanMeshService::Config tillConfig(quint16 masterPort)
+    {
+        LanMeshService::Config config = MeshStation::fastConfig();
+        config.port = masterPort;
+        return config;
+    }
 };
 
 } // namespace
@@ -122,7 +72,7 @@ TEST(PairingScreens, TheMasterShowsRenewsAndRelaxesItsCode)
     PairingScreens t;
     LanMeshService& mesh = *t.master.mesh;
     auto* card = new MeshPairingCard(mesh);
-    QWidget* shown = page(t.window, card);
+    QWidget* shown = page(t.till.window, card);
     auto* code = child<QLabel>(card, "meshPairingCode");
     auto* subtitle = child<QLabel>(card, "meshAutoApproveSubtitle");
     auto* autoApprove = child<QCheckBox>(card, "meshAutoApprove");
@@ -160,9 +110,9 @@ TEST(PairingScreens, TheMasterShowsRenewsAndRelaxesItsCode)
 TEST(PairingScreens, AStationConnectsWithTheCodeTypedByItsOperator)
 {
     PairingScreens t;
-    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("8264")));
-    auto* card = new MasterConnectionCard(*t.till->mesh, *t.tillSettings);
-    QWidget* shown = page(t.window, card);
+    ASSERT_TRUE(t.till.auth->loginWithPin(QStringLiteral("8264")));
+    auto* card = new MasterConnectionCard(t.till.mesh(), *t.till.settings);
+    QWidget* shown = page(t.till.window, card);
     auto* address = child<QLineEdit>(card, "masterIpField");
     auto* code = child<QLineEdit>(card, "masterPairingCodeField");
     auto* connectButton = child<QPushButton>(card, "masterConnectButton");
@@ -178,7 +128,7 @@ TEST(PairingScreens, AStationConnectsWithTheCodeTypedByItsOperator)
     QTest::keyClicks(code, QStringLiteral("123"));
     QTest::mouseClick(connectButton, Qt::LeftButton);
     EXPECT_EQ(status->text(), QStringLiteral("Le code PIN LAN compte 6 chiffres : recopiez celui affiché sur la Caisse Principale."));
-    EXPECT_FALSE(t.till->mesh->isClientConnected());
+    EXPECT_FALSE(t.till.mesh().isClientConnected());
     EXPECT_FALSE(card->isSyncing());
 
     // A wrong code: the master's own reason, in the error colour.
@@ -187,23 +137,23 @@ TEST(PairingScreens, AStationConnectsWithTheCodeTypedByItsOperator)
     QTest::keyClicks(code, right == QStringLiteral("111111") ? QStringLiteral("222222") : QStringLiteral("111111"));
     QTest::keyClick(code, Qt::Key_Return);
     KAVRI_WAIT_TRUE(!card->isSyncing(), 8000);
-    EXPECT_FALSE(t.till->mesh->isClientConnected());
+    EXPECT_FALSE(t.till.mesh().isClientConnected());
     EXPECT_FALSE(status->text().isEmpty());
     EXPECT_EQ(status->property("role").toString(), QStringLiteral("error"));
-    EXPECT_EQ(status->text(), t.till->mesh->lastLeaseRefusal());
+    EXPECT_EQ(status->text(), t.till.mesh().lastLeaseRefusal());
     savePicture(shown, QStringLiteral("pairing_station_wrong_code"));
 
     // The right one: connected and synchronised, the address saved, the code in the vault only.
     QTest::keyClicks(code, right);
     QTest::mouseClick(connectButton, Qt::LeftButton);
     KAVRI_WAIT_TRUE(!card->isSyncing(), 8000);
-    EXPECT_TRUE(t.till->mesh->isClientConnected());
+    EXPECT_TRUE(t.till.mesh().isClientConnected());
     EXPECT_EQ(status->text(), QStringLiteral("Synchronisé avec la Caisse Principale (127.0.0.1) !"));
     EXPECT_EQ(child<QLabel>(card, "masterConnectionHeadline")->text(),
               QStringLiteral("Connecté en temps réel à la Caisse Principale (127.0.0.1:8089)"));
-    EXPECT_EQ(t.tillSettings->masterServerIp(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(t.till.settings->masterServerIp(), QStringLiteral("127.0.0.1"));
     EXPECT_TRUE(code->text().isEmpty());
-    QFile prefs(t.till->dir.filePath(QStringLiteral("prefs.json")));
+    QFile prefs(t.till.station.dir.filePath(QStringLiteral("prefs.json")));
     ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
     EXPECT_FALSE(prefs.readAll().contains(right.toUtf8()));
     savePicture(shown, QStringLiteral("pairing_station_connected"));
@@ -212,15 +162,15 @@ TEST(PairingScreens, AStationConnectsWithTheCodeTypedByItsOperator)
 TEST(PairingScreens, ConnectingNeedsTheSettingsRight)
 {
     PairingScreens t;
-    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("2580")));
-    auto* card = new MasterConnectionCard(*t.till->mesh, *t.tillSettings);
-    page(t.window, card);
+    ASSERT_TRUE(t.till.auth->loginWithPin(QStringLiteral("2580")));
+    auto* card = new MasterConnectionCard(t.till.mesh(), *t.till.settings);
+    page(t.till.window, card);
     QTest::keyClicks(child<QLineEdit>(card, "masterIpField"), QStringLiteral("127.0.0.1"));
     bool asked = false;
     whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* gate) { gate->reject(); }, &asked);
     QTest::mouseClick(child<QPushButton>(card, "masterConnectButton"), Qt::LeftButton);
     EXPECT_TRUE(asked);
     EXPECT_FALSE(card->isSyncing());
-    EXPECT_TRUE(t.tillSettings->masterServerIp().isEmpty());
+    EXPECT_TRUE(t.till.settings->masterServerIp().isEmpty());
     EXPECT_FALSE(child<QLabel>(card, "masterConnectionStatus")->isVisible());
 }
