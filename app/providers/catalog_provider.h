@@ -67,6 +67,12 @@ public:
         qsizetype position = 0;
     };
     std::optional<QList<ChangedProduct>> productsChangedSince(quint64 revision) const;
+    // The loaded product of this id, found through an index kept with the list (never a walk
+    // of the catalogue per call); null when the holder does not hold it: not loaded yet, gone,
+    // read from a file that is no longer the open one (a tenant switch or a restore since; a
+    // closed file counts as another), or the holder disposed.
+    // The pointer is good until the holder next changes: take a copy, never keep it.
+    const Product* productById(qint64 id) const;
     QStringList categories() const { return _categories; }
     QList<PosCategory> allCategories() const { return _allCategories; }
     QList<DolibarrWarehouse> warehouses() const { return _warehouses; }
@@ -350,6 +356,14 @@ private:
     mutable QList<SearchKeys> _searchKeys;
     mutable QHash<QString, qsizetype> _firstByBarcode;
     mutable QHash<QString, qsizetype> _firstByRef;
+    // The first catalogue position of each id, built at the first lookup after the layout
+    // moved (a load, an insertion, a removal) and kept while products change in place.
+    void ensureIdIndex() const;
+    mutable bool _idIndexValid = false;
+    mutable QHash<qint64, qsizetype> _positionById;
+    // The database file generation that the loaded list was read from; 0 while unknown (not
+    // loaded, or the file was opened again during the read).
+    quint64 _productsFileGeneration = 0;
 
     // The holder's own workers: they read the database and the ERP link through pointers, so
     // the holder waits for them before it goes away.
