@@ -3,8 +3,8 @@
 // row and resolves its lines to their articles. Two tills: the real one, whose cart takes the
 // articles from the catalogue it has loaded, and a cart without a catalogue, which reads them by
 // id from the file. Also the start-up restore of every stored check (ten checks of 20 lines)
-// against reading those ten rows. Medians of several repetitions; the ratios are printed at the
-// end.
+// against reading those ten rows. Medians of several interleaved repetitions; the ratios are
+// printed at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,8 @@
 #include <QDeadlineTimer>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bench_ratio.h"
 #include "large_catalogue.h"
@@ -212,8 +214,28 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     CheckFile::shared(); // filled and loaded outside the timings
+    // Unless the command line says otherwise, the repetitions of all benchmarks run interleaved:
+    // on a shared machine a floor and what it is compared with then see the same load, instead
+    // of one running in a quiet minute and the other in a busy one.
+    // Fifteen repetitions each, so that a median is not one busy moment.
+    std::vector<char*> args(argv, argv + argc);
+    const auto given = [&](const char* flag) {
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]).rfind(flag, 0) == 0)
+                return true;
+        return false;
+    };
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char repetitions[] = "--benchmark_repetitions=15";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    if (!given("--benchmark_enable_random_interleaving"))
+        args.push_back(interleaving);
+    if (!given("--benchmark_repetitions")) {
+        args.push_back(repetitions);
+        args.push_back(aggregates);
+    }
     // Aim: opening a stored check of 20 lines within 2x of reading its row.
-    return BenchRatio::run(argc, argv,
+    return BenchRatio::run(int(args.size()), args.data(),
         { { "BM_OpenStoredCheckWithCatalogue", "BM_ReadCheckRow" }, { "BM_OpenStoredCheck", "BM_ReadCheckRow" },
             { "BM_RestoreStoredChecksWithCatalogue", "BM_ReadAllCheckRows" }, { "BM_RestoreStoredChecks", "BM_ReadAllCheckRows" } });
 }
