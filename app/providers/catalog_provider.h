@@ -67,10 +67,10 @@ public:
         qsizetype position = 0;
     };
     std::optional<QList<ChangedProduct>> productsChangedSince(quint64 revision) const;
-    // The loaded product of this id, found through an index kept with the list (never a walk
-    // of the catalogue per call); null when the holder does not hold it: not loaded yet, gone,
-    // read from a file that is no longer the open one (a tenant switch or a restore since; a
-    // closed file counts as another), or the holder disposed.
+    // The loaded product of this id, found through an index by id (built again by the first
+    // lookup after positions moved, never a walk per call). Null when the holder does not hold
+    // it: not loaded yet, gone, read from a file that is no longer the open one (a tenant
+    // switch or a restore since; a closed file counts as another), or the holder disposed.
     // The pointer is good until the holder next changes: take a copy, never keep it.
     const Product* productById(qint64 id) const;
     QStringList categories() const { return _categories; }
