@@ -211,8 +211,9 @@ private:
     void _onOpenTabsUpdated();
     // The articles that stored lines name (defined with the persistence).
     class TabArticles;
+    // `lines` are the `list`-th of the line lists that `articles` was made for.
     OrderTab _buildOrderTabFromRow(const QVariantMap& row, const StoredLineList& lines, const QHash<qint64, Customer>& customers,
-                                   const TabArticles& articles) const;
+                                   const TabArticles& articles, size_t list) const;
     void _restoreActiveIndex(const std::optional<QString>& tabId, const std::optional<QString>& tableId, int prevSelectedItemIndex = -1);
     int indexOfTab(const QString& id) const;
     void editTail();

@@ -107,56 +107,55 @@ QHash<qint64, Customer> customersOfRows(PosDatabase& database, const QList<QVari
 
 } // namespace
 
-// The articles that stored lines name, each id once: taken from the loaded catalogue when
-// there is one, and read by id (never the whole catalogue) for the ones it does not hold.
+// The article of each stored line, each id looked up once: taken from the loaded catalogue
+// when there is one, and read by id (never the whole catalogue) for the ones it does not hold.
 // Those from the catalogue point into it: they are good only while it cannot change, so the
 // whole lookup lives within one call on the event loop (the catalogue changes on that loop).
 class CartProvider::TabArticles {
 public:
     TabArticles(PosDatabase& database, const CatalogProvider* catalog, const std::vector<StoredLineList>& tabs)
     {
+        _firstLine.reserve(tabs.size());
+        std::vector<qint64> lineIds;
         for (const StoredLineList& lines : tabs) {
+            _firstLine.push_back(lineIds.size());
             for (qsizetype i = 0; i < lines.size(); ++i)
-                _byId.push_back({productIdOfLine(lines, i), nullptr});
+                lineIds.push_back(productIdOfLine(lines, i));
         }
-        std::sort(_byId.begin(), _byId.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
-        _byId.erase(std::unique(_byId.begin(), _byId.end(), [](const Entry& a, const Entry& b) { return a.first == b.first; }),
-                    _byId.end());
+        std::vector<qint64> ids = lineIds;
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        std::vector<const Product*> found(ids.size(), nullptr);
+        if (catalog)
+            catalog->productsById(ids, found);
         QList<qint64> missing;
-        for (Entry& entry : _byId) {
-            entry.second = catalog ? catalog->productById(entry.first) : nullptr;
-            if (!entry.second)
-                missing.append(entry.first);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (!found[i])
+                missing.append(ids[i]);
         }
-        if (missing.isEmpty())
-            return;
-        // Read whole before any is pointed at: the list does not move afterwards.
-        _read = database.catalog().getProductsByIds(missing);
-        for (const Product& product : std::as_const(_read)) {
-            if (Entry* entry = entryOf(product.id); entry && !entry->second)
-                entry->second = &product;
+        if (!missing.isEmpty()) {
+            // Read whole before any is pointed at: the list does not move afterwards.
+            _read = database.catalog().getProductsByIds(missing);
+            for (const Product& product : std::as_const(_read)) {
+                const auto at = std::lower_bound(ids.cbegin(), ids.cend(), product.id);
+                if (at != ids.cend() && *at == product.id && !found[size_t(at - ids.cbegin())])
+                    found[size_t(at - ids.cbegin())] = &product;
+            }
         }
+        _ofLine.reserve(lineIds.size());
+        for (const qint64 id : lineIds)
+            _ofLine.push_back(found[size_t(std::lower_bound(ids.cbegin(), ids.cend(), id) - ids.cbegin())]);
     }
     TabArticles(const TabArticles&) = delete;
     TabArticles& operator=(const TabArticles&) = delete;
 
-    // Null when neither the catalogue nor the file holds it.
-    const Product* find(qint64 id) const
-    {
-        const auto it = std::lower_bound(_byId.cbegin(), _byId.cend(), id, [](const Entry& e, qint64 key) { return e.first < key; });
-        return it != _byId.cend() && it->first == id ? it->second : nullptr;
-    }
+    // The article of line `line` of the `list`-th line list; null when neither the catalogue
+    // nor the file holds it.
+    const Product* ofLine(size_t list, qsizetype line) const { return _ofLine[_firstLine[list] + size_t(line)]; }
 
 private:
-    using Entry = std::pair<qint64, const Product*>;
-
-    Entry* entryOf(qint64 id)
-    {
-        const auto it = std::lower_bound(_byId.begin(), _byId.end(), id, [](const Entry& e, qint64 key) { return e.first < key; });
-        return it != _byId.end() && it->first == id ? &*it : nullptr;
-    }
-
-    std::vector<Entry> _byId; // sorted by id
+    std::vector<size_t> _firstLine; // of each list, in _ofLine
+    std::vector<const Product*> _ofLine;
     QList<Product> _read;
 };
 
@@ -286,7 +285,7 @@ void CartProvider::_onOpenTabsUpdated()
 }
 
 OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const StoredLineList& stored,
-                                             const QHash<qint64, Customer>& customers, const TabArticles& articles) const
+                                             const QHash<qint64, Customer>& customers, const TabArticles& articles, size_t list) const
 {
     QList<CartItem> lines;
     lines.reserve(stored.size());
@@ -294,7 +293,7 @@ OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const Store
         // The usual line of a known article, read without its map; any other line is read from
         // its map below.
         if (stored.isDirect(i)) {
-            if (const Product* known = articles.find(productIdOfLine(stored, i))) {
+            if (const Product* known = articles.ofLine(list, i)) {
                 try {
                     lines.append(CartItem::fromStoredLine(stored, i, *known));
                 } catch (const std::exception& error) {
@@ -306,7 +305,7 @@ OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const Store
         }
         const QVariantMap map = stored.map(i);
         const qint64 productId = CheckedNumber::truncatedInteger(map.value(QStringLiteral("product_id"))).value_or(0);
-        const Product* product = articles.find(productId);
+        const Product* product = articles.ofLine(list, i);
         std::optional<Product> substitute;
         if (!product) {
             const double price = CheckedNumber::finiteReal(map.value(QStringLiteral("unit_price_ttc"))).value_or(0);
@@ -425,7 +424,7 @@ void CartProvider::loadPersistedOpenTabs()
         QList<OrderTab> restored;
         qint64 highest = _nextCallNumber - 1;
         for (qsizetype r = 0; r < rows.size(); ++r) {
-            restored.append(_buildOrderTabFromRow(rows.at(r), lineLists.at(size_t(r)), customers, articles));
+            restored.append(_buildOrderTabFromRow(rows.at(r), lineLists.at(size_t(r)), customers, articles, size_t(r)));
             const QString call = restored.last().callNumber.value_or(QString()).trimmed();
             const auto match = callPattern.match(call);
             if (match.hasMatch()) {
@@ -500,7 +499,7 @@ bool CartProvider::loadOpenTabRow(const QVariantMap& row)
         std::vector<StoredLineList> lineLists;
         lineLists.push_back(storedLines(row));
         const TabArticles articles(_database, _catalog.data(), lineLists);
-        OrderTab tab = _buildOrderTabFromRow(row, lineLists.front(), customersOfRows(_database, { row }), articles);
+        OrderTab tab = _buildOrderTabFromRow(row, lineLists.front(), customersOfRows(_database, { row }), articles, 0);
         if (tab.items.isEmpty())
             return false;
         const QString tabId = tab.id;

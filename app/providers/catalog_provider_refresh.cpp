@@ -311,17 +311,32 @@ void CatalogProvider::ensureIdIndex() const
     _idIndexValid = true;
 }
 
-const Product* CatalogProvider::productById(qint64 id) const
+bool CatalogProvider::holdsTheOpenFile() const
 {
     // A disposed holder no longer follows the database's changes; a closed file may be
     // replaced before it opens again (a restore).
-    if (_isDisposed || _productsFileGeneration == 0 || _productsFileGeneration != _database.generation()
-        || !_database.isDatabaseOpen())
-        return nullptr;
+    return !_isDisposed && _productsFileGeneration != 0 && _productsFileGeneration == _database.generation()
+        && _database.isDatabaseOpen();
+}
+
+const Product* CatalogProvider::loadedById(qint64 id) const
+{
     ensureIdIndex();
     const auto found = _positionById.constFind(id);
     if (found == _positionById.cend())
         return nullptr;
     const Product& product = _products.at(*found);
     return product.id == id ? &product : nullptr;
+}
+
+const Product* CatalogProvider::productById(qint64 id) const
+{
+    return holdsTheOpenFile() ? loadedById(id) : nullptr;
+}
+
+void CatalogProvider::productsById(std::span<const qint64> ids, std::span<const Product*> found) const
+{
+    const bool usable = holdsTheOpenFile();
+    for (size_t i = 0; i < ids.size() && i < found.size(); ++i)
+        found[i] = usable ? loadedById(ids[i]) : nullptr;
 }
