@@ -164,6 +164,10 @@ CartProvider& RootHolders::cart()
         CartServices cartServices;
         cartServices.restaurant = &restaurant();
         _cart->setServices(cartServices);
+        // A stored tab's articles come from the loaded catalogue (handed over when it is made,
+        // if it comes after the cart).
+        if (_catalog)
+            _cart->setCatalog(_catalog.get());
         // Parked tickets carry this station's name and stay here unless shared with the master.
         CartParkingServices parking;
         parking.stationCode = [store] { return store->stationCode(); };
@@ -225,6 +229,8 @@ CatalogProvider& RootHolders::catalog()
         // The ERP link works on this holder's database and settings once the sync link exists.
         sync();
         _catalog = std::make_unique<CatalogProvider>(_database(), _settings, &erp());
+        if (_cart)
+            _cart->setCatalog(_catalog.get());
     }
     return *_catalog;
 }

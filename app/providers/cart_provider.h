@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QDateTime>
 #include <QString>
@@ -26,6 +27,7 @@
 #include "providers/order_tab.h"
 #include "providers/cart_cashier.h"
 
+class CatalogProvider;
 class PosDatabase;
 
 // The sale in progress: the open tabs, the active one, and the operations on them. One instance
@@ -129,6 +131,10 @@ public:
     void setServices(const CartServices& services);
 
     // Persistence.
+    // The till's loaded catalogue, when it has one (null: none): a stored tab's articles are
+    // taken from it, and only the ones it does not hold are read from the database. Held
+    // weakly, so a catalogue that goes first is simply no longer asked.
+    void setCatalog(const CatalogProvider* catalog);
     void loadPersistedOpenTabs();
     bool loadOpenTabRow(const QVariantMap& row);
 
@@ -203,8 +209,11 @@ private:
     void _deletePersistedTabAsync(const std::optional<QString>& tabId, const std::optional<QString>& tableId);
     void _finishPersist();
     void _onOpenTabsUpdated();
+    // The articles that stored lines name (defined with the persistence).
+    class TabArticles;
+    // `lines` are the `list`-th of the line lists that `articles` was made for.
     OrderTab _buildOrderTabFromRow(const QVariantMap& row, const StoredLineList& lines, const QHash<qint64, Customer>& customers,
-                                   const QHash<qint64, Product>& products) const;
+                                   const TabArticles& articles, size_t list) const;
     void _restoreActiveIndex(const std::optional<QString>& tabId, const std::optional<QString>& tableId, int prevSelectedItemIndex = -1);
     int indexOfTab(const QString& id) const;
     void editTail();
@@ -275,6 +284,7 @@ private:
 
     PosDatabase& _database;
     SettingsSource _settings;
+    QPointer<const CatalogProvider> _catalog;
     QList<OrderTab> _tabs;
     int _activeTabIndex = 0;
     QString _cashierName = QStringLiteral("Admin");

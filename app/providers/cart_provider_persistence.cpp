@@ -16,6 +16,7 @@
 #include "core/database/people_store.h"
 #include "core/database/hospitality_store.h"
 #include "models/line_placeholder.h"
+#include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/checked_number.h"
 #include "utils/log.h"
@@ -83,22 +84,6 @@ qint64 productIdOfLine(const StoredLineList& lines, qsizetype line)
     return CheckedNumber::truncatedInteger(id).value_or(0);
 }
 
-// The articles that the given lines name, read by id (never the whole catalogue).
-QHash<qint64, Product> productsOfLines(PosDatabase& database, const std::vector<StoredLineList>& tabs)
-{
-    QList<qint64> ids;
-    for (const StoredLineList& lines : tabs) {
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            ids.append(productIdOfLine(lines, i));
-    }
-    QHash<qint64, Product> products;
-    if (ids.isEmpty())
-        return products;
-    for (const Product& product : database.catalog().getProductsByIds(ids))
-        products.insert(product.id, product);
-    return products;
-}
-
 // The stored customers that the rows name (a walk-in ticket names none).
 QHash<qint64, Customer> customersOfRows(PosDatabase& database, const QList<QVariantMap>& rows)
 {
@@ -121,6 +106,63 @@ QHash<qint64, Customer> customersOfRows(PosDatabase& database, const QList<QVari
 }
 
 } // namespace
+
+// The article of each stored line, each id looked up once: taken from the loaded catalogue
+// when there is one, and read by id (never the whole catalogue) for the ones it does not hold.
+// Those from the catalogue point into it: they are good only while it cannot change, so the
+// whole lookup lives within one call on the event loop (the catalogue changes on that loop).
+class CartProvider::TabArticles {
+public:
+    TabArticles(PosDatabase& database, const CatalogProvider* catalog, const std::vector<StoredLineList>& tabs)
+    {
+        _firstLine.reserve(tabs.size());
+        std::vector<qint64> lineIds;
+        for (const StoredLineList& lines : tabs) {
+            _firstLine.push_back(lineIds.size());
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                lineIds.push_back(productIdOfLine(lines, i));
+        }
+        std::vector<qint64> ids = lineIds;
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        std::vector<const Product*> found(ids.size(), nullptr);
+        if (catalog)
+            catalog->productsById(ids, found);
+        QList<qint64> missing;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (!found[i])
+                missing.append(ids[i]);
+        }
+        if (!missing.isEmpty()) {
+            // Read whole before any is pointed at: the list does not move afterwards.
+            _read = database.catalog().getProductsByIds(missing);
+            for (const Product& product : std::as_const(_read)) {
+                const auto at = std::lower_bound(ids.cbegin(), ids.cend(), product.id);
+                if (at != ids.cend() && *at == product.id && !found[size_t(at - ids.cbegin())])
+                    found[size_t(at - ids.cbegin())] = &product;
+            }
+        }
+        _ofLine.reserve(lineIds.size());
+        for (const qint64 id : lineIds)
+            _ofLine.push_back(found[size_t(std::lower_bound(ids.cbegin(), ids.cend(), id) - ids.cbegin())]);
+    }
+    TabArticles(const TabArticles&) = delete;
+    TabArticles& operator=(const TabArticles&) = delete;
+
+    // The article of line `line` of the `list`-th line list; null when neither the catalogue
+    // nor the file holds it.
+    const Product* ofLine(size_t list, qsizetype line) const { return _ofLine[_firstLine[list] + size_t(line)]; }
+
+private:
+    std::vector<size_t> _firstLine; // of each list, in _ofLine
+    std::vector<const Product*> _ofLine;
+    QList<Product> _read;
+};
+
+void CartProvider::setCatalog(const CatalogProvider* catalog)
+{
+    _catalog = catalog;
+}
 
 void CartProvider::_persistTabAsync(const QString& tabId)
 {
@@ -243,7 +285,7 @@ void CartProvider::_onOpenTabsUpdated()
 }
 
 OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const StoredLineList& stored,
-                                             const QHash<qint64, Customer>& customers, const QHash<qint64, Product>& products) const
+                                             const QHash<qint64, Customer>& customers, const TabArticles& articles, size_t list) const
 {
     QList<CartItem> lines;
     lines.reserve(stored.size());
@@ -251,8 +293,7 @@ OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const Store
         // The usual line of a known article, read without its map; any other line is read from
         // its map below.
         if (stored.isDirect(i)) {
-            const auto known = products.constFind(productIdOfLine(stored, i));
-            if (known != products.cend()) {
+            if (const Product* known = articles.ofLine(list, i)) {
                 try {
                     lines.append(CartItem::fromStoredLine(stored, i, *known));
                 } catch (const std::exception& error) {
@@ -264,16 +305,19 @@ OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const Store
         }
         const QVariantMap map = stored.map(i);
         const qint64 productId = CheckedNumber::truncatedInteger(map.value(QStringLiteral("product_id"))).value_or(0);
-        const double price = CheckedNumber::finiteReal(map.value(QStringLiteral("unit_price_ttc"))).value_or(0);
-        const double rate = CheckedNumber::finiteReal(map.value(QStringLiteral("vat_rate"))).value_or(0);
-        const auto known = products.constFind(productId);
-        const Product product = known != products.cend() ? *known : substituteProduct(map, productId, price, rate);
+        const Product* product = articles.ofLine(list, i);
+        std::optional<Product> substitute;
+        if (!product) {
+            const double price = CheckedNumber::finiteReal(map.value(QStringLiteral("unit_price_ttc"))).value_or(0);
+            const double rate = CheckedNumber::finiteReal(map.value(QStringLiteral("vat_rate"))).value_or(0);
+            product = &substitute.emplace(substituteProduct(map, productId, price, rate));
+        }
         try {
-            lines.append(CartItem::fromMap(map, product));
+            lines.append(CartItem::fromMap(map, *product));
         } catch (const std::exception& error) {
             // The bad line is kept, flagged, and so are the lines after it.
             kWarning("CartProvider") << "Failed to decode an open tab line: " << error.what();
-            lines.append(CartItem::unreadable(map, product));
+            lines.append(CartItem::unreadable(map, *product));
         }
     }
 
@@ -296,7 +340,7 @@ OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const Store
     const QString id = row.value(QStringLiteral("id")).toString();
     const QString title = row.value(QStringLiteral("title")).toString();
     OrderTab tab(id.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : id, title.isEmpty() ? QStringLiteral("Commande") : title);
-    tab.items = lines;
+    tab.items = std::move(lines);
     tab.selectedCustomer = customer;
     tab.globalDiscountPercent = row.value(QStringLiteral("global_discount_percent")).toDouble();
     tab.globalDiscountAmount = row.value(QStringLiteral("global_discount_amount")).toDouble();
@@ -373,14 +417,14 @@ void CartProvider::loadPersistedOpenTabs()
         lineLists.reserve(size_t(rows.size()));
         for (const QVariantMap& row : rows)
             lineLists.push_back(storedLines(row));
-        const QHash<qint64, Product> products = productsOfLines(_database, lineLists);
+        const TabArticles articles(_database, _catalog.data(), lineLists);
         const QHash<qint64, Customer> customers = customersOfRows(_database, rows);
 
         static const QRegularExpression callPattern(QStringLiteral("^#?([0-9]+)$"));
         QList<OrderTab> restored;
         qint64 highest = _nextCallNumber - 1;
         for (qsizetype r = 0; r < rows.size(); ++r) {
-            restored.append(_buildOrderTabFromRow(rows.at(r), lineLists.at(size_t(r)), customers, products));
+            restored.append(_buildOrderTabFromRow(rows.at(r), lineLists.at(size_t(r)), customers, articles, size_t(r)));
             const QString call = restored.last().callNumber.value_or(QString()).trimmed();
             const auto match = callPattern.match(call);
             if (match.hasMatch()) {
@@ -415,7 +459,7 @@ void CartProvider::loadPersistedOpenTabs()
                 _tabs.clear();
         }
         QStringList saveAgain;
-        for (OrderTab tab : restored) {
+        for (OrderTab& tab : restored) {
             int match = -1;
             for (int i = 0; i < _tabs.size() && match < 0; ++i) {
                 const OrderTab& existing = _tabs.at(i);
@@ -423,7 +467,7 @@ void CartProvider::loadPersistedOpenTabs()
                     match = i;
             }
             if (match < 0) {
-                _tabs.append(tab);
+                _tabs.append(std::move(tab));
                 continue;
             }
             // Lines this station could not store yet would be lost under the older row.
@@ -433,7 +477,7 @@ void CartProvider::loadPersistedOpenTabs()
             }
             const int previous = _tabs.at(match).selectedItemIndex;
             tab.selectedItemIndex = previous >= 0 && previous < tab.items.size() ? previous : -1;
-            _tabs[match] = tab;
+            _tabs[match] = std::move(tab);
         }
         if (_tabs.isEmpty())
             _tabs.append(OrderTab(QStringLiteral("1"), QStringLiteral("Ticket 1")));
@@ -454,10 +498,11 @@ bool CartProvider::loadOpenTabRow(const QVariantMap& row)
     try {
         std::vector<StoredLineList> lineLists;
         lineLists.push_back(storedLines(row));
-        const OrderTab tab = _buildOrderTabFromRow(row, lineLists.front(), customersOfRows(_database, { row }),
-            productsOfLines(_database, lineLists));
+        const TabArticles articles(_database, _catalog.data(), lineLists);
+        OrderTab tab = _buildOrderTabFromRow(row, lineLists.front(), customersOfRows(_database, { row }), articles, 0);
         if (tab.items.isEmpty())
             return false;
+        const QString tabId = tab.id;
         int match = -1;
         for (int i = 0; i < _tabs.size() && match < 0; ++i) {
             const OrderTab& existing = _tabs.at(i);
@@ -466,16 +511,16 @@ bool CartProvider::loadOpenTabRow(const QVariantMap& row)
                 match = i;
         }
         if (match >= 0) {
-            _tabs[match] = tab;
+            _tabs[match] = std::move(tab);
             _activeTabIndex = match;
         } else if (_tabs.size() == 1 && _tabs.first().items.isEmpty() && !_tabs.first().isTableOrder()) {
-            _tabs[0] = tab;
+            _tabs[0] = std::move(tab);
             _activeTabIndex = 0;
         } else {
-            _tabs.append(tab);
+            _tabs.append(std::move(tab));
             _activeTabIndex = int(_tabs.size()) - 1;
         }
-        _persistedTabIds.insert(tab.id);
+        _persistedTabIds.insert(tabId);
         _pushCartTotalOrWelcomeToDisplay();
         notify();
         return true;

@@ -33,6 +33,8 @@ struct CatalogProvider::Snapshot {
     std::optional<QStringList> categories;
     std::optional<QList<PosCategory>> allCategories;
     std::optional<QList<DolibarrWarehouse>> warehouses;
+    // The file the products were read from (0: not known for sure).
+    quint64 fileGeneration = 0;
 };
 
 namespace {
@@ -43,7 +45,11 @@ SnapshotT readSnapshot(PosDatabase& database, const QList<DolibarrWarehouse>& ca
 {
     SnapshotT snapshot;
     try {
+        // A file opened again during the read (a tenant switch, a restore) leaves it unknown
+        // which file the rows came from.
+        const quint64 generation = database.generation();
         snapshot.products = database.catalog().getProducts();
+        snapshot.fileGeneration = database.generation() == generation ? generation : 0;
         snapshot.categories = database.catalog().getCategories();
         snapshot.allCategories = database.catalog().getAllCategoriesList();
         QList<DolibarrWarehouse> warehouses = database.stock().getWarehouses();
@@ -113,6 +119,7 @@ void CatalogProvider::setProducts(QList<Product> products)
     _products = std::move(products);
     ++_productLayout;
     _searchIndexValid = false;
+    _idIndexValid = false;
     // Reads started after an append hold the product from the database: forget those entries.
     QList<QPair<quint64, Product>> stillLate;
     for (const auto& [startedBefore, product] : std::as_const(_lateAppends)) {
@@ -132,8 +139,10 @@ void CatalogProvider::replaceProductAt(qsizetype index, const Product& product)
     _products[index] = product;
     indexReplace(index, before, product);
     // Another product at this position: positions taken before no longer name the same one.
-    if (before.id != product.id)
+    if (before.id != product.id) {
         ++_productLayout;
+        _idIndexValid = false;
+    }
     _changedInPlace.append({++_productRevision, product.id, index});
     // Enough for the changes between two repaints of a screen; one that fell further behind
     // compares what it shows instead.
@@ -199,8 +208,10 @@ void CatalogProvider::applyWholeCatalogue(QList<Product> products, quint64 gener
 
 void CatalogProvider::applySnapshot(const Snapshot& snapshot, quint64 generation)
 {
-    if (snapshot.products)
+    if (snapshot.products) {
         applyWholeCatalogue(*snapshot.products, generation);
+        _productsFileGeneration = snapshot.fileGeneration;
+    }
     if (snapshot.categories)
         _categories = *snapshot.categories;
     if (snapshot.allCategories)

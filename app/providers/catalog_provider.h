@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "models/cart_item.h"
 #include "app/models/dolibarr_warehouse.h"
@@ -67,6 +68,14 @@ public:
         qsizetype position = 0;
     };
     std::optional<QList<ChangedProduct>> productsChangedSince(quint64 revision) const;
+    // The loaded product of this id, found through an index by id (built again by the first
+    // lookup after positions moved, never a walk per call). Null when the holder does not hold
+    // it: not loaded yet, gone, read from a file that is no longer the open one (a tenant
+    // switch or a restore since; a closed file counts as another), or the holder disposed.
+    // The pointer is good until the holder next changes: take a copy, never keep it.
+    const Product* productById(qint64 id) const;
+    // productById of each of `ids` into `found` (of the same size), the file checked once.
+    void productsById(std::span<const qint64> ids, std::span<const Product*> found) const;
     QStringList categories() const { return _categories; }
     QList<PosCategory> allCategories() const { return _allCategories; }
     QList<DolibarrWarehouse> warehouses() const { return _warehouses; }
@@ -350,6 +359,17 @@ private:
     mutable QList<SearchKeys> _searchKeys;
     mutable QHash<QString, qsizetype> _firstByBarcode;
     mutable QHash<QString, qsizetype> _firstByRef;
+    // The first catalogue position of each id, built at the first lookup after the layout
+    // moved (a load, an insertion, a removal) and kept while products change in place.
+    void ensureIdIndex() const;
+    // Whether the loaded list can answer for the open file (see productById).
+    bool holdsTheOpenFile() const;
+    const Product* loadedById(qint64 id) const;
+    mutable bool _idIndexValid = false;
+    mutable QHash<qint64, qsizetype> _positionById;
+    // The database file generation that the loaded list was read from; 0 while unknown (not
+    // loaded, or the file was opened again during the read).
+    quint64 _productsFileGeneration = 0;
 
     // The holder's own workers: they read the database and the ERP link through pointers, so
     // the holder waits for them before it goes away.

@@ -188,6 +188,7 @@ void CatalogProvider::removeProductAt(qsizetype index)
 {
     _products.removeAt(index);
     ++_productLayout;
+    _idIndexValid = false;
     indexRemove(index);
 }
 
@@ -195,6 +196,7 @@ void CatalogProvider::insertProductAt(qsizetype index, const Product& product)
 {
     _products.insert(index, product);
     ++_productLayout;
+    _idIndexValid = false;
     indexInsert(index, product);
 }
 
@@ -291,4 +293,50 @@ void CatalogProvider::indexInsert(qsizetype index, const Product& product)
     if (!keys.barcode.isEmpty())
         takeFirst(_firstByBarcode, keys.barcode, index);
     takeFirst(_firstByRef, keys.ref, index);
+}
+
+// ----- lookup by id -----------------------------------------------------------------------------
+// Positions shift at every insertion or removal, which are rare next to lookups (a sale changes
+// products in place): the index is then dropped and built again by the next lookup.
+
+void CatalogProvider::ensureIdIndex() const
+{
+    if (_idIndexValid)
+        return;
+    _positionById.clear();
+    _positionById.reserve(_products.size());
+    // Walked backwards so that the first position of an id is the one kept.
+    for (qsizetype i = _products.size() - 1; i >= 0; --i)
+        _positionById.insert(_products.at(i).id, i);
+    _idIndexValid = true;
+}
+
+bool CatalogProvider::holdsTheOpenFile() const
+{
+    // A disposed holder no longer follows the database's changes; a closed file may be
+    // replaced before it opens again (a restore).
+    return !_isDisposed && _productsFileGeneration != 0 && _productsFileGeneration == _database.generation()
+        && _database.isDatabaseOpen();
+}
+
+const Product* CatalogProvider::loadedById(qint64 id) const
+{
+    ensureIdIndex();
+    const auto found = _positionById.constFind(id);
+    if (found == _positionById.cend())
+        return nullptr;
+    const Product& product = _products.at(*found);
+    return product.id == id ? &product : nullptr;
+}
+
+const Product* CatalogProvider::productById(qint64 id) const
+{
+    return holdsTheOpenFile() ? loadedById(id) : nullptr;
+}
+
+void CatalogProvider::productsById(std::span<const qint64> ids, std::span<const Product*> found) const
+{
+    const bool usable = holdsTheOpenFile();
+    for (size_t i = 0; i < ids.size() && i < found.size(); ++i)
+        found[i] = usable ? loadedById(ids[i]) : nullptr;
 }

@@ -302,3 +302,41 @@ TEST_F(CatalogRefresh, TheSameSelectionAfterASaleIsTheSameListUnlessAChangeMoved
     c->setSearchQuery(QStringLiteral("tisane"));
     EXPECT_EQ(c->filteredProductPositions(), tea);
 }
+
+// The lookup by id that opening a stored tab uses answers like a walk of the list after every
+// kind of change: in place, moved, added, removed, renumbered and reloaded.
+TEST_F(CatalogRefresh, LookupByIdFollowsEveryChangeOfTheList)
+{
+    const auto lookedUp = [&](qint64 id) -> std::optional<Product> {
+        const Product* product = c->productById(id);
+        return product ? std::optional<Product>(*product) : std::nullopt;
+    };
+    const auto expectLikeTheList = [&](const char* step) {
+        for (const qint64 id : {1, 2, 3, 4, 7, 20, 99}) {
+            const std::optional<Product> walked = loadedProduct(*c, id);
+            const std::optional<Product> found = lookedUp(id);
+            ASSERT_EQ(found.has_value(), walked.has_value()) << step << " id " << id;
+            if (found)
+                EXPECT_EQ(found->toMap(), walked->toMap()) << step << " id " << id;
+        }
+    };
+    expectLikeTheList("loaded");
+    ASSERT_TRUE(database->sales().insertSaleAtomic(saleOf(*loadedProduct(*c, 4), 2), false));
+    KAVRI_WAIT_EQ(lookedUp(4)->stockReel, 8.0, 5000);
+    expectLikeTheList("sold");
+
+    database->writer()->execute(QStringLiteral("UPDATE products SET label = 'Zeste', category = 'Épicerie' WHERE id = 1"));
+    c->refreshProducts({1});
+    database->catalog().createProduct(catalogProduct(7, "BRI-07", "Brioche", "Boulangerie", QStringLiteral("Viennoiserie")));
+    database->catalog().deleteProduct(3);
+    KAVRI_WAIT_TRUE(lookedUp(7) && !lookedUp(3) && lookedUp(1)->label == u"Zeste", 5000);
+    expectLikeTheList("moved, added, removed");
+
+    database->notifyProductIdRemapped(2, 20);
+    KAVRI_WAIT_TRUE(lookedUp(20) && !lookedUp(2), 5000);
+    EXPECT_EQ(lookedUp(20)->label, QStringLiteral("Thé"));
+    expectLikeTheList("renumbered");
+
+    ASSERT_TRUE(settle(c->loadCatalog(true)));
+    expectLikeTheList("reloaded");
+}
