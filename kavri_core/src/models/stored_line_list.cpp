@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+
+#include "utils/number_text.h"
 
 namespace {
 
@@ -19,8 +22,39 @@ constexpr KeyNames kKeyNames[StoredLineList::KeyCount] = {
     { "vat_rate_override", {} }, { "comp_reason", {} }, { "line_id", "lineId" }, { "modifiers_json", {} },
 };
 
-// The keys by the length of their name (the lines carry some thirty keys each, most of them
-// of no interest to the reading): `older` marks an older spelling.
+// Equal bytes of two texts of `n` bytes, read in words of up to eight.
+inline bool sameBytes(const char* a, const char* b, size_t n)
+{
+    const auto word = [](const char* p) {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    const auto half = [](const char* p) {
+        quint32 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            if (word(a + i) != word(b + i))
+                return false;
+        }
+        return word(a + n - 8) == word(b + n - 8);
+    }
+    if (n >= 4)
+        return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// The names a line's object holds, found by a hash of their length and three of their bytes:
+// a line carries some thirty keys, and the writer's own keys that no reading asks for (the
+// article's reference, label and category, the totals) are found as quickly, as no key.
+// `older` marks an older spelling.
 class KeyTable {
 public:
     KeyTable()
@@ -30,42 +64,50 @@ public:
             if (!kKeyNames[k].camel.empty())
                 add(kKeyNames[k].camel, k, true);
         }
+        for (const std::string_view unread : { "product_ref", "product_label", "product_category", "total_ttc", "total_ht",
+                 "total_vat", "is_service" })
+            add(unread, -1, false);
     }
 
-    // The key of the name, or -1.
+    // The key of the name, or -1; `older` is set when it is found.
     int find(std::string_view name, bool& older) const
     {
-        if (name.size() >= kLongest)
+        if (name.empty() || name.size() > kLongest)
             return -1;
-        const Bucket& bucket = _byLength[name.size()];
-        for (int i = 0; i < bucket.count; ++i) {
-            const Entry& entry = bucket.entries[size_t(i)];
-            if (entry.name[0] == name[0] && entry.name == name) {
+        for (size_t i = hash(name);; i = (i + 1) % kSlots) {
+            const Entry& entry = _entries[i];
+            if (entry.name.empty())
+                return -1;
+            if (entry.name.size() == name.size() && sameBytes(entry.name.data(), name.data(), name.size())) {
                 older = entry.older;
                 return entry.key;
             }
         }
-        return -1;
     }
 
 private:
     static constexpr size_t kLongest = 24;
-    static constexpr size_t kPerLength = 8;
+    static constexpr size_t kSlots = 128;
     struct Entry {
         std::string_view name;
         int key = -1;
         bool older = false;
     };
-    struct Bucket {
-        std::array<Entry, kPerLength> entries {};
-        int count = 0;
-    };
+
+    static size_t hash(std::string_view name)
+    {
+        const auto byte = [&name](size_t i) { return size_t(static_cast<unsigned char>(name[i])); };
+        return (name.size() * 7 + byte(0) * 5 + byte(name.size() - 1) * 3 + byte(name.size() / 2) * 11) % kSlots;
+    }
+
     void add(std::string_view name, int key, bool older)
     {
-        Bucket& bucket = _byLength[name.size()];
-        bucket.entries[size_t(bucket.count++)] = { name, key, older };
+        size_t i = hash(name);
+        while (!_entries[i].name.empty())
+            i = (i + 1) % kSlots;
+        _entries[i] = { name, key, older };
     }
-    std::array<Bucket, kLongest> _byLength {};
+    std::array<Entry, kSlots> _entries {};
 };
 
 const KeyTable& keyTable()
@@ -140,6 +182,14 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The bytes a string holds as they are: not its closing quote, an escape nor a control character.
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> plain {};
+    for (int c = 0x20; c < 256; ++c)
+        plain[size_t(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
 // A reader of the flat shape the line-list writer produces. Every `false` means "not this
 // shape": the caller then reads the text with its map reader, which decides what it holds.
 class FlatReader {
@@ -164,7 +214,37 @@ public:
         return true;
     }
     bool atEnd() const { return _p == _end; }
+
+    // The member name `name` (checked, without escapes) written again here, quotes included.
+    bool takeName(std::string_view name)
+    {
+        if (size_t(_end - _p) < name.size() + 2 || _p[0] != '"' || _p[name.size() + 1] != '"'
+            || !sameBytes(_p + 1, name.data(), name.size()))
+            return false;
+        _p += name.size() + 2;
+        return true;
+    }
     const char* position() const { return _p; }
+
+    // Passes over the bytes a string holds as they are, eight at a time while they last.
+    void skipPlain()
+    {
+        constexpr quint64 kOnes = 0x0101010101010101ULL;
+        constexpr quint64 kHigh = 0x8080808080808080ULL;
+        const auto hasZero = [](quint64 w) { return (w - kOnes) & ~w & kHigh; };
+        while (_end - _p >= 8) {
+            quint64 w;
+            std::memcpy(&w, _p, sizeof w);
+            // Any byte that is a quote, a backslash or below 0x20 (the high bit set only on
+            // bytes of multi-byte characters, which are plain).
+            const quint64 special = hasZero(w ^ (kOnes * '"')) | hasZero(w ^ (kOnes * '\\')) | ((w - kOnes * 0x20) & ~w & kHigh);
+            if (special)
+                break;
+            _p += 8;
+        }
+        while (_p < _end && kPlainByte[static_cast<unsigned char>(*_p)])
+            ++_p;
+    }
 
     // A string; `body` is its text between the quotes as written.
     bool string(std::string_view& body, bool& escaped)
@@ -173,19 +253,18 @@ public:
             return false;
         const char* start = _p;
         escaped = false;
-        while (_p < _end) {
+        while (true) {
+            skipPlain();
+            if (_p >= _end)
+                return false;
             const char c = *_p;
             if (c == '"') {
                 body = std::string_view(start, size_t(_p - start));
                 ++_p;
                 return true;
             }
-            if (static_cast<unsigned char>(c) < 0x20)
-                return false;
-            if (c != '\\') {
-                ++_p;
-                continue;
-            }
+            if (c != '\\')
+                return false; // a control character
             escaped = true;
             if (_end - _p < 2)
                 return false;
@@ -210,7 +289,6 @@ public:
                 return false;
             _p += 2;
         }
-        return false;
     }
 
     static QString decoded(std::string_view body, bool escaped)
@@ -259,26 +337,37 @@ public:
     bool number(Slot& out, bool wanted)
     {
         const char* start = _p;
-        take('-');
+        const bool negative = take('-');
         if (_p >= _end || !isDigit(*_p))
             return false;
-        if (*_p == '0')
-            ++_p;
-        else
-            while (_p < _end && isDigit(*_p))
+        // The digits as one integer while it stays exact in a double (the usual figures).
+        quint64 digits = 0;
+        int digitCount = 0;
+        const auto count = [&] {
+            while (_p < _end && isDigit(*_p)) {
+                if (digitCount < 19)
+                    digits = digits * 10 + quint64(*_p - '0');
+                ++digitCount;
                 ++_p;
+            }
+        };
+        if (*_p == '0') {
+            ++_p;
+            digitCount = 1;
+        } else {
+            count();
+        }
         const char* integerEnd = _p;
-        bool real = false;
+        int fractionDigits = 0;
         if (take('.')) {
-            real = true;
             if (_p >= _end || !isDigit(*_p))
                 return false;
-            while (_p < _end && isDigit(*_p))
-                ++_p;
+            const int before = digitCount;
+            count();
+            fractionDigits = digitCount - before;
         }
         bool exponent = false;
         if (at('e') || at('E')) {
-            real = true;
             exponent = true;
             ++_p;
             if (at('+') || at('-'))
@@ -288,23 +377,27 @@ public:
             while (_p < _end && isDigit(*_p))
                 ++_p;
         }
-        const bool negative = *start == '-';
-        if (!real) {
-            if (integerEnd - start - (negative ? 1 : 0) > 15)
+        if (integerEnd == _p) { // an integer
+            if (integerEnd - start - (negative ? 1 : 0) > 15 || (digits == 0 && negative))
                 return false;
-            qint64 n = 0;
-            if (std::from_chars(start, _p, n).ec != std::errc())
-                return false;
-            if (n == 0 && negative)
-                return false;
-            out.integer = n;
+            out.integer = negative ? -qint64(digits) : qint64(digits);
             out.kind = Kind::integer;
             return true;
         }
+        out.kind = Kind::real;
         // A value no one reads only needs to be one both map readers take: without an exponent
         // and with few digits it cannot overflow nor vanish.
-        if (!wanted && !exponent && integerEnd - start < 300) {
-            out.kind = Kind::real;
+        if (!wanted && !exponent && integerEnd - start < 300)
+            return true;
+        // Digits and a power of ten both exact in a double: their quotient is the nearest
+        // double, as from_chars gives it.
+        static constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
+            1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+        if (!exponent && digitCount <= 15 && fractionDigits <= 22) {
+            if (digits == 0 && negative)
+                return false;
+            const double magnitude = double(digits) / kPowers[fractionDigits];
+            out.real = negative ? -magnitude : magnitude;
             return true;
         }
         double d = 0;
@@ -319,7 +412,6 @@ public:
             }
         }
         out.real = d;
-        out.kind = Kind::real;
         return true;
     }
 
@@ -422,19 +514,29 @@ StoredLineList::StoredLineList(const QByteArray& text, MapReader reader)
     }
 }
 
-QVariant StoredLineList::value(qsizetype line, Key key) const
+QVariant StoredLineList::Slot::variant() const
 {
-    const Slot& slot = _lines[size_t(line)].values[key];
-    switch (slot.kind) {
+    switch (kind) {
     case Kind::absent:
     case Kind::null: return QVariant();
-    case Kind::flag: return QVariant(slot.flag);
-    case Kind::integer: return QVariant(slot.integer);
-    case Kind::real: return QVariant(slot.real);
-    case Kind::text: return QVariant(FlatReader::decoded(slot.text, slot.escaped));
-    case Kind::textList: return QVariant(FlatReader::texts(slot.text));
+    case Kind::flag: return QVariant(flag);
+    case Kind::integer: return QVariant(integer);
+    case Kind::real: return QVariant(real);
+    case Kind::text: return QVariant(FlatReader::decoded(text, escaped));
+    case Kind::textList: return QVariant(FlatReader::texts(text));
     }
     return QVariant();
+}
+
+QString textForm(const StoredLineList::Slot& s)
+{
+    using Kind = StoredLineList::Slot::Kind;
+    switch (s.kind) {
+    case Kind::absent:
+    case Kind::null: return QString();
+    case Kind::text: return FlatReader::decoded(s.text, s.escaped);
+    default: return NumberText::of(s.variant());
+    }
 }
 
 QVariantMap StoredLineList::map(qsizetype index) const
@@ -451,6 +553,15 @@ QVariantMap StoredLineList::map(qsizetype index) const
 bool StoredLineList::readDirect()
 {
     const KeyTable& keys = keyTable();
+    Slot scratch;
+    struct Named {
+        std::string_view name;
+        int key = -1;
+        bool older = false;
+    };
+    constexpr size_t kRemembered = 64;
+    std::vector<Named> names;
+    names.reserve(kRemembered);
     _lines.reserve(size_t(_text.size() / 400 + 1));
     FlatReader in(_text.constData(), _text.constData() + _text.size());
     in.skipSpace();
@@ -470,35 +581,46 @@ bool StoredLineList::readDirect()
             line.direct = true;
             in.skipSpace();
             if (!in.take('}')) {
-                while (true) {
+                for (size_t member = 0;; ++member) {
                     in.skipSpace();
-                    std::string_view name;
-                    bool escaped = false;
-                    if (!in.string(name, escaped) || escaped)
-                        return false;
+                    // Most lines name their keys in the order of the line before them: a name
+                    // written again there needs no scan nor lookup.
+                    bool older = false;
+                    int key = -1;
+                    if (member < names.size() && in.takeName(names[member].name)) {
+                        key = names[member].key;
+                        older = names[member].older;
+                    } else {
+                        std::string_view name;
+                        bool escaped = false;
+                        if (!in.string(name, escaped) || escaped)
+                            return false;
+                        key = name.empty() ? -1 : keys.find(name, older);
+                        if (member < names.size())
+                            names[member] = { name, key, older };
+                        else if (member < kRemembered)
+                            names.push_back({ name, key, older });
+                    }
                     in.skipSpace();
                     if (!in.take(':'))
                         return false;
                     in.skipSpace();
-                    bool older = false;
-                    int key = name.empty() ? -1 : keys.find(name, older);
                     if (older) {
                         line.direct = false; // the reader of maps weighs the two spellings
                         key = -1;
                     }
-                    Slot value;
+                    // The value is read into its place (a key seen twice leaves the line to the
+                    // map reader, and its second value is of no use).
+                    const bool first = key >= 0 && line.values[size_t(key)].kind == Kind::absent;
+                    Slot& value = first ? line.values[size_t(key)] : scratch;
                     if (in.at('[') && key == SerialNumbers) {
                         if (!in.textList(value))
                             return false;
                     } else if (in.at('{') || in.at('[') || !in.scalar(value, key >= 0)) {
                         return false;
                     }
-                    if (key >= 0) {
-                        Slot& slot = line.values[size_t(key)];
-                        if (slot.kind != Kind::absent || !accepts(Key(key), value.kind))
-                            line.direct = false;
-                        slot = value;
-                    }
+                    if (key >= 0 && (!first || !accepts(Key(key), value.kind)))
+                        line.direct = false;
                     in.skipSpace();
                     if (in.take(','))
                         continue;
@@ -512,8 +634,7 @@ bool StoredLineList::readDirect()
             return false;
         } else {
             // An element that is no line: both map readers pass over it.
-            Slot ignored;
-            if (!in.scalar(ignored, false))
+            if (!in.scalar(scratch, false))
                 return false;
         }
         in.skipSpace();
