@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "utils/json_text_scan.h"
 #include "utils/number_text.h"
 
 namespace {
@@ -166,54 +167,11 @@ bool accepts(StoredLineList::Key key, Kind kind)
     }
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The bytes a string holds as they are: not its closing quote, an escape nor a control character.
-constexpr std::array<bool, 256> kPlainByte = [] {
-    std::array<bool, 256> plain {};
-    for (int c = 0x20; c < 256; ++c)
-        plain[size_t(c)] = c != '"' && c != '\\';
-    return plain;
-}();
-
 // A reader of the flat shape the line-list writer produces. Every `false` means "not this
 // shape": the caller then reads the text with its map reader, which decides what it holds.
-class FlatReader {
+class FlatReader : public JsonText::Scanner {
 public:
-    FlatReader(const char* begin, const char* end)
-        : _p(begin)
-        , _end(end)
-    {
-    }
-
-    void skipSpace()
-    {
-        while (_p < _end && (*_p == ' ' || *_p == '\t' || *_p == '\n' || *_p == '\r'))
-            ++_p;
-    }
-    bool at(char c) const { return _p < _end && *_p == c; }
-    bool take(char c)
-    {
-        if (!at(c))
-            return false;
-        ++_p;
-        return true;
-    }
-    bool atEnd() const { return _p == _end; }
+    using Scanner::Scanner;
 
     // The member name `name` (checked, without escapes) written again here, quotes included.
     bool takeName(std::string_view name)
@@ -224,71 +182,13 @@ public:
         _p += name.size() + 2;
         return true;
     }
-    const char* position() const { return _p; }
 
-    // Passes over the bytes a string holds as they are, eight at a time while they last.
-    void skipPlain()
-    {
-        constexpr quint64 kOnes = 0x0101010101010101ULL;
-        constexpr quint64 kHigh = 0x8080808080808080ULL;
-        const auto hasZero = [](quint64 w) { return (w - kOnes) & ~w & kHigh; };
-        while (_end - _p >= 8) {
-            quint64 w;
-            std::memcpy(&w, _p, sizeof w);
-            // Any byte that is a quote, a backslash or below 0x20 (the high bit set only on
-            // bytes of multi-byte characters, which are plain).
-            const quint64 special = hasZero(w ^ (kOnes * '"')) | hasZero(w ^ (kOnes * '\\')) | ((w - kOnes * 0x20) & ~w & kHigh);
-            if (special)
-                break;
-            _p += 8;
-        }
-        while (_p < _end && kPlainByte[static_cast<unsigned char>(*_p)])
-            ++_p;
-    }
-
-    // A string; `body` is its text between the quotes as written.
+    // A string; `body` is its text between the quotes as written. Surrogates, paired or not,
+    // are read apart by the two map readers.
     bool string(std::string_view& body, bool& escaped)
     {
-        if (!take('"'))
-            return false;
-        const char* start = _p;
-        escaped = false;
-        while (true) {
-            skipPlain();
-            if (_p >= _end)
-                return false;
-            const char c = *_p;
-            if (c == '"') {
-                body = std::string_view(start, size_t(_p - start));
-                ++_p;
-                return true;
-            }
-            if (c != '\\')
-                return false; // a control character
-            escaped = true;
-            if (_end - _p < 2)
-                return false;
-            const char e = _p[1];
-            if (e == 'u') {
-                if (_end - _p < 6)
-                    return false;
-                int code = 0;
-                for (int i = 2; i < 6; ++i) {
-                    const int h = hexValue(_p[i]);
-                    if (h < 0)
-                        return false;
-                    code = code * 16 + h;
-                }
-                // Surrogates, paired or not, are read apart by the two map readers.
-                if (code >= 0xD800 && code <= 0xDFFF)
-                    return false;
-                _p += 6;
-                continue;
-            }
-            if (e != '"' && e != '\\' && e != '/' && e != 'b' && e != 'f' && e != 'n' && e != 'r' && e != 't')
-                return false;
-            _p += 2;
-        }
+        bool surrogate = false;
+        return Scanner::string(body, escaped, surrogate) && !surrogate;
     }
 
     static QString decoded(std::string_view body, bool escaped)
@@ -317,7 +217,7 @@ public:
             case 'u': {
                 int code = 0;
                 for (int k = 2; k < 6; ++k)
-                    code = code * 16 + hexValue(body[i + size_t(k)]);
+                    code = code * 16 + Scanner::hexValue(body[i + size_t(k)]);
                 result += QChar(char16_t(code));
                 i += 4;
                 break;
@@ -336,90 +236,39 @@ public:
     // non-zero digits, and not a negative zero (the Qt reader stores it as the integer 0).
     bool number(Slot& out, bool wanted)
     {
-        const char* start = _p;
-        const bool negative = take('-');
-        if (_p >= _end || !isDigit(*_p))
+        Number number;
+        if (!Scanner::number(number))
             return false;
-        // The digits as one integer while it stays exact in a double (the usual figures).
-        quint64 digits = 0;
-        int digitCount = 0;
-        const auto count = [&] {
-            while (_p < _end && isDigit(*_p)) {
-                if (digitCount < 19)
-                    digits = digits * 10 + quint64(*_p - '0');
-                ++digitCount;
-                ++_p;
-            }
-        };
-        if (*_p == '0') {
-            ++_p;
-            digitCount = 1;
-        } else {
-            count();
-        }
-        const char* integerEnd = _p;
-        int fractionDigits = 0;
-        if (take('.')) {
-            if (_p >= _end || !isDigit(*_p))
+        if (number.isInteger()) {
+            if (number.integerEnd - number.begin - (number.negative ? 1 : 0) > 15 || (number.digits == 0 && number.negative))
                 return false;
-            const int before = digitCount;
-            count();
-            fractionDigits = digitCount - before;
-        }
-        bool exponent = false;
-        if (at('e') || at('E')) {
-            exponent = true;
-            ++_p;
-            if (at('+') || at('-'))
-                ++_p;
-            if (_p >= _end || !isDigit(*_p))
-                return false;
-            while (_p < _end && isDigit(*_p))
-                ++_p;
-        }
-        if (integerEnd == _p) { // an integer
-            if (integerEnd - start - (negative ? 1 : 0) > 15 || (digits == 0 && negative))
-                return false;
-            out.integer = negative ? -qint64(digits) : qint64(digits);
+            out.integer = number.smallInteger();
             out.kind = Kind::integer;
             return true;
         }
         out.kind = Kind::real;
         // A value no one reads only needs to be one both map readers take: without an exponent
         // and with few digits it cannot overflow nor vanish.
-        if (!wanted && !exponent && integerEnd - start < 300)
+        if (!wanted && !number.exponent && number.integerEnd - number.begin < 300)
             return true;
-        // Digits and a power of ten both exact in a double: their quotient is the nearest
-        // double, as from_chars gives it.
-        static constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
-            1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
-        if (!exponent && digitCount <= 15 && fractionDigits <= 22) {
-            if (digits == 0 && negative)
+        if (number.isShortReal()) {
+            if (number.digits == 0 && number.negative)
                 return false;
-            const double magnitude = double(digits) / kPowers[fractionDigits];
-            out.real = negative ? -magnitude : magnitude;
+            out.real = number.shortReal();
             return true;
         }
         double d = 0;
-        if (std::from_chars(start, _p, d).ec != std::errc() || !std::isfinite(d))
+        if (std::from_chars(number.begin, number.end, d).ec != std::errc() || !std::isfinite(d))
             return false;
         if (d == 0) {
-            if (negative)
+            if (number.negative)
                 return false;
-            for (const char* q = start; q < _p && *q != 'e' && *q != 'E'; ++q) {
+            for (const char* q = number.begin; q < number.end && *q != 'e' && *q != 'E'; ++q) {
                 if (*q >= '1' && *q <= '9')
                     return false; // too small for a double
             }
         }
         out.real = d;
-        return true;
-    }
-
-    bool literal(std::string_view word)
-    {
-        if (size_t(_end - _p) < word.size() || std::string_view(_p, word.size()) != word)
-            return false;
-        _p += word.size();
         return true;
     }
 
@@ -488,9 +337,6 @@ public:
         }
     }
 
-private:
-    const char* _p;
-    const char* _end;
 };
 
 } // namespace
