@@ -58,12 +58,38 @@ QStringList readSerialList(const QVariant& value)
     return normalisedSerials(entries);
 }
 
-QList<ProductModifier> readModifiers(const QVariant& value)
+bool isText(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString;
+}
+
+// A stored line's value as a QVariant, for the readings that are rare enough to need no other
+// form.
+const QVariant& variantOf(const QVariant& value)
+{
+    return value;
+}
+
+QVariant variantOf(const StoredLineList::Slot& value)
+{
+    return value.variant();
+}
+
+template <typename Value>
+QStringList readSerialList(const Value& value)
+{
+    if (isAbsent(value))
+        return {};
+    return readSerialList(variantOf(value));
+}
+
+template <typename Value>
+QList<ProductModifier> readModifiers(const Value& value)
 {
     if (isAbsent(value))
         return {};
     // Most lines carry no options: their empty list needs no parse.
-    if (value.typeId() == QMetaType::QString && value.toString() == QLatin1String("[]"))
+    if (isText(value) && textForm(value) == QLatin1String("[]"))
         return {};
     bool ok = false;
     const QVariant parsed = JsonText::parse(textForm(value).toUtf8(), &ok);
@@ -92,11 +118,17 @@ JsonText::OrderedObject orderedModifier(const ProductModifier& m)
             {"max_qty", m.max_qty}};
 }
 
+// The refusals of a stored line, kept out of the line of the usual readings.
+[[noreturn, gnu::cold, gnu::noinline]] void refuse(const char* text, const char* key)
+{
+    throw RecordFormatError(QString::fromUtf8(text).arg(QLatin1String(key)));
+}
+
 // A figure of a stored line within what a ticket can hold; otherwise the line is unreadable.
 double bounded(double value, bool (*within)(double), const char* key)
 {
     if (!within(value))
-        throw RecordFormatError(QStringLiteral("Valeur hors limites pour « %1 »").arg(QLatin1String(key)));
+        refuse("Valeur hors limites pour « %1 »", key);
     return value;
 }
 
@@ -123,45 +155,53 @@ const char* camelNameOf(StoredLineList::Key key)
 }
 
 // strictReal and strictTruncated of one value.
-std::optional<double> strictRealOf(const QVariant& value, StoredLineList::Key key)
+template <typename Value>
+std::optional<double> strictRealOf(const Value& value, StoredLineList::Key key)
 {
     if (isAbsent(value))
         return std::nullopt;
     if (!isNumber(value))
-        throw RecordFormatError(QStringLiteral("Valeur non numérique pour « %1 »").arg(QLatin1String(StoredLineList::keyName(key))));
+        refuse("Valeur non numérique pour « %1 »", StoredLineList::keyName(key));
     return value.toDouble();
 }
 
-std::optional<qint64> strictTruncatedOf(const QVariant& value, StoredLineList::Key key)
+template <typename Value>
+std::optional<qint64> strictTruncatedOf(const Value& value, StoredLineList::Key key)
 {
     if (!strictRealOf(value, key))
         return std::nullopt;
-    const std::optional<qint64> n = CheckedNumber::truncatedInteger(value);
+    const std::optional<qint64> n = CheckedNumber::truncatedInteger(variantOf(value));
     if (!n)
-        throw RecordFormatError(QStringLiteral("Valeur hors limites pour « %1 »").arg(QLatin1String(StoredLineList::keyName(key))));
+        refuse("Valeur hors limites pour « %1 »", StoredLineList::keyName(key));
     return n;
 }
 
-double requiredNumberOf(const QVariant& value, StoredLineList::Key key)
+template <typename Value>
+double requiredNumberOf(const Value& value, StoredLineList::Key key)
 {
     const std::optional<double> number = strictRealOf(value, key);
     if (!number)
-        throw RecordFormatError(QStringLiteral("Ligne de ticket sans « %1 »").arg(QLatin1String(StoredLineList::keyName(key))));
+        refuse("Ligne de ticket sans « %1 »", StoredLineList::keyName(key));
     return *number;
 }
 
 // The one reading of a stored line, from a map or straight from its text: `value(key)` gives
-// the line's value for the key (the older spelling when only that one is present).
-template <typename Value>
-CartItem readLine(const Value& value, const Product& given)
+// the line's value for the key (the older spelling when only that one is present), a QVariant
+// or a StoredLineList::Slot, both read by the same rules.
+template <typename ValueOf>
+CartItem readLine(const ValueOf& value, const Product& given)
 {
     using K = StoredLineList;
-    Product product = given;
-    const QVariant& vat = value(K::VatRate);
+    // The line's own rate wins over the article's; the article is copied only then (once more
+    // into the line).
+    std::optional<Product> rated;
+    const auto& vat = value(K::VatRate);
     if (isNumber(vat) && std::fabs(vat.toDouble() - given.vatRate) > 0.001) {
+        Product& product = rated.emplace(given);
         product.vatRate = vat.toDouble();
         product.priceHt = product.vatRate == 0 ? product.priceTtc : product.priceTtc / (1.0 + product.vatRate / 100.0);
     }
+    const Product& product = rated ? *rated : given;
 
     CartItem::Init init;
     bounded(product.vatRate, FigureLimits::isPercent, "vat_rate");
@@ -173,23 +213,23 @@ CartItem readLine(const Value& value, const Product& given)
     init.discountAmount
         = bounded(strictRealOf(value(K::DiscountAmount), K::DiscountAmount), FigureLimits::isAmount, "discount_amount").value_or(0);
     init.discountType = textForm(value(K::DiscountType)) == QLatin1String("amount") ? DiscountType::amount : DiscountType::percentage;
-    init.serialNumber = trimmedText(value(K::SerialNumber));
+    init.serialNumber = Rules::trimmedText(value(K::SerialNumber));
     init.serialNumbers = readSerialList(value(K::SerialNumbers));
-    init.variantId = lenientInteger(value(K::VariantId));
-    init.lotId = lenientInteger(value(K::LotId));
-    init.variantLabel = trimmedText(value(K::VariantLabel));
-    init.lotNumber = trimmedText(value(K::LotNumber));
-    init.note = optionalText(value(K::Note));
+    init.variantId = Rules::lenientInteger(value(K::VariantId));
+    init.lotId = Rules::lenientInteger(value(K::LotId));
+    init.variantLabel = Rules::trimmedText(value(K::VariantLabel));
+    init.lotNumber = Rules::trimmedText(value(K::LotNumber));
+    init.note = Rules::optionalText(value(K::Note));
     init.course = courseTypeFromString(textForm(value(K::Course)));
     init.sentToKitchenQty = bounded(strictRealOf(value(K::SentToKitchenQty), K::SentToKitchenQty), FigureLimits::isQuantity,
         "sent_to_kitchen_qty")
                                 .value_or(0);
-    init.isHeld = exactFlag(value(K::IsHeld));
-    init.isComp = exactFlag(value(K::IsComp));
+    init.isHeld = Rules::exactFlag(value(K::IsHeld));
+    init.isComp = Rules::exactFlag(value(K::IsComp));
     init.seatNumber = strictTruncatedOf(value(K::SeatNumber), K::SeatNumber);
     init.vatRateOverride = bounded(strictRealOf(value(K::VatRateOverride), K::VatRateOverride), FigureLimits::isPercent, "vat_rate_override");
-    init.compReason = optionalText(value(K::CompReason));
-    init.lineId = trimmedText(value(K::LineId));
+    init.compReason = Rules::optionalText(value(K::CompReason));
+    init.lineId = Rules::trimmedText(value(K::LineId));
     init.selectedModifiers = readModifiers(value(K::ModifiersJson));
     return CartItem(product, quantity, init);
 }
@@ -266,7 +306,7 @@ CartItem CartItem::fromMap(const QVariantMap& map, const Product& given)
 
 CartItem CartItem::fromStoredLine(const StoredLineList& lines, qsizetype line, const Product& given)
 {
-    return readLine([&lines, line](StoredLineList::Key key) { return lines.value(line, key); }, given);
+    return readLine([&lines, line](StoredLineList::Key key) -> const StoredLineList::Slot& { return lines.slot(line, key); }, given);
 }
 
 QString CartItem::unreadableNote()

@@ -50,19 +50,12 @@ QString textForm(const QVariant& value)
 
 std::optional<QString> optionalText(const QVariant& value)
 {
-    if (isAbsent(value))
-        return std::nullopt;
-    return textForm(value);
+    return Rules::optionalText(value);
 }
 
 std::optional<QString> trimmedText(const QVariant& value)
 {
-    if (isAbsent(value))
-        return std::nullopt;
-    const QString t = textForm(value).trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    return t;
+    return Rules::trimmedText(value);
 }
 
 std::optional<double> lenientReal(const QVariant& value)
@@ -76,15 +69,7 @@ std::optional<double> lenientReal(const QVariant& value)
 
 std::optional<qint64> lenientInteger(const QVariant& value)
 {
-    if (isAbsent(value))
-        return std::nullopt;
-    if (isIntegral(value))
-        return value.toLongLong();
-    bool ok = false;
-    const qint64 n = textForm(value).trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return n;
+    return Rules::lenientInteger(value);
 }
 
 std::optional<double> strictReal(const QVariantMap& map, const QString& key)
@@ -120,11 +105,12 @@ bool integerFlag(const QVariantMap& map, const QString& key, bool absent)
 
 bool exactFlag(const QVariant& value)
 {
-    if (isAbsent(value))
-        return false;
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    return isNumber(value) && value.toDouble() == 1.0;
+    return Rules::exactFlag(value);
+}
+
+bool isTruthValue(const QVariant& value)
+{
+    return value.typeId() == QMetaType::Bool && !isAbsent(value);
 }
 
 QVariant firstPresent(const QVariantMap& map, std::initializer_list<const char*> keys)

@@ -21,6 +21,8 @@ namespace RecordReading {
 bool isAbsent(const QVariant& value);
 bool isNumber(const QVariant& value);
 bool isIntegral(const QVariant& value);
+// The truth values true and false (not a number).
+bool isTruthValue(const QVariant& value);
 
 // The value written as text the way the stored forms print it: 12.0 as "12.0", 12 as "12".
 QString textForm(const QVariant& value);
@@ -47,6 +49,58 @@ bool exactFlag(const QVariant& value);
 
 // The first key whose value is present.
 QVariant firstPresent(const QVariantMap& map, std::initializer_list<const char*> keys);
+
+// The readings above are written once, in Rules, for any value that answers isAbsent,
+// isNumber, isIntegral, isTruthValue and textForm as a QVariant does (overloads found by
+// argument-dependent lookup) with toDouble, toLongLong and toBool as members: a reader that
+// keeps values in a form of its own (StoredLineList::Slot) reads them by the same rules,
+// without building a QVariant for each.
+namespace Rules {
+
+template <typename Value>
+std::optional<QString> optionalText(const Value& value)
+{
+    if (isAbsent(value))
+        return std::nullopt;
+    return textForm(value);
+}
+
+template <typename Value>
+std::optional<QString> trimmedText(const Value& value)
+{
+    if (isAbsent(value))
+        return std::nullopt;
+    QString t = textForm(value).trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    return t;
+}
+
+template <typename Value>
+std::optional<qint64> lenientInteger(const Value& value)
+{
+    if (isAbsent(value))
+        return std::nullopt;
+    if (isIntegral(value))
+        return value.toLongLong();
+    bool ok = false;
+    const qint64 n = textForm(value).trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+template <typename Value>
+bool exactFlag(const Value& value)
+{
+    if (isAbsent(value))
+        return false;
+    if (isTruthValue(value))
+        return value.toBool();
+    return isNumber(value) && value.toDouble() == 1.0;
+}
+
+} // namespace Rules
 
 // An optional value written as an explicit null when absent.
 template <typename T>

@@ -2,6 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+
+#include "utils/json_text_scan.h"
+#include "utils/number_text.h"
 
 namespace {
 
@@ -19,8 +23,39 @@ constexpr KeyNames kKeyNames[StoredLineList::KeyCount] = {
     { "vat_rate_override", {} }, { "comp_reason", {} }, { "line_id", "lineId" }, { "modifiers_json", {} },
 };
 
-// The keys by the length of their name (the lines carry some thirty keys each, most of them
-// of no interest to the reading): `older` marks an older spelling.
+// Equal bytes of two texts of `n` bytes, read in words of up to eight.
+inline bool sameBytes(const char* a, const char* b, size_t n)
+{
+    const auto word = [](const char* p) {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    const auto half = [](const char* p) {
+        quint32 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            if (word(a + i) != word(b + i))
+                return false;
+        }
+        return word(a + n - 8) == word(b + n - 8);
+    }
+    if (n >= 4)
+        return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// The names a line's object holds, found by a hash of their length and three of their bytes:
+// a line carries some thirty keys, and the writer's own keys that no reading asks for (the
+// article's reference, label and category, the totals) are found as quickly, as no key.
+// `older` marks an older spelling.
 class KeyTable {
 public:
     KeyTable()
@@ -30,42 +65,50 @@ public:
             if (!kKeyNames[k].camel.empty())
                 add(kKeyNames[k].camel, k, true);
         }
+        for (const std::string_view unread : { "product_ref", "product_label", "product_category", "total_ttc", "total_ht",
+                 "total_vat", "is_service" })
+            add(unread, -1, false);
     }
 
-    // The key of the name, or -1.
+    // The key of the name, or -1; `older` is set when it is found.
     int find(std::string_view name, bool& older) const
     {
-        if (name.size() >= kLongest)
+        if (name.empty() || name.size() > kLongest)
             return -1;
-        const Bucket& bucket = _byLength[name.size()];
-        for (int i = 0; i < bucket.count; ++i) {
-            const Entry& entry = bucket.entries[size_t(i)];
-            if (entry.name[0] == name[0] && entry.name == name) {
+        for (size_t i = hash(name);; i = (i + 1) % kSlots) {
+            const Entry& entry = _entries[i];
+            if (entry.name.empty())
+                return -1;
+            if (entry.name.size() == name.size() && sameBytes(entry.name.data(), name.data(), name.size())) {
                 older = entry.older;
                 return entry.key;
             }
         }
-        return -1;
     }
 
 private:
     static constexpr size_t kLongest = 24;
-    static constexpr size_t kPerLength = 8;
+    static constexpr size_t kSlots = 128;
     struct Entry {
         std::string_view name;
         int key = -1;
         bool older = false;
     };
-    struct Bucket {
-        std::array<Entry, kPerLength> entries {};
-        int count = 0;
-    };
+
+    static size_t hash(std::string_view name)
+    {
+        const auto byte = [&name](size_t i) { return size_t(static_cast<unsigned char>(name[i])); };
+        return (name.size() * 7 + byte(0) * 5 + byte(name.size() - 1) * 3 + byte(name.size() / 2) * 11) % kSlots;
+    }
+
     void add(std::string_view name, int key, bool older)
     {
-        Bucket& bucket = _byLength[name.size()];
-        bucket.entries[size_t(bucket.count++)] = { name, key, older };
+        size_t i = hash(name);
+        while (!_entries[i].name.empty())
+            i = (i + 1) % kSlots;
+        _entries[i] = { name, key, older };
     }
-    std::array<Bucket, kLongest> _byLength {};
+    std::array<Entry, kSlots> _entries {};
 };
 
 const KeyTable& keyTable()
@@ -124,93 +167,28 @@ bool accepts(StoredLineList::Key key, Kind kind)
     }
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // A reader of the flat shape the line-list writer produces. Every `false` means "not this
 // shape": the caller then reads the text with its map reader, which decides what it holds.
-class FlatReader {
+class FlatReader : public JsonText::Scanner {
 public:
-    FlatReader(const char* begin, const char* end)
-        : _p(begin)
-        , _end(end)
-    {
-    }
+    using Scanner::Scanner;
 
-    void skipSpace()
+    // The member name `name` (checked, without escapes) written again here, quotes included.
+    bool takeName(std::string_view name)
     {
-        while (_p < _end && (*_p == ' ' || *_p == '\t' || *_p == '\n' || *_p == '\r'))
-            ++_p;
-    }
-    bool at(char c) const { return _p < _end && *_p == c; }
-    bool take(char c)
-    {
-        if (!at(c))
+        if (size_t(_end - _p) < name.size() + 2 || _p[0] != '"' || _p[name.size() + 1] != '"'
+            || !sameBytes(_p + 1, name.data(), name.size()))
             return false;
-        ++_p;
+        _p += name.size() + 2;
         return true;
     }
-    bool atEnd() const { return _p == _end; }
-    const char* position() const { return _p; }
 
-    // A string; `body` is its text between the quotes as written.
+    // A string; `body` is its text between the quotes as written. Surrogates, paired or not,
+    // are read apart by the two map readers.
     bool string(std::string_view& body, bool& escaped)
     {
-        if (!take('"'))
-            return false;
-        const char* start = _p;
-        escaped = false;
-        while (_p < _end) {
-            const char c = *_p;
-            if (c == '"') {
-                body = std::string_view(start, size_t(_p - start));
-                ++_p;
-                return true;
-            }
-            if (static_cast<unsigned char>(c) < 0x20)
-                return false;
-            if (c != '\\') {
-                ++_p;
-                continue;
-            }
-            escaped = true;
-            if (_end - _p < 2)
-                return false;
-            const char e = _p[1];
-            if (e == 'u') {
-                if (_end - _p < 6)
-                    return false;
-                int code = 0;
-                for (int i = 2; i < 6; ++i) {
-                    const int h = hexValue(_p[i]);
-                    if (h < 0)
-                        return false;
-                    code = code * 16 + h;
-                }
-                // Surrogates, paired or not, are read apart by the two map readers.
-                if (code >= 0xD800 && code <= 0xDFFF)
-                    return false;
-                _p += 6;
-                continue;
-            }
-            if (e != '"' && e != '\\' && e != '/' && e != 'b' && e != 'f' && e != 'n' && e != 'r' && e != 't')
-                return false;
-            _p += 2;
-        }
-        return false;
+        bool surrogate = false;
+        return Scanner::string(body, escaped, surrogate) && !surrogate;
     }
 
     static QString decoded(std::string_view body, bool escaped)
@@ -239,7 +217,7 @@ public:
             case 'u': {
                 int code = 0;
                 for (int k = 2; k < 6; ++k)
-                    code = code * 16 + hexValue(body[i + size_t(k)]);
+                    code = code * 16 + Scanner::hexValue(body[i + size_t(k)]);
                 result += QChar(char16_t(code));
                 i += 4;
                 break;
@@ -258,76 +236,39 @@ public:
     // non-zero digits, and not a negative zero (the Qt reader stores it as the integer 0).
     bool number(Slot& out, bool wanted)
     {
-        const char* start = _p;
-        take('-');
-        if (_p >= _end || !isDigit(*_p))
+        Number number;
+        if (!Scanner::number(number))
             return false;
-        if (*_p == '0')
-            ++_p;
-        else
-            while (_p < _end && isDigit(*_p))
-                ++_p;
-        const char* integerEnd = _p;
-        bool real = false;
-        if (take('.')) {
-            real = true;
-            if (_p >= _end || !isDigit(*_p))
+        if (number.isInteger()) {
+            if (number.integerEnd - number.begin - (number.negative ? 1 : 0) > 15 || (number.digits == 0 && number.negative))
                 return false;
-            while (_p < _end && isDigit(*_p))
-                ++_p;
-        }
-        bool exponent = false;
-        if (at('e') || at('E')) {
-            real = true;
-            exponent = true;
-            ++_p;
-            if (at('+') || at('-'))
-                ++_p;
-            if (_p >= _end || !isDigit(*_p))
-                return false;
-            while (_p < _end && isDigit(*_p))
-                ++_p;
-        }
-        const bool negative = *start == '-';
-        if (!real) {
-            if (integerEnd - start - (negative ? 1 : 0) > 15)
-                return false;
-            qint64 n = 0;
-            if (std::from_chars(start, _p, n).ec != std::errc())
-                return false;
-            if (n == 0 && negative)
-                return false;
-            out.integer = n;
+            out.integer = number.smallInteger();
             out.kind = Kind::integer;
             return true;
         }
+        out.kind = Kind::real;
         // A value no one reads only needs to be one both map readers take: without an exponent
         // and with few digits it cannot overflow nor vanish.
-        if (!wanted && !exponent && integerEnd - start < 300) {
-            out.kind = Kind::real;
+        if (!wanted && !number.exponent && number.integerEnd - number.begin < 300)
+            return true;
+        if (number.isShortReal()) {
+            if (number.digits == 0 && number.negative)
+                return false;
+            out.real = number.shortReal();
             return true;
         }
         double d = 0;
-        if (std::from_chars(start, _p, d).ec != std::errc() || !std::isfinite(d))
+        if (std::from_chars(number.begin, number.end, d).ec != std::errc() || !std::isfinite(d))
             return false;
         if (d == 0) {
-            if (negative)
+            if (number.negative)
                 return false;
-            for (const char* q = start; q < _p && *q != 'e' && *q != 'E'; ++q) {
+            for (const char* q = number.begin; q < number.end && *q != 'e' && *q != 'E'; ++q) {
                 if (*q >= '1' && *q <= '9')
                     return false; // too small for a double
             }
         }
         out.real = d;
-        out.kind = Kind::real;
-        return true;
-    }
-
-    bool literal(std::string_view word)
-    {
-        if (size_t(_end - _p) < word.size() || std::string_view(_p, word.size()) != word)
-            return false;
-        _p += word.size();
         return true;
     }
 
@@ -396,9 +337,6 @@ public:
         }
     }
 
-private:
-    const char* _p;
-    const char* _end;
 };
 
 } // namespace
@@ -422,19 +360,29 @@ StoredLineList::StoredLineList(const QByteArray& text, MapReader reader)
     }
 }
 
-QVariant StoredLineList::value(qsizetype line, Key key) const
+QVariant StoredLineList::Slot::variant() const
 {
-    const Slot& slot = _lines[size_t(line)].values[key];
-    switch (slot.kind) {
+    switch (kind) {
     case Kind::absent:
     case Kind::null: return QVariant();
-    case Kind::flag: return QVariant(slot.flag);
-    case Kind::integer: return QVariant(slot.integer);
-    case Kind::real: return QVariant(slot.real);
-    case Kind::text: return QVariant(FlatReader::decoded(slot.text, slot.escaped));
-    case Kind::textList: return QVariant(FlatReader::texts(slot.text));
+    case Kind::flag: return QVariant(flag);
+    case Kind::integer: return QVariant(integer);
+    case Kind::real: return QVariant(real);
+    case Kind::text: return QVariant(FlatReader::decoded(text, escaped));
+    case Kind::textList: return QVariant(FlatReader::texts(text));
     }
     return QVariant();
+}
+
+QString textForm(const StoredLineList::Slot& s)
+{
+    using Kind = StoredLineList::Slot::Kind;
+    switch (s.kind) {
+    case Kind::absent:
+    case Kind::null: return QString();
+    case Kind::text: return FlatReader::decoded(s.text, s.escaped);
+    default: return NumberText::of(s.variant());
+    }
 }
 
 QVariantMap StoredLineList::map(qsizetype index) const
@@ -451,6 +399,15 @@ QVariantMap StoredLineList::map(qsizetype index) const
 bool StoredLineList::readDirect()
 {
     const KeyTable& keys = keyTable();
+    Slot scratch;
+    struct Named {
+        std::string_view name;
+        int key = -1;
+        bool older = false;
+    };
+    constexpr size_t kRemembered = 64;
+    std::vector<Named> names;
+    names.reserve(kRemembered);
     _lines.reserve(size_t(_text.size() / 400 + 1));
     FlatReader in(_text.constData(), _text.constData() + _text.size());
     in.skipSpace();
@@ -470,35 +427,46 @@ bool StoredLineList::readDirect()
             line.direct = true;
             in.skipSpace();
             if (!in.take('}')) {
-                while (true) {
+                for (size_t member = 0;; ++member) {
                     in.skipSpace();
-                    std::string_view name;
-                    bool escaped = false;
-                    if (!in.string(name, escaped) || escaped)
-                        return false;
+                    // Most lines name their keys in the order of the line before them: a name
+                    // written again there needs no scan nor lookup.
+                    bool older = false;
+                    int key = -1;
+                    if (member < names.size() && in.takeName(names[member].name)) {
+                        key = names[member].key;
+                        older = names[member].older;
+                    } else {
+                        std::string_view name;
+                        bool escaped = false;
+                        if (!in.string(name, escaped) || escaped)
+                            return false;
+                        key = name.empty() ? -1 : keys.find(name, older);
+                        if (member < names.size())
+                            names[member] = { name, key, older };
+                        else if (member < kRemembered)
+                            names.push_back({ name, key, older });
+                    }
                     in.skipSpace();
                     if (!in.take(':'))
                         return false;
                     in.skipSpace();
-                    bool older = false;
-                    int key = name.empty() ? -1 : keys.find(name, older);
                     if (older) {
                         line.direct = false; // the reader of maps weighs the two spellings
                         key = -1;
                     }
-                    Slot value;
+                    // The value is read into its place (a key seen twice leaves the line to the
+                    // map reader, and its second value is of no use).
+                    const bool first = key >= 0 && line.values[size_t(key)].kind == Kind::absent;
+                    Slot& value = first ? line.values[size_t(key)] : scratch;
                     if (in.at('[') && key == SerialNumbers) {
                         if (!in.textList(value))
                             return false;
                     } else if (in.at('{') || in.at('[') || !in.scalar(value, key >= 0)) {
                         return false;
                     }
-                    if (key >= 0) {
-                        Slot& slot = line.values[size_t(key)];
-                        if (slot.kind != Kind::absent || !accepts(Key(key), value.kind))
-                            line.direct = false;
-                        slot = value;
-                    }
+                    if (key >= 0 && (!first || !accepts(Key(key), value.kind)))
+                        line.direct = false;
                     in.skipSpace();
                     if (in.take(','))
                         continue;
@@ -512,8 +480,7 @@ bool StoredLineList::readDirect()
             return false;
         } else {
             // An element that is no line: both map readers pass over it.
-            Slot ignored;
-            if (!in.scalar(ignored, false))
+            if (!in.scalar(scratch, false))
                 return false;
         }
         in.skipSpace();

@@ -36,20 +36,39 @@ public:
     // The line's values can be read directly (value() and CartItem::fromStoredLine).
     bool isDirect(qsizetype line) const { return _lines[size_t(line)].direct; }
     // A value of a direct line as the map reader would give it; invalid when the key is absent.
-    QVariant value(qsizetype line, Key key) const;
+    QVariant value(qsizetype line, Key key) const { return slot(line, key).variant(); }
     // The line as the map reader reads it (for a direct line, read from its own text now).
     QVariantMap map(qsizetype line) const;
 
     // A value as written: decoded when it is asked for, so that the values of the keys no
-    // reading asks for cost nothing.
+    // reading asks for cost nothing. It answers the questions RecordReading asks of a QVariant
+    // (isAbsent, isNumber, textForm...) exactly as variant() would, without building one, so
+    // that one set of reading rules serves both the map and the direct reading.
     struct Slot {
         enum class Kind : quint8 { absent, null, flag, integer, real, text, textList } kind = Kind::absent;
         bool escaped = false; // a text holding escapes
         bool flag = false;
-        qint64 integer = 0;
-        double real = 0;
+        union {
+            qint64 integer = 0;
+            double real;
+        };
         std::string_view text; // a text's body between its quotes; a list of texts as written
+
+        // The value as the map reader gives it; invalid when absent or null.
+        QVariant variant() const;
+        double toDouble() const { return kind == Kind::real ? real : kind == Kind::integer ? double(integer) : variant().toDouble(); }
+        qint64 toLongLong() const { return kind == Kind::integer ? integer : variant().toLongLong(); }
+        bool toBool() const { return kind == Kind::flag ? flag : variant().toBool(); }
+
+        friend bool isAbsent(const Slot& s) { return s.kind == Kind::absent || s.kind == Kind::null; }
+        friend bool isNumber(const Slot& s) { return s.kind == Kind::integer || s.kind == Kind::real; }
+        friend bool isIntegral(const Slot& s) { return s.kind == Kind::integer; }
+        friend bool isTruthValue(const Slot& s) { return s.kind == Kind::flag; }
+        friend bool isText(const Slot& s) { return s.kind == Kind::text; }
+        friend QString textForm(const Slot& s);
     };
+    // A value of a direct line; its kind is absent when the key is.
+    const Slot& slot(qsizetype line, Key key) const { return _lines[size_t(line)].values[key]; }
 
 private:
     struct Line {

@@ -1,5 +1,6 @@
 #include "json_text.h"
 
+#include "json_text_scan.h"
 #include "number_text.h"
 
 #include <QStringList>
@@ -153,10 +154,11 @@ void writeValue(QByteArray& out, const QVariant& value)
 // A small reader of our own: QJsonDocument turns 3.0 into the integer 3, and stored
 // documents must read back with integers and reals kept apart. Strings are found and checked
 // first and decoded only when they hold escapes, so that text read in place (readArray) and
-// text read into values (parse) go through the same checks.
-class Parser {
+// text read into values (parse) go through the same checks; the tokens are found by the
+// scanner that the direct reading of stored ticket lines uses too.
+class Parser : public JsonText::Scanner {
 public:
-    Parser(const char* begin, const char* end) : _data(begin), _end(end) {}
+    Parser(const char* begin, const char* end) : Scanner(begin, end) {}
 
     bool parseDocument(QVariant& out)
     {
@@ -164,7 +166,7 @@ public:
         if (!parseValue(out, 0))
             return false;
         skipSpace();
-        return _data == _end;
+        return _p == _end;
     }
 
     // The elements of the array or object whose opening bracket was just passed, each read by
@@ -174,21 +176,21 @@ public:
     bool readElements(char close, Element&& element)
     {
         skipSpace();
-        if (_data < _end && *_data == close) {
-            ++_data;
+        if (_p < _end && *_p == close) {
+            ++_p;
             return true;
         }
         while (true) {
             skipSpace();
-            if (_data >= _end || !element())
+            if (_p >= _end || !element())
                 return false;
             skipSpace();
-            if (_data < _end && *_data == ',') {
-                ++_data;
+            if (_p < _end && *_p == ',') {
+                ++_p;
                 continue;
             }
-            if (_data < _end && *_data == close) {
-                ++_data;
+            if (_p < _end && *_p == close) {
+                ++_p;
                 return true;
             }
             return false;
@@ -200,13 +202,13 @@ public:
     bool readWholeArray(Element&& element)
     {
         skipSpace();
-        if (_data >= _end || *_data != '[')
+        if (_p >= _end || *_p != '[')
             return false;
-        ++_data;
+        ++_p;
         if (!readElements(']', element))
             return false;
         skipSpace();
-        return _data == _end;
+        return _p == _end;
     }
 
     // A whole document that is an array of exactly `count` elements.
@@ -227,7 +229,7 @@ public:
         return readWholeArray([&] {
             const size_t first = values.size();
             values.resize(first + keyCount);
-            const bool object = *_data == '{';
+            const bool object = *_p == '{';
             objects.push_back(object);
             if (object)
                 return readMembers(keys, keyCount, values.data() + first, 1);
@@ -281,30 +283,15 @@ public:
 private:
     static constexpr int kMaxDepth = 512;
 
-    void skipSpace()
-    {
-        while (_data < _end && (*_data == ' ' || *_data == '\t' || *_data == '\n' || *_data == '\r'))
-            ++_data;
-    }
-
-    bool literal(const char* word)
-    {
-        const auto length = static_cast<qsizetype>(std::strlen(word));
-        if (_end - _data < length || std::memcmp(_data, word, length) != 0)
-            return false;
-        _data += length;
-        return true;
-    }
-
     // A value at `depth` (an element of the document's array is at 1).
     bool readScalar(JsonText::Scalar& out, int depth = 1)
     {
         using Kind = JsonText::Scalar::Kind;
         out = JsonText::Scalar();
-        if (_data >= _end)
+        if (_p >= _end)
             return false;
-        const char* start = _data;
-        switch (*_data) {
+        const char* start = _p;
+        switch (*_p) {
         case '"':
             out.kind = Kind::string;
             return scanString(out.raw, out.escaped);
@@ -323,7 +310,7 @@ private:
             out.kind = Kind::composite;
             if (!parseValue(ignored, depth))
                 return false;
-            out.raw = std::string_view(start, size_t(_data - start));
+            out.raw = std::string_view(start, size_t(_p - start));
             return true;
         }
         default: {
@@ -334,32 +321,32 @@ private:
             if (integral)
                 out.number = double(integer);
             out.kind = Kind::number;
-            out.raw = std::string_view(start, size_t(_data - start));
+            out.raw = std::string_view(start, size_t(_p - start));
             return true;
         }
         }
         if (!literal(out.kind == Kind::null ? "null" : out.boolean ? "true" : "false"))
             return false;
-        out.raw = std::string_view(start, size_t(_data - start));
+        out.raw = std::string_view(start, size_t(_p - start));
         return true;
     }
 
-    // The members of the object at _data, the first one of each name in `keys` read into out.
+    // The members of the object at _p, the first one of each name in `keys` read into out.
     bool readMembers(const std::string_view* keys, size_t keyCount, JsonText::Scalar* out, int depth)
     {
         if (depth > kMaxDepth)
             return false;
-        ++_data;
+        ++_p;
         quint64 found = 0;
         return readElements('}', [&] {
             std::string_view name;
             bool escaped = false;
-            if (*_data != '"' || !scanString(name, escaped))
+            if (*_p != '"' || !scanString(name, escaped))
                 return false;
             skipSpace();
-            if (_data >= _end || *_data != ':')
+            if (_p >= _end || *_p != ':')
                 return false;
-            ++_data;
+            ++_p;
             skipSpace();
             size_t slot = keyCount;
             for (size_t k = 0; k < keyCount; ++k) {
@@ -380,9 +367,9 @@ private:
 
     bool parseValue(QVariant& out, int depth)
     {
-        if (_data >= _end || depth > kMaxDepth)
+        if (_p >= _end || depth > kMaxDepth)
             return false;
-        switch (*_data) {
+        switch (*_p) {
         case '{': return parseObject(out, depth);
         case '[': return parseArray(out, depth);
         case '"': {
@@ -401,16 +388,16 @@ private:
 
     bool parseObject(QVariant& out, int depth)
     {
-        ++_data;
+        ++_p;
         QVariantMap map;
         const bool read = readElements('}', [&] {
             QString key;
-            if (*_data != '"' || !parseString(key))
+            if (*_p != '"' || !parseString(key))
                 return false;
             skipSpace();
-            if (_data >= _end || *_data != ':')
+            if (_p >= _end || *_p != ':')
                 return false;
-            ++_data;
+            ++_p;
             skipSpace();
             QVariant item;
             if (!parseValue(item, depth + 1))
@@ -425,7 +412,7 @@ private:
 
     bool parseArray(QVariant& out, int depth)
     {
-        ++_data;
+        ++_p;
         QVariantList list;
         const bool read = readElements(']', [&] {
             QVariant item;
@@ -439,51 +426,12 @@ private:
         return read;
     }
 
-    static int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
-
-    // Finds the end of the string whose opening quote is at _data and checks its escapes;
-    // `body` is the text between the quotes as written.
+    // Finds the end of the string whose opening quote is at the position and checks its
+    // escapes; `body` is the text between the quotes as written.
     bool scanString(std::string_view& body, bool& escaped)
     {
-        const char* start = ++_data;
-        escaped = false;
-        while (_data < _end) {
-            const char c = *_data;
-            if (c == '"') {
-                body = std::string_view(start, size_t(_data - start));
-                ++_data;
-                return true;
-            }
-            if (static_cast<unsigned char>(c) < 0x20)
-                return false;
-            if (c != '\\') {
-                ++_data;
-                continue;
-            }
-            escaped = true;
-            if (_end - _data < 2)
-                return false;
-            const char e = _data[1];
-            if (e == 'u') {
-                if (_end - _data < 6)
-                    return false;
-                for (int i = 2; i < 6; ++i)
-                    if (hexValue(_data[i]) < 0)
-                        return false;
-                _data += 6;
-                continue;
-            }
-            if (e != '"' && e != '\\' && e != '/' && e != 'b' && e != 'f' && e != 'n' && e != 'r' && e != 't')
-                return false;
-            _data += 2;
-        }
-        return false;
+        bool surrogate = false;
+        return string(body, escaped, surrogate);
     }
 
     bool parseString(QString& out)
@@ -514,49 +462,33 @@ private:
     // and fits, else `real`.
     bool scanNumber(bool& integral, qint64& integer, double& real)
     {
-        const char* start = _data;
-        if (_data < _end && *_data == '-')
-            ++_data;
-        if (_data >= _end || !std::isdigit(static_cast<unsigned char>(*_data)))
+        Number number;
+        if (!Scanner::number(number))
             return false;
-        if (*_data == '0')
-            ++_data;
-        else
-            while (_data < _end && std::isdigit(static_cast<unsigned char>(*_data)))
-                ++_data;
-        bool isReal = false;
-        if (_data < _end && *_data == '.') {
-            isReal = true;
-            ++_data;
-            if (_data >= _end || !std::isdigit(static_cast<unsigned char>(*_data)))
-                return false;
-            while (_data < _end && std::isdigit(static_cast<unsigned char>(*_data)))
-                ++_data;
-        }
-        if (_data < _end && (*_data == 'e' || *_data == 'E')) {
-            isReal = true;
-            ++_data;
-            if (_data < _end && (*_data == '+' || *_data == '-'))
-                ++_data;
-            if (_data >= _end || !std::isdigit(static_cast<unsigned char>(*_data)))
-                return false;
-            while (_data < _end && std::isdigit(static_cast<unsigned char>(*_data)))
-                ++_data;
-        }
-        if (!isReal) {
-            const auto result = std::from_chars(start, _data, integer);
+        const char* start = number.begin;
+        if (number.isInteger()) {
+            if (number.digitCount <= 18) {
+                integer = number.smallInteger();
+                integral = true;
+                return true;
+            }
+            const auto result = std::from_chars(start, _p, integer);
             if (result.ec == std::errc()) {
                 integral = true;
                 return true;
             }
         }
         integral = false;
+        if (number.isShortReal()) {
+            real = number.shortReal();
+            return true;
+        }
         real = 0.0;
-        const auto result = std::from_chars(start, _data, real);
+        const auto result = std::from_chars(start, _p, real);
         if (result.ec == std::errc::result_out_of_range) {
             // Too small reads as a signed zero; too large would read as a free price (the
             // value is left at 0), so it is refused as the Qt reader does.
-            if (isOverflow(start, _data))
+            if (isOverflow(start, _p))
                 return false;
             real = *start == '-' ? -0.0 : 0.0;
         } else if (result.ec != std::errc()) {
@@ -604,8 +536,6 @@ private:
         return magnitude > 0;
     }
 
-    const char* _data;
-    const char* _end;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <bit>
 #include <optional>
 
 #include "models/cart_item.h"
@@ -86,6 +87,33 @@ void expectSame(const Reading& expected, const Reading& actual, const char* name
     EXPECT_EQ(expected.line->serialNumber(), actual.line->serialNumber());
 }
 
+// The readings of a line's values ask the same questions of a slot as of its QVariant, and
+// must get the same answers.
+void expectSlotsAnswerAsTheirValues(const StoredLineList& stored, qsizetype line)
+{
+    using namespace RecordReading;
+    for (int k = 0; k < StoredLineList::KeyCount; ++k) {
+        const auto key = StoredLineList::Key(k);
+        SCOPED_TRACE(StoredLineList::keyName(key));
+        const StoredLineList::Slot& slot = stored.slot(line, key);
+        const QVariant value = stored.value(line, key);
+        EXPECT_EQ(isAbsent(slot), isAbsent(value));
+        EXPECT_EQ(isNumber(slot), isNumber(value));
+        EXPECT_EQ(isIntegral(slot), isIntegral(value));
+        EXPECT_EQ(isTruthValue(slot), isTruthValue(value));
+        EXPECT_EQ(textForm(slot), textForm(value));
+        if (isNumber(value)) {
+            EXPECT_EQ(std::bit_cast<quint64>(slot.toDouble()), std::bit_cast<quint64>(value.toDouble()));
+        }
+        if (isIntegral(value)) {
+            EXPECT_EQ(slot.toLongLong(), value.toLongLong());
+        }
+        if (isTruthValue(value)) {
+            EXPECT_EQ(slot.toBool(), value.toBool());
+        }
+    }
+}
+
 QByteArray writtenLines()
 {
     CartItem plain(article(), 2);
@@ -153,6 +181,31 @@ TEST(StoredLineList, EveryStoredShapeReadsAsItsMap)
         { "not a list", R"({"product_id":7})", true },
         { "trailing text", "[] x", true },
         { "too small a real", R"([{)" + base + R"(,"discount_percent":1e-400}])", false },
+        // Figures of up to fifteen digits are read by a quotient of exact doubles, longer ones
+        // and exponents by the full parse: both must give the double the map readers give.
+        { "figures of many digits",
+            R"([{"product_id":7,"quantity":0.3,"unit_price_ttc":4503.599627370497,"discount_percent":33.333333333333336,)"
+            R"("discount_amount":0.30000000000000004,"sent_to_kitchen_qty":1e-3,"vat_rate":7.000000000000001,)"
+            R"("vat_rate_override":19.6}, {"product_id":7,"quantity":123456.789012345,"unit_price_ttc":0.000000000000001,)"
+            R"("discount_percent":2.5E1,"vat_rate":0.0}, {"product_id":7,"quantity":1.15,"unit_price_ttc":2.675,"discount_amount":0.7}])",
+            true },
+        { "negative figures", R"([{"product_id":-7,"quantity":-2.5,"unit_price_ttc":-12.75,"discount_amount":-0.01}])", true },
+        // Names that differ from a read one by a byte, a letter's case or their length are no key.
+        { "names near the read ones",
+            R"([{)" + base + R"(,"quantity_":"a","Quantity":"b","not":1,"notes":2,"is_servicee":3,"total_tt":4,"product_i":5,)"
+            R"("is_hel":1,"vat_rate_overrides":"x","":6}])",
+            true },
+        // Lines that name their keys in other orders than the line before them, or another key
+        // of the same length in the same place.
+        { "lines in changing key orders",
+            R"([{)" + base + R"(,"note":"a","course":"starter"},{"course":"dessert",)" + base
+                + R"(,"note":"b"},{)" + base + R"(,"nota":"x","course":"drinks","is_held":1},{)" + base
+                + R"(,"note":"c","course":"starter","line_id":"z"},{)" + base + R"(,"note":"d","course":"starter"}])",
+            true },
+        { "texts with escapes and quotes past eight bytes",
+            R"([{)" + base + R"(,"note":"0123456789"abcdefgh\ijklmnop\/qrstuvwxéyz","comp_reason":"abcdefgh
+"}])", true },
+        { "a control character in a long text", "[{" + base + ",\"note\":\"0123456789\tab\"}]", false },
     };
     const std::pair<const char*, StoredLineList::MapReader> readers[] = { { "qt", qtMaps }, { "own", ownMaps } };
     int directLines = 0;
@@ -171,6 +224,8 @@ TEST(StoredLineList, EveryStoredShapeReadsAsItsMap)
                 expectSame(expected, actual, c.name, i);
                 EXPECT_EQ(stored.isDirect(i), c.direct) << "line " << i;
                 directLines += stored.isDirect(i) ? 1 : 0;
+                if (stored.isDirect(i))
+                    expectSlotsAnswerAsTheirValues(stored, i);
             }
         }
     }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +61,46 @@ TEST(JsonText, ParsesIntegersApartFromReals)
     EXPECT_EQ(JsonText::parse("42").toLongLong(), 42);
     JsonText::parse("{broken", &ok);
     EXPECT_FALSE(ok);
+}
+
+// Numbers read as the nearest double (checked against the C library's reading) or, written
+// without a point or an exponent and within range, as exact integers.
+TEST(JsonText, ReadsEachNumberAsTheNearestDoubleOrAnExactInteger)
+{
+    for (const char* real : {"0.1", "0.3", "2.675", "-12.75", "0.0", "-0.0", "123456.789012345", "4503.599627370497",
+             "33.333333333333336", "1e-3", "2.5E1", "9223372036854775808", "12345678901234567890.5", "1e-400", "-1e-400"}) {
+        bool ok = false;
+        const QVariant value = JsonText::parse(real, &ok);
+        ASSERT_TRUE(ok) << real;
+        EXPECT_EQ(value.typeId(), QMetaType::Double) << real;
+        EXPECT_EQ(std::bit_cast<quint64>(value.toDouble()), std::bit_cast<quint64>(std::strtod(real, nullptr))) << real;
+    }
+    for (const auto& [text, integer] : std::initializer_list<std::pair<const char*, qint64>>{ { "0", 0 }, { "-0", 0 },
+             { "-7", -7 }, { "999999999999999999", 999999999999999999 }, { "-9223372036854775808", std::numeric_limits<qint64>::min() },
+             { "9223372036854775807", std::numeric_limits<qint64>::max() } }) {
+        const QVariant value = JsonText::parse(text);
+        EXPECT_EQ(value.typeId(), QMetaType::LongLong) << text;
+        EXPECT_EQ(value.toLongLong(), integer) << text;
+    }
+    for (const char* bad : {"1e400", "-", "1.", ".5", "1e", "01", "+1", "0x10"})
+        EXPECT_FALSE(JsonText::parse(bad).isValid()) << bad;
+}
+
+// Strings are scanned several bytes at a time: a quote, an escape or a control character is
+// found at every place within those bytes.
+TEST(JsonText, FindsTheEndAndTheEscapesOfAStringWhereverTheyFall)
+{
+    for (int at = 0; at < 20; ++at) {
+        const QByteArray head(at, 'a');
+        const QByteArray tail(19 - at, 'b');
+        SCOPED_TRACE(at);
+        EXPECT_EQ(JsonText::parse("\"" + head + "\"").toString(), QString::fromLatin1(head));
+        EXPECT_EQ(JsonText::parse("\"" + head + "\\\"" + tail + "é\"").toString(), QString::fromUtf8(head + "\"" + tail + "é"));
+        EXPECT_EQ(JsonText::parse("\"" + head + "\\\\" + tail + "\"").toString(), QString::fromLatin1(head + "\\" + tail));
+        EXPECT_FALSE(JsonText::parse("\"" + head + "\n" + tail + "\"").isValid());
+        EXPECT_FALSE(JsonText::parse("\"" + head + QByteArray(1, '\x1f') + tail + "\"").isValid());
+        EXPECT_FALSE(JsonText::parse("\"" + head).isValid());
+    }
 }
 
 TEST(JsonText, ReadsAnArrayInPlaceWithTheChecksOfTheFullReader)
