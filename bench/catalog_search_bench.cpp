@@ -35,7 +35,7 @@ QString barcodeOf(int i)
 }
 
 struct Loaded {
-    QTemporaryDir dir;
+    const QString folder = LargeCatalogue::folderRemovedAtExit();
     std::unique_ptr<PosDatabase> database;
     std::unique_ptr<SettingsProvider> settings;
     std::unique_ptr<CatalogProvider> catalog;
@@ -44,7 +44,7 @@ struct Loaded {
 
     Loaded()
     {
-        database = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("bench.db")));
+        database = std::make_unique<PosDatabase>(folder + QStringLiteral("/bench.db"));
         LargeCatalogue::fill(*database, kProducts);
 
         SettingsProvider::Services services;

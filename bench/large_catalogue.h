@@ -3,6 +3,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <vector>
+
 #include "core/database/pos_database.h"
 
 // The catalogue of a large shop, written in one statement: article i has the reference
@@ -31,10 +34,20 @@ inline void fill(PosDatabase& database, int count)
     transaction.commit();
 }
 
+// A temporary folder removed when the program ends, for the holders a benchmark never destroys
+// (their databases and workers stay up to the end, where tearing them down after the
+// application object is gone is not safe): the folder goes even though its holder does not, so
+// a run leaves no database of 100,000 articles behind.
+inline QString folderRemovedAtExit()
+{
+    static std::vector<std::unique_ptr<QTemporaryDir>> folders; // destroyed at exit, removing each
+    folders.push_back(std::make_unique<QTemporaryDir>());
+    return folders.back()->path();
+}
+
 // One filled database file in a temporary folder, made once per benchmark program.
 struct File {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("bench.db"));
+    QString path = folderRemovedAtExit() + QStringLiteral("/bench.db");
 
     explicit File(int count)
     {

@@ -27,7 +27,7 @@ namespace {
 constexpr int kProducts = 100000;
 
 struct Loaded {
-    QTemporaryDir dir;
+    const QString folder = LargeCatalogue::folderRemovedAtExit();
     std::unique_ptr<PosDatabase> database;
     std::unique_ptr<SettingsProvider> settings;
     std::unique_ptr<CatalogProvider> catalog;
@@ -36,7 +36,7 @@ struct Loaded {
 
     Loaded()
     {
-        database = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("bench.db")));
+        database = std::make_unique<PosDatabase>(folder + QStringLiteral("/bench.db"));
         LargeCatalogue::fill(*database, kProducts);
         SettingsProvider::Services services;
         services.preferences = &PreferenceStore::instance();
