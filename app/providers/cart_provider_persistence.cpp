@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -47,24 +43,14 @@ Product substituteProduct(const QVariantMap& line, qint64 productId, double pric
     return product;
 }
 
-// A stored list of lines as maps, in their order; text that is not a JSON list gives none.
+// A stored list of lines as maps, in their order (Qt's reading); text that is not a JSON list
+// gives none.
 QList<QVariantMap> lineMapsOfText(const QByteArray& itemsText)
 {
-    QList<QVariantMap> maps;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(itemsText, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        kDebug("CartProvider") << "Failed to decode open tab items: " << parseError.errorString();
-        return maps;
-    }
-    if (!document.isArray())
-        return maps;
-    const QJsonArray array = document.array();
-    maps.reserve(array.size());
-    for (const QJsonValue& element : array) {
-        if (element.isObject())
-            maps.append(element.toObject().toVariantMap());
-    }
+    QString error;
+    QList<QVariantMap> maps = StoredLineList::mapsReadByQt(itemsText, &error);
+    if (!error.isEmpty())
+        kDebug("CartProvider") << "Failed to decode open tab items: " << error;
     return maps;
 }
 

@@ -12,7 +12,6 @@
 #include "models/record_reading.h"
 #include "utils/checked_number.h"
 #include "utils/iso_date_time.h"
-#include "utils/json_text.h"
 #include "utils/log.h"
 #include "utils/map_values.h"
 
@@ -61,24 +60,9 @@ QString trimmedLineId(const CartItem& line)
     return line.lineId.value_or(QString()).trimmed();
 }
 
-// A stored list of lines as maps, in their order; text that is not a JSON list gives none.
-QList<QVariantMap> lineMapsOfText(const QByteArray& itemsText)
-{
-    QList<QVariantMap> maps;
-    bool ok = false;
-    const QVariant parsed = JsonText::parse(itemsText, &ok);
-    if (!ok || parsed.typeId() != QMetaType::QVariantList)
-        return maps;
-    for (const QVariant& element : parsed.toList()) {
-        if (element.typeId() == QMetaType::QVariantMap)
-            maps.append(element.toMap());
-    }
-    return maps;
-}
-
 StoredLineList storedLinesOf(const QString& itemsJson)
 {
-    return StoredLineList(itemsJson.toUtf8(), lineMapsOfText);
+    return StoredLineList(itemsJson.toUtf8(), StoredLineList::mapsReadByJsonText);
 }
 
 // The products the stored lines name, read in one query (never the whole catalogue).

@@ -1,9 +1,15 @@
 #include "stored_line_list.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "utils/json_text.h"
 #include "utils/json_text_scan.h"
 #include "utils/number_text.h"
 
@@ -340,6 +346,41 @@ public:
 };
 
 } // namespace
+
+QList<QVariantMap> StoredLineList::mapsReadByQt(const QByteArray& text, QString* error)
+{
+    QList<QVariantMap> maps;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        if (error)
+            *error = parseError.errorString();
+        return maps;
+    }
+    if (!document.isArray())
+        return maps;
+    const QJsonArray array = document.array();
+    maps.reserve(array.size());
+    for (const QJsonValue& element : array) {
+        if (element.isObject())
+            maps.append(element.toObject().toVariantMap());
+    }
+    return maps;
+}
+
+QList<QVariantMap> StoredLineList::mapsReadByJsonText(const QByteArray& text)
+{
+    QList<QVariantMap> maps;
+    bool ok = false;
+    const QVariant parsed = JsonText::parse(text, &ok);
+    if (!ok || parsed.typeId() != QMetaType::QVariantList)
+        return maps;
+    for (const QVariant& element : parsed.toList()) {
+        if (element.typeId() == QMetaType::QVariantMap)
+            maps.append(element.toMap());
+    }
+    return maps;
+}
 
 const char* StoredLineList::keyName(Key key)
 {

@@ -29,6 +29,11 @@ public:
     // Reads a whole list as maps in the caller's reading (elements that are not objects
     // dropped); malformed text gives no maps.
     using MapReader = QList<QVariantMap> (*)(const QByteArray& text);
+    // The two map readings of stored lines: Qt's JSON reader (the cart's open tabs; `error`,
+    // when given, receives why a text was refused) and JsonText's (the store's checks). They
+    // read some forms apart (3.0, -0.0), which the direct reading leaves to them.
+    static QList<QVariantMap> mapsReadByQt(const QByteArray& text, QString* error = nullptr);
+    static QList<QVariantMap> mapsReadByJsonText(const QByteArray& text);
 
     StoredLineList(const QByteArray& text, MapReader reader);
 

@@ -1,48 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <bit>
 #include <optional>
 
 #include "models/cart_item.h"
 #include "models/record_reading.h"
 #include "models/stored_line_list.h"
-#include "utils/json_text.h"
 
 namespace {
 
 // The two map readings the ticket readers use: the Qt one (the cart's open tabs) and ours
-// (the store's checks). They read some forms apart (3.0, -0.0), which the direct reading
-// must leave to them.
+// (the store's checks).
 QList<QVariantMap> qtMaps(const QByteArray& text)
 {
-    QList<QVariantMap> maps;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return maps;
-    for (const QJsonValue& element : document.array()) {
-        if (element.isObject())
-            maps.append(element.toObject().toVariantMap());
-    }
-    return maps;
+    return StoredLineList::mapsReadByQt(text);
 }
 
 QList<QVariantMap> ownMaps(const QByteArray& text)
 {
-    QList<QVariantMap> maps;
-    bool ok = false;
-    const QVariant parsed = JsonText::parse(text, &ok);
-    if (!ok || parsed.typeId() != QMetaType::QVariantList)
-        return maps;
-    for (const QVariant& element : parsed.toList()) {
-        if (element.typeId() == QMetaType::QVariantMap)
-            maps.append(element.toMap());
-    }
-    return maps;
+    return StoredLineList::mapsReadByJsonText(text);
 }
 
 Product article()
