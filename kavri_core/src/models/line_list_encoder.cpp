@@ -16,10 +16,37 @@ QString LineListEncoder::encode(const QList<CartItem>& lines)
     size_t kept = 0;
     while (kept < _entries.size() && kept < size_t(lines.size()) && _entries[kept].line.sameStoredForm(lines.at(qsizetype(kept))))
         ++kept;
+    const size_t total = size_t(lines.size());
 
-    if (kept < _entries.size() || kept < size_t(lines.size())) {
+    if (!_text.isEmpty() && kept == total && kept <= _entries.size()) {
+        // Lines removed at the end (or none changed): the text of the lines kept is where it was.
+        if (kept < _entries.size()) {
+            qsizetype length = 1;
+            for (size_t i = 0; i < kept; ++i)
+                length += _entries[i].text.size() + (i > 0 ? 1 : 0);
+            _entries.erase(_entries.begin() + std::ptrdiff_t(kept), _entries.end());
+            _text.truncate(length);
+            _text.append(u']');
+        }
+        return _text;
+    }
+    if (!_text.isEmpty() && kept == _entries.size()) {
+        // Lines added at the end.
+        _text.chop(1);
+        for (size_t i = kept; i < total; ++i) {
+            const CartItem& line = lines.at(qsizetype(i));
+            _entries.push_back({ line, QString::fromUtf8(line.encodedLine()) });
+            if (i > 0)
+                _text.append(u',');
+            _text.append(_entries.back().text);
+        }
+        _text.append(u']');
+        return _text;
+    }
+
+    if (kept < _entries.size() || kept < total) {
         std::vector<Entry> tail;
-        tail.reserve(size_t(lines.size()) - kept);
+        tail.reserve(total - kept);
         size_t next = kept; // the first previous entry not yet matched
         for (qsizetype i = qsizetype(kept); i < lines.size(); ++i) {
             const CartItem& line = lines.at(i);
@@ -41,7 +68,6 @@ QString LineListEncoder::encode(const QList<CartItem>& lines)
             }
         }
         _entries.erase(_entries.begin() + std::ptrdiff_t(kept), _entries.end());
-        _entries.reserve(kept + tail.size());
         for (Entry& entry : tail)
             _entries.push_back(std::move(entry));
     }
@@ -58,5 +84,6 @@ QString LineListEncoder::encode(const QList<CartItem>& lines)
         text.append(_entries[i].text);
     }
     text.append(u']');
+    _text = text;
     return text;
 }

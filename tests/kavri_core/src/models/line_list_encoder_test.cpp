@@ -112,3 +112,42 @@ TEST(LineListEncoder, AddsRemovalsAndMovesKeepTheFullEncoding)
     LineListEncoder empty;
     EXPECT_EQ(empty.encode({}), QStringLiteral("[]"));
 }
+
+// A check grows and shrinks at its end one line at a time (the usual service), with an edit in
+// the middle now and then: every text is the full encoding's, and a text handed out before
+// stays as it was when the encoder changes its own in place afterwards.
+TEST(LineListEncoder, GrowingAndShrinkingAtTheEndKeepsEveryTextHandedOut)
+{
+    LineListEncoder encoder;
+    QList<CartItem> lines;
+    QList<std::pair<QString, QString>> handedOut; // what the encoder gave, what it had to be
+    const auto save = [&] {
+        const QString text = encoder.encode(lines);
+        ASSERT_EQ(text, CartItem::encodeLineList(lines)) << lines.size() << " lines";
+        handedOut.append({ text, CartItem::encodeLineList(lines) });
+    };
+    save();
+    for (int i = 0; i < 30; ++i) {
+        lines << CartItem(article(100 + i), 1 + i % 2);
+        save();
+        if (i % 7 == 6) {
+            lines[i / 2].quantity += 1;
+            save();
+        }
+        if (i % 5 == 4) {
+            lines.removeLast();
+            save();
+            lines.removeLast();
+            save();
+        }
+    }
+    save(); // nothing changed
+    while (!lines.isEmpty()) {
+        lines.removeLast();
+        save();
+    }
+    lines << CartItem(article(1), 1) << CartItem(article(2), 3);
+    save();
+    for (const auto& [given, expected] : std::as_const(handedOut))
+        EXPECT_EQ(given, expected);
+}
