@@ -37,6 +37,14 @@ public:
     // Stores a ticket given as a row map (any subset of the open_order_tabs columns). Throws
     // RecordFormatError when a numeric key holds text, before anything is written.
     void saveOpenOrderTab(const QVariantMap& row, bool fromMesh = false);
+    // Stores a check that the caller read (at `readVersion`) and changed, only if no other
+    // writer stored it since: in one transaction, the stored row of its id must still hold that
+    // version (0: no row of that id nor of its table may stand), and it then takes the next
+    // one, which is returned. Throws OpenTabChangedError, writing nothing, otherwise; and
+    // RecordFormatError when a numeric key holds text.
+    qint64 saveOpenOrderTabIfUnchanged(const QVariantMap& row, qint64 readVersion);
+    // A check's guest count changed alone: its lines and version stay as stored.
+    void saveOpenOrderTabGuestCount(const QString& tabId, qint64 guestCount);
     // The compare-and-swap save of a table's check, in one transaction. On a version conflict
     // the stored check's kitchen-sent lines, and its unsent lines the request does not know
     // of, are carried into the given ones: nothing another writer added is lost.

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/database/row_sql.h"
+#include "core/database/sale_write_options.h"
 #include "models/line_placeholder.h"
 #include "models/record_reading.h"
 #include "utils/checked_number.h"
@@ -305,6 +306,53 @@ void HospitalityStore::saveOpenOrderTab(const QVariantMap& given, bool fromMesh)
     _db.notifyOpenTabsUpdated();
     if (!fromMesh)
         _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
+}
+
+qint64 HospitalityStore::saveOpenOrderTabIfUnchanged(const QVariantMap& given, qint64 readVersion)
+{
+    const StoredOpenTabRow prepared(given);
+    const ConnectionLease lease = _db.writer();
+    SqliteConnection& handle = *lease;
+    const QString tableText = prepared.tableId.toString();
+
+    Transaction txn(handle, Transaction::Mode::Immediate);
+    const QList<QVariantMap> stored
+        = handle.query(QStringLiteral("SELECT tab_version FROM open_order_tabs WHERE id = ? LIMIT 1"), { prepared.id });
+    if (readVersion > 0) {
+        if (stored.isEmpty() || stored.first().value(QStringLiteral("tab_version")).toLongLong() != readVersion)
+            throw OpenTabChangedError();
+    } else if (!stored.isEmpty()
+        || (!tableText.isEmpty()
+            && !handle.query(QStringLiteral("SELECT 1 FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableText }).isEmpty())) {
+        throw OpenTabChangedError();
+    }
+    const qint64 next = std::max<qint64>(readVersion, 0) + 1;
+    const QVariantMap row = prepared.row(next, hospitalityNow());
+    replaceRowOfTable(handle, row);
+    txn.commit();
+
+    _db.notifyOpenTabsUpdated();
+    _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
+    return next;
+}
+
+void HospitalityStore::saveOpenOrderTabGuestCount(const QString& tabId, qint64 guestCount)
+{
+    QVariantMap row;
+    {
+        const ConnectionLease lease = _db.writer();
+        SqliteConnection& handle = *lease;
+        Transaction txn(handle, Transaction::Mode::Immediate);
+        handle.execute(QStringLiteral("UPDATE open_order_tabs SET guest_count = ?, updated_at = ? WHERE id = ?"),
+            { guestCount, IsoDateTime::toText(hospitalityNow()), tabId });
+        const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM open_order_tabs WHERE id = ? LIMIT 1"), { tabId });
+        txn.commit();
+        if (rows.isEmpty())
+            return;
+        row = rows.first();
+    }
+    _db.notifyOpenTabsUpdated();
+    _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
 }
 
 OpenTabCasResult HospitalityStore::saveOpenOrderTabRowWithCas(const QVariantMap& given, const QList<CartItem>& lines,

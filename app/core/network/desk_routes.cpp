@@ -12,6 +12,7 @@
 #include "core/database/hospitality_void.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/pos_database.h"
+#include "core/database/sale_write_options.h"
 #include "core/hardware/hospitality_tokens.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/master_desk.h"
@@ -32,6 +33,8 @@ namespace {
 using Lease = std::optional<LanLeaseToken>;
 
 constexpr double kEpsilon = 0.000001;
+// Reads and writes of a check that another station keeps changing in between, before giving up.
+constexpr int kCheckWriteAttempts = 5;
 
 MeshHttpResponse failure(int status, const QString& message, QVariantMap extra = {})
 {
@@ -244,9 +247,14 @@ public:
             total += remaining.totalTtc();
         QVariantMap row = *tab;
         row.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
-        row.insert(QStringLiteral("tab_version"), tab->value(QStringLiteral("tab_version")).toLongLong() + 1);
         row.insert(QStringLiteral("updated_at"), IsoDateTime::nowText());
-        hospitality.saveOpenOrderTab(row);
+        try {
+            // Written only over the check as it was read: a line another station added meanwhile
+            // is not lost, nor is a voided line brought back by it.
+            hospitality.saveOpenOrderTabIfUnchanged(row, WaiterFrame::tabVersion(tab));
+        } catch (const OpenTabChangedError&) {
+            return WaiterFrame::tableModifiedResponse(database, tableId);
+        }
         if (table) {
             table->totalAmount = total;
             hospitality.saveTable(*table);
@@ -426,13 +434,7 @@ private:
         const BilliardSession billed = open.copyWith(changes);
         hospitality.saveBilliardSession(billed);
 
-        const std::optional<QVariantMap> tab = hospitality.getOpenOrderTabForTable(table.id);
-        QList<CartItem> lines;
-        if (tab)
-            lines = RemoteCartLines::parseCartItemsList(database, RemoteCartLines::decodeJsonList(tab->value(QStringLiteral("items_json")).toString()));
         const qint64 articleId = -900000 - kindIndex(billed.tableKind);
-        lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const CartItem& line) { return line.product.id == articleId; }), lines.end());
-
         // The time played is taxed as the venue's dine-in sales are (nothing when VAT is off).
         const StationSettings* settings = _mesh.stationSettings();
         const double rate = MasterDesk::of(_mesh).vatRateForServiceChannel(QStringLiteral("dineIn"), settings ? settings->defaultVatRate() : 20.0);
@@ -451,22 +453,37 @@ private:
         init.customUnitPriceTtc = amount;
         init.sentToKitchenQty = 1;
         init.vatRateOverride = rate;
-        lines << CartItem(article, 1, init);
 
-        // The tab keeps what it carried (customer, notes, discounts); the store gives it the
-        // next version.
-        QVariantMap row = tab.value_or(QVariantMap {});
-        row.remove(QStringLiteral("tab_version"));
-        row.insert(QStringLiteral("id"), tab ? tab->value(QStringLiteral("id")).toString() : QStringLiteral("tab_table_") + table.id);
-        row.insert(QStringLiteral("title"), QStringLiteral("Table ") + table.name);
-        row.insert(QStringLiteral("service_type"), QStringLiteral("dineIn"));
-        row.insert(QStringLiteral("table_id"), table.id);
-        row.insert(QStringLiteral("table_name"), table.name);
-        row.insert(QStringLiteral("guest_count"), table.guestCount < 1 ? 2 : table.guestCount);
-        row.insert(QStringLiteral("waiter_name"), operatorName);
-        row.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
-        row.insert(QStringLiteral("updated_at"), IsoDateTime::toText(now));
-        hospitality.saveOpenOrderTab(row);
+        // The check is read again and the time played put on it until no other station stored
+        // it in between: what they added stays on it.
+        QList<CartItem> lines;
+        for (int attempt = 1;; ++attempt) {
+            const std::optional<QVariantMap> tab = hospitality.getOpenOrderTabForTable(table.id);
+            lines.clear();
+            if (tab)
+                lines = RemoteCartLines::parseCartItemsList(database, RemoteCartLines::decodeJsonList(tab->value(QStringLiteral("items_json")).toString()));
+            lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const CartItem& line) { return line.product.id == articleId; }), lines.end());
+            lines << CartItem(article, 1, init);
+
+            // The tab keeps what it carried (customer, notes, discounts).
+            QVariantMap row = tab.value_or(QVariantMap {});
+            row.insert(QStringLiteral("id"), tab ? tab->value(QStringLiteral("id")).toString() : QStringLiteral("tab_table_") + table.id);
+            row.insert(QStringLiteral("title"), QStringLiteral("Table ") + table.name);
+            row.insert(QStringLiteral("service_type"), QStringLiteral("dineIn"));
+            row.insert(QStringLiteral("table_id"), table.id);
+            row.insert(QStringLiteral("table_name"), table.name);
+            row.insert(QStringLiteral("guest_count"), table.guestCount < 1 ? 2 : table.guestCount);
+            row.insert(QStringLiteral("waiter_name"), operatorName);
+            row.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
+            row.insert(QStringLiteral("updated_at"), IsoDateTime::toText(now));
+            try {
+                hospitality.saveOpenOrderTabIfUnchanged(row, WaiterFrame::tabVersion(tab));
+                break;
+            } catch (const OpenTabChangedError&) {
+                if (attempt >= kCheckWriteAttempts)
+                    throw;
+            }
+        }
         double total = 0;
         for (const CartItem& line : std::as_const(lines))
             total += line.totalTtc();

@@ -187,12 +187,21 @@ QVariantList linesAsMaps(const QList<CartItem>& lines)
 
 qint64 writeTabLines(PosDatabase& database, QVariantMap tab, const QList<CartItem>& lines)
 {
-    const qint64 version = tabVersion(tab) + 1;
+    const qint64 read = tabVersion(tab);
     tab.insert(QStringLiteral("items_json"), CartItem::encodeLineList(lines));
-    tab.insert(QStringLiteral("tab_version"), version);
     tab.insert(QStringLiteral("updated_at"), IsoDateTime::nowText());
-    database.hospitality().saveOpenOrderTab(tab);
-    return version;
+    return database.hospitality().saveOpenOrderTabIfUnchanged(tab, read);
+}
+
+MeshHttpResponse tableModifiedResponse(PosDatabase& database, const QString& tableId)
+{
+    const std::optional<QVariantMap> tab = database.hospitality().getOpenOrderTabForTable(tableId);
+    return MeshHttpResponse::json(409, QVariant::fromValue(JsonText::OrderedObject {
+        {QStringLiteral("success"), false},
+        {QStringLiteral("error_code"), QStringLiteral("TABLE_MODIFIED")},
+        {QStringLiteral("tab_version"), tabVersion(tab)},
+        {QStringLiteral("message"), QStringLiteral("La note de la table a été modifiée sur un autre poste. Actualisation en cours…")},
+    }));
 }
 
 TableRequest openTableRequest(WaiterStation& station, const MeshHttpRequest& request, const Lease& lease, const QVariantMap& body)

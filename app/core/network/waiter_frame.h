@@ -67,7 +67,12 @@ double totalTtc(const QList<CartItem>& lines);
 double totalHt(const QList<CartItem>& lines);
 QVariantList linesAsMaps(const QList<CartItem>& lines);
 // A copy of the stored row with the new lines, the stored version + 1 and now; returns the version.
+// Throws OpenTabChangedError, writing nothing, when another station stored the check since it
+// was read.
 qint64 writeTabLines(PosDatabase& database, QVariantMap tab, const QList<CartItem>& lines);
+// The answer to a change refused because the check moved on since it was read (409
+// TABLE_MODIFIED, with the version it now holds).
+MeshHttpResponse tableModifiedResponse(PosDatabase& database, const QString& tableId);
 
 MeshHttpResponse tableNotFound(const QString& tableId);
 

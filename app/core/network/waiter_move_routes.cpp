@@ -9,6 +9,7 @@
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/pos_database.h"
+#include "core/database/sale_write_options.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/waiter_frame.h"
 #include "core/network/waiter_station.h"
@@ -187,7 +188,12 @@ public:
         line.isComp = offer;
         line.compReason = offer ? std::optional<QString>(reason) : std::nullopt;
         const double total = totalTtc(lines);
-        const qint64 version = writeTabLines(database, *tab, lines);
+        qint64 version = 0;
+        try {
+            version = writeTabLines(database, *tab, lines);
+        } catch (const OpenTabChangedError&) {
+            return tableModifiedResponse(database, tableId);
+        }
         if (table) {
             table->totalAmount = total;
             database.hospitality().saveTable(*table);

@@ -11,6 +11,7 @@
 #include "core/database/hospitality_store.h"
 #include "core/database/people_store.h"
 #include "core/database/pos_database.h"
+#include "core/database/sale_write_options.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/waiter_frame.h"
 #include "core/network/waiter_station.h"
@@ -176,17 +177,22 @@ public:
             table->seatedAt = QDateTime::currentDateTime();
         database.hospitality().saveTable(*table);
         if (!database.hospitality().getOpenOrderTabForTable(tableId)) {
-            database.hospitality().saveOpenOrderTab(QVariantMap {
-                {QStringLiteral("id"), QStringLiteral("tab_table_") + tableId},
-                {QStringLiteral("title"), QStringLiteral("Table ") + table->name},
-                {QStringLiteral("service_type"), QStringLiteral("dineIn")},
-                {QStringLiteral("table_id"), tableId},
-                {QStringLiteral("table_name"), table->name},
-                {QStringLiteral("guest_count"), table->guestCount},
-                {QStringLiteral("waiter_name"), waiter.user.name},
-                {QStringLiteral("items_json"), QStringLiteral("[]")},
-                {QStringLiteral("updated_at"), IsoDateTime::nowText()},
-            });
+            // Only where no check stands yet: one a till opened meanwhile is kept as it is.
+            try {
+                database.hospitality().saveOpenOrderTabIfUnchanged(QVariantMap {
+                    {QStringLiteral("id"), QStringLiteral("tab_table_") + tableId},
+                    {QStringLiteral("title"), QStringLiteral("Table ") + table->name},
+                    {QStringLiteral("service_type"), QStringLiteral("dineIn")},
+                    {QStringLiteral("table_id"), tableId},
+                    {QStringLiteral("table_name"), table->name},
+                    {QStringLiteral("guest_count"), table->guestCount},
+                    {QStringLiteral("waiter_name"), waiter.user.name},
+                    {QStringLiteral("items_json"), QStringLiteral("[]")},
+                    {QStringLiteral("updated_at"), IsoDateTime::nowText()},
+                }, 0);
+            } catch (const OpenTabChangedError&) {
+                // A check stands on the table now: there is nothing left to open.
+            }
         }
         return MeshHttpResponse::json(200, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("table"), table->toMap()}});
     }

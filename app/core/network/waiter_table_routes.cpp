@@ -48,10 +48,9 @@ MeshHttpResponse covers(LanMeshService& mesh, const MeshHttpRequest& request)
     table->guestCount = guests;
     database.hospitality().saveTable(*table);
     if (std::optional<QVariantMap> tab = database.hospitality().getOpenOrderTabForTable(tableId)) {
-        // The lines are not touched: the stored version stays.
-        tab->insert(QStringLiteral("guest_count"), guests);
-        tab->insert(QStringLiteral("updated_at"), IsoDateTime::nowText());
-        database.hospitality().saveOpenOrderTab(*tab);
+        // The lines are not touched: the stored version stays, and so do lines another station
+        // stored since the check was read.
+        database.hospitality().saveOpenOrderTabGuestCount(tab->value(QStringLiteral("id")).toString(), guests);
     }
     const QVariantMap saved = table->toMap();
     mesh.broadcastEvent(QStringLiteral("TABLE_UPDATED"), QVariantMap {{QStringLiteral("table"), saved}});
@@ -198,7 +197,7 @@ public:
             version = database.hospitality().saveWaiterFireAtomic(orders, context.tableId, tabVersion(tab), lines, saved);
         } catch (const OpenTabChangedError& error) {
             kWarning("LanMeshServer") << "Fire refused, the tab moved on:" << error.what();
-            return modifiedResponse(database, context.tableId);
+            return tableModifiedResponse(database, context.tableId);
         }
         if (station.settings().kitchenAutoPrint && station.services().printKitchenTicket) {
             for (const KitchenOrder& order : std::as_const(orders)) {
@@ -395,17 +394,6 @@ private:
         sale.tableId = table.id;
         sale.tableName = table.name;
         return sale;
-    }
-
-    static MeshHttpResponse modifiedResponse(PosDatabase& database, const QString& tableId)
-    {
-        const std::optional<QVariantMap> tab = database.hospitality().getOpenOrderTabForTable(tableId);
-        return MeshHttpResponse::json(409, QVariant::fromValue(JsonText::OrderedObject {
-            {QStringLiteral("success"), false},
-            {QStringLiteral("error_code"), QStringLiteral("TABLE_MODIFIED")},
-            {QStringLiteral("tab_version"), tabVersion(tab)},
-            {QStringLiteral("message"), QStringLiteral("La note de la table a été modifiée sur un autre poste. Actualisation en cours…")},
-        }));
     }
 
     LanMeshService& _mesh;

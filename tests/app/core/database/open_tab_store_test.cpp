@@ -227,3 +227,55 @@ TEST(OpenTabStore, CallNumberLookupAndDeletes)
     EXPECT_EQ(tabs.count, 2);
     EXPECT_TRUE(t.db->hospitality().getOpenOrderTabs().isEmpty());
 }
+
+// A check that a procedure of the master read, changed and writes back (a void, a comp, the
+// time of a billiard table, a table opened from a tablet) is written only over the check it
+// read: a till's lines stored in between are never lost, a paid check never comes back.
+TEST(OpenTabStore, ACheckChangedAfterItWasReadIsWrittenOnlyOverWhatWasRead)
+{
+    TempDatabase t;
+    HospitalityStore& store = t.db->hospitality();
+    const auto storedLineIds = [&] {
+        const auto row = store.getOpenOrderTabForTable(QStringLiteral("t1"));
+        return row ? lineIds(HospitalityStore::parseCartItemsJsonWithFallback(row->value("items_json").toString(), {})) : QStringList();
+    };
+    const auto storedVersion = [&] { return store.getOpenOrderTabForTable(QStringLiteral("t1"))->value("tab_version").toLongLong(); };
+    store.saveOpenOrderTabWithCas(request({ cartLine(1, 1, QStringLiteral("L1"), 1) }, std::nullopt));
+    QVariantMap read = *store.getOpenOrderTabForTable(QStringLiteral("t1"));
+    read.insert(QStringLiteral("items_json"), QStringLiteral("[]")); // L1 voided
+
+    // A till adds L2 meanwhile: the void is refused, nothing written.
+    store.saveOpenOrderTabWithCas(request({ cartLine(1, 1, QStringLiteral("L1"), 1), cartLine(2, 1, QStringLiteral("L2")) }, 1));
+    EXPECT_THROW(store.saveOpenOrderTabIfUnchanged(read, 1), OpenTabChangedError);
+    EXPECT_EQ(storedLineIds(), (QStringList { QStringLiteral("L1"), QStringLiteral("L2") }));
+    EXPECT_EQ(storedVersion(), 2);
+
+    // Read again, it goes through and takes the next version.
+    read = *store.getOpenOrderTabForTable(QStringLiteral("t1"));
+    read.insert(QStringLiteral("items_json"), CartItem::encodeLineList({ cartLine(2, 1, QStringLiteral("L2")) }));
+    EXPECT_EQ(store.saveOpenOrderTabIfUnchanged(read, 2), 3);
+    EXPECT_EQ(storedLineIds(), QStringList { QStringLiteral("L2") });
+    EXPECT_EQ(storedVersion(), 3);
+
+    // The guest count alone leaves the lines and the version as they stand.
+    store.saveOpenOrderTabGuestCount(QStringLiteral("tab-t1"), 6);
+    EXPECT_EQ(store.getOpenOrderTabForTable(QStringLiteral("t1"))->value("guest_count").toLongLong(), 6);
+    EXPECT_EQ(storedLineIds(), QStringList { QStringLiteral("L2") });
+    EXPECT_EQ(storedVersion(), 3);
+
+    // A check no row expected for (0) is not written over one that stands on its table, under
+    // another id; nor is a check that was paid since it was read written back.
+    const QVariantMap opened { { QStringLiteral("id"), QStringLiteral("tab_table_t1") }, { QStringLiteral("table_id"), QStringLiteral("t1") },
+        { QStringLiteral("items_json"), QStringLiteral("[]") } };
+    EXPECT_THROW(store.saveOpenOrderTabIfUnchanged(opened, 0), OpenTabChangedError);
+    EXPECT_EQ(store.getOpenOrderTabForTable(QStringLiteral("t1"))->value("id").toString(), QStringLiteral("tab-t1"));
+    store.deleteOpenOrderTab(QStringLiteral("tab-t1"));
+    EXPECT_THROW(store.saveOpenOrderTabIfUnchanged(read, 3), OpenTabChangedError);
+    EXPECT_FALSE(store.getOpenOrderTabForTable(QStringLiteral("t1")));
+    store.saveOpenOrderTabGuestCount(QStringLiteral("tab-t1"), 2);
+    EXPECT_FALSE(store.getOpenOrderTabForTable(QStringLiteral("t1")));
+
+    // Where none stands, it is created at version 1.
+    EXPECT_EQ(store.saveOpenOrderTabIfUnchanged(opened, 0), 1);
+    EXPECT_EQ(store.getOpenOrderTabForTable(QStringLiteral("t1"))->value("id").toString(), QStringLiteral("tab_table_t1"));
+}
