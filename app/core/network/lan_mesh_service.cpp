@@ -67,7 +67,7 @@ LanMeshService& LanMeshService::instance()
 }
 
 LanMeshService::LanMeshService(QObject* parent)
-    : LanMeshService(Services {&PosDatabase::instance(), &PreferenceStore::instance(), &SecureLocalVault::instance()}, Config {}, parent)
+    : LanMeshService(Services {&PosDatabase::instance(), &PreferenceStore::instance(), &SecureLocalVault::instance(), nullptr, nullptr, {}, 0}, Config {}, parent)
 {
     _config = configFromPreferences(preferences(), _config);
 }
