@@ -280,29 +280,40 @@ QList<CartItem> HospitalityStore::parseCartItemsJsonWithFallback(const QString& 
     return cartLinesOf(storedLinesOf(itemsJson), products);
 }
 
-void HospitalityStore::saveOpenOrderTab(const QVariantMap& given, bool fromMesh)
-{
-    // Every numeric key is read before anything is written, so a bad one fails the save whole.
-    const StoredOpenTabRow prepared(given);
-    const ConnectionLease lease = _db.writer();
-    SqliteConnection& handle = *lease;
-    const QString tableText = prepared.tableId.toString();
+namespace {
 
-    // The version read and the row written in one transaction, so that the table keeps one row
-    // and one version sequence even against another station's writer.
+// A check written whole in one transaction, which also holds the reading of the version it takes
+// (`versionOf`, which may refuse by throwing: nothing is written then), so that a table keeps one
+// row and one version sequence even against another station's writer. Every numeric key is read
+// before anything is written, so a bad one fails the save whole.
+template <typename VersionOf>
+QVariantMap writeWholeCheck(PosDatabase& db, const QVariantMap& given, const QDateTime& now, const VersionOf& versionOf)
+{
+    const StoredOpenTabRow prepared(given);
+    const ConnectionLease lease = db.writer();
+    SqliteConnection& handle = *lease;
     Transaction txn(handle, Transaction::Mode::Immediate);
-    qint64 tabVersion = 1;
-    if (prepared.version && *prepared.version >= 1) {
-        tabVersion = *prepared.version;
-    } else if (!tableText.isEmpty()) {
-        const auto rows = handle.query(QStringLiteral("SELECT tab_version FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableText });
-        if (!rows.isEmpty())
-            tabVersion = rows.first().value(QStringLiteral("tab_version")).toLongLong() + 1;
-    }
-    const QVariantMap row = prepared.row(tabVersion, hospitalityNow());
+    const QVariantMap row = prepared.row(versionOf(handle, prepared), now);
     replaceRowOfTable(handle, row);
     txn.commit();
+    return row;
+}
 
+} // namespace
+
+void HospitalityStore::saveOpenOrderTab(const QVariantMap& given, bool fromMesh)
+{
+    const QVariantMap row = writeWholeCheck(_db, given, hospitalityNow(), [](SqliteConnection& handle, const StoredOpenTabRow& prepared) {
+        if (prepared.version && *prepared.version >= 1)
+            return *prepared.version;
+        const QString tableText = prepared.tableId.toString();
+        if (!tableText.isEmpty()) {
+            const auto rows = handle.query(QStringLiteral("SELECT tab_version FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableText });
+            if (!rows.isEmpty())
+                return rows.first().value(QStringLiteral("tab_version")).toLongLong() + 1;
+        }
+        return qint64(1);
+    });
     _db.notifyOpenTabsUpdated();
     if (!fromMesh)
         _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
@@ -310,30 +321,23 @@ void HospitalityStore::saveOpenOrderTab(const QVariantMap& given, bool fromMesh)
 
 qint64 HospitalityStore::saveOpenOrderTabIfUnchanged(const QVariantMap& given, qint64 readVersion)
 {
-    const StoredOpenTabRow prepared(given);
-    const ConnectionLease lease = _db.writer();
-    SqliteConnection& handle = *lease;
-    const QString tableText = prepared.tableId.toString();
-
-    Transaction txn(handle, Transaction::Mode::Immediate);
-    const QList<QVariantMap> stored
-        = handle.query(QStringLiteral("SELECT tab_version FROM open_order_tabs WHERE id = ? LIMIT 1"), { prepared.id });
-    if (readVersion > 0) {
-        if (stored.isEmpty() || stored.first().value(QStringLiteral("tab_version")).toLongLong() != readVersion)
+    const QVariantMap row = writeWholeCheck(_db, given, hospitalityNow(), [readVersion](SqliteConnection& handle, const StoredOpenTabRow& prepared) {
+        const QList<QVariantMap> stored
+            = handle.query(QStringLiteral("SELECT tab_version FROM open_order_tabs WHERE id = ? LIMIT 1"), { prepared.id });
+        const QString tableText = prepared.tableId.toString();
+        if (readVersion > 0) {
+            if (stored.isEmpty() || stored.first().value(QStringLiteral("tab_version")).toLongLong() != readVersion)
+                throw OpenTabChangedError();
+        } else if (!stored.isEmpty()
+            || (!tableText.isEmpty()
+                && !handle.query(QStringLiteral("SELECT 1 FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableText }).isEmpty())) {
             throw OpenTabChangedError();
-    } else if (!stored.isEmpty()
-        || (!tableText.isEmpty()
-            && !handle.query(QStringLiteral("SELECT 1 FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableText }).isEmpty())) {
-        throw OpenTabChangedError();
-    }
-    const qint64 next = std::max<qint64>(readVersion, 0) + 1;
-    const QVariantMap row = prepared.row(next, hospitalityNow());
-    replaceRowOfTable(handle, row);
-    txn.commit();
-
+        }
+        return std::max<qint64>(readVersion, 0) + 1;
+    });
     _db.notifyOpenTabsUpdated();
     _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
-    return next;
+    return row.value(QStringLiteral("tab_version")).toLongLong();
 }
 
 void HospitalityStore::saveOpenOrderTabGuestCount(const QString& tabId, qint64 guestCount)
