@@ -18,7 +18,7 @@ QString LineListEncoder::encode(const QList<CartItem>& lines)
         ++kept;
     const size_t total = size_t(lines.size());
 
-    if (!_text.isEmpty() && kept == total && kept <= _entries.size()) {
+    if (!_text.isEmpty() && kept == total) {
         // Lines removed at the end (or none changed): the text of the lines kept is where it was.
         if (kept < _entries.size()) {
             qsizetype length = 1;
