@@ -48,20 +48,9 @@ bool ok2xx(int status)
     return status == 200 || status == 201 || status == 204;
 }
 
-std::optional<double> realOf(const QVariant& value)
-{
-    if (isAbsent(value))
-        return std::nullopt;
-    if (isNumber(value))
-        return value.toDouble();
-    bool ok = false;
-    const double real = value.toString().trimmed().replace(u',', u'.').toDouble(&ok);
-    return ok && std::isfinite(real) ? std::optional<double>(real) : std::nullopt;
-}
-
 qint64 intOf(const QVariant& value)
 {
-    if (const std::optional<double> real = realOf(value))
+    if (const std::optional<double> real = decimalMarkReal(value))
         return qint64(*real);
     return 0;
 }
@@ -72,7 +61,7 @@ std::optional<qint64> numberAt(const QVariantMap& payload, const char* key)
     const QVariant value = payload.value(QLatin1String(key));
     if (isAbsent(value))
         return std::nullopt;
-    if (const std::optional<double> real = realOf(value))
+    if (const std::optional<double> real = decimalMarkReal(value))
         return qint64(*real);
     return std::nullopt;
 }
@@ -465,7 +454,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             QJsonObject body = QJsonObject::fromVariantMap(s._buildDolibarrPricingFields(p));
             body.insert(QStringLiteral("ref"), ref);
             body.insert(QStringLiteral("label"), text(p, "label"));
-            body.insert(QStringLiteral("cost_price"), realOf(p.value(QStringLiteral("cost_price_ht"))).value_or(0.0));
+            body.insert(QStringLiteral("cost_price"), decimalMarkReal(p.value(QStringLiteral("cost_price_ht"))).value_or(0.0));
             body.insert(QStringLiteral("barcode"), text(p, "barcode").trimmed());
             body.insert(QStringLiteral("type"), typeOf(p.value(QStringLiteral("is_service"))));
             body.insert(QStringLiteral("status"), QStringLiteral("1"));
@@ -508,7 +497,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             if (isNew) {
                 double quantity = 0;
                 for (const char* key : {"stock_reel", "stock_real", "stock"})
-                    if (const std::optional<double> value = realOf(p.value(QLatin1String(key)))) {
+                    if (const std::optional<double> value = decimalMarkReal(p.value(QLatin1String(key)))) {
                         quantity = *value;
                         break;
                     }
@@ -516,7 +505,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                 if (warehouse < 1)
                     warehouse = 1;
                 if (quantity > 0) {
-                    const double price = realOf(p.value(QStringLiteral("cost_price_ht"))).value_or(0.0);
+                    const double price = decimalMarkReal(p.value(QStringLiteral("cost_price_ht"))).value_or(0.0);
                     bool sent = false;
                     try {
                         const DolibarrHttpReply movement = s._post(run.base + QStringLiteral("/stockmovements"), run.headers, 8000,
@@ -578,7 +567,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                 label = QStringLiteral("Article POS");
             body.insert(QStringLiteral("ref"), bodyRef);
             body.insert(QStringLiteral("label"), label);
-            body.insert(QStringLiteral("cost_price"), realOf(p.value(QStringLiteral("cost_price_ht"))).value_or(local ? local->costPriceHt : 0.0));
+            body.insert(QStringLiteral("cost_price"), decimalMarkReal(p.value(QStringLiteral("cost_price_ht"))).value_or(local ? local->costPriceHt : 0.0));
             body.insert(QStringLiteral("barcode"),
                 (p.contains(QStringLiteral("barcode")) ? text(p, "barcode") : (local ? local->barcode.value_or(QString()) : QString())).trimmed());
             body.insert(QStringLiteral("type"),
@@ -617,7 +606,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                 body.insert(it.key(), QJsonValue::fromVariant(it.value()));
         }
         if (p.contains(QStringLiteral("cost_price_ht")))
-            body.insert(QStringLiteral("cost_price"), realOf(p.value(QStringLiteral("cost_price_ht"))).value_or(0.0));
+            body.insert(QStringLiteral("cost_price"), decimalMarkReal(p.value(QStringLiteral("cost_price_ht"))).value_or(0.0));
         if (p.contains(QStringLiteral("barcode")))
             body.insert(QStringLiteral("barcode"), text(p, "barcode").trimmed());
         if (p.contains(QStringLiteral("is_service")))
@@ -646,7 +635,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
         qint64 warehouse = numberAt(p, "warehouse_id").value_or(s.linkSettings().effectiveWarehouseId());
         if (warehouse < 1)
             warehouse = 1;
-        double qty = realOf(p.value(QStringLiteral("qty"))).value_or(realOf(p.value(QStringLiteral("quantity"))).value_or(0));
+        double qty = decimalMarkReal(p.value(QStringLiteral("qty"))).value_or(decimalMarkReal(p.value(QStringLiteral("quantity"))).value_or(0));
         QString label = text(p, "movementlabel");
         if (label.isEmpty())
             label = text(p, "label");
@@ -654,7 +643,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             label = text(p, "reason");
         if (label.isEmpty())
             label = QStringLiteral("Mouvement Stock POS");
-        const double price = realOf(p.value(QStringLiteral("price"))).value_or(realOf(p.value(QStringLiteral("unit_cost_ht"))).value_or(0.0));
+        const double price = decimalMarkReal(p.value(QStringLiteral("price"))).value_or(decimalMarkReal(p.value(QStringLiteral("unit_cost_ht"))).value_or(0.0));
         if (ref.isEmpty() && productId && *productId > 0)
             if (const std::optional<Product> local = db.catalog().getProductById(*productId))
                 ref = local->ref.trimmed();
@@ -829,13 +818,13 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
                     desc = text(line, "product_label");
                 if (desc.isEmpty())
                     desc = QStringLiteral("Annulation vente POS");
-                const double qty = std::abs(realOf(line.value(QStringLiteral("qty"))).value_or(0));
+                const double qty = std::abs(decimalMarkReal(line.value(QStringLiteral("qty"))).value_or(0));
                 const qint64 product = line.contains(QStringLiteral("fk_product")) && !isAbsent(line.value(QStringLiteral("fk_product")))
                     ? intOf(line.value(QStringLiteral("fk_product")))
                     : intOf(line.value(QStringLiteral("product_id")));
                 const qint64 productType = intOf(line.value(QStringLiteral("product_type")));
-                lines.append(QJsonObject{{QStringLiteral("desc"), desc}, {QStringLiteral("subprice"), std::abs(realOf(line.value(QStringLiteral("subprice"))).value_or(0))},
-                    {QStringLiteral("qty"), qty}, {QStringLiteral("tva_tx"), realOf(line.value(QStringLiteral("tva_tx"))).value_or(0)},
+                lines.append(QJsonObject{{QStringLiteral("desc"), desc}, {QStringLiteral("subprice"), std::abs(decimalMarkReal(line.value(QStringLiteral("subprice"))).value_or(0))},
+                    {QStringLiteral("qty"), qty}, {QStringLiteral("tva_tx"), decimalMarkReal(line.value(QStringLiteral("tva_tx"))).value_or(0)},
                     {QStringLiteral("fk_product"), product}, {QStringLiteral("product_type"), productType},
                     {QStringLiteral("price_base_type"), QStringLiteral("HT")}});
                 if (restore && product >= 1 && productType == 0 && qty > 0)
@@ -844,9 +833,9 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
         } else {
             for (const QVariant& value : p.value(QStringLiteral("items")).toList()) {
                 const QVariantMap line = value.toMap();
-                const double qty = std::abs(realOf(line.value(QStringLiteral("quantity"))).value_or(0));
-                const double rate = realOf(line.value(QStringLiteral("vat_rate"))).value_or(20);
-                const double price = std::abs(realOf(line.value(QStringLiteral("unit_price_ttc"))).value_or(0));
+                const double qty = std::abs(decimalMarkReal(line.value(QStringLiteral("quantity"))).value_or(0));
+                const double rate = decimalMarkReal(line.value(QStringLiteral("vat_rate"))).value_or(20);
+                const double price = std::abs(decimalMarkReal(line.value(QStringLiteral("unit_price_ttc"))).value_or(0));
                 const qint64 rawProduct = intOf(line.value(QStringLiteral("product_id")));
                 const qint64 product = isErpId(rawProduct) ? rawProduct : 0;
                 const qint64 service = intOf(line.value(QStringLiteral("is_service")));
@@ -938,7 +927,7 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
         std::optional<qint64> invoiceId = numberAt(p, "dolibarr_invoice_id");
         const QString saleId = text(p, "sale_id").trimmed();
         qint64 customerId = numberAt(p, "customer_id").value_or(item.localId);
-        const double amount = realOf(p.value(QStringLiteral("amount"))).value_or(0);
+        const double amount = decimalMarkReal(p.value(QStringLiteral("amount"))).value_or(0);
         QString method = text(p, "payment_method");
         if (method.isEmpty())
             method = text(p, "method");
@@ -1085,11 +1074,11 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
     };
     QList<Candidate> candidates;
     const auto dueOf = [](const QVariantMap& invoice) {
-        if (const std::optional<double> remain = realOf(invoice.value(QStringLiteral("remaintopay"))); remain && *remain > 0.001)
+        if (const std::optional<double> remain = decimalMarkReal(invoice.value(QStringLiteral("remaintopay"))); remain && *remain > 0.001)
             return *remain;
-        const double total = realOf(invoice.value(QStringLiteral("total_ttc"))).value_or(0);
-        const double paid = invoice.contains(QStringLiteral("sumpayed")) ? realOf(invoice.value(QStringLiteral("sumpayed"))).value_or(0)
-                                                                         : realOf(invoice.value(QStringLiteral("totalpaid"))).value_or(0);
+        const double total = decimalMarkReal(invoice.value(QStringLiteral("total_ttc"))).value_or(0);
+        const double paid = invoice.contains(QStringLiteral("sumpayed")) ? decimalMarkReal(invoice.value(QStringLiteral("sumpayed"))).value_or(0)
+                                                                         : decimalMarkReal(invoice.value(QStringLiteral("totalpaid"))).value_or(0);
         return total - paid;
     };
     if (invoiceId && *invoiceId >= 1) {

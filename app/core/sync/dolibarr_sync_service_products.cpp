@@ -26,24 +26,6 @@ constexpr int kProductPage = 250;
 constexpr int kMaxProductPages = 500;
 
 // A number from a number or from decimal text; anything else counts as absent.
-std::optional<double> numberOf(const QVariant& value)
-{
-    if (isAbsent(value))
-        return std::nullopt;
-    if (isNumber(value))
-        return value.toDouble();
-    bool ok = false;
-    const double parsed = value.toString().trimmed().replace(u',', u'.').toDouble(&ok);
-    return ok && std::isfinite(parsed) ? std::optional<double>(parsed) : std::nullopt;
-}
-
-std::optional<qint64> integerOf(const QVariant& value)
-{
-    if (isAbsent(value))
-        return std::nullopt;
-    return lenientInteger(value);
-}
-
 QString trimmedOf(const QVariantMap& map, const char* key)
 {
     const QVariant value = map.value(QLatin1String(key));
@@ -132,18 +114,18 @@ QString DolibarrSyncService::_resolveProductPriceBaseType(const QVariantMap& pay
 QVariantMap DolibarrSyncService::_buildDolibarrPricingFields(const QVariantMap& payload, const std::optional<Product>& fallback) const
 {
     const ErpLinkSettings link = linkSettings();
-    double rate = numberOf(payload.value(QStringLiteral("vat_rate"))).value_or(fallback ? fallback->vatRate : link.defaultVatRate);
+    double rate = decimalMarkReal(payload.value(QStringLiteral("vat_rate"))).value_or(fallback ? fallback->vatRate : link.defaultVatRate);
     double applied = 0;
     if (!link.vatDisabled) {
         applied = std::clamp(rate, 0.0, 100.0);
         if (!positive(applied))
             applied = 0;
     }
-    std::optional<double> htRead = numberOf(payload.value(QStringLiteral("price_ht")));
+    std::optional<double> htRead = decimalMarkReal(payload.value(QStringLiteral("price_ht")));
     if (!htRead)
-        htRead = numberOf(payload.value(QStringLiteral("price")));
+        htRead = decimalMarkReal(payload.value(QStringLiteral("price")));
     const double ht = htRead.value_or(fallback ? fallback->priceHt : 0.0);
-    const double ttc = numberOf(payload.value(QStringLiteral("price_ttc"))).value_or(fallback ? fallback->priceTtc : 0.0);
+    const double ttc = decimalMarkReal(payload.value(QStringLiteral("price_ttc"))).value_or(fallback ? fallback->priceTtc : 0.0);
     const double factor = 1 + applied / 100;
     double htSent = 0;
     if (positive(ht))
@@ -245,9 +227,9 @@ std::optional<qint64> DolibarrSyncService::_lookupRemoteCategoryId(const QString
             if (!value.isObject())
                 continue;
             const QVariantMap record = value.toObject().toVariantMap();
-            if (trimmedOf(record, "label").toLower() != wanted || integerOf(record.value(QStringLiteral("fk_parent"))).value_or(0) != parentId)
+            if (trimmedOf(record, "label").toLower() != wanted || lenientInteger(record.value(QStringLiteral("fk_parent"))).value_or(0) != parentId)
                 continue;
-            const qint64 id = integerOf(record.value(QStringLiteral("id"))).value_or(0);
+            const qint64 id = lenientInteger(record.value(QStringLiteral("id"))).value_or(0);
             if (id >= 1)
                 return id;
         }
@@ -317,7 +299,7 @@ std::optional<qint64> DolibarrSyncService::_lookupRemoteThirdpartyByName(const Q
                 continue;
             const QVariantMap record = value.toObject().toVariantMap();
             const QString remote = (record.contains(QStringLiteral("name")) ? trimmedOf(record, "name") : trimmedOf(record, "nom")).toLower();
-            const qint64 id = integerOf(record.value(QStringLiteral("id"))).value_or(0);
+            const qint64 id = lenientInteger(record.value(QStringLiteral("id"))).value_or(0);
             if (remote == wanted && id >= 1)
                 return id;
         }
@@ -335,10 +317,10 @@ std::optional<double> DolibarrSyncService::_parseWarehouseStockEntry(const QVari
         const QVariantMap map = entry.toMap();
         for (const char* key : {"real", "stock_reel", "stock", "physical"})
             if (map.contains(QLatin1String(key)) && !isAbsent(map.value(QLatin1String(key))))
-                return numberOf(map.value(QLatin1String(key)));
+                return decimalMarkReal(map.value(QLatin1String(key)));
         return std::nullopt;
     }
-    return numberOf(entry);
+    return decimalMarkReal(entry);
 }
 
 std::optional<double> DolibarrSyncService::_extractEffectiveRemoteStock(const QVariantMap& record, std::optional<qint64> warehouseId) const
@@ -366,7 +348,7 @@ std::optional<double> DolibarrSyncService::_extractEffectiveRemoteStock(const QV
     }
     if (!record.contains(QStringLiteral("stock_reel")))
         return std::nullopt;
-    return numberOf(record.value(QStringLiteral("stock_reel")));
+    return decimalMarkReal(record.value(QStringLiteral("stock_reel")));
 }
 
 Product DolibarrSyncService::parseDolibarrProduct(const QVariantMap& record) const
@@ -398,11 +380,11 @@ Product DolibarrSyncService::parseDolibarrProduct(const QVariantMap& record) con
     }
 
     QVariantMap copy = record;
-    const double rate = numberOf(record.contains(QStringLiteral("tva_tx")) ? record.value(QStringLiteral("tva_tx")) : record.value(QStringLiteral("vat_rate")))
+    const double rate = decimalMarkReal(record.contains(QStringLiteral("tva_tx")) ? record.value(QStringLiteral("tva_tx")) : record.value(QStringLiteral("vat_rate")))
                             .value_or(20.0);
-    const double ht = numberOf(record.contains(QStringLiteral("price")) ? record.value(QStringLiteral("price")) : record.value(QStringLiteral("price_ht")))
+    const double ht = decimalMarkReal(record.contains(QStringLiteral("price")) ? record.value(QStringLiteral("price")) : record.value(QStringLiteral("price_ht")))
                           .value_or(0.0);
-    const double ttc = numberOf(record.value(QStringLiteral("price_ttc"))).value_or(0.0);
+    const double ttc = decimalMarkReal(record.value(QStringLiteral("price_ttc"))).value_or(0.0);
     const double factor = 1 + rate / 100;
     if (positive(ht) && !positive(ttc))
         copy.insert(QStringLiteral("price_ttc"), roundTo(ht * factor, 2));
@@ -468,7 +450,7 @@ void DolibarrSyncService::_pullProductsUnlocked()
                                                                                    : record.value(QStringLiteral("tosell")))
                                            .toString()
                                            .trimmed();
-                const qint64 id = integerOf(record.value(QStringLiteral("id"))).value_or(0);
+                const qint64 id = lenientInteger(record.value(QStringLiteral("id"))).value_or(0);
                 if (status == u"0" && id >= 1) {
                     disabled.append(id);
                     continue;
@@ -577,7 +559,7 @@ std::optional<QHash<qint64, double>> DolibarrSyncService::fetchWarehouseProductS
                 if (!value.isObject())
                     continue;
                 const QVariantMap record = value.toObject().toVariantMap();
-                const qint64 id = integerOf(record.value(QStringLiteral("id"))).value_or(0);
+                const qint64 id = lenientInteger(record.value(QStringLiteral("id"))).value_or(0);
                 if (id < 1)
                     continue;
                 const QVariantMap byWarehouse = record.value(QStringLiteral("stock_warehouse")).toMap();
@@ -585,7 +567,7 @@ std::optional<QHash<qint64, double>> DolibarrSyncService::fetchWarehouseProductS
                     const QString key = QString::number(warehouseId);
                     quantities.insert(id, byWarehouse.contains(key) ? _parseWarehouseStockEntry(byWarehouse.value(key)).value_or(0.0) : 0.0);
                 } else {
-                    quantities.insert(id, isStationWarehouse ? numberOf(record.value(QStringLiteral("stock_reel"))).value_or(0.0) : 0.0);
+                    quantities.insert(id, isStationWarehouse ? decimalMarkReal(record.value(QStringLiteral("stock_reel"))).value_or(0.0) : 0.0);
                 }
             }
             if (elements.size() < kProductPage)

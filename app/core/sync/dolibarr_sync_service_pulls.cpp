@@ -21,24 +21,6 @@ using namespace RecordReading;
 
 namespace {
 
-std::optional<double> numberOf(const QVariant& value)
-{
-    if (isAbsent(value))
-        return std::nullopt;
-    if (isNumber(value))
-        return value.toDouble();
-    bool ok = false;
-    const double parsed = value.toString().trimmed().replace(u',', u'.').toDouble(&ok);
-    return ok && std::isfinite(parsed) ? std::optional<double>(parsed) : std::nullopt;
-}
-
-std::optional<qint64> integerOf(const QVariant& value)
-{
-    if (isAbsent(value))
-        return std::nullopt;
-    return lenientInteger(value);
-}
-
 bool isPassagerName(const QString& name)
 {
     return StationSettings::isPassagerCustomerName(name);
@@ -146,7 +128,7 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
 
         QSet<qint64> seen;
         for (const QVariantMap& record : records) {
-            const qint64 id = integerOf(record.value(QStringLiteral("id"))).value_or(0);
+            const qint64 id = lenientInteger(record.value(QStringLiteral("id"))).value_or(0);
             const QString label = record.value(QStringLiteral("label")).toString().trimmed();
             if (id < 1 || label.isEmpty())
                 continue;
@@ -192,13 +174,13 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
         }
 
         for (const QVariantMap& record : records) {
-            const qint64 id = integerOf(record.value(QStringLiteral("id"))).value_or(0);
+            const qint64 id = lenientInteger(record.value(QStringLiteral("id"))).value_or(0);
             if (id < 1 || deletedRemote.contains(id) || !byRemote.contains(id))
                 continue;
             PosCategory local = byRemote.value(id);
             if (edited.contains(local.id))
                 continue;
-            const qint64 parentRemote = integerOf(record.value(QStringLiteral("fk_parent"))).value_or(0);
+            const qint64 parentRemote = lenientInteger(record.value(QStringLiteral("fk_parent"))).value_or(0);
             std::optional<qint64> wanted;
             if (parentRemote >= 1 && byRemote.contains(parentRemote) && byRemote.value(parentRemote).id != local.id)
                 wanted = byRemote.value(parentRemote).id;
@@ -248,23 +230,23 @@ void DolibarrSyncService::_pullCustomersUnlocked()
                 if (!value.isObject())
                     continue;
                 const QVariantMap invoice = value.toObject().toVariantMap();
-                const qint64 customer = integerOf(invoice.contains(QStringLiteral("socid")) ? invoice.value(QStringLiteral("socid"))
+                const qint64 customer = lenientInteger(invoice.contains(QStringLiteral("socid")) ? invoice.value(QStringLiteral("socid"))
                                                                                             : invoice.value(QStringLiteral("fk_soc")))
                                             .value_or(0);
                 if (customer < 1)
                     continue;
                 double amount = 0;
-                if (const std::optional<double> remain = numberOf(invoice.value(QStringLiteral("remaintopay")))) {
+                if (const std::optional<double> remain = decimalMarkReal(invoice.value(QStringLiteral("remaintopay")))) {
                     amount = std::abs(*remain);
                 } else {
-                    const double total = std::abs(numberOf(invoice.value(QStringLiteral("total_ttc"))).value_or(0));
+                    const double total = std::abs(decimalMarkReal(invoice.value(QStringLiteral("total_ttc"))).value_or(0));
                     const QVariant paidValue = invoice.contains(QStringLiteral("sumpayed")) ? invoice.value(QStringLiteral("sumpayed"))
                                                                                              : invoice.value(QStringLiteral("totalpaid"));
-                    amount = std::max(0.0, total - std::abs(numberOf(paidValue).value_or(0)));
+                    amount = std::max(0.0, total - std::abs(decimalMarkReal(paidValue).value_or(0)));
                 }
                 if (amount <= 0.001)
                     continue;
-                const bool creditNote = integerOf(invoice.value(QStringLiteral("type"))).value_or(0) == 2;
+                const bool creditNote = lenientInteger(invoice.value(QStringLiteral("type"))).value_or(0) == 2;
                 balances[customer] += creditNote ? -amount : amount;
             }
             if (invoices.size() < 500)
@@ -372,7 +354,7 @@ QList<Record> readPagedList(const DolibarrSyncService& service, const QString& b
                     return {};
                 const QVariantMap map = value.toObject().toVariantMap();
                 // A record without a readable id would be stored under a made-up one.
-                if (integerOf(map.value(QStringLiteral("id"))).value_or(0) < 1)
+                if (lenientInteger(map.value(QStringLiteral("id"))).value_or(0) < 1)
                     continue;
                 records.append(Record::fromMap(map));
             }

@@ -54,17 +54,6 @@ qint64 intOf(const QVariant& value)
     return ok && std::isfinite(real) ? qint64(real) : 0;
 }
 
-std::optional<double> realOf(const QVariant& value)
-{
-    if (isAbsent(value))
-        return std::nullopt;
-    if (isNumber(value))
-        return value.toDouble();
-    bool ok = false;
-    const double real = value.toString().trimmed().replace(u',', u'.').toDouble(&ok);
-    return ok && std::isfinite(real) ? std::optional<double>(real) : std::nullopt;
-}
-
 QVariantMap objectOf(const DolibarrHttpReply& reply)
 {
     const QJsonDocument document = QJsonDocument::fromJson(reply.body);
@@ -332,7 +321,7 @@ std::pair<QSet<int>, bool> DolibarrSyncService::detectAlreadyPaidLegs(const Sale
         const QString number = first({"num", "num_payment"}).trimmed();
         const QString note = first({"note", "comment", "label"});
         const QString code = first({"type", "code", "payment_code"}).toUpper();
-        const double amount = std::abs(realOf(entry.value(QStringLiteral("amount"), QStringLiteral("0"))).value_or(0));
+        const double amount = std::abs(decimalMarkReal(entry.value(QStringLiteral("amount"), QStringLiteral("0"))).value_or(0));
         bool marked = false;
         if (!number.isEmpty()) {
             for (PaymentMethodType method : tenderOrder())
@@ -822,8 +811,8 @@ void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, c
         const QString label = QStringLiteral("Avoir partiel POS (") + sale.localRef + u')';
         for (const QVariantMap& row : rows) {
             const qint64 productId = intOf(row.value(QStringLiteral("product_id")));
-            const double quantity = std::abs(realOf(row.value(QStringLiteral("quantity"))).value_or(0));
-            const double cost = realOf(row.value(QStringLiteral("cost_price_ht"))).value_or(0);
+            const double quantity = std::abs(decimalMarkReal(row.value(QStringLiteral("quantity"))).value_or(0));
+            const double cost = decimalMarkReal(row.value(QStringLiteral("cost_price_ht"))).value_or(0);
             if (productId <= 0 || quantity <= 0)
                 continue;
             if (!post(productId, quantity, label, cost))

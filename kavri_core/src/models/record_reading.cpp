@@ -67,6 +67,15 @@ std::optional<double> lenientReal(const QVariant& value)
     return CheckedNumber::realFromText(textForm(value));
 }
 
+std::optional<double> decimalMarkReal(const QVariant& value)
+{
+    if (isAbsent(value))
+        return std::nullopt;
+    if (isNumber(value))
+        return value.toDouble();
+    return CheckedNumber::realFromText(textForm(value), true);
+}
+
 std::optional<qint64> lenientInteger(const QVariant& value)
 {
     return Rules::lenientInteger(value);

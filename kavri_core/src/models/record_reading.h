@@ -32,6 +32,9 @@ std::optional<QString> trimmedText(const QVariant& value);
 
 // A number as a real; anything else through its text form; unparsable gives no value.
 std::optional<double> lenientReal(const QVariant& value);
+// A number as it is; anything else through its text, with "," or "." as the decimal mark (the
+// ERP and the trade records write both); unparsable or infinite text gives no value.
+std::optional<double> decimalMarkReal(const QVariant& value);
 // An integer as it is; anything else through its text form as a whole integer (so the real
 // 12.0, written "12.0", does not parse).
 std::optional<qint64> lenientInteger(const QVariant& value);

@@ -31,15 +31,7 @@ QVariant aliased(const QVariantMap& map, const char* key)
 
 double parseDouble(const QVariant& value, double fallback)
 {
-    if (isAbsent(value))
-        return fallback;
-    if (isNumber(value))
-        return value.toDouble();
-    QString text = textForm(value).trimmed();
-    text.replace(u',', u'.');
-    bool ok = false;
-    const double d = text.toDouble(&ok);
-    return ok && std::isfinite(d) ? d : fallback;
+    return decimalMarkReal(value).value_or(fallback);
 }
 
 std::optional<qint64> parseNullableInt(const QVariant& value)
