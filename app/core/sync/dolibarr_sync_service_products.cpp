@@ -25,7 +25,7 @@ namespace {
 constexpr int kProductPage = 250;
 constexpr int kMaxProductPages = 500;
 
-// A number from a number or from decimal text; anything else counts as absent.
+// The text under `key`, trimmed; empty when absent.
 QString trimmedOf(const QVariantMap& map, const char* key)
 {
     const QVariant value = map.value(QLatin1String(key));

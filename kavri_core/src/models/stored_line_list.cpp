@@ -342,7 +342,6 @@ public:
             in.take(',');
         }
     }
-
 };
 
 } // namespace

@@ -535,7 +535,6 @@ private:
         }
         return magnitude > 0;
     }
-
 };
 
 } // namespace
