@@ -432,7 +432,6 @@ private:
         changes.computedAmount = amount;
         changes.updatedAt = now;
         const BilliardSession billed = open.copyWith(changes);
-        hospitality.saveBilliardSession(billed);
 
         const qint64 articleId = -900000 - kindIndex(billed.tableKind);
         // The time played is taxed as the venue's dine-in sales are (nothing when VAT is off).
@@ -484,6 +483,10 @@ private:
                     throw;
             }
         }
+        // Closed only once its time is on the check: a check that could not be written leaves the
+        // session running, to be stopped again, rather than closed with its time charged nowhere
+        // (stopping again replaces the time line, never adds a second one).
+        hospitality.saveBilliardSession(billed);
         double total = 0;
         for (const CartItem& line : std::as_const(lines))
             total += line.totalTtc();

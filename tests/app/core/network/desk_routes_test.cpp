@@ -96,6 +96,26 @@ TEST_F(Desk, ALeisureSessionRunsOnceAndIsBilledOnTheTabAtTheStationsRate)
                   .json().value(QStringLiteral("message")).toString(), QStringLiteral("Table billard introuvable (zz)."));
 }
 
+// A stop whose check cannot be written keeps the session running: its time is charged when it
+// is stopped again, once, instead of never.
+TEST_F(Desk, ALeisureSessionWhoseCheckCannotBeWrittenIsNotClosed)
+{
+    ASSERT_EQ(billiard(QStringLiteral("start")).status, 200);
+    master.db->writer()->execute(
+        QStringLiteral("CREATE TRIGGER refuse_checks BEFORE INSERT ON open_order_tabs BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    EXPECT_EQ(billiard(QStringLiteral("stop")).status, 500);
+    EXPECT_TRUE(master.db->hospitality().getOpenBilliardSessionForTable(QStringLiteral("b1")).has_value());
+    EXPECT_FALSE(master.db->hospitality().getOpenOrderTabForTable(QStringLiteral("b1")).has_value());
+
+    master.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_checks"));
+    ASSERT_EQ(billiard(QStringLiteral("stop")).status, 200);
+    EXPECT_FALSE(master.db->hospitality().getOpenBilliardSessionForTable(QStringLiteral("b1")).has_value());
+    const QVariantList lines
+        = JsonText::parse(master.db->hospitality().getOpenOrderTabForTable(QStringLiteral("b1"))->value(QStringLiteral("items_json")).toString().toUtf8()).toList();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.first().toMap().value(QStringLiteral("product_id")).toLongLong(), -900001);
+}
+
 TEST_F(Desk, AVoidTakesBackOnlyWhatWentToTheKitchenUnderASupervisorsPin)
 {
     tabOfFive();
