@@ -31,6 +31,13 @@ bool pathTaken(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+// A copy that is not kept, with the journal an interrupted copy leaves beside it.
+void removeCopy(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
 } // namespace
 
 BackupService& BackupService::instance()
@@ -194,26 +201,37 @@ BackupOperationResult BackupService::_createBackup(const QString& kind, const Ba
             const QString candidate = folder.filePath(numberedFileName(baseName, attempt));
             if (pathTaken(candidate))
                 continue;
+            // The name is taken by creating the file empty (the copy fills an empty file): a copy
+            // that fails partway leaves its file behind, and only a name held before ours may
+            // send us to the next one.
+            QFile reserved(candidate);
+            if (!reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                if (pathTaken(candidate))
+                    continue; // someone took the name meanwhile: next one
+                return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : ") + reserved.errorString());
+            }
+            reserved.close();
             try {
                 _database.maintenance().vacuumInto(candidate);
                 path = candidate;
             } catch (const std::exception& error) {
                 kWarning("BackupService") << "VACUUM INTO failed:" << error.what();
-                if (pathTaken(candidate))
-                    continue; // someone took the name meanwhile: next one
+                // A partial copy bearing a backup's name would count as one when older backups
+                // are pruned.
+                removeCopy(candidate);
                 return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : ") + QString::fromUtf8(error.what()));
             }
         }
         if (path.isEmpty())
             return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : aucun nom de fichier libre pour ") + baseName);
         if (QFileInfo(path).size() <= 0) {
-            QFile::remove(path);
+            removeCopy(path);
             return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : la copie de la base est vide."));
         }
 
         const auto [checkMessage, checkOk] = verifyBackupFile(path);
         if (!checkOk) {
-            QFile::remove(path);
+            removeCopy(path);
             return BackupOperationResult::failure(QStringLiteral("La sauvegarde générée a échoué au contrôle d'intégrité : ") + checkMessage);
         }
 

@@ -18,6 +18,11 @@ qint64 rowsIn(const QString& path, const QString& table)
     return file->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
 }
 
+std::string filesIn(const QDir& folder)
+{
+    return folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(' ')).toStdString();
+}
+
 } // namespace
 
 TEST(BackupNames, KindAndTenantAreReducedToSafeCharacters)
@@ -99,6 +104,29 @@ TEST(BackupCreate, ACopyThatFailsItsCheckIsReportedAsFailedAndRemoved)
     EXPECT_TRUE(f.backups().entryList(QDir::Files).isEmpty());
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.service->config().lastBackupAt.isEmpty());
+}
+
+TEST(BackupCreate, ACopyThatFailsPartwayLeavesNoFileAndSaysWhy)
+{
+    BackupFixture f;
+    for (int i = 1; i <= 50; ++i)
+        f.addProduct(i, QStringLiteral("R%1").arg(i));
+    BackupOperationResult failed;
+    {
+        const FileSizeLimit full(8192); // the copy stops after its first pages
+        failed = f.service->createBackup(QStringLiteral("daily"));
+    }
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.message.startsWith(QLatin1String("Erreur de sauvegarde : "))) << failed.message.toStdString();
+    EXPECT_FALSE(failed.message.contains(QLatin1String("aucun nom de fichier libre"))) << failed.message.toStdString();
+    // No partial copy under a backup's name, which the pruning of a later backup would keep in
+    // place of a sound one.
+    EXPECT_EQ(filesIn(f.backups()), "");
+
+    const BackupOperationResult later = f.service->createBackup(QStringLiteral("daily"));
+    ASSERT_TRUE(later.ok) << later.message.toStdString();
+    EXPECT_EQ(filesIn(f.backups()), QFileInfo(*later.path).fileName().toStdString());
+    EXPECT_EQ(rowsIn(*later.path, QStringLiteral("products")), f.productCount());
 }
 
 TEST(BackupCreate, NamesTheTenantAndRunsOffTheCallingThread)

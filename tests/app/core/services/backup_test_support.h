@@ -6,7 +6,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 #include "core/database/pos_database.h"
 #include "core/services/backup_service.h"
@@ -57,6 +60,29 @@ struct BackupFixture {
     qint64 productCount() { return db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong(); }
 
     static QDir backups() { return BackupService::getBackupsDirectory(); }
+};
+
+// While it lives, no file of the process may grow beyond `bytes`: a disk that fills up, which
+// stops root's writes as well (tests may run as root, where permissions would not).
+struct FileSizeLimit {
+    struct rlimit saved {};
+    void (*savedHandler)(int) = nullptr;
+
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedHandler);
+    }
 };
 
 // A file of `size` bytes whose modification time is `minutesAgo` minutes in the past.
