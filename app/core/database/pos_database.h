@@ -267,8 +267,9 @@ public:
     // the database's own locks: running statements finish first, and nobody opens the file
     // while it is being replaced. The old file stays in place when the copy fails. Throws
     // when the copy or the reopen fails; after a failed reopen the database is closed and the
-    // next access opens the file again.
-    void replaceDatabaseFileForRestore(const QString& sourcePath);
+    // next access opens the file again. `replaced`, when given, tells whether the active file
+    // was replaced by the copy before any failure.
+    void replaceDatabaseFileForRestore(const QString& sourcePath, bool* replaced = nullptr);
 
     // ----- change streams ------------------------------------------------------------------
     // The stores call these after their writes committed; each emits its signal below.

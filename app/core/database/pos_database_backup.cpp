@@ -33,8 +33,10 @@ void copyFileAtomically(const QString& sourcePath, const QString& targetPath)
 
 } // namespace
 
-void PosDatabase::replaceDatabaseFileForRestore(const QString& sourcePath)
+void PosDatabase::replaceDatabaseFileForRestore(const QString& sourcePath, bool* replaced)
 {
+    if (replaced)
+        *replaced = false;
     QMutexLocker locker(&_stateMutex);
     const QString path = getPlatformDbPath(_resolveEffectiveDbFileName(_dbFileName));
     if (path == QLatin1String(":memory:"))
@@ -54,6 +56,8 @@ void PosDatabase::replaceDatabaseFileForRestore(const QString& sourcePath)
             QFile::remove(companion);
     }
     copyFileAtomically(sourcePath, path);
+    if (replaced)
+        *replaced = true;
     _database = openPlatformDatabase(path);
     ++_generation;
 }

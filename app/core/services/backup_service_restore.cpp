@@ -30,8 +30,9 @@ BackupOperationResult BackupService::_restore(const QString& path, const BackupC
             kWarning("BackupService") << "Pre-restore snapshot failed:" << snapshot.message;
 
         QString failure;
+        bool replaced = false;
         try {
-            _database.replaceDatabaseFileForRestore(source);
+            _database.replaceDatabaseFileForRestore(source, &replaced);
             const auto [checkMessage, checkOk] = _database.maintenance().runIntegrityCheck();
             if (checkOk) {
                 const QString active = _database.getActiveDatabasePath();
@@ -48,6 +49,12 @@ BackupOperationResult BackupService::_restore(const QString& path, const BackupC
             failure = QStringLiteral("Échec de la restauration : ") + QString::fromUtf8(error.what());
         }
 
+        // A restore that failed before its copy replaced the active file leaves that file as it
+        // is: the snapshot is older than the sales written since it was taken.
+        if (!replaced) {
+            kWarning("BackupService") << "Restore failed before the active file was replaced:" << failure;
+            return BackupOperationResult::failure(failure + QStringLiteral(" La base active n'a pas été modifiée."));
+        }
         // The restored file did not open sound: the database as it was before the restore comes
         // back from the safety snapshot, so a bad restore never leaves the station without data.
         if (!snapshot.ok || !snapshot.path) {

@@ -181,3 +181,40 @@ TEST(BackupRestore, AFileThatDoesNotOpenSoundIsRolledBackToTheSnapshot)
     EXPECT_EQ(f.productCount(), before);
     EXPECT_TRUE(f.db->maintenance().runIntegrityCheck().ok);
 }
+
+TEST(BackupRestore, ACopyThatFailsBeforeReplacingTheFileLeavesTheActiveDatabaseAsItIs)
+{
+    BackupFixture f;
+    f.addProduct(1, QStringLiteral("A"));
+    const BackupOperationResult chosen = f.service->createBackup(QStringLiteral("manual"));
+    ASSERT_TRUE(chosen.ok);
+    {
+        // The chosen file holds far more than the active one, so that a disk with room for the
+        // safety snapshot has none for the copy.
+        auto file = SqliteConnection::open(*chosen.path);
+        file->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                                     "INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, is_service, category) "
+                                     "SELECT 800000000 + i, 'BIG' || i, printf('%.1000c', 'x'), 1, 1, 20, 1, 0, 0, 'Divers' FROM n"));
+    }
+    ASSERT_TRUE(BackupService::verifyBackupFile(*chosen.path).second);
+    f.addProduct(2, QStringLiteral("B")); // written after the chosen backup: must stay
+    const qint64 before = f.productCount();
+    f.db->writer()->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const qint64 activeSize = QFileInfo(f.activePath()).size();
+    ASSERT_LT(activeSize + (1 << 20), QFileInfo(*chosen.path).size());
+
+    BackupOperationResult result;
+    {
+        const FileSizeLimit full(rlim_t(activeSize + (1 << 20)));
+        result = f.service->restoreFromBackup(*chosen.path);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Échec de la restauration : "))) << result.message.toStdString();
+    EXPECT_TRUE(result.message.endsWith(QStringLiteral(" La base active n'a pas été modifiée."))) << result.message.toStdString();
+    EXPECT_EQ(f.productCount(), before);
+    EXPECT_EQ(f.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE ref = 'B'")).toLongLong(), 1);
+    // The station goes on writing.
+    f.addProduct(3, QStringLiteral("C"));
+    EXPECT_EQ(f.productCount(), before + 1);
+    EXPECT_TRUE(f.db->maintenance().runIntegrityCheck().ok);
+}
