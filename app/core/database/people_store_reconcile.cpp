@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "models/sale_order.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
 #include "utils/map_values.h"
@@ -37,7 +38,9 @@ void PeopleStore::upsertCustomers(const QList<Customer>& customers)
     try {
         pending.collect(handle, QStringLiteral("customer"));
         const QList<QVariantMap> sales = handle.query(QStringLiteral(
-            "SELECT customer_id, total_ttc, payment_method, credit_amount FROM sales WHERE sync_status != 'synced' AND sync_status != 'cancelled'"));
+            "SELECT customer_id, total_ttc, payment_method, credit_amount, COALESCE(cash_amount, 0) + COALESCE(card_amount, 0) "
+            "+ COALESCE(meal_voucher_amount, 0) + COALESCE(check_amount, 0) + COALESCE(transfer_amount, 0) + COALESCE(mobile_pay_amount, 0) "
+            "+ COALESCE(voucher_amount, 0) AS tendered FROM sales WHERE sync_status != 'synced' AND sync_status != 'cancelled'"));
         for (const QVariantMap& sale : sales) {
             const qint64 customer = MapValues::integerOrText(sale.value(QStringLiteral("customer_id"))).value_or(0);
             if (customer < 1)
@@ -46,10 +49,7 @@ void PeopleStore::upsertCustomers(const QList<Customer>& customers)
             const double credit = number(sale.value(QStringLiteral("credit_amount")));
             const bool onCredit = sale.value(QStringLiteral("payment_method")).toString().toLower() == QLatin1String("credit");
             if (Money::isPositive(total)) {
-                if (Money::isPositive(credit))
-                    creditDelta[customer] += credit;
-                else if (onCredit)
-                    creditDelta[customer] += total;
+                creditDelta[customer] += SaleOrder::openCreditOf(total, onCredit, credit, number(sale.value(QStringLiteral("tendered"))));
             } else if (Money::isNegative(total) && onCredit) {
                 creditDelta[customer] -= std::abs(credit) > Money::kTolerance ? std::abs(credit) : std::abs(total);
             }

@@ -16,6 +16,7 @@
 #include "core/database/sale_stock_journal.h"
 #include "models/product_variant.h"
 #include "models/recipe_ingredient.h"
+#include "models/sale_order.h"
 #include "models/unit_converter.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
@@ -157,7 +158,11 @@ bool SalesStore::deleteSale(const QString& saleId, bool restoreStock)
     const bool refund = totalTtc < 0 || ref.startsWith(QLatin1String("AV-"));
     const QString method = sale.value(QStringLiteral("payment_method")).toString().toLower();
     const double creditAmount = numberOf(sale, "credit_amount");
-    const double creditBack = refund ? 0.0 : (Money::isPositive(creditAmount) ? creditAmount : (method == QLatin1String("credit") ? totalTtc : 0.0));
+    double tendered = 0;
+    for (const char* column : { "cash_amount", "card_amount", "meal_voucher_amount", "check_amount", "transfer_amount", "mobile_pay_amount",
+             "voucher_amount" })
+        tendered += numberOf(sale, column);
+    const double creditBack = refund ? 0.0 : SaleOrder::openCreditOf(totalTtc, method == QLatin1String("credit"), creditAmount, tendered);
     const qint64 customerId = sale.value(QStringLiteral("customer_id")).toLongLong();
     const QString cashier = sale.value(QStringLiteral("cashier_name")).isNull() ? QStringLiteral("Admin") : sale.value(QStringLiteral("cashier_name")).toString();
     const QString nowIso = IsoDateTime::nowText();

@@ -81,6 +81,15 @@ const QList<PaymentMethodType>& tenderOrder()
     return order;
 }
 
+// A ticket whose payments reach its invoice tender by tender: a split payment, or a ticket on
+// account that settlements paid into before it was sent. That one stays "credit" (the method is
+// under the fiscal digest), and no queued settlement carries those payments to the invoice.
+bool paidByTenders(const SaleOrder& sale)
+{
+    return sale.paymentMethod == PaymentMethodType::split
+        || (sale.paymentMethod == PaymentMethodType::credit && sale.totalTtc > 0 && Money::isPositive(sale.tenderedAmount()));
+}
+
 double tenderAmount(const SaleOrder& sale, PaymentMethodType method)
 {
     switch (method) {
@@ -303,7 +312,7 @@ std::pair<QSet<int>, bool> DolibarrSyncService::detectAlreadyPaidLegs(const Sale
 {
     QSet<int> paid;
     bool fullyPaid = false;
-    const bool split = sale.paymentMethod == PaymentMethodType::split;
+    const bool split = paidByTenders(sale);
     const QString ownNumber = paymentNumForMethod(sale, sale.paymentMethod);
     const QString auth = sale.tpeAuthNumber.value_or(QString()).trimmed();
     const QString authRef = auth.isEmpty() ? sale.localRef : auth;
@@ -379,7 +388,7 @@ QList<DolibarrSyncService::DolibarrPaymentLeg> DolibarrSyncService::buildDolibar
 {
     QList<DolibarrPaymentLeg> legs;
     const PaymentMethodType method = sale.paymentMethod;
-    if (method == PaymentMethodType::credit)
+    if (method == PaymentMethodType::credit && !paidByTenders(sale))
         return legs;
     if (isRefund) {
         if (alreadyPaidInFull)
@@ -397,7 +406,7 @@ QList<DolibarrSyncService::DolibarrPaymentLeg> DolibarrSyncService::buildDolibar
             legs.append(leg);
         return legs;
     }
-    if (method == PaymentMethodType::split) {
+    if (paidByTenders(sale)) {
         for (PaymentMethodType tender : tenderOrder()) {
             const double amount = tenderAmount(sale, tender);
             const qint64 account = resolveAccountIdForMethod(tender, cardAccountId, cashAccountId, link);
@@ -451,9 +460,9 @@ std::optional<QString> DolibarrSyncService::registerInvoicePayments(const SaleOr
         // A tender without a bank account would leave the invoice unpaid while the ticket reads
         // as sent: the ticket waits, with the reason, until the account is chosen.
         const auto missingAccount = [&]() -> std::optional<PaymentMethodType> {
-            if (sale.paymentMethod == PaymentMethodType::credit)
+            if (sale.paymentMethod == PaymentMethodType::credit && !paidByTenders(sale))
                 return std::nullopt;
-            if (sale.paymentMethod == PaymentMethodType::split && !isRefund) {
+            if (paidByTenders(sale) && !isRefund) {
                 for (PaymentMethodType tender : tenderOrder())
                     if (tenderAmount(sale, tender) > 0.0001 && !paid.contains(int(tender))
                         && resolveAccountIdForMethod(tender, cardAccount, cashAccount, link) <= 0)
@@ -1134,7 +1143,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
     if (validatedNow && run.warehouseId > 0)
         reconcileStockAfterValidation(sale, ledger, run.warehouseId, noRestock, partialRestock, run);
 
-    if (match.paye != 1 && sale.paymentMethod != PaymentMethodType::credit) {
+    if (match.paye != 1 && (sale.paymentMethod != PaymentMethodType::credit || paidByTenders(sale))) {
         if (const std::optional<QString> failure = registerInvoicePayments(sale, match.id, isRefund, foundBySearch, run))
             return fail(QStringLiteral("Facture #%1 validée mais échec paiement Dolibarr: %2").arg(match.id).arg(*failure));
     }

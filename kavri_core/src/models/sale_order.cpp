@@ -1,9 +1,12 @@
 #include "sale_order.h"
 
+#include <algorithm>
+
 #include "models/record_reading.h"
 #include "utils/enum_names.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
+#include "utils/money.h"
 
 using namespace RecordReading;
 
@@ -235,4 +238,18 @@ bool SaleOrder::isRefund() const
         if (line.quantity < 0)
             return true;
     return false;
+}
+
+double SaleOrder::openCreditOf(double totalTtc, bool onCredit, double creditAmount, double tendered)
+{
+    if (Money::isPositive(creditAmount))
+        return creditAmount;
+    if (!onCredit)
+        return 0;
+    return Money::isPositive(tendered) ? std::max(0.0, totalTtc - tendered) : totalTtc;
+}
+
+double SaleOrder::tenderedAmount() const
+{
+    return cashAmount + cardAmount + mealVoucherAmount + checkAmount + transferAmount + mobilePayAmount + voucherAmount;
 }

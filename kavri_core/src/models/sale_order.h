@@ -86,4 +86,13 @@ struct SaleOrder {
     SaleOrder copyWith(const QString& newSyncStatus) const;
 
     bool isRefund() const;
+
+    // What the customer still owes on a ticket: its credit part while one is recorded. A ticket
+    // on account recorded without one owes its whole total, less what settlements have put on
+    // its tenders since: its payment method stays "credit" once it is settled, since the method
+    // is under the fiscal digest.
+    static double openCreditOf(double totalTtc, bool onCredit, double creditAmount, double tendered);
+    // What its tenders other than the account took: cash, card, meal voucher, cheque, transfer,
+    // mobile payment and store voucher.
+    double tenderedAmount() const;
 };

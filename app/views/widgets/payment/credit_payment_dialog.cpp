@@ -194,6 +194,10 @@ double CreditPaymentDialog::openCredit(const SaleOrder& sale)
     if (sale.creditAmount > Money::kTolerance)
         return sale.creditAmount;
     if (sale.paymentMethod == PaymentMethodType::credit) {
+        // A settlement puts what it takes on the ticket's tenders and leaves it "credit".
+        const double tendered = sale.tenderedAmount();
+        if (Money::isPositive(tendered))
+            return SaleOrder::openCreditOf(sale.totalTtc, true, sale.creditAmount, tendered);
         const double rest = sale.totalTtc - sale.amountPaid;
         return rest > Money::kTolerance ? rest : sale.totalTtc;
     }
@@ -246,7 +250,7 @@ void CreditPaymentDialog::selectCustomerRow(int row)
             customer = *fresh;
         _creditSales.clear();
         for (const SaleOrder& sale : db.sales().getSalesByCustomer(customer.id, customer.name))
-            if (openCredit(sale) > Money::kTolerance)
+            if (sale.syncStatus != QLatin1String("cancelled") && openCredit(sale) > Money::kTolerance)
                 _creditSales.append(sale);
     } catch (const std::exception& error) {
         PaymentNotice::show(this, QStringLiteral("Erreur: ") + QString::fromUtf8(error.what()), PaymentPalette::failure());

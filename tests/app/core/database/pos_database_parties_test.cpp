@@ -2,6 +2,7 @@
 
 #include "database_test_support.h"
 #include "core/database/people_store.h"
+#include "core/database/sales_store.h"
 
 namespace {
 
@@ -47,12 +48,20 @@ TEST(CustomerReconcile, BalanceCountsUnsentCredit)
     insertSale(conn, QStringLiteral("e"), QStringLiteral("[]"), 500, QStringLiteral("synced"), QStringLiteral("T-4"), QVariant(),
         QStringLiteral("credit"), 500, 3);
     queue(conn, QStringLiteral("credit_payment"), QStringLiteral("create"), QStringLiteral("q"), QStringLiteral(R"({"customer_id":4,"amount":50})"));
+    // Unsent tickets on account settled at the till: in full (it stays "credit", with its credit
+    // part gone) and in part.
+    insertSale(conn, QStringLiteral("f"), QStringLiteral("[]"), 60, QStringLiteral("pending"), QStringLiteral("T-5"), QVariant(),
+        QStringLiteral("credit"), 60, 5);
+    insertSale(conn, QStringLiteral("g"), QStringLiteral("[]"), 80, QStringLiteral("pending"), QStringLiteral("T-6"), QVariant(),
+        QStringLiteral("credit"), 0, 5);
+    t.db->sales().settleCustomerCredit(5, 90, PaymentMethodType::cash, QStringLiteral("REG-1"), false, {});
     t.db->people().upsertCustomers({ erpCustomer(1, QStringLiteral("Un"), 100), erpCustomer(2, QStringLiteral("Deux"), 0),
-        erpCustomer(3, QStringLiteral("Trois"), 50), erpCustomer(4, QStringLiteral("Quatre"), 10) });
+        erpCustomer(3, QStringLiteral("Trois"), 50), erpCustomer(4, QStringLiteral("Quatre"), 10), erpCustomer(5, QStringLiteral("Cinq"), 0) });
     EXPECT_DOUBLE_EQ(balanceOf(t, 1), 115.0);
     EXPECT_DOUBLE_EQ(balanceOf(t, 2), 45.0);
     EXPECT_DOUBLE_EQ(balanceOf(t, 3), 30.0);
     EXPECT_DOUBLE_EQ(balanceOf(t, 4), 0.0);
+    EXPECT_DOUBLE_EQ(balanceOf(t, 5), 50.0);
 }
 
 TEST(CustomerReconcile, LocalWorkWaitingInTheQueueIsKept)

@@ -140,6 +140,15 @@ TEST_F(Credit, SpreadOldestFirstWithoutTouchingTheFiscalDigest)
     EXPECT_EQ(t.count(QStringLiteral("sync_queue")), 0);
 }
 
+TEST_F(Credit, CancellingASettledTicketTakesBackOnlyWhatItStillOwes)
+{
+    t.db->sales().settleCustomerCredit(7, 120, PaymentMethodType::cash, QStringLiteral("R1"), false, {});
+    ASSERT_TRUE(t.db->sales().deleteSale(oldId, false)); // paid off: the 30 of the newer one stays owed
+    EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 30);
+    ASSERT_TRUE(t.db->sales().deleteSale(newerId, false)); // settled in part: its open 30 goes
+    EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 0);
+}
+
 TEST_F(Credit, QueueItemsForSyncedTicketsAndTheRest)
 {
     t.db->sales().markSaleSynced(oldId, 41, QStringLiteral("FA-41"));

@@ -433,6 +433,48 @@ TEST_F(SalesPushTest, AFullSynchronisationSendsASettlementAfterItsSaleHasAnInvoi
     EXPECT_TRUE(db->writer()->query(QStringLiteral("SELECT * FROM sync_queue")).isEmpty());
 }
 
+TEST_F(SalesPushTest, ASaleOnAccountSettledBeforeItWasSentCarriesItsSettlementsToItsInvoice)
+{
+    Customer customer;
+    customer.id = 77;
+    customer.name = QStringLiteral("Boutique Nour");
+    db->people().upsertCustomers({customer});
+    const auto onAccount = [&](const QString& ref) {
+        SaleOrder s = sale(ref, 11, 5, PaymentMethodType::credit);
+        s.cashAmount = 0;
+        s.creditAmount = s.totalTtc;
+        s.customerId = 77;
+        s.customerName = customer.name;
+        return store(s);
+    };
+    const SaleOrder paidOff = onAccount(QStringLiteral("TK-CR2"));
+    const SaleOrder inPart = onAccount(QStringLiteral("TK-CR3"));
+    // 60 + 40: the first paid off in cash, 40 on the second; neither was sent yet, so nothing is
+    // queued and their own push is what brings the money to the ERP.
+    db->sales().settleCustomerCredit(77, 100, PaymentMethodType::cash, QStringLiteral("REG-1"), false, {});
+    ASSERT_TRUE(db->writer()->query(QStringLiteral("SELECT * FROM sync_queue")).isEmpty());
+
+    push();
+    const QList<FakeDolibarr::Invoice> first = invoicesFor(paidOff);
+    const QList<FakeDolibarr::Invoice> second = invoicesFor(inPart);
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(second.size(), 1);
+    const auto sumOf = [&](qint64 invoice) {
+        double sum = 0;
+        for (const FakeDolibarr::Payment& p : dolibarr.paymentsOf(invoice))
+            sum += p.amount;
+        return sum;
+    };
+    EXPECT_DOUBLE_EQ(sumOf(first[0].id), 60.0);
+    ASSERT_EQ(dolibarr.paymentsOf(first[0].id).size(), 1);
+    EXPECT_EQ(dolibarr.paymentsOf(first[0].id)[0].closePaid, QStringLiteral("yes"));
+    EXPECT_DOUBLE_EQ(sumOf(second[0].id), 40.0);
+    ASSERT_EQ(dolibarr.paymentsOf(second[0].id).size(), 1);
+    EXPECT_EQ(dolibarr.paymentsOf(second[0].id)[0].closePaid, QStringLiteral("no"));
+    EXPECT_EQ(saleRow(paidOff.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("synced"));
+    EXPECT_EQ(saleRow(inPart.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("synced"));
+}
+
 TEST_F(SalesPushTest, PeriodicTicksDuringARunAreFoldedIntoOneWaitingRun)
 {
     std::atomic<bool> release{false};

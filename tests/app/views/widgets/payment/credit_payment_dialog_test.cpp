@@ -66,6 +66,30 @@ TEST_F(CreditPaymentDialogTest, ACashSettlementIsSpreadOnTheTicketUnderItsOwnRef
     EXPECT_DOUBLE_EQ(CreditPaymentDialog::balanceDue(*db.people().getCustomerById(77), after), 69.5);
 }
 
+TEST_F(CreditPaymentDialogTest, ATicketPaidOffOrCancelledIsNoLongerAskedFor)
+{
+    const Customer atlas = customer(77, QStringLiteral("Atlas Distribution"), 0, 0, 0);
+    creditSale(atlas, 120, 801);
+    CreditPaymentDialog* first = openOn(QStringLiteral("Atlas"));
+    ASSERT_EQ(find<QLineEdit>(first, QStringLiteral("creditAmount"))->text(), QStringLiteral("120.00"));
+    QSignalSpy settled(first, &CreditPaymentDialog::settled);
+    click(first, QStringLiteral("creditSubmit"));
+    ASSERT_EQ(settled.count(), 1);
+    first->close();
+
+    // The settled ticket stays "credit": it must not be offered for payment a second time.
+    CreditPaymentDialog* again = openOn(QStringLiteral("Atlas"));
+    EXPECT_TRUE(again->openSales().isEmpty());
+    EXPECT_EQ(find<QLineEdit>(again, QStringLiteral("creditAmount"))->text(), QStringLiteral("0.00"));
+    again->close();
+
+    const SaleOrder cancelled = creditSale(atlas, 80, 802);
+    ASSERT_TRUE(db.sales().deleteSale(cancelled.id, true));
+    CreditPaymentDialog* after = openOn(QStringLiteral("Atlas"));
+    EXPECT_TRUE(after->openSales().isEmpty());
+    EXPECT_EQ(find<QLineEdit>(after, QStringLiteral("creditAmount"))->text(), QStringLiteral("0.00"));
+}
+
 TEST_F(CreditPaymentDialogTest, ReferencesNeverRepeatAndBlankAmountsAreRefused)
 {
     QSet<QString> seen;
