@@ -68,6 +68,11 @@ QList<CartItem> tabletLines(PosDatabase& database, const QVariantList& items, co
             lines << kept;
             continue;
         }
+        // The quantity is the one figure of a catalogue line the master takes from the tablet:
+        // a line of nothing or less would take money off the check.
+        const QVariant quantity = map.value(QStringLiteral("quantity"));
+        if (!RecordReading::isNumber(quantity) || !(quantity.toDouble() > 0))
+            throw RecordFormatError(QStringLiteral("Quantité invalide pour « %1 ».").arg(product->label));
         QList<ProductModifier> modifiers;
         double price = product->priceTtc;
         const QList<ModifierGroup> groups = database.hospitality().getModifierGroups(product->id, product->category);
@@ -85,7 +90,7 @@ QList<CartItem> tabletLines(PosDatabase& database, const QVariantList& items, co
             modifiers << *found;
             price += found->price_delta;
         }
-        map.insert(QStringLiteral("unit_price_ttc"), price);
+        map.insert(QStringLiteral("unit_price_ttc"), std::max(0.0, price)); // options that take off never make it negative
         map.remove(QStringLiteral("vat_rate"));
         map.remove(QStringLiteral("vat_rate_override"));
         map.insert(QStringLiteral("sent_to_kitchen_qty"), known ? storedLine->sentToKitchenQty : 0.0);

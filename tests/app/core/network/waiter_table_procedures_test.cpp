@@ -133,6 +133,18 @@ TEST(WaiterTableLines, PricesComeFromTheCatalogueAndUnknownArticlesAreRefused)
     EXPECT_EQ(tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("tab_version")).toLongLong(), version);
     EXPECT_EQ(storedLines(master, QStringLiteral("t-1")).size(), 1);
 
+    // A line of no quantity or less would take money off the check.
+    for (const double quantity : { -1.0, 0.0 }) {
+        const RawAnswer refused = master.call("/api/waiter/table/items",
+            {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), version},
+                {QStringLiteral("items"), QVariantList {WaiterMaster::line(501, 2), WaiterMaster::line(501, quantity)}}},
+            tablet, session);
+        EXPECT_EQ(refused.status, 400) << quantity;
+        EXPECT_EQ(refused.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("INVALID_ITEMS")) << quantity;
+        EXPECT_EQ(tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("tab_version")).toLongLong(), version) << quantity;
+        EXPECT_DOUBLE_EQ(master.db().hospitality().getTable(QStringLiteral("t-1"))->totalAmount, 160.0) << quantity;
+    }
+
     // A line the till put on the tab without a catalogue article (leisure time) is sent back by
     // the tablet and keeps the till's price, whatever the tablet claims.
     QVariantMap tab = tabOf(master, QStringLiteral("t-1"));
