@@ -28,7 +28,7 @@ QList<QVariantMap> ShiftDialog::readShiftDeliveryDriverSummary(SqliteConnection&
                 "SUM(CASE WHEN payment_method = 'cash' AND COALESCE(cash_amount, 0) <= 0.005 THEN total_ttc "
                 "ELSE COALESCE(cash_amount, 0) END) AS cash_to_collect, "
                 "SUM(total_ttc) AS total_ttc, SUM(COALESCE(delivery_fee, 0)) AS total_fees "
-                "FROM sales WHERE created_at >= ? AND created_at <= ? AND total_ttc > 0 "
+                "FROM sales WHERE created_at >= ? AND created_at <= ? AND total_ttc > 0 AND COALESCE(cancelled_at, '') = '' "
                 "AND delivery_driver IS NOT NULL AND TRIM(delivery_driver) <> '' "
                 "GROUP BY TRIM(delivery_driver) ORDER BY cash_to_collect DESC, total_ttc DESC"),
             {IsoDateTime::toText(shift.start_time), IsoDateTime::toText(end)});

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include "core/database/sales_store.h"
 #include "views/shifts/shift_x_report_preview.h"
 #include "views/shifts/shift_z_report_dialog.h"
 
@@ -184,11 +185,13 @@ TEST_F(ShiftDialogTest, TheEnrichedReportCarriesTheCashEachDriverHandsIn)
         double total;
         QVariant fee;
         bool before = false;
+        bool cancelled = false;
     };
     const std::vector<Sale> sales = {
         {" Yassine", "cash", 0, 80, 10.0},       {"Yassine ", "mixed", 30, 100, QVariant()},
         {"Yassine", "cash", 0, -20, 0.0},        {"Omar", "card", 0, 50, 5.0},
         {"   ", "cash", 0, 40, 0.0},             {"Omar", "cash", 0, 60, 0.0, true},
+        {"Omar", "cash", 0, 70, 0.0, false, true},
     };
     for (size_t i = 0; i < sales.size(); ++i) {
         const Sale& s = sales[i];
@@ -197,6 +200,8 @@ TEST_F(ShiftDialogTest, TheEnrichedReportCarriesTheCashEachDriverHandsIn)
             QStringLiteral("UPDATE sales SET delivery_driver = ?, payment_method = ?, cash_amount = ?, total_ttc = ?, "
                            "delivery_fee = ?, created_at = CASE WHEN ? THEN '2000-01-01T08:00:00.000' ELSE created_at END WHERE id = ?"),
             {QString::fromLatin1(s.driver), QString::fromLatin1(s.method), s.cash, s.total, s.fee, s.before, sold.id});
+        if (s.cancelled)
+            ASSERT_TRUE(people.db->sales().deleteSale(sold.id, false));
     }
 
     const ShiftReportRead read = ShiftDialog::readEnrichedShiftReport(people.db.get(), *shifts().activeShift());
