@@ -351,7 +351,7 @@ CakeOrder ProductionStore::createCakeOrder(const CakeOrder& order)
             values);
         if (hasDeposit) {
             const QString shiftId
-                = handle.scalar(QStringLiteral("SELECT id FROM shifts WHERE status = 'open' ORDER BY start_time DESC LIMIT 1")).toString();
+                = handle.scalar(QStringLiteral("SELECT id FROM shifts WHERE status = 'open' AND COALESCE(is_remote, 0) = 0 ORDER BY start_time DESC LIMIT 1")).toString();
             if (!shiftId.isEmpty()) {
                 const QString method = order.deposit_payment_method ? order.deposit_payment_method->trimmed().toLower() : QStringLiteral("cash");
                 const double deposit = order.deposit_paid_ttc;

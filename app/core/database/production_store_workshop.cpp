@@ -231,7 +231,7 @@ ConsigneDeposit ProductionStore::refundConsigneDeposit(const QString& depositId,
         insertOrReplace(handle, "consigne_deposits", deposit.toMap());
         if (method == QStringLiteral("cash") && Money::isPositive(deposit.deposit_amount_ttc)) {
             const QString shiftId
-                = handle.scalar(QStringLiteral("SELECT id FROM shifts WHERE status = 'open' ORDER BY start_time DESC LIMIT 1")).toString();
+                = handle.scalar(QStringLiteral("SELECT id FROM shifts WHERE status = 'open' AND COALESCE(is_remote, 0) = 0 ORDER BY start_time DESC LIMIT 1")).toString();
             if (!shiftId.isEmpty()) {
                 handle.execute(QStringLiteral("INSERT INTO cash_movements (id, shift_id, type, amount, reason, cashier_name, created_at) "
                                               "VALUES (?, ?, 'out', ?, ?, ?, ?)"),

@@ -62,6 +62,11 @@ struct Production : ::testing::Test {
     {
         c().execute(QStringLiteral("INSERT INTO shifts (id, cashier_name, start_time, starting_cash, total_cash_sales, total_card_sales, "
                                    "cash_in, cash_out, status) VALUES ('SH-1', 'Amina', '2026-01-01T08:00:00.000', 0, 0, 0, 0, 0, 'open')"));
+        // Another till's open shift as the master keeps it, opened later: nothing of this station's
+        // drawer goes on it.
+        c().execute(QStringLiteral("INSERT INTO shifts (id, cashier_name, start_time, starting_cash, total_cash_sales, total_card_sales, "
+                                   "cash_in, cash_out, status, is_remote) VALUES ('SH-C02', 'Lane', '2026-01-01T09:00:00.000', 0, 0, 0, 0, 0, "
+                                   "'open', 1)"));
     }
     double shiftValue(const QString& column)
     {
