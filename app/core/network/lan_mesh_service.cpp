@@ -345,14 +345,19 @@ void LanMeshService::_broadcastOnThread(const QString& eventName, const QVariant
             copy.insert(QStringLiteral("open_table_versions"), QVariantMap {{tableId, static_cast<qint64>(number)}});
         payload = copy;
     }
-    const QString text = QString::fromUtf8(JsonText::write(QVariant::fromValue(JsonText::OrderedObject {
-        {QStringLiteral("event"), eventName},
-        {QStringLiteral("payload"), payload},
-        {QStringLiteral("timestamp"), IsoDateTime::nowText()},
-    })));
+    const auto eventText = [&eventName](const QVariant& carried) {
+        return QString::fromUtf8(JsonText::write(QVariant::fromValue(JsonText::OrderedObject {
+            {QStringLiteral("event"), eventName},
+            {QStringLiteral("payload"), carried},
+            {QStringLiteral("timestamp"), IsoDateTime::nowText()},
+        })));
+    };
+    const QString text = eventText(payload);
 
     if (_isServerRunning) {
         std::optional<std::optional<QString>> tvForm;
+        std::optional<QString> customerFacingForm;
+        const bool snapshot = eventName == QLatin1String("SNAPSHOT_SYNC") && payload.typeId() == QMetaType::QVariantMap;
         bool metTvBrowser = false;
         const QList<QWebSocket*> sockets = _clients;
         for (QWebSocket* socket : sockets) {
@@ -372,6 +377,14 @@ void LanMeshService::_broadcastOnThread(const QString& eventName, const QVariant
             }
             if (!_kindReceives(kind, eventName))
                 continue;
+            if (snapshot && (kind == MeshPeerKind::kiosk || kind == MeshPeerKind::tv)) {
+                // A snapshot sent to all holds the checks, with their customers' names and
+                // delivery addresses: customer-facing screens get it without them.
+                if (!customerFacingForm)
+                    customerFacingForm = eventText(_withoutTableChecks(payload.toMap()));
+                socket->sendTextMessage(*customerFacingForm);
+                continue;
+            }
             socket->sendTextMessage(text);
         }
         if (metTvBrowser && (eventName == QLatin1String("KITCHEN_ORDER_NEW") || eventName == QLatin1String("KITCHEN_ORDER_BUMPED")))

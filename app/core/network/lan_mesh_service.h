@@ -266,6 +266,8 @@ private:
     bool _kindReceives(MeshPeerKind kind, const QString& eventName) const;
     QString _firstFrameFor(const ClientEntry& entry);
     QVariantMap _snapshotFor(MeshPeerKind kind);
+    // A snapshot as the customer-facing screens (kiosks, calling boards) may see it.
+    static QVariantMap _withoutTableChecks(QVariantMap snapshot);
     std::optional<QString> _buildSanitizedTvBrowserMessage(const QString& eventName, const QVariant& payload) const;
     void _broadcastTvBoardSyncToWebBrowsers();
     QString _resolvePublishedImage(const std::optional<QString>& path, const std::vector<MediaAssetRef>& manifest) const;

@@ -581,12 +581,17 @@ QVariantMap LanMeshService::buildEnrichedSnapshot()
 QVariantMap LanMeshService::_snapshotFor(MeshPeerKind kind)
 {
     QVariantMap snapshot = buildEnrichedSnapshot();
-    if (kind == MeshPeerKind::kiosk || kind == MeshPeerKind::tv || kind == MeshPeerKind::tvBrowser) {
-        // Kiosks and calling boards see neither the checks nor the leisure sessions of tables.
-        snapshot.remove(QStringLiteral("open_order_tabs"));
-        snapshot.remove(QStringLiteral("open_table_versions"));
-        snapshot.remove(QStringLiteral("billiard_sessions"));
-    }
+    if (kind == MeshPeerKind::kiosk || kind == MeshPeerKind::tv || kind == MeshPeerKind::tvBrowser)
+        return _withoutTableChecks(std::move(snapshot));
+    return snapshot;
+}
+
+QVariantMap LanMeshService::_withoutTableChecks(QVariantMap snapshot)
+{
+    // Kiosks and calling boards see neither the checks nor the leisure sessions of tables.
+    snapshot.remove(QStringLiteral("open_order_tabs"));
+    snapshot.remove(QStringLiteral("open_table_versions"));
+    snapshot.remove(QStringLiteral("billiard_sessions"));
     return snapshot;
 }
 

@@ -102,6 +102,23 @@ TEST_F(MasterWithPeers, TillsExchangeEventsAndOthersOnlyWhatTheirKindAllows)
     EXPECT_TRUE(tillB->events().contains(QStringLiteral("SALE_SUBMITTED")));
     const QVariantMap tab = tillB->frame(QStringLiteral("OPEN_TAB_UPDATED")).value(QStringLiteral("payload")).toMap();
     EXPECT_EQ(tab.value(QStringLiteral("open_table_versions")).toMap().value(QStringLiteral("T4")).toInt(), 7);
+
+    // A snapshot sent to all after a table's change: the kiosk gets it without the checks, which
+    // carry the customers' names and delivery addresses.
+    for (auto* peer : {tillB.get(), kiosk.get()})
+        peer->frames.clear();
+    master.mesh->broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), QVariantMap {
+        {QStringLiteral("open_order_tabs"), QVariantList {QVariantMap {{QStringLiteral("customer_name"), QStringLiteral("Nadia")}}}},
+        {QStringLiteral("open_table_versions"), QVariantMap {{QStringLiteral("T4"), 8}}},
+        {QStringLiteral("billiard_sessions"), QVariantList {}},
+        {QStringLiteral("store_name"), QStringLiteral("Chez Kavri")}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kiosk->events().contains(QStringLiteral("SNAPSHOT_SYNC")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tillB->events().contains(QStringLiteral("SNAPSHOT_SYNC")); }, 5000));
+    const QVariantMap seenByKiosk = kiosk->frame(QStringLiteral("SNAPSHOT_SYNC")).value(QStringLiteral("payload")).toMap();
+    EXPECT_EQ(seenByKiosk.keys(), QStringList {QStringLiteral("store_name")});
+    const QVariantMap seenByTill = tillB->frame(QStringLiteral("SNAPSHOT_SYNC")).value(QStringLiteral("payload")).toMap();
+    EXPECT_TRUE(seenByTill.contains(QStringLiteral("open_order_tabs")));
+    EXPECT_TRUE(seenByTill.contains(QStringLiteral("billiard_sessions")));
 }
 
 TEST_F(MasterWithPeers, EventsRaisedOnAWorkerThreadGoOutFromTheServicesThread)
