@@ -482,8 +482,9 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     request.deliveryDriver = tab.deliveryDriver;
     request.deliveryPhone = tab.deliveryPhone;
     request.deliverySource = tab.deliverySource;
-    if (tab.deliveryFee > Money::kTolerance)
-        request.deliveryFee = tab.deliveryFee;
+    // The fee the amount due counts: a check taken off delivery keeps its fee but owes none.
+    if (tab.effectiveDeliveryFee() > Money::kTolerance)
+        request.deliveryFee = tab.effectiveDeliveryFee();
     request.amountPaid = tender.amountPaid;
     request.cashAmount = tender.cashAmount;
     request.changeGiven = tender.changeGiven;

@@ -66,6 +66,25 @@ TEST_F(PaymentDialogTest, AQuickTenderPaysInCashWithTheChangeAndThePrintedReceip
     EXPECT_TRUE(cart().items().isEmpty());
 }
 
+TEST_F(PaymentDialogTest, ADeliveryFeeIsChargedOnlyWhileTheTicketIsADelivery)
+{
+    ticketOf(100);
+    cart().setDeliveryDetails(QStringLiteral("0600000000"), QStringLiteral("Rue 1"), QString(), QString(), 15);
+    cart().setTabServiceType(QStringLiteral("dineIn")); // the fee stays on the ticket, owed no more
+    PaymentDialog* dialog = open();
+    EXPECT_EQ(find<QPushButton>(dialog, QStringLiteral("quickTender_0"))->text(), QStringLiteral("Exact\n100 DH"));
+    click(dialog, QStringLiteral("quickTender_0"));
+    QSignalSpy written(dialog, &PaymentDialog::saleRecorded);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(written.count(), 1);
+    const QList<SaleOrder> stored = sales();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_DOUBLE_EQ(stored.first().totalTtc, 100.0);
+    EXPECT_DOUBLE_EQ(stored.first().cashAmount, 100.0);
+    EXPECT_DOUBLE_EQ(stored.first().deliveryFee, 0.0);
+    EXPECT_EQ(stored.first().items.size(), 1);
+}
+
 TEST_F(PaymentDialogTest, CashBelowTheTotalIsRefusedAndNothingIsWritten)
 {
     ticketOf(100);
