@@ -279,12 +279,13 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
             balance += line.totalTtc();
     }
     const double loyaltyApplied = request.loyaltyDiscountAmount > Money::kTolerance ? std::clamp(request.loyaltyDiscountAmount, 0.0, std::max(0.0, balance)) : 0.0;
-    if (!hasDeposit && loyaltyApplied > Money::kTolerance)
-        lines = _prorateLoyaltyDiscountOnItems(lines, loyaltyApplied);
-    // What earlier parts of a split bill took, deducted by VAT rate: the lines then add up to
-    // what this ticket charges, and over all the tickets of the tab each rate counts once.
+    // What earlier parts of a split bill took, deducted by VAT rate, and the loyalty discount
+    // spread over the articles: the lines then add up to what this ticket charges, and over all
+    // the tickets of the tab each rate counts once.
     if (hasDeposit)
         lines.append(_splitShareLines(lines, -tab.paidPartialAmount, QStringLiteral("Acomptes déjà encaissés")));
+    if (loyaltyApplied > Money::kTolerance)
+        lines = _prorateLoyaltyDiscountOnItems(lines, loyaltyApplied);
 
     SaleOrder order;
     const auto prepared = _preparedSales.constFind(paidTabId);

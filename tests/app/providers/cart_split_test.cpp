@@ -196,6 +196,23 @@ TEST(CartSplit, AmountPartThenFullCheckoutChargesTheBalanceAndRecordsTheLinesOnc
     expectSameRates(storedRateTotals(*t.d.db), tab);
 }
 
+TEST(CartSplit, ALoyaltyDiscountOnTheBalanceComesOffTheLinesOfThatTicket)
+{
+    SplitTable t;
+    t.cart->addProduct(stockProduct(*t.d.db, 101, 100, 20));
+    t.cart->addProduct(stockProduct(*t.d.db, 102, 20, 10));
+    t.amountPart(50);
+    CheckoutRequest request = cashTender(60);
+    request.loyaltyDiscountAmount = 10;
+    const SaleOrder rest = t.cart->completeCheckout(request);
+    EXPECT_EQ(rest.totalTtc, 60);
+    // The receipt's VAT table and the reports read the lines: they add up to the ticket.
+    double lines = 0;
+    for (const CartItem& line : rest.items)
+        lines += line.totalTtc();
+    EXPECT_NEAR(lines, 60, 0.005);
+}
+
 TEST(CartSplit, ArticlePartsTakeTheirQuantitiesOffTheTab)
 {
     SplitTable t;
