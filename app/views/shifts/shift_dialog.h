@@ -163,9 +163,9 @@ public:
     // Opens the Z report dialog over `window` without waiting.
     static QDialog* showZReportClosureDialog(QWidget* window, const Shift& shift, const QVariantMap& report,
                                              bool isHistorical);
-    // Prints a Z report; a failure is shown over `noticeWindow` and kept in the print queue.
-    // Sends Z report bytes; a failure is kept in the print queue (job "zreport") and
-    // `done` gets the printer's error, or none on success.
+    // Sends Z report bytes; a failure is kept in the print queue (job "zreport") and `done`
+    // gets the notice to show (the printer's error, and whether the job was queued), or none on
+    // success.
     static void printZReportAndQueue(QObject* context, const QByteArray& bytes, const Shift& shift,
                                      std::function<void(const std::optional<QString>&)> done);
     static QString printErrorText(const QString& error, bool queued);

@@ -253,7 +253,7 @@ void ShiftDialog::_printAndFinishClose(const Shift& shift, const QVariantMap& zR
             if (self)
                 self->_finishClose(shift, zReport, error);
             else if (error && rootGuard)
-                showNoticeOver(rootGuard, printErrorText(*error, true), Notice::error, 8000);
+                showNoticeOver(rootGuard, *error, Notice::error, 8000);
         });
     });
 }
@@ -264,13 +264,13 @@ void ShiftDialog::_finishClose(const Shift& closed, const QVariantMap& report, c
     QWidget* root = parentWidget() ? parentWidget()->window() : nullptr;
     if (!isVisible()) {
         if (printError)
-            showNoticeOver(root, printErrorText(*printError, true), Notice::error, 8000);
+            showNoticeOver(root, *printError, Notice::error, 8000);
         return;
     }
     QDialog::done(QDialog::Rejected);
     QDialog* z = showZReportClosureDialog(root, closed, report, false);
     if (printError)
-        showNoticeOver(z ? static_cast<QWidget*>(z) : root, printErrorText(*printError, true), Notice::error, 8000);
+        showNoticeOver(z ? static_cast<QWidget*>(z) : root, *printError, Notice::error, 8000);
 }
 
 QString ShiftDialog::printErrorText(const QString& error, bool queued)
@@ -290,13 +290,15 @@ void ShiftDialog::printZReportAndQueue(QObject* context, const QByteArray& bytes
             return;
         }
         const QString error = result.errorMessage.value_or(QStringLiteral("Erreur impression"));
+        bool queued = false;
         try {
             PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("zreport"), error,
                                                            QStringLiteral("Z-") + shift.id, QString());
+            queued = true;
         } catch (const std::exception& queueError) {
             kWarning("ShiftDialog") << "Z report could not be queued:" << queueError.what();
         }
-        done(error);
+        done(printErrorText(error, queued));
     });
 }
 

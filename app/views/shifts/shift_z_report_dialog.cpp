@@ -128,6 +128,6 @@ void ShiftZReportDialog::_reprint()
         if (!error)
             ShiftDialog::showNoticeOver(self, QStringLiteral("Rapport Z imprimé avec succès !"), ShiftDialog::Notice::success);
         else
-            ShiftDialog::showNoticeOver(self, ShiftDialog::printErrorText(*error, true), ShiftDialog::Notice::error, 8000);
+            ShiftDialog::showNoticeOver(self, *error, ShiftDialog::Notice::error, 8000);
     });
 }

@@ -169,6 +169,7 @@ TEST_F(ShiftDialogTest, AFailedZPrintIsShownAndKeptInTheQueue)
     ASSERT_TRUE(waitUntil([&] { return (z = topLevel<ShiftZReportDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return !noticeTexts(z).isEmpty(); }));
     EXPECT_TRUE(noticeTexts(z).first().startsWith(QStringLiteral("Erreur imprimante : Impossible de joindre l'imprimante réseau 127.0.0.1:")));
+    EXPECT_TRUE(noticeTexts(z).first().endsWith(QStringLiteral("\nLe rapport Z est gardé dans la file des impressions en échec.")));
     picture(z, QStringLiteral("shift_08_z_report_print_failed"));
     const QList<QVariantMap> jobs = people.db->writer()->query(QStringLiteral("SELECT job_type, status, payload_base64 FROM print_jobs"));
     ASSERT_EQ(jobs.size(), 1);
@@ -178,6 +179,18 @@ TEST_F(ShiftDialogTest, AFailedZPrintIsShownAndKeptInTheQueue)
     // The reprint fails the same way, says so, and is queued as well.
     click(z, "zReprintButton");
     ASSERT_TRUE(waitUntil([&] { return people.db->writer()->query(QStringLiteral("SELECT id FROM print_jobs")).size() == 2; }));
+
+    // A queue that cannot take the job: the notice does not claim it is kept.
+    people.db->writer()->execute(
+        QStringLiteral("CREATE TRIGGER refuse_jobs BEFORE INSERT ON print_jobs BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    click(z, "zReprintButton");
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QString& notice : noticeTexts(z))
+            if (notice.startsWith(QStringLiteral("Erreur imprimante : ")) && !notice.contains(QStringLiteral("gardé")))
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(people.db->writer()->query(QStringLiteral("SELECT id FROM print_jobs")).size(), 2);
 }
 
 TEST_F(ShiftDialogTest, ParkedTicketsAreCheckedBeforeTheClose)
