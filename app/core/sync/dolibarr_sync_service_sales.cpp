@@ -422,8 +422,11 @@ QList<DolibarrSyncService::DolibarrPaymentLeg> DolibarrSyncService::buildDolibar
             leg.sendAmount = true;
             legs.append(leg);
         }
+        // The last leg closes the invoice unless part of it stays owed on the account.
+        const bool owed = sale.creditAmount > 0
+            || (sale.paymentMethod == PaymentMethodType::credit && sale.tenderedAmount() < sale.totalTtc - Money::kTolerance);
         for (qsizetype i = 0; i < legs.size(); ++i)
-            legs[i].closePaid = sale.creditAmount > 0 ? QStringLiteral("no") : (i == legs.size() - 1 ? QStringLiteral("yes") : QStringLiteral("no"));
+            legs[i].closePaid = owed ? QStringLiteral("no") : (i == legs.size() - 1 ? QStringLiteral("yes") : QStringLiteral("no"));
         return legs;
     }
     if (alreadyPaidInFull)

@@ -1,7 +1,5 @@
 #include "sale_order.h"
 
-#include <algorithm>
-
 #include "models/record_reading.h"
 #include "utils/enum_names.h"
 #include "utils/iso_date_time.h"
@@ -246,7 +244,7 @@ double SaleOrder::openCreditOf(double totalTtc, bool onCredit, double creditAmou
         return creditAmount;
     if (!onCredit)
         return 0;
-    return Money::isPositive(tendered) ? std::max(0.0, totalTtc - tendered) : totalTtc;
+    return tendered >= totalTtc - Money::kTolerance ? 0.0 : totalTtc;
 }
 
 double SaleOrder::tenderedAmount() const

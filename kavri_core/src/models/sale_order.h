@@ -88,9 +88,9 @@ struct SaleOrder {
     bool isRefund() const;
 
     // What the customer still owes on a ticket: its credit part while one is recorded. A ticket
-    // on account recorded without one owes its whole total, less what settlements have put on
-    // its tenders since: its payment method stays "credit" once it is settled, since the method
-    // is under the fiscal digest.
+    // on account recorded without one owes its whole total until its tenders cover it:
+    // settlements put what they take there and lower the credit part, and its payment method
+    // stays "credit" once it is paid off, since the method is under the fiscal digest.
     static double openCreditOf(double totalTtc, bool onCredit, double creditAmount, double tendered);
     // What its tenders other than the account took: cash, card, meal voucher, cheque, transfer,
     // mobile payment and store voucher.

@@ -194,10 +194,9 @@ double CreditPaymentDialog::openCredit(const SaleOrder& sale)
     if (sale.creditAmount > Money::kTolerance)
         return sale.creditAmount;
     if (sale.paymentMethod == PaymentMethodType::credit) {
-        // A settlement puts what it takes on the ticket's tenders and leaves it "credit".
-        const double tendered = sale.tenderedAmount();
-        if (Money::isPositive(tendered))
-            return SaleOrder::openCreditOf(sale.totalTtc, true, sale.creditAmount, tendered);
+        // Paid off: a settlement puts what it takes on the ticket's tenders and leaves it "credit".
+        if (SaleOrder::openCreditOf(sale.totalTtc, true, sale.creditAmount, sale.tenderedAmount()) <= 0)
+            return 0;
         const double rest = sale.totalTtc - sale.amountPaid;
         return rest > Money::kTolerance ? rest : sale.totalTtc;
     }

@@ -673,6 +673,18 @@ TEST(SalePaymentLegs, LegsFollowTheTenderTheirAccountsAndTheCreditPart)
         EXPECT_EQ(check.size(), c.expected > 0 ? 1 : 0);
     }
     EXPECT_TRUE(DolibarrSyncService::buildDolibarrPaymentLegsForSale({}, 8, 9, false, ticketPaid(PaymentMethodType::credit, 30), false, link).isEmpty());
+    // A ticket on account with money on its tenders: each goes as a leg, and the invoice closes
+    // only once they cover it.
+    SaleOrder onAccount = ticketPaid(PaymentMethodType::credit, 30);
+    onAccount.voucherAmount = 10;
+    legs = DolibarrSyncService::buildDolibarrPaymentLegsForSale({}, 8, 9, false, onAccount, false, link);
+    ASSERT_EQ(legs.size(), 1);
+    EXPECT_DOUBLE_EQ(legs[0].amount, 10);
+    EXPECT_EQ(legs[0].closePaid, QStringLiteral("no"));
+    onAccount.cashAmount = 20;
+    legs = DolibarrSyncService::buildDolibarrPaymentLegsForSale({}, 8, 9, false, onAccount, false, link);
+    ASSERT_EQ(legs.size(), 2);
+    EXPECT_EQ(legs[1].closePaid, QStringLiteral("yes"));
 }
 
 TEST(SalePaymentLegs, PaymentsAlreadyInTheErpAreRecognisedByNumberCommentOrCodeAndAmount)
