@@ -57,6 +57,8 @@ public:
     static bool looksLikeTicketScan(const QString& text);
     QList<SaleOrder> getRecentSales(int limit);
     QList<SaleOrder> getSalesHistory();
+    // The newest tickets that stand: a cancelled one keeps its row, with every effect reversed.
+    QList<SaleOrder> getRecentStandingSales(int limit);
     QList<SaleOrder> searchSalesIncludingImei(const QString& query);
     QList<SaleOrder> getSalesByCustomer(qint64 customerId, const QString& customerName,
         const std::optional<QDateTime>& startDate = std::nullopt, const std::optional<QDateTime>& endDate = std::nullopt);

@@ -277,6 +277,13 @@ QList<SaleOrder> SalesStore::getSalesHistory()
     return getRecentSales(5000);
 }
 
+QList<SaleOrder> SalesStore::getRecentStandingSales(int limit)
+{
+    return parseSalesRows(_db.writer()->query(QStringLiteral("SELECT * FROM sales WHERE cancelled_at IS NULL AND COALESCE(sync_status, '') <> "
+                                                             "'cancelled' ORDER BY created_at DESC LIMIT ?"),
+        { limit }));
+}
+
 QList<SaleOrder> SalesStore::searchSalesIncludingImei(const QString& query)
 {
     const QString trimmed = query.trimmed();

@@ -21,7 +21,8 @@ FiscalHashChain::Report MoroccanFiscalArchiveService::verifyIntegrity(PosDatabas
 
 std::optional<QString> MoroccanFiscalArchiveService::buildCncFecCsv(PosDatabase& database, const QString& currency)
 {
-    const QList<SaleOrder> history = database.sales().getSalesHistory();
+    // A cancelled ticket books nothing, as if it had never been sold.
+    const QList<SaleOrder> history = database.sales().getRecentStandingSales(5000);
     if (history.isEmpty())
         return std::nullopt;
     return buildCncFecCsv(std::vector<SaleOrder>(history.begin(), history.end()), currency);
@@ -30,7 +31,7 @@ std::optional<QString> MoroccanFiscalArchiveService::buildCncFecCsv(PosDatabase&
 std::optional<MoroccanFiscalArchiveService::LatestUblInvoice>
 MoroccanFiscalArchiveService::buildLatestUbl21Invoice(PosDatabase& database, const CompanySettings& company)
 {
-    const QList<SaleOrder> latest = database.sales().getRecentSales(1);
+    const QList<SaleOrder> latest = database.sales().getRecentStandingSales(1);
     if (latest.isEmpty())
         return std::nullopt;
     const SaleOrder& sale = latest.first();

@@ -112,6 +112,19 @@ TEST_F(StoredFiscalRecords, FecJournalOfTheStoredSalesNewestFirst)
     ASSERT_TRUE(csv->contains(sales[0].localRef));
     EXPECT_LT(csv->indexOf(sales[1].localRef), csv->indexOf(sales[0].localRef));
 
+    // A cancelled ticket keeps its row with every effect reversed: the journal books it no more,
+    // and the newest ticket that stands is the one exported.
+    ASSERT_TRUE(t.db->sales().deleteSale(sales[1].id, true));
+    const std::optional<QString> after = MoroccanFiscalArchiveService::buildCncFecCsv(*t.db, QStringLiteral("DH"));
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->contains(sales[1].localRef));
+    EXPECT_TRUE(after->contains(sales[0].localRef));
+    const std::optional<MoroccanFiscalArchiveService::LatestUblInvoice> latest
+        = MoroccanFiscalArchiveService::buildLatestUbl21Invoice(*t.db, MoroccanFiscalArchiveService::CompanySettings());
+    ASSERT_TRUE(latest);
+    EXPECT_TRUE(latest->xml.contains(sales[0].localRef));
+    EXPECT_FALSE(latest->xml.contains(sales[1].localRef));
+
     SalesDatabase empty;
     EXPECT_FALSE(MoroccanFiscalArchiveService::buildCncFecCsv(*empty.db, QStringLiteral("DH")));
 }
