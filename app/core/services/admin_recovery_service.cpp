@@ -132,6 +132,13 @@ AdminPinResetResult AdminRecoveryService::resetAdminPinWithCredential(const QStr
             }
     if (!admin)
         return {std::nullopt, QStringLiteral("Aucun compte Administrateur trouvé dans la base locale."), false};
+    // A PIN names its operator at login: another's would open the administrator's session to
+    // them. The code is kept for a second try.
+    if (const std::optional<PosUser> other = _database.people().findUserByPinConflict(pin, admin->id))
+        return {std::nullopt,
+            QStringLiteral("Ce code PIN est déjà utilisé par un autre utilisateur (\"%1\"). Chaque opérateur doit avoir un code PIN unique.")
+                .arg(other->name),
+            false};
 
     PosUser updated = admin->withNewPin(pin);
     updated.isActive = true;

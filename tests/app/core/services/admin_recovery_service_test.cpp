@@ -147,6 +147,14 @@ TEST(AdminRecoveryService, RefusalsKeepTheCodeAndOnlyWrongCodesAreJournaled)
     EXPECT_EQ(t.service.resetAdminPinWithCredential(code, QStringLiteral("8264")).message,
         QStringLiteral("Aucun compte Administrateur trouvé dans la base locale."));
     EXPECT_TRUE(t.service.verifyRecoveryCode(code));
+
+    // Karim's PIN would log him in as the administrator.
+    t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"));
+    const AdminPinResetResult taken = t.service.resetAdminPinWithCredential(code, QStringLiteral("9137"));
+    EXPECT_FALSE(taken.ok);
+    EXPECT_EQ(taken.message, QStringLiteral("Ce code PIN est déjà utilisé par un autre utilisateur (\"Karim\"). "
+                                            "Chaque opérateur doit avoir un code PIN unique."));
+    EXPECT_TRUE(t.service.verifyRecoveryCode(code));
 }
 
 TEST(AdminRecoveryService, WithoutAStoredHashNoCodeIsValid)
