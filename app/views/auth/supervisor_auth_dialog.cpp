@@ -182,8 +182,8 @@ void SupervisorAuthDialog::_onDigitPressed(QChar digit)
         // PIN; below it a miss may still be the start of a longer PIN and is only remembered.
         if (_pin.size() >= _auth->maxActiveSupervisorPinLength() || _auth->tryMatchSupervisorPinQuietly(_pin, _permission)) {
             _verifyPin();
-        } else if (_missedPrefix.isEmpty()) {
-            _missedPrefix = _pin;
+        } else {
+            _missedEntries.append(_pin);
         }
     } catch (const std::exception&) {
         _verifyPin();
@@ -196,8 +196,7 @@ void SupervisorAuthDialog::_onBackspace()
         return;
     SoundService::instance().playDelete();
     _pin.chop(1);
-    if (_pin.size() < _missedPrefix.size())
-        _countAbandonedGuess();
+    _countAbandonedGuesses(_pin.size());
     _error.reset();
     refresh();
 }
@@ -206,26 +205,30 @@ void SupervisorAuthDialog::_onClear()
 {
     SoundService::instance().playDelete();
     _pin.clear();
-    _countAbandonedGuess();
+    _countAbandonedGuesses(0);
     _error.reset();
     refresh();
 }
 
-void SupervisorAuthDialog::_countAbandonedGuess()
+void SupervisorAuthDialog::_countAbandonedGuesses(qsizetype keptLength)
 {
-    const QString guess = std::exchange(_missedPrefix, QString());
-    if (guess.isEmpty() || !_auth)
-        return;
-    try {
-        _auth->countAbandonedSupervisorPin(guess);
-    } catch (const std::exception& error) {
-        kWarning("SupervisorAuthDialog") << "abandoned PIN not counted:" << error.what();
+    // Each entry the quiet check tried and that is erased now was a guess of its own: typing a
+    // digit more and erasing it again is no free try.
+    while (!_missedEntries.isEmpty() && _missedEntries.last().size() > keptLength) {
+        const QString guess = _missedEntries.takeLast();
+        if (!_auth)
+            continue;
+        try {
+            _auth->countAbandonedSupervisorPin(guess);
+        } catch (const std::exception& error) {
+            kWarning("SupervisorAuthDialog") << "abandoned PIN not counted:" << error.what();
+        }
     }
 }
 
 void SupervisorAuthDialog::reject()
 {
-    _countAbandonedGuess();
+    _countAbandonedGuesses(0);
     QDialog::reject();
 }
 
@@ -234,7 +237,7 @@ void SupervisorAuthDialog::_verifyPin()
     if (_pin.isEmpty())
         return;
     // The submitted PIN is the one guess of this entry, counted by the full check.
-    _missedPrefix.clear();
+    _missedEntries.clear();
     QPointer<SupervisorAuthDialog> self(this);
     try {
         if (!_auth)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 
 #include <optional>
 
@@ -49,16 +50,17 @@ private:
     void _onBackspace();
     void _onClear();
     void _verifyPin();
-    void _countAbandonedGuess();
+    // Counts the missed entries longer than what is left of the entry.
+    void _countAbandonedGuesses(qsizetype keptLength);
     void _callManager();
     void refresh();
 
     QPointer<AuthProvider> _auth;
     std::optional<QString> _permission;
     QString _pin;
-    // The first start of the entry that the quiet match verified without a match. It is not a
-    // guess while the entry goes on; erased or abandoned, it counts once.
-    QString _missedPrefix;
+    // The starts of the entry that the quiet match tried without a match, shortest first. None
+    // is a guess while the entry goes on; each one erased or abandoned counts once.
+    QStringList _missedEntries;
     std::optional<QString> _error;
     bool _managerCalled = false;
     std::optional<PosUser> _authorizedBy;

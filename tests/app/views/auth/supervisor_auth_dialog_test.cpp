@@ -110,6 +110,27 @@ TEST(SupervisorAuthDialog, TypingAndErasingShorterPinsRunsIntoTheLockout)
     EXPECT_FALSE(gate(&t.window).has_value());
 }
 
+// Trying fifth digits one after the other behind the same four is a guess each time: the
+// lockout comes as it does for whole PINs.
+TEST(SupervisorAuthDialog, TypingAndErasingADigitMoreRunsIntoTheLockout)
+{
+    ViewFixture t;
+    t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("48159"));
+    t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("913782"));
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        QTest::keyClicks(d, QStringLiteral("2580"));
+        for (const char digit : { '0', '1', '2', '3', '4' }) {
+            QTest::keyClicks(d, QString(QLatin1Char(digit)));
+            EXPECT_EQ(d->typedLength(), 5);
+            QTest::keyClick(d, Qt::Key_Backspace);
+        }
+        EXPECT_EQ(t.auth->terminalFailedAttempts(), 5);
+        EXPECT_TRUE(t.auth->isTerminalLockedOut());
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(gate(&t.window, std::nullopt).has_value());
+}
+
 // With a four-digit manager PIN and a six-digit administrator PIN, the start of the
 // administrator's PIN matches nobody while it is typed: it is no guess, and the right PIN still
 // passes after four earlier mistakes.
