@@ -151,15 +151,6 @@ CartProvider& RootHolders::cart()
         SettingsProvider* store = &_settings;
         _cart = std::make_unique<CartProvider>(_database(), [store] { return CartSettings::from(*store); });
         _applyCheckoutServices();
-        // A ticket parked on a secondary till is offered to the other tills through the master,
-        // once the park has returned (the hand-over waits on the network, the cashier does not).
-        if (LanMeshService* mesh = _services.mesh) {
-            CartParkingServices parking;
-            parking.pushSharedParkedOrder = [mesh](const QVariantMap& parked) {
-                QTimer::singleShot(0, mesh, [mesh, parked] { (void)LaneMasterCalls::pushSharedParkedOrder(*mesh, parked); });
-            };
-            _cart->setParkingServices(parking);
-        }
         // Table tabs are mirrored onto the floor plan the screens show.
         CartServices cartServices;
         cartServices.restaurant = &restaurant();
@@ -175,6 +166,13 @@ CartProvider& RootHolders::cart()
         parking.sharesParkedOrdersWithMaster = [store] {
             return store->shareParkedOrdersAcrossLanes() && store->deviceRole() == DeviceRole::secondaryPos;
         };
+        // A ticket parked on a secondary till is offered to the other tills through the master,
+        // once the park has returned (the hand-over waits on the network, the cashier does not).
+        if (LanMeshService* mesh = _services.mesh) {
+            parking.pushSharedParkedOrder = [mesh](const QVariantMap& parked) {
+                QTimer::singleShot(0, mesh, [mesh, parked] { (void)LaneMasterCalls::pushSharedParkedOrder(*mesh, parked); });
+            };
+        }
         _cart->setParkingServices(parking);
         // The lock screen and the inactivity lock read the cashier name from the cart.
         for (QWidget* w : std::as_const(_scopes))

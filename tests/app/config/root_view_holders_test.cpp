@@ -216,6 +216,32 @@ TEST_F(RootHoldersTest, ALaneSaleReachesTheMasterAfterTheCheckoutReturns)
     lane.stopClient();
 }
 
+TEST_F(RootHoldersTest, ATicketParkedOnALaneIsHandedToTheMaster)
+{
+    MeshStation master;
+    LanMeshService::Config config = MeshStation::fastConfig();
+    config.port = master.startMaster();
+    LanMeshService::Services laneServices;
+    laneServices.database = people.db.get();
+    laneServices.preferences = &store;
+    laneServices.vault = &vault;
+    LanMeshService lane(laneServices, config);
+    lane.startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lane.isClientConnected(); }, 5000));
+    SettingsUpdate role;
+    role.deviceRole = DeviceRole::secondaryPos;
+    save(*settings, role);
+    mesh = &lane;
+    CartProvider& cart = root().holders().cart();
+
+    ASSERT_TRUE(cart.addProduct(serviceLine(45)));
+    cart.parkCurrentOrder(QStringLiteral("Client au téléphone"));
+    EXPECT_EQ(people.db->sales().getParkedOrders().size(), 1);
+    // The other tills find it on the master.
+    KAVRI_WAIT_TRUE(master.db->sales().getParkedOrders().size() == 1, 5000);
+    lane.stopClient();
+}
+
 TEST_F(RootHoldersTest, TheKitchenKioskAndLeisureHoldersFollowTheSettings)
 {
     ASSERT_TRUE(store.setInt(QStringLiteral("pos_kds_warning_minutes"), 6));
