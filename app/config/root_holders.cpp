@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "providers/billiard_relay_link.h"
+#include "providers/cart_billiard_link.h"
 #include "config/erp_sync_status_link.h"
 #include "core/database/pos_database.h"
 #include "core/network/lan_mesh_service.h"
@@ -151,6 +152,9 @@ CartProvider& RootHolders::cart()
         SettingsProvider* store = &_settings;
         _cart = std::make_unique<CartProvider>(_database(), [store] { return CartSettings::from(*store); });
         _applyCheckoutServices();
+        // A leisure session's time goes on its table's check before the check is paid.
+        _billiardCart = std::make_unique<CartBilliardLink>(*_cart);
+        billiard().setCart(_billiardCart.get());
         // Table tabs are mirrored onto the floor plan the screens show.
         CartServices cartServices;
         cartServices.restaurant = &restaurant();
@@ -321,6 +325,8 @@ void RootHolders::dispose()
         billiard().setSounds(nullptr);
     if (_billiardRelays)
         billiard().setRelays(nullptr);
+    if (_billiardCart)
+        billiard().setCart(nullptr);
     // Screens may still hold the cart through the cashier interface: take it back first.
     for (QWidget* w : std::as_const(_scopes)) {
         if (!w)
@@ -352,6 +358,7 @@ void RootHolders::dispose()
     _erpLink.reset();
     _shift.reset();
     _catalog.reset();
+    _billiardCart.reset();
     _cart.reset();
     _billiardSounds.reset();
     _billiardRelays.reset();

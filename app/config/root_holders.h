@@ -12,6 +12,7 @@ class BilliardHardwareService;
 class BilliardProvider;
 class BilliardRelayLink;
 class BilliardSounds;
+class CartBilliardLink;
 class CartProvider;
 class CatalogProvider;
 class DolibarrSyncService;
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<KioskProvider> _kiosk;
     std::unique_ptr<BilliardSounds> _billiardSounds;
     std::unique_ptr<BilliardRelayLink> _billiardRelays;
+    std::unique_ptr<CartBilliardLink> _billiardCart;
     bool _restaurantUsed = false;
     bool _isDisposed = false;
 };

@@ -74,6 +74,10 @@ public:
     void setDeliveryDetails(const QString& phone, const QString& address, const QString& driver, const QString& source, double fee);
     void closeTab(int index);
     void clearTableTab(const QString& tableId);
+    // Puts `lines` in place of the lines of the tab `tabId` (a leisure session's time line put
+    // on or taken off its table's check), then saves it, mirrors it onto the floor plan and
+    // notifies. Nothing happens without such a tab.
+    void replaceTabLines(const QString& tabId, const QList<CartItem>& lines);
     void clearCart();
     void dispose();
 

@@ -226,6 +226,22 @@ void CartProvider::closeTab(int index)
     notify();
 }
 
+void CartProvider::replaceTabLines(const QString& tabId, const QList<CartItem>& lines)
+{
+    const int index = indexOfTab(tabId);
+    if (index < 0)
+        return;
+    OrderTab& tab = _tabs[index];
+    tab.items = lines;
+    if (tab.selectedItemIndex >= tab.items.size())
+        tab.selectedItemIndex = int(tab.items.size()) - 1;
+    _syncBoundTableIfNeeded(tabId);
+    if (index == _activeTabIndex)
+        _pushCartTotalOrWelcomeToDisplay();
+    _persistTabAsync(tabId);
+    notify();
+}
+
 void CartProvider::clearTableTab(const QString& tableId)
 {
     int found = -1;

@@ -303,6 +303,25 @@ TEST_F(OrderPanelTest, TheMobileCartSheetOfAHospitalityTillHoldsTheOrderPanel)
     ASSERT_TRUE(waitFor([&] { return seen == 1; }));
 }
 
+TEST_F(OrderPanelTest, AGameOnTheTableIsPutOnItsCheckBeforeItIsPaid)
+{
+    setting(QStringLiteral("pos_billiard_addon_enabled"), true);
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const RestaurantTable table = tapTable(screen, 5);
+    holders().billiard().startSession(table, BilliardBillingMode::perGame, std::nullopt, 2, QStringLiteral("Samira"), 0);
+    const double amount = holders().billiard().syncSessionLineIntoCart(table, std::nullopt);
+    EXPECT_GT(amount, 0);
+    EXPECT_EQ(cart().activeTab().tableId, table.id);
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_TRUE(cart().items().first().product.ref.startsWith(QStringLiteral("LOISIR-")));
+    EXPECT_DOUBLE_EQ(cart().items().first().totalTtc(), amount);
+    // Asked again before payment, the line is replaced, not added.
+    holders().billiard().syncSessionLineIntoCart(table, std::nullopt);
+    EXPECT_EQ(cart().items().size(), 1);
+    holders().billiard().markSessionBilledForTable(table.id, QStringLiteral("TK-1")); // the leisure tables are the process's
+}
+
 TEST_F(OrderPanelTest, AGameOnTheTableShowsItsBannerOnlyWithTheBilliardAddOn)
 {
     setting(QStringLiteral("pos_billiard_addon_enabled"), true);
