@@ -57,15 +57,17 @@ MoroccanFiscalArchiveService::_ublDocument(const SaleOrder& sale, const Customer
     for (const VatBreakdownLine& line : VatBreakdown::computeOrderVatBreakdown(sale))
         d.taxSubtotals.push_back({line.rate, line.ht, line.vat});
 
+    // A credit note's lines are negative like its totals; the unit price stays positive.
+    const double sign = sale.refundsLinesAsSold() ? -1.0 : 1.0;
     for (const CartItem& item : sale.items) {
         UblInvoiceLine line;
-        line.quantity = item.quantity;
-        line.lineExtensionAmount = item.totalHt();
+        line.quantity = sign * item.quantity;
+        line.lineExtensionAmount = sign * item.totalHt();
         line.name = item.product.label;
         line.sellersItemId = item.product.ref.trimmed();
         line.rate = std::max(0.0, item.effectiveVatRate());
         if (std::fabs(item.quantity) > 0.0001)
-            line.priceAmount = line.lineExtensionAmount / item.quantity;
+            line.priceAmount = item.totalHt() / item.quantity;
         else if (line.rate > 0)
             line.priceAmount = item.unitPriceDiscountedTtc() / (1.0 + line.rate / 100.0);
         else

@@ -62,7 +62,18 @@ std::vector<VatBreakdownLine> VatBreakdown::computeOrderVatBreakdown(const QList
 
 std::vector<VatBreakdownLine> VatBreakdown::computeOrderVatBreakdown(const SaleOrder& order)
 {
-    return computeOrderVatBreakdown(order.items, order.totalHt, order.totalVat, order.totalTtc);
+    std::vector<VatBreakdownLine> groups = computeOrderVatBreakdown(order.items, order.totalHt, order.totalVat, order.totalTtc);
+    // The groups of a refund are negative, as its totals are, whatever form its lines take.
+    if (order.refundsLinesAsSold()) {
+        for (VatBreakdownLine& group : groups) {
+            if (group.ttc > 0) {
+                group.ht = -group.ht;
+                group.vat = -group.vat;
+                group.ttc = -group.ttc;
+            }
+        }
+    }
+    return groups;
 }
 
 QString VatBreakdown::formatVatRateLabel(double rate)

@@ -238,6 +238,16 @@ bool SaleOrder::isRefund() const
     return false;
 }
 
+bool SaleOrder::refundsLinesAsSold() const
+{
+    if (!(totalTtc < 0) || items.isEmpty())
+        return false;
+    for (const CartItem& line : items)
+        if (line.quantity < 0)
+            return false;
+    return true;
+}
+
 double SaleOrder::openCreditOf(double totalTtc, bool onCredit, double creditAmount, double tendered)
 {
     if (Money::isPositive(creditAmount))

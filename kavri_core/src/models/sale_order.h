@@ -86,6 +86,9 @@ struct SaleOrder {
     SaleOrder copyWith(const QString& newSyncStatus) const;
 
     bool isRefund() const;
+    // A refund written as the refund write does: the returned lines as they were sold (positive
+    // quantities) under negative totals. Its lines count with the sign of its totals.
+    bool refundsLinesAsSold() const;
 
     // What the customer still owes on a ticket: its credit part while one is recorded. A ticket
     // on account recorded without one owes its whole total until its tenders cover it:

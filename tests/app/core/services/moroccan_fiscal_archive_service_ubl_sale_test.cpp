@@ -127,21 +127,28 @@ TEST(UblInvoiceOfASale, CompanyCustomerRecordAndErpReference)
 
 TEST(UblInvoiceOfASale, RefundIsTypeCode381WithNegativeAmounts)
 {
-    SaleOrder sale = mixedSale();
-    sale.localRef = QStringLiteral("AV-TK-C01-2026-000007");
-    sale.items = {line(QStringLiteral("Huile d'olive"), QStringLiteral("HO"), 20, 60, -2)};
-    sale.totalHt = -100;
-    sale.totalVat = -20;
-    sale.totalTtc = -120;
-    const QString xml = Service::buildUbl21InvoiceXml(sale, nullptr, {});
-    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:InvoiceTypeCode>381</cbc:InvoiceTypeCode>")));
-    EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Invoice ")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:TaxableAmount currencyID=\"MAD\">-100.00</cbc:TaxableAmount>")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:InvoicedQuantity unitCode=\"C62\">-2</cbc:InvoicedQuantity>")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:LineExtensionAmount currencyID=\"MAD\">-100.00</cbc:LineExtensionAmount>")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:PriceAmount currencyID=\"MAD\">50.00</cbc:PriceAmount>")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:PayableAmount currencyID=\"MAD\">-120.00</cbc:PayableAmount>")));
-    expectSchemaValid(xml);
+    // Lines returned with negative quantities, and lines as the refund write keeps them: as they
+    // were sold, under negative totals.
+    for (const double quantity : {-2.0, 2.0}) {
+        SCOPED_TRACE(quantity);
+        SaleOrder sale = mixedSale();
+        sale.localRef = QStringLiteral("AV-TK-C01-2026-000007");
+        sale.items = {line(QStringLiteral("Huile d'olive"), QStringLiteral("HO"), 20, 60, quantity)};
+        sale.totalHt = -100;
+        sale.totalVat = -20;
+        sale.totalTtc = -120;
+        const QString xml = Service::buildUbl21InvoiceXml(sale, nullptr, {});
+        EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:InvoiceTypeCode>381</cbc:InvoiceTypeCode>")));
+        EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Invoice ")));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:TaxableAmount currencyID=\"MAD\">-100.00</cbc:TaxableAmount>")));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:TaxAmount currencyID=\"MAD\">-20.00</cbc:TaxAmount>")));
+        EXPECT_FALSE(xml.contains(QStringLiteral(">20.00</cbc:TaxAmount>")));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:InvoicedQuantity unitCode=\"C62\">-2</cbc:InvoicedQuantity>")));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:LineExtensionAmount currencyID=\"MAD\">-100.00</cbc:LineExtensionAmount>")));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:PriceAmount currencyID=\"MAD\">50.00</cbc:PriceAmount>")));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:PayableAmount currencyID=\"MAD\">-120.00</cbc:PayableAmount>")));
+        expectSchemaValid(xml);
+    }
 
     // a negative line alone makes a refund, whatever the reference and the total
     SaleOrder exchange = mixedSale();

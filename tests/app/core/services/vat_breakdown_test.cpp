@@ -2,6 +2,7 @@
 
 #include "core/services/vat_breakdown.h"
 #include "models/cart_item.h"
+#include "models/sale_order.h"
 #include "utils/rounding.h"
 
 namespace {
@@ -66,6 +67,23 @@ TEST(VatBreakdown, RefundLinesGiveNegativeGroups)
 {
     const auto lines = VatBreakdown::computeOrderVatBreakdown({line(1, 20, 120, -1), line(2, 10, 11, -2)}, -120, -22, -142);
     EXPECT_EQ(shown(lines), (QStringList{"10% -20.00/-2.00/-22.00", "20% -100.00/-20.00/-120.00"}));
+}
+
+TEST(VatBreakdown, ARefundWrittenWithItsLinesAsSoldGivesNegativeGroups)
+{
+    SaleOrder refund;
+    refund.items = {line(1, 20, 120, 1), line(2, 10, 11, 2)};
+    refund.totalHt = -120;
+    refund.totalVat = -22;
+    refund.totalTtc = -142;
+    EXPECT_EQ(shown(VatBreakdown::computeOrderVatBreakdown(refund)), (QStringList{"10% -20.00/-2.00/-22.00", "20% -100.00/-20.00/-120.00"}));
+    // A ticket that gives money back for a return and sells something else keeps each line's sign.
+    SaleOrder exchange;
+    exchange.items = {line(1, 20, 120, -1), line(2, 10, 11, 2)};
+    exchange.totalHt = -80;
+    exchange.totalVat = -18;
+    exchange.totalTtc = -98;
+    EXPECT_EQ(shown(VatBreakdown::computeOrderVatBreakdown(exchange)), (QStringList{"10% 20.00/2.00/22.00", "20% -100.00/-20.00/-120.00"}));
 }
 
 TEST(VatBreakdown, SaleAndReturnOnOneTicketOffsetWithinTheirRate)
