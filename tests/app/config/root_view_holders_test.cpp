@@ -76,6 +76,25 @@ protected:
 
     LanMeshService* mesh = nullptr;
 
+    // This station as a secondary till of `master`, connected to it; the root's holders use it.
+    std::unique_ptr<LanMeshService> joinAsLane(MeshStation& master)
+    {
+        LanMeshService::Config config = MeshStation::fastConfig();
+        config.port = master.startMaster();
+        LanMeshService::Services laneServices;
+        laneServices.database = people.db.get();
+        laneServices.preferences = &store;
+        laneServices.vault = &vault;
+        auto lane = std::make_unique<LanMeshService>(laneServices, config);
+        lane->startClient(QStringLiteral("127.0.0.1"));
+        QTest::qWaitFor([&] { return lane->isClientConnected(); }, 5000);
+        SettingsUpdate role;
+        role.deviceRole = DeviceRole::secondaryPos;
+        save(*settings, role);
+        mesh = lane.get();
+        return lane;
+    }
+
     KavriPosApp& root()
     {
         RootHolderServices holders;
@@ -192,19 +211,8 @@ TEST_F(RootHoldersTest, ACheckoutTakesTheFiscalReferenceTheCallNumberAndTheStati
 TEST_F(RootHoldersTest, ALaneSaleReachesTheMasterAfterTheCheckoutReturns)
 {
     MeshStation master;
-    LanMeshService::Config config = MeshStation::fastConfig();
-    config.port = master.startMaster();
-    LanMeshService::Services laneServices;
-    laneServices.database = people.db.get();
-    laneServices.preferences = &store;
-    laneServices.vault = &vault;
-    LanMeshService lane(laneServices, config);
-    lane.startClient(QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lane.isClientConnected(); }, 5000));
-    SettingsUpdate role;
-    role.deviceRole = DeviceRole::secondaryPos;
-    save(*settings, role);
-    mesh = &lane;
+    const std::unique_ptr<LanMeshService> lane = joinAsLane(master);
+    ASSERT_TRUE(lane->isClientConnected());
     CartProvider& cart = root().holders().cart();
 
     ASSERT_TRUE(cart.addProduct(serviceLine(120)));
@@ -213,25 +221,14 @@ TEST_F(RootHoldersTest, ALaneSaleReachesTheMasterAfterTheCheckoutReturns)
               QStringLiteral("pending_master"));
     KAVRI_WAIT_TRUE(master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE id = ?"), {sale.id}).toInt() == 1, 5000);
     KAVRI_WAIT_TRUE(people.db->sales().getPendingMasterRelaySales().isEmpty(), 5000);
-    lane.stopClient();
+    lane->stopClient();
 }
 
 TEST_F(RootHoldersTest, ATicketParkedOnALaneIsHandedToTheMaster)
 {
     MeshStation master;
-    LanMeshService::Config config = MeshStation::fastConfig();
-    config.port = master.startMaster();
-    LanMeshService::Services laneServices;
-    laneServices.database = people.db.get();
-    laneServices.preferences = &store;
-    laneServices.vault = &vault;
-    LanMeshService lane(laneServices, config);
-    lane.startClient(QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lane.isClientConnected(); }, 5000));
-    SettingsUpdate role;
-    role.deviceRole = DeviceRole::secondaryPos;
-    save(*settings, role);
-    mesh = &lane;
+    const std::unique_ptr<LanMeshService> lane = joinAsLane(master);
+    ASSERT_TRUE(lane->isClientConnected());
     CartProvider& cart = root().holders().cart();
 
     ASSERT_TRUE(cart.addProduct(serviceLine(45)));
@@ -239,7 +236,7 @@ TEST_F(RootHoldersTest, ATicketParkedOnALaneIsHandedToTheMaster)
     EXPECT_EQ(people.db->sales().getParkedOrders().size(), 1);
     // The other tills find it on the master.
     KAVRI_WAIT_TRUE(master.db->sales().getParkedOrders().size() == 1, 5000);
-    lane.stopClient();
+    lane->stopClient();
 }
 
 TEST_F(RootHoldersTest, TheKitchenKioskAndLeisureHoldersFollowTheSettings)
