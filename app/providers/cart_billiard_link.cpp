@@ -24,7 +24,8 @@ void CartBilliardLink::setActiveTabLines(const QList<CartItem>& lines)
 
 void CartBilliardLink::refreshCartState()
 {
-    _cart.refreshCartState();
+    // Every edit made through this link is stored and announced as it is made: a second save
+    // here would write the check again and announce it to every station once more.
 }
 
 std::optional<BilliardCart::TableTab> CartBilliardLink::findTabForTable(const QString& tableId) const

@@ -424,7 +424,7 @@ QList<DolibarrSyncService::DolibarrPaymentLeg> DolibarrSyncService::buildDolibar
         }
         // The last leg closes the invoice unless part of it stays owed on the account.
         const bool owed = sale.creditAmount > 0
-            || (sale.paymentMethod == PaymentMethodType::credit && sale.tenderedAmount() < sale.totalTtc - Money::kTolerance);
+            || SaleOrder::openCreditOf(sale.totalTtc, sale.paymentMethod == PaymentMethodType::credit, 0, sale.tenderedAmount()) > 0;
         for (qsizetype i = 0; i < legs.size(); ++i)
             legs[i].closePaid = owed ? QStringLiteral("no") : (i == legs.size() - 1 ? QStringLiteral("yes") : QStringLiteral("no"));
         return legs;
