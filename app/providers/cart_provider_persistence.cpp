@@ -165,6 +165,15 @@ void CartProvider::_persistTabAsync(const QString& tabId)
             return;
         }
     }
+    // Every station's first ticket starts under the placeholder id "1": stored under it, the
+    // first tickets of two stations would be one row, each save replacing the other's lines
+    // (a table's check begun on that ticket as well). A tab takes an id of its own before it
+    // is first stored; a row already stored under "1" keeps its id.
+    if (tab.id == u"1" && !_persistedTabIds.contains(tab.id)) {
+        _unsavedTabIds.remove(tab.id);
+        tab.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+    const QString storedId = tab.id;
     // Encoders of tabs that are gone are dropped here, where they would otherwise pile up.
     if (_lineEncoders.size() > _tabs.size()) {
         for (auto it = _lineEncoders.begin(); it != _lineEncoders.end();)
@@ -206,13 +215,13 @@ void CartProvider::_persistTabAsync(const QString& tabId)
             _lastConflictMessage = QStringLiteral("La commande de %1 a été modifiée sur un autre poste : ses articles ont été ajoutés à ce ticket.")
                                        .arg(tab.title);
             // The table shows the check as it now stands.
-            _syncBoundTableIfNeeded(tabId);
+            _syncBoundTableIfNeeded(storedId);
         }
-        _persistedTabIds.insert(tabId);
-        _unsavedTabIds.remove(tabId);
+        _persistedTabIds.insert(storedId);
+        _unsavedTabIds.remove(storedId);
     } catch (const std::exception& error) {
         kDebug("CartProvider") << "open tab save failed:" << error.what();
-        _unsavedTabIds.insert(tabId);
+        _unsavedTabIds.insert(storedId);
     }
     QMetaObject::invokeMethod(this, &CartProvider::_finishPersist, Qt::QueuedConnection);
 }
@@ -441,7 +450,8 @@ void CartProvider::loadPersistedOpenTabs()
         });
         if (settings().isHospitalityMode && _tabs.size() == 1) {
             const OrderTab& only = _tabs.first();
-            if (only.id == u"1" && only.items.isEmpty() && !only.isTableOrder() && only.paidPartialAmount <= 0)
+            // The placeholder, or the empty ticket a sale left in its place (never stored).
+            if (!_persistedTabIds.contains(only.id) && only.items.isEmpty() && !only.isTableOrder() && only.paidPartialAmount <= 0)
                 _tabs.clear();
         }
         QStringList saveAgain;

@@ -419,6 +419,40 @@ TEST(CartPersistence, TwoStationsOnOneCounterTicketNeverOverwriteEachOther)
         EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
 }
 
+// Every station starts on the same first ticket: the first tickets of two stations, or a table's
+// check begun on one, are stored apart and keep their own lines.
+TEST(CartPersistence, FirstTicketsOfTwoStationsAreStoredApart)
+{
+    for (const bool atTable : { false, true }) {
+        SCOPED_TRACE(atTable ? "a table's check begun on the first ticket" : "two counter tickets");
+        ProviderDatabase d;
+        PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
+        CartProvider a(*d.db, cartSettings(true));
+        CartProvider b(second, cartSettings(true));
+        drainEvents();
+        if (atTable)
+            a.openOrSwitchToTableTab(makeTable(QStringLiteral("T1"), QStringLiteral("F"), QStringLiteral("1")));
+        CartProviderTestAccess::addLine(a, dish(1, 10));
+        drainEvents();
+        CartProviderTestAccess::addLine(b, dish(2, 20));
+        drainEvents();
+
+        const QList<QVariantMap> rows = d.db->hospitality().getOpenOrderTabs();
+        ASSERT_EQ(rows.size(), 2);
+        QStringList items;
+        for (const QVariantMap& row : rows)
+            items << row.value(QStringLiteral("items_json")).toString();
+        EXPECT_NE(items.at(0).contains(QLatin1String("Plat 1")), items.at(1).contains(QLatin1String("Plat 1")));
+        EXPECT_NE(items.at(0).contains(QLatin1String("Plat 2")), items.at(1).contains(QLatin1String("Plat 2")));
+
+        // Station A, told of B's ticket, still holds its own one as it was.
+        a.loadPersistedOpenTabs();
+        ASSERT_EQ(a.activeTab().items.size(), 1);
+        EXPECT_EQ(a.activeTab().items.first().product.label, QStringLiteral("Plat 1"));
+        EXPECT_EQ(a.tabs().size(), 2);
+    }
+}
+
 // A line this station could not store stays when another station's change reloads the tabs,
 // and goes into the stored check with the other station's line at the next save.
 TEST(CartPersistence, ALineNotYetStoredSurvivesAReload)
