@@ -1,4 +1,5 @@
 #include "config/app_theme.h"
+#include "views/widgets/touch_target_floor.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -80,7 +81,7 @@ QString styleSheetOf(const ThemeColours& c, bool dark)
         " background: %7; border: 1px solid %8; border-radius: 10px; padding: 6px 10px; color: %1; }\n"
         "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus {"
         " border: 1.5px solid %9; }\n"
-        "QPushButton, QToolButton { min-width: 44px; min-height: 44px; border-radius: 10px; }\n"
+        "QPushButton, QToolButton { border-radius: 10px; }\n"
         "QPushButton { background: transparent; border: 1px solid %8; font-size: 13.5px; font-weight: 600; }\n"
         "QPushButton[flat=\"true\"] { border: none; }\n"
         "QPushButton:default, QPushButton[filled=\"true\"] { background: #15803D; color: white; border: none;"
@@ -153,8 +154,11 @@ AppThemeData AppTheme::lightTheme()
 void AppTheme::install(const AppThemeData& theme)
 {
     QApplication::setPalette(theme.palette);
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // The buttons' 44 x 44 floor is kept apart from the style sheet (see TouchTargetFloor).
+        TouchTargetFloor::installOnce();
         app->setStyleSheet(theme.styleSheet);
+    }
 }
 
 bool AppTheme::isDarkModeFlag()

@@ -4,6 +4,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "config/app_theme.h"
 #include "core/platform/preference_store.h"
@@ -115,4 +120,38 @@ TEST_F(AppThemeTest, TabularFiguresSwitchTnumOn)
     ASSERT_EQ(style.fontFeatures.size(), 1);
     EXPECT_EQ(style.fontFeatures.first(), qMakePair(QStringLiteral("tnum"), 1));
     EXPECT_FALSE(AppTheme::tabularFigures().fontWeight.has_value());
+}
+
+// Under the installed theme every button is a finger's size, and a screen's larger button (a
+// PIN key, a pay button) keeps the size the screen gave it; the icons inside a field stay small.
+TEST_F(AppThemeTest, ButtonsAreAtLeastAFingersSizeAndKeepALargerSizeTheScreenGave)
+{
+    AppTheme::install(AppTheme::darkTheme());
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* plain = new QPushButton(QStringLiteral("OK"));
+    auto* key = new QPushButton(QStringLiteral("7"));
+    key->setMinimumHeight(66);
+    auto* pay = new QPushButton(QStringLiteral("ENCAISSER"));
+    pay->setFixedSize(200, 58);
+    auto* tiny = new QToolButton;
+    tiny->setFixedSize(28, 28); // a size fixed on purpose stays
+    auto* field = new QLineEdit;
+    field->setClearButtonEnabled(true);
+    field->setText(QStringLiteral("x"));
+    for (QWidget* w : std::initializer_list<QWidget*> { plain, key, pay, tiny, field })
+        column->addWidget(w);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+
+    EXPECT_GE(plain->height(), 44);
+    EXPECT_GE(plain->width(), 44);
+    EXPECT_EQ(key->height(), 66);
+    EXPECT_EQ(pay->size(), QSize(200, 58));
+    EXPECT_EQ(tiny->size(), QSize(28, 28));
+    const QList<QToolButton*> icons = field->findChildren<QToolButton*>();
+    ASSERT_FALSE(icons.isEmpty());
+    for (const QToolButton* icon : icons)
+        EXPECT_LT(icon->minimumHeight(), 44);
 }
