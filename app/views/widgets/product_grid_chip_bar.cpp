@@ -1,5 +1,8 @@
 #include "views/widgets/product_grid_chip_bar.h"
 
+#include <cmath>
+
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -7,6 +10,7 @@
 #include "config/app_theme.h"
 #include "views/widgets/cell_mirror.h"
 #include "utils/material_icons.h"
+#include "views/widgets/wrapped_text.h"
 
 namespace {
 
@@ -25,8 +29,9 @@ public:
         font.setBold(true);
         font.setPixelSize(13);
         const QFontMetrics metrics(font);
+        // A rail tile: its margins, the icon row and two lines of the name.
         if (_look == ProductGridChipBar::Look::railTile)
-            return QSize(148, 74);
+            return QSize(148, 4 + 8 + 26 + int(std::ceil(2 * QFontMetricsF(font).height())) + 8 + 4);
         const int text = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
         int width = text + 28;
         if (!index.data(ProductGridChipBar::IconRole).toString().isEmpty())
@@ -95,10 +100,7 @@ public:
             }
             if (count.isValid())
                 paintCount(p, QPointF(inner.right(), inner.top()), count.toString(), context);
-            p.setFont(bold);
-            p.setPen(ink);
-            CellMirror::drawText(p, QRectF(inner.left(), inner.top() + 26, inner.width(), inner.height() - 26),
-                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label);
+            WrappedText::paint(p, QRectF(inner.left(), inner.top() + 26, inner.width(), inner.height() - 26), label, bold, ink, 2);
             p.restore();
             return;
         }

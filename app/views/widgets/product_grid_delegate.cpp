@@ -5,7 +5,6 @@
 #include <QToolTip>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -17,6 +16,7 @@
 #include "views/widgets/product_grid_model.h"
 #include "views/widgets/product_image_widget.h"
 #include "views/widgets/product_image_widget_source.h"
+#include "views/widgets/wrapped_text.h"
 
 namespace {
 
@@ -82,46 +82,6 @@ QSizeF pillSize(const QString& text, const QFont& font, bool withIcon)
 {
     const QFontMetricsF metrics(font);
     return QSizeF(metrics.horizontalAdvance(text) + 12 + (withIcon ? metrics.height() + 3 : 0), metrics.height() + 4);
-}
-
-// Draws `text` in at most `maxLines` lines inside `rect`, the last one cut with an ellipsis;
-// returns the height used.
-double paintWrapped(QPainter& p, const QRectF& rect, const QString& text, const QFont& font, const QColor& ink,
-                    int maxLines)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    const QFontMetricsF metrics(font);
-    double y = 0;
-    int lines = 0;
-    QList<QPair<int, int>> spans;
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(rect.width());
-        spans.append({line.textStart(), line.textLength()});
-        if (++lines >= maxLines)
-            break;
-    }
-    layout.endLayout();
-    p.save();
-    p.setFont(font);
-    p.setPen(ink);
-    for (int i = 0; i < spans.size(); ++i) {
-        QString part = text.mid(spans.at(i).first, i == spans.size() - 1 ? -1 : spans.at(i).second).trimmed();
-        if (i == spans.size() - 1)
-            part = metrics.elidedText(part, Qt::ElideRight, rect.width());
-        if (y + metrics.height() > rect.height() + 0.5 && i > 0)
-            break;
-        CellMirror::drawText(p, QRectF(rect.left(), rect.top() + y, rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, part);
-        y += metrics.height();
-    }
-    p.restore();
-    return y;
 }
 
 QColor statusColour(ProductGridDelegate::Status status, bool fixedShades, const QWidget* context)
@@ -387,7 +347,7 @@ void ProductGridDelegate::paintRetail(QPainter& p, const QRectF& card, const Pro
         // Lower part: label, reference in auto-parts mode, price.
         const QRectF lower(card.left() + kPad, upper.bottom() + 6, card.width() - 2 * kPad, card.bottom() - upper.bottom() - 6 - kPad);
         const bool refLine = _settings.autoParts && showRef;
-        double used = paintWrapped(p, lower, product.label, textFont(context, 13, QFont::Bold), AppTheme::textOf(context),
+        double used = WrappedText::paint(p, lower, product.label, textFont(context, 13, QFont::Bold), AppTheme::textOf(context),
                                    refLine ? 1 : 2);
         if (refLine) {
             QFont mono = textFont(context, 11, QFont::Normal);
@@ -427,7 +387,7 @@ void ProductGridDelegate::paintRetail(QPainter& p, const QRectF& card, const Pro
         const double priceHeight = 40;
         const QRectF labelRect(inner.left(), inner.top() + stockSize.height() + 6, inner.width(),
                                inner.height() - stockSize.height() - 6 - priceHeight - (showRef ? 16 : 0));
-        const double used = paintWrapped(p, labelRect, product.label, textFont(context, 14, QFont::Bold), AppTheme::textOf(context), 2);
+        const double used = WrappedText::paint(p, labelRect, product.label, textFont(context, 14, QFont::Bold), AppTheme::textOf(context), 2);
         if (showRef) {
             QFont mono = textFont(context, 11, _settings.autoParts ? QFont::DemiBold : QFont::Normal);
             mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
@@ -496,7 +456,7 @@ void ProductGridDelegate::paintDish(QPainter& p, const QRectF& card, const Produ
         textArea = card.adjusted(kPad, kPad + 5, -kPad, -kPad);
     }
     p.restore();
-    const double used = paintWrapped(p, textArea, product.label, textFont(context, 14, QFont::Bold), AppTheme::textOf(context), 2);
+    const double used = WrappedText::paint(p, textArea, product.label, textFont(context, 14, QFont::Bold), AppTheme::textOf(context), 2);
     if (picturePath.isEmpty() && !sold86 && (out || low))
         paintPill(p, QPointF(textArea.left(), textArea.top() + used + 4), stockBadge, badgeFont, stockFill, Qt::white);
     // Price and options button.
