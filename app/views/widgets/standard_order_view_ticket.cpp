@@ -516,14 +516,16 @@ void StandardOrderView::_showItemDiscountDialog(int index)
         return;
     const CartItem line = lines.at(index);
     const bool active = line.discountPercent > 0 || line.discountAmount > 0;
+    // An amount is typed for the whole line, and the cart keeps it per unit.
+    const double quantity = line.quantity > 0 ? line.quantity : 1.0;
     OrderViewHooks::DiscountRequest request;
     request.isGlobal = false;
     request.title = QStringLiteral("Remise sur l'article");
     request.subtitle = line.product.label;
-    request.currentValue = !active ? 0 : line.discountType == DiscountType::amount ? line.discountAmount : line.discountPercent;
+    request.currentValue = !active ? 0 : line.discountType == DiscountType::amount ? line.discountAmount * quantity : line.discountPercent;
     if (active)
         request.currentType = line.discountType;
-    request.baseAmount = line.unitPriceTtc * line.quantity;
+    request.baseAmount = line.unitPriceTtc * quantity;
     const std::optional<OrderViewHooks::DiscountChoice> choice = _hooks.askDiscount ? _hooks.askDiscount(this, request) : std::nullopt;
     if (!choice || !self)
         return;
@@ -534,7 +536,7 @@ void StandardOrderView::_showItemDiscountDialog(int index)
         return;
     }
     const DiscountType type = choice->type.value_or(DiscountType::percentage);
-    cart().setItemDiscount(index, type, choice->value);
+    cart().setItemDiscount(index, type, type == DiscountType::amount ? choice->value / quantity : choice->value);
     if (isShown())
         FloatingNotice::show(this,
                              QStringLiteral("Remise de ") + StandardOrderTicketDelegate::formatDiscountValue(choice->value, type, settings().currencySymbol())

@@ -276,6 +276,35 @@ TEST_F(StandardOrderViewTest, RowButtonsStepTheQuantityUnderTheStockCheckAndTheP
     EXPECT_TRUE(cart().items().isEmpty());
 }
 
+// An amount typed for a line comes off the whole line, as on every other opener of a line
+// discount; opened again, the dialog shows the amount as typed.
+TEST_F(StandardOrderViewTest, AnAmountTypedForALineComesOffTheWholeLine)
+{
+    ASSERT_TRUE(cart().addProduct(byId(1)));
+    ASSERT_TRUE(cart().addProduct(byId(1)));
+    ASSERT_TRUE(cart().addProduct(byId(1)));
+    QApplication::processEvents();
+    ASSERT_DOUBLE_EQ(cart().items().at(0).quantity, 3);
+    QList<OrderViewHooks::DiscountRequest> asked;
+    OrderViewHooks hooks;
+    hooks.askDiscount = [&asked](QWidget*, const OrderViewHooks::DiscountRequest& request) {
+        asked << request;
+        OrderViewHooks::DiscountChoice choice;
+        choice.value = 6;
+        choice.type = DiscountType::amount;
+        return std::optional<OrderViewHooks::DiscountChoice>(choice);
+    };
+    view->setHooks(hooks);
+    press(Part::discount, 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_DOUBLE_EQ(asked.at(0).baseAmount, 24);
+    EXPECT_NEAR(cart().items().at(0).totalTtc(), 18, 1e-9); // 3 x 8 less 6, not 3 x (8 - 6)
+    QApplication::processEvents();
+    press(Part::discount, 0);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_NEAR(asked.at(1).currentValue, 6, 1e-9);
+}
+
 TEST_F(StandardOrderViewTest, ShortcutsFollowTheTicketAndTheGlobalDiscount)
 {
     change([](SettingsUpdate& u) { u.defaultDiscountType = QStringLiteral("Amount"); });
