@@ -65,6 +65,8 @@ Numpad::Numpad(std::function<void()> onClose, QWidget* parent)
     _lineLabel->setObjectName(QStringLiteral("numpadLineLabel"));
     _lineLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _lineLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The label's room changes with the mode chip beside it, not only with the pad's width.
+    _lineLabel->installEventFilter(this);
     top->addWidget(_lineLabel, 1);
     auto* close = new QPushButton(iconText(QStringLiteral("close")), display);
     close->setObjectName(QStringLiteral("numpadClose"));
@@ -180,6 +182,11 @@ Numpad::Numpad(std::function<void()> onClose, QWidget* parent)
     actions->addLayout(row);
     column->addWidget(_lineActions);
     column->addStretch(1);
+    // In a dialog (the numpad sheet) Qt would make the first of them the default button, which
+    // Enter presses and which is drawn in the default style over a size measured for the plain
+    // one: Enter belongs to the pad (keyPressEvent).
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
 }
 
 void Numpad::bind()
@@ -210,6 +217,13 @@ void Numpad::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     elideLineLabel();
+}
+
+bool Numpad::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _lineLabel && event->type() == QEvent::Resize)
+        elideLineLabel();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Numpad::elideLineLabel()
@@ -294,8 +308,9 @@ void Numpad::toggleDiscountType()
 void Numpad::keyPressEvent(QKeyEvent* event)
 {
     const QString t = event->text();
-    if (t.size() == 1 && (t.at(0).isDigit() || t == QStringLiteral("."))) {
-        onDigit(t);
+    // A French keyboard types the decimal comma; dropped, "12,5" would read 125.
+    if (t.size() == 1 && (t.at(0).isDigit() || t == QStringLiteral(".") || t == QStringLiteral(","))) {
+        onDigit(t == QStringLiteral(",") ? QStringLiteral(".") : t);
         return;
     }
     switch (event->key()) {
@@ -342,6 +357,7 @@ void Numpad::buildPresets()
             auto* b = new QPushButton(this);
             b->setObjectName(QStringLiteral("numpadPreset_%1").arg(i));
             b->setFocusPolicy(Qt::NoFocus);
+            b->setAutoDefault(false); // as the pad's other keys
             connect(b, &QPushButton::clicked, this, [this, b] {
                 const QString value = b->property("presetValue").toString();
                 if (value == QStringLiteral("reset"))

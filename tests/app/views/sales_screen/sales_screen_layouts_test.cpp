@@ -61,6 +61,9 @@ TEST_F(SalesScreenTest, TheToolsMenuNumpadIsAColumnBesideTheGridOnAWideWindowAnd
     int sheets = 0;
     onModal<PosDialogShell>([&](PosDialogShell* sheet) {
         EXPECT_NE(named<Numpad>(sheet, QStringLiteral("sheetNumpad")), nullptr);
+        // Enter belongs to the pad: none of its keys is the sheet's default button.
+        for (const QPushButton* key : named<Numpad>(sheet, QStringLiteral("sheetNumpad"))->findChildren<QPushButton*>())
+            EXPECT_FALSE(key->isDefault() || key->autoDefault()) << key->objectName().toStdString();
         pictureOf(sheet, QStringLiteral("numpad_sheet.png"));
         sheet->reject();
     }, &sheets, 5000, QStringLiteral("mobile_pos_numpad_sheet"));

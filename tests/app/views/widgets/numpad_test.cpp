@@ -83,6 +83,13 @@ TEST_F(NumpadTest, TheEntryTakesTenCharactersOnePointAndNothingWhenEmpty)
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 5);
     EXPECT_TRUE(pad->entry().isEmpty());
 
+    // From the keyboard, the French decimal comma is the point.
+    pad->setFocus();
+    QTest::keyClicks(pad, QStringLiteral("1,5"));
+    EXPECT_EQ(pad->entry().toStdString(), "1.5");
+    QTest::keyClick(pad, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1.5);
+
     cart().selectItem(-1);
     type(QStringLiteral("3"));
     press("numpadApply");
@@ -115,6 +122,10 @@ TEST_F(NumpadTest, DiscountsAskApplyDiscountThenTheThresholdOnTheUnitPrice)
               QStringList({ QStringLiteral("REMISE EXCEPTIONNELLE (%1)").arg(AppTheme::formatCurrency(3)) }));
     EXPECT_EQ(pad->entry().toStdString(), "3"); // refused: the entry stays
     picture(pad, QStringLiteral("numpad_discount_amount_mode"));
+    // The wider chip left the name less room: it is cut to that room, never clipped.
+    const auto* name = pad->findChild<QLabel*>(QStringLiteral("numpadLineLabel"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->contentsRect().width()) << name->text().toStdString();
 }
 
 TEST_F(NumpadTest, TheLastUnitAndAZeroQuantityAskVoidItem)
