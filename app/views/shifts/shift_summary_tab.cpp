@@ -196,7 +196,8 @@ void ShiftSummaryTab::refresh()
     const QString values[] = {_dialog.money(shift->starting_cash), _dialog.money(F::totalSales(*shift)),
                               _dialog.money(shift->total_cash_sales), _dialog.money(shift->total_card_sales),
                               QStringLiteral("+") + _dialog.money(shift->cash_in),
-                              QStringLiteral("-") + _dialog.money(shift->cash_out)};
+                              // No sign before nothing taken out: "-0,00" reads as a figure below zero.
+                              (F::isPresent(shift->cash_out) ? QStringLiteral("-") : QString()) + _dialog.money(shift->cash_out)};
     for (int i = 0; i < 6; ++i)
         _cardValues[i]->setText(i == 0 || visible ? values[i] : masked);
 

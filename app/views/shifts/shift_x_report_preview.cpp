@@ -82,7 +82,8 @@ ShiftXReportPreview::ShiftXReportPreview(ShiftDialog& dialog, const Shift& shift
         if (F::isPresent(value))
             R::add(column, QString::fromUtf8(label), dialog.money(value), false, {}, ink);
     R::add(column, QStringLiteral("Entrées d'espèces (+):"), QStringLiteral("+") + dialog.money(shift.cash_in), false, {}, ink);
-    R::add(column, QStringLiteral("Sorties d'espèces (-):"), QStringLiteral("-") + dialog.money(shift.cash_out), false, {}, ink);
+    R::add(column, QStringLiteral("Sorties d'espèces (-):"), (F::isPresent(shift.cash_out) ? QStringLiteral("-") : QString()) + dialog.money(shift.cash_out),
+           false, {}, ink);
     R::rule(column, grey);
     R::add(column, QStringLiteral("TOTAL VENTES :"), dialog.money(F::totalSales(shift)), true, {}, ink,
            QStringLiteral("xTotalSales"));

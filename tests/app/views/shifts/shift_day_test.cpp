@@ -48,6 +48,7 @@ TEST_F(ShiftDialogTest, ADayFromTheFloatToThePrintedZReport)
     drain();
     EXPECT_EQ(text(find<QWidget>(dialog, "cardTotalSales"), "cardValue"), QStringLiteral("200,00 DH"));
     EXPECT_EQ(text(find<QWidget>(dialog, "cardCashSales"), "cardValue"), QStringLiteral("120,00 DH"));
+    EXPECT_EQ(text(find<QWidget>(dialog, "cardCashOut"), "cardValue"), QStringLiteral("0,00 DH")); // never "-0,00"
     EXPECT_EQ(text(dialog, "dockExpectedCash"), QStringLiteral("1 620,00 DH"));
     EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("fiscalReportBody")));
     picture(dialog, QStringLiteral("shift_02_summary_tab"));
