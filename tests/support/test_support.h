@@ -27,6 +27,17 @@ inline bool flushPostedEvents(int timeoutMs = 5000)
     return QTest::qWaitFor([&reached] { return reached; }, timeoutMs);
 }
 
+// Lays out what is shown before a picture is taken: a layout that changes a widget's size asks
+// the layouts around it for another pass (a scroll area's content after its box changed), so
+// the posted passes are run a few times over.
+inline void settleLayouts()
+{
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace TestSupport
 
 // Wait on the event loop, at most `timeoutMs`, until the condition holds or the two values

@@ -42,7 +42,7 @@ void whenModal(const std::function<void(T*)>& actions, bool* seen)
 inline void savePicture(QWidget* widget, const QString& name)
 {
     QDir().mkpath(TestSupport::outputDir());
-    QApplication::processEvents();
+    TestSupport::settleLayouts();
     ASSERT_TRUE(widget->grab().save(QDir(TestSupport::outputDir()).filePath(name + QStringLiteral(".png"))));
 }
 

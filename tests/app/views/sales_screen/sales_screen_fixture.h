@@ -67,9 +67,7 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000
 // Saves what the widget shows into the test output folder.
 inline void savePicture(QWidget* widget, const QString& name)
 {
-    // Widgets added to a shown layout appear one turn of the event loop later.
-    for (int turn = 0; turn < 3; ++turn)
-        QApplication::processEvents();
+    TestSupport::settleLayouts();
     EXPECT_TRUE(widget->grab().save(QDir(TestSupport::outputDir()).filePath(name)));
 }
 

@@ -154,7 +154,7 @@ protected:
 
     static void picture(QWidget& view, const QString& name)
     {
-        QApplication::processEvents();
+        TestSupport::settleLayouts();
         ASSERT_TRUE(view.grab().save(QDir(TestSupport::outputDir()).filePath(name)));
     }
 };

@@ -172,6 +172,7 @@ protected:
     static void picture(QWidget* widget, const QString& name)
     {
         drain();
+        TestSupport::settleLayouts();
         EXPECT_TRUE(widget->grab().save(TestSupport::outputDir() + QStringLiteral("/") + name + QStringLiteral(".png")));
     }
 

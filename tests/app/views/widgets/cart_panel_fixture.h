@@ -120,6 +120,7 @@ protected:
     static void picture(QWidget* widget, const QString& name)
     {
         QDir().mkpath(TestSupport::outputDir());
+        TestSupport::settleLayouts();
         widget->grab().save(QDir(TestSupport::outputDir()).filePath(name + QStringLiteral(".png")));
     }
 };

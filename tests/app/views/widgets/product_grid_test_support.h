@@ -110,7 +110,7 @@ protected:
 
     QString savePicture(QWidget* widget, const QString& name)
     {
-        QApplication::processEvents();
+        TestSupport::settleLayouts();
         const QString path = QDir(TestSupport::outputDir()).filePath(name);
         EXPECT_TRUE(widget->grab().save(path));
         return path;

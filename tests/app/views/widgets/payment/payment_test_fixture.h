@@ -289,7 +289,7 @@ protected:
     static void picture(QWidget* widget, const QString& name)
     {
         // The layouts of what the last tap showed, before the picture is taken.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        TestSupport::settleLayouts();
         widget->grab().save(TestSupport::outputDir() + u'/' + name + QStringLiteral(".png"));
     }
 };
