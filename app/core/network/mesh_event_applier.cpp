@@ -106,8 +106,16 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
         if (!onMaster)
             _database.hospitality().applyMeshSnapshot(payload);
     } else if (eventName == QLatin1String("TABLE_UPDATED")) {
-        if (present(payload.value(QStringLiteral("floors"))) || present(payload.value(QStringLiteral("tables"))))
-            _database.hospitality().applyMeshSnapshot(payload);
+        // A table change carries floors and tables only: anything else it holds (open checks,
+        // the catalogue, kitchen orders, the shop's identity) is no table's to replace, and a
+        // till may send this event to the master.
+        QVariantMap tables;
+        for (const QString key : {QStringLiteral("floors"), QStringLiteral("tables")}) {
+            if (present(payload.value(key)))
+                tables.insert(key, payload.value(key));
+        }
+        if (!tables.isEmpty())
+            _database.hospitality().applyMeshSnapshot(tables);
         else
             _database.notifyRestaurantUpdated();
     } else if (eventName == QLatin1String("OPEN_TAB_UPDATED")) {

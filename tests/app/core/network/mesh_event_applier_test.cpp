@@ -227,3 +227,30 @@ TEST_F(ConnectedTill, TheMastersVisualIdentityIsStoredOnTheTillAndATableEventRel
     EXPECT_EQ(identity.stored->primaryColorHex, QStringLiteral("#112233"));
     till->db->hospitality().setHospitalitySettings(nullptr);
 }
+
+// A till's table change replaces the master's tables and nothing else it may carry: not the
+// open checks, the catalogue or the shop's identity.
+TEST_F(ConnectedTill, ATablesEventFromATillChangesOnlyTheMastersTables)
+{
+    KeptIdentity identity;
+    master.db->hospitality().setHospitalitySettings(&identity);
+    master.db->hospitality().saveOpenOrderTab({{QStringLiteral("id"), QStringLiteral("tab-t4")}, {QStringLiteral("table_id"), QStringLiteral("t4")},
+        {QStringLiteral("items_json"), QStringLiteral("[]")}});
+    const QVariantList tables {QVariantMap {{QStringLiteral("id"), QStringLiteral("t9")}, {QStringLiteral("floor_id"), QStringLiteral("f1")},
+        {QStringLiteral("number_or_name"), QStringLiteral("9")}}};
+    QVariantMap brand;
+    brand.insert(QStringLiteral("brand_name"), QStringLiteral("Autre"));
+    QSignalSpy masterReceived(master.mesh.get(), &LanMeshService::meshEventReceived);
+    till->mesh->broadcastEvent(QStringLiteral("TABLE_UPDATED"), QVariantMap {{QStringLiteral("tables"), tables},
+        {QStringLiteral("open_order_tabs"), QVariantList {}},
+        {QStringLiteral("products"), QVariantList {QVariantMap {{QStringLiteral("id"), 9101}, {QStringLiteral("ref"), QStringLiteral("EAU")},
+            {QStringLiteral("label"), QStringLiteral("Eau")}, {QStringLiteral("price_ttc"), 0.01}}}},
+        {QStringLiteral("visual_identity"), brand}});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM restaurant_tables WHERE id = 't9'")).toInt() == 1;
+    }, 5000)) << masterReceived.count();
+    EXPECT_EQ(master.db->hospitality().getOpenOrderTabs().size(), 1);
+    EXPECT_DOUBLE_EQ(master.db->catalog().getProductById(9101)->priceTtc, 12);
+    EXPECT_FALSE(identity.stored.has_value());
+    master.db->hospitality().setHospitalitySettings(nullptr);
+}
