@@ -62,10 +62,28 @@ std::vector<MediaAssetRef> LanMeshService::buildMediaManifest(const std::optiona
     add(identity.attractBackgroundImagePath);
     for (const KioskPromoBanner& banner : identity.promoBanners)
         add(banner.imagePath);
+    // The venue's own pictures are chosen on this station. An article's picture path may come
+    // from the ERP or an import and could name any file the user can read: those are published
+    // only from the media folders.
+    const QString documents = _documentsDir();
+    const auto inMediaFolder = [&documents](const QString& path) {
+        const QString canonical = QFileInfo(path.trimmed()).canonicalFilePath();
+        if (canonical.isEmpty() || documents.isEmpty())
+            return false;
+        for (const QString& folder : mediaFolders()) {
+            const QString root = QFileInfo(QDir(documents).filePath(folder)).canonicalFilePath();
+            if (!root.isEmpty() && canonical.startsWith(root + u'/'))
+                return true;
+        }
+        return false;
+    };
     if (snapshot && snapshot->value(QStringLiteral("products")).typeId() == QMetaType::QVariantList) {
         for (const QVariant& product : snapshot->value(QStringLiteral("products")).toList()) {
-            if (product.typeId() == QMetaType::QVariantMap)
-                add(product.toMap().value(QStringLiteral("image_path")).toString());
+            if (product.typeId() != QMetaType::QVariantMap)
+                continue;
+            const QString path = product.toMap().value(QStringLiteral("image_path")).toString();
+            if (inMediaFolder(path))
+                add(path);
         }
     }
     std::vector<MediaAssetRef> manifest;

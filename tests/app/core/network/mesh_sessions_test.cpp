@@ -257,6 +257,19 @@ TEST_F(MasterWithPeers, MediaAreSharedByNameAndNeverByTheMastersPath)
     const QString till = obtainLease(port, QStringLiteral("t"), QStringLiteral("pos_secondary"));
     const RawAnswer snapshot = httpRequest(port, "GET", "/api/snapshot", {}, {{"Authorization", "Bearer " + till.toUtf8()}});
     EXPECT_FALSE(snapshot.body.contains(master.dir.path().toUtf8()));
+
+    // An article's picture path may come from the ERP: one outside the media folders (here
+    // a file of the shop's own) is never published, one inside them is.
+    QFile secret(master.dir.filePath(QStringLiteral("ventes.db")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("SQLite format 3");
+    secret.close();
+    master.db->writer()->execute(QStringLiteral("INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, is_service, category, image_path) "
+                                                "VALUES (90001, 'A', 'A', 1, 1, 0, 0, 1, 1, 'Divers', ?), (90002, 'B', 'B', 1, 1, 0, 0, 1, 1, 'Divers', ?)"),
+        {secret.fileName(), folder + QStringLiteral("/logo.PNG")});
+    EXPECT_EQ(httpRequest(port, "GET", "/api/snapshot", {}, {{"Authorization", "Bearer " + till.toUtf8()}}).status, 200);
+    EXPECT_EQ(httpRequest(port, "GET", "/api/media/ventes.db").status, 404);
+    EXPECT_EQ(httpRequest(port, "GET", "/api/media/logo.PNG").status, 200);
 }
 
 } // namespace
