@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/database/pos_database.h"
+#include "core/network/mesh_http_server.h"
 #include "core/database/kitchen_store.h"
 #include "models/kitchen_order.h"
 #include "utils/iso_date_time.h"
@@ -93,6 +94,10 @@ void LanMeshService::_onWebSocketConnected(QWebSocket* socket, const MeshHttpReq
     }
     ClientEntry entry = _pendingEntries.take(key);
     _pendingOrder.removeAll(key);
+    // What a station sends the master is one event at a time, never more than a request body
+    // may carry: a larger message is refused (the socket closes) before it is held in memory.
+    socket->setMaxAllowedIncomingMessageSize(quint64(MeshHttpServer::Limits {}.maxBodyBytes));
+    socket->setMaxAllowedIncomingFrameSize(quint64(MeshHttpServer::Limits {}.maxBodyBytes));
     socket->setParent(this);
     _clients.append(socket);
     QList<QWebSocket*> older;

@@ -146,6 +146,21 @@ TEST_F(MasterWithPeers, FramesThatAreNotEventsAreDroppedAndTheConnectionStays)
     EXPECT_TRUE(log.joined().contains(QStringLiteral("[LanMeshServer] Message parse error:")));
 }
 
+// A message larger than any request may be closes the sender's connection; the master is not
+// made to hold it, and goes on serving.
+TEST_F(MasterWithPeers, AnOversizedMessageClosesItsConnection)
+{
+    auto till = connectPeer(QStringLiteral("a"), QStringLiteral("pos_secondary"));
+    QSignalSpy closed(&till->socket, &QWebSocket::disconnected);
+    till->socket.sendTextMessage(QString(9 * 1024 * 1024, u'x'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() > 0; }, 20000));
+    EXPECT_EQ(till->closeCode, QWebSocketProtocol::CloseCodeTooMuchData);
+    auto other = connectPeer(QStringLiteral("b"), QStringLiteral("pos_secondary"));
+    other->frames.clear();
+    other->send(QStringLiteral("PING"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !other->frames.isEmpty(); }, 5000));
+}
+
 TEST_F(MasterWithPeers, FramesOfOneConnectionAreHandledInOrder)
 {
     auto tillA = connectPeer(QStringLiteral("a"), QStringLiteral("pos_secondary"));
