@@ -13,6 +13,7 @@
 #include "core/database/pos_database.h"
 #include "core/database/sales_store.h"
 #include "core/database/hospitality_store.h"
+#include "core/database/people_store.h"
 #include "core/network/delivery_webhooks.h"
 #include "core/network/desk_routes.h"
 #include "core/network/kiosk_order_route.h"
@@ -431,8 +432,25 @@ MeshHttpResponse LanMeshService::_handleSatelliteAuth(const MeshHttpRequest& req
         const QString code = text("pairing_code");
         if (code.isEmpty())
             return MeshHttpResponse::refusal(403, QStringLiteral("PAIRING_REQUIRED"), QStringLiteral("Saisissez le code d'appairage à 6 chiffres affiché sur Kavri POS."));
-        if (!_constantTimeEquals(code, _pairingCode))
+        // Six digits are guessed in well under an hour without a limit: wrong codes count
+        // against the caller's address like wrong PINs on the store network.
+        PeopleStore* people = _services.database ? &_services.database->people() : nullptr;
+        const QString scope = QStringLiteral("pair:") + request.peerText().trimmed();
+        if (people) {
+            const PinLockoutStatus status = people->getPinLockoutStatus(scope);
+            if (status.isLocked)
+                return _sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);
+        }
+        if (!_constantTimeEquals(code, _pairingCode)) {
+            if (people) {
+                const PinLockoutStatus status = people->recordPinFailure(scope);
+                if (status.isLocked)
+                    return _sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);
+            }
             return MeshHttpResponse::refusal(403, QStringLiteral("INVALID_PAIRING_CODE"), QStringLiteral("Code d'appairage incorrect. Vérifiez le code sur Kavri POS."));
+        }
+        if (people)
+            people->clearPinFailures(scope);
     }
     LanLeaseRequest leaseRequest;
     leaseRequest.appType = kind;

@@ -165,6 +165,27 @@ TEST(MeshSecurity, AdmissionRulesOfTheAuthenticationRoute)
     EXPECT_EQ(httpRequest(port, "GET", "/api/snapshot", {}, {{"Authorization", "bearer " + token.toUtf8()}}).status, 200);
 }
 
+// Wrong pairing codes count against the caller's address as wrong PINs do: once locked, even
+// the right code is refused until the lock ends.
+TEST(MeshSecurity, WrongPairingCodesLockTheCallersAddress)
+{
+    MeshStation master;
+    const quint16 port = master.startMaster(true);
+    const QString code = master.mesh->pairingCode();
+    const QString wrong = code == QStringLiteral("111111") ? QStringLiteral("222222") : QStringLiteral("111111");
+    const auto attempt = [&](const QString& given) {
+        return httpRequest(port, "POST", "/api/mesh/auth", R"({"device_id":"kds-1","app_type":"kds","pairing_code":")" + given.toUtf8() + "\"}");
+    };
+    int refused = 0;
+    while (refused < 20 && attempt(wrong).status == 403)
+        ++refused;
+    EXPECT_GE(refused, 3); // a typing slip or two costs nothing
+    EXPECT_LT(refused, 20);
+    const RawAnswer locked = attempt(code);
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(locked.json().value(QStringLiteral("code")).toString(), QStringLiteral("PIN_LOCKED"));
+}
+
 TEST(MeshSecurity, ProtectedRoutesReadTheLeaseFromTheHeaderAndCheckItsKind)
 {
     MeshStation master;
