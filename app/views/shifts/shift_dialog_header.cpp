@@ -63,11 +63,13 @@ void ShiftDialog::_rebuildBanners(const std::optional<Shift>& shift)
     const bool alert = shift && _shifts && _shifts->isCashDropAlertActive();
     if (alert) {
         const double threshold = _settings ? _settings->cashDropAlertThreshold() : 0;
+        // The line wraps in a narrow dialog: an amount stays whole on one line.
+        const auto unbroken = [this](double amount) { return money(amount).replace(u' ', QChar(0x00A0)); };
         if (figuresVisible())
-            _cashDropLine2->setText(QStringLiteral("Espèces théoriques : ") + money(F::expectedCash(*shift))
-                                    + QStringLiteral(" (seuil configuré : ") + money(threshold) + QStringLiteral(")"));
+            _cashDropLine2->setText(QStringLiteral("Espèces théoriques : ") + unbroken(F::expectedCash(*shift))
+                                    + QStringLiteral(" (seuil configuré : ") + unbroken(threshold) + QStringLiteral(")"));
         else
-            _cashDropLine2->setText(QStringLiteral("Seuil d'alerte configuré atteint (") + money(threshold) + QStringLiteral(")."));
+            _cashDropLine2->setText(QStringLiteral("Seuil d'alerte configuré atteint (") + unbroken(threshold) + QStringLiteral(")."));
         _cashDropButton->setVisible(_builtTabs.contains(ShiftTabKind::movements));
     }
     _cashDropBanner->setVisible(alert && _builtWithShift.value_or(false));

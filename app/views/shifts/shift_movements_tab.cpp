@@ -58,7 +58,8 @@ ShiftMovementsTab::ShiftMovementsTab(ShiftDialog& dialog, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto* toggle = new QHBoxLayout();
+    auto* toggle = new QBoxLayout(QBoxLayout::LeftToRight);
+    _toggle = toggle;
     _in = new QPushButton(QStringLiteral("APPORT (+)"), form);
     _in->setObjectName(QStringLiteral("movementInButton"));
     _out = new QPushButton(QStringLiteral("PRÉLÈVEMENT (-)"), form);
@@ -95,12 +96,14 @@ ShiftMovementsTab::ShiftMovementsTab(ShiftDialog& dialog, QWidget* parent)
     column->addLayout(amountRow);
 
     auto* quick = new QHBoxLayout();
+    quick->setSpacing(4);
     for (int value : kQuickAmounts) {
         auto* button = new QPushButton(form);
         button->setObjectName(QStringLiteral("movementQuick_%1").arg(value));
         button->setProperty("amount", value);
         button->setMinimumHeight(44);
-        button->setMinimumWidth(56);
+        // Five side by side in the narrowest dialog (260 wide): no wider than a finger needs.
+        button->setMinimumWidth(44);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, value] {
@@ -359,5 +362,9 @@ void ShiftMovementsTab::resizeEvent(QResizeEvent* event)
 {
     const bool wide = event->size().width() >= 680 && event->size().height() >= 420;
     _main->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Too narrow for the two directions side by side, they stand one above the other rather
+    // than being cut.
+    const int sideBySide = _in->sizeHint().width() + _out->sizeHint().width() + _toggle->spacing() + 40;
+    _toggle->setDirection(event->size().width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     ShiftTabBody::resizeEvent(event);
 }

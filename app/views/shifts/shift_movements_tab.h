@@ -34,6 +34,7 @@ private:
     void _loadMovementsIfChanged();
 
     QBoxLayout* _main = nullptr;
+    QBoxLayout* _toggle = nullptr;
     QPushButton* _in = nullptr;
     QPushButton* _out = nullptr;
     QLabel* _amountLabel = nullptr;

@@ -324,7 +324,8 @@ TEST_F(ShiftDialogTest, TheCashDropBannerLeadsToACashOut)
     shifts().openShift(QStringLiteral("Karim"), 600);
     ShiftDialog* dialog = open(0);
     ASSERT_TRUE(find<QWidget>(dialog, "shiftCashDropBanner")->isVisible());
-    EXPECT_EQ(text(dialog, "shiftCashDropLine2"), QStringLiteral("Espèces théoriques : 600,00 DH (seuil configuré : 600,00 DH)"));
+    // Each amount kept on one line (no-break spaces) when the line wraps.
+    EXPECT_EQ(text(dialog, "shiftCashDropLine2"), QStringLiteral("Espèces théoriques : 600,00\u00A0DH (seuil configuré : 600,00\u00A0DH)"));
     picture(dialog, QStringLiteral("shift_14_cash_drop_banner"));
     click(dialog, "shiftCashDropButton");
     EXPECT_EQ(*dialog->currentTab(), ShiftTabKind::movements);

@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "config/app_theme.h"
 #include "views/shifts/shift_fitted_label.h"
 #include "views/shifts/shift_summary_tab.h"
 #include "views/shifts/shift_tab_bar.h"
@@ -88,7 +89,9 @@ TEST_F(ShiftDialogTest, OnALowWindowTheTabsStandOnOneLineAndTheSummaryScrollsAsO
     drain();
 
     // Narrow and low: two cards a row, the float's large figure shrinks to fit whole, and a
-    // label longer than the bar is cut with an ellipsis.
+    // label longer than the bar is cut with an ellipsis. Under the application's theme, as the
+    // till shows it.
+    AppTheme::install(AppTheme::darkTheme());
     window.resize(300, 400);
     drain();
     dialog = open(1);
@@ -97,6 +100,17 @@ TEST_F(ShiftDialogTest, OnALowWindowTheTabsStandOnOneLineAndTheSummaryScrollsAsO
     EXPECT_TRUE(bar->shownLabel(1).endsWith(QStringLiteral("…"))) << bar->shownLabel(1).toStdString();
     EXPECT_LE(bar->tabRect(1).width(), bar->width());
     picture(dialog, QStringLiteral("shift_23_narrow_low_window_movements"));
+    // Every control of the movement form lies within its view: none is cut at the right.
+    for (const char* name : {"movementInButton", "movementOutButton", "movementQuick_1000", "movementAmountField"}) {
+        auto* control = find<QWidget>(dialog, name);
+        QScrollArea* area = nullptr;
+        for (QWidget* up = control->parentWidget(); up && !area; up = up->parentWidget())
+            area = qobject_cast<QScrollArea*>(up);
+        ASSERT_NE(area, nullptr) << name;
+        const QRect shown = QRect(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+        EXPECT_LE(shown.right(), area->viewport()->width()) << name;
+
+    }
     selectTab(dialog, ShiftTabKind::summary);
     summary = find<ShiftSummaryTab>(dialog, "shiftSummaryTab");
     EXPECT_TRUE(summary->dockScrolls());
@@ -109,6 +123,8 @@ TEST_F(ShiftDialogTest, OnALowWindowTheTabsStandOnOneLineAndTheSummaryScrollsAsO
         EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(floatValue->text()), floatValue->contentsRect().width());
     }
     picture(dialog, QStringLiteral("shift_24_narrow_low_window_summary"));
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(QPalette());
 }
 
 TEST_F(ShiftDialogTest, ASidewaysDragOverTheBodiesMovesBetweenTabs)
