@@ -123,7 +123,15 @@ void SetupWizardState::_finishAfterChecks()
             return;
         }
 
-        _services.database->switchTenantDatabase(settings.activeTenantSlug());
+        try {
+            _services.database->switchTenantDatabase(settings.activeTenantSlug());
+        } catch (const std::exception& error) {
+            // SQLite says why in English: the log keeps its words, the cashier reads French.
+            qWarning().noquote() << QStringLiteral("[SetupWizard] Tenant database not opened: ") + QString::fromUtf8(error.what());
+            _finishFailed(QStringLiteral("la base de données du magasin n'a pas pu être ouverte (dossier protégé, disque plein ou fichier "
+                                         "endommagé)."));
+            return;
+        }
         if (_d.erpMode && _shown()) {
             _d.progressMessage = QStringLiteral("Récupération des catégories, articles, stocks et clients depuis Kavri...");
             _notify();

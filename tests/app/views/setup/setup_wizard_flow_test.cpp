@@ -195,7 +195,8 @@ TEST_F(SetupWizardFlowTest, AFailingSaveStepIsShownAndLeavesTheSetupIncomplete)
     click(screen, "setupNextButton");
     click(screen, "setupFinishButton");
     KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
-    EXPECT_TRUE(snackBar(screen).startsWith(QStringLiteral("La configuration n'a pas pu être terminée : "))) << snackBar(screen).toStdString();
+    EXPECT_EQ(snackBar(screen), QStringLiteral("La configuration n'a pas pu être terminée : la base de données du magasin n'a pas pu être "
+                                               "ouverte (dossier protégé, disque plein ou fichier endommagé)."));
     EXPECT_EQ(screen->state()->drafts().step, 3);
     EXPECT_TRUE(find<QPushButton>(screen, "setupFinishButton")->isEnabled());
     EXPECT_FALSE(settings->isSetupCompleted());
