@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/widgets/eliding_label.h"
 #include "utils/material_icons.h"
 
 namespace {
@@ -65,7 +66,7 @@ PosDialogShell::PosDialogShell(Options options, QWidget* parent)
 
     auto* titles = new QVBoxLayout();
     titles->setSpacing(2);
-    _titleLabel = new QLabel(_options.title, header);
+    _titleLabel = new ElidingLabel(_options.title, header);
     _titleLabel->setObjectName(QStringLiteral("posDialogShellTitle"));
     QFont titleFont = _titleLabel->font();
     titleFont.setBold(true);
@@ -75,7 +76,7 @@ PosDialogShell::PosDialogShell(Options options, QWidget* parent)
     _titleLabel->setMinimumWidth(0);
     _titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(_titleLabel);
-    _subtitleLabel = new QLabel(_options.subtitle, header);
+    _subtitleLabel = new ElidingLabel(_options.subtitle, header);
     _subtitleLabel->setObjectName(QStringLiteral("posDialogShellSubtitle"));
     _subtitleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textSubtleOf(this))));
     _subtitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -17,6 +17,7 @@
 #include "views/widgets/payment/checkout_notice_dialog.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/button_progress_ring.h"
+#include "views/widgets/eliding_label.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/payment/receipt_symbol_view.h"
 #include "core/database/people_store.h"
@@ -200,6 +201,13 @@ TEST_F(ReceiptPreviewTest, ThePaperKeepsItsWidthAndIsScaledDownInANarrowDialog)
         EXPECT_TRUE(preview.paperLines().contains(QStringLiteral("TOTAL TTC 40,00 DH")));
         if (width == PaperSizeWidth::mm80)
             picture(&preview, QStringLiteral("receipt_preview_narrow_scaled_80mm"));
+        // Too long for the narrow header, the ticket number is cut with an ellipsis, never
+        // shown as a shorter, plausible number.
+        const auto* subtitle = preview.findChild<ElidingLabel*>(QStringLiteral("posDialogShellSubtitle"));
+        ASSERT_NE(subtitle, nullptr);
+        EXPECT_TRUE(subtitle->text().contains(sale.localRef));
+        if (subtitle->fontMetrics().horizontalAdvance(subtitle->text()) > subtitle->contentsRect().width())
+            EXPECT_TRUE(subtitle->shownText().endsWith(QChar(0x2026))) << subtitle->shownText().toStdString();
     }
     PrinterService::instance().setPreferredWidth(PaperSizeWidth::mm80);
 }
