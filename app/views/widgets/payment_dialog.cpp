@@ -431,8 +431,13 @@ void PaymentDialog::buildBody()
         summaryColumn->setContentsMargins(0, 0, 0, 0);
         _summary = new PaymentSummary(*this, summaryHolder);
         summaryColumn->addWidget(_summary);
-        if (_layout == Layout::shortWide)
-            summaryColumn->addWidget(makePrintTile());
+        if (_layout == Layout::shortWide) {
+            // Kept within the summary's side margins, as every other control of the column.
+            auto* printRow = new QHBoxLayout();
+            printRow->setContentsMargins(12, 0, 12, 0);
+            printRow->addWidget(makePrintTile());
+            summaryColumn->addLayout(printRow);
+        }
         scroll->setWidget(summaryHolder);
         rightColumn->addWidget(scroll, 1);
         auto* footer = new QWidget();

@@ -68,7 +68,7 @@ bool askKitchenQuestion(QWidget* context, const QString& title, const QString& i
     auto* body = new QLabel(text);
     body->setObjectName(QStringLiteral("kitchenQuestionText"));
     body->setWordWrap(true);
-    body->setContentsMargins(4, 4, 4, 4);
+    body->setContentsMargins(16, 12, 16, 12); // the title's indent
     dialog.setBody(body);
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
