@@ -394,7 +394,8 @@ void HospitalityTopBar::rebuild()
         person->setFixedSize(44, 44);
         first->addWidget(person);
         QPushButton* pill = shiftPill(true);
-        pill->setFixedSize(44, 44);
+        pill->setFixedHeight(44);
+        pill->setMinimumWidth(44); // its status dot stays whole
         first->addWidget(pill);
         if (admin)
             first->addWidget(screensButton(true, true));

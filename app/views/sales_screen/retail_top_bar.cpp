@@ -263,8 +263,9 @@ QWidget* RetailTopBar::shiftPill(bool compact)
     pill->setStyleSheet(pillStyle(this, !open ? orange : alert ? red : AppTheme::borderOf(this),
                                   !open ? tinted(orange, 0.12) : alert ? tinted(red, 0.12) : AppTheme::chipBgOf(this), alert ? 2 : 1)
                         + QStringLiteral("QPushButton { color: %1; }").arg(css(alert ? red : mark)));
+    // At least a finger wide, and as wide as its icon and status dot need.
     if (compact)
-        pill->setFixedWidth(44);
+        pill->setMinimumWidth(44);
     connect(pill, &QPushButton::clicked, this, [this] {
         SoundService::instance().playClick();
         _screen->_openShiftDialog();
@@ -354,7 +355,7 @@ QWidget* RetailTopBar::toolsButton(bool compact)
                      + (admin ? QStringLiteral("QPushButton { color: %1; }").arg(css(dotColour)) : QString()));
     b->setMinimumHeight(compact ? 44 : 48);
     if (compact)
-        b->setFixedWidth(44);
+        b->setMinimumWidth(44); // its status dot stays whole
     connect(b, &QPushButton::clicked, this, [this, b] {
         SoundService::instance().playClick();
         openToolsMenu(b);

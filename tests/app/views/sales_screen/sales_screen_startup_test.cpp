@@ -227,6 +227,13 @@ TEST_F(SalesScreenTest, OnANarrowWindowMessageBarsSpanItWithTheirMargin)
     EXPECT_EQ(bar->width(), screen->width() - 24);
     EXPECT_EQ(bar->geometry().bottom(), screen->height() - 12 - 1);
     picture(QStringLiteral("sales_screen_narrow_500_refusal_bar.png"));
+    // The compact bar's icon buttons keep their status dot whole.
+    for (const char* name : {"shiftPill", "toolsMenuButton"}) {
+        auto* button = named<QPushButton>(screen, QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+        EXPECT_GE(button->width(), 44) << name;
+    }
     view->resize(1024, 700);
     ASSERT_TRUE(waitFor([&] { return bar->width() == 380; }));
 }
