@@ -287,7 +287,7 @@ void StandardOrderView::_applyLayout()
             left->addWidget(_ticketStack, 1);
             side->addWidget(_customerBox);
             side->addWidget(_totalsBox);
-            side->addWidget(_shortcuts, 1);
+            side->addWidget(_shortcutsScroll, 1);
             side->addWidget(_payButton);
         }
         _sidePanel->setFixedWidth(width() >= 1140 ? 330 : 272);
@@ -307,8 +307,8 @@ void StandardOrderView::_applyLayout()
             column->addWidget(_compactFooter);
         }
         _tableHeader->hide();
-        _shortcuts->setParent(_regular);
-        _shortcuts->hide();
+        _shortcutsScroll->setParent(_regular);
+        _shortcutsScroll->hide();
         _payButton->setParent(_regular);
         _payButton->hide();
         _regular->hide();
@@ -316,7 +316,7 @@ void StandardOrderView::_applyLayout()
         _compactScroll->setVerticalScrollBarPolicy(shortColumn ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     }
     if (!compact) {
-        _shortcuts->show();
+        _shortcutsScroll->show();
         _payButton->show();
     }
     // A narrow compact column uses the compact search bar.

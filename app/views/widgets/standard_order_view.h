@@ -199,6 +199,7 @@ private:
     QLabel* _totalValue = nullptr;
     QWidget* _sidePanel = nullptr;
     QWidget* _shortcuts = nullptr;
+    QScrollArea* _shortcutsScroll = nullptr; // the tiles scroll when the column is short (the docked keyboard)
     QGridLayout* _shortcutGrid = nullptr;
     QPushButton* _payButton = nullptr;
     QWidget* _leftPane = nullptr;

@@ -100,6 +100,16 @@ void StandardOrderView::_buildShortcuts()
     _shortcutGrid = new QGridLayout(_shortcuts);
     _shortcutGrid->setContentsMargins(10, 10, 10, 10);
     _shortcutGrid->setSpacing(8);
+    // Between the totals and the pay button, both kept in view: a column too short for the six
+    // tiles scrolls them rather than letting them run over each other and under the button.
+    _shortcutsScroll = new QScrollArea(this);
+    _shortcutsScroll->setObjectName(QStringLiteral("standardOrderShortcutsScroll"));
+    _shortcutsScroll->setFrameShape(QFrame::NoFrame);
+    _shortcutsScroll->setWidgetResizable(true);
+    _shortcutsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _shortcutsScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    _shortcutsScroll->viewport()->setAutoFillBackground(false);
+    _shortcutsScroll->setWidget(_shortcuts);
     _payButton = new QPushButton(this);
     _payButton->setObjectName(QStringLiteral("standardOrderPayButton"));
     _payButton->setMinimumHeight(60);

@@ -1,5 +1,7 @@
 #include "sales_screen_fixture.h"
 
+#include <QScrollArea>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -79,6 +81,25 @@ TEST_F(SalesScreenTest, TheStandardLayoutSettingShowsTheListAndF11SwitchesForAnA
     EXPECT_EQ(screen->workspace(), SalesScreen::Workspace::standard);
     EXPECT_NE(screen->findChild<StandardOrderView*>(), nullptr);
     picture(QStringLiteral("sales_screen_retail_standard.png"));
+    {
+        // With the keyboard docked the side column is short: its tiles never run over each
+        // other nor under the pay button.
+        auto* pay = named<QPushButton>(screen, QStringLiteral("standardOrderPayButton"));
+        ASSERT_NE(pay, nullptr);
+        const QRect payRect(pay->mapTo(screen, QPoint(0, 0)), pay->size());
+        auto* area = named<QScrollArea>(screen, QStringLiteral("standardOrderShortcutsScroll"));
+        ASSERT_NE(area, nullptr);
+        const QRect shown(area->viewport()->mapTo(screen, QPoint(0, 0)), area->viewport()->size());
+        EXPECT_FALSE(shown.intersects(payRect));
+        QList<QRect> tiles;
+        for (const QPushButton* tile : area->widget()->findChildren<QPushButton*>())
+            if (tile->isVisible())
+                tiles << QRect(tile->mapTo(screen, QPoint(0, 0)), tile->size());
+        ASSERT_FALSE(tiles.isEmpty());
+        for (qsizetype i = 0; i < tiles.size(); ++i)
+            for (qsizetype j = i + 1; j < tiles.size(); ++j)
+                EXPECT_FALSE(tiles[i].intersects(tiles[j])) << i << " " << j;
+    }
     press(Qt::Key_F11);
     ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
     EXPECT_EQ(settings->posLayoutMode(), QStringLiteral("visual"));
