@@ -336,7 +336,9 @@ void CartPanel::applyFrameHeight()
     } else {
         _list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         _linesStack->setMinimumHeight(120);
-        _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Only just taller than a short column, the panel may still not hold its fixed parts
+        // (a discount row, the pay buttons): it scrolls then, rather than hiding the pay button.
+        _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
 }
 

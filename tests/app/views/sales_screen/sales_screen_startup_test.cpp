@@ -1,6 +1,7 @@
 #include "sales_screen_fixture.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <QLabel>
 #include <QPushButton>
@@ -229,6 +230,16 @@ TEST_F(SalesScreenTest, ScaleReadingFailureIsAnAmberBarAndPayOnAnEmptyMobileTick
     onModal<QDialog>([&](QDialog* d) {
         sheet = d->objectName() == QStringLiteral("mobile_pos_cart_sheet");
         savePicture(d, QStringLiteral("mobile_cart_sheet.png"));
+        // The sheet's panel cannot hold all of itself here: its column shows a scroll bar that
+        // leads to the pay button.
+        auto* column = d->findChild<QScrollArea*>(QStringLiteral("cartColumnScroll"));
+        auto* pay = d->findChild<QPushButton*>(QStringLiteral("cartPayButton"));
+        ASSERT_TRUE(column && pay);
+        const auto payShown = [&] { return column->viewport()->rect().contains(QRect(pay->mapTo(column->viewport(), QPoint(0, 0)), pay->size())); };
+        EXPECT_TRUE(payShown() || column->verticalScrollBar()->isVisible());
+        column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+        TestSupport::settleLayouts();
+        EXPECT_TRUE(payShown());
         d->reject();
     });
     ASSERT_TRUE(waitFor([&] { return named<QPushButton>(screen, QStringLiteral("mobile_pos_pay_btn")) != nullptr; }));

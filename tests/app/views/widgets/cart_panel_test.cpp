@@ -165,6 +165,31 @@ TEST_F(CartPanelTest, AShortColumnScrollsAsAWhole)
     picture(window.get(), QStringLiteral("cart_panel_short_window_scrolls_as_one_column"));
 }
 
+// Just above the short column's height, the panel's fixed parts (here with a discounted line)
+// may not fit: the pay button stays within reach, the column scrolling to it when needed.
+TEST_F(CartPanelTest, ThePayButtonStaysWithinReachJustAboveTheShortHeight)
+{
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Chemise lin"), 299, 10)));
+    cart().setItemDiscount(0, DiscountType::percentage, 20);
+    auto* column = named<QScrollArea>(panel, QStringLiteral("cartColumnScroll"));
+    auto* pay = named<QPushButton>(panel, QStringLiteral("cartPayButton"));
+    ASSERT_NE(column, nullptr);
+    ASSERT_NE(pay, nullptr);
+    AppTheme::install(AppTheme::darkTheme()); // the till's buttons, at their sizes
+    for (const int height : {470, 520, 570}) {
+        window->resize(1280, height);
+        TestSupport::settleLayouts();
+        ASSERT_GE(panel->height(), 460) << height;
+        const auto payShown = [&] { return column->viewport()->rect().contains(QRect(pay->mapTo(column->viewport(), QPoint(0, 0)), pay->size())); };
+        EXPECT_TRUE(payShown() || column->verticalScrollBar()->isVisible()) << height;
+        column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+        TestSupport::settleLayouts();
+        EXPECT_TRUE(payShown()) << height;
+    }
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(QPalette());
+}
+
 TEST_F(CartPanelTest, ACustomPriceIsMarkedOnlyBeyondHalfACent)
 {
     CartItem line(product(1, QStringLiteral("Thé"), 10, 5), 1);
