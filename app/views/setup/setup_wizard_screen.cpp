@@ -371,8 +371,12 @@ void SetupWizardScreen::_refresh()
         // once the page has its size.
         if (d.step == 3) {
             QTimer::singleShot(0, this, [this] {
-                if (auto* scroll = qobject_cast<QScrollArea*>(_pages->currentWidget()); scroll && _state->drafts().step == 3)
+                if (auto* scroll = qobject_cast<QScrollArea*>(_pages->currentWidget()); scroll && _state->drafts().step == 3) {
+                    // Measured on the settled page: scrolled by the button's place in a layout
+                    // still pending, the page hid its heading for a button already in view.
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                     scroll->ensureWidgetVisible(_summary->finishButton(), 0, 12);
+                }
             });
         }
     }

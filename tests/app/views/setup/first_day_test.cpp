@@ -1,4 +1,7 @@
 #include "setup_test_support.h"
+#include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
@@ -187,6 +190,19 @@ TEST_F(FirstDayTest, ANewShopIsSetUpSellsInCashDropsCashAndClosesTheDay)
     click(screen, "setupNextButton");
     ASSERT_EQ(screen->state()->drafts().step, 3);
     picture(*root, QStringLiteral("first_day_04_setup_summary.png"));
+    {
+        // The finish button is in view, and the page scrolled no further than it takes.
+        auto* finish = screen->findChild<QPushButton*>(QStringLiteral("setupFinishButton"));
+        ASSERT_NE(finish, nullptr);
+        QScrollArea* page = nullptr;
+        for (QWidget* up = finish->parentWidget(); up && !page; up = up->parentWidget())
+            page = qobject_cast<QScrollArea*>(up);
+        ASSERT_NE(page, nullptr);
+        const QRect shown(finish->mapTo(page->viewport(), QPoint(0, 0)), finish->size());
+        EXPECT_TRUE(page->viewport()->rect().contains(shown));
+        EXPECT_TRUE(page->verticalScrollBar()->value() == 0 || shown.bottom() + 12 >= page->viewport()->height() - 1)
+            << page->verticalScrollBar()->value() << " " << shown.bottom() << " " << page->viewport()->height();
+    }
     click(screen, "setupFinishButton");
     KAVRI_WAIT_EQ(root->homePage(), KavriPosApp::HomePage::salesScreen, 15000);
     KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 15000);
