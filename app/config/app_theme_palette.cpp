@@ -76,6 +76,7 @@ QString styleSheetOf(const ThemeColours& c, bool dark)
         "QFrame#card { background: %4; border: 1px solid %5; border-radius: 10px; }\n"
         "QFrame[frameShape=\"4\"], QFrame[frameShape=\"5\"] { color: %5; }\n"
         "QTabBar { border-bottom: 1px solid %5; }\n"
+        "QTabBar QToolButton { background: %4; border: 1px solid %5; }\n"
         "QToolBar, QMenuBar { background: %6; color: %1; border: none; }\n"
         "QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox, QComboBox {"
         " background: %7; border: 1px solid %8; border-radius: 10px; padding: 6px 10px; color: %1; }\n"

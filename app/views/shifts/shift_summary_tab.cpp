@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/widgets/eliding_label.h"
 #include "core/hardware/shift_report_figures.h"
 #include "core/services/sound_service.h"
 #include "providers/shift_provider.h"
@@ -66,7 +67,7 @@ ShiftSummaryTab::ShiftSummaryTab(ShiftDialog& dialog, QWidget* parent)
                                 .arg(card->objectName(), css(AppTheme::cardOf(this)), css(AppTheme::borderOf(this))));
         auto* inner = new QVBoxLayout(card);
         inner->setContentsMargins(12, 10, 12, 10);
-        auto* label = new QLabel(QString::fromUtf8(kCardLabels[i]), card);
+        auto* label = new ElidingLabel(QString::fromUtf8(kCardLabels[i]), card); // cut with an ellipsis on a narrow card
         label->setStyleSheet(QStringLiteral("color: %1; border: none; background: transparent;").arg(css(colours[i])));
         QFont labelFont = label->font();
         labelFont.setBold(true);

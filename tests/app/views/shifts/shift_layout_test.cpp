@@ -5,6 +5,7 @@
 
 #include "config/app_theme.h"
 #include "views/shifts/shift_fitted_label.h"
+#include "views/widgets/eliding_label.h"
 #include "views/shifts/shift_summary_tab.h"
 #include "views/shifts/shift_tab_bar.h"
 #include "views/shifts/shift_x_report_preview.h"
@@ -123,6 +124,11 @@ TEST_F(ShiftDialogTest, OnALowWindowTheTabsStandOnOneLineAndTheSummaryScrollsAsO
         EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(floatValue->text()), floatValue->contentsRect().width());
     }
     picture(dialog, QStringLiteral("shift_24_narrow_low_window_summary"));
+    // A card's title too long for the card is cut with an ellipsis.
+    const auto* title = find<QWidget>(dialog, "cardStartingCash")->findChild<ElidingLabel*>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_GT(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
+    EXPECT_TRUE(title->shownText().endsWith(QChar(0x2026))) << title->shownText().toStdString();
     qApp->setStyleSheet(QString());
     QApplication::setPalette(QPalette());
 }
