@@ -15,6 +15,7 @@
 #include "models/kitchen_order.h"
 #include "models/restaurant_visual_identity.h"
 #include "core/services/station_settings.h"
+#include "utils/folder_rule.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
@@ -66,23 +67,17 @@ std::vector<MediaAssetRef> LanMeshService::buildMediaManifest(const std::optiona
     // from the ERP or an import and could name any file the user can read: those are published
     // only from the media folders.
     const QString documents = _documentsDir();
-    const auto inMediaFolder = [&documents](const QString& path) {
-        const QString canonical = QFileInfo(path.trimmed()).canonicalFilePath();
-        if (canonical.isEmpty() || documents.isEmpty())
-            return false;
-        for (const QString& folder : mediaFolders()) {
-            const QString root = QFileInfo(QDir(documents).filePath(folder)).canonicalFilePath();
-            if (!root.isEmpty() && canonical.startsWith(root + u'/'))
-                return true;
-        }
-        return false;
-    };
+    QStringList publishedFolders;
+    if (!documents.isEmpty()) {
+        for (const QString& folder : mediaFolders())
+            publishedFolders << QDir(documents).filePath(folder);
+    }
     if (snapshot && snapshot->value(QStringLiteral("products")).typeId() == QMetaType::QVariantList) {
         for (const QVariant& product : snapshot->value(QStringLiteral("products")).toList()) {
             if (product.typeId() != QMetaType::QVariantMap)
                 continue;
             const QString path = product.toMap().value(QStringLiteral("image_path")).toString();
-            if (inMediaFolder(path))
+            if (FolderRule::isWithin(path, publishedFolders))
                 add(path);
         }
     }

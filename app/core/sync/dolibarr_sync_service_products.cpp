@@ -14,6 +14,7 @@
 #include "core/database/catalog_store.h"
 #include "core/database/stock_store.h"
 #include "models/record_reading.h"
+#include "utils/folder_rule.h"
 #include "utils/log.h"
 #include "utils/rounding.h"
 
@@ -254,13 +255,7 @@ void DolibarrSyncService::_uploadProductImageIfLocal(const QString& base, const 
         const QString canonical = info.canonicalFilePath();
         if (canonical.isEmpty() || !info.isFile() || info.size() < 1 || info.size() > 5242880)
             return;
-        bool inside = false;
-        for (const QString& folder : imageFolders()) {
-            const QString root = QFileInfo(folder).canonicalFilePath();
-            if (!root.isEmpty() && canonical.startsWith(root + u'/'))
-                inside = true;
-        }
-        if (!inside)
+        if (!FolderRule::isWithin(canonical, imageFolders()))
             return;
         QFile file(canonical);
         if (!file.open(QIODevice::ReadOnly))
