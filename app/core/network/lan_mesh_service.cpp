@@ -269,6 +269,11 @@ std::optional<MeshHttpResponse> LanMeshService::_tryReplayIdempotentResponse(con
     }
 }
 
+MeshHttpResponse LanMeshService::_sendPinLockedResponse(const PinLockoutStatus& status)
+{
+    return _sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);
+}
+
 MeshHttpResponse LanMeshService::_sendPinLockedResponse(const std::optional<QDateTime>& lockedUntil)
 {
     const QDateTime now = QDateTime::currentDateTime();

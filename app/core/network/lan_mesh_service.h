@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/database/pin_lockout_status.h"
 #include "core/network/mesh_http.h"
 #include "core/network/mesh_peer_kind.h"
 #include "models/media_asset_ref.h"
@@ -214,6 +215,8 @@ public:
     static std::optional<QString> _extractIdempotencyKey(const MeshHttpRequest& request, const QVariantMap& body);
     std::optional<MeshHttpResponse> _tryReplayIdempotentResponse(const QString& key, const QString& deviceId, const QString& route);
     static MeshHttpResponse _sendPinLockedResponse(const std::optional<QDateTime>& lockedUntil);
+    // The same answer for a scope the lockout store found locked.
+    static MeshHttpResponse _sendPinLockedResponse(const PinLockoutStatus& status);
     static QString _pinLockoutScopeForRequest(const MeshHttpRequest& request);
     std::optional<LanLeaseToken> _decodeAndVerifyLease(const QString& text) const;
     bool _verifyTvToken(const QString& text) const;

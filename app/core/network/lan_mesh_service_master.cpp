@@ -439,13 +439,13 @@ MeshHttpResponse LanMeshService::_handleSatelliteAuth(const MeshHttpRequest& req
         if (people) {
             const PinLockoutStatus status = people->getPinLockoutStatus(scope);
             if (status.isLocked)
-                return _sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);
+                return _sendPinLockedResponse(status);
         }
         if (!_constantTimeEquals(code, _pairingCode)) {
             if (people) {
                 const PinLockoutStatus status = people->recordPinFailure(scope);
                 if (status.isLocked)
-                    return _sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);
+                    return _sendPinLockedResponse(status);
             }
             return MeshHttpResponse::refusal(403, QStringLiteral("INVALID_PAIRING_CODE"), QStringLiteral("Code d'appairage incorrect. Vérifiez le code sur Kavri POS."));
         }

@@ -3,15 +3,6 @@
 #include "core/database/people_store.h"
 #include "core/network/lan_mesh_service.h"
 
-namespace {
-
-MeshHttpResponse lockedAnswer(const PinLockoutStatus& status)
-{
-    return LanMeshService::_sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);
-}
-
-} // namespace
-
 QString NetworkPinCheck::authoriserName() const
 {
     if (user)
@@ -23,7 +14,7 @@ std::optional<MeshHttpResponse> NetworkPinCheck::lockedScope(PeopleStore& people
 {
     const PinLockoutStatus status = people.getPinLockoutStatus(LanMeshService::_pinLockoutScopeForRequest(request));
     if (status.isLocked)
-        return lockedAnswer(status);
+        return LanMeshService::_sendPinLockedResponse(status);
     return std::nullopt;
 }
 
@@ -52,6 +43,6 @@ NetworkPinCheck NetworkPinCheck::check(PeopleStore& people, const MeshHttpReques
     const PinLockoutStatus status = people.recordPinFailure(scope);
     result.failedAttempts = status.failedAttempts;
     if (status.isLocked)
-        result.locked = lockedAnswer(status);
+        result.locked = LanMeshService::_sendPinLockedResponse(status);
     return result;
 }

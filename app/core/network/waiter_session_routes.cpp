@@ -145,7 +145,7 @@ public:
             }
             const PinLockoutStatus status = people.recordPinFailure(scope);
             if (status.isLocked)
-                return LanMeshService::_sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);
+                return LanMeshService::_sendPinLockedResponse(status);
             return MeshHttpResponse::json(401, QVariant::fromValue(JsonText::OrderedObject {
                 {QStringLiteral("success"), false},
                 {QStringLiteral("error_code"), QStringLiteral("INVALID_PIN")},
