@@ -1,7 +1,9 @@
 #include "views/auth/pin_keypad.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 PinKeypad::PinKeypad(const QString& clearSubLabel, int keyHeight, QWidget* parent)
     : QWidget(parent)
@@ -19,8 +21,30 @@ PinKeypad::PinKeypad(const QString& clearSubLabel, int keyHeight, QWidget* paren
         connect(b, &QPushButton::clicked, this, [this, digit] { emit digitPressed(digit); });
         grid->addWidget(b, (d - 1) / 3, (d - 1) % 3);
     }
-    const QString clearLabel = clearSubLabel.isEmpty() ? QStringLiteral("C") : QStringLiteral("C\n") + clearSubLabel;
-    QPushButton* clear = key(clearLabel, QStringLiteral("key_clear"), QStringLiteral("#EF4444"));
+    QPushButton* clear = key(QStringLiteral("C"), QStringLiteral("key_clear"), QStringLiteral("#EF4444"));
+    if (!clearSubLabel.isEmpty()) {
+        // The word is a small caption under the "C", as on a calculator, not a second line in
+        // the key's large figures (which left the word pressed against the key's edges).
+        clear->setText(QString());
+        clear->setAccessibleName(QStringLiteral("C ") + clearSubLabel);
+        auto* stack = new QVBoxLayout(clear);
+        stack->setContentsMargins(4, 4, 4, 4);
+        stack->setSpacing(0);
+        const auto caption = [clear](const QString& text, int pixels, const char* name) {
+            auto* label = new QLabel(text, clear);
+            label->setObjectName(QLatin1String(name));
+            label->setAlignment(Qt::AlignCenter);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setStyleSheet(QStringLiteral("QLabel { background: transparent; border: none; color: #EF4444;"
+                                                " font-size: %1px; font-weight: 600; }")
+                                     .arg(pixels));
+            return label;
+        };
+        stack->addStretch(1);
+        stack->addWidget(caption(QStringLiteral("C"), 22, "key_clear_figure"));
+        stack->addWidget(caption(clearSubLabel, 11, "key_clear_caption"));
+        stack->addStretch(1);
+    }
     connect(clear, &QPushButton::clicked, this, &PinKeypad::clearPressed);
     grid->addWidget(clear, 3, 0);
     QPushButton* zero = key(QStringLiteral("0"), QStringLiteral("key_0"), QString());

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTextLayout>
 
 #include <array>
@@ -156,6 +158,18 @@ TEST(LockScreenDialog, ASuccessfulUnlockClosesTheDialogAndNamesTheCashier)
     lock->close();
     lock->reject();
     EXPECT_TRUE(lock->isVisible());
+    // The clear key reads "C" with "Effacer" as a small caption, both within the key.
+    auto* clearKey = lock->findChild<QPushButton*>(QStringLiteral("key_clear"));
+    ASSERT_NE(clearKey, nullptr);
+    auto* figure = clearKey->findChild<QLabel*>(QStringLiteral("key_clear_figure"));
+    auto* caption = clearKey->findChild<QLabel*>(QStringLiteral("key_clear_caption"));
+    ASSERT_TRUE(figure && caption);
+    EXPECT_EQ(figure->text(), QStringLiteral("C"));
+    EXPECT_EQ(caption->text(), QStringLiteral("Effacer"));
+    TestSupport::settleLayouts();
+    EXPECT_LT(caption->fontInfo().pixelSize(), figure->fontInfo().pixelSize());
+    EXPECT_TRUE(clearKey->rect().contains(caption->geometry()));
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
     const QString picture = QDir(TestSupport::outputDir()).filePath(QStringLiteral("lock_screen_dialog.png"));
     EXPECT_TRUE(lock->grab().save(picture));
 
