@@ -145,6 +145,7 @@ bool BarcodeScannerService::_handleKeyEvent(QKeyEvent* event)
     if (elapsed && *elapsed > kBurstGapMs) {
         _scanBuffer.clear();
         _clearNonSearchBurstState();
+        _clearPadBurstState();
     }
     _lastKeyTime = now;
     _lastKeyTimestamp = event->timestamp();
@@ -156,9 +157,11 @@ bool BarcodeScannerService::_handleKeyEvent(QKeyEvent* event)
         _clearNonSearchBurstState();
         if (terminator) {
             _burstTimer.stop();
+            const bool padBurst = _padBurstActive;
+            _clearPadBurstState();
             if (_scanBuffer.size() < 3) {
                 _scanBuffer.clear();
-                return false;
+                return padBurst;
             }
             const QString code = _scanBuffer.trimmed();
             _scanBuffer.clear();
@@ -168,9 +171,10 @@ bool BarcodeScannerService::_handleKeyEvent(QKeyEvent* event)
         const std::optional<QString> ch = _resolvePrintableChar(event);
         if (!ch || ch->isEmpty())
             return false;
+        const bool fast = elapsed && *elapsed < kFastKeyMs && !_scanBuffer.isEmpty();
         _scanBuffer += *ch;
         restartBurstTimer(Expiry::collect);
-        return false;
+        return _guardPad(fast);
     }
 
     if (terminator) {
@@ -207,6 +211,7 @@ void BarcodeScannerService::restartBurstTimer(Expiry expiry)
 
 void BarcodeScannerService::onBurstTimeout()
 {
+    _clearPadBurstState();
     if (_expiry == Expiry::discard) {
         _scanBuffer.clear();
         _clearNonSearchBurstState();
@@ -261,6 +266,49 @@ void BarcodeScannerService::_dispatchBarcode(const QString& code)
     receiver(hasLetter ? EanBarcodeHelper::decodeAzertyTicketOrBarcode(code) : EanBarcodeHelper::decodeAzertyBarcode(code));
 }
 
+bool BarcodeScannerService::_guardPad(bool fast)
+{
+    QWidget* pad = focusedTypedPad();
+    if (!pad) {
+        _clearPadBurstState();
+        return false;
+    }
+    if (_padBurstActive && pad == _burstPad)
+        return true;
+    if (fast && pad == _burstPad) {
+        // The second key of a burst: the first one reached the pad; its entry is put back.
+        pad->setProperty("typedEntry", _burstPadSavedEntry);
+        _padBurstActive = true;
+        return true;
+    }
+    _burstPad = pad;
+    _burstPadSavedEntry = pad->property("typedEntry");
+    _padBurstActive = false;
+    return false;
+}
+
+void BarcodeScannerService::_clearPadBurstState()
+{
+    _padBurstActive = false;
+    _burstPad = nullptr;
+    _burstPadSavedEntry = QVariant();
+}
+
+QWidget* BarcodeScannerService::focusedTypedPad()
+{
+    // Without a focused widget the keys go to the active window itself.
+    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (!focused || editableOf(focused))
+        return nullptr;
+    for (QWidget* current = focused; current; current = current->parentWidget()) {
+        if (current->property("typedEntry").isValid())
+            return current;
+        if (current->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
 void BarcodeScannerService::_clearNonSearchBurstState()
 {
     _nonSearchBurstActive = false;
@@ -279,10 +327,12 @@ QWidget* BarcodeScannerService::focusedNonSearchEditable()
     auto* line = qobject_cast<QLineEdit*>(editable);
     if (line && line->echoMode() != QLineEdit::Normal)
         return editable;
-    if (line && isNumericField(line))
-        return editable;
+    // A field that asks for scans (an IMEI slot, which also asks for a numeric keyboard) takes
+    // them whatever its keyboard; a PIN stays guarded above.
     if (editable->property("searchField").toBool())
         return nullptr;
+    if (line && isNumericField(line))
+        return editable;
     const QString placeholder = line ? line->placeholderText() : static_cast<QPlainTextEdit*>(editable)->placeholderText();
     const QString words = (placeholder + QLatin1Char(' ') + editable->accessibleName()).toLower();
     static const char* const kSearchWords[] = {"recherch", "code-barres", "code barre", "scanner", "barcode", "search"};

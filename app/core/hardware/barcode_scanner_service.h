@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -20,7 +21,10 @@ class QWidget;
 //
 // A text field counts as a search field (scans reach it and are dispatched) when its
 // property "searchField" is true or when its placeholder or accessible name speaks of a search
-// or a barcode. Everything runs on the UI thread.
+// or a barcode. A key pad that types figures from the keyboard without a text field (a
+// quantity or cash pad) declares the property "typedEntry", its entry as an opaque value: a
+// burst typed on it is still dispatched, but its keys never reach the pad (the first one,
+// taken before the burst was known, is put back). Everything runs on the UI thread.
 class BarcodeScannerService : public QObject {
     Q_OBJECT
 
@@ -44,6 +48,9 @@ public:
 
     // The focused text field when it must not receive scanner input, else null.
     static QWidget* focusedNonSearchEditable();
+    // The key pad that has the focus (itself or an ancestor declaring "typedEntry") when no
+    // text field has it, else null.
+    static QWidget* focusedTypedPad();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +74,9 @@ private:
     std::optional<qint64> _computeElapsedMs(const QKeyEvent* event, qint64 now) const;
     void _dispatchBarcode(const QString& code);
     void _clearNonSearchBurstState();
+    // Whether a key typed on a focused key pad is kept from it (see the class comment).
+    bool _guardPad(bool fast);
+    void _clearPadBurstState();
     void restartBurstTimer(Expiry expiry);
     void onBurstTimeout();
     bool scannerEnabled() const;
@@ -82,6 +92,9 @@ private:
     bool _nonSearchBurstActive = false;
     QPointer<QWidget> _burstField;
     std::optional<FieldValue> _burstFieldSavedValue;
+    QPointer<QWidget> _burstPad;
+    QVariant _burstPadSavedEntry;
+    bool _padBurstActive = false;
     bool _handlerAttached = false;
     std::function<bool()> _enabledReader;
     std::function<qint64()> _clock;

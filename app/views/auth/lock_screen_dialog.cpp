@@ -259,6 +259,15 @@ void LockScreenDialog::_onDigitPressed(QChar digit)
         _verifyPin();
 }
 
+void LockScreenDialog::setTypedEntry(const QVariant& length)
+{
+    const int kept = length.toInt();
+    if (kept >= 0 && kept < _enteredPin.size() && !_isVerifying) {
+        _enteredPin.truncate(kept);
+        refresh();
+    }
+}
+
 void LockScreenDialog::_onBackspace()
 {
     if (_enteredPin.isEmpty() || _isVerifying)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -21,6 +22,10 @@ class QPushButton;
 // the view tree, see CartCashier), even when the screen ends at that moment.
 class LockScreenDialog : public QDialog {
     Q_OBJECT
+    // How many digits are typed, as the scanner service saves it and puts it back around a
+    // burst: a scanned code is never tried as a PIN (which would count wrong PINs towards the
+    // lockout). The digits themselves are not exposed.
+    Q_PROPERTY(QVariant typedEntry READ typedEntry WRITE setTypedEntry)
 
 public:
     using OnUnlocked = std::function<void(const QString& name)>;
@@ -43,6 +48,8 @@ public:
     ~LockScreenDialog() override;
 
     int enteredLength() const { return int(_enteredPin.size()); }
+    QVariant typedEntry() const { return enteredLength(); }
+    void setTypedEntry(const QVariant& length);
     std::optional<QString> pinError() const { return _pinError; }
     bool isEmbedded() const { return _embedded; }
     std::optional<QString> cashierName() const { return _cashierName; }

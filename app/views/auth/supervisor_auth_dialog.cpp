@@ -165,6 +165,15 @@ void SupervisorAuthDialog::refresh()
     _banner->setVisible(_managerCalled);
 }
 
+void SupervisorAuthDialog::setTypedEntry(const QVariant& length)
+{
+    const int kept = length.toInt();
+    if (kept >= 0 && kept < _pin.size()) {
+        _pin.truncate(kept);
+        refresh();
+    }
+}
+
 void SupervisorAuthDialog::_onDigitPressed(QChar digit)
 {
     if (_pin.size() >= kMaxPinLength)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QVariant>
 #include <QStringList>
 
 #include <optional>
@@ -22,6 +23,10 @@ class QPushButton;
 // writes nothing and never shows or logs a PIN.
 class SupervisorAuthDialog : public QDialog {
     Q_OBJECT
+    // How many digits are typed, as the scanner service saves it and puts it back around a
+    // burst: a scanned code is never tried as a PIN (which would count wrong PINs towards the
+    // lockout). The digits themselves are not exposed.
+    Q_PROPERTY(QVariant typedEntry READ typedEntry WRITE setTypedEntry)
 
 public:
     static std::optional<PosUser> ensurePermission(QWidget* context, const QString& title, const QString& message,
@@ -37,6 +42,8 @@ public:
     // The operator whose PIN closed the dialog with true.
     std::optional<PosUser> authorizedBy() const { return _authorizedBy; }
     int typedLength() const { return int(_pin.size()); }
+    QVariant typedEntry() const { return typedLength(); }
+    void setTypedEntry(const QVariant& length);
 
 public slots:
     void reject() override;

@@ -17,6 +17,7 @@
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
+#include "providers/keyboard_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/ean_barcode_helper.h"
@@ -60,7 +61,15 @@ void SalesScreen::_onBarcodeScanned(const QString& code)
     const SalesScreenOpeners& openers = SalesScreenOpeners::current();
     if (openers.isRefundShowing && openers.isRefundShowing())
         return;
+    // What the scanner typed into the product search must not stay there: it would filter the
+    // grid, and an Enter in the field would add the article a second time.
+    if (VirtualKeyboardProvider* keyboard = VirtualKeyboardProvider::of(this))
+        keyboard->clearPrimarySearch();
     if (code.trimmed().isEmpty())
+        return;
+    // A scan on a locked till (or before anyone logged in) is nobody's: kept, it would land in
+    // a ticket of whoever unlocks next.
+    if (!_isLoggedInAndUnlocked())
         return;
     _scanQueue.append(code.trimmed());
     _drainScans();

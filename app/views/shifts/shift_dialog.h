@@ -85,6 +85,9 @@ struct ShiftReportRead {
 // of the event loop, so a body is never deleted under its own slot). UI thread only.
 class ShiftDialog : public QDialog {
     Q_OBJECT
+    // The amount the keyboard types on (the view's float, movement or counted cash), as the
+    // scanner service saves and puts it back around a burst: a scanned code never becomes cash.
+    Q_PROPERTY(QVariant typedEntry READ typedEntry WRITE setTypedEntry)
 
 public:
     ShiftDialog(int initialTab, bool startOfDay, QWidget* parent = nullptr);
@@ -187,6 +190,11 @@ signals:
 protected:
     void setResultText(const QString& result) { _result = result; }
     void keyPressEvent(QKeyEvent* event) override;
+    QVariant typedEntry() const;
+    void setTypedEntry(const QVariant& entry);
+    // The amount the keyboard types on in the view shown, and its "replace on the first key"
+    // flag when it has one; none on a view without an amount.
+    std::pair<QString*, bool*> _typedTarget();
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -75,21 +75,44 @@ void ShiftDialog::_rebuildBanners(const std::optional<Shift>& shift)
     _cashDropBanner->setVisible(alert && _builtWithShift.value_or(false));
 }
 
+std::pair<QString*, bool*> ShiftDialog::_typedTarget()
+{
+    const std::optional<Shift> shift = _shifts ? _shifts->activeShift() : std::nullopt;
+    if (!shift)
+        return {&_state.startCash, &_state.startCashUntouched};
+    if (currentTab() == ShiftTabKind::movements)
+        return {&_state.movementAmount, nullptr};
+    if (currentTab() == ShiftTabKind::close && !_state.isClosing)
+        return {&_state.countedCash, nullptr};
+    return {nullptr, nullptr};
+}
+
+QVariant ShiftDialog::typedEntry() const
+{
+    const auto [target, untouched] = const_cast<ShiftDialog*>(this)->_typedTarget();
+    if (!target)
+        return QVariantList();
+    return QVariantList {*target, untouched ? QVariant(*untouched) : QVariant()};
+}
+
+void ShiftDialog::setTypedEntry(const QVariant& entry)
+{
+    const auto [target, untouched] = _typedTarget();
+    const QVariantList saved = entry.toList();
+    if (!target || saved.size() != 2)
+        return;
+    *target = saved.at(0).toString();
+    if (untouched && saved.at(1).isValid())
+        *untouched = saved.at(1).toBool();
+    refreshBodies();
+}
+
 void ShiftDialog::keyPressEvent(QKeyEvent* event)
 {
     // The keyboard types on the amount of the view shown, as the numpad does; a focused text
     // field (the movement reason) has taken its keys before they reach here.
     const std::optional<Shift> shift = _shifts ? _shifts->activeShift() : std::nullopt;
-    QString* target = nullptr;
-    bool* untouched = nullptr;
-    if (!shift) {
-        target = &_state.startCash;
-        untouched = &_state.startCashUntouched;
-    } else if (currentTab() == ShiftTabKind::movements) {
-        target = &_state.movementAmount;
-    } else if (currentTab() == ShiftTabKind::close && !_state.isClosing) {
-        target = &_state.countedCash;
-    }
+    const auto [target, untouched] = _typedTarget();
     const QString typed = event->text();
     QString key;
     if (event->key() == Qt::Key_Backspace)

@@ -226,6 +226,12 @@ void DiscountDialog::pressDigit(const QString& key)
     refresh();
 }
 
+void DiscountDialog::setTypedEntry(const QVariant& entry)
+{
+    _inputBuffer = entry.toString();
+    refresh();
+}
+
 void DiscountDialog::pressBackspace()
 {
     playDelete(this);

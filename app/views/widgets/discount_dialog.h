@@ -29,6 +29,9 @@ struct DiscountDialogRequest {
 // ticket or on one line, as a percentage or a fixed amount.
 class DiscountDialog : public PosDialogShell {
     Q_OBJECT
+    // The entry as the scanner service saves and puts it back around a burst: a scanned code
+    // never lands in the discount typed from the keyboard.
+    Q_PROPERTY(QVariant typedEntry READ typedEntry WRITE setTypedEntry)
 
 public:
     // Modal; returns when the dialog has closed. A line dialog while line discounts are off
@@ -44,6 +47,8 @@ public:
     static DiscountDialogRequest lineRequest(CartProvider& cart, int index);
 
     QString entry() const { return _inputBuffer; }
+    QVariant typedEntry() const { return _inputBuffer; }
+    void setTypedEntry(const QVariant& entry);
     DiscountType mode() const { return _mode; }
     double typedValue() const;
 

@@ -15,6 +15,7 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/hardware/barcode_scanner_service.h"
 #include "core/database/pos_database.h"
 #include "core/database/sales_store.h"
 #include "providers/cart_provider.h"
@@ -222,8 +223,21 @@ ItemDetailsDialog::ItemDetailsDialog(const CartItem& item, SaveCallback onSave, 
     connect(_noteField, &QLineEdit::returnPressed, this, &ItemDetailsDialog::save);
     if (_priceField)
         connect(_priceField, &QLineEdit::returnPressed, this, &ItemDetailsDialog::save);
-    // A keyboard-wedge scanner types straight into the serial field.
+    // A keyboard-wedge scanner types straight into the serial field: while the dialog is open
+    // a scan is the line's serial, whichever field has the focus, and never reaches the sales
+    // screen as an article to add.
+    _serialField->setProperty("searchField", true);
+    QPointer<QLineEdit> serial(_serialField);
+    BarcodeScannerService::instance().addListenerCallback(this, [serial](const QString& code) {
+        if (serial)
+            serial->setText(code);
+    });
     QTimer::singleShot(0, _serialField, [this] { _serialField->setFocus(); });
+}
+
+ItemDetailsDialog::~ItemDetailsDialog()
+{
+    BarcodeScannerService::instance().removeListenerCallback(this);
 }
 
 void ItemDetailsDialog::addQuickNote(const QString& text)

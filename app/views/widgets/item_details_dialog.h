@@ -23,6 +23,7 @@ public:
     using SerialCheck = std::function<std::optional<QString>(const QString& serial)>;
 
     ItemDetailsDialog(const CartItem& item, SaveCallback onSave, PriceCallback onPriceChanged, QWidget* parent = nullptr);
+    ~ItemDetailsDialog() override;
 
     // A phone line's serial must pass the IMEI capture's checks before anything is saved.
     void setSerialCheck(SerialCheck check) { _serialCheck = std::move(check); }

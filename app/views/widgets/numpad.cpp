@@ -258,6 +258,12 @@ void Numpad::onDigit(const QString& text)
     refresh();
 }
 
+void Numpad::setTypedEntry(const QVariant& entry)
+{
+    _entry = entry.toString();
+    refresh();
+}
+
 void Numpad::onBackspace()
 {
     playClick(this);

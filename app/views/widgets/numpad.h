@@ -20,11 +20,16 @@ enum class NumpadTargetMode { quantity, price, discount };
 // being typed; every change goes to the cart after the settings and the permission gate.
 class Numpad : public QWidget {
     Q_OBJECT
+    // The entry as the scanner service saves and puts it back around a burst (see
+    // BarcodeScannerService): a scanned code never lands in a quantity or a price.
+    Q_PROPERTY(QVariant typedEntry READ typedEntry WRITE setTypedEntry)
 
 public:
     explicit Numpad(std::function<void()> onClose, QWidget* parent = nullptr);
 
     QString entry() const { return _entry; }
+    QVariant typedEntry() const { return _entry; }
+    void setTypedEntry(const QVariant& entry);
     NumpadTargetMode targetMode() const { return _targetMode; }
     DiscountType discountType() const { return _discountType; }
 

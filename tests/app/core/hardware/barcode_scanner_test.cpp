@@ -30,16 +30,44 @@ public:
         search->setPlaceholderText(QStringLiteral("Rechercher un produit..."));
         pin = new QLineEdit(this);
         pin->setEchoMode(QLineEdit::Password);
+        imei = new QLineEdit(this);
+        imei->setInputMethodHints(Qt::ImhPreferNumbers);
+        imei->setProperty("searchField", true);
+        pad = new Pad(this);
         layout->addWidget(quantity);
         layout->addWidget(search);
         layout->addWidget(pin);
+        layout->addWidget(imei);
+        layout->addWidget(pad);
     }
+
+    // A quantity pad that types figures from the keyboard without a text field.
+    class Pad : public QWidget {
+    public:
+        explicit Pad(QWidget* parent)
+            : QWidget(parent)
+        {
+            setFocusPolicy(Qt::StrongFocus);
+            setProperty("typedEntry", QString());
+        }
+        QString entry() const { return property("typedEntry").toString(); }
+        void keyPressEvent(QKeyEvent* event) override
+        {
+            if (event->key() == Qt::Key_Return)
+                ++applied;
+            else
+                setProperty("typedEntry", entry() + event->text());
+        }
+        int applied = 0;
+    };
 
     void keyPressEvent(QKeyEvent* event) override { received += event->key() == Qt::Key_Return ? QStringLiteral("⏎") : event->text(); }
 
     QLineEdit* quantity;
     QLineEdit* search;
     QLineEdit* pin;
+    QLineEdit* imei;
+    Pad* pad;
     QString received;
 };
 
@@ -165,6 +193,34 @@ TEST_F(BarcodeScannerTest, PinFieldIsLeftUnchangedAndSearchFieldShowsTheCode)
     enter();
     EXPECT_EQ(screen.search->text(), QStringLiteral("4006381333931"));
     EXPECT_EQ(scans, QStringList{QStringLiteral("sales:4006381333931")});
+}
+
+TEST_F(BarcodeScannerTest, AFieldThatAsksForScansTakesThemWhateverItsKeyboard)
+{
+    screen.imei->setFocus();
+    type(QStringLiteral("356938035643809"));
+    enter();
+    EXPECT_EQ(screen.imei->text(), QStringLiteral("356938035643809"));
+    EXPECT_EQ(scans, QStringList{QStringLiteral("sales:356938035643809")});
+}
+
+TEST_F(BarcodeScannerTest, AScanOnAFocusedKeyPadIsDispatchedAndNeverTypedOnIt)
+{
+    screen.pad->setFocus();
+    type(QStringLiteral("3"), 500);
+    ASSERT_EQ(screen.pad->entry(), QStringLiteral("3"));
+    type(QStringLiteral("6111245590012"), 600);
+    enter();
+    EXPECT_EQ(screen.pad->entry(), QStringLiteral("3")); // its first digit was taken back
+    EXPECT_EQ(screen.pad->applied, 0);                   // and its Enter was the scanner's
+    EXPECT_EQ(scans, QStringList{QStringLiteral("sales:6111245590012")});
+
+    // The cashier goes on typing on the pad, and confirms.
+    type(QStringLiteral("2"), 500);
+    enter(400);
+    EXPECT_EQ(screen.pad->entry(), QStringLiteral("32"));
+    EXPECT_EQ(screen.pad->applied, 1);
+    EXPECT_EQ(scans.size(), 1);
 }
 
 TEST_F(BarcodeScannerTest, SwitchedOffTheScannerLetsEveryKeyThrough)

@@ -18,6 +18,7 @@
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/parked_orders_dialog.h"
+#include "views/widgets/item_details_dialog.h"
 #include "views/widgets/payment_dialog.h"
 #include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/scan_phone_imei_dialog.h"
@@ -259,6 +260,47 @@ TEST_F(SalesScreenKeysTest, CheckoutAsksTheImeisOfEachPhoneLineAndACancelStopsBe
     EXPECT_TRUE(cart().items().at(1).effectiveSerialNumbers().isEmpty());
     QApplication::processEvents();
     EXPECT_EQ(visible<PaymentDialog>(), nullptr);
+}
+
+// The IMEI slot asks for a numeric keyboard and the line's serial field names no search: both
+// still take a scan typed into them while they have the focus.
+TEST_F(SalesScreenKeysTest, AScanIsTakenByTheFocusedImeiSlotAndByTheLineSerialField)
+{
+    begin(QStringLiteral("4826"));
+    ASSERT_TRUE(cart().addProduct(phone, 1));
+    const QString a = imei(QStringLiteral("35693803564380"));
+    const QString b = imei(QStringLiteral("49015420323751"));
+    bool slotFocused = false;
+    onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) {
+        slotFocused = waitFor([d] { return QApplication::focusWidget() == d->slotField(0); }, 3000);
+        scan(a);
+        if (!waitFor([d] { return !d->isVisible(); }, 3000))
+            d->reject();
+    });
+    const std::optional<QStringList> captured = ScanPhoneImeiDialog::showMulti(screen, cart(), phone, 1, {}, {});
+    EXPECT_TRUE(slotFocused);
+    EXPECT_EQ(captured, std::optional<QStringList>(QStringList{a}));
+
+    bool serialFocused = false;
+    QString serialShown;
+    onModal<ItemDetailsDialog>([&](ItemDetailsDialog* d) {
+        auto* serial = named<QLineEdit>(d, QStringLiteral("itemDetailsSerial"));
+        serialFocused = waitFor([serial] { return QApplication::focusWidget() == serial; }, 3000);
+        scan(b);
+        serialShown = serial->text();
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("itemDetailsApply")), Qt::LeftButton);
+        if (!waitFor([d] { return !d->isVisible(); }, 3000))
+            d->reject();
+    });
+    ItemDetailsDialog::openForLine(screen, 0);
+    EXPECT_TRUE(serialFocused);
+    EXPECT_EQ(serialShown, b);
+    EXPECT_EQ(cart().items().first().serialNumber(), std::optional<QString>(b));
+    // The scan was the line's serial, not an article for the screen to look up afterwards.
+    EXPECT_EQ(screen->queuedScanCount(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(cart().items().size(), 1);
 }
 
 TEST_F(SalesScreenKeysTest, ASkippedImeiIsJournaledUnderTheSupervisorWhoTypedThePin)

@@ -5,7 +5,12 @@
 #include <QPushButton>
 
 #include "utils/ean_barcode_helper.h"
+#include "views/auth/lock_screen_dialog.h"
+#include "views/sales_screen/retail_top_bar.h"
+#include "views/shifts/shift_dialog.h"
+#include "views/widgets/numpad.h"
 #include "views/widgets/payment_dialog.h"
+#include "views/widgets/product_grid.h"
 #include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
 #include "core/database/catalog_store.h"
@@ -66,6 +71,67 @@ TEST_F(SalesScreenScanTest, AScanThatArrivesWhileADialogIsOpenIsAddedOnceItClose
     EXPECT_TRUE(scannedWhileOpen);
     ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
     EXPECT_EQ(cart().items().first().product.label, QStringLiteral("Café Dubois 250g"));
+}
+
+// A scan adds its article whatever has the focus, and leaves nothing typed behind: not in the
+// product search, not on the quantity pad, not in the counted cash of the session dialog.
+TEST_F(SalesScreenTest, AScanAddsItsArticleAndTypesNothingOnAPadOrInTheSearch)
+{
+    openShift();
+    setting(QStringLiteral("pos_layout_mode"), QStringLiteral("visual"));
+    SalesScreen* screen = start(QSize(1366, 768));
+    ASSERT_NE(screen, nullptr);
+    addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5);
+    const auto quantity = [&] { return cart().items().isEmpty() ? 0.0 : cart().items().first().quantity; };
+
+    screen->findChild<RetailTopBar*>()->runTool(QStringLiteral("numpad"));
+    auto* numpad = named<Numpad>(screen, QStringLiteral("sideNumpad"));
+    ASSERT_TRUE(waitFor([&] { return numpad->isVisible(); }));
+    QTest::mouseClick(named<QPushButton>(numpad, QStringLiteral("numpadKey_5")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return numpad->hasFocus(); }));
+    ASSERT_EQ(numpad->entry(), QStringLiteral("5"));
+    scan(QStringLiteral("6111245590012"));
+    ASSERT_TRUE(waitFor([&] { return quantity() == 1; }));
+    EXPECT_EQ(numpad->entry(), QStringLiteral("5"));
+
+    QLineEdit* search = screen->findChild<ProductGrid*>()->searchField();
+    search->setFocus();
+    ASSERT_TRUE(waitFor([&] { return search->hasFocus(); }));
+    scan(QStringLiteral("6111245590012"));
+    ASSERT_TRUE(waitFor([&] { return quantity() == 2; }));
+    EXPECT_TRUE(search->text().isEmpty());
+
+    ShiftDialog* session = ShiftDialog::openFor(screen, 2, false);
+    ASSERT_TRUE(waitFor([&] { return session->isVisible() && QApplication::activeModalWidget() == session; }));
+    QApplication::setActiveWindow(session);
+    session->setFocus();
+    ASSERT_TRUE(waitFor([&] { return session->isActiveWindow() && QApplication::focusWidget() && QApplication::focusWidget()->window() == session; }));
+    const QString counted = named<QLabel>(session, QStringLiteral("countedCashValue"))->text();
+    scan(QStringLiteral("6111245590012"));
+    QApplication::processEvents();
+    EXPECT_EQ(named<QLabel>(session, QStringLiteral("countedCashValue"))->text(), counted);
+    session->close();
+    ASSERT_TRUE(waitFor([&] { return quantity() == 3; })); // routed once the dialog has closed
+
+    // On the lock screen a scan is tried as no PIN, and is nobody's once the till is unlocked.
+    screen->_showLockScreen(false);
+    LockScreenDialog* lock = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<LockScreenDialog*>(w); shown && shown->isVisible() && !shown->isEmbedded())
+                lock = shown;
+        return lock != nullptr;
+    }));
+    QApplication::setActiveWindow(lock);
+    lock->setFocus();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == lock; }));
+    scan(QStringLiteral("6111245590012"));
+    EXPECT_EQ(lock->enteredLength(), 0);
+    EXPECT_FALSE(lock->pinError().has_value());
+    QTest::keyClicks(lock, QStringLiteral("4826"));
+    ASSERT_TRUE(waitFor([&] { return !LockScreenDialog::isOpen() && screen->queuedScanCount() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(quantity(), 3);
 }
 
 TEST_F(SalesScreenScanTest, PackAndScaleLabelsAddTheirQuantityAtTheirPrice)
