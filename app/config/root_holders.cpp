@@ -203,6 +203,9 @@ void RootHolders::_applyCheckoutServices()
     // Store-network calls of the checkout (vouchers and points settled on the master, the
     // master's own sales' stock told to the tills).
     checkout.isMasterServerRunning = [mesh] { return mesh->isServerRunning(); };
+    // A till whose sales do not go through the master's relay announces each one to the store,
+    // and the master records it from that announcement.
+    checkout.broadcastSale = [mesh](const SaleOrder& sale) { mesh->broadcastEvent(QStringLiteral("SALE_SUBMITTED"), sale.toMap()); };
     checkout.broadcastStockDelta = [mesh](std::optional<double> stock, qint64 productId, const QString& ref, double delta) {
         LaneSaleRoutes::broadcastStockDeltaToLanes(*mesh, stock, productId, ref, delta);
     };

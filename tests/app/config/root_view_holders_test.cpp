@@ -18,6 +18,7 @@
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
 #include "core/database/sales_store.h"
+#include "core/network/mesh_event_applier.h"
 #include "core/database/hospitality_store.h"
 #include "core/hardware/printer_service.h"
 #include "core/services/backup_service.h"
@@ -221,6 +222,23 @@ TEST_F(RootHoldersTest, ALaneSaleReachesTheMasterAfterTheCheckoutReturns)
               QStringLiteral("pending_master"));
     KAVRI_WAIT_TRUE(master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE id = ?"), {sale.id}).toInt() == 1, 5000);
     KAVRI_WAIT_TRUE(people.db->sales().getPendingMasterRelaySales().isEmpty(), 5000);
+    lane->stopClient();
+}
+
+TEST_F(RootHoldersTest, ALaneSaleOutsideTheMastersRelayIsAnnouncedAndTheMasterRecordsIt)
+{
+    MeshStation master;
+    MeshEventApplier::installOn(*master.mesh);
+    const std::unique_ptr<LanMeshService> lane = joinAsLane(master);
+    ASSERT_TRUE(lane->isClientConnected());
+    ASSERT_TRUE(store.setBool(QStringLiteral("pos_multi_lane_sync_via_master"), false));
+    ASSERT_TRUE(settings->loadSettings().success);
+    ASSERT_FALSE(settings->multiLaneSyncViaMaster());
+    CartProvider& cart = root().holders().cart();
+
+    ASSERT_TRUE(cart.addProduct(serviceLine(80)));
+    const SaleOrder sale = cart.completeCheckout(cash(80));
+    KAVRI_WAIT_TRUE(master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE id = ?"), {sale.id}).toInt() == 1, 5000);
     lane->stopClient();
 }
 
