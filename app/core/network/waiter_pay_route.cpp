@@ -275,12 +275,17 @@ public:
             return modified(tabVersion(database.hospitality().getOpenOrderTabForTable(tableId)));
         }
 
+        // The sale is written: from here on nothing may answer the waiter as if it were not.
         if (session)
             broadcastBilliard(database);
-        if (settings.keepKitchenOrderAfterPayment)
-            database.kitchen().markKitchenOrdersPaidForTable(tableId, std::nullopt, sale.id);
-        else
-            database.kitchen().cancelKitchenOrdersForTable(tableId, QStringLiteral("Table encaissée"));
+        try {
+            if (settings.keepKitchenOrderAfterPayment)
+                database.kitchen().markKitchenOrdersPaidForTable(tableId, std::nullopt, sale.id);
+            else
+                database.kitchen().cancelKitchenOrdersForTable(tableId, QStringLiteral("Table encaissée"));
+        } catch (const std::exception& error) {
+            kWarning("LanMeshServer") << "Kitchen orders of a table paid by a waiter not updated:" << error.what();
+        }
 
         bool printed = false;
         std::optional<QString> printMessage;
@@ -340,8 +345,13 @@ public:
         answer.append({QStringLiteral("billiard_amount"), billiard});
         answer.append({QStringLiteral("message"), QStringLiteral("Table ") + table->name + QStringLiteral(" encaissée (") + sale.localRef + QStringLiteral(").")});
         const QVariant answerValue = QVariant::fromValue(answer);
-        if (!key.isEmpty())
-            database.sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(answerValue)), device, kRoute);
+        if (!key.isEmpty()) {
+            try {
+                database.sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(answerValue)), device, kRoute);
+            } catch (const std::exception& error) {
+                kWarning("LanMeshServer") << "Answer of a waiter payment not kept for its retries:" << error.what();
+            }
+        }
 
         announceStock(database, lines);
         try {

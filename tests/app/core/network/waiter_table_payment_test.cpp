@@ -85,6 +85,20 @@ TEST_F(PayingMaster, ACashPaymentIsOneSaleOneStockMoveWithItsChangeAndFreesTheTa
     EXPECT_DOUBLE_EQ(master->stockOf(501), 8.0);
 }
 
+// Once the sale is written the waiter is told it was, whatever fails after it.
+TEST_F(PayingMaster, AFailureAfterTheSaleIsWrittenStillAnswersThatTheTableIsPaid)
+{
+    master->db().writer()->execute(QStringLiteral("ALTER TABLE kitchen_orders RENAME TO kitchen_orders_gone"));
+    master->db().writer()->execute(
+        QStringLiteral("CREATE TRIGGER no_answer BEFORE INSERT ON idempotency_keys BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    const RawAnswer paid = pay({{QStringLiteral("amount_paid"), 160}, {QStringLiteral("base_version"), version}}, "pay-after");
+    ASSERT_EQ(paid.status, 200) << paid.body.toStdString();
+    EXPECT_TRUE(paid.json().value(QStringLiteral("success")).toBool());
+    EXPECT_EQ(paid.json().value(QStringLiteral("sale_id")).toString(),
+              master->db().writer()->scalar(QStringLiteral("SELECT id FROM sales")).toString());
+    EXPECT_EQ(sales(), 1);
+}
+
 TEST_F(PayingMaster, ASecondPayerWhileTheFirstWaitsForThePrinterGetsTheConflictAnswer)
 {
     const auto request = [&](const QByteArray& key) {
