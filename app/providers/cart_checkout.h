@@ -104,10 +104,9 @@ struct CheckoutServices {
     std::function<std::optional<qint64>()> nextDailyCallNumber;
     std::function<DeviceRole()> deviceRole;
     std::function<bool()> isMasterServerRunning;
+    // The master takes a voucher or points once per sale id: asked again for the same sale, it
+    // acknowledges and takes nothing more.
     std::function<MasterCallResult(const QString& code, const QString& saleId, double amount)> redeemVoucherOnMaster;
-    // Gives back a redemption the master accepted for a sale that was then not written. Unset, or
-    // not successful: the release waits in the station's queue (PosDatabase::queueVoucherRelease).
-    std::function<MasterCallResult(const QString& code, const QString& saleId, double amount)> releaseVoucherOnMaster;
     std::function<MasterCallResult(const MasterLoyaltyRequest& request)> transactLoyaltyOnMaster;
     // Started, never waited for: a sale left "pending_master" is sent again later.
     std::function<void(const SaleOrder& sale, const std::optional<Shift>& shift)> submitSaleToMaster;

@@ -263,10 +263,10 @@ private:
     static QList<CartItem> _prorateLoyaltyDiscountOnItems(const QList<CartItem>& lines, double amount);
     static QList<CartItem> _splitShareLines(const QList<CartItem>& lines, double amount, const QString& label, double fallbackRate = 0);
     void _fillStationFields(SaleOrder& order, const OrderTab& tab, const CheckoutSettings& settings, bool secondaryViaMaster) const;
-    // True when the master took the voucher: the caller gives it back if the sale is then not written.
-    bool _checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
-                        double pointsToRedeem, double loyaltyApplied);
-    void _releaseVoucherOnMaster(const SaleOrder& order);
+    // Takes the voucher and the points on the master; `taken` is set as soon as it took either,
+    // even when the check then fails.
+    void _checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
+                        double pointsToRedeem, double loyaltyApplied, bool& taken);
     void _closeTabAfterSale(const QString& tabId, bool clearErrors);
     void _updateLinkedOrders(const std::optional<QString>& repairOrderId, const std::optional<QString>& cakeOrderId, const QString& saleId);
     void _retryPendingLinkedOrderUpdates();
@@ -310,6 +310,15 @@ private:
     // Sale prepared for a tab, by tab id, until that tab is closed: its id is the idempotency key
     // of the sale write.
     QHash<QString, SaleOrder> _preparedSales;
+    // A tab whose sale was not written after the master took its voucher or points: the next
+    // attempt for the same customer and voucher is the same sale to the master, which then
+    // takes nothing twice (what it took stays taken, for that sale).
+    struct MasterHeldSale {
+        QString saleId;
+        qint64 customerId = 0;
+        QString voucherCode;
+    };
+    QHash<QString, MasterHeldSale> _masterHeldSales;
     // Clock of the time-window pricing rules.
     std::function<QDateTime()> _now = [] { return QDateTime::currentDateTime(); };
     // Kitchen printers and settings.

@@ -191,26 +191,9 @@ void CartProvider::_fillStationFields(SaleOrder& order, const OrderTab& tab, con
     }
 }
 
-void CartProvider::_releaseVoucherOnMaster(const SaleOrder& order)
+void CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
+    double pointsToRedeem, double loyaltyApplied, bool& taken)
 {
-    const QString code = order.voucherCode.value_or(QString()).trimmed();
-    const MasterCallResult result = _checkout.releaseVoucherOnMaster ? _checkout.releaseVoucherOnMaster(code, order.id, order.voucherAmount)
-                                                                     : MasterCallResult { false, true, std::nullopt };
-    if (result.success)
-        return;
-    // Called while another failure is on its way to the cashier: this one is logged, not thrown.
-    try {
-        _database.sales().queueVoucherRelease(code, order.id, order.voucherAmount);
-        kWarning("CartProvider") << "voucher taken by the master for unwritten sale" << order.id << "; release queued";
-    } catch (const std::exception& error) {
-        kWarning("CartProvider") << "voucher taken by the master for unwritten sale" << order.id << "; release not queued:" << error.what();
-    }
-}
-
-bool CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
-    double pointsToRedeem, double loyaltyApplied)
-{
-    bool voucherTaken = false;
     // A refusal by a reachable master always stops the sale; an unreachable one only when the
     // strict block asks for it.
     const auto enforce = [&](const MasterCallResult& result, const QString& fallback) {
@@ -223,8 +206,8 @@ bool CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings
         const MasterCallResult result = _checkout.redeemVoucherOnMaster
             ? _checkout.redeemVoucherOnMaster(code, order.id, order.voucherAmount)
             : MasterCallResult { false, true, QStringLiteral("Caisse Principale (Hub) hors-ligne pour consommer le bon.") };
+        taken = taken || result.success;
         enforce(result, QStringLiteral("Impossible de valider le bon d'avoir auprès de la Caisse Principale."));
-        voucherTaken = result.success;
     }
     if (redeemPoints) {
         MasterLoyaltyRequest request;
@@ -239,15 +222,9 @@ bool CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings
         const MasterCallResult result = _checkout.transactLoyaltyOnMaster
             ? _checkout.transactLoyaltyOnMaster(request)
             : MasterCallResult { false, true, QStringLiteral("Hub Master hors-ligne.") };
-        try {
-            enforce(result, QStringLiteral("Impossible de déduire les points fidélité auprès de la Caisse Principale."));
-        } catch (...) {
-            if (voucherTaken)
-                _releaseVoucherOnMaster(order);
-            throw;
-        }
+        taken = taken || result.success;
+        enforce(result, QStringLiteral("Impossible de déduire les points fidélité auprès de la Caisse Principale."));
     }
-    return voucherTaken;
 }
 
 SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
@@ -292,7 +269,11 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
     if (prepared != _preparedSales.cend()) {
         order = *prepared;
     } else {
-        order.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const auto held = _masterHeldSales.constFind(paidTabId);
+        order.id = held != _masterHeldSales.cend() && held->customerId == customer.id
+                           && held->voucherCode == request.voucherCode.value_or(QString()).trimmed()
+                       ? held->saleId
+                       : QUuid::createUuid().toString(QUuid::WithoutBraces);
         order.localRef = _nextFiscalTicketRef(cs);
         order.dailyCallNumber = _nextCheckoutCallNumber();
         order.createdAt = QDateTime::currentDateTime();
@@ -395,24 +376,25 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
     options.expectedOpenTabVersion = tab.tabVersion;
     if (tab.isTableOrder())
         options.closeOpenTableId = tab.tableId;
-    bool voucherTakenOnMaster = false;
+    bool takenOnMaster = false;
+    const auto holdOnMaster = [&] {
+        if (takenOnMaster)
+            _masterHeldSales.insert(paidTabId, { order.id, customer.id, order.voucherCode.value_or(QString()).trimmed() });
+    };
     try {
         if (secondary)
-            voucherTakenOnMaster = _checkOnMaster(order, cs, redeemVoucher, redeemPoints, request.loyaltyPointsToRedeem, loyaltyApplied);
+            _checkOnMaster(order, cs, redeemVoucher, redeemPoints, request.loyaltyPointsToRedeem, loyaltyApplied, takenOnMaster);
         // False: this sale id is already stored (a retry); nothing is written twice.
         _database.sales().insertSaleAtomic(order, true, options);
     } catch (const OpenTabChangedError&) {
         // The check moved on elsewhere: the cashier gets it as it now stands before paying again.
-        if (voucherTakenOnMaster)
-            _releaseVoucherOnMaster(order);
+        holdOnMaster();
         _preparedSales.remove(paidTabId);
         loadPersistedOpenTabs();
         throw;
     } catch (...) {
-        // Nothing was written: the tab stays open and may still change before the next attempt,
-        // and a voucher the master took for it is given back.
-        if (voucherTakenOnMaster)
-            _releaseVoucherOnMaster(order);
+        // Nothing was written: the tab stays open and may still change before the next attempt.
+        holdOnMaster();
         _preparedSales.remove(paidTabId);
         throw;
     }
@@ -420,6 +402,7 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
     // From here on the sale exists and its tab's row is gone: the tab is closed first, and
     // everything else is best effort, so that no failure can bring the paid tab back.
     _preparedSales.remove(paidTabId);
+    _masterHeldSales.remove(paidTabId);
     _closeTabAfterSale(paidTabId, true);
     _updateLinkedOrders(tab.linkedRepairOrderId, tab.linkedCakeOrderId, order.id);
     const bool earnOnMaster = viaMaster && !walkIn && customer.id >= 1 && request.loyaltyPointsToEarn > 0.005;

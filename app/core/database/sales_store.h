@@ -89,12 +89,6 @@ public:
     std::optional<StoreVoucher> getStoreVoucherByCode(const QString& code);
     // Read and write in one transaction.
     std::optional<StoreVoucher> redeemStoreVoucher(const QString& code, const QString& saleId, double amount);
-    // A voucher amount the master took for a sale that was then not written, kept until the
-    // master can be told to give it back (oldest first; each row: id, code, sale_id, amount,
-    // created_at).
-    void queueVoucherRelease(const QString& code, const QString& saleId, double amount);
-    QList<QVariantMap> getQueuedVoucherReleases();
-    void removeQueuedVoucherRelease(qint64 id);
     double adjustCustomerLoyaltyPoints(qint64 customerId, double pointsDelta, const QString& type, const std::optional<QString>& saleId,
         const std::optional<QString>& saleRef, double amountEquivalent, const QString& cashierName, const std::optional<QString>& notes);
 

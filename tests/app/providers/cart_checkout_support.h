@@ -18,7 +18,7 @@ struct CheckoutStation {
     // Master answers; none: the hook is left unset (no network).
     std::optional<MasterCallResult> voucherAnswer;
     std::optional<MasterCallResult> loyaltyAnswer;
-    std::optional<MasterCallResult> releaseAnswer;
+    QStringList voucherSaleIds;
     QStringList calls;
     QList<MasterLoyaltyRequest> loyaltyRequests;
     QList<std::pair<qint64, double>> stockDeltas;
@@ -32,14 +32,10 @@ struct CheckoutStation {
         s.deviceRole = [this] { return role; };
         s.isMasterServerRunning = [this] { return serverRunning; };
         if (voucherAnswer)
-            s.redeemVoucherOnMaster = [this](const QString& code, const QString&, double amount) {
+            s.redeemVoucherOnMaster = [this](const QString& code, const QString& saleId, double amount) {
                 calls << QStringLiteral("voucher %1 %2").arg(code).arg(amount);
+                voucherSaleIds << saleId;
                 return *voucherAnswer;
-            };
-        if (releaseAnswer)
-            s.releaseVoucherOnMaster = [this](const QString& code, const QString&, double amount) {
-                calls << QStringLiteral("release %1 %2").arg(code).arg(amount);
-                return *releaseAnswer;
             };
         if (loyaltyAnswer)
             s.transactLoyaltyOnMaster = [this](const MasterLoyaltyRequest& request) {

@@ -503,38 +503,48 @@ TEST(SaleWriteOpenTab, StoredCheckWhoseRowIsGoneIsAConflict)
     EXPECT_TRUE(db.sales().insertSaleAtomic(plainSale(25), true, fresh));
 }
 
-// The master took the voucher, then the local write failed: the redemption is given back, and
-// when the master cannot take the release now it waits in the station's queue.
-TEST(CartCheckout, VoucherTakenByTheMasterIsReleasedWhenTheSaleIsNotWritten)
+// The master took the voucher and the points, then the local write failed: the ticket stays
+// open, and the next attempt is the same sale to the master (which takes a sale's voucher and
+// points once), not a second charge of the customer.
+TEST(CartCheckout, WhatTheMasterTookForAnUnwrittenSaleIsNotTakenAgainWhenItIsRetried)
 {
     const MasterCallResult ok { true, false, std::nullopt };
-    for (const bool masterTakesRelease : { true, false }) {
-        SCOPED_TRACE(masterTakesRelease ? "released on the master" : "release queued");
-        CheckoutCart c(cartSettings(false));
-        CartProvider& cart = *c.cart;
-        c.station.role = DeviceRole::secondaryPos;
-        c.station.voucherAnswer = ok;
-        c.station.releaseAnswer = masterTakesRelease ? std::optional<MasterCallResult>(ok) : std::nullopt;
-        c.refreshServices();
-        cart.addProduct(service(1, 30));
-        CheckoutRequest request = cashTender(0);
-        request.method = PaymentMethodType::voucher;
-        request.voucherAmount = 30;
-        request.voucherCode = QStringLiteral("BA-9");
-        c.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
-        EXPECT_ANY_THROW(cart.completeCheckout(request));
-        EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty());
-        EXPECT_EQ(c.station.calls.first(), QStringLiteral("voucher BA-9 30"));
-        const QList<QVariantMap> queued = c.d.db->sales().getQueuedVoucherReleases();
-        if (masterTakesRelease) {
-            EXPECT_TRUE(c.station.calls.contains(QStringLiteral("release BA-9 30")));
-            EXPECT_TRUE(queued.isEmpty());
-        } else {
-            ASSERT_EQ(queued.size(), 1);
-            EXPECT_EQ(queued.first().value(QStringLiteral("code")).toString(), QStringLiteral("BA-9"));
-            EXPECT_DOUBLE_EQ(queued.first().value(QStringLiteral("amount")).toDouble(), 30);
-            EXPECT_FALSE(queued.first().value(QStringLiteral("sale_id")).toString().isEmpty());
-        }
-        EXPECT_EQ(cart.activeTab().items.size(), 1);
-    }
+    CheckoutCart c(cartSettings(false));
+    CartProvider& cart = *c.cart;
+    c.station.role = DeviceRole::secondaryPos;
+    c.station.voucherAnswer = ok;
+    c.station.loyaltyAnswer = ok;
+    c.refreshServices();
+    Customer customer;
+    customer.id = 7;
+    customer.name = QStringLiteral("Salma");
+    customer.loyaltyPoints = 500;
+    cart.selectCustomer(customer);
+    cart.addProduct(service(1, 130));
+    CheckoutRequest request = cashTender(30);
+    request.method = PaymentMethodType::split;
+    request.voucherAmount = 100;
+    request.voucherCode = QStringLiteral("BA-9");
+    request.loyaltyPointsToRedeem = 50;
+    c.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    EXPECT_ANY_THROW(cart.completeCheckout(request));
+    EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty());
+    EXPECT_EQ(cart.activeTab().items.size(), 1);
+
+    c.d.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_sale"));
+    const SaleOrder sale = cart.completeCheckout(request);
+    ASSERT_EQ(c.station.voucherSaleIds.size(), 2);
+    EXPECT_EQ(c.station.voucherSaleIds, (QStringList { sale.id, sale.id }));
+    QStringList redeemed;
+    for (const MasterLoyaltyRequest& move : c.station.loyaltyRequests)
+        if (move.type == u"redeem")
+            redeemed << move.saleId;
+    EXPECT_EQ(redeemed, (QStringList { sale.id, sale.id }));
+    EXPECT_EQ(c.d.db->sales().getRecentSales(5).size(), 1);
+
+    // The next ticket of the till is a sale of its own.
+    cart.addProduct(service(2, 40));
+    const SaleOrder next = cart.completeCheckout(request);
+    EXPECT_NE(next.id, sale.id);
+    EXPECT_EQ(c.station.voucherSaleIds.last(), next.id);
 }
