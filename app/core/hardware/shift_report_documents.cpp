@@ -21,9 +21,12 @@ QString clean(const QString& text, const QString& fallback = QString())
     return PrinterService::sanitizeForPrinter(text, fallback);
 }
 
+// Sums of the report carry the leftovers of binary arithmetic: to the cent, and a difference
+// of nothing is "0.00", never a "-0.00" read as a shortage.
 QString two(double value)
 {
-    return Rounding::fixedText(value, 2);
+    const double cents = Rounding::cents(value);
+    return Rounding::fixedText(cents == 0 ? 0.0 : cents, 2);
 }
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy HH:mm");
@@ -179,8 +182,8 @@ QByteArray ShiftReportDocuments::buildShiftReportBytes(const Shift& shift, const
         d.row(QStringLiteral("Couverts"), QString::number(covers));
     d.row(QStringLiteral("Ticket Moyen"), d.money(F::amount(report, {"averageBasket", "average_basket_ttc", "average_ticket_net"})));
     d.row(QStringLiteral("Avoirs (%1)").arg(F::count(report, {"refundsCount", "refunds_count"})),
-          QStringLiteral("-") + d.money(F::amount(report, {"totalRefundsTtc", "total_refunds_ttc", "refunds_ttc"})));
-    d.row(QStringLiteral("Remises"), QStringLiteral("-") + d.money(F::amount(report, {"totalDiscounts", "total_discounts"})));
+          d.money(-F::amount(report, {"totalRefundsTtc", "total_refunds_ttc", "refunds_ttc"})));
+    d.row(QStringLiteral("Remises"), d.money(-F::amount(report, {"totalDiscounts", "total_discounts"})));
     d.row(QStringLiteral("Offerts (%1)").arg(F::count(report, {"compsCount", "comps_count"})),
           d.money(F::amount(report, {"compsTotalTtc", "comps_total_ttc"})));
     d.row(QStringLiteral("Annulations (%1)").arg(F::count(report, {"voids_count", "voidsCount"})),

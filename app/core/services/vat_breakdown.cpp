@@ -66,10 +66,11 @@ std::vector<VatBreakdownLine> VatBreakdown::computeOrderVatBreakdown(const SaleO
     // The groups of a refund are negative, as its totals are, whatever form its lines take.
     if (order.refundsLinesAsSold()) {
         for (VatBreakdownLine& group : groups) {
+            // 0 - x, not -x: the VAT of a 0 % rate stays 0, not a "-0.00" on the receipt.
             if (group.ttc > 0) {
-                group.ht = -group.ht;
-                group.vat = -group.vat;
-                group.ttc = -group.ttc;
+                group.ht = 0.0 - group.ht;
+                group.vat = 0.0 - group.vat;
+                group.ttc = 0.0 - group.ttc;
             }
         }
     }

@@ -222,6 +222,13 @@ TEST(ShiftReportDocuments, ReportSectionsFollowTheirConditions)
         {"vat 58mm", {{"netVat", -3.0}, {"vat_breakdown", QVariantList{QVariantMap{{"rate", 20.0}, {"net_ht", 10.0}, {"net_vat", 2.0}, {"net_ttc", 12.0}}}}},
          false, PaperSizeWidth::mm58, {"VENTILATION TVA", "HT", "20%", "-3.00 DH"}, {"Base HT", "Regime"}},
         {"vat without rows", {{"totalVat", 4.0}}, false, PaperSizeWidth::mm80, {"VENTILATION TVA", "Total TVA"}, {"Taux"}},
+        // Sales of a rate all refunded leave sums of nothing, with their binary leftovers.
+        {"rate refunded whole", {{"netVat", 2.0}, {"vat_breakdown", QVariantList{
+             QVariantMap{{"rate", 10.0}, {"net_ht", 20.0}, {"net_vat", 2.0}, {"net_ttc", 22.0}},
+             QVariantMap{{"rate", 20.0}, {"net_ht", 0.5 / 1.2 + 2.3 / 1.2 - 0.5 / 1.2 - 2.3 / 1.2},
+                         {"net_vat", (0.5 - 0.5 / 1.2) + (2.3 - 2.3 / 1.2) - (0.5 - 0.5 / 1.2) - (2.3 - 2.3 / 1.2)},
+                         {"net_ttc", 0.1 + 0.2 - 0.3}}}}},
+         false, PaperSizeWidth::mm80, {"VENTILATION TVA", "20%", "0.00"}, {"-0.00"}},
         {"tiny vat", {{"netVat", 0.004}}, false, PaperSizeWidth::mm80, {"Regime: Sans TVA / Exonere"}, {"VENTILATION TVA"}},
         {"one waiter retail", {{"waiter_stats", QVariantList{QVariantMap{{"waiter_name", "Ali"}, {"sales_count", 2}}}}}, false,
          PaperSizeWidth::mm80, QByteArrayList{}, {"VENTES PAR SERVEUR"}},

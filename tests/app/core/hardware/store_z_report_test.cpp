@@ -57,6 +57,13 @@ TEST(StoreZReport, SumsAndTills)
     EXPECT_FALSE(bytes.contains("DETAIL PAR CAISSE"));
     EXPECT_TRUE(bytes.contains(cell("3.50 DH\n")));
     EXPECT_TRUE(bytes.endsWith(QByteArray("\x1C.") + QByteArray(32, '=') + "\n\x1B" "d\x02"));
+
+    // A count equal to the expected cash, whose sum carries binary leftovers, shows no shortage.
+    QVariantMap even = storeReport();
+    even[QStringLiteral("difference")] = 62.8 - (50.0 + 12.7 + 0.1);
+    bytes = PrinterService::generateConsolidatedZReportBytes(even, PaperSizeWidth::mm80, settings, now);
+    EXPECT_FALSE(bytes.contains("-0.00"));
+    EXPECT_TRUE(bytes.contains(cell("0.00 DH\n")));
 }
 
 TEST(StoreZReport, PrintedOnceOnTheMainPrinter)

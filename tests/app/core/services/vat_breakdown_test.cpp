@@ -77,6 +77,13 @@ TEST(VatBreakdown, ARefundWrittenWithItsLinesAsSoldGivesNegativeGroups)
     refund.totalVat = -22;
     refund.totalTtc = -142;
     EXPECT_EQ(shown(VatBreakdown::computeOrderVatBreakdown(refund)), (QStringList{"10% -20.00/-2.00/-22.00", "20% -100.00/-20.00/-120.00"}));
+    // A 0 % line gives back no VAT: 0.00, never "-0.00".
+    SaleOrder bread = refund;
+    bread.items.append(line(3, 0, 5, 1));
+    bread.totalHt = -125;
+    bread.totalTtc = -147;
+    EXPECT_EQ(shown(VatBreakdown::computeOrderVatBreakdown(bread)),
+              (QStringList{"0% -5.00/0.00/-5.00", "10% -20.00/-2.00/-22.00", "20% -100.00/-20.00/-120.00"}));
     // A ticket that gives money back for a return and sells something else keeps each line's sign.
     SaleOrder exchange;
     exchange.items = {line(1, 20, 120, -1), line(2, 10, 11, 2)};
