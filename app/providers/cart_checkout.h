@@ -41,6 +41,10 @@ struct CheckoutRequest {
     double loyaltyPointsToRedeem = 0;
     double loyaltyPointsToEarn = 0;
     bool allowExpiredLots = false;
+    // The ticket as its amount was worked out (CartProvider::checkoutSnapshot): a checkout that
+    // waited meanwhile (a card terminal, a PIN) and finds another ticket active, or this one
+    // changed by another station, refuses rather than writes these tenders against it.
+    std::optional<QString> expectedTicket;
 };
 
 // One part of a split bill: the articles one guest takes (paidItems and the quantities that leave

@@ -129,6 +129,9 @@ public:
     // sale is already stored (double click, failure after the write) stores nothing more and
     // returns the stored ticket. Throws the refusals of the sale write; the tab then stays open.
     SaleOrder completeCheckout(const CheckoutRequest& request);
+    // What a payment is worked out from on the active ticket: its id, its lines, what was
+    // already paid on it and its customer.
+    QString checkoutSnapshot() const;
     void setCheckoutServices(const CheckoutServices& services) { _checkout = services; }
 
     // Floor plan, sounds and customer display.

@@ -227,8 +227,17 @@ void CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings
     }
 }
 
+QString CartProvider::checkoutSnapshot() const
+{
+    const OrderTab tab = activeTab();
+    return tab.id + u'\n' + CartItem::encodeLineList(tab.items) + u'\n' + Rounding::fixedText(tab.paidPartialAmount, 2) + u'\n'
+        + QString::number(tab.selectedCustomer.id);
+}
+
 SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
 {
+    if (request.expectedTicket && *request.expectedTicket != checkoutSnapshot())
+        throw OpenTabChangedError();
     // The tab paid is the one active now, whatever is active when the checkout ends.
     const OrderTab tab = activeTab();
     const QString paidTabId = tab.id;

@@ -347,6 +347,9 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     SettingsProvider& settings = _holders->settings();
     CartProvider& cart = _holders->cart();
     const PaymentContext ctx = context();
+    // The ticket the amount is worked out for: the waits below (a voucher lookup, the PINs, the
+    // card terminal) let other stations change or pay it meanwhile.
+    const QString ticket = cart.checkoutSnapshot();
     const LoyaltyOffer offer = PaymentState::computeLoyaltyOffer(ctx);
     const bool redeem = _state.useLoyaltyPoints && offer.eligible;
     const double loyaltyDiscount = redeem ? offer.discount : 0;
@@ -506,6 +509,7 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     request.serviceChargeAmount = cart.serviceChargeAmount();
     request.tpeAuthNumber = authNumber;
     request.allowExpiredLots = allowExpiredLots;
+    request.expectedTicket = ticket;
     captured.tender = tender;
 
     SaleOrder sale;

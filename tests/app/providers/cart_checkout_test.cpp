@@ -483,6 +483,54 @@ TEST(CartCheckout, CheckPaidOnAnotherStationIsNotSoldTwice)
     EXPECT_EQ(c.d.db->catalog().getProductById(101)->stockReel, 10);
 }
 
+// The payment dialog works the amount out, then waits (a card terminal, a PIN) while the open
+// tickets are reloaded from other stations' changes: the tenders are never written against
+// another ticket, nor against this one changed.
+TEST(CartCheckout, APaymentWorkedOutForOneTicketIsNeverWrittenOnAnotherOrOnItChanged)
+{
+    CheckoutCart c(cartSettings(true));
+    CartProvider& cart = *c.cart;
+    cart.openOrSwitchToCounterTab(QStringLiteral("takeaway"));
+    ASSERT_TRUE(cart.addProduct(stockProduct(*c.d.db, 101, 40, 20, 10)));
+    drainEvents();
+    const QString paid = cart.activeTab().id;
+    cart.openOrSwitchToCounterTab(QStringLiteral("takeaway"), true);
+    ASSERT_TRUE(cart.addProduct(stockProduct(*c.d.db, 102, 60, 20, 10), 1));
+    drainEvents();
+    const QString other = cart.activeTab().id;
+    for (int i = 0; i < cart.tabs().size(); ++i)
+        if (cart.tabs().at(i).id == paid)
+            cart.selectTab(i);
+    ASSERT_EQ(cart.activeTab().id, paid);
+
+    // Changed elsewhere: a second unit of its article while the terminal waits.
+    CheckoutRequest request = cashTender(40);
+    request.expectedTicket = cart.checkoutSnapshot();
+    QList<CartItem> more = cart.items();
+    more.first().quantity = 2;
+    c.d.db->writer()->execute(QStringLiteral("UPDATE open_order_tabs SET items_json = ?, tab_version = tab_version + 1 WHERE id = ?"),
+                              { CartItem::encodeLineList(more), paid });
+    cart.loadPersistedOpenTabs();
+    ASSERT_EQ(cart.activeTab().id, paid);
+    ASSERT_EQ(cart.items().first().quantity, 2);
+    EXPECT_THROW(cart.completeCheckout(request), OpenTabChangedError);
+    EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty());
+
+    // Paid elsewhere: its row goes, and the other ticket becomes the active one.
+    request.expectedTicket = cart.checkoutSnapshot();
+    c.d.db->writer()->execute(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ?"), { paid });
+    cart.loadPersistedOpenTabs();
+    ASSERT_EQ(cart.activeTab().id, other);
+    EXPECT_THROW(cart.completeCheckout(request), OpenTabChangedError);
+    EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty());
+    EXPECT_EQ(c.d.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs WHERE id = ?"), { other }).toInt(), 1);
+
+    // Worked out for the ticket as it stands, the payment goes through.
+    request = cashTender(60);
+    request.expectedTicket = cart.checkoutSnapshot();
+    EXPECT_EQ(cart.completeCheckout(request).totalTtc, 60);
+}
+
 TEST(SaleWriteOpenTab, StoredCheckWhoseRowIsGoneIsAConflict)
 {
     ProviderDatabase d;
