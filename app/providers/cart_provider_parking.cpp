@@ -12,6 +12,7 @@
 #include "providers/restaurant_provider.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ void CartProvider::parkCurrentOrder(const QString& name)
 {
     if (activeTab().items.isEmpty())
         return;
+    // A parked ticket keeps its lines, not what was already paid on them: resumed, it would
+    // charge that share a second time.
+    if (activeTab().paidPartialAmount > Money::kTolerance)
+        throw std::runtime_error("Ticket partiellement réglé : encaissez le solde avant de le mettre en attente.");
     // The stored ticket may hold lines another station added since this one last read it: they
     // are taken in, so that they are parked with the ticket rather than lost with its row.
     if (_persistedTabIds.contains(activeTab().id))

@@ -196,6 +196,17 @@ TEST(CartSplit, AmountPartThenFullCheckoutChargesTheBalanceAndRecordsTheLinesOnc
     expectSameRates(storedRateTotals(*t.d.db), tab);
 }
 
+TEST(CartSplit, APartlyPaidCheckIsNotParked)
+{
+    SplitTable t;
+    t.cart->addProduct(stockProduct(*t.d.db, 101, 50, 10), 2);
+    t.amountPart(40);
+    EXPECT_THROW(t.cart->parkCurrentOrder(QStringLiteral("Plus tard")), std::runtime_error);
+    EXPECT_TRUE(t.d.db->sales().getParkedOrders().isEmpty());
+    EXPECT_NEAR(t.cart->activeTab().paidPartialAmount, 40, 1e-9);
+    EXPECT_EQ(t.cart->items().size(), 1);
+}
+
 TEST(CartSplit, ALoyaltyDiscountOnTheBalanceComesOffTheLinesOfThatTicket)
 {
     SplitTable t;
