@@ -139,6 +139,8 @@ void CartProvider::_applyServiceChannelVatToTab(OrderTab& tab) const
 void CartProvider::clearCart()
 {
     OrderTab& tab = active();
+    // A new ticket begins here: it is no retry of a sale the master took something for.
+    _masterHeldSales.remove(tab.id);
     tab.items.clear();
     tab.selectedItemIndex = -1;
     tab.globalDiscountPercent = 0;

@@ -223,9 +223,9 @@ ItemDetailsDialog::ItemDetailsDialog(const CartItem& item, SaveCallback onSave, 
     connect(_noteField, &QLineEdit::returnPressed, this, &ItemDetailsDialog::save);
     if (_priceField)
         connect(_priceField, &QLineEdit::returnPressed, this, &ItemDetailsDialog::save);
-    // A keyboard-wedge scanner types straight into the serial field: while the dialog is open
-    // a scan is the line's serial, whichever field has the focus, and never reaches the sales
-    // screen as an article to add.
+    // A keyboard-wedge scanner types straight into the serial field: while the dialog is open a
+    // scan that reaches it (the serial field or no field focused; the price and the note keep
+    // scans out) is the line's serial, and never reaches the sales screen as an article to add.
     _serialField->setProperty("searchField", true);
     QPointer<QLineEdit> serial(_serialField);
     BarcodeScannerService::instance().addListenerCallback(this, [serial](const QString& code) {
