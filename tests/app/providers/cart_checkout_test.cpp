@@ -595,4 +595,16 @@ TEST(CartCheckout, WhatTheMasterTookForAnUnwrittenSaleIsNotTakenAgainWhenItIsRet
     const SaleOrder next = cart.completeCheckout(request);
     EXPECT_NE(next.id, sale.id);
     EXPECT_EQ(c.station.voucherSaleIds.last(), next.id);
+
+    // So is a ticket begun after clearing one whose write failed, for the same customer.
+    c.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    cart.selectCustomer(customer);
+    cart.addProduct(service(3, 130));
+    EXPECT_ANY_THROW(cart.completeCheckout(request));
+    const QString unwritten = c.station.voucherSaleIds.last();
+    c.d.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_sale"));
+    cart.clearCart();
+    cart.selectCustomer(customer);
+    cart.addProduct(service(4, 130));
+    EXPECT_NE(cart.completeCheckout(request).id, unwritten);
 }
