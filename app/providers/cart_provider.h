@@ -175,6 +175,8 @@ public:
     // Stores the active tab as a parked ticket and takes it out of the cart. Throws when the
     // parked ticket cannot be stored; the tab then stays as it was.
     void parkCurrentOrder(const QString& name = QString());
+    // Why the active ticket cannot be parked, if it cannot (every road to parking asks this).
+    std::optional<QString> parkingRefusal() const;
     // Takes the parked ticket off the parked list first, then opens it as a new tab; false (with
     // the cart's error texts set) when another till or cart already took it. Throws when the
     // parked list cannot be reached; nothing is opened then.
@@ -320,6 +322,10 @@ private:
         QString saleId;
         qint64 customerId = 0;
         QString voucherCode;
+        // What was asked of the master: a retry asking otherwise is another sale to it (the
+        // master answers "already taken" for a sale id whatever amount is asked again).
+        double voucherAmount = 0;
+        double pointsToRedeem = 0;
     };
     QHash<QString, MasterHeldSale> _masterHeldSales;
     // Clock of the time-window pricing rules.

@@ -279,10 +279,11 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
         order = *prepared;
     } else {
         const auto held = _masterHeldSales.constFind(paidTabId);
-        order.id = held != _masterHeldSales.cend() && held->customerId == customer.id
-                           && held->voucherCode == request.voucherCode.value_or(QString()).trimmed()
-                       ? held->saleId
-                       : QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const bool sameAsHeld = held != _masterHeldSales.cend() && held->customerId == customer.id
+            && held->voucherCode == request.voucherCode.value_or(QString()).trimmed()
+            && Rounding::cents(held->voucherAmount) == Rounding::cents(request.voucherAmount)
+            && Rounding::cents(held->pointsToRedeem) == Rounding::cents(request.loyaltyPointsToRedeem);
+        order.id = sameAsHeld ? held->saleId : QUuid::createUuid().toString(QUuid::WithoutBraces);
         order.localRef = _nextFiscalTicketRef(cs);
         order.dailyCallNumber = _nextCheckoutCallNumber();
         order.createdAt = QDateTime::currentDateTime();
@@ -388,7 +389,8 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
     bool takenOnMaster = false;
     const auto holdOnMaster = [&] {
         if (takenOnMaster)
-            _masterHeldSales.insert(paidTabId, { order.id, customer.id, order.voucherCode.value_or(QString()).trimmed() });
+            _masterHeldSales.insert(paidTabId, { order.id, customer.id, order.voucherCode.value_or(QString()).trimmed(), order.voucherAmount,
+                                                 request.loyaltyPointsToRedeem });
     };
     try {
         if (secondary)

@@ -607,4 +607,18 @@ TEST(CartCheckout, WhatTheMasterTookForAnUnwrittenSaleIsNotTakenAgainWhenItIsRet
     cart.selectCustomer(customer);
     cart.addProduct(service(4, 130));
     EXPECT_NE(cart.completeCheckout(request).id, unwritten);
+
+    // A retry asking the master for other amounts is another sale to it: under the same id the
+    // master would acknowledge what it never took.
+    c.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    cart.selectCustomer(customer);
+    cart.addProduct(service(5, 130));
+    EXPECT_ANY_THROW(cart.completeCheckout(request));
+    const QString first = c.station.voucherSaleIds.last();
+    c.d.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_sale"));
+    CheckoutRequest more = request;
+    more.voucherAmount = 130;
+    more.cashAmount = 0;
+    more.amountPaid = 0;
+    EXPECT_NE(cart.completeCheckout(more).id, first);
 }
