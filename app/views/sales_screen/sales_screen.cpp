@@ -297,6 +297,8 @@ void SalesScreen::_redraw()
     const bool unlocked = _isLoggedInAndUnlocked();
     if (unlocked)
         _sessionUnlocked = true;
+    else
+        _scanQueue.clear(); // held under a dialog, they were for the cashier who left, not whoever unlocks
     Page page = Page::lockScreen;
     const bool singleOperatorWait = h && h->settings().singleUser() && !h->settings().lockAfterSale() && !_autoLoginFailed;
     if (!_sessionUnlocked && !unlocked && singleOperatorWait && auth)

@@ -132,6 +132,26 @@ TEST_F(SalesScreenTest, AScanAddsItsArticleAndTypesNothingOnAPadOrInTheSearch)
     ASSERT_TRUE(waitFor([&] { return !LockScreenDialog::isOpen() && screen->queuedScanCount() == 0; }));
     QApplication::processEvents();
     EXPECT_EQ(quantity(), 3);
+
+    // Held under a dialog, and the till locks as the dialog goes (the lock after a sale): the
+    // scan was for the cashier who left.
+    session = ShiftDialog::openFor(screen, 0, false);
+    ASSERT_TRUE(waitFor([&] { return session->isVisible() && QApplication::activeModalWidget() == session; }));
+    scan(QStringLiteral("6111245590012"));
+    ASSERT_EQ(screen->queuedScanCount(), 1);
+    screen->_showLockScreen(false);
+    session->close();
+    lock = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<LockScreenDialog*>(w); shown && shown->isVisible() && !shown->isEmbedded())
+                lock = shown;
+        return lock != nullptr;
+    }));
+    QTest::keyClicks(lock, QStringLiteral("4826"));
+    ASSERT_TRUE(waitFor([&] { return !LockScreenDialog::isOpen() && screen->queuedScanCount() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(quantity(), 3);
 }
 
 TEST_F(SalesScreenScanTest, PackAndScaleLabelsAddTheirQuantityAtTheirPrice)
