@@ -33,14 +33,21 @@ bool sharesWithMaster(const CartParkingServices& parking)
 
 } // namespace
 
+std::optional<QString> CartProvider::parkingRefusal() const
+{
+    // A parked ticket keeps its lines, not what was already paid on them: resumed, it would
+    // charge that share a second time.
+    if (activeTab().paidPartialAmount > Money::kTolerance)
+        return QStringLiteral("Ticket partiellement réglé : encaissez le solde avant de le mettre en attente.");
+    return std::nullopt;
+}
+
 void CartProvider::parkCurrentOrder(const QString& name)
 {
     if (activeTab().items.isEmpty())
         return;
-    // A parked ticket keeps its lines, not what was already paid on them: resumed, it would
-    // charge that share a second time.
-    if (activeTab().paidPartialAmount > Money::kTolerance)
-        throw std::runtime_error("Ticket partiellement réglé : encaissez le solde avant de le mettre en attente.");
+    if (const std::optional<QString> refusal = parkingRefusal())
+        throw std::runtime_error(refusal->toStdString());
     // The stored ticket may hold lines another station added since this one last read it: they
     // are taken in, so that they are parked with the ticket rather than lost with its row.
     if (_persistedTabIds.contains(activeTab().id))

@@ -130,6 +130,11 @@ void CartPanel::showParkDialog()
     if (tab.isTableOrder() && !tableName.isEmpty() && !name.toLower().contains(QStringLiteral("table")))
         name += QStringLiteral(" [Table %1]").arg(tableName);
 
+    if (const std::optional<QString> refusal = _cart->parkingRefusal()) {
+        playError(this);
+        showNotice(this, QStringLiteral("Mise en attente impossible : %1").arg(*refusal), NoticeTone::error, 4000);
+        return;
+    }
     RootHolders* h = holders(this);
     try {
         h->database().sales().parkOrder(QUuid::createUuid().toString(QUuid::WithoutBraces), name, tab.selectedCustomer.id, tab.selectedCustomer.name,

@@ -99,6 +99,27 @@ TEST_F(CartPanelActionsTest, AParkThatCannotBeStoredKeepsTheTicketAndSaysSoInRed
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("floatingNotice"))->property("noticeTone").toString(), QStringLiteral("error"));
 }
 
+TEST_F(CartPanelActionsTest, APartlyPaidTicketIsNotParked)
+{
+    login(QStringLiteral("admin"));
+    Product soap = product(1, QStringLiteral("Savon"), 12, 50);
+    ASSERT_TRUE(cart().loadOpenTabRow({{QStringLiteral("id"), QStringLiteral("tab-paid")}, {QStringLiteral("title"), QStringLiteral("Ticket 7")},
+                                       {QStringLiteral("items_json"), CartItem::encodeLineList({CartItem(soap, 5)})},
+                                       {QStringLiteral("paid_partial_amount"), 20.0}}));
+    ASSERT_NEAR(cart().activeTab().paidPartialAmount, 20, 1e-9);
+    bool asked = false;
+    whenModal<CartPanelParkDialog>([&](CartPanelParkDialog* d) {
+        asked = true;
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("park_order_confirm_btn")), Qt::LeftButton);
+    });
+    QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartParkButton")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(db().sales().getParkedOrders().isEmpty());
+    EXPECT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(notice(), QStringLiteral("Mise en attente impossible : Ticket partiellement réglé : encaissez le solde avant de le mettre en attente."));
+    Q_UNUSED(asked);
+}
+
 TEST_F(CartPanelActionsTest, VoidingTheTicketAsksWithItsCountAndTotal)
 {
     login(QStringLiteral("cashier"));
