@@ -24,12 +24,9 @@ QString count(const QVariantMap& map, const char* key)
     return value.isValid() && !value.isNull() ? NumberText::of(value) : QStringLiteral("0");
 }
 
-// Sums of the report carry the leftovers of binary arithmetic: to the cent, and a difference
-// of nothing is "0.00", never a "-0.00" read as a shortage.
 QString fixed(double value)
 {
-    const double cents = Rounding::cents(value);
-    return Rounding::fixedText(cents == 0 ? 0.0 : cents, 2);
+    return Rounding::centsText(value);
 }
 
 } // namespace

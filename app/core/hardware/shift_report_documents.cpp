@@ -21,12 +21,9 @@ QString clean(const QString& text, const QString& fallback = QString())
     return PrinterService::sanitizeForPrinter(text, fallback);
 }
 
-// Sums of the report carry the leftovers of binary arithmetic: to the cent, and a difference
-// of nothing is "0.00", never a "-0.00" read as a shortage.
 QString two(double value)
 {
-    const double cents = Rounding::cents(value);
-    return Rounding::fixedText(cents == 0 ? 0.0 : cents, 2);
+    return Rounding::centsText(value);
 }
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy HH:mm");

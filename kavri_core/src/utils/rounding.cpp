@@ -95,4 +95,10 @@ double cents(double value)
     return roundTo(value, 2);
 }
 
+QString centsText(double value)
+{
+    const double rounded = cents(value);
+    return fixedText(rounded == 0 ? 0.0 : rounded, 2);
+}
+
 } // namespace Rounding

@@ -17,4 +17,9 @@ double roundTo(double value, int decimals);
 // roundTo(value, 2).
 double cents(double value);
 
+// The value to the cent with two decimals, a zero without its sign: a report's sums carry the
+// leftovers of binary arithmetic, and a difference of nothing must read "0.00", never a
+// "-0.00" taken for a shortage.
+QString centsText(double value);
+
 } // namespace Rounding

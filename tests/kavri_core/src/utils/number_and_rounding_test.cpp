@@ -60,3 +60,12 @@ TEST(Rounding, RoundToReadsTheTextBack)
     EXPECT_EQ(Rounding::roundTo(2.5, 0), 3.0);
     EXPECT_TRUE(std::isnan(Rounding::roundTo(std::nan(""), 2)));
 }
+
+TEST(Rounding, CentsTextWritesANothingWithoutSign)
+{
+    EXPECT_EQ(Rounding::centsText(62.8 - (50.0 + 12.7 + 0.1)), QStringLiteral("0.00"));
+    EXPECT_EQ(Rounding::centsText(-0.004), QStringLiteral("0.00"));
+    EXPECT_EQ(Rounding::centsText(-0.005), QStringLiteral("-0.01"));
+    EXPECT_EQ(Rounding::centsText(-3.5), QStringLiteral("-3.50"));
+    EXPECT_EQ(Rounding::centsText(10.125), QStringLiteral("10.13"));
+}
