@@ -21,6 +21,11 @@
 
 namespace {
 
+// A cancelled ticket keeps its row, marked: it is found by no lookup (a refund of it would give
+// the money back twice), and a push answer that comes back late leaves it cancelled (put back
+// to pending, the ERP would invoice it).
+const char* const kNotCancelled = " AND cancelled_at IS NULL AND COALESCE(sync_status, '') <> 'cancelled'";
+
 const char* const kRefundLast = "CASE WHEN local_ref LIKE 'AV-%' OR total_ttc < 0 THEN 1 ELSE 0 END ASC, created_at DESC";
 
 QString compactKey(const QString& text)
@@ -194,9 +199,9 @@ std::optional<SaleOrder> SalesStore::getSaleByRefOrBarcode(const QString& input)
     SqliteConnection& handle = *lease;
     std::optional<QVariantMap> match;
     for (const QString& candidate : std::as_const(candidates)) {
-        const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM sales WHERE local_ref = ? COLLATE NOCASE OR id = ? COLLATE NOCASE "
-                                                                    "OR dolibarr_invoice_ref = ? COLLATE NOCASE ORDER BY %1 LIMIT 1")
-                                                         .arg(QString::fromLatin1(kRefundLast)),
+        const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM sales WHERE (local_ref = ? COLLATE NOCASE OR id = ? COLLATE NOCASE "
+                                                                    "OR dolibarr_invoice_ref = ? COLLATE NOCASE)%1 ORDER BY %2 LIMIT 1")
+                                                         .arg(QString::fromLatin1(kNotCancelled), QString::fromLatin1(kRefundLast)),
             { candidate, candidate, candidate });
         if (rows.isEmpty())
             continue;
@@ -216,7 +221,8 @@ std::optional<SaleOrder> SalesStore::getSaleByRefOrBarcode(const QString& input)
                 keySet << key;
         if (keySet.isEmpty())
             return std::nullopt;
-        const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM sales ORDER BY %1 LIMIT 500").arg(QString::fromLatin1(kRefundLast)));
+        const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM sales WHERE 1 = 1%1 ORDER BY %2 LIMIT 500")
+                                                         .arg(QString::fromLatin1(kNotCancelled), QString::fromLatin1(kRefundLast)));
         for (const QVariantMap& row : rows) {
             const QString ref = row.value(QStringLiteral("local_ref")).toString();
             const QString invoice = row.value(QStringLiteral("dolibarr_invoice_ref")).toString();
@@ -324,10 +330,6 @@ QList<SaleOrder> SalesStore::getSalesByCustomer(qint64 customerId, const QString
 
 // ---------------------------------------------------------------------------------------------
 // Synchronisation states
-
-// A ticket cancelled while its push was under way keeps its cancelled state whatever answer comes
-// back late: put back to pending, the ERP would invoice it.
-const char* const kNotCancelled = " AND cancelled_at IS NULL AND COALESCE(sync_status, '') <> 'cancelled'";
 
 void SalesStore::markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef)
 {

@@ -123,6 +123,17 @@ TEST_F(SaleReads, TicketLookup)
     EXPECT_EQ(t.db->sales().getSaleByRefOrBarcode(QStringLiteral("AV-TK-C01-2026-000042"))->id, QStringLiteral("REF-1"));
 }
 
+// A cancelled ticket keeps its row, marked: no lookup finds it, so it cannot be refunded again.
+TEST_F(SaleReads, TicketLookupLeavesCancelledTicketsOut)
+{
+    insertProduct(c(), 1, QStringLiteral("A"), 10);
+    const SaleOrder sale = store(QStringLiteral("TK-C01-2026-000077"), { line(catalogProduct(*t.db, 1), 1) });
+    ASSERT_TRUE(t.db->sales().deleteSale(sale.id, true));
+    ASSERT_TRUE(c().scalar(QStringLiteral("SELECT 1 FROM sales WHERE id = ?"), { sale.id }).isValid());
+    for (const QString& typed : { QStringLiteral("TK-C01-2026-000077"), sale.id, QStringLiteral("TKC012026000077"), QStringLiteral("26000077") })
+        EXPECT_FALSE(t.db->sales().getSaleByRefOrBarcode(typed)) << qPrintable(typed);
+}
+
 TEST(SaleReadsScan, LooksLikeTicketScan)
 {
     EXPECT_TRUE(SalesStore::looksLikeTicketScan(QStringLiteral("tk-c01-2026-000001")));
