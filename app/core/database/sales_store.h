@@ -62,7 +62,10 @@ public:
     QList<SaleOrder> searchSalesIncludingImei(const QString& query);
     QList<SaleOrder> getSalesByCustomer(qint64 customerId, const QString& customerName,
         const std::optional<QDateTime>& startDate = std::nullopt, const std::optional<QDateTime>& endDate = std::nullopt);
-    void markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef);
+    // `pushed` is the ticket as the push sent it: a credit settlement taken on it since then
+    // reached the ERP by neither road (the push had read its tenders, and a pending ticket's
+    // settlement is not queued), so what it added is queued now against the invoice.
+    void markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef, const SaleOrder* pushed = nullptr);
     void recordSaleSyncError(const QString& saleId, const QString& message);
     QList<SaleOrder> getPendingSales();
     void markSaleDelegatedToMaster(const QString& saleId);
@@ -168,6 +171,7 @@ private:
     void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
         bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
     void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
+    void _queueSettlementsSincePushInTxn(SqliteConnection& txn, const SaleOrder& pushed, qint64 invoiceId);
     double _syncParentStockFromVariantsInTxn(SqliteConnection& txn, qint64 parentProductId,
         std::optional<qint64> warehouseId = std::nullopt, const QString& nowIso = QString());
     // Throws SerialAlreadySoldError.

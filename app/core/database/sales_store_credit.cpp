@@ -13,6 +13,7 @@
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/money.h"
+#include "utils/rounding.h"
 
 namespace {
 
@@ -56,6 +57,24 @@ void queueCreditPayment(SqliteConnection& txn, qint64 customerId, const QVariant
     payload.append({ QStringLiteral("created_at"), now });
     txn.execute(QStringLiteral("INSERT INTO sync_queue (entity_type, action, local_id, payload, created_at, status) VALUES ('credit_payment', 'create', ?, ?, ?, 'pending')"),
         { localId, QString::fromUtf8(JsonText::write(QVariant::fromValue(payload))), now });
+}
+
+// The ticket's amount in the sales column of a settlement tender.
+double tenderOf(const SaleOrder& sale, const QString& tender)
+{
+    if (tender == QLatin1String("card"))
+        return sale.cardAmount;
+    if (tender == QLatin1String("check"))
+        return sale.checkAmount;
+    if (tender == QLatin1String("transfer"))
+        return sale.transferAmount;
+    if (tender == QLatin1String("mobilePay"))
+        return sale.mobilePayAmount;
+    if (tender == QLatin1String("voucher"))
+        return sale.voucherAmount;
+    if (tender == QLatin1String("mealVoucher"))
+        return sale.mealVoucherAmount;
+    return sale.cashAmount;
 }
 
 QString customerLocalId(qint64 customerId)
@@ -146,4 +165,28 @@ void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentM
     transaction.commit();
     if (shiftId.isValid())
         _db.notifyShiftUpdated();
+}
+
+void SalesStore::_queueSettlementsSincePushInTxn(SqliteConnection& txn, const SaleOrder& pushed, qint64 invoiceId)
+{
+    QStringList columns;
+    for (const TenderColumns& tender : kTenders)
+        columns << QString::fromLatin1(tender.saleColumn);
+    // A ticket cancelled meanwhile is not marked synced, and its settlements went with it.
+    const QList<QVariantMap> rows = txn.query(QStringLiteral("SELECT customer_id, local_ref, %1 FROM sales WHERE id = ? AND cancelled_at IS NULL "
+                                                             "AND COALESCE(sync_status, '') <> 'cancelled'")
+                                                  .arg(columns.join(u", ")),
+        { pushed.id });
+    if (rows.isEmpty())
+        return;
+    const QVariantMap& row = rows.first();
+    const qint64 customerId = row.value(QStringLiteral("customer_id")).toLongLong();
+    const QString reference = QStringLiteral("Règlement crédit ") + row.value(QStringLiteral("local_ref")).toString();
+    for (const TenderColumns& tender : kTenders) {
+        const QString name = QString::fromLatin1(tender.tender);
+        const double added = row.value(QString::fromLatin1(tender.saleColumn)).toDouble() - tenderOf(pushed, name);
+        if (Money::isPositive(added))
+            queueCreditPayment(txn, customerId, pushed.id, invoiceId > 0 ? QVariant(invoiceId) : QVariant(), Rounding::cents(added), name,
+                reference, pushed.id);
+    }
 }

@@ -331,11 +331,13 @@ QList<SaleOrder> SalesStore::getSalesByCustomer(qint64 customerId, const QString
 // ---------------------------------------------------------------------------------------------
 // Synchronisation states
 
-void SalesStore::markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef)
+void SalesStore::markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef, const SaleOrder* pushed)
 {
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
+    if (pushed && pushed->id == saleId)
+        _queueSettlementsSincePushInTxn(handle, *pushed, invoiceId);
     handle.execute(QStringLiteral("UPDATE sales SET sync_status = 'synced', sync_error = NULL, last_sync_attempt = ?, dolibarr_invoice_id = ?, "
                                   "dolibarr_invoice_ref = ? WHERE id = ?")
             + QLatin1String(kNotCancelled),

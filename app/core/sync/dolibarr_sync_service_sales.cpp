@@ -1162,7 +1162,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
     } catch (const std::exception& error) {
         kWarning("DolibarrSyncService") << "Invoice reference unread:" << error.what();
     }
-    db.sales().markSaleSynced(sale.id, match.id, ref);
+    db.sales().markSaleSynced(sale.id, match.id, ref, &sale);
     // This ticket's own change is no longer pending.
     for (auto it = ledger.netQuantity.begin(); it != ledger.netQuantity.end(); ++it)
         run.pendingAdjust[it.key()] -= it.value();

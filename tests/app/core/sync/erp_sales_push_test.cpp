@@ -473,6 +473,49 @@ TEST_F(SalesPushTest, ASaleOnAccountSettledBeforeItWasSentCarriesItsSettlementsT
     EXPECT_EQ(dolibarr.paymentsOf(second[0].id)[0].closePaid, QStringLiteral("no"));
     EXPECT_EQ(saleRow(paidOff.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("synced"));
     EXPECT_EQ(saleRow(inPart.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("synced"));
+    // Their push carried the settlements: nothing is queued to pay them again.
+    EXPECT_TRUE(db->writer()->query(QStringLiteral("SELECT * FROM sync_queue")).isEmpty());
+}
+
+// The push read the ticket before the customer paid part of it at the counter: that payment
+// was not in its invoice, and a settlement of a ticket not yet sent is not queued. It reaches
+// the invoice through the queue, and only what the push did not carry.
+TEST_F(SalesPushTest, ASettlementTakenWhileTheTicketIsBeingSentReachesItsInvoice)
+{
+    Customer customer;
+    customer.id = 77;
+    customer.name = QStringLiteral("Boutique Nour");
+    db->people().upsertCustomers({customer});
+    SaleOrder onAccount = sale(QStringLiteral("TK-CR4"), 11, 5, PaymentMethodType::credit);
+    onAccount.cashAmount = 0;
+    onAccount.creditAmount = onAccount.totalTtc; // 60
+    onAccount.customerId = 77;
+    onAccount.customerName = customer.name;
+    store(onAccount);
+    bool settled = false;
+    erp.handler = [this, &settled](const FakeErpServer::Seen& seen) {
+        if (!settled && seen.method == "POST" && seen.path.endsWith(QStringLiteral("/invoices"))) {
+            settled = true;
+            db->sales().settleCustomerCredit(77, 40, PaymentMethodType::cash, QStringLiteral("REG-4"), false, {});
+        }
+        return dolibarr.handle(seen);
+    };
+
+    push();
+    ASSERT_TRUE(settled);
+    const QList<FakeDolibarr::Invoice> invoices = invoicesFor(onAccount);
+    ASSERT_EQ(invoices.size(), 1);
+    EXPECT_TRUE(dolibarr.paymentsOf(invoices[0].id).isEmpty());
+    EXPECT_EQ(saleRow(onAccount.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("synced"));
+    const QList<QVariantMap> queued = db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE entity_type = 'credit_payment'"));
+    ASSERT_EQ(queued.size(), 1);
+    const QJsonObject payload = QJsonDocument::fromJson(queued[0].value(QStringLiteral("payload")).toByteArray()).object();
+    EXPECT_DOUBLE_EQ(payload.value(QStringLiteral("amount")).toDouble(), 40.0);
+    EXPECT_EQ(payload.value(QStringLiteral("dolibarr_invoice_id")).toInteger(), invoices[0].id);
+    EXPECT_EQ(payload.value(QStringLiteral("payment_method")).toString(), QStringLiteral("cash"));
+
+    off([&] { return service->_processSyncQueueUnlocked(); });
+    EXPECT_DOUBLE_EQ(dolibarr.paidOn(invoices[0].id), 40.0);
 }
 
 TEST_F(SalesPushTest, PeriodicTicksDuringARunAreFoldedIntoOneWaitingRun)
