@@ -10,6 +10,7 @@
 #include "core/database/refund_tags.h"
 #include "core/database/row_sql.h"
 #include "core/database/sale_stock_journal.h"
+#include "models/product_variant.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
 
@@ -32,8 +33,6 @@ void SalesStore::_insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder
             continue;
         const QVariant stockValue = txn.scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ? LIMIT 1"), { item.product.id });
         const double stock = stockValue.isValid() ? stockValue.toDouble() : item.product.stockReel;
-        SaleStockJournal::productDecrement(txn, item.product.id, -item.quantity);
-        SaleStockJournal::warehouseDecrement(txn, item.product.id, warehouseId, -item.quantity, nowIso);
         SaleStockJournal::Entry movement;
         movement.createdAtIso = nowIso;
         movement.productId = item.product.id;
@@ -42,9 +41,28 @@ void SalesStore::_insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder
         movement.movementType = QStringLiteral("avoir");
         movement.quantityTaken = -item.quantity;
         movement.previousStock = stock;
-        movement.newStock = stock + item.quantity;
         movement.unitCostHt = item.product.costPriceHt;
-        movement.reason = QStringLiteral("Avoir / Retour ") + order.localRef + QStringLiteral(" (Remis en stock)");
+        // A size or colour goes back to its own shelf, as the sale took it from there: the
+        // article's stock is the sum of its variants, and a return put on the article alone
+        // would be undone by the next sum.
+        const QList<QVariantMap> variants = item.variantId && *item.variantId >= 1
+            ? txn.query(QStringLiteral("SELECT * FROM product_variants WHERE id = ? LIMIT 1"), { *item.variantId })
+            : QList<QVariantMap>();
+        if (!variants.isEmpty()) {
+            const ProductVariant variant = ProductVariant::fromMap(variants.first());
+            txn.execute(QStringLiteral("UPDATE product_variants SET stock_reel = stock_reel + ? WHERE id = ?"), { item.quantity, *item.variantId });
+            movement.newStock = _syncParentStockFromVariantsInTxn(txn, variant.parent_product_id, warehouseId, nowIso);
+            movement.productRef = variant.sku.value_or(item.product.ref);
+            movement.productLabel = item.product.label + QStringLiteral(" (") + variant.displayLabel() + QLatin1Char(')');
+            movement.unitCostHt = variant.cost_ht_override.value_or(item.product.costPriceHt);
+            movement.reason = QStringLiteral("Avoir / Retour ") + order.localRef + QStringLiteral(" [") + variant.displayLabel()
+                + QStringLiteral("] (Remis en stock)");
+        } else {
+            SaleStockJournal::productDecrement(txn, item.product.id, -item.quantity);
+            SaleStockJournal::warehouseDecrement(txn, item.product.id, warehouseId, -item.quantity, nowIso);
+            movement.newStock = stock + item.quantity;
+            movement.reason = QStringLiteral("Avoir / Retour ") + order.localRef + QStringLiteral(" (Remis en stock)");
+        }
         movement.cashierName = order.cashierName;
         movement.warehouseId = warehouseId;
         SaleStockJournal::write(txn, movement);

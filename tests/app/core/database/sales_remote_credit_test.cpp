@@ -67,6 +67,35 @@ TEST_F(Remote, RefundFromAnotherStationGoesThroughTheRefundPath)
     EXPECT_DOUBLE_EQ(t.stockOf(1), 12);
 }
 
+// A size sold on another till and brought back there goes back to that size on this one, as
+// the sale took it from there: the article stays the sum of its sizes.
+TEST_F(Remote, RefundOfASizeFromAnotherStationPutsItBackOnTheSize)
+{
+    insertProduct(c(), 2, QStringLiteral("TSHIRT"), 7);
+    for (const auto& [id, size, stock] : { std::tuple { 10, "S", 3.0 }, { 11, "M", 4.0 } })
+        c().execute(QStringLiteral("INSERT INTO product_variants (id, parent_product_id, sku, size_label, color_label, stock_reel, is_active) "
+                                   "VALUES (?, 2, ?, ?, 'Noir', ?, 1)"),
+            { id, QStringLiteral("SKU-%1").arg(size), QString::fromLatin1(size), stock });
+    CartItem::Init init;
+    init.variantId = 11;
+    ASSERT_TRUE(t.db->sales().insertRemoteSaleFromLane(makeSale(QStringLiteral("TK-C02-2026-000009"), { line(catalogProduct(*t.db, 2), 1, init) }), true).inserted);
+    ASSERT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT stock_reel FROM product_variants WHERE id = 11")).toDouble(), 3);
+
+    SaleOrder refund = makeSale(QStringLiteral("AV-TK-C02-2026-000009"), { line(catalogProduct(*t.db, 2), 1, init) });
+    refund.totalTtc = -12;
+    refund.totalHt = -10;
+    refund.totalVat = -2;
+    refund.cashAmount = -12;
+    refund.tpeAuthNumber = QStringLiteral("REFUND-Taille");
+    ASSERT_TRUE(t.db->sales().insertRemoteSaleFromLane(refund, true).inserted);
+    EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT stock_reel FROM product_variants WHERE id = 11")).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(t.stockOf(2), 7);
+    const QVariantMap movement
+        = c().query(QStringLiteral("SELECT * FROM stock_movements WHERE movement_type = 'avoir'")).value(0);
+    EXPECT_EQ(movement.value(QStringLiteral("product_ref")).toString(), QStringLiteral("SKU-M"));
+    EXPECT_DOUBLE_EQ(movement.value(QStringLiteral("new_stock")).toDouble(), 7);
+}
+
 TEST(IdempotencyKeys, BoundToKeyDeviceAndRoute)
 {
     SalesDatabase t;
