@@ -50,6 +50,11 @@ void PosDatabase::replaceDatabaseFileForRestore(const QString& sourcePath, bool*
     } resume { this };
 
     resetHandle(); // closing checkpoints the journal into the file
+    // Unless the checkpoint could not run (a full disk, to start with): the journal then still
+    // holds the sales written since the last one, and the file without it is short of them or
+    // torn. The station goes on with both as they are (the next lease opens them again).
+    if (QFileInfo(path + QLatin1String("-wal")).size() > 0)
+        throw std::runtime_error("le journal de la base n'a pas pu être intégré au fichier (disque plein ?)");
     for (const char* suffix : { "-wal", "-shm" }) {
         const QString companion = path + QLatin1String(suffix);
         if (QFileInfo::exists(companion))

@@ -218,3 +218,36 @@ TEST(BackupRestore, ACopyThatFailsBeforeReplacingTheFileLeavesTheActiveDatabaseA
     EXPECT_EQ(f.productCount(), before + 1);
     EXPECT_TRUE(f.db->maintenance().runIntegrityCheck().ok);
 }
+
+// On a disk too full for the journal to go into the file, closing the file leaves the journal
+// with the sales written since the last checkpoint: the restore stops there and loses none.
+TEST(BackupRestore, AJournalThatCouldNotGoIntoTheFileStopsTheRestoreAndKeepsItsSales)
+{
+    BackupFixture f;
+    f.addProduct(1, QStringLiteral("A"));
+    const BackupOperationResult chosen = f.service->createBackup(QStringLiteral("manual"));
+    ASSERT_TRUE(chosen.ok);
+    // No free pages left in the file: what the journal holds makes the file grow.
+    f.db->writer()->execute(QStringLiteral("VACUUM"));
+    f.db->writer()->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const qint64 activeSize = QFileInfo(f.activePath()).size();
+    // Some hundred articles in the journal, below its automatic checkpoint.
+    f.db->writer()->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                                           "INSERT INTO products (id, ref, label, price_ttc, price_ht, vat_rate, cost_price_ht, stock_reel, is_service, category) "
+                                           "SELECT 800000000 + i, 'NEW' || i, printf('%.1000c', 'x'), 1, 1, 20, 1, 0, 0, 'Divers' FROM n"));
+    const qint64 before = f.productCount();
+    ASSERT_EQ(QFileInfo(f.activePath()).size(), activeSize);
+    ASSERT_GT(QFileInfo(f.activePath() + QStringLiteral("-wal")).size(), 1 << 18);
+
+    BackupOperationResult result;
+    {
+        const FileSizeLimit full(rlim_t(activeSize + (64 << 10)));
+        result = f.service->restoreFromBackup(*chosen.path);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.endsWith(QStringLiteral(" La base active n'a pas été modifiée."))) << result.message.toStdString();
+    EXPECT_EQ(f.productCount(), before);
+    EXPECT_TRUE(f.db->maintenance().runIntegrityCheck().ok);
+    f.addProduct(2, QStringLiteral("B"));
+    EXPECT_EQ(f.productCount(), before + 1);
+}
