@@ -36,7 +36,13 @@ BackupOperationResult BackupService::_restore(const QString& path, const BackupC
             const auto [checkMessage, checkOk] = _database.maintenance().runIntegrityCheck();
             if (checkOk) {
                 const QString active = _database.getActiveDatabasePath();
+                // The screens that keep a picture of the file (the shift, the floor, the kitchen)
+                // read the restored one; left as they were, a shift closed from the old picture
+                // would be written into it.
                 _database.notifyStockUpdated();
+                _database.notifyShiftUpdated();
+                _database.notifyRestaurantUpdated();
+                _database.notifyKdsUpdated();
                 _onMainThread([this, active] { emit databaseRestored(active); });
                 BackupOperationResult result;
                 result.ok = true;

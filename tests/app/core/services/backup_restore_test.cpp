@@ -104,6 +104,9 @@ TEST(BackupRestore, BringsBackTheDataAndAnnouncesIt)
 
     QSignalSpy restored(f.service.get(), &BackupService::databaseRestored);
     QSignalSpy stock(f.db.get(), &PosDatabase::onStockUpdated);
+    QSignalSpy shift(f.db.get(), &PosDatabase::onShiftUpdated);
+    QSignalSpy floor(f.db.get(), &PosDatabase::onRestaurantUpdated);
+    QSignalSpy kitchen(f.db.get(), &PosDatabase::onKdsUpdated);
     QFuture<BackupOperationResult> future = f.service->restoreFromBackupAsync(*backup.path);
     future.waitForFinished();
     const BackupOperationResult result = future.result();
@@ -116,6 +119,9 @@ TEST(BackupRestore, BringsBackTheDataAndAnnouncesIt)
     QCoreApplication::processEvents();
     EXPECT_EQ(restored.count(), 1);
     EXPECT_GE(stock.count(), 1);
+    EXPECT_GE(shift.count(), 1);
+    EXPECT_GE(floor.count(), 1);
+    EXPECT_GE(kitchen.count(), 1);
     // The database as it was just before the restore was kept.
     bool snapshot = false;
     for (const BackupSnapshotInfo& info : f.service->listBackups())
