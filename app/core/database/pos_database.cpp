@@ -356,14 +356,22 @@ void PosDatabase::giveBack(SqliteConnection* connection, quint64 generation, boo
                 // A reader of the open file goes back to the pool while it is small; the
                 // others (of a closed file, or beyond the pool) are closed.
                 constexpr std::size_t kIdleReaders = 4;
-                if (generation == _generation && _database && !_closing && _idleReaders.size() < kIdleReaders)
+                if (generation == _generation && _database && !_closing && _idleReaders.size() < kIdleReaders) {
                     _idleReaders.emplace_back(connection);
-                else
+                } else {
                     closing.reset(connection);
+                    ++_closingReaders;
+                }
             }
             if (leases.count <= 0)
                 _leasesByThread.erase(holder);
         }
+        _leasesChanged.wakeAll();
+    }
+    if (closing) {
+        closing.reset();
+        QMutexLocker locker(&_stateMutex);
+        --_closingReaders;
         _leasesChanged.wakeAll();
     }
 }
@@ -382,7 +390,7 @@ void PosDatabase::stopLeasesLocked(QMutexLocker<QMutex>& locker)
             throw DatabaseBusyException(busy);
     }
     _closing = true;
-    while (_lentLeases > 0) {
+    while (_lentLeases > 0 || _closingReaders > 0) {
         if (!_leasesChanged.wait(&_stateMutex, deadline)) {
             resumeLeasesLocked();
             throw DatabaseBusyException(busy);

@@ -386,6 +386,9 @@ private:
     };
     std::unordered_map<std::thread::id, ThreadLeases> _leasesByThread;
     int _lentLeases = 0;
+    // Readers given back and being closed outside the lock: the file is closed for a restore
+    // only once they are, so that the writer's close is the last one and empties the journal.
+    int _closingReaders = 0;
     bool _closing = false;
     quint64 _generation = 0;
     int _leaseWaitMs = 30000;
