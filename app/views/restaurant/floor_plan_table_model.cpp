@@ -6,8 +6,9 @@
 
 #include "config/app_theme.h"
 #include "providers/cart_provider.h"
+#include "views/sales_screen/glyph_icon.h"
 
-FloorPlanCard FloorPlanCard::of(const RestaurantTable& table, const CartProvider& cart, bool selected)
+FloorPlanCard FloorPlanCard::of(const RestaurantTable& table, const CartProvider& cart, bool selected, const TableAccessDecision& access)
 {
     FloorPlanCard card;
     card.table = table;
@@ -26,7 +27,11 @@ FloorPlanCard FloorPlanCard::of(const RestaurantTable& table, const CartProvider
     if (card.busy && table.seatedAt.isValid())
         card.elapsedText = formatElapsedShort(table.elapsedMinutes());
     const double amount = hasLines ? tab->totalTtc(cart.settings()) : table.totalAmount;
-    if (card.busy)
+    card.locked = access.restricted;
+    if (card.locked)
+        card.pillText = access.ownerName.value_or(QStringLiteral("Autre serveur"))
+            + (card.busy && access.showAmounts && amount > 0 ? QStringLiteral(" · ") + AppTheme::formatCurrency(amount) : QString());
+    else if (card.busy)
         card.pillText = amount > 0 ? AppTheme::formatCurrency(amount) : QStringLiteral("Table ouverte");
     else if (table.hasAssignedWaiter() && table.assignedWaiterName)
         card.pillText = QStringLiteral("Disponible · ") + *table.assignedWaiterName;
@@ -123,6 +128,8 @@ void FloorPlanCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QColor accent = accentOf(view, card.status);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    if (card.locked)
+        painter->setOpacity(0.58);
     const QRectF frame = QRectF(option.rect).adjusted(6, 6, -6, -6);
     QColor border = AppTheme::borderOf(view);
     qreal borderWidth = 1.2;
@@ -179,9 +186,22 @@ void FloorPlanCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     QPainterPath pillShape;
     pillShape.addRoundedRect(pill, 9, 9);
     painter->fillPath(pillShape, pillColour);
-    font.setPixelSize(card.busy ? 15 : 13);
+    font.setPixelSize(card.busy && !card.locked ? 15 : 13);
     painter->setFont(font);
-    painter->setPen(card.busy ? accent : AppTheme::textMutedOf(view));
-    painter->drawText(pill.adjusted(8, 0, -8, 0), Qt::AlignCenter, painter->fontMetrics().elidedText(card.pillText, Qt::ElideRight, int(pill.width() - 16)));
+    const QColor pillText = card.busy && !card.locked ? accent : AppTheme::textMutedOf(view);
+    painter->setPen(pillText);
+    QRectF textBox = pill.adjusted(8, 0, -8, 0);
+    if (card.locked) {
+        // The padlock before the owner's name, the two centred together.
+        constexpr int kLock = 16;
+        const int room = int(textBox.width()) - kLock - 4;
+        const QString text = painter->fontMetrics().elidedText(card.pillText, Qt::ElideRight, room);
+        const qreal width = kLock + 4 + painter->fontMetrics().horizontalAdvance(text);
+        const qreal left = textBox.left() + (textBox.width() - width) / 2;
+        glyphIcon(QStringLiteral("lock"), pillText, kLock).paint(painter, QRect(int(left), int(pill.center().y()) - kLock / 2, kLock, kLock));
+        painter->drawText(QRectF(left + kLock + 4, pill.top(), width - kLock - 4 + 1, pill.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    } else {
+        painter->drawText(textBox, Qt::AlignCenter, painter->fontMetrics().elidedText(card.pillText, Qt::ElideRight, int(pill.width() - 16)));
+    }
     painter->restore();
 }

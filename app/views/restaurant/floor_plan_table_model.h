@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 #include "models/restaurant_table.h"
+#include "models/table_access_policy.h"
 
 class CartProvider;
 class RestaurantProvider;
@@ -17,12 +18,15 @@ struct FloorPlanCard {
     TableStatus status = TableStatus::free; // a free table whose ticket holds lines counts as occupied
     bool busy = false;
     bool selected = false;
+    bool locked = false; // another waiter's table: drawn dimmed, with a padlock and its owner
     QString statusLabel;
     QString seatsText;   // covers/seats when busy, else seats + " pl."
     QString elapsedText; // how long the table has been seated, when busy
-    QString pillText;    // the amount, "Table ouverte" or "Disponible"
+    QString pillText;    // the amount, "Table ouverte" or "Disponible"; a locked table's owner
 
-    static FloorPlanCard of(const RestaurantTable& table, const CartProvider& cart, bool selected);
+    // `access` is the operator's decision for the table (what a locked card shows).
+    static FloorPlanCard of(const RestaurantTable& table, const CartProvider& cart, bool selected,
+        const TableAccessDecision& access = {});
     // "1m" below a minute, "59m", then "1h05".
     static QString formatElapsedShort(qint64 minutes);
     static QString statusLabelOf(TableStatus status);

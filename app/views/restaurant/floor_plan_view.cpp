@@ -8,15 +8,18 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
 #include "core/services/sound_service.h"
+#include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_plan_table_model.h"
+#include "views/restaurant/table_access_gate.h"
 #include "views/sales_screen/glyph_icon.h"
 
 namespace {
@@ -28,10 +31,12 @@ QString css(const QColor& colour)
 
 } // namespace
 
-FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart, Actions actions, QWidget* parent)
+FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart, const SettingsProvider& settings, Actions actions,
+    QWidget* parent)
     : QWidget(parent)
     , _restaurant(restaurant)
     , _cart(cart)
+    , _settings(settings)
     , _actions(std::move(actions))
 {
     setObjectName(QStringLiteral("floorPlanView"));
@@ -105,22 +110,47 @@ FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart,
     _pages->addWidget(_empty);
     column->addWidget(_pages, 1);
 
-    auto schedule = [this] {
-        // Once the change that caused it is over: the card that was tapped may be redrawn.
-        if (_rebuildPending)
-            return;
-        _rebuildPending = true;
-        QTimer::singleShot(0, this, [this] {
-            _rebuildPending = false;
-            rebuild();
-        });
-    };
-    connect(&_restaurant, &RestaurantProvider::changed, this, schedule);
-    connect(&_cart, &CartProvider::changed, this, schedule);
+    connect(&_restaurant, &RestaurantProvider::changed, this, &FloorPlanView::scheduleRebuild);
+    connect(&_cart, &CartProvider::changed, this, &FloorPlanView::scheduleRebuild);
     _refresh.setInterval(kRefreshMs);
     connect(&_refresh, &QTimer::timeout, this, [this] { _restaurant.loadRestaurantData(true, true); });
     _refresh.start();
     rebuild();
+}
+
+void FloorPlanView::scheduleRebuild()
+{
+    // Once the change that caused it is over: the card that was tapped may be redrawn.
+    if (_rebuildPending)
+        return;
+    _rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        _rebuildPending = false;
+        rebuild();
+    });
+}
+
+void FloorPlanView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The operator is known once the view sits in the window: another waiter logging in sees
+    // other tables locked.
+    if (!_listensToOperator) {
+        if (AuthProvider* auth = AuthProvider::of(this)) {
+            connect(auth, &AuthProvider::changed, this, &FloorPlanView::scheduleRebuild);
+            _listensToOperator = true;
+        }
+    }
+    rebuild();
+}
+
+QList<RestaurantTable> FloorPlanView::visibleTables(const QList<RestaurantTable>& tables) const
+{
+    QList<RestaurantTable> shown;
+    for (const RestaurantTable& table : tables)
+        if (TableAccessGate::evaluate(this, _settings, _cart, table).visible)
+            shown << table;
+    return shown;
 }
 
 int FloorPlanView::columnsFor(int width)
@@ -145,9 +175,10 @@ void FloorPlanView::rebuildFloors()
     for (int i = 0; i < floors.size(); ++i) {
         const Floor& floor = floors[i];
         const bool active = selected && selected->id == floor.id;
-        auto* chip = new QPushButton(floor.name + QStringLiteral("  ") + QString::number(_restaurant.occupiedCountForFloor(floor.id)) + QStringLiteral("/")
-                                         + QString::number(_restaurant.totalCountForFloor(floor.id)),
-                                     this);
+        // The counts leave out the tables this operator is not shown.
+        const QList<RestaurantTable> tables = visibleTables(_restaurant.tablesForFloor(floor.id));
+        const auto occupied = std::count_if(tables.begin(), tables.end(), [](const RestaurantTable& t) { return t.status != TableStatus::free; });
+        auto* chip = new QPushButton(floor.name + QStringLiteral("  ") + QString::number(occupied) + QStringLiteral("/") + QString::number(tables.size()), this);
         chip->setObjectName(QStringLiteral("floorChip") + QString::number(i));
         chip->setProperty("selected", active);
         chip->setMinimumHeight(44);
@@ -170,13 +201,14 @@ void FloorPlanView::rebuild()
 {
     rebuildFloors();
     const std::optional<Floor> floor = _restaurant.selectedFloor();
-    const QList<RestaurantTable> shown = _restaurant.tablesForSelectedFloor();
+    const QList<RestaurantTable> shown = visibleTables(_restaurant.tablesForSelectedFloor());
     const std::optional<RestaurantTable> selectedTable = _restaurant.selectedTable();
     const QString query = _search->text().trimmed();
     QList<FloorPlanCard> cards;
     for (const RestaurantTable& table : shown)
         if (query.isEmpty() || table.name.contains(query, Qt::CaseInsensitive))
-            cards << FloorPlanCard::of(table, _cart, selectedTable && selectedTable->id == table.id);
+            cards << FloorPlanCard::of(table, _cart, selectedTable && selectedTable->id == table.id,
+                TableAccessGate::evaluate(this, _settings, _cart, table));
     const int current = _grid->currentIndex().row();
     _model->setCards(cards);
     if (current >= 0 && current < cards.size())
@@ -236,6 +268,9 @@ void FloorPlanView::openRow(int row)
         return;
     SoundService::instance().playClick();
     const RestaurantTable table = tableAt(row);
+    QPointer<FloorPlanView> self(this);
+    if (!TableAccessGate::ensure(this, _settings, _cart, table) || !self)
+        return;
     if (_actions.openTableOrder)
         _actions.openTableOrder(table);
 }
@@ -250,12 +285,16 @@ void FloorPlanView::showCardMenu(const QPoint& position)
     menu->setObjectName(QStringLiteral("floorPlanCardMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 40px; padding: 4px 28px 4px 36px; }"));
-    connect(menu->addAction(QStringLiteral("Ouvrir la commande")), &QAction::triggered, this, [this, table] {
-        if (_actions.openTableOrder)
+    const auto allowed = [this](const RestaurantTable& table) {
+        QPointer<FloorPlanView> self(this);
+        return TableAccessGate::ensure(this, _settings, _cart, table) && self;
+    };
+    connect(menu->addAction(QStringLiteral("Ouvrir la commande")), &QAction::triggered, this, [this, table, allowed] {
+        if (allowed(table) && _actions.openTableOrder)
             _actions.openTableOrder(table);
     });
-    connect(menu->addAction(QStringLiteral("Encaisser la table")), &QAction::triggered, this, [this, table] {
-        if (_actions.settleTable)
+    connect(menu->addAction(QStringLiteral("Encaisser la table")), &QAction::triggered, this, [this, table, allowed] {
+        if (allowed(table) && _actions.settleTable)
             _actions.settleTable(table);
     });
     menu->popup(_grid->viewport()->mapToGlobal(position));

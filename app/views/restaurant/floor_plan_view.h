@@ -15,14 +15,17 @@ class QLineEdit;
 class QListView;
 class QStackedWidget;
 class RestaurantProvider;
+class SettingsProvider;
 
 // The floor-plan workspace of the sales screen: the floors of the venue as chips with their
 // occupancy, and the tables of the selected floor as a grid of cards (status, covers, amount
 // of the open ticket) that a search narrows down. A tap on a table, or Enter on the current
 // card, opens its order; the context menu of a card also settles it; the takeaway button goes
 // back to the counter. The view changes nothing itself: it calls the three actions the sales
-// screen gives it. It redraws on every change of the restaurant state and of the cart, and
-// reloads the tables every 30 seconds. UI thread only.
+// screen gives it, for a table the operator may open (the waiter table-access rule hides,
+// locks or lets a manager unlock another waiter's tables). It redraws on every change of the
+// restaurant state, of the cart and of the operator, and reloads the tables every 30 seconds.
+// UI thread only.
 class FloorPlanView : public QWidget {
     Q_OBJECT
 
@@ -33,7 +36,8 @@ public:
         std::function<void(const RestaurantTable&)> settleTable;
     };
 
-    FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart, Actions actions, QWidget* parent = nullptr);
+    FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart, const SettingsProvider& settings, Actions actions,
+        QWidget* parent = nullptr);
 
     static constexpr int kRefreshMs = 30000;
     // Columns of the grid for its width: one per 196, between 2 and 7.
@@ -46,6 +50,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -54,9 +59,13 @@ private:
     void relayoutGrid();
     void openRow(int row);
     void showCardMenu(const QPoint& position);
+    void scheduleRebuild();
+    // The tables of a floor the operator is shown.
+    QList<RestaurantTable> visibleTables(const QList<RestaurantTable>& tables) const;
 
     RestaurantProvider& _restaurant;
     CartProvider& _cart;
+    const SettingsProvider& _settings;
     Actions _actions;
     FloorPlanTableModel* _model = nullptr;
     QHBoxLayout* _floorRow = nullptr;
@@ -67,4 +76,5 @@ private:
     QLabel* _empty = nullptr;
     QTimer _refresh;
     bool _rebuildPending = false;
+    bool _listensToOperator = false;
 };

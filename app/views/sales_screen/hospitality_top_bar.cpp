@@ -23,6 +23,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
+#include "views/restaurant/table_access_gate.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/shift_provider.h"
@@ -94,6 +95,10 @@ void HospitalityTopBar::selectCarte()
     RestaurantProvider& restaurant = h->restaurant();
     if (h->settings().hasFloorPlanWorkspace() && !cart.activeTab().isTableOrder() && restaurant.selectedTable()) {
         const RestaurantTable table = *restaurant.selectedTable();
+        // The table stays selected when its operator hands over: whoever now holds the till
+        // opens it under the access rule too.
+        if (!TableAccessGate::ensure(this, h->settings(), cart, table))
+            return;
         cart.openOrSwitchToTableTab(table, restaurant.floorNameForId(table.floorId),
                                     table.guestCount >= 1 ? std::optional<qint64>(table.guestCount) : std::nullopt);
     }

@@ -216,7 +216,7 @@ QWidget* SalesScreen::_buildFullWidthFloorPlan()
                 self->_triggerCheckout();
         });
     };
-    auto* view = new FloorPlanView(h->restaurant(), h->cart(), std::move(actions));
+    auto* view = new FloorPlanView(h->restaurant(), h->cart(), h->settings(), std::move(actions));
     view->setObjectName(QStringLiteral("floorPlanWorkspace"));
     return view;
 }

@@ -14,7 +14,10 @@
 #include "views/restaurant/floor_plan_view.h"
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/widgets/numpad.h"
+#include "views/auth/supervisor_auth_dialog.h"
+#include "views/widgets/payment/checkout_notice_dialog.h"
 #include "views/widgets/payment_dialog.h"
+#include "views/widgets/product_grid_notice.h"
 #include "views/widgets/pos_dialog_shell.h"
 
 TEST(FloorPlanRules, GridColumnsAndShortElapsedTimes)
@@ -77,11 +80,11 @@ protected:
     SalesScreen* screen = nullptr;
     FloorPlanView* plan = nullptr;
 
-    void begin()
+    void begin(const QString& pin = QStringLiteral("4826"))
     {
         openShift();
         setting(QStringLiteral("pos_operating_mode"), QStringLiteral("restaurant"));
-        screen = start(QSize(1400, 860));
+        screen = start(QSize(1400, 860), pin);
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(waitFor([&] {
             plan = currentPlan();
@@ -109,7 +112,143 @@ protected:
         const QRect rect = plan->grid()->visualRect(plan->model()->index(row));
         QTest::mouseClick(plan->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     }
+
+    // Another waiter's table: in service by Youssef, 120 DH on it. The floor is the station's
+    // own (the restaurant holder's database), put back free when the test ends.
+    void holdByAnotherWaiter(const RestaurantTable& table)
+    {
+        heldTable = table.id;
+        PosDatabase::instance().writer()->execute(QStringLiteral("UPDATE restaurant_tables SET status = 'occupied', active_waiter_id = 77, "
+                                                                 "waiter_name = 'Youssef', total_amount = 120, guest_count = 2 WHERE id = ?"),
+            { table.id });
+        holders().restaurant().loadRestaurantData(true, true);
+    }
+    QString heldTable;
+
+    void TearDown() override
+    {
+        if (!heldTable.isEmpty())
+            PosDatabase::instance().writer()->execute(QStringLiteral("UPDATE restaurant_tables SET status = 'free', active_waiter_id = NULL, "
+                                                                     "waiter_name = NULL, total_amount = 0, guest_count = 0 WHERE id = ?"),
+                { heldTable });
+        SalesScreenTest::TearDown();
+    }
 };
+
+// A cashier on the till is held to the same table rule as on a tablet: another waiter's table
+// is locked, and a manager's PIN unlocks it for this once.
+TEST_F(FloorPlanTest, AnotherWaitersTableIsLockedForACashierAndAManagersPinUnlocksIt)
+{
+    setting(QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked"));
+    setting(QStringLiteral("pos_hide_other_waiters_amounts"), false);
+    begin(QStringLiteral("2580")); // Sara, cashier
+    const RestaurantTable held = plan->tableAt(0);
+    holdByAnotherWaiter(held);
+    ASSERT_TRUE(waitFor([&] { return rowOf(held.name) >= 0 && plan->model()->card(rowOf(held.name)).locked; }));
+    EXPECT_EQ(plan->model()->card(rowOf(held.name)).pillText, QStringLiteral("Youssef · ") + AppTheme::formatCurrency(120));
+    picture(QStringLiteral("floor_plan_locked_table.png"));
+    const auto opened = [&] { return cart().activeTab().tableId && *cart().activeTab().tableId == held.id; };
+
+    // "Fermer", then a supervisor dialog cancelled: nothing opens.
+    for (const bool tryPin : { false, true }) {
+        int dialogs = 0;
+        onModal<CheckoutNoticeDialog>([&](CheckoutNoticeDialog* d) {
+            EXPECT_EQ(d->objectName(), QStringLiteral("lockedTableDialog"));
+            if (!tryPin) {
+                savePicture(d, QStringLiteral("floor_plan_locked_table_dialog.png"));
+                QTest::mouseClick(named<QPushButton>(d, QStringLiteral("noticeCancel")), Qt::LeftButton);
+            } else {
+                onModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* pin) {
+                    ++dialogs;
+                    pin->reject();
+                });
+                QTest::mouseClick(named<QPushButton>(d, QStringLiteral("locked_table_manager_override_btn")), Qt::LeftButton);
+            }
+            ++dialogs;
+        });
+        tap(rowOf(held.name));
+        ASSERT_TRUE(waitFor([&] { return dialogs == (tryPin ? 2 : 1) && !QApplication::activeModalWidget(); }));
+        EXPECT_FALSE(opened());
+        EXPECT_TRUE(screen->showFloorPlan());
+    }
+
+    // The card's menu is held to it too.
+    {
+        const QRect rect = plan->grid()->visualRect(plan->model()->index(rowOf(held.name)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(), plan->grid()->viewport()->mapToGlobal(rect.center()));
+        QCoreApplication::sendEvent(plan->grid()->viewport(), &event);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            menu = plan->findChild<QMenu*>(QStringLiteral("floorPlanCardMenu"));
+            return menu && menu->isVisible();
+        }));
+        int dialogs = 0;
+        onModal<CheckoutNoticeDialog>([&](CheckoutNoticeDialog* d) {
+            ++dialogs;
+            d->reject();
+        });
+        menu->actions()[1]->trigger();
+        menu->close();
+        ASSERT_TRUE(waitFor([&] { return dialogs == 1 && !QApplication::activeModalWidget(); }));
+        EXPECT_FALSE(opened());
+    }
+
+    // Karim, a manager, types his PIN: the table opens as any other.
+    onModal<CheckoutNoticeDialog>([&](CheckoutNoticeDialog* d) {
+        onModal<SupervisorAuthDialog>([](SupervisorAuthDialog* pin) { QTest::keyClicks(pin, QStringLiteral("4815")); });
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("locked_table_manager_override_btn")), Qt::LeftButton);
+    });
+    tap(rowOf(held.name));
+    ASSERT_TRUE(waitFor(opened));
+    EXPECT_FALSE(screen->showFloorPlan());
+}
+
+// Without the manager's unlock the locked table only says why.
+TEST_F(FloorPlanTest, ALockedTableWithoutUnlockOnlySaysWhy)
+{
+    setting(QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked"));
+    setting(QStringLiteral("pos_allow_manager_override_locked_table"), false);
+    begin(QStringLiteral("2580"));
+    const RestaurantTable held = plan->tableAt(0);
+    holdByAnotherWaiter(held);
+    ASSERT_TRUE(waitFor([&] { return rowOf(held.name) >= 0 && plan->model()->card(rowOf(held.name)).locked; }));
+    // Amounts of other waiters are hidden by default.
+    EXPECT_EQ(plan->model()->card(rowOf(held.name)).pillText, QStringLiteral("Youssef"));
+    tap(rowOf(held.name));
+    ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(screen) != nullptr; }));
+    EXPECT_EQ(FloatingNotice::current(screen)->text(), QStringLiteral("Table ") + held.name + QStringLiteral(" verrouillée · Table en service par Youssef"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(cart().activeTab().tableId && *cart().activeTab().tableId == held.id);
+
+    // A table left selected (its waiter handed the till over) is held to it by "Carte" too.
+    FloatingNotice::hideCurrent(screen);
+    holders().restaurant().selectTable(*holders().restaurant().findTableById(held.id));
+    auto* carte = named<QPushButton>(screen, QStringLiteral("segmentCarte"));
+    ASSERT_NE(carte, nullptr);
+    QTest::mouseClick(carte, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(screen) && FloatingNotice::current(screen)->isVisible(); }));
+    EXPECT_FALSE(cart().activeTab().tableId && *cart().activeTab().tableId == held.id);
+}
+
+// Hidden, another waiter's table is neither drawn nor counted on its floor; a manager sees it.
+TEST_F(FloorPlanTest, AHiddenTableIsNeitherDrawnNorCounted)
+{
+    setting(QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("hideOthers"));
+    begin(QStringLiteral("2580"));
+    const RestaurantTable held = plan->tableAt(0);
+    const int tables = plan->model()->rowCount();
+    holdByAnotherWaiter(held);
+    ASSERT_TRUE(waitFor([&] { return plan->model()->rowCount() == tables - 1; }));
+    EXPECT_LT(rowOf(held.name), 0);
+    auto* chip = named<QPushButton>(plan, QStringLiteral("floorChip0"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->text().endsWith(QStringLiteral("  0/") + QString::number(tables - 1))) << chip->text().toStdString();
+
+    people.auth->logout();
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("4815"))); // Karim, manager
+    ASSERT_TRUE(waitFor([&] { return plan->model()->rowCount() == tables && rowOf(held.name) >= 0; }));
+    EXPECT_FALSE(plan->model()->card(rowOf(held.name)).locked);
+}
 
 TEST_F(FloorPlanTest, ATapOnATableOpensItsTicketAndTheCountersButtonGoesBackToTakeaway)
 {
