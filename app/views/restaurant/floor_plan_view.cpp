@@ -18,6 +18,7 @@
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
+#include "providers/settings_provider.h"
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/table_access_gate.h"
 #include "views/sales_screen/glyph_icon.h"
@@ -112,6 +113,8 @@ FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart,
 
     connect(&_restaurant, &RestaurantProvider::changed, this, &FloorPlanView::scheduleRebuild);
     connect(&_cart, &CartProvider::changed, this, &FloorPlanView::scheduleRebuild);
+    // The table-access mode and its switches decide what the cards show.
+    connect(&_settings, &SettingsProvider::changed, this, &FloorPlanView::scheduleRebuild);
     _refresh.setInterval(kRefreshMs);
     connect(&_refresh, &QTimer::timeout, this, [this] { _restaurant.loadRestaurantData(true, true); });
     _refresh.start();

@@ -24,8 +24,8 @@ class SettingsProvider;
 // back to the counter. The view changes nothing itself: it calls the three actions the sales
 // screen gives it, for a table the operator may open (the waiter table-access rule hides,
 // locks or lets a manager unlock another waiter's tables). It redraws on every change of the
-// restaurant state, of the cart and of the operator, and reloads the tables every 30 seconds.
-// UI thread only.
+// restaurant state, of the cart, of the settings and of the operator, and reloads the tables
+// every 30 seconds. UI thread only.
 class FloorPlanView : public QWidget {
     Q_OBJECT
 
