@@ -2,6 +2,7 @@
 
 #include "config/app_theme.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/database/pos_database.h"
@@ -102,6 +103,8 @@ void SettingsWiring::installIntoServices(PosDatabase* database, BackupService* b
         config.stationName = store->stationName();
         config.effectiveReceiptFooter = store->effectiveReceiptFooter();
         config.asciiCurrencySymbol = store->asciiCurrencySymbol();
+        config.displayCurrencySymbol = store->currencySymbol();
+        config.receiptCopies = int(std::clamp<qint64>(store->numberOfCopies(), 1, 5));
         return config;
     });
     PrinterService::instance().setKitchenSettingsReader([store] {

@@ -107,6 +107,10 @@ SettingsResult SettingsProvider::loadSettings()
         _services.setSoundsEnabled(_soundsMaster);
     if (!writeValue(QStringLiteral("printer_width"), _printerWidth == PaperSizeWidth::mm58 ? QStringLiteral("58mm") : QStringLiteral("80mm")))
         return {false, QStringLiteral("Le réglage « printer_width » n'a pas pu être enregistré.")};
+    // The printer lays out every document it builds itself (the shift reports, the reprints,
+    // the tablets' receipts) at its own preferred width: it is told the station's.
+    if (_services.setPreferredWidth)
+        _services.setPreferredWidth(_printerWidth);
 
     if (!_services.testRun)
         askLateAnswers();

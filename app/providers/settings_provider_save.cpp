@@ -110,6 +110,8 @@ SettingsResult SettingsProvider::saveSettings(const SettingsUpdate& update)
         _printerWidth = *update.printerWidth;
         if (!writeValue(QStringLiteral("printer_width"), _printerWidth == PaperSizeWidth::mm58 ? QStringLiteral("58mm") : QStringLiteral("80mm")))
             return {false, notSaved(QStringLiteral("printer_width"))};
+        if (_services.setPreferredWidth)
+            _services.setPreferredWidth(_printerWidth);
     }
     if (update.companyLogoPath) {
         const QString logo = update.companyLogoPath->trimmed();

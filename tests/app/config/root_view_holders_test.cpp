@@ -340,6 +340,41 @@ TEST_F(RootHoldersTest, PrintedDocumentsReadTheStoreUntilItIsTakenBack)
     EXPECT_EQ(printer.kitchenSettings().configForStation(KitchenStation::bar).copies, 1);
 }
 
+// What the printer lays out by itself (the shift reports, the reprints, the tablets' receipts)
+// follows the station's paper, copies and currency, from the first start after they were saved.
+TEST_F(RootHoldersTest, ThePrinterFollowsTheStationsPaperCopiesAndCurrency)
+{
+    // The station's settings tell the printer its width as the application's do.
+    SettingsProvider::Services s = services();
+    s.database = people.db.get();
+    s.setPreferredWidth = SettingsProvider::defaultServices().setPreferredWidth;
+    SettingsProvider station(s);
+    ASSERT_TRUE(station.loadSettings().success);
+    SettingsWiring stationWiring(station);
+    stationWiring.installIntoServices(people.db.get(), nullptr, nullptr);
+    PrinterService& printer = PrinterService::instance();
+    SettingsUpdate update;
+    update.printerWidth = PaperSizeWidth::mm58;
+    update.numberOfCopies = 3;
+    update.currency = QStringLiteral("EUR");
+    save(station, update);
+    EXPECT_EQ(printer.getPreferredWidth(), PaperSizeWidth::mm58);
+    EXPECT_EQ(printer.receiptSettings().receiptCopies, 3);
+    EXPECT_EQ(printer.receiptSettings().displayCurrencySymbol, QStringLiteral("€"));
+
+    // The next start: the printer knows nothing until the settings are read.
+    printer.setPreferredWidth(PaperSizeWidth::mm80);
+    ASSERT_TRUE(station.loadSettings().success);
+    EXPECT_EQ(printer.getPreferredWidth(), PaperSizeWidth::mm58);
+    update = {};
+    update.numberOfCopies = 9; // beyond what a printer is asked for
+    save(station, update);
+    EXPECT_EQ(printer.receiptSettings().receiptCopies, 5);
+
+    stationWiring.removeFromServices();
+    printer.setPreferredWidth(PaperSizeWidth::mm80);
+}
+
 TEST_F(RootHoldersTest, DisposingTheRootDisposesTheHoldersItOwns)
 {
     KavriPosApp& app = root();
