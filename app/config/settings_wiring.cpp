@@ -29,6 +29,11 @@ void SettingsWiring::installIntoServices(PosDatabase* database, BackupService* b
         database->hospitality().setHospitalitySettings(this);
     }
     _settings.setDarkModeSink([](bool dark) { AppTheme::setDarkModeFlag(dark); });
+    // A drawer opened without a sale is journalled in the station's audit trail.
+    if (database)
+        PrinterService::instance().setAuditLogger([database](const QString& action, const QString& details, const QString& user) {
+            database->recordAudit(action, details, user);
+        });
 
     if (backups) {
         backups->setConfigSource([store] {
@@ -137,6 +142,7 @@ void SettingsWiring::removeFromServices()
     PrinterService::instance().setSettingsReader({});
     PrinterService::instance().setReceiptSettingsReader({});
     PrinterService::instance().setKitchenSettingsReader({});
+    PrinterService::instance().setAuditLogger({});
     ScaleService::instance().setSettingsReader({});
     _settings.setDarkModeSink({});
 }

@@ -356,6 +356,20 @@ TEST_F(SalesScreenKeysTest, TheDrawerSwitchedOffInTheSettingsSaysSoAndJournalsNo
     EXPECT_TRUE(audit(QStringLiteral("drawer_open")).isEmpty());
 }
 
+// Opening the drawer without a sale leaves its trace in the audit trail, with who opened it.
+TEST_F(SalesScreenKeysTest, TheDrawerOpenedWithoutASaleIsJournalled)
+{
+    setting(QStringLiteral("cash_drawer_enabled"), true);
+    begin(QStringLiteral("4826"));
+    focusScreen();
+    key(Qt::Key_F9);
+    ASSERT_TRUE(waitFor([&] { return !audit(QStringLiteral("drawer_open")).isEmpty(); }));
+    const QList<AuditLogEntry> entries = audit(QStringLiteral("drawer_open"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].details, QStringLiteral("Ouverture manuelle du tiroir-caisse sans vente"));
+    EXPECT_EQ(entries[0].user_name, QStringLiteral("Samira"));
+}
+
 TEST_F(SalesScreenKeysTest, ACashierWithoutRightsSeesTheShortToolsMenu)
 {
     begin(QStringLiteral("2580"));
