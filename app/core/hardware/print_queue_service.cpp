@@ -233,11 +233,15 @@ QFuture<PrinterResult> PrintQueueService::sendToTarget(const QByteArray& bytes, 
 
 QFuture<bool> PrintQueueService::retryJob(const QString& id)
 {
+    if (_inFlight.contains(id))
+        return QtFuture::makeReadyFuture(false);
     const std::optional<PrintJob> found = findJob(id);
     if (!found || !_store)
         return QtFuture::makeReadyFuture(false);
     const PrintJob job = *found;
+    _inFlight.insert(id);
     const auto finish = [this, id](bool printed, const QString& error) {
+        _inFlight.remove(id);
         try {
             if (printed)
                 _store->updatePrintJobStatus(id, QStringLiteral("printed"), std::nullopt, QString());
@@ -266,7 +270,7 @@ QFuture<bool> PrintQueueService::retryJob(const QString& id)
 
 QFuture<bool> PrintQueueService::rerouteJob(const QString& id, const QString& target)
 {
-    if (target.trimmed().isEmpty() || !findJob(id) || !_store)
+    if (target.trimmed().isEmpty() || _inFlight.contains(id) || !findJob(id) || !_store)
         return QtFuture::makeReadyFuture(false);
     _store->updatePrintJobStatus(id, QStringLiteral("pending"), std::nullopt, QString(), target.trimmed());
     refresh();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QPromise>
 #include <QString>
 #include <QStringList>
@@ -94,6 +95,9 @@ private:
     int _autoRetryIntervalMs = kAutoRetryIntervalMs;
     QMetaObject::Connection _queueSubscription;
     bool _retryInProgress = false;
+    // The jobs being sent now: a second attempt at one of them (the cashier's retry or reroute
+    // while the automatic run sends it) is refused, so that no ticket prints twice.
+    QSet<QString> _inFlight;
     QPointer<PrintJobStore> _store;
     PrinterService& _printer;
     std::function<QDateTime()> _clock;

@@ -108,6 +108,24 @@ TEST_F(PrintQueueTest, RetryPrintsOrRecordsTheFailure)
     EXPECT_FALSE(waitFor(queue.retryJob(QStringLiteral("absent"))));
 }
 
+// The cashier's retry or reroute of a job that the automatic run is sending (whose answer only
+// comes back through the event loop) is refused: the ticket prints once.
+TEST_F(PrintQueueTest, AJobBeingSentIsNotSentAgain)
+{
+    const PrintJob job = queue.enqueueFailedJob("RECU", {}, {}, {}, target(printer.port()));
+    QFuture<bool> first = queue.retryJob(job.id);
+    QFuture<bool> second = queue.retryJob(job.id);
+    QFuture<bool> rerouted = queue.rerouteJob(job.id, QStringLiteral("usb"));
+    EXPECT_TRUE(waitFor(first));
+    EXPECT_FALSE(waitFor(second));
+    EXPECT_FALSE(waitFor(rerouted));
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_EQ(printer.connections.size(), 1u);
+    EXPECT_EQ(stored(job.id)->status, QStringLiteral("printed"));
+    EXPECT_EQ(stored(job.id)->retry_count, 1);
+    EXPECT_EQ(stored(job.id)->target_printer, target(printer.port()));
+}
+
 TEST_F(PrintQueueTest, AutomaticRetryStopsAfterFiveAttempts)
 {
     const PrintJob failing = queue.enqueueFailedJob("A", {}, {}, {}, target(closedPort()));
