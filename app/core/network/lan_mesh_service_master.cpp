@@ -452,16 +452,25 @@ MeshHttpResponse LanMeshService::_handleSatelliteAuth(const MeshHttpRequest& req
         if (people)
             people->clearPinFailures(scope);
     }
+    // The names a lease carries for display (the device's, the shop's, its currency) are
+    // signed in a "|"-separated text that refuses the separator: a shop called "Le Zinc | Bar"
+    // must not keep every device off its network, so the separator shows as "/" there. The
+    // identities (device id, tenant, station) are not touched: a separator there is refused.
+    const auto shown = [](QString text) {
+        text.replace(QLatin1Char('|'), QLatin1Char('/'));
+        text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+        return text;
+    };
     LanLeaseRequest leaseRequest;
     leaseRequest.appType = kind;
     leaseRequest.deviceId = deviceId;
-    leaseRequest.deviceName = name;
-    leaseRequest.clientName = _brandName();
+    leaseRequest.deviceName = shown(name);
+    leaseRequest.clientName = shown(_brandName());
     leaseRequest.tenantSlug = _tenantSlug();
     leaseRequest.masterHwid = _masterHwid;
     leaseRequest.masterIp = _localIp.value_or(QStringLiteral("127.0.0.1"));
     leaseRequest.masterPort = activePort();
-    leaseRequest.currencySymbol = _currencySymbol();
+    leaseRequest.currencySymbol = shown(_currencySymbol());
     QString error;
     const std::optional<LanLeaseToken> lease = LanLeaseToken::issue(leaseRequest, _meshSecret, &error);
     if (!lease)

@@ -188,3 +188,28 @@ TEST_F(Desk, ASoldOutSwitchIsStoredAndAnnouncedOnceWithItsOperator)
     EXPECT_FALSE(screen.frame(QStringLiteral("PRODUCT_86_UPDATED")).value(QStringLiteral("payload")).toMap().value(QStringLiteral("operator_name")).toString().isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'item_86'")), 1);
 }
+
+namespace {
+
+// A shop whose name holds the lease's separator ("|"): every device still pairs (the fixture's
+// kiosk and secondary till took their leases), the name showing with "/" in what it carries.
+struct ShopNamedWithASeparator : DeskMaster {
+    void presetPreferences() override { master.store->setString(QStringLiteral("pos_company_name"), QStringLiteral("Le Zinc | Bar")); }
+};
+
+} // namespace
+
+TEST_F(ShopNamedWithASeparator, StillPairsItsDevices)
+{
+    const RawAnswer answer = httpRequest(port, "POST", "/api/mesh/auth",
+        JsonText::write(QVariantMap {{QStringLiteral("device_id"), QStringLiteral("tab-7")}, {QStringLiteral("app_type"), QStringLiteral("waiter")},
+            {QStringLiteral("device_name"), QStringLiteral("Tablette | Terrasse")}}));
+    ASSERT_EQ(answer.status, 200) << answer.body.toStdString();
+    const QVariantMap lease = answer.json().value(QStringLiteral("lease")).toMap();
+    EXPECT_EQ(lease.value(QStringLiteral("client_name")).toString(), QStringLiteral("Le Zinc / Bar"));
+    EXPECT_EQ(lease.value(QStringLiteral("device_name")).toString(), QStringLiteral("Tablette / Terrasse"));
+    // An identity with the separator is still refused.
+    const RawAnswer forged = httpRequest(port, "POST", "/api/mesh/auth",
+        JsonText::write(QVariantMap {{QStringLiteral("device_id"), QStringLiteral("tab|8")}, {QStringLiteral("app_type"), QStringLiteral("waiter")}}));
+    EXPECT_EQ(forged.status, 400);
+}
