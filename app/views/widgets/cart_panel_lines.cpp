@@ -111,13 +111,28 @@ void CartPanel::handleWeighSelectedItem()
 {
     if (!_cart || _weighing || !_scaleReader)
         return;
-    const int index = _cart->selectedItemIndex();
-    if (!lineInRange(index))
+    const int selected = _cart->selectedItemIndex();
+    if (!lineInRange(selected))
         return;
+    // The reading takes a moment, in which lines may be removed or added above, or another
+    // ticket brought to the front: the weight goes to the line that was weighed, or nowhere.
+    const std::optional<QString> lineId = _cart->items().at(selected).lineId;
+    const QString tabId = _cart->activeTab().id;
+    const auto weighedLine = [this, lineId, tabId, selected]() -> int {
+        if (_cart->activeTab().id != tabId)
+            return -1;
+        if (!lineId || lineId->isEmpty())
+            return lineInRange(selected) ? selected : -1;
+        const QList<CartItem>& items = _cart->activeTab().items;
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].lineId == lineId)
+                return i;
+        return -1;
+    };
     QFuture<ScaleReadingResult> reading = _scaleReader();
     _weighing = true;
     auto* watcher = new QFutureWatcher<ScaleReadingResult>(this);
-    connect(watcher, &QFutureWatcher<ScaleReadingResult>::finished, this, [this, watcher, index] {
+    connect(watcher, &QFutureWatcher<ScaleReadingResult>::finished, this, [this, watcher, weighedLine] {
         watcher->deleteLater();
         _weighing = false;
         if (!stillShown())
@@ -129,12 +144,16 @@ void CartPanel::handleWeighSelectedItem()
                        NoticeTone::error);
             return;
         }
-        if (!lineInRange(index))
+        int index = weighedLine();
+        if (index < 0)
             return;
         const double weight = *result.weightKg;
         const CartItem line = _cart->items().at(index);
         const QPointer<CartPanel> self(this);
-        if (!OutOfStockDialog::checkAndConfirm(this, line.product, weight, index) || !self || !stillShown() || !lineInRange(index))
+        if (!OutOfStockDialog::checkAndConfirm(this, line.product, weight, index) || !self || !stillShown())
+            return;
+        index = weighedLine();
+        if (index < 0)
             return;
         if (_cart->setItemQuantity(index, weight) || !_cart->lastErrorMessage()) {
             showNotice(this, QStringLiteral("Poids appliqué : %1 kg sur %2").arg(QuantityText::of(weight), line.product.label),

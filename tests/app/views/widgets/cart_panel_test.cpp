@@ -358,6 +358,38 @@ TEST_F(CartPanelTest, WeighingAppliesTheScaleReadingOrSaysWhyNot)
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1.25);
 }
 
+// The reading comes back after a line above the weighed one was removed: the weight goes to
+// the weighed line, not to the one now at its place.
+TEST_F(CartPanelTest, AWeightReadWhileTheTicketChangesGoesToTheWeighedLine)
+{
+    login(QStringLiteral("admin"));
+    save([](SettingsUpdate& u) { u.scaleEnabled = true; });
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Pain"), 2, 50)));
+    ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Tomates"), 9, 50)));
+    ASSERT_TRUE(cart().addProduct(product(3, QStringLiteral("Vin"), 90, 50)));
+    auto promise = std::make_shared<QPromise<ScaleReadingResult>>();
+    bool asked = false;
+    panel->setScaleReader([promise, &asked] {
+        asked = true;
+        promise->start();
+        return promise->future();
+    });
+    QApplication::processEvents();
+    tap(1, CartPanelLineDelegate::Part::none);
+    ASSERT_EQ(cart().selectedItemIndex(), 1);
+    tap(1, CartPanelLineDelegate::Part::actionWeigh);
+    ASSERT_TRUE(asked);
+    cart().removeItem(0);
+    ScaleReadingResult reading;
+    reading.ok = true;
+    reading.weightKg = 1.25;
+    promise->addResult(reading);
+    promise->finish();
+    KAVRI_WAIT_EQ(cart().items().at(0).quantity, 1.25, 5000);
+    EXPECT_EQ(cart().items().at(0).product.label, QStringLiteral("Tomates"));
+    EXPECT_DOUBLE_EQ(cart().items().at(1).quantity, 1);
+}
+
 TEST_F(CartPanelTest, TheVatLabelNamesOneRateOrNone)
 {
     EXPECT_EQ(CartPanel::formatVatLabel({}, 20).toStdString(), "TVA (20%)");
