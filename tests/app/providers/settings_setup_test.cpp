@@ -105,6 +105,9 @@ protected:
     {
         auto settings = std::make_unique<SettingsProvider>(services());
         EXPECT_TRUE(settings->loadSettings().success);
+        // The load tells the printer the stored width; what is watched from here is setup's.
+        EXPECT_FALSE(widths.empty());
+        widths.clear();
         return settings;
     }
 };
@@ -390,6 +393,7 @@ TEST_F(SettingsSetup, AFailedSecretWriteEndsSetupAndKeepsWhatWasWritten)
     s.vault = &brokenVault;
     SettingsProvider settings(s);
     ASSERT_TRUE(settings.loadSettings().success);
+    widths.clear(); // the load's own
     QSignalSpy changed(&settings, &SettingsProvider::changed);
 
     SettingsProvider::SetupAnswers answers = shopAnswers();
