@@ -53,7 +53,8 @@ bool ensure(QWidget* context, const SettingsProvider& settings, const CartProvid
     content.confirmColour = AppTheme::outcomeColor(AppTheme::Outcome::warning);
     QPointer<QWidget> guard(context);
     {
-        CheckoutNoticeDialog dialog(content, context);
+        // Over the window, which outlives the floor plan if that is rebuilt meanwhile.
+        CheckoutNoticeDialog dialog(content, context ? context->window() : nullptr);
         if (auto* unlock = dialog.findChild<QPushButton*>(QStringLiteral("noticeConfirm")))
             unlock->setObjectName(QStringLiteral("locked_table_manager_override_btn"));
         if (dialog.exec() != QDialog::Accepted || !guard)

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -97,7 +98,8 @@ void HospitalityTopBar::selectCarte()
         const RestaurantTable table = *restaurant.selectedTable();
         // The table stays selected when its operator hands over: whoever now holds the till
         // opens it under the access rule too.
-        if (!TableAccessGate::ensure(this, h->settings(), cart, table))
+        const QPointer<HospitalityTopBar> self(this);
+        if (!TableAccessGate::ensure(this, h->settings(), cart, table) || !self)
             return;
         cart.openOrSwitchToTableTab(table, restaurant.floorNameForId(table.floorId),
                                     table.guestCount >= 1 ? std::optional<qint64>(table.guestCount) : std::nullopt);
