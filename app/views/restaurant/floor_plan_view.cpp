@@ -123,14 +123,7 @@ FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart,
 
 void FloorPlanView::scheduleRebuild()
 {
-    // Once the change that caused it is over: the card that was tapped may be redrawn.
-    if (_rebuildPending)
-        return;
-    _rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        _rebuildPending = false;
-        rebuild();
-    });
+    _redraw.schedule();
 }
 
 void FloorPlanView::showEvent(QShowEvent* event)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "models/restaurant_table.h"
+#include "views/widgets/deferred_redraw.h"
 
 class CartProvider;
 class FloorPlanTableModel;
@@ -75,6 +76,6 @@ private:
     QListView* _grid = nullptr;
     QLabel* _empty = nullptr;
     QTimer _refresh;
-    bool _rebuildPending = false;
+    DeferredRedraw _redraw { this, [this] { rebuild(); } };
     bool _listensToOperator = false;
 };

@@ -235,15 +235,7 @@ void HospitalityTopBar::openScreensMenu(QWidget* anchor, bool withSync)
 
 void HospitalityTopBar::scheduleRebuild()
 {
-    // Drawn again once the event that changed the state is over: the button that was pressed
-    // may be one of those replaced.
-    if (_rebuildPending)
-        return;
-    _rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        _rebuildPending = false;
-        rebuild();
-    });
+    _redraw.schedule();
 }
 
 void HospitalityTopBar::rebuild()

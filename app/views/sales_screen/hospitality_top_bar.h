@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "views/widgets/deferred_redraw.h"
+
 class SalesScreen;
 
 // The bar above the workspace of restaurants and fast-food counters: the drawer button, the
@@ -31,6 +33,6 @@ private:
     void selectTakeaway();
 
     SalesScreen* _screen;
-    bool _rebuildPending = false;
+    DeferredRedraw _redraw { this, [this] { rebuild(); } };
     int _builtWidthClass = -1;
 };

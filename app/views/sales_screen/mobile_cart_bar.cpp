@@ -44,15 +44,7 @@ QString MobileCartBar::chipText(const QString& title, bool hospitality, bool isT
 
 void MobileCartBar::scheduleRebuild()
 {
-    // Drawn again once the event that changed the state is over: the button that was pressed
-    // may be one of those replaced.
-    if (_rebuildPending)
-        return;
-    _rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        _rebuildPending = false;
-        rebuild();
-    });
+    _redraw.schedule();
 }
 
 void MobileCartBar::rebuild()

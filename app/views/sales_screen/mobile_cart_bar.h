@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "views/widgets/deferred_redraw.h"
+
 class SalesScreen;
 
 // The cart bar of the narrow visual layout: the active ticket, its article count and total,
@@ -22,5 +24,5 @@ private:
     void scheduleRebuild();
 
     SalesScreen* _screen;
-    bool _rebuildPending = false;
+    DeferredRedraw _redraw { this, [this] { rebuild(); } };
 };

@@ -365,15 +365,7 @@ QWidget* RetailTopBar::toolsButton(bool compact)
 
 void RetailTopBar::scheduleRebuild()
 {
-    // Drawn again once the event that changed the state is over: the button that was pressed
-    // may be one of those replaced.
-    if (_rebuildPending)
-        return;
-    _rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        _rebuildPending = false;
-        rebuild();
-    });
+    _redraw.schedule();
 }
 
 void RetailTopBar::rebuild()

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "views/widgets/deferred_redraw.h"
+
 class QHBoxLayout;
 class QMenu;
 class QToolButton;
@@ -62,6 +64,6 @@ private:
     int widthClass() const;
 
     SalesScreen* _screen;
-    bool _rebuildPending = false;
+    DeferredRedraw _redraw { this, [this] { rebuild(); } };
     int _builtClass = -1;
 };

@@ -162,15 +162,7 @@ bool RestaurantOrderPanel::stillShown() const
 
 void RestaurantOrderPanel::scheduleRefresh()
 {
-    // One redraw for a burst of notifications, once the change that caused them is over (the
-    // control that was tapped may be redrawn).
-    if (_refreshPending)
-        return;
-    _refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        _refreshPending = false;
-        refresh();
-    });
+    _redraw.schedule();
 }
 
 void RestaurantOrderPanel::refresh()

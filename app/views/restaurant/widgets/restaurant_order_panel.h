@@ -7,6 +7,7 @@
 
 #include "models/kitchen_order.h"
 #include "providers/order_tab.h"
+#include "views/widgets/deferred_redraw.h"
 
 class CartPanelLinesModel;
 class CartProvider;
@@ -100,7 +101,7 @@ private:
     SettingsProvider* _settings = nullptr;
     RestaurantProvider* _restaurant = nullptr;
     BilliardProvider* _billiard = nullptr;
-    bool _refreshPending = false;
+    DeferredRedraw _redraw { this, [this] { refresh(); } };
     bool _compact = false;
     bool _kitchenBusy = false;
     bool _quickCashBusy = false;
