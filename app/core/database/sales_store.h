@@ -14,11 +14,15 @@
 #include "core/database/sale_write_options.h"
 #include "models/cart_item.h"
 #include "models/kitchen_order.h"
+#include "models/product_variant.h"
 #include "models/sale_order.h"
 #include "app/models/store_voucher.h"
 
 class PosDatabase;
 class SqliteConnection;
+namespace SaleStockJournal {
+struct Entry;
+}
 
 // Tickets: the sale write with its stock, reads and synchronisation states, refunds,
 // cancellation, vouchers and loyalty points, parked tickets, tickets of other stations with
@@ -171,6 +175,11 @@ private:
     void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
         bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
     void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
+    // A refunded line back on its shelf: its size or colour when it names one (the article's
+    // stock then is the sum of its variants), else the article. Fills the movement's new stock,
+    // and for a variant its reference, label and cost; answers the variant it went back to.
+    std::optional<ProductVariant> _restockRefundedLineInTxn(SqliteConnection& txn, const CartItem& item, const Product& product, double stock,
+        qint64 warehouseId, const QString& nowIso, SaleStockJournal::Entry& movement);
     void _queueSettlementsSincePushInTxn(SqliteConnection& txn, const SaleOrder& pushed, qint64 invoiceId);
     double _syncParentStockFromVariantsInTxn(SqliteConnection& txn, qint64 parentProductId,
         std::optional<qint64> warehouseId = std::nullopt, const QString& nowIso = QString());

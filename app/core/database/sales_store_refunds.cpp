@@ -237,24 +237,10 @@ SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QLi
         }
         movement.movementType = QStringLiteral("avoir");
         movement.quantityTaken = -item.quantity; // stored as +quantity
-        const QList<QVariantMap> variants = item.variantId && *item.variantId >= 1
-            ? handle.query(QStringLiteral("SELECT * FROM product_variants WHERE id = ? LIMIT 1"), { *item.variantId })
-            : QList<QVariantMap>();
-        if (!variants.isEmpty()) {
-            const ProductVariant variant = ProductVariant::fromMap(variants.first());
-            handle.execute(QStringLiteral("UPDATE product_variants SET stock_reel = stock_reel + ? WHERE id = ?"), { item.quantity, *item.variantId });
-            movement.newStock = _syncParentStockFromVariantsInTxn(handle, variant.parent_product_id, warehouseId, nowIso);
-            movement.productRef = variant.sku.value_or(product.ref);
-            movement.productLabel = product.label + QStringLiteral(" (") + variant.displayLabel() + QLatin1Char(')');
-            movement.unitCostHt = variant.cost_ht_override.value_or(product.costPriceHt);
-            movement.reason = QStringLiteral("Avoir / Retour ") + refund.localRef + QStringLiteral(" [") + variant.displayLabel() + QStringLiteral("] : ")
-                + reason + QStringLiteral(" (Remis en stock)");
-        } else {
-            SaleStockJournal::productDecrement(handle, product.id, -item.quantity);
-            SaleStockJournal::warehouseDecrement(handle, product.id, warehouseId, -item.quantity, nowIso);
-            movement.newStock = stock + item.quantity;
-            movement.reason = QStringLiteral("Avoir / Retour ") + refund.localRef + QStringLiteral(" : ") + reason + QStringLiteral(" (Remis en stock)");
-        }
+        const std::optional<ProductVariant> variant = _restockRefundedLineInTxn(handle, item, product, stock, warehouseId, nowIso, movement);
+        movement.reason = QStringLiteral("Avoir / Retour ") + refund.localRef
+            + (variant ? QStringLiteral(" [") + variant->displayLabel() + QLatin1Char(']') : QString()) + QStringLiteral(" : ") + reason
+            + QStringLiteral(" (Remis en stock)");
         SaleStockJournal::write(handle, movement);
     }
 
@@ -293,4 +279,25 @@ QList<SaleOrder> SalesStore::getRefundsForOriginalRef(const QString& originalRef
                                                            "AND cancelled_at IS NULL AND COALESCE(sync_status, '') <> 'cancelled' "
                                                            "ORDER BY created_at ASC, rowid ASC"),
         { base, base + QStringLiteral("-R%") }));
+}
+
+std::optional<ProductVariant> SalesStore::_restockRefundedLineInTxn(SqliteConnection& txn, const CartItem& item, const Product& product,
+    double stock, qint64 warehouseId, const QString& nowIso, SaleStockJournal::Entry& movement)
+{
+    const QList<QVariantMap> variants = item.variantId && *item.variantId >= 1
+        ? txn.query(QStringLiteral("SELECT * FROM product_variants WHERE id = ? LIMIT 1"), { *item.variantId })
+        : QList<QVariantMap>();
+    if (variants.isEmpty()) {
+        SaleStockJournal::productDecrement(txn, product.id, -item.quantity);
+        SaleStockJournal::warehouseDecrement(txn, product.id, warehouseId, -item.quantity, nowIso);
+        movement.newStock = stock + item.quantity;
+        return std::nullopt;
+    }
+    const ProductVariant variant = ProductVariant::fromMap(variants.first());
+    txn.execute(QStringLiteral("UPDATE product_variants SET stock_reel = stock_reel + ? WHERE id = ?"), { item.quantity, *item.variantId });
+    movement.newStock = _syncParentStockFromVariantsInTxn(txn, variant.parent_product_id, warehouseId, nowIso);
+    movement.productRef = variant.sku.value_or(product.ref);
+    movement.productLabel = product.label + QStringLiteral(" (") + variant.displayLabel() + QLatin1Char(')');
+    movement.unitCostHt = variant.cost_ht_override.value_or(product.costPriceHt);
+    return variant;
 }

@@ -42,27 +42,10 @@ void SalesStore::_insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder
         movement.quantityTaken = -item.quantity;
         movement.previousStock = stock;
         movement.unitCostHt = item.product.costPriceHt;
-        // A size or colour goes back to its own shelf, as the sale took it from there: the
-        // article's stock is the sum of its variants, and a return put on the article alone
-        // would be undone by the next sum.
-        const QList<QVariantMap> variants = item.variantId && *item.variantId >= 1
-            ? txn.query(QStringLiteral("SELECT * FROM product_variants WHERE id = ? LIMIT 1"), { *item.variantId })
-            : QList<QVariantMap>();
-        if (!variants.isEmpty()) {
-            const ProductVariant variant = ProductVariant::fromMap(variants.first());
-            txn.execute(QStringLiteral("UPDATE product_variants SET stock_reel = stock_reel + ? WHERE id = ?"), { item.quantity, *item.variantId });
-            movement.newStock = _syncParentStockFromVariantsInTxn(txn, variant.parent_product_id, warehouseId, nowIso);
-            movement.productRef = variant.sku.value_or(item.product.ref);
-            movement.productLabel = item.product.label + QStringLiteral(" (") + variant.displayLabel() + QLatin1Char(')');
-            movement.unitCostHt = variant.cost_ht_override.value_or(item.product.costPriceHt);
-            movement.reason = QStringLiteral("Avoir / Retour ") + order.localRef + QStringLiteral(" [") + variant.displayLabel()
-                + QStringLiteral("] (Remis en stock)");
-        } else {
-            SaleStockJournal::productDecrement(txn, item.product.id, -item.quantity);
-            SaleStockJournal::warehouseDecrement(txn, item.product.id, warehouseId, -item.quantity, nowIso);
-            movement.newStock = stock + item.quantity;
-            movement.reason = QStringLiteral("Avoir / Retour ") + order.localRef + QStringLiteral(" (Remis en stock)");
-        }
+        // A size or colour goes back to its own shelf, as the sale took it from there.
+        const std::optional<ProductVariant> variant = _restockRefundedLineInTxn(txn, item, item.product, stock, warehouseId, nowIso, movement);
+        movement.reason = QStringLiteral("Avoir / Retour ") + order.localRef
+            + (variant ? QStringLiteral(" [") + variant->displayLabel() + QLatin1Char(']') : QString()) + QStringLiteral(" (Remis en stock)");
         movement.cashierName = order.cashierName;
         movement.warehouseId = warehouseId;
         SaleStockJournal::write(txn, movement);

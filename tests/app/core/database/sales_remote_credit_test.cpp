@@ -94,6 +94,7 @@ TEST_F(Remote, RefundOfASizeFromAnotherStationPutsItBackOnTheSize)
         = c().query(QStringLiteral("SELECT * FROM stock_movements WHERE movement_type = 'avoir'")).value(0);
     EXPECT_EQ(movement.value(QStringLiteral("product_ref")).toString(), QStringLiteral("SKU-M"));
     EXPECT_DOUBLE_EQ(movement.value(QStringLiteral("new_stock")).toDouble(), 7);
+    EXPECT_EQ(movement.value(QStringLiteral("reason")).toString(), QStringLiteral("Avoir / Retour AV-TK-C02-2026-000009 [M / Noir] (Remis en stock)"));
 }
 
 TEST(IdempotencyKeys, BoundToKeyDeviceAndRoute)
