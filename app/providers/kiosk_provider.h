@@ -139,7 +139,7 @@ private:
     int _successCountdown = 12;
     int _watchedAutoResetSeconds = 45;
     bool _isDisposed = false;
-    void recordUnstoredCardOrder(const QList<CartItem>& lines, const QString& reference, const QString& customerName, qint64 customerId,
+    void recordUnstoredCardOrder(const QString& orderId, const QList<CartItem>& lines, const QString& reference, const QString& customerName, qint64 customerId,
         const QString& serviceType, double totalTtc, const QString& error);
     void playErrorSound();
 

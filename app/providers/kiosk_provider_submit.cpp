@@ -181,7 +181,7 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
                 _sales->insertCardOrder(sale, kitchenOrders, [this](const KitchenOrder& order) { _db.kitchen().saveKitchenOrder(order); });
             } catch (const std::exception& error) {
                 if (cardApproved) {
-                    recordUnstoredCardOrder(lines, reference, customerName, customerId, serviceType, totalTtc, QString::fromUtf8(error.what()));
+                    recordUnstoredCardOrder(orderId, lines, reference, customerName, customerId, serviceType, totalTtc, QString::fromUtf8(error.what()));
                     return;
                 }
                 throw;
@@ -201,7 +201,7 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
     } catch (const std::exception& error) {
         kWarning("KioskProvider") << "Error submitting kiosk order: " + QString::fromUtf8(error.what());
         if (cardApproved)
-            recordUnstoredCardOrder(lines.isEmpty() ? _cartLines : lines, reference, customerName, customerId, serviceType, totalTtc > 0 ? totalTtc : charged,
+            recordUnstoredCardOrder(orderId, lines.isEmpty() ? _cartLines : lines, reference, customerName, customerId, serviceType, totalTtc > 0 ? totalTtc : charged,
                 QString::fromUtf8(error.what()));
         return;
     }
@@ -212,14 +212,15 @@ void KioskProvider::submitOrder(KioskPaymentMethod method)
 
 // A card payment the terminal approved but whose order could not be stored: the order is kept
 // as an open counter ticket that says so, for the staff to settle without charging again, and
-// the customer is asked to call them.
-void KioskProvider::recordUnstoredCardOrder(const QList<CartItem>& lines, const QString& reference, const QString& customerName, qint64 customerId,
+// the customer is asked to call them. It is kept under this order's own id: the id of the
+// order before it may still name that customer's open counter ticket.
+void KioskProvider::recordUnstoredCardOrder(const QString& orderId, const QList<CartItem>& lines, const QString& reference, const QString& customerName, qint64 customerId,
     const QString& serviceType, double totalTtc, const QString& error)
 {
     kWarning("KioskProvider") << "Card payment approved but the order was not stored: " + error;
     try {
         _db.hospitality().saveOpenOrderTab({
-            { QStringLiteral("id"), _lastOrderId.isEmpty() ? newUuid() : _lastOrderId },
+            { QStringLiteral("id"), orderId },
             { QStringLiteral("title"), QStringLiteral("Borne - carte payée à vérifier") },
             { QStringLiteral("service_type"), serviceType },
             { QStringLiteral("call_number"), reference.isEmpty() ? QVariant() : QVariant(reference) },

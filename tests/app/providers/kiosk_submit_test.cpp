@@ -25,9 +25,15 @@ struct CardTerminal : KioskTerminal {
 struct SaleLedger : KioskSales {
     int counter = 0;
     bool refuse = false;
+    bool refuseReference = false;
     QList<SaleOrder> sales;
     double card = 0;
-    QString nextKioskReference() override { return QStringLiteral("K-%1").arg(++counter, 6, 10, QLatin1Char('0')); }
+    QString nextKioskReference() override
+    {
+        if (refuseReference)
+            throw std::runtime_error("Compteur fiscal indisponible");
+        return QStringLiteral("K-%1").arg(++counter, 6, 10, QLatin1Char('0'));
+    }
     void insertSale(const SaleOrder& sale) override
     {
         if (refuse)
@@ -134,6 +140,34 @@ TEST(KioskSubmit, ApprovedPaymentWhoseSaleIsRefusedIsKeptForTheStaff)
     EXPECT_DOUBLE_EQ(tab->value("paid_partial_amount").toDouble(), 22);
     EXPECT_TRUE(tab->value("notes").toString().contains(QStringLiteral("Stock insuffisant")));
     EXPECT_EQ(JsonText::parse(tab->value("items_json").toByteArray()).toList().size(), 1);
+}
+
+// The card order that fails before its reference is drawn is kept under its own id, beside
+// the previous customer's counter ticket, which stays as it was.
+TEST(KioskSubmit, ApprovedPaymentWithoutAReferenceLeavesTheCounterTicketBeforeIt)
+{
+    KioskFixture f;
+    f.order(KioskOrderType::takeaway, { product(1, "hotKitchen") });
+    f.kiosk.submitOrder(KioskPaymentMethod::counter);
+    const auto counterTicket = f.d.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("K-000001"));
+    ASSERT_TRUE(counterTicket);
+
+    f.ledger.refuseReference = true;
+    f.order(KioskOrderType::takeaway, { product(2, "hotKitchen", 30), product(3, "bar", 5) });
+    f.kiosk.submitOrder(KioskPaymentMethod::card);
+    EXPECT_EQ(f.terminal.payments, 1);
+    EXPECT_TRUE(f.kiosk.paymentError().value_or(QString()).startsWith(QStringLiteral("Votre paiement a été accepté")));
+
+    const auto stillThere = f.d.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("K-000001"));
+    ASSERT_TRUE(stillThere);
+    EXPECT_EQ(stillThere->value("id"), counterTicket->value("id"));
+    EXPECT_EQ(stillThere->value("items_json"), counterTicket->value("items_json"));
+    EXPECT_DOUBLE_EQ(stillThere->value("paid_partial_amount").toDouble(), 0);
+    const QList<QVariantMap> tabs = f.d.db->hospitality().getOpenOrderTabs();
+    ASSERT_EQ(tabs.size(), 2);
+    const QVariantMap paid = tabs.at(0).value("id") == counterTicket->value("id") ? tabs.at(1) : tabs.at(0);
+    EXPECT_DOUBLE_EQ(paid.value("paid_partial_amount").toDouble(), 35);
+    EXPECT_EQ(JsonText::parse(paid.value("items_json").toByteArray()).toList().size(), 2);
 }
 
 TEST(KioskSubmit, RefusalsStayOnThePaymentStep)
