@@ -70,11 +70,12 @@ QString KitchenQueuePill::quantityText(double quantity)
 void KitchenQueuePill::markKitchenOrderHandedOver(KdsProvider& kds, PosDatabase& db, const KitchenOrder& ticket)
 {
     SoundService::instance().playSuccess();
-    if (ticket.status == KitchenStatus::ready) {
-        kds._advanceOrderStatus(ticket);
-        return;
-    }
+    // A write that fails leaves the ticket on the sheet as the kitchen display holds it.
     try {
+        if (ticket.status == KitchenStatus::ready) {
+            kds._advanceOrderStatus(ticket);
+            return;
+        }
         for (const KitchenOrderItem& line : ticket.items)
             if (line.status != KitchenStatus::served && line.status != KitchenStatus::cancelled)
                 db.kitchen().updateKitchenOrderItemStatus(line.id, KitchenStatus::served);

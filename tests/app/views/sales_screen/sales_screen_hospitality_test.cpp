@@ -111,3 +111,34 @@ TEST_F(SalesScreenTest, TheKitchenQueueCountsActiveTicketsAndAHandOverTakesOneOu
     QTest::mouseClick(pill(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return pill() && pill()->text() == QStringLiteral("Cuisine (1)"); }));
 }
+
+// A hand-over whose write fails keeps the ready ticket where it was, and the till running.
+TEST_F(SalesScreenTest, AHandOverThatCannotBeWrittenKeepsTheReadyTicket)
+{
+    openShift();
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("fastFood"));
+    ASSERT_NE(start(), nullptr);
+    KitchenOrder ready;
+    ready.id = QStringLiteral("k1");
+    ready.orderNumber = QStringLiteral("07");
+    ready.orderType = QStringLiteral("kiosk");
+    ready.status = KitchenStatus::ready;
+    KitchenOrderItem line;
+    line.id = QStringLiteral("k1-1");
+    line.kitchenOrderId = ready.id;
+    line.productLabel = QStringLiteral("Burger");
+    line.quantity = 1;
+    line.status = KitchenStatus::ready;
+    ready.items = { line };
+    people.db->kitchen().saveKitchenOrder(ready, true);
+    KdsProvider& kds = holders().kds();
+    kds.loadOrders();
+    ASSERT_TRUE(waitFor([&] { return !kds.activeOrders().isEmpty(); }));
+    people.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_kitchen BEFORE UPDATE ON kitchen_orders "
+                                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_NO_THROW(KitchenQueuePill::markKitchenOrderHandedOver(kds, *people.db, kds.activeOrders().first()));
+    people.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_kitchen"));
+    EXPECT_EQ(people.db->kitchen().getKitchenOrder(QStringLiteral("k1"))->status, KitchenStatus::ready);
+    ASSERT_EQ(kds.activeOrders().size(), 1);
+    EXPECT_EQ(kds.activeOrders().first().status, KitchenStatus::ready);
+}
