@@ -317,6 +317,8 @@ QList<SaleOrder> SalesStore::getSalesByCustomer(qint64 customerId, const QString
         where = QStringLiteral("customer_id = ?");
         args << customerId;
     }
+    // A cancelled ticket no longer weighs on the customer's account (its credit was given back).
+    where += QLatin1String(kNotCancelled);
     if (startDate) {
         where += QStringLiteral(" AND created_at >= ?");
         args << IsoDateTime::toText(QDateTime(startDate->date(), QTime(0, 0)));

@@ -166,6 +166,10 @@ TEST_F(SaleReads, SearchAndCustomerLists)
     EXPECT_EQ(t.db->sales().getSalesByCustomer(5, QString()).size(), 1);
     EXPECT_EQ(t.db->sales().getSalesByCustomer(5, QStringLiteral("Karim"), QDateTime(day, QTime(12, 0)), QDateTime(day, QTime(1, 0))).size(), 2);
     EXPECT_EQ(t.db->sales().getSalesByCustomer(5, QStringLiteral("Karim"), QDateTime(day.addDays(1), QTime(0, 0))).size(), 0);
+    ASSERT_TRUE(t.db->sales().deleteSale(QStringLiteral("a"), true));
+    const QList<SaleOrder> left = t.db->sales().getSalesByCustomer(5, QStringLiteral("karim"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first().id, QStringLiteral("b"));
 }
 
 TEST_F(SaleReads, SynchronisationStates)
