@@ -13,6 +13,10 @@
 #include "providers/billiard_relay_link.h"
 #include "providers/cart_billiard_link.h"
 #include "config/erp_sync_status_link.h"
+#include "config/kiosk_devices.h"
+#include "core/hardware/hospitality_tokens.h"
+#include "core/hardware/printer_service.h"
+#include "core/hardware/tpe_service.h"
 #include "core/database/pos_database.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/lane_master_calls.h"
@@ -286,6 +290,15 @@ KioskProvider& RootHolders::kiosk()
         _kioskSales = std::make_unique<KioskSalesDatabase>(_database());
         _kiosk = std::make_unique<KioskProvider>(_database(), kioskSettingsFrom(_settings));
         _kiosk->setSales(_kioskSales.get());
+        // The card road asks the station's terminal for the payment (in manual mode the
+        // customer pays at the terminal on its own), and the tickets go to its printers.
+        _kioskTerminal = std::make_unique<KioskCardTerminal>(TpeService::instance());
+        _kioskPrinters = std::make_unique<KioskPrinters>(PrinterService::instance());
+        _kiosk->setTerminal(_kioskTerminal.get());
+        _kiosk->setPrinting(_kioskPrinters.get());
+        _kiosk->setStationInference(
+            [](const Product& product, CourseType course) { return HospitalityTokens::inferStationForProduct(product, course); });
+        _kiosk->setCourseInference([](const Product& product) { return HospitalityTokens::inferCourseForProduct(product); });
         _kiosk->setSubmitSettings(kioskSubmitSettingsFrom(_settings));
         SettingsProvider* store = &_settings;
         _kiosk->setVatRateForServiceChannel([store](const QString& serviceType, double rate, qint64 customerId) {

@@ -19,6 +19,8 @@ class DolibarrSyncService;
 class ErpSyncStatusLink;
 class KdsOutputs;
 class KdsProvider;
+class KioskCardTerminal;
+class KioskPrinters;
 class KioskProvider;
 class KioskSalesDatabase;
 class LanMeshService;
@@ -133,6 +135,8 @@ private:
     std::unique_ptr<KdsOutputs> _kdsOutputs;
     std::unique_ptr<KdsProvider> _kds;
     std::unique_ptr<KioskSalesDatabase> _kioskSales;
+    std::unique_ptr<KioskCardTerminal> _kioskTerminal;
+    std::unique_ptr<KioskPrinters> _kioskPrinters;
     std::unique_ptr<KioskProvider> _kiosk;
     std::unique_ptr<BilliardSounds> _billiardSounds;
     std::unique_ptr<BilliardRelayLink> _billiardRelays;

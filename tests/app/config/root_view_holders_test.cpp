@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
@@ -288,6 +289,29 @@ TEST_F(RootHoldersTest, TheKitchenKioskAndLeisureHoldersFollowTheSettings)
     kds.toggleSound();
     EXPECT_FALSE(settings->kdsAlertSound());
     EXPECT_EQ(store.get(QStringLiteral("pos_kds_alert_sound")), QVariant(false));
+}
+
+// The kiosk's card road asks the station's terminal: a terminal that does not answer stores
+// no sale and keeps the customer on the payment step.
+TEST_F(RootHoldersTest, AKioskCardOrderIsChargedOnTheStationsTerminal)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const int port = closed.serverPort();
+    closed.close();
+    ASSERT_TRUE(store.setString(QStringLiteral("tpe_mode"), QStringLiteral("network")));
+    ASSERT_TRUE(store.setString(QStringLiteral("tpe_ip"), QStringLiteral("127.0.0.1")));
+    ASSERT_TRUE(store.setInt(QStringLiteral("tpe_network_port"), port));
+    KioskProvider& kiosk = root().holders().kiosk();
+    kiosk.startOrder();
+    kiosk.selectOrderType(KioskOrderType::takeaway);
+    kiosk.addToCartDirect(serviceLine(30));
+    kiosk.goToPayment();
+    kiosk.submitOrder(KioskPaymentMethod::card);
+    EXPECT_EQ(kiosk.step(), KioskStep::payment);
+    EXPECT_FALSE(kiosk.paymentError().value_or(QString()).isEmpty());
+    EXPECT_EQ(people.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), 0);
+    ASSERT_TRUE(store.setString(QStringLiteral("tpe_mode"), QStringLiteral("manual")));
 }
 
 TEST_F(RootHoldersTest, TheRestaurantSnapshotCarriesTheVenueSettings)
