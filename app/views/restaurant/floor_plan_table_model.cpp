@@ -7,6 +7,7 @@
 #include "config/app_theme.h"
 #include "providers/cart_provider.h"
 #include "views/sales_screen/glyph_icon.h"
+#include "views/widgets/cell_mirror.h"
 
 FloorPlanCard FloorPlanCard::of(const RestaurantTable& table, const CartProvider& cart, bool selected, const TableAccessDecision& access)
 {
@@ -162,21 +163,21 @@ void FloorPlanCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setFont(font);
     painter->setPen(AppTheme::textOf(view));
     const QRectF nameBox(inner.left() + 16, inner.top(), inner.width() - 70, 22);
-    painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(card.table.name, Qt::ElideRight, int(nameBox.width())));
+    CellMirror::drawTextAsPlaced(*painter, nameBox, Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(card.table.name, Qt::ElideRight, int(nameBox.width())));
     font.setBold(false);
     font.setPixelSize(13);
     painter->setFont(font);
     painter->setPen(AppTheme::textMutedOf(view));
-    painter->drawText(QRectF(inner.right() - 60, inner.top(), 60, 22), Qt::AlignRight | Qt::AlignVCenter, card.seatsText);
+    CellMirror::drawTextAsPlaced(*painter, QRectF(inner.right() - 60, inner.top(), 60, 22), Qt::AlignRight | Qt::AlignVCenter, card.seatsText);
     // Middle row: the status and how long the table has been seated.
     font.setBold(true);
     painter->setFont(font);
     painter->setPen(accent);
     const QRectF middle(inner.left(), inner.top() + 32, inner.width(), 22);
-    painter->drawText(middle, Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(card.statusLabel, Qt::ElideRight, int(middle.width() - 50)));
+    CellMirror::drawTextAsPlaced(*painter, middle, Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(card.statusLabel, Qt::ElideRight, int(middle.width() - 50)));
     if (!card.elapsedText.isEmpty()) {
         painter->setPen(AppTheme::textMutedOf(view));
-        painter->drawText(middle, Qt::AlignRight | Qt::AlignVCenter, card.elapsedText);
+        CellMirror::drawTextAsPlaced(*painter, middle, Qt::AlignRight | Qt::AlignVCenter, card.elapsedText);
     }
     // Bottom pill.
     const QRectF pill(inner.left(), inner.bottom() - 34, inner.width(), 34);
@@ -199,9 +200,9 @@ void FloorPlanCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         const qreal width = kLock + 4 + painter->fontMetrics().horizontalAdvance(text);
         const qreal left = textBox.left() + (textBox.width() - width) / 2;
         glyphIcon(QStringLiteral("lock"), pillText, kLock).paint(painter, QRect(int(left), int(pill.center().y()) - kLock / 2, kLock, kLock));
-        painter->drawText(QRectF(left + kLock + 4, pill.top(), width - kLock - 4 + 1, pill.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        CellMirror::drawTextAsPlaced(*painter, QRectF(left + kLock + 4, pill.top(), width - kLock - 4 + 1, pill.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
     } else {
-        painter->drawText(textBox, Qt::AlignCenter, painter->fontMetrics().elidedText(card.pillText, Qt::ElideRight, int(pill.width() - 16)));
+        CellMirror::drawTextAsPlaced(*painter, textBox, Qt::AlignCenter, painter->fontMetrics().elidedText(card.pillText, Qt::ElideRight, int(pill.width() - 16)));
     }
     painter->restore();
 }

@@ -8,6 +8,7 @@
 
 #include "config/app_theme.h"
 #include "utils/material_icons.h"
+#include "views/widgets/cell_mirror.h"
 
 namespace {
 
@@ -148,14 +149,14 @@ void ShiftTabBar::paintEvent(QPaintEvent* event)
                 text.moveLeft(left);
             }
             painter.setFont(_iconFont());
-            painter.drawText(icon, Qt::AlignCenter, _glyphs.value(i));
+            CellMirror::drawTextAsPlaced(painter, icon, Qt::AlignCenter, _glyphs.value(i));
             painter.setFont(labelFont);
-            painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, label);
+            CellMirror::drawTextAsPlaced(painter, text, Qt::AlignVCenter | Qt::AlignLeft, label);
         } else {
             painter.setFont(_iconFont());
-            painter.drawText(QRect(room.left(), room.top() + 2, room.width(), kIconSize), Qt::AlignCenter, _glyphs.value(i));
+            CellMirror::drawTextAsPlaced(painter, QRect(room.left(), room.top() + 2, room.width(), kIconSize), Qt::AlignCenter, _glyphs.value(i));
             painter.setFont(labelFont);
-            painter.drawText(room.adjusted(0, kIconSize + kGap, 0, 0), Qt::AlignHCenter | Qt::AlignTop, label);
+            CellMirror::drawTextAsPlaced(painter, room.adjusted(0, kIconSize + kGap, 0, 0), Qt::AlignHCenter | Qt::AlignTop, label);
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "utils/quantity_text.h"
 #include "views/widgets/cart_panel_lines_model.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/cell_mirror.h"
 
 using namespace CartViews;
 
@@ -335,13 +336,13 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QStringList lines = labelLines(line->product.label, lf, g.label.width());
     const int ls = QFontMetrics(lf).lineSpacing();
     for (int i = 0; i < lines.size(); ++i)
-        painter->drawText(QRect(g.label.left(), g.label.top() + i * ls, g.label.width(), ls),
+        CellMirror::drawTextAsPlaced(*painter, QRect(g.label.left(), g.label.top() + i * ls, g.label.width(), ls),
                           QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter), lines.at(i));
 
     const bool discounted = isDiscounted(*line);
     painter->setFont(figuresFont(base, 14, true));
     painter->setPen(discounted ? green : text);
-    painter->drawText(g.total, QStyle::visualAlignment(option.direction, Qt::AlignRight | Qt::AlignVCenter), AppTheme::formatCurrency(line->unitPriceDiscountedTtc() * line->quantity));
+    CellMirror::drawTextAsPlaced(*painter, g.total, QStyle::visualAlignment(option.direction, Qt::AlignRight | Qt::AlignVCenter), AppTheme::formatCurrency(line->unitPriceDiscountedTtc() * line->quantity));
 
     const bool custom = hasCustomPrice(*line);
     QFont infoFont = smallFont(base);
@@ -349,7 +350,7 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     infoFont.setBold(custom);
     painter->setFont(infoFont);
     painter->setPen(custom ? orange : muted);
-    painter->drawText(g.info, QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter), QFontMetrics(infoFont).elidedText(infoText(*line), Qt::ElideRight, g.info.width()));
+    CellMirror::drawTextAsPlaced(*painter, g.info, QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter), QFontMetrics(infoFont).elidedText(infoText(*line), Qt::ElideRight, g.info.width()));
 
     // Stepper.
     const auto drawKey = [&](const QRect& r, const QString& glyph, const QColor& colour) {
@@ -358,13 +359,13 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->drawRoundedRect(r.adjusted(2, 2, -2, -2), 8, 8);
         painter->setFont(iconFont(20));
         painter->setPen(colour);
-        painter->drawText(r, Qt::AlignCenter, iconText(glyph));
+        CellMirror::drawTextAsPlaced(*painter, r, Qt::AlignCenter, iconText(glyph));
     };
     drawKey(g.minus, QStringLiteral("remove"), text);
     drawKey(g.plus, QStringLiteral("add"), text);
     painter->setFont(figuresFont(base, 14, true));
     painter->setPen(text);
-    painter->drawText(g.quantity, Qt::AlignCenter, QuantityText::of(line->quantity));
+    CellMirror::drawTextAsPlaced(*painter, g.quantity, Qt::AlignCenter, QuantityText::of(line->quantity));
 
     // Chips.
     const QFont sf = smallFont(base);
@@ -403,7 +404,7 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         if (!c.icon.isEmpty()) {
             painter->setFont(iconFont(14));
             painter->setPen(fg);
-            painter->drawText(QRect(rtl ? lead - 18 : lead, chipBody.top(), 18, chipBody.height()), Qt::AlignCenter, iconText(c.icon));
+            CellMirror::drawTextAsPlaced(*painter, QRect(rtl ? lead - 18 : lead, chipBody.top(), 18, chipBody.height()), Qt::AlignCenter, iconText(c.icon));
             lead += rtl ? -20 : 20;
         }
         const int trail = c.clear.isNull() ? (rtl ? chipBody.left() + 8 : chipBody.right() - 8) : (rtl ? c.clear.right() + 2 : c.clear.left() - 2);
@@ -411,11 +412,11 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                                    : QRect(lead, chipBody.top(), trail - lead, chipBody.height());
         painter->setFont(cf);
         painter->setPen(fg);
-        painter->drawText(textRect, QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter),
+        CellMirror::drawTextAsPlaced(*painter, textRect, QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter),
                           painter->fontMetrics().elidedText(c.text, Qt::ElideRight, textRect.width()));
         if (!c.clear.isNull()) {
             painter->setFont(iconFont(16));
-            painter->drawText(c.clear, Qt::AlignCenter, iconText(QStringLiteral("close")));
+            CellMirror::drawTextAsPlaced(*painter, c.clear, Qt::AlignCenter, iconText(QStringLiteral("close")));
         }
     }
 
@@ -453,7 +454,7 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         if (caption.isEmpty()) {
             painter->setFont(iconFont(20));
             painter->setPen(fg);
-            painter->drawText(a.second, Qt::AlignCenter, iconText(icon));
+            CellMirror::drawTextAsPlaced(*painter, a.second, Qt::AlignCenter, iconText(icon));
             continue;
         }
         QFont cf = sf;
@@ -468,10 +469,10 @@ void CartPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         const int textWidth = contentWidth - iconWidth - 2;
         painter->setPen(fg);
         const int room = std::max(textWidth, a.second.right() - 3 - (x + iconWidth + 2));
-        painter->drawText(QRect(x + iconWidth + 2, a.second.top(), room, a.second.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        CellMirror::drawTextAsPlaced(*painter, QRect(x + iconWidth + 2, a.second.top(), room, a.second.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           cm.elidedText(caption, Qt::ElideRight, room));
         painter->setFont(iconFont(16));
-        painter->drawText(QRect(x, a.second.top(), iconWidth, a.second.height()), Qt::AlignCenter, iconText(icon));
+        CellMirror::drawTextAsPlaced(*painter, QRect(x, a.second.top(), iconWidth, a.second.height()), Qt::AlignCenter, iconText(icon));
     }
     painter->restore();
 }

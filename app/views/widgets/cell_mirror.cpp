@@ -83,6 +83,17 @@ void CellMirror::drawText(QPainter& painter, const QRectF& rect, int flags, cons
     painter.restore();
 }
 
+void CellMirror::drawTextAsPlaced(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+{
+    constexpr int kSides = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify;
+    int sides = flags & kSides;
+    if (!sides)
+        sides = Qt::AlignLeft;
+    if (!(flags & Qt::AlignAbsolute) && painter.layoutDirection() == Qt::RightToLeft && (sides & (Qt::AlignLeft | Qt::AlignRight)))
+        sides ^= Qt::AlignLeft | Qt::AlignRight;
+    drawText(painter, rect, (flags & ~(kSides | Qt::AlignAbsolute)) | sides, text);
+}
+
 void CellMirror::drawUpright(QPainter& painter, const QRectF& rect, const std::function<void(QPainter&, const QRectF&)>& paint)
 {
     const CellMirror* mirror = current();

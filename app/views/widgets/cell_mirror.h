@@ -31,6 +31,10 @@ public:
     // QPainter::drawText with a rectangle: left and right alignment are taken as the leading
     // and trailing edges, and swap under a mirror.
     static void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text);
+    // QPainter::drawText as the painter would place the text (left and right taken by the
+    // painter's own direction, the application's), the text reading in its own direction: in an
+    // Arabic window a price keeps "1 234,50 DH" instead of coming out as "DH 234,50 1".
+    static void drawTextAsPlaced(QPainter& painter, const QRectF& rect, int flags, const QString& text);
     // Runs `paint` with the mirror lifted, on the mirrored rectangle (pictures, fallbacks).
     static void drawUpright(QPainter& painter, const QRectF& rect, const std::function<void(QPainter&, const QRectF&)>& paint);
     // The icon name pointing the same way in the shown cell: forward and back arrows and

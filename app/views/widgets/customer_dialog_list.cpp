@@ -11,6 +11,7 @@
 #include "config/app_theme.h"
 #include "utils/rounding.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/cell_mirror.h"
 
 using namespace CartViews;
 
@@ -210,7 +211,7 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     painter->drawEllipse(avatar);
     painter->setFont(iconFont(22));
     painter->setPen(accent);
-    painter->drawText(avatar, Qt::AlignCenter, iconText(company ? QStringLiteral("business") : QStringLiteral("person")));
+    CellMirror::drawTextAsPlaced(*painter, avatar, Qt::AlignCenter, iconText(company ? QStringLiteral("business") : QStringLiteral("person")));
 
     const QRect actions = isWide(r) ? editRect(r).united(selectRect(r)) : QRect();
     const QRect st = statementRect(r);
@@ -222,7 +223,7 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
         bf.setBold(true);
         painter->setFont(bf);
         painter->setPen(AppTheme::accentBlueOf(w));
-        painter->drawText(st, Qt::AlignCenter, QStringLiteral("Relevé"));
+        CellMirror::drawTextAsPlaced(*painter, st, Qt::AlignCenter, QStringLiteral("Relevé"));
     }
     const int textLeft = avatar.right() + 12;
     const int textRight = (isWide(r) ? actions.left() : r.right()) - 12;
@@ -233,7 +234,7 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     painter->setPen(selected ? blue : text);
     const QFontMetrics nm(nameFont);
     const QRect nameRect(textLeft, r.top() + 10, textRight - textLeft, nm.height());
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, nm.elidedText(c->name, Qt::ElideRight, nameRect.width()));
+    CellMirror::drawTextAsPlaced(*painter, nameRect, Qt::AlignLeft | Qt::AlignVCenter, nm.elidedText(c->name, Qt::ElideRight, nameRect.width()));
 
     QFont small = option.font;
     small.setPixelSize(11);
@@ -251,7 +252,7 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
         painter->setBrush(withAlpha(bc, 0.12));
         painter->drawRoundedRect(QRect(x, badgeTop, bw, 18), 6, 6);
         painter->setPen(bc);
-        painter->drawText(QRect(x, badgeTop, bw, 18), Qt::AlignCenter, b);
+        CellMirror::drawTextAsPlaced(*painter, QRect(x, badgeTop, bw, 18), Qt::AlignCenter, b);
         x += bw + 6;
     }
     QFont detail = option.font;
@@ -259,7 +260,7 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     painter->setFont(detail);
     painter->setPen(muted);
     const QRect detailRect(textLeft, badgeTop + 22, textRight - textLeft, 16);
-    painter->drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter,
+    CellMirror::drawTextAsPlaced(*painter, detailRect, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(detail).elidedText(CustomerDialogListModel::detailsLine(*c), Qt::ElideRight, detailRect.width()));
 
     // Actions.
@@ -270,19 +271,19 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     if (isWide(r)) {
         painter->setFont(iconFont(20));
         painter->setPen(text);
-        painter->drawText(e, Qt::AlignCenter, iconText(QStringLiteral("edit")));
+        CellMirror::drawTextAsPlaced(*painter, e, Qt::AlignCenter, iconText(QStringLiteral("edit")));
     } else {
         QFont bf = option.font;
         bf.setBold(true);
         painter->setFont(bf);
         painter->setPen(text);
-        painter->drawText(e, Qt::AlignCenter, QStringLiteral("Modifier"));
+        CellMirror::drawTextAsPlaced(*painter, e, Qt::AlignCenter, QStringLiteral("Modifier"));
     }
     const QRect s = selectRect(r);
     if (selected) {
         painter->setFont(iconFont(26));
         painter->setPen(green);
-        painter->drawText(s, Qt::AlignCenter, iconText(QStringLiteral("check_circle")));
+        CellMirror::drawTextAsPlaced(*painter, s, Qt::AlignCenter, iconText(QStringLiteral("check_circle")));
     } else {
         painter->setPen(Qt::NoPen);
         painter->setBrush(green);
@@ -291,7 +292,7 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
         bf.setBold(true);
         painter->setFont(bf);
         painter->setPen(Qt::white);
-        painter->drawText(s, Qt::AlignCenter, QStringLiteral("Sélectionner"));
+        CellMirror::drawTextAsPlaced(*painter, s, Qt::AlignCenter, QStringLiteral("Sélectionner"));
     }
     painter->restore();
 }

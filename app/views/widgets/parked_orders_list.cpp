@@ -7,6 +7,7 @@
 #include "config/app_theme.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/parked_orders_dialog.h"
+#include "views/widgets/cell_mirror.h"
 
 using namespace CartViews;
 
@@ -181,7 +182,7 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->drawRoundedRect(tile, 10, 10);
     painter->setFont(iconFont(22));
     painter->setPen(tone);
-    painter->drawText(tile, Qt::AlignCenter, iconText(expired ? QStringLiteral("schedule") : QStringLiteral("receipt")));
+    CellMirror::drawTextAsPlaced(*painter, tile, Qt::AlignCenter, iconText(expired ? QStringLiteral("schedule") : QStringLiteral("receipt")));
 
     const bool wide = isWide(card);
     const int left = tile.right() + 12;
@@ -198,10 +199,10 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const QRect nameRect(left, card.top() + 12, right - left - amountWidth - 8, 22);
     painter->setFont(nameFont);
     painter->setPen(AppTheme::textOf(w));
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, nameRect.width()));
+    CellMirror::drawTextAsPlaced(*painter, nameRect, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, nameRect.width()));
     painter->setFont(amountFont);
     painter->setPen(AppTheme::primaryGreenOf(w));
-    painter->drawText(QRect(right - amountWidth, card.top() + 12, amountWidth, 22), Qt::AlignRight | Qt::AlignVCenter, amount);
+    CellMirror::drawTextAsPlaced(*painter, QRect(right - amountWidth, card.top() + 12, amountWidth, 22), Qt::AlignRight | Qt::AlignVCenter, amount);
 
     int y = nameRect.bottom() + 4;
     const QString note = rowText(*row, "note").trimmed();
@@ -211,9 +212,9 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         nf.setPixelSize(12);
         painter->setPen(AppTheme::textMutedOf(w));
         painter->setFont(iconFont(14));
-        painter->drawText(QRect(left, y, 16, 18), Qt::AlignCenter, iconText(QStringLiteral("sticky_note_2")));
+        CellMirror::drawTextAsPlaced(*painter, QRect(left, y, 16, 18), Qt::AlignCenter, iconText(QStringLiteral("sticky_note_2")));
         painter->setFont(nf);
-        painter->drawText(QRect(left + 20, y, right - left - 20, 18), Qt::AlignLeft | Qt::AlignVCenter,
+        CellMirror::drawTextAsPlaced(*painter, QRect(left + 20, y, right - left - 20, 18), Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetrics(nf).elidedText(note, Qt::ElideRight, right - left - 20));
         y += 20;
     }
@@ -230,7 +231,7 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         painter->setBrush(ageTag ? withAlpha(tc, 0.14) : AppTheme::chipBgOf(w));
         painter->drawRoundedRect(place, 6, 6);
         painter->setPen(tc);
-        painter->drawText(place, Qt::AlignCenter, painter->fontMetrics().elidedText(tag, Qt::ElideRight, place.width() - 4));
+        CellMirror::drawTextAsPlaced(*painter, place, Qt::AlignCenter, painter->fontMetrics().elidedText(tag, Qt::ElideRight, place.width() - 4));
     }
 
     const QRect del = deleteRect(option.rect);
@@ -238,7 +239,7 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(del, 10, 10);
     painter->setFont(iconFont(20));
-    painter->drawText(del, Qt::AlignCenter, iconText(QStringLiteral("delete")));
+    CellMirror::drawTextAsPlaced(*painter, del, Qt::AlignCenter, iconText(QStringLiteral("delete")));
     const QRect res = resumeRect(option.rect);
     painter->setPen(Qt::NoPen);
     painter->setBrush(AppTheme::primaryGreenOf(nullptr));
@@ -248,7 +249,7 @@ void ParkedOrdersCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     rf.setBold(true);
     rf.setPixelSize(14);
     painter->setFont(rf);
-    painter->drawText(res, Qt::AlignCenter, QStringLiteral("Reprendre"));
+    CellMirror::drawTextAsPlaced(*painter, res, Qt::AlignCenter, QStringLiteral("Reprendre"));
     painter->restore();
 }
 

@@ -10,6 +10,7 @@
 #include "config/app_theme.h"
 #include "core/hardware/print_queue_service.h"
 #include "utils/material_icons.h"
+#include "views/widgets/cell_mirror.h"
 
 namespace {
 
@@ -132,13 +133,13 @@ void PrintQueueJobDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     int y = card.top() + 10;
     painter->setFont(iconFont);
     painter->setPen(AppTheme::accentOrangeOf(context));
-    painter->drawText(QRect(x, y, 24, kLineHeight), Qt::AlignCenter,
+    CellMirror::drawTextAsPlaced(*painter, QRect(x, y, 24, kLineHeight), Qt::AlignCenter,
                       MaterialIcons::named(index.data(PrintQueueJobModel::TypeIconRole).toString()).text());
     x += 30;
     painter->setFont(bold);
     painter->setPen(AppTheme::textOf(context));
     const QString label = index.data(PrintQueueJobModel::TypeLabelRole).toString();
-    painter->drawText(QRect(x, y, card.width(), kLineHeight), Qt::AlignVCenter | Qt::AlignLeft, label);
+    CellMirror::drawTextAsPlaced(*painter, QRect(x, y, card.width(), kLineHeight), Qt::AlignVCenter | Qt::AlignLeft, label);
     x += QFontMetrics(bold).horizontalAdvance(label) + 10;
     const QString time = index.data(PrintQueueJobModel::TimeRole).toString();
     const int timeWidth = QFontMetrics(normal).horizontalAdvance(time);
@@ -156,27 +157,27 @@ void PrintQueueJobDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         chipPath.addRoundedRect(chipRect, 9, 9);
         painter->fillPath(chipPath, AppTheme::chipBgOf(context));
         painter->setPen(AppTheme::textMutedOf(context));
-        painter->drawText(chipRect, Qt::AlignCenter, shown);
+        CellMirror::drawTextAsPlaced(*painter, chipRect, Qt::AlignCenter, shown);
         x = chipRect.right() + 8;
     }
     painter->setFont(normal);
     painter->setPen(AppTheme::textMutedOf(context));
-    painter->drawText(QRect(card.left(), y, card.width() - 12, kLineHeight), Qt::AlignVCenter | Qt::AlignRight, time);
+    CellMirror::drawTextAsPlaced(*painter, QRect(card.left(), y, card.width() - 12, kLineHeight), Qt::AlignVCenter | Qt::AlignRight, time);
 
     // Second line: target and attempts.
     y += kLineHeight + 4;
     painter->setFont(iconFont);
-    painter->drawText(QRect(card.left() + 12, y, 24, kLineHeight), Qt::AlignCenter, MaterialIcons::named(QStringLiteral("print")).text());
+    CellMirror::drawTextAsPlaced(*painter, QRect(card.left() + 12, y, 24, kLineHeight), Qt::AlignCenter, MaterialIcons::named(QStringLiteral("print")).text());
     painter->setFont(normal);
     const QString attempts = index.data(PrintQueueJobModel::AttemptsRole).toString();
     const int attemptsWidth = QFontMetrics(normal).horizontalAdvance(attempts);
     const QRect targetRect(card.left() + 42, y, card.width() - 42 - 12 - attemptsWidth - 12, kLineHeight);
     painter->setPen(AppTheme::textOf(context));
-    painter->drawText(targetRect, Qt::AlignVCenter | Qt::AlignLeft,
+    CellMirror::drawTextAsPlaced(*painter, targetRect, Qt::AlignVCenter | Qt::AlignLeft,
                       QFontMetrics(normal).elidedText(QStringLiteral("Cible : ") + index.data(PrintQueueJobModel::TargetRole).toString(),
                                                       Qt::ElideRight, targetRect.width()));
     painter->setPen(AppTheme::textMutedOf(context));
-    painter->drawText(QRect(card.left(), y, card.width() - 12, kLineHeight), Qt::AlignVCenter | Qt::AlignRight, attempts);
+    CellMirror::drawTextAsPlaced(*painter, QRect(card.left(), y, card.width() - 12, kLineHeight), Qt::AlignVCenter | Qt::AlignRight, attempts);
     y += kLineHeight + 6;
 
     // The last error, two lines at most, in a red box.
@@ -199,7 +200,7 @@ void PrintQueueJobDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                 shown.chop(1);
             shown += QStringLiteral("…");
         }
-        painter->drawText(textRect, Qt::TextWordWrap | Qt::AlignVCenter, shown);
+        CellMirror::drawTextAsPlaced(*painter, textRect, Qt::TextWordWrap | Qt::AlignVCenter, shown);
     }
 
     // The three actions.
@@ -218,7 +219,7 @@ void PrintQueueJobDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->fillPath(buttonPath, fill);
         painter->setPen(QPen(colour, 1));
         painter->drawPath(buttonPath);
-        painter->drawText(button, Qt::AlignCenter,
+        CellMirror::drawTextAsPlaced(*painter, button, Qt::AlignCenter,
                           QFontMetrics(bold).elidedText(kActionTexts[slot], Qt::ElideRight, button.width() - 8));
     }
     painter->restore();

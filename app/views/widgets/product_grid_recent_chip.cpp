@@ -6,6 +6,7 @@
 
 #include "config/app_theme.h"
 #include "utils/material_icons.h"
+#include "views/widgets/cell_mirror.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ void RecentTopChip::paintEvent(QPaintEvent*)
     const QRectF textRect(rtl ? start : start + icon + kGap, frame.top(), textWidth + 1, frame.height());
     p.setPen(look.ink);
     p.setFont(glyphFont());
-    p.drawText(iconRect, Qt::AlignCenter, MaterialIcons::named(QStringLiteral("local_fire_department")).text());
+    CellMirror::drawTextAsPlaced(p, iconRect, Qt::AlignCenter, MaterialIcons::named(QStringLiteral("local_fire_department")).text());
     p.setFont(text);
-    p.drawText(textRect, Qt::AlignCenter, label());
+    CellMirror::drawTextAsPlaced(p, textRect, Qt::AlignCenter, label());
 }

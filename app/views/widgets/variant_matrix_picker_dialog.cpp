@@ -21,6 +21,7 @@
 #include "providers/settings_provider.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/variant_matrix_model.h"
+#include "views/widgets/cell_mirror.h"
 
 using namespace CartViews;
 
@@ -92,10 +93,10 @@ public:
                 p->setBrush(swatch);
                 p->drawEllipse(dot);
                 p->setPen(AppTheme::textOf(w));
-                p->drawText(r.adjusted(26, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                CellMirror::drawTextAsPlaced(*p, r.adjusted(26, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                             QFontMetrics(f).elidedText(index.data().toString(), Qt::ElideRight, r.width() - 26));
             } else {
-                p->drawText(r, Qt::AlignCenter, index.data().toString());
+                CellMirror::drawTextAsPlaced(*p, r, Qt::AlignCenter, index.data().toString());
             }
             p->restore();
             return;
@@ -105,7 +106,7 @@ public:
             f.setPixelSize(14);
             p->setFont(f);
             p->setPen(AppTheme::textOf(w));
-            p->drawText(r, Qt::AlignCenter, index.data().toString());
+            CellMirror::drawTextAsPlaced(*p, r, Qt::AlignCenter, index.data().toString());
             p->restore();
             return;
         }
@@ -116,7 +117,7 @@ public:
             p->setBrush(AppTheme::panelRecessedOf(w));
             p->drawRoundedRect(r, 10, 10);
             p->setPen(AppTheme::textSubtleOf(w));
-            p->drawText(r, Qt::AlignCenter, QStringLiteral("—"));
+            CellMirror::drawTextAsPlaced(*p, r, Qt::AlignCenter, QStringLiteral("—"));
             p->restore();
             return;
         }
@@ -134,13 +135,13 @@ public:
         bf.setPixelSize(12);
         p->setFont(bf);
         p->setPen(badge);
-        p->drawText(QRect(r.left(), r.top() + 4, r.width(), r.height() / 2 - 2), Qt::AlignCenter, cell->badge);
+        CellMirror::drawTextAsPlaced(*p, QRect(r.left(), r.top() + 4, r.width(), r.height() / 2 - 2), Qt::AlignCenter, cell->badge);
         QFont pf = option.font;
         pf.setPixelSize(12);
         pf.setBold(cell->hasOverride);
         p->setFont(pf);
         p->setPen(cell->hasOverride ? blue : AppTheme::textMutedOf(w));
-        p->drawText(QRect(r.left(), r.center().y(), r.width(), r.height() / 2 - 2), Qt::AlignCenter,
+        CellMirror::drawTextAsPlaced(*p, QRect(r.left(), r.center().y(), r.width(), r.height() / 2 - 2), Qt::AlignCenter,
                     QFontMetrics(pf).elidedText(cell->price, Qt::ElideRight, r.width() - 4));
         p->restore();
     }

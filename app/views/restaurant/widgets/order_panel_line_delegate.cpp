@@ -13,6 +13,7 @@
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/widgets/cart_panel_lines_model.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/cell_mirror.h"
 
 using namespace CartViews;
 
@@ -233,7 +234,7 @@ void OrderPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QFont base = option.font;
     painter->setFont(figuresFont(base, 15, true));
     painter->setPen(selected ? accent : text);
-    painter->drawText(g.quantity, Qt::AlignLeft | Qt::AlignVCenter, OrderPanelStyle::formatQty(line->quantity) + QStringLiteral("×"));
+    CellMirror::drawTextAsPlaced(*painter, g.quantity, Qt::AlignLeft | Qt::AlignVCenter, OrderPanelStyle::formatQty(line->quantity) + QStringLiteral("×"));
 
     const QFont labelFont = sized(base, 14, true);
     painter->setFont(labelFont);
@@ -241,7 +242,7 @@ void OrderPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QStringList labels = labelLines(line->product.label, labelFont, g.label.width());
     const int spacing = QFontMetrics(labelFont).lineSpacing();
     for (int i = 0; i < labels.size(); ++i)
-        painter->drawText(QRect(g.label.left(), g.label.top() + i * spacing, g.label.width(), spacing),
+        CellMirror::drawTextAsPlaced(*painter, QRect(g.label.left(), g.label.top() + i * spacing, g.label.width(), spacing),
                           Qt::AlignLeading | Qt::AlignVCenter, labels.at(i));
 
     if (!g.courseTag.isNull()) {
@@ -252,7 +253,7 @@ void OrderPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         painter->drawRoundedRect(g.courseTag, 6, 6);
         painter->setPen(colour);
         painter->setFont(sized(base, 11, true));
-        painter->drawText(g.courseTag, Qt::AlignCenter, course.shortLabel);
+        CellMirror::drawTextAsPlaced(*painter, g.courseTag, Qt::AlignCenter, course.shortLabel);
     }
 
     for (const Chip& chip : g.chips) {
@@ -284,29 +285,29 @@ void OrderPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         } else if (!chip.icon.isEmpty()) {
             painter->setFont(iconFont(13));
             painter->setPen(ink);
-            painter->drawText(QRect(inner.left(), inner.top(), 14, inner.height()), Qt::AlignCenter, iconText(chip.icon));
+            CellMirror::drawTextAsPlaced(*painter, QRect(inner.left(), inner.top(), 14, inner.height()), Qt::AlignCenter, iconText(chip.icon));
             inner.setLeft(inner.left() + 16);
         }
         painter->setFont(sized(base, 11, true));
         painter->setPen(ink);
-        painter->drawText(inner, Qt::AlignLeading | Qt::AlignVCenter,
+        CellMirror::drawTextAsPlaced(*painter, inner, Qt::AlignLeading | Qt::AlignVCenter,
                           QFontMetrics(painter->font()).elidedText(chip.text, Qt::ElideRight, inner.width()));
     }
 
     if (!g.modifiers.isNull()) {
         painter->setFont(sized(base, 12));
         painter->setPen(muted);
-        painter->drawText(g.modifiers, Qt::AlignLeading | Qt::AlignVCenter,
+        CellMirror::drawTextAsPlaced(*painter, g.modifiers, Qt::AlignLeading | Qt::AlignVCenter,
                           QFontMetrics(painter->font()).elidedText(modifiersText(*line), Qt::ElideRight, g.modifiers.width()));
     }
     if (!g.note.isNull()) {
         const QColor amber = rgb(OrderPanelStyle::amber);
         painter->setFont(iconFont(13));
         painter->setPen(amber);
-        painter->drawText(QRect(g.note.left(), g.note.top(), 16, g.note.height()), Qt::AlignCenter, iconText(QStringLiteral("sticky_note_2")));
+        CellMirror::drawTextAsPlaced(*painter, QRect(g.note.left(), g.note.top(), 16, g.note.height()), Qt::AlignCenter, iconText(QStringLiteral("sticky_note_2")));
         painter->setFont(sized(base, 12, false, true));
         const QRect noteText = g.note.adjusted(18, 0, 0, 0);
-        painter->drawText(noteText, Qt::AlignLeading | Qt::AlignVCenter,
+        CellMirror::drawTextAsPlaced(*painter, noteText, Qt::AlignLeading | Qt::AlignVCenter,
                           QFontMetrics(painter->font())
                               .elidedText(QStringLiteral("Note: ") + line->note.value_or(QString()).trimmed(), Qt::ElideRight, noteText.width()));
     }
@@ -314,10 +315,10 @@ void OrderPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setFont(figuresFont(base, 14, true));
     if (line->isComp) {
         painter->setPen(rgb(OrderPanelStyle::violet));
-        painter->drawText(g.amount, Qt::AlignTrailing | Qt::AlignVCenter, QStringLiteral("Offert"));
+        CellMirror::drawTextAsPlaced(*painter, g.amount, Qt::AlignTrailing | Qt::AlignVCenter, QStringLiteral("Offert"));
     } else {
         painter->setPen(text);
-        painter->drawText(g.amount, Qt::AlignTrailing | Qt::AlignVCenter,
+        CellMirror::drawTextAsPlaced(*painter, g.amount, Qt::AlignTrailing | Qt::AlignVCenter,
                           QFontMetrics(painter->font()).elidedText(AppTheme::formatCurrency(line->unitPriceDiscountedTtc() * line->quantity),
                                                                   Qt::ElideLeft, g.amount.width()));
     }
@@ -326,7 +327,7 @@ void OrderPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         struck.setStrikeOut(true);
         painter->setFont(struck);
         painter->setPen(muted);
-        painter->drawText(g.fullAmount, Qt::AlignTrailing | Qt::AlignVCenter, AppTheme::formatCurrency(line->unitPriceTtc * line->quantity));
+        CellMirror::drawTextAsPlaced(*painter, g.fullAmount, Qt::AlignTrailing | Qt::AlignVCenter, AppTheme::formatCurrency(line->unitPriceTtc * line->quantity));
     }
     painter->restore();
 }

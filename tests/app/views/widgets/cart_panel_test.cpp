@@ -137,6 +137,11 @@ TEST_F(CartPanelTest, ALongTicketScrollsInsideTheColumn)
 TEST_F(CartPanelTest, RightToLeftMirrorsTheRowsAndTheirControls)
 {
     login(QStringLiteral("admin"));
+    // As the Arabic choice sets it: for the whole application, so that painters start right to left.
+    struct ApplicationDirection {
+        ApplicationDirection() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+        ~ApplicationDirection() { QApplication::setLayoutDirection(Qt::LeftToRight); }
+    } direction;
     window->setLayoutDirection(Qt::RightToLeft);
     ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Dattes Medjool 1kg"), 90, 20), 2));
     cart().setItemDiscount(0, DiscountType::percentage, 10);
