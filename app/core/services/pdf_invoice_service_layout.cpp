@@ -160,8 +160,9 @@ public:
         customerPanel();
         if (d.iceWarning) {
             p.y += 8;
-            const Span warn { t("Avertissement conformité CGI Art. 145-III : ICE client B2B manquant ou invalide (15 chiffres Modulo 97 requis sur facture entreprise).",
-                                "تنبيه ضريبي (المادة 145-III) : المعرف الموحد للمقاولة (ICE) للزبون المهني ناقص أو غير مطابق (15 رقماً)."),
+            const Span warn { t.ar ? QStringLiteral("تنبيه ضريبي (المادة ") + t.ltr(QStringLiteral("145-III"))
+                                        + QStringLiteral(") : المعرف الموحد للمقاولة (ICE) للزبون المهني ناقص أو غير مطابق (15 رقماً).")
+                                   : QStringLiteral("Avertissement conformité CGI Art. 145-III : ICE client B2B manquant ou invalide (15 chiffres Modulo 97 requis sur facture entreprise)."),
                               8.2, true, warnAmber };
             const double h = p.height(warn, contentWidth - 16) + 12;
             p.ensure(h);
@@ -260,7 +261,7 @@ private:
         const double textWidth = companyWidth - (d.logo ? 56 + 12 : 0);
         QStringList contact;
         if (!d.phone.isEmpty())
-            contact << t("Tél", "الهاتف") + QStringLiteral(" : ") + d.phone;
+            contact << t("Tél", "الهاتف") + QStringLiteral(" : ") + t.ltr(d.phone);
         if (!d.email.isEmpty())
             contact << t("Email", "البريد الإلكتروني") + QStringLiteral(" : ") + d.email;
         const QList<std::pair<Span, double>> company {
@@ -323,7 +324,7 @@ private:
     {
         QStringList contact;
         if (!d.customerPhone.isEmpty())
-            contact << t("Tél", "الهاتف") + QStringLiteral(" : ") + d.customerPhone;
+            contact << t("Tél", "الهاتف") + QStringLiteral(" : ") + t.ltr(d.customerPhone);
         if (!d.customerEmail.isEmpty())
             contact << t("Email", "البريد الإلكتروني") + QStringLiteral(" : ") + d.customerEmail;
         const QString vehicle = PdfInvoiceService::_sanitizeRaw(d.order.vehicleNote.value_or(QString()).trimmed());
@@ -353,12 +354,12 @@ private:
     {
         QStringList details;
         for (const ProductModifier& modifier : line.selectedModifiers) {
-            QString text = QStringLiteral("+ ") + modifier.name;
+            QString text = PdfInvoiceService::_sanitizeRaw(QStringLiteral("+ ") + modifier.name);
             if (modifier.price_delta > Money::kTolerance)
-                text += QStringLiteral(" (+") + money(d.symbol, modifier.price_delta) + u')';
+                text += QStringLiteral(" (") + t.ltr(u'+' + money(d.symbol, modifier.price_delta)) + u')';
             else if (modifier.price_delta < -Money::kTolerance)
-                text += QStringLiteral(" (") + money(d.symbol, modifier.price_delta) + u')';
-            details << PdfInvoiceService::_sanitizeRaw(text);
+                text += QStringLiteral(" (") + t.ltr(money(d.symbol, modifier.price_delta)) + u')';
+            details << text;
         }
         const QString serial = (!line.serialNumbers.isEmpty() ? line.serialNumbers.first() : line.serialNumber().value_or(QString())).trimmed();
         if (!serial.isEmpty())
@@ -368,9 +369,9 @@ private:
             details << PdfInvoiceService::_sanitizeRaw(t("Note", "ملاحظة") + QStringLiteral(" : ") + note);
         if (!line.isComp && line.discountPercent > 0.001) {
             if (line.discountType == DiscountType::amount)
-                details << t("Remise", "خصم") + QStringLiteral(" -") + money(d.symbol, line.discountAmount * line.quantity);
+                details << t("Remise", "خصم") + u' ' + t.ltr(u'-' + money(d.symbol, line.discountAmount * line.quantity));
             else
-                details << t("Remise", "خصم") + QStringLiteral(" -") + percentText(line.discountPercent) + u'%';
+                details << t("Remise", "خصم") + u' ' + t.ltr(u'-' + percentText(line.discountPercent) + u'%');
         }
         return details;
     }
@@ -404,7 +405,9 @@ private:
             const double unit = line.unitPriceDiscountedTtc();
             const QString label = PdfInvoiceService::_sanitizeRaw(line.product.label + (line.isComp ? QStringLiteral(" [OFFERT]") : QString()));
             const bool arabicLabel = ArabicEscPosRasterizer::containsArabic(line.product.label);
-            const Qt::Alignment designationAlign = arabicLabel ? Qt::AlignRight : Qt::AlignLeft;
+            // Right-aligned in the Arabic layout as every designation is (the page flips it there),
+            // and an Arabic name inside the French one.
+            const Qt::Alignment designationAlign = arabicLabel && !t.ar ? Qt::AlignRight : Qt::AlignLeft;
             const QStringList details = detailLines(line);
             const QRectF designation = cell(1);
             const Span labelSpan { label, 8.5, true };
@@ -522,25 +525,25 @@ private:
             };
             for (const auto& [label, amount] : parts)
                 if (amount > Money::kTolerance)
-                    lines << label + QStringLiteral(" : ") + money(d.symbol, amount);
+                    lines << label + QStringLiteral(" : ") + t.ltr(money(d.symbol, amount));
             if (o.voucherAmount > Money::kTolerance)
-                lines << t("Bon d'Avoir", "قسيمة شراء") + (code.isEmpty() ? QString() : QStringLiteral(" (") + PdfInvoiceService::_sanitizeRaw(code) + u')')
-                             + QStringLiteral(" : ") + money(d.symbol, o.voucherAmount);
+                lines << t("Bon d'Avoir", "قسيمة شراء") + (code.isEmpty() ? QString() : QStringLiteral(" (") + t.ltr(PdfInvoiceService::_sanitizeRaw(code)) + u')')
+                             + QStringLiteral(" : ") + t.ltr(money(d.symbol, o.voucherAmount));
             if (o.creditAmount > Money::kTolerance)
-                lines << t("Crédit Client", "كريدي الزبون") + QStringLiteral(" : ") + money(d.symbol, o.creditAmount);
+                lines << t("Crédit Client", "كريدي الزبون") + QStringLiteral(" : ") + t.ltr(money(d.symbol, o.creditAmount));
         } else {
             if (!code.isEmpty())
-                lines << t("Code Bon d'Avoir", "رمز القسيمة") + QStringLiteral(" : ") + PdfInvoiceService::_sanitizeRaw(code);
+                lines << t("Code Bon d'Avoir", "رمز القسيمة") + QStringLiteral(" : ") + t.ltr(PdfInvoiceService::_sanitizeRaw(code));
             if (o.checkAmount > Money::kTolerance)
-                lines << t("Montant Chèque", "شيك") + QStringLiteral(" : ") + money(d.symbol, o.checkAmount);
+                lines << t("Montant Chèque", "شيك") + QStringLiteral(" : ") + t.ltr(money(d.symbol, o.checkAmount));
             if (o.transferAmount > Money::kTolerance)
-                lines << t("Montant Virement", "تحويل بنكي") + QStringLiteral(" : ") + money(d.symbol, o.transferAmount);
+                lines << t("Montant Virement", "تحويل بنكي") + QStringLiteral(" : ") + t.ltr(money(d.symbol, o.transferAmount));
             if (o.mobilePayAmount > Money::kTolerance)
-                lines << t("Mobile Pay", "الدفع بالهاتف") + QStringLiteral(" : ") + money(d.symbol, o.mobilePayAmount);
+                lines << t("Mobile Pay", "الدفع بالهاتف") + QStringLiteral(" : ") + t.ltr(money(d.symbol, o.mobilePayAmount));
         }
         const QString auth = o.tpeAuthNumber.value_or(QString()).trimmed();
         if (!auth.isEmpty())
-            lines << t("Autorisation TPE", "رمز التفويض TPE") + QStringLiteral(" : ") + PdfInvoiceService::_sanitizeRaw(auth);
+            lines << t("Autorisation TPE", "رمز التفويض TPE") + QStringLiteral(" : ") + t.ltr(PdfInvoiceService::_sanitizeRaw(auth));
         if ((o.paymentMethod == PaymentMethodType::credit || o.creditAmount > Money::kTolerance) && d.dueDays > 0)
             lines << t("Échéance", "تاريخ الاستحقاق") + QStringLiteral(" : ") + o.createdAt.addDays(d.dueDays).toString(QStringLiteral("dd/MM/yyyy"))
                          + QStringLiteral(" (") + QString::number(d.dueDays) + t(" jours)", " يوماً)");

@@ -219,3 +219,41 @@ TEST_F(ReceiptPdfTest, TheInvoiceOfABusinessCustomerCarriesTheLegalMentions)
     ASSERT_TRUE(arabic.startsWith("%PDF"));
     pdfPicture(arabic, QStringLiteral("pdf_invoice_arabic"));
 }
+
+// In the Arabic layout the amounts, the discount, the phone and the article of law inside
+// Arabic lines keep their own left-to-right order.
+TEST_F(ReceiptPdfTest, TheArabicInvoiceKeepsNumbersWholeInsideArabicLines)
+{
+    if (!haveGhostscript())
+        GTEST_SKIP() << "gs (ghostscript) is not installed";
+    save([] {
+        SettingsUpdate u;
+        u.companyName = QStringLiteral("Épicerie Atlas");
+        u.companyPhone = QStringLiteral("06 12 34 56 78");
+        return u;
+    }());
+    Customer business;
+    business.name = QStringLiteral("Société Nord");
+    business.isParticulier = 0;
+    business.ice = QStringLiteral("000000000000000");
+    business.id = 43;
+    db.people().upsertCustomers({ business });
+    cart().selectCustomer(business);
+    ASSERT_TRUE(cart().addProduct(product(701, 1482.78), 1));
+    cart().setItemDiscount(0, DiscountType::percentage, 10);
+    CheckoutRequest request;
+    request.method = PaymentMethodType::split;
+    request.cashAmount = 1234.5;
+    request.cardAmount = 100;
+    request.amountPaid = 1334.5;
+    const SaleOrder sale = cart().completeCheckout(request);
+    ASSERT_NEAR(sale.totalTtc, 1334.5, 0.005);
+    const std::optional<Customer> record = PdfInvoiceService::_resolveCustomerForOrder(sale, *settings, db);
+    const QByteArray bytes = PdfInvoiceService::buildSalePdfBytes(sale, record, false, QStringLiteral("FAC-2026-000011"), PdfDocumentType::facture,
+                                                                  *settings, db, true);
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    pdfPicture(bytes, QStringLiteral("pdf_invoice_arabic_split"));
+    const QString text = pdfText(bytes);
+    for (const char* expected : { "1 234,50 DH", "100,00 DH", "-10%", "06 12 34 56 78", "145-III" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+}
