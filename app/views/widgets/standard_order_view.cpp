@@ -4,6 +4,7 @@
 
 #include "views/widgets/standard_order_view.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -257,6 +258,21 @@ void StandardOrderView::resizeEvent(QResizeEvent* event)
     _applyLayout();
 }
 
+void StandardOrderView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The language can change while the page stands: the margins follow the new direction.
+    if (event->type() == QEvent::LayoutDirectionChange && _search)
+        _applySearchMargins();
+}
+
+void StandardOrderView::_applySearchMargins()
+{
+    // The search icon leads and the two buttons trail, on either side under Arabic (the field's
+    // margins are its left and right as drawn).
+    _search->setTextMargins(isRightToLeft() ? 76 : 30, 0, isRightToLeft() ? 30 : 76, 0);
+}
+
 void StandardOrderView::_registerPrimarySearch()
 {
     if (!_keyboard)
@@ -393,8 +409,7 @@ void StandardOrderView::_buildSearchBar()
     _search = new QLineEdit(_searchBar);
     _search->setObjectName(QStringLiteral("standardOrderSearchField"));
     _search->setMinimumHeight(48);
-    // The search icon leads and the two buttons trail, on either side under Arabic.
-    _search->setTextMargins(isRightToLeft() ? 76 : 30, 0, isRightToLeft() ? 30 : 76, 0);
+    _applySearchMargins();
     auto* inside = new QHBoxLayout(_search);
     inside->setContentsMargins(10, 0, 6, 0);
     inside->setSpacing(2);

@@ -92,6 +92,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -104,6 +105,7 @@ private:
 
     // Frame, search and submit routing (standard_order_view.cpp).
     void _buildSearchBar();
+    void _applySearchMargins();
     void _updateSearchBar();
     void _onSearchChanged(const QString& text);
     void _onSubmitted(const QString& text);

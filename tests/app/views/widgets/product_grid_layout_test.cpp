@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -342,6 +343,13 @@ TEST_F(ProductGridArabicTest, TheTicketRowsMirrorAndTheirButtonsFollow)
     ASSERT_EQ(cart().items().size(), 1);
     EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 2);
     savePicture(window.get(), QStringLiteral("standard_order_view_arabic_rtl.png"));
+
+    // Back to French while the page stands: the search text leaves room for the icon on the
+    // left and the buttons on the right again.
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    QApplication::processEvents();
+    EXPECT_EQ(view->searchField()->textMargins().left(), 30);
+    EXPECT_EQ(view->searchField()->textMargins().right(), 76);
 }
 
 TEST_F(ProductGridArabicTest, ADishCardsOptionsButtonIsHitWhereItIsDrawn)
