@@ -109,6 +109,9 @@ SyncStatusDialog::SyncStatusDialog(SalesScreen* screen)
     connect(&PrinterService::instance(), &PrinterService::statusChanged, this, &SyncStatusDialog::rebuild);
     connect(&ScaleService::instance(), &ScaleService::isConnectedChanged, this, &SyncStatusDialog::rebuild);
     connect(&ScaleService::instance(), &ScaleService::lastWeightKgChanged, this, &SyncStatusDialog::rebuild);
+    connect(&TpeService::instance(), &TpeService::modeChanged, this, &SyncStatusDialog::rebuild);
+    connect(&TpeService::instance(), &TpeService::reachabilityChanged, this, &SyncStatusDialog::rebuild);
+    connect(&LanMeshService::instance(), &LanMeshService::changed, this, &SyncStatusDialog::rebuild);
     rebuild();
 }
 
@@ -160,6 +163,7 @@ QWidget* SyncStatusDialog::buildHardwareBlock()
     const QColor grey = AppTheme::textMutedOf(this);
     const QColor green = AppTheme::outcomeColor(AppTheme::Outcome::success);
     const QColor teal = AppTheme::outcomeColor(AppTheme::Outcome::scaleInfo);
+    const QColor red = AppTheme::outcomeColor(AppTheme::Outcome::refusal);
 
     const PrinterStatusSummary printer = PrinterStatusSummary::of(s.printMode(), s.printerType(), s.printerIp(), s.printerPort(),
                                                                   s.selectedSystemPrinter(), PrinterService::instance().isPrinterConnected());
@@ -189,11 +193,13 @@ QWidget* SyncStatusDialog::buildHardwareBlock()
                                                          : QStringLiteral("Liaison Série"))
                        + (terminal.isReachable() ? QStringLiteral(" connecté") : QStringLiteral(" hors ligne"));
     column->addWidget(buildRow(QStringLiteral("credit_card"), QStringLiteral("Terminal de paiement (TPE)"), terminalText,
-                               terminalMode != TpeMode::manual && terminal.isReachable() ? green : grey, 1, "hardwareTerminalRow"));
+                               terminalMode == TpeMode::manual ? grey : terminal.isReachable() ? green : red, 1, "hardwareTerminalRow"));
     const LanMeshService& mesh = LanMeshService::instance();
     const bool master = mesh.isServerRunning();
     const bool client = mesh.isClientConnected();
-    const QString meshText = master ? QStringLiteral("Maître actif (0 écran(s))") : client ? QStringLiteral("Connecté (LAN)") : QStringLiteral("Autonome");
+    const QString meshText = master ? QStringLiteral("Maître actif (%1 écran(s))").arg(mesh.clientCount())
+                             : client ? QStringLiteral("Connecté (") + mesh.masterIp().value_or(QStringLiteral("LAN")) + u')'
+                                      : QStringLiteral("Autonome");
     column->addWidget(buildRow(master || client ? QStringLiteral("wifi") : QStringLiteral("desktop_windows"), QStringLiteral("Réseau multi-écrans (LAN)"),
                                meshText, master || client ? green : grey, 11, "hardwareMeshRow"));
     return box;

@@ -1,4 +1,5 @@
 #include "sales_screen_fixture.h"
+#include "../../core/network/mesh_test_support.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QToolButton>
 
 #include "core/hardware/printer_service.h"
+#include "core/network/lan_mesh_service.h"
 #include "core/platform/platform_channels.h"
 #include "core/platform/preference_store.h"
 #include "core/services/update_service.h"
@@ -72,6 +74,40 @@ TEST_F(SalesScreenTest, TheStatusDialogOfAStationWithoutErpShowsTheAutonomousFor
     screen->findChild<RetailTopBar*>()->runTool(QStringLiteral("sync_hw"));
     ASSERT_TRUE(waitFor([&] { return openedTab.has_value(); }));
     EXPECT_EQ(*openedTab, 3);
+}
+
+// A master station's network row counts the screens connected to it, and follows them.
+TEST_F(SalesScreenTest, TheStatusDialogCountsTheScreensOfTheMaster)
+{
+    LanMeshService& mesh = LanMeshService::instance();
+    const LanMeshService::Config before = mesh.config();
+    const auto restore = qScopeGuard([&] {
+        mesh.stopMasterServer();
+        mesh.setConfig(before);
+    });
+    mesh.setConfig(MeshStation::fastConfig());
+    ASSERT_TRUE(store.setBool(LanMeshService::kRequirePairingKey, false));
+    mesh.startMasterServer();
+    ASSERT_TRUE(mesh.isServerRunning());
+    LanMeshService::Config toMaster = MeshStation::fastConfig();
+    toMaster.port = mesh.activePort();
+    MeshStation tablet(toMaster);
+    tablet.mesh->startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(waitFor([&] { return mesh.clientCount() == 1; }));
+
+    openShift();
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    onModal<SyncStatusDialog>([&](SyncStatusDialog* d) {
+        EXPECT_EQ(named(d, QStringLiteral("hardwareMeshRow"))->property("statusText").toString(), QStringLiteral("Maître actif (1 écran(s))"));
+        tablet.mesh->stopClient();
+        EXPECT_TRUE(waitFor([&] {
+            QWidget* row = named(d, QStringLiteral("hardwareMeshRow"));
+            return row && row->property("statusText").toString() == QStringLiteral("Maître actif (0 écran(s))");
+        }));
+        d->reject();
+    });
+    screen->findChild<RetailTopBar*>()->runTool(QStringLiteral("sync_hw"));
 }
 
 TEST_F(SalesScreenTest, TheDrawerListsWhatTheOperatorMayUseAndTheThemeTileKeepsItOpen)
