@@ -23,6 +23,7 @@
 #include "utils/log.h"
 #include "utils/rounding.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/scan_phone_imei_dialog.h"
 
 using namespace CartViews;
 
@@ -298,11 +299,19 @@ std::optional<QString> ItemDetailsDialog::imeiRefusal(QWidget* context, int inde
     for (const QChar ch : imei)
         if (ch.isDigit())
             digits += ch;
-    const QSet<QString> onTicket = c->collectCartSerials(index);
-    if (onTicket.contains(imei) || onTicket.contains(digits))
+    // The field edits the line's first serial: the others of the line are as taken as those of
+    // the other lines, and any of them, however it was written, refuses this one.
+    const QStringList own = c->items().at(index).effectiveSerialNumbers();
+    QSet<QString> taken;
+    for (const QString& serial : c->collectCartSerials(index))
+        taken.insert(ScanPhoneImeiDialog::normalised(serial));
+    for (qsizetype i = 1; i < own.size(); ++i)
+        taken.insert(ScanPhoneImeiDialog::normalised(own.at(i)));
+    const QString key = ScanPhoneImeiDialog::normalised(imei);
+    if (taken.contains(key))
         return QStringLiteral("Cet IMEI est déjà dans le panier");
     // The line's own serial, kept as it was, was checked when it was first taken.
-    if (c->items().at(index).effectiveSerialNumbers().contains(imei))
+    if (!own.isEmpty() && ScanPhoneImeiDialog::normalised(own.first()) == key)
         return std::nullopt;
     RootHolders* h = holders(context);
     try {

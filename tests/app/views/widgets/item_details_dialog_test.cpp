@@ -141,6 +141,21 @@ TEST_F(ItemDetailsTest, ASerialForAPhoneLinePassesTheImeiChecks)
     });
     ItemDetailsDialog::openForLine(window.get(), 1);
     EXPECT_EQ(cart().items().at(1).serialNumber().value_or(QString()).toStdString(), "35-209900-176148-1");
+
+    // Taken whatever its writing: line 1's serial typed plain on line 0, and the second serial
+    // of line 0 (two phones) typed in place of its first.
+    ASSERT_TRUE(cart().setItemQuantity(0, 2));
+    cart().setItemSerialNumbers(0, { QStringLiteral("490154203237518"), QStringLiteral("356938035643817") });
+    for (const char* serial : { "352099001761481", "356938035643817" }) {
+        whenModal<ItemDetailsDialog>([&](ItemDetailsDialog* d) {
+            setField(d, "itemDetailsSerial", QString::fromLatin1(serial));
+            d->save();
+            EXPECT_EQ(labelText(d, QStringLiteral("itemDetailsSerialError")).toStdString(), "Cet IMEI est déjà dans le panier") << serial;
+            d->reject();
+        });
+        ItemDetailsDialog::openForLine(window.get(), 0);
+        EXPECT_EQ(cart().items().at(0).effectiveSerialNumbers(), (QStringList { QStringLiteral("490154203237518"), QStringLiteral("356938035643817") }));
+    }
 }
 
 } // namespace
