@@ -254,8 +254,11 @@ void Transaction::rollback()
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, OpenMode mode)
 {
     sqlite3* db = nullptr;
+    // Every call on a connection already holds its own lock (a Statement or a Transaction keeps
+    // it for its whole life), so SQLite's per-call lock is dropped: it was taken and released
+    // again for every value read from every row.
     const int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
-        | SQLITE_OPEN_FULLMUTEX;
+        | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
