@@ -1,8 +1,6 @@
 #include "config/kiosk_devices.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QFutureWatcher>
 
 #include <exception>
 #include <vector>
@@ -11,22 +9,9 @@
 #include "core/hardware/printer_service.h"
 #include "core/hardware/tpe_service.h"
 #include "utils/log.h"
+#include "core/utils/future_wait.h"
 
 namespace {
-
-template <typename T>
-T waitFor(QFuture<T> future)
-{
-    if (!future.isFinished()) {
-        QEventLoop loop;
-        QFutureWatcher<T> watcher;
-        QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(future);
-        if (!future.isFinished())
-            loop.exec();
-    }
-    return future.result();
-}
 
 // The continuation runs on the application object, which outlives the kiosk.
 void whenPrinted(QFuture<PrinterResult> printing, const QString& what, const QString& orderRef, bool queueWhenUnprinted)
@@ -54,7 +39,7 @@ bool KioskCardTerminal::isManualMode() const
 
 KioskTerminal::Result KioskCardTerminal::processPayment(double amountTtc)
 {
-    const TpeTransactionResult result = waitFor(_terminal.processPayment(amountTtc));
+    const TpeTransactionResult result = waitForFuture(_terminal.processPayment(amountTtc));
     return { result.approved, result.approved ? QString() : result.errorMessage.value_or(QString()) };
 }
 

@@ -6,8 +6,6 @@
 
 #include <exception>
 
-#include <QEventLoop>
-#include <QFutureWatcher>
 
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
@@ -29,22 +27,9 @@
 #include "views/widgets/payment/checkout_tender.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
+#include "core/utils/future_wait.h"
 
 namespace {
-
-template <typename T>
-T waitFor(QFuture<T> future)
-{
-    if (!future.isFinished()) {
-        QEventLoop loop;
-        QFutureWatcher<T> watcher;
-        QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(future);
-        if (!future.isFinished())
-            loop.exec();
-    }
-    return future.result();
-}
 
 QString resolvePrinterTarget(const SettingsProvider& settings)
 {
@@ -131,10 +116,10 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
     if (printing) {
         PrinterService& printer = PrinterService::instance();
         try {
-            const PrinterResult result = waitFor(printer.printReceipt(sale, width, false, drawer));
+            const PrinterResult result = waitForFuture(printer.printReceipt(sale, width, false, drawer));
             if (!result.success) {
                 try {
-                    const QByteArray bytes = waitFor(printer.generateReceiptBytes(sale, width, false));
+                    const QByteArray bytes = waitForFuture(printer.generateReceiptBytes(sale, width, false));
                     PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("receipt"),
                                                                    result.errorMessage.value_or(QStringLiteral("Imprimante indisponible ou bourrage papier")),
                                                                    sale.localRef, targetOf(result, settings));
@@ -146,7 +131,7 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
         } catch (const std::exception& error) {
             kWarning("PaymentDialog") << "Auto-print error:" << error.what();
             try {
-                const QByteArray bytes = waitFor(printer.generateReceiptBytes(sale, width, false));
+                const QByteArray bytes = waitForFuture(printer.generateReceiptBytes(sale, width, false));
                 PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("receipt"),
                                                                QStringLiteral("Erreur impression ticket : ") + QString::fromUtf8(error.what()),
                                                                sale.localRef, resolvePrinterTarget(settings));
@@ -157,9 +142,9 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
         }
         if (sale.orderType && *sale.orderType == u"delivery") {
             try {
-                const PrinterResult slip = waitFor(printer.printDeliverySlip(sale, width));
+                const PrinterResult slip = waitForFuture(printer.printDeliverySlip(sale, width));
                 if (!slip.success) {
-                    const QByteArray bytes = waitFor(printer.generateDeliverySlipBytes(sale, width));
+                    const QByteArray bytes = waitForFuture(printer.generateDeliverySlipBytes(sale, width));
                     PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("delivery"),
                                                                    slip.errorMessage.value_or(QStringLiteral("Échec impression bon de livraison")),
                                                                    sale.localRef, targetOf(slip, settings));

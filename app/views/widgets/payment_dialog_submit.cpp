@@ -8,7 +8,6 @@
 #include <exception>
 
 #include <QEventLoop>
-#include <QFutureWatcher>
 #include <QPointer>
 
 #include "config/app_theme.h"
@@ -41,6 +40,7 @@
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/payment/tpe_wait_dialog.h"
+#include "core/utils/future_wait.h"
 
 namespace {
 
@@ -48,20 +48,6 @@ std::function<MasterVoucherAnswer(const QString&)>& masterVoucherValidator()
 {
     static std::function<MasterVoucherAnswer(const QString&)> validator;
     return validator;
-}
-
-template <typename T>
-T waitFor(QFuture<T> future)
-{
-    if (!future.isFinished()) {
-        QEventLoop loop;
-        QFutureWatcher<T> watcher;
-        QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(future);
-        if (!future.isFinished())
-            loop.exec();
-    }
-    return future.result();
 }
 
 QString quantityText(double value)
@@ -173,7 +159,7 @@ void PaymentDialog::triggerElectronicTpe(double amount)
         s.tpeStatusMessage = QStringLiteral("En attente du terminal TPE...");
     });
     QPointer<PaymentDialog> self(this);
-    const TpeTransactionResult result = waitFor(TpeService::instance().processPayment(amount));
+    const TpeTransactionResult result = waitForFuture(TpeService::instance().processPayment(amount));
     if (!self)
         return;
     _state.update([&](PaymentState& s) {
