@@ -72,6 +72,19 @@ protected:
         ASSERT_TRUE(gs.waitForFinished(60000));
     }
 
+    // A business customer whose ICE is not valid, stored and chosen for the ticket.
+    Customer chooseBusinessWithoutIce(qint64 id)
+    {
+        Customer business;
+        business.name = QStringLiteral("Société Nord");
+        business.isParticulier = 0;
+        business.ice = QStringLiteral("000000000000000");
+        business.id = id;
+        db.people().upsertCustomers({ business });
+        cart().selectCustomer(business);
+        return business;
+    }
+
     static bool haveGhostscript() { return !QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty(); }
 };
 
@@ -174,13 +187,7 @@ TEST_F(ReceiptPdfTest, TheInvoiceOfABusinessCustomerCarriesTheLegalMentions)
         u.companyAddress = QStringLiteral("12 rue de Fès, Casablanca");
         return u;
     }());
-    Customer business;
-    business.name = QStringLiteral("Société Nord");
-    business.isParticulier = 0;
-    business.ice = QStringLiteral("000000000000000");
-    business.id = 42;
-    db.people().upsertCustomers({ business });
-    cart().selectCustomer(business);
+    const Customer business = chooseBusinessWithoutIce(42);
     SaleOrder sale = writtenSale({ { 45.5, 3 }, { 12, 2.5 } });
     const std::optional<Customer> record = PdfInvoiceService::_resolveCustomerForOrder(sale, *settings, db);
     ASSERT_TRUE(record.has_value());
@@ -232,13 +239,7 @@ TEST_F(ReceiptPdfTest, TheArabicInvoiceKeepsNumbersWholeInsideArabicLines)
         u.companyPhone = QStringLiteral("06 12 34 56 78");
         return u;
     }());
-    Customer business;
-    business.name = QStringLiteral("Société Nord");
-    business.isParticulier = 0;
-    business.ice = QStringLiteral("000000000000000");
-    business.id = 43;
-    db.people().upsertCustomers({ business });
-    cart().selectCustomer(business);
+    chooseBusinessWithoutIce(43);
     ASSERT_TRUE(cart().addProduct(product(701, 1482.78), 1));
     cart().setItemDiscount(0, DiscountType::percentage, 10);
     CheckoutRequest request;
