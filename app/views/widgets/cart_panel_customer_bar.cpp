@@ -10,6 +10,7 @@
 #include "config/app_theme.h"
 #include "providers/settings_provider.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/auth/left_to_right_text.h"
 
 using namespace CartViews;
 
@@ -139,7 +140,7 @@ CartPanelCustomerBar::CartPanelCustomerBar(QWidget* parent)
     useIconFallback(_divers);
     connect(_divers, &QPushButton::clicked, this, &CartPanelCustomerBar::diversClicked);
     quick->addWidget(_divers, 1);
-    _priceCheck = new QPushButton(iconText(QStringLiteral("search")) + QStringLiteral(" Prix ?"), this);
+    _priceCheck = new QPushButton(leftToRightText(iconText(QStringLiteral("search")) + QStringLiteral(" Prix ?")), this);
     _priceCheck->setObjectName(QStringLiteral("cart_quick_price_check_btn"));
     _priceCheck->setToolTip(QStringLiteral("Vérifier prix public, tarif gros, pack et stock sans modifier le panier"));
     styleButton(_priceCheck, card, text, 40, AppTheme::borderOf(this));

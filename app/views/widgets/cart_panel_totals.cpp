@@ -10,6 +10,7 @@
 #include "providers/settings_provider.h"
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/auth/left_to_right_text.h"
 
 using namespace CartViews;
 
@@ -73,7 +74,7 @@ CartPanelTotals::CartPanelTotals(QWidget* parent)
     _discountValue = figures(_discountStrip, "cartDiscountTotal", 13, true);
     _discountValue->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(red)));
     stripRow->addWidget(_discountValue);
-    _discountClear = new QPushButton(QStringLiteral("Suppr."), _discountStrip);
+    _discountClear = new QPushButton(leftToRightText(QStringLiteral("Suppr.")), _discountStrip);
     _discountClear->setObjectName(QStringLiteral("cart_global_discount_clear_btn"));
     styleButton(_discountClear, red, Qt::white, 36, std::nullopt, true);
     connect(_discountClear, &QPushButton::clicked, this, &CartPanelTotals::clearDiscountsClicked);

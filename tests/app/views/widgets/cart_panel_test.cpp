@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextLayout>
 
 #include "cart_panel_fixture.h"
 #include "config/app_theme.h"
@@ -154,6 +155,19 @@ TEST_F(CartPanelTest, RightToLeftMirrorsTheRowsAndTheirControls)
     QTest::mouseClick(panel->lineList()->viewport(), Qt::LeftButton, {}, g.minus.center());
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1);
+    // Laid out as the button's right-to-left paragraph, the closing mark stays after the word.
+    for (const auto& [name, mark, lastLetter] : { std::tuple { "cart_global_discount_clear_btn", u'.', u'r' },
+             std::tuple { "cart_quick_price_check_btn", u'?', u'x' } }) {
+        const QString text = named<QPushButton>(panel, QString::fromLatin1(name))->text();
+        QTextLayout layout(text, panel->font());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        EXPECT_GT(line.cursorToX(int(text.lastIndexOf(QChar(mark)))), line.cursorToX(int(text.lastIndexOf(QChar(lastLetter))))) << name;
+    }
     picture(window.get(), QStringLiteral("cart_panel_right_to_left"));
 }
 
