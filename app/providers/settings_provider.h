@@ -259,6 +259,10 @@ public:
     // the future also covers the first ERP synchronisation when one was asked for. A failed write
     // ends the operation with its message (what was written before it stays written).
     QFuture<SettingsResult> completeSetup(const SetupAnswers& answers);
+    // A final save of the wizard that stopped after completeSetup marked the station set up: it
+    // is not set up (now and at the next start), so that the wizard comes back with its message;
+    // what was written stays for the next attempt.
+    SettingsResult markSetupIncomplete();
     // Back to the wizard: the company identity and the ERP selections go, the technical settings stay.
     SettingsResult resetSetup();
     // The settings half of the factory reset: the preference store is emptied and every setting

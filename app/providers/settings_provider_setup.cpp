@@ -186,6 +186,14 @@ QFuture<SettingsResult> SettingsProvider::completeSetup(const SetupAnswers& answ
         });
 }
 
+SettingsResult SettingsProvider::markSetupIncomplete()
+{
+    _isSetupCompleted = false;
+    const bool written = writeValue(QStringLiteral("pos_setup_completed"), false);
+    emit changed();
+    return written ? SettingsResult{} : SettingsResult{false, notSaved(QStringLiteral("pos_setup_completed"))};
+}
+
 SettingsResult SettingsProvider::resetSetup()
 {
     _isSetupCompleted = false;

@@ -63,6 +63,17 @@ void SetupWizardState::_finishFailed(const QString& message)
     emit failure(kFinishFailed + message);
 }
 
+// The administrator is stored before completeSetup marks the station set up: a save that stops
+// after that mark would leave a station that opens the sales screen half set up, and the wizard
+// would never come back. It comes back now, with its message.
+void SetupWizardState::_finishFailedAfterCompletion(const QString& message)
+{
+    const SettingsResult undone = _services.settings->markSetupIncomplete();
+    if (!undone.success)
+        qWarning().noquote() << QStringLiteral("[SetupWizard] Setup not marked incomplete: ") + undone.message;
+    _finishFailed(message);
+}
+
 void SetupWizardState::finishSetup()
 {
     if (_d.finishing || _d.testRunning)
@@ -213,11 +224,11 @@ void SetupWizardState::_finishAfterChecks()
                 const SettingsResult result = done.isCanceled() || done.resultCount() == 0 ? SettingsResult{false, QStringLiteral("interrompu.")}
                                                                                           : done.result();
                 if (!result.success)
-                    _finishFailed(result.message);
+                    _finishFailedAfterCompletion(result.message);
                 else
                     _finishLastSteps();
             } catch (...) {
-                _finishFailed(errorOf(std::current_exception()));
+                _finishFailedAfterCompletion(errorOf(std::current_exception()));
             }
         });
     } catch (const std::exception& error) {
@@ -248,11 +259,11 @@ void SetupWizardState::_finishLastSteps()
             }
         }
         if (!preset.success) {
-            _finishFailed(preset.message);
+            _finishFailedAfterCompletion(preset.message);
             return;
         }
     } catch (const std::exception& error) {
-        _finishFailed(QString::fromUtf8(error.what()));
+        _finishFailedAfterCompletion(QString::fromUtf8(error.what()));
         return;
     }
 

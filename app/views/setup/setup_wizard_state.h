@@ -163,6 +163,7 @@ private:
     void _refuseFinish(const QString& message, int step);
     void _finishAfterChecks();
     void _finishFailed(const QString& message);
+    void _finishFailedAfterCompletion(const QString& message);
     void _finishLastSteps();
     void _joinMasterWhenSecondary();
 

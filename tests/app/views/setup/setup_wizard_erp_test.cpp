@@ -148,3 +148,56 @@ TEST_F(SetupWizardErpTest, AStoredServerOpensConfiguredAndTestsAtTheFirstSuivant
 }
 
 } // namespace
+
+// The key cannot be kept (a vault without a place for its key): the final save stops after the
+// station was marked set up and its administrator stored. The wizard stays with its message,
+// and a new start shows it again, instead of a sales screen over a half-set-up shop.
+TEST_F(SetupWizardErpTest, AFinalSaveThatStopsHalfWayLeavesTheStationInTheWizard)
+{
+    SecureLocalVault brokenVault(access, { QString(), false });
+    const auto startWithBrokenVault = [&] {
+        root.reset();
+        SettingsProvider::Services s = services();
+        s.vault = &brokenVault;
+        settings = std::make_unique<SettingsProvider>(s);
+        ASSERT_TRUE(settings->loadSettings().success);
+        wiring = std::make_unique<SettingsWiring>(*settings);
+        db = std::make_unique<PosDatabase>();
+        wiring->installIntoServices(db.get(), nullptr, nullptr);
+        db->switchTenantDatabase(settings->activeTenantSlug());
+        auth = std::make_unique<AuthProvider>(*db, SoundService::instance(), wiring.get());
+        rootServices = std::make_unique<TestRootServices>(*db, *settings);
+        RootHolderServices holders;
+        holders.erp = &erp;
+        root = std::make_unique<KavriPosApp>(auth.get(), *settings, *wiring, rootServices->with(holders));
+        root->resize(1280, 800);
+        root->show();
+        QApplication::processEvents();
+    };
+    startWithBrokenVault();
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    click(screen, "setupAdvancedToggle");
+    click(screen, "setupErpTile");
+    type(screen, "setupServerUrl", QStringLiteral("192.168.77.10"));
+    type(screen, "setupApiKey", QStringLiteral("cle-Ab1lO0"));
+    QTest::mouseClick(find<QCheckBox>(screen, "setupPanelLanHttp"), Qt::LeftButton);
+    click(screen, "setupTestButton");
+    KAVRI_WAIT_EQ(screen->state()->drafts().lastTest, SetupTestResult::success, 10000);
+    click(screen, "setupNextButton");
+    type(screen, "setupAdminPin", QStringLiteral("7391"));
+    click(screen, "setupNextButton");
+    click(screen, "setupNextButton");
+    ASSERT_EQ(screen->state()->drafts().step, 3);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        click(screen, "setupFinishButton");
+        KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
+        EXPECT_TRUE(snackBar(screen).startsWith(QStringLiteral("La configuration n'a pas pu être terminée : "))) << attempt;
+        EXPECT_FALSE(settings->isSetupCompleted()) << attempt;
+        EXPECT_EQ(root->homePage(), KavriPosApp::HomePage::setupWizard) << attempt;
+        EXPECT_EQ(wizard(), screen) << attempt;
+    }
+    EXPECT_EQ(store.getBool(QStringLiteral("pos_setup_completed")), std::optional<bool>(false));
+    startWithBrokenVault();
+    EXPECT_EQ(root->homePage(), KavriPosApp::HomePage::setupWizard);
+}
