@@ -39,6 +39,9 @@ SettingsProvider::Services SettingsProvider::defaultServices()
     // ask for their own runs.
     services.startPeriodicSync = [](qint64 seconds) { DolibarrSyncService::instance().startPeriodicSync(seconds, false); };
     services.stopPeriodicSync = [] { DolibarrSyncService::instance().stopPeriodicSync(); };
+    // The first full synchronisation that an ERP setup waits for; its outcome is the service's
+    // to report.
+    services.syncAll = [] { return DolibarrSyncService::instance().syncAll().then([] { return true; }); };
     services.setPreferredWidth = [](PaperSizeWidth width) { PrinterService::instance().setPreferredWidth(width); };
     return services;
 }

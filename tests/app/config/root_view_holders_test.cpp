@@ -431,7 +431,10 @@ TEST_F(RootHoldersTest, DisposingTheRootDisposesTheHoldersItOwns)
 TEST(SettingsDefaultServices, ReachTheSoundSwitchAndTheErpTimer)
 {
     const SettingsProvider::Services services = SettingsProvider::defaultServices();
-    ASSERT_TRUE(services.setSoundsEnabled && services.startPeriodicSync && services.stopPeriodicSync);
+    // An ERP setup waits for the first full synchronisation through syncAll.
+    ASSERT_TRUE(services.setSoundsEnabled && services.startPeriodicSync && services.stopPeriodicSync && services.syncAll);
+    const QFuture<bool> first = services.syncAll();
+    KAVRI_WAIT_TRUE(first.isFinished(), 10000);
     services.setSoundsEnabled(false);
     EXPECT_FALSE(SoundService::instance().enabled);
     services.setSoundsEnabled(true);
