@@ -10,6 +10,9 @@ ShiftNumpad::ShiftNumpad(int keyHeight, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("shiftNumpad"));
+    // 7 8 9 from the left in every language: mirrored under Arabic the keys would send a
+    // cashier counting the drawer to the wrong digits.
+    setLayoutDirection(Qt::LeftToRight);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(8);

@@ -110,7 +110,13 @@ Numpad::Numpad(std::function<void()> onClose, QWidget* parent)
     _presetRow->setSpacing(6);
     column->addLayout(_presetRow);
 
-    auto* keypad = new QGridLayout();
+    // The keys read 7 8 9 from the left in every language, as on every keypad: mirrored under
+    // Arabic they would send fingers to the wrong digits.
+    auto* keyGrid = new QWidget(this);
+    keyGrid->setObjectName(QStringLiteral("numpadKeys"));
+    keyGrid->setLayoutDirection(Qt::LeftToRight);
+    auto* keypad = new QGridLayout(keyGrid);
+    keypad->setContentsMargins(0, 0, 0, 0);
     keypad->setSpacing(6);
     const QStringList keys { QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("C"),
                              QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("back"),
@@ -118,7 +124,7 @@ Numpad::Numpad(std::function<void()> onClose, QWidget* parent)
                              QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("."), QStringLiteral("-") };
     for (int i = 0; i < keys.size(); ++i) {
         const QString key = keys.at(i);
-        auto* b = new QPushButton(this);
+        auto* b = new QPushButton(keyGrid);
         b->setObjectName(QStringLiteral("numpadKey_") + key);
         b->setFocusPolicy(Qt::NoFocus);
         QColor fg = text;
@@ -147,7 +153,7 @@ Numpad::Numpad(std::function<void()> onClose, QWidget* parent)
         }
         keypad->addWidget(b, i / 4, i % 4);
     }
-    column->addLayout(keypad);
+    column->addWidget(keyGrid);
 
     auto* apply = new QPushButton(QStringLiteral("APPLIQUER"), this);
     apply->setObjectName(QStringLiteral("numpadApply"));

@@ -472,6 +472,14 @@ TEST_F(ShiftDialogTest, TheDarkThemeAndArabicLayoutKeepTheFiguresReadable)
     ShiftDialog* dialog = open(2);
     keys(dialog, {"5", "7", "0"});
     EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("-10,00 DH"));
+    // The keypad keeps the keypad's order, 7 8 9 from the left.
+    QWidget* closeTab = find<QWidget>(dialog, "shiftCloseTab");
+    const auto left = [&](const char* key) {
+        QWidget* button = find<QPushButton>(closeTab, key);
+        return button->mapTo(closeTab, QPoint(0, 0)).x();
+    };
+    EXPECT_LT(left("numpadKey_7"), left("numpadKey_8"));
+    EXPECT_LT(left("numpadKey_8"), left("numpadKey_9"));
     picture(dialog, QStringLiteral("shift_17_dark_rtl_close_tab"));
     selectTab(dialog, ShiftTabKind::summary);
     picture(dialog, QStringLiteral("shift_18_dark_rtl_summary_tab"));

@@ -215,3 +215,20 @@ TEST_F(NumpadTest, ModesFollowTheSettingsAndTheResetChipAlwaysAsks)
 }
 
 } // namespace
+
+// Under Arabic the pad's panel mirrors, its keys keep the keypad's order.
+TEST_F(NumpadTest, UnderArabicTheKeysKeepTheirOrder)
+{
+    const auto restore = qScopeGuard([this] { window->setLayoutDirection(Qt::LeftToRight); });
+    window->setLayoutDirection(Qt::RightToLeft);
+    QApplication::processEvents();
+    const auto left = [&](const char* name) { return named<QPushButton>(pad, QString::fromLatin1(name))->mapTo(pad, QPoint(0, 0)).x(); };
+    for (const auto& row : { std::array { "numpadKey_7", "numpadKey_8", "numpadKey_9", "numpadKey_C" },
+             std::array { "numpadKey_0", "numpadKey_00", "numpadKey_.", "numpadKey_-" } }) {
+        for (size_t i = 0; i + 1 < row.size(); ++i)
+            EXPECT_LT(left(row[i]), left(row[i + 1])) << row[i];
+    }
+    press("numpadKey_7");
+    press("numpadKey_00");
+    EXPECT_EQ(pad->entry(), QStringLiteral("700"));
+}
