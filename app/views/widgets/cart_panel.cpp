@@ -228,7 +228,8 @@ CartPanel::CartPanel(std::function<void()> onShowParkedOrders, QWidget* parent)
     grid->addLayout(row2);
     _payButton = new QPushButton(actions);
     _payButton->setObjectName(QStringLiteral("cartPayButton"));
-    styleButton(_payButton, AppTheme::primaryGreenOf(nullptr), Qt::white, 60, std::nullopt, true);
+    // The one fixed green of both themes: white on the dark theme's light green would not read.
+    styleButton(_payButton, QColor(0xFF15803D), Qt::white, 60, std::nullopt, true);
     QFont payFont = _payButton->font();
     payFont.setPixelSize(18);
     _payButton->setFont(payFont);
