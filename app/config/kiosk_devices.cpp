@@ -8,8 +8,8 @@
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/tpe_service.h"
-#include "utils/log.h"
 #include "core/utils/future_wait.h"
+#include "utils/log.h"
 
 namespace {
 
