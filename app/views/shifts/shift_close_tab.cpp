@@ -20,6 +20,7 @@
 #include "utils/rounding.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/shifts/shift_numpad.h"
+#include "views/widgets/layout_aligned_label.h"
 
 namespace F = ShiftReportFigures;
 
@@ -261,11 +262,11 @@ void ShiftCloseTab::refresh()
     auto add = [&](const QString& label, const QString& value, const QString& name, const QColor& colour = QColor(),
                    bool bold = false) {
         QLabel* labelWidget = figureLabel(label, _figuresCard, {}, bold);
-        labelWidget->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        alignAlongLayout(labelWidget, Qt::AlignLeading | Qt::AlignVCenter);
         _figures->addWidget(labelWidget, row, 0);
         QLabel* valueLabel = figureLabel(value, _figuresCard, name, bold);
         valueLabel->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), -1, bold ? QFont::Bold : QFont::Normal));
-        valueLabel->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        alignAlongLayout(valueLabel, Qt::AlignTrailing | Qt::AlignVCenter);
         if (colour.isValid())
             valueLabel->setStyleSheet(QStringLiteral("color: %1;").arg(css(colour)));
         _figures->addWidget(valueLabel, row++, 1);

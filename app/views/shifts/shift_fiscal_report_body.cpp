@@ -12,6 +12,7 @@
 #include "core/hardware/shift_report_figures.h"
 #include "views/shifts/shift_fitted_label.h"
 #include "utils/money.h"
+#include "views/widgets/layout_aligned_label.h"
 
 namespace F = ShiftReportFigures;
 
@@ -228,6 +229,7 @@ void ShiftFiscalReportBody::sectionCard(const QString& name, const QString& titl
     headingFont.setPointSizeF(_paper ? 11.5 : 12.5);
     heading->setFont(headingFont);
     heading->setWordWrap(true);
+    alignAlongLayout(heading, Qt::AlignLeading | Qt::AlignVCenter);
     heading->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(css(text)));
     column->addWidget(heading);
     auto* line = new QFrame(card);
@@ -268,7 +270,7 @@ void ShiftFiscalReportBody::sectionCard(const QString& name, const QString& titl
         auto* label = new QLabel(row.label, card);
         label->setObjectName(QStringLiteral("reportLabel"));
         label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        alignAlongLayout(label, Qt::AlignLeading | Qt::AlignVCenter);
         QFont labelFont = _paper ? QFont(mono) : label->font();
         labelFont.setPointSizeF(_paper ? 11.5 : 12);
         labelFont.setBold(row.bold);
@@ -283,7 +285,7 @@ void ShiftFiscalReportBody::sectionCard(const QString& name, const QString& titl
             valueFont.setPointSizeF(_paper ? 11.5 : 12.5);
             valueFont.setBold(row.bold);
             value->setFont(valueFont);
-            value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+            alignAlongLayout(value, Qt::AlignTrailing | Qt::AlignVCenter);
             value->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
                                      .arg(css(row.colour.isValid() ? row.colour : text)));
             holder->addWidget(value);

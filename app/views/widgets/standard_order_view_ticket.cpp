@@ -29,6 +29,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/widgets/product_grid_notice.h"
 #include "views/widgets/standard_order_view_ticket_model.h"
+#include "views/widgets/layout_aligned_label.h"
 
 namespace {
 
@@ -230,8 +231,9 @@ void StandardOrderView::_buildTotalsBox()
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         QLabel* c = label(caption, row, 13, false);
+        alignAlongLayout(c, Qt::AlignLeading | Qt::AlignVCenter);
         QLabel* v = label(QString(), row, 13, false, name);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        alignAlongLayout(v, Qt::AlignTrailing | Qt::AlignVCenter);
         layout->addWidget(c, 1);
         layout->addWidget(v);
         box->addWidget(row);
@@ -286,7 +288,7 @@ void StandardOrderView::_buildTotalsBox()
     QFont heavy = _totalValue->font();
     heavy.setWeight(QFont::Black);
     _totalValue->setFont(heavy);
-    _totalValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    alignAlongLayout(_totalValue, Qt::AlignTrailing | Qt::AlignVCenter);
     total->addWidget(_totalValue, 1);
     box->addLayout(total);
 }

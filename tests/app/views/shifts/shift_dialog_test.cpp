@@ -482,6 +482,9 @@ TEST_F(ShiftDialogTest, TheDarkThemeAndArabicLayoutKeepTheFiguresReadable)
     EXPECT_LT(left("numpadKey_8"), left("numpadKey_9"));
     picture(dialog, QStringLiteral("shift_17_dark_rtl_close_tab"));
     selectTab(dialog, ShiftTabKind::summary);
+    // Each French label keeps to the far side from its amount, the right one under Arabic.
+    for (QLabel* label : dialog->findChildren<QLabel*>(QStringLiteral("reportLabel")))
+        EXPECT_TRUE(label->alignment() & Qt::AlignRight) << label->text().toStdString();
     picture(dialog, QStringLiteral("shift_18_dark_rtl_summary_tab"));
     selectTab(dialog, ShiftTabKind::history);
     ASSERT_TRUE(waitUntil([&] { return !find<ShiftHistoryView>(dialog, "shiftHistoryTab")->listedShifts().isEmpty(); }));

@@ -342,14 +342,19 @@ TEST_F(ProductGridArabicTest, TheTicketRowsMirrorAndTheirButtonsFollow)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, plus.center());
     ASSERT_EQ(cart().items().size(), 1);
     EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 2);
+    // The total sits at the far side from its caption, the left one under Arabic.
+    QLabel* total = view->findChild<QLabel*>(QStringLiteral("standardOrderTotalTtc"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_TRUE(total->alignment() & Qt::AlignLeft);
     savePicture(window.get(), QStringLiteral("standard_order_view_arabic_rtl.png"));
 
     // Back to French while the page stands: the search text leaves room for the icon on the
-    // left and the buttons on the right again.
+    // left and the buttons on the right again, and the total goes back to the right.
     QApplication::setLayoutDirection(Qt::LeftToRight);
     QApplication::processEvents();
     EXPECT_EQ(view->searchField()->textMargins().left(), 30);
     EXPECT_EQ(view->searchField()->textMargins().right(), 76);
+    EXPECT_TRUE(total->alignment() & Qt::AlignRight);
 }
 
 TEST_F(ProductGridArabicTest, ADishCardsOptionsButtonIsHitWhereItIsDrawn)
