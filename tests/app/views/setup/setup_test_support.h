@@ -35,6 +35,8 @@ protected:
     std::unique_ptr<KavriPosApp> root;
     // The store network the standalone wizard sets up; none leaves the network alone.
     LanMeshService* wizardMesh = nullptr;
+    // The vault the station's settings keep their secrets in; none is the fixture's own.
+    SecureLocalVault* stationVault = nullptr;
 
     void SetUp() override
     {
@@ -68,7 +70,13 @@ protected:
     // Settings loaded as stored so far, then the database, the operators and the root view.
     void startStation(QSize size = QSize(1280, 800))
     {
-        settings = loaded();
+        root.reset();
+        SettingsProvider::Services stationServices = services();
+        if (stationVault)
+            stationServices.vault = stationVault;
+        settings = std::make_unique<SettingsProvider>(stationServices);
+        const SettingsResult loadedNow = settings->loadSettings();
+        EXPECT_TRUE(loadedNow.success) << loadedNow.message.toStdString();
         wiring = std::make_unique<SettingsWiring>(*settings);
         db = std::make_unique<PosDatabase>();
         // As the start-up does: the services read the settings, and the tenant is the one the

@@ -155,26 +155,8 @@ TEST_F(SetupWizardErpTest, AStoredServerOpensConfiguredAndTestsAtTheFirstSuivant
 TEST_F(SetupWizardErpTest, AFinalSaveThatStopsHalfWayLeavesTheStationInTheWizard)
 {
     SecureLocalVault brokenVault(access, { QString(), false });
-    const auto startWithBrokenVault = [&] {
-        root.reset();
-        SettingsProvider::Services s = services();
-        s.vault = &brokenVault;
-        settings = std::make_unique<SettingsProvider>(s);
-        ASSERT_TRUE(settings->loadSettings().success);
-        wiring = std::make_unique<SettingsWiring>(*settings);
-        db = std::make_unique<PosDatabase>();
-        wiring->installIntoServices(db.get(), nullptr, nullptr);
-        db->switchTenantDatabase(settings->activeTenantSlug());
-        auth = std::make_unique<AuthProvider>(*db, SoundService::instance(), wiring.get());
-        rootServices = std::make_unique<TestRootServices>(*db, *settings);
-        RootHolderServices holders;
-        holders.erp = &erp;
-        root = std::make_unique<KavriPosApp>(auth.get(), *settings, *wiring, rootServices->with(holders));
-        root->resize(1280, 800);
-        root->show();
-        QApplication::processEvents();
-    };
-    startWithBrokenVault();
+    stationVault = &brokenVault;
+    startStation();
     SetupWizardScreen* screen = wizard();
     ASSERT_NE(screen, nullptr);
     click(screen, "setupAdvancedToggle");
@@ -198,6 +180,6 @@ TEST_F(SetupWizardErpTest, AFinalSaveThatStopsHalfWayLeavesTheStationInTheWizard
         EXPECT_EQ(wizard(), screen) << attempt;
     }
     EXPECT_EQ(store.getBool(QStringLiteral("pos_setup_completed")), std::optional<bool>(false));
-    startWithBrokenVault();
+    startStation();
     EXPECT_EQ(root->homePage(), KavriPosApp::HomePage::setupWizard);
 }
