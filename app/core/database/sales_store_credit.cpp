@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include "core/database/row_sql.h"
+#include "core/database/sales_not_cancelled.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/money.h"
@@ -173,10 +174,9 @@ void SalesStore::_queueSettlementsSincePushInTxn(SqliteConnection& txn, const Sa
     for (const TenderColumns& tender : kTenders)
         columns << QString::fromLatin1(tender.saleColumn);
     // A ticket cancelled meanwhile is not marked synced, and its settlements went with it.
-    const QList<QVariantMap> rows = txn.query(QStringLiteral("SELECT customer_id, local_ref, %1 FROM sales WHERE id = ? AND cancelled_at IS NULL "
-                                                             "AND COALESCE(sync_status, '') <> 'cancelled'")
-                                                  .arg(columns.join(u", ")),
-        { pushed.id });
+    const QList<QVariantMap> rows
+        = txn.query(QStringLiteral("SELECT customer_id, local_ref, %1 FROM sales WHERE id = ?").arg(columns.join(u", ")) + QLatin1String(kNotCancelled),
+            { pushed.id });
     if (rows.isEmpty())
         return;
     const QVariantMap& row = rows.first();

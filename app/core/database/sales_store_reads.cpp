@@ -4,6 +4,7 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "core/database/sales_not_cancelled.h"
 
 #include <QDate>
 #include <QHash>
@@ -21,10 +22,6 @@
 
 namespace {
 
-// A cancelled ticket keeps its row, marked: it is found by no lookup (a refund of it would give
-// the money back twice), and a push answer that comes back late leaves it cancelled (put back
-// to pending, the ERP would invoice it).
-const char* const kNotCancelled = " AND cancelled_at IS NULL AND COALESCE(sync_status, '') <> 'cancelled'";
 
 const char* const kRefundLast = "CASE WHEN local_ref LIKE 'AV-%' OR total_ttc < 0 THEN 1 ELSE 0 END ASC, created_at DESC";
 

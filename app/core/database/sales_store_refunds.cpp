@@ -14,6 +14,7 @@
 #include "core/database/refund_tags.h"
 #include "core/database/row_sql.h"
 #include "core/database/sale_stock_journal.h"
+#include "core/database/sales_not_cancelled.h"
 #include "app/models/product_return.h"
 #include "models/product_variant.h"
 #include "models/refund_tax.h"
@@ -275,9 +276,8 @@ QList<SaleOrder> SalesStore::getRefundsForOriginalRef(const QString& originalRef
         return {};
     const QString base = QStringLiteral("AV-") + ref;
     // A cancelled credit note gave nothing back: it does not count against the ticket.
-    return parseSalesRows(_db.writer()->query(QStringLiteral("SELECT * FROM sales WHERE (local_ref = ? COLLATE NOCASE OR local_ref LIKE ?) "
-                                                           "AND cancelled_at IS NULL AND COALESCE(sync_status, '') <> 'cancelled' "
-                                                           "ORDER BY created_at ASC, rowid ASC"),
+    return parseSalesRows(_db.writer()->query(QStringLiteral("SELECT * FROM sales WHERE (local_ref = ? COLLATE NOCASE OR local_ref LIKE ?)")
+                                                  + QLatin1String(kNotCancelled) + QStringLiteral(" ORDER BY created_at ASC, rowid ASC"),
         { base, base + QStringLiteral("-R%") }));
 }
 
