@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 namespace {
 
@@ -85,13 +86,8 @@ void CellMirror::drawText(QPainter& painter, const QRectF& rect, int flags, cons
 
 void CellMirror::drawTextAsPlaced(QPainter& painter, const QRectF& rect, int flags, const QString& text)
 {
-    constexpr int kSides = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify;
-    int sides = flags & kSides;
-    if (!sides)
-        sides = Qt::AlignLeft;
-    if (!(flags & Qt::AlignAbsolute) && painter.layoutDirection() == Qt::RightToLeft && (sides & (Qt::AlignLeft | Qt::AlignRight)))
-        sides ^= Qt::AlignLeft | Qt::AlignRight;
-    drawText(painter, rect, (flags & ~(kSides | Qt::AlignAbsolute)) | sides, text);
+    const int sides = QStyle::visualAlignment(painter.layoutDirection(), Qt::Alignment::fromInt(flags & Qt::AlignHorizontal_Mask));
+    drawText(painter, rect, (flags & ~Qt::AlignHorizontal_Mask) | (sides & ~Qt::AlignAbsolute), text);
 }
 
 void CellMirror::drawUpright(QPainter& painter, const QRectF& rect, const std::function<void(QPainter&, const QRectF&)>& paint)
