@@ -351,7 +351,7 @@ double BilliardProvider::syncSessionLineIntoCart(const RestaurantTable& table, c
     const QDateTime at = now();
     const Product product = buildSyntheticProductForSession(*held, at);
     const double amount = product.priceTtc;
-    _checkoutSnapshots.insert(table.id, CheckoutSnapshot { amount, at });
+    _checkoutSnapshots.insert(table.id, CheckoutSnapshot { held->id, amount, at });
     QList<CartItem> lines = withoutSessionLines(_cart->activeTabLines());
     if (amount > Money::kTolerance) {
         CartItem::Init init;
@@ -367,11 +367,15 @@ double BilliardProvider::syncSessionLineIntoCart(const RestaurantTable& table, c
 void BilliardProvider::markSessionBilledForTable(const QString& tableId, const QString& saleRef)
 {
     const auto held = sessionForTable(tableId);
-    const std::optional<CheckoutSnapshot> snapshot = _checkoutSnapshots.contains(tableId) ? std::optional(_checkoutSnapshots.value(tableId)) : std::nullopt;
+    std::optional<CheckoutSnapshot> snapshot = _checkoutSnapshots.contains(tableId) ? std::optional(_checkoutSnapshots.value(tableId)) : std::nullopt;
     _sessionsByTable.remove(tableId);
     _checkoutSnapshots.remove(tableId);
     if (!held)
         return;
+    // An amount remembered for a session that another station has since closed, the table's next
+    // game then started, is not this session's.
+    if (snapshot && snapshot->sessionId != held->id)
+        snapshot.reset();
     ++_mutationGeneration;
     const QDateTime endedAt = snapshot ? snapshot->billedAt : now();
     BilliardSession::Changes changes;

@@ -71,6 +71,7 @@ signals:
 
 private:
     struct CheckoutSnapshot {
+        QString sessionId;
         double amount = 0;
         QDateTime billedAt;
     };

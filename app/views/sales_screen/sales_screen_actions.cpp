@@ -27,6 +27,7 @@
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/sales_screen/sync_status_dialog.h"
+#include "views/restaurant/billiard_time_on_check.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/keyboard_shortcuts_hud_dialog.h"
 #include "views/widgets/parked_orders_dialog.h"
@@ -40,7 +41,10 @@
 void SalesScreen::_triggerCheckout()
 {
     RootHolders* h = holders();
-    if (!h || h->cart().activeTab().items.isEmpty())
+    if (!h)
+        return;
+    putBilliardTimeOnActiveCheck(*h);
+    if (h->cart().activeTab().items.isEmpty())
         return;
     if (h->shift().hasActiveShift()) {
         _continueCheckoutAfterShift();

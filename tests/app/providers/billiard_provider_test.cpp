@@ -181,6 +181,36 @@ TEST(BilliardProvider, CheckoutAmountIsWhatGetsBilled)
     EXPECT_TRUE(f.cart.tabs.value("b1").lines.isEmpty());
 }
 
+TEST(BilliardProvider, AnAmountRememberedForAGameClosedElsewhereIsNotBilledToTheNextOne)
+{
+    BilliardFixture f;
+    f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    f.now = f.now.addSecs(40 * 60);
+    ASSERT_DOUBLE_EQ(f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt), 40.0);
+    const QString first = f.billiard->sessionForTable(QStringLiteral("b1"))->id;
+
+    // Another station (a tablet's request on the master) closes that game and starts the next.
+    BilliardProvider elsewhere(*f.d.db, *f.restaurant);
+    elsewhere.setClock([&f] { return f.now; });
+    elsewhere.loadOpenSessions();
+    elsewhere.markSessionBilledForTable(QStringLiteral("b1"), QStringLiteral("T-0041"));
+    f.now = f.now.addSecs(5 * 60);
+    elsewhere.startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    f.billiard->loadOpenSessions();
+    const BilliardSession next = *f.billiard->sessionForTable(QStringLiteral("b1"));
+    ASSERT_NE(next.id, first);
+
+    f.now = f.now.addSecs(60 * 60);
+    f.billiard->markSessionBilledForTable(QStringLiteral("b1"), QStringLiteral("T-0042"));
+    const auto rows = f.d.db->writer()->query(QStringLiteral("SELECT * FROM billiard_sessions WHERE id = ?"), { next.id });
+    ASSERT_EQ(rows.size(), 1);
+    const BilliardSession billed = BilliardSession::fromMap(rows.first());
+    EXPECT_EQ(billed.status, BilliardSessionStatus::billed);
+    EXPECT_EQ(billed.endedAt, f.now);
+    EXPECT_DOUBLE_EQ(billed.computedAmount, next.calculateCurrentAmount(f.now));
+    EXPECT_GT(billed.computedAmount, 40.0);
+}
+
 TEST(BilliardProvider, CancelKeepsOtherLinesOrFreesTheTable)
 {
     BilliardFixture f;

@@ -15,10 +15,10 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
-#include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
+#include "views/restaurant/billiard_time_on_check.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel.h"
@@ -335,14 +335,7 @@ void RestaurantOrderPanel::_handleCheckout()
     RootHolders* h = RootHolders::of(this);
     if (!_cart || !h)
         return;
-    const OrderTab tab = _cart->activeTab();
-    if (_settings->billiardAddonEnabled() && tab.isTableOrder()) {
-        BilliardProvider& billiard = h->billiard();
-        const std::optional<BilliardSession> session = billiard.sessionForTable(*tab.tableId);
-        const std::optional<RestaurantTable> table = _restaurant->findTableById(*tab.tableId);
-        if (session && (session->status == BilliardSessionStatus::active || session->status == BilliardSessionStatus::paused) && table)
-            billiard.syncSessionLineIntoCart(*table, tab.floorName);
-    }
+    putBilliardTimeOnActiveCheck(*h);
     if (_cart->items().isEmpty())
         return;
     QPointer<RestaurantOrderPanel> self(this);

@@ -322,6 +322,49 @@ TEST_F(OrderPanelTest, AGameOnTheTableIsPutOnItsCheckBeforeItIsPaid)
     holders().billiard().markSessionBilledForTable(table.id, QStringLiteral("TK-1")); // the leisure tables are the process's
 }
 
+// The floor plan's "Encaisser la table" and F12 start the payment without the order panel: the
+// game's time must be on the check all the same, since the payment then bills the session.
+TEST_F(OrderPanelTest, EveryWayOfPayingATablePutsItsRunningGameOnTheCheck)
+{
+    setting(QStringLiteral("pos_billiard_addon_enabled"), true);
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const RestaurantTable table = tapTable(screen, 5);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    addDish(soda, 1, CourseType::drinks);
+    holders().billiard().startSession(table, BilliardBillingMode::perGame, std::nullopt, 2, QStringLiteral("Samira"), 0);
+    const double game = holders().billiard().sessionForTable(table.id)->calculateCurrentAmount(QDateTime::currentDateTime());
+    ASSERT_GT(game, 0);
+    const auto timeLine = [&]() -> std::optional<CartItem> {
+        for (const CartItem& line : cart().activeTab().items)
+            if (BilliardProvider::_isSyntheticBilliardCartItem(line))
+                return line;
+        return std::nullopt;
+    };
+
+    for (const bool fromFloorPlan : { true, false }) {
+        SCOPED_TRACE(fromFloorPlan ? "Encaisser la table" : "F12");
+        // The second round finds the line the first one left (its payment abandoned): it is
+        // replaced, never doubled.
+        EXPECT_EQ(bool(timeLine()), !fromFloorPlan);
+        if (fromFloorPlan) {
+            screen->setShowFloorPlan(true);
+            ASSERT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
+            settleFromMenu(screen, rowOf(screen, table.id));
+        } else {
+            QTest::keyClick(screen->window(), Qt::Key_F12);
+        }
+        ASSERT_TRUE(waitFor([] { return visiblePayment() != nullptr; }));
+        EXPECT_EQ(cart().activeTab().tableId, table.id);
+        ASSERT_TRUE(timeLine());
+        EXPECT_DOUBLE_EQ(timeLine()->totalTtc(), game);
+        EXPECT_EQ(cart().activeTab().items.size(), 2);
+        visiblePayment()->reject();
+        ASSERT_TRUE(waitFor([] { return visiblePayment() == nullptr; }));
+    }
+    holders().billiard().markSessionBilledForTable(table.id, QStringLiteral("TK-1")); // the leisure tables are the process's
+}
+
 TEST_F(OrderPanelTest, AGameOnTheTableShowsItsBannerOnlyWithTheBilliardAddOn)
 {
     setting(QStringLiteral("pos_billiard_addon_enabled"), true);
