@@ -49,10 +49,10 @@ VirtualKeyboard::~VirtualKeyboard()
     if (_watchedWindow)
         _watchedWindow->removeEventFilter(this);
     stopBackspaceRepeat();
-    if (_isRegisteredAsLocal) {
-        _isRegisteredAsLocal = false;
-        _provider.unregisterTopLocalKeyboard(this);
-    }
+    // Also when a hide has just cleared the mark: its posted unregistering dies with this object
+    // (a dialog run with exec() is destroyed before the event loop runs again).
+    _isRegisteredAsLocal = false;
+    _provider.unregisterTopLocalKeyboard(this);
 }
 
 void VirtualKeyboard::setClickPlayer(std::function<void()> player)

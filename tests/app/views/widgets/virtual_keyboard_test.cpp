@@ -9,6 +9,7 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/platform/preference_store.h"
@@ -301,6 +302,41 @@ TEST_F(VirtualKeyboardTest, ADialogKeyboardOnTopHidesTheDockedOne)
     settle();
     EXPECT_TRUE(provider->hasTopLocalKeyboard());
     dialog.close();
+    settle();
+    EXPECT_FALSE(provider->hasTopLocalKeyboard());
+    EXPECT_TRUE(keyboard->isPanelShown());
+}
+
+// Dialogs are run with exec() and destroyed as soon as it returns, before the event loop runs
+// again: the docked keyboard must come back all the same.
+TEST_F(VirtualKeyboardTest, TheDockedKeyboardComesBackAfterADialogDestroyedAsItCloses)
+{
+    focus(field);
+    ASSERT_TRUE(keyboard->isPanelShown());
+    {
+        QDialog dialog(window.get());
+        auto* column = new QVBoxLayout(&dialog);
+        auto* amount = new QLineEdit(&dialog);
+        column->addWidget(amount);
+        auto* local = new VirtualKeyboard(*provider, false, &dialog);
+        column->addWidget(local);
+        dialog.resize(900, 720);
+        bool wasOnTop = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, &dialog, [&] {
+            if (dialog.isVisible() && !amount->hasFocus())
+                amount->setFocus();
+            if (local->isRegisteredAsLocal() && provider->hasTopLocalKeyboard()) {
+                wasOnTop = true;
+                dialog.reject();
+            }
+        });
+        watch.start();
+        QTimer::singleShot(10000, &dialog, &QDialog::reject);
+        dialog.exec();
+        ASSERT_TRUE(wasOnTop);
+    }
     settle();
     EXPECT_FALSE(provider->hasTopLocalKeyboard());
     EXPECT_TRUE(keyboard->isPanelShown());
