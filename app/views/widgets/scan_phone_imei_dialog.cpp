@@ -204,9 +204,18 @@ int ScanPhoneImeiDialog::_indexInCart(const CartItem& line) const
 
 void ScanPhoneImeiDialog::_loadCurrentItem()
 {
+    // The slot whose Enter moved the capture on is still inside its own key handling here: the
+    // old slots leave the dialog now and are deleted once that handling is over.
     for (const Slot& slot : _slots) {
-        delete slot.caption;
-        delete slot.field;
+        for (QWidget* old : { static_cast<QWidget*>(slot.caption), static_cast<QWidget*>(slot.field) }) {
+            if (!old)
+                continue;
+            old->disconnect(this);
+            old->setObjectName(QString());
+            old->hide();
+            _slotColumn->removeWidget(old);
+            old->deleteLater();
+        }
     }
     _slots.clear();
     const std::optional<Product> product = _currentProduct();

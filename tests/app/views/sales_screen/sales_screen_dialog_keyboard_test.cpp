@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -122,6 +123,43 @@ TEST_F(DialogKeyboardTest, TheImeiDialogTypesIntoTheActiveSlotFromItsOwnKeyboard
     // Closing puts the keyboard away and lets go of the slots.
     ASSERT_TRUE(waitFor([&] { return !keyboard->isVisible(); }));
     EXPECT_EQ(keyboard->activeController(), nullptr);
+}
+
+// Typed by hand, the IMEI's Enter reaches the slot itself: the slot whose Enter moves the capture
+// to the next line is still inside its own key handling when the next line's slots are built.
+TEST_F(DialogKeyboardTest, EnterTypedInTheLastSlotOfALineMovesTheCaptureToTheNextLine)
+{
+    begin();
+    const Product first = phone();
+    Product otherPhone = first;
+    otherPhone.id = 0;
+    otherPhone.ref = QStringLiteral("GS24");
+    otherPhone.label = QStringLiteral("Galaxy S24");
+    otherPhone.barcode = QStringLiteral("8806095300000");
+    const Product second = *people.db->catalog().getProductById(upsert(otherPhone));
+    cart().addProduct(first);
+    cart().addProduct(second);
+    ASSERT_EQ(cart().items().size(), 2);
+    bool ran = false;
+    onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) {
+        ran = true;
+        ASSERT_EQ(d->currentStep(), 0);
+        ASSERT_TRUE(waitFor([&] { return d->slotField(0)->hasFocus(); }));
+        QPointer<QLineEdit> typed = d->slotField(0);
+        QTest::keyClicks(typed, QStringLiteral("490154203237518"));
+        QTest::keyClick(typed, Qt::Key_Return);
+        EXPECT_EQ(d->currentStep(), 1);
+        ASSERT_NE(d->slotField(0), nullptr);
+        EXPECT_NE(d->slotField(0), typed.data());
+        EXPECT_TRUE(d->slotField(0)->text().isEmpty());
+        // The slot left behind is gone once its key handling is over, and named no more.
+        ASSERT_TRUE(waitFor([&] { return typed.isNull(); }));
+        EXPECT_EQ(d->findChildren<QLineEdit*>(QStringLiteral("imeiSlot0")).size(), 1);
+        d->reject();
+    });
+    ScanPhoneImeiDialog::showList(screen, cart(), cart().items());
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(cart().items().first().effectiveSerialNumbers(), QStringList { QStringLiteral("490154203237518") });
 }
 
 TEST_F(DialogKeyboardTest, ATapOnTheMiscellaneousPriceBringsTheNumericKeyboardWhoseEnterAddsTheArticle)
