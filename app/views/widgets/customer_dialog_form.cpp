@@ -369,7 +369,7 @@ void CustomerDialog::saveCustomer()
             updated.isParticulier = _type;
             updated.isWholesale = wholesale;
             updated.creditLimit = credit;
-            _store->updateCustomerAndSync(updated);
+            updated = _store->updateCustomerAndSync(updated);
             if (termsChanged)
                 _store->recordAudit(QStringLiteral("customer_terms"),
                                   QStringLiteral("Client %1 : plafond %2 → %3, tarif gros %4 → %5")

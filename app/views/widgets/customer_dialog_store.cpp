@@ -8,6 +8,7 @@
 #include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
 #include "core/database/row_sql.h"
+#include "core/database/row_update_sql.h"
 
 namespace {
 
@@ -74,11 +75,16 @@ void CustomerDialogStore::updateLocalTerms(const Customer& customer)
     _database.people().updateCustomer(customer);
 }
 
-void CustomerDialogStore::updateCustomerAndSync(const Customer& customer)
+Customer CustomerDialogStore::updateCustomerAndSync(const Customer& customer)
 {
-    _database.people().updateCustomer(customer);
-    _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), syncPayload(customer), customer.id,
-                              QString::number(customer.id));
+    QVariantMap edited = customer.toMap();
+    for (const char* kept : { "outstanding_balance", "loyalty_points", "email" })
+        edited.remove(QString::fromLatin1(kept));
+    updateRowMap(*_database.writer(), QStringLiteral("customers"), edited, customer.id);
+    const Customer stored = _database.people().getCustomerById(customer.id).value_or(customer);
+    _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), syncPayload(stored), stored.id,
+                              QString::number(stored.id));
+    return stored;
 }
 
 void CustomerDialogStore::recordAudit(const QString& action, const QString& details, const QString& userName,

@@ -37,8 +37,10 @@ public:
     virtual Customer createCustomer(const CustomerDraft& draft);
     // Writes the local fields that the ERP does not keep (credit limit, wholesale flag).
     virtual void updateLocalTerms(const Customer& customer);
-    // Stores the edited customer and queues its update.
-    virtual void updateCustomerAndSync(const Customer& customer);
+    // Stores what the form edits of the customer (the balance, the points and the e-mail are
+    // left as stored: payments and sales move them while the form is open) and queues its
+    // update; returns the customer as stored.
+    virtual Customer updateCustomerAndSync(const Customer& customer);
     // One entry of the audit journal, through the database's journal writer; never throws.
     void recordAudit(const QString& action, const QString& details, const QString& userName,
         const AuditLogOptions& options = AuditLogOptions());

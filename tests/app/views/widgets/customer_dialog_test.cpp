@@ -295,11 +295,16 @@ TEST_F(CustomerDialogTest, AnEditCanClearDetailsAndFollowsTheTicket)
     before.town = QStringLiteral("Oujda");
     before.address = QStringLiteral("3 rue Tlemcen");
     before.creditLimit = 2500.75;
+    before.outstandingBalance = 500;
+    before.loyaltyPoints = 40;
     db().people().updateCustomer(before);
     cart().selectCustomer(before);
     auto d = open();
     d->openEditForm(before);
     EXPECT_EQ(named<QLineEdit>(d.get(), QStringLiteral("customerCreditLimit"))->text().toStdString(), "2500.75");
+    // While the form is open the debt is settled and a sale earns points: the form's copy of
+    // them is stale and must not come back.
+    db().writer()->execute(QStringLiteral("UPDATE customers SET outstanding_balance = 0, loyalty_points = 55 WHERE id = ?"), { id });
     fill(d.get(), "customerPhone", QStringLiteral("  "));
     fill(d.get(), "customerTown", QString());
     fill(d.get(), "customerAddress", QString());
@@ -309,7 +314,12 @@ TEST_F(CustomerDialogTest, AnEditCanClearDetailsAndFollowsTheTicket)
     EXPECT_FALSE(after.phone.has_value());
     EXPECT_FALSE(after.address.has_value());
     EXPECT_EQ(after.town.value_or(QString()).toStdString(), "");
+    EXPECT_EQ(after.name.toStdString(), "Hassan Tazi");
+    EXPECT_DOUBLE_EQ(after.outstandingBalance, 0);
+    EXPECT_DOUBLE_EQ(after.loyaltyPoints, 55);
+    EXPECT_DOUBLE_EQ(after.creditLimit, 2500.75);
     EXPECT_EQ(cart().selectedCustomer().name.toStdString(), "Hassan Tazi");
+    EXPECT_DOUBLE_EQ(cart().selectedCustomer().outstandingBalance, 0);
     EXPECT_FALSE(d->isFormMode());
     EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Fiche client \"Hassan Tazi\" mise à jour !");
 }
