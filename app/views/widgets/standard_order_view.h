@@ -215,4 +215,6 @@ private:
     QLabel* _compactCount = nullptr;
     QLabel* _compactTotal = nullptr;
     QPushButton* _compactPay = nullptr;
+    // Where the finger went down on the ticket (row and part): a release acts only there.
+    std::optional<std::pair<int, int>> _pressedRowPart;
 };

@@ -398,18 +398,37 @@ bool StandardOrderView::eventFilter(QObject* watched, QEvent* event)
     const bool compactRows = _compactList && watched == _compactList->viewport();
     if (!table && !compactRows)
         return QWidget::eventFilter(watched, event);
-    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonDblClick)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton)
-        return true;
+        return type == QEvent::MouseButtonPress ? QWidget::eventFilter(watched, event) : true;
     QAbstractItemView* view = table ? static_cast<QAbstractItemView*>(_table) : _compactList;
-    const QModelIndex index = view->indexAt(mouse->position().toPoint());
-    if (!index.isValid())
+    const QPoint at = mouse->position().toPoint();
+    const QModelIndex index = view->viewport()->rect().contains(at) ? view->indexAt(at) : QModelIndex();
+    std::optional<std::pair<int, int>> here;
+    if (index.isValid()) {
+        StandardOrderTicketDelegate* delegate = table ? _tableDelegate : _compactDelegate;
+        here = std::pair(index.row(), int(delegate->partAt(index, view->visualRect(index), at, view->layoutDirection())));
+    }
+    // A double tap arrives as press, release, double click, release. As on the cart panel, the
+    // first release is the tap; the double click only opens the line's details from the row and
+    // the release after it does nothing, so a button never acts twice on one double tap (the
+    // second would hit the line that moved into the row).
+    if (type == QEvent::MouseButtonPress) {
+        _pressedRowPart = here;
+        return QWidget::eventFilter(watched, event);
+    }
+    if (type == QEvent::MouseButtonDblClick) {
+        _pressedRowPart.reset();
+        if (here && (Part(here->second) == Part::row || Part(here->second) == Part::none))
+            _onRowPart(here->first, here->second, true);
         return true;
-    StandardOrderTicketDelegate* delegate = table ? _tableDelegate : _compactDelegate;
-    const Part part = delegate->partAt(index, view->visualRect(index), mouse->position().toPoint(), view->layoutDirection());
-    _onRowPart(index.row(), int(part), event->type() == QEvent::MouseButtonDblClick);
+    }
+    const std::optional<std::pair<int, int>> pressed = std::exchange(_pressedRowPart, std::nullopt);
+    if (here && pressed == here)
+        _onRowPart(here->first, here->second, false);
     return true;
 }
 

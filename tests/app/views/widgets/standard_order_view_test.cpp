@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
@@ -250,6 +251,48 @@ TEST_F(StandardOrderViewTest, APendingWeightGoesToTheNextProductButNotToAWeightL
     view->setScaleReader([] { return QtFuture::makeReadyFuture(ScaleReadingResult()); });
     view->handleScaleWeigh();
     EXPECT_EQ(notice(), QStringLiteral("Aucun poids stable détecté sur la balance."));
+}
+
+// What Qt delivers for a double tap: press, release, double click, release.
+TEST_F(StandardOrderViewTest, ADoubleTapOnARowButtonActsOnceAndOnItsOwnLine)
+{
+    for (qint64 id : { 1, 2, 8 })
+        ASSERT_TRUE(cart().addProduct(byId(id)));
+    QApplication::processEvents();
+    OrderViewHooks hooks;
+    hooks.checkStock = [](QWidget*, const Product&, double, std::optional<int>) { return true; };
+    view->setHooks(hooks);
+    QTableView* table = view->ticketTable();
+    const auto pointOf = [&](Part part, int row) {
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            const QModelIndex index = table->model()->index(row, column);
+            const QRect rect = view->tableDelegate()->partRect(index, table->visualRect(index), part);
+            if (rect.isValid())
+                return rect.center();
+        }
+        ADD_FAILURE() << "no such part on row " << row;
+        return QPoint();
+    };
+    const auto doubleTap = [&](QPoint at) {
+        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, table->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(table->viewport(), &twice);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
+    };
+
+    doubleTap(pointOf(Part::plus, 0));
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 2);
+    // The administrator holds voidItem: the bin asks nothing, and removes only its own line.
+    doubleTap(pointOf(Part::remove, 0));
+    ASSERT_EQ(cart().items().size(), 2);
+    EXPECT_EQ(cart().items().at(0).product.id, 2);
+    // A finger that slides from one line's "+" to another's before lifting taps neither.
+    const QPoint from = pointOf(Part::plus, 0);
+    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, pointOf(Part::plus, 1));
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
+    EXPECT_DOUBLE_EQ(cart().items().at(1).quantity, 1);
 }
 
 TEST_F(StandardOrderViewTest, RowButtonsStepTheQuantityUnderTheStockCheckAndThePermission)
