@@ -4,6 +4,7 @@
 #include "views/restaurant/connected_screens_hub_dialog.h"
 #include "views/restaurant/widgets/restaurant_order_panel.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
+#include "views/widgets/item_details_dialog.h"
 #include "views/widgets/print_queue_dialog.h"
 
 namespace {
@@ -15,6 +16,7 @@ SalesScreenOpeners standingOpeners()
         ReceiptPreviewDialog preview(order, isDuplicate, context);
         preview.exec();
     };
+    openers.itemDetails = ItemDetailsDialog::openForLine;
     openers.printQueue = [](QWidget* context) { PrintQueueDialog::openFor(context, PrintQueueService::instance()); };
     openers.connectedScreens = [](QWidget* context) { ConnectedScreensHubDialog::show(context); };
     openers.dispatchToKitchen = [](QWidget* context) { RestaurantOrderPanel::dispatchCurrentTabToKitchen(context); };

@@ -8,6 +8,7 @@
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/customer_dialog.h"
 #include "views/widgets/discount_dialog.h"
+#include "views/widgets/item_details_dialog.h"
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/product_grid_hooks.h"
@@ -44,6 +45,7 @@ OrderViewHooks orderViewHooks()
     };
     hooks.captureImei = captureImeis;
     hooks.openCustomerPicker = [](QWidget* context) { CustomerDialog::openFor(context); };
+    hooks.openItemDetails = ItemDetailsDialog::openForLine;
     hooks.askDiscount = [](QWidget* context, const OrderViewHooks::DiscountRequest& asked)
         -> std::optional<OrderViewHooks::DiscountChoice> {
         std::optional<OrderViewHooks::DiscountChoice> choice;

@@ -53,12 +53,8 @@ struct OrderViewHooks {
     // Ticket dialogs of the standard order view, each given the line index where it has one.
     // Defaults: nothing is shown.
     std::function<void(QWidget*)> openCustomerPicker;
-    // The line-details dialog of one line: it calls onSave with the serial number and the note,
-    // and onPrice with a new unit price; the view binds both to the line's index.
-    std::function<void(QWidget*, const CartItem& line, std::function<void(const std::optional<QString>& serial,
-                                                                          const std::optional<QString>& note)> onSave,
-                       std::function<void(double price)> onPrice)>
-        openItemDetails;
+    // The line-details dialog of the active ticket's line at that index (serial, note, price).
+    std::function<void(QWidget*, int index)> openItemDetails;
     // The discount dialog (global or line): what the cashier chose, or none when dismissed.
     struct DiscountRequest {
         bool isGlobal = false;

@@ -286,16 +286,9 @@ void StandardOrderView::_handlePark()
 
 void StandardOrderView::_showItemDetailsDialog(int index)
 {
-    const QList<CartItem> lines = cart().items();
-    if (index < 0 || index >= lines.size() || !_hooks.openItemDetails)
+    if (index < 0 || index >= cart().items().size() || !_hooks.openItemDetails)
         return;
-    CartProvider* holder = &cart();
-    _hooks.openItemDetails(
-        this, lines.at(index),
-        [holder, index](const std::optional<QString>& serial, const std::optional<QString>& note) {
-            holder->setItemSerialAndNote(index, note, serial);
-        },
-        [holder, index](double price) { holder->setItemPrice(index, price); });
+    _hooks.openItemDetails(this, index);
 }
 
 void StandardOrderView::_showQuantityDialog()

@@ -303,6 +303,43 @@ TEST_F(SalesScreenKeysTest, AScanIsTakenByTheFocusedImeiSlotAndByTheLineSerialFi
     EXPECT_EQ(cart().items().size(), 1);
 }
 
+// The line details dialog is the same from F4 and from the standard layout's tile; both store
+// on the line that was selected.
+TEST_F(SalesScreenKeysTest, F4AndTheStandardLayoutsDetailsTileOpenTheSelectedLinesDetails)
+{
+    setting(QStringLiteral("pos_layout_mode"), QStringLiteral("standard"));
+    begin(QStringLiteral("4826"));
+    ASSERT_EQ(screen->workspace(), SalesScreen::Workspace::standard);
+    ASSERT_TRUE(cart().addProduct(milk, 1));
+    ASSERT_TRUE(cart().addProduct(phone, 1));
+    cart().selectItem(0);
+    int shown = 0;
+    const auto noteInDialog = [&](const QString& note) {
+        onModal<ItemDetailsDialog>([&, note](ItemDetailsDialog* d) {
+            ++shown;
+            EXPECT_EQ(named<QLabel>(d, QStringLiteral("itemDetailsLabel"))->text(), milk.label);
+            named<QLineEdit>(d, QStringLiteral("itemDetailsNote"))->setText(note);
+            QTest::mouseClick(named<QPushButton>(d, QStringLiteral("itemDetailsApply")), Qt::LeftButton);
+            if (!waitFor([d] { return !d->isVisible(); }, 3000))
+                d->reject();
+        });
+    };
+
+    noteInDialog(QStringLiteral("Sans lactose"));
+    focusScreen();
+    key(Qt::Key_F4);
+    ASSERT_TRUE(waitFor([&] { return shown == 1 && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(cart().items().at(0).note, std::optional<QString>(QStringLiteral("Sans lactose")));
+
+    noteInDialog(QStringLiteral("Date courte"));
+    auto* tile = named<QWidget>(screen, QStringLiteral("standardOrderShortcutDetails"));
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    ASSERT_TRUE(waitFor([&] { return shown == 2 && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(cart().items().at(0).note, std::optional<QString>(QStringLiteral("Date courte")));
+    EXPECT_FALSE(cart().items().at(1).note.has_value());
+}
+
 TEST_F(SalesScreenKeysTest, ASkippedImeiIsJournaledUnderTheSupervisorWhoTypedThePin)
 {
     begin(QStringLiteral("2580"));
