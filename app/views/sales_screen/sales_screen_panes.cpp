@@ -5,6 +5,7 @@
 #include "config/root_holders.h"
 #include "providers/keyboard_provider.h"
 #include "providers/cart_provider.h"
+#include "views/sales_screen/sales_screen_openers.h"
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/customer_dialog.h"
 #include "views/widgets/discount_dialog.h"
@@ -12,6 +13,7 @@
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/product_grid_hooks.h"
+#include "views/widgets/product_grid_notice.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
 #include "views/widgets/scan_phone_imei_dialog.h"
 #include "views/widgets/standard_order_view.h"
@@ -46,6 +48,14 @@ OrderViewHooks orderViewHooks()
     hooks.captureImei = captureImeis;
     hooks.openCustomerPicker = [](QWidget* context) { CustomerDialog::openFor(context); };
     hooks.openItemDetails = ItemDetailsDialog::openForLine;
+    // The view has asked for the refund right already.
+    hooks.openRefund = [](QWidget* context, const std::optional<SaleOrder>& sale, const QString& reference) {
+        const SalesScreenOpeners& openers = SalesScreenOpeners::current();
+        if (openers.refund)
+            openers.refund(context, sale, reference);
+        else
+            FloatingNotice::show(context, QStringLiteral("Écran non disponible sur ce poste."), FloatingNotice::Tone::warning, 3000);
+    };
     hooks.askDiscount = [](QWidget* context, const OrderViewHooks::DiscountRequest& asked)
         -> std::optional<OrderViewHooks::DiscountChoice> {
         std::optional<OrderViewHooks::DiscountChoice> choice;

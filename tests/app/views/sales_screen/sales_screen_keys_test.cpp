@@ -20,6 +20,8 @@
 #include "views/widgets/parked_orders_dialog.h"
 #include "views/widgets/item_details_dialog.h"
 #include "views/widgets/payment_dialog.h"
+#include "views/sales_screen/sales_screen_openers.h"
+#include "views/widgets/product_grid_notice.h"
 #include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/scan_phone_imei_dialog.h"
 
@@ -338,6 +340,29 @@ TEST_F(SalesScreenKeysTest, F4AndTheStandardLayoutsDetailsTileOpenTheSelectedLin
     ASSERT_TRUE(waitFor([&] { return shown == 2 && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(cart().items().at(0).note, std::optional<QString>(QStringLiteral("Date courte")));
     EXPECT_FALSE(cart().items().at(1).note.has_value());
+}
+
+// A ticket reference pasted into the standard layout's search goes to the refunds, and says so
+// where this station has no refund screen.
+TEST_F(SalesScreenKeysTest, ATicketReferenceInTheStandardSearchOpensTheRefundsOrSaysThereAreNone)
+{
+    setting(QStringLiteral("pos_layout_mode"), QStringLiteral("standard"));
+    begin(QStringLiteral("4826"));
+    ASSERT_EQ(screen->workspace(), SalesScreen::Workspace::standard);
+    auto* search = named<QLineEdit>(screen, QStringLiteral("standardOrderSearchField"));
+    ASSERT_NE(search, nullptr);
+    search->setText(QStringLiteral("TK-2026-000123"));
+    ASSERT_TRUE(waitFor([&] {
+        FloatingNotice* notice = FloatingNotice::current(screen);
+        return notice && notice->isVisible() && notice->text() == QStringLiteral("Écran non disponible sur ce poste.");
+    }));
+
+    std::optional<QString> asked;
+    SalesScreenOpeners::current().refund = [&](QWidget*, const std::optional<SaleOrder>&, const std::optional<QString>& ref) { asked = ref; };
+    search->setText(QStringLiteral("TK-2026-000124"));
+    ASSERT_TRUE(waitFor([&] { return asked.has_value(); }));
+    EXPECT_EQ(*asked, QStringLiteral("TK-2026-000124"));
+    EXPECT_TRUE(cart().items().isEmpty());
 }
 
 TEST_F(SalesScreenKeysTest, ASkippedImeiIsJournaledUnderTheSupervisorWhoTypedThePin)
