@@ -91,6 +91,10 @@ public:
     double getProductQuantityInCart(qint64 productId, std::optional<int> excludeIndex = std::nullopt) const;
     double getVariantQuantityInCart(std::optional<qint64> variantId, qint64 productId, const QString& label) const;
     QList<PricingRule> activePricingRules() const { return _activePricingRules; }
+    // What effectivePriceForProduct depends on at this moment: the customer's tariff and, for
+    // each rule in force, its terms and whether its time window is open now. Shown prices are
+    // redrawn when it changes (a happy hour that began, an edited rule).
+    QString pricingSignature() const;
     void setActivePricingRules(const QList<PricingRule>& rules);
     void refreshActivePricingRules();
 

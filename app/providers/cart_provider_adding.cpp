@@ -11,6 +11,7 @@
 #include "core/hardware/hospitality_tokens.h"
 #include "providers/combo_selection_result.h"
 #include "providers/settings_provider.h"
+#include "utils/json_text.h"
 #include "utils/log.h"
 #include "utils/figure_limits.h"
 #include "utils/money.h"
@@ -82,6 +83,18 @@ double CartProvider::effectivePriceForProduct(const Product& product, std::optio
         }
     }
     return lowered ? Rounding::cents(best) : base;
+}
+
+QString CartProvider::pricingSignature() const
+{
+    const Customer& customer = activeTab().selectedCustomer;
+    QString signature = QString::number(customer.id) + (customer.isWholesale ? u'W' : u'R');
+    if (_activePricingRules.isEmpty())
+        return signature;
+    const QDateTime now = _now();
+    for (const PricingRule& rule : _activePricingRules)
+        signature += u'|' + JsonText::writeString(rule.toMap()) + (rule.isActiveAt(now) ? u'+' : u'-');
+    return signature;
 }
 
 double CartProvider::getProductQuantityInCart(qint64 productId, std::optional<int> excludeIndex) const

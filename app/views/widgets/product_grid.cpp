@@ -582,10 +582,7 @@ void ProductGrid::_onCartChanged()
         if (quantity != 0)
             quantities.insert(id, quantity);
     }
-    const Customer customer = holder.selectedCustomer();
-    QString key = QString::number(customer.id) + (customer.isWholesale ? u'W' : u'R');
-    for (const PricingRule& rule : holder.activePricingRules())
-        key += u'|' + rule.id;
+    const QString key = holder.pricingSignature();
     CartProvider* source = &holder;
     const auto price = [source](const Product& product) {
         return ProductGridModel::PriceRecord{source->effectivePriceForProduct(product), source->selectedCustomer().isWholesale};

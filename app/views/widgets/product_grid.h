@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QPersistentModelIndex>
 #include <QWidget>
 
 #include <functional>
@@ -236,6 +237,9 @@ private:
     QLabel* _combosLabel = nullptr;
     ProductGridChipBar* _combosBar = nullptr;
     QTableView* _dishView = nullptr;
+    // The card a finger went down on: lifting it elsewhere (another card, past the edge after a
+    // slide) taps nothing.
+    QPersistentModelIndex _pressedCard;
     QStackedWidget* _dishBody = nullptr;
     QLabel* _dishEmpty = nullptr;
 };

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
@@ -288,7 +289,8 @@ bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
+        // Only the viewport's own positions name cards (the view's padding is not a card).
+        if (mouse->button() != Qt::LeftButton || watched != view->viewport())
             break;
         view->setProperty("_kavriLongPressFired", false);
         auto* timer = view->findChild<QTimer*>(QString::fromLatin1(kPressTimer));
@@ -300,6 +302,7 @@ bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
         }
         timer->disconnect();
         const QPersistentModelIndex pressed = view->indexAt(mouse->position().toPoint());
+        _pressedCard = pressed;
         connect(timer, &QTimer::timeout, view, [this, view, pressed, isTiles] {
             view->setProperty("_kavriLongPressFired", true);
             if (!isTiles && pressed.isValid())
@@ -310,15 +313,19 @@ bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
+        if (mouse->button() != Qt::LeftButton || watched != view->viewport())
             break;
         if (auto* timer = view->findChild<QTimer*>(QString::fromLatin1(kPressTimer)))
             timer->stop();
+        const QPersistentModelIndex pressed = std::exchange(_pressedCard, QPersistentModelIndex());
         if (view->property("_kavriLongPressFired").toBool())
             return true;
-        const QModelIndex index = view->indexAt(mouse->position().toPoint());
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex index = view->viewport()->rect().contains(at) ? view->indexAt(at) : QModelIndex();
         if (!index.isValid())
             break;
+        if (index != QModelIndex(pressed))
+            return true;
         if (isTiles) {
             _onTileActivated(index);
         } else if (view == _dishView && _holders && settings().isHospitalityMode()

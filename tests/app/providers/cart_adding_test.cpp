@@ -42,6 +42,28 @@ Product stocked(qint64 id, double price, double stock)
 
 } // namespace
 
+// Shown prices are redrawn when this moves: a happy hour that ends, a rule edited under its id.
+TEST(CartAdding, ThePricingSignatureMovesWithARulesWindowAndTerms)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, cartSettings(false));
+    QDateTime now(QDate(2026, 3, 14), QTime(18, 0));
+    CartProviderTestAccess::setClock(cart, [&now] { return now; });
+    PricingRule happy = allDay(20);
+    happy.startTime = QStringLiteral("17:00");
+    happy.endTime = QStringLiteral("19:00");
+    cart.setActivePricingRules({ happy });
+    const QString during = cart.pricingSignature();
+    now = now.addSecs(10 * 60);
+    EXPECT_EQ(cart.pricingSignature(), during);
+    now = QDateTime(QDate(2026, 3, 14), QTime(19, 30));
+    const QString after = cart.pricingSignature();
+    EXPECT_NE(after, during);
+    happy.discountValue = 30;
+    cart.setActivePricingRules({ happy });
+    EXPECT_NE(cart.pricingSignature(), after);
+}
+
 TEST(CartAdding, PricesWithRules)
 {
     ProviderDatabase d;

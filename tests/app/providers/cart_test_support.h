@@ -11,6 +11,7 @@ public:
         cart.active().items.append(line);
         cart._persistTabAsync(cart.active().id);
     }
+    static void setClock(CartProvider& cart, std::function<QDateTime()> clock) { cart._now = std::move(clock); }
 };
 
 inline CartProvider::SettingsSource cartSettings(bool hospitality, bool fastFood = false)

@@ -18,6 +18,7 @@
 #include "views/widgets/product_grid_notice.h"
 #include "views/widgets/product_image_widget_source.h"
 #include "core/database/catalog_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/database/sales_store.h"
 
 namespace {
@@ -328,12 +329,54 @@ TEST_F(ProductGridTest, ATapAddsTheProductAndACartChangeRepaintsOnlyItsCard)
     EXPECT_EQ(changed.at(0).at(0).toModelIndex(), coca);
     savePicture(window.get(), QStringLiteral("product_grid_direct_with_ticket.png"));
 
+    // A finger that slides before lifting taps nothing: onto the next card, or past the grid's
+    // edge where cards scrolled out of sight lie.
+    const QPoint onCoca = view->visualRect(coca).center();
+    for (const QPoint lifted : { view->visualRect(model->indexOfPosition(1)).center(),
+                                 QPoint(onCoca.x(), view->viewport()->height() + view->visualRect(coca).height() / 2) }) {
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, onCoca);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, lifted);
+        ASSERT_EQ(cart().items().size(), 1);
+        EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
+    }
+
     // A stock change read back from the file repaints the changed card alone.
     changed.clear();
     db().writer()->execute(QStringLiteral("UPDATE products SET stock_reel = 1 WHERE id = 2"));
     ASSERT_TRUE(settle(catalog().loadCatalog(true)));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toModelIndex(), model->indexOfPosition(1));
+}
+
+// A rule edited under the same id (20 % becoming 30 %) repaints the prices the cards show.
+TEST_F(ProductGridTest, AnEditedPriceRuleRepaintsTheCardsPrices)
+{
+    ProductGridModel* model = grid->productModel();
+    const QModelIndex coca = model->indexOfPosition(0);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    const auto pricesRepainted = [&] {
+        for (const QList<QVariant>& emission : std::as_const(changed))
+            if (emission.at(2).value<QList<int>>().contains(ProductGridModel::EffectivePriceRole))
+                return true;
+        return false;
+    };
+    PricingRule rule;
+    rule.id = QStringLiteral("happy");
+    rule.name = QStringLiteral("Happy hour");
+    rule.discountValue = 20;
+    rule.targetScope = QStringLiteral("all");
+    rule.weekdays = {};
+    // In force for two hours either side of now (the window may run over midnight).
+    rule.startTime = QTime::currentTime().addSecs(-2 * 3600).toString(QStringLiteral("HH:mm"));
+    rule.endTime = QTime::currentTime().addSecs(2 * 3600).toString(QStringLiteral("HH:mm"));
+    for (const double percent : { 20.0, 30.0 }) {
+        SCOPED_TRACE(percent);
+        changed.clear();
+        rule.discountValue = percent;
+        db().hospitality().savePricingRule(rule);
+        KAVRI_WAIT_TRUE(pricesRepainted(), 5000);
+        EXPECT_NEAR(model->data(coca, ProductGridModel::EffectivePriceRole).toDouble(), 8 * (1 - percent / 100), 1e-9);
+    }
 }
 
 TEST_F(ProductGridTest, CategoriesFirstOpensACategoryOntoItsCardsWithTheBackTile)
