@@ -91,9 +91,11 @@ Product ArticleDiversDialog::buildProduct(const QString& label, double price, do
     product.id = -(nowMicros % 899999) - 100000;
     product.ref = QStringLiteral("DIVERS");
     product.label = label.trimmed().isEmpty() ? QStringLiteral("Article Divers") : label.trimmed();
+    // Without VAT for the store the highlighted rate button means nothing.
+    const double applied = vatDisabled ? 0 : rate;
     product.priceTtc = Rounding::roundTo(price, 2);
-    product.priceHt = Rounding::roundTo(rate > 0 ? price / (1 + rate / 100) : price, 4);
-    product.vatRate = vatDisabled ? 0 : rate;
+    product.priceHt = Rounding::roundTo(applied > 0 ? price / (1 + applied / 100) : price, 4);
+    product.vatRate = applied;
     product.isService = 1;
     product.category = QStringLiteral("Divers");
     return product;

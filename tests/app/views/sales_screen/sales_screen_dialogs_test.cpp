@@ -240,6 +240,7 @@ TEST(ArticleDiversRules, TheBuiltProductCarriesThePriceTheRateAndANegativeId)
     EXPECT_LE(p.id, -100000);
     p = ArticleDiversDialog::buildProduct(QStringLiteral("Retouche"), 12.5, 20, true, 1);
     EXPECT_EQ(p.vatRate, 0);
+    EXPECT_NEAR(p.priceHt, 12.5, 1e-9); // the 20 % button highlighted on a store without VAT
     p = ArticleDiversDialog::buildProduct(QStringLiteral("Retouche"), 12.5, 0, false, 1);
     EXPECT_NEAR(p.priceHt, 12.5, 1e-9);
     EXPECT_EQ(ArticleDiversDialog::initialRate(false, 19.6), 20);
