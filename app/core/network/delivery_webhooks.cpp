@@ -384,14 +384,18 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
         }
         if (!product && !label.toLower().isEmpty() && byLabel.contains(label.toLower()))
             product = byLabel.value(label.toLower());
+        // The article an earlier push created for this code, since renamed on the platform or
+        // in the catalogue: creating it again would be refused, and the order with it.
+        const QString skuPart = sanitizedRefPart(item.sku);
+        if (!product && !skuPart.isEmpty() && byRef.contains((upper + u'-' + skuPart).toLower()))
+            product = byRef.value((upper + u'-' + skuPart).toLower());
         if (!product) {
             Product created;
             const double ttc = item.unitPriceTtc > 0 && std::isfinite(item.unitPriceTtc) ? item.unitPriceTtc : 0;
             created.priceTtc = ttc;
             created.vatRate = vatRate;
             created.priceHt = vatRate > 0 ? std::round(ttc / (1 + vatRate / 100.0) * 100.0) / 100.0 : ttc;
-            const QString part = sanitizedRefPart(item.sku);
-            created.ref = upper + u'-' + (part.isEmpty() ? QString::number(now.toMSecsSinceEpoch()) + u'-' + QString::number(lines.size() + 1) : part);
+            created.ref = upper + u'-' + (skuPart.isEmpty() ? QString::number(now.toMSecsSinceEpoch()) + u'-' + QString::number(lines.size() + 1) : skuPart);
             created.label = label.isEmpty() ? QStringLiteral("Article ") + source : label;
             created.category = QStringLiteral("Livraison ") + source;
             created.isService = 1;

@@ -10,6 +10,7 @@
 #include "core/database/catalog_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
+#include "utils/json_text.h"
 
 namespace {
 
@@ -211,13 +212,9 @@ TEST(DeliveryWebhooks, RefusalsWriteNothing)
 TEST(DeliveryWebhooks, AFailedPushLeavesNothingBehindAndItsRetryStartsClean)
 {
     DeliveryMaster master;
-    // The ref the unknown article would take already belongs to another article: the write
-    // fails after the first line's product, the tab and nothing else would have been written.
-    Product squatter;
-    squatter.ref = QStringLiteral("GLOVO-BurgerXL");
-    squatter.label = QStringLiteral("Autre chose");
-    squatter.category = QStringLiteral("Divers");
-    const qint64 squatterId = master.station.db->catalog().createProduct(squatter);
+    // The kitchen orders, written after the new products and the tab, are refused by the file.
+    master.station.db->writer()->execute(QStringLiteral(
+        "CREATE TRIGGER refuse_kitchen BEFORE INSERT ON kitchen_orders BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     const QByteArray body = R"({"order_id": "F1", "products": [
         {"id": "NEWONE", "name": "Nouveau plat", "price": 20},
         {"id": "Burger XL!", "name": "Burger XL", "price": 80}]})";
@@ -229,13 +226,38 @@ TEST(DeliveryWebhooks, AFailedPushLeavesNothingBehindAndItsRetryStartsClean)
     EXPECT_EQ(master.kitchenOrders(), 0);
     EXPECT_FALSE(master.station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-F1")));
 
-    squatter.id = squatterId;
-    squatter.ref = QStringLiteral("AUTRE");
-    master.station.db->catalog().updateProduct(squatter);
+    master.station.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_kitchen"));
     const RawAnswer retry = push(master.port, "glovo", body, signedWith(body, kGlovoSecret));
     ASSERT_EQ(retry.status, 201) << retry.body.toStdString();
     EXPECT_EQ(master.products(), products + 2);
     EXPECT_EQ(master.kitchenOrders(), 2);
+}
+
+// The article a push created keeps serving its platform code once renamed, on the platform or in
+// the catalogue: creating it a second time would be refused, and every order with it.
+TEST(DeliveryWebhooks, AnArticleCreatedByAnEarlierPushServesItsCodeAfterARename)
+{
+    DeliveryMaster master;
+    const QByteArray first = R"({"order_id": "R1", "products": [{"id": "1234", "name": "Tacos XL", "price": 45}]})";
+    ASSERT_EQ(push(master.port, "glovo", first, signedWith(first, kGlovoSecret)).status, 201);
+    std::optional<Product> created;
+    for (const Product& product : master.station.db->catalog().getProducts())
+        if (product.ref == QLatin1String("GLOVO-1234"))
+            created = product;
+    ASSERT_TRUE(created);
+    created->label = QStringLiteral("Tacos XL maison");
+    master.station.db->catalog().updateProduct(*created);
+    const int products = master.products();
+
+    const QByteArray second = R"({"order_id": "R2", "products": [{"id": "1234", "name": "Tacos XL Poulet", "price": 45}]})";
+    const RawAnswer answer = push(master.port, "glovo", second, signedWith(second, kGlovoSecret));
+    ASSERT_EQ(answer.status, 201) << answer.body.toStdString();
+    EXPECT_EQ(master.products(), products);
+    const std::optional<QVariantMap> tab = master.station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-R2"));
+    ASSERT_TRUE(tab);
+    const QList<QVariant> lines = JsonText::parse(tab->value(QStringLiteral("items_json")).toString().toUtf8()).toList();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.first().toMap().value(QStringLiteral("product_id")).toLongLong(), created->id);
 }
 
 TEST(DeliveryWebhooks, OutsideTextCannotForgeTheTabsDeliveryBlock)
