@@ -110,8 +110,12 @@ public:
     // Throws RecordFormatError when the text is not a JSON array.
     QList<CartItem> parseParkedItems(const QString& itemsJson);
     // The row taken by exactly one caller, or none.
-    std::optional<QVariantMap> claimParkedOrder(const QString& id);
-    void deleteParkedOrder(const QString& id);
+    // A shared parked ticket is kept by the till that parked it and by the master: taking one
+    // up or deleting it tells the other stations to drop their copy, unless the change came
+    // from (or is announced to) the network already (`fromMesh`). The row is taken by exactly
+    // one caller, or none.
+    std::optional<QVariantMap> claimParkedOrder(const QString& id, bool fromMesh = false);
+    void deleteParkedOrder(const QString& id, bool fromMesh = false);
 
     // ----- tickets of other stations and idempotency keys ------------------------------------
     // Stored once per id and per non-empty local reference, both tested inside the write

@@ -96,20 +96,28 @@ QList<CartItem> SalesStore::parseParkedItems(const QString& itemsJson)
     return decoded.isEmpty() ? QList<CartItem>() : decoded.first().items;
 }
 
-std::optional<QVariantMap> SalesStore::claimParkedOrder(const QString& id)
+std::optional<QVariantMap> SalesStore::claimParkedOrder(const QString& id, bool fromMesh)
 {
-    const ConnectionLease lease = _db.writer();
-    SqliteConnection& handle = *lease;
-    Transaction transaction(handle);
-    const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM parked_orders WHERE id = ? LIMIT 1"), { id });
-    if (rows.isEmpty())
-        return std::nullopt;
-    handle.execute(QStringLiteral("DELETE FROM parked_orders WHERE id = ?"), { id });
-    transaction.commit();
-    return rows.first();
+    QVariantMap claimed;
+    {
+        const ConnectionLease lease = _db.writer();
+        SqliteConnection& handle = *lease;
+        Transaction transaction(handle);
+        const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM parked_orders WHERE id = ? LIMIT 1"), { id });
+        if (rows.isEmpty())
+            return std::nullopt;
+        handle.execute(QStringLiteral("DELETE FROM parked_orders WHERE id = ?"), { id });
+        transaction.commit();
+        claimed = rows.first();
+    }
+    if (!fromMesh)
+        _db.broadcastMeshEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap { { QStringLiteral("claimed_id"), id } });
+    return claimed;
 }
 
-void SalesStore::deleteParkedOrder(const QString& id)
+void SalesStore::deleteParkedOrder(const QString& id, bool fromMesh)
 {
     _db.writer()->execute(QStringLiteral("DELETE FROM parked_orders WHERE id = ?"), { id });
+    if (!fromMesh)
+        _db.broadcastMeshEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap { { QStringLiteral("deleted_id"), id } });
 }

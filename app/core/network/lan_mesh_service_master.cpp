@@ -275,7 +275,7 @@ void LanMeshService::_registerBuiltInRoutes()
             const QString id = QUrl::fromPercentEncoding(raw.toUtf8()).trimmed();
             if (id.isEmpty())
                 return MeshHttpResponse::refusal(400, QStringLiteral("MISSING_ID"), QStringLiteral("id requis."));
-            database().sales().deleteParkedOrder(id);
+            database().sales().deleteParkedOrder(id, true);
             broadcastEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap {{QStringLiteral("deleted_id"), id}});
             return MeshHttpResponse::json(200, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("id"), id}});
         }});

@@ -195,7 +195,7 @@ public:
         const QString id = body.value(QStringLiteral("id")).toString().trimmed();
         if (id.isEmpty())
             return answer(400, failure(QStringLiteral("id requis.")));
-        const std::optional<QVariantMap> row = _mesh.database().sales().claimParkedOrder(id);
+        const std::optional<QVariantMap> row = _mesh.database().sales().claimParkedOrder(id, true);
         if (!row)
             return answer(409, {{QStringLiteral("success"), false}, {QStringLiteral("error_code"), QStringLiteral("ALREADY_CLAIMED")},
                                    {QStringLiteral("message"), QStringLiteral("Ce panier a déjà été repris sur une autre caisse.")}});

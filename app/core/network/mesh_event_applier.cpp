@@ -128,6 +128,14 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
             _database.hospitality().deleteOpenOrderTab(id, true);
         else if (!tableId.isEmpty())
             _database.hospitality().deleteOpenOrderTabByTableId(tableId, true);
+    } else if (eventName == QLatin1String("PARKED_ORDERS_UPDATED")) {
+        // A shared parked ticket lives on the till that parked it and on the master: taken up or
+        // deleted on one station, the other copies go, or a second till could take it up again.
+        for (const char* key : {"claimed_id", "deleted_id"}) {
+            const QString id = payload.value(QLatin1String(key)).toString().trimmed();
+            if (!id.isEmpty())
+                _database.sales().deleteParkedOrder(id, true);
+        }
     } else if (eventName == QLatin1String("SALE_SUBMITTED")) {
         applyRemoteSale(payload, onMaster);
     } else if (eventName == QLatin1String("KITCHEN_ORDER_NEW")) {

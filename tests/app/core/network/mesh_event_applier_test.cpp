@@ -1,9 +1,12 @@
 #include "mesh_test_support.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUuid>
 
+#include "core/network/mesh_database_broadcaster.h"
 #include "core/network/mesh_event_applier.h"
+#include "providers/cart_provider.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
 #include "core/database/catalog_store.h"
@@ -253,4 +256,50 @@ TEST_F(ConnectedTill, ATablesEventFromATillChangesOnlyTheMastersTables)
     EXPECT_DOUBLE_EQ(master.db->catalog().getProductById(9101)->priceTtc, 12);
     EXPECT_FALSE(identity.stored.has_value());
     master.db->hospitality().setHospitalitySettings(nullptr);
+}
+
+// A shared parked ticket is kept by the till that parked it and, handed over, by the master:
+// taken up or deleted on one side, the other side's copy goes, so that no second till can take
+// it up again.
+TEST_F(ConnectedTill, AParkedTicketTakenUpOnOneSideLeavesNoCopyOnTheOther)
+{
+    const auto park = [](PosDatabase& db, const QString& id) {
+        db.sales().upsertParkedOrderRaw({{QStringLiteral("id"), id}, {QStringLiteral("name"), QStringLiteral("Ticket rapide")},
+            {QStringLiteral("items_json"), QStringLiteral("[]")}, {QStringLiteral("created_at"), QStringLiteral("2026-12-28T10:00:00")}});
+    };
+    const auto holds = [](PosDatabase& db, const QString& id) {
+        for (const QVariantMap& row : db.sales().getParkedOrders())
+            if (row.value(QStringLiteral("id")).toString() == id)
+                return true;
+        return false;
+    };
+    for (const QString id : {QStringLiteral("taken-on-master"), QStringLiteral("taken-on-till"), QStringLiteral("kept")}) {
+        park(*master.db, id);
+        park(*till->db, id);
+    }
+    // The stores' announcements go out through the store network, as the start-up wires them.
+    MeshDatabaseBroadcaster masterOut(*master.mesh);
+    MeshDatabaseBroadcaster tillOut(*till->mesh);
+    master.db->setBroadcaster(&masterOut);
+    till->db->setBroadcaster(&tillOut);
+    const auto unwire = qScopeGuard([&] {
+        master.db->setBroadcaster(nullptr);
+        till->db->setBroadcaster(nullptr);
+    });
+    const CartProvider::SettingsSource plain = [] { return CartSettings(); };
+    Customer walkIn;
+    walkIn.name = QStringLiteral("Client Passager (Comptoir)");
+
+    CartProvider masterCart(*master.db, plain);
+    ASSERT_TRUE(masterCart.resumeParkedOrder(QStringLiteral("taken-on-master"), {}, walkIn));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !holds(*till->db, QStringLiteral("taken-on-master")); }, 5000));
+
+    CartProvider tillCart(*till->db, plain);
+    ASSERT_TRUE(tillCart.resumeParkedOrder(QStringLiteral("taken-on-till"), {}, walkIn));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !holds(*master.db, QStringLiteral("taken-on-till")); }, 5000));
+
+    // The copy left behind can no longer be taken up; the ticket nobody touched stays on both.
+    EXPECT_FALSE(tillCart.resumeParkedOrder(QStringLiteral("taken-on-master"), {}, walkIn));
+    EXPECT_TRUE(holds(*master.db, QStringLiteral("kept")));
+    EXPECT_TRUE(holds(*till->db, QStringLiteral("kept")));
 }
