@@ -72,11 +72,11 @@ bool BilliardProvider::_isSyntheticBilliardCartItem(const CartItem& line)
     return line.product.id <= kSyntheticProductBase || line.product.ref.toUpper().startsWith(QStringLiteral("LOISIR-"));
 }
 
-QList<CartItem> BilliardProvider::withoutSessionLines(const QList<CartItem>& lines) const
+QList<CartItem> BilliardProvider::withoutTimeOf(const BilliardSession& session, const QList<CartItem>& lines)
 {
     QList<CartItem> kept;
     for (const CartItem& line : lines) {
-        if (!_isSyntheticBilliardCartItem(line))
+        if (!_isSyntheticBilliardCartItem(line) || !session.ownsTimeLine(line.lineId))
             kept.append(line);
     }
     return kept;
@@ -352,11 +352,12 @@ double BilliardProvider::syncSessionLineIntoCart(const RestaurantTable& table, c
     const Product product = buildSyntheticProductForSession(*held, at);
     const double amount = product.priceTtc;
     _checkoutSnapshots.insert(table.id, CheckoutSnapshot { held->id, amount, at });
-    QList<CartItem> lines = withoutSessionLines(_cart->activeTabLines());
+    QList<CartItem> lines = withoutTimeOf(*held, _cart->activeTabLines());
     if (amount > Money::kTolerance) {
         CartItem::Init init;
         init.sentToKitchenQty = 1;
         init.note = held->notes;
+        init.lineId = held->timeLineId();
         lines.prepend(CartItem(product, 1, init));
     }
     _cart->setActiveTabLines(lines);
@@ -434,7 +435,7 @@ void BilliardProvider::cancelSession(const QString& tableId, const QString& oper
 
     if (_cart) {
         if (const auto tab = _cart->findTabForTable(tableId)) {
-            const QList<CartItem> remaining = withoutSessionLines(tab->lines);
+            const QList<CartItem> remaining = withoutTimeOf(*held, tab->lines);
             _cart->setTabLines(tableId, remaining);
             if (!remaining.isEmpty()) {
                 double total = 0;

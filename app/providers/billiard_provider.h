@@ -85,7 +85,8 @@ private:
     void _emitSelfDbUpdate();
     void _dispatchRelayCommand(const RestaurantTable& table, RelayCommand command);
     static void _reportRelayOutcome(const RestaurantTable& table, const BilliardRelays::Result& result);
-    QList<CartItem> withoutSessionLines(const QList<CartItem>& lines) const;
+    // The lines without that session's time (the time of other games, already billed, stays).
+    static QList<CartItem> withoutTimeOf(const BilliardSession& session, const QList<CartItem>& lines);
 
     PosDatabase& _db;
     RestaurantProvider& _restaurant;

@@ -452,6 +452,7 @@ private:
         init.customUnitPriceTtc = amount;
         init.sentToKitchenQty = 1;
         init.vatRateOverride = rate;
+        init.lineId = billed.timeLineId();
 
         // The check is read again and the time played put on it until no other station stored
         // it in between: what they added stays on it.
@@ -461,7 +462,10 @@ private:
             lines.clear();
             if (tab)
                 lines = RemoteCartLines::parseCartItemsList(database, RemoteCartLines::decodeJsonList(tab->value(QStringLiteral("items_json")).toString()));
-            lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const CartItem& line) { return line.product.id == articleId; }), lines.end());
+            // This game's time is replaced; an earlier game's, billed already, stays on the check.
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                            [&](const CartItem& line) { return line.product.id == articleId && billed.ownsTimeLine(line.lineId); }),
+                lines.end());
             lines << CartItem(article, 1, init);
 
             // The tab keeps what it carried (customer, notes, discounts).
@@ -485,7 +489,7 @@ private:
         }
         // Closed only once its time is on the check: a check that could not be written leaves the
         // session running, to be stopped again, rather than closed with its time charged nowhere
-        // (stopping again replaces the time line, never adds a second one).
+        // (stopping again replaces this game's time line, never adds a second one).
         hospitality.saveBilliardSession(billed);
         double total = 0;
         for (const CartItem& line : std::as_const(lines))

@@ -151,7 +151,10 @@ public:
         const double rate = settings.dineInRate(settings.defaultVatRate);
         if (billiard > Money::kTolerance) {
             const qint64 synthetic = billiardProductId(session->tableKind);
-            lines.erase(std::remove_if(lines.begin(), lines.end(), [synthetic](const CartItem& line) { return line.product.id == synthetic; }), lines.end());
+            // An earlier game's time, billed when it was stopped, stays on the check.
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                            [&](const CartItem& line) { return line.product.id == synthetic && session->ownsTimeLine(line.lineId); }),
+                lines.end());
             Product product;
             product.id = synthetic;
             product.ref = QStringLiteral("BILLARD-") + table->name;
@@ -165,6 +168,7 @@ public:
             CartItem::Init init;
             init.customUnitPriceTtc = billiard;
             init.sentToKitchenQty = 1;
+            init.lineId = session->timeLineId();
             lines << CartItem(product, 1, init);
         }
         if (lines.isEmpty())

@@ -91,6 +91,15 @@ struct BilliardSession {
     bool isPrepaidExpired(const QDateTime& now = {}) const;
     bool isPrepaidWarning(const QDateTime& now, qint64 leadMinutes) const;
     QString buildReceiptLineLabel(const QDateTime& now = {}) const;
+    // The line of a session's time on its table's check names the session: the check can hold
+    // the time of a game already billed (stopped from a tablet) beside the one being played.
+    QString timeLineId() const { return QStringLiteral("billiard-") + id; }
+    // Whether a time line (the caller knows it is one) is this session's, to be replaced when
+    // the session is charged again: its own line, or one stored without a session's name.
+    bool ownsTimeLine(const std::optional<QString>& lineId) const
+    {
+        return !lineId || !lineId->startsWith(QStringLiteral("billiard-")) || *lineId == timeLineId();
+    }
 
     static QString formatMinutesCompact(qint64 minutes);
     static QString formatClock(std::chrono::seconds duration);

@@ -174,11 +174,43 @@ TEST(BilliardProvider, CheckoutAmountIsWhatGetsBilled)
     EXPECT_EQ(billed.saleRef.value_or(QString()), QStringLiteral("T-0042"));
     EXPECT_FALSE(f.billiard->isTickerRunning());
 
-    // An adjustment covering everything leaves no billiard line.
+    // An adjustment covering everything leaves no billiard line (on the next check: the payment
+    // closed this one).
+    f.cart.clearTableTab(QStringLiteral("b1"));
     f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
     f.billiard->adjustManualAmount(QStringLiteral("b1"), QStringLiteral("Karim"), -100);
     EXPECT_DOUBLE_EQ(f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt), 0.0);
     EXPECT_TRUE(f.cart.tabs.value("b1").lines.isEmpty());
+}
+
+// The check may hold the time of a game billed when a tablet stopped it; charging the game being
+// played replaces only its own time (or a time line stored without a game's name).
+TEST(BilliardProvider, ChargingAGameKeepsTheTimeOfAnEarlierGameOnTheCheck)
+{
+    BilliardFixture f;
+    f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    const BilliardSession playing = *f.billiard->sessionForTable(QStringLiteral("b1"));
+    Product time = f.billiard->buildSyntheticProductForSession(playing, f.now);
+    time.priceTtc = 30;
+    CartItem::Init earlier;
+    earlier.lineId = QStringLiteral("billiard-earlier-game");
+    CartItem::Init legacy;
+    f.cart.openOrSwitchToTableTab(f.pool, QString(), 2);
+    f.cart.tabs["b1"].lines = { CartItem(time, 1, earlier), CartItem(time, 1, legacy) };
+    f.now = f.now.addSecs(40 * 60);
+    const double amount = f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt);
+    const QList<CartItem> lines = f.cart.tabs.value("b1").lines;
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].lineId, std::optional<QString>(playing.timeLineId()));
+    EXPECT_DOUBLE_EQ(lines[0].totalTtc(), amount);
+    EXPECT_EQ(lines[1].lineId, earlier.lineId);
+    // Charged again, it still replaces its own line alone.
+    f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt);
+    EXPECT_EQ(f.cart.tabs.value("b1").lines.size(), 2);
+    // Cancelled, it takes its own time off and leaves the earlier game's.
+    f.billiard->cancelSession(QStringLiteral("b1"), QStringLiteral("Sara"), QStringLiteral("Erreur"), QStringLiteral("Karim"), f.pool);
+    ASSERT_EQ(f.cart.tabs.value("b1").lines.size(), 1);
+    EXPECT_EQ(f.cart.tabs.value("b1").lines[0].lineId, earlier.lineId);
 }
 
 TEST(BilliardProvider, AnAmountRememberedForAGameClosedElsewhereIsNotBilledToTheNextOne)

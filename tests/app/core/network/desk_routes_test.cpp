@@ -96,6 +96,35 @@ TEST_F(Desk, ALeisureSessionRunsOnceAndIsBilledOnTheTabAtTheStationsRate)
                   .json().value(QStringLiteral("message")).toString(), QStringLiteral("Table billard introuvable (zz)."));
 }
 
+// Customers who play on after a game was stopped and start another: each stop puts its own
+// game's time on the check, and the first game's stays beside the second's.
+TEST_F(Desk, ASecondGameOnTheSameCheckKeepsTheFirstGamesTime)
+{
+    const auto timeLines = [&] {
+        QList<QVariantMap> found;
+        const QVariantList lines = JsonText::parse(
+            master.db->hospitality().getOpenOrderTabForTable(QStringLiteral("b1"))->value(QStringLiteral("items_json")).toString().toUtf8()).toList();
+        for (const QVariant& line : lines)
+            if (line.toMap().value(QStringLiteral("product_id")).toLongLong() == -900001)
+                found << line.toMap();
+        return found;
+    };
+    for (int game = 1; game <= 2; ++game) {
+        SCOPED_TRACE(game);
+        ASSERT_EQ(billiard(QStringLiteral("start")).status, 200);
+        ASSERT_EQ(billiard(QStringLiteral("stop")).status, 200);
+        EXPECT_EQ(timeLines().size(), game);
+    }
+    double billed = 0;
+    for (const QVariantMap& row : master.db->writer()->query(QStringLiteral("SELECT * FROM billiard_sessions")))
+        billed += BilliardSession::fromMap(row).computedAmount;
+    double onCheck = 0;
+    for (const QVariantMap& line : timeLines())
+        onCheck += line.value(QStringLiteral("unit_price_ttc")).toDouble() * line.value(QStringLiteral("quantity")).toDouble();
+    EXPECT_GT(billed, 0);
+    EXPECT_NEAR(onCheck, billed, 0.005);
+}
+
 // A stop whose check cannot be written keeps the session running: its time is charged when it
 // is stopped again, once, instead of never.
 TEST_F(Desk, ALeisureSessionWhoseCheckCannotBeWrittenIsNotClosed)
