@@ -24,6 +24,7 @@
 #include "providers/shift_provider.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
+#include "utils/money.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/shifts/shift_numpad.h"
@@ -285,7 +286,9 @@ void ShiftMovementsTab::recordMovement()
     if (state.isRecordingMovement || _asking)
         return;
     const double amount = readAmount(state.movementAmount);
-    if (!(amount > 0)) {
+    // The journal keeps no movement of half a centime or less: such an amount would open the
+    // drawer with nothing recorded.
+    if (!Money::isPositive(amount)) {
         _dialog.showNotice(QStringLiteral("Veuillez saisir un montant valide (> 0 ") + _dialog.currencySymbol() + QStringLiteral(")"),
                            ShiftDialog::Notice::warning);
         return;

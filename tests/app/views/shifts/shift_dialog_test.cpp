@@ -338,6 +338,17 @@ TEST_F(ShiftDialogTest, TheCashDropBannerLeadsToACashOut)
     drain();
     EXPECT_FALSE(seen);
     EXPECT_TRUE(noticeTexts(dialog).contains(QStringLiteral("Veuillez saisir un montant valide (> 0 DH)")));
+    // Nor is an amount the journal cannot keep (half a centime or less): it would open the
+    // drawer with nothing recorded.
+    keys(dialog, {"0", ".", "0", "0", "4"});
+    click(dialog, "recordMovementButton");
+    drain();
+    EXPECT_FALSE(seen);
+    EXPECT_TRUE(people.db->shifts().getCashMovements(shifts().activeShift()->id).isEmpty());
+    for (const QString& notice : noticeTexts(dialog))
+        EXPECT_FALSE(notice.contains(QStringLiteral("Tiroir ouvert"))) << notice.toStdString();
+    EXPECT_EQ(find<QLineEdit>(dialog, "movementReasonField")->text(), QStringLiteral("Prélèvement coffre"));
+    keys(dialog, {"back", "back", "back", "back", "back"});
     keys(dialog, {"1", "0", "0"});
     click(dialog, "recordMovementButton");
     ASSERT_TRUE(waitUntil([&] { return !find<QWidget>(dialog, "shiftCashDropBanner")->isVisible(); }));
