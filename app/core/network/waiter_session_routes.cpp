@@ -1,6 +1,7 @@
 #include "core/network/waiter_routes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -27,6 +28,14 @@ namespace {
 const MeshPeerKinds kStaff {MeshPeerKind::secondaryPos, MeshPeerKind::waiter};
 
 // A tablet line refused: the product is not one the master sells.
+QStringList optionIds(const QList<ProductModifier>& modifiers)
+{
+    QStringList ids;
+    for (const ProductModifier& modifier : modifiers)
+        ids << modifier.id;
+    return ids;
+}
+
 class UnknownTabletLine : public std::runtime_error {
 public:
     explicit UnknownTabletLine(const QString& message)
@@ -49,13 +58,19 @@ QList<CartItem> tabletLines(PosDatabase& database, const QVariantList& items, co
             storedById.insert(id, line);
     }
     QList<CartItem> lines;
+    // A line id sent twice names its stored line once: the second is a new line.
+    QSet<QString> named;
     for (const QVariant& element : items) {
         if (element.typeId() != QMetaType::QVariantMap)
             continue;
         QVariantMap map = element.toMap();
         const std::optional<qint64> productId = integer(map.value(QStringLiteral("product_id")));
         const QString lineId = text(map, QStringLiteral("line_id"));
-        const auto storedLine = lineId.isEmpty() ? storedById.constEnd() : storedById.constFind(lineId);
+        const bool repeated = !lineId.isEmpty() && named.contains(lineId);
+        named.insert(lineId);
+        if (repeated)
+            map.remove(QStringLiteral("line_id"));
+        const auto storedLine = lineId.isEmpty() || repeated ? storedById.constEnd() : storedById.constFind(lineId);
         const bool known = storedLine != storedById.constEnd() && productId && storedLine->product.id == *productId;
         const std::optional<Product> product = productId && *productId > 0 ? database.catalog().getProductById(*productId) : std::nullopt;
         if (!product) {
@@ -90,7 +105,10 @@ QList<CartItem> tabletLines(PosDatabase& database, const QVariantList& items, co
             modifiers << *found;
             price += found->price_delta;
         }
-        map.insert(QStringLiteral("unit_price_ttc"), std::max(0.0, price)); // options that take off never make it negative
+        // A stored line with its options unchanged keeps the price the till gave it (a variant, a
+        // happy hour, a price typed by the cashier); a new line takes the catalogue's.
+        const bool sameOptions = known && optionIds(storedLine->selectedModifiers) == optionIds(modifiers);
+        map.insert(QStringLiteral("unit_price_ttc"), sameOptions ? storedLine->unitPriceTtc : std::max(0.0, price)); // options that take off never make it negative
         map.remove(QStringLiteral("vat_rate"));
         map.remove(QStringLiteral("vat_rate_override"));
         map.insert(QStringLiteral("sent_to_kitchen_qty"), known ? storedLine->sentToKitchenQty : 0.0);
@@ -100,6 +118,32 @@ QList<CartItem> tabletLines(PosDatabase& database, const QVariantList& items, co
         map.insert(QStringLiteral("discount_amount"), known ? storedLine->discountAmount : 0.0);
         map.insert(QStringLiteral("discount_type"), known ? enumName(storedLine->discountType) : QStringLiteral("percentage"));
         map.remove(QStringLiteral("modifiers_json"));
+        // An offer or a discount a supervisor gave covers the units it was given for: units the
+        // tablet adds to such a line are a new line at the full price.
+        const double given = quantity.toDouble();
+        const bool granted = known && (storedLine->isComp || storedLine->discountPercent > 0 || storedLine->discountAmount > 0);
+        const double extra = granted ? given - storedLine->quantity : 0;
+        if (extra > 0.0001) {
+            map.insert(QStringLiteral("quantity"), storedLine->quantity);
+            QVariantMap added = map;
+            added.remove(QStringLiteral("line_id"));
+            added.insert(QStringLiteral("quantity"), extra);
+            added.insert(QStringLiteral("unit_price_ttc"), std::max(0.0, price));
+            added.insert(QStringLiteral("sent_to_kitchen_qty"), 0.0);
+            added.insert(QStringLiteral("is_comp"), 0);
+            added.insert(QStringLiteral("comp_reason"), QVariant());
+            added.insert(QStringLiteral("discount_percent"), 0.0);
+            added.insert(QStringLiteral("discount_amount"), 0.0);
+            added.insert(QStringLiteral("discount_type"), QStringLiteral("percentage"));
+            CartItem line = CartItem::fromMap(map, *product);
+            line.selectedModifiers = modifiers;
+            lines << line;
+            CartItem more = CartItem::fromMap(added, *product);
+            more.selectedModifiers = modifiers;
+            more.lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            lines << more;
+            continue;
+        }
         CartItem line = CartItem::fromMap(map, *product);
         line.selectedModifiers = modifiers;
         if (!line.lineId)
@@ -107,6 +151,22 @@ QList<CartItem> tabletLines(PosDatabase& database, const QVariantList& items, co
         lines << line;
     }
     return lines;
+}
+
+// Whether the tablet's lines, written over a check it has seen whole, take off something the
+// kitchen already received: a sent line left out or brought under its sent quantity. Such a
+// void goes through the void route, under a supervisor's PIN.
+bool takesOffSentWork(const QList<CartItem>& lines, const QList<CartItem>& stored)
+{
+    QHash<QString, double> quantities;
+    for (const CartItem& line : lines)
+        quantities[line.lineId.value_or(QString()).trimmed()] += line.quantity;
+    for (const CartItem& line : stored) {
+        const QString id = line.lineId.value_or(QString()).trimmed();
+        if (line.sentToKitchenQty > 0.0001 && !id.isEmpty() && quantities.value(id, 0) < line.sentToKitchenQty - 0.0001)
+            return true;
+    }
+    return false;
 }
 
 class Handlers {
@@ -234,6 +294,24 @@ public:
         std::optional<qint64> baseVersion = integer(body.value(QStringLiteral("base_version")));
         if (!baseVersion)
             baseVersion = integer(body.value(QStringLiteral("tab_version")));
+        // The check the tablet saw is gone (paid, moved or cleared on another station): its lines
+        // would open the table again with everything on it, to be cooked and paid a second time.
+        if (baseVersion && *baseVersion > 0 && !stored)
+            return MeshHttpResponse::json(409, QVariant::fromValue(JsonText::OrderedObject {
+                {QStringLiteral("success"), false},
+                {QStringLiteral("error_code"), QStringLiteral("TABLE_MODIFIED")},
+                {QStringLiteral("tab_version"), 0},
+                {QStringLiteral("items"), QVariantList {}},
+                {QStringLiteral("message"), QStringLiteral("Cette note a été encaissée ou déplacée sur un autre poste : la table a été actualisée.")},
+            }));
+        if (baseVersion && stored && *baseVersion == tabVersion(stored) && takesOffSentWork(lines, storedLines))
+            return MeshHttpResponse::json(409, QVariant::fromValue(JsonText::OrderedObject {
+                {QStringLiteral("success"), false},
+                {QStringLiteral("error_code"), QStringLiteral("SENT_ITEMS_LOCKED")},
+                {QStringLiteral("tab_version"), tabVersion(stored)},
+                {QStringLiteral("items"), linesAsMaps(storedLines)},
+                {QStringLiteral("message"), QStringLiteral("Un article déjà envoyé en cuisine ne se retire que par une annulation avec le code d'un responsable.")},
+            }));
         if (!baseVersion && stored) {
             // A tablet that does not say which version it saw must not write over what the
             // kitchen already received: it is sent the stored tab to start again from.

@@ -292,3 +292,71 @@ TEST(WaiterGuard, AVoidFromATabletKeepsToTheTablesOfItsWaiter)
     // Amine's own tablet reaches the void's own rules (the tab holds nothing sent yet).
     EXPECT_EQ(master.call("/api/tables/void-item", voidBody, tabletA, amine).status, 404);
 }
+
+// What a tablet's save may not do to a check it has seen whole: take off what the kitchen has,
+// stretch an offer over units it adds, put the till's prices back to the catalogue's, or bring
+// back a check that was paid meanwhile.
+TEST(WaiterTableLines, ATabletSaveKeepsTheKitchensWorkTheOffersAndTheTillsPrices)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addProduct(501, QStringLiteral("Tajine"), 80, 10);
+    master.addProduct(502, QStringLiteral("Café"), 12, 50, QStringLiteral("Boissons"));
+    master.addProduct(503, QStringLiteral("Mojito"), 50, 50, QStringLiteral("Boissons"));
+    const QByteArray tablet = master.lease();
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+    const auto article = [&](qint64 id) { return master.db().catalog().getProductById(id).value(); };
+    CartItem::Init sent;
+    sent.sentToKitchenQty = 2;
+    sent.lineId = QStringLiteral("l-tajine");
+    CartItem::Init offered;
+    offered.isComp = true;
+    offered.compReason = QStringLiteral("Fidélité");
+    offered.lineId = QStringLiteral("l-cafe");
+    CartItem::Init happyHour;
+    happyHour.customUnitPriceTtc = 35;
+    happyHour.lineId = QStringLiteral("l-mojito");
+    master.db().hospitality().saveOpenOrderTab({{QStringLiteral("id"), QStringLiteral("tab-t1")}, {QStringLiteral("table_id"), QStringLiteral("t-1")},
+        {QStringLiteral("table_name"), QStringLiteral("T1")},
+        {QStringLiteral("items_json"), CartItem::encodeLineList({CartItem(article(501), 2, sent), CartItem(article(502), 1, offered),
+                                           CartItem(article(503), 1, happyHour)})}});
+    const qint64 version = tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("tab_version")).toLongLong();
+    const auto save = [&](const QVariantList& items, qint64 seen) {
+        return master.call("/api/waiter/table/items",
+            {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), seen}, {QStringLiteral("items"), items}}, tablet, session);
+    };
+
+    // One tajine fewer, or none: a void, which takes a supervisor on the void route.
+    for (const QVariantList& items : {QVariantList {WaiterMaster::line(501, 1, 80, QStringLiteral("l-tajine")), WaiterMaster::line(502, 1, 0, QStringLiteral("l-cafe")),
+                                          WaiterMaster::line(503, 1, 50, QStringLiteral("l-mojito"))},
+             QVariantList {WaiterMaster::line(502, 1, 0, QStringLiteral("l-cafe")), WaiterMaster::line(503, 1, 50, QStringLiteral("l-mojito"))}}) {
+        const RawAnswer refused = save(items, version);
+        EXPECT_EQ(refused.status, 409);
+        EXPECT_EQ(refused.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("SENT_ITEMS_LOCKED"));
+        EXPECT_EQ(tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("tab_version")).toLongLong(), version);
+    }
+
+    // Two more coffees on the offered one, and the offered line's id sent twice: the offer stays
+    // with its one coffee, the others are paid; the mojito keeps its happy-hour price.
+    const RawAnswer saved = save({WaiterMaster::line(501, 2, 80, QStringLiteral("l-tajine")), WaiterMaster::line(502, 3, 0, QStringLiteral("l-cafe")),
+                                     WaiterMaster::line(502, 1, 0, QStringLiteral("l-cafe")), WaiterMaster::line(503, 1, 50, QStringLiteral("l-mojito"))},
+        version);
+    ASSERT_EQ(saved.status, 200) << saved.body.toStdString();
+    EXPECT_DOUBLE_EQ(saved.json().value(QStringLiteral("total_ttc")).toDouble(), 2 * 80 + 0 + 3 * 12 + 35.0);
+    int offeredCoffees = 0;
+    for (const QVariant& value : storedLines(master, QStringLiteral("t-1"))) {
+        const QVariantMap line = value.toMap();
+        if (line.value(QStringLiteral("is_comp")).toInt() == 1)
+            offeredCoffees += line.value(QStringLiteral("quantity")).toInt();
+    }
+    EXPECT_EQ(offeredCoffees, 1);
+
+    // Paid at the till meanwhile: the tablet's next save does not open the table again.
+    const qint64 last = saved.json().value(QStringLiteral("tab_version")).toLongLong();
+    master.db().hospitality().deleteOpenOrderTabByTableId(QStringLiteral("t-1"));
+    const RawAnswer late = save({WaiterMaster::line(501, 2, 80, QStringLiteral("l-tajine")), WaiterMaster::line(503, 1, 50)}, last);
+    EXPECT_EQ(late.status, 409);
+    EXPECT_EQ(late.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("TABLE_MODIFIED"));
+    EXPECT_FALSE(master.db().hospitality().getOpenOrderTabForTable(QStringLiteral("t-1")).has_value());
+}
