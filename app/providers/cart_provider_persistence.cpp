@@ -425,7 +425,11 @@ void CartProvider::loadPersistedOpenTabs()
             if (match.hasMatch()) {
                 bool ok = false;
                 const qint64 number = match.captured(1).toLongLong(&ok);
-                highest = std::max(highest, ok ? number : 0);
+                // Above 999 it is a delivery platform's order code, not one of the till's numbers
+                // (which run 1 to 999): it would set the counter back to the same number at
+                // every reload.
+                if (ok && number <= 999)
+                    highest = std::max(highest, number);
             }
         }
         if (_isDisposed)

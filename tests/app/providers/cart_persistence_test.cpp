@@ -541,3 +541,23 @@ TEST(CartPersistence, OpeningARowResolvesItsLinesToTheCatalogue)
     EXPECT_EQ(cart.items().at(1).product.label, QStringLiteral("Plat 2")); // gone: rebuilt from the line
     EXPECT_EQ(cart.items().at(1).product.stockReel, 999);
 }
+
+// A delivery platform's numeric order code on an open check is not one of the till's call
+// numbers: counter tickets opened around a reload of the checks never share a number.
+TEST(CartPersistence, APlatformsOrderCodeLeavesTheCounterNumbersAlone)
+{
+    ProviderDatabase d;
+    OrderTab delivery(QStringLiteral("deliv-1"), QStringLiteral("Glovo #98765"));
+    delivery.callNumber = QStringLiteral("98765");
+    delivery.serviceType = QStringLiteral("delivery");
+    delivery.items = { dish(1, 10) };
+    d.db->hospitality().saveOpenOrderTab(delivery.toOpenTabMap(QStringLiteral("Glovo")), true);
+    CartProvider cart(*d.db, cartSettings(true));
+    cart.loadPersistedOpenTabs();
+    cart.addNewTab();
+    const std::optional<QString> first = cart.activeTab().callNumber;
+    cart.loadPersistedOpenTabs();
+    cart.addNewTab();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_NE(cart.activeTab().callNumber, first);
+}
