@@ -268,6 +268,7 @@ void RestaurantOrderPanel::_handleFireHeldCourse()
     _kitchenBusy = true;
     refreshBottom(_cart->activeTab());
     int fired = 0;
+    bool failed = false;
     try {
         if (everyCourse) {
             for (const CourseType course : courses)
@@ -281,8 +282,10 @@ void RestaurantOrderPanel::_handleFireHeldCourse()
         kDebug("RestaurantOrderPanel") << QStringLiteral("Course fire error: ") + reason;
         playError(this);
         showTintedNotice(this, QStringLiteral("Erreur lors de l'envoi en cuisine : ") + reason, rgb(OrderPanelStyle::red), 4000);
+        failed = true;
     }
-    if (fired > 0) {
+    // After a failure the error stays on screen: the courses not fired are still held.
+    if (fired > 0 && !failed) {
         playSuccess(this);
         hideNotice(this);
         showTintedNotice(this,

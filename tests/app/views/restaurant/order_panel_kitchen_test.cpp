@@ -1,5 +1,7 @@
 #include "order_panel_fixture.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // The buttons of the course sheet from top to bottom.
@@ -145,6 +147,37 @@ TEST_F(OrderPanelTest, HeldLinesStayBackUntilTheirCourseIsFired)
     EXPECT_EQ(kitchenOrders().size(), 3);
     EXPECT_EQ(notice(), QStringLiteral("Suite complète réclamée en cuisine !"));
     ASSERT_TRUE(waitFor([&] { return !fire->isVisible(); }));
+}
+
+// "Tout réclamer" whose second course cannot be written: the first stays fired, the second held,
+// and the screen says it failed rather than "Suite complète".
+TEST_F(OrderPanelTest, FiringEveryHeldCourseWhereOneFailsKeepsTheErrorOnScreen)
+{
+    setting(QStringLiteral("pos_auto_return_floor_plan"), false);
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    tapTable(screen, 1);
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    addDish(soda, 1, CourseType::drinks);
+    addDish(tiramisu, 1, CourseType::dessert);
+    cart().toggleItemHeld(0);
+    cart().toggleItemHeld(1);
+    people.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_dessert BEFORE INSERT ON kitchen_order_items WHEN NEW.course = 'dessert' "
+                                                "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    const auto dropTrigger = qScopeGuard([&] { people.db->writer()->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_dessert")); });
+    auto* fire = control<QPushButton>(p, QStringLiteral("orderPanelFireHeld"));
+    ASSERT_TRUE(waitFor([&] { return fire->isVisible() && fire->isEnabled(); }));
+    int asked = 0;
+    onModal<PosDialogShell>([&](PosDialogShell* sheet) {
+        QTest::mouseClick(control(sheet, QStringLiteral("orderPanelFireAll")), Qt::LeftButton);
+    }, &asked, 5000, QStringLiteral("orderPanelCourseSheet"));
+    QTest::mouseClick(fire, Qt::LeftButton);
+    ASSERT_EQ(asked, 1);
+    EXPECT_EQ(kitchenOrders().size(), 1);
+    ASSERT_EQ(cart().heldItems().size(), 1);
+    EXPECT_EQ(cart().heldItems().first().course, CourseType::dessert);
+    EXPECT_TRUE(notice().startsWith(QStringLiteral("Erreur lors de l'envoi en cuisine : "))) << notice().toStdString();
 }
 
 TEST_F(OrderPanelTest, ASingleHeldCourseFiresAtOnceAndTheSheetOrdersMainSideDessert)
