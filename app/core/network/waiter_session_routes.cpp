@@ -169,6 +169,19 @@ bool takesOffSentWork(const QList<CartItem>& lines, const QList<CartItem>& store
     return false;
 }
 
+// A tablet's save refused with the check as stored (its version and lines), for the tablet to
+// start again from.
+MeshHttpResponse refusedSave(const QString& code, const std::optional<QVariantMap>& stored, const QList<CartItem>& storedLines, const QString& message)
+{
+    return MeshHttpResponse::json(409, QVariant::fromValue(JsonText::OrderedObject {
+        {QStringLiteral("success"), false},
+        {QStringLiteral("error_code"), code},
+        {QStringLiteral("tab_version"), stored ? tabVersion(stored) : 0},
+        {QStringLiteral("items"), linesAsMaps(storedLines)},
+        {QStringLiteral("message"), message},
+    }));
+}
+
 class Handlers {
 public:
     explicit Handlers(LanMeshService& mesh)
@@ -297,21 +310,11 @@ public:
         // The check the tablet saw is gone (paid, moved or cleared on another station): its lines
         // would open the table again with everything on it, to be cooked and paid a second time.
         if (baseVersion && *baseVersion > 0 && !stored)
-            return MeshHttpResponse::json(409, QVariant::fromValue(JsonText::OrderedObject {
-                {QStringLiteral("success"), false},
-                {QStringLiteral("error_code"), QStringLiteral("TABLE_MODIFIED")},
-                {QStringLiteral("tab_version"), 0},
-                {QStringLiteral("items"), QVariantList {}},
-                {QStringLiteral("message"), QStringLiteral("Cette note a été encaissée ou déplacée sur un autre poste : la table a été actualisée.")},
-            }));
+            return refusedSave(QStringLiteral("TABLE_MODIFIED"), stored, {},
+                QStringLiteral("Cette note a été encaissée ou déplacée sur un autre poste : la table a été actualisée."));
         if (baseVersion && stored && *baseVersion == tabVersion(stored) && takesOffSentWork(lines, storedLines))
-            return MeshHttpResponse::json(409, QVariant::fromValue(JsonText::OrderedObject {
-                {QStringLiteral("success"), false},
-                {QStringLiteral("error_code"), QStringLiteral("SENT_ITEMS_LOCKED")},
-                {QStringLiteral("tab_version"), tabVersion(stored)},
-                {QStringLiteral("items"), linesAsMaps(storedLines)},
-                {QStringLiteral("message"), QStringLiteral("Un article déjà envoyé en cuisine ne se retire que par une annulation avec le code d'un responsable.")},
-            }));
+            return refusedSave(QStringLiteral("SENT_ITEMS_LOCKED"), stored, storedLines,
+                QStringLiteral("Un article déjà envoyé en cuisine ne se retire que par une annulation avec le code d'un responsable."));
         if (!baseVersion && stored) {
             // A tablet that does not say which version it saw must not write over what the
             // kitchen already received: it is sent the stored tab to start again from.
@@ -319,13 +322,8 @@ public:
             for (const CartItem& line : storedLines)
                 sent = sent || line.sentToKitchenQty > 0.0001;
             if (sent)
-                return MeshHttpResponse::json(409, QVariant::fromValue(JsonText::OrderedObject {
-                    {QStringLiteral("success"), false},
-                    {QStringLiteral("error_code"), QStringLiteral("TABLE_MODIFIED")},
-                    {QStringLiteral("tab_version"), tabVersion(stored)},
-                    {QStringLiteral("items"), linesAsMaps(storedLines)},
-                    {QStringLiteral("message"), QStringLiteral("Des articles de cette table sont déjà en cuisine : la note a été actualisée, refaites la modification.")},
-                }));
+                return refusedSave(QStringLiteral("TABLE_MODIFIED"), stored, storedLines,
+                    QStringLiteral("Des articles de cette table sont déjà en cuisine : la note a été actualisée, refaites la modification."));
             // Written against the version just read, so a write slipping in between is merged.
             baseVersion = tabVersion(stored);
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 #include <QDialog>
@@ -119,6 +120,18 @@ protected:
     }
 
     VirtualKeyboardPreview* preview() const { return keyboard->findChild<VirtualKeyboardPreview*>(); }
+
+    // A dialog with an amount field and its own keyboard, as the app's dialogs carry one.
+    std::pair<QLineEdit*, VirtualKeyboard*> fieldAndKeyboardIn(QDialog& dialog)
+    {
+        auto* column = new QVBoxLayout(&dialog);
+        auto* amount = new QLineEdit(&dialog);
+        column->addWidget(amount);
+        auto* local = new VirtualKeyboard(*provider, false, &dialog);
+        column->addWidget(local);
+        dialog.resize(900, 720);
+        return {amount, local};
+    }
 
     bool soundsMaster = true;
     int clicks = 0;
@@ -274,12 +287,7 @@ TEST_F(VirtualKeyboardTest, ADialogKeyboardOnTopHidesTheDockedOne)
     ASSERT_TRUE(keyboard->isPanelShown());
 
     QDialog dialog(window.get());
-    auto* column = new QVBoxLayout(&dialog);
-    auto* amount = new QLineEdit(&dialog);
-    column->addWidget(amount);
-    auto* local = new VirtualKeyboard(*provider, false, &dialog);
-    column->addWidget(local);
-    dialog.resize(900, 720);
+    const auto [amount, local] = fieldAndKeyboardIn(dialog);
     dialog.open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     amount->setFocus();
@@ -315,12 +323,7 @@ TEST_F(VirtualKeyboardTest, TheDockedKeyboardComesBackAfterADialogDestroyedAsItC
     ASSERT_TRUE(keyboard->isPanelShown());
     {
         QDialog dialog(window.get());
-        auto* column = new QVBoxLayout(&dialog);
-        auto* amount = new QLineEdit(&dialog);
-        column->addWidget(amount);
-        auto* local = new VirtualKeyboard(*provider, false, &dialog);
-        column->addWidget(local);
-        dialog.resize(900, 720);
+        const auto [amount, local] = fieldAndKeyboardIn(dialog);
         bool wasOnTop = false;
         QTimer watch;
         watch.setInterval(5);
