@@ -27,7 +27,6 @@ namespace {
 
 const MeshPeerKinds kStaff {MeshPeerKind::secondaryPos, MeshPeerKind::waiter};
 
-// A tablet line refused: the product is not one the master sells.
 QStringList optionIds(const QList<ProductModifier>& modifiers)
 {
     QStringList ids;
@@ -36,6 +35,7 @@ QStringList optionIds(const QList<ProductModifier>& modifiers)
     return ids;
 }
 
+// A tablet line refused: the product is not one the master sells.
 class UnknownTabletLine : public std::runtime_error {
 public:
     explicit UnknownTabletLine(const QString& message)
