@@ -319,9 +319,9 @@ private:
     // Sale prepared for a tab, by tab id, until that tab is closed: its id is the idempotency key
     // of the sale write.
     QHash<QString, SaleOrder> _preparedSales;
-    // A tab whose sale was not written after the master took its voucher or points: the next
-    // attempt for the same customer and voucher is the same sale to the master, which then
-    // takes nothing twice (what it took stays taken, for that sale).
+    // A tab whose sale was not written after the master took (or may have taken) its voucher or
+    // points: the next attempt for the same customer and voucher is the same sale to the master,
+    // which then takes nothing twice (what it took stays taken, for that sale).
     struct MasterHeldSale {
         QString saleId;
         qint64 customerId = 0;

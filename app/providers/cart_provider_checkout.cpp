@@ -201,12 +201,15 @@ void CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings
             return;
         throw std::runtime_error((result.error && !result.error->isEmpty() ? *result.error : fallback).toStdString());
     };
+    // No answer is not a refusal: the request may have reached the master and its answer been
+    // lost on the way back, so the retry must be the same sale to it (which takes nothing twice).
+    const auto mayHaveTaken = [](const MasterCallResult& result) { return result.success || result.offline; };
     if (redeemVoucher) {
         const QString code = order.voucherCode->trimmed();
         const MasterCallResult result = _checkout.redeemVoucherOnMaster
             ? _checkout.redeemVoucherOnMaster(code, order.id, order.voucherAmount)
             : MasterCallResult { false, true, QStringLiteral("Caisse Principale (Hub) hors-ligne pour consommer le bon.") };
-        taken = taken || result.success;
+        taken = taken || mayHaveTaken(result);
         enforce(result, QStringLiteral("Impossible de valider le bon d'avoir auprès de la Caisse Principale."));
     }
     if (redeemPoints) {
@@ -222,7 +225,7 @@ void CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings
         const MasterCallResult result = _checkout.transactLoyaltyOnMaster
             ? _checkout.transactLoyaltyOnMaster(request)
             : MasterCallResult { false, true, QStringLiteral("Hub Master hors-ligne.") };
-        taken = taken || result.success;
+        taken = taken || mayHaveTaken(result);
         enforce(result, QStringLiteral("Impossible de déduire les points fidélité auprès de la Caisse Principale."));
     }
 }

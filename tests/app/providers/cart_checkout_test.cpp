@@ -622,3 +622,46 @@ TEST(CartCheckout, WhatTheMasterTookForAnUnwrittenSaleIsNotTakenAgainWhenItIsRet
     more.amountPaid = 0;
     EXPECT_NE(cart.completeCheckout(more).id, first);
 }
+
+// The master's answer never came back (a timeout): it may have taken the voucher and the points,
+// so the cashier's retry is the same sale to it, and the customer is charged once.
+TEST(CartCheckout, ARetryAfterTheMasterGaveNoAnswerIsTheSameSaleToIt)
+{
+    const MasterCallResult ok { true, false, std::nullopt };
+    const MasterCallResult noAnswer { false, true, QStringLiteral("Caisse Principale (Hub) hors-ligne pour consommer le bon.") };
+    CheckoutCart c(cartSettings(false));
+    CartProvider& cart = *c.cart;
+    c.station.role = DeviceRole::secondaryPos;
+    c.station.voucherAnswer = noAnswer;
+    c.station.loyaltyAnswer = ok;
+    c.refreshServices();
+    Customer customer;
+    customer.id = 7;
+    customer.name = QStringLiteral("Salma");
+    customer.loyaltyPoints = 500;
+    cart.selectCustomer(customer);
+    cart.addProduct(service(1, 130));
+    CheckoutRequest request = cashTender(30);
+    request.method = PaymentMethodType::split;
+    request.voucherAmount = 100;
+    request.voucherCode = QStringLiteral("BA-9");
+    request.loyaltyPointsToRedeem = 50;
+    // The strict block refuses the sale while the voucher's fate is unknown.
+    EXPECT_ANY_THROW(cart.completeCheckout(request));
+    EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty());
+
+    // Then the points' answer is the one lost.
+    c.station.voucherAnswer = ok;
+    c.station.loyaltyAnswer = MasterCallResult { false, true, QStringLiteral("Hub Master hors-ligne.") };
+    EXPECT_ANY_THROW(cart.completeCheckout(request));
+
+    c.station.loyaltyAnswer = ok;
+    const SaleOrder sale = cart.completeCheckout(request);
+    EXPECT_EQ(c.station.voucherSaleIds, (QStringList { sale.id, sale.id, sale.id }));
+    QStringList redeemed;
+    for (const MasterLoyaltyRequest& move : c.station.loyaltyRequests)
+        if (move.type == u"redeem")
+            redeemed << move.saleId;
+    EXPECT_EQ(redeemed, (QStringList { sale.id, sale.id }));
+    EXPECT_EQ(c.d.db->sales().getRecentSales(5).size(), 1);
+}
