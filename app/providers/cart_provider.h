@@ -308,6 +308,8 @@ private:
     std::optional<QString> _lastConflictMessage;
     int _pendingPersistCount = 0;
     bool _reloadDeferred = false;
+    // Set once the stored tabs were first read: only that first read may drop the start-up ticket.
+    bool _openTabsRestored = false;
     QSet<QString> _persistedTabIds;
     // Each stored tab's line text between saves, by tab id: an add re-encodes the new line only.
     QHash<QString, LineListEncoder> _lineEncoders;

@@ -4,6 +4,8 @@
 #include <exception>
 
 #include <QRegularExpression>
+
+#include <utility>
 #include <QUuid>
 
 #include "core/database/open_tab_cas.h"
@@ -393,6 +395,7 @@ void CartProvider::loadPersistedOpenTabs()
         return;
     try {
         const QList<QVariantMap> rows = _database.hospitality().getOpenOrderTabs();
+        const bool firstRestore = !std::exchange(_openTabsRestored, true);
         if (rows.isEmpty()) {
             if (_persistedTabIds.isEmpty())
                 return;
@@ -452,9 +455,11 @@ void CartProvider::loadPersistedOpenTabs()
             return _persistedTabIds.contains(tab.id) && !restoredIds.contains(tab.id)
                 && (!tab.isTableOrder() || !restoredTables.contains(*tab.tableId));
         });
-        if (settings().isHospitalityMode && _tabs.size() == 1) {
+        // The empty ticket a station starts on gives way to the stored checks. Later on the only
+        // empty ticket is the one the cashier works on (a customer picked, a call number given,
+        // the next article scanned): dropped, the cashier would land on another station's check.
+        if (firstRestore && settings().isHospitalityMode && _tabs.size() == 1) {
             const OrderTab& only = _tabs.first();
-            // The placeholder, or the empty ticket a sale left in its place (never stored).
             if (!_persistedTabIds.contains(only.id) && only.items.isEmpty() && !only.isTableOrder() && only.paidPartialAmount <= 0)
                 _tabs.clear();
         }

@@ -561,3 +561,42 @@ TEST(CartPersistence, APlatformsOrderCodeLeavesTheCounterNumbersAlone)
     ASSERT_TRUE(first.has_value());
     EXPECT_NE(cart.activeTab().callNumber, first);
 }
+
+// A station idle on its empty ticket (a customer picked, the next article about to be scanned)
+// is told of another station's check: it stays on its own ticket, whether it never sold yet or
+// its ticket was just emptied, and what it scans next never lands on the other check.
+TEST(CartPersistence, AnotherStationsCheckNeverTakesTheCashiersEmptyTicket)
+{
+    for (const bool emptied : { false, true }) {
+        SCOPED_TRACE(emptied ? "ticket emptied after lines" : "station that never stored a ticket");
+        ProviderDatabase d;
+        PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
+        CartProvider a(*d.db, cartSettings(true));
+        CartProvider b(second, cartSettings(true));
+        drainEvents();
+        if (emptied) {
+            CartProviderTestAccess::addLine(b, dish(3, 7));
+            drainEvents();
+            b.clearCart();
+            drainEvents();
+        }
+        Customer ahmed;
+        ahmed.id = 12;
+        ahmed.name = QStringLiteral("Ahmed");
+        b.selectCustomer(ahmed);
+
+        a.openOrSwitchToTableTab(makeTable(QStringLiteral("T5"), QStringLiteral("F"), QStringLiteral("5")));
+        CartProviderTestAccess::addLine(a, dish(1, 10));
+        drainEvents();
+        const QString storedLines = d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T5"))->value(QStringLiteral("items_json")).toString();
+
+        b.loadPersistedOpenTabs();
+        EXPECT_EQ(b.tabs().size(), 2);
+        EXPECT_FALSE(b.activeTab().isTableOrder());
+        EXPECT_TRUE(b.activeTab().items.isEmpty());
+        EXPECT_EQ(b.activeTab().selectedCustomer.id, 12);
+        CartProviderTestAccess::addLine(b, dish(2, 20));
+        drainEvents();
+        EXPECT_EQ(d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T5"))->value(QStringLiteral("items_json")).toString(), storedLines);
+    }
+}
