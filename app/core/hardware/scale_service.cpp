@@ -189,9 +189,32 @@ QFuture<ScaleReadingResult> ScaleService::sendTare(int baudRate, const QString& 
     });
 }
 
+namespace {
+
+// A reply can hold more than the one frame asked for: a scale that streams, or one that answers
+// twice, sends the start of its next frame after this one's end. The weight is on the last
+// complete line; what follows the last line end is a fragment (its "1" would read as 1 kg).
+QString lastCompleteLine(const QString& frame)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
+    QStringList lines = frame.split(lineEnd);
+    if (lines.size() < 2)
+        return frame;
+    lines.removeLast();
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        QString line = lines.at(i);
+        line.remove(QChar(0x02)).remove(QChar(0x03));
+        if (!line.trimmed().isEmpty())
+            return lines.at(i);
+    }
+    return frame;
+}
+
+} // namespace
+
 ScaleReadingResult ScaleService::parseWeightFrame(const QString& frame, const QString& port)
 {
-    QString cleaned = frame;
+    QString cleaned = lastCompleteLine(frame);
     cleaned.remove(QChar(0x02)).remove(QChar(0x03));
     cleaned = cleaned.trimmed();
     if (cleaned.isEmpty())

@@ -30,6 +30,10 @@ struct ScaleReadingResult {
     bool isStable = true;
     QString rawFrame;
     QString message;
+
+    // A weight a sale may take: read, settled on the pan and above zero. A moving pan's
+    // reading is refused with the scale's own message ("... (instable)").
+    bool isUsableWeight() const { return ok && isStable && weightKg && *weightKg > 0; }
 };
 
 // A decoded scale label (EAN-13 with an embedded weight or price).

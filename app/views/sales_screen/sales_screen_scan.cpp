@@ -531,7 +531,7 @@ void SalesScreen::_handleReadScaleWeight()
         screen.hideBar();
         const double weight = reading.weightKg.value_or(0);
         if (!h) {
-        } else if (!reading.ok || !reading.weightKg || weight <= 0) {
+        } else if (!reading.isUsableWeight()) {
             if (h->settings().soundItemNotFound())
                 SoundService::instance().playError();
             screen.showBar(reading.message.isEmpty() ? QStringLiteral("Aucun poids stable détecté sur la balance.") : reading.message,

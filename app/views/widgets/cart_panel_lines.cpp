@@ -138,7 +138,7 @@ void CartPanel::handleWeighSelectedItem()
         if (!stillShown())
             return;
         const ScaleReadingResult result = watcher->future().resultCount() > 0 ? watcher->result() : ScaleReadingResult();
-        if (!result.ok || !result.weightKg || *result.weightKg <= 0) {
+        if (!result.isUsableWeight()) {
             playError(this);
             showNotice(this, result.message.trimmed().isEmpty() ? QStringLiteral("Impossible de lire le poids de la balance.") : result.message,
                        NoticeTone::error);

@@ -452,8 +452,7 @@ void StandardOrderView::handleScaleWeigh()
     if (!self || !isShown())
         return;
     FloatingNotice::hideCurrent(this);
-    const bool usable = result.ok && result.weightKg && *result.weightKg > 0;
-    if (!usable) {
+    if (!result.isUsableWeight()) {
         if (settings().soundItemNotFound())
             SoundService::instance().playError();
         FloatingNotice::show(this, result.message.trimmed().isEmpty() ? QStringLiteral("Aucun poids stable détecté sur la balance.") : result.message,

@@ -140,6 +140,10 @@ TEST(ScaleProtocol, Frames)
         {"?", false, 0, false, nullptr},
         {"\x02\x03", false, 0, true, "Trame vide reçue depuis la balance (/dev/ttyUSB0)."},
         {"ST,GS,+", false, 0, true, "Impossible d'extraire un poids valide depuis la trame : \"ST,GS,+\""},
+        // More than one frame in a reply: the last complete one counts, never the fragment after it.
+        {"ST,GS,+  1.250kg\r\nST,GS,+  1", true, 1.25, true, nullptr},
+        {"US,GS,+  0.900kg\r\nST,GS,+  1.250kg\r\n", true, 1.25, true, nullptr},
+        {"\x02ST,GS,+  0.750kg\x03\r\n\x02", true, 0.75, true, nullptr},
     };
     for (const Case& c : cases) {
         const ScaleReadingResult result = ScaleService::parseWeightFrame(QString::fromUtf8(c.frame), QStringLiteral("/dev/ttyUSB0"));

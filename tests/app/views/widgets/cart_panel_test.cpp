@@ -375,6 +375,13 @@ TEST_F(CartPanelTest, WeighingAppliesTheScaleReadingOrSaysWhyNot)
     tap(0, CartPanelLineDelegate::Part::actionWeigh);
     KAVRI_WAIT_EQ(notice(), QStringLiteral("Impossible de lire le poids de la balance."), 5000);
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1.25);
+
+    // A pan still moving: the scale's reading is not the weight sold.
+    reading = ScaleService::parseWeightFrame(QStringLiteral("US,GS,+  2.400kg"), QString());
+    ASSERT_TRUE(reading.ok);
+    tap(0, CartPanelLineDelegate::Part::actionWeigh);
+    KAVRI_WAIT_EQ(notice(), QStringLiteral("Poids lu : 2.400 kg (instable)"), 5000);
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1.25);
 }
 
 // The reading comes back after a line above the weighed one was removed: the weight goes to

@@ -251,6 +251,13 @@ TEST_F(StandardOrderViewTest, APendingWeightGoesToTheNextProductButNotToAWeightL
     view->setScaleReader([] { return QtFuture::makeReadyFuture(ScaleReadingResult()); });
     view->handleScaleWeigh();
     EXPECT_EQ(notice(), QStringLiteral("Aucun poids stable détecté sur la balance."));
+    // A pan still moving: neither applied nor kept for the next article.
+    cart().selectItem(-1);
+    view->setScaleReader([] { return QtFuture::makeReadyFuture(ScaleService::parseWeightFrame(QStringLiteral("US,GS,+  2.400kg"), QString())); });
+    view->handleScaleWeigh();
+    EXPECT_EQ(notice(), QStringLiteral("Poids lu : 2.400 kg (instable)"));
+    EXPECT_FALSE(view->pendingWeight().has_value());
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1.25);
 }
 
 // What Qt delivers for a double tap: press, release, double click, release.
