@@ -37,6 +37,7 @@
 #include "utils/log.h"
 #include "providers/cart_cashier.h"
 #include "views/auth/admin_pin_recovery_dialog.h"
+#include "views/widgets/lane_master_links.h"
 
 namespace {
 
@@ -217,6 +218,8 @@ void RootHolders::_applyCheckoutServices()
         const LaneMasterCalls::VoucherRedemption answer = LaneMasterCalls::redeemVoucherOnMaster(*mesh, code, saleId, amount);
         return MasterCallResult {answer.success, answer.offline, answer.error};
     };
+    // The payment dialog checks a store voucher with the master, which holds the vouchers.
+    PaymentDialog::setMasterVoucherValidator([mesh](const QString& code) { return LaneMasterLinks::validateVoucher(*mesh, code); });
     checkout.transactLoyaltyOnMaster = [mesh](const MasterLoyaltyRequest& request) {
         const LaneMasterCalls::LoyaltyTransaction answer = LaneMasterCalls::transactLoyaltyOnMaster(*mesh, request.cashierName, request.customerId,
             request.note, request.saleId, request.saleRef, request.amountEquivalent, request.pointsDelta, request.type);

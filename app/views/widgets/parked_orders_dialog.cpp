@@ -27,6 +27,7 @@
 #include "utils/map_values.h"
 #include "utils/rounding.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/lane_master_links.h"
 #include "views/widgets/parked_orders_list.h"
 
 using namespace CartViews;
@@ -166,6 +167,9 @@ ParkedOrdersDialog::ParkedOrdersDialog(QWidget* parent)
 ParkedOrdersDialog* ParkedOrdersDialog::openFor(QWidget* context)
 {
     auto* dialog = new ParkedOrdersDialog(context ? context->window() : nullptr);
+    // A secondary till lists the tickets parked on the other tills too (held by the master).
+    if (RootHolders* h = holders(context))
+        dialog->setSharedTickets(LaneMasterLinks::sharedTickets(h->mesh()));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
