@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "guarded_application.h"
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     QFile::setPermissions(homePath + QStringLiteral("/.runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     const int result = RUN_ALL_TESTS();
     // Work a test started and left running (a catalogue load, a print) ends here, with its
     // continuations delivered, rather than in the application's destructor, which drops the

@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QSysInfo>
 
+#include "core/platform/guarded_application.h"
 #include "core/platform/platform_channels.h"
 #include "update_service.h"
 #include "utils/iso_date_time.h"
@@ -29,7 +30,29 @@ struct CrashTelemetryHandlers {
     static std::atomic<CrashTelemetryService*> target;
     static QtMessageHandler previousMessageHandler;
     static std::terminate_handler previousTerminateHandler;
+    static GuardedApplication::ErrorHandler previousUncaughtHandler;
     static thread_local bool inHandler;
+
+    static QString describe(std::exception_ptr error)
+    {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& exception) {
+            return QString::fromUtf8(exception.what());
+        } catch (...) {
+            return QStringLiteral("exception inconnue");
+        }
+    }
+
+    // An error thrown out of an event's handling: recorded, and the till goes on.
+    static void onUncaught(std::exception_ptr error)
+    {
+        CrashTelemetryService* service = target.load();
+        if (service && error)
+            service->recordError(describe(error), {}, QString::fromLatin1(CrashTelemetryService::dispatcherErrorLabel));
+        if (previousUncaughtHandler)
+            previousUncaughtHandler(error);
+    }
 
     static void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
     {
@@ -65,15 +88,8 @@ struct CrashTelemetryHandlers {
         if (service && !inHandler) {
             inHandler = true;
             QString error = QStringLiteral("std::terminate");
-            if (std::exception_ptr current = std::current_exception()) {
-                try {
-                    std::rethrow_exception(current);
-                } catch (const std::exception& exception) {
-                    error = QString::fromUtf8(exception.what());
-                } catch (...) {
-                    error = QStringLiteral("exception inconnue");
-                }
-            }
+            if (std::exception_ptr current = std::current_exception())
+                error = describe(current);
             void* frames[64];
             const int count = backtrace(frames, 64);
             QStringList stack;
@@ -96,6 +112,7 @@ struct CrashTelemetryHandlers {
 std::atomic<CrashTelemetryService*> CrashTelemetryHandlers::target{nullptr};
 QtMessageHandler CrashTelemetryHandlers::previousMessageHandler = nullptr;
 std::terminate_handler CrashTelemetryHandlers::previousTerminateHandler = nullptr;
+GuardedApplication::ErrorHandler CrashTelemetryHandlers::previousUncaughtHandler = nullptr;
 thread_local bool CrashTelemetryHandlers::inHandler = false;
 
 CrashTelemetryService& CrashTelemetryService::instance()
@@ -155,6 +172,7 @@ CrashTelemetryService::~CrashTelemetryService()
     if (_handlersInstalled && CrashTelemetryHandlers::target.load() == this) {
         qInstallMessageHandler(CrashTelemetryHandlers::previousMessageHandler);
         std::set_terminate(CrashTelemetryHandlers::previousTerminateHandler);
+        GuardedApplication::setUncaughtErrorHandler(CrashTelemetryHandlers::previousUncaughtHandler);
         CrashTelemetryHandlers::target.store(nullptr);
     }
     {
@@ -338,4 +356,5 @@ void CrashTelemetryService::installGlobalHandlers()
     CrashTelemetryHandlers::target.store(this);
     CrashTelemetryHandlers::previousMessageHandler = qInstallMessageHandler(&CrashTelemetryHandlers::onMessage);
     CrashTelemetryHandlers::previousTerminateHandler = std::set_terminate(&CrashTelemetryHandlers::onTerminate);
+    CrashTelemetryHandlers::previousUncaughtHandler = GuardedApplication::setUncaughtErrorHandler(&CrashTelemetryHandlers::onUncaught);
 }

@@ -41,8 +41,10 @@ public:
 
     // Idempotent; a failed first init leaves the log off for the life of the object.
     QFuture<void> init();
-    // Chains a Qt message handler (warnings, critical and fatal messages become ERROR entries)
-    // and a std::terminate handler in front of those in place. Undone by the destructor.
+    // Chains a Qt message handler (warnings, critical and fatal messages become ERROR entries),
+    // a std::terminate handler and the application's handler of errors thrown out of an event's
+    // handling (recorded, and the till goes on) in front of those in place. Undone by the
+    // destructor.
     void installGlobalHandlers();
 
     QFuture<void> logEvent(const QString& level, const QString& message);

@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <stdexcept>
+
+#include "core/platform/guarded_application.h"
 #include "core/services/crash_telemetry_service.h"
 #include "test_support.h"
 
@@ -180,6 +184,28 @@ TEST_F(CrashTelemetryServiceTest, QtWarningsReachTheLogAndThePreviousHandler)
     qWarning("after");
     EXPECT_EQ(seenByPrevious.last(), QStringLiteral("after"));
     qInstallMessageHandler(original);
+}
+
+// An error thrown out of a timer's slot (as out of any event's handling) is recorded and the
+// event loop goes on: the next timer still fires. Without the handlers the application keeps
+// ending the process on such an error, so no error is thrown once they are gone.
+TEST_F(CrashTelemetryServiceTest, AnErrorThrownOutOfAnEventIsRecordedAndTheTillGoesOn)
+{
+    ASSERT_NE(dynamic_cast<GuardedApplication*>(QCoreApplication::instance()), nullptr);
+    const GuardedApplication::ErrorHandler before = GuardedApplication::uncaughtErrorHandler();
+    {
+        CrashTelemetryService service(documents.path());
+        service.init().waitForFinished();
+        service.installGlobalHandlers();
+        bool after = false;
+        QTimer::singleShot(0, [] { throw std::runtime_error("ticket introuvable"); });
+        QTimer::singleShot(0, [&after] { after = true; });
+        KAVRI_WAIT_TRUE(after, 5000);
+        service.logEvent(QStringLiteral("INFO"), QStringLiteral("barrier")).waitForFinished();
+        const QString text = readAll(logPath);
+        EXPECT_TRUE(text.contains(QStringLiteral("] [ERROR] [PlatformDispatcher] ticket introuvable\n"))) << text.toStdString();
+    }
+    EXPECT_EQ(GuardedApplication::uncaughtErrorHandler(), before);
 }
 
 TEST_F(CrashTelemetryServiceTest, ExportWritesTheReportAndReportsFailure)
