@@ -161,7 +161,9 @@ void KitchenQueuePill::openSheet()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMinimumHeight(320);
     sheet.setBody(scroll);
-    auto fill = [&sheet, scroll, &kds, &db, &settings, this] {
+    // The sheet draws with its own colours and never with the pill's: the bar below may be
+    // rebuilt while it is open (a table, the cart, the scale changed), the pill deleted with it.
+    auto fill = [&sheet, scroll, &kds, &db, &settings] {
         const QList<KitchenOrder> queue = queueOf(kds.activeOrders());
         QList<KitchenOrder> ready;
         QList<KitchenOrder> cooking;
@@ -194,7 +196,7 @@ void KitchenQueuePill::openSheet()
             for (const KitchenOrder& t : tickets) {
                 auto* card = new QFrame;
                 card->setObjectName(QStringLiteral("kitchenQueueCard"));
-                const QColor border = isReady ? AppTheme::outcomeColor(AppTheme::Outcome::success) : AppTheme::borderOf(this);
+                const QColor border = isReady ? AppTheme::outcomeColor(AppTheme::Outcome::success) : AppTheme::borderOf(&sheet);
                 card->setStyleSheet(QStringLiteral("#kitchenQueueCard { border: %1px solid %2; border-radius: 10px; }").arg(isReady ? 2 : 1).arg(css(border)));
                 auto* cardRow = new QHBoxLayout(card);
                 auto* texts = new QVBoxLayout;

@@ -1,5 +1,6 @@
 #include "sales_screen_fixture.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 #include "views/sales_screen/hospitality_top_bar.h"
@@ -104,6 +105,14 @@ TEST_F(SalesScreenTest, TheKitchenQueueCountsActiveTicketsAndAHandOverTakesOneOu
 
     onModal<PosDialogShell>([&](PosDialogShell* sheet) {
         savePicture(sheet, QStringLiteral("kitchen_queue_sheet.png"));
+        // The bar is rebuilt under the open sheet (its pill with it), then the kitchen's list
+        // changes: the sheet redraws on its own.
+        QPointer<QPushButton> shown = pill();
+        screen->findChild<HospitalityTopBar*>()->rebuild();
+        EXPECT_TRUE(shown.isNull());
+        QPointer<QPushButton> card = named<QPushButton>(sheet, QStringLiteral("kitchen_queue_handover_k2"));
+        holders().kds().loadOrders();
+        EXPECT_TRUE(waitFor([&] { return card.isNull() && named<QPushButton>(sheet, QStringLiteral("kitchen_queue_handover_k2")) != nullptr; }));
         QTest::mouseClick(named<QPushButton>(sheet, QStringLiteral("kitchen_queue_handover_k2")), Qt::LeftButton);
         EXPECT_TRUE(waitFor([&] { return named<QPushButton>(sheet, QStringLiteral("kitchen_queue_handover_k2")) == nullptr; }));
         sheet->reject();
