@@ -116,6 +116,20 @@ public:
     bool incrementQuantity(int index);
     void decrementQuantity(int index);
     void removeItem(int index);
+    // A line of the active ticket as the cashier saw it before a dialog (a PIN, a confirmation),
+    // and where it is once the dialog is over: meanwhile another station or a tablet may have
+    // changed the ticket. -1 when the line is gone, the ticket is another one, or the line's
+    // quantities changed (the cashier decided on what it was).
+    struct LineRef {
+        QString tabId;
+        QString lineId;
+        qint64 productId = 0;
+        int index = -1;
+        double quantity = 0;
+        double sentToKitchenQty = 0;
+    };
+    LineRef lineRef(int index) const;
+    int indexOfLine(const LineRef& line) const;
     // Puts `line` into the active tab at `position` (clamped to the lines) as it is, selects it,
     // then saves and notifies: the duplicate of a line keeps its price, discount and note.
     void insertItem(int position, const CartItem& line);

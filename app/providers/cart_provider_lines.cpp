@@ -222,6 +222,44 @@ void CartProvider::insertItem(int position, const CartItem& line)
     refreshCartState();
 }
 
+CartProvider::LineRef CartProvider::lineRef(int index) const
+{
+    const OrderTab& tab = activeTab();
+    LineRef ref;
+    ref.tabId = tab.id;
+    if (index < 0 || index >= tab.items.size())
+        return ref;
+    const CartItem& line = tab.items.at(index);
+    ref.lineId = line.lineId.value_or(QString()).trimmed();
+    ref.productId = line.product.id;
+    ref.index = index;
+    ref.quantity = line.quantity;
+    ref.sentToKitchenQty = line.sentToKitchenQty;
+    return ref;
+}
+
+int CartProvider::indexOfLine(const LineRef& ref) const
+{
+    const OrderTab& tab = activeTab();
+    if (ref.index < 0 || tab.id != ref.tabId)
+        return -1;
+    int found = -1;
+    if (!ref.lineId.isEmpty()) {
+        for (int i = 0; i < tab.items.size() && found < 0; ++i)
+            if (tab.items.at(i).lineId.value_or(QString()).trimmed() == ref.lineId)
+                found = i;
+    } else if (ref.index < tab.items.size() && tab.items.at(ref.index).product.id == ref.productId) {
+        found = ref.index;
+    }
+    if (found < 0)
+        return -1;
+    const CartItem& line = tab.items.at(found);
+    constexpr double same = 1e-9;
+    if (std::abs(line.quantity - ref.quantity) > same || std::abs(line.sentToKitchenQty - ref.sentToKitchenQty) > same)
+        return -1;
+    return found;
+}
+
 void CartProvider::selectItem(int index)
 {
     OrderTab& tab = active();

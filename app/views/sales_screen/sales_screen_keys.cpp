@@ -21,6 +21,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen_openers.h"
+#include "views/widgets/cart_panel_support.h"
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/quillon_drawer.h"
@@ -193,14 +194,20 @@ void SalesScreen::_handleKeyboardRemoveItem(CartProvider& cart, int index)
     if (index < 0 || index >= cart.items().size())
         return;
     const CartItem line = cart.items().at(index);
+    const CartProvider::LineRef chosen = cart.lineRef(index);
     const bool hospitality = holders()->settings().isHospitalityMode();
     const bool sent = hospitality && line.sentToKitchenQty > kEpsilon;
     QPointer<SalesScreen> self(this);
     const std::optional<PosUser> who = SupervisorAuthDialog::ensurePermission(this,
         sent ? QStringLiteral("ANNULATION D'ARTICLE ENVOYÉ EN CUISINE") : QStringLiteral("SUPPRESSION D'ARTICLE"),
         QStringLiteral("Supprimer ") + line.product.label + QStringLiteral(" du ticket."), QStringLiteral("voidItem"));
-    if (!who || !self || index >= cart.items().size())
+    if (!who || !self)
         return;
+    index = cart.indexOfLine(chosen);
+    if (index < 0) {
+        showBar(CartViews::lineChangedMeanwhileText(), AppTheme::Outcome::warning, 420);
+        return;
+    }
     SoundService::instance().playDelete();
     if (sent)
         cart.reduceSentItemQtyWithKitchenAlert(index, who->name, QStringLiteral("Suppression article via clavier (Suppr)"), 0);
@@ -224,13 +231,19 @@ void SalesScreen::_handleKeyboardDecrementItem(CartProvider& cart, int index)
         }
         return;
     }
+    const CartProvider::LineRef chosen = cart.lineRef(index);
     QPointer<SalesScreen> self(this);
     const std::optional<PosUser> who = SupervisorAuthDialog::ensurePermission(this,
         next > kEpsilon ? QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE") : QStringLiteral("ANNULATION D'ARTICLE ENVOYÉ EN CUISINE"),
         QStringLiteral("Autorisation requise pour réduire ") + line.product.label + QStringLiteral(" déjà envoyé en cuisine."),
         QStringLiteral("voidItem"));
-    if (!who || !self || index >= cart.items().size())
+    if (!who || !self)
         return;
+    index = cart.indexOfLine(chosen);
+    if (index < 0) {
+        showBar(CartViews::lineChangedMeanwhileText(), AppTheme::Outcome::warning, 420);
+        return;
+    }
     // The void log names the operator whose PIN allowed the reduction.
     cart.reduceSentItemQtyWithKitchenAlert(index, who->name, QStringLiteral("Modification quantité via clavier (-)"),
                                            next > kEpsilon ? next : 0);

@@ -67,9 +67,15 @@ void CartPanel::handleDeleteItem(int index)
     if (!lineInRange(index))
         return;
     const CartItem line = _cart->items().at(index);
+    const CartProvider::LineRef chosen = _cart->lineRef(index);
     const QPointer<CartPanel> self(this);
-    if (!ask(this, kVoidItemTitle, removalMessage(line), QStringLiteral("voidItem")) || !self || !stillShown() || !lineInRange(index))
+    if (!ask(this, kVoidItemTitle, removalMessage(line), QStringLiteral("voidItem")) || !self || !stillShown())
         return;
+    index = _cart->indexOfLine(chosen);
+    if (index < 0) {
+        showNotice(this, lineChangedMeanwhileText(), NoticeTone::warning);
+        return;
+    }
     _cart->removeItem(index);
 }
 

@@ -196,6 +196,11 @@ void playSuccess(const QWidget* context)
         s->playSuccess();
 }
 
+QString lineChangedMeanwhileText()
+{
+    return QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié.");
+}
+
 QString plainAmount(double value)
 {
     const bool whole = std::abs(value - std::round(value)) < 0.0000001;

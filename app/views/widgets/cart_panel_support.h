@@ -52,6 +52,10 @@ void playError(const QWidget* context);
 void playBeep(const QWidget* context);
 void playSuccess(const QWidget* context);
 
+// Said when the line a dialog was about has changed or gone meanwhile (another station, a
+// tablet): nothing is done to the ticket.
+QString lineChangedMeanwhileText();
+
 // An amount inside a label or a notice: a point, two decimals when it has a fraction, else none.
 QString plainAmount(double value);
 // "10%" (whole percent) or "2.50 DH" / "5 DH".

@@ -110,12 +110,20 @@ void Numpad::applyPrice(int index, double value)
 void Numpad::applyQuantity(int index, double value)
 {
     const CartItem line = _cart->items().at(index);
+    const CartProvider::LineRef chosen = _cart->lineRef(index);
     const QPointer<Numpad> self(this);
+    // The line once a PIN was asked for: -1 (and said so) when it changed meanwhile.
+    const auto stillChosen = [&] {
+        index = _cart->indexOfLine(chosen);
+        if (index < 0)
+            showNotice(this, lineChangedMeanwhileText(), NoticeTone::warning);
+        return index >= 0;
+    };
     const double sent = line.sentToKitchenQty;
     if (_settings->isHospitalityMode() && sent > kTiny && value < sent - kTiny) {
         if (!ask(this, value > kTiny ? QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE") : QStringLiteral("ANNULATION D'ARTICLE ENVOYÉ EN CUISINE"),
                  QStringLiteral("Autorisation requise pour réduire %1 déjà envoyé en cuisine.").arg(line.product.label), kVoidItem)
-            || !self || !stillShown() || !lineInRange(index))
+            || !self || !stillShown() || !stillChosen())
             return;
         _cart->reduceSentItemQtyWithKitchenAlert(index, operatorName(this), QStringLiteral("Modification quantité via pavé numérique"),
                                                  value <= kTiny ? 0.0 : value);
@@ -131,7 +139,7 @@ void Numpad::applyQuantity(int index, double value)
         }
     } else {
         if (!ask(this, QStringLiteral("SUPPRESSION D'ARTICLE"), QStringLiteral("Supprimer %1 du ticket.").arg(line.product.label), kVoidItem)
-            || !self || !stillShown() || !lineInRange(index))
+            || !self || !stillShown() || !stillChosen())
             return;
         _cart->setItemQuantity(index, 0);
     }
@@ -166,19 +174,26 @@ void Numpad::handleDecrementSelected()
 {
     if (!_cart)
         return;
-    const int index = _cart->selectedItemIndex();
+    int index = _cart->selectedItemIndex();
     if (!lineInRange(index))
         return;
     const CartItem line = _cart->items().at(index);
+    const CartProvider::LineRef chosen = _cart->lineRef(index);
     const double next = line.quantity - 1;
     const double sent = line.sentToKitchenQty;
     const bool hospitality = _settings->isHospitalityMode();
     playClick(this);
     const QPointer<Numpad> self(this);
+    const auto stillChosen = [&] {
+        index = _cart->indexOfLine(chosen);
+        if (index < 0)
+            showNotice(this, lineChangedMeanwhileText(), NoticeTone::warning);
+        return index >= 0;
+    };
     if (hospitality && sent > kTiny && next < sent - kTiny) {
         if (!ask(this, next > kTiny ? QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE") : QStringLiteral("ANNULATION D'ARTICLE ENVOYÉ EN CUISINE"),
                  QStringLiteral("Autorisation requise pour réduire ou annuler %1 déjà envoyé en cuisine.").arg(line.product.label), kVoidItem)
-            || !self || !stillShown() || !lineInRange(index))
+            || !self || !stillShown() || !stillChosen())
             return;
         _cart->reduceSentItemQtyWithKitchenAlert(index, operatorName(this), QStringLiteral("Réduction via pavé numérique"), next <= kTiny ? 0.0 : next);
         return;
@@ -190,7 +205,7 @@ void Numpad::handleDecrementSelected()
     // The last unit goes only with the voidItem permission, in every mode and on every path.
     const QString message = hospitality ? QStringLiteral("Supprimer %1 de la commande.").arg(line.product.label)
                                         : QStringLiteral("Supprimer %1 du ticket.").arg(line.product.label);
-    if (!ask(this, QStringLiteral("SUPPRESSION D'ARTICLE"), message, kVoidItem) || !self || !stillShown() || !lineInRange(index))
+    if (!ask(this, QStringLiteral("SUPPRESSION D'ARTICLE"), message, kVoidItem) || !self || !stillShown() || !stillChosen())
         return;
     _cart->removeItem(index);
 }

@@ -27,6 +27,7 @@
 #include "providers/settings_provider.h"
 #include "utils/material_icons.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/widgets/cart_panel_support.h"
 #include "views/widgets/product_grid_notice.h"
 #include "views/widgets/standard_order_view_ticket_model.h"
 #include "views/widgets/layout_aligned_label.h"
@@ -507,13 +508,20 @@ void StandardOrderView::_handleVoidItem(int index)
     const QList<CartItem> lines = cart().items();
     if (index < 0 || index >= lines.size())
         return;
+    const CartProvider::LineRef chosen = cart().lineRef(index);
     QPointer<StandardOrderView> self(this);
     const bool granted = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("SUPPRESSION D'ARTICLE"),
                              QStringLiteral("Supprimer ") + lines.at(index).product.label + QStringLiteral(" du ticket."),
                              QStringLiteral("voidItem"))
                              .has_value();
-    if (granted && self && isShown())
-        cart().removeItem(index);
+    if (!granted || !self || !isShown())
+        return;
+    const int now = cart().indexOfLine(chosen);
+    if (now < 0) {
+        FloatingNotice::show(this, CartViews::lineChangedMeanwhileText(), FloatingNotice::Tone::warning);
+        return;
+    }
+    cart().removeItem(now);
 }
 
 void StandardOrderView::_showItemDiscountDialog(int index)

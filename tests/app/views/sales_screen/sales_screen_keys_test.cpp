@@ -152,6 +152,42 @@ TEST_F(SalesScreenKeysTest, LineKeysActOnTheSelectedOrLastLineAndRemovalAsksTheV
     EXPECT_EQ(title, QStringLiteral("SUPPRESSION D'ARTICLE"));
 }
 
+// The ticket changes while the PIN is typed (another station, a tablet): the line the cashier
+// chose is the one removed, wherever it now sits; one whose quantity changed is left alone.
+TEST_F(SalesScreenKeysTest, ARemovalAllowedByPinActsOnTheChosenLineAsItWas)
+{
+    begin(QStringLiteral("2580"));
+    Product bread = milk;
+    bread.id = 0;
+    bread.label = QStringLiteral("Pain complet");
+    bread.ref = QStringLiteral("PAIN");
+    bread.barcode = QStringLiteral("6110000000086");
+    bread = *people.db->catalog().getProductById(upsert(bread));
+    ASSERT_TRUE(cart().addProduct(phone, 1));
+    ASSERT_TRUE(cart().addProduct(milk, 1));
+    ASSERT_TRUE(cart().addProduct(bread, 1));
+    cart().selectItem(1);
+    onModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        cart().removeItem(0); // the line above goes meanwhile: the milk now sits first
+        QTest::keyClicks(d, QStringLiteral("4815"));
+    });
+    focusScreen();
+    key(Qt::Key_Delete);
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    EXPECT_EQ(cart().items().first().product.label, QStringLiteral("Pain complet"));
+
+    cart().selectItem(0);
+    onModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        cart().setItemQuantity(0, 3);
+        QTest::keyClicks(d, QStringLiteral("4815"));
+    });
+    focusScreen();
+    key(Qt::Key_Delete);
+    ASSERT_TRUE(waitFor([&] { return barText(screen) == QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié."); }));
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().first().quantity, 3);
+}
+
 TEST_F(SalesScreenKeysTest, FunctionKeysDoNothingWhileADialogCoversTheScreen)
 {
     begin(QStringLiteral("4826"));

@@ -289,6 +289,35 @@ TEST_F(CartPanelTest, ASwipeTowardTheLeadingEdgeRemovesOnlyWhenGranted)
     EXPECT_EQ(cart().items().first().product.label.toStdString(), "Thon 3x80g");
 }
 
+// The ticket changes while the PIN is typed: the bin removes the line it was tapped on, wherever
+// it now sits, and nothing when that line is gone.
+TEST_F(CartPanelTest, TheBinAllowedByPinRemovesTheLineItWasTappedOn)
+{
+    login(QStringLiteral("cashier"));
+    addManager();
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Olives 500g"), 22, 20)));
+    ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Thon 3x80g"), 30, 20)));
+    ASSERT_TRUE(cart().addProduct(product(3, QStringLiteral("Harissa"), 9, 20)));
+    QApplication::processEvents();
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        cart().removeItem(0);
+        QTest::keyClicks(d, QStringLiteral("4815"));
+    });
+    panel->handleDeleteItem(1);
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().first().product.label.toStdString(), "Harissa");
+
+    ASSERT_TRUE(cart().addProduct(product(4, QStringLiteral("Semoule"), 12, 20)));
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        cart().removeItem(1);
+        QTest::keyClicks(d, QStringLiteral("4815"));
+    });
+    panel->handleDeleteItem(1);
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().first().product.label.toStdString(), "Harissa");
+    EXPECT_EQ(notice(), QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié."));
+}
+
 TEST_F(CartPanelTest, PlusAsksTheStockCheckAndShowsTheCartsRefusal)
 {
     login(QStringLiteral("admin"));
