@@ -382,6 +382,11 @@ void LanMeshService::_flushClientOutbox()
         if (!_clientSocket || _clientSocket->state() != QAbstractSocket::ConnectedState || _clientSocket->sendTextMessage(text) != text.toUtf8().size())
             _clientOutbox.append(text);
     }
+    // The master's snapshot at connection was taken before it read what this till did offline,
+    // and replaced this till's newer checks with older ones. Asked again after them, it comes
+    // back with them (the master reads one till's frames in order).
+    if (_clientOutbox.size() < pending.size())
+        requestSnapshotSync();
 }
 
 void LanMeshService::_onClientFrame(const QString& frame)

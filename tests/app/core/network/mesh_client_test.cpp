@@ -2,6 +2,7 @@
 
 #include "core/network/mesh_http_server.h"
 #include "log_capture.h"
+#include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
 
 namespace {
@@ -175,3 +176,60 @@ TEST(MeshClient, AMasterThatStopsAnsweringIsGivenUpAndTriedAgain)
 }
 
 } // namespace
+
+// A check changed on a till while the master was away: once back, the master's first snapshot
+// (taken before it read the till's queued change) must not leave the till on the older check.
+TEST(MeshClient, ACheckChangedOfflineIsTheOneBothStationsHoldOnceReconnected)
+{
+    MeshStation master;
+    const quint16 port = master.startMaster();
+    LanMeshService::Config masterConfig = master.mesh->config();
+    masterConfig.port = port;
+    master.mesh->setConfig(masterConfig);
+    LanMeshService::Config config = MeshStation::fastConfig();
+    config.port = port;
+    MeshStation till(config);
+    const auto check = [](qint64 version, const QString& lines) {
+        return QVariantMap {{QStringLiteral("id"), QStringLiteral("check-4")}, {QStringLiteral("table_id"), QStringLiteral("T4")},
+            {QStringLiteral("table_name"), QStringLiteral("Table 4")}, {QStringLiteral("items_json"), lines},
+            {QStringLiteral("tab_version"), version}};
+    };
+    const QString before = QStringLiteral("[{\"product_id\":1,\"quantity\":1,\"unit_price_ttc\":20,\"vat_rate\":10}]");
+    const QString offline = QStringLiteral("[{\"product_id\":1,\"quantity\":3,\"unit_price_ttc\":20,\"vat_rate\":10}]");
+    master.db->hospitality().saveOpenOrderTab(check(5, before), true);
+    till.db->hospitality().saveOpenOrderTab(check(5, before), true);
+    const auto version = [](MeshStation& station) {
+        const std::optional<QVariantMap> row = station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T4"));
+        return row ? row->value(QStringLiteral("tab_version")).toLongLong() : -1;
+    };
+    till.mesh->startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+
+    master.mesh->stopMasterServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !till.mesh->isClientConnected(); }, 5000));
+    // The till's save while the master is away: written here, its announcement queued.
+    till.db->hospitality().saveOpenOrderTab(check(6, offline), true);
+    till.mesh->broadcastEvent(QStringLiteral("OPEN_TAB_UPDATED"), check(6, offline));
+    ASSERT_EQ(till.mesh->clientOutbox().size(), 1);
+
+    // Each snapshot the till applies, with the version of the check it carries.
+    QList<qint64> snapshots;
+    QObject::connect(till.mesh.get(), &LanMeshService::meshEventReceived, [&](const QString& event, const QVariantMap& payload) {
+        if (event != u"SNAPSHOT_SYNC")
+            return;
+        qint64 carried = -1;
+        for (const QVariant& row : payload.value(QStringLiteral("open_order_tabs")).toList())
+            if (row.toMap().value(QStringLiteral("id")) == QStringLiteral("check-4"))
+                carried = row.toMap().value(QStringLiteral("tab_version")).toLongLong();
+        snapshots << carried;
+    });
+    master.mesh->startMasterServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return version(master) == 6; }, 5000));
+    // The last snapshot the till is given is the one taken after its queued change.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !snapshots.isEmpty() && snapshots.last() == 6; }, 5000)) << snapshots.size();
+    EXPECT_EQ(version(till), 6);
+    const std::optional<QVariantMap> held = till.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T4"));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->value(QStringLiteral("items_json")).toString(), offline);
+}
