@@ -1,4 +1,5 @@
 #include "core/network/lan_mesh_service.h"
+#include "core/network/mesh_event_applier.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -467,6 +468,7 @@ MeshHttpResponse LanMeshService::_handleStockUpdate(const MeshHttpRequest& reque
     if (!body)
         return MeshHttpResponse::json(400, QVariantMap {{QStringLiteral("success"), false}, {QStringLiteral("error"), QStringLiteral("Corps JSON invalide.")}});
     try {
+        MeshEventApplier::checkStockChange(*body);
         _applyingRemoteStock = true;
         struct Reset {
             bool& flag;

@@ -211,6 +211,15 @@ void MeshEventApplier::applySoldOut(const QVariantMap& payload)
     _database.hospitality().setProduct86(*id, soldOut);
 }
 
+void MeshEventApplier::checkStockChange(const QVariantMap& payload)
+{
+    realOf(firstOf(payload, {"stockReel", "newStock", "stock_reel"}), "stock_reel");
+    realOf(firstOf(payload, {"priceTtc", "priceTTC", "price_ttc"}), "price_ttc");
+    realOf(firstOf(payload, {"priceHt", "priceHT", "price_ht"}), "price_ht");
+    realOf(firstOf(payload, {"costPriceHt", "costPriceHT", "cost_price_ht"}), "cost_price_ht");
+    realOf(firstOf(payload, {"delta_qty", "deltaQty"}), "delta_qty");
+}
+
 void MeshEventApplier::applyStock(const QVariantMap& payload)
 {
     try {

@@ -30,6 +30,10 @@ public:
     // The applier of the service, created and installed at the first call.
     static MeshEventApplier& installOn(LanMeshService& mesh);
     void apply(const QString& eventName, const QVariantMap& payload, bool onMaster);
+    // Throws RecordFormatError naming the first figure of a stock change that is not a number:
+    // a sender that is answered (the stock route) is told its change was refused rather than
+    // applied, and nothing unreadable is sent on to the tills.
+    static void checkStockChange(const QVariantMap& payload);
 
     // The station's stock warehouse, read at each event (the setting may change): events for
     // another warehouse are ignored.

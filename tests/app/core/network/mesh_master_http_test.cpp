@@ -215,6 +215,11 @@ TEST(MeshSecurity, ProtectedRoutesReadTheLeaseFromTheHeaderAndCheckItsKind)
         QStringLiteral("UNAUTHORIZED_STOCK_UPDATE"));
     EXPECT_EQ(httpRequest(port, "POST", "/api/stock-update", "{}", {{"Authorization", "Bearer " + till.toUtf8()}}).status, 200);
     EXPECT_EQ(httpRequest(port, "POST", "/api/stock-update", "[1]", {{"Authorization", "Bearer " + till.toUtf8()}}).status, 400);
+    // A figure that is no number is refused, not answered as applied.
+    const RawAnswer unreadable = httpRequest(port, "POST", "/api/stock-update", R"({"product_id": 12, "price_ttc": "12,50"})",
+        {{"Authorization", "Bearer " + till.toUtf8()}});
+    EXPECT_EQ(unreadable.status, 400);
+    EXPECT_EQ(unreadable.json().value(QStringLiteral("success")), QVariant(false));
     // The master's own machine with the local key is the relay.
     EXPECT_EQ(httpRequest(port, "POST", "/api/stock-update", "{}", {{"X-Kavri-Auth", master.vault->readSecret(LanMeshService::kSecretKey)->toUtf8()}}).status, 200);
 
