@@ -3,9 +3,12 @@
 #include "providers/settings_provider.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QUuid>
 
 #include "core/platform/preference_store.h"
 #include "core/services/auto_start_service.h"
+#include "core/services/hardware_id_service.h"
 #include "core/services/secure_local_vault.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "utils/log.h"
@@ -29,6 +32,16 @@ QString widthText(PaperSizeWidth width)
     return width == PaperSizeWidth::mm58 ? QStringLiteral("58mm") : QStringLiteral("80mm");
 }
 
+// A code of this machine's own: "C" and five letters or digits drawn from its identity (the
+// first ones of the station's displayed id), the same at every setup of the same machine.
+QString ownStationCode(const HardwareIdService* hardware)
+{
+    QString id = hardware ? hardware->stationHardwareId() : QString();
+    if (id.size() < 5 || id == HardwareIdService::kFallbackHardwareId)
+        id = QString::fromLatin1(QCryptographicHash::hash(QUuid::createUuid().toByteArray(), QCryptographicHash::Sha256).toHex()).toUpper();
+    return QStringLiteral("C") + id.left(5);
+}
+
 } // namespace
 
 QFuture<SettingsResult> SettingsProvider::completeSetup(const SetupAnswers& answers)
@@ -50,6 +63,11 @@ QFuture<SettingsResult> SettingsProvider::completeSetup(const SetupAnswers& answ
     _currency = currency.isEmpty() ? QStringLiteral("DH") : currency;
     _defaultVatRate = answers.defaultVatRate;
     _deviceRole = answers.deviceRole;
+    // Every station starts on the code "C01" and no screen here changes it. A secondary till
+    // left on it numbers its tickets as the master does (TK-C01-...), and the master takes each
+    // of its sales for one it already holds and drops it: it takes a code of its own.
+    if (_deviceRole == DeviceRole::secondaryPos && _stationCode == QStringLiteral("C01"))
+        _stationCode = ownStationCode(_services.hardwareId);
     _isVatDisabled = answers.isVatDisabled;
     _launchOnStartup = answers.launchOnStartup;
     _masterServerIp = answers.masterServerIp.trimmed();

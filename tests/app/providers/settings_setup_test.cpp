@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QPromise>
+#include <QRegularExpression>
 
 #include "core/sync/dolibarr_sync_service.h"
 
@@ -141,6 +142,29 @@ TEST_F(SettingsSetup, AnswersAreTrimmedDefaultedAndStored)
     EXPECT_TRUE(again->isSetupCompleted());
     EXPECT_EQ(again->companyAddress(), QStringLiteral("12 rue de Fès"));
     EXPECT_EQ(again->printerWidth(), PaperSizeWidth::mm58);
+}
+
+// A secondary till set up on the default code would number its tickets as the master does, and
+// the master would take its sales for ones it holds: it gets a code of its own, kept as it is.
+TEST_F(SettingsSetup, ASecondaryTillTakesAStationCodeOfItsOwn)
+{
+    auto settings = loaded();
+    SettingsProvider::SetupAnswers answers = shopAnswers();
+    answers.deviceRole = DeviceRole::secondaryPos;
+    answers.masterServerIp = QStringLiteral("192.168.1.10");
+    ASSERT_TRUE(finished(settings->completeSetup(answers)).success);
+    const QString code = settings->stationCode();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^C[0-9A-Z]{5}$")).match(code).hasMatch()) << code.toStdString();
+    EXPECT_EQ(store.getString(QStringLiteral("pos_station_code")), std::optional<QString>(code));
+    EXPECT_EQ(loaded()->stationCode(), code);
+    // Set up again, it keeps that code; the master keeps the default.
+    ASSERT_TRUE(finished(settings->completeSetup(answers)).success);
+    EXPECT_EQ(settings->stationCode(), code);
+    auto master = loaded();
+    ASSERT_TRUE(store.setString(QStringLiteral("pos_station_code"), QStringLiteral("C01")));
+    ASSERT_TRUE(master->loadSettings().success);
+    ASSERT_TRUE(finished(master->completeSetup(shopAnswers())).success);
+    EXPECT_EQ(master->stationCode(), QStringLiteral("C01"));
 }
 
 TEST_F(SettingsSetup, WithoutTheErpLinkNothingOfTheErpIsKept)
