@@ -25,6 +25,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen_openers.h"
+#include "views/widgets/cart_panel_support.h"
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/sales_screen/sync_status_dialog.h"
 #include "views/restaurant/billiard_time_on_check.h"
@@ -65,16 +66,29 @@ void SalesScreen::_continueCheckoutAfterShift()
         return;
     CartProvider& cart = h->cart();
     QPointer<SalesScreen> self(this);
-    const QList<int> indices = cart.lineIndicesNeedingImei();
-    for (int index : indices) {
-        if (!self || index < 0 || index >= cart.items().size())
+    // Each phone line is found again after each dialog: the ticket may change meanwhile (another
+    // station, a tablet), and the numbers must go to the phone they were typed for.
+    QList<CartProvider::LineRef> phones;
+    for (int index : cart.lineIndicesNeedingImei())
+        phones << cart.lineRef(index);
+    for (const CartProvider::LineRef& phone : std::as_const(phones)) {
+        int index = self ? cart.indexOfLine(phone) : -1;
+        if (index < 0) {
+            if (self)
+                showBar(CartViews::lineChangedMeanwhileText(), AppTheme::Outcome::warning, 420);
             return;
+        }
         const CartItem line = cart.items().at(index);
         const int units = std::max(1, int(std::ceil(line.quantity - 1e-9)));
         const std::optional<QStringList> serials = ScanPhoneImeiDialog::showMulti(
             this, cart, line.product, units, cart.collectCartSerials(index), line.effectiveSerialNumbers());
         if (!serials || !self)
             return;
+        index = cart.indexOfLine(phone);
+        if (index < 0) {
+            showBar(CartViews::lineChangedMeanwhileText(), AppTheme::Outcome::warning, 420);
+            return;
+        }
         if (!serials->isEmpty())
             cart.setItemSerialNumbers(index, *serials);
     }

@@ -254,9 +254,15 @@ void SalesScreen::_handleKeyboardIncrementItem(CartProvider& cart, int index)
     if (index < 0 || index >= cart.items().size())
         return;
     const CartItem line = cart.items().at(index);
+    const CartProvider::LineRef chosen = cart.lineRef(index);
     QPointer<SalesScreen> self(this);
-    if (!OutOfStockDialog::checkAndConfirm(this, line.product, 1) || !self || index >= cart.items().size())
+    if (!OutOfStockDialog::checkAndConfirm(this, line.product, 1) || !self)
         return;
+    index = cart.indexOfLine(chosen);
+    if (index < 0) {
+        showBar(CartViews::lineChangedMeanwhileText(), AppTheme::Outcome::warning, 420);
+        return;
+    }
     SoundService::instance().playClick();
     if (!cart.incrementQuantity(index)) {
         const QString message = _cartRefusal(QString());

@@ -27,6 +27,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen_openers.h"
+#include "views/widgets/cart_panel_support.h"
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
 
@@ -547,8 +548,14 @@ void SalesScreen::_handleReadScaleWeight()
                                AppTheme::Outcome::scaleInfo, 420, 3000);
             } else {
                 const CartItem line = cart.items().at(index);
+                const CartProvider::LineRef weighed = cart.lineRef(index);
                 if (OutOfStockDialog::checkAndConfirm(self, line.product, weight, index) && self) {
-                    if (!cart.setItemQuantity(index, weight)) {
+                    // The ticket may have changed under the question: the weight goes to the
+                    // weighed line, or nowhere.
+                    const int now = cart.indexOfLine(weighed);
+                    if (now < 0) {
+                        screen.showBar(CartViews::lineChangedMeanwhileText(), AppTheme::Outcome::warning, 420);
+                    } else if (!cart.setItemQuantity(now, weight)) {
                         screen.showBar(cart.lastErrorMessage().value_or(QStringLiteral("Stock insuffisant pour ce poids.")),
                                        AppTheme::Outcome::refusal, 400);
                     } else {

@@ -201,6 +201,23 @@ QString lineChangedMeanwhileText()
     return QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié.");
 }
 
+int lineAfterDialog(QWidget* context, const CartProvider& cart, const CartProvider::LineRef& chosen)
+{
+    const int index = cart.indexOfLine(chosen);
+    if (index < 0 && context)
+        showNotice(context, lineChangedMeanwhileText(), NoticeTone::warning);
+    return index;
+}
+
+bool sameTicketAfterDialog(QWidget* context, const CartProvider& cart, const QString& tabId)
+{
+    if (cart.activeTab().id == tabId)
+        return true;
+    if (context)
+        showNotice(context, lineChangedMeanwhileText(), NoticeTone::warning);
+    return false;
+}
+
 QString plainAmount(double value)
 {
     const bool whole = std::abs(value - std::round(value)) < 0.0000001;

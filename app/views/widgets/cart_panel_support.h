@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "models/cart_item.h"
+#include "providers/cart_provider.h"
 
 class CartProvider;
 class QLabel;
@@ -55,6 +56,11 @@ void playSuccess(const QWidget* context);
 // Said when the line a dialog was about has changed or gone meanwhile (another station, a
 // tablet): nothing is done to the ticket.
 QString lineChangedMeanwhileText();
+// Where the line chosen before a dialog is once it is over; -1, said on `context`, when it
+// changed or went meanwhile.
+int lineAfterDialog(QWidget* context, const CartProvider& cart, const CartProvider::LineRef& chosen);
+// Whether the ticket active before a dialog still is; said on `context` when not.
+bool sameTicketAfterDialog(QWidget* context, const CartProvider& cart, const QString& tabId);
 
 // An amount inside a label or a notice: a point, two decimals when it has a fraction, else none.
 QString plainAmount(double value);

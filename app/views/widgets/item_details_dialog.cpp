@@ -330,22 +330,30 @@ void ItemDetailsDialog::openForLine(QWidget* context, int index)
     if (!c || index < 0 || index >= c->items().size())
         return;
     const CartItem line = c->items().at(index);
+    // The dialog stays open a while (a note typed, a serial scanned) and the ticket may change
+    // meanwhile: what it saves goes to the line it was opened on, or nowhere.
+    const CartProvider::LineRef chosen = c->lineRef(index);
     const QPointer<QWidget> guard(context);
     ItemDetailsDialog dialog(
         line,
-        [c, index](const std::optional<QString>& serial, const std::optional<QString>& note) {
-            if (index < c->items().size())
-                c->setItemSerialAndNote(index, note, serial);
+        [c, chosen, guard](const std::optional<QString>& serial, const std::optional<QString>& note) {
+            const int now = lineAfterDialog(guard, *c, chosen);
+            if (now >= 0)
+                c->setItemSerialAndNote(now, note, serial);
         },
-        [c, index](double price) {
-            if (index < c->items().size())
-                c->setItemPrice(index, price);
+        [c, chosen, guard](double price) {
+            const int now = lineAfterDialog(guard, *c, chosen);
+            if (now >= 0)
+                c->setItemPrice(now, price);
         },
         context->window());
-    dialog.setSerialCheck([guard, index](const QString& serial) -> std::optional<QString> {
+    dialog.setSerialCheck([guard, c, chosen](const QString& serial) -> std::optional<QString> {
         if (!guard)
             return std::nullopt;
-        return imeiRefusal(guard, index, serial);
+        const int now = c->indexOfLine(chosen);
+        if (now < 0)
+            return lineChangedMeanwhileText();
+        return imeiRefusal(guard, now, serial);
     });
     dialog.exec();
 }

@@ -61,6 +61,7 @@ void Numpad::applyDiscount(int index, double value)
         return;
     }
     const CartItem line = _cart->items().at(index);
+    const CartProvider::LineRef chosen = _cart->lineRef(index);
     const QPointer<Numpad> self(this);
     if (!ask(this, QStringLiteral("APPLICATION DE REMISE"), QStringLiteral("Autorisation requise pour appliquer une remise sur %1.").arg(line.product.label),
              QStringLiteral("applyDiscount"))
@@ -81,7 +82,8 @@ void Numpad::applyDiscount(int index, double value)
             || !self || !stillShown())
             return;
     }
-    if (!lineInRange(index))
+    index = lineAfterDialog(this, *_cart, chosen);
+    if (index < 0)
         return;
     _cart->setItemDiscount(index, type, value);
     if (self && stillShown()) {
@@ -97,10 +99,14 @@ void Numpad::applyPrice(int index, double value)
         return;
     }
     const CartItem line = _cart->items().at(index);
+    const CartProvider::LineRef chosen = _cart->lineRef(index);
     const QPointer<Numpad> self(this);
     if (!ask(this, QStringLiteral("MODIFICATION DU PRIX"),
              QStringLiteral("Modifier le prix de %1 à %2.").arg(line.product.label, AppTheme::formatCurrency(value)), QStringLiteral("changePrice"))
-        || !self || !stillShown() || !lineInRange(index))
+        || !self || !stillShown())
+        return;
+    index = lineAfterDialog(this, *_cart, chosen);
+    if (index < 0)
         return;
     _cart->setItemPrice(index, value);
     _entry.clear();
@@ -112,13 +118,8 @@ void Numpad::applyQuantity(int index, double value)
     const CartItem line = _cart->items().at(index);
     const CartProvider::LineRef chosen = _cart->lineRef(index);
     const QPointer<Numpad> self(this);
-    // The line once a PIN was asked for: -1 (and said so) when it changed meanwhile.
-    const auto stillChosen = [&] {
-        index = _cart->indexOfLine(chosen);
-        if (index < 0)
-            showNotice(this, lineChangedMeanwhileText(), NoticeTone::warning);
-        return index >= 0;
-    };
+    // The line once a dialog is over: none (and said so) when it changed meanwhile.
+    const auto stillChosen = [&] { return (index = lineAfterDialog(this, *_cart, chosen)) >= 0; };
     const double sent = line.sentToKitchenQty;
     if (_settings->isHospitalityMode() && sent > kTiny && value < sent - kTiny) {
         if (!ask(this, value > kTiny ? QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE") : QStringLiteral("ANNULATION D'ARTICLE ENVOYÉ EN CUISINE"),
@@ -129,7 +130,7 @@ void Numpad::applyQuantity(int index, double value)
                                                  value <= kTiny ? 0.0 : value);
     } else if (value > 0) {
         if (value > line.quantity) {
-            if (!OutOfStockDialog::checkAndConfirm(this, line.product, value, index) || !self || !stillShown() || !lineInRange(index))
+            if (!OutOfStockDialog::checkAndConfirm(this, line.product, value, index) || !self || !stillShown() || !stillChosen())
                 return;
         }
         if (!_cart->setItemQuantity(index, value)) {
@@ -164,10 +165,13 @@ void Numpad::handleIncrementSelected()
     const int index = _cart->selectedItemIndex();
     if (!lineInRange(index))
         return;
+    const CartProvider::LineRef chosen = _cart->lineRef(index);
     const QPointer<Numpad> self(this);
-    if (!OutOfStockDialog::checkAndConfirm(this, _cart->items().at(index).product, 1.0) || !self || !stillShown() || !lineInRange(index))
+    if (!OutOfStockDialog::checkAndConfirm(this, _cart->items().at(index).product, 1.0) || !self || !stillShown())
         return;
-    _cart->incrementQuantity(index);
+    const int now = lineAfterDialog(this, *_cart, chosen);
+    if (now >= 0)
+        _cart->incrementQuantity(now);
 }
 
 void Numpad::handleDecrementSelected()
@@ -184,12 +188,7 @@ void Numpad::handleDecrementSelected()
     const bool hospitality = _settings->isHospitalityMode();
     playClick(this);
     const QPointer<Numpad> self(this);
-    const auto stillChosen = [&] {
-        index = _cart->indexOfLine(chosen);
-        if (index < 0)
-            showNotice(this, lineChangedMeanwhileText(), NoticeTone::warning);
-        return index >= 0;
-    };
+    const auto stillChosen = [&] { return (index = lineAfterDialog(this, *_cart, chosen)) >= 0; };
     if (hospitality && sent > kTiny && next < sent - kTiny) {
         if (!ask(this, next > kTiny ? QStringLiteral("RÉDUCTION APRÈS ENVOI CUISINE") : QStringLiteral("ANNULATION D'ARTICLE ENVOYÉ EN CUISINE"),
                  QStringLiteral("Autorisation requise pour réduire ou annuler %1 déjà envoyé en cuisine.").arg(line.product.label), kVoidItem)
@@ -218,12 +217,16 @@ void Numpad::handleResetItemDiscount()
     if (!lineInRange(index))
         return;
     const QString label = _cart->items().at(index).product.label;
+    const CartProvider::LineRef chosen = _cart->lineRef(index);
     const QPointer<Numpad> self(this);
     if (!ask(this, QStringLiteral("SUPPRESSION DE REMISE"),
              QStringLiteral("Autorisation requise pour supprimer ou réinitialiser la remise sur %1.").arg(label), QStringLiteral("applyDiscount"))
-        || !self || !stillShown() || !lineInRange(index))
+        || !self || !stillShown())
         return;
-    _cart->removeItemDiscount(index);
+    const int now = lineAfterDialog(this, *_cart, chosen);
+    if (now < 0)
+        return;
+    _cart->removeItemDiscount(now);
     playDelete(this);
     _entry.clear();
     refresh();
@@ -234,15 +237,19 @@ void Numpad::handleDeleteSelected()
 {
     if (!_cart)
         return;
-    const int index = _cart->selectedItemIndex();
+    int index = _cart->selectedItemIndex();
     if (!lineInRange(index))
         return;
     const CartItem line = _cart->items().at(index);
+    const CartProvider::LineRef chosen = _cart->lineRef(index);
     const bool sent = _settings->isHospitalityMode() && line.sentToKitchenQty > kTiny;
     const QPointer<Numpad> self(this);
     if (!ask(this, sent ? QStringLiteral("ANNULATION D'ARTICLE ENVOYÉ EN CUISINE") : QStringLiteral("SUPPRESSION D'ARTICLE"),
              QStringLiteral("Supprimer %1 du ticket.").arg(line.product.label), kVoidItem)
-        || !self || !stillShown() || !lineInRange(index))
+        || !self || !stillShown())
+        return;
+    index = lineAfterDialog(this, *_cart, chosen);
+    if (index < 0)
         return;
     if (sent)
         _cart->voidItemWithKitchenAlert(index, operatorName(this), QStringLiteral("Suppression via pavé numérique"));

@@ -341,6 +341,39 @@ TEST_F(SalesScreenKeysTest, AScanIsTakenByTheFocusedImeiSlotAndByTheLineSerialFi
     EXPECT_EQ(cart().items().size(), 1);
 }
 
+// The details stay open a while: a line above that goes meanwhile does not send the note to the
+// line now in its place, and a line that goes itself takes nothing with it.
+TEST_F(SalesScreenKeysTest, TheLineDetailsSaveOnTheLineTheyWereOpenedOn)
+{
+    begin(QStringLiteral("4826"));
+    ASSERT_TRUE(cart().addProduct(phone, 1));
+    ASSERT_TRUE(cart().addProduct(milk, 1));
+    Product bread = milk;
+    bread.id = 0;
+    bread.label = QStringLiteral("Pain complet");
+    bread.ref = QStringLiteral("PAIN");
+    bread.barcode = QStringLiteral("6110000000086");
+    ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(upsert(bread)), 1));
+    const auto noteWhile = [&](const std::function<void()>& meanwhile) {
+        onModal<ItemDetailsDialog>([&](ItemDetailsDialog* d) {
+            meanwhile();
+            named<QLineEdit>(d, QStringLiteral("itemDetailsNote"))->setText(QStringLiteral("Sans lactose"));
+            QTest::mouseClick(named<QPushButton>(d, QStringLiteral("itemDetailsApply")), Qt::LeftButton);
+            if (!waitFor([d] { return !d->isVisible(); }, 3000))
+                d->reject();
+        });
+        ItemDetailsDialog::openForLine(screen, 1);
+    };
+    noteWhile([&] { cart().removeItem(0); });
+    ASSERT_EQ(cart().items().size(), 2);
+    EXPECT_EQ(cart().items().at(0).note, std::optional<QString>(QStringLiteral("Sans lactose")));
+    EXPECT_FALSE(cart().items().at(1).note.has_value());
+
+    noteWhile([&] { cart().removeItem(1); });
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().at(0).product.label, milk.label);
+}
+
 // The line details dialog is the same from F4 and from the standard layout's tile; both store
 // on the line that was selected.
 TEST_F(SalesScreenKeysTest, F4AndTheStandardLayoutsDetailsTileOpenTheSelectedLinesDetails)

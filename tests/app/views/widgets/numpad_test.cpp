@@ -146,6 +146,42 @@ TEST_F(NumpadTest, TheLastUnitAndAZeroQuantityAskVoidItem)
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 2);
 }
 
+// The ticket changes while a PIN is typed (another station, a tablet): the discount goes to the
+// line chosen, wherever it now sits, and the bin removes nothing once that line is gone.
+TEST_F(NumpadTest, WhatAPinAllowsGoesToTheChosenLineAsItWas)
+{
+    login(QStringLiteral("cashier"));
+    addManager();
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Harira"), 30, 100), 1));
+    ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Tajine"), 200, 100), 1));
+    ASSERT_TRUE(cart().addProduct(product(3, QStringLiteral("Méchoui"), 250, 100), 1));
+    cart().selectItem(1);
+    QApplication::processEvents();
+    pad->selectMode(NumpadTargetMode::discount);
+    type(QStringLiteral("150")); // above the ceiling: the manager's PIN is asked
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* s) {
+        cart().removeItem(0);
+        QTest::keyClicks(s, QStringLiteral("4815"));
+    });
+    press("numpadApply");
+    ASSERT_EQ(cart().items().size(), 2);
+    EXPECT_EQ(cart().items().at(0).product.label, QStringLiteral("Tajine"));
+    EXPECT_DOUBLE_EQ(cart().items().at(0).discountPercent, 100);
+    EXPECT_DOUBLE_EQ(cart().items().at(1).discountPercent, 0);
+
+    cart().selectItem(0);
+    QApplication::processEvents();
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* s) {
+        cart().removeItem(0);
+        QTest::keyClicks(s, QStringLiteral("4815"));
+    });
+    pad->handleDeleteSelected();
+    QApplication::processEvents();
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().first().product.label, QStringLiteral("Méchoui"));
+    EXPECT_EQ(notice(), QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié."));
+}
+
 TEST_F(NumpadTest, LoweringWhatTheKitchenHasAsksAndSendsTheReduction)
 {
     login(QStringLiteral("cashier"));
