@@ -126,9 +126,10 @@ QWidget* RestaurantOrderPanel::buildBottom()
     styleButton(clear, withAlpha(red, 0.12), red, 36);
     connect(clear, &QPushButton::clicked, this, [this] {
         QPointer<RestaurantOrderPanel> self(this);
+        const QString ticket = _cart ? _cart->activeTab().id : QString();
         if (!ask(this, QStringLiteral("SUPPRESSION DE REMISE"), QStringLiteral("Autorisation requise pour retirer la remise du ticket."),
                  QStringLiteral("applyDiscount"))
-            || !self || !_cart)
+            || !self || !_cart || !sameTicketAfterDialog(this, *_cart, ticket))
             return;
         _cart->removeGlobalDiscount();
     });

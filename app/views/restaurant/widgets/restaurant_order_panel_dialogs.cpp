@@ -64,9 +64,10 @@ void RestaurantOrderPanel::showCallNumberDialog()
     connect(field, &QLineEdit::returnPressed, &dialog, &QDialog::accept);
     field->setFocus();
     QPointer<RestaurantOrderPanel> self(this);
+    const QString ticket = _cart->activeTab().id;
     const bool accepted = dialog.exec() == QDialog::Accepted;
     const QString typed = field->text().trimmed();
-    if (!self || !accepted || typed.isEmpty())
+    if (!self || !accepted || typed.isEmpty() || !sameTicketAfterDialog(this, *_cart, ticket))
         return;
     _cart->setTabCallNumber(typed);
 }
@@ -144,7 +145,8 @@ void RestaurantOrderPanel::showCoverPicker()
     column->addLayout(group);
     dialog.setBody(body);
     QPointer<RestaurantOrderPanel> self(this);
+    const QString ticket = _cart->activeTab().id;
     dialog.exec();
-    if (self && chosen)
+    if (self && chosen && sameTicketAfterDialog(this, *_cart, ticket))
         _cart->setTabGuestCount(*chosen);
 }

@@ -196,6 +196,10 @@ bool RestaurantOrderPanel::dispatchCurrentTabToKitchen(QWidget* context, const s
             options.forceResendAll = true;
         }
     }
+    // A question was asked meanwhile: the table may have been paid or closed elsewhere, and the
+    // ticket now active is another table's, which must not be sent (cooked twice) in its place.
+    if (!sameTicketAfterDialog(guard, cart, tab.id))
+        return false;
     QList<KitchenOrder> orders;
     try {
         orders = cart.dispatchCurrentTabToKitchen(includeHeld, operatorName, options);
@@ -257,8 +261,9 @@ void RestaurantOrderPanel::_handleFireHeldCourse()
         one = courses.first();
     } else {
         const QPointer<RestaurantOrderPanel> self(this);
+        const QString ticket = _cart->activeTab().id;
         const std::optional<QString> answer = askCourseToFire(this, courses, held);
-        if (!answer || !self)
+        if (!answer || !self || !sameTicketAfterDialog(this, *_cart, ticket))
             return;
         if (*answer == u"__ALL__")
             everyCourse = true;

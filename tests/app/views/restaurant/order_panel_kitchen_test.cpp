@@ -214,3 +214,47 @@ TEST_F(OrderPanelTest, ASingleHeldCourseFiresAtOnceAndTheSheetOrdersMainSideDess
     EXPECT_EQ(notice(), QStringLiteral("Suite « Plat Principal » réclamée en cuisine !"));
     EXPECT_EQ(cart().heldItems().size(), 2);
 }
+
+// The table was paid or closed elsewhere while the resend question was open, and another
+// table's check is now the active one: that check is not sent in its place (cooked twice).
+TEST_F(OrderPanelTest, AResendAnsweredAfterTheTicketChangedSendsNothing)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const auto send = [&] {
+        auto* button = control<QPushButton>(shownPanel(screen), QStringLiteral("orderPanelKitchen"));
+        ASSERT_TRUE(waitFor([&] { return button->isEnabled() && button->text().startsWith(QStringLiteral("Envoyer")); }));
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::floorPlan && floorPlan(screen) != nullptr; }))
+            << notice().toStdString();
+    };
+    const RestaurantTable first = tapTable(screen, 2);
+    ASSERT_NE(shownPanel(screen), nullptr);
+    addDish(steak, 1);
+    send();
+    const RestaurantTable second = tapTable(screen, 1);
+    ASSERT_NE(second.id, first.id);
+    ASSERT_NE(shownPanel(screen), nullptr);
+    addDish(steak, 1);
+    send();
+    const int sent = int(kitchenOrders().size());
+
+    tapTable(screen, rowOf(screen, first.id));
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    auto* kitchen = control<QPushButton>(p, QStringLiteral("orderPanelKitchen"));
+    ASSERT_TRUE(waitFor([&] { return kitchen->text() == QStringLiteral("Renvoyer Cuisine"); }));
+    int asked = 0;
+    onModal<PosDialogShell>([&](PosDialogShell* dialog) {
+        const QList<OrderTab> tabs = cart().tabs();
+        for (int i = 0; i < tabs.size(); ++i)
+            if (tabs.at(i).tableId == second.id)
+                cart().selectTab(i);
+        ASSERT_EQ(cart().activeTab().tableId, second.id);
+        QTest::mouseClick(control(dialog, QStringLiteral("kitchenQuestionConfirm")), Qt::LeftButton);
+    }, &asked, 5000, QStringLiteral("orderPanelResendQuestion"));
+    QTest::mouseClick(kitchen, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(int(kitchenOrders().size()), sent);
+    EXPECT_EQ(notice(), QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié."));
+}
