@@ -551,6 +551,40 @@ TEST(SaleWriteOpenTab, StoredCheckWhoseRowIsGoneIsAConflict)
     EXPECT_TRUE(db.sales().insertSaleAtomic(plainSale(25), true, fresh));
 }
 
+namespace {
+
+// A customer with points, and a payment of 130 that spends a voucher of 100 and 50 points.
+Customer salma()
+{
+    Customer customer;
+    customer.id = 7;
+    customer.name = QStringLiteral("Salma");
+    customer.loyaltyPoints = 500;
+    return customer;
+}
+
+CheckoutRequest voucherAndPoints()
+{
+    CheckoutRequest request = cashTender(30);
+    request.method = PaymentMethodType::split;
+    request.voucherAmount = 100;
+    request.voucherCode = QStringLiteral("BA-9");
+    request.loyaltyPointsToRedeem = 50;
+    return request;
+}
+
+// The sales the master was asked to take points for.
+QStringList redeemedSaleIds(const CheckoutStation& station)
+{
+    QStringList ids;
+    for (const MasterLoyaltyRequest& move : station.loyaltyRequests)
+        if (move.type == u"redeem")
+            ids << move.saleId;
+    return ids;
+}
+
+} // namespace
+
 // The master took the voucher and the points, then the local write failed: the ticket stays
 // open, and the next attempt is the same sale to the master (which takes a sale's voucher and
 // points once), not a second charge of the customer.
@@ -563,17 +597,10 @@ TEST(CartCheckout, WhatTheMasterTookForAnUnwrittenSaleIsNotTakenAgainWhenItIsRet
     c.station.voucherAnswer = ok;
     c.station.loyaltyAnswer = ok;
     c.refreshServices();
-    Customer customer;
-    customer.id = 7;
-    customer.name = QStringLiteral("Salma");
-    customer.loyaltyPoints = 500;
+    const Customer customer = salma();
     cart.selectCustomer(customer);
     cart.addProduct(service(1, 130));
-    CheckoutRequest request = cashTender(30);
-    request.method = PaymentMethodType::split;
-    request.voucherAmount = 100;
-    request.voucherCode = QStringLiteral("BA-9");
-    request.loyaltyPointsToRedeem = 50;
+    const CheckoutRequest request = voucherAndPoints();
     c.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     EXPECT_ANY_THROW(cart.completeCheckout(request));
     EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty());
@@ -583,11 +610,7 @@ TEST(CartCheckout, WhatTheMasterTookForAnUnwrittenSaleIsNotTakenAgainWhenItIsRet
     const SaleOrder sale = cart.completeCheckout(request);
     ASSERT_EQ(c.station.voucherSaleIds.size(), 2);
     EXPECT_EQ(c.station.voucherSaleIds, (QStringList { sale.id, sale.id }));
-    QStringList redeemed;
-    for (const MasterLoyaltyRequest& move : c.station.loyaltyRequests)
-        if (move.type == u"redeem")
-            redeemed << move.saleId;
-    EXPECT_EQ(redeemed, (QStringList { sale.id, sale.id }));
+    EXPECT_EQ(redeemedSaleIds(c.station), (QStringList { sale.id, sale.id }));
     EXPECT_EQ(c.d.db->sales().getRecentSales(5).size(), 1);
 
     // The next ticket of the till is a sale of its own.
@@ -635,17 +658,10 @@ TEST(CartCheckout, ARetryAfterTheMasterGaveNoAnswerIsTheSameSaleToIt)
     c.station.voucherAnswer = noAnswer;
     c.station.loyaltyAnswer = ok;
     c.refreshServices();
-    Customer customer;
-    customer.id = 7;
-    customer.name = QStringLiteral("Salma");
-    customer.loyaltyPoints = 500;
+    const Customer customer = salma();
     cart.selectCustomer(customer);
     cart.addProduct(service(1, 130));
-    CheckoutRequest request = cashTender(30);
-    request.method = PaymentMethodType::split;
-    request.voucherAmount = 100;
-    request.voucherCode = QStringLiteral("BA-9");
-    request.loyaltyPointsToRedeem = 50;
+    const CheckoutRequest request = voucherAndPoints();
     // The strict block refuses the sale while the voucher's fate is unknown.
     EXPECT_ANY_THROW(cart.completeCheckout(request));
     EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty());
@@ -658,10 +674,6 @@ TEST(CartCheckout, ARetryAfterTheMasterGaveNoAnswerIsTheSameSaleToIt)
     c.station.loyaltyAnswer = ok;
     const SaleOrder sale = cart.completeCheckout(request);
     EXPECT_EQ(c.station.voucherSaleIds, (QStringList { sale.id, sale.id, sale.id }));
-    QStringList redeemed;
-    for (const MasterLoyaltyRequest& move : c.station.loyaltyRequests)
-        if (move.type == u"redeem")
-            redeemed << move.saleId;
-    EXPECT_EQ(redeemed, (QStringList { sale.id, sale.id }));
+    EXPECT_EQ(redeemedSaleIds(c.station), (QStringList { sale.id, sale.id }));
     EXPECT_EQ(c.d.db->sales().getRecentSales(5).size(), 1);
 }

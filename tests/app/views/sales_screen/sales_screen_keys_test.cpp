@@ -94,6 +94,17 @@ protected:
     }
 
     QList<AuditLogEntry> audit(const QString& action) { return people.db->audit().getAuditLogs(action); }
+
+    // Another article like the milk, stored under its own label, reference and barcode.
+    Product storedLike(const Product& model, const QString& label, const QString& ref, const QString& barcode)
+    {
+        Product p = model;
+        p.id = 0;
+        p.label = label;
+        p.ref = ref;
+        p.barcode = barcode;
+        return *people.db->catalog().getProductById(upsert(p));
+    }
 };
 
 TEST_F(SalesScreenKeysTest, PlusInATextFieldIsTypedWhileF12StillOpensThePayment)
@@ -157,12 +168,7 @@ TEST_F(SalesScreenKeysTest, LineKeysActOnTheSelectedOrLastLineAndRemovalAsksTheV
 TEST_F(SalesScreenKeysTest, ARemovalAllowedByPinActsOnTheChosenLineAsItWas)
 {
     begin(QStringLiteral("2580"));
-    Product bread = milk;
-    bread.id = 0;
-    bread.label = QStringLiteral("Pain complet");
-    bread.ref = QStringLiteral("PAIN");
-    bread.barcode = QStringLiteral("6110000000086");
-    bread = *people.db->catalog().getProductById(upsert(bread));
+    const Product bread = storedLike(milk, QStringLiteral("Pain complet"), QStringLiteral("PAIN"), QStringLiteral("6110000000086"));
     ASSERT_TRUE(cart().addProduct(phone, 1));
     ASSERT_TRUE(cart().addProduct(milk, 1));
     ASSERT_TRUE(cart().addProduct(bread, 1));
@@ -348,12 +354,7 @@ TEST_F(SalesScreenKeysTest, TheLineDetailsSaveOnTheLineTheyWereOpenedOn)
     begin(QStringLiteral("4826"));
     ASSERT_TRUE(cart().addProduct(phone, 1));
     ASSERT_TRUE(cart().addProduct(milk, 1));
-    Product bread = milk;
-    bread.id = 0;
-    bread.label = QStringLiteral("Pain complet");
-    bread.ref = QStringLiteral("PAIN");
-    bread.barcode = QStringLiteral("6110000000086");
-    ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(upsert(bread)), 1));
+    ASSERT_TRUE(cart().addProduct(storedLike(milk, QStringLiteral("Pain complet"), QStringLiteral("PAIN"), QStringLiteral("6110000000086")), 1));
     const auto noteWhile = [&](const std::function<void()>& meanwhile) {
         onModal<ItemDetailsDialog>([&](ItemDetailsDialog* d) {
             meanwhile();
@@ -598,12 +599,7 @@ TEST_F(SalesScreenKeysTest, TheListModeWritesEachStepOntoItsLineAndRefusesBadOrS
 TEST_F(SalesScreenKeysTest, RepeatingTheLastOrderSkipsServicesAndEightySixArticles)
 {
     begin(QStringLiteral("4826"));
-    Product dish = milk;
-    dish.id = 0;
-    dish.label = QStringLiteral("Tajine");
-    dish.ref = QStringLiteral("TAJ-1");
-    dish.barcode = QStringLiteral("6110000000079");
-    dish = *people.db->catalog().getProductById(upsert(dish));
+    Product dish = storedLike(milk, QStringLiteral("Tajine"), QStringLiteral("TAJ-1"), QStringLiteral("6110000000079"));
     Product service = milk;
     service.id = -200123;
     service.label = QStringLiteral("Livraison");
