@@ -8,7 +8,6 @@
 
 #include "core/platform/preference_store.h"
 #include "core/services/auto_start_service.h"
-#include "core/services/hardware_id_service.h"
 #include "core/services/secure_local_vault.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "utils/log.h"
@@ -32,14 +31,14 @@ QString widthText(PaperSizeWidth width)
     return width == PaperSizeWidth::mm58 ? QStringLiteral("58mm") : QStringLiteral("80mm");
 }
 
-// A code of this machine's own: "C" and five letters or digits drawn from its identity (the
-// first ones of the station's displayed id), the same at every setup of the same machine.
-QString ownStationCode(const HardwareIdService* hardware)
+// A code of this installation's own: "C" and five random letters or digits. Not drawn from the
+// machine: tills cloned from one disk image share it, and a till installed again on the same
+// machine starts its ticket numbers again from 1 in a new file; either would number its tickets
+// as another till did.
+QString ownStationCode()
 {
-    QString id = hardware ? hardware->stationHardwareId() : QString();
-    if (id.size() < 5 || id == HardwareIdService::kFallbackHardwareId)
-        id = QString::fromLatin1(QCryptographicHash::hash(QUuid::createUuid().toByteArray(), QCryptographicHash::Sha256).toHex()).toUpper();
-    return QStringLiteral("C") + id.left(5);
+    return QStringLiteral("C")
+        + QString::fromLatin1(QCryptographicHash::hash(QUuid::createUuid().toByteArray(), QCryptographicHash::Sha256).toHex()).toUpper().left(5);
 }
 
 } // namespace
@@ -67,7 +66,7 @@ QFuture<SettingsResult> SettingsProvider::completeSetup(const SetupAnswers& answ
     // left on it numbers its tickets as the master does (TK-C01-...), and the master takes each
     // of its sales for one it already holds and drops it: it takes a code of its own.
     if (_deviceRole == DeviceRole::secondaryPos && _stationCode == QStringLiteral("C01"))
-        _stationCode = ownStationCode(_services.hardwareId);
+        _stationCode = ownStationCode();
     _isVatDisabled = answers.isVatDisabled;
     _launchOnStartup = answers.launchOnStartup;
     _masterServerIp = answers.masterServerIp.trimmed();
