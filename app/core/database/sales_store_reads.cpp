@@ -375,6 +375,14 @@ void SalesStore::markSaleDelegatedToMaster(const QString& saleId)
         { IsoDateTime::nowText(), saleId });
 }
 
+int SalesStore::takeOverPendingMasterRelaySales()
+{
+    const ConnectionLease lease = _db.writer();
+    lease->execute(QStringLiteral("UPDATE sales SET sync_status = 'pending', sync_error = NULL WHERE sync_status = 'pending_master'")
+        + QLatin1String(kNotCancelled));
+    return int(lease->scalar(QStringLiteral("SELECT changes()")).toLongLong());
+}
+
 QList<SaleOrder> SalesStore::getPendingMasterRelaySales()
 {
     return parseSalesRows(_db.writer()->query(

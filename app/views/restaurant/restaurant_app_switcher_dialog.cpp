@@ -13,9 +13,12 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/services/sound_service.h"
 #include "providers/settings_provider.h"
+#include "utils/log.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/restaurant/mesh_screen_colors.h"
 #include "views/restaurant/switcher_app_card.h"
@@ -304,6 +307,12 @@ void RestaurantAppSwitcherDialog::setStandaloneRole(DeviceRole role)
     if (role == DeviceRole::masterPos) {
         mesh.stopClient();
         mesh.startMasterServer();
+        // Usually the master died: the sales this till kept for it would wait for ever.
+        try {
+            mesh.database().sales().takeOverPendingMasterRelaySales();
+        } catch (const std::exception& error) {
+            kWarning("RestaurantAppSwitcher") << "sales kept for the master not taken over:" << error.what();
+        }
     } else {
         mesh.stopMasterServer();
         mesh.stopClient();

@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include "station_fixture.h"
+#include "core/database/sales_store.h"
+#include "models/sale_order.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/restaurant/restaurant_app_switcher_dialog.h"
 #include "views/restaurant/switcher_app_card.h"
@@ -197,4 +199,34 @@ TEST(AppSwitcher, WithNoAddressAStationSearchesForTheMaster)
               QStringLiteral("Mode Terminal Connecté (Tablette Serveur (Salle Restaurant)) — Découverte Auto UDP :8090"));
     EXPECT_FALSE(t.result);
     savePicture(t.dialog, QStringLiteral("switcher_waiter_searching"));
+}
+
+// Made the master (usually because the master died), a till takes over the sales it kept for
+// the master: they are pending for its own push to the ERP, instead of waiting for ever.
+TEST(AppSwitcher, ATillMadeTheMasterTakesOverTheSalesItKeptForTheMaster)
+{
+    Switcher t;
+    t.setRole(DeviceRole::secondaryPos);
+    SaleOrder sale;
+    sale.id = QStringLiteral("sale-kept");
+    sale.localRef = QStringLiteral("TK-C4F2A1-2026-000007");
+    sale.createdAt = QDateTime::currentDateTime();
+    sale.totalTtc = 24;
+    sale.totalHt = 20;
+    sale.totalVat = 4;
+    sale.cashAmount = 24;
+    sale.amountPaid = 24;
+    sale.syncStatus = QStringLiteral("pending_master");
+    ASSERT_TRUE(t.station.db->sales().insertSaleAtomic(sale, false));
+    ASSERT_EQ(t.station.db->sales().getPendingMasterRelaySales().size(), 1);
+    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("8264")));
+    t.open(QStringLiteral("pos"));
+    QTest::mouseClick(t.dialog->card(QStringLiteral("pos"))->defaultButton(), Qt::LeftButton);
+    ASSERT_TRUE(t.result);
+    EXPECT_EQ(t.settings->deviceRole(), DeviceRole::masterPos);
+    EXPECT_TRUE(t.station.db->sales().getPendingMasterRelaySales().isEmpty());
+    const QList<SaleOrder> pending = t.station.db->sales().getPendingSales();
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending.first().id, sale.id);
+    t.mesh().stopMasterServer();
 }
