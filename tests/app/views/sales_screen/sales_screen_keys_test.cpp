@@ -190,6 +190,7 @@ TEST_F(SalesScreenKeysTest, ARemovalAllowedByPinActsOnTheChosenLineAsItWas)
     focusScreen();
     key(Qt::Key_Delete);
     ASSERT_TRUE(waitFor([&] { return barText(screen) == QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié."); }));
+    picture(QStringLiteral("sales_screen_line_changed_meanwhile.png"));
     ASSERT_EQ(cart().items().size(), 1);
     EXPECT_EQ(cart().items().first().quantity, 3);
 }
