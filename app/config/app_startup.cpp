@@ -9,6 +9,7 @@
 #include "config/settings_wiring.h"
 #include "config/waiter_station_wiring.h"
 #include "core/hardware/printer_service.h"
+#include "core/utils/exception_text.h"
 #include "core/database/pos_database.h"
 #include "core/database/shifts_store.h"
 #include "core/hardware/billiard_hardware_service.h"
@@ -46,13 +47,7 @@ void bootLine(const QString& text)
 
 QString errorText(const std::exception_ptr& error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("erreur inconnue");
-    }
+    return exceptionText(error, QStringLiteral("erreur inconnue"));
 }
 
 // C++ exceptions carry no stack; the step that raised the error stands in for it.

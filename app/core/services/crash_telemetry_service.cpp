@@ -21,6 +21,7 @@
 
 #include "core/platform/guarded_application.h"
 #include "core/platform/platform_channels.h"
+#include "core/utils/exception_text.h"
 #include "update_service.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
@@ -33,16 +34,7 @@ struct CrashTelemetryHandlers {
     static GuardedApplication::ErrorHandler previousUncaughtHandler;
     static thread_local bool inHandler;
 
-    static QString describe(std::exception_ptr error)
-    {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& exception) {
-            return QString::fromUtf8(exception.what());
-        } catch (...) {
-            return QStringLiteral("exception inconnue");
-        }
-    }
+    static QString describe(const std::exception_ptr& error) { return exceptionText(error, QStringLiteral("exception inconnue")); }
 
     // An error thrown out of an event's handling: recorded, and the till goes on.
     static void onUncaught(std::exception_ptr error)

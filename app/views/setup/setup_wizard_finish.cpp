@@ -9,6 +9,7 @@
 #include <QFutureWatcher>
 #include <QPointer>
 
+#include "core/utils/exception_text.h"
 #include "core/database/pos_database.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/sync/dolibarr_sync_service.h"
@@ -36,13 +37,7 @@ void whenFinished(QObject* owner, const QFuture<T>& future, F then)
 
 QString errorOf(const std::exception_ptr& error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("erreur inconnue");
-    }
+    return exceptionText(error, QStringLiteral("erreur inconnue"));
 }
 
 } // namespace
