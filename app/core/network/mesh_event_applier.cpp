@@ -211,13 +211,32 @@ void MeshEventApplier::applySoldOut(const QVariantMap& payload)
     _database.hospitality().setProduct86(*id, soldOut);
 }
 
+namespace {
+
+// The figures of a stock change, under any of the names the senders use; throws
+// RecordFormatError for one that is not a number.
+struct StockFigures {
+    std::optional<double> stock;
+    std::optional<double> priceTtc;
+    std::optional<double> priceHt;
+    std::optional<double> cost;
+    std::optional<double> delta;
+
+    explicit StockFigures(const QVariantMap& payload)
+        : stock(realOf(firstOf(payload, {"stockReel", "newStock", "stock_reel"}), "stock_reel"))
+        , priceTtc(realOf(firstOf(payload, {"priceTtc", "priceTTC", "price_ttc"}), "price_ttc"))
+        , priceHt(realOf(firstOf(payload, {"priceHt", "priceHT", "price_ht"}), "price_ht"))
+        , cost(realOf(firstOf(payload, {"costPriceHt", "costPriceHT", "cost_price_ht"}), "cost_price_ht"))
+        , delta(realOf(firstOf(payload, {"delta_qty", "deltaQty"}), "delta_qty"))
+    {
+    }
+};
+
+} // namespace
+
 void MeshEventApplier::checkStockChange(const QVariantMap& payload)
 {
-    realOf(firstOf(payload, {"stockReel", "newStock", "stock_reel"}), "stock_reel");
-    realOf(firstOf(payload, {"priceTtc", "priceTTC", "price_ttc"}), "price_ttc");
-    realOf(firstOf(payload, {"priceHt", "priceHT", "price_ht"}), "price_ht");
-    realOf(firstOf(payload, {"costPriceHt", "costPriceHT", "cost_price_ht"}), "cost_price_ht");
-    realOf(firstOf(payload, {"delta_qty", "deltaQty"}), "delta_qty");
+    (void)StockFigures(payload);
 }
 
 void MeshEventApplier::applyStock(const QVariantMap& payload)
@@ -233,13 +252,14 @@ void MeshEventApplier::applyStock(const QVariantMap& payload)
         const qint64 stationWarehouse = _warehouseId();
         if (eventWarehouse && *eventWarehouse > 0 && stationWarehouse > 0 && *eventWarehouse != stationWarehouse)
             return;
-        const std::optional<double> stock = realOf(firstOf(payload, {"stockReel", "newStock", "stock_reel"}), "stock_reel");
-        const std::optional<double> priceTtc = realOf(firstOf(payload, {"priceTtc", "priceTTC", "price_ttc"}), "price_ttc");
-        const std::optional<double> priceHt = realOf(firstOf(payload, {"priceHt", "priceHT", "price_ht"}), "price_ht");
-        const std::optional<double> cost = realOf(firstOf(payload, {"costPriceHt", "costPriceHT", "cost_price_ht"}), "cost_price_ht");
+        const StockFigures figures(payload);
+        const std::optional<double>& stock = figures.stock;
+        const std::optional<double>& priceTtc = figures.priceTtc;
+        const std::optional<double>& priceHt = figures.priceHt;
+        const std::optional<double>& cost = figures.cost;
+        const std::optional<double>& delta = figures.delta;
         const QString labelText = payload.value(QStringLiteral("label")).toString().trimmed();
         const std::optional<QString> label = labelText.isEmpty() ? std::nullopt : std::optional<QString>(labelText);
-        const std::optional<double> delta = realOf(firstOf(payload, {"delta_qty", "deltaQty"}), "delta_qty");
         const bool otherChanges = priceTtc || priceHt || cost || label;
         if (productId && *productId > 0 && (stock || delta) && !otherChanges) {
             _database.stock().applyStockDeltaFromMesh(stock, delta, *productId, eventWarehouse);
