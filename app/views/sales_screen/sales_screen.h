@@ -142,6 +142,8 @@ private:
     void _handleKeyboardRemoveItem(CartProvider& cart, int index);
     void _handleKeyboardDecrementItem(CartProvider& cart, int index);
     void _handleKeyboardIncrementItem(CartProvider& cart, int index);
+    // Said when the line a dialog was about changed or went meanwhile: nothing was done.
+    void _sayLineChangedMeanwhile();
     void _handleF6();
     void _parkTicket();
 

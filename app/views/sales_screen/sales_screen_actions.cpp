@@ -25,7 +25,6 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen_openers.h"
-#include "views/widgets/cart_panel_support.h"
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/sales_screen/sync_status_dialog.h"
 #include "views/restaurant/billiard_time_on_check.h"
@@ -75,7 +74,7 @@ void SalesScreen::_continueCheckoutAfterShift()
         int index = self ? cart.indexOfLine(phone) : -1;
         if (index < 0) {
             if (self)
-                showBar(CartViews::lineChangedMeanwhileText(), AppTheme::Outcome::warning, 420);
+                _sayLineChangedMeanwhile();
             return;
         }
         const CartItem line = cart.items().at(index);
@@ -86,7 +85,7 @@ void SalesScreen::_continueCheckoutAfterShift()
             return;
         index = cart.indexOfLine(phone);
         if (index < 0) {
-            showBar(CartViews::lineChangedMeanwhileText(), AppTheme::Outcome::warning, 420);
+            _sayLineChangedMeanwhile();
             return;
         }
         if (!serials->isEmpty())

@@ -189,6 +189,11 @@ int SalesScreen::_resolveKeyboardTargetCartIndex(CartProvider& cart)
     return int(items.size()) - 1;
 }
 
+void SalesScreen::_sayLineChangedMeanwhile()
+{
+    showBar(CartViews::lineChangedMeanwhileText(), AppTheme::Outcome::warning, 420);
+}
+
 void SalesScreen::_handleKeyboardRemoveItem(CartProvider& cart, int index)
 {
     if (index < 0 || index >= cart.items().size())
@@ -205,7 +210,7 @@ void SalesScreen::_handleKeyboardRemoveItem(CartProvider& cart, int index)
         return;
     index = cart.indexOfLine(chosen);
     if (index < 0) {
-        showBar(CartViews::lineChangedMeanwhileText(), AppTheme::Outcome::warning, 420);
+        _sayLineChangedMeanwhile();
         return;
     }
     SoundService::instance().playDelete();
@@ -241,7 +246,7 @@ void SalesScreen::_handleKeyboardDecrementItem(CartProvider& cart, int index)
         return;
     index = cart.indexOfLine(chosen);
     if (index < 0) {
-        showBar(CartViews::lineChangedMeanwhileText(), AppTheme::Outcome::warning, 420);
+        _sayLineChangedMeanwhile();
         return;
     }
     // The void log names the operator whose PIN allowed the reduction.
@@ -260,7 +265,7 @@ void SalesScreen::_handleKeyboardIncrementItem(CartProvider& cart, int index)
         return;
     index = cart.indexOfLine(chosen);
     if (index < 0) {
-        showBar(CartViews::lineChangedMeanwhileText(), AppTheme::Outcome::warning, 420);
+        _sayLineChangedMeanwhile();
         return;
     }
     SoundService::instance().playClick();

@@ -27,7 +27,6 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen_openers.h"
-#include "views/widgets/cart_panel_support.h"
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
 
@@ -554,7 +553,7 @@ void SalesScreen::_handleReadScaleWeight()
                     // weighed line, or nowhere.
                     const int now = cart.indexOfLine(weighed);
                     if (now < 0) {
-                        screen.showBar(CartViews::lineChangedMeanwhileText(), AppTheme::Outcome::warning, 420);
+                        screen._sayLineChangedMeanwhile();
                     } else if (!cart.setItemQuantity(now, weight)) {
                         screen.showBar(cart.lastErrorMessage().value_or(QStringLiteral("Stock insuffisant pour ce poids.")),
                                        AppTheme::Outcome::refusal, 400);
