@@ -3,7 +3,6 @@
 #include "providers/settings_provider.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QUuid>
 
 #include "core/platform/preference_store.h"
@@ -37,8 +36,7 @@ QString widthText(PaperSizeWidth width)
 // as another till did.
 QString ownStationCode()
 {
-    return QStringLiteral("C")
-        + QString::fromLatin1(QCryptographicHash::hash(QUuid::createUuid().toByteArray(), QCryptographicHash::Sha256).toHex()).toUpper().left(5);
+    return QStringLiteral("C") + QUuid::createUuid().toString(QUuid::Id128).left(5).toUpper();
 }
 
 } // namespace

@@ -75,8 +75,8 @@ public:
     void markSaleDelegatedToMaster(const QString& saleId);
     QList<SaleOrder> getPendingMasterRelaySales();
     // A till made the master keeps the sales it held for the master it replaces: they are its
-    // own to push to the ERP now (no master will ever take them). Returns how many.
-    int takeOverPendingMasterRelaySales();
+    // own to push to the ERP now (no master will ever take them).
+    void takeOverPendingMasterRelaySales();
 
     // ----- refunds -------------------------------------------------------------------------------
     // The refund ticket "AV-" + ticket ref (then "-R2", "-R3", ...) with its return records,

@@ -375,12 +375,10 @@ void SalesStore::markSaleDelegatedToMaster(const QString& saleId)
         { IsoDateTime::nowText(), saleId });
 }
 
-int SalesStore::takeOverPendingMasterRelaySales()
+void SalesStore::takeOverPendingMasterRelaySales()
 {
-    const ConnectionLease lease = _db.writer();
-    lease->execute(QStringLiteral("UPDATE sales SET sync_status = 'pending', sync_error = NULL WHERE sync_status = 'pending_master'")
+    _db.writer()->execute(QStringLiteral("UPDATE sales SET sync_status = 'pending', sync_error = NULL WHERE sync_status = 'pending_master'")
         + QLatin1String(kNotCancelled));
-    return int(lease->scalar(QStringLiteral("SELECT changes()")).toLongLong());
 }
 
 QList<SaleOrder> SalesStore::getPendingMasterRelaySales()
