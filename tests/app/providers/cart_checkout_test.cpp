@@ -573,6 +573,18 @@ CheckoutRequest voucherAndPoints()
     return request;
 }
 
+// A secondary till whose master answers the voucher and the points as given, with Salma's
+// ticket of 130 on it.
+void onSecondaryTill(CheckoutCart& c, const MasterCallResult& voucher, const MasterCallResult& points)
+{
+    c.station.role = DeviceRole::secondaryPos;
+    c.station.voucherAnswer = voucher;
+    c.station.loyaltyAnswer = points;
+    c.refreshServices();
+    c.cart->selectCustomer(salma());
+    c.cart->addProduct(service(1, 130));
+}
+
 // The sales the master was asked to take points for.
 QStringList redeemedSaleIds(const CheckoutStation& station)
 {
@@ -593,13 +605,8 @@ TEST(CartCheckout, WhatTheMasterTookForAnUnwrittenSaleIsNotTakenAgainWhenItIsRet
     const MasterCallResult ok { true, false, std::nullopt };
     CheckoutCart c(cartSettings(false));
     CartProvider& cart = *c.cart;
-    c.station.role = DeviceRole::secondaryPos;
-    c.station.voucherAnswer = ok;
-    c.station.loyaltyAnswer = ok;
-    c.refreshServices();
+    onSecondaryTill(c, ok, ok);
     const Customer customer = salma();
-    cart.selectCustomer(customer);
-    cart.addProduct(service(1, 130));
     const CheckoutRequest request = voucherAndPoints();
     c.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     EXPECT_ANY_THROW(cart.completeCheckout(request));
@@ -654,13 +661,7 @@ TEST(CartCheckout, ARetryAfterTheMasterGaveNoAnswerIsTheSameSaleToIt)
     const MasterCallResult noAnswer { false, true, QStringLiteral("Caisse Principale (Hub) hors-ligne pour consommer le bon.") };
     CheckoutCart c(cartSettings(false));
     CartProvider& cart = *c.cart;
-    c.station.role = DeviceRole::secondaryPos;
-    c.station.voucherAnswer = noAnswer;
-    c.station.loyaltyAnswer = ok;
-    c.refreshServices();
-    const Customer customer = salma();
-    cart.selectCustomer(customer);
-    cart.addProduct(service(1, 130));
+    onSecondaryTill(c, noAnswer, ok);
     const CheckoutRequest request = voucherAndPoints();
     // The strict block refuses the sale while the voucher's fate is unknown.
     EXPECT_ANY_THROW(cart.completeCheckout(request));

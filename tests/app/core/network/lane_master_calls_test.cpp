@@ -23,10 +23,7 @@ void addProduct(PosDatabase& db, qint64 id, double stock)
 TEST(LaneMasterCalls, ASaleHandedOverTwiceIsStoredOnceAndMarkedHandedOverBothTimes)
 {
     MeshStation master;
-    const quint16 port = master.startMaster();
-    LanMeshService::Config config = MeshStation::fastConfig();
-    config.port = port;
-    MeshStation till(config);
+    MeshStation till(MeshStation::tillOf(master.startMaster()));
     addProduct(*master.db, 9201, 10);
     addProduct(*till.db, 9201, 10);
     till.mesh->startClient(QStringLiteral("127.0.0.1"));
@@ -116,13 +113,7 @@ struct UnpluggedMaster {
 
     UnpluggedMaster()
     {
-        const quint16 port = master.startMaster();
-        LanMeshService::Config masterConfig = master.mesh->config();
-        masterConfig.port = port;
-        master.mesh->setConfig(masterConfig);
-        LanMeshService::Config config = MeshStation::fastConfig();
-        config.port = port;
-        till = std::make_unique<MeshStation>(config);
+        till = std::make_unique<MeshStation>(MeshStation::tillOf(master.startMasterOnItsPort()));
         addProduct(*master.db, 9201, 10);
         addProduct(*till->db, 9201, 10);
         master.mesh->stopMasterServer();
@@ -213,10 +204,7 @@ TEST(LaneMasterCalls, ASaleMadeDuringAHandOverIsHandedOverByOneMorePass)
 TEST(LaneMasterCalls, ATillVerifiesVouchersSharesParkedTicketsReportsItsShiftAndHandsOverRefunds)
 {
     MeshStation master;
-    const quint16 port = master.startMaster();
-    LanMeshService::Config config = MeshStation::fastConfig();
-    config.port = port;
-    MeshStation till(config);
+    MeshStation till(MeshStation::tillOf(master.startMaster()));
     addProduct(*master.db, 9201, 10);
     addProduct(*till.db, 9201, 10);
     till.mesh->startClient(QStringLiteral("127.0.0.1"));

@@ -73,14 +73,7 @@ TEST(MeshClient, ASecondaryTillPairsSyncsAndSharesEventsBothWays)
 TEST(MeshClient, PullingTheMastersPlugQueuesEventsAndReplaysThemOnceAfterReconnecting)
 {
     MeshStation master;
-    const quint16 port = master.startMaster();
-    LanMeshService::Config masterConfig = master.mesh->config();
-    masterConfig.port = port;
-    master.mesh->setConfig(masterConfig);
-
-    LanMeshService::Config config = MeshStation::fastConfig();
-    config.port = port;
-    MeshStation till(config);
+    MeshStation till(MeshStation::tillOf(master.startMasterOnItsPort()));
     till.mesh->startClient(QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
 
@@ -182,13 +175,7 @@ TEST(MeshClient, AMasterThatStopsAnsweringIsGivenUpAndTriedAgain)
 TEST(MeshClient, ACheckChangedOfflineIsTheOneBothStationsHoldOnceReconnected)
 {
     MeshStation master;
-    const quint16 port = master.startMaster();
-    LanMeshService::Config masterConfig = master.mesh->config();
-    masterConfig.port = port;
-    master.mesh->setConfig(masterConfig);
-    LanMeshService::Config config = MeshStation::fastConfig();
-    config.port = port;
-    MeshStation till(config);
+    MeshStation till(MeshStation::tillOf(master.startMasterOnItsPort()));
     const auto check = [](qint64 version, const QString& lines) {
         return QVariantMap {{QStringLiteral("id"), QStringLiteral("check-4")}, {QStringLiteral("table_id"), QStringLiteral("T4")},
             {QStringLiteral("table_name"), QStringLiteral("Table 4")}, {QStringLiteral("items_json"), lines},

@@ -87,6 +87,24 @@ struct MeshStation {
         EXPECT_TRUE(mesh->isServerRunning());
         return static_cast<quint16>(mesh->activePort());
     }
+
+    // Starts as master and keeps the port it got, so that a restart listens where its tills look.
+    quint16 startMasterOnItsPort()
+    {
+        const quint16 port = startMaster();
+        LanMeshService::Config kept = mesh->config();
+        kept.port = port;
+        mesh->setConfig(kept);
+        return port;
+    }
+
+    // The configuration of a till whose master listens on `port`.
+    static LanMeshService::Config tillOf(quint16 port)
+    {
+        LanMeshService::Config config = fastConfig();
+        config.port = port;
+        return config;
+    }
 };
 
 struct RawAnswer {

@@ -10,10 +10,7 @@
 TEST(LaneMasterLinks, TheDialogsAskTheMasterAndHearWhenItIsGone)
 {
     MeshStation master;
-    const quint16 port = master.startMaster();
-    LanMeshService::Config config = MeshStation::fastConfig();
-    config.port = port;
-    MeshStation till(config);
+    MeshStation till(MeshStation::tillOf(master.startMaster()));
     till.mesh->startClient(QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
 
