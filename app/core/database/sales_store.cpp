@@ -241,7 +241,7 @@ SaleInsertOutcome SalesStore::insertSaleInTxn(SqliteConnection& txn, const SaleO
     for (const CartItem& line : order.items)
         _applySaleLineStockInTxn(txn, order, line, allowExpiredLots, enforcePositiveStock, recipesExist, warehouseId, nowIso, createdAtIso, serialsSeen,
             comboTotals);
-    _deductComboComponentsInTxn(txn, order, comboTotals, enforcePositiveStock, warehouseId, nowIso, createdAtIso);
+    _deductComboComponentsInTxn(txn, order, comboTotals, enforcePositiveStock, recipesExist, warehouseId, nowIso, createdAtIso);
 
     const double credit = effectiveCreditAmount(order);
     if (Money::isPositive(credit) && order.customerId > 0 && !isWalkInCustomer(order.customerName))

@@ -180,7 +180,7 @@ private:
         bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
         QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals);
     void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
-        bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
+        bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
     void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
     // A refunded line back on its shelf: its size or colour when it names one (the article's
     // stock then is the sum of its variants), else the article. Fills the movement's new stock,

@@ -168,17 +168,25 @@ void SalesStore::_applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder
 }
 
 void SalesStore::_deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order,
-    const QList<std::pair<qint64, double>>& comboTotals, bool enforcePositiveStock, qint64 warehouseId, const QString& nowIso,
-    const QString& createdAtIso)
+    const QList<std::pair<qint64, double>>& comboTotals, bool enforcePositiveStock, bool recipesExist, qint64 warehouseId,
+    const QString& nowIso, const QString& createdAtIso)
 {
     for (const auto& [componentId, total] : comboTotals) {
         const QList<QVariantMap> rows = txn.query(
             QStringLiteral("SELECT id, ref, label, stock_reel, is_service, cost_price_ht FROM products WHERE id = ? LIMIT 1"), { componentId });
-        if (rows.isEmpty() || rows.first().value(QStringLiteral("is_service")).toLongLong() != 0)
+        if (rows.isEmpty())
             continue;
         const QVariantMap& row = rows.first();
-        const double stock = row.value(QStringLiteral("stock_reel")).toDouble();
         const QString label = row.value(QStringLiteral("label")).toString();
+        // A burger made to order has no shelf stock of its own: in a menu it uses its recipe as it does sold alone,
+        // or the guard would refuse every menu holding it.
+        if (total > 0 && recipesExist
+            && _deductBomRecipeInTxn(txn, order.cashierName, nowIso, componentId, label, total, createdAtIso, order.localRef,
+                enforcePositiveStock, warehouseId))
+            continue;
+        if (row.value(QStringLiteral("is_service")).toLongLong() != 0)
+            continue;
+        const double stock = row.value(QStringLiteral("stock_reel")).toDouble();
         if (enforcePositiveStock && total > 0) {
             if (!SaleStockJournal::guardedProductDecrement(txn, componentId, total))
                 throw InsufficientStockException(componentId, label, total, stock);

@@ -137,6 +137,22 @@ TEST_F(SaleStock, ComboComponentsAreTakenOnceOverAllLines)
     ASSERT_EQ(combo.size(), 1);
     EXPECT_EQ(combo[0].value(QStringLiteral("reason")).toString(), QStringLiteral("Formule TK-1"));
     EXPECT_DOUBLE_EQ(combo[0].value(QStringLiteral("quantity")).toDouble(), -4);
+
+    // A component made from a recipe, with no stock of its own, sells under the guard by consuming its ingredients.
+    insertProduct(c(), 13, QStringLiteral("BURGER"), 0);
+    insertProduct(c(), 14, QStringLiteral("PAIN"), 1);
+    c().execute(QStringLiteral("INSERT INTO product_recipes (id, product_id, yield_qty, updated_at) VALUES ('r13', 13, 1, 'x')"));
+    c().execute(QStringLiteral("INSERT INTO recipe_ingredients (id, recipe_id, ingredient_product_id, qty_required, unit, stock_unit) VALUES "
+                               "('i13', 'r13', 14, 200, 'g', 'kg')"));
+    init.note = QStringLiteral("[COMBO_IDS:13,12]");
+    sell({ line(product(1), 2, init) }, true);
+    EXPECT_DOUBLE_EQ(t.stockOf(13), 0);
+    EXPECT_NEAR(t.stockOf(14), 0.6, 1e-12);
+    EXPECT_DOUBLE_EQ(t.stockOf(12), 4);
+    EXPECT_EQ(c().query(QStringLiteral("SELECT reason FROM stock_movements WHERE product_id = 14")).first().value(QStringLiteral("reason")).toString(),
+        QStringLiteral("Consommation BOM TK-1 (Article BURGER)"));
+    EXPECT_THROW(sell({ line(product(1), 4, init) }, true), InsufficientStockException); // 0.8 kg of bread, 0.6 left
+    EXPECT_NEAR(t.stockOf(14), 0.6, 1e-12);
 }
 
 TEST_F(SaleStock, SerialNumbersAreSoldOnce)
