@@ -124,8 +124,8 @@ void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentM
     double remaining = amount;
     const QList<QVariantMap> tickets = handle.query(
         QStringLiteral("SELECT id, credit_amount, total_ttc, amount_paid, sync_status, dolibarr_invoice_id, local_ref FROM sales "
-                       "WHERE customer_id = ? AND (credit_amount > 0 OR payment_method = 'credit') AND COALESCE(sync_status, '') <> 'cancelled' "
-                       "ORDER BY created_at ASC"),
+                       "WHERE customer_id = ? AND (credit_amount > 0 OR payment_method = 'credit')%1 ORDER BY created_at ASC")
+            .arg(QLatin1String(kNotCancelled)),
         { customerId });
     for (const QVariantMap& ticket : tickets) {
         if (!(remaining > 0.001))

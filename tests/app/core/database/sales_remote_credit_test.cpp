@@ -179,6 +179,16 @@ TEST_F(Credit, CancellingASettledTicketTakesBackOnlyWhatItStillOwes)
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 0);
 }
 
+// A row an older version cancelled kept its pending state: the settlement passes it by, as the
+// customer's list does, and pays the ticket the cashier was shown.
+TEST_F(Credit, SettlementPassesByATicketCancelledUnderItsOldState)
+{
+    c().execute(QStringLiteral("UPDATE sales SET cancelled_at = '2026-01-01T10:00:00.000', sync_status = 'pending' WHERE id = ?"), { oldId });
+    t.db->sales().settleCustomerCredit(7, 50, PaymentMethodType::cash, QStringLiteral("R1"), false, {});
+    EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("credit_amount")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(sale(oldId).value(QStringLiteral("credit_amount")).toDouble(), 100);
+}
+
 TEST_F(Credit, QueueItemsForSyncedTicketsAndTheRest)
 {
     t.db->sales().markSaleSynced(oldId, 41, QStringLiteral("FA-41"));
