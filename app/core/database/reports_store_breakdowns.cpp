@@ -18,8 +18,9 @@ std::pair<QString, int> dayAndHour(const QString& createdAt)
         if (ok && hour >= 0 && hour < 24)
             return { createdAt.left(10), hour };
     }
+    // A time no one can read still counts, at midnight, rather than outside the day's 24 hours.
     const QDateTime time = IsoDateTime::parse(createdAt);
-    return { time.date().toString(QStringLiteral("yyyy-MM-dd")), time.time().hour() };
+    return { time.date().toString(QStringLiteral("yyyy-MM-dd")), time.isValid() ? time.time().hour() : 0 };
 }
 
 QString blankToNone(const std::optional<QString>& text)

@@ -66,6 +66,14 @@ TEST_F(ShiftReport, SalesOfTheShiftPeriodAndTheAverages)
     EXPECT_EQ(r.value("shift_id").toString(), QStringLiteral("s1"));
     EXPECT_EQ(r.value("shift_end").toString(), QStringLiteral("2026-03-07T18:00:00.000"));
     EXPECT_TRUE(r.contains("vat_breakdown"));
+
+    // A ticket whose stored time cannot be read (copied from another file) still counts, in the first hour.
+    sale(QStringLiteral("TK-4"), 1, at(7, 12));
+    c().execute(QStringLiteral("UPDATE sales SET created_at = '2026-03-07T1' WHERE local_ref = 'TK-4'"));
+    const QVariantMap odd = t.db->reports().getShiftDetailedReport(shift);
+    EXPECT_EQ(odd.value("salesCount").toLongLong(), 3);
+    EXPECT_EQ(odd.value("hourlyDistribution").toMap().value("0").toLongLong(), 1);
+    EXPECT_EQ(odd.value("hourlyDistribution").toMap().value("23").toLongLong(), 0);
 }
 
 TEST_F(ShiftReport, ARunningShiftEndsNowAndAnEmptyOneHasZeroAverages)
