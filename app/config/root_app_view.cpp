@@ -29,6 +29,10 @@
 namespace {
 
 // Hands every press and release below the root to the keyboard state without consuming it.
+// A field, a button or a list takes its press for itself, so the press is read on whatever
+// widget of the root's window receives it, not only on the window: a touch on the search field
+// that still has the focus brings a hidden keyboard back. A press that widgets pass on to their
+// parents is told more than once; the keyboard state takes that as one.
 class PointerForwarder : public QObject {
 public:
     PointerForwarder(QWidget* area, VirtualKeyboardProvider& keyboard)
@@ -45,7 +49,7 @@ protected:
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !widget->isWindow() || !(widget == _area->window()))
+        if (!widget || widget->window() != _area->window())
             return false;
         if (type == QEvent::MouseButtonPress)
             _keyboard.handleGlobalPointerDown();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include "../providers/auth_test_fixture.h"
@@ -10,6 +11,7 @@
 #include "config/root_app_view.h"
 #include "root_services_fixture.h"
 #include "config/settings_wiring.h"
+#include "providers/keyboard_provider.h"
 #include "test_support.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/sales_screen/sales_screen.h"
@@ -114,6 +116,31 @@ TEST_F(RootViewTest, SalesScreenWithTheLockScreenOnceSetupIsDoneAndAnAdministrat
     people.db->writer()->execute(QStringLiteral("UPDATE users SET is_active = 0"));
     people.auth->reloadUsers();
     EXPECT_EQ(view->homePage(), Home::setupWizard);
+}
+
+// The keyboard hidden with its button comes back when the cashier touches the search field
+// that kept the focus.
+TEST_F(RootViewTest, ATouchOnTheFocusedSearchFieldBringsTheHiddenKeyboardBack)
+{
+    ASSERT_TRUE(settings->loadSettings().success);
+    auto view = root(people.auth.get());
+    completeSetup();
+    people.addUser(QStringLiteral("Samira"), QStringLiteral("admin"), QStringLiteral("4826"));
+    auto* sales = qobject_cast<SalesScreen*>(view->currentPage());
+    ASSERT_NE(sales, nullptr);
+    QTest::keyClicks(sales->embeddedLockScreen(), QStringLiteral("4826"));
+    KAVRI_WAIT_TRUE(sales->embeddedLockScreen() == nullptr, 5000);
+    auto* search = view->findChild<QLineEdit*>(QStringLiteral("productGridSearchField"));
+    ASSERT_NE(search, nullptr);
+    view->activateWindow();
+    QTest::mouseClick(search, Qt::LeftButton);
+    KAVRI_WAIT_TRUE(view->keyboard().isVisible(), 5000);
+    ASSERT_TRUE(search->hasFocus());
+
+    view->keyboard().hide();
+    QTest::mouseClick(search, Qt::LeftButton);
+    KAVRI_WAIT_TRUE(view->keyboard().isVisible(), 5000);
+    EXPECT_EQ(view->keyboard().activeController(), search);
 }
 
 TEST_F(RootViewTest, WithoutAnAuthenticationStateTheRootMakesItsOwn)
