@@ -28,11 +28,10 @@
 
 namespace {
 
-// Hands every press and release below the root to the keyboard state without consuming it.
-// A field, a button or a list takes its press for itself, so the press is read on whatever
-// widget of the root's window receives it, not only on the window: a touch on the search field
-// that still has the focus brings a hidden keyboard back. A press that widgets pass on to their
-// parents is told more than once; the keyboard state takes that as one.
+// Hands the presses and releases below the root to the keyboard state without consuming them:
+// those the page's background passes up to the window, and those on the field that has the focus,
+// which takes its press for itself (a touch on it brings a hidden keyboard back). The keypads'
+// keys leave the focus where it is, so a touch on them stays the keypad's.
 class PointerForwarder : public QObject {
 public:
     PointerForwarder(QWidget* area, VirtualKeyboardProvider& keyboard)
@@ -50,6 +49,8 @@ protected:
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != _area->window())
+            return false;
+        if (!widget->isWindow() && widget != QApplication::focusWidget())
             return false;
         if (type == QEvent::MouseButtonPress)
             _keyboard.handleGlobalPointerDown();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "../providers/auth_test_fixture.h"
@@ -136,8 +137,20 @@ TEST_F(RootViewTest, ATouchOnTheFocusedSearchFieldBringsTheHiddenKeyboardBack)
     QTest::mouseClick(search, Qt::LeftButton);
     KAVRI_WAIT_TRUE(view->keyboard().isVisible(), 5000);
     ASSERT_TRUE(search->hasFocus());
+    QApplication::processEvents(); // the checks the click left for after its handling
 
+    // A keypad's key leaves the focus in the field: its touch is the keypad's.
     view->keyboard().hide();
+    QApplication::processEvents();
+    ASSERT_FALSE(view->keyboard().isVisible());
+    auto* key = new QPushButton(QStringLiteral("7"), sales);
+    key->setFocusPolicy(Qt::NoFocus);
+    key->show();
+    QTest::mouseClick(key, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(search->hasFocus());
+    EXPECT_FALSE(view->keyboard().isVisible());
+
     QTest::mouseClick(search, Qt::LeftButton);
     KAVRI_WAIT_TRUE(view->keyboard().isVisible(), 5000);
     EXPECT_EQ(view->keyboard().activeController(), search);
