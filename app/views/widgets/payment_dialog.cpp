@@ -338,6 +338,8 @@ void PaymentDialog::buildBody()
             playClick();
             const PaymentContext c = context();
             _state.update([&](PaymentState& s) {
+                if (s.tenderFixed())
+                    return;
                 s.useLoyaltyPoints = !s.useLoyaltyPoints;
                 s.syncCashFieldToTotal(c);
             });
@@ -507,9 +509,11 @@ void PaymentDialog::refresh()
 
     // A card approved on the terminal fixes the tender: changing it now would leave the
     // customer charged for a payment the sale does not record.
+    // The same while the terminal is charging it: a tender changed meanwhile would record the
+    // approved card as cash.
     const bool locked = _state.tpeResult && _state.tpeResult->approved && _state.tpeAuthorizedAmount;
-    _selector->setEnabled(!locked && !_state.isSubmitting);
-    _panes->setEnabled(!locked && !_state.isSubmitting);
+    _selector->setEnabled(!_state.tenderFixed() && !_state.isSubmitting);
+    _panes->setEnabled(!_state.tenderFixed() && !_state.isSubmitting);
     _lockNote->setVisible(locked);
     if (locked)
         _lockNote->setText(QStringLiteral("Carte approuvée sur le TPE (") + PaymentUi::money(*_state.tpeAuthorizedAmount)
@@ -523,6 +527,7 @@ void PaymentDialog::refresh()
         _topLoyaltyChip->setVisible(offer.eligible);
         _topLoyaltyChip->setText(QStringLiteral("★ -") + PaymentUi::money(offer.discount));
         PaymentUi::styleButton(_topLoyaltyChip, AppTheme::accentOrangeOf(this), _state.useLoyaltyPoints, 36);
+        _topLoyaltyChip->setEnabled(!_state.tenderFixed() && !_state.isSubmitting);
         const double tip = _state.tipShown(c);
         _topTipChip->setVisible(c.enableTips);
         _topTipChip->setText(tip <= Money::kTolerance ? QStringLiteral("Pourboire") : u'+' + PaymentUi::money(tip));

@@ -131,6 +131,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The voucher check; one the submission starts leaves the split's voucher part as the cashier set it.
+    void checkStoreVoucher(bool fromSubmission);
     enum class Layout { none, compact, shortWide, wide };
 
     Layout layoutFor(QSize dialogSize, int availableHeight) const;

@@ -72,6 +72,11 @@ void PaymentDialog::setMasterVoucherValidator(std::function<MasterVoucherAnswer(
 
 void PaymentDialog::lookupStoreVoucher()
 {
+    checkStoreVoucher(false);
+}
+
+void PaymentDialog::checkStoreVoucher(bool fromSubmission)
+{
     const QString code = _state.voucherCode.trimmed().toUpper();
     if (code.isEmpty()) {
         _state.update([](PaymentState& s) {
@@ -138,7 +143,9 @@ void PaymentDialog::lookupStoreVoucher()
             s.validatedVoucher = voucher;
             s.isCheckingVoucher = false;
             s.voucherError.reset();
-            if (s.selectedMethod == PaymentMethodType::split)
+            // Within a submission the parts are the ones the cashier is paying with: a part above the
+            // balance is refused below rather than rewritten, with the cash turned into change.
+            if (s.selectedMethod == PaymentMethodType::split && !fromSubmission)
                 s.splitStoreVoucher = PaymentState::twoDecimals(applied);
         });
     } catch (const std::exception& error) {
@@ -349,8 +356,12 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     const bool voucherTender = _state.selectedMethod == PaymentMethodType::voucher
         || (_state.selectedMethod == PaymentMethodType::split && _state.splitMode == SplitPaymentMode::multi
             && _state.multiSplitMethods.contains(PaymentMethodType::voucher));
-    if (voucherTender && !_state.validatedVoucher && !_state.voucherCode.trimmed().isEmpty()) {
-        lookupStoreVoucher();
+    // A code typed over the one checked is the voucher handed over: it is checked in its turn.
+    const QString typedCode = _state.voucherCode.trimmed().toUpper();
+    if (voucherTender && _state.validatedVoucher && _state.validatedVoucher->code.trimmed().toUpper() != typedCode)
+        _state.update([](PaymentState& s) { s.validatedVoucher.reset(); });
+    if (voucherTender && !_state.validatedVoucher && !typedCode.isEmpty()) {
+        checkStoreVoucher(true);
         if (!self || !isVisible())
             return;
     }
@@ -358,6 +369,14 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     CheckoutTender tender = CheckoutTender::compute(_state, total, walkIn, settings.currencySymbol());
     if (tender.refusal) {
         showRefusal(*tender.refusal);
+        return;
+    }
+    // The card the terminal approved is the card part of this sale or nothing: charging it again,
+    // or recording the sale in another tender, would leave the customer's first charge unrecorded.
+    if (_state.tenderFixed() && _state.tpeAuthorizedAmount && std::abs(*_state.tpeAuthorizedAmount - tender.cardAmount) >= 0.01) {
+        showRefusal(QStringLiteral("Carte déjà approuvée sur le TPE (") + PaymentUi::money(*_state.tpeAuthorizedAmount)
+            + QStringLiteral(") : le règlement ne correspond plus à ce montant. Rien n'est débité une seconde fois ; "
+                             "annulez la transaction sur le TPE avant de régler autrement."));
         return;
     }
     if (!ensureOpenShift())

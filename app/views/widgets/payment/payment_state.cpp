@@ -272,6 +272,8 @@ void PaymentState::syncCashFieldToTotal(const PaymentContext& context)
 
 void PaymentState::setTipAmount(const PaymentContext& context, double amount)
 {
+    if (tenderFixed())
+        return;
     const double tip = std::clamp(amount, 0.0, 999999.0);
     tipAmount = tip;
     tipText = tip == 0 ? QString() : wholeOrTwoDecimals(tip);

@@ -119,6 +119,10 @@ public:
     bool replaceOnNextKey = true;
     bool cashFollowsTotal = true;
 
+    // A card being charged on the terminal, or approved there, fixes what the sale is paid with:
+    // the tender, the tip and the loyalty redemption.
+    bool tenderFixed() const { return tpeInProgress || (tpeResult && tpeResult->approved && tpeAuthorizedAmount); }
+
     // The opening values from the amount due.
     void initFrom(double amountDue, bool autoPrintReceipt, bool drawerOnCash, bool electronic);
 

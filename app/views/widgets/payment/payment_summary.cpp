@@ -55,6 +55,8 @@ PaymentSummary::PaymentSummary(PaymentModel& model, QWidget* parent)
         _model.playClick();
         const PaymentContext c = _model.context();
         _model.state().update([&](PaymentState& s) {
+            if (s.tenderFixed())
+                return;
             s.useLoyaltyPoints = !s.useLoyaltyPoints;
             s.syncCashFieldToTotal(c);
         });
@@ -130,6 +132,7 @@ void PaymentSummary::refresh(double total)
     _loyalty->setText((s.useLoyaltyPoints ? QStringLiteral("◉  ") : QStringLiteral("○  ")) + QStringLiteral("Utiliser ") + formatPoints(offer.points)
                       + QStringLiteral(" pts (-") + PaymentUi::money(offer.discount) + u')');
     PaymentUi::styleButton(_loyalty, AppTheme::accentOrangeOf(this), s.useLoyaltyPoints, 48);
+    _loyalty->setEnabled(!s.tenderFixed() && !s.isSubmitting);
 
     const QList<CartItem> lines = cart.items();
     _items->setVisible(settings.showItemsOnPaymentForm() && !lines.isEmpty());

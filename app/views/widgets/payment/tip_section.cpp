@@ -52,6 +52,10 @@ TipSection::TipSection(PaymentModel& model, QWidget* parent)
     column->addLayout(chips);
     _field = PaymentUi::amountField(_frame, QStringLiteral("tipField"));
     _field->setMinimumHeight(44);
+    // The summary column is narrow: its hints would be cut at the amounts' size.
+    QFont font = _field->font();
+    font.setPixelSize(18);
+    _field->setFont(font);
     _field->installEventFilter(this);
     column->addWidget(_field);
 }
@@ -78,6 +82,11 @@ void TipSection::refresh()
     }
     if (_field->text() != s.tipText)
         _field->setText(s.tipText);
+    // The card approved, or being charged, on the terminal is for the amount with this tip.
+    const bool open = !s.tenderFixed() && !s.isSubmitting;
+    for (QPushButton* chip : _chips)
+        chip->setEnabled(open);
+    _field->setEnabled(open);
     const bool active = s.numericTarget == NumericInputTarget::tip;
     _field->setPlaceholderText(active ? QStringLiteral("Utilisez le pavé numérique") : QStringLiteral("Montant libre (toucher)"));
     PaymentUi::styleAmountField(_field, PaymentPalette::teal(), active);

@@ -308,6 +308,63 @@ TEST_F(PaymentDialogTest, AnApprovalReusedAfterAStockRefusalLocksTheTender)
     EXPECT_EQ(sales().first().tpeAuthNumber.value_or(QString()), QStringLiteral("777111"));
 }
 
+// Once the terminal approved the card, or while it charges it, the tip, the loyalty redemption
+// and the tender stay as they were: a change would charge the card again, or record the
+// approved card as cash.
+TEST_F(PaymentDialogTest, TheTenderTipAndLoyaltyStayFixedWhileTheTerminalChargesAndOnceItApproved)
+{
+    save([] {
+        SettingsUpdate u;
+        u.enableTips = true;
+        return u;
+    }());
+    FakeTerminal terminal;
+    terminal.answerWhen = true;
+    terminal.replies << "REP=00;AUTH=555000";
+    useTerminal(terminal);
+    ticketOf(100);
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_card"));
+    bool cashWasLocked = false;
+    bool tipWasLocked = false;
+    auto* poll = new QTimer(dialog);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        if (terminal.requests.size() != 1)
+            return;
+        poll->stop();
+        // The customer types the PIN; the cashier taps cash and a tip meanwhile.
+        cashWasLocked = !find<QPushButton>(dialog, QStringLiteral("methodButton_cash"))->isEnabled();
+        tipWasLocked = !find<QPushButton>(dialog, QStringLiteral("tipChip_2"))->isEnabled();
+        click(dialog, QStringLiteral("methodButton_cash"));
+        click(dialog, QStringLiteral("tipChip_2"));
+        terminal.release();
+    });
+    poll->start();
+    click(dialog, QStringLiteral("tpeLaunchButton"));
+    ASSERT_TRUE(dialog->state().tpeResult.has_value());
+    EXPECT_TRUE(cashWasLocked);
+    EXPECT_TRUE(tipWasLocked);
+    EXPECT_EQ(dialog->state().selectedMethod, PaymentMethodType::card);
+    EXPECT_FALSE(find<QPushButton>(dialog, QStringLiteral("tipChip_2"))->isEnabled());
+    picture(dialog, QStringLiteral("payment_card_approved_tip_locked"));
+    click(dialog, QStringLiteral("tipChip_2"));
+    EXPECT_DOUBLE_EQ(dialog->state().tipAmount, 0.0);
+
+    // Whatever way the amount moved, the approved card is not charged a second time.
+    dialog->state().update([](PaymentState& s) { s.tipAmount = 10; });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_EQ(terminal.requests.size(), 1);
+    EXPECT_TRUE(noticeText(dialog).startsWith(QStringLiteral("Carte déjà approuvée sur le TPE (100,00 DH)")));
+    dialog->state().update([](PaymentState& s) { s.tipAmount = 0; });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(sales().first().paymentMethod, PaymentMethodType::card);
+    EXPECT_DOUBLE_EQ(sales().first().cardAmount, 100.0);
+    EXPECT_EQ(terminal.requests.size(), 1);
+}
+
 TEST_F(PaymentDialogTest, AMealVoucherShortOfTheTotalIsToppedUpByCard)
 {
     ticketOf(100);
@@ -349,6 +406,52 @@ TEST_F(PaymentDialogTest, AStoreVoucherPaysItsBalanceAndCashTheRest)
     EXPECT_EQ(sale.paymentMetaJson.value_or(QString()), QStringLiteral(R"({"voucher_code":")") + voucher.code + QStringLiteral(R"("})"));
     EXPECT_EQ(db.audit().getAuditLogs(QStringLiteral("voucher_redeem")).size(), 1);
     EXPECT_NEAR(db.sales().getStoreVoucherByCode(voucher.code)->remaining_amount, 0.0, 0.001);
+}
+
+// The check a submission starts leaves the parts the cashier set: 60 in cash and 40 on the
+// voucher stay so, the voucher's larger balance does not turn the cash into change.
+TEST_F(PaymentDialogTest, AVoucherCheckedOnSubmissionKeepsTheSplitAsSet)
+{
+    const StoreVoucher voucher = db.sales().createStoreVoucher(150, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
+    ticketOf(100);
+    PaymentDialog* dialog = open();
+    dialog->state().update([&](PaymentState& s) {
+        s.selectMethod(PaymentMethodType::split, 100, true);
+        s.switchSplitMode(SplitPaymentMode::multi, 100);
+        s.multiSplitMethods = { PaymentMethodType::cash, PaymentMethodType::voucher };
+        s.splitCash = QStringLiteral("60.00");
+        s.splitCard = QStringLiteral("0.00");
+        s.splitStoreVoucher = QStringLiteral("40.00");
+        s.voucherCode = voucher.code;
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_DOUBLE_EQ(sales().first().voucherAmount, 40.0);
+    EXPECT_DOUBLE_EQ(sales().first().cashAmount, 60.0);
+    EXPECT_DOUBLE_EQ(sales().first().changeGiven, 0.0);
+    EXPECT_NEAR(db.sales().getStoreVoucherByCode(voucher.code)->remaining_amount, 110.0, 0.001);
+}
+
+// A code typed over the one checked is the voucher the customer handed over.
+TEST_F(PaymentDialogTest, ACodeTypedOverTheCheckedOneIsTheVoucherSpent)
+{
+    const StoreVoucher first = db.sales().createStoreVoucher(20, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
+    const StoreVoucher second = db.sales().createStoreVoucher(100, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
+    ticketOf(100);
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_voucher"));
+    QLineEdit* code = find<QLineEdit>(dialog, QStringLiteral("voucherCodeField"));
+    QTest::mouseClick(code, Qt::LeftButton);
+    QTest::keyClicks(code, first.code);
+    click(dialog, QStringLiteral("voucherCheckButton"));
+    ASSERT_EQ(dialog->state().validatedVoucher->code, first.code);
+    code->selectAll();
+    QTest::keyClicks(code, second.code);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_DOUBLE_EQ(sales().first().voucherAmount, 100.0);
+    EXPECT_NEAR(db.sales().getStoreVoucherByCode(first.code)->remaining_amount, 20.0, 0.001);
+    EXPECT_NEAR(db.sales().getStoreVoucherByCode(second.code)->remaining_amount, 0.0, 0.001);
 }
 
 TEST_F(PaymentDialogTest, WithoutAnOpenShiftTheShiftDialogComesFirstAndNothingIsSoldWhenItIsClosed)
