@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
@@ -47,7 +48,8 @@ public:
     // A customer merged into an ERP customer already pulled hands its loyalty points over.
     bool updateCustomerIdInSales(qint64 oldId, qint64 newId);
     // ERP reconciliation.
-    void upsertCustomers(const QList<Customer>& customers);
+    // `balanceUnknown`: customers whose ERP balance could not be read this time; they keep the one stored.
+    void upsertCustomers(const QList<Customer>& customers, const QSet<qint64>& balanceUnknown = {});
 
     // ----- suppliers ----------------------------------------------------------------------------
     QList<Supplier> getSuppliers();

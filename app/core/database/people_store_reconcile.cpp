@@ -29,7 +29,7 @@ double number(const QVariant& value)
 
 } // namespace
 
-void PeopleStore::upsertCustomers(const QList<Customer>& customers)
+void PeopleStore::upsertCustomers(const QList<Customer>& customers, const QSet<qint64>& balanceUnknown)
 {
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
@@ -37,10 +37,13 @@ void PeopleStore::upsertCustomers(const QList<Customer>& customers)
     QHash<qint64, double> creditDelta;
     try {
         pending.collect(handle, QStringLiteral("customer"));
+        // Credit the ERP cannot know yet: tickets this station still has to send. One the master
+        // took over, or another station's copy, reaches the ERP from there.
         const QList<QVariantMap> sales = handle.query(QStringLiteral(
             "SELECT customer_id, total_ttc, payment_method, credit_amount, COALESCE(cash_amount, 0) + COALESCE(card_amount, 0) "
             "+ COALESCE(meal_voucher_amount, 0) + COALESCE(check_amount, 0) + COALESCE(transfer_amount, 0) + COALESCE(mobile_pay_amount, 0) "
-            "+ COALESCE(voucher_amount, 0) AS tendered FROM sales WHERE sync_status != 'synced' AND sync_status != 'cancelled'"));
+            "+ COALESCE(voucher_amount, 0) AS tendered FROM sales WHERE sync_status NOT IN ('synced', 'cancelled', 'delegated_master', "
+            "'remote_synced') AND cancelled_at IS NULL"));
         for (const QVariantMap& sale : sales) {
             const qint64 customer = MapValues::integerOrText(sale.value(QStringLiteral("customer_id"))).value_or(0);
             if (customer < 1)
@@ -72,7 +75,8 @@ void PeopleStore::upsertCustomers(const QList<Customer>& customers)
 
     Transaction transaction(handle);
     QHash<qint64, QVariantMap> locals;
-    for (const QVariantMap& row : handle.query(QStringLiteral("SELECT id, credit_limit, loyalty_points, is_wholesale FROM customers"))) {
+    for (const QVariantMap& row : handle.query(
+             QStringLiteral("SELECT id, credit_limit, loyalty_points, is_wholesale, outstanding_balance FROM customers"))) {
         const qint64 id = MapValues::integerOrText(row.value(QStringLiteral("id"))).value_or(0);
         if (id >= 1)
             locals.insert(id, row);
@@ -80,7 +84,10 @@ void PeopleStore::upsertCustomers(const QList<Customer>& customers)
     for (const Customer& customer : customers) {
         if (pending.deletes.contains(customer.id))
             continue;
-        const double balance = std::max(0.0, customer.outstandingBalance + creditDelta.value(customer.id, 0.0));
+        const auto stored = locals.constFind(customer.id);
+        const double balance = balanceUnknown.contains(customer.id) && stored != locals.constEnd()
+            ? number(stored->value(QStringLiteral("outstanding_balance")))
+            : std::max(0.0, customer.outstandingBalance + creditDelta.value(customer.id, 0.0));
         if (pending.edits.contains(customer.id)) {
             if (handle.update(QStringLiteral("UPDATE customers SET outstanding_balance = ? WHERE id = ?"), { balance, customer.id }) > 0)
                 continue;

@@ -214,18 +214,28 @@ void DolibarrSyncService::_pullCustomersUnlocked()
         return;
     const DolibarrHttp::Headers headers = _getHeaders();
     QHash<qint64, double> balances;
+    // A read cut short leaves the customers with the balance they have here rather than none: a
+    // timeout must not wipe every debt before the credit limits are checked.
+    bool balancesComplete = false;
     try {
         const QString filter = QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("(t.paye:=:0) and (t.fk_statut:>:0)")));
         for (int page = 0; page < 20; ++page) {
             const DolibarrHttpReply reply = _get(base + QStringLiteral("/invoices?sqlfilters=") + filter + QStringLiteral("&limit=500&page=") + QString::number(page), headers, 10000);
+            // The ERP answers a page past the last with "not found" (or an empty list).
+            if (reply.status == 404) {
+                balancesComplete = true;
+                break;
+            }
             if (reply.status != 200)
                 break;
             const QJsonDocument document = QJsonDocument::fromJson(reply.body);
             if (!document.isArray())
                 break;
             const QJsonArray invoices = document.array();
-            if (invoices.isEmpty())
+            if (invoices.isEmpty()) {
+                balancesComplete = true;
                 break;
+            }
             for (const QJsonValue& value : invoices) {
                 if (!value.isObject())
                     continue;
@@ -249,12 +259,16 @@ void DolibarrSyncService::_pullCustomersUnlocked()
                 const bool creditNote = lenientInteger(invoice.value(QStringLiteral("type"))).value_or(0) == 2;
                 balances[customer] += creditNote ? -amount : amount;
             }
-            if (invoices.size() < 500)
+            if (invoices.size() < 500) {
+                balancesComplete = true;
                 break;
+            }
         }
     } catch (const std::exception& error) {
         kWarning("DolibarrSyncService") << "Invoice balances incomplete:" << error.what();
     }
+    if (!balancesComplete)
+        kWarning("DolibarrSyncService") << "Invoice balances incomplete: the stored balances are kept";
 
     QList<Customer> pulled;
     try {
@@ -267,6 +281,7 @@ void DolibarrSyncService::_pullCustomersUnlocked()
             if (elements.isEmpty())
                 break;
             QList<Customer> customers;
+            QSet<qint64> balanceUnknown;
             for (const QJsonValue& value : elements) {
                 if (!value.isObject())
                     continue;
@@ -274,12 +289,15 @@ void DolibarrSyncService::_pullCustomersUnlocked()
                 Customer customer = Customer::fromMap(record);
                 if (customer.id < 1)
                     continue;
-                if (balances.contains(customer.id))
+                // A customer's invoices may lie on pages not read: a part is no balance either.
+                if (!balancesComplete)
+                    balanceUnknown.insert(customer.id);
+                else if (balances.contains(customer.id))
                     customer.outstandingBalance = std::max(0.0, balances.value(customer.id));
                 customers.append(customer);
             }
             if (!customers.isEmpty())
-                database().people().upsertCustomers(customers);
+                database().people().upsertCustomers(customers, balanceUnknown);
             pulled.append(customers);
             if (elements.size() < 200)
                 break;

@@ -64,6 +64,24 @@ TEST(CustomerReconcile, BalanceCountsUnsentCredit)
     EXPECT_DOUBLE_EQ(balanceOf(t, 5), 50.0);
 }
 
+// Only the tickets this station still sends add their credit to the ERP's balance: one the
+// master took over, or another station's copy, is already counted there (or will be, from there).
+TEST(CustomerReconcile, OnlyTicketsThisStationStillSendsAddTheirCredit)
+{
+    const struct {
+        const char* status;
+        double balance;
+    } cases[] = { { "pending", 600 }, { "pending_master", 600 }, { "failed", 600 }, { "delegated_master", 300 }, { "remote_synced", 300 },
+        { "synced", 300 }, { "cancelled", 300 } };
+    for (const auto& c : cases) {
+        TempDatabase t;
+        insertSale(t.conn(), QStringLiteral("a"), QStringLiteral("[]"), 300, QString::fromLatin1(c.status), QStringLiteral("T-1"), QVariant(),
+            QStringLiteral("credit"), 300, 42);
+        t.db->people().upsertCustomers({ erpCustomer(42, QStringLiteral("Karim"), 300) });
+        EXPECT_DOUBLE_EQ(balanceOf(t, 42), c.balance) << c.status;
+    }
+}
+
 TEST(CustomerReconcile, LocalWorkWaitingInTheQueueIsKept)
 {
     TempDatabase t;

@@ -273,6 +273,17 @@ TEST_F(MasterDataPullTest, CustomersCarryTheirUnpaidBalanceAndTheWalkInIsDetecte
     EXPECT_DOUBLE_EQ(db->people().getCustomerById(23)->outstandingBalance, 0);
     EXPECT_EQ(db->people().getCustomerById(21)->isParticulier, 0);
     EXPECT_EQ(service->linkSettings().dolibarrDefaultClientId, 7);
+
+    // The unpaid invoices cannot be read this time: the debts stay as they were.
+    erp.routes[invoices] = {500, "", {}};
+    off([&] { service->_pullCustomersUnlocked(); });
+    EXPECT_DOUBLE_EQ(db->people().getCustomerById(21)->outstandingBalance, 200);
+    EXPECT_DOUBLE_EQ(db->people().getCustomerById(22)->outstandingBalance, 300);
+    // No unpaid invoice left (the ERP says "not found"): every debt is settled.
+    erp.routes[invoices] = {404, "", {}};
+    off([&] { service->_pullCustomersUnlocked(); });
+    EXPECT_DOUBLE_EQ(db->people().getCustomerById(21)->outstandingBalance, 0);
+    EXPECT_DOUBLE_EQ(db->people().getCustomerById(22)->outstandingBalance, 0);
 }
 
 TEST_F(MasterDataPullTest, WalkInDetectionPrefersTheStrongestNameThenTheLowestId)
