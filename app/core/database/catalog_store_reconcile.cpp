@@ -192,9 +192,9 @@ void CatalogStore::upsertProducts(const QList<Product>& products, const QList<qi
         }
 
         // Re-keying hands a local offline row over to the ERP product of the same reference. A row
-        // that is itself an ERP product of this pull is never handed over: two ERP products with
-        // one reference would otherwise swap ids at every pull, and the movements, lots and sale
-        // lines of one would move to the other.
+        // that is itself an ERP product, of this page or of another one, is never handed over: two
+        // ERP products with one reference would otherwise swap ids at every pull, and the
+        // movements, lots and sale lines of one would move to the other.
         QSet<qint64> pulledIds;
         for (const Product& product : products)
             pulledIds.insert(product.id);
@@ -217,7 +217,7 @@ void CatalogStore::upsertProducts(const QList<Product>& products, const QList<qi
                 const auto local = localByKey.constFind(key);
                 if (!key.isEmpty() && local != localByKey.constEnd()) {
                     const qint64 localId = MapValues::integerOrText(local->value(QStringLiteral("id"))).value_or(0);
-                    if (localId > 0 && localId != incoming.id && !pulledIds.contains(localId)) {
+                    if (localId >= PosDatabase::kFirstTempEntityId && localId != incoming.id && !pulledIds.contains(localId)) {
                         fillLocalOnlyFields(incoming, *local);
                         _remapProductIdInTxn(handle, localId, incoming.id, key);
                         remap = ProductIdRemap { incoming.id, localId };

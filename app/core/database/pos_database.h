@@ -239,6 +239,8 @@ public:
     // Whether the file is open now (it opens again at the next statement).
     bool isDatabaseOpen() const;
     static QString getPlatformDocumentsPath();
+    // Records created offline are numbered from here; the ERP's own ids stay below.
+    static constexpr qint64 kFirstTempEntityId = 900000000;
     static qint64 nextTempEntityId();
     // A temporary id that no row of `table` holds yet (the table name is one of ours).
     static qint64 freeTempEntityId(SqliteConnection& handle, const QString& table);

@@ -34,7 +34,7 @@ qint64 tempIdCandidate()
     qint64 remainder = micros % 80000000;
     if (remainder < 0)
         remainder += 80000000;
-    return 900000000 + remainder;
+    return PosDatabase::kFirstTempEntityId + remainder;
 }
 
 } // namespace

@@ -166,6 +166,15 @@ TEST_F(ProductReconcile, DuplicateErpReferenceNeverRekeysOneErpProductOntoAnothe
         EXPECT_FALSE(t.db->catalog().getProductById(20).has_value()) << "pull " << round;
         EXPECT_EQ(t.count(QStringLiteral("products")), 1);
     }
+    // The pull reads the catalogue page by page: the second article may come pages later.
+    for (int round = 0; round < 2; ++round) {
+        t.db->catalog().upsertProducts({ pull.first() });
+        t.db->catalog().upsertProducts({ pull.last() });
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(t.db->catalog().getProductById(10).has_value()) << "paged pull " << round;
+        EXPECT_EQ(t.db->catalog().getProductById(10)->label, QStringLiteral("Premier")) << "paged pull " << round;
+        EXPECT_FALSE(t.db->catalog().getProductById(20).has_value()) << "paged pull " << round;
+    }
     QObject::disconnect(connection);
     EXPECT_TRUE(events.isEmpty());
 }
