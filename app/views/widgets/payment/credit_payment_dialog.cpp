@@ -1,6 +1,8 @@
 #include "views/widgets/payment/credit_payment_dialog.h"
 
 #include <atomic>
+#include <cmath>
+#include <initializer_list>
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/database/audit_log_options.h"
 #include "core/database/pos_database.h"
 #include "core/database/people_store.h"
 #include "core/database/sales_store.h"
@@ -28,6 +31,7 @@
 #include "utils/money.h"
 #include "utils/rounding.h"
 #include "views/auth/lock_screen_dialog.h"
+#include "views/widgets/payment/checkout_notice_dialog.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/payment_ui.h"
 #include "views/widgets/payment/tpe_wait_dialog.h"
@@ -146,6 +150,7 @@ CreditPaymentDialog::CreditPaymentDialog(QWidget* parent)
             _amount->setText(v > 0 ? Rounding::fixedText(v, 2) : QStringLiteral("0.00"));
         });
         pills->addWidget(button, 1);
+        _pills.append(button);
     };
     pill(QStringLiteral("Solder tout"), QStringLiteral("creditPayAll"), [this] { return _balanceDue; });
     const QString symbol = _holders ? _holders->settings().currencySymbol() : QStringLiteral("DH");
@@ -178,6 +183,42 @@ CreditPaymentDialog::CreditPaymentDialog(QWidget* parent)
         button->setAutoDefault(false);
     loadCustomers(QString());
     refreshAccount();
+}
+
+void CreditPaymentDialog::reject()
+{
+    if (_isProcessing)
+        return;
+    if (_approved && !_approved->isManual) {
+        const QString reference = _approved->authorizationCode.value_or(_approved->transactionReference.value_or(QStringLiteral("—")));
+        CheckoutNoticeDialog::Content content;
+        content.objectName = QStringLiteral("unrecordedCardDialog");
+        content.title = QStringLiteral("Transaction carte sans règlement");
+        content.iconName = QStringLiteral("warning");
+        content.accent = PaymentPalette::amber();
+        content.text = QStringLiteral("Une transaction carte de ") + PaymentUi::money(_approvedAmount) + QStringLiteral(" (Réf: ") + reference
+            + QStringLiteral(") a été approuvée sur le TPE mais aucun règlement n'est enregistré. Annulez-la sur le terminal avant de "
+                             "fermer, ou revenez au règlement pour l'enregistrer.");
+        content.cancelText = QStringLiteral("Retour au règlement");
+        content.confirmText = QStringLiteral("Fermer (annulée sur le TPE)");
+        content.confirmColour = PaymentPalette::amber();
+        QPointer<CreditPaymentDialog> self(this);
+        if (!CheckoutNoticeDialog::ask(this, content) || !self)
+            return;
+        const AuthProvider* auth = AuthProvider::of(this);
+        const std::optional<PosUser> user = auth ? auth->currentUser() : std::nullopt;
+        AuditLogOptions options;
+        options.amount = _approvedAmount;
+        options.entityType = QStringLiteral("tpe_transaction");
+        options.entityId = reference;
+        options.userRole = user ? user->role : QStringLiteral("cashier");
+        if (_holders)
+            _holders->database().recordAudit(QStringLiteral("tpe_unrecorded_approval"),
+                QStringLiteral("Règlement client fermé après accord TPE sans enregistrement (") + PaymentUi::money(_approvedAmount)
+                    + QStringLiteral(", Réf ") + reference + QStringLiteral(") : transaction à annuler sur le terminal"),
+                user ? user->name : _holders->cart().cashierName(), options);
+    }
+    PosDialogShell::reject();
 }
 
 CreditPaymentDialog* CreditPaymentDialog::openFor(QWidget* context)
@@ -243,13 +284,17 @@ void CreditPaymentDialog::selectCustomerRow(int row)
     if (row < 0 || row >= _customers.rowCount())
         return;
     Customer customer = _customers.at(row);
+    if (_approved && _selectedCustomer && _selectedCustomer->id != customer.id)
+        return;
     try {
         PosDatabase& db = PosDatabase::instance();
         if (const std::optional<Customer> fresh = db.people().getCustomerById(customer.id))
             customer = *fresh;
         _creditSales.clear();
+        // The read also brings tickets of another customer of the same name; the settlement is
+        // spread over this customer's own tickets only, so only those are asked for.
         for (const SaleOrder& sale : db.sales().getSalesByCustomer(customer.id, customer.name))
-            if (sale.syncStatus != QLatin1String("cancelled") && openCredit(sale) > Money::kTolerance)
+            if (sale.customerId == customer.id && sale.syncStatus != QLatin1String("cancelled") && openCredit(sale) > Money::kTolerance)
                 _creditSales.append(sale);
     } catch (const std::exception& error) {
         PaymentNotice::show(this, QStringLiteral("Erreur: ") + QString::fromUtf8(error.what()), PaymentPalette::failure());
@@ -270,6 +315,13 @@ void CreditPaymentDialog::refreshAccount()
     PaymentUi::styleButton(_cash, PaymentPalette::success(), _paymentMethod == PaymentMethodType::cash, 46);
     PaymentUi::styleButton(_card, PaymentPalette::cardBlue(), _paymentMethod == PaymentMethodType::card, 46);
     _submit->setEnabled(!_isProcessing);
+    // The card approved on the terminal is this customer's settlement of this amount.
+    const bool open = !_isProcessing && !_approved;
+    for (QWidget* control : std::initializer_list<QWidget*> { _cash, _card, _search, _customerList })
+        control->setEnabled(open);
+    for (QPushButton* pill : _pills)
+        pill->setEnabled(open);
+    _amount->setReadOnly(!open);
     if (!_selectedCustomer)
         return;
     const Customer& c = *_selectedCustomer;
@@ -297,6 +349,14 @@ void CreditPaymentDialog::submitPayment()
     const double amount = Rounding::cents(_amount->text().trimmed().replace(u',', u'.').toDouble());
     if (!(amount > 0)) {
         PaymentNotice::show(this, QStringLiteral("Veuillez saisir un montant valide."), AppTheme::accentOrangeOf(nullptr));
+        return;
+    }
+    if (_approved && (_paymentMethod != PaymentMethodType::card || std::abs(_approvedAmount - amount) >= 0.01)) {
+        PaymentNotice::show(this,
+            QStringLiteral("Carte déjà approuvée sur le TPE (") + PaymentUi::money(_approvedAmount)
+                + QStringLiteral(") : le règlement ne correspond plus à ce montant. Rien n'est débité une seconde fois ; "
+                                 "annulez la transaction sur le TPE avant de régler autrement."),
+            PaymentPalette::failure());
         return;
     }
     QPointer<CreditPaymentDialog> self(this);

@@ -39,7 +39,8 @@ private:
 // A settlement is recorded here first, under a reference no other settlement can carry; the
 // ERP receives it from the synchronisation queue, keyed by that reference, so that neither a
 // retry nor a lost answer can post it twice. A card approved on the terminal is kept for the
-// same amount until the settlement is recorded, so a failed write never charges the card again.
+// same amount until the settlement is recorded, so a failed write never charges the card again:
+// until then the customer, the tender and the amount stay as they were.
 class CreditPaymentDialog : public PosDialogShell {
     Q_OBJECT
 
@@ -64,6 +65,10 @@ public:
 
 signals:
     void settled(const QString& reference, double amount);
+
+protected:
+    // A card approved on the terminal whose settlement was not recorded is voided there first.
+    void reject() override;
 
 private:
     void loadCustomers(const QString& search);
@@ -91,6 +96,7 @@ private:
     QLabel* _noSales = nullptr;
     QPushButton* _cash = nullptr;
     QPushButton* _card = nullptr;
+    QList<QPushButton*> _pills;
     QLineEdit* _amount = nullptr;
     QPushButton* _submit = nullptr;
 };

@@ -2,10 +2,13 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 
 #include "payment_test_fixture.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
 #include "views/widgets/payment/tpe_wait_dialog.h"
+#include "views/widgets/payment/checkout_notice_dialog.h"
+#include "core/database/audit_store.h"
 #include "core/database/people_store.h"
 #include "core/database/sales_store.h"
 
@@ -123,4 +126,99 @@ TEST_F(CreditPaymentDialogTest, ACardSettlementWaitsForTheTerminalAndKeepsItsCod
     const QList<SaleOrder> after = db.sales().getSalesByCustomer(79, QStringLiteral("Atlas Pièces"));
     ASSERT_EQ(after.size(), 1);
     EXPECT_NEAR(after.first().cardAmount, 80, 0.001);
+}
+
+// A card approved on the terminal whose settlement could not be written stays this customer's
+// settlement of this amount: another amount or tender is refused rather than charged again or
+// booked as cash, the same amount takes the approval, and closing asks for the void and logs it.
+TEST_F(CreditPaymentDialogTest, AnApprovalWhoseWriteFailedIsKeptForItsCustomerAndAmount)
+{
+    FakeTerminal terminal;
+    terminal.replies << "REP=00;AUTH=CRD777";
+    useTerminal(terminal);
+    const Customer atlas = customer(81, QStringLiteral("Atlas Freins"), 0, 0, 0);
+    customer(82, QStringLiteral("Atlas Freins Sud"), 0, 0, 0);
+    creditSale(atlas, 500, 803);
+    auto* dialog = CreditPaymentDialog::openFor(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QTest::keyClicks(find<QLineEdit>(dialog, QStringLiteral("creditSearch")), QStringLiteral("Atlas Freins"));
+    ASSERT_EQ(find<QListView>(dialog, QStringLiteral("creditCustomers"))->model()->rowCount(), 2);
+    dialog->selectCustomerRow(0);
+    ASSERT_EQ(dialog->selectedCustomer()->id, 81);
+    click(dialog, QStringLiteral("creditCard"));
+    db.writer()->execute(QStringLiteral("CREATE TRIGGER refuse_balance BEFORE UPDATE OF outstanding_balance ON customers "
+                                        "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    QSignalSpy settled(dialog, &CreditPaymentDialog::settled);
+    click(dialog, QStringLiteral("creditSubmit"));
+    ASSERT_EQ(terminal.requests.size(), 1);
+    ASSERT_EQ(settled.count(), 0);
+    db.writer()->execute(QStringLiteral("DROP TRIGGER refuse_balance"));
+
+    EXPECT_FALSE(find<QPushButton>(dialog, QStringLiteral("creditCash"))->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(dialog, QStringLiteral("creditPill200"))->isEnabled());
+    EXPECT_TRUE(find<QLineEdit>(dialog, QStringLiteral("creditAmount"))->isReadOnly());
+    dialog->selectCustomerRow(1);
+    EXPECT_EQ(dialog->selectedCustomer()->id, 81) << "the approval stays with its customer";
+    picture(dialog, QStringLiteral("credit_settlement_approval_kept"));
+
+    // Closing asks first; going back keeps the dialog and the approval.
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* notice) {
+        EXPECT_EQ(notice->objectName(), QStringLiteral("unrecordedCardDialog"));
+        notice->reject();
+    });
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(dialog->isVisible());
+
+    // Whatever moved the amount, the approved card is not charged again.
+    find<QLineEdit>(dialog, QStringLiteral("creditAmount"))->setText(QStringLiteral("400.00"));
+    click(dialog, QStringLiteral("creditSubmit"));
+    EXPECT_EQ(settled.count(), 0);
+    EXPECT_EQ(terminal.requests.size(), 1);
+    find<QLineEdit>(dialog, QStringLiteral("creditAmount"))->setText(QStringLiteral("500.00"));
+    click(dialog, QStringLiteral("creditSubmit"));
+    ASSERT_EQ(settled.count(), 1);
+    EXPECT_EQ(settled.first().at(0).toString(), QStringLiteral("TPE-CRD777"));
+    EXPECT_EQ(terminal.requests.size(), 1);
+    EXPECT_NEAR(db.sales().getSalesByCustomer(81, QString()).first().cardAmount, 500, 0.001);
+}
+
+TEST_F(CreditPaymentDialogTest, ClosingOverAnUnrecordedApprovalIsConfirmedAndJournaled)
+{
+    FakeTerminal terminal;
+    terminal.replies << "REP=00;AUTH=CRD888";
+    useTerminal(terminal);
+    const Customer atlas = customer(83, QStringLiteral("Atlas Moteurs"), 0, 0, 0);
+    creditSale(atlas, 90, 804);
+    CreditPaymentDialog* dialog = openOn(QStringLiteral("Atlas Mo"));
+    click(dialog, QStringLiteral("creditCard"));
+    db.writer()->execute(QStringLiteral("CREATE TRIGGER refuse_balance BEFORE UPDATE OF outstanding_balance ON customers "
+                                        "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    click(dialog, QStringLiteral("creditSubmit"));
+    db.writer()->execute(QStringLiteral("DROP TRIGGER refuse_balance"));
+    QPointer<CreditPaymentDialog> alive(dialog);
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* notice) { click(notice, QStringLiteral("noticeConfirm")); });
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    KAVRI_WAIT_TRUE(!alive || !alive->isVisible(), 5000);
+    const QList<AuditLogEntry> logs = db.audit().getAuditLogs(QStringLiteral("tpe_unrecorded_approval"));
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_DOUBLE_EQ(logs.first().amount.value_or(0), 90.0);
+}
+
+// Another customer of the same name: his ticket is not asked for here, the settlement could not
+// reach it.
+TEST_F(CreditPaymentDialogTest, AnotherCustomersTicketOfTheSameNameIsNotAskedFor)
+{
+    const Customer first = customer(84, QStringLiteral("Mohamed Alami"), 0, 0, 1);
+    creditSale(first, 300, 805);
+    customer(85, QStringLiteral("Mohamed Alami"), 0, 0, 1);
+    auto* dialog = CreditPaymentDialog::openFor(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QTest::keyClicks(find<QLineEdit>(dialog, QStringLiteral("creditSearch")), QStringLiteral("Mohamed"));
+    ASSERT_EQ(find<QListView>(dialog, QStringLiteral("creditCustomers"))->model()->rowCount(), 2);
+    dialog->selectCustomerRow(0);
+    if (dialog->selectedCustomer()->id != 85)
+        dialog->selectCustomerRow(1);
+    ASSERT_EQ(dialog->selectedCustomer()->id, 85);
+    EXPECT_TRUE(dialog->openSales().isEmpty());
+    EXPECT_EQ(find<QLineEdit>(dialog, QStringLiteral("creditAmount"))->text(), QStringLiteral("0.00"));
 }
