@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -115,6 +116,7 @@ PaymentDialog::PaymentDialog(QWidget* parent)
         const TpeMode mode = TpeService::instance().getTpeMode();
         _state.initFrom(_holders->cart().amountDueTtc(), s.autoPrintReceiptAfterSale(), s.cashDrawerEnabled() && s.openDrawerOnCash(),
                         mode != TpeMode::manual);
+        _ticketId = _holders->cart().activeTab().id;
         connect(&_holders->cart(), &CartProvider::changed, this, &PaymentDialog::refresh);
         connect(&s, &SettingsProvider::changed, this, &PaymentDialog::refresh);
     }
@@ -477,9 +479,28 @@ void PaymentDialog::buildBody()
     refresh();
 }
 
+bool PaymentDialog::ticketLeft()
+{
+    if (!_holders || _saleWritten || _ticketLeft || _holders->cart().activeTab().id == _ticketId)
+        return _ticketLeft;
+    _ticketLeft = true;
+    QWidget* root = parentWidget() ? parentWidget()->window() : nullptr;
+    PaymentNotice::show(root ? root : this, QStringLiteral("Ce ticket a été réglé ou modifié sur un autre poste : l'encaissement est annulé."),
+        PaymentPalette::failure(), QStringLiteral("error"));
+    // Closed once the change is handled; a card already approved is still asked about there.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            reject();
+    });
+    return true;
+}
+
 void PaymentDialog::refresh()
 {
     if (!_holders || !_panes)
+        return;
+    // During a submission the cart's own guard refuses a ticket changed under it.
+    if (!_state.isSubmitting && ticketLeft())
         return;
     const PaymentContext c = context();
     const double total = _state.effectiveTotalToCollect(c);

@@ -154,6 +154,11 @@ private:
     PaymentState _state;
     Layout _layout = Layout::none;
     bool _saleWritten = false;
+    // The ticket this payment was opened for: another station paying or clearing it moves the
+    // cart onto another ticket, which this dialog must not take payment of.
+    QString _ticketId;
+    bool _ticketLeft = false;
+    bool ticketLeft();
     QLabel* _headerTitle = nullptr;
     QPushButton* _headerPrint = nullptr;
     QPushButton* _close = nullptr;

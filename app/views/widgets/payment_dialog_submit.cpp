@@ -321,7 +321,7 @@ bool PaymentDialog::handleExpiredLot(const ExpiredLotException& error, double to
 
 void PaymentDialog::submitCheckout(bool allowExpiredLots)
 {
-    if (_state.isSubmitting || _state.tpeInProgress || _saleWritten || !_holders)
+    if (_state.isSubmitting || _state.tpeInProgress || _saleWritten || !_holders || ticketLeft())
         return;
     QPointer<PaymentDialog> self(this);
     // Raised before anything else and cleared on every way out that leaves the dialog open, so

@@ -365,6 +365,26 @@ TEST_F(PaymentDialogTest, TheTenderTipAndLoyaltyStayFixedWhileTheTerminalCharges
     EXPECT_EQ(terminal.requests.size(), 1);
 }
 
+// The ticket being paid goes away under the dialog (paid or cleared on another station, the
+// cart now on the next ticket): the dialog says so and closes, taking payment of nothing.
+TEST_F(PaymentDialogTest, ATicketPaidElsewhereMeanwhileClosesThePaymentWithoutSellingTheNextOne)
+{
+    ticketOf(180, 1, 502);
+    cart().addNewTab();
+    ticketOf(250);
+    ASSERT_EQ(cart().activeTabIndex(), 1);
+    PaymentDialog* dialog = open();
+    QPointer<PaymentDialog> alive(dialog);
+    cart().closeTab(1);
+    ASSERT_DOUBLE_EQ(cart().amountDueTtc(), 180.0);
+    EXPECT_EQ(noticeText(window.get()), QStringLiteral("Ce ticket a été réglé ou modifié sur un autre poste : l'encaissement est annulé."));
+    if (alive)
+        QTest::keyClick(alive, Qt::Key_Return);
+    KAVRI_WAIT_TRUE(!alive || !alive->isVisible(), 5000);
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_DOUBLE_EQ(cart().amountDueTtc(), 180.0);
+}
+
 TEST_F(PaymentDialogTest, AMealVoucherShortOfTheTotalIsToppedUpByCard)
 {
     ticketOf(100);
