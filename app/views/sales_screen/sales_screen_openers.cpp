@@ -3,6 +3,7 @@
 #include "core/hardware/print_queue_service.h"
 #include "views/restaurant/connected_screens_hub_dialog.h"
 #include "views/restaurant/widgets/restaurant_order_panel.h"
+#include "views/widgets/payment/credit_payment_dialog.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/item_details_dialog.h"
 #include "views/widgets/print_queue_dialog.h"
@@ -20,6 +21,7 @@ SalesScreenOpeners standingOpeners()
     openers.printQueue = [](QWidget* context) { PrintQueueDialog::openFor(context, PrintQueueService::instance()); };
     openers.connectedScreens = [](QWidget* context) { ConnectedScreensHubDialog::show(context); };
     openers.dispatchToKitchen = [](QWidget* context) { RestaurantOrderPanel::dispatchCurrentTabToKitchen(context); };
+    openers.creditPayments = [](QWidget* context) { CreditPaymentDialog::openFor(context); };
     return openers;
 }
 

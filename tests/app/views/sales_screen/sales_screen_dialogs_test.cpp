@@ -21,6 +21,7 @@
 #include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
 #include "views/widgets/quillon_drawer.h"
+#include "views/widgets/payment/credit_payment_dialog.h"
 #include "views/widgets/update_dialog.h"
 
 TEST(PrinterStatusSummary, APrinterIsJudgedByItsAnswerEvenAtTheFactoryAddress)
@@ -276,4 +277,24 @@ TEST(UpdateDialogFlow, AMandatoryUpdateCannotBeLeftAndAFailedDownloadCanBeTriedA
         EXPECT_TRUE(named(&dialog, QStringLiteral("updateError"))->isVisible());
         EXPECT_TRUE(named<QPushButton>(&dialog, QStringLiteral("updateInstall"))->isEnabled());
     }
+}
+
+// "Règlements clients" opens the customer settlement.
+TEST_F(SalesScreenTest, TheDrawersCustomerSettlementTileOpensTheSettlement)
+{
+    openShift();
+    SalesScreen* screen = start(QSize(1366, 768), QStringLiteral("4826"));
+    ASSERT_NE(screen, nullptr);
+    QTest::mouseClick(named<QToolButton>(screen, QStringLiteral("drawerButton")), Qt::LeftButton);
+    QuillonDrawer* drawer = screen->drawer();
+    ASSERT_TRUE(waitFor([&] { return drawer->isOpen(); }));
+    QTest::mouseClick(named<QPushButton>(drawer, QStringLiteral("drawerCredit")), Qt::LeftButton);
+    CreditPaymentDialog* settlement = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<CreditPaymentDialog*>(w); d && d->isVisible())
+                settlement = d;
+        return settlement != nullptr;
+    }));
+    settlement->close();
 }
