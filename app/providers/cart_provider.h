@@ -286,10 +286,10 @@ private:
     static QList<CartItem> _prorateLoyaltyDiscountOnItems(const QList<CartItem>& lines, double amount);
     static QList<CartItem> _splitShareLines(const QList<CartItem>& lines, double amount, const QString& label, double fallbackRate = 0);
     void _fillStationFields(SaleOrder& order, const OrderTab& tab, const CheckoutSettings& settings, bool secondaryViaMaster) const;
-    // Takes the voucher and the points on the master; `taken` is set as soon as it took either,
-    // even when the check then fails.
+    // Takes the voucher and the points on the master; each flag is set as soon as the master took
+    // (or may have taken) that part, even when the check then fails.
     void _checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
-                        double pointsToRedeem, double loyaltyApplied, bool& taken);
+                        double pointsToRedeem, double loyaltyApplied, bool& voucherTaken, bool& pointsTaken);
     void _closeTabAfterSale(const QString& tabId, bool clearErrors);
     void _updateLinkedOrders(const std::optional<QString>& repairOrderId, const std::optional<QString>& cakeOrderId, const QString& saleId);
     void _retryPendingLinkedOrderUpdates();
@@ -342,10 +342,13 @@ private:
         QString saleId;
         qint64 customerId = 0;
         QString voucherCode;
-        // What was asked of the master: a retry asking otherwise is another sale to it (the
-        // master answers "already taken" for a sale id whatever amount is asked again).
+        // What was asked of the master: a retry asking otherwise for a part it took is another
+        // sale to it (the master answers "already taken" for a sale id whatever amount is asked
+        // again). A part it refused took nothing, so the retry may ask it otherwise, or not at all.
         double voucherAmount = 0;
         double pointsToRedeem = 0;
+        bool voucherTaken = false;
+        bool pointsTaken = false;
     };
     QHash<QString, MasterHeldSale> _masterHeldSales;
     // Clock of the time-window pricing rules.

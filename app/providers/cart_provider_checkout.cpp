@@ -192,7 +192,7 @@ void CartProvider::_fillStationFields(SaleOrder& order, const OrderTab& tab, con
 }
 
 void CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings& settings, bool redeemVoucher, bool redeemPoints,
-    double pointsToRedeem, double loyaltyApplied, bool& taken)
+    double pointsToRedeem, double loyaltyApplied, bool& voucherTaken, bool& pointsTaken)
 {
     // A refusal by a reachable master always stops the sale; an unreachable one only when the
     // strict block asks for it.
@@ -209,7 +209,7 @@ void CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings
         const MasterCallResult result = _checkout.redeemVoucherOnMaster
             ? _checkout.redeemVoucherOnMaster(code, order.id, order.voucherAmount)
             : MasterCallResult { false, true, QStringLiteral("Caisse Principale (Hub) hors-ligne pour consommer le bon.") };
-        taken = taken || mayHaveTaken(result);
+        voucherTaken = voucherTaken || mayHaveTaken(result);
         enforce(result, QStringLiteral("Impossible de valider le bon d'avoir auprès de la Caisse Principale."));
     }
     if (redeemPoints) {
@@ -225,7 +225,7 @@ void CartProvider::_checkOnMaster(const SaleOrder& order, const CheckoutSettings
         const MasterCallResult result = _checkout.transactLoyaltyOnMaster
             ? _checkout.transactLoyaltyOnMaster(request)
             : MasterCallResult { false, true, QStringLiteral("Hub Master hors-ligne.") };
-        taken = taken || mayHaveTaken(result);
+        pointsTaken = pointsTaken || mayHaveTaken(result);
         enforce(result, QStringLiteral("Impossible de déduire les points fidélité auprès de la Caisse Principale."));
     }
 }
@@ -277,16 +277,26 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
         lines = _prorateLoyaltyDiscountOnItems(lines, loyaltyApplied);
 
     SaleOrder order;
+    // What the master already took for this sale's id in an earlier attempt.
+    bool voucherHeld = false;
+    bool pointsHeld = false;
     const auto prepared = _preparedSales.constFind(paidTabId);
     if (prepared != _preparedSales.cend()) {
         order = *prepared;
     } else {
         const auto held = _masterHeldSales.constFind(paidTabId);
+        // Points refused after the voucher was taken: the retry without them (or with fewer) is
+        // still the sale that holds the voucher, or the voucher would be taken a second time.
         const bool sameAsHeld = held != _masterHeldSales.cend() && held->customerId == customer.id
-            && held->voucherCode == request.voucherCode.value_or(QString()).trimmed()
-            && Rounding::cents(held->voucherAmount) == Rounding::cents(request.voucherAmount)
-            && Rounding::cents(held->pointsToRedeem) == Rounding::cents(request.loyaltyPointsToRedeem);
+            && (!held->voucherTaken
+                || (held->voucherCode == request.voucherCode.value_or(QString()).trimmed()
+                    && Rounding::cents(held->voucherAmount) == Rounding::cents(request.voucherAmount)))
+            && (!held->pointsTaken || Rounding::cents(held->pointsToRedeem) == Rounding::cents(request.loyaltyPointsToRedeem));
         order.id = sameAsHeld ? held->saleId : QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (sameAsHeld) {
+            voucherHeld = held->voucherTaken;
+            pointsHeld = held->pointsTaken;
+        }
         order.localRef = _nextFiscalTicketRef(cs);
         order.dailyCallNumber = _nextCheckoutCallNumber();
         order.createdAt = QDateTime::currentDateTime();
@@ -389,15 +399,16 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
     options.expectedOpenTabVersion = tab.tabVersion;
     if (tab.isTableOrder())
         options.closeOpenTableId = tab.tableId;
-    bool takenOnMaster = false;
+    bool voucherTaken = voucherHeld;
+    bool pointsTaken = pointsHeld;
     const auto holdOnMaster = [&] {
-        if (takenOnMaster)
+        if (voucherTaken || pointsTaken)
             _masterHeldSales.insert(paidTabId, { order.id, customer.id, order.voucherCode.value_or(QString()).trimmed(), order.voucherAmount,
-                                                 request.loyaltyPointsToRedeem });
+                                                 request.loyaltyPointsToRedeem, voucherTaken, pointsTaken });
     };
     try {
         if (secondary)
-            _checkOnMaster(order, cs, redeemVoucher, redeemPoints, request.loyaltyPointsToRedeem, loyaltyApplied, takenOnMaster);
+            _checkOnMaster(order, cs, redeemVoucher, redeemPoints, request.loyaltyPointsToRedeem, loyaltyApplied, voucherTaken, pointsTaken);
         // False: this sale id is already stored (a retry); nothing is written twice.
         _database.sales().insertSaleAtomic(order, true, options);
     } catch (const OpenTabChangedError&) {

@@ -653,6 +653,27 @@ TEST(CartCheckout, WhatTheMasterTookForAnUnwrittenSaleIsNotTakenAgainWhenItIsRet
     EXPECT_NE(cart.completeCheckout(more).id, first);
 }
 
+// The master took the voucher, then refused the points (the customer has fewer there): the
+// cashier takes the points off and pays again; that is still the sale holding the voucher, or
+// the master would take the voucher a second time.
+TEST(CartCheckout, PointsRefusedAfterTheVoucherWasTakenLeaveTheRetryTheSameSale)
+{
+    const MasterCallResult ok { true, false, std::nullopt };
+    const MasterCallResult refused { false, false, QStringLiteral("Points fidélité insuffisants.") };
+    CheckoutCart c(cartSettings(false));
+    CartProvider& cart = *c.cart;
+    onSecondaryTill(c, ok, refused);
+    const CheckoutRequest request = voucherAndPoints();
+    EXPECT_ANY_THROW(cart.completeCheckout(request));
+    ASSERT_EQ(c.station.voucherSaleIds.size(), 1);
+
+    CheckoutRequest withoutPoints = request;
+    withoutPoints.loyaltyPointsToRedeem = 0;
+    const SaleOrder sale = cart.completeCheckout(withoutPoints);
+    EXPECT_EQ(c.station.voucherSaleIds, (QStringList { sale.id, sale.id }));
+    EXPECT_EQ(c.d.db->sales().getRecentSales(5).size(), 1);
+}
+
 // The master's answer never came back (a timeout): it may have taken the voucher and the points,
 // so the cashier's retry is the same sale to it, and the customer is charged once.
 TEST(CartCheckout, ARetryAfterTheMasterGaveNoAnswerIsTheSameSaleToIt)
