@@ -53,8 +53,11 @@ void CartPanel::stepUp(int index)
         return;
     playClick(this);
     const CartItem line = _cart->items().at(index);
+    const CartProvider::LineRef chosen = _cart->lineRef(index);
     const QPointer<CartPanel> self(this);
-    if (!OutOfStockDialog::checkAndConfirm(this, line.product, 1.0) || !self || !stillShown() || !lineInRange(index))
+    if (!OutOfStockDialog::checkAndConfirm(this, line.product, 1.0) || !self || !stillShown())
+        return;
+    if ((index = lineAfterDialog(this, *_cart, chosen)) < 0)
         return;
     if (!_cart->setItemQuantity(index, _cart->items().at(index).quantity + 1)) {
         if (const std::optional<QString> message = _cart->lastErrorMessage())
@@ -90,8 +93,11 @@ void CartPanel::handleDuplicateItem(int index)
     if (!lineInRange(index))
         return;
     const CartItem line = _cart->items().at(index);
+    const CartProvider::LineRef chosen = _cart->lineRef(index);
     const QPointer<CartPanel> self(this);
-    if (!OutOfStockDialog::checkAndConfirm(this, line.product, line.quantity) || !self || !stillShown() || !lineInRange(index))
+    if (!OutOfStockDialog::checkAndConfirm(this, line.product, line.quantity) || !self || !stillShown())
+        return;
+    if ((index = lineAfterDialog(this, *_cart, chosen)) < 0)
         return;
     if (_settings->preventNegativeInventory() && !line.product.isService) {
         const double inCart = _cart->getProductQuantityInCart(line.product.id);
@@ -183,10 +189,13 @@ void CartPanel::removeItemDiscount(int index)
     if (!lineInRange(index))
         return;
     const QString label = _cart->items().at(index).product.label;
+    const CartProvider::LineRef chosen = _cart->lineRef(index);
     const QPointer<CartPanel> self(this);
     if (!ask(this, QStringLiteral("MODIFICATION DE REMISE"), QStringLiteral("Autorisation requise pour retirer la remise sur %1.").arg(label),
              QStringLiteral("applyDiscount"))
-        || !self || !stillShown() || !lineInRange(index))
+        || !self || !stillShown())
+        return;
+    if ((index = lineAfterDialog(this, *_cart, chosen)) < 0)
         return;
     playDelete(this);
     _cart->removeItemDiscount(index);
@@ -201,10 +210,13 @@ void CartPanel::showItemDiscountDialog(int index)
         showNotice(this, QStringLiteral("Remise par ligne désactivée dans les paramètres"), NoticeTone::warning);
         return;
     }
+    const CartProvider::LineRef chosen = _cart->lineRef(index);
     const QPointer<CartPanel> self(this);
     if (!ask(this, QStringLiteral("REMISE SUR L'ARTICLE"), QStringLiteral("Autorisation requise pour appliquer ou modifier une remise sur un article."),
              QStringLiteral("applyDiscount"))
-        || !self || !stillShown() || !lineInRange(index))
+        || !self || !stillShown())
+        return;
+    if ((index = lineAfterDialog(this, *_cart, chosen)) < 0)
         return;
     const QString label = _cart->items().at(index).product.label;
     const QString symbol = _settings->currencySymbol();

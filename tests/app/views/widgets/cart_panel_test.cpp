@@ -318,6 +318,24 @@ TEST_F(CartPanelTest, TheBinAllowedByPinRemovesTheLineItWasTappedOn)
     EXPECT_EQ(notice(), QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié."));
 }
 
+// The same for "+" after the stock question: the unit goes on the line it was tapped on.
+TEST_F(CartPanelTest, PlusConfirmedAfterTheStockQuestionGoesOnTheLineItWasTappedOn)
+{
+    login(QStringLiteral("admin"));
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Olives 500g"), 22, 50)));
+    ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Riz 5kg"), 55, 2), 2));
+    ASSERT_TRUE(cart().addProduct(product(3, QStringLiteral("Harissa"), 9, 50)));
+    QApplication::processEvents();
+    whenModal<OutOfStockDialog>([&](OutOfStockDialog* d) {
+        cart().removeItem(0);
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("outOfStockAllow")), Qt::LeftButton);
+    });
+    panel->stepUp(1);
+    ASSERT_EQ(cart().items().size(), 2);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 3.0) << "Riz 5kg was tapped";
+    EXPECT_DOUBLE_EQ(cart().items().at(1).quantity, 1.0);
+}
+
 TEST_F(CartPanelTest, PlusAsksTheStockCheckAndShowsTheCartsRefusal)
 {
     login(QStringLiteral("admin"));
