@@ -231,6 +231,12 @@ public:
         const TableRequest context = openTableRequest(station, request, lease, body);
         if (context.refusal)
             return *context.refusal;
+        // Handing a table to another waiter (and with it, perhaps, the section the access rule
+        // reads) is a right of its own, off for waiters.
+        const PosUser& user = context.who->user;
+        if (!(user.isAdmin() || user.isManager() || user.permissions.transferTableOwner))
+            return MeshHttpResponse::refusal(403, QStringLiteral("PERMISSION_DENIED"),
+                QStringLiteral("Permission requise : ce profil serveur n'est pas autorisé à confier une table à un autre serveur."));
         const auto busy = station.tryLockTables({tableId});
         if (!busy)
             return WaiterStation::tableBusyResponse();

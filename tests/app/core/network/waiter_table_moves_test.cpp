@@ -130,7 +130,16 @@ TEST_F(TableMoves, MovesRefuseTheSameTableAndABusyTargetAndTakeTheLeisureSession
     const RawAnswer ghost = post("/api/waiter/table/merge", {{QStringLiteral("source_table_id"), QStringLiteral("t-9")}, {QStringLiteral("target_table_id"), QStringLiteral("t-2")}});
     EXPECT_EQ(ghost.status, 400);
     EXPECT_FALSE(ghost.json().value(QStringLiteral("success")).toBool());
-    const RawAnswer reassign = post("/api/waiter/table/reassign", {{QStringLiteral("table_id"), QStringLiteral("t-2")}, {QStringLiteral("new_waiter_name"), QStringLiteral("Badr")}});
-    EXPECT_EQ(reassign.status, 200);
+    // Handing the table to another waiter takes the right to: a waiter without it is refused.
+    const QVariantMap handOver {{QStringLiteral("table_id"), QStringLiteral("t-2")}, {QStringLiteral("new_waiter_name"), QStringLiteral("Badr")},
+        {QStringLiteral("also_update_section"), true}};
+    const RawAnswer refused = post("/api/waiter/table/reassign", handOver);
+    EXPECT_EQ(refused.status, 403);
+    EXPECT_NE(master.db().hospitality().getTable(QStringLiteral("t-2"))->waiterName.value_or(QString()), QStringLiteral("Badr"));
+    PosPermissions handing = PosPermissions::cashier();
+    handing.transferTableOwner = true;
+    master.addUser(11, QStringLiteral("Nadia"), QStringLiteral("2222"), QStringLiteral("waiter"), handing);
+    const RawAnswer reassign = master.call("/api/waiter/table/reassign", handOver, tablet, master.login(tablet, QStringLiteral("2222")));
+    EXPECT_EQ(reassign.status, 200) << reassign.body.toStdString();
     EXPECT_EQ(master.db().hospitality().getTable(QStringLiteral("t-2"))->waiterName.value_or(QString()), QStringLiteral("Badr"));
 }
