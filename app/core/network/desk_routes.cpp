@@ -23,6 +23,7 @@
 #include "models/billiard_session.h"
 #include "models/kitchen_order.h"
 #include "models/restaurant_table.h"
+#include "utils/figure_limits.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
@@ -97,6 +98,10 @@ public:
         const std::optional<double> delta = numberOf(body, "delta", numbersOk);
         if (!numbersOk)
             return failure(400, QStringLiteral("rate, prepaid_minutes et delta doivent être des nombres."));
+        // A price no ticket can carry would leave the table's check unreadable once billed.
+        const auto within = [](const std::optional<double>& value, double limit) { return !value || std::abs(*value) <= limit; };
+        if ((rate && !FigureLimits::isAmount(std::abs(*rate))) || !within(prepaid, 100000) || !within(delta, 100000))
+            return failure(400, QStringLiteral("rate, prepaid_minutes ou delta hors limites."));
         QString operatorName = textOf(body, "operator_name");
         if (operatorName.isEmpty())
             operatorName = lease.deviceName;

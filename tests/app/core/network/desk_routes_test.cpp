@@ -80,6 +80,11 @@ TEST_F(Desk, ALeisureSessionRunsOnceAndIsBilledOnTheTabAtTheStationsRate)
     EXPECT_EQ(games.json().value(QStringLiteral("session")).toMap().value(QStringLiteral("games_count")).toInt(), 1);
     EXPECT_EQ(billiard(QStringLiteral("jump")).json().value(QStringLiteral("message")).toString(), QStringLiteral("Action billard inconnue : jump"));
     EXPECT_EQ(billiard(QStringLiteral("start"), {{QStringLiteral("prepaid_minutes"), QStringLiteral("beaucoup")}}).status, 400);
+    // Figures no ticket could carry are refused before anything is written.
+    for (const QVariantMap& more : { QVariantMap {{QStringLiteral("rate"), 2e9}}, QVariantMap {{QStringLiteral("delta"), 1e300}},
+             QVariantMap {{QStringLiteral("prepaid_minutes"), -1e12}} })
+        EXPECT_EQ(billiard(QStringLiteral("add_game"), more).status, 400);
+    EXPECT_EQ(master.db->hospitality().getOpenBilliardSessionForTable(QStringLiteral("b1"))->gamesCount, 1);
 
     const RawAnswer stopped = billiard(QStringLiteral("stop"));
     ASSERT_EQ(stopped.status, 200) << stopped.body.toStdString();
