@@ -17,9 +17,7 @@
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
 #include "core/hardware/tpe_service.h"
-#include "core/database/audit_log_options.h"
 #include "providers/auth_provider.h"
-#include "views/widgets/payment/checkout_notice_dialog.h"
 #include "core/services/sound_service.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
@@ -33,6 +31,7 @@
 #include "views/widgets/payment/payment_method_selector.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/payment_summary.h"
+#include "views/widgets/payment/unrecorded_card_approval.h"
 #include "views/widgets/payment/split_pane.h"
 #include "views/widgets/payment/store_voucher_pane.h"
 #include "views/widgets/payment/tip_section.h"
@@ -602,34 +601,12 @@ void PaymentDialog::reject()
     if ((_state.isSubmitting || _state.tpeInProgress) && !_saleWritten)
         return;
     // A card approved on the terminal and no sale to carry it: the cashier must void it there.
-    if (!_saleWritten && _state.tpeResult && _state.tpeResult->approved && _state.tpeAuthorizedAmount && !_state.tpeResult->isManual) {
-        const QString reference = _state.tpeResult->authorizationCode.value_or(_state.tpeResult->transactionReference.value_or(QStringLiteral("—")));
-        CheckoutNoticeDialog::Content content;
-        content.objectName = QStringLiteral("unrecordedCardDialog");
-        content.title = QStringLiteral("Transaction carte sans vente");
-        content.iconName = QStringLiteral("warning");
-        content.accent = PaymentPalette::amber();
-        content.text = QStringLiteral("Une transaction carte de ") + PaymentUi::money(*_state.tpeAuthorizedAmount) + QStringLiteral(" (Réf: ") + reference
-            + QStringLiteral(") a été approuvée sur le TPE mais aucune vente n'est enregistrée. Annulez-la sur le terminal avant de fermer, "
-                             "ou revenez à l'encaissement pour valider la vente.");
-        content.cancelText = QStringLiteral("Retour à l'encaissement");
-        content.confirmText = QStringLiteral("Fermer (annulée sur le TPE)");
-        content.confirmColour = PaymentPalette::amber();
-        if (!CheckoutNoticeDialog::ask(this, content))
-            return;
-        const AuthProvider* auth = AuthProvider::of(this);
-        const std::optional<PosUser> user = auth ? auth->currentUser() : std::nullopt;
-        AuditLogOptions options;
-        options.amount = *_state.tpeAuthorizedAmount;
-        options.entityType = QStringLiteral("tpe_transaction");
-        options.entityId = reference;
-        options.userRole = user ? user->role : QStringLiteral("cashier");
-        if (_holders)
-            _holders->database().recordAudit(QStringLiteral("tpe_unrecorded_approval"),
-                QStringLiteral("Encaissement fermé après accord TPE sans vente (") + PaymentUi::money(*_state.tpeAuthorizedAmount)
-                    + QStringLiteral(", Réf ") + reference + QStringLiteral(") : transaction à annuler sur le terminal"),
-                user ? user->name : _holders->cart().cashierName(), options);
-    }
+    if (!_saleWritten && _state.tpeResult && _state.tpeResult->approved && _state.tpeAuthorizedAmount && !_state.tpeResult->isManual
+        && !UnrecordedCardApproval::confirmClose(this, _holders, *_state.tpeResult, *_state.tpeAuthorizedAmount,
+            { QStringLiteral("Transaction carte sans vente"), QStringLiteral("aucune vente n'est enregistrée"),
+                QStringLiteral("revenez à l'encaissement pour valider la vente"), QStringLiteral("Retour à l'encaissement"),
+                QStringLiteral("Encaissement fermé après accord TPE sans vente") }))
+        return;
     PosDialogShell::reject();
 }
 

@@ -17,7 +17,6 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
-#include "core/database/audit_log_options.h"
 #include "core/database/pos_database.h"
 #include "core/database/people_store.h"
 #include "core/database/sales_store.h"
@@ -31,7 +30,7 @@
 #include "utils/money.h"
 #include "utils/rounding.h"
 #include "views/auth/lock_screen_dialog.h"
-#include "views/widgets/payment/checkout_notice_dialog.h"
+#include "views/widgets/payment/unrecorded_card_approval.h"
 #include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/payment_ui.h"
 #include "views/widgets/payment/tpe_wait_dialog.h"
@@ -189,35 +188,12 @@ void CreditPaymentDialog::reject()
 {
     if (_isProcessing)
         return;
-    if (_approved && !_approved->isManual) {
-        const QString reference = _approved->authorizationCode.value_or(_approved->transactionReference.value_or(QStringLiteral("—")));
-        CheckoutNoticeDialog::Content content;
-        content.objectName = QStringLiteral("unrecordedCardDialog");
-        content.title = QStringLiteral("Transaction carte sans règlement");
-        content.iconName = QStringLiteral("warning");
-        content.accent = PaymentPalette::amber();
-        content.text = QStringLiteral("Une transaction carte de ") + PaymentUi::money(_approvedAmount) + QStringLiteral(" (Réf: ") + reference
-            + QStringLiteral(") a été approuvée sur le TPE mais aucun règlement n'est enregistré. Annulez-la sur le terminal avant de "
-                             "fermer, ou revenez au règlement pour l'enregistrer.");
-        content.cancelText = QStringLiteral("Retour au règlement");
-        content.confirmText = QStringLiteral("Fermer (annulée sur le TPE)");
-        content.confirmColour = PaymentPalette::amber();
-        QPointer<CreditPaymentDialog> self(this);
-        if (!CheckoutNoticeDialog::ask(this, content) || !self)
-            return;
-        const AuthProvider* auth = AuthProvider::of(this);
-        const std::optional<PosUser> user = auth ? auth->currentUser() : std::nullopt;
-        AuditLogOptions options;
-        options.amount = _approvedAmount;
-        options.entityType = QStringLiteral("tpe_transaction");
-        options.entityId = reference;
-        options.userRole = user ? user->role : QStringLiteral("cashier");
-        if (_holders)
-            _holders->database().recordAudit(QStringLiteral("tpe_unrecorded_approval"),
-                QStringLiteral("Règlement client fermé après accord TPE sans enregistrement (") + PaymentUi::money(_approvedAmount)
-                    + QStringLiteral(", Réf ") + reference + QStringLiteral(") : transaction à annuler sur le terminal"),
-                user ? user->name : _holders->cart().cashierName(), options);
-    }
+    if (_approved && !_approved->isManual
+        && !UnrecordedCardApproval::confirmClose(this, _holders, *_approved, _approvedAmount,
+            { QStringLiteral("Transaction carte sans règlement"), QStringLiteral("aucun règlement n'est enregistré"),
+                QStringLiteral("revenez au règlement pour l'enregistrer"), QStringLiteral("Retour au règlement"),
+                QStringLiteral("Règlement client fermé après accord TPE sans enregistrement") }))
+        return;
     PosDialogShell::reject();
 }
 
