@@ -38,6 +38,7 @@
 #include "views/widgets/payment/checkout_notice_dialog.h"
 #include "views/widgets/payment/checkout_tender.h"
 #include "views/widgets/payment/payment_notice.h"
+#include "views/widgets/payment/unrecorded_card_approval.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/payment/tpe_wait_dialog.h"
 #include "core/utils/future_wait.h"
@@ -374,9 +375,7 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     // The card the terminal approved is the card part of this sale or nothing: charging it again,
     // or recording the sale in another tender, would leave the customer's first charge unrecorded.
     if (_state.tenderFixed() && _state.tpeAuthorizedAmount && std::abs(*_state.tpeAuthorizedAmount - tender.cardAmount) >= 0.01) {
-        showRefusal(QStringLiteral("Carte déjà approuvée sur le TPE (") + PaymentUi::money(*_state.tpeAuthorizedAmount)
-            + QStringLiteral(") : le règlement ne correspond plus à ce montant. Rien n'est débité une seconde fois ; "
-                             "annulez la transaction sur le TPE avant de régler autrement."));
+        showRefusal(UnrecordedCardApproval::mismatchText(*_state.tpeAuthorizedAmount));
         return;
     }
     if (!ensureOpenShift())
@@ -435,8 +434,8 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     if (tender.cardAmount > Money::kTolerance) {
         const TpeMode mode = TpeService::instance().getTpeMode();
         if (mode != TpeMode::manual) {
-            const bool reuse = _state.tpeResult && _state.tpeResult->approved && _state.tpeAuthorizedAmount
-                && std::abs(*_state.tpeAuthorizedAmount - tender.cardAmount) < 0.01;
+            // An approval held is for this card amount: any other was refused above.
+            const bool reuse = _state.tenderFixed();
             std::optional<TpeTransactionResult> result = reuse ? _state.tpeResult : TpeWaitDialog::await(this, mode, tender.cardAmount);
             if (!self || !isVisible() || !result || !result->approved)
                 return;

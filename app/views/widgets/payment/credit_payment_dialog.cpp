@@ -328,11 +328,7 @@ void CreditPaymentDialog::submitPayment()
         return;
     }
     if (_approved && (_paymentMethod != PaymentMethodType::card || std::abs(_approvedAmount - amount) >= 0.01)) {
-        PaymentNotice::show(this,
-            QStringLiteral("Carte déjà approuvée sur le TPE (") + PaymentUi::money(_approvedAmount)
-                + QStringLiteral(") : le règlement ne correspond plus à ce montant. Rien n'est débité une seconde fois ; "
-                                 "annulez la transaction sur le TPE avant de régler autrement."),
-            PaymentPalette::failure());
+        PaymentNotice::show(this, UnrecordedCardApproval::mismatchText(_approvedAmount), PaymentPalette::failure());
         return;
     }
     QPointer<CreditPaymentDialog> self(this);
@@ -347,9 +343,9 @@ void CreditPaymentDialog::submitPayment()
     if (_paymentMethod == PaymentMethodType::card) {
         const TpeMode mode = TpeService::instance().getTpeMode();
         if (mode != TpeMode::manual) {
-            // An approval of this very amount that was not recorded yet is not charged again.
-            std::optional<TpeTransactionResult> result = _approved && std::abs(_approvedAmount - amount) < 0.01 ? _approved
-                                                                                                              : TpeWaitDialog::await(this, mode, amount);
+            // An approval held is for this very amount (any other was refused above): it is not
+            // charged again.
+            std::optional<TpeTransactionResult> result = _approved ? _approved : TpeWaitDialog::await(this, mode, amount);
             if (!self)
                 return;
             if (!result || !result->approved) {

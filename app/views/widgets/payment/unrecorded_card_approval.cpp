@@ -14,6 +14,13 @@
 
 namespace UnrecordedCardApproval {
 
+QString mismatchText(double approvedAmount)
+{
+    return QStringLiteral("Carte déjà approuvée sur le TPE (") + PaymentUi::money(approvedAmount)
+        + QStringLiteral(") : le règlement ne correspond plus à ce montant. Rien n'est débité une seconde fois ; "
+                         "annulez la transaction sur le TPE avant de régler autrement.");
+}
+
 bool confirmClose(QWidget* parent, RootHolders* holders, const TpeTransactionResult& approval, double amount, const Texts& texts)
 {
     const QString reference = approval.authorizationCode.value_or(approval.transactionReference.value_or(QStringLiteral("—")));

@@ -20,6 +20,10 @@ struct Texts {
     QString journal;  // the journal entry's opening words
 };
 
+// The refusal of a payment that no longer matches the approval (another amount or tender):
+// the approved card is never charged a second time.
+QString mismatchText(double approvedAmount);
+
 // True when the cashier confirms the close (it is then journaled), false to stay.
 bool confirmClose(QWidget* parent, RootHolders* holders, const TpeTransactionResult& approval, double amount, const Texts& texts);
 
