@@ -56,6 +56,13 @@ void printStation(const KitchenOrder& order, KitchenStation station, const SaleO
     future.then(&printer, [order, station, display, orderRef, width](const PrinterResult& result) {
         if (result.success)
             return;
+        // The printer's own hand-back names the station's printer: a queued "Cuisine (...)"
+        // is no printer the retry can reach, and it fell back to the cash desk's spooler,
+        // which printed the ticket there and marked it done while the kitchen never had it.
+        if (!result.unprinted.empty()) {
+            PrintQueueService::instance().queueUnprinted(result, orderRef);
+            return;
+        }
         PrinterService& p = PrinterService::instance();
         const QByteArray bytes = PrinterService::generateKitchenTicketBytes(order, width, enumName(station), {}, p.kitchenSettings());
         if (bytes.isEmpty())

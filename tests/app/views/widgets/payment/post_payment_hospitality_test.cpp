@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
 #include <QUuid>
 
 #include "payment_test_fixture.h"
 #include "providers/restaurant_provider.h"
 #include "core/database/kitchen_store.h"
+#include "core/hardware/print_queue_service.h"
+#include "core/hardware/station_printer_config.h"
 
 namespace {
 
@@ -89,4 +92,37 @@ TEST_F(PostPaymentHospitalityTest, ACounterSaleGetsItsPaddedCallNumberAndTheTvMe
     ASSERT_EQ(result.createdOrders.size(), 1);
     EXPECT_EQ(result.createdOrders.first().tentNumber.value_or(QString()), QStringLiteral("#012"));
     EXPECT_EQ(result.hospitalityConfirmationMessage().value_or(QString()), QStringLiteral("Commande #012 payée — envoyée en Cuisine & TV"));
+}
+
+TEST_F(PostPaymentHospitalityTest, AKitchenTicketThatDidNotPrintIsQueuedForTheStationsOwnPrinter)
+{
+    quint16 deadPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        deadPort = probe.serverPort();
+    }
+    StationPrinterConfigMap printers = StationPrinterConfig::defaultConfigs();
+    for (auto& [code, config] : printers) {
+        config.printerType = QStringLiteral("network");
+        config.printerIp = QStringLiteral("127.0.0.1");
+        config.printerPort = deadPort;
+    }
+    settings->saveStationPrinters(printers);
+    SettingsUpdate u;
+    u.autoPrintKitchenTicketOnPayment = true;
+    save(u);
+
+    const PostPaymentInputs in = tableSale(QStringLiteral("table-print"));
+    ASSERT_EQ(PaymentDialog::dispatchPostPaymentHospitalityWorkflow(in).createdOrders.size(), 1);
+    const auto kitchenJob = [&]() -> std::optional<PrintJob> {
+        for (const PrintJob& job : PrintQueueService::instance().jobs())
+            if (job.job_type == u"kitchen" && job.order_ref.value_or(QString()).startsWith(in.sale.localRef))
+                return job;
+        return std::nullopt;
+    };
+    KAVRI_WAIT_TRUE(kitchenJob().has_value(), 10000);
+    // A retry must reach the kitchen's printer, not fall back to the cash desk's spooler.
+    EXPECT_EQ(kitchenJob()->target_printer, QStringLiteral("127.0.0.1:%1").arg(deadPort));
+    EXPECT_EQ(kitchenJob()->order_ref.value_or(QString()), in.sale.localRef + QStringLiteral(" (T4)"));
 }
