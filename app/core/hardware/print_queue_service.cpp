@@ -242,6 +242,7 @@ QFuture<bool> PrintQueueService::retryJob(const QString& id)
     _inFlight.insert(id);
     const auto finish = [this, id](bool printed, const QString& error) {
         _inFlight.remove(id);
+        const bool reroutedMeanwhile = _reroutedInFlight.remove(id);
         try {
             if (printed)
                 _store->updatePrintJobStatus(id, QStringLiteral("printed"), std::nullopt, QString());
@@ -251,6 +252,10 @@ QFuture<bool> PrintQueueService::retryJob(const QString& id)
             kWarning("PrintQueueService") << "status update failed:" << failure.what();
         }
         refresh();
+        // The attempt that was running when the cashier picked another printer went to the old
+        // one; the job goes to the new one as soon as that attempt has failed.
+        if (!printed && reroutedMeanwhile)
+            retryJob(id);
         return printed;
     };
     QByteArray bytes;
@@ -270,8 +275,16 @@ QFuture<bool> PrintQueueService::retryJob(const QString& id)
 
 QFuture<bool> PrintQueueService::rerouteJob(const QString& id, const QString& target)
 {
-    if (target.trimmed().isEmpty() || _inFlight.contains(id) || !findJob(id) || !_store)
+    if (target.trimmed().isEmpty() || !findJob(id) || !_store)
         return QtFuture::makeReadyFuture(false);
+    if (_inFlight.contains(id)) {
+        // An attempt is on its way to the old printer: the new target is kept (a second send
+        // now could print the ticket twice) and taken when that attempt ends.
+        _store->updatePrintJobStatus(id, QStringLiteral("retrying"), std::nullopt, QString(), target.trimmed());
+        _reroutedInFlight.insert(id);
+        refresh();
+        return QtFuture::makeReadyFuture(false);
+    }
     _store->updatePrintJobStatus(id, QStringLiteral("pending"), std::nullopt, QString(), target.trimmed());
     refresh();
     return retryJob(id);

@@ -98,6 +98,8 @@ private:
     // The jobs being sent now: a second attempt at one of them (the cashier's retry or reroute
     // while the automatic run sends it) is refused, so that no ticket prints twice.
     QSet<QString> _inFlight;
+    // Jobs given another printer while an attempt on the old one was running.
+    QSet<QString> _reroutedInFlight;
     QPointer<PrintJobStore> _store;
     PrinterService& _printer;
     std::function<QDateTime()> _clock;

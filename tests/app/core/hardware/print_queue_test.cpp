@@ -7,6 +7,7 @@
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
 #include "hardware_test_helpers.h"
+#include "test_support.h"
 
 using namespace HardwareTest;
 
@@ -108,22 +109,46 @@ TEST_F(PrintQueueTest, RetryPrintsOrRecordsTheFailure)
     EXPECT_FALSE(waitFor(queue.retryJob(QStringLiteral("absent"))));
 }
 
-// The cashier's retry or reroute of a job that the automatic run is sending (whose answer only
-// comes back through the event loop) is refused: the ticket prints once.
+// The cashier's retry of a job that the automatic run is sending (whose answer only comes back
+// through the event loop) is refused: the ticket prints once.
 TEST_F(PrintQueueTest, AJobBeingSentIsNotSentAgain)
 {
     const PrintJob job = queue.enqueueFailedJob("RECU", {}, {}, {}, target(printer.port()));
     QFuture<bool> first = queue.retryJob(job.id);
     QFuture<bool> second = queue.retryJob(job.id);
-    QFuture<bool> rerouted = queue.rerouteJob(job.id, QStringLiteral("usb"));
     EXPECT_TRUE(waitFor(first));
     EXPECT_FALSE(waitFor(second));
-    EXPECT_FALSE(waitFor(rerouted));
     ASSERT_TRUE(printer.waitForClosed(1));
     EXPECT_EQ(printer.connections.size(), 1u);
     EXPECT_EQ(stored(job.id)->status, QStringLiteral("printed"));
     EXPECT_EQ(stored(job.id)->retry_count, 1);
-    EXPECT_EQ(stored(job.id)->target_printer, target(printer.port()));
+}
+
+// Another printer picked while an attempt is on its way to the old one is kept: the ticket goes
+// there once that attempt has failed, and is not sent a second time when it printed.
+TEST_F(PrintQueueTest, AJobReroutedWhileBeingSentGoesToTheNewPrinterIfTheOldOneFailed)
+{
+    FakeTcpPeer rescue;
+    for (const bool oldPrinterWorks : { false, true }) {
+        const int before = int(rescue.connections.size());
+        const int oldBefore = int(printer.connections.size());
+        const QString old = oldPrinterWorks ? target(printer.port()) : target(closedPort());
+        const PrintJob job = queue.enqueueFailedJob("RECU", {}, {}, {}, old);
+        QFuture<bool> running = queue.retryJob(job.id);
+        EXPECT_FALSE(waitFor(queue.rerouteJob(job.id, target(rescue.port())))) << "sent later, not now";
+        EXPECT_EQ(stored(job.id)->target_printer, target(rescue.port()));
+        EXPECT_EQ(waitFor(running), oldPrinterWorks);
+        if (oldPrinterWorks) {
+            // A second send would have started as the attempt ended, the job back to "retrying".
+            EXPECT_EQ(stored(job.id)->status, QStringLiteral("printed")) << "printed once";
+            ASSERT_TRUE(printer.waitForClosed(oldBefore + 1));
+        } else {
+            KAVRI_WAIT_TRUE(stored(job.id)->status == QLatin1String("printed"), 10000);
+            ASSERT_TRUE(rescue.waitForClosed(before + 1));
+            EXPECT_EQ(rescue.connections.back(), QByteArray("RECU"));
+            EXPECT_EQ(stored(job.id)->retry_count, 2);
+        }
+    }
 }
 
 TEST_F(PrintQueueTest, AutomaticRetryStopsAfterFiveAttempts)
