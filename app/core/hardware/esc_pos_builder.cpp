@@ -151,8 +151,18 @@ QByteArray EscPosBuilder::row(const std::vector<PosColumn>& columns, bool* ok)
     int unit = 0;
     for (const PosColumn& column : columns) {
         const int start = gridPosition(unit);
-        const int end = gridPosition(unit + column.width) - 5;
-        const int capacity = std::max(0, (end - start) / characterDots(column.styles));
+        int end = gridPosition(unit + column.width) - 5;
+        int capacity = std::max(0, (end - start) / characterDots(column.styles));
+        // A right-hand amount one character too long (15234.57 in the VAT table's last column
+        // on 58 mm paper) would print as "15234.5" with a "7" under it: the paper's edge, where
+        // no column follows, gives it the room, and text that fits keeps its place.
+        if (unit + column.width == 12 && column.styles.align == PosAlign::right && column.text.size() > capacity) {
+            const int edgeCapacity = std::max(0, (gridPosition(12) - start) / characterDots(column.styles));
+            if (column.text.size() <= edgeCapacity) {
+                end = gridPosition(12);
+                capacity = edgeCapacity;
+            }
+        }
         layouts.push_back({start, end, capacity, column.text});
         unit += column.width;
     }

@@ -113,3 +113,20 @@ TEST(EscPosBuilder, QrAndCode128Symbols)
     EXPECT_TRUE(builder.code128(QString(300, QLatin1Char('1')), &ok).isEmpty());
     EXPECT_FALSE(ok);
 }
+
+TEST(EscPosBuilder, AnAmountOneCharacterTooLongForTheLastColumnTakesThePaperEdge)
+{
+    EscPosBuilder builder(PaperSizeWidth::mm58);
+    builder.reset();
+    const auto vatRow = [&](const QString& total) {
+        return builder.row({{2, QStringLiteral("20%")}, {4, QStringLiteral("12695.42"), PosStyles::righted()},
+                            {3, QStringLiteral("2539.08"), PosStyles::righted()}, {3, total, PosStyles::righted()}});
+    };
+    // 384 dots: the last column runs from P(9) = 287; 91 dots hold 7 characters, 96 to the edge hold 8.
+    const QByteArray wide = vatRow(QStringLiteral("15234.57"));
+    EXPECT_EQ(wide.count('\n'), 1);
+    EXPECT_TRUE(wide.endsWith(bytes({0x1B, '$', 0x1F, 0x01}) + kFs + "15234.57\n")); // 383 - 96 = 287
+    // What fits keeps its place; what is longer than the edge allows still continues below.
+    EXPECT_TRUE(vatRow(QStringLiteral("5234.57")).endsWith(bytes({0x1B, '$', 0x26, 0x01}) + kFs + "5234.57\n")); // 378 - 84 = 294
+    EXPECT_EQ(vatRow(QStringLiteral("115234.57")).count('\n'), 2);
+}
