@@ -142,8 +142,6 @@ void AppStartup::_settingsGroup()
         step = QStringLiteral("KavriLocaleController.load");
         _services.locale->load();
         bootLine(QStringLiteral("2: loadSettings done"));
-        if (_services.settings->customerDisplayEnabled() && _services.customerDisplay)
-            _services.customerDisplay->showIdleWelcome();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         _settingsError = errorText(error);
@@ -157,6 +155,10 @@ void AppStartup::_databaseGroup()
     try {
         // The services read the settings through these adapters from the first database call on.
         _wiring->installIntoServices(_services.database, _services.backups, _services.customerDisplay);
+        // Only now does the display read the station's settings: asked before, it took itself
+        // for switched off and kept the last customer's change on show.
+        if (!_settingsError && _services.settings->customerDisplayEnabled() && _services.customerDisplay)
+            _services.customerDisplay->showIdleWelcome();
         // The database's events reach the other stations through the store network.
         if (_services.database && _services.mesh) {
             _broadcaster = std::make_unique<MeshDatabaseBroadcaster>(*_services.mesh);

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QMutex>
 #include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUdpSocket>
 
 #include <memory>
@@ -283,3 +285,32 @@ TEST_F(StartupTest, TheErpSynchronisationIsAskedForOnlyWhenTheLinkIsConfigured)
 }
 
 } // namespace
+
+TEST_F(StartupTest, AnEnabledCustomerDisplayShowsItsWelcomeAtStartUp)
+{
+    QTcpServer pole;
+    ASSERT_TRUE(pole.listen(QHostAddress::LocalHost, 0));
+    QByteArray received;
+    int closed = 0;
+    QObject::connect(&pole, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = pole.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, [&received, socket] { received += socket->readAll(); });
+            QObject::connect(socket, &QTcpSocket::disconnected, [&closed, &received, socket] {
+                received += socket->readAll();
+                ++closed;
+                socket->deleteLater();
+            });
+        }
+    });
+    ASSERT_TRUE(store.setBool(QStringLiteral("pos_customer_display_enabled"), true));
+    storeText("pos_customer_display_port", QStringLiteral("127.0.0.1:%1").arg(pole.serverPort()));
+    storeText("pos_customer_display_line1", QStringLiteral("ATLAS MARKET"));
+
+    AppStartup startup(startupServices());
+    startup.run();
+    KAVRI_WAIT_TRUE(closed >= 1, 10000);
+    // What the pole showed before the restart (the last customer's change) gives way to the welcome.
+    EXPECT_TRUE(received.startsWith("\x1B@\x0C")) << received.toHex().constData();
+    EXPECT_TRUE(received.contains("ATLAS MARKET"));
+    EXPECT_TRUE(received.contains("Bienvenue !"));
+}
