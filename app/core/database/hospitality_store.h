@@ -49,6 +49,9 @@ public:
     // the stored check's kitchen-sent lines, and its unsent lines the request does not know
     // of, are carried into the given ones: nothing another writer added is lost.
     OpenTabCasResult saveOpenOrderTabWithCas(const OpenTabCasRequest& request);
+    // The id a new check of a table takes: "tab_table_" + the table's id, unless a check moved
+    // to another table still holds that id (a move keeps a check's id), when a fresh one.
+    QString idForNewTableCheck(const QString& tableId);
     QList<QVariantMap> getOpenOrderTabs();
     std::optional<QVariantMap> getOpenOrderTabForTable(const QString& tableId);
     std::optional<QVariantMap> getOpenOrderTabByCallNumber(const QString& callNumber);

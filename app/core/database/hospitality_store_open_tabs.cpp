@@ -414,6 +414,21 @@ OpenTabCasResult HospitalityStore::saveOpenOrderTabRowWithCas(const QVariantMap&
     return result;
 }
 
+namespace {
+
+bool checkIdTaken(SqliteConnection& handle, const QString& id)
+{
+    return !handle.query(QStringLiteral("SELECT 1 FROM open_order_tabs WHERE id = ? LIMIT 1"), { id }).isEmpty();
+}
+
+} // namespace
+
+QString HospitalityStore::idForNewTableCheck(const QString& tableId)
+{
+    const QString named = QStringLiteral("tab_table_") + tableId;
+    return checkIdTaken(*_db.writer(), named) ? newTabId() : named;
+}
+
 OpenTabCasResult HospitalityStore::saveOpenOrderTabWithCas(const OpenTabCasRequest& request)
 {
     const ConnectionLease lease = _db.writer();
@@ -455,8 +470,11 @@ OpenTabCasResult HospitalityStore::saveOpenOrderTabWithCas(const OpenTabCasReque
         const QVariant customerId = storedValue("customer_id");
         const double paidPartial = std::max(0.0, storedValue("paid_partial_amount").toDouble());
 
+        // A new check never takes the id of one that stands elsewhere: written over it, the
+        // check moved to another table with that id would be gone, its lines never paid.
+        const QString tabId = !stored && checkIdTaken(handle, request.tabId) ? newTabId() : request.tabId;
         row = QVariantMap {
-            { QStringLiteral("id"), request.tabId },
+            { QStringLiteral("id"), tabId },
             { QStringLiteral("table_id"), request.tableId },
             { QStringLiteral("table_name"), request.tableName },
             { QStringLiteral("floor_name"), storedValue("floor_name") },

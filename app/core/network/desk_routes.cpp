@@ -475,7 +475,7 @@ private:
 
             // The tab keeps what it carried (customer, notes, discounts).
             QVariantMap row = tab.value_or(QVariantMap {});
-            row.insert(QStringLiteral("id"), tab ? tab->value(QStringLiteral("id")).toString() : QStringLiteral("tab_table_") + table.id);
+            row.insert(QStringLiteral("id"), tab ? tab->value(QStringLiteral("id")).toString() : hospitality.idForNewTableCheck(table.id));
             row.insert(QStringLiteral("title"), QStringLiteral("Table ") + table.name);
             row.insert(QStringLiteral("service_type"), QStringLiteral("dineIn"));
             row.insert(QStringLiteral("table_id"), table.id);

@@ -258,7 +258,7 @@ public:
             // Only where no check stands yet: one a till opened meanwhile is kept as it is.
             try {
                 database.hospitality().saveOpenOrderTabIfUnchanged(QVariantMap {
-                    {QStringLiteral("id"), QStringLiteral("tab_table_") + tableId},
+                    {QStringLiteral("id"), database.hospitality().idForNewTableCheck(tableId)},
                     {QStringLiteral("title"), QStringLiteral("Table ") + table->name},
                     {QStringLiteral("service_type"), QStringLiteral("dineIn")},
                     {QStringLiteral("table_id"), tableId},

@@ -360,3 +360,38 @@ TEST(WaiterTableLines, ATabletSaveKeepsTheKitchensWorkTheOffersAndTheTillsPrices
     EXPECT_EQ(late.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("TABLE_MODIFIED"));
     EXPECT_FALSE(master.db().hospitality().getOpenOrderTabForTable(QStringLiteral("t-1")).has_value());
 }
+
+// A move keeps a check's id: the next check a tablet opens on the table it left takes another,
+// or its first save would write over the moved check, sent and unpaid lines with it.
+TEST(WaiterTableLines, ANewCheckOnATableWhoseCheckWasMovedLeavesTheMovedCheckWhole)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addTable(QStringLiteral("t-5"), QStringLiteral("T5"));
+    master.addProduct(501, QStringLiteral("Tajine"), 80, 10);
+    master.addProduct(502, QStringLiteral("Café"), 12, 10, QStringLiteral("Boissons"));
+    const QByteArray tablet = master.lease();
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+    const QVariantMap onT1 {{QStringLiteral("table_id"), QStringLiteral("t-1")}};
+    ASSERT_EQ(master.call("/api/waiter/table/open", onT1, tablet, session).status, 200);
+    ASSERT_EQ(master.call("/api/waiter/table/items",
+                  {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), QVariantList {WaiterMaster::line(501, 2, 80)}}}, tablet, session)
+                  .status,
+        200);
+    ASSERT_TRUE(master.db().hospitality().transferTable(QStringLiteral("t-1"), QStringLiteral("t-5")));
+
+    for (const bool openedFirst : { true, false }) {
+        if (openedFirst)
+            ASSERT_EQ(master.call("/api/waiter/table/open", onT1, tablet, session).status, 200);
+        const RawAnswer coffee = master.call("/api/waiter/table/items",
+            {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), QVariantList {WaiterMaster::line(502, 1, 12)}}}, tablet, session);
+        ASSERT_EQ(coffee.status, 200) << coffee.body.toStdString();
+        const QVariantList moved = storedLines(master, QStringLiteral("t-5"));
+        ASSERT_EQ(moved.size(), 1) << openedFirst;
+        EXPECT_EQ(moved.first().toMap().value(QStringLiteral("product_id")).toLongLong(), 501);
+        ASSERT_EQ(storedLines(master, QStringLiteral("t-1")).size(), 1);
+        EXPECT_NE(tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("id")), tabOf(master, QStringLiteral("t-5")).value(QStringLiteral("id")));
+        master.db().hospitality().deleteOpenOrderTabByTableId(QStringLiteral("t-1"));
+    }
+}
