@@ -72,6 +72,10 @@ QList<CartItem> tabletLines(PosDatabase& database, const QVariantList& items, co
             map.remove(QStringLiteral("line_id"));
         const auto storedLine = lineId.isEmpty() || repeated ? storedById.constEnd() : storedById.constFind(lineId);
         const bool known = storedLine != storedById.constEnd() && productId && storedLine->product.id == *productId;
+        // The id of a stored line sent with another article is not that line: kept, it would
+        // stand for the dish the kitchen made, which then left the check with no void.
+        if (storedLine != storedById.constEnd() && !known)
+            map.remove(QStringLiteral("line_id"));
         const std::optional<Product> product = productId && *productId > 0 ? database.catalog().getProductById(*productId) : std::nullopt;
         if (!product) {
             if (!known)

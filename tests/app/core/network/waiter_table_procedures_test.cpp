@@ -327,10 +327,13 @@ TEST(WaiterTableLines, ATabletSaveKeepsTheKitchensWorkTheOffersAndTheTillsPrices
             {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), seen}, {QStringLiteral("items"), items}}, tablet, session);
     };
 
-    // One tajine fewer, or none: a void, which takes a supervisor on the void route.
+    // One tajine fewer, or none, or the tajine's line id sent with a coffee: a void, which takes
+    // a supervisor on the void route.
     for (const QVariantList& items : {QVariantList {WaiterMaster::line(501, 1, 80, QStringLiteral("l-tajine")), WaiterMaster::line(502, 1, 0, QStringLiteral("l-cafe")),
                                           WaiterMaster::line(503, 1, 50, QStringLiteral("l-mojito"))},
-             QVariantList {WaiterMaster::line(502, 1, 0, QStringLiteral("l-cafe")), WaiterMaster::line(503, 1, 50, QStringLiteral("l-mojito"))}}) {
+             QVariantList {WaiterMaster::line(502, 1, 0, QStringLiteral("l-cafe")), WaiterMaster::line(503, 1, 50, QStringLiteral("l-mojito"))},
+             QVariantList {WaiterMaster::line(502, 2, 12, QStringLiteral("l-tajine")), WaiterMaster::line(502, 1, 0, QStringLiteral("l-cafe")),
+                 WaiterMaster::line(503, 1, 50, QStringLiteral("l-mojito"))}}) {
         const RawAnswer refused = save(items, version);
         EXPECT_EQ(refused.status, 409);
         EXPECT_EQ(refused.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("SENT_ITEMS_LOCKED"));
