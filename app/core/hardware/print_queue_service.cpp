@@ -297,6 +297,22 @@ void PrintQueueService::discardJob(const QString& id)
     refresh();
 }
 
+void PrintQueueService::discardOtherJobsOf(const QString& jobType, const QString& orderRef, const QString& kept)
+{
+    if (!_store)
+        return;
+    refresh();
+    bool discarded = false;
+    for (const PrintJob& job : _jobs) {
+        if (job.id == kept || _inFlight.contains(job.id) || job.job_type != jobType || job.order_ref.value_or(QString()) != orderRef)
+            continue;
+        _store->deletePrintJob(job.id);
+        discarded = true;
+    }
+    if (discarded)
+        refresh();
+}
+
 QFuture<QStringList> PrintQueueService::availableRerouteTargets() const
 {
     auto targets = std::make_shared<QStringList>();

@@ -69,6 +69,9 @@ public:
     QFuture<bool> retryJob(const QString& id);
     QFuture<bool> rerouteJob(const QString& id, const QString& target);
     void discardJob(const QString& id);
+    // Discards the waiting jobs of one document (its type and order reference) but `kept`,
+    // leaving alone one being sent: a document printed, or queued again, waits only once.
+    void discardOtherJobsOf(const QString& jobType, const QString& orderRef, const QString& kept = QString());
 
     // The printers a job can be sent to instead: the main network and system printers, the
     // stations' own printers, then what the spooler lists; "Imprimante Principale" when none.

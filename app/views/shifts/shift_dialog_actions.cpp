@@ -285,18 +285,27 @@ void ShiftDialog::printZReportAndQueue(QObject* context, const QByteArray& bytes
                                        std::function<void(const std::optional<QString>&)> done)
 {
     PrinterService::instance().sendBytesToPrinter(bytes).then(context, [bytes, shift, done](const PrinterResult& result) {
+        // One Z report waits in the queue at most: each failed reprint queued another copy, and
+        // they all came out once the printer was back.
+        const QString ref = QStringLiteral("Z-") + shift.id;
+        PrintQueueService& queue = PrintQueueService::instance();
         if (result.success) {
+            try {
+                queue.discardOtherJobsOf(QStringLiteral("zreport"), ref);
+            } catch (const std::exception& queueError) {
+                kWarning("ShiftDialog") << "queued Z report not dropped:" << queueError.what();
+            }
             done(std::nullopt);
             return;
         }
         const QString error = result.errorMessage.value_or(QStringLiteral("Erreur impression"));
         bool queued = false;
         try {
-            PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("zreport"), error,
-                                                           QStringLiteral("Z-") + shift.id, QString());
+            const PrintJob job = queue.enqueueFailedJob(bytes, QStringLiteral("zreport"), error, ref, QString());
             queued = true;
+            queue.discardOtherJobsOf(QStringLiteral("zreport"), ref, job.id);
         } catch (const std::exception& queueError) {
-            kWarning("ShiftDialog") << "Z report could not be queued:" << queueError.what();
+            kWarning("ShiftDialog") << (queued ? "older queued Z report not dropped:" : "Z report could not be queued:") << queueError.what();
         }
         done(printErrorText(error, queued));
     });

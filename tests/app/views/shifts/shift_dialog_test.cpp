@@ -176,9 +176,18 @@ TEST_F(ShiftDialogTest, AFailedZPrintIsShownAndKeptInTheQueue)
     EXPECT_EQ(jobs[0].value("job_type").toString(), QStringLiteral("zreport"));
     EXPECT_EQ(jobs[0].value("status").toString(), QStringLiteral("failed"));
     EXPECT_TRUE(QByteArray::fromBase64(jobs[0].value("payload_base64").toByteArray()).contains("CLOTURE DE CAISSE (Z-REPORT)"));
-    // The reprint fails the same way, says so, and is queued as well.
+    // The reprint fails the same way, says so, and its copy takes the place of the one queued:
+    // the Z report comes out once when the printer is back.
+    const QVariant firstId = people.db->writer()->query(QStringLiteral("SELECT id FROM print_jobs")).value(0).value("id");
+    const auto queuedIds = [&] {
+        QVariantList ids;
+        for (const QVariantMap& row : people.db->writer()->query(QStringLiteral("SELECT id FROM print_jobs")))
+            ids << row.value("id");
+        return ids;
+    };
     click(z, "zReprintButton");
-    ASSERT_TRUE(waitUntil([&] { return people.db->writer()->query(QStringLiteral("SELECT id FROM print_jobs")).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return queuedIds().size() == 1 && queuedIds().first() != firstId; }));
+    const QVariantList afterReprint = queuedIds();
 
     // A queue that cannot take the job: the notice does not claim it is kept.
     people.db->writer()->execute(
@@ -190,7 +199,13 @@ TEST_F(ShiftDialogTest, AFailedZPrintIsShownAndKeptInTheQueue)
                 return true;
         return false;
     }));
-    EXPECT_EQ(people.db->writer()->query(QStringLiteral("SELECT id FROM print_jobs")).size(), 2);
+    EXPECT_EQ(queuedIds(), afterReprint) << "the copy queued before stays";
+
+    // A reprint that comes out: nothing of it is left to print again.
+    setting([&](SettingsUpdate& u) { u.printerPort = printer->port(); });
+    click(z, "zReprintButton");
+    ASSERT_TRUE(waitUntil([&] { return printer->closed >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return queuedIds().isEmpty(); }));
 }
 
 TEST_F(ShiftDialogTest, ParkedTicketsAreCheckedBeforeTheClose)
