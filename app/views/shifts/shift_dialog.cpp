@@ -39,6 +39,7 @@
 #include "views/shifts/shift_swipe.h"
 #include "views/shifts/shift_tab_bar.h"
 #include "views/shifts/shift_tab_body.h"
+#include "views/widgets/held_enter_guard.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ ShiftDialog::ShiftDialog(int initialTab, bool startOfDay, QWidget* parent)
 {
     setObjectName(QStringLiteral("shiftDialog"));
     setWindowTitle(QStringLiteral("Session de Caisse"));
+    HeldEnterGuard::install(this);
     if (RootHolders* holders = RootHolders::of(parent)) {
         _holders = holders;
         _shifts = &holders->shift();

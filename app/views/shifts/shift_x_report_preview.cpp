@@ -16,6 +16,7 @@
 #include "views/shifts/shift_dialog.h"
 #include "views/shifts/shift_fiscal_report_body.h"
 #include "views/shifts/shift_receipt_rows.h"
+#include "views/widgets/held_enter_guard.h"
 
 namespace F = ShiftReportFigures;
 namespace R = ShiftReceiptRows;
@@ -111,6 +112,7 @@ ShiftXReportPreview::ShiftXReportPreview(ShiftDialog& dialog, const Shift& shift
     connect(_printButton, &QPushButton::clicked, this, &ShiftXReportPreview::_print);
     setFooter(footer);
     R::addCloseAction(this);
+    HeldEnterGuard::install(this);
     setMinimumHeight(std::min(620, parent ? parent->height() : 620));
 }
 

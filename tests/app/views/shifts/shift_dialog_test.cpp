@@ -1,5 +1,6 @@
 #include "shift_dialog_fixture.h"
 
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
@@ -423,6 +424,14 @@ TEST_F(ShiftDialogTest, TheKeyboardTypesTheFloatAndEnterOpensTheShift)
     QTest::keyClicks(focused, QStringLiteral("25,5"));
     drain();
     EXPECT_EQ(find<QLineEdit>(dialog, "startCashField")->text(), QStringLiteral("25.5"));
+    // The repeats of an Enter held since the PIN or the count open nothing.
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter }) {
+        QKeyEvent held(QEvent::KeyPress, key, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, &held);
+        drain();
+        ASSERT_TRUE(guard && dialog->isVisible());
+        EXPECT_FALSE(shifts().activeShift());
+    }
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !guard; }));
     ASSERT_TRUE(shifts().activeShift());
