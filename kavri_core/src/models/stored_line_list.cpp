@@ -205,7 +205,7 @@ public:
         size_t runStart = 0;
         const auto flush = [&](size_t upTo) {
             if (upTo > runStart)
-                result += QString::fromUtf8(body.data() + runStart, qsizetype(upTo - runStart));
+                result += JsonText::utf8RunBetweenEscapes(body.data() + runStart, qsizetype(upTo - runStart));
         };
         for (size_t i = 0; i < body.size();) {
             if (body[i] != '\\') {

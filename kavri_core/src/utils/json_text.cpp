@@ -247,7 +247,7 @@ public:
         QByteArray utf8;
         auto flush = [&] {
             if (!utf8.isEmpty()) {
-                result += QString::fromUtf8(utf8);
+                result += JsonText::utf8RunBetweenEscapes(utf8.constData(), utf8.size());
                 utf8.clear();
             }
         };

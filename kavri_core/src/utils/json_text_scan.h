@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <QStringDecoder>
 #include <QtGlobal>
 
 #include <array>
@@ -12,6 +14,15 @@
 // (StoredLineList). It finds and checks tokens without decoding them; each reader decides what
 // a token means to it. Every `false` is text that is not that token.
 namespace JsonText {
+
+// A run of UTF-8 between the escapes of a string that has some. Qt's reader keeps every
+// byte-order mark of such a string, even one that opens it (it drops that one only from a
+// string without escapes, as QString::fromUtf8 does), and so do ours.
+inline QString utf8RunBetweenEscapes(const char* data, qsizetype size)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(data, size));
+}
 
 class Scanner {
 public:

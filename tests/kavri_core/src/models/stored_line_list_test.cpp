@@ -182,6 +182,9 @@ TEST(StoredLineList, EveryStoredShapeReadsAsItsMap)
             R"([{)" + base + R"(,"note":"0123456789"abcdefgh\ijklmnop\/qrstuvwxéyz","comp_reason":"abcdefgh
 "}])", true },
         { "a control character in a long text", "[{" + base + ",\"note\":\"0123456789\tab\"}]", false },
+        // A byte-order mark is a character of a string that holds escapes, even at its start.
+        { "byte-order marks after escapes",
+            "[{" + base + ",\"note\":\"a\\n\xEF\xBB\xBF" "b\",\"comp_reason\":\"\\\"\xEF\xBB\xBF\",\"line_id\":\"\xEF\xBB\xBF" "c\\td\"}]", true },
     };
     const std::pair<const char*, StoredLineList::MapReader> readers[] = { { "qt", qtMaps }, { "own", ownMaps } };
     int directLines = 0;

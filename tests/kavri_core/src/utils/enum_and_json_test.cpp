@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include "utils/enum_names.h"
 #include "utils/json_text.h"
 #include "utils/map_values.h"
@@ -100,6 +103,18 @@ TEST(JsonText, FindsTheEndAndTheEscapesOfAStringWhereverTheyFall)
         EXPECT_FALSE(JsonText::parse("\"" + head + "\n" + tail + "\"").isValid());
         EXPECT_FALSE(JsonText::parse("\"" + head + QByteArray(1, '\x1f') + tail + "\"").isValid());
         EXPECT_FALSE(JsonText::parse("\"" + head).isValid());
+    }
+}
+
+// A byte-order mark is a character of a string that holds escapes, wherever it falls; Qt's
+// reader drops one only where it opens a string without escapes.
+TEST(JsonText, KeepsAByteOrderMarkInsideAStringAsQtsReaderDoes)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    for (const QByteArray& body : { "a\\n" + bom + "b", "a\\u0001" + bom + "b", "\\\"" + bom, bom + "a\\tb", "\\u00e9" + bom + bom, bom + "ab" }) {
+        SCOPED_TRACE(body.toStdString());
+        const QByteArray text = "[\"" + body + "\"]";
+        EXPECT_EQ(JsonText::parse(text).toList().value(0).toString(), QJsonDocument::fromJson(text).array().at(0).toString());
     }
 }
 
