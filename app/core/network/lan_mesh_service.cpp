@@ -471,9 +471,12 @@ void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVa
         return;
     }
     PosDatabase& db = database();
-    if (eventName == QLatin1String("SNAPSHOT_SYNC") || eventName == QLatin1String("MODIFIERS_UPDATED")) {
+    if (eventName == QLatin1String("SNAPSHOT_SYNC")) {
         if (!_isServerRunning)
             db.hospitality().applyMeshSnapshot(payload);
+    } else if (eventName == QLatin1String("MODIFIERS_UPDATED")) {
+        if (!_isServerRunning && payload.contains(QStringLiteral("modifier_groups")))
+            db.hospitality().applyMeshSnapshot(QVariantMap {{QStringLiteral("modifier_groups"), payload.value(QStringLiteral("modifier_groups"))}});
     } else if (eventName == QLatin1String("TABLE_UPDATED")) {
         if (payload.contains(QStringLiteral("floors")) || payload.contains(QStringLiteral("tables")))
             db.hospitality().applyMeshSnapshot(QVariantMap {{QStringLiteral("floors"), payload.value(QStringLiteral("floors"))}, {QStringLiteral("tables"), payload.value(QStringLiteral("tables"))}});

@@ -101,10 +101,15 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
 {
     if (eventName.isEmpty())
         return;
-    if (eventName == QLatin1String("SNAPSHOT_SYNC") || eventName == QLatin1String("MODIFIERS_UPDATED")) {
+    if (eventName == QLatin1String("SNAPSHOT_SYNC")) {
         // The master is the source of its own snapshot.
         if (!onMaster)
             _database.hospitality().applyMeshSnapshot(payload);
+    } else if (eventName == QLatin1String("MODIFIERS_UPDATED")) {
+        // A till may send it, and the master relays it as sent: it replaces the option groups
+        // only, never the open checks, the catalogue or the shop's identity it might carry.
+        if (!onMaster && present(payload.value(QStringLiteral("modifier_groups"))))
+            _database.hospitality().applyMeshSnapshot({{QStringLiteral("modifier_groups"), payload.value(QStringLiteral("modifier_groups"))}});
     } else if (eventName == QLatin1String("TABLE_UPDATED")) {
         // A table change carries floors and tables only: anything else it holds (open checks,
         // the catalogue, kitchen orders, the shop's identity) is no table's to replace, and a

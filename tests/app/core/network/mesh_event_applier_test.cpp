@@ -303,3 +303,22 @@ TEST_F(ConnectedTill, AParkedTicketTakenUpOnOneSideLeavesNoCopyOnTheOther)
     EXPECT_TRUE(holds(*master.db, QStringLiteral("kept")));
     EXPECT_TRUE(holds(*till->db, QStringLiteral("kept")));
 }
+
+// A till may send the option groups' event and the master relays it as sent: what else it
+// carries replaces nothing on the stations it reaches.
+TEST_F(ConnectedTill, AnOptionGroupsEventChangesOnlyTheOptionGroups)
+{
+    till->db->hospitality().saveOpenOrderTab({{QStringLiteral("id"), QStringLiteral("tab-t4")}, {QStringLiteral("table_id"), QStringLiteral("t4")},
+        {QStringLiteral("items_json"), QStringLiteral("[]")}}, true);
+    const QVariantList groups {QVariantMap {{QStringLiteral("id"), QStringLiteral("g-sauces")}, {QStringLiteral("name"), QStringLiteral("Sauces")},
+        {QStringLiteral("modifiers_json"), QStringLiteral("[]")}}};
+    master.mesh->broadcastEvent(QStringLiteral("MODIFIERS_UPDATED"), QVariantMap {{QStringLiteral("modifier_groups"), groups},
+        {QStringLiteral("open_order_tabs"), QVariantList {}},
+        {QStringLiteral("products"), QVariantList {QVariantMap {{QStringLiteral("id"), 9101}, {QStringLiteral("ref"), QStringLiteral("EAU")},
+            {QStringLiteral("label"), QStringLiteral("Eau")}, {QStringLiteral("price_ttc"), 0.01}}}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return till->db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM product_modifier_groups WHERE id = 'g-sauces'")).toInt() == 1;
+    }, 5000));
+    EXPECT_EQ(till->db->hospitality().getOpenOrderTabs().size(), 1);
+    EXPECT_DOUBLE_EQ(till->db->catalog().getProductById(9101)->priceTtc, 12);
+}
