@@ -167,6 +167,53 @@ QByteArray EscPosBuilder::row(const std::vector<PosColumn>& columns, bool* ok)
         unit += column.width;
     }
 
+    // A right-aligned text longer than its column, in a row that holds on one line (11666.67 in
+    // the VAT table's 3-unit column on 58 mm paper): it and the right-aligned texts before it
+    // give way to the left, into room their columns leave, 5 dots apart, rather than a figure
+    // cut across two lines. Rows whose texts fit their columns are laid out as always.
+    bool rightOverflow = false;
+    bool othersFit = true;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const bool longer = layouts[i].remaining.size() > layouts[i].capacity;
+        if (columns[i].styles.align == PosAlign::right)
+            rightOverflow = rightOverflow || longer;
+        else
+            othersFit = othersFit && !longer;
+    }
+    if (rightOverflow && othersFit) {
+        std::vector<int> positions(columns.size());
+        int limit = gridPosition(12);
+        bool fits = true;
+        for (size_t k = columns.size(); k-- > 0 && fits;) {
+            const Layout& layout = layouts[k];
+            const PosStyles& styles = columns[k].styles;
+            const int textDots = int(layout.remaining.size()) * characterDots(styles);
+            int position = layout.start;
+            if (styles.align == PosAlign::right)
+                position = std::min(layout.end, limit) - textDots;
+            else if (styles.align == PosAlign::center)
+                position = int(std::lround(layout.start + (layout.end - layout.start - textDots) / 2.0));
+            fits = position >= 0 && position + textDots <= limit;
+            positions[k] = position;
+            limit = position - 5;
+        }
+        if (fits) {
+            QByteArray line;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                if (layouts[i].remaining.isEmpty())
+                    continue;
+                line += absolutePosition(positions[i]);
+                PosStyles positioned = columns[i].styles;
+                positioned.align = PosAlign::left;
+                line += styleCommands(positioned);
+                line += bytes({FS, '.'});
+                line += encodeText(layouts[i].remaining);
+            }
+            line.append(LF);
+            return line;
+        }
+    }
+
     QByteArray result;
     bool first = true;
     while (true) {

@@ -126,7 +126,45 @@ TEST(EscPosBuilder, AnAmountOneCharacterTooLongForTheLastColumnTakesThePaperEdge
     const QByteArray wide = vatRow(QStringLiteral("15234.57"));
     EXPECT_EQ(wide.count('\n'), 1);
     EXPECT_TRUE(wide.endsWith(bytes({0x1B, '$', 0x1F, 0x01}) + kFs + "15234.57\n")); // 383 - 96 = 287
-    // What fits keeps its place; what is longer than the edge allows still continues below.
+    // What fits keeps its place.
     EXPECT_TRUE(vatRow(QStringLiteral("5234.57")).endsWith(bytes({0x1B, '$', 0x26, 0x01}) + kFs + "5234.57\n")); // 378 - 84 = 294
-    EXPECT_EQ(vatRow(QStringLiteral("115234.57")).count('\n'), 2);
+}
+
+TEST(EscPosBuilder, RightHandAmountsTooLongForTheirColumnsGiveWayToTheLeftRatherThanBeCut)
+{
+    EscPosBuilder builder(PaperSizeWidth::mm58);
+    builder.reset();
+    const auto vatRow = [&](const QString& base, const QString& vat, const QString& total) {
+        return builder.row({{2, QStringLiteral("20%")}, {4, base, PosStyles::righted()}, {3, vat, PosStyles::righted()},
+                            {3, total, PosStyles::righted()}});
+    };
+    struct Case {
+        const char* base;
+        const char* vat;
+        const char* total;
+        QByteArray expected; // the one line, positions 5 dots apart from the right
+    };
+    const Case cases[] = {
+        // The VAT cell (7 characters in its column) borrows from the base's unused room.
+        { "58333.33", "11666.67", "70000.00",
+            bytes({0x1B, '$', 0, 0}) + kFs + "20%" + bytes({0x1B, '$', 85, 0}) + kFs + "58333.33" + bytes({0x1B, '$', 186, 0}) + kFs
+                + "11666.67" + bytes({0x1B, '$', 0x1F, 0x01}) + kFs + "70000.00\n" },
+        // A day's Z report: the total is longer than the edge allows, all three give way.
+        { "104166.67", "20833.33", "125000.00",
+            bytes({0x1B, '$', 0, 0}) + kFs + "20%" + bytes({0x1B, '$', 56, 0}) + kFs + "104166.67" + bytes({0x1B, '$', 169, 0}) + kFs
+                + "20833.33" + bytes({0x1B, '$', 0x0E, 0x01}) + kFs + "125000.00\n" },
+        { "-5000.00", "-1000.00", "-6000.00",
+            bytes({0x1B, '$', 0, 0}) + kFs + "20%" + bytes({0x1B, '$', 85, 0}) + kFs + "-5000.00" + bytes({0x1B, '$', 186, 0}) + kFs
+                + "-1000.00" + bytes({0x1B, '$', 0x1F, 0x01}) + kFs + "-6000.00\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vat);
+        EXPECT_EQ(vatRow(QString::fromLatin1(c.base), QString::fromLatin1(c.vat), QString::fromLatin1(c.total)), c.expected);
+    }
+    // Texts that cannot share one line still continue on the next, column by column.
+    EXPECT_EQ(vatRow(QStringLiteral("1234567890"), QStringLiteral("12345678901"), QStringLiteral("12345678")).count('\n'), 2);
+    // A left-hand label longer than its column is never pushed into its neighbour.
+    EXPECT_EQ(builder.row({{2, QStringLiteral("20%")}, {7, QString(27, u'x') + QStringLiteral("yz")}, {3, QStringLiteral("123456789"), PosStyles::righted()}})
+                  .count('\n'),
+        2);
 }
