@@ -108,19 +108,25 @@ qint64 CatalogProvider::activeWarehouseId() const
 void CatalogProvider::decrementStockForItems(const QList<CartItem>& items)
 {
     bool anyChange = false;
+    QList<qint64> lowered;
     for (const CartItem& item : items) {
         if (item.product.isService)
             continue;
         const qsizetype i = positionOfId(item.product.id, item.product);
         if (i < 0)
             continue;
-        Product lowered = _products.at(i);
-        lowered.stockReel -= item.quantity;
-        replaceProductAt(i, lowered);
+        Product product = _products.at(i);
+        product.stockReel -= item.quantity;
+        replaceProductAt(i, product);
+        lowered << product.id;
         anyChange = true;
     }
     if (anyChange)
         notify();
+    // The figures shown at once are a guess: the sale did not lower every row it names (a dish
+    // made to order takes its ingredients), and its own re-read may have come first. The
+    // stored figures follow at the next turn.
+    refreshProducts(lowered);
 }
 
 CatalogProvider::StockChange CatalogProvider::writeStockChange(PosDatabase& database, StockChange change)
@@ -396,8 +402,20 @@ void CatalogProvider::applyPulseOutcome(const PulseOutcome& outcome)
 {
     if (outcome.sinceMs > _lastRealtimeTimestampMs)
         _lastRealtimeTimestampMs = outcome.sinceMs;
-    for (const StockChange& change : outcome.changes)
-        applyStockChangeInMemory(change);
+    // The pulse's figures were written while it ran, and a sale or another station may have
+    // written newer ones since: the rows are read again, never set from the pulse's copy.
+    QList<qint64> written;
+    for (const StockChange& change : outcome.changes) {
+        if (change.productId.value_or(0) >= 1) {
+            written << *change.productId;
+            continue;
+        }
+        const ProductTarget target = ProductTarget::of(change.productId, change.ref);
+        for (const Product& product : std::as_const(_products))
+            if (target.matches(product))
+                written << product.id;
+    }
+    refreshProducts(written);
     if (_livePulseCount >= 30) {
         _livePulseCount = 0;
         syncStockSilently();

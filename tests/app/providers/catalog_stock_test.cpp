@@ -2,6 +2,8 @@
 
 #include "catalog_test_fixture.h"
 #include "core/database/catalog_store.h"
+#include "core/database/stock_store.h"
+#include "models/product_target.h"
 
 namespace {
 
@@ -60,6 +62,41 @@ TEST_F(CatalogStock, LocalSaleLowersLoadedStockOnceAndLeavesServicesAlone)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 7);
     EXPECT_EQ(loadedProduct(*c, 3)->stockReel, 10);
+}
+
+// A dish made to order keeps its own row (the sale takes its ingredients): the figure lowered
+// at once gives way to the stored one.
+TEST_F(CatalogStock, ALoweredFigureTheSaleDidNotWriteGoesBackToTheStoredOne)
+{
+    c->decrementStockForItems({CartItem(*loadedProduct(*c, 1), 2)});
+    EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 8);
+    EXPECT_TRUE(eventually([&] { return loadedProduct(*c, 1)->stockReel == 10; }));
+}
+
+// A pulse writes what the ERP says and goes on with its other calls: a sale or another
+// station's figure written meanwhile is what the till shows after it, not the pulse's copy.
+TEST_F(CatalogStock, APulseNeverPutsBackAFigureWrittenAfterItsOwn)
+{
+    const_cast<QTimer&>(c->livePulseTimer()).stop();
+    enableErp();
+    erp.events = {QVariantMap{{"ts", 1'900'000'000LL}, {"productId", 1}, {"stockReel", 4}}, QVariantMap{{"productId", 2}}};
+    {
+        QMutexLocker guard(&erp.lock);
+        erp.fetchHeld = true;
+    }
+    QFuture<void> pulse = c->quickLiveStockPulse();
+    ASSERT_TRUE(eventually([&] { return database->catalog().getProductById(1)->stockReel == 4; }));
+    database->stock().applyProductChange(ProductTarget::of(qint64 {1}, std::nullopt), 3.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(eventually([&] { return loadedProduct(*c, 1)->stockReel == 3; }));
+    {
+        QMutexLocker guard(&erp.lock);
+        erp.fetchHeld = false;
+        erp.fetchReleased.wakeAll();
+    }
+    ASSERT_TRUE(settle(pulse));
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
+    EXPECT_EQ(loadedProduct(*c, 1)->stockReel, 3);
+    EXPECT_EQ(database->catalog().getProductById(1)->stockReel, 3);
 }
 
 TEST_F(CatalogStock, AnnouncedChangesFollowTheWarehouseAndTouchOnlyWhatTheyCarry)

@@ -114,10 +114,16 @@ public:
             return byCode.value(code);
         return std::nullopt;
     }
+    // While held, fetching a product waits until the test releases it.
+    bool fetchHeld = false;
+    QWaitCondition fetchReleased;
+
     std::optional<Product> fetchSingleProduct(qint64 productId) override
     {
         record(QStringLiteral("fetch:") + QString::number(productId));
         QMutexLocker guard(&lock);
+        while (fetchHeld)
+            fetchReleased.wait(&lock);
         if (byId.contains(productId))
             return byId.value(productId);
         return std::nullopt;
