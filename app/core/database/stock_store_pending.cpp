@@ -75,7 +75,10 @@ PendingStockDeltas StockStore::getPendingStockDeltas(SqliteConnection* given)
 
     try {
         const QList<QVariantMap> sales = handle.query(
-            QStringLiteral("SELECT id, local_ref, total_ttc, tpe_auth_number, items_json FROM sales WHERE sync_status = 'pending'"));
+            // Sales on their way to the ERP: this station's own, and a secondary till's that the
+            // master has not received yet (the ERP learns of them only through it).
+            QStringLiteral("SELECT id, local_ref, total_ttc, tpe_auth_number, items_json FROM sales "
+                           "WHERE sync_status IN ('pending', 'pending_master')"));
         for (const QVariantMap& sale : sales) {
             const QString saleId = sale.value(QStringLiteral("id")).toString();
             guarded(QStringLiteral("vente ") + saleId, [&] {

@@ -36,6 +36,10 @@ TEST_F(PendingDeltas, SalesRefundsAndRestocking)
     insertSale(conn, QStringLiteral("s4"), QStringLiteral(R"([{"product_id":8,"quantity":-4}])"), -20.0, QStringLiteral("pending"),
         QStringLiteral("T-4"), QStringLiteral("REFUND-PARTIALRESTOCK-T-2"));
     insertSale(conn, QStringLiteral("s5"), QStringLiteral(R"([{"product_id":8,"quantity":50}])"), 10.0, QStringLiteral("synced"));
+    // A secondary till's sale the master has not received yet is in no ERP figure either; one
+    // the master took over reaches the ERP from there.
+    insertSale(conn, QStringLiteral("s6"), QStringLiteral(R"([{"product_id":12,"quantity":3}])"), 15.0, QStringLiteral("pending_master"));
+    insertSale(conn, QStringLiteral("s7"), QStringLiteral(R"([{"product_id":12,"quantity":40}])"), 15.0, QStringLiteral("delegated_master"));
     for (const auto& [id, restocked] : { std::pair { "r1", 1 }, std::pair { "r2", 0 } })
         conn.execute(QStringLiteral("INSERT INTO product_returns (id, sale_order_id, original_ticket_ref, created_at, product_id, "
                                     "product_ref, product_label, quantity, unit_price_ttc, total_refund_amount, cost_price_ht, reason, "
@@ -48,7 +52,8 @@ TEST_F(PendingDeltas, SalesRefundsAndRestocking)
     EXPECT_DOUBLE_EQ(deltas.byId.value(77), 3.0);
     EXPECT_FALSE(deltas.byRef.contains(QStringLiteral("srv")));
     EXPECT_FALSE(deltas.byId.contains(10));
-    EXPECT_EQ(deltas.byId.size(), 2);
+    EXPECT_DOUBLE_EQ(deltas.byId.value(12), -3.0);
+    EXPECT_EQ(deltas.byId.size(), 3);
     EXPECT_EQ(t.db->syncQueue().getPendingSalesCount(), 4);
 }
 
