@@ -13,6 +13,10 @@
 // voucher used as tender. Defaults: nothing of the kind.
 struct SaleWriteOptions {
     bool allowExpiredLots = false;
+    // A copy of a sale another station already made (the phone left with its customer): a
+    // serial this file holds as sold is logged and left to its earlier sale, never a refusal
+    // that would keep the copy, and every later sale of that station, out of this file.
+    bool madeElsewhere = false;
     // Empty: the setting "pos_prevent_negative_inv", read when the write starts.
     std::optional<bool> enforcePositiveStock;
     std::optional<qint64> loyaltyCustomerId;

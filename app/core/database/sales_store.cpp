@@ -240,7 +240,7 @@ SaleInsertOutcome SalesStore::insertSaleInTxn(SqliteConnection& txn, const SaleO
     QList<std::pair<qint64, double>> comboTotals;
     for (const CartItem& line : order.items)
         _applySaleLineStockInTxn(txn, order, line, allowExpiredLots, enforcePositiveStock, recipesExist, warehouseId, nowIso, createdAtIso, serialsSeen,
-            comboTotals);
+            comboTotals, options.madeElsewhere);
     _deductComboComponentsInTxn(txn, order, comboTotals, enforcePositiveStock, recipesExist, warehouseId, nowIso, createdAtIso);
 
     const double credit = effectiveCreditAmount(order);

@@ -178,7 +178,7 @@ private:
     bool _enforcePositiveStockSetting() const;
     void _applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
         bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
-        QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals);
+        QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals, bool madeElsewhere = false);
     void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
         bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
     void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);
@@ -190,9 +190,10 @@ private:
     void _queueSettlementsSincePushInTxn(SqliteConnection& txn, const SaleOrder& pushed, qint64 invoiceId);
     double _syncParentStockFromVariantsInTxn(SqliteConnection& txn, qint64 parentProductId,
         std::optional<qint64> warehouseId = std::nullopt, const QString& nowIso = QString());
-    // Throws SerialAlreadySoldError.
+    // Throws SerialAlreadySoldError, unless the sale was `madeElsewhere`: a serial sold already is
+    // then logged and kept on its earlier sale.
     void markSerialsSoldInTxn(SqliteConnection& txn, std::optional<qint64> customerId, qint64 productId, const QString& saleId,
-        const QStringList& serialNumbers, const QString& soldAtIso);
+        const QStringList& serialNumbers, const QString& soldAtIso, bool madeElsewhere = false);
     // Lots only; the caller lowers the product's own stock. Throws ExpiredLotException and
     // InsufficientStockException.
     void _deductLotsFefoInTxn(SqliteConnection& txn, bool allowExpiredLots, std::optional<qint64> lotId, qint64 productId,

@@ -74,10 +74,13 @@ RemoteSaleResult SalesStore::insertRemoteSaleFromLane(const SaleOrder& order, bo
 
     const SaleOrder copy = order.copyWith(pushToErp ? QStringLiteral("pending") : QStringLiteral("remote_synced"));
     const bool refund = copy.isRefund() && (copy.totalTtc < 0 || copy.localRef.toUpper().startsWith(QLatin1String("AV-")));
-    if (refund)
+    if (refund) {
         _insertRemoteRefundInTxn(handle, copy);
-    else
-        insertSaleInTxn(handle, copy, true, false, false);
+    } else {
+        SaleWriteOptions elsewhere;
+        elsewhere.madeElsewhere = true;
+        insertSaleInTxn(handle, copy, true, false, false, elsewhere);
+    }
 
     QList<qint64> seen;
     QHash<qint64, double> quantities;

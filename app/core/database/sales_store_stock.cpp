@@ -14,6 +14,7 @@
 #include "core/database/sale_stock_journal.h"
 #include "models/product_variant.h"
 #include "utils/iso_date_time.h"
+#include "utils/log.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void SaleStockJournal::warehouseDecrement(SqliteConnection& txn, qint64 productI
 
 void SalesStore::_applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
     bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
-    QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals)
+    QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals, bool madeElsewhere)
 {
     const double q = line.quantity;
     const Product& product = line.product;
@@ -70,16 +71,22 @@ void SalesStore::_applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder
             it->second += q;
     }
 
-    const QStringList serials = line.effectiveSerialNumbers();
+    QStringList serials = line.effectiveSerialNumbers();
     if (!serials.isEmpty()) {
+        QStringList fresh;
         for (const QString& serial : serials) {
             const QString key = serial.toLower();
-            if (serialsSeen.contains(key))
-                throw SerialAlreadySoldError(serial);
+            if (serialsSeen.contains(key)) {
+                if (!madeElsewhere)
+                    throw SerialAlreadySoldError(serial);
+                kWarning("PosDatabase") << "sale" << order.id << "from another station names the serial" << serial << "twice";
+                continue;
+            }
             serialsSeen.insert(key);
+            fresh << serial;
         }
         markSerialsSoldInTxn(txn, order.customerId >= 1 ? std::optional<qint64>(order.customerId) : std::nullopt, product.id, order.id,
-            serials, createdAtIso);
+            fresh, createdAtIso, madeElsewhere);
     }
 
     if (q > 0 && recipesExist
@@ -231,7 +238,7 @@ double SalesStore::_syncParentStockFromVariantsInTxn(SqliteConnection& txn, qint
 }
 
 void SalesStore::markSerialsSoldInTxn(SqliteConnection& txn, std::optional<qint64> customerId, qint64 productId, const QString& saleId,
-    const QStringList& serialNumbers, const QString& soldAtIso)
+    const QStringList& serialNumbers, const QString& soldAtIso, bool madeElsewhere)
 {
     QSet<QString> seen;
     const QVariant customer = customerId ? QVariant(*customerId) : QVariant();
@@ -240,8 +247,11 @@ void SalesStore::markSerialsSoldInTxn(SqliteConnection& txn, std::optional<qint6
         if (serial.isEmpty())
             continue;
         const QString key = serial.toLower();
-        if (seen.contains(key))
+        if (seen.contains(key)) {
+            if (madeElsewhere)
+                continue;
             throw SerialAlreadySoldError(serial);
+        }
         seen.insert(key);
         const QList<QVariantMap> found = txn.query(QStringLiteral(
             "SELECT id, status, warranty_months FROM product_serials WHERE LOWER(TRIM(serial_number)) = ? "
@@ -249,8 +259,13 @@ void SalesStore::markSerialsSoldInTxn(SqliteConnection& txn, std::optional<qint6
             { key, key });
         if (!found.isEmpty()) {
             const QVariantMap& row = found.first();
-            if (row.value(QStringLiteral("status")).toString() == QLatin1String("sold"))
-                throw SerialAlreadySoldError(serial);
+            if (row.value(QStringLiteral("status")).toString() == QLatin1String("sold")) {
+                if (!madeElsewhere)
+                    throw SerialAlreadySoldError(serial);
+                kWarning("PosDatabase") << "sale" << saleId << "from another station sells the serial" << serial
+                                        << "this file holds as sold; left on its earlier sale";
+                continue;
+            }
             const qint64 warranty = row.value(QStringLiteral("warranty_months")).toLongLong();
             txn.execute(QStringLiteral("UPDATE product_serials SET product_id = ?, status = 'sold', sale_id = ?, customer_id = ?, sold_at = ?, "
                                        "warranty_months = ? WHERE id = ?"),

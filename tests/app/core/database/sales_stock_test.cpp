@@ -184,6 +184,26 @@ TEST_F(SaleStock, SerialNumbersAreSoldOnce)
     EXPECT_FALSE(t.db->sales().isSerialAlreadySold(QStringLiteral("   ")));
 }
 
+// Another station's sale of a phone this file holds as sold already happened: its copy is
+// stored (refused, it would hold back every later sale of that till for good), the serial left
+// on its earlier sale.
+TEST_F(SaleStock, ACopyOfAnotherStationsSaleIsStoredWhateverItsSerialsSayHere)
+{
+    insertProduct(c(), 1, QStringLiteral("PHONE"), 10);
+    c().execute(QStringLiteral("INSERT INTO product_serials (id, product_id, serial_number, imei2, status, sale_id, created_at) VALUES "
+                               "('s2', 1, '333', '444', 'sold', 'earlier', 'x')"));
+    CartItem::Init init;
+    init.serialNumber = QStringLiteral("444");
+    SaleOrder copy = makeSale(QStringLiteral("TK-C9-1"), { line(product(1), 1, init), line(product(1), 1, init) });
+    const RemoteSaleResult stored = t.db->sales().insertRemoteSaleFromLane(copy, true);
+    EXPECT_TRUE(stored.inserted);
+    EXPECT_EQ(t.count(QStringLiteral("sales")), 1);
+    EXPECT_DOUBLE_EQ(t.stockOf(1), 8);
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT sale_id FROM product_serials WHERE id = 's2'")).toString(), QStringLiteral("earlier"));
+    // This station's own sale of it is still refused.
+    EXPECT_THROW(sell({ line(product(1), 1, init) }), SerialAlreadySoldError);
+}
+
 TEST_F(SaleStock, LotsFirstExpiryFirst)
 {
     insertProduct(c(), 1, QStringLiteral("YAOURT"), 100);
