@@ -968,7 +968,8 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             s._handleQueueHttpFailure(item.id, item.retryCount, result.lastStatusCode > 0 ? result.lastStatusCode : 503, result.lastError.toUtf8());
             return Outcome::handled;
         }
-        s._handleQueueHttpFailure(item.id, item.retryCount, result.lastStatusCode > 0 ? result.lastStatusCode : 404, result.lastError.toUtf8());
+        // No status: the ERP did not answer, and the settlement is tried again, never set aside.
+        s._handleQueueHttpFailure(item.id, item.retryCount, result.lastStatusCode, result.lastError.toUtf8());
         return Outcome::handled;
     });
 
@@ -1104,6 +1105,7 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
         }
         candidates.append({due, *invoiceId});
     }
+    bool listUnanswered = false;
     if (isErpId(customerId) && (candidates.isEmpty() || amount > candidates.first().due + 0.01)) {
         try {
             DolibarrHttpReply reply = _get(base + QStringLiteral("/invoices?thirdparty_ids=%1&sqlfilters=").arg(customerId)
@@ -1129,10 +1131,13 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
                     }
         } catch (const std::exception& error) {
             result.lastError = QString::fromUtf8(error.what());
+            listUnanswered = true;
         }
     }
     if (candidates.isEmpty()) {
-        result.lastStatusCode = 404;
+        // An ERP that did not answer has not said the customer owes nothing: no status, so that
+        // the settlement waits for it instead of being set aside as refused.
+        result.lastStatusCode = listUnanswered ? 0 : 404;
         if (result.lastError.isEmpty())
             result.lastError = QStringLiteral("Aucune facture client impayée trouvée dans Dolibarr");
         return result;
@@ -1177,7 +1182,13 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
                 return result;
             }
         } catch (const std::exception& error) {
-            kWarning("DolibarrSyncService") << "Distributed payment failed:" << error.what();
+            // No answer is not a refusal: the ERP may have booked it. Paying the invoices one by
+            // one now would book them twice; the settlement waits for its next try, which reads
+            // what the invoices still owe.
+            kWarning("DolibarrSyncService") << "Distributed payment unanswered:" << error.what();
+            result.lastError = QString::fromUtf8(error.what());
+            result.lastStatusCode = 0;
+            return result;
         }
     }
     double total = 0;

@@ -303,6 +303,44 @@ TEST_F(InvoiceItemsTest, APartlyRecordedSettlementKeepsOnlyWhatIsLeft)
     EXPECT_TRUE(row.value(QStringLiteral("last_error")).toString().startsWith(QStringLiteral("HTTP 500")));
 }
 
+// An ERP that does not answer may have booked the payment: the invoices are not paid one by one
+// behind the unanswered request (a second payment of each), and the settlement waits for the ERP
+// however often it goes unanswered, never set aside as refused (the customer's debt back).
+TEST_F(InvoiceItemsTest, AnUnansweredSettlementIsNeitherPaidTwiceNorSetAside)
+{
+    invoice(77, 100);
+    invoice(77, 50);
+    erp.silent.insert(api(QStringLiteral("/invoices/paymentsdistributed")));
+    const qint64 item = enqueue(QStringLiteral("credit_payment"), QStringLiteral("create"),
+        {{QStringLiteral("customer_id"), 77}, {QStringLiteral("amount"), 150.0}, {QStringLiteral("reference"), QStringLiteral("REG-1")}}, 77);
+    db->writer()->execute(QStringLiteral("UPDATE sync_queue SET retry_count = 4 WHERE id = ?"), {item});
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(dolibarr.payments.isEmpty());
+    for (const FakeErpServer::Seen& seen : std::as_const(erp.seen))
+        EXPECT_FALSE(seen.path.endsWith(QStringLiteral("/payments"))) << seen.path.toStdString();
+    EXPECT_EQ(queueRow(item).value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
+
+    // The customer's invoices unread: no "nothing owed" either.
+    erp.silent.clear();
+    const qsizetype before = erp.seen.size();
+    off([&] {
+        return service->_postCustomerPaymentToDolibarr(service->_getBaseUrl(), QString(), 79, service->_getHeaders(), QStringLiteral("cash"), 10,
+            QString(), std::nullopt);
+    });
+    QString listPath;
+    for (qsizetype i = before; i < erp.seen.size(); ++i)
+        if (erp.seen[i].method == "GET" && erp.seen[i].path.startsWith(api(QStringLiteral("/invoices?thirdparty_ids=79"))) && listPath.isEmpty())
+            listPath = erp.seen[i].path;
+    ASSERT_FALSE(listPath.isEmpty());
+    erp.silent.insert(listPath);
+    const qint64 unread = enqueue(QStringLiteral("credit_payment"), QStringLiteral("create"),
+        {{QStringLiteral("customer_id"), 79}, {QStringLiteral("amount"), 10.0}}, 79);
+    db->writer()->execute(QStringLiteral("UPDATE sync_queue SET retry_count = 4, next_retry_at = NULL WHERE id = ?"), {unread});
+    db->writer()->execute(QStringLiteral("DELETE FROM sync_queue WHERE id = ?"), {item});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(queueRow(unread).value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
+}
+
 } // namespace
 
 namespace {
