@@ -333,10 +333,7 @@ void LockScreenDialog::_onSuccess(const QString& name)
         return;
     _isVerifying = false;
     refresh();
-    const std::optional<PosUser> user = _auth ? _auth->currentUser() : std::nullopt;
-    const QString role = user ? user->roleDisplayName() : QStringLiteral("Serveur");
-    const QColor color = user ? QColor::fromRgba(user->roleColor()) : QColor(0x22, 0xC5, 0x5E);
-    showNotice(QStringLiteral("Connecté : %1 (%2)").arg(name, role), color);
+    showLoginNotice(parentWidget() ? parentWidget()->window() : window(), _auth ? _auth->currentUser() : std::nullopt, name);
     if (!_embedded) {
         _unlocked = true;
         end();
@@ -357,9 +354,20 @@ void LockScreenDialog::_logPinLockoutEvent(const QString& method)
             {.entityType = QStringLiteral("terminal_auth"), .userRole = user ? user->role : QStringLiteral("cashier")});
 }
 
+void LockScreenDialog::showLoginNotice(QWidget* window, const std::optional<PosUser>& user, const QString& name)
+{
+    const QString role = user ? user->roleDisplayName() : QStringLiteral("Serveur");
+    const QColor color = user ? QColor::fromRgba(user->roleColor()) : QColor(0x22, 0xC5, 0x5E);
+    showNoticeOn(window, QStringLiteral("Connecté : %1 (%2)").arg(name, role), color);
+}
+
 void LockScreenDialog::showNotice(const QString& text, QColor iconColor)
 {
-    QWidget* host = parentWidget() ? parentWidget()->window() : window();
+    showNoticeOn(parentWidget() ? parentWidget()->window() : window(), text, iconColor);
+}
+
+void LockScreenDialog::showNoticeOn(QWidget* host, const QString& text, QColor iconColor)
+{
     if (!host)
         return;
     for (QLabel* old : host->findChildren<QLabel*>(QStringLiteral("floatingNotice"), Qt::FindDirectChildrenOnly))

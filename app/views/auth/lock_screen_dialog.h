@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "app/models/pos_user.h"
+
 class AdminRecoveryService;
 class AuthProvider;
 class PinDots;
@@ -41,6 +43,8 @@ public:
     static bool show(QWidget* context, const std::optional<QString>& cashierName, OnUnlocked onUnlocked = {},
         OnClosed onClosed = {});
     using QDialog::show;
+    // The login's notice, "Connecté : " + name + " (" + role + ")", over `window`.
+    static void showLoginNotice(QWidget* window, const std::optional<PosUser>& user, const QString& name);
 
     // `auth` null: the authentication state provided on the view tree of `parent`.
     LockScreenDialog(AuthProvider* auth, const std::optional<QString>& cashierName, bool embedded,
@@ -71,6 +75,7 @@ private:
     void _openAdminRecoveryDialog();
     void _logPinLockoutEvent(const QString& method);
     void showNotice(const QString& text, QColor iconColor);
+    static void showNoticeOn(QWidget* host, const QString& text, QColor iconColor);
     void refresh();
     void end();
     bool hasEnded() const { return _ended || !isVisible(); }

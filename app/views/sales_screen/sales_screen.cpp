@@ -295,6 +295,9 @@ void SalesScreen::_redraw()
     RootHolders* h = holders();
     AuthProvider* auth = AuthProvider::of(this);
     const bool unlocked = _isLoggedInAndUnlocked();
+    // The first login of the session, made on the embedded lock screen: the page that holds it
+    // goes at once, before the lock screen's own unlock step could run, so it runs from here.
+    const bool firstUnlock = unlocked && !_sessionUnlocked && auth && auth->currentUser();
     if (unlocked)
         _sessionUnlocked = true;
     else
@@ -318,6 +321,17 @@ void SalesScreen::_redraw()
         _relayoutWorkspace();
     }
     _isRedrawing = false;
+    if (firstUnlock) {
+        const QString name = auth->currentUser()->name;
+        QPointer<SalesScreen> self(this);
+        QTimer::singleShot(0, this, [self, name] {
+            if (!self || !self->_isLoggedInAndUnlocked())
+                return;
+            self->_afterUnlock(name);
+            if (AuthProvider* current = AuthProvider::of(self))
+                LockScreenDialog::showLoginNotice(self->window(), current->currentUser(), name);
+        });
+    }
 }
 
 void SalesScreen::_onModeChanged()

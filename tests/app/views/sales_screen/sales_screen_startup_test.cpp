@@ -269,3 +269,22 @@ TEST_F(SalesScreenTest, OnANarrowWindowMessageBarsSpanItWithTheirMargin)
     view->resize(1024, 700);
     ASSERT_TRUE(waitFor([&] { return bar->width() == 380; }));
 }
+
+// The first login on the lock screen the till starts on: the start of day is asked for and the
+// operator is named, as after any unlock.
+TEST_F(SalesScreenTest, ALoginOnTheLockScreenTheTillStartsOnAsksForTheStartOfDay)
+{
+    SalesScreen* screen = start(QSize(1366, 768), QString());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->embeddedLockScreen(), nullptr);
+    QTest::keyClicks(screen->embeddedLockScreen(), QStringLiteral("4826"));
+    ASSERT_TRUE(waitFor([&] { return visibleShiftDialog() != nullptr; }, 3000));
+    EXPECT_TRUE(visibleShiftDialog()->startOfDay());
+    EXPECT_EQ(screen->page(), SalesScreen::Page::working);
+    QStringList notices;
+    for (QLabel* notice : view->findChildren<QLabel*>(QStringLiteral("floatingNotice")))
+        notices << notice->property("noticeText").toString();
+    EXPECT_TRUE(notices.join(u'|').startsWith(QStringLiteral("Connecté : "))) << notices.join(u'|').toStdString();
+    visibleShiftDialog()->done(QDialog::Rejected);
+    ASSERT_TRUE(waitFor([&] { return visibleShiftDialogs() == 0; }));
+}
