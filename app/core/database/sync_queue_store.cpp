@@ -63,6 +63,13 @@ QList<QVariantMap> SyncQueueStore::getPendingSyncItems(bool ignoreBackoff)
     return due;
 }
 
+std::optional<QVariantMap> SyncQueueStore::getPendingSyncItem(qint64 itemId)
+{
+    const QList<QVariantMap> rows
+        = _db.writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE id = ? AND status = 'pending' LIMIT 1"), { itemId });
+    return rows.isEmpty() ? std::nullopt : std::optional<QVariantMap>(rows.first());
+}
+
 QList<QVariantMap> SyncQueueStore::getWaitingSyncItemsOfKind(const QString& entityType)
 {
     return _db.reader()->query(

@@ -19,6 +19,8 @@ public:
     qint64 enqueueSyncItem(const QString& action, const QString& entityType, const QVariantMap& payload,
         std::optional<qint64> entityId = std::nullopt, const std::optional<QString>& localId = std::nullopt);
     QList<QVariantMap> getPendingSyncItems(bool ignoreBackoff = false);
+    // The row as stored now, while it is still pending; none once it is done or set aside.
+    std::optional<QVariantMap> getPendingSyncItem(qint64 itemId);
     // Every waiting row of one kind, pending or failed (quarantined), in id order.
     QList<QVariantMap> getWaitingSyncItemsOfKind(const QString& entityType);
     void recordSyncItemError(qint64 itemId, const QString& message, bool quarantine = false,

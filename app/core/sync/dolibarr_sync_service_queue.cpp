@@ -155,10 +155,15 @@ int DolibarrSyncService::_processSyncQueueUnlocked(bool ignoreBackoff, bool skip
                 broadcastRealtimeStockEvent(QStringLiteral("BULK_VAT_UPDATE"));
         }
 
-        for (const SyncQueueItem& item : items) {
-            if (isPriceOnly(item))
+        for (const SyncQueueItem& listed : items) {
+            if (isPriceOnly(listed))
                 continue;
-            _dispatchQueueItem(item, run, processed, deferred, categorySet, productSet, customerSet);
+            // Sent as it stands now: an item earlier in the pass may have given its record the
+            // ERP's id (a customer created offline, then edited), which the list read before.
+            const std::optional<QVariantMap> row = db.syncQueue().getPendingSyncItem(listed.id);
+            if (!row)
+                continue;
+            _dispatchQueueItem(SyncQueueItem::fromRow(*row), run, processed, deferred, categorySet, productSet, customerSet);
         }
 
         total += processed;

@@ -74,6 +74,25 @@ TEST_F(QueueItemsTest, ThirdPartiesAreCreatedWithTheirRulesAndRemappedToTheErpId
     EXPECT_TRUE(db->syncQueue().getPendingSyncItems(true).isEmpty());
 }
 
+// A customer created and then corrected while the ERP was away: one pass creates it once and
+// sends the correction to the record the ERP just made.
+TEST_F(QueueItemsTest, ARecordCreatedAndEditedOfflineIsCreatedOnceAndThenUpdated)
+{
+    const qint64 temporary = DolibarrSyncService::kFirstTempId + 70;
+    db->writer()->execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier) VALUES (?, 'Nadia', 1)"), {temporary});
+    enqueue(QStringLiteral("customer"), QStringLiteral("create"), {{QStringLiteral("id"), temporary}, {QStringLiteral("name"), QStringLiteral("Nadia")}},
+        temporary);
+    enqueue(QStringLiteral("customer"), QStringLiteral("update"),
+        {{QStringLiteral("id"), temporary}, {QStringLiteral("name"), QStringLiteral("Nadia")}, {QStringLiteral("phone"), QStringLiteral("0661")}}, temporary);
+    answer(QStringLiteral("POST ") + api(QStringLiteral("/thirdparties")), {{201, "\"61\"", {}}, {201, "\"62\"", {}}});
+    erp.routes[QStringLiteral("PUT ") + api(QStringLiteral("/thirdparties/61"))] = {200, "61", {}};
+
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(count("POST", api(QStringLiteral("/thirdparties"))), 1);
+    EXPECT_EQ(bodyOf("PUT", api(QStringLiteral("/thirdparties/61"))).value(QStringLiteral("phone")).toString(), QStringLiteral("0661"));
+    EXPECT_TRUE(db->syncQueue().getPendingSyncItems(true).isEmpty());
+}
+
 TEST_F(QueueItemsTest, AnItemIsDoneOnlyWhenTheErpSaidYes)
 {
     // A deletion refused (409) turns into a deactivation; while that fails too, the item waits.
