@@ -280,6 +280,9 @@ private:
     void _startDiscovery();
     void _onDiscoveryDatagram();
     void _ensureClientIdentityLoaded();
+    // The master no longer knows the lease held (a new master after a failover, a new secret): it
+    // is dropped, here and in the vault, so that the next attempt asks for one.
+    void _forgetClientLease();
     void _requestLease(const QString& host, int port, std::function<void(const std::optional<QString>&)> done);
     void _connectWebSocket(const QString& host);
     void _onLeaseReady(const QString& host, const std::optional<QString>& lease);
@@ -352,6 +355,8 @@ private:
     QString _clientPairingCode;
     QString _lastLeaseRefusal;
     QPointer<QWebSocket> _clientSocket;
+    // The socket being opened, not yet live: stopping the client aborts it.
+    QPointer<QWebSocket> _openingSocket;
     bool _clientConnected = false;
     bool _connecting = false;
     bool _flushingRelaySales = false;

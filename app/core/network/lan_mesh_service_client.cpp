@@ -108,6 +108,13 @@ void LanMeshService::stopClient()
         socket->deleteLater();
     }
     _clientSocket.clear();
+    // An opening still under way would otherwise go live after the stop.
+    if (QWebSocket* opening = _openingSocket.data()) {
+        opening->disconnect(this);
+        opening->abort();
+        opening->deleteLater();
+    }
+    _openingSocket.clear();
     const bool wasConnected = _clientConnected;
     _clientConnected = false;
     _connecting = false;
@@ -176,6 +183,12 @@ void LanMeshService::_ensureClientIdentityLoaded()
     }
 }
 
+void LanMeshService::_forgetClientLease()
+{
+    _clientLeaseToken.reset();
+    vault().deleteSecret(kClientLeaseKey);
+}
+
 void LanMeshService::_requestLease(const QString& host, int port, std::function<void(const std::optional<QString>&)> done)
 {
     _ensureClientIdentityLoaded();
@@ -223,6 +236,13 @@ void LanMeshService::_requestLease(const QString& host, int port, std::function<
             const QString code = answer.value(QStringLiteral("error_code")).toString();
             kWarning("LanMeshClient") << "Secondary POS lease refused by the master (HTTP" << status << code + ")";
             _lastLeaseRefusal = answer.value(QStringLiteral("message")).toString();
+            // A code the master refuses (a new one was drawn) is not offered again by every
+            // reconnection: each try counted as a wrong code and kept the till's address locked
+            // out, the new code typed on the card refused with it.
+            if (code == QLatin1String("INVALID_PAIRING_CODE") || code == QLatin1String("PIN_LOCKED")) {
+                _clientPairingCode.clear();
+                vault().deleteSecret(kClientPairingCodeKey);
+            }
             done(std::nullopt);
             return;
         }
@@ -245,7 +265,9 @@ void LanMeshService::_connectWebSocket(const QString& host)
 
 void LanMeshService::_onLeaseReady(const QString& host, const std::optional<QString>& lease)
 {
-    if (!_clientStarted) {
+    // A lease asked for before a stop, or for the master the till no longer follows.
+    const std::optional<QString> following = masterIp();
+    if (!_clientStarted || (following && !following->isEmpty() && *following != host)) {
         _connecting = false;
         return;
     }
@@ -267,6 +289,13 @@ void LanMeshService::_onLeaseReady(const QString& host, const std::optional<QStr
     QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Bearer " + lease->toUtf8());
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    _openingSocket = socket;
+    // The master answers the opening 401 when it does not know the lease (it is another master
+    // now): the next attempt must ask for a new one rather than offer it again for ever.
+    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, [socket](QAbstractSocket::SocketError) {
+        if (socket->errorString().contains(QLatin1String(" 401")))
+            socket->setProperty("leaseRefused", true);
+    });
     auto* timeout = new QTimer(socket);
     timeout->setSingleShot(true);
     connect(timeout, &QTimer::timeout, socket, [socket] {
@@ -275,6 +304,14 @@ void LanMeshService::_onLeaseReady(const QString& host, const std::optional<QStr
     });
     connect(socket, &QWebSocket::connected, this, [this, socket, timeout, host] {
         timeout->stop();
+        if (_openingSocket == socket)
+            _openingSocket.clear();
+        if (!_clientStarted) {
+            socket->disconnect(this);
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
         _connecting = false;
         if (_clientSocket && _clientSocket != socket) {
             QWebSocket* previous = _clientSocket.data();
@@ -309,10 +346,16 @@ void LanMeshService::_onClientSocketGone(QWebSocket* socket)
         return; // a replaced socket: the live one is unaffected
     const bool opened = _clientSocket.data() == socket;
     _clientSocket.clear();
+    if (_openingSocket == socket)
+        _openingSocket.clear();
     if (!opened) {
-        // The opening failed: the next attempt reads the stored lease again.
+        // The opening failed: the next attempt reads the stored lease again, unless the master
+        // refused that lease.
         _connecting = false;
-        _clientLeaseToken.reset();
+        if (socket->property("leaseRefused").toBool())
+            _forgetClientLease();
+        else
+            _clientLeaseToken.reset();
     }
     if (_clientHeartbeatTimer)
         _clientHeartbeatTimer->stop();
@@ -459,49 +502,60 @@ std::optional<LanMeshService::MasterReply> LanMeshService::_callMaster(const QBy
     const std::optional<QString> address = masterIp();
     if (!address || address->isEmpty())
         return std::nullopt;
-    std::optional<QString> lease;
-    {
-        QEventLoop loop;
-        bool finished = false;
-        _requestLease(*address, _masterPort, [&](const std::optional<QString>& obtained) {
-            lease = obtained;
-            finished = true;
-            loop.quit();
-        });
-        if (!finished)
+    // A lease the master no longer knows (a till promoted after the master died signs with
+    // another secret) is refused before anything is done: it is dropped and the call made once
+    // more with a new one, so that the till does not stay cut off until the old lease runs out.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::optional<QString> lease;
+        {
+            QEventLoop loop;
+            bool finished = false;
+            _requestLease(*address, _masterPort, [&](const std::optional<QString>& obtained) {
+                lease = obtained;
+                finished = true;
+                loop.quit();
+            });
+            if (!finished)
+                loop.exec();
+        }
+        if (!lease)
+            return std::nullopt;
+        if (!_network)
+            _network = new QNetworkAccessManager(this);
+        QUrl url(QStringLiteral("http://placeholder") + path);
+        url.setHost(*address);
+        url.setPort(_masterPort);
+        QNetworkRequest request(url);
+        request.setRawHeader("authorization", "Bearer " + lease->toUtf8());
+        request.setTransferTimeout(_config.requestTimeoutMs);
+        QNetworkReply* reply = nullptr;
+        if (method == "POST") {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+            if (!idempotencyKey.trimmed().isEmpty())
+                request.setRawHeader("X-Idempotency-Key", idempotencyKey.trimmed().toUtf8());
+            reply = _network->post(request, JsonText::write(body ? *body : QVariantMap {}));
+        } else {
+            reply = _network->get(request);
+        }
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+        if (!reply->isFinished()) {
+            QEventLoop loop;
+            connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
             loop.exec();
+        }
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status == 0) {
+            kWarning("LanMeshClient") << QString::fromLatin1(method) + u' ' + url.path() + QStringLiteral(" failed: ") + reply->errorString();
+            return std::nullopt;
+        }
+        MasterReply answer {parseObject(reply->readAll()), status};
+        const bool leaseRefused = status == 401 && answer.body.value(QStringLiteral("error_code")).toString() == QLatin1String("INVALID_LEASE");
+        if (!leaseRefused || attempt > 0)
+            return answer;
+        kWarning("LanMeshClient") << "The master refused the lease held; asking for a new one";
+        _forgetClientLease();
     }
-    if (!lease)
-        return std::nullopt;
-    if (!_network)
-        _network = new QNetworkAccessManager(this);
-    QUrl url(QStringLiteral("http://placeholder") + path);
-    url.setHost(*address);
-    url.setPort(_masterPort);
-    QNetworkRequest request(url);
-    request.setRawHeader("authorization", "Bearer " + lease->toUtf8());
-    request.setTransferTimeout(_config.requestTimeoutMs);
-    QNetworkReply* reply = nullptr;
-    if (method == "POST") {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        if (!idempotencyKey.trimmed().isEmpty())
-            request.setRawHeader("X-Idempotency-Key", idempotencyKey.trimmed().toUtf8());
-        reply = _network->post(request, JsonText::write(body ? *body : QVariantMap {}));
-    } else {
-        reply = _network->get(request);
-    }
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0) {
-        kWarning("LanMeshClient") << QString::fromLatin1(method) + u' ' + url.path() + QStringLiteral(" failed: ") + reply->errorString();
-        return std::nullopt;
-    }
-    return MasterReply {parseObject(reply->readAll()), status};
+    return std::nullopt;
 }
 
 int LanMeshService::flushPendingMasterRelaySales()

@@ -220,3 +220,77 @@ TEST(MeshClient, ACheckChangedOfflineIsTheOneBothStationsHoldOnceReconnected)
     ASSERT_TRUE(held);
     EXPECT_EQ(held->value(QStringLiteral("items_json")).toString(), offline);
 }
+
+// The master died and another till took its place (its own secret): the lease of the old master
+// is refused, and the till asks the new one for a lease instead of offering the old one until it
+// runs out, cut off meanwhile from every call to the master.
+TEST(MeshClient, ALeaseTheNewMasterRefusesIsReplacedOnItsFirstRefusal)
+{
+    for (const bool overHttp : { false, true }) {
+        SCOPED_TRACE(overHttp ? "an HTTP call" : "the socket's opening");
+        quint16 port = 0;
+        auto first = std::make_unique<MeshStation>();
+        port = first->startMasterOnItsPort();
+        MeshStation till(MeshStation::tillOf(port));
+        till.mesh->startClient(QStringLiteral("127.0.0.1"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+        if (overHttp)
+            till.mesh->stopClient();
+        first.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !till.mesh->isClientConnected(); }, 5000));
+
+        MeshStation promoted(MeshStation::tillOf(port));
+        promoted.startMaster();
+        if (overHttp) {
+            const std::optional<LanMeshService::MasterReply> reply = till.mesh->getFromMasterApi(QStringLiteral("/api/snapshot"));
+            ASSERT_TRUE(reply);
+            EXPECT_EQ(reply->statusCode, 200);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 10000));
+        }
+    }
+}
+
+// The new master draws its own pairing code: the old one, refused, is not offered at every
+// reconnection (each a wrong code against the till's address, which the master then locks out),
+// so the new code typed on the till opens.
+TEST(MeshClient, ARefusedPairingCodeIsNotOfferedAgainUntilANewOneIsTyped)
+{
+    auto first = std::make_unique<MeshStation>();
+    const quint16 port = first->startMasterOnItsPort();
+    first->store->setBool(LanMeshService::kRequirePairingKey, true);
+    first->mesh->stopMasterServer();
+    first->mesh->startMasterServer();
+    MeshStation till(MeshStation::tillOf(port));
+    till.mesh->startClient(QStringLiteral("127.0.0.1"), first->mesh->pairingCode());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+    first.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !till.mesh->isClientConnected(); }, 5000));
+
+    MeshStation promoted(MeshStation::tillOf(port));
+    promoted.startMaster(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return till.mesh->lastLeaseRefusal() == QStringLiteral("Saisissez le code d'appairage à 6 chiffres affiché sur Kavri POS.");
+    }, 10000)) << till.mesh->lastLeaseRefusal().toStdString();
+    EXPECT_FALSE(till.vault->readSecret(LanMeshService::kClientPairingCodeKey).has_value());
+    till.mesh->stopClient();
+    till.mesh->startClient(QStringLiteral("127.0.0.1"), promoted.mesh->pairingCode());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+}
+
+// A till switched to master (or to another master's address) while its socket was opening:
+// the opening never goes live after the stop.
+TEST(MeshClient, AnOpeningUnderWayWhenTheClientStopsNeverGoesLive)
+{
+    MeshStation master;
+    MeshStation till(MeshStation::tillOf(master.startMasterOnItsPort()));
+    till.mesh->startClient(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+    till.mesh->stopClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return master.mesh->connectedSatellites().isEmpty(); }, 5000));
+    // The lease held: the socket opens at once, and the stop comes before the event loop runs.
+    till.mesh->startClient(QStringLiteral("127.0.0.1"));
+    till.mesh->stopClient();
+    // Nothing to wait for but the opening that must not come: a second of event loop for it.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return till.mesh->isClientConnected() || !master.mesh->connectedSatellites().isEmpty(); }, 1000));
+}
