@@ -71,7 +71,7 @@ void SalesStore::_applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder
             it->second += q;
     }
 
-    QStringList serials = line.effectiveSerialNumbers();
+    const QStringList serials = line.effectiveSerialNumbers();
     if (!serials.isEmpty()) {
         QStringList fresh;
         for (const QString& serial : serials) {
