@@ -91,7 +91,10 @@ const RemapPlan kSupplierPlan {
 
 const RemapPlan kCustomerPlan {
     "customer", "customers", { { "sales", "customer_id" } },
-    { { "product_returns", "customer_id" }, { "parked_orders", "customer_id" }, { "customer_vehicles", "customer_id" } },
+    // An open check keeps its customer too: left on the old id, it came back at the next reload
+    // with a customer no row holds, and a credit payment then booked the debt on no one.
+    { { "product_returns", "customer_id" }, { "parked_orders", "customer_id" }, { "customer_vehicles", "customer_id" },
+        { "open_order_tabs", "customer_id" } },
     { QStringLiteral("customer"), QStringLiteral("credit_payment"), QStringLiteral("sale"), QStringLiteral("product_return") },
     "customer_id",
 };

@@ -34,6 +34,8 @@ struct Offline : TempDatabase {
                                  "VALUES ('P-1', 'x', 'x', ?, 'Hind', '[]')"),
             { kTemp });
         c.execute(QStringLiteral("INSERT INTO customer_vehicles (customer_id, make, model, created_at) VALUES (?, 'Dacia', 'Logan', 'x')"), { kTemp });
+        c.execute(QStringLiteral("INSERT INTO open_order_tabs (id, title, table_id, customer_id, customer_name, items_json, updated_at) VALUES ('tab-t3', 'Table 3', 't3', ?, 'Hind', '[]', 'x')"),
+            { kTemp });
         queue(c, QStringLiteral("sale"), QStringLiteral("create"), QStringLiteral("S-1"),
             QStringLiteral(R"({"customer_id":%1,"total":10})").arg(kTemp));
         queue(c, QStringLiteral("customer"), QStringLiteral("create"), QString::number(kTemp), QStringLiteral(R"({"id":"%1"})").arg(kTemp));
@@ -55,6 +57,7 @@ TEST(PeopleRemap, CustomerMovesEverywhereAndIsAnnounced)
     EXPECT_EQ(t.countWhere(QStringLiteral("SELECT customer_id FROM sales WHERE id = 'S-1'")), 57);
     EXPECT_EQ(t.countWhere(QStringLiteral("SELECT customer_id FROM parked_orders")), 57);
     EXPECT_EQ(t.countWhere(QStringLiteral("SELECT customer_id FROM customer_vehicles")), 57);
+    EXPECT_EQ(t.countWhere(QStringLiteral("SELECT customer_id FROM open_order_tabs")), 57);
     EXPECT_EQ(payloadOf(c, QStringLiteral("sale")).value(QStringLiteral("customer_id")).typeId(), QMetaType::LongLong);
     EXPECT_EQ(payloadOf(c, QStringLiteral("sale")).value(QStringLiteral("customer_id")).toLongLong(), 57);
     EXPECT_EQ(payloadOf(c, QStringLiteral("customer")).value(QStringLiteral("id")).toLongLong(), 57);
