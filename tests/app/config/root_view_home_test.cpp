@@ -10,9 +10,11 @@
 #include "../providers/settings_fixture.h"
 #include "config/kavri_inactivity_watchdog.h"
 #include "config/root_app_view.h"
+#include "config/root_holders.h"
 #include "root_services_fixture.h"
 #include "config/settings_wiring.h"
 #include "providers/keyboard_provider.h"
+#include "providers/shift_provider.h"
 #include "test_support.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/sales_screen/sales_screen.h"
@@ -129,6 +131,9 @@ TEST_F(RootViewTest, ATouchOnTheFocusedSearchFieldBringsTheHiddenKeyboardBack)
     people.addUser(QStringLiteral("Samira"), QStringLiteral("admin"), QStringLiteral("4826"));
     auto* sales = qobject_cast<SalesScreen*>(view->currentPage());
     ASSERT_NE(sales, nullptr);
+    // The day's cash session is open: no start-of-day question takes the focus after the login.
+    view->holders().shift().openShift(QStringLiteral("Samira"), 0);
+    ASSERT_TRUE(view->holders().shift().hasActiveShift());
     QTest::keyClicks(sales->embeddedLockScreen(), QStringLiteral("4826"));
     KAVRI_WAIT_TRUE(sales->embeddedLockScreen() == nullptr, 5000);
     auto* search = view->findChild<QLineEdit*>(QStringLiteral("productGridSearchField"));
