@@ -363,16 +363,9 @@ void SalesScreen::_showPage(Page page)
         column->setContentsMargins(0, 0, 0, 0);
         _pages->addWidget(_lockPage);
         if (!LockScreenDialog::isOpen()) {
-            QPointer<SalesScreen> self(this);
-            _lockScreen = new LockScreenDialog(AuthProvider::of(this), std::nullopt, true,
-                [self](const QString& name) {
-                    if (!self)
-                        return;
-                    self->_sessionUnlocked = true;
-                    self->_afterUnlock(name);
-                    self->_redraw();
-                },
-                _lockPage);
+            // No unlock step of its own: its login reaches `_redraw`, which hides this page and
+            // runs the first unlock's step before the lock screen could.
+            _lockScreen = new LockScreenDialog(AuthProvider::of(this), std::nullopt, true, {}, _lockPage);
             column->addWidget(_lockScreen);
             _lockScreen->show();
         }
