@@ -182,7 +182,7 @@ void CartProvider::_fillStationFields(SaleOrder& order, const OrderTab& tab, con
     if (settings.dolibarrCashAccountId >= 1)
         order.originCashAccountId = settings.dolibarrCashAccountId;
     if (this->settings().isHospitalityMode) {
-        order.orderType = tab.isTableOrder() ? QStringLiteral("dineIn") : tab.serviceType;
+        order.orderType = tab.orderTypeCode();
         order.waiterName = _cashierName;
         order.guestCount = tab.guestCount;
     } else {
@@ -352,7 +352,7 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
             order.vehicleNote = tab.notes->trimmed();
         } else if (s.isHospitalityMode) {
             QStringList parts;
-            if (tab.isTableOrder())
+            if (tab.isTableOrder() && !tab.isPlatformDelivery())
                 parts << QStringLiteral("Table %1 (%2 couv.)").arg(tab.tableName.value_or(QString()).isEmpty() ? tab.title : *tab.tableName)
                              .arg(tab.guestCount);
             else if (nonBlank(tab.callNumber))

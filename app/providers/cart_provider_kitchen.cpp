@@ -188,7 +188,7 @@ QList<KitchenOrder> CartProvider::dispatchCurrentTabToKitchen(bool includeHeld, 
         KitchenOrder order;
         order.id = newId();
         order.orderNumber = orderNumber;
-        order.orderType = isTable ? QStringLiteral("dineIn") : tab->serviceType;
+        order.orderType = tab->orderTypeCode();
         order.tableId = tab->tableId;
         order.tableName = tab->tableName;
         order.floorName = floorName;

@@ -110,7 +110,7 @@ void CartProvider::_dispatchKitchenVoidNoticeForItems(const QString& userName, c
         KitchenOrder notice;
         notice.id = newId();
         notice.orderNumber = orderNumberOf(tab);
-        notice.orderType = tab.isTableOrder() ? QStringLiteral("dineIn") : tab.serviceType;
+        notice.orderType = tab.orderTypeCode();
         notice.tableId = tab.tableId;
         notice.tableName = tab.tableName;
         notice.floorName = floorName;

@@ -104,6 +104,8 @@ double OrderTab::effectiveDeliveryFee() const
 
 bool OrderTab::isDineInServiceChargeEligible(const CartSettings& settings) const
 {
+    if (isPlatformDelivery())
+        return false;
     return isTableOrder() || (settings.isHospitalityMode && serviceType == u"dineIn");
 }
 

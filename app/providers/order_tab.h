@@ -60,6 +60,12 @@ struct OrderTab {
     double itemsTotalTtc() const;
     double effectiveDeliveryFee() const;
     bool isTableOrder() const { return tableId && !tableId->isEmpty(); }
+    // A platform's delivery order sits on a virtual table, so that every station finds it by its
+    // table, but it is settled as the delivery it is: no service charge, "delivery" on the sale
+    // (which prints the driver's slip) and on the kitchen's notices.
+    bool isPlatformDelivery() const { return isTableOrder() && serviceType == u"delivery"; }
+    // The service channel the sale and the kitchen are told.
+    QString orderTypeCode() const { return isTableOrder() && !isPlatformDelivery() ? QStringLiteral("dineIn") : serviceType; }
     bool isDineInServiceChargeEligible(const CartSettings& settings) const;
     double serviceChargeAmount(const CartSettings& settings) const;
     double totalTtc(const CartSettings& settings) const;

@@ -153,7 +153,7 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
             KitchenOrder order;
             order.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
             order.orderNumber = orderNumber;
-            order.orderType = tableId ? QStringLiteral("dineIn") : in.serviceType;
+            order.orderType = tableId && in.serviceType != u"delivery" ? QStringLiteral("dineIn") : in.serviceType;
             order.tableId = tableId;
             order.tableName = tableName;
             order.floorName = tableId ? trimmedOrNone(in.floorName) : std::nullopt;

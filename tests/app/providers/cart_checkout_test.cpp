@@ -699,3 +699,46 @@ TEST(CartCheckout, ARetryAfterTheMasterGaveNoAnswerIsTheSameSaleToIt)
     EXPECT_EQ(redeemedSaleIds(c.station), (QStringList { sale.id, sale.id }));
     EXPECT_EQ(c.d.db->sales().getRecentSales(5).size(), 1);
 }
+
+// A delivery platform's order, as the master stores it: a virtual table, the delivery channel,
+// the fee and the source in the tab's delivery block.
+TEST(CartCheckout, APlatformsDeliveryOnItsVirtualTableIsSettledAsADelivery)
+{
+    CheckoutCart c([] {
+        CartSettings s;
+        s.isHospitalityMode = true;
+        s.serviceChargePercent = 10;
+        return s;
+    });
+    CartProvider& cart = *c.cart;
+    DecodedTabNotes notes;
+    notes.notes = QStringLiteral("Source : Glovo");
+    notes.fee = 15;
+    notes.source = QStringLiteral("Glovo");
+    notes.phone = QStringLiteral("0600000000");
+    const QString tabId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    c.d.db->hospitality().saveOpenOrderTab({ { QStringLiteral("id"), tabId }, { QStringLiteral("table_id"), QStringLiteral("DELIV-GLOVO-98765") },
+                                               { QStringLiteral("table_name"), QStringLiteral("Glovo #A12") },
+                                               { QStringLiteral("floor_name"), QStringLiteral("Glovo") },
+                                               { QStringLiteral("title"), QStringLiteral("Glovo #A12") },
+                                               { QStringLiteral("service_type"), QStringLiteral("delivery") },
+                                               { QStringLiteral("call_number"), QStringLiteral("A12") }, { QStringLiteral("guest_count"), 0 },
+                                               { QStringLiteral("notes"), TabNotes::encode(notes).value_or(QString()) },
+                                               { QStringLiteral("items_json"), CartItem::encodeLineList({ dish(1, 45, 2) }) },
+                                               { QStringLiteral("tab_version"), 1 } },
+        true);
+    cart.loadPersistedOpenTabs();
+    for (int i = 0; i < cart.tabs().size(); ++i)
+        if (cart.tabs().at(i).id == tabId)
+            cart.selectTab(i);
+    ASSERT_EQ(cart.activeTab().id, tabId);
+    EXPECT_DOUBLE_EQ(cart.serviceChargeAmount(), 0);
+
+    // What the platform's customer paid: the dishes and the fee, no service charge.
+    const SaleOrder sale = cart.completeCheckout(cashTender(105));
+    EXPECT_DOUBLE_EQ(sale.totalTtc, 105);
+    EXPECT_DOUBLE_EQ(sale.serviceChargeAmount, 0);
+    EXPECT_EQ(sale.orderType, QStringLiteral("delivery"));
+    EXPECT_FALSE(sale.vehicleNote.value_or(QString()).startsWith(QStringLiteral("Table")));
+    EXPECT_EQ(sale.deliverySource.value_or(QString()), QStringLiteral("Glovo"));
+}
