@@ -423,6 +423,11 @@ DeliveryWebhookService::Built DeliveryWebhookService::_writeOrderInTransaction(c
             init.note = noteParts.join(QStringLiteral(" | "));
         init.course = HospitalityTokens::inferCourseForProduct(*product);
         init.sentToKitchenQty = item.quantity;
+        // With the service channel's VAT on, every line of a delivery takes the delivery rate,
+        // as a line the till adds to this ticket does; an article of the catalogue keeps its
+        // own rate otherwise.
+        if (channelVat)
+            init.vatRateOverride = vatRate;
         init.lineId = uuidFor(QStringLiteral("line:%1:").arg(lines.size()) + key);
         lines << CartItem(*product, item.quantity, init);
         lineModifiers << modifiers;

@@ -31,6 +31,7 @@ struct DeliveryMaster {
         burger.ref = QStringLiteral("BURGER");
         burger.label = QStringLiteral("Burger maison");
         burger.priceTtc = 60;
+        burger.vatRate = 20;
         burger.category = QStringLiteral("Plats");
         burger.kitchenStation = QStringLiteral("hotKitchen");
         station.db->catalog().createProduct(burger);
@@ -339,6 +340,34 @@ TEST(DeliveryWebhooks, AYassirPushWithVatOffAndNoFee)
     EXPECT_TRUE(created);
     // The soda matched the catalogue by its reference: no product of that name was created.
     EXPECT_EQ(master.products(), before + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DeliveryWebhooks, WithTheChannelsVatEveryLineTakesTheDeliveryRate)
+{
+    struct Case {
+        bool channelVat;
+        double burgerRate; // a catalogue article at 20 %
+        double createdRate; // the article the push creates
+    };
+    for (const Case& c : { Case {false, 20, 20}, Case {true, 10, 10} }) {
+        SCOPED_TRACE(c.channelVat ? "channel VAT" : "article VAT");
+        DeliveryMaster master;
+        master.station.store->setBool(QStringLiteral("pos_use_service_channel_vat"), c.channelVat);
+        master.station.store->setDouble(QStringLiteral("pos_delivery_vat_rate"), 10);
+        const QByteArray body = glovoOrder();
+        ASSERT_EQ(push(master.port, "glovo", body, signedWith(body, kGlovoSecret)).status, 201);
+        const std::optional<QVariantMap> tab = master.station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-98765"));
+        ASSERT_TRUE(tab);
+        const QVariantList lines = JsonText::parse(tab->value(QStringLiteral("items_json")).toString().toUtf8()).toList();
+        ASSERT_EQ(lines.size(), 4);
+        const auto rateOf = [&](int i) { return lines[i].toMap().value(QStringLiteral("vat_rate")).toDouble(); };
+        EXPECT_DOUBLE_EQ(rateOf(0), c.burgerRate);
+        EXPECT_DOUBLE_EQ(rateOf(2), c.createdRate);
+    }
 }
 
 } // namespace
