@@ -9,6 +9,7 @@
 #include "core/hardware/shift_report_figures.h"
 #include "views/shifts/shift_notice.h"
 #include "views/shifts/shift_numpad.h"
+#include "views/widgets/typed_amount_key.h"
 
 // The dialog's header, its two banners, its keyboard and its notices.
 
@@ -117,8 +118,8 @@ void ShiftDialog::keyPressEvent(QKeyEvent* event)
     QString key;
     if (event->key() == Qt::Key_Backspace)
         key = ShiftNumpad::kBackspace;
-    else if (typed.size() == 1 && (typed.at(0).isDigit() || typed == u"." || typed == u","))
-        key = typed == u"," ? QStringLiteral(".") : typed;
+    else
+        key = typedAmountKey(typed);
     if (target && !key.isEmpty() && event->modifiers().testFlag(Qt::ControlModifier) == false) {
         ShiftNumpad::applyKey(*target, key, untouched);
         refreshBodies();

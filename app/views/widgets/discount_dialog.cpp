@@ -17,6 +17,7 @@
 #include "utils/log.h"
 #include "utils/rounding.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/typed_amount_key.h"
 
 using namespace CartViews;
 
@@ -331,9 +332,8 @@ void DiscountDialog::remove()
 
 void DiscountDialog::keyPressEvent(QKeyEvent* event)
 {
-    const QString t = event->text();
-    if (t.size() == 1 && (t.at(0).isDigit() || t == QStringLiteral(".") || t == QStringLiteral(","))) {
-        pressDigit(t == QStringLiteral(",") ? QStringLiteral(".") : t);
+    if (const QString key = typedAmountKey(event->text()); !key.isEmpty()) {
+        pressDigit(key);
         return;
     }
     switch (event->key()) {

@@ -13,6 +13,7 @@
 #include "providers/settings_provider.h"
 #include "utils/rounding.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/typed_amount_key.h"
 
 using namespace CartViews;
 
@@ -319,10 +320,9 @@ void Numpad::toggleDiscountType()
 
 void Numpad::keyPressEvent(QKeyEvent* event)
 {
-    const QString t = event->text();
     // A French keyboard types the decimal comma; dropped, "12,5" would read 125.
-    if (t.size() == 1 && (t.at(0).isDigit() || t == QStringLiteral(".") || t == QStringLiteral(","))) {
-        onDigit(t == QStringLiteral(",") ? QStringLiteral(".") : t);
+    if (const QString key = typedAmountKey(event->text()); !key.isEmpty()) {
+        onDigit(key);
         return;
     }
     switch (event->key()) {

@@ -438,6 +438,34 @@ TEST_F(ShiftDialogTest, TheKeyboardTypesTheFloatAndEnterOpensTheShift)
     EXPECT_EQ(shifts().activeShift()->starting_cash, 25.5);
 }
 
+// An Arabic keyboard layout types its own digits (Arabic-Indic, or Persian on some layouts):
+// read as nothing, the count would close the day with the whole drawer short.
+TEST_F(ShiftDialogTest, DigitsTypedOnAnArabicKeyboardCountAsTheirValue)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    // QTest types ASCII only: the layout's characters come as the key events it sends.
+    const auto type = [](QWidget* target, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+        }
+    };
+    ShiftDialog* opening = open(0);
+    type(QApplication::focusWidget() ? QApplication::focusWidget() : opening, QStringLiteral("\u0662\u0665,\u0665"));
+    drain();
+    EXPECT_EQ(find<QLineEdit>(opening, "startCashField")->text(), QStringLiteral("25.5"));
+    opening->reject();
+    drain();
+
+    shifts().openShift(QStringLiteral("Karim"), 1000);
+    sell(234.5);
+    ShiftDialog* dialog = open(2);
+    type(dialog, QStringLiteral("\u06F1\u06F23\u0664")); // Persian 1 and 2, then 3 and an Arabic-Indic 4
+    drain();
+    EXPECT_EQ(find<QLineEdit>(dialog, "countedCashField")->text(), QStringLiteral("1234"));
+    EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("-0,50 DH"));
+}
+
 TEST_F(ShiftDialogTest, AStoreFailureKeepsTheShiftOpenAndSaysSo)
 {
     login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));

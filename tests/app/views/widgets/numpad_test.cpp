@@ -89,6 +89,14 @@ TEST_F(NumpadTest, TheEntryTakesTenCharactersOnePointAndNothingWhenEmpty)
     EXPECT_EQ(pad->entry().toStdString(), "1.5");
     QTest::keyClick(pad, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1.5);
+    // An Arabic keyboard's digits are their values, not nothing.
+    for (const QChar c : QStringLiteral("\u0662,\u0665")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pad, &press);
+    }
+    EXPECT_EQ(pad->entry().toStdString(), "2.5");
+    QTest::keyClick(pad, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 2.5);
 
     cart().selectItem(-1);
     type(QStringLiteral("3"));
