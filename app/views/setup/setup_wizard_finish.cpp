@@ -116,6 +116,16 @@ void SetupWizardState::_finishAfterChecks()
     _notify();
 
     try {
+        // A first setup has no "set up" mark yet, and the shop's name alone counts as set up at
+        // the next start: the mark is written as not set up before the name, so that a finish
+        // stopping between the two brings the wizard back.
+        if (!settings.isSetupCompleted()) {
+            const SettingsResult marked = settings.markSetupIncomplete();
+            if (!marked.success) {
+                _finishFailed(marked.message);
+                return;
+            }
+        }
         const QString storeName = _d.storeName.trimmed();
         const QString patente = _d.patenteField.trimmed().isEmpty() ? _d.patenteValue : _d.patenteField.trimmed();
         SettingsUpdate identity;

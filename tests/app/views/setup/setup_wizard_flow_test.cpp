@@ -152,6 +152,40 @@ TEST_F(SetupWizardFlowTest, APinAnotherOperatorOfTheChosenTenantHasStopsTheFinis
     EXPECT_EQ(db->people().getUsers().size(), 2);
 }
 
+// The finish stops after the shop's name is saved: a first setup has no "set up" mark yet, and a
+// saved name alone would count as set up at the next start, the sales screen opening on
+// default settings and the wizard never coming back.
+TEST_F(SetupWizardFlowTest, AFirstSetupThatStopsAfterTheNameIsSavedComesBackAtTheNextStart)
+{
+    {
+        PosDatabase tenant(PosDatabase::dbFileNameForTenant(SettingsProvider::tenantSlugFor(QString(), QStringLiteral("Boutique Nour"))));
+        tenant.writer()->execute(QStringLiteral("DELETE FROM users"));
+        tenant.people().insertUser(PosUser::withPin(0, QStringLiteral("Karim"), std::nullopt, QStringLiteral("admin"), QStringLiteral("4826"), true,
+                                           PosPermissions::admin()));
+    }
+    startStation();
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    click(screen, "setupContinueToProfile");
+    type(screen, "setupStoreName", QStringLiteral("Boutique Nour"));
+    type(screen, "setupAdminPin", QStringLiteral("4826"));
+    click(screen, "setupNextButton");
+    click(screen, "setupNextButton");
+    click(screen, "setupFinishButton");
+    KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
+    ASSERT_TRUE(snackBar(screen).startsWith(QStringLiteral("Ce code PIN est déjà utilisé")));
+
+    root.reset();
+    auth.reset();
+    wiring->removeFromServices();
+    db.reset();
+    wiring.reset();
+    settings.reset();
+    startStation();
+    EXPECT_FALSE(settings->isSetupCompleted());
+    EXPECT_EQ(root->homePage(), Home::setupWizard);
+}
+
 TEST_F(SetupWizardFlowTest, ASetupRunAgainWithAnActiveAdministratorPassesWithAnEmptyPinAndCreatesNobody)
 {
     startStation();
