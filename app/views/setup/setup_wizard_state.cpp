@@ -114,6 +114,9 @@ void SetupWizardState::setAllowLanHttp(bool allowed, bool fromServerCard)
     if (allowed == _d.allowLanHttp)
         return;
     _d.allowLanHttp = allowed;
+    // A test passed over plain HTTP on the LAN no longer holds once that is refused: the step
+    // is tested again, as after a change of the address or the key.
+    _d.lastTest = SetupTestResult::none;
     _notify();
     _saveAllowLanHttp();
     if (fromServerCard && allowed && _shown())

@@ -183,3 +183,29 @@ TEST_F(SetupWizardErpTest, AFinalSaveThatStopsHalfWayLeavesTheStationInTheWizard
     startStation();
     EXPECT_EQ(root->homePage(), KavriPosApp::HomePage::setupWizard);
 }
+
+namespace {
+
+// A test passed over plain HTTP on the LAN stands for nothing once LAN HTTP is switched off:
+// saved as it was, the station would be set up on an address every synchronisation refuses.
+TEST_F(SetupWizardErpTest, SwitchingLanHttpOffAfterAPassedTestAsksForANewTest)
+{
+    auto screen = standalone(SettingsUpdate {});
+    const SetupWizardState& state = *screen->state();
+    click(screen.get(), "setupAdvancedToggle");
+    click(screen.get(), "setupErpTile");
+    type(screen.get(), "setupServerUrl", QStringLiteral("192.168.77.10"));
+    type(screen.get(), "setupApiKey", QStringLiteral("cle-Ab1lO0"));
+    QTest::mouseClick(find<QCheckBox>(screen.get(), "setupPanelLanHttp"), Qt::LeftButton);
+    click(screen.get(), "setupTestButton");
+    KAVRI_WAIT_EQ(state.drafts().lastTest, SetupTestResult::success, 10000);
+
+    QTest::mouseClick(find<QCheckBox>(screen.get(), "setupPanelLanHttp"), Qt::LeftButton);
+    ASSERT_FALSE(settings->allowLanHttp());
+    EXPECT_EQ(state.drafts().lastTest, SetupTestResult::none);
+    click(screen.get(), "setupNextButton");
+    KAVRI_WAIT_EQ(state.drafts().lastTest, SetupTestResult::failure, 10000);
+    EXPECT_EQ(state.drafts().step, 0);
+}
+
+} // namespace
