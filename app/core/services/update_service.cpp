@@ -293,6 +293,12 @@ bool UpdateService::verifyPackageSignature(const QByteArray& publicKey, const QS
     return UpdateSignature::verify(publicKey, UpdateSignature::packageMessage(sha256Hex), raw);
 }
 
+bool UpdateService::offersPackageHere(const UpdateInfo& update) const
+{
+    return !update.linuxUrl.value_or(QString()).trimmed().isEmpty() && update.linuxSha256
+        && verifyPackageSignature(_config.publicKey, *update.linuxSha256, update.linuxSignature);
+}
+
 QFuture<std::optional<UpdateInfo>> UpdateService::checkForUpdates(bool silent)
 {
     if (_isChecking)

@@ -109,6 +109,9 @@ public:
     static bool verifyFileSha256(const QString& path, const QString& expected);
     // True when `signature` (base64) signs the package digest under `publicKey`.
     static bool verifyPackageSignature(const QByteArray& publicKey, const QString& sha256Hex, const std::optional<QString>& signature);
+    // The update gives this platform a package the download would take: an address, a digest and
+    // a package signature that verifies against the release key.
+    bool offersPackageHere(const UpdateInfo& update) const;
     static int _compareSemver(const QString& a, const QString& b);
     // HTTPS, or plain HTTP to a loopback address.
     static bool isAllowedUpdateUrl(const QUrl& url);

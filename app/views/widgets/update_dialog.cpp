@@ -34,6 +34,7 @@ UpdateDialog::UpdateDialog(const UpdateInfo& update, UpdateService& service, QWi
     : QDialog(parent)
     , _update(update)
     , _service(service)
+    , _mandatory(update.mandatory && service.offersPackageHere(update))
 {
     setObjectName(QStringLiteral("updateDialog"));
     setWindowTitle(QStringLiteral("Mise à jour Kavri POS"));
@@ -156,14 +157,14 @@ UpdateDialog::UpdateDialog(const UpdateInfo& update, UpdateService& service, QWi
 
 void UpdateDialog::reject()
 {
-    if (_update.mandatory)
+    if (_mandatory)
         return;
     QDialog::reject();
 }
 
 void UpdateDialog::refresh()
 {
-    const bool closable = !_update.mandatory && !_installing;
+    const bool closable = !_mandatory && !_installing;
     _close->setVisible(closable);
     _later->setVisible(closable);
     _statusLabel->setVisible(_installing);

@@ -12,7 +12,7 @@ class UpdateService;
 
 // Presents an available update (current and new version, title, changes) and installs it:
 // the main button downloads the package, applies it and restarts, with the progress and any
-// error shown in place. A mandatory update can only be left by installing it. The network,
+// error shown in place. A mandatory update can only be left by installing it (see _mandatory). The network,
 // file and process work belongs to the update service.
 class UpdateDialog : public QDialog {
     Q_OBJECT
@@ -37,6 +37,10 @@ private:
 
     UpdateInfo _update;
     UpdateService& _service;
+    // A mandatory update is left only by installing it, unless it offers no package this
+    // station can install (none for this platform, no digest, a signature that does not
+    // verify): every try would fail, and the till would stay locked behind the dialog.
+    bool _mandatory = false;
     bool _installing = false;
     double _progress = 0;
     QString _status;

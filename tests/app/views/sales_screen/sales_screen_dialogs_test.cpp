@@ -22,7 +22,9 @@
 #include "views/widgets/quick_cash_desk_dialogs.h"
 #include "views/widgets/quillon_drawer.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
+#include "core/services/update_signature.h"
 #include "views/widgets/update_dialog.h"
+#include "../../core/services/update_test_signing_key.h"
 
 TEST(PrinterStatusSummary, APrinterIsJudgedByItsAnswerEvenAtTheFactoryAddress)
 {
@@ -256,8 +258,15 @@ TEST(UpdateDialogFlow, AMandatoryUpdateCannotBeLeftAndAFailedDownloadCanBeTriedA
     info.title = QStringLiteral("Caisse plus rapide");
     info.changelog = {QStringLiteral("Scan plus rapide"), QStringLiteral("Nouveau tiroir-caisse")};
     info.mandatory = true;
+    // A package this station could install, signed with the test's release key.
+    const TestSigningKey key;
+    info.linuxUrl = QStringLiteral("https://updates.example.ma/kavri-2.4.0.tar.gz");
+    info.linuxSha256 = QString(64, u'a');
+    info.linuxSignature = QString::fromLatin1(key.sign(UpdateSignature::packageMessage(*info.linuxSha256)).toBase64());
+    UpdateServiceConfig config;
+    config.publicKey = key.publicKey();
     // A service that holds no update: its download fails with its own message.
-    UpdateService service(PlatformChannels::instance(), PreferenceStore::instance());
+    UpdateService service(PlatformChannels::instance(), PreferenceStore::instance(), config);
     QWidget window;
     window.resize(1024, 768);
     window.show();
@@ -276,6 +285,47 @@ TEST(UpdateDialogFlow, AMandatoryUpdateCannotBeLeftAndAFailedDownloadCanBeTriedA
         EXPECT_EQ(dialog.statusText(), QStringLiteral("Aucune mise à jour disponible."));
         EXPECT_TRUE(named(&dialog, QStringLiteral("updateError"))->isVisible());
         EXPECT_TRUE(named<QPushButton>(&dialog, QStringLiteral("updateInstall"))->isEnabled());
+    }
+}
+
+// A mandatory update whose package this station cannot take (none for Linux, no digest, a
+// signature that does not verify) would fail at every try: it can be left, or the till would
+// stay locked behind it.
+TEST(UpdateDialogFlow, AMandatoryUpdateWithoutAnInstallablePackageCanBeLeft)
+{
+    const TestSigningKey key;
+    const TestSigningKey other;
+    UpdateServiceConfig config;
+    config.publicKey = key.publicKey();
+    UpdateService service(PlatformChannels::instance(), PreferenceStore::instance(), config);
+    const QString digest(64, u'a');
+    const auto signedBy = [&](const TestSigningKey& signer) {
+        return QString::fromLatin1(signer.sign(UpdateSignature::packageMessage(digest)).toBase64());
+    };
+    struct Case {
+        const char* name;
+        std::optional<QString> url;
+        std::optional<QString> sha256;
+        std::optional<QString> signature;
+    };
+    const QString url = QStringLiteral("https://updates.example.ma/kavri-2.4.0.tar.gz");
+    for (const Case& c : { Case {"no Linux package", std::nullopt, digest, signedBy(key)}, Case {"no digest", url, std::nullopt, signedBy(key)},
+             Case {"signed by another key", url, digest, signedBy(other)} }) {
+        SCOPED_TRACE(c.name);
+        UpdateInfo info;
+        info.version = QStringLiteral("2.4.0");
+        info.mandatory = true;
+        info.linuxUrl = c.url;
+        info.linuxSha256 = c.sha256;
+        info.linuxSignature = c.signature;
+        QWidget window;
+        window.resize(1024, 768);
+        window.show();
+        UpdateDialog dialog(info, service, &window);
+        dialog.show();
+        EXPECT_TRUE(named(&dialog, QStringLiteral("updateLater"))->isVisible());
+        dialog.reject();
+        EXPECT_FALSE(dialog.isVisible());
     }
 }
 
