@@ -18,6 +18,9 @@
 #ifndef KAVRI_VERSION
 #define KAVRI_VERSION "0.0.0"
 #endif
+#ifndef KAVRI_BUILD_NUMBER
+#define KAVRI_BUILD_NUMBER "1"
+#endif
 
 namespace {
 const QString kTitle = QStringLiteral("Kavri POS");
@@ -74,7 +77,7 @@ void MainWindow::registerPlatformServices(const QString& preferencePath)
     QPointer<QWidget> self(this);
     _channels.emplace_back(PlatformChannelNames::audio, std::make_shared<AudioPlaybackService>());
     _channels.emplace_back(PlatformChannelNames::fileSelector, std::make_shared<FileDialogService>(this));
-    _channels.emplace_back(PlatformChannelNames::packageInfo, std::make_shared<PackageInfoHandler>(QStringLiteral(KAVRI_VERSION)));
+    _channels.emplace_back(PlatformChannelNames::packageInfo, std::make_shared<PackageInfoHandler>(QStringLiteral(KAVRI_VERSION), QStringLiteral(KAVRI_BUILD_NUMBER)));
     _channels.emplace_back(PlatformChannelNames::printing, std::make_shared<SystemPrintingService>());
     _channels.emplace_back(PlatformChannelNames::screenRetriever, std::make_shared<ScreenInformationService>());
     _channels.emplace_back(PlatformChannelNames::preferences, std::make_shared<PreferenceChannelHandler>(preferencePath));

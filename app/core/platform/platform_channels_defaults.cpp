@@ -60,7 +60,7 @@ void PlatformChannels::registerAppDefaults(QWidget* windowTarget)
     registerDefault(QString::fromLatin1(PlatformChannelNames::preferences), std::make_unique<PreferenceChannelHandler>());
     registerDefault(QString::fromLatin1(PlatformChannelNames::pathProvider), std::make_unique<PathProviderHandler>());
     registerDefault(QString::fromLatin1(PlatformChannelNames::packageInfo),
-                    std::make_unique<PackageInfoHandler>(QStringLiteral(KAVRI_VERSION)));
+                    std::make_unique<PackageInfoHandler>(QStringLiteral(KAVRI_VERSION), QStringLiteral(KAVRI_BUILD_NUMBER)));
     QPointer<QWidget> target(windowTarget);
     const bool hasTarget = windowTarget != nullptr;
     registerDefault(QString::fromLatin1(PlatformChannelNames::windowManager),

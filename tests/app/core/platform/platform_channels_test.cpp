@@ -43,6 +43,11 @@ TEST(PlatformChannelsTest, HostHandlersTakePrecedenceOverDefaults)
     EXPECT_EQ(own.value.toMap().value(QStringLiteral("appName")).toString(), QStringLiteral("Kavri POS"));
     EXPECT_EQ(own.value.toMap().value(QStringLiteral("packageName")).toString(), QStringLiteral("com.kavri.kavriPos"));
     EXPECT_FALSE(own.value.toMap().value(QStringLiteral("version")).toString().isEmpty());
+    // The build it was made as: without it, a release of the same version with a higher build
+    // would be offered again after it is installed.
+    bool numbered = false;
+    EXPECT_GE(own.value.toMap().value(QStringLiteral("buildNumber")).toString().toLongLong(&numbered), 1);
+    EXPECT_TRUE(numbered);
 
     RecordingHandler host;
     const KavriPlatformChannelEntry entries[] = {{PlatformChannelNames::packageInfo, &host}, {nullptr, nullptr}};
