@@ -115,7 +115,7 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
         // the catalogue, kitchen orders, the shop's identity) is no table's to replace, and a
         // till may send this event to the master.
         QVariantMap tables;
-        for (const QString key : {QStringLiteral("floors"), QStringLiteral("tables")}) {
+        for (const QString& key : {QStringLiteral("floors"), QStringLiteral("tables")}) {
             if (present(payload.value(key)))
                 tables.insert(key, payload.value(key));
         }

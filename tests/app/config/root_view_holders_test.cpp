@@ -89,7 +89,7 @@ protected:
         laneServices.vault = &vault;
         auto lane = std::make_unique<LanMeshService>(laneServices, config);
         lane->startClient(QStringLiteral("127.0.0.1"));
-        QTest::qWaitFor([&] { return lane->isClientConnected(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lane->isClientConnected(); }, 10000));
         SettingsUpdate role;
         role.deviceRole = DeviceRole::secondaryPos;
         save(*settings, role);

@@ -273,7 +273,7 @@ TEST_F(ConnectedTill, AParkedTicketTakenUpOnOneSideLeavesNoCopyOnTheOther)
                 return true;
         return false;
     };
-    for (const QString id : {QStringLiteral("taken-on-master"), QStringLiteral("taken-on-till"), QStringLiteral("kept")}) {
+    for (const QString& id : {QStringLiteral("taken-on-master"), QStringLiteral("taken-on-till"), QStringLiteral("kept")}) {
         park(*master.db, id);
         park(*till->db, id);
     }

@@ -200,8 +200,9 @@ TEST_F(ShiftDialogTest, TheEnrichedReportCarriesTheCashEachDriverHandsIn)
             QStringLiteral("UPDATE sales SET delivery_driver = ?, payment_method = ?, cash_amount = ?, total_ttc = ?, "
                            "delivery_fee = ?, created_at = CASE WHEN ? THEN '2000-01-01T08:00:00.000' ELSE created_at END WHERE id = ?"),
             {QString::fromLatin1(s.driver), QString::fromLatin1(s.method), s.cash, s.total, s.fee, s.before, sold.id});
-        if (s.cancelled)
+        if (s.cancelled) {
             ASSERT_TRUE(people.db->sales().deleteSale(sold.id, false));
+        }
     }
 
     const ShiftReportRead read = ShiftDialog::readEnrichedShiftReport(people.db.get(), *shifts().activeShift());

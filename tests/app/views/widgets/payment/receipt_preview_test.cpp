@@ -206,8 +206,9 @@ TEST_F(ReceiptPreviewTest, ThePaperKeepsItsWidthAndIsScaledDownInANarrowDialog)
         const auto* subtitle = preview.findChild<ElidingLabel*>(QStringLiteral("posDialogShellSubtitle"));
         ASSERT_NE(subtitle, nullptr);
         EXPECT_TRUE(subtitle->text().contains(sale.localRef));
-        if (subtitle->fontMetrics().horizontalAdvance(subtitle->text()) > subtitle->contentsRect().width())
+        if (subtitle->fontMetrics().horizontalAdvance(subtitle->text()) > subtitle->contentsRect().width()) {
             EXPECT_TRUE(subtitle->shownText().endsWith(QChar(0x2026))) << subtitle->shownText().toStdString();
+        }
     }
     PrinterService::instance().setPreferredWidth(PaperSizeWidth::mm80);
 }
