@@ -20,10 +20,10 @@ class LanMeshService;
 // Lives on the service's thread; never throws (a failure is logged and gives no status).
 class KitchenBumpRelay {
 public:
-    // Where the change comes from. An event received from the network without a line id (the
-    // status the master derived from an order's lines) changes the order row only: giving its
-    // status to every line would undo what the kitchen set line by line. A kitchen screen's
-    // request for the whole order (or a station) sets the lines too.
+    // Where the change comes from. The status the master derived from an order's lines, received
+    // from the network, changes the order row only: giving its status to every line would undo
+    // what the kitchen set line by line. A station's bump of the whole order (or of a station's
+    // lines), asked of the master or relayed by it with the order, sets the lines too.
     enum class Origin { request, network };
 
     explicit KitchenBumpRelay(LanMeshService& mesh);

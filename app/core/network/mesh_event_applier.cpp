@@ -148,9 +148,13 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
     } else if (eventName == QLatin1String("KITCHEN_ORDER_BUMPED") || eventName == QLatin1String("KITCHEN_ITEM_TOGGLED")
                || eventName == QLatin1String("KITCHEN_ORDER_RECALLED")) {
         // One relay for every kitchen change: it derives the order's status from its lines and,
-        // on the master, tells the calling boards and the waiters. Received without a line id,
-        // the change is the order's own status, not one for each of its lines.
-        KitchenBumpRelay(_mesh).handleRemoteBump(payload, eventName, KitchenBumpRelay::Origin::network);
+        // on the master, tells the calling boards and the waiters. A whole order bumped by a
+        // station (sent to the master) or relayed by the master with the order it bumped sets
+        // the order's lines too; the status the master derived from the lines, which carries
+        // neither, is the order's own status, not one for each of its lines.
+        const bool wholeOrderBumped = onMaster || payload.contains(QStringLiteral("order"));
+        KitchenBumpRelay(_mesh).handleRemoteBump(payload, eventName,
+            wholeOrderBumped ? KitchenBumpRelay::Origin::request : KitchenBumpRelay::Origin::network);
     } else if (eventName == QLatin1String("STOCK_UPDATED")) {
         applyStock(payload);
     } else if (eventName == QLatin1String("PRODUCT_86_UPDATED")) {

@@ -140,6 +140,49 @@ TEST_F(ConnectedTill, ABumpWithoutALineChangesTheOrderOnlyAndARecallReopensIt)
     EXPECT_EQ(till->db->kitchen().getKitchenOrder(QStringLiteral("k-7"))->status, KitchenStatus::preparing);
 }
 
+// A kitchen screen (or a till) that bumps a whole order readies its lines too, on the master it
+// asks and on the stations the master tells: an order shown ready over pending lines fell back
+// to "preparing" at the next line ticked, and left the calling board's ready list.
+TEST_F(ConnectedTill, AWholeOrderBumpedByAStationSetsItsLinesWhereverItIsApplied)
+{
+    KitchenOrder order = takeawayOrder(QStringLiteral("k-9"), QStringLiteral("#9"));
+    for (const char* id : {"m-1", "m-2"}) {
+        KitchenOrderItem item;
+        item.id = QString::fromLatin1(id);
+        item.kitchenOrderId = order.id;
+        item.productLabel = QStringLiteral("Tajine");
+        item.status = KitchenStatus::pending;
+        order.items.push_back(item);
+    }
+    for (PosDatabase* db : {master.db.get(), till->db.get()})
+        db->kitchen().saveKitchenOrder(order, true);
+    const auto linesOf = [](PosDatabase& db) {
+        QList<KitchenStatus> statuses;
+        const std::optional<KitchenOrder> stored = db.kitchen().getKitchenOrder(QStringLiteral("k-9"));
+        for (const KitchenOrderItem& item : stored->items)
+            statuses << item.status;
+        return statuses;
+    };
+    const QList<KitchenStatus> ready {KitchenStatus::ready, KitchenStatus::ready};
+
+    // Asked of the master by a station.
+    till->mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"),
+        QVariantMap {{QStringLiteral("order_id"), QStringLiteral("k-9")}, {QStringLiteral("status"), QStringLiteral("ready")}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return master.db->kitchen().getKitchenOrder(QStringLiteral("k-9"))->status == KitchenStatus::ready; }, 5000));
+    EXPECT_EQ(linesOf(*master.db), ready);
+
+    // Relayed by the master with the order it bumped.
+    master.db->kitchen().updateKitchenOrderStatus(QStringLiteral("k-9"), KitchenStatus::served, true);
+    for (const KitchenOrderItem& item : order.items)
+        master.db->kitchen().updateKitchenOrderItemStatus(item.id, KitchenStatus::served, true);
+    master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"),
+        QVariantMap {{QStringLiteral("order_id"), QStringLiteral("k-9")}, {QStringLiteral("status"), QStringLiteral("served")},
+            {QStringLiteral("order_status"), QStringLiteral("served")},
+            {QStringLiteral("order"), master.db->kitchen().getKitchenOrder(QStringLiteral("k-9"))->toNetworkMap()}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till->db->kitchen().getKitchenOrder(QStringLiteral("k-9"))->status == KitchenStatus::served; }, 5000));
+    EXPECT_EQ(linesOf(*till->db), (QList<KitchenStatus> {KitchenStatus::served, KitchenStatus::served}));
+}
+
 TEST_F(ConnectedTill, ALineReadiedOnATillMakesTheMastersOrderReadyAndTheMasterSaysSo)
 {
     KitchenOrder order = takeawayOrder(QStringLiteral("k-8"), QStringLiteral("#8"));
