@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -91,8 +92,19 @@ ShiftXReportPreview::ShiftXReportPreview(ShiftDialog& dialog, const Shift& shift
     R::add(column, QStringLiteral("ESPÈCES ATTENDUES :"), dialog.money(F::expectedCash(shift)), true, {}, ink,
            QStringLiteral("xExpectedCash"));
     R::rule(column, grey);
-    if (!report.isEmpty())
+    if (!report.isEmpty()) {
         column->addWidget(new ShiftFiscalReportBody(shift, report, true, true, dialog.currencySymbol(), paper));
+    } else {
+        // The session's report could not be read: printed, its tickets, averages, refunds and VAT
+        // would come out as zeros (and "Sans TVA") read from nothing.
+        auto* unavailable = new QLabel(QStringLiteral("Synthèse fiscale indisponible : le rapport de la session n'a pas pu être lu. "
+                                                      "Réessayez dans un instant."),
+            paper);
+        unavailable->setObjectName(QStringLiteral("xReportUnavailable"));
+        unavailable->setWordWrap(true);
+        unavailable->setStyleSheet(QStringLiteral("color: #C62828; font-weight: 700;"));
+        column->addWidget(unavailable);
+    }
     column->addStretch(1);
     setBody(scroll);
 
@@ -106,6 +118,7 @@ ShiftXReportPreview::ShiftXReportPreview(ShiftDialog& dialog, const Shift& shift
     _printButton->setObjectName(QStringLiteral("xPreviewPrint"));
     _printButton->setMinimumHeight(48);
     _printButton->setDefault(true);
+    _printButton->setEnabled(!report.isEmpty());
     row->addWidget(close, 1);
     row->addWidget(_printButton, 1);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

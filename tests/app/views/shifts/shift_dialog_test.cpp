@@ -333,6 +333,26 @@ TEST_F(ShiftDialogTest, TheXReportIsPreviewedAndPrinted)
     EXPECT_TRUE(printer->connections[0].contains("349.90 DH"));
 }
 
+// The session's report cannot be read: the preview shows the drawer's figures and says the rest
+// is missing, instead of printing tickets, refunds and VAT as zeros read from nothing.
+TEST_F(ShiftDialogTest, AnXReportWhoseReadFailedSaysSoAndIsNotPrinted)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Karim"), 250);
+    sell(99.9);
+    people.db->writer()->execute(QStringLiteral("ALTER TABLE sales RENAME TO sales_away"));
+    ShiftDialog* dialog = open(0);
+    click(dialog, "xReportButton");
+    ShiftXReportPreview* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = dialog->findChild<ShiftXReportPreview*>()) != nullptr && preview->isVisible(); }));
+    EXPECT_EQ(text(preview, "xExpectedCash"), QStringLiteral("349,90 DH"));
+    EXPECT_TRUE(find<QLabel>(preview, "xReportUnavailable")->isVisible());
+    EXPECT_FALSE(find<QPushButton>(preview, "xPreviewPrint")->isEnabled());
+    picture(preview, QStringLiteral("shift_13b_x_report_unreadable"));
+    preview->reject();
+    people.db->writer()->execute(QStringLiteral("ALTER TABLE sales_away RENAME TO sales"));
+}
+
 TEST_F(ShiftDialogTest, TheCashDropBannerLeadsToACashOut)
 {
     login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
