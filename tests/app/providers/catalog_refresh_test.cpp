@@ -316,8 +316,9 @@ TEST_F(CatalogRefresh, LookupByIdFollowsEveryChangeOfTheList)
             const std::optional<Product> walked = loadedProduct(*c, id);
             const std::optional<Product> found = lookedUp(id);
             ASSERT_EQ(found.has_value(), walked.has_value()) << step << " id " << id;
-            if (found)
+            if (found) {
                 EXPECT_EQ(found->toMap(), walked->toMap()) << step << " id " << id;
+            }
         }
     };
     expectLikeTheList("loaded");

@@ -385,8 +385,9 @@ TEST(WaiterTableLines, ANewCheckOnATableWhoseCheckWasMovedLeavesTheMovedCheckWho
     ASSERT_TRUE(master.db().hospitality().transferTable(QStringLiteral("t-1"), QStringLiteral("t-5")));
 
     for (const bool openedFirst : { true, false }) {
-        if (openedFirst)
+        if (openedFirst) {
             ASSERT_EQ(master.call("/api/waiter/table/open", onT1, tablet, session).status, 200);
+        }
         const RawAnswer coffee = master.call("/api/waiter/table/items",
             {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), QVariantList {WaiterMaster::line(502, 1, 12)}}}, tablet, session);
         ASSERT_EQ(coffee.status, 200) << coffee.body.toStdString();
