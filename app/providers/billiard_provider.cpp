@@ -381,7 +381,7 @@ void BilliardProvider::markSessionBilledForTable(const QString& tableId, const Q
     const QDateTime endedAt = snapshot ? snapshot->billedAt : now();
     BilliardSession::Changes changes;
     changes.status = BilliardSessionStatus::billed;
-    changes.endedAt = endedAt;
+    changes.endedAt = held->endOfPlayAt(endedAt);
     changes.computedAmount = snapshot ? snapshot->amount : held->calculateCurrentAmount(endedAt);
     changes.saleRef = saleRef;
     changes.updatedAt = now();

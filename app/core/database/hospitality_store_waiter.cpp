@@ -96,9 +96,11 @@ std::optional<QString> HospitalityStore::settleWaiterPaymentAtomic(const WaiterT
             return std::nullopt;
         const QString now = IsoDateTime::toText(hospitalityNow());
         if (payment.billiardSessionId) {
-            const int billed = handle.update(QStringLiteral("UPDATE billiard_sessions SET status = 'billed', ended_at = ?, computed_amount = ?, "
-                                                            "sale_ref = ?, updated_at = ? WHERE id = ? AND status IN ('active', 'paused')"),
-                { now, payment.billiardAmount, reference, now, *payment.billiardSessionId });
+            // A session paid during a pause ended at its pause.
+            const int billed = handle.update(QStringLiteral("UPDATE billiard_sessions SET status = 'billed', ended_at = CASE WHEN status = 'paused' "
+                                                            "AND paused_at IS NOT NULL AND paused_at <> '' AND paused_at < ? THEN paused_at ELSE ? END, "
+                                                            "computed_amount = ?, sale_ref = ?, updated_at = ? WHERE id = ? AND status IN ('active', 'paused')"),
+                { now, now, payment.billiardAmount, reference, now, *payment.billiardSessionId });
             if (billed == 0)
                 throw OpenTabChangedError();
         }

@@ -433,7 +433,7 @@ private:
         const double amount = open.calculateCurrentAmount(now);
         BilliardSession::Changes changes;
         changes.status = BilliardSessionStatus::billed;
-        changes.endedAt = now;
+        changes.endedAt = open.endOfPlayAt(now);
         changes.computedAmount = amount;
         changes.updatedAt = now;
         const BilliardSession billed = open.copyWith(changes);

@@ -82,6 +82,12 @@ struct BilliardSession {
 
     bool isOpen() const;
     QDateTime effectiveEndTime(const QDateTime& now = {}) const;
+    // When play ends for a session closed at `at`: a session closed during a pause ended at its
+    // pause, so that its stored end counts only the time played.
+    QDateTime endOfPlayAt(const QDateTime& at) const
+    {
+        return status == BilliardSessionStatus::paused && pausedAt.isValid() && pausedAt < at ? pausedAt : at;
+    }
     // Played whole seconds, pauses excluded, within 0 .. 30 days.
     std::chrono::seconds elapsedDuration(const QDateTime& now = {}) const;
     qint64 billableMinutes(const QDateTime& now = {}) const;

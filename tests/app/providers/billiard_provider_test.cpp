@@ -183,6 +183,30 @@ TEST(BilliardProvider, CheckoutAmountIsWhatGetsBilled)
     EXPECT_TRUE(f.cart.tabs.value("b1").lines.isEmpty());
 }
 
+// A game paid while paused ended at its pause: its stored end counts the time played only, which
+// the shift report reads as the time billed (90 minutes here for 30 played).
+TEST(BilliardProvider, AGamePaidDuringAPauseEndsAtItsPause)
+{
+    for (const bool chargedFirst : { false, true }) {
+        SCOPED_TRACE(chargedFirst ? "time put on the check first" : "billed from the session");
+        BilliardFixture f;
+        const QDateTime start = f.now;
+        f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+        f.now = start.addSecs(30 * 60);
+        ASSERT_TRUE(f.billiard->pauseSession(QStringLiteral("b1"), std::nullopt, f.pool));
+        f.now = start.addSecs(90 * 60);
+        if (chargedFirst) {
+            EXPECT_DOUBLE_EQ(f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt), 30.0);
+        }
+        f.billiard->markSessionBilledForTable(QStringLiteral("b1"), QStringLiteral("T-0042"));
+        const BilliardSession billed = BilliardSession::fromMap(f.d.db->writer()->query(QStringLiteral("SELECT * FROM billiard_sessions")).first());
+        EXPECT_EQ(billed.status, BilliardSessionStatus::billed);
+        EXPECT_DOUBLE_EQ(billed.computedAmount, 30.0);
+        EXPECT_EQ(billed.endedAt, start.addSecs(30 * 60));
+        EXPECT_EQ(billed.billableMinutes(), 30);
+    }
+}
+
 // The check may hold the time of a game billed when a tablet stopped it; charging the game being
 // played replaces only its own time (or a time line stored without a game's name).
 TEST(BilliardProvider, ChargingAGameKeepsTheTimeOfAnEarlierGameOnTheCheck)

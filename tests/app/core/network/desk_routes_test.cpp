@@ -5,6 +5,7 @@
 #include "core/database/people_store.h"
 #include "models/billiard_session.h"
 #include "models/restaurant_table.h"
+#include "utils/iso_date_time.h"
 
 namespace {
 
@@ -99,6 +100,20 @@ TEST_F(Desk, ALeisureSessionRunsOnceAndIsBilledOnTheTabAtTheStationsRate)
     EXPECT_EQ(billiard(QStringLiteral("stop")).json().value(QStringLiteral("message")).toString(), QStringLiteral("Aucune session billard ouverte à arrêter."));
     EXPECT_EQ(post("/api/billiard/action", {{QStringLiteral("table_id"), QStringLiteral("zz")}, {QStringLiteral("action"), QStringLiteral("start")}}, till)
                   .json().value(QStringLiteral("message")).toString(), QStringLiteral("Table billard introuvable (zz)."));
+}
+
+// A game stopped from a tablet during its pause ended at its pause, not at the stop.
+TEST_F(Desk, AGameStoppedDuringAPauseEndsAtItsPause)
+{
+    ASSERT_EQ(billiard(QStringLiteral("start")).status, 200);
+    const RawAnswer paused = billiard(QStringLiteral("pause"));
+    ASSERT_EQ(paused.status, 200);
+    const QString pausedAt = paused.json().value(QStringLiteral("session")).toMap().value(QStringLiteral("paused_at")).toString();
+    ASSERT_FALSE(pausedAt.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentDateTime() > IsoDateTime::parse(pausedAt).addMSecs(5); }, 1000));
+    const RawAnswer stopped = billiard(QStringLiteral("stop"));
+    ASSERT_EQ(stopped.status, 200) << stopped.body.toStdString();
+    EXPECT_EQ(stopped.json().value(QStringLiteral("session")).toMap().value(QStringLiteral("ended_at")).toString(), pausedAt);
 }
 
 // Customers who play on after a game was stopped and start another: each stop puts its own

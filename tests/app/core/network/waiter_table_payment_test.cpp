@@ -228,3 +228,33 @@ TEST_F(PayingMaster, ACardAuthorisationIsKeptAndLeisureTimeTakesTheDineInRate)
     EXPECT_EQ(leisure->product.ref, QStringLiteral("BILLARD-T1"));
     EXPECT_FALSE(master->db().hospitality().getOpenBilliardSessionForTable(QStringLiteral("t-1")));
 }
+
+namespace {
+
+// Paid from a tablet during its pause, the game ended at its pause: the report counts the
+// time played, not the pause.
+TEST_F(PayingMaster, AGamePaidDuringAPauseEndsAtItsPause)
+{
+    start({});
+    BilliardSession pausedGame;
+    pausedGame.id = QStringLiteral("b-2");
+    pausedGame.tableId = QStringLiteral("t-1");
+    pausedGame.tableName = QStringLiteral("T1");
+    pausedGame.tableKind = TableKind::billiardPool;
+    pausedGame.startedAt = QDateTime::currentDateTime().addSecs(-5400);
+    pausedGame.status = BilliardSessionStatus::paused;
+    pausedGame.pausedAt = pausedGame.startedAt.addSecs(1800);
+    pausedGame.hourlyRate = 60;
+    master->db().hospitality().saveBilliardSession(pausedGame);
+
+    const RawAnswer paid = pay({{QStringLiteral("payment_method"), QStringLiteral("cash")}, {QStringLiteral("amount_paid"), 500}});
+    ASSERT_EQ(paid.status, 200) << paid.body.toStdString();
+    EXPECT_DOUBLE_EQ(paid.json().value(QStringLiteral("billiard_amount")).toDouble(), 30.0);
+    const BilliardSession billed = BilliardSession::fromMap(
+        master->db().writer()->query(QStringLiteral("SELECT * FROM billiard_sessions WHERE id = 'b-2'")).first());
+    EXPECT_EQ(billed.status, BilliardSessionStatus::billed);
+    EXPECT_EQ(billed.endedAt, pausedGame.pausedAt);
+    EXPECT_EQ(billed.billableMinutes(), 30);
+}
+
+} // namespace
