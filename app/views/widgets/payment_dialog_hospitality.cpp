@@ -192,7 +192,9 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
     }
 
     if (tableId) {
-        if (in.billiard) {
+        // Without the leisure add-on a game's time is never put on the check: the sale does not
+        // hold it, and the game stays open, its time still owed.
+        if (in.billiard && settings.billiardAddonEnabled()) {
             try {
                 in.billiard->markSessionBilledForTable(*tableId, in.sale.localRef);
             } catch (const std::exception& error) {

@@ -4,7 +4,9 @@
 #include <QUuid>
 
 #include "payment_test_fixture.h"
+#include "providers/billiard_provider.h"
 #include "providers/restaurant_provider.h"
+#include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/station_printer_config.h"
@@ -125,4 +127,30 @@ TEST_F(PostPaymentHospitalityTest, AKitchenTicketThatDidNotPrintIsQueuedForTheSt
     // A retry must reach the kitchen's printer, not fall back to the cash desk's spooler.
     EXPECT_EQ(kitchenJob()->target_printer, QStringLiteral("127.0.0.1:%1").arg(deadPort));
     EXPECT_EQ(kitchenJob()->order_ref.value_or(QString()), in.sale.localRef + QStringLiteral(" (T4)"));
+}
+
+// A game a tablet started on a table of a shop without the leisure add-on never goes on the
+// check (the till offers no leisure tools then): paying the table's drinks leaves the game open,
+// its time still owed, instead of closing it as billed for a sale that does not hold it.
+TEST_F(PostPaymentHospitalityTest, AGameIsBilledWithTheTableOnlyWhereItsTimeGoesOnTheCheck)
+{
+    for (const bool addon : { false, true }) {
+        SCOPED_TRACE(addon ? "leisure add-on on" : "leisure add-on off");
+        SettingsUpdate u;
+        u.billiardAddonEnabled = addon;
+        save(u);
+        const QString table = QStringLiteral("pool-%1").arg(addon);
+        BilliardSession game;
+        game.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        game.tableId = table;
+        game.tableKind = TableKind::billiardPool;
+        game.startedAt = QDateTime::currentDateTime().addSecs(-3600);
+        db.hospitality().saveBilliardSession(game);
+        holders->billiard().loadOpenSessions();
+
+        PostPaymentInputs in = tableSale(table);
+        in.billiard = &holders->billiard();
+        PaymentDialog::dispatchPostPaymentHospitalityWorkflow(in);
+        EXPECT_EQ(db.hospitality().getOpenBilliardSessionForTable(table).has_value(), !addon);
+    }
 }
