@@ -328,13 +328,17 @@ bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
             return true;
         if (isTiles) {
             _onTileActivated(index);
-        } else if (view == _dishView && _holders && settings().isHospitalityMode()
-                   && ProductGridDelegate::optionsButtonRect(view->visualRect(index), view->layoutDirection()).contains(mouse->position())) {
-            if (const std::optional<Product> product = _productModel->productAt(index))
-                _onDishOptions(*product);
-        } else {
-            _onCardActivated(index);
+            return true;
         }
+        // In hospitality mode every article is drawn as a dish card, in the menu and in the
+        // categories' grids alike: its options button opens the options wherever it is drawn.
+        const auto* model = qobject_cast<const ProductGridModel*>(index.model());
+        const bool onOptions = _holders && settings().isHospitalityMode() && model
+            && ProductGridDelegate::optionsButtonRect(view->visualRect(index), view->layoutDirection()).contains(mouse->position());
+        if (const std::optional<Product> dish = onOptions ? model->productAt(index) : std::nullopt)
+            _onDishOptions(*dish);
+        else
+            _onCardActivated(index);
         return true;
     }
     case QEvent::ContextMenu: {

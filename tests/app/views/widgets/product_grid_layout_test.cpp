@@ -357,6 +357,37 @@ TEST_F(ProductGridArabicTest, TheTicketRowsMirrorAndTheirButtonsFollow)
     EXPECT_TRUE(total->alignment() & Qt::AlignRight);
 }
 
+// The restaurant's "Catégories" view draws its articles as dish cards too: their options button
+// opens the options, as on the menu's cards, instead of adding the plain dish.
+TEST_F(ProductGridLayoutTest, TheOptionsButtonOfADishInTheCategoriesViewOpensItsOptions)
+{
+    change([](SettingsUpdate& u) { u.posOperatingMode = PosOperatingMode::fastFood; });
+    stock({article(20, QStringLiteral("Steak frites"), 30, 85, QStringLiteral("Plats")),
+           article(21, QStringLiteral("Soda citron"), 3, 15, QStringLiteral("Boissons"))});
+    show(1100, 700);
+    QList<qint64> sheets;
+    OrderViewHooks hooks;
+    hooks.showModifierSheet = [&sheets](QWidget*, const Product& product) {
+        sheets << product.id;
+        return true;
+    };
+    grid->setHooks(hooks);
+    grid->findChild<QPushButton*>(QStringLiteral("productGridDisplayModeButton"))->click();
+    catalog().openCategory(QStringLiteral("Plats"));
+    settleLayout();
+    auto* cards = grid->findChild<QTableView*>(QStringLiteral("productGridCards"));
+    ASSERT_TRUE(cards && cards->isVisible());
+    const auto* model = qobject_cast<ProductGridModel*>(cards->model());
+    ASSERT_TRUE(model);
+    const QList<QModelIndex> cells = model->indexesOfProduct(20);
+    ASSERT_EQ(cells.size(), 1);
+    const QRectF button = ProductGridDelegate::optionsButtonRect(cards->visualRect(cells.first()), Qt::LeftToRight);
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, button.center().toPoint());
+    EXPECT_EQ(sheets, QList<qint64>{20});
+    EXPECT_TRUE(cart().items().isEmpty());
+    savePicture(window.get(), QStringLiteral("product_grid_restaurant_categories_view.png"));
+}
+
 TEST_F(ProductGridArabicTest, ADishCardsOptionsButtonIsHitWhereItIsDrawn)
 {
     const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
