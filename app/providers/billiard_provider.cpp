@@ -69,7 +69,13 @@ std::optional<BilliardSession> BilliardProvider::sessionForTable(const QString& 
 
 bool BilliardProvider::_isSyntheticBilliardCartItem(const CartItem& line)
 {
-    return line.product.id <= kSyntheticProductBase || line.product.ref.toUpper().startsWith(QStringLiteral("LOISIR-"));
+    // A time article has one of the few ids just below the base (one per table kind) and a
+    // reference naming its table, from the till ("LOISIR-") or a tablet ("BILLARD-"). Both must
+    // hold: an "Article Divers" draws its negative ids from a range that reaches these, and a
+    // catalogue article may be named alike; either would be taken off the check and not paid.
+    const QString ref = line.product.ref.toUpper();
+    return line.product.id <= kSyntheticProductBase && line.product.id > kSyntheticProductBase - 10
+        && (ref.startsWith(QStringLiteral("LOISIR-")) || ref.startsWith(QStringLiteral("BILLARD-")));
 }
 
 QList<CartItem> BilliardProvider::withoutTimeOf(const BilliardSession& session, const QList<CartItem>& lines)

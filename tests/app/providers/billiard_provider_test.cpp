@@ -207,6 +207,41 @@ TEST(BilliardProvider, AGamePaidDuringAPauseEndsAtItsPause)
     }
 }
 
+// Charging the game replaces its time line only: an "Article Divers" (its own negative ids reach
+// the time articles' range) and a catalogue article whose reference begins like one stay on the
+// check, and are paid.
+TEST(BilliardProvider, ChargingAGameLeavesTheOtherArticlesOfTheCheckAlone)
+{
+    BilliardFixture f;
+    f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
+    f.now = f.now.addSecs(40 * 60);
+    ASSERT_DOUBLE_EQ(f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt), 40.0);
+    Product divers;
+    divers.id = -912345;
+    divers.ref = QStringLiteral("DIVERS");
+    divers.label = QStringLiteral("Article Divers");
+    divers.priceTtc = 12;
+    Product tokens;
+    tokens.id = 77;
+    tokens.ref = QStringLiteral("LOISIR-JETONS");
+    tokens.label = QStringLiteral("Jetons");
+    tokens.priceTtc = 5;
+    QList<CartItem> lines = f.cart.tabs.value("b1").lines;
+    for (const Product& other : { divers, tokens }) {
+        CartItem::Init init;
+        init.lineId = QStringLiteral("line-") + other.ref;
+        lines << CartItem(other, 1, init);
+    }
+    f.cart.tabs["b1"].lines = lines;
+
+    f.now = f.now.addSecs(20 * 60);
+    EXPECT_DOUBLE_EQ(f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt), 60.0);
+    QStringList refs;
+    for (const CartItem& line : f.cart.tabs.value("b1").lines)
+        refs << line.product.ref;
+    EXPECT_EQ(refs, (QStringList {QStringLiteral("LOISIR-B1"), QStringLiteral("DIVERS"), QStringLiteral("LOISIR-JETONS")}));
+}
+
 // The check may hold the time of a game billed when a tablet stopped it; charging the game being
 // played replaces only its own time (or a time line stored without a game's name).
 TEST(BilliardProvider, ChargingAGameKeepsTheTimeOfAnEarlierGameOnTheCheck)
