@@ -281,11 +281,17 @@ public:
         const RestaurantTable& table = *context.table;
         const WaiterStationSettings settings = station.settings();
         const std::optional<QVariantMap> tab = database.hospitality().getOpenOrderTabForTable(context.tableId);
-        const QList<CartItem> lines = tabLines(database, tab);
+        QList<CartItem> lines = tabLines(database, tab);
         const qint64 n = std::clamp<qint64>(integer(context.body.value(QStringLiteral("split_count"))).value_or(2), 2, 20);
         const QDateTime now = QDateTime::currentDateTime();
         const std::optional<BilliardSession> session = database.hospitality().getOpenBilliardSessionForTable(context.tableId);
         const double billiard = session ? session->calculateCurrentAmount(now) : 0.0;
+        // The running game counts at what it comes to now: its time as charged at a checkout the
+        // till cancelled, still on the check, is not counted beside it (an earlier game's stays).
+        if (session)
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                            [&](const CartItem& line) { return line.product.id == session->timeArticleId() && session->ownsTimeLine(line.lineId); }),
+                lines.end());
         const std::optional<qint64> customerId = tab ? integer(tab->value(QStringLiteral("customer_id"))) : std::nullopt;
         const QString customerName = tab ? tab->value(QStringLiteral("customer_name")).toString() : QString();
         const bool exempt = settings.isVatDisabledForCustomer(customerId, customerName);

@@ -265,6 +265,50 @@ TEST(WaiterPreBill, APreBillAndASplitBetweenPersonsFollowTheTable)
         20);
 }
 
+// A checkout cancelled at the till leaves the game's time, as charged then, on the check while the
+// game goes on: the split counts the game once, at what it comes to now.
+TEST(WaiterPreBill, ASplitCountsTheRunningGameOnceWhateverItsEarlierTimeLine)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    RestaurantTable pool = master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    pool.tableKind = TableKind::billiardPool;
+    master.db().hospitality().saveTable(pool);
+    master.addProduct(501, QStringLiteral("Soda"), 10, 10);
+    BilliardSession game;
+    game.id = QStringLiteral("g-1");
+    game.tableId = QStringLiteral("t-1");
+    game.tableName = QStringLiteral("T1");
+    game.tableKind = TableKind::billiardPool;
+    game.billingMode = BilliardBillingMode::perGame;
+    game.gamesCount = 3;
+    game.perGameRate = 10;
+    master.db().hospitality().saveBilliardSession(game);
+    Product time;
+    time.id = -900001;
+    time.ref = QStringLiteral("LOISIR-T1");
+    time.label = QStringLiteral("Billard T1");
+    time.priceTtc = 20;
+    CartItem::Init timeInit;
+    timeInit.lineId = game.timeLineId();
+    CartItem::Init sodaInit;
+    sodaInit.lineId = QStringLiteral("l-soda");
+    master.db().hospitality().saveOpenOrderTab({{QStringLiteral("id"), QStringLiteral("tab-t1")}, {QStringLiteral("table_id"), QStringLiteral("t-1")},
+        {QStringLiteral("table_name"), QStringLiteral("T1")},
+        {QStringLiteral("items_json"),
+            CartItem::encodeLineList({CartItem(time, 1, timeInit), CartItem(master.db().catalog().getProductById(501).value(), 1, sodaInit)})}});
+
+    const QByteArray tablet = master.lease();
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+    const RawAnswer split = master.call("/api/tables/split-prebill",
+        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("split_count"), 2}}, tablet, session);
+    ASSERT_EQ(split.status, 200) << split.body.toStdString();
+    double total = 0;
+    for (const QVariant& share : split.json().value(QStringLiteral("seat_shares")).toList())
+        total += share.toMap().value(QStringLiteral("total_ttc")).toDouble();
+    EXPECT_DOUBLE_EQ(total, 10 + 30.0);
+}
+
 // A void sent from a tablet goes through the same table rules as the tablet's other requests:
 // the waiter of its session, and another waiter's table stays closed when no manager may open it.
 TEST(WaiterGuard, AVoidFromATabletKeepsToTheTablesOfItsWaiter)
