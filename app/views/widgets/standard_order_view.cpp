@@ -682,7 +682,7 @@ bool StandardOrderView::_tryOpenTicketRefund(const QString& input)
     return true;
 }
 
-void StandardOrderView::_selectProduct(const Product& product, std::optional<double> explicitQuantity)
+void StandardOrderView::_selectProduct(Product product, std::optional<double> explicitQuantity)
 {
     const double quantity = explicitQuantity ? *explicitQuantity : (_pendingWeight && *_pendingWeight > 0 ? *_pendingWeight : 1);
     QPointer<StandardOrderView> self(this);

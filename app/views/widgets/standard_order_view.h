@@ -110,7 +110,9 @@ private:
     void _onSearchChanged(const QString& text);
     void _onSubmitted(const QString& text);
     bool _tryOpenTicketRefund(const QString& text);
-    void _selectProduct(const Product& product, std::optional<double> explicitQuantity = std::nullopt);
+    // By value: the stock check may wait in a dialog while the catalogue is reloaded, which frees
+    // the list a suggestion's product is read from.
+    void _selectProduct(Product product, std::optional<double> explicitQuantity = std::nullopt);
     void _clearSearchAndSuggestions();
     void _registerPrimarySearch();
     void _applyLayout();

@@ -175,6 +175,26 @@ TEST_F(StandardOrderViewTest, SuggestionsFollowACatalogueThatMovedUnderThem)
     EXPECT_EQ(cart().items().at(0).product.id, 2);
 }
 
+// The stock check may wait in its dialog while the catalogue is reloaded (the ERP's stock pulse):
+// the tapped suggestion is the article added, not the freed list it was read from.
+TEST_F(StandardOrderViewTest, ASuggestionTappedAddsItsArticleWhenTheCatalogueReloadsDuringTheStockCheck)
+{
+    OrderViewHooks hooks;
+    hooks.checkStock = [this](QWidget*, const Product&, double, std::optional<int>) {
+        db().catalog().upsertProducts({article(1, QStringLiteral("Coca-Cola 33cl (promo)"), 24, 7, QStringLiteral("Boissons"))});
+        EXPECT_TRUE(settle(catalog().loadCatalog()));
+        return true;
+    };
+    view->setHooks(hooks);
+    QTest::keyClicks(view->searchField(), QStringLiteral("coca"));
+    ASSERT_EQ(view->suggestionModel()->rowCount(), 1);
+    QListView* list = view->suggestionView();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().at(0).product.id, 1);
+    EXPECT_EQ(cart().items().at(0).product.label, QStringLiteral("Coca-Cola 33cl"));
+}
+
 TEST_F(StandardOrderViewTest, SuggestionsFollowTheTextAndASubmitAddsTheFirst)
 {
     QTest::keyClicks(view->searchField(), QStringLiteral("eau"));
