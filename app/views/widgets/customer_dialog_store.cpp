@@ -1,6 +1,7 @@
 #include "views/widgets/customer_dialog_store.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <QVariantMap>
 
@@ -47,15 +48,14 @@ Customer CustomerDialogStore::createCustomer(const CustomerDraft& draft)
 {
     const ConnectionLease lease = _database.writer();
     SqliteConnection& handle = *lease;
-    // The next temporary id, allocated and written in one transaction so that two creations
-    // never share one.
+    // The temporary id, the row and its ERP creation in one transaction: two creations never
+    // share an id, and a customer is never stored without its way to the ERP. The id is the
+    // store's clock-drawn one, not the next after the highest: that one would be the same
+    // first number on every till (their customers meeting under one id on the master) and
+    // would come back once the ERP gave the earlier customers their own ids.
     Transaction transaction(handle);
-    const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT MAX(id) AS last FROM customers WHERE id >= ?"), { kFirstTemporaryId });
-    qint64 id = kFirstTemporaryId;
-    if (!rows.isEmpty() && !rows.first().value(QStringLiteral("last")).isNull())
-        id = std::max(id, rows.first().value(QStringLiteral("last")).toLongLong() + 1);
     Customer c;
-    c.id = id;
+    c.id = PosDatabase::freeTempEntityId(handle, QStringLiteral("customers"));
     c.name = draft.name.trimmed();
     c.phone = draft.phone;
     c.address = draft.address;
@@ -63,10 +63,10 @@ Customer CustomerDialogStore::createCustomer(const CustomerDraft& draft)
     c.ice = draft.ice;
     c.isParticulier = draft.isParticulier;
     insertRowMap(handle, QStringLiteral("customers"), c.toMap());
-    transaction.commit();
     QVariantMap payload = syncPayload(c);
     payload.insert(QStringLiteral("email"), QVariant());
     _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("customer"), payload, c.id);
+    transaction.commit();
     return c;
 }
 
@@ -80,7 +80,11 @@ Customer CustomerDialogStore::updateCustomerAndSync(const Customer& customer)
     QVariantMap edited = customer.toMap();
     for (const char* kept : { "outstanding_balance", "loyalty_points", "email" })
         edited.remove(QString::fromLatin1(kept));
-    updateRowMap(*_database.writer(), QStringLiteral("customers"), edited, customer.id);
+    // The row may be gone from under the list: the ERP gave the customer its own id meanwhile.
+    // Nothing is queued then, or the ERP would get a second customer.
+    if (updateRowMap(*_database.writer(), QStringLiteral("customers"), edited, customer.id) == 0)
+        throw std::runtime_error("cette fiche a changé de numéro entre-temps (synchronisée avec l'ERP). Rouvrez la liste des clients et "
+                                 "modifiez-la à nouveau.");
     const Customer stored = _database.people().getCustomerById(customer.id).value_or(customer);
     _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), syncPayload(stored), stored.id,
                               QString::number(stored.id));

@@ -20,9 +20,9 @@ struct CustomerDraft {
     qint64 isParticulier = 1;
 };
 
-// Where the customer picker reads and writes customers. This build has no ERP link yet, so a
-// creation is stored locally under a temporary id (900 000 000 and up) and queued for the ERP,
-// and an edit is stored and queued; the ERP synchronisation takes the queue from there.
+// Where the customer picker reads and writes customers. A creation is stored locally under a
+// temporary id (900 000 000 and up, PosDatabase's) and queued for the ERP, and an edit is stored
+// and queued; the ERP synchronisation takes the queue from there.
 class CustomerDialogStore {
 public:
     static constexpr qint64 kFirstTemporaryId = 900000000;

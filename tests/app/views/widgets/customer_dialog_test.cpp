@@ -239,6 +239,41 @@ TEST_F(CustomerDialogTest, CreatingAPersonWritesItOnceAndAttachesIt)
     EXPECT_EQ(db().syncQueue().getPendingSyncQueueCount(), 1);
 }
 
+// A customer created at the till takes a temporary id of the clock, as every record created
+// offline does: the next after the highest would be the same first number on every till (their
+// customers meeting under one id on the master), and would come back once the ERP gave the
+// earlier customers their own ids, the new customer inheriting what still names the old one.
+// An edit of a customer re-keyed meanwhile says so instead of queuing a second ERP customer.
+TEST_F(CustomerDialogTest, TemporaryIdsAreNeverHandedOutAgainAndAStaleEditIsRefused)
+{
+    auto d = open();
+    d->openCreateForm();
+    fill(d.get(), "customerName", QStringLiteral("Salma Idrissi"));
+    d->saveCustomer();
+    const Customer first = cart().selectedCustomer();
+    ASSERT_GE(first.id, CustomerDialogStore::kFirstTemporaryId);
+    ASSERT_TRUE(db().people().updateCustomerIdInSales(first.id, 57));
+
+    d = open();
+    d->openCreateForm();
+    fill(d.get(), "customerName", QStringLiteral("Karim Bennani"));
+    d->saveCustomer();
+    const Customer second = cart().selectedCustomer();
+    EXPECT_EQ(second.name, QStringLiteral("Karim Bennani"));
+    EXPECT_NE(second.id, first.id);
+
+    const int queued = db().syncQueue().getPendingSyncQueueCount();
+    d = open();
+    d->openEditForm(first); // as listed before the ERP gave it its id
+    fill(d.get(), "customerPhone", QStringLiteral("0611111111"));
+    d->saveCustomer();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(CartViews::currentNoticeText(d.get()).startsWith(QStringLiteral("Erreur: cette fiche a changé de numéro")))
+        << CartViews::currentNoticeText(d.get()).toStdString();
+    EXPECT_EQ(db().syncQueue().getPendingSyncQueueCount(), queued);
+    EXPECT_FALSE(db().people().getCustomerById(57)->phone.has_value());
+}
+
 TEST_F(CustomerDialogTest, CreditAndWholesaleNeedManagementAndAreAudited)
 {
     login(QStringLiteral("cashier"));
