@@ -271,6 +271,12 @@ void ConnectedScreensHubDialog::ensureServerRunning()
 {
     if (_startingServer)
         return;
+    // A secondary till that opened a server of its own would stop handing its sales to the
+    // master and draw the other tills' calls with its beacon.
+    if (_settings.deviceRole() != DeviceRole::masterPos) {
+        _notify(QStringLiteral("Ce poste n'est pas le poste maître : seul le maître ouvre le serveur LAN."), Tone::failure);
+        return;
+    }
     _startingServer = true;
     _left->setStartingServer(true);
     if (!_mesh.isServerRunning())

@@ -150,7 +150,8 @@ void HubTelemetryColumn::refresh()
 {
     const QString address = masterAddress(_mesh);
     _address->setText(leftToRightText(address));
-    _start->setVisible(!_mesh.isServerRunning());
+    // Only the master runs the server; a secondary till is the master's client.
+    _start->setVisible(!_mesh.isServerRunning() && _settings.deviceRole() == DeviceRole::masterPos);
     _start->setEnabled(!_starting);
     _qr->setMatrix(PairingQrEncoder::encode(pairingPayload(_mesh, _settings)));
     _qrChip->setText(leftToRightText(address + QStringLiteral(" · PIN ") + MeshPairingCard::shownCode(_mesh.pairingCode())));

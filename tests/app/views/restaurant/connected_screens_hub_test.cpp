@@ -89,6 +89,21 @@ struct Hub : Station {
 
 } // namespace
 
+// A secondary till is its master's client: a server of its own would keep its sales from the
+// master and draw the other tills' calls with its beacon.
+TEST(ConnectedScreensHub, ASecondaryTillOffersNoServerToStart)
+{
+    Hub t;
+    SettingsUpdate role;
+    role.deviceRole = DeviceRole::secondaryPos;
+    ASSERT_TRUE(t.settings->saveSettings(role).success);
+    t.open();
+    EXPECT_FALSE(child<QPushButton>(t.hub, "hubStartServer")->isVisible());
+    t.hub->ensureServerRunning();
+    EXPECT_FALSE(t.master.mesh->isServerRunning());
+    EXPECT_EQ(t.hub->lastNotice(), QStringLiteral("Ce poste n'est pas le poste maître : seul le maître ouvre le serveur LAN."));
+}
+
 TEST(ConnectedScreensHub, AStoppedServerIsStartedFromTheHub)
 {
     Hub t;
