@@ -51,13 +51,18 @@ std::optional<MeshHttpResponse> LanMeshService::_handleWebSocketUpgrade(const Me
             return MeshHttpResponse::refusal(401, QStringLiteral("LEASE_REQUIRED"), QStringLiteral("Authentification requise via POST /api/mesh/auth."));
         if (!_verifyTvToken(tvToken))
             return MeshHttpResponse::refusal(401, QStringLiteral("TV_TOKEN_REQUIRED"), QStringLiteral("Jeton d'affichage TV invalide ou manquant."));
-        QString deviceId = request.queryValue(QStringLiteral("device_id"));
-        if (deviceId.isEmpty())
-            deviceId = QStringLiteral("tv_browser_") + QString(address).replace(u'.', u'_');
+        const QString chosen = request.queryValue(QStringLiteral("device_id"));
         // A browser cannot pass itself off as a till by its chosen id.
-        if (isSecondaryPosDeviceId(deviceId))
+        if (isSecondaryPosDeviceId(chosen))
             return MeshHttpResponse::refusal(403, QStringLiteral("INVALID_DEVICE_ID"), QStringLiteral("Identifiant réservé aux caisses secondaires."));
-        if (_revokedDeviceIds.contains(deviceId))
+        // Nor as a paired device: the id it chooses is kept among the browsers', so that it
+        // cannot take a kitchen screen's place, nor have that screen revoked with it.
+        const QString prefix = QStringLiteral("tv_browser_");
+        const QString deviceId = chosen.isEmpty() ? prefix + QString(address).replace(u'.', u'_')
+                                 : chosen.startsWith(prefix) ? chosen
+                                                              : prefix + chosen;
+        // (A browser revoked under the id it chose before that rule stays revoked.)
+        if (_revokedDeviceIds.contains(deviceId) || (!chosen.isEmpty() && _revokedDeviceIds.contains(chosen)))
             return MeshHttpResponse::refusal(403, QStringLiteral("DEVICE_REVOKED"), QStringLiteral("Navigateur TV révoqué."));
         entry.info.deviceId = deviceId;
         entry.info.deviceName = nameParameter.isEmpty() ? QStringLiteral("Smart TV (") + address + u')' : nameParameter;
@@ -102,7 +107,7 @@ void LanMeshService::_onWebSocketConnected(QWebSocket* socket, const MeshHttpReq
     _clients.append(socket);
     QList<QWebSocket*> older;
     for (auto it = _satellitesBySocket.cbegin(); it != _satellitesBySocket.cend(); ++it) {
-        if (it->info.deviceId == entry.info.deviceId)
+        if (it->info.deviceId == entry.info.deviceId && it->kind == entry.kind)
             older << it.key();
     }
     for (QWebSocket* previous : older) {

@@ -227,6 +227,28 @@ TEST_F(MasterWithPeers, TvBrowsersGetTheBoardAndOnlyReducedNotices)
     EXPECT_EQ(httpRequest(port, "GET", "/api/tv/board", {}, {{"X-Kavri-TV-Token", token.toUtf8()}}).status, 200);
 }
 
+// A browser holds only the shop's TV token: the id it chooses cannot take a paired kitchen
+// screen's place (its socket closed), nor have that screen revoked with it.
+TEST_F(MasterWithPeers, ABrowserCannotTakeAPairedScreensIdentity)
+{
+    const QString lease = obtainLease(port, QStringLiteral("kds-7f3a"), QStringLiteral("kds"));
+    ASSERT_FALSE(lease.isEmpty());
+    WsPeer kitchen;
+    ASSERT_TRUE(kitchen.open(port, lease));
+    WsPeer tv;
+    ASSERT_TRUE(tv.open(port, QString(), QStringLiteral("?app_type=tv_browser&device_id=kds-7f3a&tv_token=") + master.mesh->smartTvToken()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return master.mesh->connectedSatellites().size() == 2; }, 5000));
+    EXPECT_EQ(kitchen.socket.state(), QAbstractSocket::ConnectedState);
+    QString browserId;
+    for (const ConnectedSatelliteInfo& satellite : master.mesh->connectedSatellites())
+        if (satellite.appType == SatelliteAppType::tvBrowser)
+            browserId = satellite.deviceId;
+    EXPECT_EQ(browserId, QStringLiteral("tv_browser_kds-7f3a"));
+
+    master.mesh->revokeSatellite(browserId);
+    EXPECT_EQ(httpRequest(port, "GET", "/api/snapshot", {}, {{"Authorization", "Bearer " + lease.toUtf8()}}).status, 200);
+}
+
 TEST_F(MasterWithPeers, TheTvPageEmbedsTheTokenOnlyWhenAllowed)
 {
     const QString token = master.mesh->smartTvToken();
