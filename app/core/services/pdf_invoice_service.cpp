@@ -1,5 +1,8 @@
 #include "core/services/pdf_invoice_service.h"
 
+#include <algorithm>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QProcess>
@@ -38,6 +41,12 @@ QString& documentOpener()
 {
     static QString program = QStringLiteral("xdg-open");
     return program;
+}
+
+int& openerWait()
+{
+    static int milliseconds = 5000;
+    return milliseconds;
 }
 
 // A hash that is the same in every process, for the reference built when no number can be drawn.
@@ -152,6 +161,11 @@ void PdfInvoiceService::setDocumentOpener(const QString& program)
     documentOpener() = program;
 }
 
+void PdfInvoiceService::setOpenerWait(int milliseconds)
+{
+    openerWait() = std::max(0, milliseconds);
+}
+
 std::optional<QString> PdfInvoiceService::savePdfToFile(QWidget* parent, const QByteArray& bytes, const QString& suggestedName)
 {
     const QString proposed = withPdfSuffix(_sanitizeFileName(suggestedName));
@@ -204,9 +218,18 @@ std::optional<QString> PdfInvoiceService::previewAndPrintSalePdf(QWidget* contex
         file.setAutoRemove(false);
         if (file.open() && file.write(bytes) == bytes.size() && file.flush()) {
             file.close();
-            QProcess viewer;
-            viewer.start(documentOpener(), { file.fileName() });
-            opened = viewer.waitForFinished(15000) && viewer.exitStatus() == QProcess::NormalExit && viewer.exitCode() == 0;
+            // Outside a desktop the opener runs the viewer itself until it is closed: waited for
+            // a moment only, then left running (and its file kept) while it shows the document.
+            auto* viewer = new QProcess(qApp);
+            QObject::connect(viewer, &QProcess::finished, viewer, &QObject::deleteLater);
+            viewer->start(documentOpener(), { file.fileName() });
+            if (!viewer->waitForStarted(openerWait())) {
+                delete viewer;
+            } else if (viewer->waitForFinished(openerWait())) {
+                opened = viewer->exitStatus() == QProcess::NormalExit && viewer->exitCode() == 0;
+            } else {
+                opened = true;
+            }
             if (!opened)
                 QFile::remove(file.fileName());
         }

@@ -61,4 +61,8 @@ public:
     using SavePathChooser = std::function<QString(QWidget* parent, const QString& title, const QString& proposedName)>;
     static void setSavePathChooser(SavePathChooser chooser);
     static void setDocumentOpener(const QString& program);
+    // How long the opener is waited for (5 s by default). An opener still running then shows
+    // the document itself (xdg-open outside a desktop runs the viewer until it is closed): the
+    // document counts as opened and the opener is left running.
+    static void setOpenerWait(int milliseconds);
 };

@@ -278,6 +278,33 @@ TEST_F(ReceiptPreviewTest, TheA4ButtonSavesOrOpensTheDocumentOfTheChosenKind)
     EXPECT_TRUE(viewedFile.readAll().startsWith("%PDF"));
     viewedFile.remove();
 
+    // Outside a desktop the opener shows the document itself and runs until it is closed: the
+    // till goes on at once, nothing is saved, and the document stays for the viewer to read.
+    const QString stop = dir.filePath(QStringLiteral("stop"));
+    const QString ended = dir.filePath(QStringLiteral("ended"));
+    const QString foreground = dir.filePath(QStringLiteral("foreground.sh"));
+    {
+        QFile script(foreground);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + dir.filePath(QStringLiteral("opened.txt")).toUtf8() + "\"\nwhile [ ! -e \"" + stop.toUtf8()
+                     + "\" ]; do sleep 0.05; done\ntouch \"" + ended.toUtf8() + "\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    PdfInvoiceService::setOpenerWait(300);
+    PdfInvoiceService::setDocumentOpener(foreground);
+    const qsizetype asked = proposed.size();
+    choose(QStringLiteral("pdfPrint_facture"));
+    EXPECT_EQ(proposed.size(), asked);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    const QString shown = QString::fromUtf8(opened.readAll());
+    opened.close();
+    EXPECT_TRUE(QFile::exists(shown)) << shown.toStdString();
+    QFile(stop).open(QIODevice::WriteOnly);
+    KAVRI_WAIT_TRUE(QFile::exists(ended), 5000);
+    QFile::remove(shown);
+    PdfInvoiceService::setOpenerWait(5000);
+
     PdfInvoiceService::setDocumentOpener(viewerScript(dir, 3));
     choose(QStringLiteral("pdfPrint_facture"));
     PdfInvoiceService::setDocumentOpener(QStringLiteral("xdg-open"));
