@@ -1,6 +1,5 @@
 #include "views/widgets/customer_dialog_store.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include <QVariantMap>
