@@ -10,17 +10,6 @@
 #include "utils/log.h"
 #include "utils/money.h"
 
-namespace {
-
-constexpr qint64 kSyntheticProductBase = -900000;
-
-qint64 syntheticProductId(TableKind kind)
-{
-    return kSyntheticProductBase - static_cast<qint64>(kind);
-}
-
-} // namespace
-
 BilliardProvider& BilliardProvider::instance()
 {
     static BilliardProvider provider(PosDatabase::instance(), RestaurantProvider::instance());
@@ -74,7 +63,7 @@ bool BilliardProvider::_isSyntheticBilliardCartItem(const CartItem& line)
     // hold: an "Article Divers" draws its negative ids from a range that reaches these, and a
     // catalogue article may be named alike; either would be taken off the check and not paid.
     const QString ref = line.product.ref.toUpper();
-    return line.product.id <= kSyntheticProductBase && line.product.id > kSyntheticProductBase - 10
+    return line.product.id <= BilliardSession::kTimeArticleBase && line.product.id > BilliardSession::kTimeArticleBase - 10
         && (ref.startsWith(QStringLiteral("LOISIR-")) || ref.startsWith(QStringLiteral("BILLARD-")));
 }
 
@@ -200,7 +189,7 @@ void BilliardProvider::_dispatchRelayCommand(const RestaurantTable& table, Relay
 Product BilliardProvider::buildSyntheticProductForSession(const BilliardSession& session, const QDateTime& at) const
 {
     Product product;
-    product.id = syntheticProductId(session.tableKind);
+    product.id = session.timeArticleId();
     product.ref = QStringLiteral("LOISIR-") + session.tableName.toUpper().remove(QLatin1Char(' '));
     product.label = session.buildReceiptLineLabel(at);
     product.priceTtc = session.calculateCurrentAmount(at);
@@ -433,7 +422,7 @@ void BilliardProvider::cancelSession(const QString& tableId, const QString& oper
     entry.voidType = QStringLiteral("billiard_cancel");
     entry.amountTtc = amountBefore;
     entry.quantity = 1;
-    entry.productId = syntheticProductId(held->tableKind);
+    entry.productId = held->timeArticleId();
     entry.productLabel = held->buildReceiptLineLabel(at);
     entry.supervisorName = supervisorName;
     _db.hospitality().logHospitalityVoid(entry);

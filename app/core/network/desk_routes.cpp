@@ -70,17 +70,6 @@ QString noDecimals(double value)
     return Rounding::fixedText(value, 0);
 }
 
-qint64 kindIndex(TableKind kind)
-{
-    switch (kind) {
-    case TableKind::dining: return 0;
-    case TableKind::billiardPool: return 1;
-    case TableKind::snooker: return 2;
-    case TableKind::consoleVip: return 3;
-    }
-    return 0;
-}
-
 class Handlers {
 public:
     explicit Handlers(LanMeshService& mesh) : _mesh(mesh) {}
@@ -438,7 +427,7 @@ private:
         changes.updatedAt = now;
         const BilliardSession billed = open.copyWith(changes);
 
-        const qint64 articleId = -900000 - kindIndex(billed.tableKind);
+        const qint64 articleId = billed.timeArticleId();
         // The time played is taxed as the venue's dine-in sales are (nothing when VAT is off).
         const StationSettings* settings = _mesh.stationSettings();
         const double rate = MasterDesk::of(_mesh).vatRateForServiceChannel(QStringLiteral("dineIn"), settings ? settings->defaultVatRate() : 20.0);

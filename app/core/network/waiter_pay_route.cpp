@@ -28,17 +28,6 @@ namespace {
 
 const QString kRoute = QStringLiteral("waiter_table_pay");
 
-qint64 billiardProductId(TableKind kind)
-{
-    switch (kind) {
-    case TableKind::billiardPool: return -900001;
-    case TableKind::snooker: return -900002;
-    case TableKind::consoleVip: return -900003;
-    case TableKind::dining: break;
-    }
-    return -900000;
-}
-
 // A member that must be a number when present; none when absent. `bad` is set for text.
 std::optional<double> amount(const QVariantMap& body, const QString& key, bool& bad)
 {
@@ -150,7 +139,7 @@ public:
         // channel, nothing when VAT is off.
         const double rate = settings.dineInRate(settings.defaultVatRate);
         if (billiard > Money::kTolerance) {
-            const qint64 synthetic = billiardProductId(session->tableKind);
+            const qint64 synthetic = session->timeArticleId();
             // An earlier game's time, billed when it was stopped, stays on the check.
             lines.erase(std::remove_if(lines.begin(), lines.end(),
                             [&](const CartItem& line) { return line.product.id == synthetic && session->ownsTimeLine(line.lineId); }),

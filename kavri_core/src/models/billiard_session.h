@@ -100,8 +100,11 @@ struct BilliardSession {
     // The line of a session's time on its table's check names the session: the check can hold
     // the time of a game already billed (stopped from a tablet) beside the one being played.
     QString timeLineId() const { return QStringLiteral("billiard-") + id; }
-    // The article of a game's time on a check (no catalogue row): one id per table kind.
-    qint64 timeArticleId() const { return -900000 - static_cast<qint64>(tableKind); }
+    // The article of a game's time on a check (no catalogue row): one id per table kind, just
+    // below the base.
+    static constexpr qint64 kTimeArticleBase = -900000;
+    static qint64 timeArticleIdOf(TableKind kind) { return kTimeArticleBase - static_cast<qint64>(kind); }
+    qint64 timeArticleId() const { return timeArticleIdOf(tableKind); }
     // Whether a time line (the caller knows it is one) is this session's, to be replaced when
     // the session is charged again: its own line, or one stored without a session's name.
     bool ownsTimeLine(const std::optional<QString>& lineId) const
