@@ -25,8 +25,6 @@ struct CustomerDraft {
 // and queued; the ERP synchronisation takes the queue from there.
 class CustomerDialogStore {
 public:
-    static constexpr qint64 kFirstTemporaryId = 900000000;
-
     explicit CustomerDialogStore(PosDatabase& database);
     virtual ~CustomerDialogStore() = default;
 

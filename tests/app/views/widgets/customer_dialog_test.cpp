@@ -234,7 +234,7 @@ TEST_F(CustomerDialogTest, CreatingAPersonWritesItOnceAndAttachesIt)
     EXPECT_FALSE(d->isVisible());
     const Customer attached = cart().selectedCustomer();
     EXPECT_EQ(attached.name.toStdString(), "Salma Idrissi");
-    EXPECT_GE(attached.id, CustomerDialogStore::kFirstTemporaryId);
+    EXPECT_GE(attached.id, PosDatabase::kFirstTempEntityId);
     EXPECT_EQ(notice().toStdString(), "Client \"Salma Idrissi\" créé et associé au ticket !");
     EXPECT_EQ(db().syncQueue().getPendingSyncQueueCount(), 1);
 }
@@ -251,7 +251,7 @@ TEST_F(CustomerDialogTest, TemporaryIdsAreNeverHandedOutAgainAndAStaleEditIsRefu
     fill(d.get(), "customerName", QStringLiteral("Salma Idrissi"));
     d->saveCustomer();
     const Customer first = cart().selectedCustomer();
-    ASSERT_GE(first.id, CustomerDialogStore::kFirstTemporaryId);
+    ASSERT_GE(first.id, PosDatabase::kFirstTempEntityId);
     ASSERT_TRUE(db().people().updateCustomerIdInSales(first.id, 57));
 
     d = open();
