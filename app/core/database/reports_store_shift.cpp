@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "models/billiard_session.h"
 #include "models/restaurant_table.h"
 #include "models/table_enums.h"
 #include "utils/iso_date_time.h"
@@ -33,25 +34,30 @@ QList<BilliardSession> sessionsInRange(SqliteConnection& txn, const QDateTime& s
     return sessions;
 }
 
+struct TabFigures {
+    int lines = 0;
+    double amount = 0;
+    double runningGameTime = 0; // the running game's own time line, left by a cancelled checkout
+};
+
 // The unpaid lines and amount of an open tab; a malformed list reads as no line at all, and a
-// value that is not a number stops the reading with what was read so far.
-std::pair<int, double> tabLines(const QVariant& itemsJson)
+// value that is not a number stops the reading with what was read so far. The time of the
+// table's running game, charged at a checkout the till then cancelled, is kept apart: the game
+// counts at what it comes to now (an earlier game's time stays on the check).
+TabFigures tabLines(const QVariant& itemsJson, const BilliardSession* running)
 {
     const QString text = itemsJson.isNull() ? QStringLiteral("[]") : itemsJson.toString();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
-        return { 0, 0.0 };
-    int lines = 0;
-    double amount = 0;
+        return {};
+    TabFigures figures;
     for (const QJsonValue& element : document.array()) {
         if (!element.isObject())
             continue;
         const QJsonObject line = element.toObject();
-        ++lines;
         const QJsonValue comp = line.value(QLatin1String("is_comp"));
-        if ((comp.isBool() && comp.toBool()) || (comp.isDouble() && comp.toDouble() == 1.0))
-            continue;
+        const bool comped = (comp.isBool() && comp.toBool()) || (comp.isDouble() && comp.toDouble() == 1.0);
         auto number = [&line](const char* key, bool& bad) -> std::optional<double> {
             const QJsonValue v = line.value(QLatin1String(key));
             if (v.isUndefined() || v.isNull())
@@ -62,32 +68,44 @@ std::pair<int, double> tabLines(const QVariant& itemsJson)
             }
             return v.toDouble();
         };
+        const QJsonObject product = line.value(QLatin1String("product")).toObject();
+        bool gameTime = false;
+        if (running && product.value(QLatin1String("id")).isDouble()
+            && qint64(product.value(QLatin1String("id")).toDouble()) == running->timeArticleId()) {
+            QJsonValue lineId = line.value(QLatin1String("line_id"));
+            if (!lineId.isString())
+                lineId = line.value(QLatin1String("lineId"));
+            gameTime = running->ownsTimeLine(lineId.isString() ? std::optional<QString>(lineId.toString()) : std::nullopt);
+        }
+        if (!gameTime)
+            ++figures.lines;
+        if (comped)
+            continue;
         bool bad = false;
+        double lineAmount = 0;
         const std::optional<double> total = number("total_ttc", bad);
         if (bad)
             break;
         if (total) {
-            amount += *total;
-            continue;
-        }
-        const double quantity = number("quantity", bad).value_or(1);
-        if (bad)
-            break;
-        std::optional<double> unit = number("unit_price_ttc", bad);
-        if (bad)
-            break;
-        if (!unit) {
-            const QJsonValue product = line.value(QLatin1String("product"));
-            if (product.isObject()) {
-                const QJsonValue price = product.toObject().value(QLatin1String("price_ttc"));
+            lineAmount = *total;
+        } else {
+            const double quantity = number("quantity", bad).value_or(1);
+            if (bad)
+                break;
+            std::optional<double> unit = number("unit_price_ttc", bad);
+            if (bad)
+                break;
+            if (!unit && !product.isEmpty()) {
+                const QJsonValue price = product.value(QLatin1String("price_ttc"));
                 if (!price.isUndefined() && !price.isNull() && !price.isDouble())
                     break;
                 unit = price.isDouble() ? price.toDouble() : 0.0;
             }
+            lineAmount = quantity * unit.value_or(0);
         }
-        amount += quantity * unit.value_or(0);
+        (gameTime ? figures.runningGameTime : figures.amount) += lineAmount;
     }
-    return { lines, amount };
+    return figures;
 }
 
 } // namespace
@@ -152,25 +170,35 @@ QVariantMap ReportsStore::getShiftDetailedReport(const Shift& shift)
         }
     }
 
-    // One place per table (or per tab without a table), whichever way it is met.
+    // One place per table (or per tab without a table), whichever way it is met. A table's
+    // stored total holds what its check held, a running game's stale time line included.
+    QHash<QString, const BilliardSession*> runningByTable;
+    for (const BilliardSession& session : openSessions)
+        runningByTable.insert(session.tableId, &session);
+    QHash<QString, double> tabPlaces;
+    QHash<QString, double> staleGameTime;
+    for (const QVariantMap& tab : tabs) {
+        const QString tableId = tab.value(QStringLiteral("table_id")).toString();
+        const TabFigures figures = tabLines(tab.value(QStringLiteral("items_json")), tableId.isEmpty() ? nullptr : runningByTable.value(tableId));
+        const double unpaid = std::max(0.0, figures.amount - tab.value(QStringLiteral("paid_partial_amount")).toDouble());
+        if (!tableId.isEmpty())
+            staleGameTime[tableId] += figures.runningGameTime;
+        if (figures.lines == 0 && unpaid <= Money::kTolerance)
+            continue;
+        const QString key = tableId.isEmpty() ? QStringLiteral("tab:") + tab.value(QStringLiteral("id")).toString()
+                                              : QStringLiteral("table:") + tableId;
+        tabPlaces.insert(key, std::max(tabPlaces.value(key, 0.0), unpaid));
+    }
     QHash<QString, double> places;
     for (const auto& [id, total] : keptTables)
-        places.insert(QStringLiteral("table:") + id, total);
+        places.insert(QStringLiteral("table:") + id, std::max(0.0, total - staleGameTime.value(id, 0.0)));
     const QDateTime now = QDateTime::currentDateTime();
     for (const BilliardSession& session : openSessions) {
         const QString key = QStringLiteral("table:") + session.tableId;
         places.insert(key, places.value(key, 0.0) + session.calculateCurrentAmount(now));
     }
-    for (const QVariantMap& tab : tabs) {
-        const auto [lines, amount] = tabLines(tab.value(QStringLiteral("items_json")));
-        const double unpaid = std::max(0.0, amount - tab.value(QStringLiteral("paid_partial_amount")).toDouble());
-        if (lines == 0 && unpaid <= Money::kTolerance)
-            continue;
-        const QString tableId = tab.value(QStringLiteral("table_id")).toString();
-        const QString key = tableId.isEmpty() ? QStringLiteral("tab:") + tab.value(QStringLiteral("id")).toString()
-                                              : QStringLiteral("table:") + tableId;
-        places.insert(key, std::max(places.value(key, 0.0), unpaid));
-    }
+    for (auto it = tabPlaces.cbegin(); it != tabPlaces.cend(); ++it)
+        places.insert(it.key(), std::max(places.value(it.key(), 0.0), it.value()));
     double openTotal = 0;
     for (const double amount : std::as_const(places))
         openTotal += amount;

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "reports_test_support.h"
+#include "models/billiard_session.h"
+#include "models/table_enums.h"
 #include "utils/iso_date_time.h"
 #include "core/database/reports_store.h"
 #include "core/database/sales_store.h"
@@ -105,6 +107,23 @@ TEST_F(ShiftReport, UnpaidPlacesCountEachTableOnce)
     EXPECT_NEAR(num(r, "open_tables_total"), 80 + 45 + 0 + 7, kEps);
     EXPECT_EQ(r.value("open_tabs_count").toLongLong(), 4);
     EXPECT_EQ(r.value("billiard_active_count").toLongLong(), 1);
+}
+
+TEST_F(ShiftReport, ARunningGameCountsOnceBesideItsTimeLeftOnTheCheck)
+{
+    // A checkout cancelled at 1 game left its time (20) on the check; the game now stands at 2
+    // games (30). An earlier game's time (15) is still owed.
+    session(QStringLiteral("b7"), QStringLiteral("T4"), QStringLiteral("active"), 2, 0, at(7, 10));
+    const QString article = QString::number(BilliardSession::timeArticleIdOf(TableKind::billiardPool));
+    table(QStringLiteral("T4"), QStringLiteral("occupied"), 50 + 20 + 15);
+    tab(QStringLiteral("tab4"), QStringLiteral("T4"),
+        QStringLiteral("[{\"total_ttc\": 50}, {\"total_ttc\": 20, \"line_id\": \"billiard-b7\", \"product\": {\"id\": %1}},"
+                       " {\"total_ttc\": 15, \"line_id\": \"billiard-b6\", \"product\": {\"id\": %1}}]").arg(article), 0);
+    c().execute(QStringLiteral("UPDATE billiard_sessions SET table_kind = 'billiardPool'"));
+
+    const QVariantMap r = t.db->reports().getShiftDetailedReport(shift);
+    EXPECT_EQ(r.value("open_tables_count").toLongLong(), 1);
+    EXPECT_NEAR(num(r, "open_tables_total"), 50 + 15 + 30, kEps);
 }
 
 TEST_F(ShiftReport, BilliardSessionsOfThePeriod)
