@@ -176,8 +176,10 @@ QFuture<ScaleReadingResult> ScaleService::sendTare(int baudRate, const QString& 
             return notOk(QStringLiteral("Port balance ") + endpoint + QStringLiteral(" inaccessible (") + QString::number(baudRate)
                          + QStringLiteral(" bauds). Vérifiez le branchement."));
         }
-        if (!outcome.written)
+        if (!outcome.written) {
+            setConnected(false);
             return notOk(QStringLiteral("Échec d'envoi de la commande TARE sur ") + endpoint + QLatin1Char('.'));
+        }
         setConnected(true);
         setLastWeight(0.0);
         ScaleReadingResult result;

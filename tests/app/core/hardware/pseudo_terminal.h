@@ -74,6 +74,14 @@ public:
         });
     }
 
+    // The device stops reading its side: what is written to the slave then stays in the line.
+    void stopAnswering()
+    {
+        _stop = true;
+        if (_device.joinable())
+            _device.join();
+    }
+
     QByteArray received() const
     {
         std::lock_guard lock(_mutex);

@@ -110,6 +110,34 @@ TEST_F(ScaleServiceTest, TareCommand)
               QStringLiteral("Aucun port configuré pour envoyer la commande de tare."));
 }
 
+TEST_F(ScaleServiceTest, ATareThatCannotBeWrittenMarksTheScaleDisconnected)
+{
+    PseudoTerminal device;
+    ASSERT_TRUE(device.isValid());
+    device.answer({"\x02ST,GS,+  1.250kg\x03\r\n"});
+    settings.scalePort = device.slavePath();
+    ASSERT_TRUE(waitFor(scale.readWeight()).ok);
+    ASSERT_TRUE(scale.isConnected());
+
+    // The device stops reading: its line fills up, so the port still opens but the command
+    // cannot go out.
+    device.stopAnswering();
+    const int line = ::open(device.slavePath().toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(line, 0);
+    const QByteArray filler(4096, 'x');
+    // The line moves its bytes on in steps: it is full once it stays unwritable a while.
+    for (pollfd writable{line, POLLOUT, 0}; ::poll(&writable, 1, 300) > 0; writable.revents = 0) {
+        if (::write(line, filler.constData(), size_t(filler.size())) < 0 && errno != EAGAIN)
+            break;
+    }
+    ::close(line);
+    const ScaleReadingResult result = waitFor(scale.sendTare(9600, device.slavePath(), QStringLiteral("CAS PD-II / POS-6")));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, QStringLiteral("Échec d'envoi de la commande TARE sur %1.").arg(device.slavePath()));
+    EXPECT_FALSE(scale.isConnected());
+    EXPECT_EQ(scale.lastWeightKg(), 1.25);
+}
+
 TEST(ScaleProtocol, Commands)
 {
     const std::pair<const char*, QByteArray> weights[] = {{"Mettler Toledo 8217", "S\r\n"}, {"SICS", "S\r\n"},
