@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "config/root_holders.h"
+#include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
@@ -185,6 +186,23 @@ QWidget* SalesScreen::_buildFullWidthFloorPlan()
         if (!activeTable || *activeTable != table.id)
             cart.openOrSwitchToTableTab(table, restaurant.floorNameForId(table.floorId),
                                         table.guestCount >= 1 ? std::optional<qint64>(table.guestCount) : std::nullopt);
+        // A free table is taken at once, with its covers, its waiter and its seating time: the
+        // other stations see it occupied from now on, not from its first line, and the
+        // table-access rule knows whose it is.
+        const RestaurantTable stored = restaurant.findTableById(table.id).value_or(table);
+        if (stored.status == TableStatus::free && cart.activeTab().tableId == table.id) {
+            const AuthProvider* auth = AuthProvider::of(self);
+            const std::optional<PosUser> user = auth ? auth->currentUser() : std::nullopt;
+            QString waiter = user ? user->name.trimmed() : QString();
+            if (waiter.isEmpty())
+                waiter = cart.cashierName().trimmed();
+            if (waiter.isEmpty())
+                waiter = QStringLiteral("Serveur");
+            const std::optional<qint64> waiterId = user && user->id >= 1 ? std::optional<qint64>(user->id) : std::nullopt;
+            const OrderTab& tab = cart.activeTab();
+            restaurant.openTableOrder(stored, tab.guestCount, waiter, cart.totalTtc(), tab.id, QStringLiteral("Table ") + stored.name,
+                                      waiterId);
+        }
     };
     FloorPlanView::Actions actions;
     actions.openTableOrder = [self, openTable](const RestaurantTable& table) {

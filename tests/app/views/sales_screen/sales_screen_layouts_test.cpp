@@ -9,6 +9,7 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "core/database/hospitality_store.h"
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/floor_plan_view.h"
@@ -250,6 +251,29 @@ TEST_F(FloorPlanTest, AHiddenTableIsNeitherDrawnNorCounted)
     EXPECT_FALSE(plan->model()->card(rowOf(held.name)).locked);
 }
 
+// A merge elsewhere left a free table with its former waiter's id: the cashier who opens it
+// takes it, and is not locked out of it after her first line.
+TEST_F(FloorPlanTest, AFreeTableOpenedAtTheTillIsTheOperatorsEvenWithAFormerWaitersId)
+{
+    setting(QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked"));
+    begin(QStringLiteral("2580")); // Sara, cashier
+    const RestaurantTable table = plan->tableAt(0);
+    heldTable = table.id;
+    PosDatabase::instance().writer()->execute(QStringLiteral("UPDATE restaurant_tables SET active_waiter_id = 77 WHERE id = ?"), { table.id });
+    holders().restaurant().loadRestaurantData(true, true);
+    tap(rowOf(table.name));
+    ASSERT_TRUE(waitFor([&] { return !screen->showFloorPlan(); }));
+    addProduct(QStringLiteral("Tajine"), QStringLiteral("6110000000079"), 65);
+    ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(lastProductId), 1));
+    screen->setShowFloorPlan(true);
+    ASSERT_TRUE(waitFor([&] {
+        plan = currentPlan();
+        return plan && rowOf(table.name) >= 0 && plan->model()->card(rowOf(table.name)).busy;
+    }));
+    EXPECT_FALSE(plan->model()->card(rowOf(table.name)).locked);
+    EXPECT_EQ(PosDatabase::instance().hospitality().getTable(table.id)->activeWaiterId, people.auth->currentUser()->id);
+}
+
 TEST_F(FloorPlanTest, ATapOnATableOpensItsTicketAndTheCountersButtonGoesBackToTakeaway)
 {
     begin();
@@ -263,6 +287,15 @@ TEST_F(FloorPlanTest, ATapOnATableOpensItsTicketAndTheCountersButtonGoesBackToTa
     EXPECT_EQ(*cart().activeTab().tableId, first.id);
     ASSERT_TRUE(holders().restaurant().selectedTable().has_value());
     EXPECT_EQ(holders().restaurant().selectedTable()->id, first.id);
+    // The free table is taken at once, for the operator, before its first line.
+    heldTable = first.id;
+    const std::optional<RestaurantTable> taken = PosDatabase::instance().hospitality().getTable(first.id);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->status, TableStatus::occupied);
+    EXPECT_EQ(taken->waiterName, QStringLiteral("Samira"));
+    EXPECT_EQ(taken->activeWaiterId, people.auth->currentUser()->id);
+    EXPECT_TRUE(taken->seatedAt.isValid());
+    EXPECT_EQ(taken->activeOrderId, cart().activeTab().id);
 
     // A line on the table's ticket: back on the plan the card reads occupied with the amount.
     addProduct(QStringLiteral("Tajine"), QStringLiteral("6110000000079"), 65);
