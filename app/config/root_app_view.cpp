@@ -111,6 +111,9 @@ KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, Setting
 
     _keyboard = std::make_unique<VirtualKeyboardProvider>(PreferenceStore::instance());
     VirtualKeyboardProvider::provide(this, _keyboard.get());
+    // Dialogs parented to the host's window type through it too (their own keyboard panels).
+    if (window() != this)
+        VirtualKeyboardProvider::provide(window(), _keyboard.get());
     SettingsProvider* store = &_settings;
     _keyboard->setSoundsMasterSource([store] { return store->soundsMaster(); });
     auto* content = new QWidget;

@@ -28,6 +28,7 @@
 #include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
+#include "providers/keyboard_provider.h"
 #include "providers/kiosk_provider.h"
 #include "providers/kitchen_display_provider.h"
 #include "providers/restaurant_provider.h"
@@ -174,12 +175,14 @@ TEST_F(RootHoldersTest, InsideTheHostsWindowDialogsParentedToTheWindowFindTheRoo
     EXPECT_EQ(RootHolders::of(&dialog), &hosted->holders());
     EXPECT_EQ(AuthProvider::of(&dialog), people.auth.get());
     EXPECT_EQ(AdminPinRecoveryDialog::recoveryOf(&dialog), &rootServices->recovery());
+    EXPECT_EQ(VirtualKeyboardProvider::of(&dialog), &hosted->keyboard());
     hosted->holders().cart();
     EXPECT_NE(CartCashier::of(&dialog), nullptr);
     // Once the root is gone the window offers nothing that went with it.
     hosted.reset();
     EXPECT_EQ(RootHolders::of(&dialog), nullptr);
     EXPECT_EQ(AdminPinRecoveryDialog::recoveryOf(&dialog), nullptr);
+    EXPECT_EQ(VirtualKeyboardProvider::of(&dialog), nullptr);
 }
 
 TEST_F(RootHoldersTest, ACheckoutTakesTheFiscalReferenceTheCallNumberAndTheStation)
