@@ -17,6 +17,7 @@
 #include "core/database/shifts_store.h"
 #include "core/services/inactivity_guard_service.h"
 #include "core/services/kavri_locale_controller.h"
+#include "core/services/sound_service.h"
 #include "providers/auth_provider.h"
 #include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
@@ -116,6 +117,9 @@ KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, Setting
         VirtualKeyboardProvider::provide(window(), _keyboard.get());
     SettingsProvider* store = &_settings;
     _keyboard->setSoundsMasterSource([store] { return store->soundsMaster(); });
+    // Every on-screen keyboard's keys click through the station's sounds.
+    SoundService* sounds = services.checked().sounds;
+    VirtualKeyboard::setClickPlayer([sounds] { sounds->playClick(true); });
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -162,6 +166,7 @@ KavriPosApp::~KavriPosApp()
     _watchdog = nullptr;
     if (_keyboard)
         _keyboard->dispose();
+    VirtualKeyboard::setClickPlayer({});
     _holders->dispose();
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -16,8 +17,10 @@
 #include "root_services_fixture.h"
 #include "config/root_holders.h"
 #include "views/auth/admin_pin_recovery_dialog.h"
+#include "views/widgets/virtual_keyboard_key.h"
 #include "config/settings_wiring.h"
 #include "core/database/pos_database.h"
+#include "core/platform/platform_channels.h"
 #include "core/database/sales_store.h"
 #include "core/network/mesh_event_applier.h"
 #include "core/database/hospitality_store.h"
@@ -157,6 +160,48 @@ TEST_F(RootHoldersTest, TheHoldersAreBuiltOnFirstUseAndReachedFromEveryPage)
     EXPECT_FALSE(holders.sync().isConfigured());
     QApplication::processEvents();
     ASSERT_TRUE(app.grab().save(QDir(TestSupport::outputDir()).filePath(QStringLiteral("root_view_holders.png"))));
+}
+
+// The host's audio service as the sounds see it: it records the system sounds asked for.
+class RecordingAudio : public PlatformChannelHandler {
+public:
+    PlatformReply handle(const QString& method, const QVariantMap& arguments) override
+    {
+        if (method == QLatin1String("systemSound"))
+            calls << arguments.value(QStringLiteral("sound")).toString();
+        return PlatformReply::ok(true);
+    }
+    QStringList calls;
+};
+
+TEST_F(RootHoldersTest, TheOnScreenKeyboardsKeysClickThroughTheStationsSounds)
+{
+    PlatformChannels channels;
+    channels.registerAppDefaults();
+    RecordingAudio audio;
+    channels.registerHost(QString::fromLatin1(PlatformChannelNames::audio), &audio);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SoundServiceConfig config;
+    config.testRun = false;
+    config.assetRoot = folder.path();
+    config.fallbackProgram = QStringLiteral("true");
+    config.fallbackArguments = {};
+    sounds = std::make_unique<SoundService>(channels, config);
+    KavriPosApp& app = root();
+    app.keyboard().show();
+    VirtualKeyboardKey* letter = nullptr;
+    QTest::qWaitFor([&] {
+        for (VirtualKeyboardKey* key : app.findChildren<VirtualKeyboardKey*>())
+            if (!letter && key->isVisible() && key->insertText().compare(QStringLiteral("a"), Qt::CaseInsensitive) == 0)
+                letter = key;
+        return letter != nullptr;
+    }, 5000);
+    ASSERT_NE(letter, nullptr);
+    QTest::mouseClick(letter, Qt::LeftButton);
+    EXPECT_EQ(audio.calls, QStringList{ QStringLiteral("click") });
+    view.reset();
+    sounds.reset();
 }
 
 TEST_F(RootHoldersTest, InsideTheHostsWindowDialogsParentedToTheWindowFindTheRootsState)
