@@ -420,6 +420,12 @@ void LockScreenDialog::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    // A held key (or something resting on the keypad) would fill and submit wrong PINs until
+    // the whole station locks out: only the first press counts.
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -102,6 +102,22 @@ TEST(LockScreenDialog, ExtraDigitsAndEmptyBackspaceAreIgnoredAndEscapeClears)
     EXPECT_TRUE(lock->isVisible());
 }
 
+TEST(LockScreenDialog, AHeldKeyTypesOneDigit)
+{
+    LockView t;
+    t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    auto lock = t.embedded();
+    for (int i = 0; i < 12; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"), i > 0);
+        QCoreApplication::sendEvent(lock.get(), &press);
+    }
+    EXPECT_EQ(lock->enteredLength(), 1);
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(lock.get(), &held);
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
+}
+
 TEST(LockScreenDialog, ShowRefusesASecondLockScreen)
 {
     LockView t;
