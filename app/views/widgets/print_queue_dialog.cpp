@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -204,20 +205,23 @@ void PrintQueueDialog::retryJob(int row)
     const QString shownAs = reference.isEmpty() ? PrintQueueService::labelForJobType(job->job_type) : reference;
     const QString target = job->target_printer;
     const QString id = job->id;
+    // The queue outlives the dialog: a print still running when the dialog is closed finishes
+    // there, and its answer then goes nowhere.
+    const QPointer<PrintQueueDialog> self(this);
     _queue.retryJob(id)
-        .then(this, [this, id, shownAs, target](bool printed) {
-            if (_closed)
+        .then(&_queue, [self, id, shownAs, target](bool printed) {
+            if (!self || self->_closed)
                 return;
             if (printed)
-                showMessage(QStringLiteral("Impression réussie (") + shownAs + QStringLiteral(")."), false);
+                self->showMessage(QStringLiteral("Impression réussie (") + shownAs + QStringLiteral(")."), false);
             else
-                showMessage(QStringLiteral("Échec de réimpression sur ") + target + QLatin1Char('.'), true);
-            setBusy(id, false);
+                self->showMessage(QStringLiteral("Échec de réimpression sur ") + target + QLatin1Char('.'), true);
+            self->setBusy(id, false);
         })
-        .onFailed(this, [this, id] {
+        .onFailed(&_queue, [self, id] {
             qWarning() << "[PrintQueueDialog] retry failed with an error";
-            if (!_closed)
-                setBusy(id, false);
+            if (self && !self->_closed)
+                self->setBusy(id, false);
         });
 }
 
@@ -227,26 +231,27 @@ void PrintQueueDialog::retryAll()
         return;
     _retryingAll = true;
     rebuild();
+    const QPointer<PrintQueueDialog> self(this);
     _queue.retryEligibleJobs()
-        .then(this, [this](int printed) {
-            if (_closed)
+        .then(&_queue, [self](int printed) {
+            if (!self || self->_closed)
                 return;
             if (printed == 0) {
-                showMessage(QStringLiteral("Aucune impression n'a pu aboutir. Vérifiez vos imprimantes."), true);
+                self->showMessage(QStringLiteral("Aucune impression n'a pu aboutir. Vérifiez vos imprimantes."), true);
             } else {
                 const QString plural = printed >= 2 ? QStringLiteral("s") : QString();
-                showMessage(QString::number(printed) + QStringLiteral(" impression") + plural + QStringLiteral(" relancée") + plural
-                                + QStringLiteral(" avec succès."),
-                            false);
+                self->showMessage(QString::number(printed) + QStringLiteral(" impression") + plural + QStringLiteral(" relancée") + plural
+                                      + QStringLiteral(" avec succès."),
+                                  false);
             }
-            _retryingAll = false;
-            rebuild();
+            self->_retryingAll = false;
+            self->rebuild();
         })
-        .onFailed(this, [this] {
+        .onFailed(&_queue, [self] {
             qWarning() << "[PrintQueueDialog] retry of all jobs failed with an error";
-            if (!_closed) {
-                _retryingAll = false;
-                rebuild();
+            if (self && !self->_closed) {
+                self->_retryingAll = false;
+                self->rebuild();
             }
         });
 }
@@ -258,28 +263,31 @@ void PrintQueueDialog::rerouteJob(int row)
         return;
     const QString id = job->id;
     const QString current = job->target_printer;
-    _queue.availableRerouteTargets().then(this, [this, id, current](const QStringList& targets) {
-        if (_closed)
+    const QPointer<PrintQueueDialog> self(this);
+    _queue.availableRerouteTargets().then(&_queue, [self, id, current](const QStringList& targets) {
+        if (!self || self->_closed)
             return;
-        const std::optional<QString> picked = _picker ? _picker(this, current, targets) : std::nullopt;
+        const ReroutePicker picker = self->_picker; // the dialog may go while the picker runs
+        const std::optional<QString> picked = picker ? picker(self, current, targets) : std::nullopt;
         const QString target = picked.value_or(QString()).trimmed();
-        if (target.isEmpty() || _closed)
+        if (target.isEmpty() || !self || self->_closed)
             return;
-        setBusy(id, true);
-        _queue.rerouteJob(id, target)
-            .then(this, [this, id, target](bool printed) {
-                if (_closed)
+        self->setBusy(id, true);
+        PrintQueueService& queue = self->_queue;
+        queue.rerouteJob(id, target)
+            .then(&queue, [self, id, target](bool printed) {
+                if (!self || self->_closed)
                     return;
                 if (printed)
-                    showMessage(QStringLiteral("Impression redirigée et envoyée vers ") + target + QLatin1Char('.'), false);
+                    self->showMessage(QStringLiteral("Impression redirigée et envoyée vers ") + target + QLatin1Char('.'), false);
                 else
-                    showMessage(QStringLiteral("Redirigée vers ") + target + QStringLiteral(" (en attente de disponibilité)."), true);
-                setBusy(id, false);
+                    self->showMessage(QStringLiteral("Redirigée vers ") + target + QStringLiteral(" (en attente de disponibilité)."), true);
+                self->setBusy(id, false);
             })
-            .onFailed(this, [this, id] {
+            .onFailed(&queue, [self, id] {
                 qWarning() << "[PrintQueueDialog] reroute failed with an error";
-                if (!_closed)
-                    setBusy(id, false);
+                if (self && !self->_closed)
+                    self->setBusy(id, false);
             });
     });
 }

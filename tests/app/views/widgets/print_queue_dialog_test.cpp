@@ -136,6 +136,21 @@ TEST_F(PrintQueueDialogTest, RetryAllCountsWhatPrinted)
     EXPECT_FALSE(dialog.lastMessageIsError());
 }
 
+// Closing the dialog while its retry runs leaves the retry to finish, with no message.
+TEST_F(PrintQueueDialogTest, ARetryOutlivesItsClosedDialog)
+{
+    queue.enqueueFailedJob("KITCHEN", QStringLiteral("kitchen"), {}, {}, printerTarget());
+    auto dialog = std::make_unique<PrintQueueDialog>(queue);
+    dialog->resize(640, 720);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    click(*dialog, 0, PrintQueueJobDelegate::Action::retry);
+    dialog.reset();
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_EQ(printer.connections[0], QByteArray("KITCHEN"));
+    KAVRI_WAIT_TRUE(queue.jobs().isEmpty(), 5000);
+}
+
 TEST_F(PrintQueueDialogTest, KeyboardRetriesAndDeletesTheCurrentCard)
 {
     queue.enqueueFailedJob("K", QStringLiteral("kitchen"), {}, {}, printerTarget());
