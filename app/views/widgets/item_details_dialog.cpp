@@ -264,7 +264,10 @@ void ItemDetailsDialog::save()
             showNotice(this, QStringLiteral("Veuillez saisir un prix unitaire TTC valide."), NoticeTone::warning, 4000);
             return;
         }
-        if (std::abs(*price - _item.unitPriceTtc) > 0.004) {
+        // The field shows the price to the cent: left as shown, a pack's 1.875 is not changed
+        // into 1.88.
+        const bool asShown = _priceField->text().trimmed() == Rounding::fixedText(_item.unitPriceTtc, 2);
+        if (!asShown && std::abs(*price - _item.unitPriceTtc) > 0.004) {
             if (!ask(this, QStringLiteral("MODIFICATION DU PRIX"),
                      QStringLiteral("Modifier le prix de vente de %1 à %2.").arg(_item.product.label, AppTheme::formatCurrency(*price)),
                      QStringLiteral("changePrice"))

@@ -51,11 +51,19 @@ TEST_F(ItemDetailsTest, APriceTypedWithACommaIsReadAndTinyChangesAreNone)
     EXPECT_FALSE(saves.first().first.has_value());
     EXPECT_EQ(saves.first().second.value_or(QString()).toStdString(), "Garantie 12 mois");
 
+    // A pack's unit price (15.00 for 8) is shown to the cent; left as shown it is not changed.
+    d = open(line(15.0 / 8));
+    EXPECT_EQ(named<QLineEdit>(d.get(), QStringLiteral("itemDetailsPrice"))->text().toStdString(), "1.88");
+    setField(d.get(), "itemDetailsNote", QStringLiteral("Carton"));
+    d->save();
+    EXPECT_TRUE(prices.isEmpty());
+    saves.clear();
+
     d = open(line());
     setField(d.get(), "itemDetailsPrice", QStringLiteral("12,5"));
     d->save();
     EXPECT_EQ(prices, QList<double>({ 12.5 }));
-    EXPECT_EQ(saves.size(), 2);
+    EXPECT_EQ(saves.size(), 1);
 }
 
 TEST_F(ItemDetailsTest, APriceChangeNeedsChangePriceAndABadPriceSavesNothing)
