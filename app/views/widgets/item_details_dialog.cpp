@@ -249,7 +249,11 @@ void ItemDetailsDialog::addQuickNote(const QString& text)
 void ItemDetailsDialog::save()
 {
     const QPointer<ItemDetailsDialog> self(this);
-    const std::optional<QString> serial = trimmedOrNone(_serialField->text());
+    std::optional<QString> serial = trimmedOrNone(_serialField->text());
+    // A phone's IMEI is kept as the IMEI dialog keeps it, without its spaces and dashes, so
+    // the sold-serial register finds it again however it is typed next time.
+    if (serial && _item.requiresImei())
+        serial = ScanPhoneImeiDialog::storedForm(*serial);
     if (serial && _serialCheck) {
         if (const std::optional<QString> refusal = _serialCheck(*serial)) {
             playError(this);

@@ -148,7 +148,9 @@ TEST_F(ItemDetailsTest, ASerialForAPhoneLinePassesTheImeiChecks)
         d->save();
     });
     ItemDetailsDialog::openForLine(window.get(), 1);
-    EXPECT_EQ(cart().items().at(1).serialNumber().value_or(QString()).toStdString(), "35-209900-176148-1");
+    // Kept as the IMEI dialog keeps it: the register of sold serials finds it again, typed
+    // plain, at the next sale.
+    EXPECT_EQ(cart().items().at(1).serialNumber().value_or(QString()).toStdString(), "352099001761481");
 
     // Taken whatever its writing: line 1's serial typed plain on line 0, and the second serial
     // of line 0 (two phones) typed in place of its first.
