@@ -205,10 +205,17 @@ void FloorPlanView::rebuild()
         if (query.isEmpty() || table.name.contains(query, Qt::CaseInsensitive))
             cards << FloorPlanCard::of(table, _cart, selectedTable && selectedTable->id == table.id,
                 TableAccessGate::evaluate(this, _settings, _cart, table));
-    const int current = _grid->currentIndex().row();
+    // The current card follows its table (Enter opens it), not its place: a table hidden,
+    // added or removed by another station moves the others.
+    const int currentRow = _grid->currentIndex().row();
+    const QString current = currentRow >= 0 && currentRow < _model->rowCount() ? tableAt(currentRow).id : QString();
     _model->setCards(cards);
-    if (current >= 0 && current < cards.size())
-        _grid->setCurrentIndex(_model->index(current));
+    for (int row = 0; !current.isEmpty() && row < cards.size(); ++row) {
+        if (cards.at(row).table.id == current) {
+            _grid->setCurrentIndex(_model->index(row));
+            break;
+        }
+    }
     _count->setText(QString::number(cards.size()) + QStringLiteral(" / ") + QString::number(shown.size()) + QStringLiteral(" tables"));
     if (!floor || shown.isEmpty()) {
         _empty->setText(!floor ? QStringLiteral("Aucune salle de restauration active")

@@ -274,6 +274,25 @@ TEST_F(FloorPlanTest, AFreeTableOpenedAtTheTillIsTheOperatorsEvenWithAFormerWait
     EXPECT_EQ(PosDatabase::instance().hospitality().getTable(table.id)->activeWaiterId, people.auth->currentUser()->id);
 }
 
+// The current card is a table, not a place: another station taking the table before it
+// (hidden from this cashier) does not move Enter onto the next one.
+TEST_F(FloorPlanTest, TheCurrentCardStaysOnItsTableWhenTheCardsBeforeItGo)
+{
+    setting(QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("hideOthers"));
+    begin(QStringLiteral("2580"));
+    const int tables = plan->model()->rowCount();
+    ASSERT_GE(tables, 3);
+    const RestaurantTable current = plan->tableAt(2);
+    plan->grid()->setFocus();
+    plan->grid()->setCurrentIndex(plan->model()->index(2));
+    holdByAnotherWaiter(plan->tableAt(0));
+    ASSERT_TRUE(waitFor([&] { return plan->model()->rowCount() == tables - 1; }));
+    EXPECT_EQ(plan->tableAt(plan->grid()->currentIndex().row()).id, current.id);
+    QTest::keyClick(plan->grid(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !screen->showFloorPlan(); }));
+    EXPECT_EQ(cart().activeTab().tableId.value_or(QString()), current.id);
+}
+
 TEST_F(FloorPlanTest, ATapOnATableOpensItsTicketAndTheCountersButtonGoesBackToTakeaway)
 {
     begin();
