@@ -18,6 +18,7 @@
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
+#include "views/restaurant/table_access_gate.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -329,8 +330,18 @@ void RestaurantOrderPanel::refreshSwitcher()
     QWidget* strip = _switcher->widget();
     const int active = _cart->activeTabIndex();
     const QColor accent = AppTheme::accentBlueOf(this);
+    // Another waiter's table check is held to the table-access rule here as on the floor plan:
+    // a hidden one gets no chip, a locked one asks for the manager's unlock.
+    const auto tableOf = [this](const OrderTab& tab) -> std::optional<RestaurantTable> {
+        if (!tab.isTableOrder() || !_restaurant || !_settings)
+            return std::nullopt;
+        return _restaurant->findTableById(*tab.tableId);
+    };
     for (int i = 0; i < tabs.size(); ++i) {
         const OrderTab& tab = tabs.at(i);
+        const std::optional<RestaurantTable> table = tableOf(tab);
+        if (table && i != active && !TableAccessGate::evaluate(this, *_settings, *_cart, *table).visible)
+            continue;
         const QString icon = tab.isTableOrder() ? QStringLiteral("table_restaurant")
                              : tab.serviceType == u"delivery" ? QStringLiteral("delivery_dining")
                              : tab.serviceType == u"takeaway" ? QStringLiteral("shopping_bag")
@@ -350,8 +361,15 @@ void RestaurantOrderPanel::refreshSwitcher()
         else
             neutralButton(button, 40, this);
         button->setFixedHeight(44);
-        connect(button, &QPushButton::clicked, this, [this, i] {
+        connect(button, &QPushButton::clicked, this, [this, i, tableOf] {
             playClick(this);
+            if (i < 0 || i >= _cart->tabs().size())
+                return;
+            if (const std::optional<RestaurantTable> table = tableOf(_cart->tabs().at(i))) {
+                const QPointer<RestaurantOrderPanel> self(this);
+                if (!TableAccessGate::ensure(this, *_settings, *_cart, *table) || !self)
+                    return;
+            }
             _cart->selectTab(i);
             if (!_cart->activeTab().isTableOrder())
                 _restaurant->selectTable(std::nullopt);

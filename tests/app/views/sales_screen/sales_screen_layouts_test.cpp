@@ -274,6 +274,54 @@ TEST_F(FloorPlanTest, AFreeTableOpenedAtTheTillIsTheOperatorsEvenWithAFormerWait
     EXPECT_EQ(PosDatabase::instance().hospitality().getTable(table.id)->activeWaiterId, people.auth->currentUser()->id);
 }
 
+// The order panel's open checks hold another waiter's table check, which the rule hides or
+// locks there as on the plan.
+class OpenChecksSwitcherTest : public FloorPlanTest {
+protected:
+    RestaurantTable held;
+
+    // A table check left on the till by the cashier, then taken over by Youssef on a tablet; the
+    // cashier is on a counter ticket now, with the order panel showing both checks.
+    void holdAChecksTableByAnotherWaiter(const QString& mode)
+    {
+        setting(QStringLiteral("pos_waiter_table_access_mode"), mode);
+        begin(QStringLiteral("2580"));
+        held = plan->tableAt(0);
+        tap(0);
+        ASSERT_TRUE(waitFor([&] { return !screen->showFloorPlan(); }));
+        addProduct(QStringLiteral("Tajine"), QStringLiteral("6110000000079"), 65);
+        ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(lastProductId), 1));
+        holdByAnotherWaiter(held);
+        cart().openOrSwitchToCounterTab(QStringLiteral("takeaway"));
+        ASSERT_EQ(cart().tabs().size(), 2);
+        ASSERT_EQ(cart().activeTabIndex(), 1);
+        ASSERT_TRUE(waitFor([&] { return named<QPushButton>(screen, QStringLiteral("orderPanelTabChip_1")) != nullptr; }));
+    }
+};
+
+TEST_F(OpenChecksSwitcherTest, AHiddenTablesCheckHasNoChip)
+{
+    holdAChecksTableByAnotherWaiter(QStringLiteral("hideOthers"));
+    EXPECT_EQ(named<QPushButton>(screen, QStringLiteral("orderPanelTabChip_0")), nullptr);
+}
+
+TEST_F(OpenChecksSwitcherTest, ALockedTablesChipAsksForTheManagersUnlock)
+{
+    holdAChecksTableByAnotherWaiter(QStringLiteral("visibleLocked"));
+    auto* chip = named<QPushButton>(screen, QStringLiteral("orderPanelTabChip_0"));
+    ASSERT_NE(chip, nullptr);
+    int dialogs = 0;
+    onModal<CheckoutNoticeDialog>([&](CheckoutNoticeDialog* d) {
+        ++dialogs;
+        EXPECT_EQ(d->objectName(), QStringLiteral("lockedTableDialog"));
+        d->reject();
+    });
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return dialogs == 1 && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(cart().activeTabIndex(), 1);
+    EXPECT_FALSE(cart().activeTab().isTableOrder());
+}
+
 // The current card is a table, not a place: another station taking the table before it
 // (hidden from this cashier) does not move Enter onto the next one.
 TEST_F(FloorPlanTest, TheCurrentCardStaysOnItsTableWhenTheCardsBeforeItGo)
