@@ -135,7 +135,9 @@ LoyaltyOffer PaymentState::computeLoyaltyOffer(const PaymentContext& c)
         return {};
     LoyaltyOffer offer;
     offer.discount = Rounding::cents(std::min(c.customerLoyaltyPoints * c.loyaltyPointValue, c.amountDue));
-    offer.points = Rounding::cents(offer.discount / c.loyaltyPointValue);
+    // The discount is rounded to the cent, up as often as down: worked back, its points must
+    // not come to more than the customer holds (10.05 points at 0.10 give 1.01, not 10.10 points).
+    offer.points = std::min(c.customerLoyaltyPoints, Rounding::cents(offer.discount / c.loyaltyPointValue));
     offer.eligible = offer.discount > 0.005 && offer.points > 0.005;
     if (!offer.eligible)
         return {};

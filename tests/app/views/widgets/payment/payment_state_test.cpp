@@ -123,6 +123,19 @@ TEST(PaymentState, LoyaltyOfferAndTipBounds)
     EXPECT_DOUBLE_EQ(offer.points, 240);
     c.customerLoyaltyPoints = 0.5;
     EXPECT_FALSE(PaymentState::computeLoyaltyOffer(c).eligible);
+    // A whole balance whose value rounds up to the cent asks no more points than it holds.
+    const struct {
+        double points, value, due;
+    } balances[] = { { 10.05, 0.1, 50 }, { 3.33, 0.25, 50 }, { 12.35, 0.5, 50 }, { 101.5, 0.01, 50 } };
+    for (const auto& b : balances) {
+        c = due(b.due);
+        c.customerIsWalkIn = false;
+        c.customerLoyaltyPoints = b.points;
+        c.loyaltyPointValue = b.value;
+        const LoyaltyOffer whole = PaymentState::computeLoyaltyOffer(c);
+        EXPECT_TRUE(whole.eligible) << b.points;
+        EXPECT_LE(whole.points, b.points) << b.points << " at " << b.value;
+    }
 
     OPENED_ON(s, 57.35);
     PaymentContext tips = due(57.35);
