@@ -151,6 +151,14 @@ void AppStartup::_settingsGroup()
 
 void AppStartup::_databaseGroup()
 {
+    // Before the first PIN is read, and whatever fails below: the stored hashes carry the
+    // pepper, and an authentication state made without it (the root view's own, after a failed
+    // step) would refuse every operator. Without the pepper the hashes keep their form.
+    try {
+        PinPepper::instance().setKey(PinPepper::loadOrCreate(SecureLocalVault::instance()));
+    } catch (const std::exception& error) {
+        kWarning("AppStartup") << "PIN pepper not loaded:" << error.what();
+    }
     QString step = QStringLiteral("initPlatformDb");
     try {
         // The services read the settings through these adapters from the first database call on.
@@ -178,13 +186,6 @@ void AppStartup::_databaseGroup()
         // Shifts left open on a past business day wait for their blind count.
         database.shifts().reconcileStaleShifts(std::nullopt, true);
         bootLine(QStringLiteral("5: reconcileStaleShifts done"));
-        // Before the first PIN is read: every hash written from now on carries the pepper. Without
-        // it the stored hashes keep their form and the operators can still log in.
-        try {
-            PinPepper::instance().setKey(PinPepper::loadOrCreate(SecureLocalVault::instance()));
-        } catch (const std::exception& error) {
-            kWarning("AppStartup") << "PIN pepper not loaded:" << error.what();
-        }
         step = QStringLiteral("AuthProvider");
         if (!_services.sounds)
             throw std::runtime_error("no sound service was given");

@@ -23,6 +23,7 @@
 #include "core/services/backup_service.h"
 #include "core/services/crash_telemetry_service.h"
 #include "core/services/kavri_locale_controller.h"
+#include "core/services/pin_pepper.h"
 #include "core/services/sound_service.h"
 #include "core/services/update_service.h"
 #include "core/services/window_service.h"
@@ -192,8 +193,11 @@ TEST_F(StartupTest, ATenantDatabaseThatCannotBeOpenedIsLoggedAndStartUpGoesOn)
     ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString();
 
     BootLog log;
+    PinPepper::instance().setKey({});
     AppStartup startup(startupServices());
     startup.run();
+    // The operators' peppered PINs still verify with the root view's own authentication.
+    EXPECT_TRUE(PinPepper::instance().isSet());
 
     const QStringList boot = log.boot();
     ASSERT_GE(boot.size(), 4);
