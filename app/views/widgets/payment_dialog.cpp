@@ -15,6 +15,7 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/database/people_store.h"
 #include "core/database/pos_database.h"
 #include "core/hardware/tpe_service.h"
 #include "providers/auth_provider.h"
@@ -152,11 +153,26 @@ PaymentContext PaymentDialog::context() const
     c.loyaltyPointValue = s.loyaltyPointValue();
     c.customerIsWalkIn = s.isCustomerPassager(customer.id, customer.name);
     c.customerIsB2b = customer.isParticulier == 0 && !c.customerIsWalkIn;
-    c.customerLoyaltyPoints = customer.loyaltyPoints;
+    c.customerLoyaltyPoints = c.customerIsWalkIn ? customer.loyaltyPoints : storedLoyaltyPoints(customer);
     c.warnCashLimit5000B2b = s.warnCashLimit5000B2b();
     c.warnOrBlockCashLimit20000 = s.warnOrBlockCashLimit20000();
     c.trackCashStampDuty025 = s.trackCashStampDuty025();
     return c;
+}
+
+double PaymentDialog::storedLoyaltyPoints(const Customer& customer) const
+{
+    if (_storedPoints && _storedPoints->first == customer.id)
+        return _storedPoints->second;
+    double points = customer.loyaltyPoints;
+    try {
+        if (const std::optional<Customer> stored = _holders->database().people().getCustomerById(customer.id))
+            points = stored->loyaltyPoints;
+    } catch (const std::exception& error) {
+        qWarning() << "[PaymentDialog] customer points not read:" << error.what();
+    }
+    _storedPoints = std::make_pair(customer.id, points);
+    return points;
 }
 
 double PaymentDialog::totalToCollect() const

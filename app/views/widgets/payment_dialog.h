@@ -157,6 +157,11 @@ private:
     // The ticket this payment was opened for: another station paying or clearing it moves the
     // cart onto another ticket, which this dialog must not take payment of.
     QString _ticketId;
+    // The stored loyalty points of the ticket's customer, read once per customer: the ticket's
+    // own copy is as old as its choice of customer, and points spent since on another ticket
+    // would be offered again.
+    mutable std::optional<std::pair<qint64, double>> _storedPoints;
+    double storedLoyaltyPoints(const Customer& customer) const;
     bool _ticketLeft = false;
     bool ticketLeft();
     QLabel* _headerTitle = nullptr;

@@ -7,6 +7,7 @@
 #include "core/database/sale_exceptions.h"
 #include "core/hardware/print_queue_service.h"
 #include "payment_test_fixture.h"
+#include "core/database/people_store.h"
 #include "utils/json_text.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/shifts/shift_dialog.h"
@@ -306,6 +307,24 @@ TEST_F(PaymentDialogTest, AnApprovalReusedAfterAStockRefusalLocksTheTender)
     ASSERT_EQ(sales().size(), 1);
     EXPECT_EQ(terminal.requests.size(), 1) << "the approved amount is not charged twice";
     EXPECT_EQ(sales().first().tpeAuthNumber.value_or(QString()), QStringLiteral("777111"));
+}
+
+// Two tickets of one customer: the points spent on the first are not offered again on the
+// second, whose copy of the customer is older than that sale.
+TEST_F(PaymentDialogTest, PointsSpentOnAnotherTicketAreNotOfferedAgain)
+{
+    Customer fidele = customer(41, QStringLiteral("Nadia Fidèle"));
+    db.writer()->execute(QStringLiteral("UPDATE customers SET loyalty_points = 100 WHERE id = 41"));
+    fidele = *db.people().getCustomerById(41);
+    cart().selectCustomer(fidele);
+    ticketOf(150);
+    // The first ticket's sale took them all meanwhile.
+    db.writer()->execute(QStringLiteral("UPDATE customers SET loyalty_points = 0 WHERE id = 41"));
+    ASSERT_DOUBLE_EQ(cart().selectedCustomer().loyaltyPoints, 100);
+    PaymentDialog* dialog = open();
+    EXPECT_FALSE(PaymentState::computeLoyaltyOffer(dialog->context()).eligible);
+    EXPECT_FALSE(find<QWidget>(dialog, QStringLiteral("loyaltyTile"))->isVisible());
+    dialog->reject();
 }
 
 // Once the terminal approved the card, or while it charges it, the tip, the loyalty redemption
