@@ -361,7 +361,11 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     const QString typedCode = _state.voucherCode.trimmed().toUpper();
     if (voucherTender && _state.validatedVoucher && _state.validatedVoucher->code.trimmed().toUpper() != typedCode)
         _state.update([](PaymentState& s) { s.validatedVoucher.reset(); });
-    if (voucherTender && !_state.validatedVoucher && !typedCode.isEmpty()) {
+    // This station's own file holds the vouchers it takes, and the secondary tills spend them
+    // in it too: one checked a while ago is read again, as it stands now, before it pays. A
+    // secondary till's is taken on the master at the checkout, which refuses a spent one.
+    const bool checkedHere = settings.deviceRole() != DeviceRole::secondaryPos;
+    if (voucherTender && !typedCode.isEmpty() && (!_state.validatedVoucher || checkedHere)) {
         checkStoreVoucher(true);
         if (!self || !isVisible())
             return;

@@ -471,6 +471,27 @@ TEST_F(PaymentDialogTest, AVoucherCheckedOnSubmissionKeepsTheSplitAsSet)
     EXPECT_NEAR(db.sales().getStoreVoucherByCode(voucher.code)->remaining_amount, 110.0, 0.001);
 }
 
+// A voucher checked, then spent by a secondary till through this master before the cashier
+// confirms, does not pay this sale too.
+TEST_F(PaymentDialogTest, AVoucherSpentElsewhereAfterItsCheckIsReadAgainAtTheSubmission)
+{
+    const StoreVoucher voucher = db.sales().createStoreVoucher(100, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
+    ticketOf(100);
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_voucher"));
+    QLineEdit* code = find<QLineEdit>(dialog, QStringLiteral("voucherCodeField"));
+    QTest::mouseClick(code, Qt::LeftButton);
+    QTest::keyClicks(code, voucher.code);
+    click(dialog, QStringLiteral("voucherCheckButton"));
+    ASSERT_TRUE(dialog->state().validatedVoucher.has_value());
+    ASSERT_EQ(db.sales().redeemStoreVoucherForLaneSale(voucher.code, QStringLiteral("lane-sale-1"), 100).outcome,
+        SalesStore::LaneVoucherSpend::Outcome::spent);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_EQ(dialog->state().voucherError.value_or(QString()), QStringLiteral("Ce bon d'avoir a déjà été entièrement utilisé."));
+    dialog->reject();
+}
+
 // A code typed over the one checked is the voucher the customer handed over.
 TEST_F(PaymentDialogTest, ACodeTypedOverTheCheckedOneIsTheVoucherSpent)
 {
