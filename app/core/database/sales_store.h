@@ -129,8 +129,10 @@ public:
     std::optional<QString> getIdempotentResponse(const QString& key, const QString& deviceId, const QString& route);
 
     // ----- customer credit settlement -------------------------------------------------------------
+    // The journal names the operator (by default "Caisse") and the station; it is written once
+    // the payment is stored, and its failure does not undo the payment.
     void settleCustomerCredit(qint64 customerId, double amount, PaymentMethodType method, const QString& reference, bool allSynced,
-        const QSet<qint64>& syncedInvoiceIds);
+        const QSet<qint64>& syncedInvoiceIds, const QString& operatorName = QString(), const QString& operatorRole = QString());
     // The tender name a settlement is recorded under ("cash" for one it does not know).
     static QString normalizeSettlementTender(const QString& method);
 

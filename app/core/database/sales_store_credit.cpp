@@ -7,8 +7,8 @@
 #include "core/database/pos_database.h"
 
 #include <QDateTime>
-#include <QUuid>
 
+#include "core/database/audit_log_options.h"
 #include "core/database/row_sql.h"
 #include "core/database/sales_not_cancelled.h"
 #include "utils/iso_date_time.h"
@@ -110,7 +110,7 @@ QString SalesStore::normalizeSettlementTender(const QString& method)
 }
 
 void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentMethodType method, const QString& reference, bool allSynced,
-    const QSet<qint64>& syncedInvoiceIds)
+    const QSet<qint64>& syncedInvoiceIds, const QString& operatorName, const QString& operatorRole)
 {
     if (!(amount > 0))
         return;
@@ -121,6 +121,14 @@ void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentM
     _db._createProductionTablesIfNotExists(handle);
     Transaction transaction(handle);
 
+    // What the journal says once the payment is stored: each ticket settled, and the rest the
+    // tickets did not take, under the operator and the station who took the money.
+    struct JournalEntry {
+        QString entityId, entityType;
+        double amount;
+        QString details;
+    };
+    QList<JournalEntry> journal;
     double remaining = amount;
     const QList<QVariantMap> tickets = handle.query(
         QStringLiteral("SELECT id, credit_amount, total_ttc, amount_paid, sync_status, dolibarr_invoice_id, local_ref FROM sales "
@@ -140,10 +148,8 @@ void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentM
         handle.execute(QStringLiteral("UPDATE sales SET credit_amount = ?, amount_paid = COALESCE(amount_paid, 0) + ?, %1 = COALESCE(%1, 0) + ? WHERE id = ?")
                            .arg(QString::fromLatin1(columns.saleColumn)),
             { std::max(0.0, open - applied), applied, applied, saleId });
-        handle.execute(QStringLiteral("INSERT INTO audit_logs (id, created_at, user_name, user_role, action, entity_type, entity_id, amount, details) "
-                                      "VALUES (?, ?, 'Caisse', 'cashier', 'credit_payment', 'sale', ?, ?, ?)"),
-            { QUuid::createUuid().toString(QUuid::WithoutBraces), IsoDateTime::nowText(), saleId, applied,
-                QStringLiteral("Règlement crédit %1 (%2) %3").arg(ticket.value(QStringLiteral("local_ref")).toString(), tender, reference) });
+        journal.append({ saleId, QStringLiteral("sale"), applied,
+            QStringLiteral("Règlement crédit %1 (%2) %3").arg(ticket.value(QStringLiteral("local_ref")).toString(), tender, reference) });
         const QString status = ticket.value(QStringLiteral("sync_status")).toString();
         const qint64 invoice = ticket.value(QStringLiteral("dolibarr_invoice_id")).toLongLong();
         if ((status.isEmpty() ? QStringLiteral("pending") : status) == QLatin1String("synced") && !allSynced
@@ -154,6 +160,9 @@ void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentM
     }
     if (Money::isPositive(remaining) && !allSynced)
         queueCreditPayment(handle, customerId, QVariant(), QVariant(), remaining, tender, reference, customerLocalId(customerId));
+    if (Money::isPositive(remaining))
+        journal.append({ QString::number(customerId), QStringLiteral("customer"), Rounding::cents(remaining),
+            QStringLiteral("Règlement crédit sans ticket (%1) %2").arg(tender, reference) });
     if (customerId > 0 && Money::isPositive(amount))
         handle.execute(QStringLiteral("UPDATE customers SET outstanding_balance = MAX(0.0, COALESCE(outstanding_balance, 0.0) - ?) WHERE id = ?"),
             { amount, customerId });
@@ -166,6 +175,15 @@ void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentM
     transaction.commit();
     if (shiftId.isValid())
         _db.notifyShiftUpdated();
+    const QString who = operatorName.trimmed().isEmpty() ? QStringLiteral("Caisse") : operatorName.trimmed();
+    for (const JournalEntry& entry : std::as_const(journal)) {
+        AuditLogOptions options;
+        options.amount = entry.amount;
+        options.entityId = entry.entityId;
+        options.entityType = entry.entityType;
+        options.userRole = operatorRole.trimmed().isEmpty() ? QStringLiteral("cashier") : operatorRole.trimmed();
+        _db.recordAudit(QStringLiteral("credit_payment"), entry.details, who, options);
+    }
 }
 
 void SalesStore::_queueSettlementsSincePushInTxn(SqliteConnection& txn, const SaleOrder& pushed, qint64 invoiceId)

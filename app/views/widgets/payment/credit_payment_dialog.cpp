@@ -363,7 +363,9 @@ void CreditPaymentDialog::submitPayment()
     }
     try {
         // Recorded here first; the ERP gets it through the synchronisation queue under this reference.
-        PosDatabase::instance().sales().settleCustomerCredit(customer.id, amount, _paymentMethod, reference, false, {});
+        const std::optional<PosUser> cashier = auth ? auth->currentUser() : std::nullopt;
+        PosDatabase::instance().sales().settleCustomerCredit(customer.id, amount, _paymentMethod, reference, false, {},
+            cashier ? cashier->name : _holders->cart().cashierName(), cashier ? cashier->role : QString());
     } catch (const std::exception& error) {
         if (self) {
             _isProcessing = false;

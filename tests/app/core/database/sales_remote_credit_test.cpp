@@ -170,6 +170,25 @@ TEST_F(Credit, SpreadOldestFirstWithoutTouchingTheFiscalDigest)
     EXPECT_EQ(t.count(QStringLiteral("sync_queue")), 0);
 }
 
+// The journal names who took the money, on which station, the rest beyond the tickets too.
+TEST_F(Credit, ASettlementIsJournaledUnderItsOperatorWithWhatTheTicketsDidNotTake)
+{
+    t.db->sales().settleCustomerCredit(7, 210, PaymentMethodType::cash, QStringLiteral("R2"), false, {}, QStringLiteral(" Sara "),
+        QStringLiteral("cashier"));
+    const QList<QVariantMap> rows = c().query(QStringLiteral(
+        "SELECT user_name, station_name, entity_type, amount FROM audit_logs WHERE action = 'credit_payment' ORDER BY entity_type"));
+    ASSERT_EQ(rows.size(), 3); // 60 beyond the two tickets, 100 and 50 on them
+    double total = 0;
+    for (const QVariantMap& row : rows) {
+        EXPECT_EQ(row.value(QStringLiteral("user_name")).toString(), QStringLiteral("Sara"));
+        EXPECT_FALSE(row.value(QStringLiteral("station_name")).toString().isEmpty());
+        total += row.value(QStringLiteral("amount")).toDouble();
+    }
+    EXPECT_DOUBLE_EQ(total, 210);
+    EXPECT_EQ(rows.first().value(QStringLiteral("entity_type")).toString(), QStringLiteral("customer"));
+    EXPECT_DOUBLE_EQ(rows.first().value(QStringLiteral("amount")).toDouble(), 60);
+}
+
 TEST_F(Credit, CancellingASettledTicketTakesBackOnlyWhatItStillOwes)
 {
     t.db->sales().settleCustomerCredit(7, 120, PaymentMethodType::cash, QStringLiteral("R1"), false, {});

@@ -64,6 +64,10 @@ TEST_F(CreditPaymentDialogTest, ACashSettlementIsSpreadOnTheTicketUnderItsOwnRef
     EXPECT_NEAR(after.first().creditAmount, 69.5, 0.001);
     EXPECT_NEAR(after.first().cashAmount, 50.5, 0.001);
     EXPECT_NEAR(db.people().getCustomerById(77)->outstandingBalance, 69.5, 0.001);
+    // Journaled under the cashier who took the money.
+    const QList<AuditLogEntry> journal = db.audit().getAuditLogs(QStringLiteral("credit_payment"));
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_EQ(journal.first().user_name, QStringLiteral("Sara"));
     Q_UNUSED(sale);
     // One stored balance, one ticket: the balance due is the ticket, not twice it.
     EXPECT_DOUBLE_EQ(CreditPaymentDialog::balanceDue(*db.people().getCustomerById(77), after), 69.5);
