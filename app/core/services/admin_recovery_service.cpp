@@ -8,6 +8,7 @@
 
 #include "app/models/pos_user.h"
 #include "core/database/people_store.h"
+#include "utils/log.h"
 #include "core/database/pos_database.h"
 
 namespace {
@@ -142,9 +143,30 @@ AdminPinResetResult AdminRecoveryService::resetAdminPinWithCredential(const QStr
 
     PosUser updated = admin->withNewPin(pin);
     updated.isActive = true;
-    if (_database.people().updateUser(updated) == 0)
-        throw std::runtime_error("compte administrateur introuvable lors de l'enregistrement");
-    _settings.setAdminRecoveryCodeHash(QString());
+    // The code is consumed before the PIN is saved, and given back when the PIN cannot be: a
+    // PIN saved while the consumption failed would be reported as an error and leave the
+    // one-time code valid again after a restart.
+    const QString previousHash = _settings.adminRecoveryCodeHash();
+    const auto giveTheCodeBack = [&] {
+        try {
+            _settings.setAdminRecoveryCodeHash(previousHash);
+        } catch (const std::exception& error) {
+            kWarning("AdminRecoveryService") << "recovery code not restored:" << error.what();
+        }
+    };
+    try {
+        _settings.setAdminRecoveryCodeHash(QString());
+    } catch (...) {
+        giveTheCodeBack();
+        throw;
+    }
+    try {
+        if (_database.people().updateUser(updated) == 0)
+            throw std::runtime_error("compte administrateur introuvable lors de l'enregistrement");
+    } catch (...) {
+        giveTheCodeBack();
+        throw;
+    }
     _database.recordAudit(QStringLiteral("pin_recovery"),
         QStringLiteral("PIN Administrateur réinitialisé avec succès via Code de récupération unique (code consommé)"), updated.name,
         {.entityId = QString::number(updated.id), .entityType = QStringLiteral("user"), .userRole = QStringLiteral("admin")});

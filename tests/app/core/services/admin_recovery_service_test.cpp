@@ -126,6 +126,22 @@ TEST(AdminRecoveryService, AResetSetsTheNewPinConsumesTheCodeAndIsJournaled)
     EXPECT_EQ(again.message, kInvalid);
 }
 
+// A code that cannot be consumed leaves the PIN as it was, and the code valid: no reset is
+// stored under an error, with its one-time code usable again.
+TEST(AdminRecoveryService, ACodeThatCannotBeConsumedChangesNoPin)
+{
+    Recovery t;
+    const qint64 admin = t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"));
+    const QString code = t.service.generateAndStoreRecoveryCode();
+    t.settings.refuses = true;
+    EXPECT_THROW(t.service.resetAdminPinWithCredential(code, QStringLiteral("8264")), std::runtime_error);
+    EXPECT_TRUE(t.user(admin).verifyPin(QStringLiteral("9137")));
+    EXPECT_FALSE(t.user(admin).verifyPin(QStringLiteral("8264")));
+    t.settings.refuses = false;
+    EXPECT_TRUE(t.service.verifyRecoveryCode(code));
+    EXPECT_TRUE(t.service.resetAdminPinWithCredential(code, QStringLiteral("8264")).ok);
+}
+
 TEST(AdminRecoveryService, RefusalsKeepTheCodeAndOnlyWrongCodesAreJournaled)
 {
     Recovery t;
