@@ -5,6 +5,7 @@
 #include <QNetworkDatagram>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QUrl>
@@ -64,7 +65,18 @@ void LanMeshService::startClient(const std::optional<QString>& givenMasterIp, co
     _clientStarted = true;
     // A refusal belongs to the attempt it answered; a new start is a new attempt.
     _lastLeaseRefusal.clear();
-    const QString trimmed = givenMasterIp.value_or(QString()).trimmed();
+    QString trimmed = givenMasterIp.value_or(QString()).trimmed();
+    // The master's hub shows and copies its address as "IP:port": typed so, the port is the
+    // master's, not part of the host (which would leave the requests without one).
+    _masterPort = _config.port;
+    static const QRegularExpression withPort(QStringLiteral("^([^:\\s]+):(\\d{1,5})$"));
+    if (const QRegularExpressionMatch match = withPort.match(trimmed); match.hasMatch()) {
+        const int port = match.captured(2).toInt();
+        if (port >= 1 && port <= 65535) {
+            trimmed = match.captured(1);
+            _masterPort = port;
+        }
+    }
     _configuredMasterIp = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
     if (!_network)
         _network = new QNetworkAccessManager(this);

@@ -70,6 +70,17 @@ TEST(MeshClient, ASecondaryTillPairsSyncsAndSharesEventsBothWays)
     EXPECT_TRUE(till.mesh->requestSnapshotSync());
 }
 
+// The address as the master's hub shows and copies it, "IP:port": the port is the master's.
+TEST(MeshClient, AMasterAddressTypedWithItsPortConnectsOnThatPort)
+{
+    MeshStation master;
+    const quint16 port = master.startMaster();
+    MeshStation till(MeshStation::tillOf(port == 1 ? 2 : 1));
+    till.mesh->startClient(QStringLiteral(" 127.0.0.1:%1 ").arg(port));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+    EXPECT_EQ(till.mesh->masterPort(), port);
+}
+
 TEST(MeshClient, PullingTheMastersPlugQueuesEventsAndReplaysThemOnceAfterReconnecting)
 {
     MeshStation master;
