@@ -93,14 +93,24 @@ void PaymentState::update(const std::function<void(PaymentState&)>& change)
     emit changed();
 }
 
+// The two legs of a split offered at first: half of the total to the cent, and what is left of
+// it. Two equal halves of an odd number of cents (25.15) would leave the sale a cent short or
+// over, within the tolerance of the split sum, and stored so.
+std::pair<QString, QString> PaymentState::halvesOf(double total)
+{
+    const double half = Rounding::cents(total / 2);
+    return { twoDecimals(half), twoDecimals(Rounding::cents(Rounding::cents(total) - half)) };
+}
+
 void PaymentState::initFrom(double amountDue, bool autoPrintReceipt, bool drawerOnCash, bool electronic)
 {
     printReceipt = autoPrintReceipt;
     openDrawer = drawerOnCash;
     cashReceived = amountDue;
     cashReceivedText = twoDecimals(amountDue);
-    splitCash = twoDecimals(amountDue / 2);
-    splitCard = splitCash;
+    const auto [first, second] = halvesOf(amountDue);
+    splitCash = first;
+    splitCard = second;
     mealVoucherAmount = twoDecimals(amountDue);
     replaceOnNextKey = true;
     cashFollowsTotal = true;
@@ -285,24 +295,24 @@ void PaymentState::setTipAmount(const PaymentContext& context, double amount)
 void PaymentState::switchSplitMode(SplitPaymentMode mode, double total)
 {
     splitMode = mode;
-    const QString half = twoDecimals(total / 2);
+    const auto [half, rest] = halvesOf(total);
     const QString zero = QStringLiteral("0.00");
     switch (mode) {
     case SplitPaymentMode::cashCard:
         splitCash = half;
-        splitCard = half;
+        splitCard = rest;
         splitCredit = zero;
         numericTarget = NumericInputTarget::splitCash;
         break;
     case SplitPaymentMode::cashCredit:
         splitCash = half;
-        splitCredit = half;
+        splitCredit = rest;
         splitCard = zero;
         numericTarget = NumericInputTarget::splitCash;
         break;
     case SplitPaymentMode::cardCredit:
         splitCard = half;
-        splitCredit = half;
+        splitCredit = rest;
         splitCash = zero;
         numericTarget = NumericInputTarget::splitCard;
         break;

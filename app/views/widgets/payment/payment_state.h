@@ -173,6 +173,7 @@ public:
 
     // Text helpers shared by the panes.
     static QString twoDecimals(double value);
+    static std::pair<QString, QString> halvesOf(double total);
     static QString wholeOrTwoDecimals(double value);
 
 signals:

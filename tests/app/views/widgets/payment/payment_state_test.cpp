@@ -108,7 +108,26 @@ TEST(PaymentState, TwoLegSplitsBalanceOnTheOtherLeg)
     s.selectedMethod = PaymentMethodType::split;
     s.switchSplitMode(SplitPaymentMode::cashCard, 10.01);
     EXPECT_EQ(s.splitCash, QStringLiteral("5.00"));
+    EXPECT_EQ(s.splitCard, QStringLiteral("5.01")); // the odd cent is not left out
+    EXPECT_EQ(s.computeMobileBottomStatus(10.01, 0).label, QStringLiteral("Rendu / Solde"));
+    EXPECT_EQ(s.computeMobileBottomStatus(10.01, 0).amountText, QStringLiteral("0.00"));
+    s.splitCard = QStringLiteral("4.00");
     EXPECT_EQ(s.computeMobileBottomStatus(10.01, 0).label, QStringLiteral("Reste à répartir"));
+}
+
+// The legs a split starts with cover the total to the cent, whatever its last cent.
+TEST(PaymentState, TheOfferedSplitLegsAddUpToTheTotal)
+{
+    for (const double total : { 25.15, 99.99, 10.05, 100.01, 45.55, 12.35, 80.0 }) {
+        PaymentState s;
+        s.initFrom(total, false, false, false);
+        const auto cents = [](const QString& text) { return qRound64(text.toDouble() * 100); };
+        EXPECT_EQ(cents(s.splitCash) + cents(s.splitCard), qRound64(total * 100)) << total;
+        for (const SplitPaymentMode mode : { SplitPaymentMode::cashCard, SplitPaymentMode::cashCredit, SplitPaymentMode::cardCredit }) {
+            s.switchSplitMode(mode, total);
+            EXPECT_EQ(cents(s.splitCash) + cents(s.splitCard) + cents(s.splitCredit), qRound64(total * 100)) << total;
+        }
+    }
 }
 
 TEST(PaymentState, LoyaltyOfferAndTipBounds)
