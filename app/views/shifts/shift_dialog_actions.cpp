@@ -30,6 +30,7 @@
 #include "views/shifts/shift_x_report_preview.h"
 #include "views/shifts/shift_z_report_dialog.h"
 #include "views/widgets/pos_dialog_shell.h"
+#include "views/widgets/typed_amount_key.h"
 
 namespace F = ShiftReportFigures;
 
@@ -360,8 +361,13 @@ void ShiftDialog::showReconcilePendingShiftDialog(const Shift& pending)
     row->addWidget(validate, 1);
     std::optional<double> amount;
     auto tryValidate = [&] {
-        QString text = field->text().trimmed();
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        // Typed on any keyboard layout: Arabic digits ("١٢٥") count as theirs, as in the other
+        // amounts of this dialog.
+        QString text;
+        for (const QChar c : field->text().trimmed()) {
+            const QString key = typedAmountKey(QString(c));
+            text += key.isEmpty() ? QString(c) : key;
+        }
         bool ok = false;
         const double value = text.toDouble(&ok);
         if (ok && std::isfinite(value) && value >= 0) {

@@ -255,7 +255,7 @@ TEST_F(ShiftDialogTest, APendingShiftIsCountedFromTheBannerAndListedInTheHistory
     EXPECT_EQ(history->listedShifts()[1].cashier_name, QStringLiteral("Nadia"));
     picture(dialog, QStringLiteral("shift_10_history_with_pending"));
 
-    // Letters and a negative amount are refused; 12,5 is read as 12.5.
+    // Letters and a negative amount are refused; 12,5 typed on an Arabic layout is read as 12.5.
     whenModal<PosDialogShell>([this](PosDialogShell* counting) {
         picture(counting, QStringLiteral("shift_11_pending_count_dialog"));
         auto* field = counting->findChild<QLineEdit*>(QStringLiteral("reconcileAmountField"));
@@ -265,7 +265,7 @@ TEST_F(ShiftDialogTest, APendingShiftIsCountedFromTheBannerAndListedInTheHistory
             QTest::mouseClick(validate, Qt::LeftButton);
             EXPECT_TRUE(counting->isVisible()) << bad;
         }
-        field->setText(QStringLiteral(" 12,5 "));
+        field->setText(QStringLiteral(" \u0661\u0662,\u0665 "));
         QTest::mouseClick(validate, Qt::LeftButton);
     });
     click(dialog, "shiftPendingCountButton");
