@@ -20,7 +20,18 @@
 
 namespace {
 
-class PaymentDialogTest : public PaymentFixture {};
+class PaymentDialogTest : public PaymentFixture {
+protected:
+    // The voucher tender with `typed` in its field, checked as the cashier checks it.
+    void checkVoucher(PaymentDialog* dialog, const QString& typed)
+    {
+        click(dialog, QStringLiteral("methodButton_voucher"));
+        QLineEdit* code = find<QLineEdit>(dialog, QStringLiteral("voucherCodeField"));
+        QTest::mouseClick(code, Qt::LeftButton);
+        QTest::keyClicks(code, typed);
+        click(dialog, QStringLiteral("voucherCheckButton"));
+    }
+};
 
 QString noticeText(QWidget* host)
 {
@@ -428,11 +439,7 @@ TEST_F(PaymentDialogTest, AStoreVoucherPaysItsBalanceAndCashTheRest)
     const StoreVoucher voucher = db.sales().createStoreVoucher(30, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
     ticketOf(100);
     PaymentDialog* dialog = open();
-    click(dialog, QStringLiteral("methodButton_voucher"));
-    QLineEdit* code = find<QLineEdit>(dialog, QStringLiteral("voucherCodeField"));
-    QTest::mouseClick(code, Qt::LeftButton);
-    QTest::keyClicks(code, QStringLiteral("  ") + voucher.code.toLower());
-    click(dialog, QStringLiteral("voucherCheckButton"));
+    checkVoucher(dialog, QStringLiteral("  ") + voucher.code.toLower());
     ASSERT_TRUE(dialog->state().validatedVoucher.has_value());
     EXPECT_TRUE(find<QLabel>(dialog, QStringLiteral("voucherValidTitle"))->text().startsWith(QStringLiteral("Bon valide : ") + voucher.code));
     picture(dialog, QStringLiteral("payment_store_voucher_complement"));
@@ -478,11 +485,7 @@ TEST_F(PaymentDialogTest, AVoucherSpentElsewhereAfterItsCheckIsReadAgainAtTheSub
     const StoreVoucher voucher = db.sales().createStoreVoucher(100, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
     ticketOf(100);
     PaymentDialog* dialog = open();
-    click(dialog, QStringLiteral("methodButton_voucher"));
-    QLineEdit* code = find<QLineEdit>(dialog, QStringLiteral("voucherCodeField"));
-    QTest::mouseClick(code, Qt::LeftButton);
-    QTest::keyClicks(code, voucher.code);
-    click(dialog, QStringLiteral("voucherCheckButton"));
+    checkVoucher(dialog, voucher.code);
     ASSERT_TRUE(dialog->state().validatedVoucher.has_value());
     ASSERT_EQ(db.sales().redeemStoreVoucherForLaneSale(voucher.code, QStringLiteral("lane-sale-1"), 100).outcome,
         SalesStore::LaneVoucherSpend::Outcome::spent);
@@ -499,11 +502,8 @@ TEST_F(PaymentDialogTest, ACodeTypedOverTheCheckedOneIsTheVoucherSpent)
     const StoreVoucher second = db.sales().createStoreVoucher(100, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt);
     ticketOf(100);
     PaymentDialog* dialog = open();
-    click(dialog, QStringLiteral("methodButton_voucher"));
+    checkVoucher(dialog, first.code);
     QLineEdit* code = find<QLineEdit>(dialog, QStringLiteral("voucherCodeField"));
-    QTest::mouseClick(code, Qt::LeftButton);
-    QTest::keyClicks(code, first.code);
-    click(dialog, QStringLiteral("voucherCheckButton"));
     ASSERT_EQ(dialog->state().validatedVoucher->code, first.code);
     code->selectAll();
     QTest::keyClicks(code, second.code);
