@@ -115,23 +115,33 @@ protected:
     }
 
     // Another waiter's table: in service by Youssef, 120 DH on it. The floor is the station's
-    // own (the restaurant holder's database), put back free when the test ends.
+    // own (the restaurant holder's database).
     void holdByAnotherWaiter(const RestaurantTable& table)
     {
-        heldTable = table.id;
         PosDatabase::instance().writer()->execute(QStringLiteral("UPDATE restaurant_tables SET status = 'occupied', active_waiter_id = 77, "
                                                                  "waiter_name = 'Youssef', total_amount = 120, guest_count = 2 WHERE id = ?"),
             { table.id });
         holders().restaurant().loadRestaurantData(true, true);
     }
-    QString heldTable;
+    // A 65 DH line on the open ticket, then the plan again, once the table's card reads busy.
+    void sellATajineAndGoBackToThePlan(const QString& tableName)
+    {
+        addProduct(QStringLiteral("Tajine"), QStringLiteral("6110000000079"), 65);
+        ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(lastProductId), 1));
+        screen->setShowFloorPlan(true);
+        ASSERT_TRUE(waitFor([&] {
+            plan = currentPlan();
+            return plan && rowOf(tableName) >= 0 && plan->model()->card(rowOf(tableName)).busy;
+        }));
+    }
 
+    // Every table of the station's floor is put back free: opening one takes it at once, and a
+    // test run after this one in the same process starts on a free floor.
     void TearDown() override
     {
-        if (!heldTable.isEmpty())
-            PosDatabase::instance().writer()->execute(QStringLiteral("UPDATE restaurant_tables SET status = 'free', active_waiter_id = NULL, "
-                                                                     "waiter_name = NULL, total_amount = 0, guest_count = 0 WHERE id = ?"),
-                { heldTable });
+        PosDatabase::instance().writer()->execute(QStringLiteral("UPDATE restaurant_tables SET status = 'free', active_waiter_id = NULL, "
+                                                                 "waiter_name = NULL, total_amount = 0, guest_count = 0, seated_at = NULL, "
+                                                                 "active_order_id = NULL, active_order_number = NULL"));
         SalesScreenTest::TearDown();
     }
 };
@@ -258,18 +268,11 @@ TEST_F(FloorPlanTest, AFreeTableOpenedAtTheTillIsTheOperatorsEvenWithAFormerWait
     setting(QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked"));
     begin(QStringLiteral("2580")); // Sara, cashier
     const RestaurantTable table = plan->tableAt(0);
-    heldTable = table.id;
     PosDatabase::instance().writer()->execute(QStringLiteral("UPDATE restaurant_tables SET active_waiter_id = 77 WHERE id = ?"), { table.id });
     holders().restaurant().loadRestaurantData(true, true);
     tap(rowOf(table.name));
     ASSERT_TRUE(waitFor([&] { return !screen->showFloorPlan(); }));
-    addProduct(QStringLiteral("Tajine"), QStringLiteral("6110000000079"), 65);
-    ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(lastProductId), 1));
-    screen->setShowFloorPlan(true);
-    ASSERT_TRUE(waitFor([&] {
-        plan = currentPlan();
-        return plan && rowOf(table.name) >= 0 && plan->model()->card(rowOf(table.name)).busy;
-    }));
+    sellATajineAndGoBackToThePlan(table.name);
     EXPECT_FALSE(plan->model()->card(rowOf(table.name)).locked);
     EXPECT_EQ(PosDatabase::instance().hospitality().getTable(table.id)->activeWaiterId, people.auth->currentUser()->id);
 }
@@ -355,7 +358,6 @@ TEST_F(FloorPlanTest, ATapOnATableOpensItsTicketAndTheCountersButtonGoesBackToTa
     ASSERT_TRUE(holders().restaurant().selectedTable().has_value());
     EXPECT_EQ(holders().restaurant().selectedTable()->id, first.id);
     // The free table is taken at once, for the operator, before its first line.
-    heldTable = first.id;
     const std::optional<RestaurantTable> taken = PosDatabase::instance().hospitality().getTable(first.id);
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->status, TableStatus::occupied);
@@ -365,13 +367,7 @@ TEST_F(FloorPlanTest, ATapOnATableOpensItsTicketAndTheCountersButtonGoesBackToTa
     EXPECT_EQ(taken->activeOrderId, cart().activeTab().id);
 
     // A line on the table's ticket: back on the plan the card reads occupied with the amount.
-    addProduct(QStringLiteral("Tajine"), QStringLiteral("6110000000079"), 65);
-    ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(lastProductId), 1));
-    screen->setShowFloorPlan(true);
-    ASSERT_TRUE(waitFor([&] {
-        plan = currentPlan();
-        return plan && rowOf(first.name) >= 0 && plan->model()->card(rowOf(first.name)).busy;
-    }));
+    sellATajineAndGoBackToThePlan(first.name);
     const FloorPlanCard card = plan->model()->card(rowOf(first.name));
     EXPECT_EQ(card.statusLabel, QStringLiteral("Occupée"));
     EXPECT_EQ(card.pillText, AppTheme::formatCurrency(65));
