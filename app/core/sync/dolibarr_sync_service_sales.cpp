@@ -1022,12 +1022,18 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
         return fail(QStringLiteral("Client comptoir par défaut non configuré dans Dolibarr (Paramètres > Synchronisation)."));
 
     ExistingInvoiceMatch match;
+    // A search that did not answer (a time-out, a server error) says nothing of an invoice an
+    // earlier push may have created: the ticket waits for the next push rather than being
+    // invoiced a second time. A search the ERP answers, even with "not found", is an answer.
+    bool searchUnanswered = false;
     const auto tryFindExistingInvoice = [&](const QString& sqlFilterExpr, bool queriedByUuid) {
         if (match.id >= 1)
             return;
         try {
             const DolibarrHttpReply reply
                 = _get(run.base + QStringLiteral("/invoices?sqlfilters=") + encoded(sqlFilterExpr) + QStringLiteral("&limit=10"), run.headers, 6000);
+            if (reply.status == 0 || reply.status >= 500)
+                searchUnanswered = true;
             if (reply.status != 200)
                 return;
             const std::optional<QJsonArray> list = listOf(reply);
@@ -1050,6 +1056,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
                 return;
             }
         } catch (const std::exception& error) {
+            searchUnanswered = true;
             kWarning("DolibarrSyncService") << "Invoice search failed:" << error.what();
         }
     };
@@ -1060,6 +1067,8 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
     if (match.id < 1 && !sanitizedRef.isEmpty())
         tryFindExistingInvoice(QStringLiteral("(t.note_private:like:'%Kavri POS Ref: ") + sanitizedRef + QStringLiteral("%')"), false);
     const bool foundBySearch = match.id >= 1;
+    if (!foundBySearch && searchUnanswered)
+        return fail(QStringLiteral("Recherche de la facture Dolibarr de ce ticket sans réponse : envoi reporté."));
 
     if (!foundBySearch) {
         QJsonObject body;

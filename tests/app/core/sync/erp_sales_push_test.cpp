@@ -213,6 +213,26 @@ TEST_F(SalesPushTest, APushCutAtAnyStepAndRunAgainSendsNothingTwice)
     }
 }
 
+// The invoice of a first push whose validation failed is not created again by a push whose
+// search for it goes unanswered: that push waits, the next one finds it.
+TEST_F(SalesPushTest, AnUnansweredInvoiceSearchCreatesNoSecondInvoice)
+{
+    const SaleOrder s = store(sale(QStringLiteral("TK-S1"), 11, 2));
+    dolibarr.refuse[QStringLiteral("validate")] = 1;
+    push();
+    ASSERT_EQ(invoicesFor(s).size(), 1);
+    dolibarr.refuse[QStringLiteral("search")] = 2;
+    push();
+    EXPECT_EQ(invoicesFor(s).size(), 1);
+    EXPECT_EQ(saleRow(s.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("pending"));
+    EXPECT_EQ(saleRow(s.id).value(QStringLiteral("sync_error")).toString(),
+        QStringLiteral("Recherche de la facture Dolibarr de ce ticket sans réponse : envoi reporté."));
+    push();
+    ASSERT_EQ(invoicesFor(s).size(), 1);
+    EXPECT_EQ(invoicesFor(s).first().statut, 1);
+    EXPECT_EQ(saleRow(s.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("synced"));
+}
+
 TEST_F(SalesPushTest, AStockMovementTheErpDidNotAcknowledgeIsQueuedAndNeverSentTwice)
 {
     const SaleOrder refused = store(sale(QStringLiteral("TK-M1"), 11, 1));

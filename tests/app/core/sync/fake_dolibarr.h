@@ -16,7 +16,8 @@
 // third parties, invoices with validation and payments, stock movements. A step can be cut:
 // `refuse` answers 500 without doing anything, `cutAfter` does the work and then answers 500
 // (the answer lost on the way), once per count. Steps: "invoice", "validate", "payment",
-// "movement", "thirdparty", "product".
+// "movement", "thirdparty", "product", and "search" (the search of a ticket's invoice by its
+// markers, refused with 503).
 class FakeDolibarr {
 public:
     using Answer = FakeErpServer::Answer;
@@ -161,6 +162,8 @@ public:
         }
         if (parts.value(0) == u"invoices") {
             if (m == "GET" && parts.size() == 1) {
+                if (filter.contains(u"note_private") && take(refuse, "search"))
+                    return Answer{503, "busy", {}};
                 QJsonArray list;
                 const QString like = termValue(filter, QStringLiteral("note_private")).remove(u'%');
                 const QString refExt = termValue(filter, QStringLiteral("ref_ext"));
