@@ -17,6 +17,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "core/database/audit_log_options.h"
 #include "core/database/catalog_store.h"
 #include "core/database/sales_store.h"
 #include "providers/cart_provider.h"
@@ -25,7 +26,9 @@
 #include "utils/json_text.h"
 #include "utils/log.h"
 #include "utils/map_values.h"
+#include "utils/quantity_text.h"
 #include "utils/rounding.h"
+#include "views/auth/supervisor_auth_dialog.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/lane_master_links.h"
 #include "views/widgets/parked_orders_list.h"
@@ -348,11 +351,36 @@ void ParkedOrdersDialog::confirmDelete(int index)
     const QPointer<ParkedOrdersDialog> self(this);
     if (!confirmDeletion(this, name) || !self)
         return;
+    // A parked ticket with lines deleted is a ticket voided: the same right as "Vider" or the
+    // ticket's close, and the same journal, or parking would void without either.
+    const Summary summary = summarizeItems(row.contains(QStringLiteral("items_json")) ? text(row, "items_json") : QStringLiteral("[]"));
+    std::optional<PosUser> who;
+    if (summary.lineCount > 0) {
+        who = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("ANNULATION DE TICKET"),
+            QStringLiteral("Autorisation requise pour supprimer le ticket en attente ") + name + QStringLiteral(" et ses articles."),
+            QStringLiteral("voidOrder"));
+        if (!who || !self)
+            return;
+    }
     try {
         h->database().sales().deleteParkedOrder(text(row, "id"));
     } catch (const std::exception& error) {
         kWarning("ParkedOrdersDialog") << "parked ticket not deleted:" << error.what();
         showNotice(this, QStringLiteral("Suppression impossible : %1").arg(QString::fromUtf8(error.what())), NoticeTone::error, 4000);
+        reload();
+        return;
+    }
+    if (who) {
+        AuditLogOptions options;
+        options.amount = summary.totalTtc;
+        options.entityType = QStringLiteral("parked_order");
+        options.entityId = text(row, "id");
+        options.authorizedBy = who->name;
+        options.userRole = who->role;
+        h->database().recordAudit(QStringLiteral("void_order"),
+            name + QStringLiteral(" · Ticket en attente supprimé avec ") + QuantityText::of(summary.totalQty) + QStringLiteral(" art. (")
+                + AppTheme::formatCurrency(summary.totalTtc) + QStringLiteral(")"),
+            h->cart().cashierName(), options);
     }
     reload();
 }

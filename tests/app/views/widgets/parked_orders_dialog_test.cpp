@@ -5,7 +5,9 @@
 #include "utils/iso_date_time.h"
 #include "views/widgets/parked_orders_dialog.h"
 #include "views/widgets/parked_orders_list.h"
+#include "core/database/audit_store.h"
 #include "core/database/sales_store.h"
+#include "views/auth/supervisor_auth_dialog.h"
 
 namespace {
 
@@ -200,6 +202,7 @@ TEST_F(ParkedOrdersTest, ASharedTicketIsClaimedOnceAndNeverLost)
 
 TEST_F(ParkedOrdersTest, DeletingAsksFirst)
 {
+    login(QStringLiteral("admin"));
     const Product a = stored(1, QStringLiteral("Pain"), 2, 500);
     parkRow(QStringLiteral("p1"), QString(), lines({ { &a, 1 } }));
     auto d = open();
@@ -215,6 +218,34 @@ TEST_F(ParkedOrdersTest, DeletingAsksFirst)
     d->confirmDelete(0);
     EXPECT_TRUE(db().sales().getParkedOrders().isEmpty());
     EXPECT_EQ(subtitle(d.get()).toStdString(), "0 ticket mis en attente");
+}
+
+// Deleting a parked ticket with lines voids it: a cashier without the right needs a manager's
+// PIN, and the journal says who allowed it.
+TEST_F(ParkedOrdersTest, DeletingATicketWithLinesNeedsTheVoidRightAndIsJournaled)
+{
+    login(QStringLiteral("cashier"));
+    addManager();
+    const Product a = stored(1, QStringLiteral("Parfum"), 425, 10);
+    parkRow(QStringLiteral("p1"), QStringLiteral("Mme Alaoui"), lines({ { &a, 2 } }));
+    auto d = open();
+    for (const bool withPin : { false, true }) {
+        whenModal<QDialog>([&](QDialog* c) {
+            whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* s) {
+                if (withPin)
+                    QTest::keyClicks(s, QStringLiteral("4815"));
+                else
+                    QTest::keyClick(s, Qt::Key_Escape);
+            });
+            QTest::mouseClick(named<QPushButton>(c, QStringLiteral("parkedDeleteConfirmButton")), Qt::LeftButton);
+        });
+        d->confirmDelete(0);
+        EXPECT_EQ(db().sales().getParkedOrders().size(), withPin ? 0 : 1);
+    }
+    const QList<AuditLogEntry> journal = db().audit().getAuditLogs(QStringLiteral("void_order"));
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_EQ(journal.first().authorized_by.value_or(QString()), QStringLiteral("Karim"));
+    EXPECT_DOUBLE_EQ(journal.first().amount.value_or(0), 850);
 }
 
 } // namespace
