@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/database/pos_database.h"
@@ -21,6 +22,7 @@
 #include "models/record_reading.h"
 #include "utils/log.h"
 #include "utils/money.h"
+#include "utils/rounding.h"
 
 using namespace RecordReading;
 
@@ -112,6 +114,30 @@ double tenderAmount(const SaleOrder& sale, PaymentMethodType method)
         return 0;
     }
     return 0;
+}
+
+// What a tender paid of the invoice. The tenders took the tip beside the ticket, and the invoice
+// is the ticket's lines alone: the tip comes off the cash part first (the one that gave the
+// change), then off the others in order, so that the parts do not pay beyond the invoice.
+double invoicedTenderAmount(const SaleOrder& sale, PaymentMethodType method)
+{
+    const double own = tenderAmount(sale, method);
+    double tip = Money::isPositive(sale.tipAmount) ? sale.tipAmount : 0.0;
+    if (tip <= 0)
+        return own;
+    QList<PaymentMethodType> order{PaymentMethodType::cash};
+    for (PaymentMethodType tender : tenderOrder())
+        if (tender != PaymentMethodType::cash)
+            order.append(tender);
+    for (PaymentMethodType tender : order) {
+        const double taken = std::min(tip, std::max(0.0, tenderAmount(sale, tender)));
+        if (tender == method)
+            return Rounding::cents(own - taken);
+        tip -= taken;
+        if (tip <= Money::kTolerance)
+            break;
+    }
+    return own;
 }
 
 QString erpCodeOf(PaymentMethodType method)
@@ -350,7 +376,7 @@ std::pair<QSet<int>, bool> DolibarrSyncService::detectAlreadyPaidLegs(const Sale
         }
         if (!marked) {
             for (PaymentMethodType method : tenderOrder()) {
-                const double expected = tenderAmount(sale, method);
+                const double expected = invoicedTenderAmount(sale, method);
                 if (expected <= 0 || paid.contains(int(method)))
                     continue;
                 bool codeMatches = code == erpCodeOf(method) || code == QString::number(resolvePaymentModeId(method, link));
@@ -371,7 +397,7 @@ std::pair<QSet<int>, bool> DolibarrSyncService::detectAlreadyPaidLegs(const Sale
     double target = 0;
     if (split) {
         for (PaymentMethodType method : tenderOrder())
-            target += tenderAmount(sale, method);
+            target += invoicedTenderAmount(sale, method);
     } else {
         target = std::abs(sale.totalTtc);
     }
@@ -408,7 +434,7 @@ QList<DolibarrSyncService::DolibarrPaymentLeg> DolibarrSyncService::buildDolibar
     }
     if (paidByTenders(sale)) {
         for (PaymentMethodType tender : tenderOrder()) {
-            const double amount = tenderAmount(sale, tender);
+            const double amount = invoicedTenderAmount(sale, tender);
             const qint64 account = resolveAccountIdForMethod(tender, cardAccountId, cashAccountId, link);
             if (amount <= 0.0001 || paidMethods.contains(int(tender)) || account <= 0)
                 continue;

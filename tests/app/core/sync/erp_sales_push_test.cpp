@@ -750,6 +750,31 @@ TEST(SalePaymentLegs, LegsFollowTheTenderTheirAccountsAndTheCreditPart)
     EXPECT_EQ(legs[1].closePaid, QStringLiteral("yes"));
 }
 
+// A tip paid in a split went through the tenders, not into the invoice: the legs pay the
+// ticket's total, the tip taken off the cash part first.
+TEST(SalePaymentLegs, ATipPaidInASplitIsNotPaidOntoTheInvoice)
+{
+    ErpLinkSettings link;
+    struct Case {
+        double cash, card, tip, cashLeg, cardLeg;
+    };
+    for (const Case& c : { Case{ 50, 60, 10, 40, 60 }, Case{ 5, 105, 10, 0, 100 }, Case{ 50, 50, 0, 50, 50 } }) {
+        SaleOrder split = ticketPaid(PaymentMethodType::split, 100);
+        split.cashAmount = c.cash;
+        split.cardAmount = c.card;
+        split.tipAmount = c.tip;
+        const QList<DolibarrSyncService::DolibarrPaymentLeg> legs = DolibarrSyncService::buildDolibarrPaymentLegsForSale({}, 8, 9, false, split, false, link);
+        double paid = 0;
+        for (const DolibarrSyncService::DolibarrPaymentLeg& leg : legs) {
+            paid += leg.amount;
+            EXPECT_DOUBLE_EQ(leg.amount, leg.method == PaymentMethodType::cash ? c.cashLeg : c.cardLeg) << c.cash;
+        }
+        EXPECT_DOUBLE_EQ(paid, 100) << c.cash;
+        EXPECT_EQ(legs.size(), c.cashLeg > 0 ? 2 : 1) << c.cash;
+        EXPECT_EQ(legs.last().closePaid, QStringLiteral("yes"));
+    }
+}
+
 TEST(SalePaymentLegs, PaymentsAlreadyInTheErpAreRecognisedByNumberCommentOrCodeAndAmount)
 {
     ErpLinkSettings link;
