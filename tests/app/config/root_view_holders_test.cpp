@@ -191,13 +191,12 @@ TEST_F(RootHoldersTest, TheOnScreenKeyboardsKeysClickThroughTheStationsSounds)
     KavriPosApp& app = root();
     app.keyboard().show();
     VirtualKeyboardKey* letter = nullptr;
-    QTest::qWaitFor([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         for (VirtualKeyboardKey* key : app.findChildren<VirtualKeyboardKey*>())
             if (!letter && key->isVisible() && key->insertText().compare(QStringLiteral("a"), Qt::CaseInsensitive) == 0)
                 letter = key;
         return letter != nullptr;
-    }, 5000);
-    ASSERT_NE(letter, nullptr);
+    }, 5000));
     QTest::mouseClick(letter, Qt::LeftButton);
     EXPECT_EQ(audio.calls, QStringList{ QStringLiteral("click") });
     view.reset();
