@@ -22,6 +22,7 @@
 #include "core/services/sound_service.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
+#include "utils/log.h"
 #include "views/widgets/payment/card_pane.h"
 #include "views/widgets/payment/cash_pane.h"
 #include "views/widgets/payment/check_pane.h"
@@ -169,7 +170,7 @@ double PaymentDialog::storedLoyaltyPoints(const Customer& customer) const
         if (const std::optional<Customer> stored = _holders->database().people().getCustomerById(customer.id))
             points = stored->loyaltyPoints;
     } catch (const std::exception& error) {
-        qWarning() << "[PaymentDialog] customer points not read:" << error.what();
+        kWarning("PaymentDialog") << "customer points not read:" << error.what();
     }
     _storedPoints = std::make_pair(customer.id, points);
     return points;
