@@ -8,8 +8,8 @@
 
 #include "app/models/pos_user.h"
 #include "core/database/people_store.h"
-#include "utils/log.h"
 #include "core/database/pos_database.h"
+#include "utils/log.h"
 
 namespace {
 
