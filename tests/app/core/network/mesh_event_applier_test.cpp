@@ -29,6 +29,21 @@ double stockOf(PosDatabase& db, qint64 id)
     return db.writer()->scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), {id}).toDouble();
 }
 
+// A takeaway order of Tajine lines, one per (id, status).
+KitchenOrder orderOfLines(const QString& id, const QString& number, const QList<std::pair<QString, KitchenStatus>>& lines)
+{
+    KitchenOrder order = takeawayOrder(id, number);
+    for (const auto& [lineId, status] : lines) {
+        KitchenOrderItem item;
+        item.id = lineId;
+        item.kitchenOrderId = order.id;
+        item.productLabel = QStringLiteral("Tajine");
+        item.status = status;
+        order.items.push_back(item);
+    }
+    return order;
+}
+
 // A till connected to its master, both with the applier of the start-up.
 struct ConnectedTill : ::testing::Test {
     MeshStation master;
@@ -115,15 +130,8 @@ TEST_F(ConnectedTill, ASaleAnnouncedTwiceIsStoredOnceEverywhere)
 
 TEST_F(ConnectedTill, ABumpWithoutALineChangesTheOrderOnlyAndARecallReopensIt)
 {
-    KitchenOrder order = takeawayOrder(QStringLiteral("k-7"), QStringLiteral("#7"));
-    for (const char* id : {"i-1", "i-2"}) {
-        KitchenOrderItem item;
-        item.id = QString::fromLatin1(id);
-        item.kitchenOrderId = order.id;
-        item.productLabel = QStringLiteral("Tajine");
-        item.status = item.id == QLatin1String("i-1") ? KitchenStatus::ready : KitchenStatus::preparing;
-        order.items.push_back(item);
-    }
+    const KitchenOrder order = orderOfLines(QStringLiteral("k-7"), QStringLiteral("#7"),
+        {{QStringLiteral("i-1"), KitchenStatus::ready}, {QStringLiteral("i-2"), KitchenStatus::preparing}});
     till->db->kitchen().saveKitchenOrder(order, true);
     QSignalSpy received(till->mesh.get(), &LanMeshService::meshEventReceived);
     master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap {{QStringLiteral("order_id"), QStringLiteral("k-7")}, {QStringLiteral("status"), QStringLiteral("served")}});
@@ -145,15 +153,8 @@ TEST_F(ConnectedTill, ABumpWithoutALineChangesTheOrderOnlyAndARecallReopensIt)
 // to "preparing" at the next line ticked, and left the calling board's ready list.
 TEST_F(ConnectedTill, AWholeOrderBumpedByAStationSetsItsLinesWhereverItIsApplied)
 {
-    KitchenOrder order = takeawayOrder(QStringLiteral("k-9"), QStringLiteral("#9"));
-    for (const char* id : {"m-1", "m-2"}) {
-        KitchenOrderItem item;
-        item.id = QString::fromLatin1(id);
-        item.kitchenOrderId = order.id;
-        item.productLabel = QStringLiteral("Tajine");
-        item.status = KitchenStatus::pending;
-        order.items.push_back(item);
-    }
+    const KitchenOrder order = orderOfLines(QStringLiteral("k-9"), QStringLiteral("#9"),
+        {{QStringLiteral("m-1"), KitchenStatus::pending}, {QStringLiteral("m-2"), KitchenStatus::pending}});
     for (PosDatabase* db : {master.db.get(), till->db.get()})
         db->kitchen().saveKitchenOrder(order, true);
     const auto linesOf = [](PosDatabase& db) {
@@ -185,15 +186,8 @@ TEST_F(ConnectedTill, AWholeOrderBumpedByAStationSetsItsLinesWhereverItIsApplied
 
 TEST_F(ConnectedTill, ALineReadiedOnATillMakesTheMastersOrderReadyAndTheMasterSaysSo)
 {
-    KitchenOrder order = takeawayOrder(QStringLiteral("k-8"), QStringLiteral("#8"));
-    for (const char* id : {"j-1", "j-2"}) {
-        KitchenOrderItem item;
-        item.id = QString::fromLatin1(id);
-        item.kitchenOrderId = order.id;
-        item.productLabel = QStringLiteral("Tajine");
-        item.status = item.id == QLatin1String("j-1") ? KitchenStatus::ready : KitchenStatus::preparing;
-        order.items.push_back(item);
-    }
+    const KitchenOrder order = orderOfLines(QStringLiteral("k-8"), QStringLiteral("#8"),
+        {{QStringLiteral("j-1"), KitchenStatus::ready}, {QStringLiteral("j-2"), KitchenStatus::preparing}});
     for (PosDatabase* db : {master.db.get(), till->db.get()})
         db->kitchen().saveKitchenOrder(order, true);
     QSignalSpy onTill(till->mesh.get(), &LanMeshService::meshEventReceived);

@@ -50,6 +50,24 @@ struct PayingMaster : ::testing::Test {
         return master->call("/api/waiter/tables/pay", body, tablet, session, headers);
     }
     qint64 sales() { return master->count(QStringLiteral("SELECT COUNT(*) FROM sales")); }
+
+    // A pool game on T1 at 60 an hour, started `minutesAgo`, stored on the master.
+    BilliardSession poolGameOnT1(const QString& id, qint64 minutesAgo, std::optional<qint64> pausedAfterMinutes = std::nullopt)
+    {
+        BilliardSession game;
+        game.id = id;
+        game.tableId = QStringLiteral("t-1");
+        game.tableName = QStringLiteral("T1");
+        game.tableKind = TableKind::billiardPool;
+        game.startedAt = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
+        if (pausedAfterMinutes) {
+            game.status = BilliardSessionStatus::paused;
+            game.pausedAt = game.startedAt.addSecs(60 * *pausedAfterMinutes);
+        }
+        game.hourlyRate = 60;
+        master->db().hospitality().saveBilliardSession(game);
+        return game;
+    }
 };
 
 } // namespace
@@ -203,14 +221,7 @@ TEST_F(PayingMaster, CardAndSplitTenders)
 TEST_F(PayingMaster, ACardAuthorisationIsKeptAndLeisureTimeTakesTheDineInRate)
 {
     start({{QStringLiteral("pos_use_service_channel_vat"), true}, {QStringLiteral("pos_dine_in_vat_rate"), 10.0}});
-    BilliardSession running;
-    running.id = QStringLiteral("b-1");
-    running.tableId = QStringLiteral("t-1");
-    running.tableName = QStringLiteral("T1");
-    running.tableKind = TableKind::billiardPool;
-    running.startedAt = QDateTime::currentDateTime().addSecs(-3600);
-    running.hourlyRate = 60;
-    master->db().hospitality().saveBilliardSession(running);
+    poolGameOnT1(QStringLiteral("b-1"), 60);
 
     const RawAnswer paid = pay({{QStringLiteral("payment_method"), QStringLiteral("card")}, {QStringLiteral("amount_paid"), 1},
         {QStringLiteral("tpe_auth_number"), QStringLiteral("A12345")}});
@@ -229,23 +240,11 @@ TEST_F(PayingMaster, ACardAuthorisationIsKeptAndLeisureTimeTakesTheDineInRate)
     EXPECT_FALSE(master->db().hospitality().getOpenBilliardSessionForTable(QStringLiteral("t-1")));
 }
 
-namespace {
-
 // Paid from a tablet during its pause, the game ended at its pause: the report counts the
 // time played, not the pause.
 TEST_F(PayingMaster, AGamePaidDuringAPauseEndsAtItsPause)
 {
-    start({});
-    BilliardSession pausedGame;
-    pausedGame.id = QStringLiteral("b-2");
-    pausedGame.tableId = QStringLiteral("t-1");
-    pausedGame.tableName = QStringLiteral("T1");
-    pausedGame.tableKind = TableKind::billiardPool;
-    pausedGame.startedAt = QDateTime::currentDateTime().addSecs(-5400);
-    pausedGame.status = BilliardSessionStatus::paused;
-    pausedGame.pausedAt = pausedGame.startedAt.addSecs(1800);
-    pausedGame.hourlyRate = 60;
-    master->db().hospitality().saveBilliardSession(pausedGame);
+    const BilliardSession pausedGame = poolGameOnT1(QStringLiteral("b-2"), 90, 30);
 
     const RawAnswer paid = pay({{QStringLiteral("payment_method"), QStringLiteral("cash")}, {QStringLiteral("amount_paid"), 500}});
     ASSERT_EQ(paid.status, 200) << paid.body.toStdString();
@@ -256,5 +255,3 @@ TEST_F(PayingMaster, AGamePaidDuringAPauseEndsAtItsPause)
     EXPECT_EQ(billed.endedAt, pausedGame.pausedAt);
     EXPECT_EQ(billed.billableMinutes(), 30);
 }
-
-} // namespace
