@@ -93,6 +93,18 @@ protected:
         QApplication::processEvents();
     }
 
+    // The station switched off and started again over what it stored.
+    void restartStation()
+    {
+        root.reset();
+        auth.reset();
+        wiring->removeFromServices();
+        db.reset();
+        wiring.reset();
+        settings.reset();
+        startStation();
+    }
+
     // The wizard alone in a window of its own, over the same station, after `stored` was saved.
     std::unique_ptr<SetupWizardScreen> standalone(const SettingsUpdate& stored = {}, QSize size = QSize(1100, 800))
     {

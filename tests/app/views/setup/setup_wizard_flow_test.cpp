@@ -13,7 +13,26 @@ namespace {
 
 using Home = KavriPosApp::HomePage;
 
-class SetupWizardFlowTest : public SetupStationFixture {};
+class SetupWizardFlowTest : public SetupStationFixture {
+protected:
+    // The tenant file of "Boutique Nour" holds one operator, Karim, with the PIN 4826.
+    static void boutiqueNourHoldsKarim(const QString& role, const PosPermissions& rights)
+    {
+        PosDatabase tenant(PosDatabase::dbFileNameForTenant(SettingsProvider::tenantSlugFor(QString(), QStringLiteral("Boutique Nour"))));
+        tenant.writer()->execute(QStringLiteral("DELETE FROM users"));
+        tenant.people().insertUser(PosUser::withPin(0, QStringLiteral("Karim"), std::nullopt, role, QStringLiteral("4826"), true, rights));
+    }
+
+    // "Boutique Nour" with the administrator PIN 4826 typed, up to the summary.
+    void profileBoutiqueNourWithPin4826(SetupWizardScreen* screen)
+    {
+        click(screen, "setupContinueToProfile");
+        type(screen, "setupStoreName", QStringLiteral("Boutique Nour"));
+        type(screen, "setupAdminPin", QStringLiteral("4826"));
+        click(screen, "setupNextButton");
+        click(screen, "setupNextButton");
+    }
+};
 
 TEST_F(SetupWizardFlowTest, ANewcomerSetsUpAnOfflineStoreAndLandsOnTheSalesScreenLoggedIn)
 {
@@ -99,34 +118,19 @@ TEST_F(SetupWizardFlowTest, ANewcomerSetsUpAnOfflineStoreAndLandsOnTheSalesScree
     EXPECT_TRUE(stored.front().isActive);
 
     // The next start goes straight to the sales screen, behind the lock screen.
-    root.reset();
-    auth.reset();
-    wiring->removeFromServices();
-    db.reset();
-    wiring.reset();
-    settings.reset();
-    startStation();
+    restartStation();
     EXPECT_EQ(root->homePage(), Home::salesScreen);
 }
 
 TEST_F(SetupWizardFlowTest, APinAnotherOperatorOfTheChosenTenantHasStopsTheFinishBeforeTheSetupIsMarkedComplete)
 {
     // The tenant of "Boutique Nour" already has a cashier with 4826.
-    {
-        PosDatabase tenant(PosDatabase::dbFileNameForTenant(SettingsProvider::tenantSlugFor(QString(), QStringLiteral("Boutique Nour"))));
-        tenant.writer()->execute(QStringLiteral("DELETE FROM users"));
-        tenant.people().insertUser(PosUser::withPin(0, QStringLiteral("Karim"), std::nullopt, QStringLiteral("cashier"), QStringLiteral("4826"), true,
-                                           PosPermissions::cashier()));
-    }
+    boutiqueNourHoldsKarim(QStringLiteral("cashier"), PosPermissions::cashier());
     startStation();
     SetupWizardScreen* screen = wizard();
     ASSERT_NE(screen, nullptr);
-    click(screen, "setupContinueToProfile");
-    type(screen, "setupStoreName", QStringLiteral("Boutique Nour"));
-    type(screen, "setupAdminPin", QStringLiteral("4826"));
     // The default tenant has nobody with that PIN: the step lets it through.
-    click(screen, "setupNextButton");
-    click(screen, "setupNextButton");
+    profileBoutiqueNourWithPin4826(screen);
     ASSERT_EQ(screen->state()->drafts().step, 3);
 
     click(screen, "setupFinishButton");
@@ -157,31 +161,16 @@ TEST_F(SetupWizardFlowTest, APinAnotherOperatorOfTheChosenTenantHasStopsTheFinis
 // default settings and the wizard never coming back.
 TEST_F(SetupWizardFlowTest, AFirstSetupThatStopsAfterTheNameIsSavedComesBackAtTheNextStart)
 {
-    {
-        PosDatabase tenant(PosDatabase::dbFileNameForTenant(SettingsProvider::tenantSlugFor(QString(), QStringLiteral("Boutique Nour"))));
-        tenant.writer()->execute(QStringLiteral("DELETE FROM users"));
-        tenant.people().insertUser(PosUser::withPin(0, QStringLiteral("Karim"), std::nullopt, QStringLiteral("admin"), QStringLiteral("4826"), true,
-                                           PosPermissions::admin()));
-    }
+    boutiqueNourHoldsKarim(QStringLiteral("admin"), PosPermissions::admin());
     startStation();
     SetupWizardScreen* screen = wizard();
     ASSERT_NE(screen, nullptr);
-    click(screen, "setupContinueToProfile");
-    type(screen, "setupStoreName", QStringLiteral("Boutique Nour"));
-    type(screen, "setupAdminPin", QStringLiteral("4826"));
-    click(screen, "setupNextButton");
-    click(screen, "setupNextButton");
+    profileBoutiqueNourWithPin4826(screen);
     click(screen, "setupFinishButton");
     KAVRI_WAIT_TRUE(!screen->state()->drafts().finishing, 10000);
     ASSERT_TRUE(snackBar(screen).startsWith(QStringLiteral("Ce code PIN est déjà utilisé")));
 
-    root.reset();
-    auth.reset();
-    wiring->removeFromServices();
-    db.reset();
-    wiring.reset();
-    settings.reset();
-    startStation();
+    restartStation();
     EXPECT_FALSE(settings->isSetupCompleted());
     EXPECT_EQ(root->homePage(), Home::setupWizard);
 }

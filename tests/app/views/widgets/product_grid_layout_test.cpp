@@ -50,6 +50,18 @@ protected:
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
+
+    // The articles whose options sheet the grid opens, in `optionSheets`.
+    QList<qint64> optionSheets;
+    void recordOptionSheets()
+    {
+        OrderViewHooks hooks;
+        hooks.showModifierSheet = [this](QWidget*, const Product& product) {
+            optionSheets << product.id;
+            return true;
+        };
+        grid->setHooks(hooks);
+    }
 };
 
 TEST(ProductGridLevelSizing, ColumnsAndRatiosOfTheProductsUnderTheTiles)
@@ -365,13 +377,7 @@ TEST_F(ProductGridLayoutTest, TheOptionsButtonOfADishInTheCategoriesViewOpensIts
     stock({article(20, QStringLiteral("Steak frites"), 30, 85, QStringLiteral("Plats")),
            article(21, QStringLiteral("Soda citron"), 3, 15, QStringLiteral("Boissons"))});
     show(1100, 700);
-    QList<qint64> sheets;
-    OrderViewHooks hooks;
-    hooks.showModifierSheet = [&sheets](QWidget*, const Product& product) {
-        sheets << product.id;
-        return true;
-    };
-    grid->setHooks(hooks);
+    recordOptionSheets();
     grid->findChild<QPushButton*>(QStringLiteral("productGridDisplayModeButton"))->click();
     catalog().openCategory(QStringLiteral("Plats"));
     settleLayout();
@@ -383,7 +389,7 @@ TEST_F(ProductGridLayoutTest, TheOptionsButtonOfADishInTheCategoriesViewOpensIts
     ASSERT_EQ(cells.size(), 1);
     const QRectF button = ProductGridDelegate::optionsButtonRect(cards->visualRect(cells.first()), Qt::LeftToRight);
     QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, button.center().toPoint());
-    EXPECT_EQ(sheets, QList<qint64>{20});
+    EXPECT_EQ(optionSheets, QList<qint64>{20});
     EXPECT_TRUE(cart().items().isEmpty());
     savePicture(window.get(), QStringLiteral("product_grid_restaurant_categories_view.png"));
 }
@@ -396,13 +402,7 @@ TEST_F(ProductGridArabicTest, ADishCardsOptionsButtonIsHitWhereItIsDrawn)
            article(21, QStringLiteral("Soda citron"), 3, 15, QStringLiteral("Boissons"))});
     QApplication::setLayoutDirection(Qt::RightToLeft);
     show(1100, 700);
-    QList<qint64> sheets;
-    OrderViewHooks hooks;
-    hooks.showModifierSheet = [&sheets](QWidget*, const Product& product) {
-        sheets << product.id;
-        return true;
-    };
-    grid->setHooks(hooks);
+    recordOptionSheets();
     auto* dishes = grid->findChild<QTableView*>(QStringLiteral("productGridDishCards"));
     ASSERT_TRUE(dishes && dishes->isVisible());
     const QList<QModelIndex> cells = grid->productModel()->indexesOfProduct(20);
@@ -413,7 +413,7 @@ TEST_F(ProductGridArabicTest, ADishCardsOptionsButtonIsHitWhereItIsDrawn)
     // and adds nothing.
     EXPECT_LT(button.center().x(), cell.center().x());
     QTest::mouseClick(dishes->viewport(), Qt::LeftButton, {}, button.center().toPoint());
-    EXPECT_EQ(sheets, QList<qint64>{20});
+    EXPECT_EQ(optionSheets, QList<qint64>{20});
     EXPECT_TRUE(cart().items().isEmpty());
     savePicture(window.get(), QStringLiteral("product_grid_restaurant_menu_arabic.png"));
 }
