@@ -534,10 +534,13 @@ TEST_F(PaymentDialogTest, WithoutAnOpenShiftTheShiftDialogComesFirstAndNothingIs
 
 TEST_F(PaymentDialogTest, AFailedReceiptGoesToTheRetryQueueWithTheAmberNotice)
 {
-    printer.server.close();
+    // A printer that does not answer, on a port below those the system hands out: the fake's
+    // own port, once closed, may be given to a test running beside this one, which would take
+    // the ticket.
     save([] {
         SettingsUpdate u;
         u.autoPrintReceiptAfterSale = true;
+        u.printerPort = 1;
         return u;
     }());
     ticketOf(12);
