@@ -9,8 +9,13 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/database/pos_database.h"
 #include "core/database/maintenance_store.h"
@@ -38,7 +43,32 @@ void removeCopy(const QString& path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
+// Forces the copy onto the disk before it bears its name, so a power cut soon after a backup
+// reported as made does not leave a torn file under that name. Empty when done.
+QString syncAndRename(const QString& part, const QString& path)
+{
+    const QByteArray native = QFile::encodeName(part);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const bool synced = ::fsync(fd) == 0;
+    const int syncError = errno;
+    ::close(fd);
+    if (!synced)
+        return QString::fromLocal8Bit(std::strerror(syncError));
+    if (pathTaken(path))
+        return QStringLiteral("le fichier %1 existe déjà.").arg(QFileInfo(path).fileName());
+    if (::rename(native.constData(), QFile::encodeName(path).constData()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
 } // namespace
+
+QString BackupService::partialCopyPath(const QString& path)
+{
+    return path + QStringLiteral(".part");
+}
 
 BackupService& BackupService::instance()
 {
@@ -196,48 +226,56 @@ BackupOperationResult BackupService::_createBackup(const QString& kind, const Ba
         const QString tenant = _database.activeTenantSlug();
         const QString baseName = backupFileName(tenant, kind, QDateTime::currentDateTime());
 
+        // The copy is written under a name no listing or pruning reads, checked, put on the disk,
+        // and only then given the backup's name: a copy cut short by a quit or a power cut never
+        // counts as a backup (pruning would keep it in place of a sound one).
         QString path;
+        QString part;
         for (int attempt = 1; attempt <= kMaxNameAttempts && path.isEmpty(); ++attempt) {
             const QString candidate = folder.filePath(numberedFileName(baseName, attempt));
-            if (pathTaken(candidate))
+            const QString candidatePart = partialCopyPath(candidate);
+            if (pathTaken(candidate) || pathTaken(candidatePart))
                 continue;
-            // The name is taken by creating the file empty (the copy fills an empty file): a copy
-            // that fails partway leaves its file behind, and only a name held before ours may
-            // send us to the next one.
-            QFile reserved(candidate);
+            // The name is taken by creating the file empty (the copy fills an empty file): only a
+            // name held before ours may send us to the next one.
+            QFile reserved(candidatePart);
             if (!reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                if (pathTaken(candidate))
+                if (pathTaken(candidatePart))
                     continue; // someone took the name meanwhile: next one
                 return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : ") + reserved.errorString());
             }
             reserved.close();
             try {
-                _database.maintenance().vacuumInto(candidate);
+                _database.maintenance().vacuumInto(candidatePart);
                 path = candidate;
+                part = candidatePart;
             } catch (const std::exception& error) {
                 kWarning("BackupService") << "VACUUM INTO failed:" << error.what();
-                // A partial copy bearing a backup's name would count as one when older backups
-                // are pruned.
-                removeCopy(candidate);
+                removeCopy(candidatePart);
                 return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : ") + QString::fromUtf8(error.what()));
             }
         }
         if (path.isEmpty())
             return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : aucun nom de fichier libre pour ") + baseName);
-        if (QFileInfo(path).size() <= 0) {
-            removeCopy(path);
+        if (QFileInfo(part).size() <= 0) {
+            removeCopy(part);
             return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : la copie de la base est vide."));
         }
 
-        const auto [checkMessage, checkOk] = verifyBackupFile(path);
+        const auto [checkMessage, checkOk] = verifyBackupFile(part);
         if (!checkOk) {
-            removeCopy(path);
+            removeCopy(part);
             return BackupOperationResult::failure(QStringLiteral("La sauvegarde générée a échoué au contrôle d'intégrité : ") + checkMessage);
+        }
+        // SQLite writes such a copy without syncing it.
+        if (const QString failure = syncAndRename(part, path); !failure.isEmpty()) {
+            removeCopy(part);
+            return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : ") + failure);
         }
 
         BackupOperationResult result;
         result.mirrorPath = _mirror(path, config, tenant, sparedPath);
-        _pruneOldBackups(folder, tenant, sparedPath);
+        _pruneOldBackups(folder, tenant, sparedPath, path);
         _recordLastBackupAt(QDateTime::currentDateTime());
         result.ok = true;
         result.path = path;

@@ -82,10 +82,15 @@ public:
     // The name for the n-th backup of one second: the name itself for the first, then with
     // "_2", "_3", ... after its time.
     static QString numberedFileName(const QString& fileName, int attempt);
+    // Where a backup is written before it bears its name; such a file left by a copy cut short
+    // is removed at the next pruning.
+    static QString partialCopyPath(const QString& path);
 
     // Keeps the kKeptBackups newest backups of `tenant` in `folder`, deleting older ones;
     // `sparedPath` (a file about to be restored) is never deleted nor counted.
-    static void _pruneOldBackups(const QDir& folder, const QString& tenant, const QString& sparedPath = QString());
+    // sparedPath is neither counted nor deleted; madePath counts among those kept and is never deleted.
+    static void _pruneOldBackups(const QDir& folder, const QString& tenant, const QString& sparedPath = QString(),
+        const QString& madePath = QString());
 
 signals:
     // After a successful restore, on the service's thread: the change streams of the other

@@ -59,7 +59,7 @@ std::optional<QString> BackupService::_mirror(const QString& backupPath, const B
         if (target.isEmpty())
             throw std::runtime_error("aucun nom de fichier libre");
         copyWhole(backupPath, target);
-        _pruneOldBackups(mirror, tenant, sparedPath);
+        _pruneOldBackups(mirror, tenant, sparedPath, target);
         return target;
     } catch (const std::exception& error) {
         kWarning("BackupService") << "Mirror copy failed:" << error.what();
@@ -67,19 +67,31 @@ std::optional<QString> BackupService::_mirror(const QString& backupPath, const B
     }
 }
 
-void BackupService::_pruneOldBackups(const QDir& folder, const QString& tenant, const QString& sparedPath)
+void BackupService::_pruneOldBackups(const QDir& folder, const QString& tenant, const QString& sparedPath, const QString& madePath)
 {
     try {
         QString slug = PosDatabase::normalizeTenantSlug(tenant);
         if (slug.isEmpty())
             slug = QStringLiteral("default");
         const QString spared = sparedPath.isEmpty() ? QString() : QFileInfo(sparedPath).absoluteFilePath();
+        const QString made = madePath.isEmpty() ? QString() : QFileInfo(madePath).absoluteFilePath();
+        const QString partSuffix = partialCopyPath(QString());
         QFileInfoList own;
         const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::System);
         for (const QFileInfo& entry : entries) {
             if (!entry.isFile() || entry.isSymLink())
                 continue;
-            if (tenantOfBackupFileName(entry.fileName()) != slug)
+            const QString name = entry.fileName();
+            // A copy cut short by a quit or a power cut; one running now is this tenant's, and
+            // backups of a tenant run one at a time.
+            if (name.endsWith(partSuffix)) {
+                if (tenantOfBackupFileName(name.chopped(partSuffix.size())) == slug) {
+                    QFile::remove(entry.absoluteFilePath());
+                    QFile::remove(entry.absoluteFilePath() + QStringLiteral("-journal"));
+                }
+                continue;
+            }
+            if (tenantOfBackupFileName(name) != slug)
                 continue;
             if (!spared.isEmpty() && entry.absoluteFilePath() == spared)
                 continue;
@@ -95,6 +107,10 @@ void BackupService::_pruneOldBackups(const QDir& folder, const QString& tenant, 
             return a.fileName() > b.fileName();
         });
         for (qsizetype i = kKeptBackups; i < own.size(); ++i) {
+            // The copy just made counts among those kept but stays whatever the files' times
+            // say (a clock that ran ahead left newer-looking ones).
+            if (!made.isEmpty() && own.at(i).absoluteFilePath() == made)
+                continue;
             if (!QFile::remove(own.at(i).absoluteFilePath()))
                 kWarning("BackupService") << "Could not delete old backup:" << own.at(i).absoluteFilePath();
         }

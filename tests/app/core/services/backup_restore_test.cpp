@@ -48,6 +48,30 @@ TEST(BackupPrune, KeepsTheFourteenNewestOwnFilesOfTheTenant)
     EXPECT_EQ(left.size(), 14 + foreign.size());
 }
 
+TEST(BackupPrune, TheCopyJustMadeStaysAndCopiesCutShortGo)
+{
+    BackupFixture f;
+    const QDir folder = f.backups();
+    // A clock that ran a week ahead left fourteen copies that look newer than any made now.
+    for (int i = 0; i < 14; ++i)
+        writeAgedFile(folder, agedBackupName(QStringLiteral("default"), QStringLiteral("daily"), -10000 - i), -10000 - i);
+    // A copy cut short by a power cut, with its journal, and another tenant's, which is not ours.
+    const QString cutShort = BackupService::partialCopyPath(folder.filePath(agedBackupName(QStringLiteral("default"), QStringLiteral("zclose"), 60)));
+    writeAgedFile(folder, QFileInfo(cutShort).fileName(), 60);
+    writeAgedFile(folder, QFileInfo(cutShort).fileName() + QStringLiteral("-journal"), 60);
+    const QString foreignPart = BackupService::partialCopyPath(folder.filePath(agedBackupName(QStringLiteral("shop"), QStringLiteral("zclose"), 60)));
+    writeAgedFile(folder, QFileInfo(foreignPart).fileName(), 60);
+
+    const BackupOperationResult result = f.service->createBackup(QStringLiteral("manual"));
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_TRUE(BackupService::verifyBackupFile(*result.path).second);
+    EXPECT_FALSE(QFileInfo::exists(cutShort));
+    EXPECT_FALSE(QFileInfo::exists(cutShort + QStringLiteral("-journal")));
+    EXPECT_TRUE(QFileInfo::exists(foreignPart));
+    EXPECT_FALSE(namesIn(folder).contains(QFileInfo(*result.path).fileName() + QStringLiteral(".part")));
+    EXPECT_EQ(namesIn(folder).size(), 14 + 1 + 1); // the fourteen, the one made, the other tenant's
+}
+
 TEST(BackupMirror, CopiesIntoTheMirrorAndPrunesOnlyItsOwnCopiesThere)
 {
     BackupFixture f;
