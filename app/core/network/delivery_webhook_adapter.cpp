@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "utils/figure_limits.h"
+
 namespace {
 
 bool present(const QVariantMap& map, const char* key)
@@ -34,6 +36,34 @@ QVariantList valuesOf(const QVariantMap& map, std::initializer_list<const char*>
 QString first(const QVariantMap& map, std::initializer_list<const char*> keys)
 {
     return DeliveryWebhookAdapter::_firstNonEmptyString(valuesOf(map, keys));
+}
+
+// A JSON integer (1500, not 1500.0 nor "1500").
+bool isWholeNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The till reads back no line beyond the figures a ticket may hold: such an order, answered as
+// taken, would be one thing for the platform and the kitchen and another at the till.
+void refuseFiguresNoTicketHolds(const IncomingAggregatorOrder& order)
+{
+    for (const IncomingAggregatorItem& item : order.items) {
+        if (const std::optional<QString> refusal = FigureLimits::quantityRefusal(item.quantity))
+            throw DeliveryPayloadError(QStringLiteral("Article « %1 » : ").arg(item.label) + *refusal);
+        if (const std::optional<QString> refusal = FigureLimits::amountRefusal(item.unitPriceTtc))
+            throw DeliveryPayloadError(QStringLiteral("Article « %1 » : ").arg(item.label) + *refusal);
+    }
+    if (const std::optional<QString> refusal = FigureLimits::amountRefusal(order.deliveryFee))
+        throw DeliveryPayloadError(QStringLiteral("Frais de livraison : ") + *refusal);
 }
 
 bool isText(const QVariant& value)
@@ -233,11 +263,15 @@ bool DeliveryWebhookAdapter::verifySignature(const std::optional<QByteArray>& si
 IncomingAggregatorOrder DeliveryWebhookAdapter::parseForProvider(const QString& provider, const QVariantMap& payload, DeliveryAmountUnit configuredUnit)
 {
     const QString name = provider.trimmed().toLower();
+    IncomingAggregatorOrder order;
     if (name == QLatin1String("glovo"))
-        return parseGlovoPayload(payload, configuredUnit);
-    if (name == QLatin1String("yassir"))
-        return parseYassirPayload(payload, configuredUnit == DeliveryAmountUnit::unspecified ? DeliveryAmountUnit::units : configuredUnit);
-    throw DeliveryPayloadError(QStringLiteral("Fournisseur webhook non supporté : ") + provider);
+        order = parseGlovoPayload(payload, configuredUnit);
+    else if (name == QLatin1String("yassir"))
+        order = parseYassirPayload(payload, configuredUnit == DeliveryAmountUnit::unspecified ? DeliveryAmountUnit::units : configuredUnit);
+    else
+        throw DeliveryPayloadError(QStringLiteral("Fournisseur webhook non supporté : ") + provider);
+    refuseFiguresNoTicketHolds(order);
+    return order;
 }
 
 IncomingAggregatorOrder DeliveryWebhookAdapter::parseGlovoPayload(const QVariantMap& payload, DeliveryAmountUnit configuredUnit)
@@ -285,6 +319,11 @@ IncomingAggregatorOrder DeliveryWebhookAdapter::parseGlovoPayload(const QVariant
     const QVariant flag = payload.value(QStringLiteral("prices_in_centimes"));
     if (flag.typeId() == QMetaType::Bool)
         unit = flag.toBool() ? DeliveryAmountUnit::cents : DeliveryAmountUnit::units;
+    // Glovo writes its totals as whole numbers of centimes: such a total names the unit of an
+    // order that says nothing else, where the shop configured none.
+    else if (unit == DeliveryAmountUnit::unspecified && (isWholeNumber(payload.value(QStringLiteral("estimated_total_price")))
+                 || isWholeNumber(payload.value(QStringLiteral("total_customer_to_pay")))))
+        unit = DeliveryAmountUnit::cents;
 
     for (const QVariant& entry : lines.toList()) {
         const std::optional<QVariantMap> line = _asMap(entry);

@@ -50,6 +50,9 @@ TEST(DeliveryGlovo, AmountsFollowTheNamedUnitNeverTheLookOfTheNumber)
         {"payload says cents", "{\"name\":\"A\",\"price\":45}", ",\"prices_in_centimes\":true", DeliveryAmountUnit::units, 0.45},
         {"payload says dirhams", "{\"name\":\"A\",\"price\":999}", ",\"prices_in_centimes\":false", DeliveryAmountUnit::cents, 999.0},
         {"decimal in units", "{\"name\":\"A\",\"price\":1500.0}", "", DeliveryAmountUnit::units, 1500.0},
+        {"a whole total says cents", "{\"name\":\"A\",\"price\":6500}", ",\"total_customer_to_pay\":6500", DeliveryAmountUnit::unspecified, 65.0},
+        {"a whole estimate says cents", "{\"name\":\"A\",\"price\":45}", ",\"estimated_total_price\":45", DeliveryAmountUnit::unspecified, 0.45},
+        {"the configured unit over a whole total", "{\"name\":\"A\",\"price\":65}", ",\"total_customer_to_pay\":65", DeliveryAmountUnit::units, 65.0},
         {"ttc key wins", "{\"name\":\"A\",\"unit_price_ttc\":45,\"price_cents\":100}", "", DeliveryAmountUnit::unspecified, 45.0},
         {"cents key", "{\"name\":\"A\",\"price_cents\":1250}", "", DeliveryAmountUnit::unspecified, 12.5},
         {"cents text with a space", "{\"name\":\"A\",\"price_cents\":\"12 50\"}", "", DeliveryAmountUnit::unspecified, 0.0},
@@ -72,6 +75,12 @@ TEST(DeliveryGlovo, AnAmountWithoutAUnitIsRefusedClearly)
 {
     const QString error = errorOf(QStringLiteral("glovo"), json("{\"order_id\":\"G1\",\"products\":[{\"name\":\"A\",\"price\":1500}]}"));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Montant Glovo ambigu (price)"))) << error.toStdString();
+    // A total written with decimals or as text names no unit.
+    for (const char* total : {"65.5", "\"6500\"", "6500.0"}) {
+        const QString withTotal = errorOf(QStringLiteral("glovo"),
+            json(QByteArray("{\"order_id\":\"G1\",\"total_customer_to_pay\":") + total + ",\"products\":[{\"name\":\"A\",\"price\":1500}]}"));
+        EXPECT_TRUE(withTotal.startsWith(QStringLiteral("Montant Glovo ambigu (price)"))) << total;
+    }
     // An ambiguous delivery fee is refused too, even with well-named line prices.
     EXPECT_TRUE(errorOf(QStringLiteral("glovo"), json("{\"order_id\":\"G1\",\"delivery_fee\":15,\"products\":[{\"name\":\"A\",\"price_cents\":100}]}"))
                     .startsWith(QStringLiteral("Montant Glovo ambigu (delivery_fee)")));
@@ -105,6 +114,13 @@ TEST(DeliveryGlovo, OrderFieldsAndFormatErrors)
         {"{\"order_id\":\"  \",\"products\":[{\"name\":\"A\"}]}", "Identifiant de commande Glovo manquant (order_id)."},
         {"{\"order_id\":\"1\",\"products\":[]}", "Liste d'articles Glovo vide (products)."},
         {"{\"order_id\":\"1\",\"products\":[\"a\",\"b\"]}", "Aucun article valide dans la commande Glovo."},
+        // Figures no ticket holds, which the till would read back as something else.
+        {"{\"order_id\":\"1\",\"products\":[{\"name\":\"Pizza\",\"price_ttc\":50,\"quantity\":1000001}]}",
+            "Article « Pizza » : Quantité invalide : saisissez un nombre d'au plus 1 000 000."},
+        {"{\"order_id\":\"1\",\"products\":[{\"name\":\"Pizza\",\"price_ttc\":1000000001}]}",
+            "Article « Pizza » : Montant invalide : saisissez un montant d'au plus 1 000 000 000."},
+        {"{\"order_id\":\"1\",\"delivery_fee_ttc\":2e9,\"products\":[{\"name\":\"Pizza\",\"price_ttc\":50}]}",
+            "Frais de livraison : Montant invalide : saisissez un montant d'au plus 1 000 000 000."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf(QStringLiteral("glovo"), json(c.payload)), QString::fromUtf8(c.message)) << c.payload;
@@ -134,6 +150,8 @@ TEST(DeliveryYassir, CustomerPricesAndAddress)
     EXPECT_DOUBLE_EQ(order.items[1].quantity, 3.0);
     EXPECT_EQ(errorOf(QStringLiteral("yassir"), json("{\"items\":[{\"name\":\"A\"}]}")), QStringLiteral("Identifiant de commande Yassir manquant (id / order_ref)."));
     EXPECT_EQ(errorOf(QStringLiteral("yassir"), json("{\"id\":1,\"items\":{}}")), QStringLiteral("Liste d'articles Yassir vide (items)."));
+    EXPECT_EQ(errorOf(QStringLiteral("yassir"), json("{\"id\":1,\"items\":[{\"name\":\"A\",\"price\":5,\"qty\":2000000}]}")),
+        QStringLiteral("Article « A » : Quantité invalide : saisissez un nombre d'au plus 1 000 000."));
     // A shop that set Yassir's plain amounts to cents gets them divided.
     const IncomingAggregatorOrder cents = DeliveryWebhookAdapter::parseForProvider(QStringLiteral("yassir"),
         json("{\"id\":1,\"delivery_fee\":1000,\"items\":[{\"name\":\"A\",\"price\":1200}]}"), DeliveryAmountUnit::cents);
