@@ -22,6 +22,7 @@
 #include "models/kitchen_order.h"
 #include "models/sale_order.h"
 #include "utils/ean_barcode_helper.h"
+#include "utils/figure_limits.h"
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
@@ -204,7 +205,9 @@ private:
             const QVariantMap line = entry.toMap();
             const qint64 productId = integerOf(line.value(QStringLiteral("product_id")));
             const double quantity = realOf(line.value(QStringLiteral("quantity")));
-            if (!(quantity > 0))
+            // Beyond the figures a ticket holds, the shift's totals would take it and nobody could
+            // read the line back.
+            if (!(quantity > 0) || !FigureLimits::isQuantity(quantity))
                 return refusal(400, QStringLiteral("Quantité d'article invalide dans la commande borne."));
             const QString ref = textOf(line.value(QStringLiteral("product_ref"))).toUpper();
             const QString comboId = textOf(line.value(QStringLiteral("combo_id")));
@@ -318,6 +321,8 @@ private:
         const double totalCents = std::round(grossCents * 100.0);
         const double htCents = vatFree ? totalCents : std::clamp(std::round(netCents * 100.0), 0.0, totalCents);
         const double totalTtc = totalCents / 100.0;
+        if (!FigureLimits::isAmount(totalTtc))
+            return refusal(400, QStringLiteral("Montant de la commande borne invalide."));
         const double totalHt = htCents / 100.0;
         const double totalVat = vatFree ? 0.0 : (totalCents - htCents) / 100.0;
 

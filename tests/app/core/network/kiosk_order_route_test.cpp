@@ -107,11 +107,19 @@ TEST_F(KioskOrders, RefusedOrdersSayWhyInFrenchAndWriteNothing)
     };
     QVariantMap eatInWithoutTent = cardOrder({line(9301, 1)});
     eatInWithoutTent.remove(QStringLiteral("tent_number"));
+    QVariantList fifteenMillionMenus; // 1,050,000,000.00 DH
+    for (int i = 0; i < 15; ++i)
+        fifteenMillionMenus << line(0, 1000000, {{QStringLiteral("combo_id"), QStringLiteral("menu1")}});
     const QList<Case> cases {
         {"empty cart", cardOrder({}), 400, QString(), {}},
         {"card without authorisation", cardOrder({line(9301, 1)}, QStringLiteral("12")), 402, QStringLiteral("TPE_AUTH_REQUIRED"), {}},
         {"eat in without tent", eatInWithoutTent, 400, QStringLiteral("TENT_NUMBER_REQUIRED"), {}},
         {"a zero quantity", cardOrder({line(9301, 1), line(9302, 0)}), 400, QString(), {}},
+        // A menu holds no stock to stop them: figures no ticket holds would run the shift's totals
+        // off and leave lines nobody reads back.
+        {"a quantity no ticket holds", cardOrder({line(0, 1000001, {{QStringLiteral("combo_id"), QStringLiteral("menu1")}})}), 400, QString(), {}},
+        {"an endless quantity", cardOrder({line(0, 1e300, {{QStringLiteral("combo_id"), QStringLiteral("menu1")}})}), 400, QString(), {}},
+        {"a total no ticket holds", cardOrder(fifteenMillionMenus), 400, QString(), {}},
         {"missing and sold out, each once", cardOrder({line(77777, 1), line(9303, 1), line(9303, 1)}), 409, QStringLiteral("ITEMS_UNAVAILABLE"),
             {77777, 9303}},
         {"two lines beyond the stock", cardOrder({line(9302, 2), line(9302, 1)}), 409, QStringLiteral("ITEMS_UNAVAILABLE"), {9302}},
