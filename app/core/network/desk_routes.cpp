@@ -199,16 +199,20 @@ public:
         PosDatabase& database = _mesh.database();
         HospitalityStore& hospitality = database.hospitality();
         std::optional<RestaurantTable> table = hospitality.getTable(tableId);
-        if (table && lease.appType == SatelliteAppType::waiter) {
+        if (lease.appType == SatelliteAppType::waiter) {
             // A tablet voids on a table that the access rules let its waiter serve; the waiter
-            // is the one of its signed session, never a name the request gives.
+            // is the one of its signed session, never a name the request gives, and the void is
+            // journaled and announced to the kitchen under that waiter.
             WaiterStation& station = WaiterStation::of(_mesh);
             const auto who = WaiterFrame::caller(station, request, Lease(lease));
             if (const auto* refused = std::get_if<MeshHttpResponse>(&who))
                 return *refused;
-            if (std::optional<MeshHttpResponse> refused
-                = WaiterFrame::enforceTableAccessGuard(station, request, body, *table, std::get<WaiterFrame::Caller>(who)))
-                return *refused;
+            const WaiterFrame::Caller& waiter = std::get<WaiterFrame::Caller>(who);
+            if (table) {
+                if (std::optional<MeshHttpResponse> refused = WaiterFrame::enforceTableAccessGuard(station, request, body, *table, waiter))
+                    return *refused;
+            }
+            operatorName = waiter.user.name;
         }
         const std::optional<QVariantMap> tab = hospitality.getOpenOrderTabForTable(tableId);
         if (!tab)

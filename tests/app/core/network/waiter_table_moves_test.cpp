@@ -31,6 +31,20 @@ struct TableMoves : ::testing::Test {
 
 } // namespace
 
+// The waiter is the one of the tablet's session: a name in the request is nobody's word.
+TEST_F(TableMoves, AVoidFromATabletIsJournaledUnderTheWaiterOfItsSession)
+{
+    master.addUser(12, QStringLiteral("Samira"), QStringLiteral("8643"), QStringLiteral("manager"), PosPermissions::manager());
+    const RawAnswer voided = post("/api/tables/void-item", {{QStringLiteral("table_id"), QStringLiteral("t-1")},
+                                                              {QStringLiteral("supervisor_pin"), QStringLiteral("8643")}, {QStringLiteral("qty_to_void"), 1},
+                                                              {QStringLiteral("product_id"), 501}, {QStringLiteral("operator_name"), QStringLiteral("Badr")}});
+    ASSERT_EQ(voided.status, 200) << voided.body.toStdString();
+    EXPECT_EQ(master.db().writer()->scalar(QStringLiteral("SELECT operator_name FROM hospitality_void_logs")).toString(), QStringLiteral("Amine"));
+    EXPECT_EQ(master.db().writer()->scalar(QStringLiteral("SELECT server_name FROM kitchen_orders WHERE is_void_notice = 1")).toString(),
+        QStringLiteral("Amine"));
+    EXPECT_EQ(master.count(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'void_item' AND user_name = 'Amine'")), 1);
+}
+
 TEST_F(TableMoves, FreeingATableAtWorkNeedsASupervisorAndAReasonAndWrongPinsLockTheAddress)
 {
     EXPECT_EQ(post("/api/waiter/table/free", {{QStringLiteral("table_id"), QStringLiteral("t-2")}}).status, 200);
