@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -122,7 +123,8 @@ void ShiftZReportDialog::_reprint()
     ShiftReportDocuments documents(PrinterService::instance());
     const QByteArray bytes = documents.generateZReportBytes(_shift, _report);
     QPointer<ShiftZReportDialog> self(this);
-    ShiftDialog::printZReportAndQueue(this, bytes, _shift, [self](const std::optional<QString>& error) {
+    // The copy is queued on a failure even when the dialog is closed before the printer answers.
+    ShiftDialog::printZReportAndQueue(qApp, bytes, _shift, [self](const std::optional<QString>& error) {
         if (!self)
             return;
         if (!error)

@@ -203,10 +203,17 @@ TEST_F(ShiftDialogTest, AFailedZPrintIsShownAndKeptInTheQueue)
     EXPECT_EQ(queuedIds(), afterReprint) << "the copy queued before stays";
 
     // A reprint that comes out: nothing of it is left to print again.
+    people.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_jobs"));
     setting([&](SettingsUpdate& u) { u.printerPort = printer->port(); });
     click(z, "zReprintButton");
     ASSERT_TRUE(waitUntil([&] { return printer->closed >= 1; }));
     ASSERT_TRUE(waitUntil([&] { return queuedIds().isEmpty(); }));
+
+    // A failed reprint whose dialog was closed before the printer answered is still kept.
+    setting([](SettingsUpdate& u) { u.printerPort = HardwareTest::closedPort(); });
+    click(z, "zReprintButton");
+    delete z;
+    ASSERT_TRUE(waitUntil([&] { return queuedIds().size() == 1; }));
 }
 
 TEST_F(ShiftDialogTest, ParkedTicketsAreCheckedBeforeTheClose)
