@@ -19,13 +19,28 @@ QString placeholders(qsizetype count)
     return marks.join(QStringLiteral(", "));
 }
 
+// SQLite's LOWER folds A to Z only: "ÉTÉ" stored reads "ÉtÉ".
+QString lowerAsSqlite(const QString& value)
+{
+    QString lower = value;
+    for (QChar& c : lower) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return lower;
+}
+
+// The candidates as the lookups compare them with LOWER(TRIM(column)): each both fully lower-cased
+// and folded as SQLite folds, so that a code typed as it was stored is found whatever its
+// accented capitals.
 QStringList lowerCased(const QStringList& values)
 {
     QStringList result;
     for (const QString& value : values) {
-        const QString lower = value.toLower();
-        if (!result.contains(lower))
-            result << lower;
+        for (const QString& lower : {value.toLower(), lowerAsSqlite(value)}) {
+            if (!result.contains(lower))
+                result << lower;
+        }
     }
     return result;
 }

@@ -68,6 +68,8 @@ TEST(CatalogQueries, BarcodeLookupUsesTheCandidateForms)
     t.add(2, QStringLiteral("R-2"), QStringLiteral("0123456789012"));         // stored with a leading zero
     t.add(3, QStringLiteral("Ref-Trois"), QStringLiteral("AbC-9"));
     t.add(4, QStringLiteral("R-4"), QStringLiteral("12567"));
+    t.add(5, QStringLiteral("CAFÉ-01"), QString());
+    t.add(6, QStringLiteral("thé-vert"), QString());
     struct Case {
         const char* typed;
         const char* ref; // empty: nothing found
@@ -80,6 +82,9 @@ TEST(CatalogQueries, BarcodeLookupUsesTheCandidateForms)
         { " REF-TROIS ", "Ref-Trois" },
         { "&é(-è", "R-4" },         // typed through AZERTY without shift
         { "6 1 1 2 3 4 5 6 7 8 9 0", "R-1" },
+        { "CAFÉ-01", "CAFÉ-01" },   // accented capitals, typed as stored
+        { "cafÉ-01", "CAFÉ-01" },
+        { "THÉ-VERT", "thé-vert" },
         { "12567x", "" },
         { "   ", "" },
     };
@@ -134,6 +139,12 @@ TEST(CatalogQueries, VariantLookupAndListing)
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[0].size_label.toStdString(), "L");
     EXPECT_EQ(t.db->catalog().getVariantsForProduct(1, true).size(), 1);
+
+    // A code with accented capitals, typed as stored.
+    t.variant(1, QStringLiteral("ROBE-ÉTÉ-S"), QStringLiteral("SKU-S"), 1, QStringLiteral("S"));
+    const auto accented = t.db->catalog().getVariantByBarcode(QStringLiteral("ROBE-ÉTÉ-S"));
+    ASSERT_TRUE(accented);
+    EXPECT_EQ(accented->variant.size_label.toStdString(), "S");
 }
 
 TEST(CatalogQueries, CodeLookupsNeverScanTheirTables)
