@@ -300,8 +300,10 @@ void SalesScreen::_redraw()
     const bool firstUnlock = unlocked && !_sessionUnlocked && auth && auth->currentUser();
     if (unlocked)
         _sessionUnlocked = true;
-    else
+    else {
         _scanQueue.clear(); // held under a dialog, they were for the cashier who left, not whoever unlocks
+        ++_scanEpoch;
+    }
     Page page = Page::lockScreen;
     const bool singleOperatorWait = h && h->settings().singleUser() && !h->settings().lockAfterSale() && !_autoLoginFailed;
     if (!_sessionUnlocked && !unlocked && singleOperatorWait && auth)

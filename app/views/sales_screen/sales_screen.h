@@ -55,6 +55,8 @@ public:
     bool isReadingScale() const { return _isReadingScale; }
     bool isStartupDone() const { return _startupDone; }
     int queuedScanCount() const { return int(_scanQueue.size()); }
+    // A scanned code the catalogue is still looking up (at the ERP).
+    bool isAwaitingLookup() const { return _awaitingLookup; }
     SalesMessageBar* messageBar() const { return _bar; }
     QuillonDrawer* drawer() const { return _drawer; }
 
@@ -173,6 +175,8 @@ private:
     QStringList _scanQueue;
     bool _isRoutingScan = false;
     bool _awaitingLookup = false;
+    // Moves on each lock: a catalogue answer that comes back after it was for the cashier who left.
+    quint64 _scanEpoch = 0;
     QTimer _scanRetryTimer;
 
     QStackedWidget* _pages = nullptr;

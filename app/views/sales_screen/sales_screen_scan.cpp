@@ -357,13 +357,28 @@ bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits
         finish(lookupResult(lookup));
         return true;
     }
-    // The ERP answers later: the next scans wait for this one.
+    // The ERP answers later: the next scans wait for this one, and its answer goes to the ticket
+    // it was scanned for, by the cashier who scanned it, once nothing is open over the screen.
     _awaitingLookup = true;
     QPointer<SalesScreen> self(this);
-    lookup.then(qApp, [self, finish](const std::optional<Product>& product) {
+    const quint64 epoch = _scanEpoch;
+    const QString tabId = h->cart().activeTab().id;
+    lookup.then(qApp, [self, finish, code, epoch, tabId](const std::optional<Product>& product) {
               if (!self)
                   return;
-              finish(product);
+              RootHolders* holders = self->holders();
+              if (self->_scanEpoch != epoch || !holders) {
+                  // Locked meanwhile: nobody's scan.
+              } else if (holders->cart().activeTab().id != tabId) {
+                  self->showBar(QStringLiteral("Scan « ") + code + QStringLiteral(" » abandonné : le ticket a changé. Scannez à nouveau."),
+                      AppTheme::Outcome::refusal, 520);
+              } else if (!self->_canRouteScanNow()) {
+                  // The article found is in the catalogue now: routed again at once when the
+                  // dialog closes.
+                  self->_scanQueue.prepend(code);
+              } else {
+                  finish(product);
+              }
               if (self) {
                   self->_awaitingLookup = false;
                   self->_isRoutingScan = false;

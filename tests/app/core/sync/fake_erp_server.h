@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QSet>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "core/sync/dolibarr_rest_client.h"
 
@@ -44,6 +46,8 @@ public:
     QMap<QString, QList<Answer>> scripted;
     // Paths that never get an answer (the client's time-out ends them).
     QSet<QString> silent;
+    // Paths answered only when the test calls releaseHeld(), as a slow ERP answers.
+    QSet<QString> held;
     // Consulted after the scripted answers and before the routes: a stateful ERP of the test
     // answers here (none falls through to the routes).
     std::function<std::optional<Answer>(const Seen&)> handler;
@@ -74,6 +78,17 @@ public:
             }
         });
     }
+
+    // Answers the requests kept on the held paths, as the routes say.
+    void releaseHeld()
+    {
+        const QList<QPair<QPointer<QTcpSocket>, Seen>> waiting = std::exchange(_held, {});
+        for (const auto& [socket, request] : waiting) {
+            if (socket)
+                _answer(socket, request);
+        }
+    }
+    int heldCount() const { return int(_held.size()); }
 
     quint16 port() const { return _server.serverPort(); }
     // TCP connections accepted so far.
@@ -156,7 +171,17 @@ private:
         seen.append(s);
         if (silent.contains(s.path))
             return true;
+        if (held.contains(s.path)) {
+            _held.append({QPointer<QTcpSocket>(socket), s});
+            return true;
+        }
+        _answer(socket, s);
+        return true;
+    }
 
+    void _answer(QTcpSocket* socket, const Seen& s)
+    {
+        Connection& connection = _connections[socket];
         const QString keyed = QString::fromLatin1(s.method) + u' ' + s.path;
         Answer answer{404, R"({"error":"not found"})", {}};
         if (!requiredKey.isEmpty() && s.apiKey != requiredKey)
@@ -181,11 +206,11 @@ private:
         socket->write(reply);
         if (connection.closing)
             socket->disconnectFromHost();
-        return true;
     }
 
     QTcpServer _server;
     QMap<QTcpSocket*, QByteArray> _buffers;
     QMap<QTcpSocket*, Connection> _connections;
+    QList<QPair<QPointer<QTcpSocket>, Seen>> _held;
     int _accepted = 0;
 };

@@ -4,6 +4,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "../../core/sync/fake_erp_server.h"
+#include "core/sync/dolibarr_rest_client.h"
+#include "core/sync/dolibarr_sync_service.h"
+#include "providers/catalog_provider.h"
 #include "utils/ean_barcode_helper.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/sales_screen/retail_top_bar.h"
@@ -339,4 +343,115 @@ TEST_F(SalesScreenScanTest, AVariantBarcodeAddsItsVariantAndAProductWithVariants
     ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2; }));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(barText(screen), QStringLiteral("Polo piqué (L · Noir) ajouté"));
+}
+
+// A code the catalogue does not hold, which the ERP answers slowly: its answer goes to the ticket
+// it was scanned for, by the cashier who scanned it, once nothing is open over the screen.
+class SalesScreenErpScanTest : public SalesScreenTest {
+protected:
+    FakeErpServer server;
+    DolibarrSyncService erp;
+    SalesScreen* screen = nullptr;
+    const QString code = QStringLiteral("6119990000017");
+
+    void SetUp() override
+    {
+        SalesScreenTest::SetUp();
+        openShift();
+        const QString url = QStringLiteral("http://192.168.77.10/api/index.php");
+        setting(QStringLiteral("dolibarr_url"), url);
+        setting(QStringLiteral("pos_allow_lan_http"), true);
+        setting(QStringLiteral("pos_sync_interval_seconds"), 0); // no synchronisation of its own meanwhile
+        ASSERT_TRUE(vault.writeSecret(QStringLiteral("dolibarr_api_key"), QStringLiteral("cle-de-test")).success);
+        erp.http().setProxy(server.proxy());
+        erp.http().setResolver([](const QString&) { return QList<QHostAddress> {QHostAddress(QStringLiteral("192.168.77.10"))}; });
+        ErpLinkSettings link;
+        link.dolibarrUrl = url;
+        link.apiKey = QStringLiteral("cle-de-test");
+        link.allowLanHttp = true;
+        link.realtimeRelayUrl = QStringLiteral("http://relay.lan");
+        erp.setLinkSettings(link);
+        ownServices.erp = &erp;
+        const QString path = QStringLiteral("/api/index.php/products?barcode=%1&limit=1").arg(code);
+        server.routes[path] = {200, QByteArray(R"([{"id":"77","ref":"THE-77","label":"Thé Sultan 200g","barcode":")") + code.toLatin1()
+                                       + R"(","price_ttc":"18.00","tva_tx":"20","stock_reel":"12"}])", {}};
+        server.held << path;
+        screen = start();
+        ASSERT_NE(screen, nullptr);
+    }
+
+    void TearDown() override
+    {
+        // The ERP's work still on its way is answered by the fake, which runs on this thread,
+        // before the root waits for it.
+        server.releaseHeld();
+        EXPECT_TRUE(waitFor([this] { return erp.isIdle(); }, 30000));
+        SalesScreenTest::TearDown();
+    }
+
+    // Scans the code and waits until the ERP holds its question.
+    void scanAndWaitForTheErp()
+    {
+        scan(code);
+        ASSERT_TRUE(waitFor([&] { return server.heldCount() == 1; }));
+    }
+    // Lets the ERP answer and waits until the till has the article and the screen its answer.
+    void answer()
+    {
+        server.releaseHeld();
+        ASSERT_TRUE(waitFor([&] { return holders().catalog().productById(77) != nullptr && !screen->isAwaitingLookup(); }));
+    }
+    int linesOnEveryTicket()
+    {
+        int lines = 0;
+        for (const OrderTab& tab : cart().tabs())
+            lines += int(tab.items.size());
+        return lines;
+    }
+};
+
+TEST_F(SalesScreenErpScanTest, AnAnswerComingBackOnAnotherTicketIsNotAddedThere)
+{
+    scanAndWaitForTheErp();
+    cart().addNewTab(); // the next customer
+    answer();
+    ASSERT_TRUE(waitFor([&] { return barText(screen).startsWith(QStringLiteral("Scan « ") + code); }));
+    EXPECT_EQ(barText(screen), QStringLiteral("Scan « ") + code + QStringLiteral(" » abandonné : le ticket a changé. Scannez à nouveau."));
+    EXPECT_EQ(linesOnEveryTicket(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    picture(QStringLiteral("sales_screen_scan_erp_answer_after_ticket_change.png"));
+
+    // Scanned again, the article is known at once and goes to the ticket in front.
+    scan(code);
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    EXPECT_EQ(linesOnEveryTicket(), 1);
+}
+
+TEST_F(SalesScreenErpScanTest, AnAnswerComingBackOnALockedTillIsNobodys)
+{
+    scanAndWaitForTheErp();
+    people.auth->lock();
+    answer();
+    EXPECT_EQ(linesOnEveryTicket(), 0);
+    EXPECT_TRUE(people.auth->loginWithPin(QStringLiteral("4826")));
+    QApplication::processEvents();
+    EXPECT_EQ(linesOnEveryTicket(), 0);
+    EXPECT_EQ(screen->queuedScanCount(), 0);
+}
+
+TEST_F(SalesScreenErpScanTest, AnAnswerComingBackUnderADialogIsAddedOnceItCloses)
+{
+    scanAndWaitForTheErp();
+    int underTheDialog = -1;
+    onModal<PosDialogShell>([&](PosDialogShell* dialog) {
+        answer();
+        underTheDialog = linesOnEveryTicket();
+        dialog->reject();
+    });
+    PosDialogShell dialog({QStringLiteral("Un dialogue"), QString(), QStringLiteral("info"), QColor(), 400, std::nullopt, true}, view.get());
+    dialog.exec();
+    EXPECT_EQ(underTheDialog, 0);
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    EXPECT_EQ(cart().items().first().product.label, QStringLiteral("Thé Sultan 200g"));
+    EXPECT_EQ(linesOnEveryTicket(), 1);
 }
