@@ -316,6 +316,26 @@ TEST_F(ProductGridTest, ATicketReferenceOpensOneRefundAtATime)
     EXPECT_TRUE(cart().items().isEmpty());
 }
 
+// "avocat", "posters", "tchibo": words that begin as a ticket reference does, which no sale
+// answers, are searched as words, typed or submitted; a reference of the usual shape that no
+// sale answers still opens the refunds on it.
+TEST_F(ProductGridTest, AWordThatBeginsLikeATicketReferenceIsSearchedAsAWord)
+{
+    QStringList opened;
+    OrderViewHooks hooks;
+    hooks.openRefund = [&](QWidget*, const std::optional<SaleOrder>&, const QString& ref) { opened << ref; };
+    grid->setHooks(hooks);
+    for (const QString& word : {QStringLiteral("avocat"), QStringLiteral("Posters"), QStringLiteral("tchibo"), QStringLiteral("FACTURE")}) {
+        type(word);
+        EXPECT_EQ(catalog().searchQuery(), word);
+        EXPECT_EQ(grid->searchField()->text(), word);
+        submit(word);
+    }
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
+    submit(QStringLiteral("TC-000123"));
+    EXPECT_EQ(opened, QStringList {QStringLiteral("TC-000123")});
+}
+
 TEST_F(ProductGridTest, ATapAddsTheProductAndACartChangeRepaintsOnlyItsCard)
 {
     QTableView* view = grid->productView();
