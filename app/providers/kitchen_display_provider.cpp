@@ -354,13 +354,13 @@ void KdsProvider::_advanceOrderStatus(const KitchenOrder& given)
         if (all([](KitchenStatus s) { return doneStatus(s); })) {
             if (!ticket.isVoidNotice)
                 _recordServedOrder(ticket.id);
-            _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::served);
+            _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::served, false, true);
             served = true;
         } else if (!ticket.isVoidNotice && all([](KitchenStatus s) { return s == KitchenStatus::ready || doneStatus(s); }) && ticket.status != KitchenStatus::ready) {
-            _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::ready);
+            _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::ready, false, true);
         } else if (!ticket.isVoidNotice && any([](KitchenStatus s) { return s == KitchenStatus::preparing || s == KitchenStatus::ready || s == KitchenStatus::served; })
             && (ticket.status == KitchenStatus::pending || ticket.status == KitchenStatus::held)) {
-            _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::preparing);
+            _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::preparing, false, true);
         }
         loadOrders(true);
         if (served)
@@ -398,7 +398,7 @@ void KdsProvider::toggleItemStatus(const KitchenOrder& given, const KitchenOrder
     const KitchenStatus status = line.status == KitchenStatus::ready || line.status == KitchenStatus::served ? KitchenStatus::pending : KitchenStatus::ready;
     _db.kitchen().updateKitchenOrderItemStatus(line.id, status);
     if (status == KitchenStatus::ready && ticket.status == KitchenStatus::pending)
-        _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::preparing);
+        _db.kitchen().updateKitchenOrderStatus(ticket.id, KitchenStatus::preparing, false, true);
     loadOrders(true);
 }
 

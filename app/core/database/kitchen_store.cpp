@@ -123,12 +123,16 @@ void KitchenStore::saveKitchenOrder(const KitchenOrder& order, bool fromMesh)
         _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order.toNetworkMap());
 }
 
-void KitchenStore::updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh)
+void KitchenStore::updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh, bool derivedFromLines)
 {
     _db.writer()->update(QStringLiteral("UPDATE kitchen_orders SET status = ? WHERE id = ?"), { enumName(status), orderId });
     _db.notifyKdsUpdated();
-    if (!fromMesh)
-        _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), QVariantMap { { QStringLiteral("order_id"), orderId }, { QStringLiteral("status"), enumName(status) } });
+    if (fromMesh)
+        return;
+    QVariantMap event { { QStringLiteral("order_id"), orderId }, { QStringLiteral("status"), enumName(status) } };
+    if (derivedFromLines)
+        event.insert(QStringLiteral("derived"), true);
+    _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"), event);
 }
 
 void KitchenStore::updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh)

@@ -30,7 +30,10 @@ public:
     QList<KitchenOrder> getKitchenOrders(bool activeOnly);
     std::optional<KitchenOrder> getKitchenOrder(const QString& id);
     void saveKitchenOrder(const KitchenOrder& order, bool fromMesh = false);
-    void updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh = false);
+    // derivedFromLines: the status follows from lines written just before (a line ticked, a
+    // station's lines bumped); the announcement says so, and whoever applies it sets the order
+    // row only, since giving it to every line would undo what the kitchen set line by line.
+    void updateKitchenOrderStatus(const QString& orderId, KitchenStatus status, bool fromMesh = false, bool derivedFromLines = false);
     void updateKitchenOrderItemStatus(const QString& itemId, KitchenStatus status, bool fromMesh = false);
     void recallKitchenOrder(const QString& orderId);
     void deleteKitchenOrder(const QString& orderId);

@@ -139,8 +139,10 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
     if (wholeOrder) {
         if (order && origin == Origin::request) {
             for (const KitchenOrderItem& item : order->items) {
-                if (item.status != KitchenStatus::cancelled)
-                    kitchen.updateKitchenOrderItemStatus(item.id, status, true);
+                // A dish already served is not made ready again by the order's bump.
+                if (item.status == KitchenStatus::cancelled || (status == KitchenStatus::ready && item.status == KitchenStatus::served))
+                    continue;
+                kitchen.updateKitchenOrderItemStatus(item.id, status, true);
             }
         }
         kitchen.updateKitchenOrderStatus(orderId, status, true);

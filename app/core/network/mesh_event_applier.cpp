@@ -150,9 +150,11 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
         // One relay for every kitchen change: it derives the order's status from its lines and,
         // on the master, tells the calling boards and the waiters. A whole order bumped by a
         // station (sent to the master) or relayed by the master with the order it bumped sets
-        // the order's lines too; the status the master derived from the lines, which carries
-        // neither, is the order's own status, not one for each of its lines.
-        const bool wholeOrderBumped = onMaster || payload.contains(QStringLiteral("order"));
+        // the order's lines too; a status derived from the lines (the master's, which carries
+        // neither, or a station's, marked so) is the order's own status, not one for each of its
+        // lines.
+        const bool derived = payload.value(QStringLiteral("derived")).toBool();
+        const bool wholeOrderBumped = !derived && (onMaster || payload.contains(QStringLiteral("order")));
         KitchenBumpRelay(_mesh).handleRemoteBump(payload, eventName,
             wholeOrderBumped ? KitchenBumpRelay::Origin::request : KitchenBumpRelay::Origin::network);
     } else if (eventName == QLatin1String("STOCK_UPDATED")) {

@@ -7,6 +7,7 @@
 #include "core/network/mesh_database_broadcaster.h"
 #include "core/network/mesh_event_applier.h"
 #include "providers/cart_provider.h"
+#include "providers/kitchen_display_provider.h"
 #include "models/cart_item.h"
 #include "models/sale_order.h"
 #include "core/database/catalog_store.h"
@@ -182,6 +183,54 @@ TEST_F(ConnectedTill, AWholeOrderBumpedByAStationSetsItsLinesWhereverItIsApplied
             {QStringLiteral("order"), master.db->kitchen().getKitchenOrder(QStringLiteral("k-9"))->toNetworkMap()}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return till->db->kitchen().getKitchenOrder(QStringLiteral("k-9"))->status == KitchenStatus::served; }, 5000));
     EXPECT_EQ(linesOf(*till->db), (QList<KitchenStatus> {KitchenStatus::served, KitchenStatus::served}));
+}
+
+// A kitchen screen on another station ticks a line or bumps its own station's lines: the
+// order's status it derives from them changes the order row only, on the master and on the
+// stations the master tells; it gives no line a status the kitchen did not set.
+TEST_F(ConnectedTill, AnOrderStatusAStationDerivesFromItsLinesLeavesTheOtherLinesAsTheyAre)
+{
+    MeshDatabaseBroadcaster tillOut(*till->mesh);
+    till->db->setBroadcaster(&tillOut);
+    const auto unwire = qScopeGuard([&] { till->db->setBroadcaster(nullptr); });
+    const auto linesOf = [](PosDatabase& db, const QString& id) {
+        QList<KitchenStatus> statuses;
+        const std::optional<KitchenOrder> order = db.kitchen().getKitchenOrder(id);
+        for (const KitchenOrderItem& item : order->items)
+            statuses << item.status;
+        return statuses;
+    };
+    const auto statusOn = [](PosDatabase& db, const QString& id) { return db.kitchen().getKitchenOrder(id)->status; };
+
+    // A line ticked: the other line stays pending.
+    const KitchenOrder ticked = orderOfLines(QStringLiteral("k-20"), QStringLiteral("#20"),
+        {{QStringLiteral("t-1"), KitchenStatus::pending}, {QStringLiteral("t-2"), KitchenStatus::pending}});
+    for (PosDatabase* db : {master.db.get(), till->db.get()})
+        db->kitchen().saveKitchenOrder(ticked, true);
+    KdsProvider screen(*till->db);
+    screen.toggleItemStatus(ticked, ticked.items.front());
+    const QList<KitchenStatus> oneTicked {KitchenStatus::ready, KitchenStatus::pending};
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return statusOn(*master.db, QStringLiteral("k-20")) == KitchenStatus::preparing && linesOf(*master.db, QStringLiteral("k-20")) == oneTicked;
+    }, 5000));
+    EXPECT_EQ(linesOf(*till->db, QStringLiteral("k-20")), oneTicked);
+
+    // The bar's drinks served, then the kitchen's dish readied on the kitchen's own screen: the
+    // order is ready, and the drinks stay served.
+    KitchenOrder shared = orderOfLines(QStringLiteral("k-21"), QStringLiteral("#21"),
+        {{QStringLiteral("b-1"), KitchenStatus::served}, {QStringLiteral("h-1"), KitchenStatus::preparing}});
+    shared.items[0].station = KitchenStation::bar;
+    shared.items[1].station = KitchenStation::hotKitchen;
+    shared.status = KitchenStatus::preparing;
+    for (PosDatabase* db : {master.db.get(), till->db.get()})
+        db->kitchen().saveKitchenOrder(shared, true);
+    screen.setStation(KitchenStation::hotKitchen);
+    screen._advanceOrderStatus(shared);
+    const QList<KitchenStatus> drinksServed {KitchenStatus::served, KitchenStatus::ready};
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return statusOn(*master.db, QStringLiteral("k-21")) == KitchenStatus::ready && linesOf(*master.db, QStringLiteral("k-21")) == drinksServed;
+    }, 5000));
+    EXPECT_EQ(linesOf(*till->db, QStringLiteral("k-21")), drinksServed);
 }
 
 TEST_F(ConnectedTill, ALineReadiedOnATillMakesTheMastersOrderReadyAndTheMasterSaysSo)
