@@ -360,12 +360,14 @@ double BilliardProvider::syncSessionLineIntoCart(const RestaurantTable& table, c
     return amount;
 }
 
-void BilliardProvider::markSessionBilledForTable(const QString& tableId, const QString& saleRef)
+void BilliardProvider::markSessionBilledForTable(const QString& tableId, const QString& saleRef, const std::optional<QStringList>& paidLineIds)
 {
     const auto held = sessionForTable(tableId);
     std::optional<CheckoutSnapshot> snapshot = _checkoutSnapshots.contains(tableId) ? std::optional(_checkoutSnapshots.value(tableId)) : std::nullopt;
-    _sessionsByTable.remove(tableId);
     _checkoutSnapshots.remove(tableId);
+    if (held && paidLineIds && !paidLineIds->contains(held->timeLineId()))
+        return;
+    _sessionsByTable.remove(tableId);
     if (!held)
         return;
     // An amount remembered for a session that another station has since closed, the table's next

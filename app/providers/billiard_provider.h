@@ -59,7 +59,11 @@ public:
         const std::optional<QString>& supervisorName, const RestaurantTable& table);
     double syncSessionLineIntoCart(const RestaurantTable& table, const std::optional<QString>& floorName);
     Product buildSyntheticProductForSession(const BilliardSession& session, const QDateTime& now) const;
-    void markSessionBilledForTable(const QString& tableId, const QString& saleRef);
+    // paidLineIds: the ids of the lines of the sale just paid, when known. A game whose time line
+    // is not among them was not on that sale (it started, or took another game's place, while the
+    // payment was open): it stays open, lamp and all, its time still owed.
+    void markSessionBilledForTable(const QString& tableId, const QString& saleRef,
+        const std::optional<QStringList>& paidLineIds = std::nullopt);
     void transferSession(const QString& sourceTableId, const QString& targetTableId);
     void syncAfterTableMerge(const QString& sourceTableId, const QString& targetTableId);
     static bool _isSyntheticBilliardCartItem(const CartItem& line);

@@ -196,7 +196,12 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
         // hold it, and the game stays open, its time still owed.
         if (in.billiard && settings.billiardAddonEnabled()) {
             try {
-                in.billiard->markSessionBilledForTable(*tableId, in.sale.localRef);
+                QStringList paidLines;
+                for (const CartItem& line : in.sale.items) {
+                    if (line.lineId)
+                        paidLines << *line.lineId;
+                }
+                in.billiard->markSessionBilledForTable(*tableId, in.sale.localRef, paidLines);
             } catch (const std::exception& error) {
                 kWarning("PaymentDialog") << "billiard billing skipped:" << error.what();
             }

@@ -131,15 +131,24 @@ TEST_F(PostPaymentHospitalityTest, AKitchenTicketThatDidNotPrintIsQueuedForTheSt
 
 // A game a tablet started on a table of a shop without the leisure add-on never goes on the
 // check (the till offers no leisure tools then): paying the table's drinks leaves the game open,
-// its time still owed, instead of closing it as billed for a sale that does not hold it.
-TEST_F(PostPaymentHospitalityTest, AGameIsBilledWithTheTableOnlyWhereItsTimeGoesOnTheCheck)
+// its time still owed, instead of closing it as billed for a sale that does not hold it. So does
+// a game started (or taking another's place) while the payment was open, whose time is not on
+// the sale paid.
+TEST_F(PostPaymentHospitalityTest, AGameIsBilledWithTheTableOnlyWhereItsTimeIsOnTheSale)
 {
-    for (const bool addon : { false, true }) {
-        SCOPED_TRACE(addon ? "leisure add-on on" : "leisure add-on off");
+    struct Case {
+        const char* name;
+        bool addon;
+        bool timeOnTheSale;
+        bool staysOpen;
+    };
+    for (const Case& c : {Case {"leisure add-on off", false, false, true}, Case {"its time paid", true, true, false},
+             Case {"started while the payment was open", true, false, true}}) {
+        SCOPED_TRACE(c.name);
         SettingsUpdate u;
-        u.billiardAddonEnabled = addon;
+        u.billiardAddonEnabled = c.addon;
         save(u);
-        const QString table = QStringLiteral("pool-%1").arg(addon);
+        const QString table = QStringLiteral("pool-%1").arg(QString::fromLatin1(c.name).left(12));
         BilliardSession game;
         game.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         game.tableId = table;
@@ -149,8 +158,15 @@ TEST_F(PostPaymentHospitalityTest, AGameIsBilledWithTheTableOnlyWhereItsTimeGoes
         holders->billiard().loadOpenSessions();
 
         PostPaymentInputs in = tableSale(table);
+        in.sale.items = in.kitchenLines;
+        if (c.timeOnTheSale) {
+            CartItem::Init time;
+            time.lineId = game.timeLineId();
+            in.sale.items << CartItem(product(702, 60), 1, time);
+        }
         in.billiard = &holders->billiard();
         PaymentDialog::dispatchPostPaymentHospitalityWorkflow(in);
-        EXPECT_EQ(db.hospitality().getOpenBilliardSessionForTable(table).has_value(), !addon);
+        EXPECT_EQ(db.hospitality().getOpenBilliardSessionForTable(table).has_value(), c.staysOpen);
+        EXPECT_EQ(holders->billiard().sessionForTable(table).has_value(), c.staysOpen);
     }
 }
