@@ -161,15 +161,22 @@ void LanMeshService::_onDiscoveryDatagram()
         const QString service = beacon.value(QStringLiteral("service")).toString();
         if (service != QLatin1String("kavri_pos_mesh") && service != QLatin1String("morvel_pos_mesh"))
             continue;
+        int beaconPort = _masterPort;
         const QVariant port = beacon.value(QStringLiteral("port"));
         if (port.typeId() == QMetaType::LongLong || port.typeId() == QMetaType::Double || port.typeId() == QMetaType::Int) {
             const qint64 number = static_cast<qint64>(port.toDouble());
             if (number > 0 && number <= 65535)
-                _masterPort = static_cast<int>(number);
+                beaconPort = static_cast<int>(number);
         }
         const QString address = ipv4Text(datagram.senderAddress());
         if (address.isEmpty())
             continue;
+        // While connected, the master that holds this till is the only one followed: another
+        // station beaconing (a fresh install is a master) would get the till's sales, refuse its
+        // lease and make it forget its pairing code. A master that moves drops the connection.
+        if (_clientConnected && (_discoveredMasterIp != address || beaconPort != _masterPort))
+            continue;
+        _masterPort = beaconPort;
         if (_discoveredMasterIp != address || !_clientConnected) {
             _discoveredMasterIp = address;
             kDebug("LanMeshClient") << "Discovered Master POS at " + address + u':' + QString::number(_masterPort);

@@ -1,5 +1,7 @@
 #include "mesh_test_support.h"
 
+#include <QUdpSocket>
+
 #include "core/network/mesh_http_server.h"
 #include "log_capture.h"
 #include "core/database/hospitality_store.h"
@@ -138,6 +140,22 @@ TEST(MeshClient, FindsTheMasterByItsBeaconOnLoopback)
     EXPECT_EQ(till.mesh->masterIp(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(till.mesh->masterPort(), port);
     EXPECT_TRUE(log.joined().contains(QStringLiteral("[LanMeshClient] Discovered Master POS at 127.0.0.1:%1").arg(port)));
+
+    // Another station beaconing meanwhile (on another port here, another address in a shop) is
+    // not followed while the master holds the till.
+    MeshStation other(config);
+    const quint16 otherPort = other.startMaster();
+    ASSERT_NE(otherPort, port);
+    QUdpSocket beacon;
+    beacon.writeDatagram(JsonText::write(QVariantMap {{QStringLiteral("service"), QStringLiteral("kavri_pos_mesh")}, {QStringLiteral("port"), otherPort}}),
+        QHostAddress::LocalHost, config.discoveryPort);
+    // On loopback the datagram is in the till's socket once sent: the next turns of the event
+    // loop read it.
+    for (int turn = 0; turn < 5; ++turn) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(till.mesh->masterPort(), port) << "turn " << turn;
+    }
+    EXPECT_TRUE(till.mesh->isClientConnected());
 }
 
 } // namespace
