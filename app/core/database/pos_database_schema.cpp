@@ -361,6 +361,9 @@ void PosDatabase::_ensureSalesSchema(SqliteConnection& handle)
     // A cancelled ticket keeps its fiscal row: the time of its cancellation marks it.
     _ensureTableColumns(handle, QStringLiteral("sales"), { { QStringLiteral("cancelled_at"), QStringLiteral("TEXT") } });
     _createCashMovementsTableIfNotExists(handle);
+    // Added after files of the current version existed: an A4 invoice without it took a
+    // number of no sequence.
+    handle.execute(QString::fromLatin1(SchemaTables::kSaleDocumentRefsTable));
     const auto guarded = [&handle](const char* sql) {
         try {
             handle.execute(QString::fromLatin1(sql));

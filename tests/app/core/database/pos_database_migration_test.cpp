@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "core/database/fiscal_store.h"
 #include "database_test_support.h"
 #include "app/models/pos_user.h"
 #include "pos_database_test_access.h"
@@ -263,6 +264,24 @@ TEST(SchemaMigration, ReconcilerIgnoresCaseAndMissingTables)
     for (const QVariantMap& row : conn.query(QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name")))
         after << row.value(QStringLiteral("sql")).toString();
     EXPECT_EQ(after.join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+}
+
+// A file of the current version made before invoice numbers were kept gets their table at its
+// next open, and its A4 invoices numbers of the fiscal sequence.
+TEST(SchemaMigration, AFileOfTheCurrentVersionWithoutTheInvoiceNumbersGetsThemAtOpen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("v8.db"));
+    {
+        PosDatabase made(path);
+        made.writer()->execute(QStringLiteral("DROP TABLE sale_document_refs"));
+    }
+    EXPECT_EQ(rawFile(path)->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 8);
+    PosDatabase db(path);
+    const QString first = db.fiscal().invoiceRefForSale(QStringLiteral("sale-1"), QStringLiteral("FAC"));
+    EXPECT_TRUE(first.startsWith(QStringLiteral("FAC-"))) << first.toStdString();
+    EXPECT_EQ(db.fiscal().invoiceRefForSale(QStringLiteral("sale-1"), QStringLiteral("FAC")), first);
+    EXPECT_NE(db.fiscal().invoiceRefForSale(QStringLiteral("sale-2"), QStringLiteral("FAC")), first);
 }
 
 TEST(SchemaMigration, ProductionCreatorRunsOncePerHandle)
