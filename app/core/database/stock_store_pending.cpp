@@ -2,6 +2,7 @@
 
 #include "core/database/pos_database.h"
 
+#include "core/database/connection_lease.h"
 #include "core/database/database_settings.h"
 #include "core/database/refund_tags.h"
 #include "utils/json_text.h"
@@ -9,6 +10,7 @@
 #include "utils/map_values.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -59,7 +61,11 @@ QString productRefOf(const QVariantMap& map)
 
 PendingStockDeltas StockStore::getPendingStockDeltas(SqliteConnection* given)
 {
-    SqliteConnection& handle = given ? *given : *_db.writer();
+    // The lease is kept for the whole read: a restore or a tenant switch waits for it.
+    std::optional<ConnectionLease> lease;
+    if (!given)
+        lease.emplace(_db.writer());
+    SqliteConnection& handle = given ? *given : **lease;
     PendingStockDeltas deltas;
     DatabaseSettings* station = _db.settings();
     const qint64 stationWarehouse = station ? station->warehouseId() : 0;
