@@ -105,6 +105,12 @@ ReceiptEmailDialog::ReceiptEmailDialog(const SaleOrder& sale, const QString& ini
     _sendRing = new ButtonProgressRing(_send, Qt::white);
     buttons->addWidget(_cancel, 1);
     buttons->addWidget(_send, 1);
+    // Enter in the address field submits, and only that: a default button would take the same
+    // key and close the dialog over a refused address.
+    for (QPushButton* button : std::initializer_list<QPushButton*> {_cancel, _send})
+        button->setAutoDefault(false);
+    for (QPushButton* chip : std::as_const(_chips))
+        chip->setAutoDefault(false);
     setFooter(footer);
     _email->setFocus();
     refresh();

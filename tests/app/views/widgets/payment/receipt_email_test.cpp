@@ -417,6 +417,11 @@ TEST_F(ReceiptEmailTest, ThePreviewSendsTheReceiptToTheAddressTyped)
             click(dialog, QStringLiteral("emailSend"));
             EXPECT_FALSE(dialog->isSending());
             EXPECT_EQ(dialog->errorText(), QStringLiteral("Veuillez saisir une adresse e-mail valide (ex: client@gmail.com).")) << bad;
+            // Enter in the field says the same and leaves the dialog open.
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_TRUE(dialog->isVisible()) << bad;
+            EXPECT_FALSE(dialog->isSending());
+            EXPECT_EQ(dialog->errorText(), QStringLiteral("Veuillez saisir une adresse e-mail valide (ex: client@gmail.com).")) << bad;
         }
         picture(dialog, QStringLiteral("receipt_email_invalid_address"));
         field->setText(QStringLiteral("  client@exemple.ma  "));
