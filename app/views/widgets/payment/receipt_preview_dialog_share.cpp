@@ -114,11 +114,16 @@ void ReceiptPreviewDialog::shareViaWhatsApp()
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
     // An argument list, never a shell: the link goes to the opener as one argument. The opener
-    // runs while the till stays usable; its answer ends the share.
-    auto* opener = new QProcess(this);
+    // runs while the till stays usable; its answer ends the share. It is not the dialog's: a
+    // dialog closed meanwhile would kill it, and hear its end, while half destroyed.
+    auto* opener = new QProcess(qApp);
+    connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    connect(opener, &QProcess::errorOccurred, opener, [opener](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            opener->deleteLater();
+    });
     const auto finish = [this, self, opener](bool opened) {
         opener->disconnect(this);
-        opener->deleteLater();
         if (!self)
             return;
         PaymentNotice::show(this, opened ? QStringLiteral("Ticket copié et ouvert dans WhatsApp.") : QStringLiteral("Résumé du ticket copié dans le presse-papiers pour WhatsApp."),

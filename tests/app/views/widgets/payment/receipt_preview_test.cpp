@@ -149,6 +149,25 @@ TEST_F(ReceiptPreviewTest, TheMessagingShareCarriesTheSummaryToTheCustomersPhone
     click(&preview, QStringLiteral("previewWhatsApp"));
     KAVRI_WAIT_TRUE(PaymentNotice::current(&preview) && PaymentNotice::current(&preview)->isVisible(), 15000);
     EXPECT_EQ(PaymentNotice::current(&preview)->text(), QStringLiteral("Résumé du ticket copié dans le presse-papiers pour WhatsApp."));
+
+    // A preview closed while the opener still runs (a browser in the foreground) lets it run on,
+    // and hears nothing of its end.
+    const QString waiting = dir.filePath(QStringLiteral("waiting.sh"));
+    QFile waitingFile(waiting);
+    ASSERT_TRUE(waitingFile.open(QIODevice::WriteOnly));
+    waitingFile.write(QByteArray("#!/bin/sh\nwhile [ ! -f \"") + dir.filePath(QStringLiteral("release")).toUtf8()
+        + "\" ]; do sleep 0.05; done\ntouch \"" + dir.filePath(QStringLiteral("done")).toUtf8() + "\"\n");
+    waitingFile.close();
+    waitingFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ReceiptPreviewDialog::setLinkOpener(waiting);
+    auto* closing = new ReceiptPreviewDialog(sale, false, window.get());
+    closing->show();
+    click(closing, QStringLiteral("previewWhatsApp"));
+    delete closing;
+    QFile release(dir.filePath(QStringLiteral("release")));
+    ASSERT_TRUE(release.open(QIODevice::WriteOnly));
+    release.close();
+    KAVRI_WAIT_TRUE(QFile::exists(dir.filePath(QStringLiteral("done"))), 15000);
     ReceiptPreviewDialog::setLinkOpener(QStringLiteral("xdg-open"));
 }
 
