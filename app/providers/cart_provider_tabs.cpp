@@ -219,9 +219,7 @@ void CartProvider::closeTab(int index)
     }
     const OrderTab tab = _tabs.at(index);
     _deletePersistedTabAsync(tab.id, tab.tableId);
-    _tabs.removeAt(index);
-    if (_activeTabIndex >= _tabs.size())
-        _activeTabIndex = int(_tabs.size()) - 1;
+    _removeTabKeepingTheActiveOne(index);
     _pushCartTotalOrWelcomeToDisplay();
     notify();
 }
@@ -257,11 +255,20 @@ void CartProvider::clearTableTab(const QString& tableId)
     if (_tabs.size() == 1) {
         _resetSingleTabFields(_tabs[0]);
     } else {
-        _tabs.removeAt(found);
-        if (_activeTabIndex >= _tabs.size())
-            _activeTabIndex = int(_tabs.size()) - 1;
+        _removeTabKeepingTheActiveOne(found);
     }
     notify();
+}
+
+void CartProvider::_removeTabKeepingTheActiveOne(int index)
+{
+    _tabs.removeAt(index);
+    // A tab closed before the active one leaves the same check in front: the one after it would
+    // take the next dish, while the floor plan still shows the table the waiter was serving.
+    if (index < _activeTabIndex)
+        --_activeTabIndex;
+    if (_activeTabIndex >= _tabs.size())
+        _activeTabIndex = int(_tabs.size()) - 1;
 }
 
 int CartProvider::indexOfTableTab(const QString& tableId) const

@@ -79,6 +79,35 @@ TEST(CartTabs, TableCoversAndClamps)
     EXPECT_EQ(cart.tabs().size(), 1);
 }
 
+// Closing a tab, or clearing a table's, leaves the check in front where it was: the one after a
+// tab closed before it would take the next dish.
+TEST(CartTabs, ClosingAnotherTabKeepsTheActiveCheckInFront)
+{
+    struct Case {
+        const char* name;
+        int closed;
+        const char* activeAfter;
+    };
+    for (const Case& c : {Case {"before the active one", 0, "T2"}, Case {"the active one", 1, "T3"}, Case {"after it", 2, "T2"}}) {
+        SCOPED_TRACE(c.name);
+        ProviderDatabase d;
+        CartProvider cart(*d.db, cartSettings(true));
+        for (const char* id : {"T1", "T2", "T3"})
+            cart.openOrSwitchToTableTab(makeTable(QString::fromLatin1(id), QStringLiteral("F"), QString::fromLatin1(id).mid(1)));
+        cart.selectTab(1);
+        ASSERT_EQ(cart.activeTab().tableId, QStringLiteral("T2"));
+        cart.closeTab(c.closed);
+        EXPECT_EQ(cart.activeTab().tableId, QString::fromLatin1(c.activeAfter));
+    }
+    ProviderDatabase d;
+    CartProvider cart(*d.db, cartSettings(true));
+    for (const char* id : {"T1", "T2", "T3"})
+        cart.openOrSwitchToTableTab(makeTable(QString::fromLatin1(id), QStringLiteral("F"), QString::fromLatin1(id).mid(1)));
+    cart.selectTab(2);
+    cart.clearTableTab(QStringLiteral("T1"));
+    EXPECT_EQ(cart.activeTab().tableId, QStringLiteral("T3"));
+}
+
 namespace {
 
 // A floor with tables T1..T3 in the database, the floor-plan state over it, and a hospitality
