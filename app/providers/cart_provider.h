@@ -47,6 +47,8 @@ public:
     // Reading.
     QList<OrderTab> tabs() const { return _tabs; }
     int activeTabIndex() const { return _activeTabIndex; }
+    // The position of the tab of this id, or -1.
+    int indexOfTab(const QString& id) const;
     const OrderTab& activeTab() const { return _tabs.at(_activeTabIndex); }
     std::optional<OrderTab> findTabForTable(const QString& tableId) const;
     QString cashierName() const override { return _cashierName; }
@@ -228,6 +230,7 @@ private:
     friend class CartProviderTestAccess;
 
     OrderTab& active() { return _tabs[_activeTabIndex]; }
+    void _removeTabKeepingTheActiveOne(int index);
     void notify();
     QString _nextFormattedCallNumber();
     void _resetSingleTabFields(OrderTab& tab) const;
@@ -242,7 +245,6 @@ private:
     OrderTab _buildOrderTabFromRow(const QVariantMap& row, const StoredLineList& lines, const QHash<qint64, Customer>& customers,
                                    const TabArticles& articles, size_t list) const;
     void _restoreActiveIndex(const std::optional<QString>& tabId, const std::optional<QString>& tableId, int prevSelectedItemIndex = -1);
-    int indexOfTab(const QString& id) const;
     void editTail();
     bool refuse86(const Product& product, const QString& messagePrefix);
     bool _acceptAddedQuantity(const Product& product, double quantity, const CartSettings& s);

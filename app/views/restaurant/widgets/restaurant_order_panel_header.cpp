@@ -365,12 +365,18 @@ void RestaurantOrderPanel::refreshSwitcher()
             playClick(this);
             if (i < 0 || i >= _cart->tabs().size())
                 return;
-            if (const std::optional<RestaurantTable> table = tableOf(_cart->tabs().at(i))) {
+            const OrderTab tapped = _cart->tabs().at(i);
+            if (const std::optional<RestaurantTable> table = tableOf(tapped)) {
                 const QPointer<RestaurantOrderPanel> self(this);
                 if (!TableAccessGate::ensure(this, *_settings, *_cart, *table) || !self)
                     return;
             }
-            _cart->selectTab(i);
+            // Found again by id: while the table's dialogs were open, another station's change
+            // may have moved the tabs, and the check unlocked is the one tapped.
+            const int index = _cart->indexOfTab(tapped.id);
+            if (index < 0 || _cart->tabs().at(index).tableId != tapped.tableId)
+                return;
+            _cart->selectTab(index);
             if (!_cart->activeTab().isTableOrder())
                 _restaurant->selectTable(std::nullopt);
         });

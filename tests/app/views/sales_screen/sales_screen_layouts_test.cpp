@@ -214,6 +214,40 @@ TEST_F(FloorPlanTest, AnotherWaitersTableIsLockedForACashierAndAManagersPinUnloc
     EXPECT_FALSE(screen->showFloorPlan());
 }
 
+// The order panel's chip of a locked table, unlocked by a manager's PIN, opens that table even
+// when another station's change moved the tabs while the dialogs were open.
+TEST_F(FloorPlanTest, AChipUnlockedByAManagersPinOpensTheTableTappedWhateverMovedMeanwhile)
+{
+    setting(QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked"));
+    begin(QStringLiteral("2580")); // Sara, cashier
+    const RestaurantTable first = plan->tableAt(0);
+    const RestaurantTable held = plan->tableAt(1);
+    const RestaurantTable last = plan->tableAt(2);
+    for (const RestaurantTable& table : {first, held, last})
+        cart().openOrSwitchToTableTab(table);
+    holdByAnotherWaiter(held);
+    screen->setShowFloorPlan(false);
+    QPushButton* chip = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        chip = named<QPushButton>(view.get(), QStringLiteral("orderPanelTabChip_1"));
+        return chip && chip->isVisible();
+    }));
+    bool unlocked = false;
+    onModal<CheckoutNoticeDialog>([&](CheckoutNoticeDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("lockedTableDialog"));
+        cart().closeTab(0); // the first table's check is taken elsewhere meanwhile
+        onModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* pin) {
+            QTest::keyClicks(pin, QStringLiteral("4815"));
+            unlocked = true;
+        });
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("locked_table_manager_override_btn")), Qt::LeftButton);
+    });
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return unlocked && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(cart().activeTab().tableId.has_value());
+    EXPECT_EQ(*cart().activeTab().tableId, held.id);
+}
+
 // Without the manager's unlock the locked table only says why.
 TEST_F(FloorPlanTest, ALockedTableWithoutUnlockOnlySaysWhy)
 {
