@@ -373,8 +373,8 @@ bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits
                   self->showBar(QStringLiteral("Scan « ") + code + QStringLiteral(" » abandonné : le ticket a changé. Scannez à nouveau."),
                       AppTheme::Outcome::refusal, 520);
               } else if (!self->_canRouteScanNow()) {
-                  // The article found is in the catalogue now: routed again at once when the
-                  // dialog closes.
+                  // Routed again when the dialog closes; an article found is in the catalogue
+                  // by then, and comes at once.
                   self->_scanQueue.prepend(code);
               } else {
                   finish(product);
