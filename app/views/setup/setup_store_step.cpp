@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/app_theme.h"
@@ -289,7 +290,12 @@ void SetupStoreStep::refresh()
     sync(_adminPin, d.adminPin);
     sync(_address, d.address);
     sync(_phone, d.phone);
+    // The limit is for typing: an ICE the ERP gave with blanks or a digit too many is shown whole,
+    // or setting it would cut it and the cut text would come back as the draft.
+    const int iceLimit = std::max(15, int(d.ice.size()));
+    _ice->setMaxLength(std::max(iceLimit, _ice->maxLength()));
     sync(_ice, d.ice);
+    _ice->setMaxLength(iceLimit);
     sync(_patente, d.patenteField);
     sync(_masterIp, d.masterIp);
     sync(_pairingCode, d.pairingCode);

@@ -57,6 +57,25 @@ TEST_F(SetupWizardStepsTest, TheAdministratorsPinIsJudgedOnItsStep)
     }
 }
 
+// An ICE imported from the ERP as it is written there reaches the profile step and the save
+// whole, invalid or not; only typing is held to fifteen characters.
+TEST_F(SetupWizardStepsTest, AnImportedIceIsNeverCutByTheField)
+{
+    auto screen = standalone();
+    SetupWizardState& state = *screen->state();
+    for (const QString& ice : { QStringLiteral("001 525 479 000 088"), QStringLiteral("0015254790000880") }) {
+        toStep(*screen, 0);
+        state.update([&ice](SetupWizardDrafts& d) { d.ice = ice; });
+        toStep(*screen, 1);
+        EXPECT_EQ(state.drafts().ice, ice);
+        EXPECT_EQ(find<QLineEdit>(screen.get(), "setupIce")->text(), ice);
+    }
+    auto* field = find<QLineEdit>(screen.get(), "setupIce");
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("00152547900008899"));
+    EXPECT_EQ(state.drafts().ice, QStringLiteral("001525479000088"));
+}
+
 TEST_F(SetupWizardStepsTest, TheTradeSetsItsDefaultsAndTheChipsFollowTheDrafts)
 {
     SettingsUpdate stored;
