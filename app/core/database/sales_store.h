@@ -118,7 +118,8 @@ public:
     // from (or is announced to) the network already (`fromMesh`). The row is taken by exactly
     // one caller, or none.
     std::optional<QVariantMap> claimParkedOrder(const QString& id, bool fromMesh = false);
-    void deleteParkedOrder(const QString& id, bool fromMesh = false);
+    // True when this file held the ticket.
+    bool deleteParkedOrder(const QString& id, bool fromMesh = false);
 
     // ----- tickets of other stations and idempotency keys ------------------------------------
     // Stored once per id and per non-empty local reference, both tested inside the write

@@ -115,9 +115,12 @@ std::optional<QVariantMap> SalesStore::claimParkedOrder(const QString& id, bool 
     return claimed;
 }
 
-void SalesStore::deleteParkedOrder(const QString& id, bool fromMesh)
+bool SalesStore::deleteParkedOrder(const QString& id, bool fromMesh)
 {
-    _db.writer()->execute(QStringLiteral("DELETE FROM parked_orders WHERE id = ?"), { id });
+    const bool deleted = _db.writer()->update(QStringLiteral("DELETE FROM parked_orders WHERE id = ?"), { id }) > 0;
+    // Announced even when this file held no copy: a till's delete of a ticket the master holds
+    // reaches the master only this way.
     if (!fromMesh)
         _db.broadcastMeshEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap { { QStringLiteral("deleted_id"), id } });
+    return deleted;
 }

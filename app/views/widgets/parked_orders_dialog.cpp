@@ -221,7 +221,14 @@ void ParkedOrdersDialog::reload()
         }
     }
     if (sharesWithMaster() && _shared.fetch) {
-        for (QVariantMap row : _shared.fetch()) {
+        // The fetch waits on the network: the list may be closed (and deleted) meanwhile, so the
+        // call runs on a copy the dialog does not own.
+        const QPointer<ParkedOrdersDialog> self(this);
+        const auto fetch = _shared.fetch;
+        const QList<QVariantMap> shared = fetch();
+        if (!self)
+            return;
+        for (QVariantMap row : shared) {
             if (text(row, "id").isEmpty())
                 continue;
             row.insert(kSharedKey, true);
@@ -258,18 +265,20 @@ void ParkedOrdersDialog::resume(int index)
     const QPointer<ParkedOrdersDialog> self(this);
     const bool fromHub = row.value(kSharedKey).toBool();
     if (fromHub && sharesWithMaster() && _shared.claim) {
-        const std::optional<QVariantMap> claimed = _shared.claim(id);
-        if (!self)
-            return;
+        const auto claim = _shared.claim;
+        const std::optional<QVariantMap> claimed = claim(id);
         if (!claimed) {
+            if (!self)
+                return;
             showNotice(this, QStringLiteral("Ce panier a déjà été repris par une autre caisse."), NoticeTone::warning, 4000);
             reload();
             return;
         }
         if (claimed->contains(QStringLiteral("items_json")))
             itemsJson = text(*claimed, "items_json");
-        // The master gave the ticket up to this till: it is kept here at once, so that nothing is
-        // lost if its lines cannot be read or the resume fails below.
+        // The master gave the ticket up to this till and no other till holds it now: it is kept
+        // here at once, even when the list was closed during the claim, so that nothing is lost
+        // if its lines cannot be read or the resume fails below. The holders outlive the list.
         QVariantMap local = *claimed;
         local.insert(QStringLiteral("id"), id);
         local.insert(QStringLiteral("items_json"), itemsJson);
@@ -278,10 +287,14 @@ void ParkedOrdersDialog::resume(int index)
             h->database().sales().upsertParkedOrderRaw(local);
         } catch (const std::exception& error) {
             kWarning("ParkedOrdersDialog") << "claimed ticket not kept locally:" << error.what();
-            showNotice(this, QStringLiteral("Ticket repris de la caisse principale mais non enregistré ici : %1").arg(QString::fromUtf8(error.what())),
-                       NoticeTone::error, 4000);
+            if (self)
+                showNotice(this, QStringLiteral("Ticket repris de la caisse principale mais non enregistré ici : %1").arg(QString::fromUtf8(error.what())),
+                           NoticeTone::error, 4000);
             return;
         }
+        // Closed during the claim: the ticket stays parked on this till, to be resumed from here.
+        if (!self)
+            return;
     }
 
     const qint64 customerId = qint64(MapValues::numberOrText(row.value(QStringLiteral("customer_id"))).value_or(0));
@@ -362,8 +375,16 @@ void ParkedOrdersDialog::confirmDelete(int index)
         if (!who || !self)
             return;
     }
+    const bool fromHub = row.value(kSharedKey).toBool();
     try {
-        h->database().sales().deleteParkedOrder(text(row, "id"));
+        // A ticket only the master holds goes by the event; one held here must still be here,
+        // or another till took it since the list was read and nothing was voided.
+        const bool deletedHere = h->database().sales().deleteParkedOrder(text(row, "id"));
+        if (!deletedHere && !fromHub) {
+            showNotice(this, QStringLiteral("Ce panier a déjà été repris par une autre caisse."), NoticeTone::warning, 4000);
+            reload();
+            return;
+        }
     } catch (const std::exception& error) {
         kWarning("ParkedOrdersDialog") << "parked ticket not deleted:" << error.what();
         showNotice(this, QStringLiteral("Suppression impossible : %1").arg(QString::fromUtf8(error.what())), NoticeTone::error, 4000);

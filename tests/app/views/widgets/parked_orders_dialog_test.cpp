@@ -248,4 +248,62 @@ TEST_F(ParkedOrdersTest, DeletingATicketWithLinesNeedsTheVoidRightAndIsJournaled
     EXPECT_DOUBLE_EQ(journal.first().amount.value_or(0), 850);
 }
 
+// Taken by another till since the list was read: nothing is deleted, so nothing is journaled as
+// voided; the cashier is told and the list drops it.
+TEST_F(ParkedOrdersTest, DeletingATicketAnotherTillTookVoidsNothing)
+{
+    login(QStringLiteral("admin"));
+    const Product a = stored(1, QStringLiteral("Parfum"), 425, 10);
+    parkRow(QStringLiteral("p1"), QStringLiteral("Mme Alaoui"), lines({ { &a, 2 } }));
+    auto d = open();
+    ASSERT_TRUE(db().sales().claimParkedOrder(QStringLiteral("p1")));
+    whenModal<QDialog>([](QDialog* c) { QTest::mouseClick(named<QPushButton>(c, QStringLiteral("parkedDeleteConfirmButton")), Qt::LeftButton); });
+    d->confirmDelete(0);
+    EXPECT_TRUE(db().audit().getAuditLogs(QStringLiteral("void_order")).isEmpty());
+    EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Ce panier a déjà été repris par une autre caisse.");
+    EXPECT_EQ(subtitle(d.get()).toStdString(), "0 ticket mis en attente");
+}
+
+// The master's list and its claim wait on the network, during which the cashier may close the
+// list (it deletes itself): the load changes nothing, and a ticket the master already gave up
+// to this till stays parked here rather than being lost on every till.
+TEST_F(ParkedOrdersTest, ClosingTheListDuringANetworkWaitLosesNothing)
+{
+    save([](SettingsUpdate& u) { u.deviceRole = DeviceRole::secondaryPos; });
+    const Product a = stored(1, QStringLiteral("Pain"), 2, 500);
+    QList<QVariantMap> master { { { "id", "hub1" }, { "name", "Partagé" }, { "created_at", IsoDateTime::nowText() }, { "items_json", lines({ { &a, 3 } }) } } };
+    for (const bool duringClaim : { false, true }) {
+        SCOPED_TRACE(duringClaim ? "claim" : "fetch");
+        auto* d = new ParkedOrdersDialog(window.get());
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        const QPointer<ParkedOrdersDialog> alive(d);
+        const auto closeIt = [alive] {
+            alive->reject();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        ParkedOrdersDialog::SharedTickets shared;
+        shared.fetch = [&, closeIt] {
+            if (!duringClaim)
+                closeIt();
+            return master;
+        };
+        shared.claim = [&, closeIt](const QString& id) -> std::optional<QVariantMap> {
+            closeIt();
+            return id == QStringLiteral("hub1") ? std::optional(master.first()) : std::nullopt;
+        };
+        d->setSharedTickets(shared);
+        d->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isLoading(); }, 5000));
+        if (duringClaim) {
+            ASSERT_TRUE(alive);
+            alive->resume(0);
+        }
+        EXPECT_FALSE(alive);
+    }
+    EXPECT_TRUE(cart().items().isEmpty());
+    const QList<QVariantMap> kept = db().sales().getParkedOrders();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().value(QStringLiteral("id")).toString().toStdString(), "hub1");
+}
+
 } // namespace
