@@ -159,7 +159,9 @@ bool BarcodeScannerService::_handleKeyEvent(QKeyEvent* event)
             _burstTimer.stop();
             const bool padBurst = _padBurstActive;
             _clearPadBurstState();
-            if (_scanBuffer.size() < 3) {
+            // On a key pad (a PIN, an amount) only a burst is a scan: digits a person typed there
+            // are its own, and so is their Enter.
+            if (_scanBuffer.size() < 3 || (!padBurst && focusedTypedPad())) {
                 _scanBuffer.clear();
                 return padBurst;
             }
@@ -211,8 +213,9 @@ void BarcodeScannerService::restartBurstTimer(Expiry expiry)
 
 void BarcodeScannerService::onBurstTimeout()
 {
+    const bool padBurst = _padBurstActive;
     _clearPadBurstState();
-    if (_expiry == Expiry::discard) {
+    if (_expiry == Expiry::discard || (!padBurst && focusedTypedPad())) {
         _scanBuffer.clear();
         _clearNonSearchBurstState();
         return;

@@ -223,6 +223,21 @@ TEST_F(BarcodeScannerTest, AScanOnAFocusedKeyPadIsDispatchedAndNeverTypedOnIt)
     EXPECT_EQ(scans.size(), 1);
 }
 
+// A manager typing a PIN on a key pad at a person's pace, with or without Enter: every key and
+// the Enter are the pad's, and nothing is routed as a code (the PIN would show as one).
+TEST_F(BarcodeScannerTest, DigitsTypedOnAKeyPadByHandAreNeverAScan)
+{
+    screen.pad->setFocus();
+    type(QStringLiteral("4815"), 500, 100);
+    enter(90);
+    EXPECT_EQ(screen.pad->entry(), QStringLiteral("4815"));
+    EXPECT_EQ(screen.pad->applied, 1);
+    type(QStringLiteral("481526"), 500, 100);
+    spin(400);
+    EXPECT_EQ(screen.pad->entry(), QStringLiteral("4815481526"));
+    EXPECT_TRUE(scans.isEmpty());
+}
+
 TEST_F(BarcodeScannerTest, SwitchedOffTheScannerLetsEveryKeyThrough)
 {
     enabled = false;
