@@ -250,6 +250,7 @@ private:
     bool _acceptAddedQuantity(const Product& product, double quantity, const CartSettings& s);
     // Sets the refusal as the cart's error, with its sound; always false.
     bool _refuseFigure(const QString& message);
+    static void _keepSerialsWithinQuantity(CartItem& line);
     // A discount rate or amount that a ticket can hold; otherwise the refusal is set.
     bool _acceptDiscountFigure(DiscountType type, double value);
     void giveCounterCallNumber(OrderTab& tab);

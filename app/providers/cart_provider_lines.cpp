@@ -122,6 +122,15 @@ double CartProvider::serviceChargeAmount() const
     return tab.serviceChargeAmount(settings());
 }
 
+void CartProvider::_keepSerialsWithinQuantity(CartItem& line)
+{
+    // Every serial on a line is written as sold with it: the units taken off keep none, or a
+    // phone left on the shelf could never be sold again.
+    const qsizetype units = std::max<qsizetype>(1, qsizetype(std::ceil(line.quantity)));
+    if (line.serialNumbers.size() > units)
+        line.serialNumbers.resize(units);
+}
+
 bool CartProvider::setItemQuantity(int index, double quantity)
 {
     if (index < 0 || index >= activeTab().items.size())
@@ -150,6 +159,7 @@ bool CartProvider::setItemQuantity(int index, double quantity)
     CartItem& changed = active().items[index];
     changed.quantity = quantity;
     changed.sentToKitchenQty = std::min(changed.sentToKitchenQty, quantity);
+    _keepSerialsWithinQuantity(changed);
     lines.changed(index, active().items);
     if (raised) {
         playItemAddedBeep();
@@ -196,6 +206,7 @@ void CartProvider::decrementQuantity(int index)
     CartItem& line = active().items[index];
     line.quantity -= 1;
     line.sentToKitchenQty = std::min(line.sentToKitchenQty, line.quantity);
+    _keepSerialsWithinQuantity(line);
     lines.changed(index, active().items);
     lineEditTail(CartSound::click);
 }

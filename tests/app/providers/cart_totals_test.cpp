@@ -108,6 +108,25 @@ TEST(CartTotals, SerialNumbersKeepFirstSpelling)
     EXPECT_TRUE(cart.items().first().serialNumbers.isEmpty());
 }
 
+// A phone line's IMEIs are all written as sold with it: units taken off the line take theirs off.
+TEST(CartTotals, LoweringAPhoneLineDropsTheImeisOfTheUnitsTakenOff)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, cartSettings(false));
+    Product phone = rated(1, 1499, 20);
+    phone.trackImei = true;
+    cart.addProduct(phone, 3);
+    const QStringList imeis { QStringLiteral("356938035643809"), QStringLiteral("490154203237518"), QStringLiteral("353918057412345") };
+    cart.setItemSerialNumbers(0, imeis);
+    cart.decrementQuantity(0);
+    EXPECT_EQ(cart.items().first().effectiveSerialNumbers(), imeis.first(2));
+    cart.setItemQuantity(0, 1);
+    EXPECT_EQ(cart.items().first().effectiveSerialNumbers(), imeis.first(1));
+    EXPECT_TRUE(cart.items().first().hasCompleteImeis());
+    cart.setItemQuantity(0, 0.5);
+    EXPECT_EQ(cart.items().first().serialNumber(), imeis.first());
+}
+
 TEST(CartLineEdits, EachEditPlaysItsCueAndShowsTheTicket)
 {
     struct Case {
