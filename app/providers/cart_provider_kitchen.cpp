@@ -14,6 +14,7 @@
 #include "core/hardware/hospitality_tokens.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
+#include "providers/combo_selection_result.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
@@ -371,8 +372,7 @@ bool CartProvider::updateItemModifiersAndCourse(int index, CourseType course, co
     if (line.discountType == DiscountType::percentage && line.discountPercent > 0)
         line.setDiscount(DiscountType::percentage, line.discountPercent);
     line.course = course;
-    const QString trimmed = note.trimmed();
-    line.note = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    line.note = ComboSelectionResult::noteKeepingMarker(line.note, note);
 
     _playSound(CartSound::click);
     _pushCartTotalOrWelcomeToDisplay();

@@ -5,6 +5,7 @@
 
 #include <QSet>
 
+#include "providers/combo_selection_result.h"
 #include "utils/figure_limits.h"
 #include "utils/money.h"
 #include "utils/quantity_text.h"
@@ -441,8 +442,7 @@ void CartProvider::setItemSerialAndNote(int index, const std::optional<QString>&
         return;
     CartItem& line = tab.items[index];
     line.setSerialNumber(serial.value_or(QString()));
-    const QString trimmedNote = note.value_or(QString()).trimmed();
-    line.note = trimmedNote.isEmpty() ? std::nullopt : std::optional<QString>(trimmedNote);
+    line.note = ComboSelectionResult::noteKeepingMarker(line.note, note.value_or(QString()));
     _persistTabAsync(tab.id);
     notify();
 }

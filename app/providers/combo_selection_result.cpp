@@ -75,14 +75,42 @@ QString ComboSelectionResult::encodeKitchenNote(const QList<Product>& products)
     return joined.isEmpty() ? marker : joined + u' ' + marker;
 }
 
+namespace {
+
+const QRegularExpression& componentMarker()
+{
+    static const QRegularExpression marker(QStringLiteral("\\[COMBO_IDS:([0-9,]+)\\]"));
+    return marker;
+}
+
+} // namespace
+
+QString ComboSelectionResult::noteWithoutMarker(const std::optional<QString>& note)
+{
+    if (!note || !note->contains(QLatin1String("[COMBO_IDS:")))
+        return note.value_or(QString());
+    QString text = *note;
+    return text.remove(componentMarker()).trimmed();
+}
+
+std::optional<QString> ComboSelectionResult::noteKeepingMarker(const std::optional<QString>& previous, const QString& typed)
+{
+    QString note = typed.trimmed();
+    if (previous && previous->contains(QLatin1String("[COMBO_IDS:")) && !componentMarker().match(note).hasMatch()) {
+        const auto match = componentMarker().match(*previous);
+        if (match.hasMatch())
+            note = note.isEmpty() ? match.captured(0) : note + u' ' + match.captured(0);
+    }
+    return note.isEmpty() ? std::nullopt : std::optional<QString>(note);
+}
+
 QList<qint64> ComboSelectionResult::extractComponentIds(const std::optional<QString>& note)
 {
     QList<qint64> ids;
     // Most notes carry no marker; stock guards call this for every line of the ticket.
     if (!note || !note->contains(QLatin1String("[COMBO_IDS:")))
         return ids;
-    static const QRegularExpression marker(QStringLiteral("\\[COMBO_IDS:([0-9,]+)\\]"));
-    const auto match = marker.match(*note);
+    const auto match = componentMarker().match(*note);
     if (!match.hasMatch())
         return ids;
     for (const QString& piece : match.captured(1).split(u',')) {

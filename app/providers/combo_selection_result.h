@@ -22,6 +22,11 @@ struct ComboSelectionResult {
     static qint64 syntheticProductIdForCombo(const ComboMenu& menu);
     static QString encodeKitchenNote(const QList<Product>& products);
     static QList<qint64> extractComponentIds(const std::optional<QString>& note);
+    // The note as a person reads and edits it: without the components' marker.
+    static QString noteWithoutMarker(const std::optional<QString>& note);
+    // The note typed over `previous`, keeping `previous`'s marker: the marker is the only record
+    // of the components whose stock the sale takes, so no note edit may drop it.
+    static std::optional<QString> noteKeepingMarker(const std::optional<QString>& previous, const QString& typed);
 };
 
 // Ids of the products that exist only on ticket lines. Each kind draws from its own range of

@@ -18,6 +18,7 @@
 #include "core/hardware/barcode_scanner_service.h"
 #include "core/database/pos_database.h"
 #include "core/database/sales_store.h"
+#include "providers/combo_selection_result.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
@@ -173,7 +174,9 @@ ItemDetailsDialog::ItemDetailsDialog(const CartItem& item, SaveCallback onSave, 
     column->addWidget(_serialError);
 
     column->addWidget(caption(QStringLiteral("NOTE DE LIGNE / CONDITIONS DE GARANTIE"), body));
-    _noteField = new QLineEdit(item.note.value_or(QString()), body);
+    // A menu's note carries its components' marker, which the provider keeps; it is not text to edit.
+    const QString shownNote = ComboSelectionResult::noteWithoutMarker(item.note);
+    _noteField = new QLineEdit(shownNote, body);
     _noteField->setObjectName(QStringLiteral("itemDetailsNote"));
     _noteField->setPlaceholderText(QStringLiteral("Ex: Garantie 12 mois SAV..."));
     _noteField->setMinimumHeight(44);
@@ -197,7 +200,7 @@ ItemDetailsDialog::ItemDetailsDialog(const CartItem& item, SaveCallback onSave, 
     auto* footer = new QWidget(this);
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
-    const bool hadInfos = item.serialNumber().has_value() || (item.note && !item.note->trimmed().isEmpty());
+    const bool hadInfos = item.serialNumber().has_value() || !shownNote.trimmed().isEmpty();
     if (hadInfos) {
         auto* wipe = new QPushButton(QStringLiteral("Effacer les infos"), footer);
         wipe->setObjectName(QStringLiteral("itemDetailsClearInfos"));

@@ -206,6 +206,27 @@ TEST(CartCombos, SyntheticIdsNeverShared)
     EXPECT_GE(misc, SyntheticProductIds::kMiscellaneousLast);
 }
 
+// The note of a menu's line carries its components, whose stock the sale takes: clearing or
+// retyping the note keeps them.
+TEST(CartCombos, EditingAMenusNoteKeepsItsComponents)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, guarded(true));
+    drainEvents();
+    const Product seven = stocked(7, 5, 5);
+    ComboMenu menu;
+    menu.id = QStringLiteral("duo");
+    menu.name = QStringLiteral("Duo");
+    menu.priceTtc = 20;
+    ASSERT_TRUE(cart.addComboSelection(menu, { seven, seven }, 2));
+    const std::optional<QString> cleared;
+    for (const std::optional<QString>& typed : { cleared, std::optional<QString>(QStringLiteral("Sans oignon")) }) {
+        cart.setItemSerialAndNote(0, typed, std::nullopt);
+        EXPECT_EQ(cart.getProductQuantityInCart(seven.id), 4) << typed.value_or(QStringLiteral("<cleared>")).toStdString();
+        EXPECT_EQ(ComboSelectionResult::noteWithoutMarker(cart.items().first().note), typed.value_or(QString()));
+    }
+}
+
 TEST(CartCombos, StockGuardCountsComponents)
 {
     ProviderDatabase d;

@@ -107,6 +107,10 @@ TEST_F(ItemDetailsTest, QuickNotesAndClearingTheInfos)
     EXPECT_TRUE(prices.isEmpty());
     ASSERT_EQ(saves.size(), 1);
     EXPECT_FALSE(saves.first().first || saves.first().second);
+
+    // A menu's components marker is not text to edit: the line keeps it whatever is typed.
+    auto menu = open(line(10, QStringLiteral("Burger + Frites [COMBO_IDS:12,34]")));
+    EXPECT_EQ(named<QLineEdit>(menu.get(), QStringLiteral("itemDetailsNote"))->text().toStdString(), "Burger + Frites");
 }
 
 TEST_F(ItemDetailsTest, ASerialForAPhoneLinePassesTheImeiChecks)
