@@ -140,6 +140,7 @@ private:
     bool _handleKeyEvent(QKeyEvent* event);
     bool _isTopmostRoute() const;
     static bool _isEditableTextFocused();
+    static bool _isNumpadFocused();
     int _resolveKeyboardTargetCartIndex(CartProvider& cart);
     void _handleKeyboardRemoveItem(CartProvider& cart, int index);
     void _handleKeyboardDecrementItem(CartProvider& cart, int index);

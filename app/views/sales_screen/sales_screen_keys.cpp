@@ -22,6 +22,7 @@
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/numpad.h"
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/quillon_drawer.h"
@@ -52,6 +53,14 @@ bool SalesScreen::_isEditableTextFocused()
         if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
             return !spin->isReadOnly();
     }
+    return false;
+}
+
+bool SalesScreen::_isNumpadFocused()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (qobject_cast<Numpad*>(w))
+            return true;
     return false;
 }
 
@@ -155,6 +164,10 @@ bool SalesScreen::_handleKeyEvent(QKeyEvent* event)
     const bool minus = key == Qt::Key_Minus || text == u"-";
     const bool remove = key == Qt::Key_Delete || key == Qt::Key_Backspace;
     if (!plus && !minus && !remove)
+        return false;
+    // A focused key pad takes its figures from the keyboard: its Backspace takes back a digit,
+    // never a ticket line.
+    if (key == Qt::Key_Backspace && _isNumpadFocused())
         return false;
     const int index = _resolveKeyboardTargetCartIndex(cart);
     if (index >= 0) {

@@ -19,6 +19,7 @@
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/parked_orders_dialog.h"
 #include "views/widgets/item_details_dialog.h"
+#include "views/widgets/numpad.h"
 #include "views/widgets/payment_dialog.h"
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/widgets/product_grid_notice.h"
@@ -161,6 +162,27 @@ TEST_F(SalesScreenKeysTest, LineKeysActOnTheSelectedOrLastLineAndRemovalAsksTheV
     key(Qt::Key_Delete);
     ASSERT_TRUE(waitFor([&] { return cart().items().isEmpty(); }));
     EXPECT_EQ(title, QStringLiteral("SUPPRESSION D'ARTICLE"));
+}
+
+// On the side pad, typed figures are the pad's: Backspace takes back a digit and removes no line,
+// even for someone whose void right lets a removal through at once.
+TEST_F(SalesScreenKeysTest, BackspaceOnTheFocusedPadTakesBackADigitNotALine)
+{
+    setting(QStringLiteral("pos_layout_mode"), QStringLiteral("visual"));
+    begin(QStringLiteral("4826"));
+    ASSERT_TRUE(cart().addProduct(milk, 2));
+    screen->findChild<RetailTopBar*>()->runTool(QStringLiteral("numpad"));
+    auto* numpad = named<Numpad>(screen, QStringLiteral("sideNumpad"));
+    ASSERT_TRUE(waitFor([&] { return numpad->isVisible(); }));
+    QTest::mouseClick(named<QPushButton>(numpad, QStringLiteral("numpadKey_1")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return numpad->hasFocus(); }));
+    QTest::keyClick(numpad, Qt::Key_2);
+    QTest::keyClick(numpad, Qt::Key_Backspace);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(numpad->entry(), QStringLiteral("1"));
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().first().quantity, 2);
 }
 
 // The ticket changes while the PIN is typed (another station, a tablet): the line the cashier
