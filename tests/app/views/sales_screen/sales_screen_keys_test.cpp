@@ -177,7 +177,7 @@ TEST_F(SalesScreenKeysTest, BackspaceOnTheFocusedPadTakesBackADigitNotALine)
     QTest::mouseClick(named<QPushButton>(numpad, QStringLiteral("numpadKey_1")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return numpad->hasFocus(); }));
     QTest::keyClick(numpad, Qt::Key_2);
-    QTest::keyClick(numpad, Qt::Key_Backspace);
+    QTest::keyClick(numpad, Qt::Key_Backspace, Qt::NoModifier, 100); // a person's pace, not a scanner's
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(numpad->entry(), QStringLiteral("1"));
