@@ -9,12 +9,14 @@
 #include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
 #include "core/database/pos_database.h"
+#include "core/database/hospitality_void.h"
 #include "core/database/sale_write_options.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/waiter_frame.h"
 #include "core/network/waiter_station.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
+#include "models/billiard_session.h"
 
 using namespace WaiterFrame;
 
@@ -66,6 +68,11 @@ public:
         const QList<CartItem> lines = tabLines(database, tab);
         const double total = totalTtc(lines);
         bool working = !lines.isEmpty();
+        // A game's time becomes a line only at the payment: a running game is work in progress
+        // too, or the table would be freed, its time never charged or charged to the next party.
+        const std::optional<BilliardSession> game = database.hospitality().getOpenBilliardSessionForTable(tableId);
+        if (game)
+            working = true;
         for (const KitchenOrder& order : database.kitchen().getKitchenOrders(true)) {
             if (!order.isVoidNotice && order.tableId.value_or(QString()) == tableId && order.status != KitchenStatus::served
                 && order.status != KitchenStatus::cancelled)
@@ -93,6 +100,8 @@ public:
                 return MeshHttpResponse::refusal(400, QStringLiteral("REASON_REQUIRED"),
                     QStringLiteral("Un motif obligatoire est requis pour libérer une table avec des articles en cours."));
         }
+        if (game)
+            cancelGame(database, *game, waiter.user.name, reason, authoriser);
         database.hospitality().clearTable(tableId);
         if (working)
             database.recordAudit(QStringLiteral("void_order"), QStringLiteral("Libération forcée table ") + name + QStringLiteral(" — Motif: ") + reason,
@@ -282,6 +291,42 @@ public:
     }
 
 private:
+    // The game of a table freed by force ends there, cancelled and journaled as the till cancels
+    // one; the other stations hear of it.
+    void cancelGame(PosDatabase& database, const BilliardSession& game, const QString& operatorName, const QString& reason,
+        const std::optional<QString>& authoriser)
+    {
+        const QDateTime at = QDateTime::currentDateTime();
+        BilliardSession::Changes changes;
+        changes.status = BilliardSessionStatus::cancelled;
+        changes.endedAt = at;
+        changes.computedAmount = 0;
+        changes.cancelReason = reason;
+        changes.supervisorName = authoriser ? authoriser : game.supervisorName;
+        changes.updatedAt = at;
+        database.hospitality().saveBilliardSession(game.copyWith(changes));
+        HospitalityVoid entry;
+        entry.operatorName = operatorName;
+        entry.reason = reason;
+        entry.tableId = game.tableId;
+        entry.tableName = game.tableName;
+        entry.voidType = QStringLiteral("billiard_cancel");
+        entry.amountTtc = game.calculateCurrentAmount(at);
+        entry.quantity = 1;
+        entry.productId = game.timeArticleId();
+        entry.productLabel = game.buildReceiptLineLabel(at);
+        entry.supervisorName = authoriser;
+        database.hospitality().logHospitalityVoid(entry);
+        try {
+            QVariantList sessions;
+            for (const BilliardSession& open : database.hospitality().getOpenBilliardSessions())
+                sessions << open.toMap();
+            _mesh.broadcastEvent(QStringLiteral("BILLIARD_UPDATED"), QVariantMap {{QStringLiteral("billiard_sessions"), sessions}});
+        } catch (const std::exception& error) {
+            kWarning("LanMeshServer") << "Billiard state after a table freed not sent:" << error.what();
+        }
+    }
+
     void snapshot()
     {
         try {

@@ -85,6 +85,34 @@ TEST_F(TableMoves, AFreeAuthorisedWithAReasonEmptiesTheTableAndCancelsItsKitchen
     EXPECT_EQ(master.count(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'void_order' AND authorized_by = 'Superviseur'")), 1);
 }
 
+// A game's time is no line until the payment: a table with its game running is at work, and
+// freeing it ends the game, journaled, rather than leaving its clock for the next party's bill.
+TEST_F(TableMoves, FreeingATableWithARunningGameNeedsASupervisorAndEndsTheGame)
+{
+    BilliardSession game;
+    game.id = QStringLiteral("b-9");
+    game.tableId = QStringLiteral("t-2");
+    game.tableName = QStringLiteral("T2");
+    game.tableKind = TableKind::billiardPool;
+    game.startedAt = QDateTime::currentDateTime().addSecs(-3600);
+    master.db().hospitality().saveBilliardSession(game);
+    QVariantMap free {{QStringLiteral("table_id"), QStringLiteral("t-2")}};
+    const RawAnswer noPin = post("/api/waiter/table/free", free);
+    EXPECT_EQ(noPin.status, 403);
+    EXPECT_EQ(noPin.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("SUPERVISOR_REQUIRED"));
+    ASSERT_TRUE(master.db().hospitality().getOpenBilliardSessionForTable(QStringLiteral("t-2")));
+
+    free.insert(QStringLiteral("supervisor_pin"), QStringLiteral("8642"));
+    free.insert(QStringLiteral("reason"), QStringLiteral("Joueurs partis"));
+    const RawAnswer freed = post("/api/waiter/table/free", free);
+    ASSERT_EQ(freed.status, 200) << freed.body.toStdString();
+    EXPECT_FALSE(master.db().hospitality().getOpenBilliardSessionForTable(QStringLiteral("t-2")));
+    EXPECT_EQ(master.count(QStringLiteral("SELECT COUNT(*) FROM billiard_sessions WHERE id = 'b-9' AND status = 'cancelled' AND ended_at IS NOT NULL")), 1);
+    EXPECT_EQ(master.count(QStringLiteral("SELECT COUNT(*) FROM hospitality_void_logs WHERE void_type = 'billiard_cancel' AND operator_name = 'Amine' "
+                                          "AND supervisor_name = 'Superviseur'")), 1);
+    EXPECT_EQ(master.count(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'void_order' AND authorized_by = 'Superviseur'")), 1);
+}
+
 TEST_F(TableMoves, ACompOffersOneLineAndTakesItBack)
 {
     QVariantMap comp {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("supervisor_pin"), QStringLiteral("8642")},
