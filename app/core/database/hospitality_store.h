@@ -135,6 +135,11 @@ public:
     QList<KitchenOrder> getRecentRecalledOrders();
     // Writes what the snapshot carries in one transaction; the sections it lacks are left alone.
     void applyMeshSnapshot(const QVariantMap& snapshot);
+    // A table change received from the network. One that names its "changed_table_ids" changes
+    // those rows only (a named row the list lacks was deleted), so that a station's list, sent
+    // late or while another station wrote, never takes back the other tables' changes; one
+    // without (floors edited, a station of an older build) replaces the floors and tables.
+    void applyMeshTableUpdate(const QVariantMap& payload);
 
     // ----- waiter tablets (new) -----
     // A table fired from a tablet, in one transaction: the kitchen orders, the table's tab with
@@ -168,7 +173,8 @@ private:
     PosDatabase& _db;
 
     // Queued: reads and sends what is stored when it runs; failures are logged only.
-    void _broadcastTablesToMesh();
+    // Empty `changedTableIds`: the whole floor plan changed (floors, a floor deleted).
+    void _broadcastTablesToMesh(const QStringList& changedTableIds = {});
     // Queued; failures are logged only.
     void _broadcastModifiersToMesh();
     void sendSnapshotAfterMove();

@@ -33,6 +33,48 @@ bool isArray(const QVariantMap& snapshot, const char* key)
 
 } // namespace
 
+void HospitalityStore::applyMeshTableUpdate(const QVariantMap& payload)
+{
+    if (payload.value(QStringLiteral("changed_table_ids")).typeId() != QMetaType::QVariantList
+        && payload.value(QStringLiteral("changed_table_ids")).typeId() != QMetaType::QStringList) {
+        QVariantMap plan;
+        for (const QString& key : { QStringLiteral("floors"), QStringLiteral("tables") }) {
+            if (isArray(payload, key.toLatin1().constData()))
+                plan.insert(key, payload.value(key));
+        }
+        if (plan.isEmpty())
+            _db.notifyRestaurantUpdated();
+        else
+            applyMeshSnapshot(plan);
+        return;
+    }
+    QSet<QString> changed;
+    for (const QVariant& id : payload.value(QStringLiteral("changed_table_ids")).toList()) {
+        const QString text = id.toString().trimmed();
+        if (!text.isEmpty())
+            changed.insert(text);
+    }
+    QHash<QString, RestaurantTable> sent;
+    for (const QVariant& element : objectsOf(payload.value(QStringLiteral("tables")))) {
+        const RestaurantTable table = RestaurantTable::fromMap(element.toMap());
+        if (changed.contains(table.id))
+            sent.insert(table.id, table);
+    }
+    {
+        const ConnectionLease lease = _db.writer();
+        SqliteConnection& handle = *lease;
+        Transaction txn(handle);
+        for (const QString& id : std::as_const(changed)) {
+            if (const auto found = sent.constFind(id); found != sent.constEnd())
+                insertRowMap(handle, QStringLiteral("restaurant_tables"), found->toMap(), QStringLiteral("INSERT OR REPLACE"));
+            else
+                handle.execute(QStringLiteral("DELETE FROM restaurant_tables WHERE id = ?"), { id });
+        }
+        txn.commit();
+    }
+    _db.notifyRestaurantUpdated();
+}
+
 void HospitalityStore::setHospitalitySettings(HospitalitySettings* settings)
 {
     QMutexLocker lock(&_hospitalityMutex);

@@ -248,6 +248,6 @@ bool HospitalityStore::transferTableOwner(const QString& tableId, bool alsoSecti
     }
     _db.notifyRestaurantUpdated();
     _db.notifyKdsUpdated();
-    _broadcastTablesToMesh();
+    _broadcastTablesToMesh({ id });
     return true;
 }

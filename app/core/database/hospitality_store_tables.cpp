@@ -13,11 +13,12 @@
 // payment and the waiters' sections. Every write ends with the restaurant signal and the
 // floor plan sent to the other stations.
 
-void HospitalityStore::_broadcastTablesToMesh()
+void HospitalityStore::_broadcastTablesToMesh(const QStringList& changedTableIds)
 {
     // Runs on a later step of the event loop: the caller's write has returned by then, and
-    // what is stored at that moment is what goes out.
-    QMetaObject::invokeMethod(&_db, [this] {
+    // what is stored at that moment is what goes out. The whole plan goes with the rows that
+    // changed, for the screens that redraw from it.
+    QMetaObject::invokeMethod(&_db, [this, changedTableIds] {
         try {
             QVariantList floors;
             for (const Floor& floor : getFloors(false))
@@ -25,7 +26,10 @@ void HospitalityStore::_broadcastTablesToMesh()
             QVariantList tables;
             for (const RestaurantTable& table : getTables())
                 tables << table.toMap();
-            _db.broadcastMeshEvent(QStringLiteral("TABLE_UPDATED"), QVariantMap { { QStringLiteral("floors"), floors }, { QStringLiteral("tables"), tables } });
+            QVariantMap payload { { QStringLiteral("floors"), floors }, { QStringLiteral("tables"), tables } };
+            if (!changedTableIds.isEmpty())
+                payload.insert(QStringLiteral("changed_table_ids"), changedTableIds);
+            _db.broadcastMeshEvent(QStringLiteral("TABLE_UPDATED"), payload);
         } catch (const std::exception& error) {
             kWarning("PosDatabase") << "Error broadcasting tables to mesh: " + QString::fromUtf8(error.what());
         } }, Qt::QueuedConnection);
@@ -72,7 +76,7 @@ void HospitalityStore::saveTable(const RestaurantTable& table)
 {
     insertRowMap(*_db.writer(), QStringLiteral("restaurant_tables"), table.toMap(), QStringLiteral("INSERT OR REPLACE"));
     _db.notifyRestaurantUpdated();
-    _broadcastTablesToMesh();
+    _broadcastTablesToMesh({ table.id });
 }
 
 void HospitalityStore::saveFloor(const Floor& floor)
@@ -86,7 +90,7 @@ void HospitalityStore::deleteTable(const QString& id)
 {
     _db.writer()->execute(QStringLiteral("DELETE FROM restaurant_tables WHERE id = ?"), { id });
     _db.notifyRestaurantUpdated();
-    _broadcastTablesToMesh();
+    _broadcastTablesToMesh({ id });
 }
 
 void HospitalityStore::deleteFloor(const QString& id)
@@ -133,7 +137,7 @@ void HospitalityStore::updateTableStatus(const QString& tableId, TableStatus sta
     // Column names above are our own constants; every value is bound.
     _db.writer()->update(QStringLiteral("UPDATE restaurant_tables SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"), values);
     _db.notifyRestaurantUpdated();
-    _broadcastTablesToMesh();
+    _broadcastTablesToMesh({ tableId });
 }
 
 void HospitalityStore::clearTable(const QString& tableId, bool cancelActiveKitchenOrders)
@@ -154,7 +158,7 @@ void HospitalityStore::clearTable(const QString& tableId, bool cancelActiveKitch
     _db.notifyRestaurantUpdated();
     _db.notifyOpenTabsUpdated();
     _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("table_id"), tableId } });
-    _broadcastTablesToMesh();
+    _broadcastTablesToMesh({ tableId });
 }
 
 int HospitalityStore::assignWaiterToTables(const QStringList& tableIds, std::optional<qint64> waiterId, const std::optional<QString>& waiterName)
@@ -187,7 +191,7 @@ int HospitalityStore::assignWaiterToTables(const QStringList& tableIds, std::opt
     }
     if (changed > 0) {
         _db.notifyRestaurantUpdated();
-        _broadcastTablesToMesh();
+        _broadcastTablesToMesh(ids);
     }
     return changed;
 }

@@ -66,7 +66,7 @@ qint64 HospitalityStore::saveWaiterFireAtomic(const QList<KitchenOrder>& orders,
     _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), tabRow);
     for (const KitchenOrder& order : orders)
         _db.broadcastMeshEvent(QStringLiteral("KITCHEN_ORDER_NEW"), order.toNetworkMap());
-    _broadcastTablesToMesh();
+    _broadcastTablesToMesh({ tableId, table.id });
     return expectedTabVersion + 1;
 }
 
@@ -125,6 +125,6 @@ std::optional<QString> HospitalityStore::settleWaiterPaymentAtomic(const WaiterT
     if (payment.billiardSessionId)
         _db.notifyBilliardUpdated();
     _db.notifyRestaurantUpdated();
-    _broadcastTablesToMesh();
+    _broadcastTablesToMesh({ payment.tableId });
     return reference;
 }

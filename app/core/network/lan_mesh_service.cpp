@@ -479,7 +479,7 @@ void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVa
             db.hospitality().applyMeshSnapshot(QVariantMap {{QStringLiteral("modifier_groups"), payload.value(QStringLiteral("modifier_groups"))}});
     } else if (eventName == QLatin1String("TABLE_UPDATED")) {
         if (payload.contains(QStringLiteral("floors")) || payload.contains(QStringLiteral("tables")))
-            db.hospitality().applyMeshSnapshot(QVariantMap {{QStringLiteral("floors"), payload.value(QStringLiteral("floors"))}, {QStringLiteral("tables"), payload.value(QStringLiteral("tables"))}});
+            db.hospitality().applyMeshTableUpdate(payload);
     } else if (eventName == QLatin1String("OPEN_TAB_UPDATED")) {
         QVariantMap row = payload;
         row.remove(QStringLiteral("open_table_versions"));

@@ -114,15 +114,7 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
         // A table change carries floors and tables only: anything else it holds (open checks,
         // the catalogue, kitchen orders, the shop's identity) is no table's to replace, and a
         // till may send this event to the master.
-        QVariantMap tables;
-        for (const QString& key : {QStringLiteral("floors"), QStringLiteral("tables")}) {
-            if (present(payload.value(key)))
-                tables.insert(key, payload.value(key));
-        }
-        if (!tables.isEmpty())
-            _database.hospitality().applyMeshSnapshot(tables);
-        else
-            _database.notifyRestaurantUpdated();
+        _database.hospitality().applyMeshTableUpdate(payload);
     } else if (eventName == QLatin1String("OPEN_TAB_UPDATED")) {
         if (!payload.value(QStringLiteral("id")).toString().trimmed().isEmpty())
             _database.hospitality().saveOpenOrderTab(payload, true);

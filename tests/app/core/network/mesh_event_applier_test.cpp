@@ -344,6 +344,35 @@ TEST_F(ConnectedTill, ATablesEventFromATillChangesOnlyTheMastersTables)
     master.db->hospitality().setHospitalitySettings(nullptr);
 }
 
+// A till that seats T1 sends its own floor plan, which may be older than the master's (sent
+// from its outbox after a cut, or crossing another station's write): only T1 changes on the
+// master, whose T3, seated meanwhile, stays as it is; a table the till deleted goes.
+TEST_F(ConnectedTill, ATillsTableChangeTakesBackNoOtherTable)
+{
+    MeshDatabaseBroadcaster tillOut(*till->mesh);
+    till->db->setBroadcaster(&tillOut);
+    const auto unwire = qScopeGuard([&] { till->db->setBroadcaster(nullptr); });
+    for (PosDatabase* db : {master.db.get(), till->db.get()}) {
+        for (const char* id : {"t1", "t3", "t5"})
+            db->writer()->execute(QStringLiteral("INSERT INTO restaurant_tables (id, floor_id, number_or_name, status) VALUES (?, 'f1', ?, 'free')"),
+                {QString::fromLatin1(id), QString::fromLatin1(id).mid(1)});
+    }
+    master.db->writer()->execute(QStringLiteral("UPDATE restaurant_tables SET status = 'occupied', guest_count = 4 WHERE id = 't3'"));
+    const auto statusOn = [](PosDatabase& db, const char* id) {
+        return db.writer()->scalar(QStringLiteral("SELECT COALESCE(MAX(status), 'gone') FROM restaurant_tables WHERE id = ?"), {QString::fromLatin1(id)}).toString();
+    };
+    TableStatusChange seated;
+    seated.guestCount = 2;
+    till->db->hospitality().updateTableStatus(QStringLiteral("t1"), TableStatus::occupied, seated);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusOn(*master.db, "t1") == QStringLiteral("occupied"); }, 5000));
+    EXPECT_EQ(statusOn(*master.db, "t3"), QStringLiteral("occupied"));
+    EXPECT_EQ(master.db->writer()->scalar(QStringLiteral("SELECT guest_count FROM restaurant_tables WHERE id = 't3'")).toInt(), 4);
+
+    till->db->hospitality().deleteTable(QStringLiteral("t5"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusOn(*master.db, "t5") == QStringLiteral("gone"); }, 5000));
+    EXPECT_EQ(statusOn(*master.db, "t3"), QStringLiteral("occupied"));
+}
+
 // A shared parked ticket is kept by the till that parked it and, handed over, by the master:
 // taken up or deleted on one side, the other side's copy goes, so that no second till can take
 // it up again.
