@@ -1,5 +1,7 @@
 #include "core/hardware/customer_display_service.h"
 
+#include <QtConcurrent>
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,6 +87,7 @@ CustomerDisplayService::CustomerDisplayService(QObject* parent)
     : QObject(parent)
     , _settingsReader([] { return CustomerDisplaySettings{}; })
 {
+    _writes.setMaxThreadCount(1);
 }
 
 void CustomerDisplayService::setSettingsReader(std::function<CustomerDisplaySettings()> reader)
@@ -170,7 +173,8 @@ QFuture<CustomerDisplayResult> CustomerDisplayService::_sendLines(const QString&
         result.message = QStringLiteral("Port afficheur client VFD non renseigné.");
         return QtFuture::makeReadyFuture(result);
     }
-    return SerialPortBridge::writeBytes(endpoint, buildEscPosVfdPayload(result.line1, result.line2), kBaudRate, kWriteTimeoutMs)
+    const QByteArray payload = buildEscPosVfdPayload(result.line1, result.line2);
+    return QtConcurrent::run(&_writes, [endpoint, payload] { return SerialPortBridge::writeBytesBlocking(endpoint, payload, kBaudRate, kWriteTimeoutMs); })
         .then([result, endpoint](bool written) mutable {
             result.ok = written;
             result.message = written ? QStringLiteral("Affichage transmis sur ") + endpoint + QStringLiteral(" : [") + result.line1

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QThreadPool>
 #include <QObject>
 #include <QString>
 
@@ -26,7 +27,10 @@ struct CustomerDisplayResult {
 };
 
 // Writes two lines of 20 ASCII characters to the customer pole display through the serial
-// bridge (9600 baud, 1.2 s). Keeps no state; callers on the sale's road do not wait for it.
+// bridge (9600 baud, 1.2 s). Callers on the sale's road do not wait for it. Writes go out one
+// after another, in the order asked: each opens the device for itself, and a device is opened
+// by one writer at a time, so two close writes (a line added, then its price corrected) would
+// otherwise leave the first one shown.
 class CustomerDisplayService : public QObject {
     Q_OBJECT
 
@@ -55,4 +59,5 @@ public:
 
 private:
     std::function<CustomerDisplaySettings()> _settingsReader;
+    QThreadPool _writes;
 };

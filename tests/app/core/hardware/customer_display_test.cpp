@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "core/hardware/customer_display_service.h"
 #include "hardware_test_helpers.h"
 #include "pseudo_terminal.h"
@@ -90,6 +92,23 @@ TEST_F(CustomerDisplayTest, WritesToASerialDevice)
     EXPECT_TRUE(waitFor(service.showIdleWelcome()).ok);
     spin(150);
     EXPECT_EQ(device.received(), QByteArray("\x1B@\x0C" "     KAVRI POS      " "    Bienvenue !     "));
+}
+
+// A line added, then its price corrected at once: both writes reach the device, in that order,
+// so the display ends on the corrected total.
+TEST_F(CustomerDisplayTest, CloseWritesToOneDeviceAllArriveInTheirOrder)
+{
+    PseudoTerminal device;
+    ASSERT_TRUE(device.isValid());
+    device.answer({}, 0, 3000);
+    settings.customerDisplayPort = device.slavePath();
+    QFuture<CustomerDisplayResult> added = service.showItemAdded(QStringLiteral("Pain"), 12, 1, 12);
+    QFuture<CustomerDisplayResult> corrected = service.showCartTotal(1, 10);
+    EXPECT_TRUE(waitFor(added).ok);
+    EXPECT_TRUE(waitFor(corrected).ok);
+    const QByteArray last = CustomerDisplayService::buildEscPosVfdPayload(corrected.result().line1, corrected.result().line2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.received().endsWith(last); }, 5000)) << device.received().toStdString();
+    EXPECT_EQ(device.received().count("\x1B@\x0C"), 2);
 }
 
 TEST(CustomerDisplayText, LinesAndTemplates)
