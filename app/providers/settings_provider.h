@@ -272,6 +272,8 @@ public:
 private:
     bool loadSecrets(QString* error);
     bool loadSupervisorPin(const QVariantMap& stored, QString* error);
+    // A code of this installation's own, for a secondary till still on the first station's.
+    static QString drawOwnStationCode();
     bool loadErpCaches(const QVariantMap& stored, QString* error);
     void askLateAnswers();
     SettingsResult saveSupervisorPin(const QString& pin);

@@ -103,6 +103,15 @@ SettingsResult SettingsProvider::loadSettings()
         _isSetupCompleted = name && !name->trimmed().isEmpty() && *name != u"Kavri POS Store";
     }
 
+    // A secondary till set up without the wizard (its settings carried over from an older
+    // install) may still be on the first station's code, and the master would drop each of its
+    // sales as one it already holds: it takes its own, as the wizard gives one.
+    if (_isSetupCompleted && _deviceRole == DeviceRole::secondaryPos && _stationCode == QStringLiteral("C01")) {
+        _stationCode = drawOwnStationCode();
+        if (!writeValue(QStringLiteral("pos_station_code"), _stationCode))
+            return {false, QStringLiteral("Le réglage « pos_station_code » n'a pas pu être enregistré.")};
+    }
+
     if (_services.setSoundsEnabled)
         _services.setSoundsEnabled(_soundsMaster);
     if (!writeValue(QStringLiteral("printer_width"), _printerWidth == PaperSizeWidth::mm58 ? QStringLiteral("58mm") : QStringLiteral("80mm")))

@@ -34,12 +34,12 @@ QString widthText(PaperSizeWidth width)
 // machine: tills cloned from one disk image share it, and a till installed again on the same
 // machine starts its ticket numbers again from 1 in a new file; either would number its tickets
 // as another till did.
-QString ownStationCode()
+} // namespace
+
+QString SettingsProvider::drawOwnStationCode()
 {
     return QStringLiteral("C") + QUuid::createUuid().toString(QUuid::Id128).left(5).toUpper();
 }
-
-} // namespace
 
 QFuture<SettingsResult> SettingsProvider::completeSetup(const SetupAnswers& answers)
 {
@@ -64,7 +64,7 @@ QFuture<SettingsResult> SettingsProvider::completeSetup(const SetupAnswers& answ
     // left on it numbers its tickets as the master does (TK-C01-...), and the master takes each
     // of its sales for one it already holds and drops it: it takes a code of its own.
     if (_deviceRole == DeviceRole::secondaryPos && _stationCode == QStringLiteral("C01"))
-        _stationCode = ownStationCode();
+        _stationCode = drawOwnStationCode();
     _isVatDisabled = answers.isVatDisabled;
     _launchOnStartup = answers.launchOnStartup;
     _masterServerIp = answers.masterServerIp.trimmed();

@@ -162,9 +162,26 @@ TEST_F(SettingsSetup, ASecondaryTillTakesAStationCodeOfItsOwn)
     EXPECT_EQ(settings->stationCode(), code);
     auto master = loaded();
     ASSERT_TRUE(store.setString(QStringLiteral("pos_station_code"), QStringLiteral("C01")));
+    ASSERT_TRUE(store.setString(QStringLiteral("pos_device_role"), QStringLiteral("masterPos")));
     ASSERT_TRUE(master->loadSettings().success);
     ASSERT_TRUE(finished(master->completeSetup(shopAnswers())).success);
     EXPECT_EQ(master->stationCode(), QStringLiteral("C01"));
+}
+
+// A secondary till whose settings came set up from an older install never sees the wizard:
+// the start gives it its own code just the same, once; a master stays on the default.
+TEST_F(SettingsSetup, ASecondaryTillSetUpElsewhereTakesItsOwnCodeAtTheStart)
+{
+    ASSERT_TRUE(store.setBool(QStringLiteral("pos_setup_completed"), true));
+    ASSERT_TRUE(store.setString(QStringLiteral("pos_device_role"), QStringLiteral("secondaryPos")));
+    const QString code = loaded()->stationCode();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^C[0-9A-Z]{5}$")).match(code).hasMatch()) << code.toStdString();
+    EXPECT_EQ(store.getString(QStringLiteral("pos_station_code")), std::optional<QString>(code));
+    EXPECT_EQ(loaded()->stationCode(), code);
+
+    ASSERT_TRUE(store.setString(QStringLiteral("pos_station_code"), QStringLiteral("C01")));
+    ASSERT_TRUE(store.setString(QStringLiteral("pos_device_role"), QStringLiteral("masterPos")));
+    EXPECT_EQ(loaded()->stationCode(), QStringLiteral("C01"));
 }
 
 TEST_F(SettingsSetup, WithoutTheErpLinkNothingOfTheErpIsKept)
