@@ -37,6 +37,8 @@ extern "C" __attribute__((visibility("default"))) int kavri_app_main(const Kavri
                                      container);
     if (const std::optional<QString> error = startup->settingsError())
         rootView->setSettingsError(*error);
+    if (const std::optional<QString> error = startup->databaseError())
+        rootView->setDatabaseError(*error);
     QObject::connect(rootView, &QObject::destroyed, [startup] { delete startup; });
     layout->addWidget(rootView);
     container->window()->setWindowTitle(QStringLiteral("Kavri POS"));

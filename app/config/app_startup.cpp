@@ -191,7 +191,12 @@ void AppStartup::_databaseGroup()
             throw std::runtime_error("no sound service was given");
         _auth = std::make_unique<AuthProvider>(database, *_services.sounds, _wiring.get());
     } catch (...) {
-        groupError("[BOOT_DB_ERR] ", std::current_exception(), step);
+        const std::exception_ptr error = std::current_exception();
+        // Without its file the station can do nothing, and its setup must not be offered again
+        // over a shop's data it cannot see.
+        if (step == QLatin1String("initPlatformDb") || step == QLatin1String("switchTenantDatabase"))
+            _databaseError = errorText(error);
+        groupError("[BOOT_DB_ERR] ", error, step);
     }
 }
 

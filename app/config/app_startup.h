@@ -84,6 +84,8 @@ public:
     RootHolderServices holderServices() const;
     // The error of the settings group, when it failed.
     std::optional<QString> settingsError() const { return _settingsError; }
+    // The error of opening the station's database, when it could not be opened.
+    std::optional<QString> databaseError() const { return _databaseError; }
     bool dailyBackupStarted() const { return _dailyBackupStarted; }
 
     // Starts the store network for the station's device role; does not wait for it.
@@ -106,5 +108,6 @@ private:
     // Receiver of the connections start-up makes, so that they end with it.
     std::unique_ptr<QObject> _connections;
     std::optional<QString> _settingsError;
+    std::optional<QString> _databaseError;
     bool _dailyBackupStarted = false;
 };

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -81,6 +82,50 @@ QWidget* progressView(QWidget* parent)
     indicator->setFixedWidth(160);
     layout->addStretch();
     layout->addWidget(indicator, 0, Qt::AlignCenter);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* databaseErrorView(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("rootDatabaseError"));
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, QColor(0x0B, 0x0F, 0x17));
+    page->setPalette(palette);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(48, 48, 48, 48);
+    layout->setSpacing(20);
+    auto* title = new QLabel(QStringLiteral("Base de données inaccessible"), page);
+    title->setObjectName(QStringLiteral("rootDatabaseErrorTitle"));
+    title->setStyleSheet(QStringLiteral("color: #F87171; font-size: 26px; font-weight: 700;"));
+    title->setAlignment(Qt::AlignCenter);
+    auto* message = new QLabel(page);
+    message->setObjectName(QStringLiteral("rootDatabaseErrorMessage"));
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    message->setStyleSheet(QStringLiteral("color: #F1F5F9; font-size: 17px;"));
+    auto* hint = new QLabel(QStringLiteral("Aucune donnée n'a été modifiée. Corrigez la cause indiquée ci-dessus (mise à jour du logiciel, "
+                                           "disque plein ou dossier protégé, caisse déjà ouverte sur ce poste), puis relancez l'application."),
+        page);
+    hint->setObjectName(QStringLiteral("rootDatabaseErrorHint"));
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 15px;"));
+    auto* quit = new QPushButton(QStringLiteral("Quitter"), page);
+    quit->setObjectName(QStringLiteral("rootDatabaseErrorQuit"));
+    quit->setMinimumSize(220, 56);
+    quit->setStyleSheet(QStringLiteral("QPushButton { background: #2563EB; color: white; font-size: 17px; font-weight: 600; border-radius: 10px; }"
+                                       "QPushButton:focus { border: 3px solid #93C5FD; }"));
+    QObject::connect(quit, &QPushButton::clicked, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    layout->addStretch();
+    layout->addWidget(title);
+    layout->addWidget(message);
+    layout->addWidget(hint);
+    layout->addSpacing(12);
+    layout->addWidget(quit, 0, Qt::AlignCenter);
     layout->addStretch();
     return page;
 }
@@ -179,6 +224,21 @@ void KavriPosApp::setSettingsError(const QString& message)
     _rebuild();
 }
 
+void KavriPosApp::setDatabaseError(const QString& message)
+{
+    _databaseError = message;
+    _showDatabaseError();
+    _rebuild();
+}
+
+void KavriPosApp::_showDatabaseError()
+{
+    if (!_databaseErrorPage)
+        return;
+    if (auto* label = _databaseErrorPage->findChild<QLabel*>(QStringLiteral("rootDatabaseErrorMessage")))
+        label->setText(QStringLiteral("La base de données de cette caisse n'a pas pu être ouverte : %1").arg(_databaseError));
+}
+
 QWidget* KavriPosApp::currentPage() const
 {
     return _navigator->currentWidget();
@@ -196,7 +256,9 @@ KavriPosApp::HomePage KavriPosApp::homePageFor(bool settingsLoaded, bool usersLo
 void KavriPosApp::_rebuild()
 {
     const bool settingsReady = _settings.isLoaded() || !_settingsError.isEmpty();
-    _homePage = homePageFor(settingsReady, _auth->isInitialized(), _settings.isSetupCompleted(), _auth->needsInitialAdminSetup());
+    _homePage = !_databaseError.isEmpty()
+        ? HomePage::databaseError
+        : homePageFor(settingsReady, _auth->isInitialized(), _settings.isSetupCompleted(), _auth->needsInitialAdminSetup());
     const int dark = _settings.isDarkMode() ? 1 : 0;
     if (dark != _installedTheme) {
         _installedTheme = dark;
@@ -292,6 +354,9 @@ QWidget* KavriPosApp::_page(HomePage page)
     case HomePage::setupWizard:
         slot = &_setupPage;
         break;
+    case HomePage::databaseError:
+        slot = &_databaseErrorPage;
+        break;
     }
     if (!*slot) {
         QWidget* widget = nullptr;
@@ -299,10 +364,14 @@ QWidget* KavriPosApp::_page(HomePage page)
             widget = progressView(_navigator);
         else if (page == HomePage::salesScreen)
             widget = new SalesScreen(_navigator);
+        else if (page == HomePage::databaseError)
+            widget = databaseErrorView(_navigator);
         else
             widget = new SetupWizardScreen(_navigator);
         _navigator->addWidget(widget);
         *slot = widget;
+        if (page == HomePage::databaseError)
+            _showDatabaseError();
     }
     return *slot;
 }

@@ -41,7 +41,7 @@ class KavriPosApp : public QWidget {
     Q_OBJECT
 
 public:
-    enum class HomePage { progress, salesScreen, setupWizard };
+    enum class HomePage { progress, salesScreen, setupWizard, databaseError };
 
     // `services` must all be given (RootHolderServices::checked); without `auth` the view makes
     // an authentication state of its own over the given database and sounds.
@@ -51,6 +51,8 @@ public:
 
     // The error of the failed settings load, shown in place of waiting for the settings.
     void setSettingsError(const QString& message);
+    // The station's database could not be opened: a page says why, in place of any other.
+    void setDatabaseError(const QString& message);
 
     HomePage homePage() const { return _homePage; }
     AuthProvider* authProvider() const { return _auth; }
@@ -76,6 +78,7 @@ public:
     static HomePage homePageFor(bool settingsLoaded, bool usersLoaded, bool setupCompleted, bool needsInitialAdmin);
 
 private:
+    void _showDatabaseError();
     void _rebuild();
     QWidget* _page(HomePage page);
     void _showTop();
@@ -92,6 +95,7 @@ private:
     QPointer<QWidget> _progressPage;
     QPointer<QWidget> _salesPage;
     QPointer<QWidget> _setupPage;
+    QPointer<QWidget> _databaseErrorPage;
     std::unique_ptr<RootHolders> _holders;
     PosRouteActivityObserver* _routes = nullptr;
     ThemeTransition* _theme = nullptr;
@@ -99,6 +103,7 @@ private:
     QList<QPointer<QWidget>> _pushed;
     Qt::ApplicationState _appState = Qt::ApplicationActive;
     QString _settingsError;
+    QString _databaseError;
     HomePage _homePage = HomePage::progress;
     int _installedTheme = -1;
 };

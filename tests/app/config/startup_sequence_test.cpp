@@ -14,6 +14,7 @@
 #include "config/app_startup.h"
 #include "config/root_app_view.h"
 #include "config/settings_wiring.h"
+#include <QLabel>
 #include "core/database/pos_database.h"
 #include "core/hardware/billiard_hardware_service.h"
 #include "core/hardware/customer_display_service.h"
@@ -211,13 +212,21 @@ TEST_F(StartupTest, ATenantDatabaseThatCannotBeOpenedIsLoggedAndStartUpGoesOn)
     EXPECT_EQ(boot.last(), QStringLiteral("[BOOT] 6: services initialized, calling runApp"));
     EXPECT_EQ(startup.authProvider(), nullptr);
 
-    // The root view is still shown, with an authentication state of its own.
+    // The root view is still shown, with an authentication state of its own, but it says the
+    // file could not be opened rather than offering this shop's setup again over its data.
+    ASSERT_TRUE(startup.databaseError().has_value());
     KavriPosApp root(startup.authProvider(), *settings, startup.wiring(), startup.holderServices());
     root.resize(1024, 768);
     root.show();
     ASSERT_NE(root.authProvider(), nullptr);
     EXPECT_TRUE(root.authProvider()->isInitialized());
-    EXPECT_EQ(root.homePage(), KavriPosApp::HomePage::setupWizard);
+    root.setDatabaseError(*startup.databaseError());
+    EXPECT_EQ(root.homePage(), KavriPosApp::HomePage::databaseError);
+    auto* message = root.findChild<QLabel*>(QStringLiteral("rootDatabaseErrorMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().startsWith(QStringLiteral("La base de données de cette caisse n'a pas pu être ouverte : "))) << message->text().toStdString();
+    EXPECT_EQ(root.currentPage()->objectName(), QStringLiteral("rootDatabaseError"));
     QApplication::processEvents();
     EXPECT_TRUE(root.grab().save(QDir(TestSupport::outputDir()).filePath(QStringLiteral("startup_database_failure.png"))));
 }
