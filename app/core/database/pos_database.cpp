@@ -437,6 +437,15 @@ std::unique_ptr<SqliteConnection> PosDatabase::openPlatformDatabase(const QStrin
     const QString path = getPlatformDbPath(fileName);
     const bool inMemory = path == QLatin1String(":memory:") || path.trimmed().toLower() == QLatin1String(":memory:");
     std::unique_ptr<SqliteConnection> handle = SqliteConnection::open(path);
+    // Before the first read: a file another process holds for a moment is waited for, not
+    // taken for one that cannot be opened.
+    if (!inMemory) {
+        try {
+            handle->query(QStringLiteral("PRAGMA busy_timeout = 5000;"));
+        } catch (const std::exception& error) {
+            kWarning("PosDatabase") << "Busy wait not set:" << error.what();
+        }
+    }
 
     // A file of a newer schema is refused before anything is written to it: stamping it down
     // would let this version write rows that the newer one does not expect.

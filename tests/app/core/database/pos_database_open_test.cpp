@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
+#include <future>
 #include <thread>
 
 #include "database_test_support.h"
@@ -143,6 +144,32 @@ TEST(PosDatabaseOpen, FailedOpenIsRememberedUntilReset)
     }
     db.closeDatabaseForRestore();
     EXPECT_NO_THROW(db.writer());
+}
+
+// Another process holding the file for a moment (a backup tool, a second window closing) is
+// waited for: the station opens its file once it is let go, instead of failing at start.
+TEST(PosDatabaseOpen, AFileHeldForAMomentIsWaitedFor)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("held.db"));
+    {
+        PosDatabase first(path);
+        first.writer();
+    }
+    std::promise<void> held;
+    std::thread holder([&] {
+        auto raw = rawFile(path);
+        raw->execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        raw->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        raw->execute(QStringLiteral("CREATE TABLE holder_mark (id INTEGER)"));
+        held.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the other process's moment
+        raw->execute(QStringLiteral("ROLLBACK"));
+    });
+    held.get_future().wait();
+    PosDatabase db(path);
+    EXPECT_NO_THROW(db.writer());
+    holder.join();
 }
 
 TEST(PosDatabaseOpen, NewerFileIsRefusedAndLeftUntouched)
