@@ -66,14 +66,21 @@ private:
     VirtualKeyboardProvider& _keyboard;
 };
 
-QWidget* progressView(QWidget* parent)
+// A page of the start, on the dark ground the window opens on.
+QWidget* startPage(QWidget* parent, const QString& name)
 {
     auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("rootProgressView"));
+    page->setObjectName(name);
     page->setAutoFillBackground(true);
     QPalette palette = page->palette();
     palette.setColor(QPalette::Window, QColor(0x0B, 0x0F, 0x17));
     page->setPalette(palette);
+    return page;
+}
+
+QWidget* progressView(QWidget* parent)
+{
+    QWidget* page = startPage(parent, QStringLiteral("rootProgressView"));
     auto* layout = new QVBoxLayout(page);
     auto* indicator = new QProgressBar(page);
     indicator->setObjectName(QStringLiteral("rootProgressIndicator"));
@@ -88,12 +95,7 @@ QWidget* progressView(QWidget* parent)
 
 QWidget* databaseErrorView(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("rootDatabaseError"));
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, QColor(0x0B, 0x0F, 0x17));
-    page->setPalette(palette);
+    QWidget* page = startPage(parent, QStringLiteral("rootDatabaseError"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(48, 48, 48, 48);
     layout->setSpacing(20);

@@ -7,6 +7,7 @@
 #include "core/network/network_pin_check.h"
 #include "core/network/remote_cart_lines.h"
 #include "utils/iso_date_time.h"
+#include "models/billiard_session.h"
 #include "utils/log.h"
 
 namespace WaiterFrame {
@@ -19,6 +20,18 @@ MeshHttpResponse failure(int status, const QString& message)
 MeshHttpResponse tableNotFound(const QString& tableId)
 {
     return failure(404, QStringLiteral("Table introuvable (") + tableId + QStringLiteral(")."));
+}
+
+void announceOpenGames(LanMeshService& mesh, PosDatabase& database, const char* after)
+{
+    try {
+        QVariantList sessions;
+        for (const BilliardSession& open : database.hospitality().getOpenBilliardSessions())
+            sessions << open.toMap();
+        mesh.broadcastEvent(QStringLiteral("BILLIARD_UPDATED"), QVariantMap {{QStringLiteral("billiard_sessions"), sessions}});
+    } catch (const std::exception& error) {
+        kWarning("LanMeshServer") << "Billiard state after" << after << "not sent:" << error.what();
+    }
 }
 
 QVariantMap bodyOf(const MeshHttpRequest& request)

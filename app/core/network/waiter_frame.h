@@ -76,6 +76,10 @@ MeshHttpResponse tableModifiedResponse(PosDatabase& database, const QString& tab
 
 MeshHttpResponse tableNotFound(const QString& tableId);
 
+// Tells the tills and tablets the leisure games still open, after a route changed one; `after`
+// names the change in the log when the event cannot be built.
+void announceOpenGames(LanMeshService& mesh, PosDatabase& database, const char* after);
+
 // The common start of the guarded table procedures: the table id, the caller, the table and
 // the guard. `refusal` is set when the procedure must answer it at once.
 struct TableRequest {

@@ -317,14 +317,7 @@ private:
         entry.productLabel = game.buildReceiptLineLabel(at);
         entry.supervisorName = authoriser;
         database.hospitality().logHospitalityVoid(entry);
-        try {
-            QVariantList sessions;
-            for (const BilliardSession& open : database.hospitality().getOpenBilliardSessions())
-                sessions << open.toMap();
-            _mesh.broadcastEvent(QStringLiteral("BILLIARD_UPDATED"), QVariantMap {{QStringLiteral("billiard_sessions"), sessions}});
-        } catch (const std::exception& error) {
-            kWarning("LanMeshServer") << "Billiard state after a table freed not sent:" << error.what();
-        }
+        announceOpenGames(_mesh, database, "a table freed");
     }
 
     void snapshot()

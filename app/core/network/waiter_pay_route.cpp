@@ -270,7 +270,7 @@ public:
 
         // The sale is written: from here on nothing may answer the waiter as if it were not.
         if (session)
-            broadcastBilliard(database);
+            announceOpenGames(_mesh, database, "a waiter payment");
         try {
             if (settings.keepKitchenOrderAfterPayment)
                 database.kitchen().markKitchenOrdersPaidForTable(tableId, std::nullopt, sale.id);
@@ -372,18 +372,6 @@ private:
     {
         return MeshHttpResponse::refusal(400, QStringLiteral("INSUFFICIENT_AMOUNT"),
             start + twoDecimals(paid) + QStringLiteral(" / ") + twoDecimals(total) + QLatin1Char(' ') + currency + QStringLiteral(")."));
-    }
-
-    void broadcastBilliard(PosDatabase& database)
-    {
-        try {
-            QVariantList sessions;
-            for (const BilliardSession& open : database.hospitality().getOpenBilliardSessions())
-                sessions << open.toMap();
-            _mesh.broadcastEvent(QStringLiteral("BILLIARD_UPDATED"), QVariantMap {{QStringLiteral("billiard_sessions"), sessions}});
-        } catch (const std::exception& error) {
-            kWarning("LanMeshServer") << "Billiard state after a waiter payment not sent:" << error.what();
-        }
     }
 
     void announceStock(PosDatabase& database, const QList<CartItem>& lines)

@@ -40,6 +40,15 @@ Product stocked(qint64 id, double price, double stock)
     return product;
 }
 
+ComboMenu duoMenu()
+{
+    ComboMenu menu;
+    menu.id = QStringLiteral("duo");
+    menu.name = QStringLiteral("Duo");
+    menu.priceTtc = 20;
+    return menu;
+}
+
 } // namespace
 
 // Shown prices are redrawn when this moves: a happy hour that ends, a rule edited under its id.
@@ -214,10 +223,7 @@ TEST(CartCombos, EditingAMenusNoteKeepsItsComponents)
     CartProvider cart(*d.db, guarded(true));
     drainEvents();
     const Product seven = stocked(7, 5, 5);
-    ComboMenu menu;
-    menu.id = QStringLiteral("duo");
-    menu.name = QStringLiteral("Duo");
-    menu.priceTtc = 20;
+    const ComboMenu menu = duoMenu();
     ASSERT_TRUE(cart.addComboSelection(menu, { seven, seven }, 2));
     const std::optional<QString> cleared;
     for (const std::optional<QString>& typed : { cleared, std::optional<QString>(QStringLiteral("Sans oignon")) }) {
@@ -233,10 +239,7 @@ TEST(CartCombos, StockGuardCountsComponents)
     CartProvider cart(*d.db, guarded(true));
     drainEvents();
     const Product seven = stocked(7, 5, 5);
-    ComboMenu menu;
-    menu.id = QStringLiteral("duo");
-    menu.name = QStringLiteral("Duo");
-    menu.priceTtc = 20;
+    const ComboMenu menu = duoMenu();
     EXPECT_TRUE(cart.addProduct(seven));
     // 1 on the tab + 2 menus x 2 slots = 5: accepted; one more menu is refused.
     EXPECT_TRUE(cart.addComboSelection(menu, { seven, seven }, 2));
@@ -268,10 +271,7 @@ TEST(CartAdding, AddsAndRefusalsPlayTheirCuesAndShowTheLine)
     red.id = 5;
     red.color_label = QStringLiteral("Rouge");
     red.stock_reel = 3;
-    ComboMenu menu;
-    menu.id = QStringLiteral("duo");
-    menu.name = QStringLiteral("Duo");
-    menu.priceTtc = 20;
+    const ComboMenu menu = duoMenu();
     const Product p = stocked(1, 10, 3);
     const std::vector<Case> cases {
         { "product", false, [=](CartProvider& c) { c.addProduct(p, 2); }, { "beep", "item Plat 1 20.0 2.0 10.0" } },
