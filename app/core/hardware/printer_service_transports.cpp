@@ -8,6 +8,10 @@
 #include <QTcpSocket>
 #include <QTemporaryFile>
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 // Blocking halves of the transports. They run on worker threads and never touch the service.
 
 namespace {
@@ -15,6 +19,25 @@ namespace {
 // Neither a printer nor the spooler gets more than this to take one copy.
 constexpr int kFlushTimeoutMs = 10000;
 constexpr int kSpoolerTimeoutMs = 60000;
+
+// One job at a time per printer: a kitchen ticket for each station, sent at once to the same
+// printer (all stations print on the receipt printer until told otherwise), would otherwise
+// meet a USB device already open or a network printer that takes one connection at a time, and
+// go to the retry queue for nothing. The spooler orders its own jobs.
+std::unique_lock<std::mutex> holdPrinter(const QString& destination)
+{
+    static std::mutex guard;
+    static std::map<QString, std::unique_ptr<std::mutex>> printers;
+    std::mutex* printer = nullptr;
+    {
+        const std::lock_guard lock(guard);
+        std::unique_ptr<std::mutex>& slot = printers[destination];
+        if (!slot)
+            slot = std::make_unique<std::mutex>();
+        printer = slot.get();
+    }
+    return std::unique_lock<std::mutex>(*printer);
+}
 
 struct ProcessOutcome {
     bool started = false;
@@ -64,6 +87,7 @@ PrinterResult PrinterService::printOverNetworkBlocking(const QString& address, i
         return PrinterResult::error(QStringLiteral("Erreur d'impression réseau (") + where
                                     + QStringLiteral(") : port invalide"));
 
+    const std::unique_lock<std::mutex> printer = holdPrinter(QStringLiteral("tcp:") + where.toLower());
     QTcpSocket socket;
     socket.connectToHost(address, quint16(port));
     if (!socket.waitForConnected(connectTimeoutMs))
@@ -112,6 +136,7 @@ PrinterResult PrinterService::printOverUsbBlocking(const QStringList& devices, c
         return PrinterResult::error(QStringLiteral("Aucune imprimante thermique USB ESC/POS détectée sur les ports "
                                                    "locaux.\nVérifiez le câble USB de l'imprimante."));
     const QString path = resolveUsbDevicePath(devices, targetUsbPrinter, configuredPath);
+    const std::unique_lock<std::mutex> printer = holdPrinter(QStringLiteral("usb:") + path);
     for (int copy = 0; copy < copies; ++copy) {
         QFile device(path);
         if (!device.open(QIODevice::WriteOnly | QIODevice::Append)

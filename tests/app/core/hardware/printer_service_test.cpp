@@ -3,6 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/socket.h>
 
 #include "core/hardware/printer_service.h"
 #include "hardware_test_helpers.h"
@@ -61,6 +67,59 @@ TEST_F(PrinterServiceTest, NetworkPrinterReceivesEveryCopyOnOneConnection)
     spin(100);
     ASSERT_EQ(printer.connections.size(), 2u);
     EXPECT_TRUE(printer.connections[1].isEmpty());
+}
+
+// A printer that takes one connection at a time and is slow to take a big job (a raster
+// ticket): two jobs for it at once (a ticket for each kitchen station, both printing on the
+// receipt printer) go one after the other, and both are printed.
+TEST_F(PrinterServiceTest, TwoJobsForOnePrinterGoOneAfterTheOther)
+{
+    QTcpServer printer;
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost, 0));
+    // A printer's small receive buffer, taken by each connection it accepts: a big job cannot
+    // be handed over in full while the printer does not read.
+    const int small = 16384;
+    ASSERT_EQ(::setsockopt(int(printer.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    // The printer's head is busy a moment with each job before it takes more than a little of
+    // it: a job's sender is still held then, and a second connection meanwhile is a second job
+    // sent at the same time.
+    bool busy = false;
+    bool overlapped = false;
+    int open = 0;
+    QList<QByteArray> received;
+    QObject::connect(&printer, &QTcpServer::newConnection, &printer, [&] {
+        while (QTcpSocket* socket = printer.nextPendingConnection()) {
+            overlapped = overlapped || busy;
+            busy = true;
+            ++open;
+            const qsizetype index = received.size();
+            received.append(QByteArray());
+            socket->setReadBufferSize(4096);
+            QTimer::singleShot(300, socket, [&busy, &received, socket, index] {
+                busy = false;
+                socket->setReadBufferSize(0);
+                received[index] += socket->readAll();
+            });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&busy, &received, socket, index] {
+                if (!busy)
+                    received[index] += socket->readAll();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [&, socket, index] {
+                received[index] += socket->readAll();
+                --open;
+                socket->deleteLater();
+            });
+        }
+    });
+    const QByteArray job(16 * 1024 * 1024, 'K');
+    QFuture<PrinterResult> bar = service.printOverNetwork(QStringLiteral("127.0.0.1"), printer.serverPort(), job);
+    QFuture<PrinterResult> kitchen = service.printOverNetwork(QStringLiteral("127.0.0.1"), printer.serverPort(), job);
+    EXPECT_TRUE(waitFor(bar).success);
+    EXPECT_TRUE(waitFor(kitchen).success);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2 && open == 0; }, 10000));
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(received.at(0).size(), job.size());
+    EXPECT_EQ(received.at(1).size(), job.size());
 }
 
 TEST_F(PrinterServiceTest, UnreachableNetworkPrinterGivesTheFrenchMessage)
