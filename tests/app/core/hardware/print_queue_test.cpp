@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/socket.h>
 
 #include "core/hardware/print_job_store.h"
 #include "core/hardware/print_queue_service.h"
@@ -39,6 +45,49 @@ protected:
     PrinterService printerService;
     InMemoryPrintJobStore store;
     PrintQueueService queue { printerService };
+};
+
+// A printer that takes a connection but not the job on it until the test lets it: it then
+// reads the job whole, or refuses it (the connection reset).
+class HeldPrinter {
+public:
+    HeldPrinter()
+    {
+        _server.listen(QHostAddress::LocalHost, 0);
+        const int small = 16384;
+        ::setsockopt(int(_server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        QObject::connect(&_server, &QTcpServer::newConnection, &_server, [this] {
+            while (QTcpSocket* socket = _server.nextPendingConnection()) {
+                socket->setReadBufferSize(4096);
+                _sockets << socket;
+            }
+        });
+    }
+
+    quint16 port() const { return _server.serverPort(); }
+    bool connected() const { return !_sockets.isEmpty(); }
+    qsizetype received() const { return _received; }
+
+    void release(bool take)
+    {
+        for (const QPointer<QTcpSocket>& socket : std::as_const(_sockets)) {
+            if (!socket)
+                continue;
+            if (!take) {
+                socket->abort();
+                continue;
+            }
+            QTcpSocket* open = socket;
+            QObject::connect(open, &QTcpSocket::readyRead, open, [this, open] { _received += open->readAll().size(); });
+            open->setReadBufferSize(0);
+            _received += open->readAll().size();
+        }
+    }
+
+private:
+    QTcpServer _server;
+    QList<QPointer<QTcpSocket>> _sockets;
+    qsizetype _received = 0;
 };
 
 } // namespace
@@ -129,23 +178,29 @@ TEST_F(PrintQueueTest, AJobBeingSentIsNotSentAgain)
 TEST_F(PrintQueueTest, AJobReroutedWhileBeingSentGoesToTheNewPrinterIfTheOldOneFailed)
 {
     FakeTcpPeer rescue;
+    // A job too big to be handed over before its printer reads it: its attempt is on its way
+    // until the old printer takes it or refuses it.
+    const QByteArray ticket(8 * 1024 * 1024, 'R');
     for (const bool oldPrinterWorks : { false, true }) {
+        SCOPED_TRACE(oldPrinterWorks ? "the old printer takes it" : "the old printer refuses it");
+        HeldPrinter old;
         const int before = int(rescue.connections.size());
-        const int oldBefore = int(printer.connections.size());
-        const QString old = oldPrinterWorks ? target(printer.port()) : target(closedPort());
-        const PrintJob job = queue.enqueueFailedJob("RECU", {}, {}, {}, old);
+        const PrintJob job = queue.enqueueFailedJob(ticket, {}, {}, {}, target(old.port()));
         QFuture<bool> running = queue.retryJob(job.id);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return old.connected(); }, 10000));
         EXPECT_FALSE(waitFor(queue.rerouteJob(job.id, target(rescue.port())))) << "sent later, not now";
         EXPECT_EQ(stored(job.id)->target_printer, target(rescue.port()));
+        old.release(oldPrinterWorks);
         EXPECT_EQ(waitFor(running), oldPrinterWorks);
         if (oldPrinterWorks) {
             // A second send would have started as the attempt ended, the job back to "retrying".
             EXPECT_EQ(stored(job.id)->status, QStringLiteral("printed")) << "printed once";
-            ASSERT_TRUE(printer.waitForClosed(oldBefore + 1));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return old.received() == ticket.size(); }, 10000));
+            EXPECT_EQ(int(rescue.connections.size()), before);
         } else {
             KAVRI_WAIT_TRUE(stored(job.id)->status == QLatin1String("printed"), 10000);
             ASSERT_TRUE(rescue.waitForClosed(before + 1));
-            EXPECT_EQ(rescue.connections.back(), QByteArray("RECU"));
+            EXPECT_EQ(rescue.connections.back().size(), ticket.size());
             EXPECT_EQ(stored(job.id)->retry_count, 2);
         }
     }
