@@ -126,11 +126,16 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
         }
     } else if (tableId) {
         // The table's earlier orders go now, before this payment sends its own: the release of
-        // the table below must never cancel what was just sent and paid.
+        // the table below must never cancel what was just sent and paid. A table freed takes
+        // only its unpaid orders, as its release does: a dessert an earlier party paid for at
+        // this table is still theirs to be served.
         try {
-            db.kitchen().cancelActiveKitchenOrdersForTable(*tableId);
+            if (settings.moveTableToCleaningAfterPay())
+                db.kitchen().cancelActiveKitchenOrdersForTable(*tableId);
+            else
+                db.kitchen().cancelKitchenOrdersForTable(*tableId, QStringLiteral("Table libérée"));
         } catch (const std::exception& error) {
-            kWarning("PaymentDialog") << "cancelActiveKitchenOrdersForTable error:" << error.what();
+            kWarning("PaymentDialog") << "kitchen orders of the table not cancelled:" << error.what();
         }
     }
 

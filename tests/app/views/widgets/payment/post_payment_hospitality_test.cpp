@@ -72,11 +72,24 @@ TEST_F(PostPaymentHospitalityTest, OrdersSentAtPaymentOutliveTheReleaseOfTheTabl
         item.productLabel = QStringLiteral("Tajine");
         earlier.items.push_back(item);
         db.kitchen().saveKitchenOrder(earlier);
+        // A dessert the party before paid for at this table, still to be served: a table freed
+        // keeps it (a table left to clean takes every live order, as written).
+        KitchenOrder paidBefore = earlier;
+        paidBefore.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        paidBefore.isPaid = true;
+        paidBefore.items.front().id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        paidBefore.items.front().kitchenOrderId = paidBefore.id;
+        paidBefore.items.front().productLabel = QStringLiteral("Tiramisu");
+        db.kitchen().saveKitchenOrder(paidBefore);
 
         const PostPaymentKitchenDispatchResult result = PaymentDialog::dispatchPostPaymentHospitalityWorkflow(tableSale(table));
         ASSERT_EQ(result.createdOrders.size(), 1) << cleaning;
         EXPECT_EQ(result.orderNumber, QStringLiteral("T4"));
         EXPECT_EQ(kitchenStatus(earlier.id), QStringLiteral("cancelled"));
+        EXPECT_EQ(kitchenStatus(paidBefore.id), cleaning ? QStringLiteral("cancelled") : QStringLiteral("pending")) << cleaning;
+        if (!cleaning)
+            EXPECT_EQ(db.writer()->scalar(QStringLiteral("SELECT void_reason FROM kitchen_orders WHERE id = ?"), { earlier.id }).toString(),
+                QStringLiteral("Table libérée"));
         EXPECT_EQ(kitchenStatus(result.createdOrders.first().id), QStringLiteral("pending")) << "the paid order reaches the kitchen";
         EXPECT_TRUE(result.createdOrders.first().isPaid);
         EXPECT_EQ(result.hospitalityConfirmationMessage().value_or(QString()), QStringLiteral("Table T4 encaissée — suivi maintenu en Cuisine"));
