@@ -402,32 +402,12 @@ void BilliardProvider::cancelSession(const QString& tableId, const QString& oper
         return;
     ++_mutationGeneration;
     const QDateTime at = now();
-    const double amountBefore = held->calculateCurrentAmount(at);
-    BilliardSession::Changes changes;
-    changes.status = BilliardSessionStatus::cancelled;
-    changes.endedAt = at;
-    changes.computedAmount = 0;
-    changes.cancelReason = reason;
-    changes.supervisorName = supervisorName ? supervisorName : held->supervisorName;
-    changes.updatedAt = at;
-    const BilliardSession cancelled = held->copyWith(changes);
+    const BilliardSession cancelled = held->cancelledAt(at, reason, supervisorName);
     forgetPrepaidMarks(cancelled.id);
     _syncTickerState();
     emit changed();
     _db.hospitality().saveBilliardSession(cancelled, false);
-
-    HospitalityVoid entry;
-    entry.operatorName = operatorName;
-    entry.reason = reason;
-    entry.tableId = tableId;
-    entry.tableName = held->tableName;
-    entry.voidType = QStringLiteral("billiard_cancel");
-    entry.amountTtc = amountBefore;
-    entry.quantity = 1;
-    entry.productId = held->timeArticleId();
-    entry.productLabel = held->buildReceiptLineLabel(at);
-    entry.supervisorName = supervisorName;
-    _db.hospitality().logHospitalityVoid(entry);
+    _db.hospitality().logHospitalityVoid(HospitalityVoid::ofCancelledGame(*held, at, operatorName, reason, supervisorName));
     _dispatchRelayCommand(table, RelayCommand::stop);
 
     if (_cart) {

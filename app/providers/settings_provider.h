@@ -274,6 +274,9 @@ private:
     bool loadSupervisorPin(const QVariantMap& stored, QString* error);
     // A code of this installation's own, for a secondary till still on the first station's.
     static QString drawOwnStationCode();
+    // A secondary till on "C01", the code every station starts on: it would number its tickets
+    // as the master does, and the master would drop its sales as ones it holds.
+    bool _isSecondaryOnTheFirstStationCode() const { return _deviceRole == DeviceRole::secondaryPos && _stationCode == QStringLiteral("C01"); }
     bool loadErpCaches(const QVariantMap& stored, QString* error);
     void askLateAnswers();
     SettingsResult saveSupervisorPin(const QString& pin);

@@ -104,9 +104,8 @@ SettingsResult SettingsProvider::loadSettings()
     }
 
     // A secondary till set up without the wizard (its settings carried over from an older
-    // install) may still be on the first station's code, and the master would drop each of its
-    // sales as one it already holds: it takes its own, as the wizard gives one.
-    if (_isSetupCompleted && _deviceRole == DeviceRole::secondaryPos && _stationCode == QStringLiteral("C01")) {
+    // install) takes its own code here, as the wizard gives one.
+    if (_isSetupCompleted && _isSecondaryOnTheFirstStationCode()) {
         _stationCode = drawOwnStationCode();
         if (!writeValue(QStringLiteral("pos_station_code"), _stationCode))
             return {false, QStringLiteral("Le réglage « pos_station_code » n'a pas pu être enregistré.")};

@@ -30,12 +30,11 @@ QString widthText(PaperSizeWidth width)
     return width == PaperSizeWidth::mm58 ? QStringLiteral("58mm") : QStringLiteral("80mm");
 }
 
-// A code of this installation's own: "C" and five random letters or digits. Not drawn from the
-// machine: tills cloned from one disk image share it, and a till installed again on the same
-// machine starts its ticket numbers again from 1 in a new file; either would number its tickets
-// as another till did.
 } // namespace
 
+// "C" and five random letters or digits. Not drawn from the machine: tills cloned from one disk
+// image share it, and a till installed again on the same machine starts its ticket numbers again
+// from 1 in a new file; either would number its tickets as another till did.
 QString SettingsProvider::drawOwnStationCode()
 {
     return QStringLiteral("C") + QUuid::createUuid().toString(QUuid::Id128).left(5).toUpper();
@@ -60,10 +59,9 @@ QFuture<SettingsResult> SettingsProvider::completeSetup(const SetupAnswers& answ
     _currency = currency.isEmpty() ? QStringLiteral("DH") : currency;
     _defaultVatRate = answers.defaultVatRate;
     _deviceRole = answers.deviceRole;
-    // Every station starts on the code "C01" and no screen here changes it. A secondary till
-    // left on it numbers its tickets as the master does (TK-C01-...), and the master takes each
-    // of its sales for one it already holds and drops it: it takes a code of its own.
-    if (_deviceRole == DeviceRole::secondaryPos && _stationCode == QStringLiteral("C01"))
+    // Every station starts on the code "C01" and no screen here changes it: a secondary till
+    // takes a code of its own.
+    if (_isSecondaryOnTheFirstStationCode())
         _stationCode = drawOwnStationCode();
     _isVatDisabled = answers.isVatDisabled;
     _launchOnStartup = answers.launchOnStartup;

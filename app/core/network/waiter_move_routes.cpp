@@ -297,26 +297,8 @@ private:
         const std::optional<QString>& authoriser)
     {
         const QDateTime at = QDateTime::currentDateTime();
-        BilliardSession::Changes changes;
-        changes.status = BilliardSessionStatus::cancelled;
-        changes.endedAt = at;
-        changes.computedAmount = 0;
-        changes.cancelReason = reason;
-        changes.supervisorName = authoriser ? authoriser : game.supervisorName;
-        changes.updatedAt = at;
-        database.hospitality().saveBilliardSession(game.copyWith(changes));
-        HospitalityVoid entry;
-        entry.operatorName = operatorName;
-        entry.reason = reason;
-        entry.tableId = game.tableId;
-        entry.tableName = game.tableName;
-        entry.voidType = QStringLiteral("billiard_cancel");
-        entry.amountTtc = game.calculateCurrentAmount(at);
-        entry.quantity = 1;
-        entry.productId = game.timeArticleId();
-        entry.productLabel = game.buildReceiptLineLabel(at);
-        entry.supervisorName = authoriser;
-        database.hospitality().logHospitalityVoid(entry);
+        database.hospitality().saveBilliardSession(game.cancelledAt(at, reason, authoriser));
+        database.hospitality().logHospitalityVoid(HospitalityVoid::ofCancelledGame(game, at, operatorName, reason, authoriser));
         announceOpenGames(_mesh, database, "a table freed");
     }
 

@@ -62,6 +62,18 @@ BilliardSessionStatus billiardSessionStatusFromString(const QString& text)
     return statusNames().read(text.trimmed());
 }
 
+BilliardSession BilliardSession::cancelledAt(const QDateTime& at, const QString& reason, const std::optional<QString>& supervisor) const
+{
+    Changes changes;
+    changes.status = BilliardSessionStatus::cancelled;
+    changes.endedAt = at;
+    changes.computedAmount = 0;
+    changes.cancelReason = reason;
+    changes.supervisorName = supervisor ? supervisor : supervisorName;
+    changes.updatedAt = at;
+    return copyWith(changes);
+}
+
 BilliardSession BilliardSession::copyWith(const Changes& c) const
 {
     BilliardSession copy = *this;

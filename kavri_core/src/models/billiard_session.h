@@ -74,6 +74,9 @@ struct BilliardSession {
     // The id, kind, start, prices, night start hour, minimum, step, operator and notes are
     // always kept; updated_at changes only when given.
     BilliardSession copyWith(const Changes& changes) const;
+    // The game ended at `at` without being charged: nothing owed, the reason kept, the
+    // supervisor who allowed it (or the one it had).
+    BilliardSession cancelledAt(const QDateTime& at, const QString& reason, const std::optional<QString>& supervisorName) const;
 
     // 27 keys in column order.
     QVariantMap toMap() const;
