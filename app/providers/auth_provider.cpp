@@ -82,7 +82,7 @@ void AuthProvider::_initUsers()
         return;
     }
     try {
-        const PinLockoutStatus status = db().people().getPinLockoutStatus(QString::fromLatin1(kTerminalScope));
+        const PinLockoutStatus status = _storedTerminalLockout();
         _terminalFailedAttempts = status.failedAttempts;
         _terminalLockedUntil = status.lockedUntil;
     } catch (const std::exception& error) {
@@ -150,10 +150,30 @@ QString AuthProvider::_lockedMessage()
     return QStringLiteral("Terminal temporairement verrouillé (%1 s).").arg(remainingLockoutSeconds());
 }
 
+namespace {
+
+PinLockoutStatus laterOf(const PinLockoutStatus& a, const PinLockoutStatus& b)
+{
+    PinLockoutStatus merged;
+    merged.failedAttempts = std::max(a.failedAttempts, b.failedAttempts);
+    merged.isLocked = a.isLocked || b.isLocked;
+    if (merged.isLocked)
+        merged.lockedUntil = !a.isLocked ? b.lockedUntil : !b.isLocked ? a.lockedUntil : std::max(a.lockedUntil, b.lockedUntil);
+    return merged;
+}
+
+} // namespace
+
+PinLockoutStatus AuthProvider::_storedTerminalLockout()
+{
+    PeopleStore& people = db().people();
+    return laterOf(people.getPinLockoutStatus(QString::fromLatin1(kTerminalScope)), people.getPinLockoutStatus(QString::fromLatin1(kSupervisorScope)));
+}
+
 bool AuthProvider::_syncAndCheckTerminalLockout()
 {
     try {
-        const PinLockoutStatus status = db().people().getPinLockoutStatus(QString::fromLatin1(kTerminalScope));
+        const PinLockoutStatus status = _storedTerminalLockout();
         if (status.failedAttempts > _terminalFailedAttempts || status.isLocked)
             _terminalFailedAttempts = status.failedAttempts;
         if (status.lockedUntil.isValid()
@@ -166,11 +186,14 @@ bool AuthProvider::_syncAndCheckTerminalLockout()
     return isTerminalLockedOut();
 }
 
-void AuthProvider::_recordTerminalFailurePersisted()
+void AuthProvider::_recordTerminalFailurePersisted(PinCheck check)
 {
     PinLockoutStatus status;
     try {
-        status = db().people().recordPinFailure(QString::fromLatin1(kTerminalScope));
+        PeopleStore& people = db().people();
+        status = people.recordPinFailure(QString::fromLatin1(kTerminalScope));
+        if (check == PinCheck::supervisor)
+            status = laterOf(status, people.recordPinFailure(QString::fromLatin1(kSupervisorScope)));
     } catch (const std::exception&) {
         _recordTerminalFailureInMemory();
         return;
@@ -197,12 +220,21 @@ void AuthProvider::_recordTerminalFailureInMemory()
     _lastError = tooManyMessage(seconds);
 }
 
-void AuthProvider::_clearTerminalLockoutPersisted()
+void AuthProvider::_clearTerminalLockoutPersisted(PinCheck check)
 {
     _terminalFailedAttempts = 0;
     _terminalLockedUntil = QDateTime();
     try {
-        db().people().clearPinFailures(QString::fromLatin1(kTerminalScope));
+        PeopleStore& people = db().people();
+        people.clearPinFailures(QString::fromLatin1(kTerminalScope));
+        if (check == PinCheck::supervisor) {
+            people.clearPinFailures(QString::fromLatin1(kSupervisorScope));
+        } else {
+            // The guesses at a supervisor's PIN stay counted after the login.
+            const PinLockoutStatus guesses = people.getPinLockoutStatus(QString::fromLatin1(kSupervisorScope));
+            _terminalFailedAttempts = guesses.failedAttempts;
+            _terminalLockedUntil = guesses.lockedUntil;
+        }
     } catch (const std::exception& error) {
         // The stored count is cleared by the next success that reaches the database.
         kWarning("AuthProvider") << "Terminal lockout not cleared in the database:" << error.what();
@@ -259,13 +291,13 @@ bool AuthProvider::loginWithPin(const QString& pin)
         }
     }
     if (!candidate) {
-        _recordTerminalFailurePersisted();
+        _recordTerminalFailurePersisted(PinCheck::login);
         _playError();
         emit changed();
         return false;
     }
     _resetUserFailures(*candidate);
-    _clearTerminalLockoutPersisted();
+    _clearTerminalLockoutPersisted(PinCheck::login);
     _pepperStoredPin(*candidate, typed);
     PosUser current = *candidate;
     current.failedAttempts = 0;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/models/pos_user.h"
+#include "core/database/pin_lockout_status.h"
 
 class AuthSettings;
 class PosDatabase;
@@ -49,6 +50,9 @@ class AuthProvider : public QObject {
 
 public:
     static constexpr char kTerminalScope[] = "terminal_global";
+    // Supervisor PIN guesses are also counted here, cleared only by a supervisor's own match:
+    // a cashier's login must not wipe the guesses made at another's PIN.
+    static constexpr char kSupervisorScope[] = "terminal_supervisor";
     static constexpr int kFailuresBeforeLock = 5;
 
     // The database and the sounds must outlive the holder. Without settings the station has no
@@ -130,10 +134,12 @@ private:
     void _initUsers();
     void _rebindCurrentUser();
     void _putUser(const PosUser& user);
+    enum class PinCheck { login, supervisor };
+    PinLockoutStatus _storedTerminalLockout();
     bool _syncAndCheckTerminalLockout();
-    void _recordTerminalFailurePersisted();
+    void _recordTerminalFailurePersisted(PinCheck check);
     void _recordTerminalFailureInMemory();
-    void _clearTerminalLockoutPersisted();
+    void _clearTerminalLockoutPersisted(PinCheck check);
     void _resetUserFailures(const PosUser& user);
     void _pepperStoredPin(PosUser& user, const QString& typed);
     bool _hasEffectivePermission(const PosUser& user, const QString& key) const;

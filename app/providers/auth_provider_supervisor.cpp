@@ -116,7 +116,7 @@ std::optional<PosUser> AuthProvider::verifyManagerOrAdminPin(const QString& pin,
         return failure();
     }
     if (typed.isEmpty() || isDenylisted(typed)) {
-        _recordTerminalFailurePersisted();
+        _recordTerminalFailurePersisted(PinCheck::supervisor);
         return failure();
     }
     if (_users.isEmpty())
@@ -128,7 +128,7 @@ std::optional<PosUser> AuthProvider::verifyManagerOrAdminPin(const QString& pin,
             return failure();
         }
         _resetUserFailures(*candidate);
-        _clearTerminalLockoutPersisted();
+        _clearTerminalLockoutPersisted(PinCheck::supervisor);
         _lastError.reset();
         _playBeep();
         emit changed();
@@ -140,14 +140,14 @@ std::optional<PosUser> AuthProvider::verifyManagerOrAdminPin(const QString& pin,
         standIn = _firstActiveSupervisor();
     if (!standIn) {
         _lastError.reset();
-        _recordTerminalFailurePersisted();
+        _recordTerminalFailurePersisted(PinCheck::supervisor);
         return failure();
     }
     if (permission && !_hasEffectivePermission(*standIn, *permission)) {
         _lastError = missingPermissionMessage(*standIn);
         return failure();
     }
-    _clearTerminalLockoutPersisted();
+    _clearTerminalLockoutPersisted(PinCheck::supervisor);
     _lastError.reset();
     _playBeep();
     emit changed();
@@ -196,7 +196,7 @@ void AuthProvider::countAbandonedSupervisorPin(const QString& pin)
         return;
     // Only the lockout moves: the message and the sound belong to a submitted PIN.
     const std::optional<QString> message = _lastError;
-    _recordTerminalFailurePersisted();
+    _recordTerminalFailurePersisted(PinCheck::supervisor);
     _lastError = message;
 }
 

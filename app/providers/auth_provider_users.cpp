@@ -94,7 +94,7 @@ PosUser AuthProvider::createInitialAdmin(const QString& name, const QString& pin
     _currentUser = chosen ? *chosen : admin;
     _isLocked = false;
     _pinVerifiedSession = true;
-    _clearTerminalLockoutPersisted();
+    _clearTerminalLockoutPersisted(PinCheck::supervisor);
     _lastError.reset();
     emit changed();
     return *_currentUser;

@@ -34,6 +34,39 @@ TEST(AuthProviderSupervisor, EmptyTrivialAndCashierPinsCountAsFailures)
     EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
 }
 
+// A cashier who logs in again between guesses at a manager's PIN does not start the count
+// again; only the manager's own PIN does.
+TEST(AuthProviderSupervisor, ACashiersLoginKeepsTheGuessesAtASupervisorPinCounted)
+{
+    AuthFixture t;
+    t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4827"));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(t.auth->verifyManagerOrAdminPin(QStringLiteral("9137"), QStringLiteral("refundOrder")).has_value());
+        t.auth->lock();
+        ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("2580"))) << i;
+        EXPECT_EQ(t.auth->terminalFailedAttempts(), i + 1);
+    }
+    EXPECT_FALSE(t.auth->isTerminalLockedOut());
+    EXPECT_FALSE(t.auth->verifyManagerOrAdminPin(QStringLiteral("9138"), QStringLiteral("refundOrder")).has_value());
+    EXPECT_TRUE(t.auth->isTerminalLockedOut());
+    t.auth->lock();
+    EXPECT_FALSE(t.auth->loginWithPin(QStringLiteral("2580")));
+    EXPECT_TRUE(t.lastError().startsWith(QStringLiteral("Terminal temporairement verrouillé (")));
+
+    // Across a restart and the lapse of the lock, a login still leaves the guesses counted:
+    // the next wrong one locks for ten minutes. The manager's PIN clears them.
+    t.lapseTerminalLock();
+    ASSERT_TRUE(t.auth->loginWithPin(QStringLiteral("2580")));
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 5);
+    EXPECT_FALSE(t.auth->verifyManagerOrAdminPin(QStringLiteral("9139")).has_value());
+    EXPECT_NEAR(t.auth->remainingLockoutSeconds(), 599, 1);
+    t.lapseTerminalLock();
+    ASSERT_TRUE(t.auth->verifyManagerOrAdminPin(QStringLiteral("4827"), QStringLiteral("refundOrder")).has_value());
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
+    EXPECT_EQ(t.db->people().getPinLockoutStatus(QStringLiteral("terminal_supervisor")).failedAttempts, 0);
+}
+
 TEST(AuthProviderSupervisor, TheStoreSupervisorPinStandsForTheFirstActiveSupervisor)
 {
     AuthFixture t;

@@ -68,10 +68,10 @@ struct AuthFixture {
         return PosUser();
     }
 
-    // Lets the stored terminal lock lapse, keeping its count, and reloads as a restart would.
+    // Lets the stored terminal locks lapse, keeping their counts, and reloads as a restart would.
     void lapseTerminalLock()
     {
-        db->writer()->execute(QStringLiteral("UPDATE pin_lockouts SET locked_until = ? WHERE scope_key = 'terminal_global'"),
+        db->writer()->execute(QStringLiteral("UPDATE pin_lockouts SET locked_until = ? WHERE locked_until IS NOT NULL"),
             { IsoDateTime::toText(QDateTime::currentDateTime().addSecs(-1)) });
         auth = std::make_unique<AuthProvider>(*db, sounds, &settings);
     }
