@@ -103,6 +103,13 @@ void HospitalityTopBar::selectCarte()
             return;
         cart.openOrSwitchToTableTab(table, restaurant.floorNameForId(table.floorId),
                                     table.guestCount >= 1 ? std::optional<qint64>(table.guestCount) : std::nullopt);
+    } else if (h->settings().hasFloorPlanWorkspace() && cart.activeTab().isTableOrder() && cart.activeTab().tableId) {
+        // A table's check still active from before a hand-over is held to the rule as well.
+        if (const std::optional<RestaurantTable> table = restaurant.findTableById(*cart.activeTab().tableId)) {
+            const QPointer<HospitalityTopBar> self(this);
+            if (!TableAccessGate::ensure(this, h->settings(), cart, *table) || !self)
+                return;
+        }
     }
     _screen->setShowFloorPlan(false);
 }

@@ -26,6 +26,7 @@
 #include "providers/sync_status_provider.h"
 #include "utils/log.h"
 #include "views/auth/lock_screen_dialog.h"
+#include "views/restaurant/table_access_gate.h"
 #include "views/sales_screen/hospitality_top_bar.h"
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/sales_screen/sales_message_bar.h"
@@ -258,11 +259,33 @@ void SalesScreen::_promptShiftOpeningIfRequired()
 
 void SalesScreen::_afterUnlock(const QString& name)
 {
-    if (RootHolders* h = holders())
+    if (RootHolders* h = holders()) {
         h->cart().setCashierName(name);
+        _leaveTableTheOperatorMayNotOpen();
+    }
     InactivityGuardService::recordActivity();
     _promptShiftOpeningIfRequired();
     _drainScans();
+}
+
+// The check the last operator left open stays the active ticket across the lock: whoever
+// unlocks the till now goes back to the plan unless the access rule lets them open that table.
+void SalesScreen::_leaveTableTheOperatorMayNotOpen()
+{
+    RootHolders* h = holders();
+    if (!h)
+        return;
+    CartProvider& cart = h->cart();
+    const OrderTab& active = cart.activeTab();
+    if (!active.isTableOrder() || !active.tableId)
+        return;
+    const std::optional<RestaurantTable> table = h->restaurant().findTableById(*active.tableId);
+    if (!table || TableAccessGate::evaluate(this, h->settings(), cart, *table).canOpen)
+        return;
+    h->restaurant().selectTable(std::nullopt);
+    cart.openOrSwitchToCounterTab(QStringLiteral("takeaway"));
+    if (h->settings().hasFloorPlanWorkspace())
+        setShowFloorPlan(true);
 }
 
 void SalesScreen::_showLockScreen(bool logout)

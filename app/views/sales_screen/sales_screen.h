@@ -121,6 +121,7 @@ private:
     void _onModeChanged();
     void _switchFastFoodCounterIfNeeded();
     void _afterUnlock(const QString& name);
+    void _leaveTableTheOperatorMayNotOpen();
 
     // Scan router (sales_screen_scan.cpp).
     void _drainScans();

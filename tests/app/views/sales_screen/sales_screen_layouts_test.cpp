@@ -15,6 +15,7 @@
 #include "views/restaurant/floor_plan_view.h"
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/widgets/numpad.h"
+#include "views/auth/lock_screen_dialog.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/widgets/payment/checkout_notice_dialog.h"
 #include "views/widgets/payment_dialog.h"
@@ -309,6 +310,56 @@ TEST_F(FloorPlanTest, AFreeTableOpenedAtTheTillIsTheOperatorsEvenWithAFormerWait
     sellATajineAndGoBackToThePlan(table.name);
     EXPECT_FALSE(plan->model()->card(rowOf(table.name)).locked);
     EXPECT_EQ(PosDatabase::instance().hospitality().getTable(table.id)->activeWaiterId, people.auth->currentUser()->id);
+}
+
+// The check a waiter leaves active when handing the till over is held to the rule too: the
+// next waiter gets the plan back at the unlock, and "Carte" does not open it past the rule.
+TEST_F(FloorPlanTest, TheNextWaiterIsHeldToTheRuleForTheCheckTheLastOneLeftActive)
+{
+    setting(QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked"));
+    setting(QStringLiteral("pos_allow_manager_override_locked_table"), false);
+    people.addUser(QStringLiteral("Nadia"), QStringLiteral("cashier"), QStringLiteral("3691"));
+    begin(QStringLiteral("2580")); // Sara, cashier
+    const RestaurantTable table = plan->tableAt(0);
+    tap(rowOf(table.name));
+    ASSERT_TRUE(waitFor([&] { return !screen->showFloorPlan(); }));
+    sellATajineAndGoBackToThePlan(table.name);
+    const auto onSarasCheck = [&] { return cart().activeTab().tableId && *cart().activeTab().tableId == table.id; };
+    ASSERT_TRUE(onSarasCheck());
+
+    // Nadia takes the till while Sara's check is still the active one: "Carte" asks the rule.
+    people.auth->logout();
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("3691")));
+    auto* carte = named<QPushButton>(screen, QStringLiteral("segmentCarte"));
+    ASSERT_NE(carte, nullptr);
+    QTest::mouseClick(carte, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(screen) && FloatingNotice::current(screen)->isVisible(); }));
+    EXPECT_EQ(FloatingNotice::current(screen)->text(), QStringLiteral("Table ") + table.name + QStringLiteral(" verrouillée · Table en service par Sara"));
+    EXPECT_TRUE(screen->showFloorPlan());
+    FloatingNotice::hideCurrent(screen);
+
+    // Sara back in her check hands over through the lock screen: Nadia lands on the plan, on
+    // a counter ticket, and Sara's check is kept whole.
+    people.auth->logout();
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580")));
+    QTest::mouseClick(named<QPushButton>(screen, QStringLiteral("segmentCarte")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !screen->showFloorPlan() && onSarasCheck(); }));
+    screen->_showLockScreen(true);
+    LockScreenDialog* lock = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<LockScreenDialog*>(w); shown && shown->isVisible() && !shown->isEmbedded())
+                lock = shown;
+        return lock != nullptr;
+    }));
+    QTest::keyClicks(lock, QStringLiteral("3691"));
+    ASSERT_TRUE(waitFor([&] { return !LockScreenDialog::isOpen() && cart().cashierName() == QStringLiteral("Nadia"); }));
+    EXPECT_FALSE(onSarasCheck());
+    EXPECT_TRUE(screen->showFloorPlan());
+    bool kept = false;
+    for (const OrderTab& tab : cart().tabs())
+        kept = kept || (tab.tableId && *tab.tableId == table.id && tab.items.size() == 1);
+    EXPECT_TRUE(kept);
 }
 
 // The order panel's open checks hold another waiter's table check, which the rule hides or
