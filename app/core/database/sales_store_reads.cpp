@@ -174,6 +174,13 @@ bool SalesStore::looksLikeTicketScan(const QString& text)
     return raw.match(trimmed.toUpper()).hasMatch() || repaired.match(EanBarcodeHelper::decodeAzertyTicketOrBarcode(trimmed).toUpper()).hasMatch();
 }
 
+bool SalesStore::beginsAsAWord(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("^(TK|POS|FAC|TC|AV)[A-Z]"));
+    const QString repaired = EanBarcodeHelper::decodeAzertyTicketOrBarcode(text.trimmed()).toUpper();
+    return word.match(text.trimmed().toUpper()).hasMatch() && (repaired.isEmpty() || word.match(repaired).hasMatch());
+}
+
 std::optional<SaleOrder> SalesStore::getSaleByRefOrBarcode(const QString& input)
 {
     const QString trimmed = input.trimmed();

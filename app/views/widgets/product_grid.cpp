@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTableView>
@@ -34,15 +33,6 @@
 #include "views/widgets/product_grid_notice.h"
 
 namespace {
-
-// A reference's prefix followed by a letter, in what was typed and in its AZERTY-repaired form:
-// the shape of a word, where a printed reference goes on with a dash or a digit.
-bool beginsAsAWord(const QString& text)
-{
-    static const QRegularExpression word(QStringLiteral("^(TK|POS|FAC|TC|AV)[A-Z]"));
-    const QString repaired = EanBarcodeHelper::decodeAzertyTicketOrBarcode(text.trimmed()).toUpper();
-    return word.match(text.trimmed().toUpper()).hasMatch() && (repaired.isEmpty() || word.match(repaired).hasMatch());
-}
 
 // The grid whose search field takes ProductGrid::requestSearchFocus (the latest shown).
 QPointer<ProductGrid>& activeSearchFocusRequest()
@@ -426,7 +416,7 @@ bool ProductGrid::_tryOpenTicketRefund(const QString& input)
     }
     // A word that begins as a reference does ("avocat", "posters") is a product search when no
     // sale answers it.
-    const bool ticketLike = SalesStore::looksLikeTicketScan(text) && text.size() >= 6 && !beginsAsAWord(text);
+    const bool ticketLike = SalesStore::looksLikeTicketScan(text) && text.size() >= 6 && !SalesStore::beginsAsAWord(text);
     if (!sale) {
         if (!ticketLike)
             return false;

@@ -100,6 +100,7 @@ StandardOrderView::StandardOrderView(std::function<void()> onShowParkedOrders, Q
     // content never sets a minimum.
     setMinimumSize(1, 1);
     _ticketScanDebounce = new QTimer(this);
+    _ticketScanDebounce->setObjectName(QStringLiteral("ticketScanDebounce"));
     _ticketScanDebounce->setSingleShot(true);
     _ticketScanDebounce->setInterval(160);
     connect(_ticketScanDebounce, &QTimer::timeout, this, [this] {
@@ -552,7 +553,7 @@ void StandardOrderView::_onSearchChanged(const QString& text)
         _suggestions->hide();
         return;
     }
-    if (SalesStore::looksLikeTicketScan(t) && t.size() >= 6) {
+    if (SalesStore::looksLikeTicketScan(t) && t.size() >= 6 && !SalesStore::beginsAsAWord(t)) {
         _ticketScanText = t;
         _ticketScanDebounce->start();
     }
@@ -651,7 +652,8 @@ bool StandardOrderView::_tryOpenTicketRefund(const QString& input)
     }
     QPointer<StandardOrderView> self(this);
     if (!sale) {
-        if (!SalesStore::looksLikeTicketScan(t) || t.size() < 6)
+        // A word that begins as a reference does is a product search when no sale answers it.
+        if (!SalesStore::looksLikeTicketScan(t) || t.size() < 6 || SalesStore::beginsAsAWord(t))
             return false;
         if (!isShown())
             return false;

@@ -237,6 +237,30 @@ TEST_F(StandardOrderViewTest, ATicketScanOpensTheRefundWithoutEnterAndAProductCo
     EXPECT_TRUE(cart().items().isEmpty());
 }
 
+// A word that begins as a ticket reference does is searched, typed or submitted; a reference
+// still opens the refund.
+TEST_F(StandardOrderViewTest, AWordThatBeginsLikeATicketReferenceIsSearchedAsAWord)
+{
+    stock({article(11, QStringLiteral("Avocat Hass"), 10, 4.5, QStringLiteral("Fruits"), QStringLiteral("6111000000116"))});
+    QStringList opened;
+    OrderViewHooks hooks;
+    hooks.openRefund = [&opened](QWidget*, const std::optional<SaleOrder>&, const QString& ref) { opened << ref; };
+    view->setHooks(hooks);
+    for (const QString& word : {QStringLiteral("avocat"), QStringLiteral("Posters"), QStringLiteral("tchibo"), QStringLiteral("FACTURE")}) {
+        view->searchField()->clear();
+        QTest::keyClicks(view->searchField(), word);
+        EXPECT_FALSE(find<QTimer>("ticketScanDebounce")->isActive()) << word.toStdString();
+        QSignalSpy routed(view, &StandardOrderView::submitRouted);
+        QTest::keyClick(view->searchField(), Qt::Key_Return);
+        ASSERT_GE(routed.count(), 1);
+    }
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().at(0).product.label, QStringLiteral("Avocat Hass"));
+    submit(QStringLiteral("TC-000123"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TC-000123")});
+}
+
 TEST_F(StandardOrderViewTest, APendingWeightGoesToTheNextProductButNotToAWeightLabel)
 {
     double next = 0.75;
