@@ -262,7 +262,8 @@ TEST_F(ShiftDialogTest, APendingShiftIsCountedFromTheBannerAndListedInTheHistory
     EXPECT_EQ(history->listedShifts()[1].cashier_name, QStringLiteral("Nadia"));
     picture(dialog, QStringLiteral("shift_10_history_with_pending"));
 
-    // Letters and a negative amount are refused; 12,5 typed on an Arabic layout is read as 12.5.
+    // Letters and a negative amount are refused, by the button as by Enter; 12,5 typed on an
+    // Arabic layout is read as 12.5, and Enter confirms it.
     whenModal<PosDialogShell>([this](PosDialogShell* counting) {
         picture(counting, QStringLiteral("shift_11_pending_count_dialog"));
         auto* field = counting->findChild<QLineEdit*>(QStringLiteral("reconcileAmountField"));
@@ -271,9 +272,12 @@ TEST_F(ShiftDialogTest, APendingShiftIsCountedFromTheBannerAndListedInTheHistory
             field->setText(QString::fromLatin1(bad));
             QTest::mouseClick(validate, Qt::LeftButton);
             EXPECT_TRUE(counting->isVisible()) << bad;
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_TRUE(counting->isVisible()) << bad;
+            EXPECT_EQ(counting->result(), 0) << bad;
         }
         field->setText(QStringLiteral(" \u0661\u0662,\u0665 "));
-        QTest::mouseClick(validate, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_Return);
     });
     click(dialog, "shiftPendingCountButton");
     drain();
