@@ -14,6 +14,7 @@
 
 #include "config/app_theme.h"
 #include "core/hardware/print_queue_service.h"
+#include "utils/log.h"
 #include "utils/material_icons.h"
 #include "views/widgets/print_queue_dialog_model.h"
 
@@ -274,7 +275,16 @@ void PrintQueueDialog::rerouteJob(int row)
             return;
         self->setBusy(id, true);
         PrintQueueService& queue = self->_queue;
-        queue.rerouteJob(id, target)
+        QFuture<bool> rerouted;
+        try {
+            rerouted = queue.rerouteJob(id, target);
+        } catch (const std::exception& error) {
+            // Thrown here, it would end in a future nobody reads and leave the card held.
+            kWarning("PrintQueueDialog") << "reroute failed:" << error.what();
+            self->setBusy(id, false);
+            return;
+        }
+        rerouted
             .then(&queue, [self, id, target](bool printed) {
                 if (!self || self->_closed)
                     return;
@@ -297,10 +307,16 @@ void PrintQueueDialog::discardJob(int row)
     const std::optional<PrintJob> job = _model->jobAt(row);
     if (!job || _model->isBusy(job->id))
         return;
-    setBusy(job->id, true);
-    _queue.discardJob(job->id);
-    showMessage(QStringLiteral("Tâche d'impression supprimée."), false);
-    setBusy(job->id, false);
+    const QString id = job->id;
+    setBusy(id, true);
+    try {
+        _queue.discardJob(id);
+        showMessage(QStringLiteral("Tâche d'impression supprimée."), false);
+    } catch (const std::exception& error) {
+        // The job stays listed, as the file still holds it.
+        kWarning("PrintQueueDialog") << "job not deleted:" << error.what();
+    }
+    setBusy(id, false);
 }
 
 PrintQueueReroutePicker::PrintQueueReroutePicker(const QString& current, const QStringList& targets, QWidget* parent)

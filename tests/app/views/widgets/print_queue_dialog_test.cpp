@@ -6,9 +6,12 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "../../core/hardware/hardware_test_helpers.h"
+#include "core/database/pos_database.h"
+#include "core/database/sqlite_connection.h"
 #include "core/hardware/print_job_store.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
@@ -114,6 +117,38 @@ TEST_F(PrintQueueDialogTest, RetryRerouteAndDeleteFromTheCards)
     EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("print_queue_empty"))->isVisible());
     EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("print_queue_retry_all"))->isVisible());
     save(dialog, QStringLiteral("print_queue_dialog_empty_after_delete"));
+}
+
+// A file that refuses the delete or the new printer's write leaves the job listed and its card
+// usable, and says nothing was deleted.
+TEST_F(PrintQueueDialogTest, AStoreErrorOnDeleteOrRerouteLeavesTheCardUsable)
+{
+    QTemporaryDir dir;
+    PosDatabase database(dir.filePath(QStringLiteral("till.db")));
+    queue.useDatabase(database);
+    const PrintJob job = queue.enqueueFailedJob("RECU", QStringLiteral("receipt"), {}, QStringLiteral("TK-2026-00042"), printerTarget());
+    database.writer()->execute(QStringLiteral("CREATE TRIGGER keep_jobs BEFORE DELETE ON print_jobs BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    database.writer()->execute(QStringLiteral("CREATE TRIGGER freeze_jobs BEFORE UPDATE ON print_jobs BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+
+    PrintQueueDialog dialog(queue);
+    dialog.resize(640, 720);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    KAVRI_WAIT_EQ(title(dialog), QStringLiteral("File d'impression (1)"), 5000);
+    click(dialog, 0, PrintQueueJobDelegate::Action::discard);
+    EXPECT_NE(dialog.lastMessage(), QStringLiteral("Tâche d'impression supprimée."));
+    EXPECT_FALSE(dialog.jobModel()->isBusy(job.id));
+    EXPECT_EQ(queue.jobs().size(), 1);
+
+    bool picked = false;
+    dialog.setReroutePicker([&](QWidget*, const QString&, const QStringList&) {
+        picked = true;
+        return std::optional<QString>(QStringLiteral("10.0.0.9:9100"));
+    });
+    click(dialog, 0, PrintQueueJobDelegate::Action::reroute);
+    KAVRI_WAIT_TRUE(picked && !dialog.jobModel()->isBusy(job.id), 5000);
+    EXPECT_EQ(queue.jobs().size(), 1);
+    EXPECT_EQ(printer.connections.size(), 0);
 }
 
 TEST_F(PrintQueueDialogTest, RetryAllCountsWhatPrinted)
