@@ -215,7 +215,8 @@ QFuture<PrinterResult> PrintQueueService::sendToTarget(const QByteArray& bytes, 
     if (lower.isEmpty() || lower == QLatin1String("default") || lower == QLatin1String("receipt")
         || lower == QLatin1String("imprimante principale"))
         return printer.sendBytesToPrinter(bytes);
-    static const QRegularExpression ipv4(QStringLiteral("^(\\d{1,3}(?:\\.\\d{1,3}){3})(?::(\\d{1,5}))?$"));
+    // A one-digit port is no printer's: such a text names a spooler queue.
+    static const QRegularExpression ipv4(QStringLiteral("^(\\d{1,3}(?:\\.\\d{1,3}){3})(?::(\\d{2,5}))?$"));
     const QRegularExpressionMatch address = ipv4.match(trimmed);
     if (address.hasMatch()) {
         const int port = address.captured(2).isEmpty() ? 9100 : address.captured(2).toInt();

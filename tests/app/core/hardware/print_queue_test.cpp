@@ -283,6 +283,33 @@ TEST(PrintQueueLabels, LabelForJobType)
         EXPECT_EQ(PrintQueueService::labelForJobType(QString::fromUtf8(type)), QString::fromUtf8(label));
 }
 
+// A job's target reaches its transport: an address with a port of two digits or more goes to
+// that printer, one with a one-digit port is a spooler queue's name.
+TEST_F(PrintQueueTest, ATargetsFormPicksItsTransport)
+{
+    QTemporaryDir folder;
+    const QString lp = folder.filePath(QStringLiteral("lp"));
+    const QString lpstat = folder.filePath(QStringLiteral("lpstat"));
+    const QString asked = folder.filePath(QStringLiteral("asked"));
+    ASSERT_TRUE(writeScript(lp, "printf '%s\\n' \"$2\" >> '" + asked.toUtf8() + "'\n"));
+    ASSERT_TRUE(writeScript(lpstat, "printf 'printer Cuisine is idle.\\nprinter 127.0.0.1:1 is idle.\\n'\n"));
+    printerService.setSpoolerPrograms(lp, lpstat);
+    for (const QString& typed : {QStringLiteral("127.0.0.1:1"), QStringLiteral("Cuisine")}) {
+        QFile::remove(asked);
+        const PrintJob job = queue.enqueueFailedJob("JOB", QStringLiteral("receipt"), {}, {}, typed);
+        EXPECT_TRUE(waitFor(queue.retryJob(job.id))) << typed.toStdString();
+        QFile file(asked);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << typed.toStdString();
+        EXPECT_EQ(QString::fromUtf8(file.readAll()).trimmed(), typed);
+    }
+    QFile::remove(asked);
+    const PrintJob job = queue.enqueueFailedJob("JOB", QStringLiteral("receipt"), {}, {}, target(printer.port()));
+    EXPECT_TRUE(waitFor(queue.retryJob(job.id)));
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_EQ(printer.connections[0], QByteArray("JOB"));
+    EXPECT_FALSE(QFile::exists(asked));
+}
+
 TEST_F(PrintQueueTest, RerouteTargetsInTheirOrder)
 {
     QTemporaryDir folder;
