@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QProcess>
 #include <QRegularExpression>
@@ -34,7 +36,14 @@ QString chooseSavePath(QWidget* parent, const QString& title, const QString& pro
     if (savePathChooser())
         return savePathChooser()(parent, title, proposedName);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(proposedName), QStringLiteral("PDF (*.pdf)"));
+    QFileDialog dialog(parent, title, QDir(folder).filePath(proposedName), QStringLiteral("PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the suffix itself, so that it asks before replacing the file that will
+    // really be written, not only the name typed without ".pdf".
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QString& documentOpener()
@@ -214,6 +223,12 @@ std::optional<QString> PdfInvoiceService::previewAndPrintSalePdf(QWidget* contex
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/documents");
     bool opened = false;
     if (QDir().mkpath(folder)) {
+        // The documents shown before, with their customers' names and figures, go once their
+        // viewers have long had them.
+        const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+        for (const QFileInfo& shown : QDir(folder).entryInfoList({ QStringLiteral("*.pdf") }, QDir::Files))
+            if (shown.lastModified() < dayAgo)
+                QFile::remove(shown.filePath());
         QTemporaryFile file(folder + u'/' + fileName.chopped(4) + QStringLiteral("_XXXXXX.pdf"));
         file.setAutoRemove(false);
         if (file.open() && file.write(bytes) == bytes.size() && file.flush()) {

@@ -2,7 +2,15 @@
 
 #include "test_support.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -173,6 +181,71 @@ TEST_F(ReceiptPdfTest, FileNamesTextsAndTheSaveDialog)
     EXPECT_FALSE(PdfInvoiceService::savePdfToFile(nullptr, "x", QStringLiteral("b")).has_value());
     chosen = dir.filePath(QStringLiteral("missing/folder/doc.pdf"));
     EXPECT_THROW(PdfInvoiceService::savePdfToFile(nullptr, "x", QStringLiteral("b")), std::runtime_error);
+}
+
+// The desktop's save dialog asks before replacing the file it will write, also when the name
+// is typed without ".pdf"; answered no, nothing is written.
+TEST_F(ReceiptPdfTest, TheSaveDialogAsksBeforeReplacingTheFileWithItsSuffix)
+{
+    const QString existing = dir.filePath(QStringLiteral("facture.pdf"));
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("OLD");
+    }
+    PdfInvoiceService::setSavePathChooser(nullptr);
+    int step = 0;
+    bool asked = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer driver;
+    // Each step in its own turn of the loop: the dialog's question runs a loop of its own.
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            asked = true;
+            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::No)->click(); });
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            if (step == 0) {
+                step = 1;
+                files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(dir.filePath(QStringLiteral("facture")));
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            } else if (asked || elapsed.elapsed() > 10000) {
+                QTimer::singleShot(0, files, [files] { files->reject(); });
+            }
+        }
+    });
+    driver.start(20);
+    EXPECT_FALSE(PdfInvoiceService::savePdfToFile(nullptr, "NEW", QStringLiteral("Facture x")).has_value());
+    driver.stop();
+    EXPECT_TRUE(asked);
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("OLD"));
+}
+
+// A document handed to the viewer stays in the cache folder for the viewer, and the ones of
+// earlier days go.
+TEST_F(ReceiptPdfTest, TheViewersCopiesOfEarlierDaysGo)
+{
+    const SaleOrder sale = writtenSale({ { 45.5, 3 } });
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/documents");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString stale = folder + QStringLiteral("/Facture_TK-old_Ab12Cd.pdf");
+    {
+        QFile file(stale);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4");
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    }
+    PdfInvoiceService::setDocumentOpener(QStringLiteral("/bin/true"));
+    EXPECT_FALSE(PdfInvoiceService::previewAndPrintSalePdf(nullptr, sale, std::nullopt, PdfDocumentType::facture, false, *settings, db).has_value());
+    PdfInvoiceService::setDocumentOpener(QStringLiteral("xdg-open"));
+    EXPECT_FALSE(QFile::exists(stale));
+    const QStringList kept = QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    EXPECT_EQ(kept.size(), 1) << kept.join(u',').toStdString();
+    QDir(folder).removeRecursively();
 }
 
 TEST_F(ReceiptPdfTest, TheInvoiceOfABusinessCustomerCarriesTheLegalMentions)
