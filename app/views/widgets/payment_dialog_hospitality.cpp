@@ -211,8 +211,18 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
                 kWarning("PaymentDialog") << "billiard billing skipped:" << error.what();
             }
         }
+        // A game still running there was started after the time this check paid (a tablet's
+        // new game while the payment was open): the table stays in service for it, and only
+        // the paid check leaves.
+        const std::optional<BilliardSession> game =
+            in.billiard && settings.billiardAddonEnabled() ? in.billiard->sessionForTable(*tableId) : std::nullopt;
         try {
-            if (settings.moveTableToCleaningAfterPay()) {
+            if (game && game->isOpen()) {
+                TableStatusChange change;
+                change.total = 0.0;
+                db.hospitality().updateTableStatus(*tableId, TableStatus::occupied, change);
+                db.hospitality().deleteOpenOrderTabByTableId(*tableId);
+            } else if (settings.moveTableToCleaningAfterPay()) {
                 if (in.restaurant)
                     in.restaurant->updateTableStatus(*tableId, TableStatus::paidCleaning);
                 else

@@ -146,7 +146,7 @@ TEST_F(PostPaymentHospitalityTest, AKitchenTicketThatDidNotPrintIsQueuedForTheSt
 // check (the till offers no leisure tools then): paying the table's drinks leaves the game open,
 // its time still owed, instead of closing it as billed for a sale that does not hold it. So does
 // a game started (or taking another's place) while the payment was open, whose time is not on
-// the sale paid.
+// the sale paid; its table stays in service for it, only the paid check leaving.
 TEST_F(PostPaymentHospitalityTest, AGameIsBilledWithTheTableOnlyWhereItsTimeIsOnTheSale)
 {
     struct Case {
@@ -160,8 +160,22 @@ TEST_F(PostPaymentHospitalityTest, AGameIsBilledWithTheTableOnlyWhereItsTimeIsOn
         SCOPED_TRACE(c.name);
         SettingsUpdate u;
         u.billiardAddonEnabled = c.addon;
+        u.moveTableToCleaningAfterPay = false;
         save(u);
         const QString table = QStringLiteral("pool-%1").arg(QString::fromLatin1(c.name).left(12));
+        RestaurantTable row;
+        row.id = table;
+        row.floorId = QStringLiteral("floor-pool");
+        row.name = QStringLiteral("B1");
+        row.tableKind = TableKind::billiardPool;
+        row.status = TableStatus::occupied;
+        row.waiterName = QStringLiteral("Sara");
+        row.totalAmount = 120;
+        db.hospitality().saveTable(row);
+        OrderTab check(QStringLiteral("check-") + table, QStringLiteral("B1"));
+        check.tableId = table;
+        check.items = tableSale(table).kitchenLines;
+        db.hospitality().saveOpenOrderTab(check.toOpenTabMap(QStringLiteral("Sara")), true);
         BilliardSession game;
         game.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         game.tableId = table;
@@ -181,5 +195,12 @@ TEST_F(PostPaymentHospitalityTest, AGameIsBilledWithTheTableOnlyWhereItsTimeIsOn
         PaymentDialog::dispatchPostPaymentHospitalityWorkflow(in);
         EXPECT_EQ(db.hospitality().getOpenBilliardSessionForTable(table).has_value(), c.staysOpen);
         EXPECT_EQ(holders->billiard().sessionForTable(table).has_value(), c.staysOpen);
+        const std::optional<RestaurantTable> after = db.hospitality().getTable(table);
+        ASSERT_TRUE(after.has_value());
+        const bool inService = c.addon && c.staysOpen;
+        EXPECT_EQ(after->status, inService ? TableStatus::occupied : TableStatus::free);
+        EXPECT_EQ(after->waiterName.value_or(QString()), inService ? QStringLiteral("Sara") : QString());
+        EXPECT_DOUBLE_EQ(after->totalAmount, 0);
+        EXPECT_EQ(db.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs WHERE table_id = ?"), { table }).toInt(), 0);
     }
 }
