@@ -56,6 +56,19 @@ OrderViewHooks orderViewHooks()
         else
             FloatingNotice::show(context, QStringLiteral("Écran non disponible sur ce poste."), FloatingNotice::Tone::warning, 3000);
     };
+    // Without the options sheet or the menu builder on this station, a dish that needs them
+    // says so instead of doing nothing.
+    hooks.showModifierSheet = [](QWidget* context, const Product& product) {
+        const SalesScreenOpeners& openers = SalesScreenOpeners::current();
+        if (openers.modifierSheet)
+            return openers.modifierSheet(context, product);
+        FloatingNotice::show(context, QStringLiteral("Écran non disponible sur ce poste."), FloatingNotice::Tone::warning, 3000);
+        return false;
+    };
+    hooks.composeCombo = [](QWidget* context, const QList<Product>&, const ComboMenu&) -> std::optional<OrderViewHooks::ComboChoice> {
+        FloatingNotice::show(context, QStringLiteral("Écran non disponible sur ce poste."), FloatingNotice::Tone::warning, 3000);
+        return std::nullopt;
+    };
     hooks.askDiscount = [](QWidget* context, const OrderViewHooks::DiscountRequest& asked)
         -> std::optional<OrderViewHooks::DiscountChoice> {
         std::optional<OrderViewHooks::DiscountChoice> choice;

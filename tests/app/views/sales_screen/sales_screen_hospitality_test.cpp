@@ -1,11 +1,16 @@
 #include "sales_screen_fixture.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
 #include "views/sales_screen/hospitality_top_bar.h"
 #include "views/sales_screen/kitchen_queue_pill.h"
 #include "views/widgets/pos_dialog_shell.h"
+#include "views/widgets/product_grid.h"
+#include "views/widgets/product_grid_chip_bar.h"
+#include "views/widgets/product_grid_notice.h"
+#include "core/database/hospitality_store.h"
 #include "providers/kitchen_display_provider.h"
 #include "core/database/pos_database.h"
 #include "core/database/kitchen_store.h"
@@ -53,6 +58,60 @@ TEST_F(SalesScreenTest, SwitchingToFastFoodHidesTheFloorPlanAndOpensATakeawayCou
     ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
     EXPECT_FALSE(screen->showFloorPlan());
     ASSERT_TRUE(waitFor([&] { return cart().activeTab().serviceType == QStringLiteral("takeaway"); }));
+}
+
+// A dish whose options must be chosen is not left without a word when this station has no
+// options sheet: the cashier is told so, and nothing is added.
+TEST_F(SalesScreenTest, ADishWhoseOptionsMustBeChosenSaysTheSheetIsNotOnThisStation)
+{
+    openShift();
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("fastFood"));
+    Product steak;
+    steak.label = QStringLiteral("Entrecôte grillée");
+    steak.barcode = QStringLiteral("6110000000123");
+    steak.priceTtc = 140;
+    steak.priceHt = 140 / 1.1;
+    steak.vatRate = 10;
+    steak.stockReel = 30;
+    steak.category = QStringLiteral("Grillades");
+    upsert(steak);
+    ModifierGroup doneness;
+    doneness.id = QStringLiteral("g-cuisson");
+    doneness.name = QStringLiteral("Cuisson");
+    doneness.category_filter = QStringLiteral("grillades");
+    doneness.is_required = true;
+    doneness.min_selections = 1;
+    ProductModifier rare;
+    rare.id = QStringLiteral("m-saignant");
+    rare.group_id = doneness.id;
+    rare.name = QStringLiteral("Saignant");
+    doneness.modifiers = {rare};
+    people.db->hospitality().saveModifierGroup(doneness);
+    ComboMenu combo;
+    combo.id = QStringLiteral("combo-1");
+    combo.name = QStringLiteral("Menu Grill");
+    combo.priceTtc = 95;
+    combo.comboSlots = {ComboSlot(), ComboSlot()};
+    people.db->hospitality().saveComboMenu(combo);
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    ProductGrid* grid = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (grid = screen->findChild<ProductGrid*>()) && grid->isVisible(); }));
+    grid->searchField()->setText(QStringLiteral("6110000000123"));
+    QTest::keyClick(grid->searchField(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(grid) != nullptr; }));
+    EXPECT_EQ(FloatingNotice::current(grid)->text(), QStringLiteral("Écran non disponible sur ce poste."));
+    FloatingNotice::hideCurrent(grid);
+    // So does a menu, without its builder.
+    ProductGridChipBar* combos = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        combos = grid->findChild<ProductGridChipBar*>(QStringLiteral("productGridCombosBar"));
+        return combos && combos->isVisible() && !combos->chips().isEmpty();
+    }));
+    QTest::mouseClick(combos->viewport(), Qt::LeftButton, {}, combos->chipRect(QStringLiteral("combo-1")).center());
+    ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(grid) != nullptr; }));
+    EXPECT_EQ(FloatingNotice::current(grid)->text(), QStringLiteral("Écran non disponible sur ce poste."));
+    EXPECT_TRUE(cart().items().isEmpty());
 }
 
 TEST_F(SalesScreenTest, ASupermarketWithFloorPlansOnKeepsTheRetailBar)
