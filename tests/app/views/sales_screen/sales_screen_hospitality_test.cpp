@@ -109,7 +109,7 @@ TEST_F(SalesScreenTest, ADishWhoseOptionsMustBeChosenSaysTheSheetIsNotOnThisStat
         return combos && combos->isVisible() && !combos->chips().isEmpty();
     }));
     QTest::mouseClick(combos->viewport(), Qt::LeftButton, {}, combos->chipRect(QStringLiteral("combo-1")).center());
-    ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(grid) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(grid) && FloatingNotice::current(grid)->isVisible(); }));
     EXPECT_EQ(FloatingNotice::current(grid)->text(), QStringLiteral("Écran non disponible sur ce poste."));
     EXPECT_TRUE(cart().items().isEmpty());
 }
