@@ -109,6 +109,14 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
         return KitchenStatus::preparing;
     }
 
+    // On the master a cancelled order is done with: a late tap on it or on one of its lines (a
+    // screen that had not heard of the cancel yet) does not bring it back; a recall does.
+    if (master && !orderId.isEmpty() && !statusText.isEmpty() && kitchenStatusFromString(statusText) != KitchenStatus::cancelled) {
+        const std::optional<KitchenOrder> held = kitchen.getKitchenOrder(orderId);
+        if (held && held->status == KitchenStatus::cancelled && !held->isVoidNotice)
+            return KitchenStatus::cancelled;
+    }
+
     if (!itemId.isEmpty() && !statusText.isEmpty()) {
         const KitchenStatus lineStatus = kitchenStatusFromString(statusText);
         kitchen.updateKitchenOrderItemStatus(itemId, lineStatus, true);
@@ -139,8 +147,10 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
     if (wholeOrder) {
         if (order && origin == Origin::request) {
             for (const KitchenOrderItem& item : order->items) {
-                // A dish already served is not made ready again by the order's bump.
-                if (item.status == KitchenStatus::cancelled || (status == KitchenStatus::ready && item.status == KitchenStatus::served))
+                // A dish already served is not taken back by the order's bump (ready, started or
+                // held again); a recall does that.
+                const bool servedKept = item.status == KitchenStatus::served && status != KitchenStatus::served && status != KitchenStatus::cancelled;
+                if (item.status == KitchenStatus::cancelled || servedKept)
                     continue;
                 kitchen.updateKitchenOrderItemStatus(item.id, status, true);
             }

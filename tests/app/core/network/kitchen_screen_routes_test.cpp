@@ -134,6 +134,39 @@ TEST_F(KitchenScreen, AWholeOrderBumpIsAppliedOnceForOneKeyAndServingItFreesTheT
     }
 }
 
+// A screen that had not heard of the table's cancel taps the order or one of its lines: the
+// order stays cancelled, and nobody is told it is ready.
+TEST_F(KitchenScreen, ALateTapOnACancelledOrderDoesNotBringItBack)
+{
+    master.db().kitchen().cancelKitchenOrdersForTable(QStringLiteral("t-1"), QStringLiteral("Table libérée"));
+    ASSERT_EQ(orderStatus(), KitchenStatus::cancelled);
+    const QList<std::pair<QByteArray, QVariantMap>> taps {
+        {"/api/kds/orders/o-1/toggle", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("item_id"), QStringLiteral("i-jus")}, {QStringLiteral("status"), QStringLiteral("ready")}}},
+        {"/api/kds/orders/o-1/bump", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QStringLiteral("ready")}, {QStringLiteral("station"), QStringLiteral("bar")}}},
+        {"/api/kds/orders/o-1/bump", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QStringLiteral("ready")}}},
+    };
+    for (const auto& [path, body] : taps) {
+        const RawAnswer answer = post(path, body);
+        EXPECT_EQ(answer.status, 200) << path.toStdString();
+        EXPECT_EQ(orderStatus(), KitchenStatus::cancelled) << path.toStdString();
+    }
+    EXPECT_TRUE(master.db().kitchen().getKitchenOrders(true).empty());
+    EXPECT_FALSE(waiter.events().contains(QStringLiteral("WAITER_TABLE_READY_ALERT")));
+    EXPECT_FALSE(waiter.events().contains(QStringLiteral("ORDER_CALLING_UPDATE")));
+}
+
+// A whole-order bump below served leaves a dish already served as it is; the others take it.
+TEST_F(KitchenScreen, AWholeOrderBumpDoesNotTakeBackAServedDish)
+{
+    master.db().kitchen().updateKitchenOrderItemStatus(QStringLiteral("i-jus"), KitchenStatus::served, true);
+    for (const char* status : {"preparing", "pending", "ready"}) {
+        const RawAnswer answer = post("/api/kds/orders/o-1/bump", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QString::fromLatin1(status)}});
+        ASSERT_EQ(answer.status, 200) << status;
+        EXPECT_EQ(lineStatus(QStringLiteral("i-jus")), KitchenStatus::served) << status;
+        EXPECT_EQ(lineStatus(QStringLiteral("i-tajine")), kitchenStatusFromString(QString::fromLatin1(status))) << status;
+    }
+}
+
 TEST_F(KitchenScreen, ARecallReopensTheOrderAndAReprintSaysWhenThePrinterFails)
 {
     post("/api/kds/orders/o-1/bump", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QStringLiteral("served")}});
