@@ -451,9 +451,19 @@ void CartProvider::loadPersistedOpenTabs()
             if (tab.isTableOrder())
                 restoredTables.insert(*tab.tableId);
         }
+        // A table whose restored check is another tab of this till (moved there from another
+        // table) has no room left for the tab that named it before.
+        QSet<QString> tabIds;
+        for (const OrderTab& tab : std::as_const(_tabs))
+            tabIds.insert(tab.id);
+        QSet<QString> tablesTakenByMovedChecks;
+        for (const OrderTab& tab : restored)
+            if (tab.isTableOrder() && tabIds.contains(tab.id))
+                tablesTakenByMovedChecks.insert(*tab.tableId);
         _tabs.removeIf([&](const OrderTab& tab) {
             return _persistedTabIds.contains(tab.id) && !restoredIds.contains(tab.id)
-                && (!tab.isTableOrder() || !restoredTables.contains(*tab.tableId));
+                && (!tab.isTableOrder() || !restoredTables.contains(*tab.tableId)
+                    || (tablesTakenByMovedChecks.contains(*tab.tableId) && tab.items.isEmpty() && !_unsavedTabIds.contains(tab.id)));
         });
         // The empty ticket a station starts on gives way to the stored checks. Later on the only
         // empty ticket is the one the cashier works on (a customer picked, a call number given,
@@ -465,12 +475,15 @@ void CartProvider::loadPersistedOpenTabs()
         }
         QStringList saveAgain;
         for (OrderTab& tab : restored) {
+            // By id first: a check moved to a table is found again as itself, not in the place
+            // of another tab that named that table.
             int match = -1;
-            for (int i = 0; i < _tabs.size() && match < 0; ++i) {
-                const OrderTab& existing = _tabs.at(i);
-                if (existing.id == tab.id || (tab.isTableOrder() && existing.tableId == tab.tableId))
+            for (int i = 0; i < _tabs.size() && match < 0; ++i)
+                if (_tabs.at(i).id == tab.id)
                     match = i;
-            }
+            for (int i = 0; i < _tabs.size() && match < 0; ++i)
+                if (tab.isTableOrder() && _tabs.at(i).tableId == tab.tableId)
+                    match = i;
             if (match < 0) {
                 _tabs.append(std::move(tab));
                 continue;

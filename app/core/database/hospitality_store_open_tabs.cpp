@@ -374,9 +374,22 @@ OpenTabCasResult HospitalityStore::saveOpenOrderTabRowWithCas(const QVariantMap&
         Transaction txn(handle, Transaction::Mode::Immediate);
         // The version check reads the id and the version only: the lines are read on a conflict,
         // so a save costs the same whatever the length of the stored check.
-        const auto storedRows = tableText.isEmpty()
+        auto storedRows = tableText.isEmpty()
             ? handle.query(QStringLiteral("SELECT rowid, id, tab_version FROM open_order_tabs WHERE id = ? LIMIT 1"), { prepared.id })
             : handle.query(QStringLiteral("SELECT rowid, id, tab_version FROM open_order_tabs WHERE table_id = ? LIMIT 1"), { tableText });
+        if (!tableText.isEmpty() && storedRows.isEmpty()) {
+            // The check was moved to another table since this station read it (a tablet's
+            // transfer): the save follows it there instead of writing it back under the old one.
+            const QList<QVariantMap> moved = handle.query(
+                QStringLiteral("SELECT rowid, id, tab_version, table_id, table_name, floor_name, title FROM open_order_tabs WHERE id = ? AND table_id IS NOT NULL LIMIT 1"),
+                { prepared.id });
+            if (!moved.isEmpty()) {
+                storedRows = moved;
+                prepared.tableId = moved.first().value(QStringLiteral("table_id"));
+                for (const char* column : { "table_name", "floor_name", "title" })
+                    prepared.given.insert(QLatin1String(column), moved.first().value(QLatin1String(column)));
+            }
+        }
         qint64 storedVersion = 0;
         if (!storedRows.isEmpty()) {
             const QVariant value = storedRows.first().value(QStringLiteral("tab_version"));

@@ -600,3 +600,71 @@ TEST(CartPersistence, AnotherStationsCheckNeverTakesTheCashiersEmptyTicket)
         EXPECT_EQ(d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T5"))->value(QStringLiteral("items_json")).toString(), storedLines);
     }
 }
+
+namespace {
+
+// Tables 5 and 9 of floor F, in the file (a move reads them there).
+std::pair<RestaurantTable, RestaurantTable> tablesFiveAndNine(ProviderDatabase& d)
+{
+    const RestaurantTable five = makeTable(QStringLiteral("T5"), QStringLiteral("F"), QStringLiteral("5"));
+    const RestaurantTable nine = makeTable(QStringLiteral("T9"), QStringLiteral("F"), QStringLiteral("9"), 300);
+    d.db->hospitality().saveTable(five);
+    d.db->hospitality().saveTable(nine);
+    return { five, nine };
+}
+
+} // namespace
+
+// A tablet moves the till's table 9 check to table 5, which the till had opened without a
+// line: the check comes back once, on table 5, and the empty one goes.
+TEST(CartPersistence, ACheckMovedToATableThisTillOpenedEmptyComesBackOnce)
+{
+    ProviderDatabase d;
+    const auto [five, nine] = tablesFiveAndNine(d);
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    cart.openOrSwitchToTableTab(five);
+    drainEvents();
+    ASSERT_TRUE(d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T5")).has_value());
+    cart.openOrSwitchToTableTab(nine);
+    CartProviderTestAccess::addLine(cart, dish(1, 10));
+    CartProviderTestAccess::addLine(cart, dish(2, 20));
+    drainEvents();
+    const QString moved = cart.activeTab().id;
+    ASSERT_TRUE(d.db->hospitality().transferTable(QStringLiteral("T9"), QStringLiteral("T5")));
+    drainEvents();
+    int sameId = 0;
+    int onFive = 0;
+    for (const OrderTab& tab : cart.tabs()) {
+        sameId += tab.id == moved;
+        onFive += tab.tableId == std::optional<QString>(QStringLiteral("T5"));
+        if (tab.id == moved)
+            EXPECT_EQ(tab.tableId.value_or(QString()), QStringLiteral("T5"));
+    }
+    EXPECT_EQ(sameId, 1);
+    EXPECT_EQ(onFive, 1);
+}
+
+// A line added before the till heard of the move is saved with the check on its new table,
+// not written back under the old one.
+TEST(CartPersistence, ASaveRightAfterAMoveFollowsTheCheckToItsNewTable)
+{
+    ProviderDatabase d;
+    const auto [five, nine] = tablesFiveAndNine(d);
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    cart.openOrSwitchToTableTab(nine);
+    CartProviderTestAccess::addLine(cart, dish(1, 10));
+    drainEvents();
+    const QString id = cart.activeTab().id;
+    ASSERT_TRUE(d.db->hospitality().transferTable(QStringLiteral("T9"), QStringLiteral("T5")));
+    CartProviderTestAccess::addLine(cart, dish(2, 20));
+    drainEvents();
+    EXPECT_FALSE(d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T9")).has_value());
+    const auto stored = d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T5"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->value(QStringLiteral("id")).toString(), id);
+    const QString items = stored->value(QStringLiteral("items_json")).toString();
+    for (const char* label : { "Plat 1", "Plat 2" })
+        EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
+}
