@@ -155,6 +155,7 @@ private:
     QString temporaryDirectory() const;
     QString executablePath() const;
     void refuseInstall();
+    void _refuseStart(const QString& message);
 
     PlatformChannels& _channels;
     PreferenceStore& _preferences;

@@ -63,22 +63,22 @@ if [ -f "$ARCHIVE_PATH" ]; then
   if [ -n "$FOUND_APP" ]; then
     echo "Staged update found at: $FOUND_APP"
     BACKUP="$INSTALL_DIR.kavri_bak"
-    rm -rf -- "$BACKUP"
-    if [ -e "$INSTALL_DIR" ]; then
-      mv -- "$INSTALL_DIR" "$BACKUP"
-    fi
+    NEW_DIR="$INSTALL_DIR.kavri_new"
+    rm -rf -- "$BACKUP" "$NEW_DIR"
+    # The new release is put beside the installed one first (the staging folder may be on
+    # another file system, where a move is a long copy): the installed program stays whole
+    # until the swap, which is then two renames.
     INSTALLED=0
-    if [ ! -e "$INSTALL_DIR" ]; then
-      if mv -- "$FOUND_APP" "$INSTALL_DIR"; then
-        INSTALLED=1
-      else
-        rm -rf -- "$INSTALL_DIR"
-        if cp -a -- "$FOUND_APP" "$INSTALL_DIR"; then
-          INSTALLED=1
-        else
-          rm -rf -- "$INSTALL_DIR"
-        fi
+    if mv -- "$FOUND_APP" "$NEW_DIR" || { rm -rf -- "$NEW_DIR"; cp -a -- "$FOUND_APP" "$NEW_DIR"; }; then
+      if [ -e "$INSTALL_DIR" ]; then
+        mv -- "$INSTALL_DIR" "$BACKUP"
       fi
+      if [ ! -e "$INSTALL_DIR" ] && mv -- "$NEW_DIR" "$INSTALL_DIR"; then
+        INSTALLED=1
+      fi
+    fi
+    if [ -d "$NEW_DIR" ]; then
+      mv -- "$NEW_DIR" "$FOUND_APP" 2>/dev/null || rm -rf -- "$NEW_DIR"
     fi
     if [ "$INSTALLED" = 1 ]; then
       rm -rf -- "$BACKUP"
@@ -89,7 +89,7 @@ if [ -f "$ARCHIVE_PATH" ]; then
       fi
       echo "Direct write to $INSTALL_DIR requires admin privileges; invoking pkexec..."
       if command -v pkexec >/dev/null 2>&1; then
-        pkexec /bin/sh -c 'cp -a -- "$2" "$1.kavri_new" && rm -rf -- "$1" && mv -- "$1.kavri_new" "$1"' kavri_admin "$INSTALL_DIR" "$FOUND_APP" \
+        pkexec /bin/sh -c 'rm -rf -- "$1.kavri_new" "$1.kavri_bak" && cp -a -- "$2" "$1.kavri_new" && mv -- "$1" "$1.kavri_bak" && mv -- "$1.kavri_new" "$1" && rm -rf -- "$1.kavri_bak"' kavri_admin "$INSTALL_DIR" "$FOUND_APP" \
           || echo "ERROR: privileged installation failed"
       else
         echo "ERROR: pkexec is not available"
@@ -211,6 +211,7 @@ bool UpdateService::launchInstaller(const QString& packagePath, qint64 hashedSiz
     if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size() || !file.commit()
         || !QFile::setPermissions(scriptPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         kWarning("UpdateService").nospace() << "Error during relaunch: cannot write " << scriptPath;
+        _refuseStart(QStringLiteral("Impossible de lancer l'installation de la mise à jour."));
         return false;
     }
     // Checked once more right before it runs: the folder is still ours alone and the script and
@@ -230,6 +231,7 @@ bool UpdateService::launchInstaller(const QString& packagePath, qint64 hashedSiz
         folder);
     if (!started) {
         kWarning("UpdateService").nospace() << "Error during relaunch: the installer could not be started";
+        _refuseStart(QStringLiteral("Impossible de lancer l'installation de la mise à jour."));
         return false;
     }
     exitForUpdate(_config.installExitDelayMilliseconds);
@@ -246,10 +248,18 @@ bool UpdateService::launchRelaunch()
         temporaryDirectory());
     if (!started) {
         kWarning("UpdateService").nospace() << "Error during relaunch: the program could not be started again";
+        _refuseStart(QStringLiteral("Impossible de redémarrer l'application."));
         return false;
     }
     exitForUpdate(_config.relaunchExitDelayMilliseconds);
     return true;
+}
+
+// The status still says the download succeeded; the dialog shows the status as the error.
+void UpdateService::_refuseStart(const QString& message)
+{
+    _statusMessage = message;
+    emit changed();
 }
 
 void UpdateService::exitForUpdate(int delayMilliseconds)

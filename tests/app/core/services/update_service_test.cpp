@@ -460,6 +460,62 @@ TEST_F(UpdateInstallTest, InstallerSwapsTheFolderAndStartsTheNewRelease)
     standIn.waitForFinished();
 }
 
+// Where the release cannot be moved out of its staging folder in one rename (another file
+// system), it is copied beside the installed program while that program is still in place:
+// a cut during the long copy leaves the old release whole. The installer runs here with a
+// "mv" that cannot leave the staging folder and a "cp" that notes whether the program is there.
+TEST_F(UpdateInstallTest, TheInstalledProgramStaysInPlaceWhileTheNewReleaseIsCopied)
+{
+    const QString tools = folder.path() + QStringLiteral("/tools");
+    const QString copies = folder.path() + QStringLiteral("/copies.txt");
+    const QString install = folder.path() + QStringLiteral("/install");
+    writeExecutable(tools + QStringLiteral("/mv"), "#!/bin/sh\ncase \"$*\" in *kavri_extracted_*) exit 1 ;; esac\nexec /bin/mv \"$@\"\n");
+    writeExecutable(tools + QStringLiteral("/cp"),
+        "#!/bin/sh\nif [ -x '" + install.toUtf8() + "/kavri_pos' ]; then echo present >> '" + copies.toUtf8() + "'; else echo missing >> '"
+            + copies.toUtf8() + "'; fi\nexec /bin/cp \"$@\"\n");
+    buildPackage(true);
+    const QString work = folder.path() + QStringLiteral("/work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QString archive = work + QStringLiteral("/package.tar.gz");
+    ASSERT_TRUE(QFile::rename(folder.path() + QStringLiteral("/package.tar.gz"), archive));
+    QProcess standIn;
+    standIn.start(QStringLiteral("sleep"), {QStringLiteral("0.4")});
+    ASSERT_TRUE(standIn.waitForStarted());
+    QByteArray script = UpdateService::installerScript(standIn.processId(), archive, install + QStringLiteral("/kavri_pos"), work,
+                                                       work + QStringLiteral("/updater.log"));
+    const QByteArray standardPath = "export PATH='/usr/bin:/bin:/usr/sbin:/sbin'";
+    ASSERT_TRUE(script.contains(standardPath));
+    script.replace(standardPath, "export PATH='" + tools.toUtf8() + ":/usr/bin:/bin:/usr/sbin:/sbin'");
+    const QString scriptPath = work + QStringLiteral("/updater.sh");
+    writeExecutable(scriptPath, script);
+    QProcess installer;
+    installer.start(QStringLiteral("/bin/bash"), {scriptPath});
+    ASSERT_TRUE(installer.waitForFinished(30000));
+    KAVRI_WAIT_TRUE(readFile(marker) == "v2\n", 20000);
+    EXPECT_EQ(readFile(install + QStringLiteral("/kavri_pos")), program("v2"));
+    EXPECT_EQ(QString::fromUtf8(readFile(copies)).split(u'\n', Qt::SkipEmptyParts), QStringList{QStringLiteral("present")})
+        << readFile(work + QStringLiteral("/updater.log")).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral(".kavri_bak")));
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral(".kavri_new")));
+    standIn.waitForFinished();
+}
+
+// An installer that cannot be written says so, not that the download succeeded.
+TEST_F(UpdateInstallTest, AnInstallerThatCannotBeWrittenSaysSo)
+{
+    const QByteArray package = buildPackage(true);
+    serveRelease(package, sha256Of(package));
+    auto service = makeService(installConfig(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(waitFor(service->checkForUpdates()));
+    ASSERT_TRUE(waitFor(service->downloadUpdate()));
+    const QString work = QFileInfo(*service->downloadedFilePath()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(work + QStringLiteral("/") + QLatin1String(UpdateService::installerScriptName)));
+    EXPECT_FALSE(waitFor(service->restartToUpdate()));
+    EXPECT_EQ(service->statusMessage(), std::optional<QString>(QStringLiteral("Impossible de lancer l'installation de la mise à jour.")));
+    EXPECT_TRUE(exitCodes.isEmpty());
+    EXPECT_EQ(readFile(folder.path() + QStringLiteral("/install/kavri_pos")), program("v1"));
+}
+
 TEST_F(UpdateInstallTest, PackageWithoutTheProgramLeavesTheInstallationAlone)
 {
     const QByteArray package = buildPackage(false);
