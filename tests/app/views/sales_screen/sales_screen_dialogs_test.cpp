@@ -135,10 +135,9 @@ TEST_F(SalesScreenTest, TheDrawerListsWhatTheOperatorMayUseAndTheThemeTileKeepsI
     QTest::mouseClick(named<QPushButton>(drawer, QStringLiteral("drawerSwitchUser")), Qt::LeftButton);
     EXPECT_FALSE(drawer->isOpen());
     EXPECT_FALSE(people.auth->currentUser().has_value());
-    ASSERT_TRUE(waitFor([] { return LockScreenDialog::isOpen(); }));
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* lock = qobject_cast<LockScreenDialog*>(w); lock && lock->isVisible() && !lock->isEmbedded())
-            QTest::keyClicks(lock, QStringLiteral("4815"));
+    LockScreenDialog* lock = shownLockScreen();
+    ASSERT_NE(lock, nullptr);
+    QTest::keyClicks(lock, QStringLiteral("4815"));
     ASSERT_TRUE(waitFor([&] { return cart().cashierName() == QStringLiteral("Karim"); }));
 }
 

@@ -24,6 +24,7 @@
 #include "providers/cart_provider.h"
 #include "providers/shift_provider.h"
 #include "test_support.h"
+#include "views/auth/lock_screen_dialog.h"
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen.h"
 #include "views/sales_screen/sales_screen_openers.h"
@@ -75,6 +76,19 @@ template <typename W = QWidget>
 W* named(QWidget* parent, const QString& name)
 {
     return parent ? parent->findChild<W*>(name) : nullptr;
+}
+
+// The lock screen shown over the sales screen (not the one embedded in its page), once it is up.
+inline LockScreenDialog* shownLockScreen()
+{
+    LockScreenDialog* lock = nullptr;
+    waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<LockScreenDialog*>(w); shown && shown->isVisible() && !shown->isEmbedded())
+                lock = shown;
+        return lock != nullptr;
+    });
+    return lock;
 }
 
 // The root view of a set-up station over a tenant database of its own, with an administrator

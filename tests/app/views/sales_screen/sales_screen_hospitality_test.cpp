@@ -1,4 +1,5 @@
 #include "sales_screen_fixture.h"
+#include "../hospitality_test_records.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -75,18 +76,7 @@ TEST_F(SalesScreenTest, ADishWhoseOptionsMustBeChosenSaysTheSheetIsNotOnThisStat
     steak.stockReel = 30;
     steak.category = QStringLiteral("Grillades");
     upsert(steak);
-    ModifierGroup doneness;
-    doneness.id = QStringLiteral("g-cuisson");
-    doneness.name = QStringLiteral("Cuisson");
-    doneness.category_filter = QStringLiteral("grillades");
-    doneness.is_required = true;
-    doneness.min_selections = 1;
-    ProductModifier rare;
-    rare.id = QStringLiteral("m-saignant");
-    rare.group_id = doneness.id;
-    rare.name = QStringLiteral("Saignant");
-    doneness.modifiers = {rare};
-    people.db->hospitality().saveModifierGroup(doneness);
+    people.db->hospitality().saveModifierGroup(requiredDonenessGroup());
     ComboMenu combo;
     combo.id = QStringLiteral("combo-1");
     combo.name = QStringLiteral("Menu Grill");

@@ -345,13 +345,8 @@ TEST_F(FloorPlanTest, TheNextWaiterIsHeldToTheRuleForTheCheckTheLastOneLeftActiv
     QTest::mouseClick(named<QPushButton>(screen, QStringLiteral("segmentCarte")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !screen->showFloorPlan() && onSarasCheck(); }));
     screen->_showLockScreen(true);
-    LockScreenDialog* lock = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* shown = qobject_cast<LockScreenDialog*>(w); shown && shown->isVisible() && !shown->isEmbedded())
-                lock = shown;
-        return lock != nullptr;
-    }));
+    LockScreenDialog* lock = shownLockScreen();
+    ASSERT_NE(lock, nullptr);
     QTest::keyClicks(lock, QStringLiteral("3691"));
     ASSERT_TRUE(waitFor([&] { return !LockScreenDialog::isOpen() && cart().cashierName() == QStringLiteral("Nadia"); }));
     EXPECT_FALSE(onSarasCheck());

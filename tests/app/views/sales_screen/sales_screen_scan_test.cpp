@@ -119,13 +119,8 @@ TEST_F(SalesScreenTest, AScanAddsItsArticleAndTypesNothingOnAPadOrInTheSearch)
 
     // On the lock screen a scan is tried as no PIN, and is nobody's once the till is unlocked.
     screen->_showLockScreen(false);
-    LockScreenDialog* lock = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* shown = qobject_cast<LockScreenDialog*>(w); shown && shown->isVisible() && !shown->isEmbedded())
-                lock = shown;
-        return lock != nullptr;
-    }));
+    LockScreenDialog* lock = shownLockScreen();
+    ASSERT_NE(lock, nullptr);
     QApplication::setActiveWindow(lock);
     lock->setFocus();
     ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == lock; }));

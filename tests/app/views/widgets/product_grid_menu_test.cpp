@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "product_grid_test_support.h"
+#include "../hospitality_test_records.h"
 #include "core/platform/preference_store.h"
 #include "providers/keyboard_provider.h"
 #include "views/widgets/product_grid.h"
@@ -126,18 +127,7 @@ TEST_F(ProductGridMenuTest, TheRestaurantMenuOffersDishesCombosAndTheOptionsShee
     Product pizza = article(22, QStringLiteral("Pizza margherita"), 0, 65, QStringLiteral("Pizzas"));
     pizza.is86 = true;
     stock({steak, soda, pizza});
-    ModifierGroup doneness;
-    doneness.id = QStringLiteral("g-cuisson");
-    doneness.name = QStringLiteral("Cuisson");
-    doneness.category_filter = QStringLiteral("grillades");
-    doneness.is_required = true;
-    doneness.min_selections = 1;
-    ProductModifier rare;
-    rare.id = QStringLiteral("m-saignant");
-    rare.group_id = doneness.id;
-    rare.name = QStringLiteral("Saignant");
-    doneness.modifiers = {rare};
-    db().hospitality().saveModifierGroup(doneness);
+    db().hospitality().saveModifierGroup(requiredDonenessGroup());
     ComboMenu combo;
     combo.id = QStringLiteral("combo-1");
     combo.name = QStringLiteral("Menu Grill");
