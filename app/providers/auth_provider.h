@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <stdexcept>
@@ -112,8 +113,10 @@ public:
     bool canAccessManagement() const;
 
     // ----- supervisor PIN
-    // The operator who authorises, or none (then lastError may explain). Every wrong PIN counts.
-    std::optional<PosUser> verifyManagerOrAdminPin(const QString& pin, const std::optional<QString>& permission = std::nullopt);
+    // The operator who authorises, or none (then lastError may explain). Every wrong PIN counts,
+    // and with it the shorter entries the quiet match tried on the way to it (`shorterGuesses`).
+    std::optional<PosUser> verifyManagerOrAdminPin(const QString& pin, const std::optional<QString>& permission = std::nullopt,
+                                                   const QStringList& shorterGuesses = {});
     // The match while a PIN is being typed: no sound, no message, no notification, and no
     // failure counted: the digits typed so far may be the start of a longer PIN. Only PINs of a
     // length that a supervisor PIN has are verified.

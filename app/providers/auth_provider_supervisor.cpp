@@ -103,9 +103,17 @@ std::optional<PosUser> AuthProvider::_supervisorCandidate(const QString& pin, st
     return std::nullopt;
 }
 
-std::optional<PosUser> AuthProvider::verifyManagerOrAdminPin(const QString& pin, const std::optional<QString>& permission)
+std::optional<PosUser> AuthProvider::verifyManagerOrAdminPin(const QString& pin, const std::optional<QString>& permission,
+                                                             const QStringList& shorterGuesses)
 {
     const QString typed = pin.trimmed();
+    // The shorter entries the quiet match tried on the way to this PIN were guesses of their
+    // own: a wrong PIN counts them too, before its own failure gives the message.
+    const auto countShorterGuesses = [&] {
+        for (const QString& guess : shorterGuesses)
+            if (guess.trimmed().size() < typed.size())
+                countAbandonedSupervisorPin(guess);
+    };
     const auto failure = [this]() -> std::optional<PosUser> {
         _playError();
         emit changed();
@@ -116,6 +124,11 @@ std::optional<PosUser> AuthProvider::verifyManagerOrAdminPin(const QString& pin,
         return failure();
     }
     if (typed.isEmpty() || isDenylisted(typed)) {
+        countShorterGuesses();
+        if (_syncAndCheckTerminalLockout()) {
+            _lastError = _lockedMessage();
+            return failure();
+        }
         _recordTerminalFailurePersisted(PinCheck::supervisor);
         return failure();
     }
@@ -140,6 +153,11 @@ std::optional<PosUser> AuthProvider::verifyManagerOrAdminPin(const QString& pin,
         standIn = _firstActiveSupervisor();
     if (!standIn) {
         _lastError.reset();
+        countShorterGuesses();
+        if (_syncAndCheckTerminalLockout()) {
+            _lastError = _lockedMessage();
+            return failure();
+        }
         _recordTerminalFailurePersisted(PinCheck::supervisor);
         return failure();
     }

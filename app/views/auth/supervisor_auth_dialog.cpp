@@ -245,13 +245,14 @@ void SupervisorAuthDialog::_verifyPin()
 {
     if (_pin.isEmpty())
         return;
-    // The submitted PIN is the one guess of this entry, counted by the full check.
-    _missedEntries.clear();
+    // The submitted PIN and the shorter entries the quiet check tried on the way are counted
+    // by the full check when the PIN is wrong.
+    const QStringList tried = std::exchange(_missedEntries, {});
     QPointer<SupervisorAuthDialog> self(this);
     try {
         if (!_auth)
             throw std::runtime_error("no authentication state");
-        const std::optional<PosUser> who = _auth->verifyManagerOrAdminPin(_pin, _permission);
+        const std::optional<PosUser> who = _auth->verifyManagerOrAdminPin(_pin, _permission, tried);
         if (!self || !isVisible())
             return;
         if (who) {

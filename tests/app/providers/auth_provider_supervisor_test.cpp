@@ -67,6 +67,27 @@ TEST(AuthProviderSupervisor, ACashiersLoginKeepsTheGuessesAtASupervisorPinCounte
     EXPECT_EQ(t.db->people().getPinLockoutStatus(QStringLiteral("terminal_supervisor")).failedAttempts, 0);
 }
 
+// The entries the quiet match tried on the way to a longer PIN are guesses too when that PIN
+// is wrong (a length no supervisor PIN has was never tried); a right PIN counts nothing.
+TEST(AuthProviderSupervisor, AWrongPinCountsTheShorterEntriesTriedOnTheWay)
+{
+    AuthFixture t;
+    t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4827"));
+    t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("913782"));
+    EXPECT_FALSE(t.auth->verifyManagerOrAdminPin(QStringLiteral("777777"), std::nullopt, {QStringLiteral("7777"), QStringLiteral("77777")}).has_value());
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 2);
+    EXPECT_EQ(t.lastError(), QStringLiteral("Code PIN incorrect (3 tentative(s) restante(s))."));
+    ASSERT_TRUE(t.auth->verifyManagerOrAdminPin(QStringLiteral("913782"), std::nullopt, {QStringLiteral("9137")}).has_value());
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 0);
+    // Four guesses already counted: the entry tried on the way locks the terminal, and says so.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(t.auth->verifyManagerOrAdminPin(QStringLiteral("5555")).has_value());
+    EXPECT_FALSE(t.auth->verifyManagerOrAdminPin(QStringLiteral("777777"), std::nullopt, {QStringLiteral("7777")}).has_value());
+    EXPECT_TRUE(t.auth->isTerminalLockedOut());
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 5);
+    EXPECT_TRUE(t.lastError().startsWith(QStringLiteral("Terminal temporairement verrouillé ("))) << t.lastError().toStdString();
+}
+
 TEST(AuthProviderSupervisor, TheStoreSupervisorPinStandsForTheFirstActiveSupervisor)
 {
     AuthFixture t;

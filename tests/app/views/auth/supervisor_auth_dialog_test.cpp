@@ -153,6 +153,22 @@ TEST(SupervisorAuthDialog, ARightLongerPinPassesAfterEarlierMistakes)
     EXPECT_FALSE(t.auth->isTerminalLockedOut());
 }
 
+// A quietly verified start completed into a wrong longer PIN was a guess of its own: the
+// entry counts twice.
+TEST(SupervisorAuthDialog, AWrongLongerPinCountsTheStartTriedOnTheWay)
+{
+    ViewFixture t;
+    t.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    t.addUser(QStringLiteral("Patron"), QStringLiteral("admin"), QStringLiteral("913782"));
+    whenModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        QTest::keyClicks(d, QStringLiteral("777777"));
+        EXPECT_EQ(t.auth->terminalFailedAttempts(), 2);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(gate(&t.window, std::nullopt).has_value());
+    EXPECT_EQ(t.auth->terminalFailedAttempts(), 2);
+}
+
 // A quietly verified start that is abandoned (Escape) was a guess: it counts once.
 TEST(SupervisorAuthDialog, AnAbandonedVerifiedPinCountsOnce)
 {
