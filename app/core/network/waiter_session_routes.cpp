@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <algorithm>
@@ -122,6 +123,19 @@ QList<CartItem> tabletLines(PosDatabase& database, const QVariantList& items, co
         map.insert(QStringLiteral("discount_amount"), known ? storedLine->discountAmount : 0.0);
         map.insert(QStringLiteral("discount_type"), known ? enumName(storedLine->discountType) : QStringLiteral("percentage"));
         map.remove(QStringLiteral("modifiers_json"));
+        // What names stock of its own (a variant, a lot, serial numbers, a menu's components) is
+        // the till's: a stored line keeps its own, a tablet's line names none, as the sale takes
+        // that stock whatever article it belongs to.
+        static const char* const stockKeys[] = { "variant_id", "variant_label", "lot_id", "lot_number", "serial_number", "serial_numbers" };
+        const QVariantMap storedForm = known ? storedLine->toMap() : QVariantMap();
+        for (const char* key : stockKeys) {
+            map.remove(QLatin1String(key));
+            if (storedForm.contains(QLatin1String(key)))
+                map.insert(QLatin1String(key), storedForm.value(QLatin1String(key)));
+        }
+        static const QRegularExpression componentsMarker(QStringLiteral("\\s*\\[COMBO_IDS:[^\\]]*\\]"));
+        if (map.value(QStringLiteral("note")).typeId() == QMetaType::QString)
+            map.insert(QStringLiteral("note"), map.value(QStringLiteral("note")).toString().remove(componentsMarker));
         // An offer or a discount a supervisor gave covers the units it was given for: units the
         // tablet adds to such a line are a new line at the full price.
         const double given = quantity.toDouble();

@@ -408,6 +408,50 @@ TEST(WaiterTableLines, ATabletSaveKeepsTheKitchensWorkTheOffersAndTheTillsPrices
     EXPECT_FALSE(master.db().hospitality().getOpenOrderTabForTable(QStringLiteral("t-1")).has_value());
 }
 
+// The stock a line names of its own (a variant, a lot, serial numbers, a menu's components) is
+// the till's: a tablet's line names none, and a line the till stored keeps its own.
+TEST(WaiterTableLines, ATabletsLineNamesNoStockOfItsOwn)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addProduct(501, QStringLiteral("Burger"), 60, 10);
+    master.addProduct(502, QStringLiteral("Vin rouge"), 150, 10, QStringLiteral("Boissons"));
+    const QByteArray tablet = master.lease();
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+    CartItem::Init bottle;
+    bottle.variantId = 3;
+    bottle.variantLabel = QStringLiteral("75 cl");
+    bottle.lineId = QStringLiteral("l-vin");
+    master.db().hospitality().saveOpenOrderTab({{QStringLiteral("id"), QStringLiteral("tab-t1")}, {QStringLiteral("table_id"), QStringLiteral("t-1")},
+        {QStringLiteral("table_name"), QStringLiteral("T1")},
+        {QStringLiteral("items_json"), CartItem::encodeLineList({CartItem(master.db().catalog().getProductById(502).value(), 1, bottle)})}});
+    const qint64 version = tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("tab_version")).toLongLong();
+
+    QVariantMap burger = WaiterMaster::line(501, 1, 60);
+    burger.insert(QStringLiteral("variant_id"), 77);
+    burger.insert(QStringLiteral("lot_id"), 5);
+    burger.insert(QStringLiteral("serial_numbers"), QVariantList {QStringLiteral("356938035643809")});
+    burger.insert(QStringLiteral("note"), QStringLiteral("Sans oignon [COMBO_IDS:502]"));
+    QVariantMap wine = WaiterMaster::line(502, 1, 150, QStringLiteral("l-vin"));
+    wine.insert(QStringLiteral("variant_id"), 77);
+    const RawAnswer saved = master.call("/api/waiter/table/items",
+        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), version}, {QStringLiteral("items"), QVariantList {burger, wine}}},
+        tablet, session);
+    ASSERT_EQ(saved.status, 200) << saved.body.toStdString();
+    const QVariantList lines = storedLines(master, QStringLiteral("t-1"));
+    ASSERT_EQ(lines.size(), 2);
+    for (const QVariant& value : lines) {
+        const QVariantMap line = value.toMap();
+        const bool isWine = line.value(QStringLiteral("product_id")).toLongLong() == 502;
+        EXPECT_EQ(line.value(QStringLiteral("variant_id")).toLongLong(), isWine ? 3 : 0) << isWine;
+        EXPECT_FALSE(line.contains(QStringLiteral("lot_id"))) << isWine;
+        EXPECT_FALSE(line.contains(QStringLiteral("serial_numbers"))) << isWine;
+        if (!isWine)
+            EXPECT_EQ(line.value(QStringLiteral("note")).toString(), QStringLiteral("Sans oignon"));
+    }
+}
+
 // A move keeps a check's id: the next check a tablet opens on the table it left takes another,
 // or its first save would write over the moved check, sent and unpaid lines with it.
 TEST(WaiterTableLines, ANewCheckOnATableWhoseCheckWasMovedLeavesTheMovedCheckWhole)
