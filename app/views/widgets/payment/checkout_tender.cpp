@@ -158,7 +158,9 @@ CheckoutTender CheckoutTender::compute(const PaymentState& s, double total, bool
                 put(t.meta, QStringLiteral("mobile_ref"), s.mobilePayRef.trimmed());
         }
         const double sum = cash + card + credit + meal + check + transfer + mobile + voucher;
-        if (sum < total - 0.01)
+        // Legs are whole centimes: a centime short is short whatever the binary noise of the
+        // sum (within 0.01 it fell either side at random); half a centime still passes.
+        if (total - sum > 0.0075)
             return refuse(QStringLiteral("La somme des règlements mixtes est inférieure au total à encaisser."));
         double change = 0;
         if (sum > total && credit == 0 && cash > 0)

@@ -609,5 +609,7 @@ CashLimitComplianceLevel PaymentState::complianceLevel(const PaymentContext& con
 
 double PaymentState::stampDuty(double cash)
 {
-    return std::round(cash * 0.0025 * 100) / 100;
+    // In whole centimes: 58.00 gives 14.5 centimes exactly, which rounds up, where the product
+    // in floating point falls just below the half.
+    return std::round(double(std::llround(cash * 100)) / 400.0) / 100;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "views/widgets/payment/checkout_tender.h"
 #include "views/widgets/payment/payment_state.h"
 
@@ -195,6 +197,15 @@ TEST(CheckoutTender, TendersWithinTheirTolerances)
     s.splitCash = QStringLiteral("49,98");
     EXPECT_EQ(CheckoutTender::compute(s, 100, true, QStringLiteral("DH")).refusal.value_or(QString()),
               QStringLiteral("La somme des règlements mixtes est inférieure au total à encaisser."));
+    // A centime short is short, whatever the total and the legs (the binary sum falls on either
+    // side of the limit).
+    for (const auto& [total, cash, card] : {std::tuple {100.0, "50", "49.99"}, std::tuple {0.03, "0.01", "0.01"}, std::tuple {57.43, "28.71", "28.71"},
+             std::tuple {1999.99, "999.99", "999.99"}}) {
+        s.splitCash = QString::fromLatin1(cash);
+        s.splitCard = QString::fromLatin1(card);
+        EXPECT_TRUE(CheckoutTender::compute(s, total, true, QStringLiteral("DH")).refusal) << total;
+    }
+    s.splitCard = QStringLiteral("50");
 
     s.splitMode = SplitPaymentMode::multi;
     s.multiSplitMethods = { PaymentMethodType::credit, PaymentMethodType::voucher };
@@ -235,6 +246,8 @@ TEST(CheckoutTender, PaymentDetailsKeepTheirOrder)
     one.cashAmount = 1;
     one.appendCashAndLoyaltyMeta(false, true, 0, 0);
     EXPECT_EQ(one.metaJson().value_or(QString()), QStringLiteral(R"({"stamp_duty_025":0.0})"));
-    EXPECT_DOUBLE_EQ(PaymentState::stampDuty(3333), 8.33);
+    // Half a centime goes up, as on paper, where the binary product falls just below it.
+    for (const auto& [cash, duty] : {std::pair {3333.0, 8.33}, std::pair {58.0, 0.15}, std::pair {410.0, 1.03}, std::pair {1000.0, 2.5}, std::pair {1.0, 0.0}})
+        EXPECT_DOUBLE_EQ(PaymentState::stampDuty(cash), duty) << cash;
     EXPECT_FALSE(CheckoutTender().metaJson().has_value());
 }
