@@ -107,31 +107,29 @@ std::optional<PosUser> AuthProvider::verifyManagerOrAdminPin(const QString& pin,
                                                              const QStringList& shorterGuesses)
 {
     const QString typed = pin.trimmed();
-    // The shorter entries the quiet match tried on the way to this PIN were guesses of their
-    // own: a wrong PIN counts them too, before its own failure gives the message.
-    const auto countShorterGuesses = [&] {
-        for (const QString& guess : shorterGuesses)
-            if (guess.trimmed().size() < typed.size())
-                countAbandonedSupervisorPin(guess);
-    };
     const auto failure = [this]() -> std::optional<PosUser> {
         _playError();
         emit changed();
         return std::nullopt;
     };
+    // The shorter entries the quiet match tried on the way to this PIN were guesses of their
+    // own: a wrong PIN counts them too, before its own failure gives the message.
+    const auto wrongPin = [&] {
+        for (const QString& guess : shorterGuesses)
+            if (guess.trimmed().size() < typed.size())
+                countAbandonedSupervisorPin(guess);
+        if (_syncAndCheckTerminalLockout())
+            _lastError = _lockedMessage();
+        else
+            _recordTerminalFailurePersisted(PinCheck::supervisor);
+        return failure();
+    };
     if (_syncAndCheckTerminalLockout()) {
         _lastError = _lockedMessage();
         return failure();
     }
-    if (typed.isEmpty() || isDenylisted(typed)) {
-        countShorterGuesses();
-        if (_syncAndCheckTerminalLockout()) {
-            _lastError = _lockedMessage();
-            return failure();
-        }
-        _recordTerminalFailurePersisted(PinCheck::supervisor);
-        return failure();
-    }
+    if (typed.isEmpty() || isDenylisted(typed))
+        return wrongPin();
     if (_users.isEmpty())
         refreshUsers();
 
@@ -153,13 +151,7 @@ std::optional<PosUser> AuthProvider::verifyManagerOrAdminPin(const QString& pin,
         standIn = _firstActiveSupervisor();
     if (!standIn) {
         _lastError.reset();
-        countShorterGuesses();
-        if (_syncAndCheckTerminalLockout()) {
-            _lastError = _lockedMessage();
-            return failure();
-        }
-        _recordTerminalFailurePersisted(PinCheck::supervisor);
-        return failure();
+        return wrongPin();
     }
     if (permission && !_hasEffectivePermission(*standIn, *permission)) {
         _lastError = missingPermissionMessage(*standIn);
