@@ -36,6 +36,12 @@ bool captureImeis(QWidget* context, const QList<int>& indices)
     return ScanPhoneImeiDialog::showList(context, cart, lines);
 }
 
+// What a screen this station lacks says when it is asked for.
+void reportNotAvailable(QWidget* context)
+{
+    FloatingNotice::show(context, QStringLiteral("Écran non disponible sur ce poste."), FloatingNotice::Tone::warning, 3000);
+}
+
 OrderViewHooks orderViewHooks()
 {
     OrderViewHooks hooks;
@@ -54,7 +60,7 @@ OrderViewHooks orderViewHooks()
         if (openers.refund)
             openers.refund(context, sale, reference);
         else
-            FloatingNotice::show(context, QStringLiteral("Écran non disponible sur ce poste."), FloatingNotice::Tone::warning, 3000);
+            reportNotAvailable(context);
     };
     // Without the options sheet or the menu builder on this station, a dish that needs them
     // says so instead of doing nothing.
@@ -62,11 +68,11 @@ OrderViewHooks orderViewHooks()
         const SalesScreenOpeners& openers = SalesScreenOpeners::current();
         if (openers.modifierSheet)
             return openers.modifierSheet(context, product);
-        FloatingNotice::show(context, QStringLiteral("Écran non disponible sur ce poste."), FloatingNotice::Tone::warning, 3000);
+        reportNotAvailable(context);
         return false;
     };
     hooks.composeCombo = [](QWidget* context, const QList<Product>&, const ComboMenu&) -> std::optional<OrderViewHooks::ComboChoice> {
-        FloatingNotice::show(context, QStringLiteral("Écran non disponible sur ce poste."), FloatingNotice::Tone::warning, 3000);
+        reportNotAvailable(context);
         return std::nullopt;
     };
     hooks.askDiscount = [](QWidget* context, const OrderViewHooks::DiscountRequest& asked)
