@@ -59,10 +59,10 @@ public:
     QList<SaleOrder> parseSalesRows(const QList<QVariantMap>& rows, QStringList* unreadableSaleIds = nullptr);
     std::optional<SaleOrder> getSaleByRefOrBarcode(const QString& input);
     static bool looksLikeTicketScan(const QString& text);
-    // A reference's prefix followed by a letter, in what was typed and in its AZERTY-repaired form:
-    // the shape of a word ("avocat", "posters"), where a printed reference goes on with a dash or
-    // a digit. Such a text is a product search when no sale answers it.
-    static bool beginsAsAWord(const QString& text);
+    // Whether a text typed in a product search may name a ticket to refund: the shape of a scan,
+    // six characters at least, and not the shape of a word that begins as a reference does
+    // ("avocat", "posters"), which is a product search when no sale answers it.
+    static bool mayNameATicket(const QString& typed);
     QList<SaleOrder> getRecentSales(int limit);
     QList<SaleOrder> getSalesHistory();
     // The newest tickets that stand: a cancelled one keeps its row, with every effect reversed.

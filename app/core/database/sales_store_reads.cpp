@@ -174,11 +174,16 @@ bool SalesStore::looksLikeTicketScan(const QString& text)
     return raw.match(trimmed.toUpper()).hasMatch() || repaired.match(EanBarcodeHelper::decodeAzertyTicketOrBarcode(trimmed).toUpper()).hasMatch();
 }
 
-bool SalesStore::beginsAsAWord(const QString& text)
+bool SalesStore::mayNameATicket(const QString& typed)
 {
+    // A reference's prefix followed by a letter, in what was typed and in its AZERTY-repaired
+    // form, is a word's shape: a printed reference goes on with a dash or a digit.
     static const QRegularExpression word(QStringLiteral("^(TK|POS|FAC|TC|AV)[A-Z]"));
-    const QString repaired = EanBarcodeHelper::decodeAzertyTicketOrBarcode(text.trimmed()).toUpper();
-    return word.match(text.trimmed().toUpper()).hasMatch() && (repaired.isEmpty() || word.match(repaired).hasMatch());
+    const QString text = typed.trimmed();
+    if (!looksLikeTicketScan(text) || text.size() < 6)
+        return false;
+    const QString repaired = EanBarcodeHelper::decodeAzertyTicketOrBarcode(text).toUpper();
+    return !(word.match(text.toUpper()).hasMatch() && (repaired.isEmpty() || word.match(repaired).hasMatch()));
 }
 
 std::optional<SaleOrder> SalesStore::getSaleByRefOrBarcode(const QString& input)

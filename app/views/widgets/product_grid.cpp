@@ -416,7 +416,7 @@ bool ProductGrid::_tryOpenTicketRefund(const QString& input)
     }
     // A word that begins as a reference does ("avocat", "posters") is a product search when no
     // sale answers it.
-    const bool ticketLike = SalesStore::looksLikeTicketScan(text) && text.size() >= 6 && !SalesStore::beginsAsAWord(text);
+    const bool ticketLike = SalesStore::mayNameATicket(text);
     if (!sale) {
         if (!ticketLike)
             return false;

@@ -553,7 +553,7 @@ void StandardOrderView::_onSearchChanged(const QString& text)
         _suggestions->hide();
         return;
     }
-    if (SalesStore::looksLikeTicketScan(t) && t.size() >= 6 && !SalesStore::beginsAsAWord(t)) {
+    if (SalesStore::mayNameATicket(t)) {
         _ticketScanText = t;
         _ticketScanDebounce->start();
     }
@@ -652,8 +652,7 @@ bool StandardOrderView::_tryOpenTicketRefund(const QString& input)
     }
     QPointer<StandardOrderView> self(this);
     if (!sale) {
-        // A word that begins as a reference does is a product search when no sale answers it.
-        if (!SalesStore::looksLikeTicketScan(t) || t.size() < 6 || SalesStore::beginsAsAWord(t))
+        if (!SalesStore::mayNameATicket(t))
             return false;
         if (!isShown())
             return false;
