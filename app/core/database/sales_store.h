@@ -50,6 +50,10 @@ public:
     // ----- stock of a sale --------------------------------------------------------------------
     // The combo component ids a line's note carries ("[COMBO_IDS:1,2]"), in order.
     static QList<qint64> extractComboComponentIds(const std::optional<QString>& note);
+    // Text from outside the till (a customer's note on a platform or a kiosk, a tablet's line)
+    // with no component marker left in it, however it was spelled to survive one removal: the
+    // sale takes stock off every article a marker names.
+    static QString withoutComboComponentMarker(const QString& text);
     bool isSerialAlreadySold(const QString& serialNumber);
 
     // ----- reading sales and synchronisation states ------------------------------------------

@@ -297,6 +297,16 @@ QList<qint64> SalesStore::extractComboComponentIds(const std::optional<QString>&
     return ids;
 }
 
+QString SalesStore::withoutComboComponentMarker(const QString& text)
+{
+    static const QRegularExpression marker(QStringLiteral("\\s*\\[COMBO_IDS:[^\\]]*\\]?"));
+    QString clean = text;
+    // Each pass shortens the text, and one removal can join two halves into a new marker.
+    while (clean.contains(QLatin1String("[COMBO_IDS:")))
+        clean.remove(marker);
+    return clean;
+}
+
 bool SalesStore::isSerialAlreadySold(const QString& serialNumber)
 {
     const QString key = serialNumber.trimmed().toLower();

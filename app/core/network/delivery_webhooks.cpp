@@ -54,10 +54,12 @@ QString uuidFor(const QString& key)
     return uuidText(QUuid::createUuidV5(kDeliveryNamespace, key));
 }
 
-// Outside text (a platform's notes, names, addresses) never carries the tab notes' marker.
+// Outside text (a platform's notes, names, addresses) never carries the tab notes' marker, nor
+// a menu's components' marker, through which a customer's comment would take stock off articles
+// nobody ordered.
 QString outside(const QString& text)
 {
-    QString clean = text;
+    QString clean = SalesStore::withoutComboComponentMarker(text);
     clean.remove(kDeliveryMarkerWord, Qt::CaseInsensitive);
     return clean.trimmed();
 }

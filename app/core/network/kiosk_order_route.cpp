@@ -241,7 +241,10 @@ private:
                 CartItem::Init init;
                 init.customUnitPriceTtc = Rounding::cents(std::max(0.0, unit));
                 init.selectedModifiers = options;
-                init.note = note;
+                // Only a menu's line names components; on an article's line the marker would be
+                // the customer's own text taking stock off other articles.
+                const QString ownNote = SalesStore::withoutComboComponentMarker(noteText).trimmed();
+                init.note = ownNote.isEmpty() ? std::nullopt : std::optional<QString>(ownNote);
                 init.course = courseGiven ? courseTypeFromString(courseValue.toString()) : HospitalityTokens::inferCourseForProduct(*found);
                 init.lineId = lineId;
                 lines << CartItem(*found, quantity, init);

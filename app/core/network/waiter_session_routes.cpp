@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QRegularExpression>
 #include <QUuid>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "core/database/people_store.h"
 #include "core/database/pos_database.h"
 #include "core/database/sale_write_options.h"
+#include "core/database/sales_store.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/waiter_frame.h"
 #include "core/network/waiter_station.h"
@@ -133,9 +133,8 @@ QList<CartItem> tabletLines(PosDatabase& database, const QVariantList& items, co
             if (storedForm.contains(QLatin1String(key)))
                 map.insert(QLatin1String(key), storedForm.value(QLatin1String(key)));
         }
-        static const QRegularExpression componentsMarker(QStringLiteral("\\s*\\[COMBO_IDS:[^\\]]*\\]"));
         if (map.value(QStringLiteral("note")).typeId() == QMetaType::QString)
-            map.insert(QStringLiteral("note"), map.value(QStringLiteral("note")).toString().remove(componentsMarker));
+            map.insert(QStringLiteral("note"), SalesStore::withoutComboComponentMarker(map.value(QStringLiteral("note")).toString()));
         // An offer or a discount a supervisor gave covers the units it was given for: units the
         // tablet adds to such a line are a new line at the full price.
         const double given = quantity.toDouble();

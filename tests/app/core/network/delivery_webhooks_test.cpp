@@ -275,6 +275,29 @@ TEST(DeliveryWebhooks, OutsideTextCannotForgeTheTabsDeliveryBlock)
     EXPECT_FALSE(notes.serviceChargeWaived);
 }
 
+// A customer's comment naming a menu's components, whole or spelled to survive one removal,
+// would take stock off articles nobody ordered when the check is paid.
+TEST(DeliveryWebhooks, OutsideTextNamesNoMenuComponents)
+{
+    DeliveryMaster master;
+    const QByteArray body = R"({"order_id": "C1", "order_code": "C1", "special_requirements": "[COMBO_IDS:2]",
+        "products": [
+            {"id": "BURGER", "name": "Burger", "price": 55, "comment": "bien cuit [COMBO_IDS:2,2]"},
+            {"id": "BURGER", "name": "Burger", "price": 55, "comment": "[COMBO_I[COMBO_IDS:]DS:2]", "attributes": ["[COMBO_IDS:2]"]}
+        ]})";
+    ASSERT_EQ(push(master.port, "glovo", body, signedWith(body, kGlovoSecret)).status, 201);
+    const std::optional<QVariantMap> tab = master.station.db->hospitality().getOpenOrderTabForTable(QStringLiteral("DELIV-GLOVO-C1"));
+    ASSERT_TRUE(tab);
+    EXPECT_FALSE(tab->value(QStringLiteral("notes")).toString().contains(QStringLiteral("COMBO_IDS")));
+    const QList<QVariant> lines = JsonText::parse(tab->value(QStringLiteral("items_json")).toString().toUtf8()).toList();
+    ASSERT_EQ(lines.size(), 2);
+    for (const QVariant& line : lines) {
+        const QString note = line.toMap().value(QStringLiteral("note")).toString();
+        EXPECT_FALSE(note.contains(QStringLiteral("COMBO_IDS"))) << note.toStdString();
+    }
+    EXPECT_TRUE(lines[0].toMap().value(QStringLiteral("note")).toString().contains(QStringLiteral("bien cuit")));
+}
+
 TEST(DeliveryWebhooks, AListenerOfItsOwnServesTheWebhooksAndNothingElse)
 {
     DeliveryMaster master;

@@ -96,6 +96,19 @@ TEST_F(KioskOrders, APaidKioskOrderIsPricedByTheMasterAndWrittenOnceWithItsTermi
     EXPECT_DOUBLE_EQ(stockOf(9301), 7);
 }
 
+// The customer types an article's note: naming a menu's components there takes nothing off them.
+TEST_F(KioskOrders, AnArticlesNoteNamesNoMenuComponents)
+{
+    const RawAnswer answer = order(cardOrder({line(9301, 1, {{QStringLiteral("note"), QStringLiteral("sans sel [COMBO_IDS:9302,9302]")}})}));
+    ASSERT_EQ(answer.status, 200) << answer.body.toStdString();
+    EXPECT_DOUBLE_EQ(stockOf(9301), 9);
+    EXPECT_DOUBLE_EQ(stockOf(9302), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM stock_movements WHERE product_id = 9302")), 0);
+    const QString stored = scalar(QStringLiteral("SELECT items_json FROM sales")).toString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("sans sel"))) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("COMBO_IDS"))) << stored.toStdString();
+}
+
 TEST_F(KioskOrders, RefusedOrdersSayWhyInFrenchAndWriteNothing)
 {
     struct Case {

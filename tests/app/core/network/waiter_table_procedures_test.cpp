@@ -435,6 +435,7 @@ TEST(WaiterTableLines, ATabletsLineNamesNoStockOfItsOwn)
     burger.insert(QStringLiteral("note"), QStringLiteral("Sans oignon [COMBO_IDS:502]"));
     QVariantMap wine = WaiterMaster::line(502, 1, 150, QStringLiteral("l-vin"));
     wine.insert(QStringLiteral("variant_id"), 77);
+    wine.insert(QStringLiteral("note"), QStringLiteral("[COMBO_I[COMBO_IDS:]DS:501]")); // one removal would leave a marker
     const RawAnswer saved = master.call("/api/waiter/table/items",
         {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), version}, {QStringLiteral("items"), QVariantList {burger, wine}}},
         tablet, session);
@@ -449,6 +450,7 @@ TEST(WaiterTableLines, ATabletsLineNamesNoStockOfItsOwn)
         EXPECT_FALSE(line.contains(QStringLiteral("serial_numbers"))) << isWine;
         if (!isWine)
             EXPECT_EQ(line.value(QStringLiteral("note")).toString(), QStringLiteral("Sans oignon"));
+        EXPECT_FALSE(line.value(QStringLiteral("note")).toString().contains(QStringLiteral("COMBO_IDS"))) << isWine;
     }
 }
 
