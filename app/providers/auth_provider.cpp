@@ -150,24 +150,10 @@ QString AuthProvider::_lockedMessage()
     return QStringLiteral("Terminal temporairement verrouillé (%1 s).").arg(remainingLockoutSeconds());
 }
 
-namespace {
-
-PinLockoutStatus laterOf(const PinLockoutStatus& a, const PinLockoutStatus& b)
-{
-    PinLockoutStatus merged;
-    merged.failedAttempts = std::max(a.failedAttempts, b.failedAttempts);
-    merged.isLocked = a.isLocked || b.isLocked;
-    if (merged.isLocked)
-        merged.lockedUntil = !a.isLocked ? b.lockedUntil : !b.isLocked ? a.lockedUntil : std::max(a.lockedUntil, b.lockedUntil);
-    return merged;
-}
-
-} // namespace
-
 PinLockoutStatus AuthProvider::_storedTerminalLockout()
 {
     PeopleStore& people = db().people();
-    return laterOf(people.getPinLockoutStatus(QString::fromLatin1(kTerminalScope)), people.getPinLockoutStatus(QString::fromLatin1(kSupervisorScope)));
+    return PinLockoutStatus::laterOf(people.getPinLockoutStatus(QString::fromLatin1(kTerminalScope)), people.getPinLockoutStatus(QString::fromLatin1(kSupervisorScope)));
 }
 
 bool AuthProvider::_syncAndCheckTerminalLockout()
@@ -193,7 +179,7 @@ void AuthProvider::_recordTerminalFailurePersisted(PinCheck check)
         PeopleStore& people = db().people();
         status = people.recordPinFailure(QString::fromLatin1(kTerminalScope));
         if (check == PinCheck::supervisor)
-            status = laterOf(status, people.recordPinFailure(QString::fromLatin1(kSupervisorScope)));
+            status = PinLockoutStatus::laterOf(status, people.recordPinFailure(QString::fromLatin1(kSupervisorScope)));
     } catch (const std::exception&) {
         _recordTerminalFailureInMemory();
         return;

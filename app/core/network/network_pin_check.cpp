@@ -10,9 +10,15 @@ QString NetworkPinCheck::authoriserName() const
     return storePin ? QStringLiteral("Superviseur") : QString();
 }
 
+QString NetworkPinCheck::supervisorScopeFor(const MeshHttpRequest& request)
+{
+    return QStringLiteral("lan_supervisor:") + request.peerText().trimmed();
+}
+
 std::optional<MeshHttpResponse> NetworkPinCheck::lockedScope(PeopleStore& people, const MeshHttpRequest& request)
 {
-    const PinLockoutStatus status = people.getPinLockoutStatus(LanMeshService::_pinLockoutScopeForRequest(request));
+    const PinLockoutStatus status = PinLockoutStatus::laterOf(people.getPinLockoutStatus(LanMeshService::_pinLockoutScopeForRequest(request)),
+        people.getPinLockoutStatus(supervisorScopeFor(request)));
     if (status.isLocked)
         return LanMeshService::_sendPinLockedResponse(status);
     return std::nullopt;
@@ -36,11 +42,13 @@ NetworkPinCheck NetworkPinCheck::check(PeopleStore& people, const MeshHttpReques
     }
     if (!result.user && storePinMatches)
         result.storePin = storePinMatches(pin);
+    const QString supervisorScope = supervisorScopeFor(request);
     if (result.authorized()) {
         people.clearPinFailures(scope);
+        people.clearPinFailures(supervisorScope);
         return result;
     }
-    const PinLockoutStatus status = people.recordPinFailure(scope);
+    const PinLockoutStatus status = PinLockoutStatus::laterOf(people.recordPinFailure(scope), people.recordPinFailure(supervisorScope));
     result.failedAttempts = status.failedAttempts;
     if (status.isLocked)
         result.locked = LanMeshService::_sendPinLockedResponse(status);

@@ -13,6 +13,8 @@ class PeopleStore;
 // A supervisor PIN typed on a device of the store network (a tablet, a kiosk, a till). Every
 // wrong PIN counts against the caller address's lockout scope ("lan:" + address), so guessing
 // from the shop's network is as slow as guessing on the till itself; a locked scope tries none.
+// It counts under the address's supervisor scope too, which only a supervisor's match clears:
+// a waiter's own login clears the address's count, and would otherwise start the guessing over.
 struct NetworkPinCheck {
     // The active, unlocked user whose PIN it is, when one of those allowed has it.
     std::optional<PosUser> user;
@@ -26,8 +28,9 @@ struct NetworkPinCheck {
     // The user's name, or "Superviseur" for the store PIN.
     QString authoriserName() const;
 
-    // The locked answer when the caller's scope is locked now.
+    // The locked answer when either of the caller's scopes is locked now.
     static std::optional<MeshHttpResponse> lockedScope(PeopleStore& people, const MeshHttpRequest& request);
+    static QString supervisorScopeFor(const MeshHttpRequest& request);
     // Users are tried in the store's order; `storePinMatches` is asked only when none has it.
     static NetworkPinCheck check(PeopleStore& people, const MeshHttpRequest& request, const QString& pin,
         const std::function<bool(const PosUser&)>& allowed, const std::function<bool(const QString&)>& storePinMatches);

@@ -69,6 +69,31 @@ TEST_F(TableMoves, FreeingATableAtWorkNeedsASupervisorAndAReasonAndWrongPinsLock
     EXPECT_TRUE(master.db().hospitality().getOpenOrderTabForTable(QStringLiteral("t-1")));
 }
 
+// A waiter's own PIN is right every time: were it to clear the guesses at a supervisor's, four
+// guesses and a login would go on for ever without a lock.
+TEST_F(TableMoves, AWaitersOwnLoginLeavesTheGuessesAtASupervisorsPinCounted)
+{
+    QVariantMap wrong {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("supervisor_pin"), QStringLiteral("0000")}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(post("/api/waiter/table/free", wrong).status, 403);
+    session = master.login(tablet, QStringLiteral("1111"));
+    EXPECT_EQ(post("/api/waiter/table/free", wrong).status, 429);
+    // Locked, the address logs nobody in either.
+    EXPECT_EQ(master.call("/api/waiter/auth", {{QStringLiteral("pin"), QStringLiteral("1111")}}, tablet, {}).status, 429);
+    EXPECT_TRUE(master.db().hospitality().getOpenOrderTabForTable(QStringLiteral("t-1")));
+
+    // Once the lock has run out (here at once), a supervisor's match clears both counts.
+    master.db().people().clearPinFailures(kScope);
+    master.db().people().clearPinFailures(QStringLiteral("lan_supervisor:127.0.0.1"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(post("/api/waiter/table/free", wrong).status, 403);
+    wrong.insert(QStringLiteral("supervisor_pin"), QStringLiteral("8642"));
+    wrong.insert(QStringLiteral("reason"), QStringLiteral("Client parti"));
+    ASSERT_EQ(post("/api/waiter/table/free", wrong).status, 200);
+    EXPECT_EQ(master.db().people().getPinLockoutStatus(QStringLiteral("lan_supervisor:127.0.0.1")).failedAttempts, 0);
+    EXPECT_EQ(failures(), 0);
+}
+
 TEST_F(TableMoves, AFreeAuthorisedWithAReasonEmptiesTheTableAndCancelsItsKitchenOrders)
 {
     QVariantMap free {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("supervisor_pin"), QStringLiteral("8642")}};
