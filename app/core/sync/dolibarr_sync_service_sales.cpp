@@ -480,11 +480,19 @@ std::optional<QString> DolibarrSyncService::registerInvoicePayments(const SaleOr
     try {
         QSet<int> paid;
         bool fullyPaid = false;
+        // Payments that could not be read are not payments that are not there: the legs already
+        // in the ERP would be paid a second time. Only "none" (404) reads as none.
+        const QString unreadPayments = QStringLiteral("Paiements de la facture Dolibarr illisibles : envoi reporté.");
         if (foundBySearch) {
             const DolibarrHttpReply reply = _get(run.base + QStringLiteral("/invoices/%1/payments").arg(invoiceId), run.headers, 5000);
-            if (reply.status == 200)
-                if (const std::optional<QJsonArray> list = listOf(reply))
-                    std::tie(paid, fullyPaid) = detectAlreadyPaidLegs(sale, *list, link);
+            if (reply.status == 200) {
+                const std::optional<QJsonArray> list = listOf(reply);
+                if (!list)
+                    return unreadPayments;
+                std::tie(paid, fullyPaid) = detectAlreadyPaidLegs(sale, *list, link);
+            } else if (reply.status != 404) {
+                return unreadPayments;
+            }
         }
         // A tender without a bank account would leave the invoice unpaid while the ticket reads
         // as sent: the ticket waits, with the reason, until the account is chosen.
@@ -509,21 +517,26 @@ std::optional<QString> DolibarrSyncService::registerInvoicePayments(const SaleOr
         const qint64 datepaye = sale.createdAt.toMSecsSinceEpoch() / 1000;
         // An answer that did not come back says nothing of what the ERP did: before the leg is
         // sent by the other path, the invoice's payments tell whether it already stands.
-        const auto legAlreadyRecorded = [&](const QString& number) {
+        // Unread, it is not known, and the leg waits for the next push.
+        const auto legAlreadyRecorded = [&](const QString& number) -> std::optional<bool> {
             try {
                 const DolibarrHttpReply reply = _get(run.base + QStringLiteral("/invoices/%1/payments").arg(invoiceId), run.headers, 5000);
+                if (reply.status == 404)
+                    return false;
                 if (reply.status == 200)
-                    if (const std::optional<QJsonArray> list = listOf(reply))
+                    if (const std::optional<QJsonArray> list = listOf(reply)) {
                         for (const QJsonValue& value : *list) {
                             const QVariantMap entry = value.toObject().toVariantMap();
                             const QString num = (isAbsent(entry.value(QStringLiteral("num"))) ? textOf(entry, "num_payment") : textOf(entry, "num")).trimmed();
                             if (num == number)
                                 return true;
                         }
+                        return false;
+                    }
             } catch (const std::exception& error) {
                 kWarning("DolibarrSyncService") << "Invoice payments unread:" << error.what();
             }
-            return false;
+            return std::nullopt;
         };
         for (const DolibarrPaymentLeg& leg : legs) {
             const bool sendAmount = leg.sendAmount;
@@ -538,8 +551,13 @@ std::optional<QString> DolibarrSyncService::registerInvoicePayments(const SaleOr
                     {QStringLiteral("comment"), leg.comment}};
                 reply = _post(run.base + QStringLiteral("/invoices/paymentsdistributed"), run.headers, 8000, compact(body));
                 sent = reply.status == 200 || reply.status == 201;
-                if (!sent && legAlreadyRecorded(number))
-                    continue;
+                if (!sent) {
+                    const std::optional<bool> recorded = legAlreadyRecorded(number);
+                    if (!recorded)
+                        return unreadPayments;
+                    if (*recorded)
+                        continue;
+                }
             }
             if (!sent) {
                 QJsonObject body{{QStringLiteral("datepaye"), datepaye}, {QStringLiteral("paymentid"), leg.paymentId},
@@ -1149,8 +1167,16 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
     bool validatedNow = false;
     if (match.statut == 0) {
         const QJsonObject body{{QStringLiteral("idwarehouse"), (noRestock || partialRestock) ? 0 : run.warehouseId}, {QStringLiteral("notrigger"), 0}};
-        const DolibarrHttpReply reply = _post(run.base + QStringLiteral("/invoices/%1/validate").arg(match.id), run.headers, 8000, compact(body));
-        if (reply.status == 200 || reply.status == 201) {
+        // An answer that never came (a time-out, a broken connection) says no more than an error
+        // status of what the ERP did: the invoice's state tells, as below.
+        DolibarrHttpReply reply;
+        std::optional<QString> unanswered;
+        try {
+            reply = _post(run.base + QStringLiteral("/invoices/%1/validate").arg(match.id), run.headers, 8000, compact(body));
+        } catch (const DolibarrRequestError& error) {
+            unanswered = QString::fromUtf8(error.what());
+        }
+        if (!unanswered && (reply.status == 200 || reply.status == 201)) {
             validatedNow = true;
         } else {
             bool alreadyValid = false;
@@ -1164,10 +1190,12 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
                 kWarning("DolibarrSyncService") << "Invoice state unreadable:" << error.what();
             }
             if (!alreadyValid) {
-                const QString message = QStringLiteral("Facture #%1 créée mais échec validation (HTTP %2) : %3")
-                                            .arg(match.id)
-                                            .arg(reply.status)
-                                            .arg(QString::fromUtf8(reply.body));
+                const QString message = unanswered
+                    ? QStringLiteral("Facture #%1 créée mais échec validation : %2").arg(match.id).arg(*unanswered)
+                    : QStringLiteral("Facture #%1 créée mais échec validation (HTTP %2) : %3")
+                          .arg(match.id)
+                          .arg(reply.status)
+                          .arg(QString::fromUtf8(reply.body));
                 kDebug("DolibarrSyncService") << message;
                 return fail(message);
             }

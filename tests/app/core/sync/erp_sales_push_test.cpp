@@ -163,6 +163,8 @@ TEST_F(SalesPushTest, APushCutAtAnyStepAndRunAgainSendsNothingTwice)
         const char* step;
         bool lost; // the ERP did the work and the answer was lost
         bool movesOnValidation;
+        bool noAnswer = false; // lost without any status: the connection broke
+        bool paymentsUnread = false; // the invoice's payments cannot be read, twice
     };
     const Cut cuts[] = {
         {"refused invoice", "invoice", false, false},
@@ -170,8 +172,11 @@ TEST_F(SalesPushTest, APushCutAtAnyStepAndRunAgainSendsNothingTwice)
         {"refused validation", "validate", false, false},
         {"validation answer lost", "validate", true, false},
         {"validation answer lost, stock moved by the ERP", "validate", true, true},
+        {"validation answer cut on the way", "validate", true, false, true},
+        {"validation answer cut on the way, stock moved by the ERP", "validate", true, true, true},
         {"refused first payment", "payment", false, false},
         {"first payment answer lost", "payment", true, false},
+        {"first payment answer lost, the invoice's payments unread", "payment", true, false, false, true},
     };
     int n = 0;
     for (const Cut& cut : cuts) {
@@ -185,9 +190,14 @@ TEST_F(SalesPushTest, APushCutAtAnyStepAndRunAgainSendsNothingTwice)
         store(s);
         const double stockBefore = dolibarr.products[11].stock;
         // A refused payment is refused on both of its paths.
-        (cut.lost ? dolibarr.cutAfter : dolibarr.refuse)[QLatin1String(cut.step)] = !cut.lost && QByteArray(cut.step) == "payment" ? 2 : 1;
+        (cut.noAnswer ? dolibarr.dropAfter : cut.lost ? dolibarr.cutAfter : dolibarr.refuse)[QLatin1String(cut.step)] =
+            cut.noAnswer ? 5 : !cut.lost && QByteArray(cut.step) == "payment" ? 2 : 1;
 
+        if (cut.paymentsUnread)
+            dolibarr.refuse[QStringLiteral("payments_read")] = 2;
         push();
+        // Every answer of that push is cut, the network layer's own resends too.
+        dolibarr.dropAfter.clear();
         // A refusal leaves the ticket pending with its reason; a lost answer may be recovered
         // at once (the push looks at the ERP before going on).
         if (!cut.lost) {

@@ -17,7 +17,10 @@
 // `refuse` answers 500 without doing anything, `cutAfter` does the work and then answers 500
 // (the answer lost on the way), once per count. Steps: "invoice", "validate", "payment",
 // "movement", "thirdparty", "product", and "search" (the search of a ticket's invoice by its
-// markers, refused with 503).
+// markers, refused with 503). `dropAfter` does the work and then cuts the answer on the way, so
+// the client gets none ("validate"; the client's network layer sends a POST whose connection
+// broke again on its own, so a count of one leaves the client an answer). `refuse` also takes "payments_read", the reading of an
+// invoice's payments.
 class FakeDolibarr {
 public:
     using Answer = FakeErpServer::Answer;
@@ -65,6 +68,7 @@ public:
     bool validationMovesStock = false;
     QMap<QString, int> refuse;
     QMap<QString, int> cutAfter;
+    QMap<QString, int> dropAfter;
 
     qint64 addProduct(qint64 id, const QString& ref, double stock, const QString& barcode = QString())
     {
@@ -229,8 +233,9 @@ public:
             if (m == "POST" && parts.value(2) == u"validate") {
                 if (take(refuse, "validate"))
                     return Answer{500, "refused", {}};
+                const bool drop = take(dropAfter, "validate");
                 if (i.statut >= 1)
-                    return Answer{400, "already validated", {}};
+                    return drop ? Answer{FakeErpServer::kCutOnTheWay, {}, {}} : Answer{400, "already validated", {}};
                 i.statut = 1;
                 i.ref = QStringLiteral("%1%2").arg(i.type == 2 ? QStringLiteral("AV") : QStringLiteral("FA")).arg(i.id);
                 const qint64 warehouse = body.value(QStringLiteral("idwarehouse")).toInteger();
@@ -241,10 +246,14 @@ public:
                         if (product > 0 && products.contains(product) && l.value(QStringLiteral("product_type")).toInt() == 0)
                             products[product].stock += (i.type == 2 ? 1 : -1) * l.value(QStringLiteral("qty")).toDouble();
                     }
+                if (drop)
+                    return Answer{FakeErpServer::kCutOnTheWay, {}, {}};
                 return take(cutAfter, "validate") ? Answer{500, "lost", {}} : Answer{200, "{}", {}};
             }
             if (parts.value(2) == u"payments") {
                 if (m == "GET") {
+                    if (take(refuse, "payments_read"))
+                        return Answer{500, "refused", {}};
                     QJsonArray list;
                     for (const Payment& p : paymentsOf(id))
                         list.append(QJsonObject{{"amount", QString::number(p.amount, 'f', 8)}, {"type", codeOf(p.paymentId)}, {"num", p.num}, {"ref", "PAY"}});

@@ -25,6 +25,9 @@
 // asks for them to be closed after a number of answers.
 class FakeErpServer : public QObject {
 public:
+    // The status of an answer cut on the way: the connection closes before a byte of it goes out,
+    // so the client gets no answer at all.
+    static constexpr int kCutOnTheWay = -1;
     struct Answer {
         int status = 200;
         QByteArray body;
@@ -196,6 +199,11 @@ private:
             answer = routes.value(keyed);
         else if (routes.contains(s.path))
             answer = routes.value(s.path);
+        if (answer.status == kCutOnTheWay) {
+            connection.closing = true;
+            socket->disconnectFromHost();
+            return;
+        }
         connection.closing = closeAfterAnswers > 0 && ++connection.answers >= closeAfterAnswers;
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: application/json\r\n";
         reply += connection.closing && announceClose ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
