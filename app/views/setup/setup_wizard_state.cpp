@@ -277,13 +277,22 @@ QFuture<bool> SetupWizardState::testAndFetchServerData()
     DolibarrSyncService& erp = *_services.erp;
     // The state may be gone when the answer comes: the continuations hang on the application.
     QPointer<SetupWizardState> self(this);
-    return erp.fetchCompanyAndServerInfo(normalized, key, _d.allowLanHttp)
+    const bool lan = _d.allowLanHttp;
+    return erp.fetchCompanyAndServerInfo(normalized, key, lan)
         .then(qApp,
-              [self](const DolibarrConnectionResult& result) {
+              [self, normalized, key, lan](const DolibarrConnectionResult& result) {
                   if (!self || !self->_shown())
                       return false;
                   SetupWizardDrafts& d = self->_d;
                   d.testRunning = false;
+                  // An address or a key changed while the server was being asked: the answer is
+                  // the old one's, and would pass an address nobody tested (and put the old key back).
+                  if (!d.erpMode || d.serverUrl.trimmed() != normalized || d.apiKey.trimmed() != key || d.allowLanHttp != lan) {
+                      d.lastTest = SetupTestResult::none;
+                      d.statusMessage = d.erpMode ? QStringLiteral("L'adresse ou la clé a changé pendant la vérification : vérifiez à nouveau.") : QString();
+                      self->_notify();
+                      return false;
+                  }
                   if (!result.info) {
                       d.lastTest = SetupTestResult::failure;
                       d.statusMessage = result.refusal.value_or(QStringLiteral("Échec de connexion : vérifiez l'URL du serveur et la clé API"));

@@ -188,6 +188,43 @@ namespace {
 
 // A test passed over plain HTTP on the LAN stands for nothing once LAN HTTP is switched off:
 // saved as it was, the station would be set up on an address every synchronisation refuses.
+// The fields stay editable while the server is asked: an answer for the address or key typed
+// before would pass the ones typed since, and put the old key back.
+TEST_F(SetupWizardErpTest, AnAnswerForAnAddressOrKeyChangedMeanwhilePassesNothing)
+{
+    auto screen = standalone(SettingsUpdate {});
+    const SetupWizardState& state = *screen->state();
+    click(screen.get(), "setupAdvancedToggle");
+    click(screen.get(), "setupErpTile");
+    type(screen.get(), "setupServerUrl", QStringLiteral("192.168.77.10"));
+    type(screen.get(), "setupApiKey", QStringLiteral("cle-Ab1lO0"));
+    QTest::mouseClick(find<QCheckBox>(screen.get(), "setupPanelLanHttp"), Qt::LeftButton);
+    server.held.insert(QStringLiteral("/api/index.php/status"));
+    // The address typed again without its scheme (it reads the same once normalised), then one
+    // character more in the key.
+    const std::pair<const char*, QString> edits[] = {{"setupServerUrl", QStringLiteral("192.168.77.10")}, {"setupApiKey", QStringLiteral("cle-Ab1lO09")}};
+    for (const auto& [field, text] : edits) {
+        SCOPED_TRACE(field);
+        click(screen.get(), "setupTestButton");
+        KAVRI_WAIT_EQ(server.heldCount(), 1, 10000);
+        type(screen.get(), field, text);
+        server.releaseHeld();
+        KAVRI_WAIT_TRUE(!state.drafts().testRunning, 10000);
+        EXPECT_NE(state.drafts().lastTest, SetupTestResult::success);
+        EXPECT_FALSE(find<QWidget>(screen.get(), "setupContinueToProfile")->isVisible());
+        EXPECT_EQ(statusText(screen.get()), QStringLiteral("L'adresse ou la clé a changé pendant la vérification : vérifiez à nouveau."));
+    }
+    picture(*screen, QStringLiteral("setup_step1_erp_changed_during_test.png"));
+    EXPECT_EQ(state.drafts().apiKey, QStringLiteral("cle-Ab1lO09"));
+    EXPECT_EQ(state.drafts().storeName, QString());
+
+    // Asked again, the address and key typed last pass.
+    server.held.clear();
+    click(screen.get(), "setupTestButton");
+    KAVRI_WAIT_EQ(state.drafts().lastTest, SetupTestResult::success, 10000);
+    EXPECT_EQ(server.seen.constLast().apiKey, QByteArray("cle-Ab1lO09"));
+}
+
 TEST_F(SetupWizardErpTest, SwitchingLanHttpOffAfterAPassedTestAsksForANewTest)
 {
     auto screen = standalone(SettingsUpdate {});
