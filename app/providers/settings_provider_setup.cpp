@@ -75,7 +75,6 @@ QFuture<SettingsResult> SettingsProvider::completeSetup(const SetupAnswers& answ
     _stationName = station.isEmpty() ? QStringLiteral("POS 1 - Comptoir") : station;
     _useFloorPlans = answers.useFloorPlans;
 
-    _isSetupCompleted = true;
     _receiptHeader.clear();
     if (answers.payFirstFastFoodMode)
         _payFirstFastFoodMode = *answers.payFirstFastFoodMode;
@@ -103,7 +102,11 @@ QFuture<SettingsResult> SettingsProvider::completeSetup(const SetupAnswers& answ
     if (!put(key, QVariant::fromValue(value))) \
         return failed(notSaved(QStringLiteral(key)));
 
-    KAVRI_SETUP_WRITE("pos_setup_completed", true)
+    // The station reads as set up only once everything else is written: a write that fails, or a
+    // power cut, half-way would otherwise leave it selling under the defaults (no ICE, another
+    // currency) with the wizard never shown again.
+    _isSetupCompleted = false;
+    KAVRI_SETUP_WRITE("pos_setup_completed", false)
     KAVRI_SETUP_WRITE("pos_allow_lan_http", _allowLanHttp)
     KAVRI_SETUP_WRITE("pos_operating_mode", enumName(_posOperatingMode))
     KAVRI_SETUP_WRITE("business_mode", enumName(businessMode()))
@@ -171,6 +174,9 @@ QFuture<SettingsResult> SettingsProvider::completeSetup(const SetupAnswers& answ
     // The start-at-login service never writes during a test run and then answers false.
     if (_services.autoStart && !_services.autoStart->setEnabled(_launchOnStartup) && !_services.testRun)
         return failed(QStringLiteral("Le démarrage automatique n'a pas pu être modifié."));
+    if (!put("pos_setup_completed", true))
+        return failed(notSaved(QStringLiteral("pos_setup_completed")));
+    _isSetupCompleted = true;
 
     emit changed();
 

@@ -445,7 +445,11 @@ TEST_F(SettingsSetup, AFailedSecretWriteEndsSetupAndKeepsWhatWasWritten)
     EXPECT_FALSE(result.success);
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(store.getBool(QStringLiteral("pos_setup_completed")), std::optional<bool>(true));
+    // Set up only once all of it is written: read again, as after a power cut here, the station
+    // goes back to the wizard.
+    EXPECT_EQ(store.getBool(QStringLiteral("pos_setup_completed")), std::optional<bool>(false));
+    EXPECT_FALSE(settings.isSetupCompleted());
+    EXPECT_FALSE(loaded()->isSetupCompleted());
     EXPECT_EQ(store.getString(QStringLiteral("dolibarr_url")),
               std::optional<QString>(QStringLiteral("https://erp.example.com/api/index.php")));
     // The keys after the secret were not reached.
