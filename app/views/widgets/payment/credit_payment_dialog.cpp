@@ -364,6 +364,10 @@ void CreditPaymentDialog::submitPayment()
     try {
         // Recorded here first; the ERP gets it through the synchronisation queue under this reference.
         const std::optional<PosUser> cashier = auth ? auth->currentUser() : std::nullopt;
+        // The ERP may have given an offline customer its own id since the account was opened:
+        // booked under the old one, the money would lower no balance and reach no invoice.
+        if (!PosDatabase::instance().people().getCustomerById(customer.id))
+            throw std::runtime_error("Client introuvable (sa fiche a changé) : rouvrez son compte.");
         PosDatabase::instance().sales().settleCustomerCredit(customer.id, amount, _paymentMethod, reference, false, {},
             cashier ? cashier->name : _holders->cart().cashierName(), cashier ? cashier->role : QString());
     } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 
 #include "payment_test_fixture.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
+#include "views/widgets/payment/payment_notice.h"
 #include "views/widgets/payment/tpe_wait_dialog.h"
 #include "views/widgets/payment/checkout_notice_dialog.h"
 #include "core/database/audit_store.h"
@@ -184,6 +185,24 @@ TEST_F(CreditPaymentDialogTest, AnApprovalWhoseWriteFailedIsKeptForItsCustomerAn
     EXPECT_EQ(settled.first().at(0).toString(), QStringLiteral("TPE-CRD777"));
     EXPECT_EQ(terminal.requests.size(), 1);
     EXPECT_NEAR(db.sales().getSalesByCustomer(81, QString()).first().cardAmount, 500, 0.001);
+}
+
+// The synchronisation gives an offline customer its ERP id while its account is open.
+TEST_F(CreditPaymentDialogTest, ACustomerRenumberedWhileItsAccountIsOpenIsNotSettledUnderItsOldId)
+{
+    const Customer offline = customer(900000123, QStringLiteral("Atlas Nouveau"), 0, 0, 0);
+    creditSale(offline, 80, 804);
+    CreditPaymentDialog* dialog = openOn(QStringLiteral("Atlas Nouveau"));
+    ASSERT_TRUE(db.people().updateCustomerIdInSales(900000123, 42));
+    const qint64 queuedBefore = db.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sync_queue")).toLongLong();
+    QSignalSpy settled(dialog, &CreditPaymentDialog::settled);
+    click(dialog, QStringLiteral("creditSubmit"));
+    EXPECT_EQ(settled.count(), 0);
+    ASSERT_NE(PaymentNotice::current(dialog), nullptr);
+    EXPECT_EQ(PaymentNotice::current(dialog)->text(), QStringLiteral("Erreur: Client introuvable (sa fiche a changé) : rouvrez son compte."));
+    EXPECT_EQ(db.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sync_queue")).toLongLong(), queuedBefore);
+    EXPECT_NEAR(db.people().getCustomerById(42)->outstandingBalance, 80, 0.001);
+    EXPECT_NEAR(db.sales().getSalesByCustomer(42, QString()).first().creditAmount, 80, 0.001);
 }
 
 TEST_F(CreditPaymentDialogTest, ClosingOverAnUnrecordedApprovalIsConfirmedAndJournaled)
