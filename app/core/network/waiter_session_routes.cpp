@@ -50,7 +50,7 @@ public:
 // holds (same line id and product) keeps what only the master sets on it (kitchen sends, offer,
 // discount), and a stored line without a catalogue article (leisure time, a share) stays as
 // stored. Any other article is refused.
-QList<CartItem> tabletLines(PosDatabase& database, const QVariantList& items, const QList<CartItem>& stored)
+QList<CartItem> tabletLines(PosDatabase& database, const WaiterStationSettings& settings, const QVariantList& items, const QList<CartItem>& stored)
 {
     QHash<QString, CartItem> storedById;
     for (const CartItem& line : stored) {
@@ -116,6 +116,15 @@ QList<CartItem> tabletLines(PosDatabase& database, const QVariantList& items, co
         map.insert(QStringLiteral("unit_price_ttc"), sameOptions ? storedLine->unitPriceTtc : std::max(0.0, price)); // options that take off never make it negative
         map.remove(QStringLiteral("vat_rate"));
         map.remove(QStringLiteral("vat_rate_override"));
+        // The rate is never the tablet's: a stored line keeps the one the till gave it (the
+        // dine-in channel's), and a new line at a table takes that channel's as the till's would.
+        std::optional<double> channelRate;
+        if (known)
+            channelRate = storedLine->vatRateOverride;
+        else if (settings.hospitalityMode && settings.useServiceChannelVat)
+            channelRate = settings.dineInRate(product->vatRate);
+        if (channelRate)
+            map.insert(QStringLiteral("vat_rate_override"), *channelRate);
         map.insert(QStringLiteral("sent_to_kitchen_qty"), known ? storedLine->sentToKitchenQty : 0.0);
         map.insert(QStringLiteral("is_comp"), known && storedLine->isComp ? 1 : 0);
         map.insert(QStringLiteral("comp_reason"), known && storedLine->compReason ? QVariant(*storedLine->compReason) : QVariant());
@@ -313,7 +322,7 @@ public:
         const QList<CartItem> storedLines = tabLines(database, stored);
         QList<CartItem> lines;
         try {
-            lines = tabletLines(database, body.value(QStringLiteral("items")).toList(), storedLines);
+            lines = tabletLines(database, station.settings(), body.value(QStringLiteral("items")).toList(), storedLines);
         } catch (const UnknownTabletLine& error) {
             return MeshHttpResponse::refusal(400, QStringLiteral("UNKNOWN_PRODUCT"), QString::fromStdString(error.what()));
         } catch (const RecordFormatError& error) {

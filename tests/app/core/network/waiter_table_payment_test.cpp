@@ -5,6 +5,8 @@
 #include "test_support.h"
 
 #include "app/models/shift.h"
+#include "core/database/catalog_store.h"
+#include "core/database/hospitality_store.h"
 #include "core/database/sales_store.h"
 #include "core/database/shifts_store.h"
 
@@ -238,6 +240,34 @@ TEST_F(PayingMaster, ACardAuthorisationIsKeptAndLeisureTimeTakesTheDineInRate)
     EXPECT_DOUBLE_EQ(leisure->product.vatRate, 10.0);
     EXPECT_EQ(leisure->product.ref, QStringLiteral("BILLARD-T1"));
     EXPECT_FALSE(master->db().hospitality().getOpenBilliardSessionForTable(QStringLiteral("t-1")));
+}
+
+// The rate is never the tablet's: a line the till stored keeps the rate the till gave it, and a
+// line the tablet adds takes the dine-in channel's, as the till's own would.
+TEST_F(PayingMaster, ATabletsSaveKeepsTheTillsRatesAndItsNewLinesTakeTheDineInRate)
+{
+    start({{QStringLiteral("pos_use_service_channel_vat"), true}, {QStringLiteral("pos_dine_in_vat_rate"), 20.0}});
+    std::optional<QVariantMap> tab = master->db().hospitality().getOpenOrderTabForTable(QStringLiteral("t-1"));
+    ASSERT_TRUE(tab);
+    CartItem::Init till;
+    till.vatRateOverride = 5.0;
+    till.lineId = QStringLiteral("l-till");
+    tab->insert(QStringLiteral("items_json"), CartItem::encodeLineList({CartItem(master->db().catalog().getProductById(501).value(), 1, till)}));
+    master->db().hospitality().saveOpenOrderTab(*tab);
+    tab = master->db().hospitality().getOpenOrderTabForTable(QStringLiteral("t-1"));
+    const RawAnswer saved = master->call("/api/waiter/table/items",
+        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), tab->value(QStringLiteral("tab_version"))},
+            {QStringLiteral("items"), QVariantList {WaiterMaster::line(501, 1, 80, QStringLiteral("l-till")), WaiterMaster::line(501, 1)}}},
+        tablet, session);
+    ASSERT_EQ(saved.status, 200) << saved.body.toStdString();
+
+    const RawAnswer paid = pay({{QStringLiteral("amount_paid"), 160}, {QStringLiteral("base_version"), saved.json().value(QStringLiteral("tab_version"))}});
+    ASSERT_EQ(paid.status, 200) << paid.body.toStdString();
+    const SaleOrder sale = master->db().sales().getSaleByRefOrBarcode(paid.json().value(QStringLiteral("local_ref")).toString()).value();
+    ASSERT_EQ(sale.items.size(), 2);
+    EXPECT_DOUBLE_EQ(sale.items[0].effectiveVatRate(), 5.0);
+    EXPECT_DOUBLE_EQ(sale.items[1].effectiveVatRate(), 20.0);
+    EXPECT_NEAR(sale.totalVat, (80 - 80 / 1.05) + (80 - 80 / 1.2), 0.011);
 }
 
 // Paid from a tablet during its pause, the game ended at its pause: the report counts the
