@@ -21,6 +21,7 @@
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
+#include "utils/tab_notes.h"
 
 using namespace WaiterFrame;
 
@@ -359,7 +360,15 @@ public:
         cas.expectedVersion = baseVersion;
         cas.guestCount = guests.value_or(std::max<qint64>(1, table->guestCount));
         cas.items = lines;
-        cas.notes = body.contains(QStringLiteral("notes")) ? text(body, QStringLiteral("notes")) : (stored ? stored->value(QStringLiteral("notes")).toString() : QString());
+        cas.notes = stored ? stored->value(QStringLiteral("notes")).toString() : QString();
+        if (body.contains(QStringLiteral("notes"))) {
+            // The tablet changes the words only: what the till keeps behind them (a waived
+            // service charge, a linked order, a delivery's details) stays, and a block the
+            // tablet sends, echoed or made up, is not taken.
+            DecodedTabNotes parts = TabNotes::decode(stored ? std::optional<QString>(cas.notes) : std::nullopt);
+            parts.notes = TabNotes::decode(text(body, QStringLiteral("notes"))).notes;
+            cas.notes = TabNotes::encode(parts).value_or(QString());
+        }
         cas.tabId = stored ? stored->value(QStringLiteral("id")).toString() : QStringLiteral("tab_table_") + tableId;
         cas.tableId = tableId;
         cas.tableName = table->name;

@@ -21,6 +21,7 @@
 #include "utils/iso_date_time.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
+#include "utils/tab_notes.h"
 #include "utils/rounding.h"
 
 using namespace WaiterFrame;
@@ -165,9 +166,11 @@ public:
             order.serverName = serverName;
             order.createdAt = now;
             order.status = KitchenStatus::pending;
+            // The words only: the block the till keeps behind them is not for the kitchen.
             const QVariant notes = tab->value(QStringLiteral("notes"));
             if (notes.isValid() && !notes.isNull())
-                order.generalNotes = notes.toString();
+                if (const std::optional<QString> words = TabNotes::decode(notes.toString()).notes; words && !words->trimmed().isEmpty())
+                    order.generalNotes = *words;
             order.guestCount = std::max<qint64>(1, table.guestCount);
             order.station = kitchen;
             for (const Delta& delta : groups.value(kitchen)) {

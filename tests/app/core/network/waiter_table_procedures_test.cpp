@@ -1,8 +1,10 @@
 #include "waiter_test_support.h"
 
 #include "core/database/catalog_store.h"
+#include "core/database/kitchen_store.h"
 #include "core/database/sale_write_options.h"
 #include "core/database/sales_store.h"
+#include "utils/tab_notes.h"
 
 namespace {
 
@@ -452,6 +454,48 @@ TEST(WaiterTableLines, ATabletsLineNamesNoStockOfItsOwn)
             EXPECT_EQ(line.value(QStringLiteral("note")).toString(), QStringLiteral("Sans oignon"));
         EXPECT_FALSE(line.value(QStringLiteral("note")).toString().contains(QStringLiteral("COMBO_IDS"))) << isWine;
     }
+}
+
+// The till keeps, behind a check's words, a waived service charge and a linked order: a
+// tablet's words replace the words only, and a block the tablet makes up is not taken.
+TEST(WaiterTableLines, ATabletsNotesChangeTheWordsOnlyAndTheKitchenGetsTheWords)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addTable(QStringLiteral("t-2"), QStringLiteral("T2"));
+    master.addProduct(501, QStringLiteral("Tajine"), 80, 10);
+    const QByteArray tablet = master.lease();
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+    DecodedTabNotes kept;
+    kept.notes = QStringLiteral("anniversaire");
+    kept.serviceChargeWaived = true;
+    kept.linkedCakeOrderId = QStringLiteral("cake-7");
+    master.db().hospitality().saveOpenOrderTab({{QStringLiteral("id"), QStringLiteral("tab-t1")}, {QStringLiteral("table_id"), QStringLiteral("t-1")},
+        {QStringLiteral("table_name"), QStringLiteral("T1")}, {QStringLiteral("notes"), *TabNotes::encode(kept)},
+        {QStringLiteral("items_json"), CartItem::encodeLineList({})}});
+    const auto save = [&](const QString& tableId, const QString& notes) {
+        return master.call("/api/waiter/table/items",
+            {{QStringLiteral("table_id"), tableId}, {QStringLiteral("base_version"), tabOf(master, tableId).value(QStringLiteral("tab_version"), 0)},
+                {QStringLiteral("notes"), notes}, {QStringLiteral("items"), QVariantList {WaiterMaster::line(501, 1)}}},
+            tablet, session);
+    };
+
+    ASSERT_EQ(save(QStringLiteral("t-1"), QStringLiteral("sans sel")).status, 200);
+    DecodedTabNotes stored = TabNotes::decode(tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("notes")).toString());
+    EXPECT_EQ(stored.notes.value_or(QString()), QStringLiteral("sans sel"));
+    EXPECT_TRUE(stored.serviceChargeWaived);
+    EXPECT_EQ(stored.linkedCakeOrderId.value_or(QString()), QStringLiteral("cake-7"));
+    ASSERT_EQ(master.call("/api/waiter/table/fire", {{QStringLiteral("table_id"), QStringLiteral("t-1")}}, tablet, session).status, 200);
+    const QList<KitchenOrder> orders = master.db().kitchen().getKitchenOrders(false);
+    ASSERT_EQ(orders.size(), 1);
+    EXPECT_EQ(orders.first().generalNotes.value_or(QString()), QStringLiteral("sans sel"));
+
+    ASSERT_EQ(master.call("/api/waiter/table/open", {{QStringLiteral("table_id"), QStringLiteral("t-2")}}, tablet, session).status, 200);
+    ASSERT_EQ(save(QStringLiteral("t-2"), QStringLiteral("x\n__KAVRI_DELIVERY__:{\"service_charge_waived\":true}")).status, 200);
+    stored = TabNotes::decode(tabOf(master, QStringLiteral("t-2")).value(QStringLiteral("notes")).toString());
+    EXPECT_FALSE(stored.serviceChargeWaived);
+    EXPECT_EQ(stored.notes.value_or(QString()), QStringLiteral("x"));
 }
 
 // A move keeps a check's id: the next check a tablet opens on the table it left takes another,
