@@ -1,5 +1,7 @@
 #include "config/app_startup.h"
 
+#include <QLockFile>
+
 #include <QDebug>
 
 #include <exception>
@@ -78,6 +80,8 @@ AppStartupServices AppStartupServices::processServices()
     services.restaurant = &RestaurantProvider::instance();
     services.relays = &BilliardHardwareService::instance();
     services.testRun = PosDatabase::isTestRun();
+    if (!services.testRun)
+        services.instanceLockPath = PosDatabase::getPlatformDbPath(QStringLiteral("kavri_pos.lock"));
     return services;
 }
 
@@ -119,6 +123,19 @@ RootHolderServices AppStartup::holderServices() const
 
 void AppStartup::run()
 {
+    // A second copy (the icon clicked again during a slow start) would run every service over
+    // the same files: each prints the queue's failed tickets, one holds the store network's
+    // port the other's screens never hear from. It opens nothing and says why.
+    if (!_services.instanceLockPath.isEmpty()) {
+        _instanceLock = std::make_unique<QLockFile>(_services.instanceLockPath);
+        _instanceLock->setStaleLockTime(0);
+        if (!_instanceLock->tryLock(0)) {
+            kWarning("BOOT") << "Another copy of the program holds" << _services.instanceLockPath;
+            _databaseError = QStringLiteral("Kavri POS est déjà ouvert sur ce poste (utilisez la fenêtre déjà ouverte).");
+            _settingsGroup();
+            return;
+        }
+    }
     // The ERP link's certificate policy (LAN exception and pinning) from the first request on.
     if (_services.sync)
         _services.sync->restClient().setHttpOverrides(_httpOverrides.get());

@@ -21,6 +21,7 @@ class LanMeshService;
 class PosDatabase;
 class QObject;
 class PosHttpOverrides;
+class QLockFile;
 class PreferenceStore;
 class PrintQueueService;
 class RestaurantProvider;
@@ -52,6 +53,9 @@ struct AppStartupServices {
     BilliardHardwareService* relays = nullptr;
     // The test-run flag (KAVRI_TEST_RUN): no daily backup, no automatic print retry.
     bool testRun = false;
+    // The file one running copy of the program holds (beside the databases); empty: none is
+    // taken (a test run's own start-ups).
+    QString instanceLockPath;
 
     static AppStartupServices processServices();
 };
@@ -100,6 +104,7 @@ private:
     void _servicesGroup();
 
     AppStartupServices _services;
+    std::unique_ptr<QLockFile> _instanceLock;
     std::unique_ptr<SettingsWiring> _wiring;
     std::unique_ptr<AdminRecoveryService> _recovery;
     std::unique_ptr<MeshDatabaseBroadcaster> _broadcaster;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLockFile>
 #include <QMutex>
 #include <QStringList>
 #include <QTcpServer>
@@ -176,6 +177,44 @@ TEST_F(StartupTest, ACleanStartLogsEveryStageInOrder)
     EXPECT_FALSE(printQueue->isAutoRetryRunning());
     EXPECT_FALSE(updates->hasScheduledChecks());
     EXPECT_TRUE(BackupService::getBackupsDirectory().entryList(QDir::Files).isEmpty());
+}
+
+// The icon clicked again during a slow start: the second copy would print the queue's failed
+// tickets beside the first and answer the store network in its place.
+TEST_F(StartupTest, ASecondCopyOfTheProgramStartsNothingAndSaysWhy)
+{
+    const QString lockPath = dir.filePath(QStringLiteral("kavri_pos.lock"));
+    QLockFile running(lockPath);
+    running.setStaleLockTime(0);
+    ASSERT_TRUE(running.tryLock(0));
+    AppStartupServices services = startupServices(false);
+    services.instanceLockPath = lockPath;
+    {
+        BootLog log;
+        AppStartup second(services);
+        second.run();
+        EXPECT_EQ(second.databaseError(), std::optional<QString>(QStringLiteral("Kavri POS est déjà ouvert sur ce poste (utilisez la fenêtre déjà ouverte).")));
+        EXPECT_TRUE(settings->isLoaded());
+        EXPECT_EQ(second.authProvider(), nullptr);
+        EXPECT_FALSE(second.dailyBackupStarted());
+        EXPECT_FALSE(printQueue->isAutoRetryRunning());
+        EXPECT_FALSE(mesh->isServerRunning());
+        EXPECT_FALSE(log.boot().contains(QStringLiteral("[BOOT] 3: initPlatformDb done")));
+        KavriPosApp root(second.authProvider(), *settings, second.wiring(), second.holderServices());
+        root.resize(1024, 768);
+        root.show();
+        root.setDatabaseError(*second.databaseError());
+        EXPECT_EQ(root.currentPage()->objectName(), QStringLiteral("rootDatabaseError"));
+        QApplication::processEvents();
+        EXPECT_TRUE(root.grab().save(QDir(TestSupport::outputDir()).filePath(QStringLiteral("startup_second_copy.png"))));
+    }
+
+    // Once the first copy has ended, the next one starts.
+    running.unlock();
+    AppStartup next(services);
+    next.run();
+    EXPECT_FALSE(next.databaseError().has_value());
+    EXPECT_TRUE(printQueue->isAutoRetryRunning());
 }
 
 TEST_F(StartupTest, OutsideATestRunTheDailyBackupAndThePrintRetryStart)
