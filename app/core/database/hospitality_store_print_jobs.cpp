@@ -16,8 +16,10 @@ QList<PrintJob> HospitalityStore::getPendingOrFailedPrintJobs()
     SqliteConnection& handle = *lease;
     _db._createProductionTablesIfNotExists(handle);
     QList<PrintJob> jobs;
+    // Jobs with attempts left come first: read oldest first whatever their attempts, a hundred
+    // worn-out jobs of a long outage hid every newer ticket from the retries and the list.
     for (const QVariantMap& row : handle.query(QStringLiteral("SELECT * FROM print_jobs WHERE status IN ('pending', 'retrying', 'failed') "
-                                                             "ORDER BY created_at ASC LIMIT 100")))
+                                                             "ORDER BY (COALESCE(retry_count, 0) >= 5) ASC, created_at ASC LIMIT 100")))
         jobs.append(PrintJob::fromMap(row));
     return jobs;
 }

@@ -1,5 +1,7 @@
 #include "core/hardware/print_job_store.h"
 
+#include "core/hardware/print_queue_service.h"
+
 #include <algorithm>
 
 InMemoryPrintJobStore::InMemoryPrintJobStore(QObject* parent)
@@ -54,8 +56,11 @@ QList<PrintJob> InMemoryPrintJobStore::getPendingOrFailedPrintJobs()
         if (row.status == QLatin1String("pending") || row.status == QLatin1String("retrying")
             || row.status == QLatin1String("failed"))
             waiting << row;
-    std::stable_sort(waiting.begin(), waiting.end(),
-                     [](const PrintJob& a, const PrintJob& b) { return a.created_at < b.created_at; });
+    // Jobs with attempts left first, as the database reads them.
+    const auto wornOut = [](const PrintJob& job) { return job.retry_count >= PrintQueueService::kMaxAttempts; };
+    std::stable_sort(waiting.begin(), waiting.end(), [&](const PrintJob& a, const PrintJob& b) {
+        return wornOut(a) != wornOut(b) ? !wornOut(a) : a.created_at < b.created_at;
+    });
     return waiting.mid(0, 100);
 }
 

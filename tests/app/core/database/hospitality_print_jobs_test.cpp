@@ -57,6 +57,23 @@ TEST(HospitalityPrintJobs, OutstandingJobsOldestHundredAndStatusUpdates)
     EXPECT_EQ(queue.count, 1);
 }
 
+// A long outage wears out a hundred jobs: the newer ones, with attempts left, are still read.
+TEST(HospitalityPrintJobs, JobsWithAttemptsLeftAreReadBeforeWornOutOnes)
+{
+    TempDatabase t;
+    const QDateTime base(QDate(2026, 3, 1), QTime(8, 0));
+    for (int i = 0; i < 100; ++i) {
+        PrintJob worn = job(QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0')), base.addSecs(i));
+        worn.retry_count = 5;
+        t.db->hospitality().upsertPrintJob(worn);
+    }
+    t.db->hospitality().upsertPrintJob(job(QStringLiteral("new"), base.addSecs(500)));
+    const auto outstanding = t.db->hospitality().getPendingOrFailedPrintJobs();
+    ASSERT_EQ(outstanding.size(), 100);
+    EXPECT_EQ(outstanding.first().id, QStringLiteral("new"));
+    EXPECT_EQ(outstanding.at(1).id, QStringLiteral("w000"));
+}
+
 TEST(HospitalityPrintJobs, VoidJournalPeriodsIncludeTheirBounds)
 {
     TempDatabase t;

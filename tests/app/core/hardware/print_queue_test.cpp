@@ -129,6 +129,28 @@ TEST_F(PrintQueueTest, ListsTheHundredOldestWaitingJobs)
     EXPECT_EQ(queue.failedCount(), 100);
 }
 
+// After a long outage a hundred older jobs have no attempts left: the newer ticket is still
+// listed and retried when the printer is back.
+TEST_F(PrintQueueTest, AHundredWornOutJobsDoNotHideANewerOne)
+{
+    const QDateTime start(QDate(2024, 1, 1), QTime(8, 0));
+    for (int i = 0; i < 100; ++i) {
+        PrintJob worn;
+        worn.id = QStringLiteral("worn-%1").arg(i);
+        worn.created_at = start.addSecs(i);
+        worn.status = QStringLiteral("failed");
+        worn.retry_count = PrintQueueService::kMaxAttempts;
+        worn.target_printer = target(closedPort());
+        store.upsertPrintJob(worn);
+    }
+    const PrintJob fresh = queue.enqueueFailedJob("CUISINE", {}, {}, {}, target(printer.port()));
+    EXPECT_EQ(waitFor(queue.retryEligibleJobs()), 1);
+    ASSERT_TRUE(printer.waitForClosed(1));
+    ASSERT_EQ(printer.connections.size(), 1u);
+    EXPECT_EQ(printer.connections[0], QByteArray("CUISINE"));
+    EXPECT_EQ(stored(fresh.id)->status, QStringLiteral("printed"));
+}
+
 TEST_F(PrintQueueTest, RetryPrintsOrRecordsTheFailure)
 {
     const PrintJob ok = queue.enqueueFailedJob("RECU", {}, {}, {}, target(printer.port()));
