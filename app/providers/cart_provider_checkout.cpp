@@ -395,6 +395,8 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
     options.loyaltyDiscountAmount = loyaltyApplied;
     options.loyaltyPointsToEarn = request.loyaltyPointsToEarn;
     options.loyaltyPointValue = cs.loyaltyPointValue;
+    // A secondary till's voucher and points are the master's, taken there first.
+    options.refuseShortVoucherOrPoints = !secondary;
     options.closeOpenTabId = paidTabId;
     options.expectedOpenTabVersion = tab.tabVersion;
     if (tab.isTableOrder())

@@ -26,6 +26,11 @@ struct SaleWriteOptions {
     double loyaltyPointValue = 0;
     std::optional<QString> redeemVoucherCode;
     double redeemVoucherAmount = 0;
+    // This file decides for the voucher and the points (a lone till, or the master, whose other
+    // tills spend them here meanwhile): a voucher no longer holding the amount, or points no
+    // longer there, refuse the whole sale with VoucherOrPointsGoneError instead of recording as
+    // paid what was not taken. Off for a copy of a sale made elsewhere.
+    bool refuseShortVoucherOrPoints = false;
     // The open tab this sale pays, settled in the sale's own transaction: a crash right after the
     // write never brings back a tab, or a balance, that is already paid. Applied only when the
     // sale is new. closeOpenTabId / closeOpenTableId delete the tab's row (by id, and every row of
@@ -51,6 +56,12 @@ struct SaleWriteOptions {
     {
         return loyaltyCustomerId && *loyaltyCustomerId > 0 && (Money::isPositive(loyaltyPointsToRedeem) || Money::isPositive(loyaltyPointsToEarn));
     }
+};
+
+// The voucher or the points a sale counts on were spent elsewhere since they were read.
+class VoucherOrPointsGoneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // The shared check a sale pays was changed on another station after this station last read it.

@@ -55,13 +55,19 @@ void insertLoyaltyRow(SqliteConnection& txn, const SaleOrder& order, qint64 cust
     insertRowMap(txn, QStringLiteral("loyalty_transactions"), entry.toMap());
 }
 
-void redeemVoucherInTxn(SqliteConnection& txn, const SaleOrder& order, const QString& code, double amount)
+void redeemVoucherInTxn(SqliteConnection& txn, const SaleOrder& order, const QString& code, double amount, bool refuseShort)
 {
     const QList<QVariantMap> rows = txn.query(QStringLiteral("SELECT * FROM store_vouchers WHERE UPPER(code) = ? LIMIT 1"),
         { code.trimmed().toUpper() });
-    if (rows.isEmpty())
+    const std::optional<StoreVoucher> found = rows.isEmpty() ? std::nullopt : std::optional<StoreVoucher>(StoreVoucher::fromMap(rows.first()));
+    if (refuseShort && (!found || !found->isRedeemable() || found->remaining_amount < amount - 0.005))
+        throw VoucherOrPointsGoneError(
+            QStringLiteral("Bon d'avoir %1 déjà utilisé ou solde insuffisant (%2 restant) : encaissement annulé.")
+                .arg(code.trimmed().toUpper(), QString::number(found && found->isRedeemable() ? found->remaining_amount : 0.0, 'f', 2))
+                .toStdString());
+    if (!found)
         return;
-    const StoreVoucher voucher = StoreVoucher::fromMap(rows.first());
+    const StoreVoucher& voucher = *found;
     if (!voucher.isRedeemable())
         return;
     const double applied = std::clamp(amount, 0.0, voucher.remaining_amount);
@@ -78,6 +84,10 @@ void applyLoyaltyInTxn(SqliteConnection& txn, const SaleOrder& order, const Sale
     if (rows.isEmpty())
         return;
     double balance = rows.first().value(QStringLiteral("loyalty_points")).toDouble();
+    if (options.refuseShortVoucherOrPoints && Money::isPositive(options.loyaltyPointsToRedeem) && options.loyaltyPointsToRedeem > balance + 0.005)
+        throw VoucherOrPointsGoneError(QStringLiteral("Points de fidélité insuffisants (%1 disponibles) : encaissement annulé.")
+                                           .arg(QString::number(balance, 'f', 0))
+                                           .toStdString());
     if (Money::isPositive(options.loyaltyPointsToRedeem)) {
         balance = Rounding::cents(std::clamp(balance - options.loyaltyPointsToRedeem, 0.0, kMaxLoyaltyPoints));
         insertLoyaltyRow(txn, order, customerId, QStringLiteral("redeem"), -options.loyaltyPointsToRedeem, balance, options.loyaltyDiscountAmount,
@@ -258,7 +268,7 @@ SaleInsertOutcome SalesStore::insertSaleInTxn(SqliteConnection& txn, const SaleO
                 order.transferAmount, order.mobilePayAmount, order.voucherAmount, order.tipAmount, row.value(QStringLiteral("shift_id")) });
 
     if (options.usesVoucher())
-        redeemVoucherInTxn(txn, order, *options.redeemVoucherCode, options.redeemVoucherAmount);
+        redeemVoucherInTxn(txn, order, *options.redeemVoucherCode, options.redeemVoucherAmount, options.refuseShortVoucherOrPoints);
     if (options.touchesLoyalty())
         applyLoyaltyInTxn(txn, order, options);
     settleOpenTabInTxn(txn, options, outcome);

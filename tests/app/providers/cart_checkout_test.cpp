@@ -8,6 +8,7 @@
 #include "core/database/catalog_store.h"
 #include "core/database/production_store.h"
 #include "core/database/hospitality_store.h"
+#include "core/database/sale_write_options.h"
 #include "core/database/sales_store.h"
 
 namespace {
@@ -310,6 +311,25 @@ TEST(CartCheckout, FailedWriteLeavesTheVoucherWholeAndTheTabOpen)
     EXPECT_EQ(c.d.db->sales().getStoreVoucherByCode(code)->remaining_amount, 20);
     EXPECT_EQ(c.d.db->sales().getStoreVoucherByCode(code)->redeemed_sale_id, sale.id);
     EXPECT_EQ(c.d.db->sales().getRecentSales(5).size(), 1);
+}
+
+// On the master a secondary till spent the voucher while the cashier waited for the card: the
+// sale is refused rather than recorded as paid by a voucher that gave nothing.
+TEST(CartCheckout, AVoucherSpentOnAnotherTillMeanwhileRefusesTheSale)
+{
+    CheckoutCart c(cartSettings(false));
+    CartProvider& cart = *c.cart;
+    const QString code = c.d.db->sales().createStoreVoucher(50, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt).code;
+    cart.addProduct(service(1, 30));
+    CheckoutRequest request = cashTender(0);
+    request.method = PaymentMethodType::voucher;
+    request.voucherAmount = 30;
+    request.voucherCode = code;
+    c.d.db->sales().redeemStoreVoucherForLaneSale(code, QStringLiteral("lane-1"), 50);
+    EXPECT_THROW(cart.completeCheckout(request), VoucherOrPointsGoneError);
+    EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty());
+    EXPECT_EQ(cart.activeTab().items.size(), 1);
+    EXPECT_EQ(c.d.db->sales().getStoreVoucherByCode(code)->redeemed_sale_id, QStringLiteral("lane-1"));
 }
 
 TEST(CartCheckout, LinkedRepairOrderIsInvoicedAndAFailedUpdateIsRetriedAfterTheNextSale)

@@ -154,6 +154,69 @@ TEST_F(SaleWrite, StoreVoucherRedemption)
     EXPECT_TRUE(t.db->sales().insertSaleAtomic(sale(), false, options));
 }
 
+// Where this file decides, a voucher or points spent on another till meanwhile refuse the sale
+// instead of being recorded as paid; a copy of another station's sale still passes.
+TEST_F(SaleWrite, AVoucherOrPointsSpentElsewhereMeanwhileRefuseTheSale)
+{
+    openShift();
+    addVoucher(QStringLiteral("AVO-T"), 100);
+    addVoucher(QStringLiteral("AVO-P"), 30);
+    addVoucher(QStringLiteral("AVO-E"), 100);
+    ASSERT_EQ(t.db->sales().redeemStoreVoucherForLaneSale(QStringLiteral("AVO-T"), QStringLiteral("lane-1"), 100).outcome,
+        SalesStore::LaneVoucherSpend::Outcome::spent);
+    ASSERT_EQ(t.db->sales().applyLaneLoyaltyMove(7, -50, QStringLiteral("redeem"), QStringLiteral("lane-1"), std::nullopt, 5, QStringLiteral("Sara"),
+                  std::nullopt).outcome,
+        SalesStore::LaneLoyaltyMove::Outcome::applied);
+    struct Case {
+        const char* name;
+        QString voucher;
+        double voucherAmount;
+        double points;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"voucher spent on another till", QStringLiteral("AVO-T"), 100, 0, true},
+        {"voucher holding less than asked", QStringLiteral("AVO-P"), 50, 0, true},
+        {"unknown voucher", QStringLiteral("AVO-NOPE"), 10, 0, true},
+        {"points spent on another till", QString(), 0, 50, true},
+        {"voucher holding the amount", QStringLiteral("AVO-E"), 100, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaleWriteOptions options;
+        options.refuseShortVoucherOrPoints = true;
+        if (!c.voucher.isEmpty()) {
+            options.redeemVoucherCode = c.voucher;
+            options.redeemVoucherAmount = c.voucherAmount;
+        }
+        if (c.points > 0) {
+            options.loyaltyCustomerId = 7;
+            options.loyaltyPointsToRedeem = c.points;
+            options.loyaltyDiscountAmount = 5;
+        }
+        SaleOrder order = sale();
+        order.voucherAmount = c.voucherAmount;
+        const qint64 salesBefore = t.count(QStringLiteral("sales"));
+        const double vouchersBefore = shift().total_voucher_sales;
+        if (c.refused) {
+            EXPECT_THROW(t.db->sales().insertSaleAtomic(order, true, options), VoucherOrPointsGoneError);
+            EXPECT_EQ(t.count(QStringLiteral("sales")), salesBefore);
+            EXPECT_DOUBLE_EQ(shift().total_voucher_sales, vouchersBefore);
+        } else {
+            EXPECT_TRUE(t.db->sales().insertSaleAtomic(order, true, options));
+        }
+    }
+    EXPECT_EQ(voucher(QStringLiteral("AVO-T")).value(QStringLiteral("redeemed_sale_id")).toString(), QStringLiteral("lane-1"));
+    EXPECT_DOUBLE_EQ(voucher(QStringLiteral("AVO-P")).value(QStringLiteral("remaining_amount")).toDouble(), 30);
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions WHERE sale_id <> 'lane-1'")).toInt(), 0);
+
+    // A copy of a sale made elsewhere is written as it was.
+    SaleWriteOptions copy;
+    copy.redeemVoucherCode = QStringLiteral("AVO-T");
+    copy.redeemVoucherAmount = 100;
+    EXPECT_TRUE(t.db->sales().insertSaleAtomic(sale(), false, copy));
+}
+
 TEST_F(SaleWrite, LoyaltyRedeemThenEarn)
 {
     SaleWriteOptions options;
