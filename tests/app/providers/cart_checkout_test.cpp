@@ -291,16 +291,26 @@ TEST(CartCheckout, MasterWithItsServerRunningBroadcastsTheStockOfEachArticle)
     EXPECT_EQ(c.d.db->catalog().getProductById(101)->stockReel, 5);
 }
 
+namespace {
+
+CheckoutRequest voucherTender(const QString& code, double amount)
+{
+    CheckoutRequest request = cashTender(0);
+    request.method = PaymentMethodType::voucher;
+    request.voucherAmount = amount;
+    request.voucherCode = code;
+    return request;
+}
+
+} // namespace
+
 TEST(CartCheckout, FailedWriteLeavesTheVoucherWholeAndTheTabOpen)
 {
     CheckoutCart c(cartSettings(false));
     CartProvider& cart = *c.cart;
     const QString code = c.d.db->sales().createStoreVoucher(50, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt).code;
     cart.addProduct(service(1, 30));
-    CheckoutRequest request = cashTender(0);
-    request.method = PaymentMethodType::voucher;
-    request.voucherAmount = 30;
-    request.voucherCode = code;
+    const CheckoutRequest request = voucherTender(code, 30);
     c.d.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_sale BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     EXPECT_ANY_THROW(cart.completeCheckout(request));
     EXPECT_EQ(c.d.db->sales().getStoreVoucherByCode(code)->remaining_amount, 50);
@@ -321,10 +331,7 @@ TEST(CartCheckout, AVoucherSpentOnAnotherTillMeanwhileRefusesTheSale)
     CartProvider& cart = *c.cart;
     const QString code = c.d.db->sales().createStoreVoucher(50, QStringLiteral("Admin"), 0, std::nullopt, QString(), std::nullopt).code;
     cart.addProduct(service(1, 30));
-    CheckoutRequest request = cashTender(0);
-    request.method = PaymentMethodType::voucher;
-    request.voucherAmount = 30;
-    request.voucherCode = code;
+    const CheckoutRequest request = voucherTender(code, 30);
     c.d.db->sales().redeemStoreVoucherForLaneSale(code, QStringLiteral("lane-1"), 50);
     EXPECT_THROW(cart.completeCheckout(request), VoucherOrPointsGoneError);
     EXPECT_TRUE(c.d.db->sales().getRecentSales(5).isEmpty());

@@ -24,6 +24,15 @@ protected:
     }
 
     static QString statusText(QWidget* screen) { return screen->findChild<QLabel*>(QStringLiteral("setupPanelStatus"))->text(); }
+    // The ERP branch with the fake's LAN address and key typed, and plain HTTP on the LAN allowed.
+    static void typeLanServer(QWidget* screen)
+    {
+        click(screen, "setupAdvancedToggle");
+        click(screen, "setupErpTile");
+        type(screen, "setupServerUrl", QStringLiteral("192.168.77.10"));
+        type(screen, "setupApiKey", QStringLiteral("cle-Ab1lO0"));
+        QTest::mouseClick(find<QCheckBox>(screen, "setupPanelLanHttp"), Qt::LeftButton);
+    }
 };
 
 TEST_F(SetupWizardErpTest, TheServerIsTestedImportedAndSavedWithTheKeyAsTyped)
@@ -159,11 +168,7 @@ TEST_F(SetupWizardErpTest, AFinalSaveThatStopsHalfWayLeavesTheStationInTheWizard
     startStation();
     SetupWizardScreen* screen = wizard();
     ASSERT_NE(screen, nullptr);
-    click(screen, "setupAdvancedToggle");
-    click(screen, "setupErpTile");
-    type(screen, "setupServerUrl", QStringLiteral("192.168.77.10"));
-    type(screen, "setupApiKey", QStringLiteral("cle-Ab1lO0"));
-    QTest::mouseClick(find<QCheckBox>(screen, "setupPanelLanHttp"), Qt::LeftButton);
+    typeLanServer(screen);
     click(screen, "setupTestButton");
     KAVRI_WAIT_EQ(screen->state()->drafts().lastTest, SetupTestResult::success, 10000);
     click(screen, "setupNextButton");
@@ -186,19 +191,13 @@ TEST_F(SetupWizardErpTest, AFinalSaveThatStopsHalfWayLeavesTheStationInTheWizard
 
 namespace {
 
-// A test passed over plain HTTP on the LAN stands for nothing once LAN HTTP is switched off:
-// saved as it was, the station would be set up on an address every synchronisation refuses.
 // The fields stay editable while the server is asked: an answer for the address or key typed
 // before would pass the ones typed since, and put the old key back.
 TEST_F(SetupWizardErpTest, AnAnswerForAnAddressOrKeyChangedMeanwhilePassesNothing)
 {
     auto screen = standalone(SettingsUpdate {});
     const SetupWizardState& state = *screen->state();
-    click(screen.get(), "setupAdvancedToggle");
-    click(screen.get(), "setupErpTile");
-    type(screen.get(), "setupServerUrl", QStringLiteral("192.168.77.10"));
-    type(screen.get(), "setupApiKey", QStringLiteral("cle-Ab1lO0"));
-    QTest::mouseClick(find<QCheckBox>(screen.get(), "setupPanelLanHttp"), Qt::LeftButton);
+    typeLanServer(screen.get());
     server.held.insert(QStringLiteral("/api/index.php/status"));
     // The address typed again without its scheme (it reads the same once normalised), then one
     // character more in the key.
@@ -225,15 +224,13 @@ TEST_F(SetupWizardErpTest, AnAnswerForAnAddressOrKeyChangedMeanwhilePassesNothin
     EXPECT_EQ(server.seen.constLast().apiKey, QByteArray("cle-Ab1lO09"));
 }
 
+// A test passed over plain HTTP on the LAN stands for nothing once LAN HTTP is switched off:
+// saved as it was, the station would be set up on an address every synchronisation refuses.
 TEST_F(SetupWizardErpTest, SwitchingLanHttpOffAfterAPassedTestAsksForANewTest)
 {
     auto screen = standalone(SettingsUpdate {});
     const SetupWizardState& state = *screen->state();
-    click(screen.get(), "setupAdvancedToggle");
-    click(screen.get(), "setupErpTile");
-    type(screen.get(), "setupServerUrl", QStringLiteral("192.168.77.10"));
-    type(screen.get(), "setupApiKey", QStringLiteral("cle-Ab1lO0"));
-    QTest::mouseClick(find<QCheckBox>(screen.get(), "setupPanelLanHttp"), Qt::LeftButton);
+    typeLanServer(screen.get());
     click(screen.get(), "setupTestButton");
     KAVRI_WAIT_EQ(state.drafts().lastTest, SetupTestResult::success, 10000);
 
