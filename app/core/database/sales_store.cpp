@@ -63,7 +63,7 @@ void redeemVoucherInTxn(SqliteConnection& txn, const SaleOrder& order, const QSt
     if (refuseShort && (!found || !found->isRedeemable() || found->remaining_amount < amount - 0.005))
         throw VoucherOrPointsGoneError(
             QStringLiteral("Bon d'avoir %1 déjà utilisé ou solde insuffisant (%2 restant) : encaissement annulé.")
-                .arg(code.trimmed().toUpper(), QString::number(found && found->isRedeemable() ? found->remaining_amount : 0.0, 'f', 2))
+                .arg(code.trimmed().toUpper(), QString::number(found && found->isRedeemable() ? found->remaining_amount : 0.0, 'f', 2).replace(u'.', u','))
                 .toStdString());
     if (!found)
         return;
