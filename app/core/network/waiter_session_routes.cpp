@@ -365,7 +365,7 @@ public:
             // The tablet changes the words only: what the till keeps behind them (a waived
             // service charge, a linked order, a delivery's details) stays, and a block the
             // tablet sends, echoed or made up, is not taken.
-            DecodedTabNotes parts = TabNotes::decode(stored ? std::optional<QString>(cas.notes) : std::nullopt);
+            DecodedTabNotes parts = TabNotes::decode(cas.notes);
             parts.notes = TabNotes::decode(text(body, QStringLiteral("notes"))).notes;
             cas.notes = TabNotes::encode(parts).value_or(QString());
         }
