@@ -12,6 +12,8 @@
 #include <optional>
 
 #include "core/database/pos_database_hospitality_types.h"
+
+class SqliteConnection;
 #include "models/cart_item.h"
 #include "models/product.h"
 #include "models/sale_order.h"
@@ -135,6 +137,13 @@ public:
     QList<KitchenOrder> getRecentRecalledOrders();
     // Writes what the snapshot carries in one transaction; the sections it lacks are left alone.
     void applyMeshSnapshot(const QVariantMap& snapshot);
+    // The checks this till sent the master and the master has not confirmed yet (a till's
+    // own writes only). A snapshot keeps them, with the till's version, and sends them again;
+    // the master's receipt of a version, or a snapshot holding it, ends the wait.
+    void noteOpenTabAwaitingMaster(const QString& id, qint64 version);
+    void acknowledgeOpenTabReceived(const QString& id, qint64 version);
+    // The stored version of the check `id`; none when it is not stored.
+    std::optional<qint64> openTabVersion(const QString& id);
     // A table change received from the network. One that names its "changed_table_ids" changes
     // those rows only (a named row the list lacks was deleted), so that a station's list, sent
     // late or while another station wrote, never takes back the other tables' changes; one
@@ -178,6 +187,9 @@ private:
     // Queued; failures are logged only.
     void _broadcastModifiersToMesh();
     void sendSnapshotAfterMove();
+    // The snapshot's open checks in place of the stored ones, but for the checks still
+    // awaiting the master, kept as stored; returns those kept, to be sent again.
+    QList<QVariantMap> _replaceOpenTabsFromSnapshot(SqliteConnection& handle, const QVariantList& rows);
 
     // Its own lock: the clock is read inside transactions, which hold the connection's lock,
     // while the state mutex is taken before the connection's lock when a file opens.

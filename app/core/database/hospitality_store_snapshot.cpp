@@ -184,9 +184,10 @@ void HospitalityStore::applyMeshSnapshot(const QVariantMap& snapshot)
     bool kitchen = false;
     bool tabs = false;
     bool catalog = false;
-    const ConnectionLease lease = _db.writer();
-    SqliteConnection& handle = *lease;
+    QList<QVariantMap> awaitingMaster;
     {
+        const ConnectionLease lease = _db.writer();
+        SqliteConnection& handle = *lease;
         Transaction txn(handle);
         if (isArray(snapshot, "floors")) {
             handle.execute(QStringLiteral("DELETE FROM floors"));
@@ -213,20 +214,7 @@ void HospitalityStore::applyMeshSnapshot(const QVariantMap& snapshot)
             kitchen = true;
         }
         if (isArray(snapshot, "open_order_tabs")) {
-            handle.execute(QStringLiteral("DELETE FROM open_order_tabs"));
-            // The keys become column names: only the columns of the table are accepted, so a
-            // received map can never name anything else.
-            const QSet<QString> columns = handle.columnNames(QStringLiteral("open_order_tabs"));
-            for (const QVariant& element : objectsOf(snapshot.value(QStringLiteral("open_order_tabs")))) {
-                const QVariantMap row = element.toMap();
-                if (row.value(QStringLiteral("id")).toString().isEmpty())
-                    continue;
-                for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-                    if (!columns.contains(it.key()))
-                        throw std::runtime_error(("open_order_tabs has no column " + it.key()).toStdString());
-                }
-                insertRowMap(handle, QStringLiteral("open_order_tabs"), row, QStringLiteral("INSERT OR REPLACE"));
-            }
+            awaitingMaster = _replaceOpenTabsFromSnapshot(handle, snapshot.value(QStringLiteral("open_order_tabs")).toList());
             tabs = true;
         }
         if (isArray(snapshot, "modifier_groups")) {
@@ -275,6 +263,9 @@ void HospitalityStore::applyMeshSnapshot(const QVariantMap& snapshot)
         }
         txn.commit();
     }
+    // Sent again: the master read none of them, or not yet.
+    for (const QVariantMap& row : std::as_const(awaitingMaster))
+        _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
     if (restaurant)
         _db.notifyRestaurantUpdated();
     if (kitchen)

@@ -364,6 +364,7 @@ void PosDatabase::_ensureSalesSchema(SqliteConnection& handle)
     // Added after files of the current version existed: an A4 invoice without it took a
     // number of no sequence.
     handle.execute(QString::fromLatin1(SchemaTables::kSaleDocumentRefsTable));
+    handle.execute(QString::fromLatin1(SchemaTables::kOpenTabsAwaitingMasterTable));
     const auto guarded = [&handle](const char* sql) {
         try {
             handle.execute(QString::fromLatin1(sql));

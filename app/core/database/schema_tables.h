@@ -395,6 +395,14 @@ inline constexpr const char* kOpenOrderTabsTable = R"sql(CREATE TABLE IF NOT EXI
     updated_at TEXT NOT NULL
 ))sql";
 
+// The checks this till wrote and sent to the master that the master has not confirmed holding
+// yet: a snapshot from the master must not take them away while they are on their way, or lost
+// (sent into a dead connection, or queued in a till that was restarted meanwhile).
+inline constexpr const char* kOpenTabsAwaitingMasterTable = R"sql(CREATE TABLE IF NOT EXISTS open_tabs_awaiting_master (
+    id TEXT PRIMARY KEY,
+    tab_version INTEGER NOT NULL
+))sql";
+
 inline constexpr const char* kHospitalityVoidLogsTable = R"sql(CREATE TABLE IF NOT EXISTS hospitality_void_logs (
     id TEXT PRIMARY KEY,
     created_at TEXT NOT NULL,

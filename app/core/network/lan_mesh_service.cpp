@@ -397,6 +397,15 @@ void LanMeshService::_broadcastOnThread(const QString& eventName, const QVariant
         return;
     }
 
+    if (_clientStarted && eventName == QLatin1String("OPEN_TAB_UPDATED") && payload.typeId() == QMetaType::QVariantMap) {
+        // Written down before it is sent: a send that seems to go through may still be lost.
+        const QVariantMap row = payload.toMap();
+        try {
+            database().hospitality().noteOpenTabAwaitingMaster(row.value(QStringLiteral("id")).toString(), row.value(QStringLiteral("tab_version")).toLongLong());
+        } catch (const std::exception& error) {
+            kWarning("LanMeshClient") << "Check not noted as awaiting the master:" << error.what();
+        }
+    }
     if (_clientSocket && _clientConnected && _clientSocket.data() != sender && _clientSocket->state() == QAbstractSocket::ConnectedState) {
         if (_clientSocket->sendTextMessage(text) == text.toUtf8().size())
             return;
@@ -485,6 +494,9 @@ void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVa
         row.remove(QStringLiteral("open_table_versions"));
         if (!row.value(QStringLiteral("id")).toString().trimmed().isEmpty())
             db.hospitality().saveOpenOrderTab(row, true);
+    } else if (eventName == QLatin1String("OPEN_TAB_RECEIVED")) {
+        if (!_isServerRunning)
+            db.hospitality().acknowledgeOpenTabReceived(payload.value(QStringLiteral("id")).toString(), payload.value(QStringLiteral("tab_version")).toLongLong());
     } else if (eventName == QLatin1String("OPEN_TAB_DELETED")) {
         const QString id = payload.value(QStringLiteral("id")).toString().trimmed();
         const QString tableId = payload.value(QStringLiteral("table_id")).toString().trimmed();

@@ -6,6 +6,7 @@
 
 #include "core/database/pos_database.h"
 #include "core/network/mesh_http_server.h"
+#include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
 #include "models/kitchen_order.h"
 #include "utils/iso_date_time.h"
@@ -24,6 +25,20 @@ QString envelope(const QString& eventName, const QVariant& payload)
         {QStringLiteral("payload"), payload},
         {QStringLiteral("timestamp"), IsoDateTime::nowText()},
     })));
+}
+
+// The till that sent a check is told once this file holds that version, and only then: until
+// it hears so, it keeps its check against the snapshots and sends it again.
+void acknowledgeHeldCheck(PosDatabase& database, QWebSocket* socket, const QVariantMap& payload)
+{
+    const QString id = payload.value(QStringLiteral("id")).toString().trimmed();
+    bool numeric = false;
+    const qint64 version = payload.value(QStringLiteral("tab_version")).toLongLong(&numeric);
+    if (id.isEmpty() || !numeric || version < 1 || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    const std::optional<qint64> held = database.hospitality().openTabVersion(id);
+    if (held && *held >= version)
+        socket->sendTextMessage(envelope(QStringLiteral("OPEN_TAB_RECEIVED"), QVariantMap {{QStringLiteral("id"), id}, {QStringLiteral("tab_version"), version}}));
 }
 
 } // namespace
@@ -225,6 +240,8 @@ void LanMeshService::_handleClientMessage(QWebSocket* socket, const QString& fra
             ~Reset() { flag = false; }
         } reset {_applyingRemoteStock};
         _applyIncomingMeshEvent(eventName, payload);
+        if (eventName == QLatin1String("OPEN_TAB_UPDATED"))
+            acknowledgeHeldCheck(database(), socket, payload);
         if (eventName == QLatin1String("KITCHEN_ORDER_BUMPED") && payloadValue.typeId() == QMetaType::QVariantMap) {
             // Relayed with what the others need to redraw without asking: the trimmed station,
             // the order's resulting status and the order itself.

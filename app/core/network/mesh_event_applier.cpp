@@ -118,6 +118,10 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
     } else if (eventName == QLatin1String("OPEN_TAB_UPDATED")) {
         if (!payload.value(QStringLiteral("id")).toString().trimmed().isEmpty())
             _database.hospitality().saveOpenOrderTab(payload, true);
+    } else if (eventName == QLatin1String("OPEN_TAB_RECEIVED")) {
+        // The master holds the check this till sent: its snapshots may replace it now.
+        if (!onMaster)
+            _database.hospitality().acknowledgeOpenTabReceived(payload.value(QStringLiteral("id")).toString(), payload.value(QStringLiteral("tab_version")).toLongLong());
     } else if (eventName == QLatin1String("OPEN_TAB_DELETED")) {
         const QString id = payload.value(QStringLiteral("id")).toString().trimmed();
         const QString tableId = payload.value(QStringLiteral("table_id")).toString().trimmed();

@@ -1,0 +1,142 @@
+#include "mesh_test_support.h"
+
+#include <QScopeGuard>
+
+#include "core/database/hospitality_store.h"
+#include "core/network/mesh_database_broadcaster.h"
+#include "core/network/mesh_event_applier.h"
+
+// A till's checks against the master's snapshots: a check the master has not read must stay on
+// the till (the only station holding it) and reach the master once it is back.
+
+namespace {
+
+QVariantMap check(const QString& id, const QString& tableId, qint64 version, int quantity)
+{
+    return QVariantMap {{QStringLiteral("id"), id}, {QStringLiteral("table_id"), tableId},
+        {QStringLiteral("table_name"), QStringLiteral("Table ") + tableId},
+        {QStringLiteral("items_json"), QStringLiteral("[{\"product_id\":1,\"quantity\":%1,\"unit_price_ttc\":25,\"vat_rate\":10}]").arg(quantity)},
+        {QStringLiteral("tab_version"), version}};
+}
+
+// The check's version on a station, -1 when it holds none.
+qint64 versionOn(MeshStation& station, const QString& id)
+{
+    return station.db->hospitality().openTabVersion(id).value_or(-1);
+}
+
+qint64 awaitingOn(MeshStation& station)
+{
+    return station.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM open_tabs_awaiting_master")).toLongLong();
+}
+
+// A master and a till as the start-up wires them: the applier on both, the till's database
+// sending its own changes through its network object.
+struct MasterAndTill {
+    MeshStation master;
+    quint16 port = master.startMasterOnItsPort();
+    std::unique_ptr<MeshStation> till = std::make_unique<MeshStation>(MeshStation::tillOf(port));
+    std::unique_ptr<MeshDatabaseBroadcaster> tillOut;
+
+    MasterAndTill()
+    {
+        MeshEventApplier::installOn(*master.mesh);
+        startTill();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return till->mesh->isClientConnected(); }, 5000));
+    }
+    ~MasterAndTill() { stopTill(); }
+
+    void startTill()
+    {
+        MeshEventApplier::installOn(*till->mesh);
+        tillOut = std::make_unique<MeshDatabaseBroadcaster>(*till->mesh);
+        till->db->setBroadcaster(tillOut.get());
+        till->mesh->startClient(QStringLiteral("127.0.0.1"));
+    }
+    void stopTill()
+    {
+        till->db->setBroadcaster(nullptr);
+        till->mesh->stopClient();
+        tillOut.reset();
+    }
+    // The program closed and started again on the same files: what it held in memory is gone.
+    void restartTill()
+    {
+        stopTill();
+        const LanMeshService::Config config = till->mesh->config();
+        till->mesh.reset();
+        LanMeshService::Services services;
+        services.database = till->db.get();
+        services.preferences = till->store.get();
+        services.vault = till->vault.get();
+        services.appVersion = QStringLiteral("1.0.0");
+        till->mesh = std::make_unique<LanMeshService>(services, config);
+        startTill();
+    }
+};
+
+} // namespace
+
+// A check written while the master was away, then the till restarted before the master came
+// back (its queued announcement gone with it): the master's snapshot at the reconnection does
+// not take the check away, and the master is given it.
+TEST(MeshChecksAwaitingMaster, ACheckTheMasterNeverReadIsKeptAndSentAgain)
+{
+    MasterAndTill shop;
+    shop.master.mesh->stopMasterServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shop.till->mesh->isClientConnected(); }, 5000));
+    shop.till->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-12"), QStringLiteral("T12"), 1, 2));
+    ASSERT_EQ(shop.till->mesh->clientOutbox().size(), 1);
+    shop.restartTill();
+    ASSERT_TRUE(shop.till->mesh->clientOutbox().isEmpty());
+
+    QList<QString> received;
+    QObject::connect(shop.till->mesh.get(), &LanMeshService::meshEventReceived, [&](const QString& event, const QVariantMap&) { received << event; });
+    shop.master.mesh->startMasterServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains(QStringLiteral("OPEN_TAB_RECEIVED")); }, 10000)) << received.join(u',').toStdString();
+    EXPECT_EQ(received.first(), QStringLiteral("SNAPSHOT_SYNC"));
+    EXPECT_EQ(versionOn(shop.master, QStringLiteral("check-12")), 1);
+    EXPECT_EQ(versionOn(*shop.till, QStringLiteral("check-12")), 1);
+    EXPECT_EQ(awaitingOn(*shop.till), 0);
+
+    // Confirmed, it waits for nothing: the master's next snapshot without it (paid on a tablet)
+    // takes it away.
+    shop.master.db->hospitality().deleteOpenOrderTab(QStringLiteral("check-12"), true);
+    received.clear();
+    shop.master.mesh->broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), shop.master.db->hospitality().buildMeshSnapshot(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains(QStringLiteral("SNAPSHOT_SYNC")); }, 5000));
+    EXPECT_EQ(versionOn(*shop.till, QStringLiteral("check-12")), -1);
+    EXPECT_EQ(versionOn(shop.master, QStringLiteral("check-12")), -1);
+}
+
+// The master broadcasts a snapshot (a tablet changed a table) while the till's save of three
+// beers is on its way: the snapshot's older check does not replace the till's, whose next save
+// then keeps the beers on the master too.
+TEST(MeshChecksAwaitingMaster, ASnapshotCrossingATillsSaveLeavesTheTillsCheck)
+{
+    MasterAndTill shop;
+    for (MeshStation* station : {&shop.master, shop.till.get()})
+        station->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-5"), QStringLiteral("T5"), 5, 1), true);
+
+    QList<qint64> snapshotVersions;
+    QObject::connect(shop.till->mesh.get(), &LanMeshService::meshEventReceived, [&](const QString& event, const QVariantMap& payload) {
+        if (event != u"SNAPSHOT_SYNC")
+            return;
+        for (const QVariant& row : payload.value(QStringLiteral("open_order_tabs")).toList())
+            if (row.toMap().value(QStringLiteral("id")) == QStringLiteral("check-5"))
+                snapshotVersions << row.toMap().value(QStringLiteral("tab_version")).toLongLong();
+    });
+    // Both frames are out before either station reads the other's.
+    shop.master.mesh->broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), shop.master.db->hospitality().buildMeshSnapshot(false));
+    shop.till->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-5"), QStringLiteral("T5"), 6, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !snapshotVersions.isEmpty() && versionOn(shop.master, QStringLiteral("check-5")) == 6; }, 5000));
+    ASSERT_EQ(snapshotVersions.first(), 5);
+    EXPECT_EQ(versionOn(*shop.till, QStringLiteral("check-5")), 6);
+
+    shop.till->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-5"), QStringLiteral("T5"), 7, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return versionOn(shop.master, QStringLiteral("check-5")) == 7; }, 5000));
+    const std::optional<QVariantMap> held = shop.master.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T5"));
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->value(QStringLiteral("items_json")).toString().contains(QStringLiteral("\"quantity\":5")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return awaitingOn(*shop.till) == 0; }, 5000));
+}
