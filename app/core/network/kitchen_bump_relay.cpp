@@ -109,9 +109,10 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
         return KitchenStatus::preparing;
     }
 
-    // On the master a cancelled order is done with: a late tap on it or on one of its lines (a
-    // screen that had not heard of the cancel yet) does not bring it back; a recall does.
-    if (master && !orderId.isEmpty() && !statusText.isEmpty() && kitchenStatusFromString(statusText) != KitchenStatus::cancelled) {
+    // A cancelled order is done with: a late tap on it or on one of its lines (a screen that had
+    // not heard of the cancel yet) does not bring it back; a recall does. On every station: the
+    // master relays the tap as it was asked, whatever it made of it.
+    if (!orderId.isEmpty() && !statusText.isEmpty() && kitchenStatusFromString(statusText) != KitchenStatus::cancelled) {
         const std::optional<KitchenOrder> held = kitchen.getKitchenOrder(orderId);
         if (held && held->status == KitchenStatus::cancelled && !held->isVoidNotice)
             return KitchenStatus::cancelled;

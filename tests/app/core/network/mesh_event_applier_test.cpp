@@ -437,3 +437,27 @@ TEST_F(ConnectedTill, AnOptionGroupsEventChangesOnlyTheOptionGroups)
     EXPECT_EQ(till->db->hospitality().getOpenOrderTabs().size(), 1);
     EXPECT_DOUBLE_EQ(till->db->catalog().getProductById(9101)->priceTtc, 12);
 }
+
+// A kitchen screen that had not heard of a cancel taps a line, or bumps the order: the master
+// keeps the order cancelled and relays the tap as asked; the till keeps it cancelled too, or a
+// party gone would show a ready dish on the till (and its next table's payment send it back).
+TEST_F(ConnectedTill, ALateTapOnACancelledOrderLeavesItCancelledOnTheTill)
+{
+    KitchenOrder order = orderOfLines(QStringLiteral("k-30"), QStringLiteral("#30"),
+        {{QStringLiteral("c-1"), KitchenStatus::pending}, {QStringLiteral("c-2"), KitchenStatus::pending}});
+    order.status = KitchenStatus::cancelled;
+    for (PosDatabase* db : {master.db.get(), till->db.get()})
+        db->kitchen().saveKitchenOrder(order, true);
+    QStringList received;
+    QObject::connect(till->mesh.get(), &LanMeshService::meshEventReceived, [&](const QString& event, const QVariantMap&) { received << event; });
+    master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ITEM_TOGGLED"),
+        QVariantMap {{QStringLiteral("item_id"), QStringLiteral("c-2")}, {QStringLiteral("status"), QStringLiteral("ready")},
+            {QStringLiteral("order_id"), QStringLiteral("k-30")}, {QStringLiteral("order_status"), QStringLiteral("cancelled")}});
+    master.mesh->broadcastEvent(QStringLiteral("KITCHEN_ORDER_BUMPED"),
+        QVariantMap {{QStringLiteral("order_id"), QStringLiteral("k-30")}, {QStringLiteral("status"), QStringLiteral("ready")},
+            {QStringLiteral("order_status"), QStringLiteral("cancelled")},
+            {QStringLiteral("order"), master.db->kitchen().getKitchenOrder(QStringLiteral("k-30"))->toNetworkMap()}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains(QStringLiteral("KITCHEN_ORDER_BUMPED")); }, 5000));
+    EXPECT_EQ(till->db->kitchen().getKitchenOrder(QStringLiteral("k-30"))->status, KitchenStatus::cancelled);
+    EXPECT_TRUE(till->db->kitchen().getKitchenOrders(true).isEmpty());
+}
