@@ -7,6 +7,7 @@
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/item_details_dialog.h"
 #include "views/widgets/print_queue_dialog.h"
+#include "views/widgets/variant_matrix_picker_dialog.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ SalesScreenOpeners standingOpeners()
         preview.exec();
     };
     openers.itemDetails = ItemDetailsDialog::openForLine;
+    openers.pickVariant = VariantMatrixPickerDialog::show;
     openers.printQueue = [](QWidget* context) { PrintQueueDialog::openFor(context, PrintQueueService::instance()); };
     openers.connectedScreens = [](QWidget* context) { ConnectedScreensHubDialog::show(context); };
     openers.dispatchToKitchen = [](QWidget* context) { RestaurantOrderPanel::dispatchCurrentTabToKitchen(context); };

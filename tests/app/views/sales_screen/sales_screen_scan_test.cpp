@@ -16,6 +16,7 @@
 #include "views/widgets/payment_dialog.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/pos_dialog_shell.h"
+#include "views/widgets/variant_matrix_picker_dialog.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
 #include "core/database/catalog_store.h"
 #include "core/database/hospitality_store.h"
@@ -338,6 +339,19 @@ TEST_F(SalesScreenScanTest, AVariantBarcodeAddsItsVariantAndAProductWithVariants
     ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2; }));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(barText(screen), QStringLiteral("Polo piqué (L · Noir) ajouté"));
+    // The station's own picker, as the program opens it.
+    SalesScreenOpeners::reset();
+    int pickers = 0;
+    onModal<VariantMatrixPickerDialog>([](VariantMatrixPickerDialog* picker) { picker->tapCell(0, 0); }, &pickers);
+    scan(QStringLiteral("3600000000019"));
+    ASSERT_TRUE(waitFor([&] {
+        double units = 0;
+        for (const CartItem& line : cart().items())
+            units += line.quantity;
+        return units == 3;
+    }));
+    EXPECT_EQ(pickers, 1);
+    EXPECT_EQ(barText(screen), QStringLiteral("Polo piqué (M · Noir) ajouté"));
 }
 
 // A code the catalogue does not hold, which the ERP answers slowly: its answer goes to the ticket
