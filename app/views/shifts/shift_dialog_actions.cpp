@@ -316,7 +316,9 @@ void ShiftDialog::printZReportAndQueue(QObject* context, const QByteArray& bytes
 
 void ShiftDialog::showReconcilePendingShiftDialog(const Shift& pending)
 {
-    if (!_shifts)
+    // Not while a close runs: its end closes this dialog, and with it the count's dialogs,
+    // which live on the stack under it.
+    if (!_shifts || _state.isClosing)
         return;
     QPointer<ShiftDialog> self(this);
     const bool granted = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("RÉCONCILIATION SESSION ANTÉRIEURE"),

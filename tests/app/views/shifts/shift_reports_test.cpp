@@ -171,6 +171,38 @@ TEST_F(ShiftDialogTest, WhileTheZReportIsReadNoShiftOpensAndTheHistoryShowsItsPr
     EXPECT_TRUE(printer->connections[1].contains("CLOTURE DE CAISSE (Z-REPORT)"));
 }
 
+// While the Z close runs (its report read, then printed), the banner's count of an earlier
+// shift opens nothing: its dialog, under the cash session's, went with it when the close ended.
+TEST_F(ShiftDialogTest, NoEarlierShiftIsCountedWhileTheZCloseRuns)
+{
+    login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    shifts().openShift(QStringLiteral("Omar"), 200);
+    shifts().openShift(QStringLiteral("Karim"), 300); // Omar's shift now waits for its count
+    ShiftDialog* dialog = open(3);
+    ASSERT_TRUE(waitUntil([&] { return dialog->pendingReads() == 0; }));
+    selectTab(dialog, ShiftTabKind::close);
+    click(dialog, "exactExpectedButton");
+    auto gate = std::make_unique<PoolGate>();
+    click(dialog, "closeShiftButton");
+    ASSERT_TRUE(gate->letOneThrough());
+    ASSERT_TRUE(waitUntil([&] { return !shifts().activeShift(); }));
+    ASSERT_TRUE(dialog->state().isClosing);
+    ASSERT_TRUE(find<QWidget>(dialog, "shiftPendingBanner")->isVisible());
+
+    QWidget* over = nullptr;
+    QTimer::singleShot(0, [&] {
+        over = QApplication::activeModalWidget();
+        if (auto* counting = qobject_cast<QDialog*>(over); counting && counting != dialog)
+            counting->reject();
+    });
+    click(dialog, "shiftPendingCountButton");
+    drain();
+    EXPECT_EQ(over, dialog);
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return topLevel<ShiftZReportDialog>() != nullptr; }));
+    EXPECT_TRUE(shifts().hasPendingReconciliation());
+}
+
 // The drivers' cash of the enriched report: one row per trimmed driver name, the cash of a
 // cash sale with no recorded cash amount being its total; refunds, blank drivers and sales
 // outside the shift left out; the biggest cash to collect first.
