@@ -360,6 +360,9 @@ void PosDatabase::_ensureSalesSchema(SqliteConnection& handle)
     _ensureTableColumns(handle, QStringLiteral("shifts"), { { QStringLiteral("fiscal_seal_seq"), QStringLiteral("INTEGER") } });
     // A cancelled ticket keeps its fiscal row: the time of its cancellation marks it.
     _ensureTableColumns(handle, QStringLiteral("sales"), { { QStringLiteral("cancelled_at"), QStringLiteral("TEXT") } });
+    // Set once the ERP holds the ticket's validated invoice (and its stock), however long its
+    // payments then wait.
+    _ensureTableColumns(handle, QStringLiteral("sales"), { { QStringLiteral("erp_validated_invoice_id"), QStringLiteral("INTEGER") } });
     _createCashMovementsTableIfNotExists(handle);
     // Added after files of the current version existed: an A4 invoice without it took a
     // number of no sequence.

@@ -78,6 +78,9 @@ public:
     // reached the ERP by neither road (the push had read its tenders, and a pending ticket's
     // settlement is not queued), so what it added is queued now against the invoice.
     void markSaleSynced(const QString& saleId, qint64 invoiceId, const QString& invoiceRef, const SaleOrder* pushed = nullptr);
+    // The ERP validated the ticket's invoice (its stock moved there) while the ticket still
+    // waits, for its payments: its goods are no longer counted as unknown to the ERP.
+    void markSaleInvoiceValidated(const QString& saleId, qint64 invoiceId);
     void recordSaleSyncError(const QString& saleId, const QString& message);
     QList<SaleOrder> getPendingSales();
     void markSaleDelegatedToMaster(const QString& saleId);

@@ -361,6 +361,11 @@ void SalesStore::markSaleSynced(const QString& saleId, qint64 invoiceId, const Q
     transaction.commit();
 }
 
+void SalesStore::markSaleInvoiceValidated(const QString& saleId, qint64 invoiceId)
+{
+    _db.writer()->execute(QStringLiteral("UPDATE sales SET erp_validated_invoice_id = ? WHERE id = ?"), { invoiceId, saleId });
+}
+
 void SalesStore::recordSaleSyncError(const QString& saleId, const QString& message)
 {
     const ConnectionLease lease = _db.writer();

@@ -82,9 +82,10 @@ PendingStockDeltas StockStore::getPendingStockDeltas(SqliteConnection* given)
     try {
         const QList<QVariantMap> sales = handle.query(
             // Sales on their way to the ERP: this station's own, and a secondary till's that the
-            // master has not received yet (the ERP learns of them only through it).
+            // master has not received yet (the ERP learns of them only through it). One whose
+            // invoice the ERP validated, waiting for its payments, moved the ERP's stock already.
             QStringLiteral("SELECT id, local_ref, total_ttc, tpe_auth_number, items_json FROM sales "
-                           "WHERE sync_status IN ('pending', 'pending_master')"));
+                           "WHERE sync_status IN ('pending', 'pending_master') AND COALESCE(erp_validated_invoice_id, 0) = 0"));
         for (const QVariantMap& sale : sales) {
             const QString saleId = sale.value(QStringLiteral("id")).toString();
             guarded(QStringLiteral("vente ") + saleId, [&] {

@@ -1210,6 +1210,9 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
         reconcileStockAfterValidation(sale, ledger, run.warehouseId, noRestock, partialRestock, run);
 
     if (match.paye != 1 && (sale.paymentMethod != PaymentMethodType::credit || paidByTenders(sale))) {
+        // Valid in the ERP now: its stock and the customer's unpaid invoices hold the ticket,
+        // whatever becomes of its payments.
+        db.sales().markSaleInvoiceValidated(sale.id, match.id);
         if (const std::optional<QString> failure = registerInvoicePayments(sale, match.id, isRefund, foundBySearch, run))
             return fail(QStringLiteral("Facture #%1 validée mais échec paiement Dolibarr: %2").arg(match.id).arg(*failure));
     }

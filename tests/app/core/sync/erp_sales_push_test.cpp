@@ -13,6 +13,7 @@
 #include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
 #include "core/database/sales_store.h"
+#include "core/database/stock_store.h"
 
 namespace {
 
@@ -407,6 +408,40 @@ TEST_F(SalesPushTest, TicketsThatCannotBeSentStayPendingWithTheirReason)
     KAVRI_WAIT_TRUE(std::any_of(events.begin(), events.end(),
                         [](const QList<QVariant>& e) { return e.at(0).value<SyncStatusEvent>().message == QStringLiteral("Mode hors-ligne : 2 vente(s) en attente"); }),
         10000);
+}
+
+// A ticket whose invoice the ERP validated, and whose card leg it then could not take (no bank
+// account set): it waits for its payment, but its goods left the ERP's stock with the validation and
+// its credit is among the customer's unpaid invoices there. Counted as unknown to the ERP, each
+// pull took them off the till's stock, and added the credit to the balance, a second time.
+TEST_F(SalesPushTest, ATicketValidatedInTheErpWhosePaymentWaitsIsNotCountedTwiceAtThePulls)
+{
+    setLink([](ErpLinkSettings& l) {
+        l.cashAccountId = 0;
+        l.cardAccountId = 0;
+    });
+    Customer customer;
+    customer.id = 77;
+    customer.name = QStringLiteral("Garage Atlas");
+    db->people().upsertCustomers({customer});
+    SaleOrder split = sale(QStringLiteral("TK-V1"), 11, 10, PaymentMethodType::split); // 120,00
+    split.customerId = 77;
+    split.customerName = customer.name;
+    split.cashAmount = 0;
+    split.cardAmount = 70;
+    split.creditAmount = 50;
+    store(split);
+    push();
+    ASSERT_EQ(invoicesFor(split).size(), 1);
+    ASSERT_TRUE(saleRow(split.id).value(QStringLiteral("sync_error")).toString().contains(QStringLiteral("compte bancaire Dolibarr non configuré")));
+    ASSERT_EQ(saleRow(split.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("pending"));
+
+    // Only a ticket not sent yet is unknown to the ERP.
+    store(sale(QStringLiteral("TK-V2"), 11, 1));
+    EXPECT_DOUBLE_EQ(db->stock().getPendingStockDeltas().deltaFor(11, QStringLiteral("COCA")), -1);
+    customer.outstandingBalance = 120; // the ERP's unpaid invoice
+    db->people().upsertCustomers({customer});
+    EXPECT_DOUBLE_EQ(db->people().getCustomerById(77)->outstandingBalance, 120);
 }
 
 TEST_F(SalesPushTest, ARefusedPaymentIsRecordedAsAnErrorAndNeverRepostedAsCash)
