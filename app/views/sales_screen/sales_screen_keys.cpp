@@ -78,6 +78,9 @@ bool SalesScreen::_handleKeyEvent(QKeyEvent* event)
     const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool hasLines = !cart.activeTab().items.isEmpty();
+    // The floor plan hides the ticket left active: no line key changes what the cashier cannot
+    // see (the payment, which shows the ticket, still opens from there).
+    const bool ticketShown = _workspace != Workspace::floorPlan;
     QPointer<SalesScreen> self(this);
     // Actions that open dialogs run after the key has been handled, so that the key event is
     // finished before a nested event loop starts.
@@ -158,7 +161,7 @@ bool SalesScreen::_handleKeyEvent(QKeyEvent* event)
         _lastCodeCharMs = now;
     else if (!afterScannedChar)
         _lastCodeCharMs.reset();
-    if (editable || !hasLines || afterScannedChar)
+    if (editable || !hasLines || afterScannedChar || !ticketShown)
         return false;
     const bool plus = key == Qt::Key_Plus || text == u"+" || (key == Qt::Key_Equal && shift);
     const bool minus = key == Qt::Key_Minus || text == u"-";

@@ -402,6 +402,9 @@ void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality)
         _show86(product);
         return;
     }
+    // The article goes to the active ticket, which the floor plan hides: it is shown first.
+    if (_workspace == Workspace::floorPlan)
+        setShowFloorPlan(false);
     RootHolders* h = holders();
     PosDatabase& db = h->database();
     CartProvider& cart = h->cart();

@@ -200,3 +200,40 @@ TEST_F(SalesScreenTest, AHandOverThatCannotBeWrittenKeepsTheReadyTicket)
     ASSERT_EQ(kds.activeOrders().size(), 1);
     EXPECT_EQ(kds.activeOrders().first().status, KitchenStatus::ready);
 }
+
+// Back on the floor plan, the table's ticket stays the active one out of sight: the line keys
+// leave it alone, and a scanned article shows the ticket it goes to.
+TEST_F(SalesScreenTest, OnTheFloorPlanTheLineKeysLeaveTheHiddenTicketAndAScanShowsIt)
+{
+    openShift();
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("restaurant"));
+    Product water;
+    water.label = QStringLiteral("Eau minérale 50 cl");
+    water.barcode = QStringLiteral("6111000000014");
+    water.priceTtc = 10;
+    water.priceHt = 10 / 1.2;
+    water.vatRate = 20;
+    water.stockReel = 50;
+    water.category = QStringLiteral("Boissons");
+    upsert(water);
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    screen->setShowFloorPlan(false);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    scan(QStringLiteral("6111000000014"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+
+    screen->setShowFloorPlan(true);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::floorPlan; }));
+    QWidget* content = named(screen, QStringLiteral("salesWorkingContent"));
+    content->setFocus();
+    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Delete}) {
+        QTest::keyClick(content, key);
+        EXPECT_FALSE(waitFor([&] { return cart().items().size() != 1 || cart().items().first().quantity != 1; }, 300)) << key;
+    }
+    ASSERT_EQ(cart().items().size(), 1);
+
+    scan(QStringLiteral("6111000000014"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().first().quantity == 2; }));
+    EXPECT_EQ(screen->workspace(), SalesScreen::Workspace::visual);
+}
