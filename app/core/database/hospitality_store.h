@@ -12,13 +12,12 @@
 #include <optional>
 
 #include "core/database/pos_database_hospitality_types.h"
-
-class SqliteConnection;
 #include "models/cart_item.h"
 #include "models/product.h"
 #include "models/sale_order.h"
 
 class PosDatabase;
+class SqliteConnection;
 
 // Hospitality: open tabs, floors and tables, modifiers and promotions, print jobs, leisure
 // tables, table moves and the shared restaurant snapshot, reached through
