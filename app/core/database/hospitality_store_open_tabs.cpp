@@ -148,9 +148,14 @@ QList<CartItem> storedCartLines(SqliteConnection& handle, const QString& itemsJs
 // only when one of the two has no id (two lines with ids of their own are two orders, even of
 // the same dish). A stored line that stands for no request line is kept, sent or not: another
 // writer added it and a stale request must not drop it.
-QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartItem>& stored)
+QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartItem>& stored, const QSet<QString>& newIds = {})
 {
     QList<CartItem> result = given;
+    // A line whose id the writer has just made up is matched as a line without one.
+    const auto idOf = [&newIds](const CartItem& line) {
+        const QString id = trimmedLineId(line);
+        return newIds.contains(id) ? QString() : id;
+    };
     QHash<QString, qsizetype> byId;
     // Request lines by signature, in line order. A stored line never sent to the kitchen stands,
     // by its signature, for a request line no other stored line stands for, so that two unsent
@@ -159,7 +164,7 @@ QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartI
     QHash<QString, QList<qsizetype>> bySignature;
     QHash<QString, QList<qsizetype>> bySignatureWithoutId;
     for (qsizetype i = 0; i < result.size(); ++i) {
-        const QString id = trimmedLineId(result.at(i));
+        const QString id = idOf(result.at(i));
         const QString signature = result.at(i).hospitalitySignature();
         if (!id.isEmpty())
             byId.insert(id, i);
@@ -209,7 +214,7 @@ QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartI
         const double sentQty = std::max(target.sentToKitchenQty, line.sentToKitchenQty);
         target.sentToKitchenQty = sentQty;
         target.quantity = std::max(target.quantity, sentQty);
-        if (trimmedLineId(target).isEmpty())
+        if (idOf(target).isEmpty() && !trimmedLineId(line).isEmpty())
             target.lineId = line.lineId;
     }
     return result;
@@ -470,7 +475,7 @@ OpenTabCasResult HospitalityStore::saveOpenOrderTabWithCas(const OpenTabCasReque
                                            .value(QStringLiteral("items_json"))
                                            .toString();
             const QList<CartItem> storedLines = storedCartLines(handle, storedJson);
-            result.mergedItems = mergeStoredLines(request.items, storedLines);
+            result.mergedItems = mergeStoredLines(request.items, storedLines, request.newLineIds);
         } else {
             result.mergedItems = request.items;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -12,6 +13,9 @@ struct OpenTabCasRequest {
     std::optional<qint64> expectedVersion;
     qint64 guestCount = 0;
     QList<CartItem> items;
+    // Ids the writer gave lines it had none for: they name no stored line, and a merge matches
+    // those lines as lines without an id (by what they are).
+    QSet<QString> newLineIds;
     QString notes;
     QString tabId;
     QString tableId;

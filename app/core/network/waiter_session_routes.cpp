@@ -50,8 +50,10 @@ public:
 // catalogue's price and VAT rate, its options the master's own prices; a line the tab already
 // holds (same line id and product) keeps what only the master sets on it (kitchen sends, offer,
 // discount), and a stored line without a catalogue article (leisure time, a share) stays as
-// stored. Any other article is refused.
-QList<CartItem> tabletLines(PosDatabase& database, const WaiterStationSettings& settings, const QVariantList& items, const QList<CartItem>& stored)
+// stored. Any other article is refused. `newIds` receives the ids given here to lines the
+// tablet sent without one: they name no stored line.
+QList<CartItem> tabletLines(PosDatabase& database, const WaiterStationSettings& settings, const QVariantList& items, const QList<CartItem>& stored,
+    QSet<QString>& newIds)
 {
     QHash<QString, CartItem> storedById;
     for (const CartItem& line : stored) {
@@ -66,6 +68,13 @@ QList<CartItem> tabletLines(PosDatabase& database, const WaiterStationSettings& 
         if (element.typeId() != QMetaType::QVariantMap)
             continue;
         QVariantMap map = element.toMap();
+        // The tablet speaks a stored line's own names. The line reader also takes other
+        // spellings ("lineId", "variantId"…), which the checks below never look at: a line could
+        // stand for a dish the kitchen made, or name stock of its own, through them.
+        for (const QString& key : map.keys()) {
+            if (key != key.toLower())
+                map.remove(key);
+        }
         const std::optional<qint64> productId = integer(map.value(QStringLiteral("product_id")));
         const QString lineId = text(map, QStringLiteral("line_id"));
         const bool repeated = !lineId.isEmpty() && named.contains(lineId);
@@ -97,17 +106,29 @@ QList<CartItem> tabletLines(PosDatabase& database, const WaiterStationSettings& 
         QList<ProductModifier> modifiers;
         double price = product->priceTtc;
         const QList<ModifierGroup> groups = database.hospitality().getModifierGroups(product->id, product->category);
+        // Each option counts once, and a group gives no more than it allows: an option that
+        // takes off, sent again and again, would bring the dish down to nothing.
+        QSet<QString> chosen;
+        QHash<QString, int> perGroup;
         for (const QVariant& value : JsonText::parse(map.value(QStringLiteral("modifiers_json")).toString().toUtf8()).toList()) {
             const QString id = value.toMap().value(QStringLiteral("id")).toString();
             std::optional<ProductModifier> found;
+            const ModifierGroup* of = nullptr;
             for (const ModifierGroup& group : groups) {
                 for (const ProductModifier& modifier : group.modifiers) {
-                    if (!found && modifier.id == id)
+                    if (!found && modifier.id == id) {
                         found = modifier;
+                        of = &group;
+                    }
                 }
             }
             if (!found)
                 throw UnknownTabletLine(QStringLiteral("Option inconnue pour « %1 ».").arg(product->label));
+            if (chosen.contains(id))
+                continue;
+            chosen.insert(id);
+            if (of->max_selections >= 1 && ++perGroup[of->id] > of->max_selections)
+                throw UnknownTabletLine(QStringLiteral("Trop d'options « %1 » pour « %2 ».").arg(of->name, product->label));
             modifiers << *found;
             price += found->price_delta;
         }
@@ -168,13 +189,16 @@ QList<CartItem> tabletLines(PosDatabase& database, const WaiterStationSettings& 
             CartItem more = CartItem::fromMap(added, *product);
             more.selectedModifiers = modifiers;
             more.lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            newIds.insert(*more.lineId);
             lines << more;
             continue;
         }
         CartItem line = CartItem::fromMap(map, *product);
         line.selectedModifiers = modifiers;
-        if (!line.lineId)
+        if (!line.lineId || line.lineId->trimmed().isEmpty()) {
             line.lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            newIds.insert(*line.lineId);
+        }
         lines << line;
     }
     return lines;
@@ -322,8 +346,9 @@ public:
         const std::optional<QVariantMap> stored = database.hospitality().getOpenOrderTabForTable(tableId);
         const QList<CartItem> storedLines = tabLines(database, stored);
         QList<CartItem> lines;
+        QSet<QString> newLineIds;
         try {
-            lines = tabletLines(database, station.settings(), body.value(QStringLiteral("items")).toList(), storedLines);
+            lines = tabletLines(database, station.settings(), body.value(QStringLiteral("items")).toList(), storedLines, newLineIds);
         } catch (const UnknownTabletLine& error) {
             return MeshHttpResponse::refusal(400, QStringLiteral("UNKNOWN_PRODUCT"), QString::fromStdString(error.what()));
         } catch (const RecordFormatError& error) {
@@ -360,6 +385,7 @@ public:
         cas.expectedVersion = baseVersion;
         cas.guestCount = guests.value_or(std::max<qint64>(1, table->guestCount));
         cas.items = lines;
+        cas.newLineIds = newLineIds;
         cas.notes = stored ? stored->value(QStringLiteral("notes")).toString() : QString();
         if (body.contains(QStringLiteral("notes"))) {
             // The tablet changes the words only: what the till keeps behind them (a waived

@@ -373,10 +373,14 @@ TEST(WaiterTableLines, ATabletSaveKeepsTheKitchensWorkTheOffersAndTheTillsPrices
             {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), seen}, {QStringLiteral("items"), items}}, tablet, session);
     };
 
-    // One tajine fewer, or none, or the tajine's line id sent with a coffee: a void, which takes
-    // a supervisor on the void route.
+    // One tajine fewer, or none, or the tajine's line id sent with a coffee (in either spelling
+    // of the key): a void, which takes a supervisor on the void route.
+    QVariantMap aliased = WaiterMaster::line(502, 2, 12);
+    aliased.remove(QStringLiteral("line_id"));
+    aliased.insert(QStringLiteral("lineId"), QStringLiteral("l-tajine"));
     for (const QVariantList& items : {QVariantList {WaiterMaster::line(501, 1, 80, QStringLiteral("l-tajine")), WaiterMaster::line(502, 1, 0, QStringLiteral("l-cafe")),
                                           WaiterMaster::line(503, 1, 50, QStringLiteral("l-mojito"))},
+             QVariantList {aliased, WaiterMaster::line(502, 1, 0, QStringLiteral("l-cafe")), WaiterMaster::line(503, 1, 50, QStringLiteral("l-mojito"))},
              QVariantList {WaiterMaster::line(502, 1, 0, QStringLiteral("l-cafe")), WaiterMaster::line(503, 1, 50, QStringLiteral("l-mojito"))},
              QVariantList {WaiterMaster::line(502, 2, 12, QStringLiteral("l-tajine")), WaiterMaster::line(502, 1, 0, QStringLiteral("l-cafe")),
                  WaiterMaster::line(503, 1, 50, QStringLiteral("l-mojito"))}}) {
@@ -434,16 +438,22 @@ TEST(WaiterTableLines, ATabletsLineNamesNoStockOfItsOwn)
     burger.insert(QStringLiteral("variant_id"), 77);
     burger.insert(QStringLiteral("lot_id"), 5);
     burger.insert(QStringLiteral("serial_numbers"), QVariantList {QStringLiteral("356938035643809")});
+    // The other spellings the line reader takes.
+    QVariantMap fries = WaiterMaster::line(501, 1, 60);
+    fries.insert(QStringLiteral("variantId"), 78);
+    fries.insert(QStringLiteral("lotId"), 6);
+    fries.insert(QStringLiteral("serialNumbers"), QVariantList {QStringLiteral("490154203237518")});
+    fries.insert(QStringLiteral("note"), QStringLiteral("Sans oignon"));
     burger.insert(QStringLiteral("note"), QStringLiteral("Sans oignon [COMBO_IDS:502]"));
     QVariantMap wine = WaiterMaster::line(502, 1, 150, QStringLiteral("l-vin"));
     wine.insert(QStringLiteral("variant_id"), 77);
     wine.insert(QStringLiteral("note"), QStringLiteral("[COMBO_I[COMBO_IDS:]DS:501]")); // one removal would leave a marker
     const RawAnswer saved = master.call("/api/waiter/table/items",
-        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), version}, {QStringLiteral("items"), QVariantList {burger, wine}}},
+        {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), version}, {QStringLiteral("items"), QVariantList {burger, wine, fries}}},
         tablet, session);
     ASSERT_EQ(saved.status, 200) << saved.body.toStdString();
     const QVariantList lines = storedLines(master, QStringLiteral("t-1"));
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 3);
     for (const QVariant& value : lines) {
         const QVariantMap line = value.toMap();
         const bool isWine = line.value(QStringLiteral("product_id")).toLongLong() == 502;
@@ -532,4 +542,90 @@ TEST(WaiterTableLines, ANewCheckOnATableWhoseCheckWasMovedLeavesTheMovedCheckWho
         EXPECT_NE(tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("id")), tabOf(master, QStringLiteral("t-5")).value(QStringLiteral("id")));
         master.db().hospitality().deleteOpenOrderTabByTableId(QStringLiteral("t-1"));
     }
+}
+
+// A tablet that sends its lines without ids, from a check it saw before the kitchen got the
+// tajine: the tajine stays one line with the kitchen's work, not a second one to cook and pay.
+TEST(WaiterTableLines, AStaleSaveOfLinesWithoutIdsFoldsIntoTheKitchensWork)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addProduct(501, QStringLiteral("Tajine"), 80, 10);
+    master.addProduct(502, QStringLiteral("Jus d'orange"), 20, 50, QStringLiteral("Boissons"));
+    const QByteArray tablet = master.lease();
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+    const auto withoutId = [](qint64 productId) {
+        QVariantMap line = WaiterMaster::line(productId, 1);
+        line.remove(QStringLiteral("line_id"));
+        return line;
+    };
+    const auto save = [&](const QVariantList& items, qint64 seen) {
+        QVariantMap body {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), items}};
+        if (seen > 0)
+            body.insert(QStringLiteral("base_version"), seen);
+        return master.call("/api/waiter/table/items", body, tablet, session);
+    };
+    const auto fire = [&] { return master.call("/api/waiter/table/fire", {{QStringLiteral("table_id"), QStringLiteral("t-1")}}, tablet, session); };
+
+    const RawAnswer first = save({withoutId(501)}, 0);
+    ASSERT_EQ(first.status, 200) << first.body.toStdString();
+    const qint64 seen = first.json().value(QStringLiteral("tab_version")).toLongLong();
+    ASSERT_EQ(fire().status, 200);
+    ASSERT_EQ(master.db().kitchen().getKitchenOrders(false).size(), 1);
+
+    const RawAnswer stale = save({withoutId(501), withoutId(502)}, seen);
+    ASSERT_EQ(stale.status, 200) << stale.body.toStdString();
+    EXPECT_TRUE(stale.json().value(QStringLiteral("merged")).toBool());
+    EXPECT_DOUBLE_EQ(stale.json().value(QStringLiteral("total_ttc")).toDouble(), 100);
+    ASSERT_EQ(storedLines(master, QStringLiteral("t-1")).size(), 2);
+    ASSERT_EQ(fire().status, 200);
+    const QList<KitchenOrder> orders = master.db().kitchen().getKitchenOrders(false);
+    ASSERT_EQ(orders.size(), 2);
+    for (const KitchenOrder& order : orders)
+        for (const KitchenOrderItem& item : order.items)
+            EXPECT_DOUBLE_EQ(item.quantity, 1) << item.productLabel.toStdString();
+}
+
+// A dish's options as a tablet may send them: each counts once, and a group gives no more than
+// it allows (an option that takes off, sent eight times, made the dish free).
+TEST(WaiterTableLines, AnOptionCountsOnceAndAGroupGivesNoMoreThanItAllows)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addProduct(501, QStringLiteral("Brochettes"), 40, 10);
+    ModifierGroup sides;
+    sides.id = QStringLiteral("g-acc");
+    sides.name = QStringLiteral("Accompagnement");
+    sides.product_ids = {501};
+    sides.max_selections = 1;
+    for (const auto& [id, name, delta] : {std::tuple {"m-sans", "Sans frites", -5.0}, std::tuple {"m-riz", "Riz", 8.0}}) {
+        ProductModifier option;
+        option.id = QString::fromLatin1(id);
+        option.group_id = sides.id;
+        option.name = QString::fromUtf8(name);
+        option.price_delta = delta;
+        sides.modifiers << option;
+    }
+    master.db().hospitality().saveModifierGroup(sides);
+    const QByteArray tablet = master.lease();
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+    const auto save = [&](const QStringList& options) {
+        QVariantList picked;
+        for (const QString& id : options)
+            picked << QVariantMap {{QStringLiteral("id"), id}};
+        QVariantMap line = WaiterMaster::line(501, 1, 40);
+        line.insert(QStringLiteral("modifiers_json"), QString::fromUtf8(JsonText::write(picked)));
+        return master.call("/api/waiter/table/items", {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), QVariantList {line}}},
+            tablet, session);
+    };
+
+    const RawAnswer repeated = save(QStringList(8, QStringLiteral("m-sans")));
+    ASSERT_EQ(repeated.status, 200) << repeated.body.toStdString();
+    EXPECT_DOUBLE_EQ(repeated.json().value(QStringLiteral("total_ttc")).toDouble(), 35);
+    master.db().hospitality().deleteOpenOrderTabByTableId(QStringLiteral("t-1"));
+    const RawAnswer both = save({QStringLiteral("m-sans"), QStringLiteral("m-riz")});
+    EXPECT_EQ(both.status, 400);
+    EXPECT_EQ(both.json().value(QStringLiteral("message")).toString(), QStringLiteral("Trop d'options « Accompagnement » pour « Brochettes »."));
 }
