@@ -106,10 +106,12 @@ QList<CartItem> tabletLines(PosDatabase& database, const WaiterStationSettings& 
         QList<ProductModifier> modifiers;
         double price = product->priceTtc;
         const QList<ModifierGroup> groups = database.hospitality().getModifierGroups(product->id, product->category);
-        // Each option counts once, and a group gives no more than it allows: an option that
-        // takes off, sent again and again, would bring the dish down to nothing.
-        QSet<QString> chosen;
-        QHash<QString, int> perGroup;
+        // An option is taken no more times than it allows (once in a group of one choice), and a
+        // group gives no more choices than it allows: an option that takes off, sent again and
+        // again, would bring the dish down to nothing.
+        QHash<QString, qint64> perOption;
+        QHash<QString, qint64> perGroup;
+        std::optional<QString> overLimit;
         for (const QVariant& value : JsonText::parse(map.value(QStringLiteral("modifiers_json")).toString().toUtf8()).toList()) {
             const QString id = value.toMap().value(QStringLiteral("id")).toString();
             std::optional<ProductModifier> found;
@@ -124,17 +126,18 @@ QList<CartItem> tabletLines(PosDatabase& database, const WaiterStationSettings& 
             }
             if (!found)
                 throw UnknownTabletLine(QStringLiteral("Option inconnue pour « %1 ».").arg(product->label));
-            if (chosen.contains(id))
-                continue;
-            chosen.insert(id);
-            if (of->max_selections >= 1 && ++perGroup[of->id] > of->max_selections)
-                throw UnknownTabletLine(QStringLiteral("Trop d'options « %1 » pour « %2 ».").arg(of->name, product->label));
+            const qint64 optionLimit = of->max_selections == 1 ? 1 : std::clamp<qint64>(found->max_qty, 1, 99);
+            if (++perOption[id] > optionLimit || (of->max_selections >= 1 && ++perGroup[of->id] > of->max_selections))
+                overLimit = of->name;
             modifiers << *found;
             price += found->price_delta;
         }
         // A stored line with its options unchanged keeps the price the till gave it (a variant, a
-        // happy hour, a price typed by the cashier); a new line takes the catalogue's.
+        // happy hour, a price typed by the cashier); a new line takes the catalogue's. It keeps
+        // its options too, even where a group now allows fewer.
         const bool sameOptions = known && optionIds(storedLine->selectedModifiers) == optionIds(modifiers);
+        if (overLimit && !sameOptions)
+            throw UnknownTabletLine(QStringLiteral("Trop d'options « %1 » pour « %2 ».").arg(*overLimit, product->label));
         map.insert(QStringLiteral("unit_price_ttc"), sameOptions ? storedLine->unitPriceTtc : std::max(0.0, price)); // options that take off never make it negative
         map.remove(QStringLiteral("vat_rate"));
         map.remove(QStringLiteral("vat_rate_override"));

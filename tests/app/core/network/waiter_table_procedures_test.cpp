@@ -587,31 +587,38 @@ TEST(WaiterTableLines, AStaleSaveOfLinesWithoutIdsFoldsIntoTheKitchensWork)
             EXPECT_DOUBLE_EQ(item.quantity, 1) << item.productLabel.toStdString();
 }
 
-// A dish's options as a tablet may send them: each counts once, and a group gives no more than
-// it allows (an option that takes off, sent eight times, made the dish free).
-TEST(WaiterTableLines, AnOptionCountsOnceAndAGroupGivesNoMoreThanItAllows)
+// A dish's options as a tablet may send them: an option as many times as it allows (once in a
+// group of one choice), a group no more choices than it allows (an option that takes off, sent
+// eight times, made the dish free).
+TEST(WaiterTableLines, AnOptionIsTakenAsOftenAsItAllowsWithinItsGroupsLimit)
 {
     WaiterMaster master;
     master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
     master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
     master.addProduct(501, QStringLiteral("Brochettes"), 40, 10);
-    ModifierGroup sides;
-    sides.id = QStringLiteral("g-acc");
-    sides.name = QStringLiteral("Accompagnement");
-    sides.product_ids = {501};
-    sides.max_selections = 1;
-    for (const auto& [id, name, delta] : {std::tuple {"m-sans", "Sans frites", -5.0}, std::tuple {"m-riz", "Riz", 8.0}}) {
-        ProductModifier option;
-        option.id = QString::fromLatin1(id);
-        option.group_id = sides.id;
-        option.name = QString::fromUtf8(name);
-        option.price_delta = delta;
-        sides.modifiers << option;
-    }
-    master.db().hospitality().saveModifierGroup(sides);
+    const auto group = [](const char* id, const char* name, qint64 choices, std::initializer_list<std::tuple<const char*, const char*, double, qint64>> options) {
+        ModifierGroup made;
+        made.id = QString::fromLatin1(id);
+        made.name = QString::fromUtf8(name);
+        made.product_ids = {501};
+        made.max_selections = choices;
+        for (const auto& [optionId, optionName, delta, times] : options) {
+            ProductModifier option;
+            option.id = QString::fromLatin1(optionId);
+            option.group_id = made.id;
+            option.name = QString::fromUtf8(optionName);
+            option.price_delta = delta;
+            option.max_qty = times;
+            made.modifiers << option;
+        }
+        return made;
+    };
+    master.db().hospitality().saveModifierGroup(group("g-acc", "Accompagnement", 1, {{"m-sans", "Sans frites", -5.0, 1}, {"m-riz", "Riz", 8.0, 1}}));
+    master.db().hospitality().saveModifierGroup(group("g-sup", "Suppléments", 3, {{"m-fromage", "Fromage", 5.0, 3}, {"m-oeuf", "Œuf", 4.0, 1}}));
     const QByteArray tablet = master.lease();
     const QByteArray session = master.login(tablet, QStringLiteral("1111"));
     const auto save = [&](const QStringList& options) {
+        master.db().hospitality().deleteOpenOrderTabByTableId(QStringLiteral("t-1"));
         QVariantList picked;
         for (const QString& id : options)
             picked << QVariantMap {{QStringLiteral("id"), id}};
@@ -620,12 +627,24 @@ TEST(WaiterTableLines, AnOptionCountsOnceAndAGroupGivesNoMoreThanItAllows)
         return master.call("/api/waiter/table/items", {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), QVariantList {line}}},
             tablet, session);
     };
-
-    const RawAnswer repeated = save(QStringList(8, QStringLiteral("m-sans")));
-    ASSERT_EQ(repeated.status, 200) << repeated.body.toStdString();
-    EXPECT_DOUBLE_EQ(repeated.json().value(QStringLiteral("total_ttc")).toDouble(), 35);
-    master.db().hospitality().deleteOpenOrderTabByTableId(QStringLiteral("t-1"));
-    const RawAnswer both = save({QStringLiteral("m-sans"), QStringLiteral("m-riz")});
-    EXPECT_EQ(both.status, 400);
-    EXPECT_EQ(both.json().value(QStringLiteral("message")).toString(), QStringLiteral("Trop d'options « Accompagnement » pour « Brochettes »."));
+    struct Case {
+        QStringList options;
+        double total; // 0: refused
+        const char* group;
+    };
+    const QString sans = QStringLiteral("m-sans"), riz = QStringLiteral("m-riz"), fromage = QStringLiteral("m-fromage"), oeuf = QStringLiteral("m-oeuf");
+    for (const Case& c : {Case {{sans}, 35, ""}, Case {QStringList(8, sans), 0, "Accompagnement"}, Case {{sans, riz}, 0, "Accompagnement"},
+             Case {{fromage, fromage, oeuf}, 54, ""}, Case {QStringList(4, fromage), 0, "Suppléments"}, Case {{fromage, oeuf, oeuf}, 0, "Suppléments"},
+             Case {{fromage, fromage, fromage, oeuf}, 0, "Suppléments"}}) {
+        SCOPED_TRACE(c.options.join(u',').toStdString());
+        const RawAnswer answer = save(c.options);
+        if (c.total > 0) {
+            ASSERT_EQ(answer.status, 200) << answer.body.toStdString();
+            EXPECT_DOUBLE_EQ(answer.json().value(QStringLiteral("total_ttc")).toDouble(), c.total);
+        } else {
+            EXPECT_EQ(answer.status, 400);
+            EXPECT_EQ(answer.json().value(QStringLiteral("message")).toString(),
+                QStringLiteral("Trop d'options « %1 » pour « Brochettes ».").arg(QString::fromUtf8(c.group)));
+        }
+    }
 }
