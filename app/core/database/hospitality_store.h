@@ -137,8 +137,9 @@ public:
     // Writes what the snapshot carries in one transaction; the sections it lacks are left alone.
     void applyMeshSnapshot(const QVariantMap& snapshot);
     // The checks this till sent the master and the master has not confirmed yet (a till's
-    // own writes only). A snapshot keeps them, with the till's version, and sends them again;
-    // the master's receipt of a version, or a snapshot holding it, ends the wait.
+    // own writes only). A snapshot that holds one at an older version, for the same party,
+    // leaves the till's and it is sent again; the master's receipt of the version, or a
+    // snapshot holding it (or not holding the check at all), ends the wait.
     void noteOpenTabAwaitingMaster(const QString& id, qint64 version);
     void acknowledgeOpenTabReceived(const QString& id, qint64 version);
     // The stored version of the check `id`; none when it is not stored.
@@ -187,8 +188,12 @@ private:
     void _broadcastModifiersToMesh();
     void sendSnapshotAfterMove();
     // The snapshot's open checks in place of the stored ones, but for the checks still
-    // awaiting the master, kept as stored; returns those kept, to be sent again.
-    QList<QVariantMap> _replaceOpenTabsFromSnapshot(SqliteConnection& handle, const QVariantList& rows);
+    // awaiting the master that it holds at an older version for the same party (its `tables`,
+    // the parties seated here before it), kept as stored; returns those kept, to be sent again.
+    QList<QVariantMap> _replaceOpenTabsFromSnapshot(SqliteConnection& handle, const QVariantList& rows, const QVariantList& tables,
+        const QHash<QString, QDateTime>& partiesBefore);
+    // The seating time of the tables of the checks awaiting the master.
+    QHash<QString, QDateTime> _awaitingPartiesInTxn(SqliteConnection& handle);
 
     // Its own lock: the clock is read inside transactions, which hold the connection's lock,
     // while the state mutex is taken before the connection's lock when a file opens.

@@ -189,6 +189,8 @@ void HospitalityStore::applyMeshSnapshot(const QVariantMap& snapshot)
         const ConnectionLease lease = _db.writer();
         SqliteConnection& handle = *lease;
         Transaction txn(handle);
+        // Read before the tables are replaced: who sat there when this till wrote its checks.
+        const QHash<QString, QDateTime> partiesBefore = isArray(snapshot, "open_order_tabs") ? _awaitingPartiesInTxn(handle) : QHash<QString, QDateTime>();
         if (isArray(snapshot, "floors")) {
             handle.execute(QStringLiteral("DELETE FROM floors"));
             for (const QVariant& element : objectsOf(snapshot.value(QStringLiteral("floors"))))
@@ -214,7 +216,8 @@ void HospitalityStore::applyMeshSnapshot(const QVariantMap& snapshot)
             kitchen = true;
         }
         if (isArray(snapshot, "open_order_tabs")) {
-            awaitingMaster = _replaceOpenTabsFromSnapshot(handle, snapshot.value(QStringLiteral("open_order_tabs")).toList());
+            awaitingMaster = _replaceOpenTabsFromSnapshot(handle, snapshot.value(QStringLiteral("open_order_tabs")).toList(),
+                snapshot.value(QStringLiteral("tables")).toList(), partiesBefore);
             tabs = true;
         }
         if (isArray(snapshot, "modifier_groups")) {

@@ -5,6 +5,7 @@
 #include "core/database/hospitality_store.h"
 #include "core/network/mesh_database_broadcaster.h"
 #include "core/network/mesh_event_applier.h"
+#include "models/restaurant_table.h"
 
 // A till's checks against the master's snapshots: a check the master has not read must stay on
 // the till (the only station holding it) and reach the master once it is back.
@@ -25,6 +26,15 @@ qint64 versionOn(MeshStation& station, const QString& id)
     return station.db->hospitality().openTabVersion(id).value_or(-1);
 }
 
+// The table with a party seated at `at`.
+void seat(MeshStation& station, const QString& tableId, const QDateTime& at)
+{
+    RestaurantTable table = station.db->hospitality().getTable(tableId).value();
+    table.status = TableStatus::occupied;
+    table.seatedAt = at;
+    station.db->hospitality().saveTable(table);
+}
+
 qint64 awaitingOn(MeshStation& station)
 {
     return station.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM open_tabs_awaiting_master")).toLongLong();
@@ -41,8 +51,10 @@ struct MasterAndTill {
     MasterAndTill()
     {
         MeshEventApplier::installOn(*master.mesh);
+        QSignalSpy received(till->mesh.get(), &LanMeshService::meshEventReceived);
         startTill();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return till->mesh->isClientConnected(); }, 5000));
+        // The master's snapshot at the connection comes first.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return received.count() > 0; }, 5000));
     }
     ~MasterAndTill() { stopTill(); }
 
@@ -77,16 +89,23 @@ struct MasterAndTill {
 
 } // namespace
 
-// A check written while the master was away, then the till restarted before the master came
-// back (its queued announcement gone with it): the master's snapshot at the reconnection does
-// not take the check away, and the master is given it.
-TEST(MeshChecksAwaitingMaster, ACheckTheMasterNeverReadIsKeptAndSentAgain)
+const QDateTime kSeated = QDateTime(QDate(2026, 12, 29), QTime(20, 0));
+
+// A dish added to a check while the master was away, then the till restarted before the master
+// came back (its queued announcement gone with it): the master's snapshot at the reconnection,
+// which holds the check without the dish, does not take the dish away, and the master is given
+// it. Once the master holds it, the till waits for nothing more.
+TEST(MeshChecksAwaitingMaster, ADishTheMasterNeverReadIsKeptAndSentAgain)
 {
     MasterAndTill shop;
+    for (MeshStation* station : {&shop.master, shop.till.get()}) {
+        seat(*station, QStringLiteral("tab_1"), kSeated);
+        station->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-1"), QStringLiteral("tab_1"), 1, 2), true);
+    }
     shop.master.mesh->stopMasterServer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shop.till->mesh->isClientConnected(); }, 5000));
-    shop.till->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-12"), QStringLiteral("T12"), 1, 2));
-    ASSERT_EQ(shop.till->mesh->clientOutbox().size(), 1);
+    shop.till->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-1"), QStringLiteral("tab_1"), 2, 3));
+    ASSERT_FALSE(shop.till->mesh->clientOutbox().isEmpty());
     shop.restartTill();
     ASSERT_TRUE(shop.till->mesh->clientOutbox().isEmpty());
 
@@ -95,18 +114,48 @@ TEST(MeshChecksAwaitingMaster, ACheckTheMasterNeverReadIsKeptAndSentAgain)
     shop.master.mesh->startMasterServer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains(QStringLiteral("OPEN_TAB_RECEIVED")); }, 10000)) << received.join(u',').toStdString();
     EXPECT_EQ(received.first(), QStringLiteral("SNAPSHOT_SYNC"));
-    EXPECT_EQ(versionOn(shop.master, QStringLiteral("check-12")), 1);
-    EXPECT_EQ(versionOn(*shop.till, QStringLiteral("check-12")), 1);
+    EXPECT_EQ(versionOn(shop.master, QStringLiteral("check-1")), 2);
+    EXPECT_EQ(versionOn(*shop.till, QStringLiteral("check-1")), 2);
     EXPECT_EQ(awaitingOn(*shop.till), 0);
 
-    // Confirmed, it waits for nothing: the master's next snapshot without it (paid on a tablet)
-    // takes it away.
-    shop.master.db->hospitality().deleteOpenOrderTab(QStringLiteral("check-12"), true);
+    // Confirmed: the master's next snapshot without it (paid on a tablet) takes it away.
+    shop.master.db->hospitality().deleteOpenOrderTab(QStringLiteral("check-1"), true);
     received.clear();
     shop.master.mesh->broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), shop.master.db->hospitality().buildMeshSnapshot(false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains(QStringLiteral("SNAPSHOT_SYNC")); }, 5000));
-    EXPECT_EQ(versionOn(*shop.till, QStringLiteral("check-12")), -1);
-    EXPECT_EQ(versionOn(shop.master, QStringLiteral("check-12")), -1);
+    EXPECT_EQ(versionOn(*shop.till, QStringLiteral("check-1")), -1);
+    EXPECT_EQ(versionOn(shop.master, QStringLiteral("check-1")), -1);
+}
+
+// The master paid the party's check while the till, cut off, added a coffee to it, and seated
+// the next party, whose check took the same id: the master's word stands. The till's check,
+// brought back, would have charged the paid dishes again and wiped the new party's.
+TEST(MeshChecksAwaitingMaster, ACheckOfAPartyTheMasterClosedIsNotBroughtBack)
+{
+    MasterAndTill shop;
+    for (MeshStation* station : {&shop.master, shop.till.get()}) {
+        seat(*station, QStringLiteral("tab_1"), kSeated);
+        station->db->hospitality().saveOpenOrderTab(check(QStringLiteral("tab_table_tab_1"), QStringLiteral("tab_1"), 2, 2), true);
+    }
+    shop.master.mesh->stopMasterServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shop.till->mesh->isClientConnected(); }, 5000));
+    shop.till->db->hospitality().saveOpenOrderTab(check(QStringLiteral("tab_table_tab_1"), QStringLiteral("tab_1"), 3, 3));
+    shop.restartTill();
+    shop.master.db->hospitality().deleteOpenOrderTab(QStringLiteral("tab_table_tab_1"), true);
+    seat(shop.master, QStringLiteral("tab_1"), kSeated.addSecs(3600));
+    shop.master.db->hospitality().saveOpenOrderTab(check(QStringLiteral("tab_table_tab_1"), QStringLiteral("tab_1"), 1, 1), true);
+
+    QList<QString> received;
+    QObject::connect(shop.till->mesh.get(), &LanMeshService::meshEventReceived, [&](const QString& event, const QVariantMap&) { received << event; });
+    shop.master.mesh->startMasterServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains(QStringLiteral("SNAPSHOT_SYNC")); }, 10000));
+    EXPECT_EQ(versionOn(*shop.till, QStringLiteral("tab_table_tab_1")), 1);
+    EXPECT_EQ(awaitingOn(*shop.till), 0);
+    // Nothing was sent back: a snapshot asked for now still holds the new party's check.
+    received.clear();
+    ASSERT_TRUE(shop.till->mesh->requestSnapshotSync());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains(QStringLiteral("SNAPSHOT_SYNC")); }, 5000));
+    EXPECT_EQ(versionOn(shop.master, QStringLiteral("tab_table_tab_1")), 1);
 }
 
 // The master broadcasts a snapshot (a tablet changed a table) while the till's save of three
@@ -115,8 +164,10 @@ TEST(MeshChecksAwaitingMaster, ACheckTheMasterNeverReadIsKeptAndSentAgain)
 TEST(MeshChecksAwaitingMaster, ASnapshotCrossingATillsSaveLeavesTheTillsCheck)
 {
     MasterAndTill shop;
-    for (MeshStation* station : {&shop.master, shop.till.get()})
-        station->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-5"), QStringLiteral("T5"), 5, 1), true);
+    for (MeshStation* station : {&shop.master, shop.till.get()}) {
+        seat(*station, QStringLiteral("tab_5"), kSeated);
+        station->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-5"), QStringLiteral("tab_5"), 5, 1), true);
+    }
 
     QList<qint64> snapshotVersions;
     QObject::connect(shop.till->mesh.get(), &LanMeshService::meshEventReceived, [&](const QString& event, const QVariantMap& payload) {
@@ -128,14 +179,14 @@ TEST(MeshChecksAwaitingMaster, ASnapshotCrossingATillsSaveLeavesTheTillsCheck)
     });
     // Both frames are out before either station reads the other's.
     shop.master.mesh->broadcastEvent(QStringLiteral("SNAPSHOT_SYNC"), shop.master.db->hospitality().buildMeshSnapshot(false));
-    shop.till->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-5"), QStringLiteral("T5"), 6, 4));
+    shop.till->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-5"), QStringLiteral("tab_5"), 6, 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !snapshotVersions.isEmpty() && versionOn(shop.master, QStringLiteral("check-5")) == 6; }, 5000));
     ASSERT_EQ(snapshotVersions.first(), 5);
     EXPECT_EQ(versionOn(*shop.till, QStringLiteral("check-5")), 6);
 
-    shop.till->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-5"), QStringLiteral("T5"), 7, 5));
+    shop.till->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-5"), QStringLiteral("tab_5"), 7, 5));
     ASSERT_TRUE(QTest::qWaitFor([&] { return versionOn(shop.master, QStringLiteral("check-5")) == 7; }, 5000));
-    const std::optional<QVariantMap> held = shop.master.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T5"));
+    const std::optional<QVariantMap> held = shop.master.db->hospitality().getOpenOrderTabForTable(QStringLiteral("tab_5"));
     ASSERT_TRUE(held);
     EXPECT_TRUE(held->value(QStringLiteral("items_json")).toString().contains(QStringLiteral("\"quantity\":5")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return awaitingOn(*shop.till) == 0; }, 5000));
