@@ -26,6 +26,8 @@ qint64 versionOn(MeshStation& station, const QString& id)
     return station.db->hospitality().openTabVersion(id).value_or(-1);
 }
 
+const QDateTime kSeated = QDateTime(QDate(2026, 12, 29), QTime(20, 0));
+
 // The table with a party seated at `at`.
 void seat(MeshStation& station, const QString& tableId, const QDateTime& at)
 {
@@ -71,6 +73,25 @@ struct MasterAndTill {
         till->mesh->stopClient();
         tillOut.reset();
     }
+    // The party at the table, with the check both stations hold at `version`.
+    void holdOnBoth(const QString& id, const QString& tableId, qint64 version, int quantity)
+    {
+        for (MeshStation* station : {&master, till.get()}) {
+            seat(*station, tableId, kSeated);
+            station->db->hospitality().saveOpenOrderTab(check(id, tableId, version, quantity), true);
+        }
+    }
+    // The check changed on the till while the master is away, then the till restarted before
+    // the master came back: its queued announcement is gone with it.
+    void changeWhileAwayAndRestart(const QVariantMap& changed)
+    {
+        master.mesh->stopMasterServer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !till->mesh->isClientConnected(); }, 5000));
+        till->db->hospitality().saveOpenOrderTab(changed);
+        ASSERT_FALSE(till->mesh->clientOutbox().isEmpty());
+        restartTill();
+        ASSERT_TRUE(till->mesh->clientOutbox().isEmpty());
+    }
     // The program closed and started again on the same files: what it held in memory is gone.
     void restartTill()
     {
@@ -89,8 +110,6 @@ struct MasterAndTill {
 
 } // namespace
 
-const QDateTime kSeated = QDateTime(QDate(2026, 12, 29), QTime(20, 0));
-
 // A dish added to a check while the master was away, then the till restarted before the master
 // came back (its queued announcement gone with it): the master's snapshot at the reconnection,
 // which holds the check without the dish, does not take the dish away, and the master is given
@@ -98,16 +117,8 @@ const QDateTime kSeated = QDateTime(QDate(2026, 12, 29), QTime(20, 0));
 TEST(MeshChecksAwaitingMaster, ADishTheMasterNeverReadIsKeptAndSentAgain)
 {
     MasterAndTill shop;
-    for (MeshStation* station : {&shop.master, shop.till.get()}) {
-        seat(*station, QStringLiteral("tab_1"), kSeated);
-        station->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-1"), QStringLiteral("tab_1"), 1, 2), true);
-    }
-    shop.master.mesh->stopMasterServer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shop.till->mesh->isClientConnected(); }, 5000));
-    shop.till->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-1"), QStringLiteral("tab_1"), 2, 3));
-    ASSERT_FALSE(shop.till->mesh->clientOutbox().isEmpty());
-    shop.restartTill();
-    ASSERT_TRUE(shop.till->mesh->clientOutbox().isEmpty());
+    shop.holdOnBoth(QStringLiteral("check-1"), QStringLiteral("tab_1"), 1, 2);
+    shop.changeWhileAwayAndRestart(check(QStringLiteral("check-1"), QStringLiteral("tab_1"), 2, 3));
 
     QList<QString> received;
     QObject::connect(shop.till->mesh.get(), &LanMeshService::meshEventReceived, [&](const QString& event, const QVariantMap&) { received << event; });
@@ -133,14 +144,8 @@ TEST(MeshChecksAwaitingMaster, ADishTheMasterNeverReadIsKeptAndSentAgain)
 TEST(MeshChecksAwaitingMaster, ACheckOfAPartyTheMasterClosedIsNotBroughtBack)
 {
     MasterAndTill shop;
-    for (MeshStation* station : {&shop.master, shop.till.get()}) {
-        seat(*station, QStringLiteral("tab_1"), kSeated);
-        station->db->hospitality().saveOpenOrderTab(check(QStringLiteral("tab_table_tab_1"), QStringLiteral("tab_1"), 2, 2), true);
-    }
-    shop.master.mesh->stopMasterServer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shop.till->mesh->isClientConnected(); }, 5000));
-    shop.till->db->hospitality().saveOpenOrderTab(check(QStringLiteral("tab_table_tab_1"), QStringLiteral("tab_1"), 3, 3));
-    shop.restartTill();
+    shop.holdOnBoth(QStringLiteral("tab_table_tab_1"), QStringLiteral("tab_1"), 2, 2);
+    shop.changeWhileAwayAndRestart(check(QStringLiteral("tab_table_tab_1"), QStringLiteral("tab_1"), 3, 3));
     shop.master.db->hospitality().deleteOpenOrderTab(QStringLiteral("tab_table_tab_1"), true);
     seat(shop.master, QStringLiteral("tab_1"), kSeated.addSecs(3600));
     shop.master.db->hospitality().saveOpenOrderTab(check(QStringLiteral("tab_table_tab_1"), QStringLiteral("tab_1"), 1, 1), true);
@@ -164,10 +169,7 @@ TEST(MeshChecksAwaitingMaster, ACheckOfAPartyTheMasterClosedIsNotBroughtBack)
 TEST(MeshChecksAwaitingMaster, ASnapshotCrossingATillsSaveLeavesTheTillsCheck)
 {
     MasterAndTill shop;
-    for (MeshStation* station : {&shop.master, shop.till.get()}) {
-        seat(*station, QStringLiteral("tab_5"), kSeated);
-        station->db->hospitality().saveOpenOrderTab(check(QStringLiteral("check-5"), QStringLiteral("tab_5"), 5, 1), true);
-    }
+    shop.holdOnBoth(QStringLiteral("check-5"), QStringLiteral("tab_5"), 5, 1);
 
     QList<qint64> snapshotVersions;
     QObject::connect(shop.till->mesh.get(), &LanMeshService::meshEventReceived, [&](const QString& event, const QVariantMap& payload) {
