@@ -401,7 +401,8 @@ private:
         p.y += headHeight;
         int index = 0;
         for (const CartItem& line : d.lines) {
-            const double rate = line.vatRateOverride.value_or(line.product.vatRate);
+            // A document without VAT takes none off its prices, whatever rate its lines still carry.
+            const double rate = d.hasVat ? line.vatRateOverride.value_or(line.product.vatRate) : 0.0;
             const double unit = line.unitPriceDiscountedTtc();
             const QString label = PdfInvoiceService::_sanitizeRaw(line.product.label + (line.isComp ? QStringLiteral(" [OFFERT]") : QString()));
             const bool arabicLabel = ArabicEscPosRasterizer::containsArabic(line.product.label);

@@ -300,6 +300,25 @@ TEST_F(ReceiptPdfTest, TheInvoiceOfABusinessCustomerCarriesTheLegalMentions)
     pdfPicture(arabic, QStringLiteral("pdf_invoice_arabic"));
 }
 
+// A sale made without VAT whose lines still carry their article's rate (a tablet's payment
+// with VAT switched off): the unit price before tax is the price, as the "0%" beside it says and
+// as the ERP gets it; 2 x 41,67 made no 100,00.
+TEST_F(ReceiptPdfTest, AnInvoiceWithoutVatTakesNoVatOffItsUnitPrices)
+{
+    if (!haveGhostscript())
+        GTEST_SKIP() << "gs (ghostscript) is not installed";
+    SaleOrder sale = writtenSale({ { 50, 2 } });
+    ASSERT_GT(sale.items.first().product.vatRate, 0);
+    sale.totalHt = sale.totalTtc;
+    sale.totalVat = 0;
+    const QByteArray bytes = PdfInvoiceService::buildSalePdfBytes(sale, std::nullopt, false, QStringLiteral("FAC-2026-000012"), PdfDocumentType::facture,
+                                                                  *settings, db);
+    pdfPicture(bytes, QStringLiteral("pdf_invoice_without_vat"));
+    const QString text = pdfText(bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("50,00 DH 0% 100,00 DH"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("41,67"))) << text.toStdString();
+}
+
 // In the Arabic layout the amounts, the discount, the phone and the article of law inside
 // Arabic lines keep their own left-to-right order.
 TEST_F(ReceiptPdfTest, TheArabicInvoiceKeepsNumbersWholeInsideArabicLines)
