@@ -91,14 +91,24 @@ QList<CartItem> CartProvider::_prorateLoyaltyDiscountOnItems(const QList<CartIte
 {
     if (amount <= Money::kTolerance || lines.isEmpty())
         return lines;
+    // The articles take the discount: the service charge and the delivery fee stay what the
+    // ticket, the A4 invoice and the shift's figures say they are. Only a discount beyond the
+    // articles reaches them.
+    const auto fee = [](const CartItem& line) { return line.product.ref == u"FRAIS-SERVICE" || line.product.ref == u"FRAIS-LIVRAISON"; };
     QList<int> eligible;
     double sum = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        const double total = lines.at(i).totalTtc();
-        if (total > Money::kTolerance && lines.at(i).quantity > 0.0001) {
-            eligible.append(i);
-            sum += total;
+    for (const bool withFees : { false, true }) {
+        eligible.clear();
+        sum = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            const double total = lines.at(i).totalTtc();
+            if (total > Money::kTolerance && lines.at(i).quantity > 0.0001 && (withFees || !fee(lines.at(i)))) {
+                eligible.append(i);
+                sum += total;
+            }
         }
+        if (sum >= amount - Money::kTolerance)
+            break;
     }
     if (eligible.isEmpty() || sum <= Money::kTolerance)
         return lines;

@@ -170,6 +170,33 @@ TEST(CartCheckout, VatExemptSaleAndServiceLabel)
     EXPECT_EQ(sale.waiterName, QStringLiteral("Admin"));
 }
 
+// At a table with a service charge, the points' discount goes to the dishes: the service line
+// keeps the amount the ticket, the invoice and the shift's figures name (it took its share, and
+// the ticket said 20,00 of service over a line of 18,00).
+TEST(CartCheckout, TheLoyaltyDiscountLeavesTheServiceChargeWhole)
+{
+    CheckoutCart c([] {
+        CartSettings s;
+        s.isHospitalityMode = true;
+        s.serviceChargePercent = 10;
+        return s;
+    });
+    CartProvider& cart = *c.cart;
+    cart.openOrSwitchToTableTab(makeTable(QStringLiteral("T2"), QStringLiteral("F"), QStringLiteral("2")), std::nullopt, 2);
+    cart.selectCustomer(loyalCustomer(*c.d.db, 100));
+    cart.addProduct(stockProduct(*c.d.db, 101, 100, 10), 2);
+    CheckoutRequest request = cashTender(198);
+    request.loyaltyDiscountAmount = 22;
+    request.loyaltyPointsToRedeem = 22;
+    const SaleOrder sale = cart.completeCheckout(request);
+    EXPECT_DOUBLE_EQ(sale.totalTtc, 198);
+    EXPECT_DOUBLE_EQ(sale.serviceChargeAmount, 20);
+    ASSERT_EQ(sale.items.size(), 2);
+    EXPECT_EQ(sale.items.last().product.ref, QStringLiteral("FRAIS-SERVICE"));
+    EXPECT_DOUBLE_EQ(sale.items.last().totalTtc(), 20);
+    EXPECT_NEAR(sale.items.first().totalTtc(), 178, 1e-9);
+}
+
 TEST(CartCheckout, LoyaltyDiscountIsSpreadOverTheLinesAndPointsMoveInTheSale)
 {
     CheckoutCart c(cartSettings(false));
