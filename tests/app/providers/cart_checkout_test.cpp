@@ -22,6 +22,17 @@ Product service(qint64 id, double price, double vat = 20)
     return product;
 }
 
+// A restaurant's settings, with a service charge of `percent` at the tables.
+CartProvider::SettingsSource restaurantWithService(double percent)
+{
+    return [percent] {
+        CartSettings s;
+        s.isHospitalityMode = true;
+        s.serviceChargePercent = percent;
+        return s;
+    };
+}
+
 struct CheckoutCart {
     ProviderDatabase d;
     CheckoutStation station;
@@ -175,12 +186,7 @@ TEST(CartCheckout, VatExemptSaleAndServiceLabel)
 // the ticket said 20,00 of service over a line of 18,00).
 TEST(CartCheckout, TheLoyaltyDiscountLeavesTheServiceChargeWhole)
 {
-    CheckoutCart c([] {
-        CartSettings s;
-        s.isHospitalityMode = true;
-        s.serviceChargePercent = 10;
-        return s;
-    });
+    CheckoutCart c(restaurantWithService(10));
     CartProvider& cart = *c.cart;
     cart.openOrSwitchToTableTab(makeTable(QStringLiteral("T2"), QStringLiteral("F"), QStringLiteral("2")), std::nullopt, 2);
     cart.selectCustomer(loyalCustomer(*c.d.db, 100));
@@ -758,12 +764,7 @@ TEST(CartCheckout, ARetryAfterTheMasterGaveNoAnswerIsTheSameSaleToIt)
 // the fee and the source in the tab's delivery block.
 TEST(CartCheckout, APlatformsDeliveryOnItsVirtualTableIsSettledAsADelivery)
 {
-    CheckoutCart c([] {
-        CartSettings s;
-        s.isHospitalityMode = true;
-        s.serviceChargePercent = 10;
-        return s;
-    });
+    CheckoutCart c(restaurantWithService(10));
     CartProvider& cart = *c.cart;
     DecodedTabNotes notes;
     notes.notes = QStringLiteral("Source : Glovo");
