@@ -6,6 +6,7 @@
 
 #include "core/database/row_sql.h"
 #include "models/restaurant_table.h"
+#include "utils/log.h"
 
 // A till's checks on their way to the master. The master's snapshot replaces the open checks
 // of a till: a change the till made that the master has not read yet (a frame crossing the
@@ -51,8 +52,9 @@ QHash<QString, QDateTime> HospitalityStore::_awaitingPartiesInTxn(SqliteConnecti
             const RestaurantTable table = RestaurantTable::fromMap(row);
             if (table.seatedAt.isValid())
                 parties.insert(table.id, table.seatedAt);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // A table that cannot be read keeps no check against the master.
+            kWarning("PosDatabase") << "Table of a check awaiting the master unreadable:" << error.what();
         }
     }
     return parties;
@@ -89,7 +91,9 @@ QList<QVariantMap> HospitalityStore::_replaceOpenTabsFromSnapshot(SqliteConnecti
         try {
             const RestaurantTable table = RestaurantTable::fromMap(element.toMap());
             masterTables.insert(table.id, table);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            // Its checks are then the master's to say, as for a table the snapshot lacks.
+            kWarning("PosDatabase") << "Snapshot table unreadable:" << error.what();
         }
     }
     // The master holds the check, at an older version, for the party the till wrote it for:
