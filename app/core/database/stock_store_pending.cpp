@@ -5,6 +5,7 @@
 #include "core/database/connection_lease.h"
 #include "core/database/database_settings.h"
 #include "core/database/refund_tags.h"
+#include "core/database/sales_unknown_to_erp.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
 #include "utils/map_values.h"
@@ -82,10 +83,10 @@ PendingStockDeltas StockStore::getPendingStockDeltas(SqliteConnection* given)
     try {
         const QList<QVariantMap> sales = handle.query(
             // Sales on their way to the ERP: this station's own, and a secondary till's that the
-            // master has not received yet (the ERP learns of them only through it). One whose
-            // invoice the ERP validated, waiting for its payments, moved the ERP's stock already.
+            // master has not received yet (the ERP learns of them only through it).
             QStringLiteral("SELECT id, local_ref, total_ttc, tpe_auth_number, items_json FROM sales "
-                           "WHERE sync_status IN ('pending', 'pending_master') AND COALESCE(erp_validated_invoice_id, 0) = 0"));
+                           "WHERE sync_status IN ('pending', 'pending_master')")
+                + QLatin1String(kInvoiceNotValidatedInErp));
         for (const QVariantMap& sale : sales) {
             const QString saleId = sale.value(QStringLiteral("id")).toString();
             guarded(QStringLiteral("vente ") + saleId, [&] {
