@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 #include "views/restaurant/mesh_screen_colors.h"
 
 PairingQrView::PairingQrView(QWidget* parent)
@@ -24,7 +26,14 @@ void PairingQrView::paintMatrix(QPainter& painter, const QSizeF& size, const Pai
     painter.fillRect(QRectF(QPointF(0, 0), size), MeshScreenColors::color(MeshScreenColors::kQrLight));
     if (!matrix.isEmpty()) {
         const qsizetype n = matrix.size();
-        const double m = std::min(size.width(), size.height()) / double(n + 4);
+        double m = std::min(size.width(), size.height()) / double(n + 4);
+        // Modules of uneven widths (2 and 3 pixels side by side) defeat readers; where two device
+        // pixels or more fit, every module takes the same whole number and the spare room goes to
+        // the quiet zone on the right and below.
+        const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const double whole = std::floor(m * ratio) / ratio;
+        if (whole * ratio >= 2)
+            m = whole;
         const QColor dark = MeshScreenColors::color(MeshScreenColors::kQrDark);
         for (qsizetype r = 0; r < n; ++r)
             for (qsizetype c = 0; c < matrix.at(r).size(); ++c)

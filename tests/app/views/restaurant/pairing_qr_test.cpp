@@ -117,6 +117,22 @@ TEST(PairingQr, AReaderDecodesEverySizeTheHubCanShow)
     EXPECT_EQ(decodeWithZbar(draw(PairingQrEncoder::encode(tooLong), 6)), tooLong.toUtf8().left(230));
 }
 
+TEST(PairingQr, TheHubsSquareIsReadAtItsOwnSize)
+{
+    if (!zbarAvailable())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    // At 108 pixels a version 7 code has modules of 2.2 pixels: drawn unevenly, no reader took it.
+    const QString typical = ConnectedScreensHubDialog::buildPairingPayload(QStringLiteral("192.168.1.20"), QStringLiteral("482913"), 8089,
+                                                                           QStringLiteral("Café Atlas 1"));
+    for (const QString& text : {typical, textOfBytes(100), textOfBytes(140), textOfBytes(150), textOfBytes(180), textOfBytes(220)}) {
+        PairingQrView view;
+        view.setMatrix(PairingQrEncoder::encode(text));
+        const QImage image = view.grab().toImage();
+        ASSERT_EQ(image.size(), QSize(108, 108));
+        EXPECT_EQ(decodeWithZbar(image), text.toUtf8()) << text.toUtf8().size() << " bytes";
+    }
+}
+
 TEST(PairingQr, ThePayloadKeepsItsKeyOrderAndFitsTheCode)
 {
     const QString typical = ConnectedScreensHubDialog::buildPairingPayload(QStringLiteral(" 192.168.1.20 "), QStringLiteral(" 482913 "), 8089,
