@@ -15,6 +15,7 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/database/pos_database.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
@@ -85,6 +86,8 @@ CustomerDialog::CustomerDialog(QWidget* parent, std::shared_ptr<CustomerDialogSt
     setFooter(new QWidget(this));
     if (CartProvider* c = cart(parent))
         connect(c, &CartProvider::changed, this, &CustomerDialog::showResults);
+    if (RootHolders* h = holders(parent))
+        connect(&h->database(), &PosDatabase::onCustomerIdRemapped, this, [this] { loadCustomers(_searchField->text()); });
     installKeyboardHooks();
     updateSearchBar();
     loadCustomers(QString());
@@ -336,9 +339,30 @@ void CustomerDialog::showResults()
 
 void CustomerDialog::selectCustomer(const Customer& customer)
 {
+    Customer chosen = customer;
+    // The list may be older than the row: the ERP can give a customer created here its own id
+    // while the list is open, and a ticket under the old id would raise no balance and take no
+    // points.
+    if (customer.id != walkInCustomer().id && _store) {
+        std::optional<Customer> stored;
+        try {
+            stored = _store->customerById(customer.id);
+        } catch (const std::exception& error) {
+            kWarning("CustomerDialog") << "customer read failed:" << error.what();
+            showNotice(this, QStringLiteral("Erreur: %1").arg(QString::fromUtf8(error.what())), NoticeTone::error, 4000);
+            return;
+        }
+        if (!stored) {
+            showNotice(this, QStringLiteral("Cette fiche a changé de numéro (synchronisée avec l'ERP) : sélectionnez-la à nouveau."),
+                       NoticeTone::error, 4000);
+            loadCustomers(_searchField->text());
+            return;
+        }
+        chosen = *stored;
+    }
     playClick(this);
     if (CartProvider* c = cart(this))
-        c->selectCustomer(customer);
+        c->selectCustomer(chosen);
     accept();
 }
 

@@ -69,6 +69,11 @@ Customer CustomerDialogStore::createCustomer(const CustomerDraft& draft)
     return c;
 }
 
+std::optional<Customer> CustomerDialogStore::customerById(qint64 id)
+{
+    return _database.people().getCustomerById(id);
+}
+
 void CustomerDialogStore::updateLocalTerms(const Customer& customer)
 {
     _database.people().updateCustomer(customer);

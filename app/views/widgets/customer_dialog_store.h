@@ -30,6 +30,9 @@ public:
 
     // May run on a worker thread; throws what the database throws.
     virtual QList<Customer> search(const QString& text);
+    // The customer as stored now; none when its row is gone (the ERP re-keyed it). Throws what
+    // the database throws.
+    virtual std::optional<Customer> customerById(qint64 id);
     // Stores the customer (balance, credit limit and points 0, not wholesale, town "" when
     // blank) and queues its creation; returns it with its id.
     virtual Customer createCustomer(const CustomerDraft& draft);

@@ -274,6 +274,31 @@ TEST_F(CustomerDialogTest, TemporaryIdsAreNeverHandedOutAgainAndAStaleEditIsRefu
     EXPECT_FALSE(db().people().getCustomerById(57)->phone.has_value());
 }
 
+TEST_F(CustomerDialogTest, ACustomerReKeyedWhileListedIsChosenUnderItsNewId)
+{
+    auto d = open();
+    d->openCreateForm();
+    fill(d.get(), "customerName", QStringLiteral("Atlas SARL"));
+    d->saveCustomer();
+    const qint64 temporary = cart().selectedCustomer().id;
+    ASSERT_GE(temporary, PosDatabase::kFirstTempEntityId);
+    cart().selectCustomer(CustomerDialog::walkInCustomer());
+
+    d = open();
+    ASSERT_EQ(names(d.get()), QStringList { QStringLiteral("Atlas SARL") });
+    const Customer listed = *d->resultModel()->customer(0);
+    ASSERT_TRUE(db().people().updateCustomerIdInSales(temporary, 57));
+    d->selectCustomer(listed);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(CartViews::currentNoticeText(d.get()),
+              QStringLiteral("Cette fiche a changé de numéro (synchronisée avec l'ERP) : sélectionnez-la à nouveau."));
+    EXPECT_EQ(cart().selectedCustomer().id, 0);
+    KAVRI_WAIT_TRUE(d->resultModel()->rowCount() == 1 && d->resultModel()->customer(0)->id == 57, 5000);
+    d->selectCustomer(*d->resultModel()->customer(0));
+    EXPECT_EQ(cart().selectedCustomer().id, 57);
+    EXPECT_FALSE(d->isVisible());
+}
+
 TEST_F(CustomerDialogTest, CreditAndWholesaleNeedManagementAndAreAudited)
 {
     login(QStringLiteral("cashier"));
