@@ -39,6 +39,11 @@ std::optional<QString> CartProvider::parkingRefusal() const
     // charge that share a second time.
     if (activeTab().paidPartialAmount > Money::kTolerance)
         return QStringLiteral("Ticket partiellement réglé : encaissez le solde avant de le mettre en attente.");
+    // Parking frees the table but not its game: the clock would run on, and its time would go on
+    // the next party's check (or on this one's again).
+    const OrderTab& tab = activeTab();
+    if (tab.isTableOrder() && tab.tableId && _database.hospitality().getOpenBilliardSessionForTable(*tab.tableId))
+        return QStringLiteral("Partie de billard en cours sur cette table : encaissez-la avant de mettre le ticket en attente.");
     return std::nullopt;
 }
 

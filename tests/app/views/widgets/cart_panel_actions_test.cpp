@@ -120,6 +120,39 @@ TEST_F(CartPanelActionsTest, APartlyPaidTicketIsNotParked)
     Q_UNUSED(asked);
 }
 
+TEST_F(CartPanelActionsTest, ATableWithAGameRunningIsNotParked)
+{
+    login(QStringLiteral("admin"));
+    RestaurantTable table;
+    table.id = QStringLiteral("B-1");
+    table.name = QStringLiteral("B1");
+    cart().openOrSwitchToTableTab(table);
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Thé à la menthe"), 15, 50)));
+    db().writer()->execute(QStringLiteral("INSERT INTO billiard_sessions (id, table_id, table_name, status, started_at, updated_at) "
+                                          "VALUES ('g1', 'B-1', 'B1', 'paused', '2026-12-29T20:00:00', '2026-12-29T20:00:00')"));
+    const QString refusal = QStringLiteral("Partie de billard en cours sur cette table : encaissez-la avant de mettre le ticket en attente.");
+    whenModal<CartPanelParkDialog>([&](CartPanelParkDialog* d) {
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("park_order_confirm_btn")), Qt::LeftButton);
+    });
+    QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartParkButton")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(notice(), QStringLiteral("Mise en attente impossible : ") + refusal);
+    // The F2 road refuses it too, and the ticket stays on its table.
+    try {
+        cart().parkCurrentOrder(QStringLiteral("Ticket rapide"));
+        ADD_FAILURE() << "parked";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), refusal);
+    }
+    EXPECT_TRUE(db().sales().getParkedOrders().isEmpty());
+    EXPECT_EQ(cart().activeTab().tableId, std::optional<QString>(QStringLiteral("B-1")));
+    EXPECT_EQ(cart().items().size(), 1);
+
+    db().writer()->execute(QStringLiteral("UPDATE billiard_sessions SET status = 'billed'"));
+    cart().parkCurrentOrder(QStringLiteral("Ticket rapide"));
+    EXPECT_EQ(db().sales().getParkedOrders().size(), 1);
+}
+
 TEST_F(CartPanelActionsTest, VoidingTheTicketAsksWithItsCountAndTotal)
 {
     login(QStringLiteral("cashier"));
