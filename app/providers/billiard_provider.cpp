@@ -58,13 +58,7 @@ std::optional<BilliardSession> BilliardProvider::sessionForTable(const QString& 
 
 bool BilliardProvider::_isSyntheticBilliardCartItem(const CartItem& line)
 {
-    // A time article has one of the few ids just below the base (one per table kind) and a
-    // reference naming its table, from the till ("LOISIR-") or a tablet ("BILLARD-"). Both must
-    // hold: an "Article Divers" draws its negative ids from a range that reaches these, and a
-    // catalogue article may be named alike; either would be taken off the check and not paid.
-    const QString ref = line.product.ref.toUpper();
-    return line.product.id <= BilliardSession::kTimeArticleBase && line.product.id > BilliardSession::kTimeArticleBase - 10
-        && (ref.startsWith(QStringLiteral("LOISIR-")) || ref.startsWith(QStringLiteral("BILLARD-")));
+    return BilliardSession::isTimeLine(line.product.id, line.product.ref);
 }
 
 QList<CartItem> BilliardProvider::withoutTimeOf(const BilliardSession& session, const QList<CartItem>& lines)

@@ -462,7 +462,10 @@ private:
                 lines = RemoteCartLines::parseCartItemsList(database, RemoteCartLines::decodeJsonList(tab->value(QStringLiteral("items_json")).toString()));
             // This game's time is replaced; an earlier game's, billed already, stays on the check.
             lines.erase(std::remove_if(lines.begin(), lines.end(),
-                            [&](const CartItem& line) { return line.product.id == articleId && billed.ownsTimeLine(line.lineId); }),
+                            [&](const CartItem& line) {
+                                return line.product.id == articleId && BilliardSession::isTimeLine(line.product.id, line.product.ref)
+                                    && billed.ownsTimeLine(line.lineId);
+                            }),
                 lines.end());
             lines << CartItem(article, 1, init);
 

@@ -142,7 +142,10 @@ public:
             const qint64 synthetic = session->timeArticleId();
             // An earlier game's time, billed when it was stopped, stays on the check.
             lines.erase(std::remove_if(lines.begin(), lines.end(),
-                            [&](const CartItem& line) { return line.product.id == synthetic && session->ownsTimeLine(line.lineId); }),
+                            [&](const CartItem& line) {
+                                return line.product.id == synthetic && BilliardSession::isTimeLine(line.product.id, line.product.ref)
+                                    && session->ownsTimeLine(line.lineId);
+                            }),
                 lines.end());
             Product product;
             product.id = synthetic;

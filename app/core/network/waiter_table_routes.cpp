@@ -293,7 +293,10 @@ public:
         // till cancelled, still on the check, is not counted beside it (an earlier game's stays).
         if (session)
             lines.erase(std::remove_if(lines.begin(), lines.end(),
-                            [&](const CartItem& line) { return line.product.id == session->timeArticleId() && session->ownsTimeLine(line.lineId); }),
+                            [&](const CartItem& line) {
+                                return line.product.id == session->timeArticleId() && BilliardSession::isTimeLine(line.product.id, line.product.ref)
+                                    && session->ownsTimeLine(line.lineId);
+                            }),
                 lines.end());
         const std::optional<qint64> customerId = tab ? integer(tab->value(QStringLiteral("customer_id"))) : std::nullopt;
         const QString customerName = tab ? tab->value(QStringLiteral("customer_name")).toString() : QString();

@@ -108,6 +108,16 @@ struct BilliardSession {
     static constexpr qint64 kTimeArticleBase = -900000;
     static qint64 timeArticleIdOf(TableKind kind) { return kTimeArticleBase - static_cast<qint64>(kind); }
     qint64 timeArticleId() const { return timeArticleIdOf(tableKind); }
+    // Whether a check's line is a game's time: one of the time articles' ids and a reference
+    // naming its table, from the till ("LOISIR-") or a tablet ("BILLARD-"). Both must hold: an
+    // "Article Divers" draws its negative ids from a range that reaches these, and a catalogue
+    // article may be named alike; either would be taken off the check and not paid.
+    static bool isTimeLine(qint64 articleId, const QString& reference)
+    {
+        const QString ref = reference.toUpper();
+        return articleId <= kTimeArticleBase && articleId > kTimeArticleBase - 10
+            && (ref.startsWith(QStringLiteral("LOISIR-")) || ref.startsWith(QStringLiteral("BILLARD-")));
+    }
     // Whether a time line (the caller knows it is one) is this session's, to be replaced when
     // the session is charged again: its own line, or one stored without a session's name.
     bool ownsTimeLine(const std::optional<QString>& lineId) const

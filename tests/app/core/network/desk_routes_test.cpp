@@ -145,6 +145,27 @@ TEST_F(Desk, ASecondGameOnTheSameCheckKeepsTheFirstGamesTime)
     EXPECT_NEAR(onCheck, billed, 0.005);
 }
 
+// An "Article Divers" draws negative ids that can be a time article's: a stop keeps it on the check.
+TEST_F(Desk, AStopKeepsAMiscellaneousLineThatSharesTheTimeArticlesId)
+{
+    Product misc;
+    misc.id = -900001;
+    misc.ref = QStringLiteral("DIVERS");
+    misc.label = QStringLiteral("Article Divers");
+    misc.priceTtc = 25;
+    CartItem::Init init;
+    init.lineId = QStringLiteral("l-divers");
+    master.db->hospitality().saveOpenOrderTab(QVariantMap {{QStringLiteral("id"), QStringLiteral("tab-b1")}, {QStringLiteral("table_id"), QStringLiteral("b1")},
+        {QStringLiteral("table_name"), QStringLiteral("B1")}, {QStringLiteral("items_json"), CartItem::encodeLineList({CartItem(misc, 1, init)})}});
+    ASSERT_EQ(billiard(QStringLiteral("start")).status, 200);
+    ASSERT_EQ(billiard(QStringLiteral("stop")).status, 200);
+    QStringList refs;
+    for (const QVariant& line : JsonText::parse(
+             master.db->hospitality().getOpenOrderTabForTable(QStringLiteral("b1"))->value(QStringLiteral("items_json")).toString().toUtf8()).toList())
+        refs << line.toMap().value(QStringLiteral("product_ref")).toString();
+    EXPECT_EQ(refs, (QStringList {QStringLiteral("DIVERS"), QStringLiteral("BILLARD-B1")}));
+}
+
 // A stop whose check cannot be written keeps the session running: its time is charged when it
 // is stopped again, once, instead of never.
 TEST_F(Desk, ALeisureSessionWhoseCheckCannotBeWrittenIsNotClosed)
