@@ -99,6 +99,18 @@ public:
         std::optional<RestaurantTable> table = hospitality.getTable(tableId);
         if (!table)
             return failure(404, QStringLiteral("Table billard introuvable (") + tableId + QStringLiteral(")."));
+        if (lease.appType == SatelliteAppType::waiter) {
+            // A tablet runs the games of the tables its waiter may serve, under the waiter of its
+            // signed session, as on every other table route: a lease alone is only a device.
+            WaiterStation& station = WaiterStation::of(_mesh);
+            const auto who = WaiterFrame::caller(station, request, Lease(lease));
+            if (const auto* refused = std::get_if<MeshHttpResponse>(&who))
+                return *refused;
+            const WaiterFrame::Caller& waiter = std::get<WaiterFrame::Caller>(who);
+            if (std::optional<MeshHttpResponse> refused = WaiterFrame::enforceTableAccessGuard(station, request, body, *table, waiter))
+                return *refused;
+            operatorName = waiter.user.name;
+        }
         const QDateTime now = QDateTime::currentDateTime();
         std::optional<BilliardSession> open = hospitality.getOpenBilliardSessionForTable(tableId);
         BilliardSession session;

@@ -339,6 +339,36 @@ TEST(WaiterGuard, AVoidFromATabletKeepsToTheTablesOfItsWaiter)
     EXPECT_EQ(master.call("/api/tables/void-item", voidBody, tabletA, amine).status, 404);
 }
 
+// A game on a leisure table is run from a tablet like its other table requests: under the
+// waiter of its session, on a table that waiter may serve.
+TEST(WaiterGuard, ALeisureGameFromATabletKeepsToTheTablesOfItsWaiter)
+{
+    WaiterMaster master({{QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked")},
+        {QStringLiteral("pos_allow_manager_override_locked_table"), false}});
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addUser(11, QStringLiteral("Badr"), QStringLiteral("2222"));
+    RestaurantTable pool = master.addTable(QStringLiteral("b-1"), QStringLiteral("B1"));
+    pool.tableKind = TableKind::billiardPool;
+    master.db().hospitality().saveTable(pool);
+    const QByteArray tabletA = master.lease();
+    const QByteArray tabletB = master.lease(QStringLiteral("tablet-2"));
+    const QByteArray amine = master.login(tabletA, QStringLiteral("1111"));
+    const QByteArray badr = master.login(tabletB, QStringLiteral("2222"));
+    ASSERT_EQ(master.call("/api/waiter/table/open", {{QStringLiteral("table_id"), QStringLiteral("b-1")}}, tabletA, amine).status, 200);
+    const QVariantMap start {{QStringLiteral("table_id"), QStringLiteral("b-1")}, {QStringLiteral("action"), QStringLiteral("start")},
+        {QStringLiteral("operator_name"), QStringLiteral("Patron")}};
+
+    EXPECT_EQ(master.call("/api/billiard/action", start, tabletB, {}).status, 401);
+    const RawAnswer locked = master.call("/api/billiard/action", start, tabletB, badr);
+    EXPECT_EQ(locked.status, 403);
+    EXPECT_EQ(locked.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("TABLE_LOCKED_OTHER_WAITER"));
+    EXPECT_FALSE(master.db().hospitality().getOpenBilliardSessionForTable(QStringLiteral("b-1")).has_value());
+
+    const RawAnswer started = master.call("/api/billiard/action", start, tabletA, amine);
+    ASSERT_EQ(started.status, 200) << started.body.toStdString();
+    EXPECT_EQ(master.db().hospitality().getOpenBilliardSessionForTable(QStringLiteral("b-1"))->operatorName, std::optional<QString>(QStringLiteral("Amine")));
+}
+
 // What a tablet's save may not do to a check it has seen whole: take off what the kitchen has,
 // stretch an offer over units it adds, put the till's prices back to the catalogue's, or bring
 // back a check that was paid meanwhile.
