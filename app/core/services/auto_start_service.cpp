@@ -88,8 +88,9 @@ bool AutoStartService::setEnabled(bool enabled) const
     if (_options.testRun)
         return false;
     const QString path = entryPath();
+    // Without a home folder no entry can exist: switching it off holds, switching it on cannot.
     if (path.isEmpty())
-        return false;
+        return !enabled;
     const auto fail = [enabled](const QString& error) {
         kWarning("AutoStartService") << QStringLiteral("Error setting autostart (%1): %2")
                                           .arg(enabled ? QStringLiteral("true") : QStringLiteral("false"), error);

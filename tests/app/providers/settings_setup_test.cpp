@@ -426,6 +426,26 @@ TEST_F(SettingsSetup, ResetEverythingReturnsEverySettingToItsDefault)
     EXPECT_EQ(reloaded->companyName(), QStringLiteral("Nouvelle boutique"));
 }
 
+// A station started without a home folder (a service of the system) has no start-at-login
+// entry: the setup ends with it off, and says so when it was asked on.
+TEST_F(SettingsSetup, WithoutAHomeFolderTheSetupEndsWithTheStartAtLoginOff)
+{
+    AutoStartService noHome {{false, QString(), QString(), QStringLiteral("/opt/kavri/kavri_pos")}};
+    SettingsProvider::Services s = services();
+    s.autoStart = &noHome;
+    s.testRun = false;
+    SettingsProvider settings(s);
+    ASSERT_TRUE(settings.loadSettings().success);
+    SettingsProvider::SetupAnswers answers = shopAnswers();
+    answers.launchOnStartup = true;
+    const SettingsResult refused = finished(settings.completeSetup(answers));
+    EXPECT_FALSE(refused.success);
+    EXPECT_EQ(refused.message, QStringLiteral("Le démarrage automatique n'a pas pu être modifié."));
+    answers.launchOnStartup = false;
+    ASSERT_TRUE(finished(settings.completeSetup(answers)).success);
+    EXPECT_TRUE(settings.isSetupCompleted());
+}
+
 TEST_F(SettingsSetup, AFailedSecretWriteEndsSetupAndKeepsWhatWasWritten)
 {
     // A vault without a place for its key cannot store a secret.

@@ -136,7 +136,7 @@ TEST_F(AutoStartTest, TestRunAndMissingHomeNeverAct)
         AutoStartService service(noHome);
         EXPECT_TRUE(service.entryPath().isEmpty());
         EXPECT_FALSE(service.setEnabled(true));
-        EXPECT_FALSE(service.setEnabled(false));
+        EXPECT_TRUE(service.setEnabled(false)); // nothing can be there to remove
         EXPECT_FALSE(service.isEnabled());
     }
 }
