@@ -45,6 +45,15 @@ void SetupWizardState::_preload()
         _d.apiKey = s.dolibarrApiKey();
     }
     _d.allowLanHttp = s.allowLanHttp();
+    // Shown again over a shop already named (a setup stopped half-way, or no administrator left
+    // to read), the wizard keeps its identity: a name typed anew would open another, empty
+    // database for the shop, and blank fields would wipe its ICE and address from the tickets.
+    _d.storeName = s.companyName();
+    _d.address = s.companyAddress();
+    _d.phone = s.companyPhone();
+    _d.ice = s.companyIce();
+    if (s.isSetupCompleted())
+        _d.mode = s.posOperatingMode();
     if (!s.companyPatente().isEmpty())
         _d.patenteField = s.companyPatente();
     _d.patenteValue = s.companyPatente();

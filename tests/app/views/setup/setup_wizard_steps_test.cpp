@@ -205,6 +205,29 @@ TEST_F(SetupWizardStepsTest, ASupermarketDropsTheHospitalityChoicesPreloadedFrom
     EXPECT_FALSE(settings->payFirstFastFoodMode());
 }
 
+TEST_F(SetupWizardStepsTest, AShopAlreadySetUpKeepsItsIdentityItsTradeAndItsFile)
+{
+    store.setBool(QStringLiteral("pos_setup_completed"), true);
+    SettingsUpdate stored;
+    stored.companyName = QStringLiteral("Cafe Atlas");
+    stored.companyAddress = QStringLiteral("12 rue de Fès");
+    stored.companyPhone = QStringLiteral("0522 11 22 33");
+    stored.companyIce = QStringLiteral("001525479000088");
+    stored.posOperatingMode = PosOperatingMode::restaurant;
+    auto screen = standalone(stored);
+    const QString slug = settings->activeTenantSlug();
+    toStep(*screen, 1);
+    EXPECT_EQ(find<QLineEdit>(screen.get(), "setupStoreName")->text(), QStringLiteral("Cafe Atlas"));
+    EXPECT_EQ(screen->state()->drafts().ice, QStringLiteral("001525479000088"));
+    EXPECT_EQ(screen->state()->drafts().mode, PosOperatingMode::restaurant);
+    type(screen.get(), "setupAdminPin", QStringLiteral("6042"));
+    finish(*screen);
+    EXPECT_EQ(settings->activeTenantSlug(), slug);
+    EXPECT_EQ(settings->companyIce(), QStringLiteral("001525479000088"));
+    EXPECT_EQ(settings->companyAddress(), QStringLiteral("12 rue de Fès"));
+    EXPECT_EQ(settings->posOperatingMode(), PosOperatingMode::restaurant);
+}
+
 TEST_F(SetupWizardStepsTest, OnlyTheLastRecoveryCodeShownUnlocks)
 {
     auto screen = standalone();
