@@ -240,6 +240,8 @@ private:
     // The card a finger went down on: lifting it elsewhere (another card, past the edge after a
     // slide) taps nothing.
     QPersistentModelIndex _pressedCard;
+    // The card the last tap added: a double click on it is the next tap.
+    QPersistentModelIndex _lastTappedCard;
     QStackedWidget* _dishBody = nullptr;
     QLabel* _dishEmpty = nullptr;
 };

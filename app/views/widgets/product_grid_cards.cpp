@@ -287,11 +287,20 @@ bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
         if (watched == view)
             QTimer::singleShot(0, this, &ProductGrid::_applyGridSizing);
         break;
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         // Only the viewport's own positions name cards (the view's padding is not a card).
         if (mouse->button() != Qt::LeftButton || watched != view->viewport())
             break;
+        // Qt makes the second of two quick taps a double click, with no press of its own: on the
+        // card the first tap just added it is a tap again (two taps, two units). Elsewhere (the
+        // first opened a category, the cards changed under the finger) it is nothing.
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const QPersistentModelIndex last = std::exchange(_lastTappedCard, QPersistentModelIndex());
+            if (isTiles || !last.isValid() || view->indexAt(mouse->position().toPoint()) != QModelIndex(last))
+                break;
+        }
         view->setProperty("_kavriLongPressFired", false);
         auto* timer = view->findChild<QTimer*>(QString::fromLatin1(kPressTimer));
         if (!timer) {
@@ -318,6 +327,7 @@ bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
         if (auto* timer = view->findChild<QTimer*>(QString::fromLatin1(kPressTimer)))
             timer->stop();
         const QPersistentModelIndex pressed = std::exchange(_pressedCard, QPersistentModelIndex());
+        _lastTappedCard = QPersistentModelIndex();
         if (view->property("_kavriLongPressFired").toBool())
             return true;
         const QPoint at = mouse->position().toPoint();
@@ -335,10 +345,13 @@ bool ProductGrid::eventFilter(QObject* watched, QEvent* event)
         const auto* model = qobject_cast<const ProductGridModel*>(index.model());
         const bool onOptions = _holders && settings().isHospitalityMode() && model
             && ProductGridDelegate::optionsButtonRect(view->visualRect(index), view->layoutDirection()).contains(mouse->position());
-        if (const std::optional<Product> dish = onOptions ? model->productAt(index) : std::nullopt)
+        if (const std::optional<Product> dish = onOptions ? model->productAt(index) : std::nullopt) {
             _onDishOptions(*dish);
-        else
+        } else {
+            const QPersistentModelIndex tapped = index;
             _onCardActivated(index);
+            _lastTappedCard = tapped;
+        }
         return true;
     }
     case QEvent::ContextMenu: {

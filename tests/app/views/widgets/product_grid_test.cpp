@@ -360,6 +360,27 @@ TEST_F(ProductGridTest, ATapAddsTheProductAndACartChangeRepaintsOnlyItsCard)
         EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
     }
 
+    // Quick taps come as press, release, double click, release: each is one more unit; a double
+    // click on another card than the one just tapped adds nothing.
+    const auto send = [&](QEvent::Type type, QPoint at) {
+        QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    const auto quickTaps = [&](int taps, QPoint first, QPoint then) {
+        for (int tap = 0; tap < taps; ++tap) {
+            const QPoint at = tap == 0 ? first : then;
+            send(tap % 2 == 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick, at);
+            send(QEvent::MouseButtonRelease, at);
+        }
+    };
+    quickTaps(3, onCoca, onCoca);
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 4);
+    quickTaps(2, onCoca, view->visualRect(model->indexOfPosition(1)).center());
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 5);
+
     // A stock change read back from the file repaints the changed card alone.
     changed.clear();
     db().writer()->execute(QStringLiteral("UPDATE products SET stock_reel = 1 WHERE id = 2"));
