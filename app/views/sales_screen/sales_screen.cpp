@@ -85,6 +85,7 @@ SalesScreen::SalesScreen(QWidget* parent)
     }
     InactivityGuardService::recordActivity();
     _keyClock.start();
+    _lineKeyHold.setSingleShot(true);
     qApp->installEventFilter(this);
 }
 

@@ -174,6 +174,9 @@ private:
 
     QElapsedTimer _keyClock;
     std::optional<qint64> _lastCodeCharMs;
+    // A "+" or "-" line key waits a moment: an AZERTY keyboard types a scanned "6" as "-", so the
+    // first key of a Moroccan code (611…) is one, and the burst's next key takes the line key back.
+    QTimer _lineKeyHold;
     QStringList _scanQueue;
     bool _isRoutingScan = false;
     bool _awaitingLookup = false;

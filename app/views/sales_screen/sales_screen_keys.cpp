@@ -30,6 +30,8 @@
 namespace {
 
 constexpr double kEpsilon = 0.000001;
+// Longer than a scanner's gap between two keys, shorter than a person's.
+constexpr int kLineKeyHoldMs = 60;
 
 } // namespace
 
@@ -71,6 +73,8 @@ bool SalesScreen::_handleKeyEvent(QKeyEvent* event)
     RootHolders* h = holders();
     if (!h)
         return false;
+    // Any key while a line key waits shows that it began a scanner's burst.
+    _lineKeyHold.stop();
     CartProvider& cart = h->cart();
     const SettingsProvider& settings = h->settings();
     AuthProvider* auth = AuthProvider::of(this);
@@ -174,13 +178,18 @@ bool SalesScreen::_handleKeyEvent(QKeyEvent* event)
         return false;
     const int index = _resolveKeyboardTargetCartIndex(cart);
     if (index >= 0) {
+        const auto held = [this](auto action) {
+            _lineKeyHold.disconnect();
+            connect(&_lineKeyHold, &QTimer::timeout, this, action);
+            _lineKeyHold.start(kLineKeyHoldMs);
+        };
         if (plus)
-            later([this, index] {
+            held([this, index] {
                 if (holders())
                     _handleKeyboardIncrementItem(holders()->cart(), index);
             });
         else if (minus)
-            later([this, index] {
+            held([this, index] {
                 if (holders())
                     _handleKeyboardDecrementItem(holders()->cart(), index);
             });

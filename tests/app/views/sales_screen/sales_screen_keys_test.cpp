@@ -128,6 +128,29 @@ TEST_F(SalesScreenKeysTest, PlusInATextFieldIsTypedWhileF12StillOpensThePayment)
     visible<PaymentDialog>()->reject();
 }
 
+// On an AZERTY keyboard a scanner types 6111245590012 as "-&&&é'((çàà&é": its first key is a
+// "-", which must not take a unit off the selected line (nor remove a line of one).
+TEST_F(SalesScreenKeysTest, AScanThatBeginsWithAMinusOnAnAzertyKeyboardLeavesTheLines)
+{
+    begin(QStringLiteral("4815")); // the administrator: a removal would not even ask
+    const Product tea = *people.db->catalog().getProductById(addProduct(QStringLiteral("Thé vert"), QStringLiteral("6111000000017"), 5));
+    for (const double quantity : {3.0, 1.0}) {
+        SCOPED_TRACE(quantity);
+        cart().clearCart();
+        ASSERT_TRUE(cart().addProduct(tea, quantity));
+        cart().selectItem(0);
+        focusScreen();
+        scan(QStringLiteral("-&&&\u00e9'((\u00e7\u00e0\u00e0&\u00e9"));
+        ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2; })) << barText(screen).toStdString();
+        EXPECT_EQ(cart().items().at(0).product.id, tea.id);
+        EXPECT_EQ(cart().items().at(1).product.id, milk.id);
+        QTest::qWait(120); // past the line key's wait: nothing comes of the "-"
+        ASSERT_EQ(cart().items().size(), 2);
+        EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, quantity);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
 TEST_F(SalesScreenKeysTest, LineKeysActOnTheSelectedOrLastLineAndRemovalAsksTheVoidRight)
 {
     begin(QStringLiteral("2580")); // a cashier without the voidItem right
