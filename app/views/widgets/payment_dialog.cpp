@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -504,11 +505,22 @@ bool PaymentDialog::ticketLeft()
     PaymentNotice::show(root ? root : this, QStringLiteral("Ce ticket a été réglé ou modifié sur un autre poste : l'encaissement est annulé."),
         PaymentPalette::failure(), QStringLiteral("error"));
     // Closed once the change is handled; a card already approved is still asked about there.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            reject();
-    });
+    QTimer::singleShot(0, this, &PaymentDialog::_closeWhenNothingAsks);
     return true;
+}
+
+void PaymentDialog::_closeWhenNothingAsks()
+{
+    if (!isVisible())
+        return;
+    // One of the payment's own questions is open (a stock refusal, an expired lot, a PIN, the
+    // approved card's): closing under it would delete that dialog from inside its own loop. The
+    // close waits for it to be answered.
+    if (QWidget* top = QApplication::activeModalWidget(); top && top != this) {
+        QTimer::singleShot(100, this, &PaymentDialog::_closeWhenNothingAsks);
+        return;
+    }
+    reject();
 }
 
 void PaymentDialog::refresh()

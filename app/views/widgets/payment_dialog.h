@@ -164,6 +164,7 @@ private:
     double storedLoyaltyPoints(const Customer& customer) const;
     bool _ticketLeft = false;
     bool ticketLeft();
+    void _closeWhenNothingAsks();
     QLabel* _headerTitle = nullptr;
     QPushButton* _headerPrint = nullptr;
     QPushButton* _close = nullptr;

@@ -415,6 +415,37 @@ TEST_F(PaymentDialogTest, ATicketPaidElsewhereMeanwhileClosesThePaymentWithoutSe
     EXPECT_DOUBLE_EQ(cart().amountDueTtc(), 180.0);
 }
 
+// The ticket goes away while the payment explains a refusal (the stock taken meanwhile, an
+// expired lot): the payment closes once the explanation is answered, not from under it.
+TEST_F(PaymentDialogTest, ATicketPaidElsewhereDuringARefusalClosesThePaymentOnceItIsAnswered)
+{
+    save([] {
+        SettingsUpdate u;
+        u.preventNegativeInventory = true;
+        return u;
+    }());
+    ticketOf(180, 1, 502);
+    cart().addNewTab();
+    ASSERT_TRUE(cart().addProduct(product(601, 30, 5), 2));
+    PaymentDialog* dialog = open();
+    QPointer<PaymentDialog> alive(dialog);
+    db.writer()->execute(QStringLiteral("UPDATE products SET stock_reel = 1 WHERE id = 601"));
+    bool answered = false;
+    whenModal<CheckoutNoticeDialog>([&](CheckoutNoticeDialog* d) {
+        cart().closeTab(1);
+        // Answered only after the explanation's own loop has run what the change set off.
+        QTimer::singleShot(200, d, [&answered, d] {
+            answered = true;
+            click(d, QStringLiteral("noticeConfirm"));
+        });
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(answered);
+    KAVRI_WAIT_TRUE(!alive || !alive->isVisible(), 5000);
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_DOUBLE_EQ(cart().amountDueTtc(), 180.0);
+}
+
 TEST_F(PaymentDialogTest, AMealVoucherShortOfTheTotalIsToppedUpByCard)
 {
     ticketOf(100);
