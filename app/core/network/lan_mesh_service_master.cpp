@@ -619,6 +619,23 @@ QVariantMap LanMeshService::_withoutTableChecks(QVariantMap snapshot)
     snapshot.remove(QStringLiteral("open_order_tabs"));
     snapshot.remove(QStringLiteral("open_table_versions"));
     snapshot.remove(QStringLiteral("billiard_sessions"));
+    // Nor the kitchen's notes: a delivery order's carry its customer's phone and address and the
+    // courier's, which a public screen has no business holding.
+    QVariantList orders = snapshot.value(QStringLiteral("kitchen_orders")).toList();
+    for (QVariant& each : orders) {
+        QVariantMap order = each.toMap();
+        order.insert(QStringLiteral("general_notes"), QVariant());
+        QVariantList items = order.value(QStringLiteral("items")).toList();
+        for (QVariant& item : items) {
+            QVariantMap line = item.toMap();
+            line.insert(QStringLiteral("notes"), QVariant());
+            item = line;
+        }
+        order.insert(QStringLiteral("items"), items);
+        each = order;
+    }
+    if (snapshot.contains(QStringLiteral("kitchen_orders")))
+        snapshot.insert(QStringLiteral("kitchen_orders"), orders);
     return snapshot;
 }
 

@@ -3,7 +3,9 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 
+#include "core/database/kitchen_store.h"
 #include "log_capture.h"
+#include "models/kitchen_order.h"
 
 namespace {
 
@@ -194,6 +196,20 @@ TEST(MeshSecurity, ProtectedRoutesReadTheLeaseFromTheHeaderAndCheckItsKind)
     const QString kiosk = obtainLease(port, QStringLiteral("kiosk-1"), QStringLiteral("kiosk"));
     ASSERT_FALSE(till.isEmpty());
     ASSERT_FALSE(kiosk.isEmpty());
+    // A delivery order's notes name its customer's phone and address.
+    KitchenOrder delivery;
+    delivery.id = QStringLiteral("k-glovo");
+    delivery.orderNumber = QStringLiteral("G-12");
+    delivery.createdAt = QDateTime::currentDateTime();
+    delivery.generalNotes = QStringLiteral("Source : Glovo • Tél : 0611223344 • Adresse : 12 rue Atlas, Rabat");
+    KitchenOrderItem burger;
+    burger.id = QStringLiteral("k-glovo-1");
+    burger.kitchenOrderId = delivery.id;
+    burger.productLabel = QStringLiteral("Burger");
+    burger.quantity = 1;
+    burger.notes = QStringLiteral("Sonner au 0611223344");
+    delivery.items.push_back(burger);
+    master.db->kitchen().saveKitchenOrder(delivery);
 
     EXPECT_EQ(httpRequest(port, "GET", "/api/snapshot").json().value(QStringLiteral("error_code")).toString(), QStringLiteral("MISSING_TOKEN"));
     // A lease in the address is not taken outside the WebSocket upgrade.
@@ -208,6 +224,9 @@ TEST(MeshSecurity, ProtectedRoutesReadTheLeaseFromTheHeaderAndCheckItsKind)
     ASSERT_EQ(kioskSnapshot.status, 200);
     EXPECT_TRUE(kioskSnapshot.json().value(QStringLiteral("snapshot")).toMap().contains(QStringLiteral("kitchen_orders")));
     EXPECT_FALSE(kioskSnapshot.json().value(QStringLiteral("snapshot")).toMap().contains(QStringLiteral("open_order_tabs")));
+    EXPECT_TRUE(snapshot.body.contains("0611223344"));
+    EXPECT_TRUE(kioskSnapshot.body.contains("G-12"));
+    EXPECT_FALSE(kioskSnapshot.body.contains("0611223344"));
 
     // A kiosk's lease opens no till route and pushes no stock.
     EXPECT_EQ(httpRequest(port, "DELETE", "/api/pos/parked-orders/p1", {}, {{"Authorization", "Bearer " + kiosk.toUtf8()}}).status, 403);
