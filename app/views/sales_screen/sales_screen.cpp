@@ -76,6 +76,7 @@ SalesScreen::SalesScreen(QWidget* parent)
         connect(&settings, &SettingsProvider::changed, this, &SalesScreen::_redraw);
         connect(&h->shift(), &ShiftProvider::changed, this, &SalesScreen::_redraw);
         connect(&h->sync(), &SyncProvider::changed, this, &SalesScreen::_redraw);
+        connect(&h->cart(), &CartProvider::changed, this, &SalesScreen::_dropPendingWeightIfTicketEnded);
         _modeSignature = _computeModeSignature();
         _showFloorPlan = settings.posOperatingMode() != PosOperatingMode::supermarket && settings.isTableServiceMode();
     }
@@ -326,6 +327,7 @@ void SalesScreen::_redraw()
         _sessionUnlocked = true;
     else {
         _scanQueue.clear(); // held under a dialog, they were for the cashier who left, not whoever unlocks
+        _pendingScaleWeightKg.reset();
         ++_scanEpoch;
     }
     Page page = Page::lockScreen;

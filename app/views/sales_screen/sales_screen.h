@@ -160,6 +160,12 @@ private:
     bool _showFloorPlan = false;
     QString _modeSignature;
     std::optional<double> _pendingScaleWeightKg;
+    // The ticket a weight read for no line was read on, and whether it had lines: the weight
+    // ends with that ticket (paid, emptied, another one shown) and with a lock, or the next
+    // customer's first article would be sold at it.
+    QString _pendingScaleWeightTabId;
+    bool _pendingScaleWeightTicketHadLines = false;
+    void _dropPendingWeightIfTicketEnded();
     bool _isReadingScale = false;
     bool _isUnknownBarcodeDialogOpen = false;
     bool _isShiftPromptOpen = false;

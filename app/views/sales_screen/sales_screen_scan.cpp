@@ -534,6 +534,20 @@ void SalesScreen::_openRefundDialog(const std::optional<SaleOrder>& initialOrder
         _isOpeningRefund = false;
 }
 
+void SalesScreen::_dropPendingWeightIfTicketEnded()
+{
+    RootHolders* h = holders();
+    if (!_pendingScaleWeightKg || !h)
+        return;
+    const OrderTab& tab = h->cart().activeTab();
+    if (tab.id != _pendingScaleWeightTabId || (tab.items.isEmpty() && _pendingScaleWeightTicketHadLines)) {
+        _pendingScaleWeightKg.reset();
+        return;
+    }
+    if (!tab.items.isEmpty())
+        _pendingScaleWeightTicketHadLines = true;
+}
+
 void SalesScreen::_handleReadScaleWeight()
 {
     if (_isReadingScale)
@@ -559,6 +573,8 @@ void SalesScreen::_handleReadScaleWeight()
             const int index = cart.selectedItemIndex();
             if (index < 0 || index >= cart.items().size()) {
                 screen._pendingScaleWeightKg = weight;
+                screen._pendingScaleWeightTabId = cart.activeTab().id;
+                screen._pendingScaleWeightTicketHadLines = !cart.items().isEmpty();
                 SoundService::instance().playSuccess();
                 screen.showBar(QStringLiteral("Poids lu : ") + threeDecimals(weight)
                                    + QStringLiteral(" kg — Scannez ou sélectionnez un article pour appliquer ce poids."),

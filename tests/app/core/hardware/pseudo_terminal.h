@@ -46,6 +46,14 @@ public:
     // reading what arrives for `listenMs` in all.
     void answer(const QList<QByteArray>& chunks, int gapMs = 0, int listenMs = 3000)
     {
+        // A device answering again: the earlier answer's listening ends first.
+        if (_device.joinable()) {
+            _stop = true;
+            _device.join();
+            _stop = false;
+            std::lock_guard lock(_mutex);
+            _received.clear();
+        }
         _device = std::thread([this, chunks, gapMs, listenMs] {
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(listenMs);
             bool answered = false;

@@ -1,5 +1,7 @@
 #include "sales_screen_fixture.h"
 
+#include "../../core/hardware/pseudo_terminal.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -149,6 +151,40 @@ TEST_F(SalesScreenKeysTest, AScanThatBeginsWithAMinusOnAnAzertyKeyboardLeavesThe
         EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, quantity);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// A weight read for no line waits for the next article of that ticket only: once the ticket
+// is paid or emptied, or the till locked, the next customer's article is not sold at it.
+TEST_F(SalesScreenKeysTest, AWeightReadForNoLineEndsWithItsTicketAndWithALock)
+{
+    PseudoTerminal device;
+    ASSERT_TRUE(device.isValid());
+    setting(QStringLiteral("pos_scale_enabled"), true);
+    setting(QStringLiteral("pos_scale_port"), device.slavePath());
+    begin(QStringLiteral("4815"));
+    const auto weigh = [&] {
+        device.answer({"ST,GS,+  1.250kg\r\n"});
+        // The button drawn during the last reading is disabled until the bar is drawn again;
+        // clicked as such, since that reading's message may lie over it.
+        const auto button = [&] { return named<QPushButton>(screen, QStringLiteral("scaleButton")); };
+        if (!waitFor([&] { return button() && button()->isEnabled(); }))
+            return false;
+        button()->click();
+        const bool ok = waitFor([&] { return !screen->isReadingScale() && screen->pendingScaleWeightKg() == std::optional<double>(1.25); });
+        return ok;
+    };
+    const Product tea = *people.db->catalog().getProductById(addProduct(QStringLiteral("Thé vert"), QStringLiteral("6111000000017"), 5));
+    ASSERT_TRUE(cart().addProduct(tea, 1));
+    cart().selectItem(-1);
+    ASSERT_TRUE(weigh()) << barText(screen).toStdString();
+    cart().clearCart(); // the ticket ends (paid, emptied) without the weight used
+    EXPECT_FALSE(screen->pendingScaleWeightKg().has_value());
+
+    ASSERT_TRUE(weigh()) << barText(screen).toStdString();
+    ASSERT_TRUE(cart().addProduct(tea, 1)); // the first article of the ticket, tapped: the weight still waits
+    EXPECT_EQ(screen->pendingScaleWeightKg(), std::optional<double>(1.25));
+    people.auth->lock();
+    EXPECT_TRUE(waitFor([&] { return !screen->pendingScaleWeightKg().has_value(); }));
 }
 
 TEST_F(SalesScreenKeysTest, LineKeysActOnTheSelectedOrLastLineAndRemovalAsksTheVoidRight)
