@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <variant>
 
 #include "core/database/audit_log_options.h"
 #include "core/database/hospitality_store.h"
@@ -74,6 +75,23 @@ class Handlers {
 public:
     explicit Handlers(LanMeshService& mesh) : _mesh(mesh) {}
 
+    // A tablet acts under the waiter of its signed session, never a name the request gives, and
+    // on a table the access rules let that waiter serve: the refusal, or the waiter's name.
+    std::variant<QString, MeshHttpResponse> tabletWaiter(const MeshHttpRequest& request, const LanLeaseToken& lease, const QVariantMap& body,
+        const std::optional<RestaurantTable>& table)
+    {
+        WaiterStation& station = WaiterStation::of(_mesh);
+        const auto who = WaiterFrame::caller(station, request, Lease(lease));
+        if (const auto* refused = std::get_if<MeshHttpResponse>(&who))
+            return *refused;
+        const WaiterFrame::Caller& waiter = std::get<WaiterFrame::Caller>(who);
+        if (table) {
+            if (std::optional<MeshHttpResponse> refused = WaiterFrame::enforceTableAccessGuard(station, request, body, *table, waiter))
+                return *refused;
+        }
+        return waiter.user.name;
+    }
+
     MeshHttpResponse billiard(const MeshHttpRequest& request, const LanLeaseToken& lease)
     {
         const QVariantMap body = LanMeshService::_readJsonBody(request).value_or(QVariantMap {});
@@ -100,16 +118,12 @@ public:
         if (!table)
             return failure(404, QStringLiteral("Table billard introuvable (") + tableId + QStringLiteral(")."));
         if (lease.appType == SatelliteAppType::waiter) {
-            // A tablet runs the games of the tables its waiter may serve, under the waiter of its
-            // signed session, as on every other table route: a lease alone is only a device.
-            WaiterStation& station = WaiterStation::of(_mesh);
-            const auto who = WaiterFrame::caller(station, request, Lease(lease));
-            if (const auto* refused = std::get_if<MeshHttpResponse>(&who))
+            // A tablet runs the games of the tables its waiter may serve, as on every other table
+            // route: a lease alone is only a device.
+            const auto waiter = tabletWaiter(request, lease, body, table);
+            if (const auto* refused = std::get_if<MeshHttpResponse>(&waiter))
                 return *refused;
-            const WaiterFrame::Caller& waiter = std::get<WaiterFrame::Caller>(who);
-            if (std::optional<MeshHttpResponse> refused = WaiterFrame::enforceTableAccessGuard(station, request, body, *table, waiter))
-                return *refused;
-            operatorName = waiter.user.name;
+            operatorName = std::get<QString>(waiter);
         }
         const QDateTime now = QDateTime::currentDateTime();
         std::optional<BilliardSession> open = hospitality.getOpenBilliardSessionForTable(tableId);
@@ -212,19 +226,11 @@ public:
         HospitalityStore& hospitality = database.hospitality();
         std::optional<RestaurantTable> table = hospitality.getTable(tableId);
         if (lease.appType == SatelliteAppType::waiter) {
-            // A tablet voids on a table that the access rules let its waiter serve; the waiter
-            // is the one of its signed session, never a name the request gives, and the void is
-            // journaled and announced to the kitchen under that waiter.
-            WaiterStation& station = WaiterStation::of(_mesh);
-            const auto who = WaiterFrame::caller(station, request, Lease(lease));
-            if (const auto* refused = std::get_if<MeshHttpResponse>(&who))
+            // The void is journaled and announced to the kitchen under the tablet's waiter.
+            const auto waiter = tabletWaiter(request, lease, body, table);
+            if (const auto* refused = std::get_if<MeshHttpResponse>(&waiter))
                 return *refused;
-            const WaiterFrame::Caller& waiter = std::get<WaiterFrame::Caller>(who);
-            if (table) {
-                if (std::optional<MeshHttpResponse> refused = WaiterFrame::enforceTableAccessGuard(station, request, body, *table, waiter))
-                    return *refused;
-            }
-            operatorName = waiter.user.name;
+            operatorName = std::get<QString>(waiter);
         }
         const std::optional<QVariantMap> tab = hospitality.getOpenOrderTabForTable(tableId);
         if (!tab)
