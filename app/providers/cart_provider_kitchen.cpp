@@ -231,8 +231,10 @@ QList<KitchenOrder> CartProvider::dispatchCurrentTabToKitchen(bool includeHeld, 
         // The marks are this station's own write: its announcement reloads nothing.
         ++_ownOpenTabAnnouncements;
         // Taken over only when nobody else wrote the row since this station last did.
-        if (!tab->tabVersion || tab->tabVersion == stored.previousTabVersion)
+        if (!tab->tabVersion || tab->tabVersion == stored.previousTabVersion) {
             tab->tabVersion = stored.tabVersion;
+            tab->rememberStoredLines();
+        }
     }
 
     if (options.triggerPrint && kitchen.kitchenAutoPrint) {

@@ -191,7 +191,7 @@ void CartProvider::_persistTabAsync(const QString& tabId)
         // A counter ticket never stored under its id is checked against nothing: a row of that id
         // is then no version of this ticket (every station's first ticket is "1").
         const std::optional<qint64> expected = tab.isTableOrder() ? std::optional<qint64>(tab.tabVersion.value_or(0)) : tab.tabVersion;
-        const OpenTabCasResult result = _database.hospitality().saveOpenOrderTabRowWithCas(row, tab.items, expected);
+        const OpenTabCasResult result = _database.hospitality().saveOpenOrderTabRowWithCas(row, tab.items, expected, false, tab.storedLineSent);
         ++_ownOpenTabAnnouncements;
         tab.tabVersion = result.newVersion;
         if (result.conflict) {
@@ -219,6 +219,7 @@ void CartProvider::_persistTabAsync(const QString& tabId)
             // The table shows the check as it now stands.
             _syncBoundTableIfNeeded(storedId);
         }
+        tab.rememberStoredLines();
         _persistedTabIds.insert(storedId);
         _unsavedTabIds.remove(storedId);
     } catch (const std::exception& error) {
@@ -363,6 +364,7 @@ OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const Store
     const QVariant version = row.value(QStringLiteral("tab_version"));
     if (version.isValid() && !version.isNull())
         tab.tabVersion = version.toLongLong();
+    tab.rememberStoredLines();
     return tab;
 }
 

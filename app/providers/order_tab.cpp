@@ -89,6 +89,16 @@ Customer OrderTab::walkInCustomer()
     return customer;
 }
 
+void OrderTab::rememberStoredLines()
+{
+    storedLineSent.clear();
+    for (const CartItem& line : items) {
+        const QString id = line.lineId.value_or(QString()).trimmed();
+        if (!id.isEmpty())
+            storedLineSent.insert(id, line.sentToKitchenQty);
+    }
+}
+
 double OrderTab::itemsTotalTtc() const
 {
     double total = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -56,6 +57,11 @@ struct OrderTab {
     std::optional<QString> linkedCakeOrderId;
     // The stored row's version last seen by this station; none until the tab has a row.
     std::optional<qint64> tabVersion;
+    // What that version held: line id → quantity sent to the kitchen. A save that meets another
+    // station's newer row tells, from it, a line this station took off (a void) from one the
+    // other station added.
+    QHash<QString, double> storedLineSent;
+    void rememberStoredLines();
 
     double itemsTotalTtc() const;
     double effectiveDeliveryFee() const;

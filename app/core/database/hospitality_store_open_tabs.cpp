@@ -147,8 +147,12 @@ QList<CartItem> storedCartLines(SqliteConnection& handle, const QString& itemsJs
 // carried in. A stored line stands for a request line of the same line id; by its signature
 // only when one of the two has no id (two lines with ids of their own are two orders, even of
 // the same dish). A stored line that stands for no request line is kept, sent or not: another
-// writer added it and a stale request must not drop it.
-QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartItem>& stored, const QSet<QString>& newIds = {})
+// writer added it and a stale request must not drop it. `base` is, when the writer knows it,
+// what the version it saves against held (line id, quantity sent): a line of it missing from
+// the request was taken off by the writer (a void), and one whose kitchen work has not grown
+// since keeps the writer's quantity (a lowered line), rather than coming back.
+QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartItem>& stored, const QSet<QString>& newIds = {},
+    const QHash<QString, double>& base = {})
 {
     QList<CartItem> result = given;
     // A line whose id the writer has just made up is matched as a line without one.
@@ -196,6 +200,8 @@ QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartI
     };
     for (const CartItem& line : stored) {
         const QString id = trimmedLineId(line);
+        if (!id.isEmpty() && base.contains(id) && line.sentToKitchenQty <= base.value(id) + kSentEpsilon)
+            continue; // the writer's version held it as it is stored: the writer's say stands
         const QString signature = line.hospitalitySignature();
         const bool sent = line.sentToKitchenQty > kSentEpsilon;
         const QList<qsizetype> candidates = id.isEmpty() ? bySignature.value(signature) : bySignatureWithoutId.value(signature);
@@ -365,7 +371,8 @@ void HospitalityStore::saveOpenOrderTabGuestCount(const QString& tabId, qint64 g
 }
 
 OpenTabCasResult HospitalityStore::saveOpenOrderTabRowWithCas(const QVariantMap& given, const QList<CartItem>& lines,
-                                                          std::optional<qint64> expectedVersion, bool fromMesh)
+                                                          std::optional<qint64> expectedVersion, bool fromMesh,
+                                                          const QHash<QString, double>& base)
 {
     StoredOpenTabRow prepared(given);
     const ConnectionLease lease = _db.writer();
@@ -411,7 +418,7 @@ OpenTabCasResult HospitalityStore::saveOpenOrderTabRowWithCas(const QVariantMap&
                                            .value(0);
             const QString storedJson = stored.value(QStringLiteral("items_json")).toString();
             const QList<CartItem> storedLines = storedCartLines(handle, storedJson);
-            result.mergedItems = mergeStoredLines(lines, storedLines);
+            result.mergedItems = mergeStoredLines(lines, storedLines, {}, base);
             prepared.itemsJson = CartItem::encodeLineList(result.mergedItems);
             // A partial payment taken by the other writer stays recorded: the stale request would
             // otherwise ask for that money again.

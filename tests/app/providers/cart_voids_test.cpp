@@ -185,3 +185,39 @@ TEST(CartVoids, AnOfferedLineCountsZeroButItsTraceKeepsItsValue)
     EXPECT_DOUBLE_EQ(entry.value("amount").toDouble(), 100.0);
     EXPECT_TRUE(notices(k).isEmpty());
 }
+
+// Another station saved the check (a coffee) just before this till's void or lowering: the
+// save meets a newer row, and the merge keeps the coffee without bringing the voided dish back
+// or raising the lowered one to what the kitchen had.
+TEST(CartVoids, AVoidOrALoweringMadeOverAnotherStationsNewerSaveStands)
+{
+    for (const bool voidWhole : {true, false}) {
+        SCOPED_TRACE(voidWhole);
+        KitchenCart k;
+        k.openTable();
+        k.add(QStringLiteral("Tajine"), 3, CourseType::main, QStringLiteral("Plats"), std::nullopt, 3, false, 120);
+        const CartItem tajine = k.cart->items().at(0);
+        Product coffee = Product::fromMap({ { "id", 990 }, { "ref", QStringLiteral("CAFE") }, { "label", QStringLiteral("Café") },
+            { "category", QStringLiteral("Boissons") }, { "price_ttc", 12.0 }, { "vat_rate", 10.0 } });
+        CartItem::Init init;
+        init.lineId = QStringLiteral("l-cafe");
+        k.d.db->writer()->execute(QStringLiteral("UPDATE open_order_tabs SET items_json = ?, tab_version = tab_version + 1 WHERE table_id = 'T1'"),
+                                  { CartItem::encodeLineList({ tajine, CartItem(coffee, 1, init) }) });
+        if (voidWhole)
+            k.cart->voidItemWithKitchenAlert(0, QStringLiteral("Karim"), QStringLiteral("Client parti"));
+        else
+            k.cart->reduceSentItemQtyWithKitchenAlert(0, QStringLiteral("Karim"), QStringLiteral("Erreur de saisie"), 1);
+
+        QStringList stored;
+        for (const CartItem& line : HospitalityStore::parseCartItemsJsonWithFallback(
+                 k.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString(), {}))
+            stored << QStringLiteral("%1 x%2").arg(line.product.label).arg(line.quantity);
+        const QStringList expected = voidWhole ? QStringList { QStringLiteral("Café x1") }
+                                               : QStringList { QStringLiteral("Tajine x1"), QStringLiteral("Café x1") };
+        EXPECT_EQ(stored, expected);
+        QStringList inCart;
+        for (const CartItem& line : k.cart->items())
+            inCart << QStringLiteral("%1 x%2").arg(line.product.label).arg(line.quantity);
+        EXPECT_EQ(inCart, expected);
+    }
+}
