@@ -387,9 +387,15 @@ void RestaurantOrderPanel::refreshSwitcher()
             close->setFont(iconFont(16));
             close->setFixedSize(36, 44);
             neutralButton(close, 40, this);
-            connect(close, &QPushButton::clicked, this, [this, i] {
+            // Found again by id, and closed only while still an empty counter ticket: another
+            // station's change may have moved the tabs since the strip was drawn, and the one
+            // now at this place may be a table's check, whose row would go for every station.
+            connect(close, &QPushButton::clicked, this, [this, id = tab.id] {
+                const int index = _cart->indexOfTab(id);
+                if (index < 0 || !_cart->tabs().at(index).items.isEmpty() || _cart->tabs().at(index).isTableOrder())
+                    return;
                 playClick(this);
-                _cart->closeTab(i);
+                _cart->closeTab(index);
             });
             row->addWidget(close);
         }

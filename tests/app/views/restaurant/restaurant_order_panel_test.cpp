@@ -1,5 +1,7 @@
 #include "order_panel_fixture.h"
 
+#include "core/database/hospitality_store.h"
+
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -389,4 +391,38 @@ TEST_F(OrderPanelTest, AGameOnTheTableShowsItsBannerOnlyWithTheBilliardAddOn)
     QTest::mouseClick(control(p, QStringLiteral("orderPanelChannel_takeaway")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !cart().activeTab().isTableOrder(); }));
     ASSERT_TRUE(waitFor([&] { return !banner->isVisible(); }));
+}
+
+// The tabs moved since the strip was drawn (a check paid on another station went): an empty
+// counter ticket's cross closes that ticket, never the table's check now at its place.
+TEST_F(OrderPanelTest, ACounterTicketsCrossClosesItEvenAfterTheTabsMoved)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    tapTable(screen, 0);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    addDish(steak);
+    cart().addNewTab();
+    cart().addNewTab();
+    screen->setShowFloorPlan(true);
+    ASSERT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
+    const RestaurantTable second = tapTable(screen, 1);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    addDish(soda);
+    // [first table, counter, second table]
+    ASSERT_EQ(cart().tabs().size(), 3);
+    ASSERT_EQ(cart().tabs().at(2).tableId, second.id);
+    cart().selectTab(1);
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(waitFor([&] { return p->findChild<QPushButton*>(QStringLiteral("orderPanelTabClose_1")) != nullptr; }));
+    const QString counter = cart().tabs().at(1).id;
+    QPushButton* cross = p->findChild<QPushButton*>(QStringLiteral("orderPanelTabClose_1"));
+    cart().closeTab(0); // not drawn again yet: the second table's check is now at 1
+    ASSERT_EQ(cart().tabs().at(1).tableId, second.id);
+    QTest::mouseClick(cross, Qt::LeftButton);
+    EXPECT_EQ(cart().indexOfTab(counter), -1);
+    ASSERT_EQ(cart().tabs().size(), 1);
+    EXPECT_EQ(cart().tabs().at(0).tableId, second.id);
+    EXPECT_TRUE(people.db->hospitality().getOpenOrderTabForTable(second.id).has_value());
 }
