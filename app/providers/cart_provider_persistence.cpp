@@ -191,7 +191,7 @@ void CartProvider::_persistTabAsync(const QString& tabId)
         // A counter ticket never stored under its id is checked against nothing: a row of that id
         // is then no version of this ticket (every station's first ticket is "1").
         const std::optional<qint64> expected = tab.isTableOrder() ? std::optional<qint64>(tab.tabVersion.value_or(0)) : tab.tabVersion;
-        const OpenTabCasResult result = _database.hospitality().saveOpenOrderTabRowWithCas(row, tab.items, expected, false, tab.storedLineSent);
+        const OpenTabCasResult result = _database.hospitality().saveOpenOrderTabRowWithCas(row, tab.items, expected, false, tab.storedLines);
         ++_ownOpenTabAnnouncements;
         tab.tabVersion = result.newVersion;
         if (result.conflict) {

@@ -91,11 +91,11 @@ Customer OrderTab::walkInCustomer()
 
 void OrderTab::rememberStoredLines()
 {
-    storedLineSent.clear();
+    storedLines.clear();
     for (const CartItem& line : items) {
         const QString id = line.lineId.value_or(QString()).trimmed();
         if (!id.isEmpty())
-            storedLineSent.insert(id, line.sentToKitchenQty);
+            storedLines.insert(id, {line.quantity, line.sentToKitchenQty});
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "core/database/open_tab_cas.h"
 #include "models/cart_item.h"
 #include "models/course_type.h"
 #include "models/customer.h"
@@ -57,10 +58,9 @@ struct OrderTab {
     std::optional<QString> linkedCakeOrderId;
     // The stored row's version last seen by this station; none until the tab has a row.
     std::optional<qint64> tabVersion;
-    // What that version held: line id → quantity sent to the kitchen. A save that meets another
-    // station's newer row tells, from it, a line this station took off (a void) from one the
-    // other station added.
-    QHash<QString, double> storedLineSent;
+    // What that version held, by line id: a save that meets another station's newer row tells,
+    // from it, a line this station took off (a void) from one the other station added or enlarged.
+    OpenTabBase storedLines;
     void rememberStoredLines();
 
     double itemsTotalTtc() const;

@@ -71,9 +71,9 @@ public:
     // table id is checked against the stored row of the same id. Throws RecordFormatError for
     // a numeric key holding text, before anything is written; fires the open-tabs stream and,
     // unless fromMesh, broadcasts "OPEN_TAB_UPDATED" with the stored row.
-    // `base`: line id → quantity sent, as the expected version held them (see the merge).
+    // `base`: the lines as the expected version held them, by line id (see the merge).
     OpenTabCasResult saveOpenOrderTabRowWithCas(const QVariantMap& row, const QList<CartItem>& lines,
-        std::optional<qint64> expectedVersion, bool fromMesh = false, const QHash<QString, double>& base = {});
+        std::optional<qint64> expectedVersion, bool fromMesh = false, const OpenTabBase& base = {});
 
     // ----- floors and tables ----------------------------------------------------------------
     QList<Floor> getFloors(bool activeOnly = false);

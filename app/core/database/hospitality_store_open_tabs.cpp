@@ -148,11 +148,11 @@ QList<CartItem> storedCartLines(SqliteConnection& handle, const QString& itemsJs
 // only when one of the two has no id (two lines with ids of their own are two orders, even of
 // the same dish). A stored line that stands for no request line is kept, sent or not: another
 // writer added it and a stale request must not drop it. `base` is, when the writer knows it,
-// what the version it saves against held (line id, quantity sent): a line of it missing from
-// the request was taken off by the writer (a void), and one whose kitchen work has not grown
-// since keeps the writer's quantity (a lowered line), rather than coming back.
+// what the version it saves against held: a stored line that nobody enlarged or sent more of
+// since is the writer's to say, so a line missing from the request was taken off by the writer
+// (a void) and a lowered one keeps the writer's quantity, rather than coming back.
 QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartItem>& stored, const QSet<QString>& newIds = {},
-    const QHash<QString, double>& base = {})
+    const OpenTabBase& base = {})
 {
     QList<CartItem> result = given;
     // A line whose id the writer has just made up is matched as a line without one.
@@ -200,8 +200,9 @@ QList<CartItem> mergeStoredLines(const QList<CartItem>& given, const QList<CartI
     };
     for (const CartItem& line : stored) {
         const QString id = trimmedLineId(line);
-        if (!id.isEmpty() && base.contains(id) && line.sentToKitchenQty <= base.value(id) + kSentEpsilon)
-            continue; // the writer's version held it as it is stored: the writer's say stands
+        if (const auto known = id.isEmpty() ? base.constEnd() : base.constFind(id); known != base.constEnd()
+            && line.sentToKitchenQty <= known->sent + kSentEpsilon && line.quantity <= known->quantity + kSentEpsilon)
+            continue; // no more of it than the writer's version held: the writer's say stands
         const QString signature = line.hospitalitySignature();
         const bool sent = line.sentToKitchenQty > kSentEpsilon;
         const QList<qsizetype> candidates = id.isEmpty() ? bySignature.value(signature) : bySignatureWithoutId.value(signature);
@@ -372,7 +373,7 @@ void HospitalityStore::saveOpenOrderTabGuestCount(const QString& tabId, qint64 g
 
 OpenTabCasResult HospitalityStore::saveOpenOrderTabRowWithCas(const QVariantMap& given, const QList<CartItem>& lines,
                                                           std::optional<qint64> expectedVersion, bool fromMesh,
-                                                          const QHash<QString, double>& base)
+                                                          const OpenTabBase& base)
 {
     StoredOpenTabRow prepared(given);
     const ConnectionLease lease = _db.writer();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -7,6 +8,14 @@
 #include <optional>
 
 #include "models/cart_item.h"
+
+// A line as the version a writer saves against held it: what the merge of a conflicting save
+// tells the writer's own removals and lowerings by.
+struct OpenTabBaseLine {
+    double quantity = 0;
+    double sent = 0;
+};
+using OpenTabBase = QHash<QString, OpenTabBaseLine>;
 
 // A waiter tablet's save of a table's check, made against the version it last saw.
 struct OpenTabCasRequest {

@@ -221,3 +221,31 @@ TEST(CartVoids, AVoidOrALoweringMadeOverAnotherStationsNewerSaveStands)
         EXPECT_EQ(inCart, expected);
     }
 }
+
+// An unsent line this till takes off while another station's newer save holds it: gone when
+// the other station left it as it was, kept as the other station made it when it added to it
+// (a tablet's two more teas are its own order).
+TEST(CartVoids, ALineTakenOffOverANewerSaveGoesUnlessTheOtherStationAddedToIt)
+{
+    for (const double thereNow : {1.0, 3.0}) {
+        SCOPED_TRACE(thereNow);
+        KitchenCart k;
+        k.openTable();
+        k.add(QStringLiteral("Thé"), 1, CourseType::main, QStringLiteral("Boissons"), std::nullopt, 0, false, 15);
+        CartItem tea = k.cart->items().at(0);
+        tea.quantity = thereNow;
+        Product coffee = Product::fromMap({ { "id", 991 }, { "ref", QStringLiteral("CAFE") }, { "label", QStringLiteral("Café") },
+            { "category", QStringLiteral("Boissons") }, { "price_ttc", 12.0 }, { "vat_rate", 10.0 } });
+        CartItem::Init init;
+        init.lineId = QStringLiteral("l-cafe");
+        k.d.db->writer()->execute(QStringLiteral("UPDATE open_order_tabs SET items_json = ?, tab_version = tab_version + 1 WHERE table_id = 'T1'"),
+                                  { CartItem::encodeLineList({ tea, CartItem(coffee, 1, init) }) });
+        k.cart->removeItem(0);
+
+        QStringList stored;
+        for (const CartItem& line : HospitalityStore::parseCartItemsJsonWithFallback(
+                 k.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString(), {}))
+            stored << QStringLiteral("%1 x%2").arg(line.product.label).arg(line.quantity);
+        EXPECT_EQ(stored, thereNow > 1 ? QStringList({ QStringLiteral("Thé x3"), QStringLiteral("Café x1") }) : QStringList({ QStringLiteral("Café x1") }));
+    }
+}
