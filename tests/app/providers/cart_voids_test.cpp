@@ -25,6 +25,32 @@ QList<KitchenOrder> notices(KitchenCart& k)
     return out;
 }
 
+// Another station's save of table T1's check, one version on: `line` as it now stands, and a
+// coffee it added.
+void anotherStationSaves(KitchenCart& k, const CartItem& line)
+{
+    const Product coffee = Product::fromMap({ { "id", 990 }, { "ref", QStringLiteral("CAFE") }, { "label", QStringLiteral("Café") },
+        { "category", QStringLiteral("Boissons") }, { "price_ttc", 12.0 }, { "vat_rate", 10.0 } });
+    CartItem::Init init;
+    init.lineId = QStringLiteral("l-cafe");
+    k.d.db->writer()->execute(QStringLiteral("UPDATE open_order_tabs SET items_json = ?, tab_version = tab_version + 1 WHERE table_id = 'T1'"),
+                              { CartItem::encodeLineList({ line, CartItem(coffee, 1, init) }) });
+}
+
+QStringList described(const QList<CartItem>& lines)
+{
+    QStringList out;
+    for (const CartItem& line : lines)
+        out << QStringLiteral("%1 x%2").arg(line.product.label).arg(line.quantity);
+    return out;
+}
+
+QStringList storedCheck(KitchenCart& k)
+{
+    return described(HospitalityStore::parseCartItemsJsonWithFallback(
+        k.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString(), {}));
+}
+
 } // namespace
 
 TEST(CartVoids, LoweringASentLineCancelsOnlyWhatTheKitchenHas)
@@ -196,29 +222,16 @@ TEST(CartVoids, AVoidOrALoweringMadeOverAnotherStationsNewerSaveStands)
         KitchenCart k;
         k.openTable();
         k.add(QStringLiteral("Tajine"), 3, CourseType::main, QStringLiteral("Plats"), std::nullopt, 3, false, 120);
-        const CartItem tajine = k.cart->items().at(0);
-        Product coffee = Product::fromMap({ { "id", 990 }, { "ref", QStringLiteral("CAFE") }, { "label", QStringLiteral("Café") },
-            { "category", QStringLiteral("Boissons") }, { "price_ttc", 12.0 }, { "vat_rate", 10.0 } });
-        CartItem::Init init;
-        init.lineId = QStringLiteral("l-cafe");
-        k.d.db->writer()->execute(QStringLiteral("UPDATE open_order_tabs SET items_json = ?, tab_version = tab_version + 1 WHERE table_id = 'T1'"),
-                                  { CartItem::encodeLineList({ tajine, CartItem(coffee, 1, init) }) });
+        anotherStationSaves(k, k.cart->items().at(0));
         if (voidWhole)
             k.cart->voidItemWithKitchenAlert(0, QStringLiteral("Karim"), QStringLiteral("Client parti"));
         else
             k.cart->reduceSentItemQtyWithKitchenAlert(0, QStringLiteral("Karim"), QStringLiteral("Erreur de saisie"), 1);
 
-        QStringList stored;
-        for (const CartItem& line : HospitalityStore::parseCartItemsJsonWithFallback(
-                 k.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString(), {}))
-            stored << QStringLiteral("%1 x%2").arg(line.product.label).arg(line.quantity);
         const QStringList expected = voidWhole ? QStringList { QStringLiteral("Café x1") }
                                                : QStringList { QStringLiteral("Tajine x1"), QStringLiteral("Café x1") };
-        EXPECT_EQ(stored, expected);
-        QStringList inCart;
-        for (const CartItem& line : k.cart->items())
-            inCart << QStringLiteral("%1 x%2").arg(line.product.label).arg(line.quantity);
-        EXPECT_EQ(inCart, expected);
+        EXPECT_EQ(storedCheck(k), expected);
+        EXPECT_EQ(described(k.cart->items()), expected);
     }
 }
 
@@ -234,18 +247,8 @@ TEST(CartVoids, ALineTakenOffOverANewerSaveGoesUnlessTheOtherStationAddedToIt)
         k.add(QStringLiteral("Thé"), 1, CourseType::main, QStringLiteral("Boissons"), std::nullopt, 0, false, 15);
         CartItem tea = k.cart->items().at(0);
         tea.quantity = thereNow;
-        Product coffee = Product::fromMap({ { "id", 991 }, { "ref", QStringLiteral("CAFE") }, { "label", QStringLiteral("Café") },
-            { "category", QStringLiteral("Boissons") }, { "price_ttc", 12.0 }, { "vat_rate", 10.0 } });
-        CartItem::Init init;
-        init.lineId = QStringLiteral("l-cafe");
-        k.d.db->writer()->execute(QStringLiteral("UPDATE open_order_tabs SET items_json = ?, tab_version = tab_version + 1 WHERE table_id = 'T1'"),
-                                  { CartItem::encodeLineList({ tea, CartItem(coffee, 1, init) }) });
+        anotherStationSaves(k, tea);
         k.cart->removeItem(0);
-
-        QStringList stored;
-        for (const CartItem& line : HospitalityStore::parseCartItemsJsonWithFallback(
-                 k.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"))->value(QStringLiteral("items_json")).toString(), {}))
-            stored << QStringLiteral("%1 x%2").arg(line.product.label).arg(line.quantity);
-        EXPECT_EQ(stored, thereNow > 1 ? QStringList({ QStringLiteral("Thé x3"), QStringLiteral("Café x1") }) : QStringList({ QStringLiteral("Café x1") }));
+        EXPECT_EQ(storedCheck(k), thereNow > 1 ? QStringList({ QStringLiteral("Thé x3"), QStringLiteral("Café x1") }) : QStringList({ QStringLiteral("Café x1") }));
     }
 }
