@@ -53,6 +53,8 @@ public:
     bool showSideNumpad() const { return _showSideNumpad; }
     std::optional<double> pendingScaleWeightKg() const { return _pendingScaleWeightKg; }
     bool isReadingScale() const { return _isReadingScale; }
+    // Whether a "+" or "-" line key is waiting to act.
+    bool isLineKeyWaiting() const { return _lineKeyHold.isActive(); }
     bool isStartupDone() const { return _startupDone; }
     int queuedScanCount() const { return int(_scanQueue.size()); }
     // A scanned code the catalogue is still looking up (at the ERP).

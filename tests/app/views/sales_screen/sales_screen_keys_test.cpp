@@ -146,7 +146,7 @@ TEST_F(SalesScreenKeysTest, AScanThatBeginsWithAMinusOnAnAzertyKeyboardLeavesThe
         ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2; })) << barText(screen).toStdString();
         EXPECT_EQ(cart().items().at(0).product.id, tea.id);
         EXPECT_EQ(cart().items().at(1).product.id, milk.id);
-        QTest::qWait(120); // past the line key's wait: nothing comes of the "-"
+        EXPECT_FALSE(screen->isLineKeyWaiting()); // the burst took the "-" back: nothing comes of it
         ASSERT_EQ(cart().items().size(), 2);
         EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, quantity);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
