@@ -327,6 +327,12 @@ void CreditPaymentDialog::submitPayment()
         PaymentNotice::show(this, QStringLiteral("Veuillez saisir un montant valide."), AppTheme::accentOrangeOf(nullptr));
         return;
     }
+    // Money taken with no session open would be counted in no Z: the drawer would be over at the
+    // next count, and a card payment missing from every card total.
+    if (!_holders->shift().hasActiveShift()) {
+        PaymentNotice::show(this, QStringLiteral("Veuillez ouvrir une session de caisse d'abord."), AppTheme::accentOrangeOf(nullptr));
+        return;
+    }
     if (_approved && (_paymentMethod != PaymentMethodType::card || std::abs(_approvedAmount - amount) >= 0.01)) {
         PaymentNotice::show(this, UnrecordedCardApproval::mismatchText(_approvedAmount), PaymentPalette::failure());
         return;

@@ -245,3 +245,36 @@ TEST_F(CreditPaymentDialogTest, AnotherCustomersTicketOfTheSameNameIsNotAskedFor
     EXPECT_TRUE(dialog->openSales().isEmpty());
     EXPECT_EQ(find<QLineEdit>(dialog, QStringLiteral("creditAmount"))->text(), QStringLiteral("0.00"));
 }
+
+// After the Z, a customer's payment is refused before the terminal is asked: booked on no session,
+// it would be in no Z and the next count would be over by it. Once a session is open it is hers.
+TEST_F(CreditPaymentDialogTest, APaymentWithNoSessionOpenIsRefusedBeforeTheTerminalIsAsked)
+{
+    FakeTerminal terminal;
+    terminal.replies << "REP=00;AUTH=CRD556";
+    useTerminal(terminal);
+    const Customer atlas = customer(81, QStringLiteral("Atlas Marine"), 0, 0, 0);
+    creditSale(atlas, 500, 805);
+    ASSERT_TRUE(holders->shift().closeShift(0));
+    ASSERT_FALSE(holders->shift().hasActiveShift());
+    const qint64 queuedBefore = db.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sync_queue")).toLongLong();
+
+    CreditPaymentDialog* dialog = openOn(QStringLiteral("Atlas Marine"));
+    click(dialog, QStringLiteral("creditCard"));
+    QSignalSpy settled(dialog, &CreditPaymentDialog::settled);
+    click(dialog, QStringLiteral("creditSubmit"));
+    EXPECT_EQ(settled.count(), 0);
+    EXPECT_TRUE(terminal.requests.isEmpty());
+    ASSERT_NE(PaymentNotice::current(dialog), nullptr);
+    EXPECT_EQ(PaymentNotice::current(dialog)->text(), QStringLiteral("Veuillez ouvrir une session de caisse d'abord."));
+    EXPECT_NEAR(db.people().getCustomerById(81)->outstandingBalance, 500, 0.001);
+    EXPECT_EQ(db.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sync_queue")).toLongLong(), queuedBefore);
+    dialog->close();
+
+    holders->shift().openShift(QStringLiteral("Sara"), 0);
+    CreditPaymentDialog* again = openOn(QStringLiteral("Atlas Marine"));
+    click(again, QStringLiteral("creditSubmit"));
+    EXPECT_NEAR(db.people().getCustomerById(81)->outstandingBalance, 0, 0.001);
+    ASSERT_TRUE(holders->shift().activeShift());
+    EXPECT_NEAR(holders->shift().activeShift()->total_cash_sales, 500, 0.001);
+}
