@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextLayout>
+#include <QVBoxLayout>
 
 #include <array>
 
@@ -13,6 +14,10 @@
 #include "views/auth/admin_pin_recovery_dialog.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/auth/pin_dots.h"
+#include "views/widgets/virtual_keyboard.h"
+#include "views/widgets/virtual_keyboard_key.h"
+#include "providers/keyboard_provider.h"
+#include "core/platform/preference_store.h"
 #include "core/database/audit_store.h"
 
 namespace {
@@ -282,4 +287,61 @@ TEST(LockScreenDialog, ArabicLayoutKeepsThePhonePadOrderAndThePunctuationWithIts
 
     const QString picture = QDir(TestSupport::outputDir()).filePath(QStringLiteral("lock_screen_arabic_rtl.png"));
     EXPECT_TRUE(lock->grab().save(picture)) << picture.toStdString();
+}
+
+// On a till without a keyboard the owner types the recovery code and the new PIN by touch: the
+// docked keyboard lies under the lock, so the recovery dialog shows its own. Taps go through the
+// window, where a blocked window would drop them.
+TEST(LockScreenDialog, TheRecoveryCodeAndTheNewPinAreTypedOnTheDialogsOwnKeyboard)
+{
+    LockView t;
+    t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    VirtualKeyboardProvider keyboard(PreferenceStore::instance());
+    VirtualKeyboardProvider::provide(&t.window, &keyboard);
+    auto* column = new QVBoxLayout(&t.window);
+    column->addStretch(1);
+    auto* docked = new VirtualKeyboard(keyboard, true, &t.window);
+    column->addWidget(docked);
+    ASSERT_TRUE(LockScreenDialog::show(&t.window, QStringLiteral("Sara")));
+    LockScreenDialog* lock = t.openDialog();
+    ASSERT_NE(lock, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lock));
+
+    const auto tap = [](QWidget* widget) {
+        QWidget* top = widget->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+    };
+    const auto keyOf = [](QWidget* dialog, const QString& text) -> VirtualKeyboardKey* {
+        for (VirtualKeyboardKey* key : dialog->findChildren<VirtualKeyboardKey*>())
+            if (key->isVisible() && key->insertText().compare(text, Qt::CaseInsensitive) == 0)
+                return key;
+        return nullptr;
+    };
+    bool seen = false;
+    QString code, pin;
+    whenModal<AdminPinRecoveryDialog>([&](AdminPinRecoveryDialog* d) {
+        if (!QTest::qWaitForWindowExposed(d))
+            return;
+        tap(child<QLineEdit>(d, "codeField"));
+        VirtualKeyboardKey* k = keyOf(d, QStringLiteral("k"));
+        EXPECT_NE(k, nullptr);
+        if (k)
+            tap(k);
+        code = child<QLineEdit>(d, "codeField")->text();
+        tap(child<QLineEdit>(d, "newPinField"));
+        VirtualKeyboardKey* seven = keyOf(d, QStringLiteral("7"));
+        EXPECT_NE(seven, nullptr);
+        if (seven)
+            tap(seven);
+        pin = child<QLineEdit>(d, "newPinField")->text();
+        const QString picture = QDir(TestSupport::outputDir()).filePath(QStringLiteral("admin_pin_recovery_keyboard.png"));
+        EXPECT_TRUE(d->grab().save(picture)) << picture.toStdString();
+    }, &seen);
+    QTest::mouseClick(child<QPushButton>(lock, "recoveryLink"), Qt::LeftButton);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(code, QStringLiteral("K"));
+    EXPECT_EQ(pin, QStringLiteral("7"));
+    keyboard.hide();
+    lock->reject();
+    delete docked;
 }
