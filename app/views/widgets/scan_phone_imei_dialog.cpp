@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -134,7 +135,9 @@ ScanPhoneImeiDialog::ScanPhoneImeiDialog(Params params, QWidget* parent)
     // A scan fills the active slot and moves on, whatever has the focus in the dialog.
     QPointer<ScanPhoneImeiDialog> self(this);
     BarcodeScannerService::instance().addListenerCallback(this, [self](const QString& code) {
-        if (!self || self->_slots.isEmpty())
+        // While a skip's reason or PIN is asked the article stays the one being skipped: a scan
+        // then would fill it and move on, and the skip granted after would pass the next phone.
+        if (!self || self->_slots.isEmpty() || self->_submitting)
             return;
         const int index = std::clamp(self->_activeSlot, 0, int(self->_slots.size()) - 1);
         self->_slots[index].field->setText(code);
@@ -517,6 +520,11 @@ void ScanPhoneImeiDialog::_handleAuthorizedSkip()
     if (_submitting || !product)
         return;
     QPointer<ScanPhoneImeiDialog> self(this);
+    _submitting = true;
+    const auto release = qScopeGuard([self] {
+        if (self)
+            self->_submitting = false;
+    });
     const std::optional<QString> reason = _promptSkipReason(product->label);
     if (!self || !reason || reason->isEmpty())
         return;
@@ -542,6 +550,7 @@ void ScanPhoneImeiDialog::_handleAuthorizedSkip()
             QStringLiteral("Skip IMEI autorisé pour ") + counted + QStringLiteral(" — Motif : ") + *reason,
             current ? current->name : (_params.cart ? _params.cart->cashierName() : QString()), options);
     SoundService::instance().playBeep();
+    _submitting = false;
     if (_params.multiMode) {
         _multiResult = QStringList();
         accept();

@@ -545,6 +545,45 @@ TEST_F(SalesScreenKeysTest, ASkippedImeiIsJournaledUnderTheSupervisorWhoTypedThe
     EXPECT_EQ(entry.details, QStringLiteral("Skip IMEI autorisé pour iPhone 15 128Go (×1) — Motif : Étiquette illisible"));
 }
 
+// A scan while the skip's PIN is asked fills nothing: the skip granted then is the article it
+// was asked for, and the next phone still asks its own IMEI.
+TEST_F(SalesScreenKeysTest, AScanDuringTheSkipsPinNeitherFillsThePhoneNorPassesTheNextOne)
+{
+    begin(QStringLiteral("2580"));
+    Product second = phone;
+    second.label = QStringLiteral("iPhone 15 256Go");
+    second.barcode = QStringLiteral("0194253409999");
+    second = *people.db->catalog().getProductById(upsert(second));
+    ASSERT_TRUE(cart().addProduct(phone, 1));
+    ASSERT_TRUE(cart().addProduct(second, 1));
+    const QString a = imei(QStringLiteral("35693803564380"));
+    const QString b = imei(QStringLiteral("49015420323751"));
+    bool askedNext = false;
+    onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) {
+        onModal<PosDialogShell>([&](PosDialogShell* reason) {
+            QTest::keyClicks(named<QLineEdit>(reason, QStringLiteral("imeiSkipReason")), QStringLiteral("Carton ouvert"));
+            onModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* pin) {
+                BarcodeScannerService::instance().onBarcodeScanned()(a);
+                QTest::keyClicks(pin, QStringLiteral("4815"));
+            });
+            QTest::keyClick(named<QLineEdit>(reason, QStringLiteral("imeiSkipReason")), Qt::Key_Return);
+        }, nullptr, 5000, QStringLiteral("imeiSkipReasonDialog"));
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("imeiSkip")), Qt::LeftButton);
+        askedNext = d->isVisible() && d->slotField(0)->text().isEmpty();
+        if (!askedNext)
+            return;
+        d->slotField(0)->setText(b);
+        d->_submitImei();
+    });
+    EXPECT_TRUE(ScanPhoneImeiDialog::showList(screen, cart(), cart().items()));
+    EXPECT_TRUE(askedNext);
+    EXPECT_TRUE(cart().items().at(0).effectiveSerialNumbers().isEmpty());
+    EXPECT_EQ(cart().items().at(1).effectiveSerialNumbers(), QStringList{b});
+    ASSERT_EQ(audit(QStringLiteral("imei_skip")).size(), 1);
+    EXPECT_EQ(audit(QStringLiteral("imei_skip")).first().details,
+        QStringLiteral("Skip IMEI autorisé pour iPhone 15 128Go (×1) — Motif : Carton ouvert"));
+}
+
 TEST_F(SalesScreenKeysTest, ReprintAndRepeatWithoutAnySaleSayThereIsNothing)
 {
     begin(QStringLiteral("4826"));
