@@ -299,8 +299,10 @@ public:
     void _pushPendingSalesUnlocked();
     QJsonArray buildInvoiceLines(const SaleOrder& sale, bool isRefund, SalesPushRun& run, SaleStockLedger& ledger);
     std::optional<qint64> resolveErpProductId(const Product& product, double rate, double subprice, SalesPushRun& run, SaleStockLedger& ledger);
+    // `invoiceFoundBySearch`: the invoice was there before this push, so some of its movements
+    // may be too; one this push created has none yet.
     void reconcileStockAfterValidation(const SaleOrder& sale, const SaleStockLedger& ledger, qint64 warehouseId, bool noRestock,
-        bool partialRestock, SalesPushRun& run);
+        bool partialRestock, bool invoiceFoundBySearch, SalesPushRun& run);
     // The failure text, or none when every leg was accepted.
     std::optional<QString> registerInvoicePayments(const SaleOrder& sale, qint64 invoiceId, bool isRefund, bool foundBySearch, const SalesPushRun& run);
     static QList<DolibarrPaymentLeg> buildDolibarrPaymentLegsForSale(const QSet<int>& paidMethods, qint64 cardAccountId, qint64 cashAccountId,

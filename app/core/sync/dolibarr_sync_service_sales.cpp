@@ -192,6 +192,10 @@ bool DolibarrSyncService::_matchesIdempotentSaleInvoice(const QVariantMap& invoi
     if (!id.isEmpty()
         && QRegularExpression(QStringLiteral("Kavri POS UUID: ") + QRegularExpression::escape(id) + QStringLiteral("(?![0-9A-Za-z_-])")).match(note).hasMatch())
         return true;
+    // A note naming another ticket's id is that ticket's invoice, whatever number it bears: a new
+    // install, or a till set up again, numbers its tickets from 1 in the same ERP.
+    if (!id.isEmpty() && note.contains(QLatin1String("Kavri POS UUID: ")))
+        return false;
     if (!note.isEmpty())
         return refMatches(note, sale.localRef);
     if (!refExt.isEmpty())
@@ -768,11 +772,13 @@ QJsonArray DolibarrSyncService::buildInvoiceLines(const SaleOrder& sale, bool is
 // ----- stock after validation ------------------------------------------------------------------------
 
 void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, const SaleStockLedger& ledger, qint64 warehouseId, bool noRestock,
-    bool partialRestock, SalesPushRun& run)
+    bool partialRestock, bool invoiceFoundBySearch, SalesPushRun& run)
 {
     PosDatabase& db = database();
     const QString sanitized = sanitizeSqlFilterValue(sale.localRef);
-    if (!sanitized.isEmpty()) {
+    // The labels name the ticket's number only, which another install's ticket may have borne:
+    // the search is for an invoice this push did not create.
+    if (invoiceFoundBySearch && !sanitized.isEmpty()) {
         try {
             const DolibarrHttpReply reply = _get(run.base + QStringLiteral("/stockmovements?sqlfilters=")
                     + encoded(QStringLiteral("(t.label:like:'%(") + sanitized + QStringLiteral(")%')")) + QStringLiteral("&limit=1"),
@@ -1066,9 +1072,9 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
         return fail(QStringLiteral("Client comptoir par défaut non configuré dans Dolibarr (Paramètres > Synchronisation)."));
 
     ExistingInvoiceMatch match;
-    // A search that did not answer (a time-out, a server error) says nothing of an invoice an
-    // earlier push may have created: the ticket waits for the next push rather than being
-    // invoiced a second time. A search the ERP answers, even with "not found", is an answer.
+    // A search that did not answer (a time-out, a server error, a refusal) says nothing of an
+    // invoice an earlier push may have created: the ticket waits for the next push rather than
+    // being invoiced a second time. A search the ERP answers, even with "not found", is an answer.
     bool searchUnanswered = false;
     const auto tryFindExistingInvoice = [&](const QString& sqlFilterExpr, bool queriedByUuid) {
         if (match.id >= 1)
@@ -1076,13 +1082,17 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
         try {
             const DolibarrHttpReply reply
                 = _get(run.base + QStringLiteral("/invoices?sqlfilters=") + encoded(sqlFilterExpr) + QStringLiteral("&limit=10"), run.headers, 6000);
-            if (reply.status == 0 || reply.status >= 500)
+            // Only a list or "not found" is an answer: a refusal (a rate limit, a proxy, rights)
+            // says no more of an invoice than a time-out does.
+            if (reply.status != 200 && reply.status != 404)
                 searchUnanswered = true;
             if (reply.status != 200)
                 return;
             const std::optional<QJsonArray> list = listOf(reply);
-            if (!list)
+            if (!list) {
+                searchUnanswered = true;
                 return;
+            }
             for (const QJsonValue& value : *list) {
                 if (!value.isObject())
                     continue;
@@ -1207,7 +1217,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
     }
 
     if (validatedNow && run.warehouseId > 0)
-        reconcileStockAfterValidation(sale, ledger, run.warehouseId, noRestock, partialRestock, run);
+        reconcileStockAfterValidation(sale, ledger, run.warehouseId, noRestock, partialRestock, foundBySearch, run);
 
     if (match.paye != 1 && (sale.paymentMethod != PaymentMethodType::credit || paidByTenders(sale))) {
         // Valid in the ERP now: its stock and the customer's unpaid invoices hold the ticket,

@@ -244,6 +244,46 @@ TEST_F(SalesPushTest, AnUnansweredInvoiceSearchCreatesNoSecondInvoice)
     EXPECT_EQ(saleRow(s.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("synced"));
 }
 
+// A refusal of the search (a rate limit, a proxy, rights) is no answer either: an invoice an
+// earlier push validated is not made twice.
+TEST_F(SalesPushTest, ARefusedInvoiceSearchCreatesNoSecondInvoice)
+{
+    for (const int status : {400, 403, 429}) {
+        const SaleOrder s = store(sale(QStringLiteral("TK-R%1").arg(status), 11, 1));
+        dolibarr.refuse[QStringLiteral("validate")] = 1;
+        push();
+        ASSERT_EQ(invoicesFor(s).size(), 1) << status;
+        dolibarr.searchRefusal = status;
+        dolibarr.refuse[QStringLiteral("search")] = 2;
+        push();
+        EXPECT_EQ(invoicesFor(s).size(), 1) << status;
+        EXPECT_EQ(saleRow(s.id).value(QStringLiteral("sync_error")).toString(),
+            QStringLiteral("Recherche de la facture Dolibarr de ce ticket sans réponse : envoi reporté.")) << status;
+        push();
+        ASSERT_EQ(invoicesFor(s).size(), 1) << status;
+        EXPECT_EQ(invoicesFor(s).first().statut, 1) << status;
+    }
+}
+
+// A till set up again numbers its tickets from 1 in the same ERP: a ticket bearing the number
+// of another install's invoice gets its own invoice and its own stock movement.
+TEST_F(SalesPushTest, ATicketBearingTheNumberOfAnotherTicketsInvoiceGetsItsOwn)
+{
+    const SaleOrder first = store(sale(QStringLiteral("TK-C01-2026-000001"), 11, 1));
+    push();
+    ASSERT_EQ(invoicesFor(first).size(), 1);
+    ASSERT_NEAR(dolibarr.products[11].stock, 19, 1e-9);
+    db->writer()->execute(QStringLiteral("DELETE FROM sales WHERE id = ?"), {first.id});
+
+    const SaleOrder again = store(sale(QStringLiteral("TK-C01-2026-000001"), 11, 3));
+    push();
+    ASSERT_EQ(invoicesFor(again).size(), 1);
+    EXPECT_EQ(invoicesFor(again).first().statut, 1);
+    EXPECT_EQ(saleRow(again.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("synced"));
+    EXPECT_EQ(saleRow(again.id).value(QStringLiteral("dolibarr_invoice_id")).toLongLong(), invoicesFor(again).first().id);
+    EXPECT_NEAR(dolibarr.products[11].stock, 16, 1e-9);
+}
+
 TEST_F(SalesPushTest, AStockMovementTheErpDidNotAcknowledgeIsQueuedAndNeverSentTwice)
 {
     const SaleOrder refused = store(sale(QStringLiteral("TK-M1"), 11, 1));

@@ -67,6 +67,7 @@ public:
     qint64 nextId = 500;
     bool validationMovesStock = false;
     QMap<QString, int> refuse;
+    int searchRefusal = 503; // the status a refused invoice search answers
     QMap<QString, int> cutAfter;
     QMap<QString, int> dropAfter;
 
@@ -167,7 +168,7 @@ public:
         if (parts.value(0) == u"invoices") {
             if (m == "GET" && parts.size() == 1) {
                 if (filter.contains(u"note_private") && take(refuse, "search"))
-                    return Answer{503, "busy", {}};
+                    return Answer{searchRefusal, "busy", {}};
                 QJsonArray list;
                 const QString like = termValue(filter, QStringLiteral("note_private")).remove(u'%');
                 const QString refExt = termValue(filter, QStringLiteral("ref_ext"));
