@@ -46,7 +46,7 @@ void BM_BareOpen(benchmark::State& state)
         std::unique_ptr<SqliteConnection> handle = SqliteConnection::open(path);
         handle->execute(QStringLiteral("PRAGMA busy_timeout = 5000"));
         handle->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
-        handle->execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        handle->execute(QStringLiteral("PRAGMA synchronous = FULL"));
         benchmark::DoNotOptimize(handle->scalar(QStringLiteral("PRAGMA user_version")));
         benchmark::DoNotOptimize(handle->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")));
         state.PauseTiming();

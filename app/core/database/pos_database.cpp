@@ -428,7 +428,9 @@ void PosDatabase::applySqliteConnectionPragmas(SqliteConnection& handle, bool fo
         return;
     attempt("PRAGMA busy_timeout = 5000;", true);
     attempt("PRAGMA journal_mode = WAL;", true);
-    attempt("PRAGMA synchronous = NORMAL;", false);
+    // Each commit reaches the disk before it returns: with the log synced only at checkpoints, a
+    // power cut took back a sale already printed, and its fiscal number was issued again.
+    attempt("PRAGMA synchronous = FULL;", false);
 }
 
 std::unique_ptr<SqliteConnection> PosDatabase::openPlatformDatabase(const QString& fileName)

@@ -64,9 +64,12 @@ TEST(PosDatabaseOpen, NewFileHasEveryTableIndexAndVersionAndSeeds)
     EXPECT_EQ(t.count(QStringLiteral("product_modifier_groups")), 4);
     EXPECT_EQ(t.count(QStringLiteral("product_modifiers")), 21);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT journal_mode FROM pragma_journal_mode")).toString(), QStringLiteral("wal"));
+    // A sale committed, then a power cut: it is on the disk.
+    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);
 
     // A second open writes nothing more.
     t.reopen();
+    EXPECT_EQ(t.conn().scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);
     EXPECT_EQ(t.count(QStringLiteral("floors")), 2);
     EXPECT_EQ(t.count(QStringLiteral("product_modifiers")), 21);
 }
