@@ -66,15 +66,21 @@ void CartPanel::showDiscountDialog()
     request.currentType = value > 0 ? std::optional<DiscountType>(tab.globalDiscountType) : std::nullopt;
     request.baseAmount = _cart->totalTtc() + _cart->totalDiscount();
     const QString symbol = _settings->currencySymbol();
-    request.onApply = [this, self, symbol](double applied, DiscountType type) {
-        _cart->setGlobalDiscount(type, applied);
+    // The dialog outlives this panel when the screen lays its columns out again meanwhile (a
+    // window made narrower): the answer goes to the cart, and the notice only to a panel still here.
+    const QPointer<CartProvider> cart(_cart);
+    request.onApply = [this, self, cart, symbol](double applied, DiscountType type) {
+        if (cart)
+            cart->setGlobalDiscount(type, applied);
         if (self && stillShown())
             showNotice(this, QStringLiteral("Remise globale de %1 appliquée sur le ticket").arg(discountValueText(type, applied, symbol)),
                        NoticeTone::success);
     };
-    request.onRemove = [this] {
-        _cart->removeGlobalDiscount();
-        showNotice(this, QStringLiteral("Remise globale supprimée du ticket."), NoticeTone::neutral);
+    request.onRemove = [this, self, cart] {
+        if (cart)
+            cart->removeGlobalDiscount();
+        if (self && stillShown())
+            showNotice(this, QStringLiteral("Remise globale supprimée du ticket."), NoticeTone::neutral);
     };
     DiscountDialog::show(this, request);
 }

@@ -193,6 +193,33 @@ TEST_F(CartPanelActionsTest, TheGlobalDiscountGoesThroughTheDiscountDialog)
     EXPECT_TRUE(named<QPushButton>(panel, QStringLiteral("cartDiscountButton"))->text().endsWith(QStringLiteral("Remise (-15 DH)")));
 }
 
+// The screen lays its columns out again under an open discount (a window made narrower): the
+// panel that opened it is gone when the cashier applies it.
+TEST_F(CartPanelActionsTest, TheGlobalDiscountAppliesAfterItsPanelWasRebuilt)
+{
+    login(QStringLiteral("admin"));
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Couscous 1kg"), 20, 50), 5));
+    for (const bool removing : {false, true}) {
+        whenModal<DiscountDialog>([&](DiscountDialog* d) {
+            delete panel;
+            panel = nullptr;
+            if (removing) {
+                QTest::mouseClick(named<QPushButton>(d, QStringLiteral("discountRemove")), Qt::LeftButton);
+                return;
+            }
+            d->switchMode(DiscountType::percentage);
+            d->pressDigit(QStringLiteral("5"));
+            d->apply();
+        });
+        panel->showDiscountDialog();
+        EXPECT_DOUBLE_EQ(cart().activeTab().globalDiscountPercent, removing ? 0 : 5);
+        panel = new CartPanel([] {}, window.get());
+        panel->setFixedWidth(400);
+        window->layout()->addWidget(panel);
+        panel->show();
+    }
+}
+
 TEST_F(CartPanelActionsTest, AnAmountTypedForALineComesOffTheWholeLine)
 {
     login(QStringLiteral("admin"));
