@@ -267,6 +267,7 @@ TEST_F(CreditPaymentDialogTest, APaymentWithNoSessionOpenIsRefusedBeforeTheTermi
     EXPECT_TRUE(terminal.requests.isEmpty());
     ASSERT_NE(PaymentNotice::current(dialog), nullptr);
     EXPECT_EQ(PaymentNotice::current(dialog)->text(), QStringLiteral("Veuillez ouvrir une session de caisse d'abord."));
+    picture(dialog, QStringLiteral("credit_settlement_no_session"));
     EXPECT_NEAR(db.people().getCustomerById(81)->outstandingBalance, 500, 0.001);
     EXPECT_EQ(db.writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM sync_queue")).toLongLong(), queuedBefore);
     dialog->close();
