@@ -439,6 +439,12 @@ std::unique_ptr<SqliteConnection> PosDatabase::openPlatformDatabase(const QStrin
     const QString path = getPlatformDbPath(fileName);
     const bool inMemory = path == QLatin1String(":memory:") || path.trimmed().toLower() == QLatin1String(":memory:");
     std::unique_ptr<SqliteConnection> handle = SqliteConnection::open(path);
+    // The sales, the customers and the PIN hashes are this account's alone (the log files take
+    // the mode of the file).
+    if (!inMemory)
+        for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+            if (QFile::exists(file))
+                QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // Before the first read: a file another process holds for a moment is waited for, not
     // taken for one that cannot be opened.
     if (!inMemory) {

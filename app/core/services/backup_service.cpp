@@ -239,7 +239,8 @@ BackupOperationResult BackupService::_createBackup(const QString& kind, const Ba
             // The name is taken by creating the file empty (the copy fills an empty file): only a
             // name held before ours may send us to the next one.
             QFile reserved(candidatePart);
-            if (!reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            // Owner-only: a backup holds the customers and the operators' PIN hashes.
+            if (!reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
                 if (pathTaken(candidatePart))
                     continue; // someone took the name meanwhile: next one
                 return BackupOperationResult::failure(QStringLiteral("Erreur de sauvegarde : ") + reserved.errorString());

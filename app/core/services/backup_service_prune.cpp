@@ -22,6 +22,7 @@ void copyWhole(const QString& sourcePath, const QString& targetPath)
     QSaveFile target(targetPath);
     if (!target.open(QIODevice::WriteOnly))
         throw std::runtime_error(target.errorString().toStdString());
+    target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // as the backup it copies
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError)

@@ -94,10 +94,26 @@ QString PreferenceFile::defaultPath()
         + QStringLiteral("/Kavri/com.kavri.kavriPos.json");
 }
 
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
+
 PreferenceFile::PreferenceFile(const QString& path)
     : _path(QFileInfo(path).absoluteFilePath())
 {
     QDir().mkpath(QFileInfo(_path).absolutePath());
+    // The file holds the supervisor PIN's hash and the pairing code: no other account of the
+    // machine reads it. Created empty (which reads as no preferences) so that it is never there
+    // with the default mode, even for a moment; later writes keep the mode of the file they replace.
+    QFile file(_path);
+    if (!file.exists()) {
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+            file.close();
+    } else {
+        file.setPermissions(kOwnerOnly);
+    }
 }
 
 PreferenceFile::~PreferenceFile() = default;
@@ -205,8 +221,10 @@ bool PreferenceFile::sync()
 bool PreferenceFile::commit(QSettings& settings, const QVariantMap& previous, const QStringList& absentBefore)
 {
     settings.sync();
-    if (settings.status() == QSettings::NoError)
+    if (settings.status() == QSettings::NoError) {
+        QFile::setPermissions(_path, kOwnerOnly);
         return true;
+    }
     kWarning("PreferenceFile") << "Cannot write" << _path << "- the change is undone";
     // Put memory back to what the file holds, so that no reader sees a value that is not stored.
     for (auto it = previous.cbegin(); it != previous.cend(); ++it)

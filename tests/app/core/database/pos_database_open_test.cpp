@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
@@ -66,6 +68,9 @@ TEST(PosDatabaseOpen, NewFileHasEveryTableIndexAndVersionAndSeeds)
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT journal_mode FROM pragma_journal_mode")).toString(), QStringLiteral("wal"));
     // A sale committed, then a power cut: it is on the disk.
     EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);
+    // Readable by no other account of the machine, its log included.
+    for (const QString& file : {conn.path(), conn.path() + QStringLiteral("-wal")})
+        EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions()) << file.toStdString();
 
     // A second open writes nothing more.
     t.reopen();

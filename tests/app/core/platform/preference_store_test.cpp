@@ -45,6 +45,19 @@ TEST_F(PreferenceStoreTest, TypedValuesSurviveInTheFileAndInANewStore)
 
     EXPECT_EQ(PreferenceFile::defaultPath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                                                  + QStringLiteral("/Kavri/com.kavri.kavriPos.json"));
+    // Readable by no other account (it holds the supervisor PIN's hash and the pairing code),
+    // and tightened when an earlier version left it readable.
+    const auto othersMayRead = [] {
+        return (QFileInfo(PreferenceFile::defaultPath()).permissions()
+                   & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther))
+            != 0;
+    };
+    EXPECT_FALSE(othersMayRead());
+    QFile::setPermissions(PreferenceFile::defaultPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ASSERT_TRUE(othersMayRead());
+    PreferenceFile reopened(PreferenceFile::defaultPath());
+    EXPECT_FALSE(othersMayRead());
+
     const QVariantMap onDisk = fileContent();
     EXPECT_EQ(onDisk.value(QStringLiteral("flutter.pos_setup_completed")).typeId(), QMetaType::Bool);
     EXPECT_EQ(onDisk.value(QStringLiteral("flutter.pos_printer_port")).toLongLong(), 9100);

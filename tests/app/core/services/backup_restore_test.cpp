@@ -94,6 +94,9 @@ TEST(BackupMirror, CopiesIntoTheMirrorAndPrunesOnlyItsOwnCopiesThere)
     ASSERT_TRUE(result.mirrorPath);
     EXPECT_EQ(QFileInfo(*result.mirrorPath).fileName(), QFileInfo(*result.path).fileName());
     EXPECT_TRUE(BackupService::verifyBackupFile(*result.mirrorPath).second);
+    // The customers and the PIN hashes it holds are for this account only.
+    for (const QString& copy : {*result.path, *result.mirrorPath})
+        EXPECT_EQ(QFileInfo(copy).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions()) << copy.toStdString();
     for (const QString& path : userFiles)
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_FALSE(namesIn(mirror).contains(oldestOwn));
