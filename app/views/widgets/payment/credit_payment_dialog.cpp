@@ -26,6 +26,7 @@
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/shift_provider.h"
+#include "utils/figure_limits.h"
 #include "utils/log.h"
 #include "utils/money.h"
 #include "utils/rounding.h"
@@ -323,7 +324,8 @@ void CreditPaymentDialog::submitPayment()
     if (!_selectedCustomer || _isProcessing || !_holders)
         return;
     const double amount = Rounding::cents(_amount->text().trimmed().replace(u',', u'.').toDouble());
-    if (!(amount > 0)) {
+    // "inf" reads as a number: it would settle every ticket and put an endless sum in the drawer.
+    if (!(amount > 0) || FigureLimits::amountRefusal(amount)) {
         PaymentNotice::show(this, QStringLiteral("Veuillez saisir un montant valide."), AppTheme::accentOrangeOf(nullptr));
         return;
     }

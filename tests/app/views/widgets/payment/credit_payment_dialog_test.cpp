@@ -112,6 +112,20 @@ TEST_F(CreditPaymentDialogTest, ReferencesNeverRepeatAndBlankAmountsAreRefused)
     click(dialog, QStringLiteral("creditSubmit"));
     EXPECT_EQ(settled.count(), 0);
     dialog->close();
+
+    // Words that read as numbers are no amount either.
+    customer(79, QStringLiteral("Souk Atlas"), 0, 350, 0);
+    CreditPaymentDialog* owed = openOn(QStringLiteral("Souk Atlas"));
+    QSignalSpy owedSettled(owed, &CreditPaymentDialog::settled);
+    for (const char* typed : {"inf", "nan", "1e30"}) {
+        QLineEdit* amount = find<QLineEdit>(owed, QStringLiteral("creditAmount"));
+        amount->clear();
+        QTest::keyClicks(amount, QString::fromLatin1(typed));
+        click(owed, QStringLiteral("creditSubmit"));
+        EXPECT_EQ(owedSettled.count(), 0) << typed;
+        EXPECT_NEAR(db.people().getCustomerById(79)->outstandingBalance, 350, 0.001) << typed;
+    }
+    EXPECT_NEAR(holders->shift().activeShift()->total_cash_sales, 0, 0.001);
 }
 
 TEST_F(CreditPaymentDialogTest, ACardSettlementWaitsForTheTerminalAndKeepsItsCode)
