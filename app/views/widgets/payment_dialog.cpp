@@ -1,3 +1,4 @@
+#include "views/auth/left_to_right_text.h"
 #include "views/widgets/payment_dialog.h"
 
 #include <algorithm>
@@ -574,12 +575,14 @@ void PaymentDialog::refresh()
         _topTotal->setText(PaymentUi::money(total));
         _topItems->setText(QString::number(cart().itemCount()) + QStringLiteral(" art."));
         _topLoyaltyChip->setVisible(offer.eligible);
-        _topLoyaltyChip->setText(QStringLiteral("★ -") + PaymentUi::money(offer.discount));
+        // Under Arabic the chips lay out right to left: the sign would follow the amount and the
+        // thousands split from it. Framed as left-to-right text they read as the amounts they are.
+        _topLoyaltyChip->setText(leftToRightText(QStringLiteral("★ -") + PaymentUi::money(offer.discount)));
         PaymentUi::styleButton(_topLoyaltyChip, AppTheme::accentOrangeOf(this), _state.useLoyaltyPoints, 36);
         _topLoyaltyChip->setEnabled(!_state.tenderFixed() && !_state.isSubmitting);
         const double tip = _state.tipShown(c);
         _topTipChip->setVisible(c.enableTips);
-        _topTipChip->setText(tip <= Money::kTolerance ? QStringLiteral("Pourboire") : u'+' + PaymentUi::money(tip));
+        _topTipChip->setText(tip <= Money::kTolerance ? QStringLiteral("Pourboire") : leftToRightText(u'+' + PaymentUi::money(tip)));
         PaymentUi::styleButton(_topTipChip, PaymentPalette::teal(), _state.tipSectionOpen || tip > Money::kTolerance, 36);
         _topAlerts->refresh(total);
         _compactTip->setVisible(c.enableTips && _state.tipSectionOpen);

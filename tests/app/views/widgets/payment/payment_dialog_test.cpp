@@ -2,6 +2,7 @@
 
 #include "test_support.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 
 #include "core/database/sale_exceptions.h"
@@ -587,6 +588,31 @@ TEST_F(PaymentDialogTest, AFailedReceiptGoesToTheRetryQueueWithTheAmberNotice)
         return false;
     };
     KAVRI_WAIT_TRUE(queuedFor(), 5000);
+}
+
+// Under Arabic the compact layout's points chip still reads "★ -1 234,00 DH", sign first and the
+// thousands with their digits.
+TEST_F(PaymentDialogTest, TheCompactPointsChipReadsLeftToRightUnderArabic)
+{
+    Customer fidele = customer(42, QStringLiteral("Nadia Fidèle"));
+    db.writer()->execute(QStringLiteral("UPDATE customers SET loyalty_points = 20000 WHERE id = 42"));
+    cart().selectCustomer(*db.people().getCustomerById(42));
+    ticketOf(5000);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    struct Restore {
+        ~Restore() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
+    } restore;
+    window->setLayoutDirection(Qt::RightToLeft);
+    window->resize(711, 700);
+    PaymentDialog* compact = open();
+    ASSERT_TRUE(compact->isCompactLayout());
+    auto* chip = find<QPushButton>(compact, QStringLiteral("topLoyaltyChip"));
+    ASSERT_TRUE(chip->isVisible());
+    const QString shown = chip->text();
+    EXPECT_TRUE(shown.startsWith(QChar(0x200E)) && shown.endsWith(QChar(0x200E))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("★ -"))) << shown.toStdString();
+    picture(compact, QStringLiteral("payment_compact_arabic_points"));
+    compact->close();
 }
 
 TEST_F(PaymentDialogTest, TheLayoutFollowsTheWindowWidth)
