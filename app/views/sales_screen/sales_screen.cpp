@@ -512,6 +512,10 @@ bool SalesScreen::eventFilter(QObject* watched, QEvent* event)
         _relayoutWorkspace();
         return false;
     }
+    if (type == QEvent::Hide && _relayoutWaitsFor && watched == _relayoutWaitsFor.data()) {
+        QTimer::singleShot(0, this, &SalesScreen::_relayoutAfterDialog);
+        return false;
+    }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && (widget == this || isAncestorOf(widget)))
             InactivityGuardService::recordActivity();

@@ -116,6 +116,7 @@ private:
     void _buildWorkingScreen();
     void _rebuildTopBar();
     void _relayoutWorkspace(bool force = false);
+    void _relayoutAfterDialog();
     QWidget* _buildFullWidthFloorPlan();
     QString _computeModeSignature() const;
     bool _isHospitalityLayout() const;
@@ -196,6 +197,9 @@ private:
     QWidget* _blankPage = nullptr;
     QWidget* _lockPage = nullptr;
     QPointer<LockScreenDialog> _lockScreen;
+    // A change of columns asked while this dialog was open waits for it to close.
+    QPointer<QWidget> _relayoutWaitsFor;
+    bool _relayoutForcePending = false;
     QWidget* _workingPage = nullptr;
     BarcodeScannerListener* _scannerListener = nullptr;
     QVBoxLayout* _workingColumn = nullptr;

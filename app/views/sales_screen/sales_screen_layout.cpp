@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QApplication>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -76,6 +77,20 @@ void SalesScreen::_relayoutWorkspace(bool force)
             self->_showParkedOrdersDialog();
     };
     if (wanted != _workspace || force || !_workspaceWidget) {
+        // A dialog opened from the columns (a discount, the covers, a parking, a stock question)
+        // answers to the widget that opened it: rebuilt under it, by a resize or by the docked
+        // keyboard taking the height, its answer would reach a freed panel or be dropped. The
+        // change waits until it closes.
+        if (QWidget* modal = _workspaceWidget ? QApplication::activeModalWidget() : nullptr; modal && modal != window()) {
+            _relayoutForcePending = _relayoutForcePending || force;
+            if (_relayoutWaitsFor != modal) {
+                _relayoutWaitsFor = modal;
+                connect(modal, &QObject::destroyed, this, &SalesScreen::_relayoutAfterDialog, Qt::QueuedConnection);
+            }
+            return;
+        }
+        _relayoutWaitsFor = nullptr;
+        _relayoutForcePending = false;
         if (_workspaceWidget) {
             // Out of the layout at once: the one that replaces it takes the whole space now,
             // while this one may still be running the tap that asked for the change.
@@ -154,6 +169,17 @@ void SalesScreen::_relayoutWorkspace(bool force)
         if (QWidget* numpad = _workspaceWidget->findChild<QWidget*>(QStringLiteral("sideNumpad")))
             numpad->setVisible(_showSideNumpad && w >= 980);
     }
+}
+
+void SalesScreen::_relayoutAfterDialog()
+{
+    if (_relayoutWaitsFor && _relayoutWaitsFor->isVisible())
+        return;
+    const bool force = _relayoutForcePending;
+    _relayoutWaitsFor = nullptr;
+    _relayoutForcePending = false;
+    if (_page == Page::working)
+        _relayoutWorkspace(force);
 }
 
 void SalesScreen::setShowFloorPlan(bool show)

@@ -10,10 +10,12 @@
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
 #include "core/database/hospitality_store.h"
+#include "core/database/sales_store.h"
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/floor_plan_view.h"
 #include "views/sales_screen/retail_top_bar.h"
+#include "views/widgets/cart_panel_park_dialog.h"
 #include "views/widgets/numpad.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/auth/supervisor_auth_dialog.h"
@@ -75,6 +77,31 @@ TEST_F(SalesScreenTest, TheToolsMenuNumpadIsAColumnBesideTheGridOnAWideWindowAnd
     bar->runTool(QStringLiteral("numpad"));
     EXPECT_EQ(sheets, 1);
     EXPECT_FALSE(screen->showSideNumpad());
+}
+
+// The window made narrower while the parking asks for its name: the columns wait for the
+// answer, which parks the ticket, and change to the narrow form once it is given.
+TEST_F(SalesScreenTest, TheColumnsChangeFormOnlyOnceTheDialogTheyOpenedIsAnswered)
+{
+    openShift();
+    setting(QStringLiteral("pos_layout_mode"), QStringLiteral("visual"));
+    SalesScreen* screen = start(QSize(1366, 768));
+    ASSERT_NE(screen, nullptr);
+    addProduct(QStringLiteral("Savon Taous"), QStringLiteral("6111245590029"), 9);
+    ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(lastProductId), 3));
+    ASSERT_EQ(screen->workspace(), SalesScreen::Workspace::visual);
+    bool narrowed = false;
+    onModal<CartPanelParkDialog>([&](CartPanelParkDialog* d) {
+        view->resize(800, 768);
+        narrowed = waitFor([&] { return screen->width() < 820; });
+        EXPECT_EQ(screen->workspace(), SalesScreen::Workspace::visual);
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("park_order_confirm_btn")), Qt::LeftButton);
+    });
+    QTest::mouseClick(named<QPushButton>(screen, QStringLiteral("cartParkButton")), Qt::LeftButton);
+    EXPECT_TRUE(narrowed);
+    ASSERT_TRUE(waitFor([&] { return people.db->sales().getParkedOrders().size() == 1; }));
+    EXPECT_TRUE(cart().items().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::mobile; }));
 }
 
 class FloorPlanTest : public SalesScreenTest {
