@@ -324,6 +324,10 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
                 ttc += line.totalTtc();
                 ht += line.totalHt();
             }
+            // The payment collected the total less the points, rounded once; the lines they were
+            // spread over may add up a binary unit away, across a half-centime.
+            if (loyaltyApplied > Money::kTolerance)
+                ttc = std::max(0.0, balance - loyaltyApplied);
             if (exempt)
                 ht = ttc;
         }

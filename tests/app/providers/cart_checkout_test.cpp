@@ -10,6 +10,7 @@
 #include "core/database/hospitality_store.h"
 #include "core/database/sale_write_options.h"
 #include "core/database/sales_store.h"
+#include "utils/rounding.h"
 
 namespace {
 
@@ -245,6 +246,33 @@ TEST(CartCheckout, LoyaltyDiscountIsSpreadOverTheLinesAndPointsMoveInTheSale)
     const SaleOrder walkIn = cart.completeCheckout(request);
     EXPECT_EQ(walkIn.totalTtc, 10);
     EXPECT_EQ(c.d.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM loyalty_transactions")).toInt(), rowsBefore);
+}
+
+// The payment collects the ticket's total less the points, rounded once; the sale stores that
+// same figure, not the rounding of the lines the points were spread over (a binary unit below a
+// half-centime: 9,12 stored for 9,13 collected, the change and the card a centime off the ticket).
+TEST(CartCheckout, WithPointsTheSaleStoresTheTotalThePaymentCollected)
+{
+    struct Case {
+        double price, quantity, linePercent, points, collected;
+    };
+    for (const Case& k : {Case{7.5, 3, 15, 10, 9.13}, Case{10.5, 0.63, 0, 5, 1.62}}) {
+        CheckoutCart c(cartSettings(false));
+        CartProvider& cart = *c.cart;
+        cart.selectCustomer(loyalCustomer(*c.d.db, 100));
+        cart.addProduct(stockProduct(*c.d.db, 101, k.price, 10), k.quantity);
+        if (k.linePercent > 0)
+            cart.setItemDiscount(0, DiscountType::percentage, k.linePercent);
+        const double due = Rounding::cents(cart.amountDueTtc() - k.points);
+        ASSERT_DOUBLE_EQ(due, k.collected) << k.price;
+        CheckoutRequest request = cashTender(due);
+        request.loyaltyDiscountAmount = k.points;
+        request.loyaltyPointsToRedeem = k.points;
+        const SaleOrder sale = cart.completeCheckout(request);
+        EXPECT_DOUBLE_EQ(sale.totalTtc, k.collected) << k.price;
+        EXPECT_DOUBLE_EQ(sale.cashAmount, k.collected) << k.price;
+        EXPECT_NEAR(sale.totalVat, sale.totalTtc - sale.totalHt, 1e-9) << k.price;
+    }
 }
 
 TEST(CartCheckout, SecondaryTillAsksTheMasterBeforeWriting)
