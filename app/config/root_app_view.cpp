@@ -26,6 +26,7 @@
 #include "views/auth/lock_screen_dialog.h"
 #include "views/sales_screen/sales_screen.h"
 #include "views/setup/setup_wizard_screen.h"
+#include "views/widgets/modal_keyboard_host.h"
 #include "views/widgets/virtual_keyboard.h"
 
 namespace {
@@ -181,6 +182,7 @@ KavriPosApp::KavriPosApp(AuthProvider* auth, SettingsProvider& settings, Setting
     _navigator->setObjectName(QStringLiteral("rootNavigator"));
     column->addWidget(_navigator, 1);
     _keyboardView = new VirtualKeyboard(*_keyboard, true, content);
+    new ModalKeyboardHost(*_keyboard, this);
     column->addWidget(_keyboardView);
     new PointerForwarder(this, *_keyboard);
 

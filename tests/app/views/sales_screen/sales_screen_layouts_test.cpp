@@ -17,6 +17,7 @@
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/widgets/cart_panel_park_dialog.h"
 #include "views/widgets/numpad.h"
+#include "views/widgets/virtual_keyboard_key.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/widgets/payment/checkout_notice_dialog.h"
@@ -102,6 +103,47 @@ TEST_F(SalesScreenTest, TheColumnsChangeFormOnlyOnceTheDialogTheyOpenedIsAnswere
     ASSERT_TRUE(waitFor([&] { return people.db->sales().getParkedOrders().size() == 1; }));
     EXPECT_TRUE(cart().items().isEmpty());
     ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::mobile; }));
+}
+
+// The parking's name typed by touch: the docked keyboard is under the modal parking, so the
+// parking is given one of its own. Taps go through the window, where a blocked one drops them.
+TEST_F(SalesScreenTest, TheParkingsNameIsTypedOnAKeyboardInsideTheParking)
+{
+    openShift();
+    setting(QStringLiteral("pos_layout_mode"), QStringLiteral("visual"));
+    SalesScreen* screen = start(QSize(1366, 768));
+    ASSERT_NE(screen, nullptr);
+    addProduct(QStringLiteral("Savon Taous"), QStringLiteral("6111245590029"), 9);
+    ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(lastProductId), 1));
+    const auto tap = [](QWidget* widget) {
+        QWidget* top = widget->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+    };
+    QString before, typed;
+    onModal<CartPanelParkDialog>([&](CartPanelParkDialog* d) {
+        auto* name = named<QLineEdit>(d, QStringLiteral("parkOrderName"));
+        // The note takes the focus as the parking opens.
+        waitFor([&] { return QApplication::focusWidget() == named<QLineEdit>(d, QStringLiteral("parkOrderNote")); });
+        tap(name);
+        name->end(false);
+        before = name->text();
+        // Once the parking has grown to hold the keys.
+        VirtualKeyboardKey* z = nullptr;
+        waitFor([&] {
+            z = nullptr;
+            for (VirtualKeyboardKey* key : d->findChildren<VirtualKeyboardKey*>())
+                if (key->isVisible() && key->insertText().compare(QStringLiteral("z"), Qt::CaseInsensitive) == 0)
+                    z = key;
+            return z != nullptr && d->height() > 400;
+        });
+        if (z)
+            tap(z);
+        typed = name->text();
+        pictureOf(d, QStringLiteral("park_dialog_keyboard.png"));
+        d->reject();
+    });
+    QTest::mouseClick(named<QPushButton>(screen, QStringLiteral("cartParkButton")), Qt::LeftButton);
+    EXPECT_EQ(typed.toLower(), before.toLower() + QStringLiteral("z")) << typed.toStdString() << " / " << before.toStdString();
 }
 
 class FloorPlanTest : public SalesScreenTest {

@@ -10,6 +10,11 @@
 #include "payment_test_fixture.h"
 #include "core/database/people_store.h"
 #include "utils/json_text.h"
+#include "core/platform/preference_store.h"
+#include "providers/keyboard_provider.h"
+#include "views/widgets/modal_keyboard_host.h"
+#include "views/widgets/virtual_keyboard.h"
+#include "views/widgets/virtual_keyboard_key.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/payment/checkout_notice_dialog.h"
@@ -167,6 +172,44 @@ TEST_F(PaymentDialogTest, CheckDetailsAreStoredInTheirKeyOrderWithTheStampDuty)
     QTest::keyClick(second, Qt::Key_Return);
     ASSERT_EQ(sales().size(), 2);
     EXPECT_EQ(sales().first().paymentMetaJson.value_or(QString()), QStringLiteral(R"({"stamp_duty_025":2.5})"));
+}
+
+// On a till without a keyboard the check number is typed on the screen: the docked keyboard is
+// under the modal payment, where no tap reaches it, so the payment is given one of its own. Taps
+// go through the window, where a blocked window would drop them.
+TEST_F(PaymentDialogTest, TheCheckNumberIsTypedOnAKeyboardInsideThePayment)
+{
+    VirtualKeyboardProvider keyboard(PreferenceStore::instance());
+    VirtualKeyboardProvider::provide(window.get(), &keyboard);
+    auto* docked = new VirtualKeyboard(keyboard, true, window.get());
+    docked->setGeometry(0, window->height() - 300, window->width(), 300);
+    ModalKeyboardHost host(keyboard, window.get());
+    ticketOf(100);
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_check"));
+    const auto tap = [](QWidget* widget) {
+        QWidget* top = widget->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+    };
+    QLineEdit* number = find<QLineEdit>(dialog, QStringLiteral("checkNumberField"));
+    tap(number);
+    const auto keyOf = [dialog](const QString& text) -> VirtualKeyboardKey* {
+        for (VirtualKeyboardKey* key : dialog->findChildren<VirtualKeyboardKey*>())
+            if (key->isVisible() && key->insertText() == text)
+                return key;
+        return nullptr;
+    };
+    KAVRI_WAIT_TRUE(keyOf(QStringLiteral("4")) != nullptr, 3000);
+    tap(keyOf(QStringLiteral("4")));
+    tap(keyOf(QStringLiteral("8")));
+    EXPECT_EQ(number->text(), QStringLiteral("48"));
+    // The payment grew to hold it and stays within the window.
+    EXPECT_LE(dialog->frameGeometry().bottom(), window->geometry().bottom());
+    picture(dialog, QStringLiteral("payment_check_keyboard"));
+    keyboard.hide();
+    dialog->close();
+    delete dialog;
+    delete docked;
 }
 
 TEST_F(PaymentDialogTest, CashOfTwentyThousandNeedsASupervisorAndTheJournalNamesHim)

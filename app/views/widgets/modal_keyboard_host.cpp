@@ -1,0 +1,78 @@
+#include "views/widgets/modal_keyboard_host.h"
+
+#include <algorithm>
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "providers/keyboard_provider.h"
+#include "views/widgets/pos_dialog_shell.h"
+#include "views/widgets/virtual_keyboard.h"
+
+namespace {
+
+constexpr char kHostedProperty[] = "_kavriHostedKeyboard";
+constexpr char kBaseHeightProperty[] = "_kavriHeightWithoutKeyboard";
+
+} // namespace
+
+ModalKeyboardHost::ModalKeyboardHost(VirtualKeyboardProvider& keyboard, QWidget* root)
+    : QObject(root)
+    , _keyboard(keyboard)
+    , _root(root)
+{
+    connect(&_keyboard, &VirtualKeyboardProvider::changed, this, &ModalKeyboardHost::onChanged);
+}
+
+void ModalKeyboardHost::onChanged()
+{
+    QLineEdit* field = _keyboard.activeController();
+    if (!_keyboard.isVisible() || !field || !_root)
+        return;
+    QWidget* dialog = field->window();
+    if (!dialog || dialog == _root->window() || !dialog->isModal() || !dialog->isVisible())
+        return;
+    if (dialog->property(kHostedProperty).toBool()) {
+        // Its keyboard comes and goes with the attached field: the dialog follows its height.
+        QTimer::singleShot(0, dialog, [this, dialog] { fit(dialog); });
+        return;
+    }
+    if (dialog->findChild<VirtualKeyboard*>())
+        return; // the dialog's own, which it sizes itself
+    auto* panel = new VirtualKeyboard(_keyboard, false);
+    panel->setObjectName(QStringLiteral("hostedDialogKeyboard"));
+    if (auto* shell = qobject_cast<PosDialogShell*>(dialog)) {
+        shell->setBottomPanel(panel);
+    } else if (auto* column = qobject_cast<QBoxLayout*>(dialog->layout());
+               column && (column->direction() == QBoxLayout::TopToBottom || column->direction() == QBoxLayout::BottomToTop)) {
+        column->addWidget(panel);
+    } else {
+        delete panel;
+        return;
+    }
+    dialog->setProperty(kHostedProperty, true);
+    dialog->setProperty(kBaseHeightProperty, dialog->height());
+    panel->show();
+    QTimer::singleShot(0, dialog, [this, dialog] { fit(dialog); });
+}
+
+void ModalKeyboardHost::fit(QWidget* dialog) const
+{
+    if (!dialog || !dialog->isVisible())
+        return;
+    if (auto* shell = qobject_cast<PosDialogShell*>(dialog)) {
+        shell->fitToWindow();
+        return;
+    }
+    // Its own height, and the keys' below it while they are drawn.
+    QWidget* host = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const int room = host ? std::max(220, host->height() - 16) : QWIDGETSIZE_MAX;
+    const auto* panel = dialog->findChild<VirtualKeyboard*>(QStringLiteral("hostedDialogKeyboard"));
+    const int keys = panel && panel->isPanelShown() ? panel->sizeHint().height() : 0;
+    dialog->resize(dialog->width(), std::min(room, dialog->property(kBaseHeightProperty).toInt() + keys));
+    if (host) {
+        const QRect area = host->geometry();
+        dialog->move(area.x() + (area.width() - dialog->width()) / 2, area.y() + (area.height() - dialog->height()) / 2);
+    }
+}
