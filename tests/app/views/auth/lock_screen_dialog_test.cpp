@@ -334,6 +334,11 @@ TEST(LockScreenDialog, TheRecoveryCodeAndTheNewPinAreTypedOnTheDialogsOwnKeyboar
         if (seven)
             tap(seven);
         pin = child<QLineEdit>(d, "newPinField")->text();
+        // Shown, then masked again: the keyboard's preview follows.
+        tap(child<QPushButton>(d, "maskButton"));
+        EXPECT_FALSE(keyboard.isObscure());
+        tap(child<QPushButton>(d, "maskButton"));
+        EXPECT_TRUE(keyboard.isObscure());
         const QString picture = QDir(TestSupport::outputDir()).filePath(QStringLiteral("admin_pin_recovery_keyboard.png"));
         EXPECT_TRUE(d->grab().save(picture)) << picture.toStdString();
     }, &seen);
