@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QString>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 // What the shared test main prepared for this test process.
 namespace TestSupport {
@@ -36,6 +38,14 @@ inline void settleLayouts()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
     }
+}
+
+// A tap as the window system delivers it, through the widget's window: a widget of a window a
+// modal dialog blocks never gets it (QTest's clicks on the widget itself skip that check).
+inline void tapThroughWindow(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
 }
 
 } // namespace TestSupport

@@ -307,10 +307,7 @@ TEST(LockScreenDialog, TheRecoveryCodeAndTheNewPinAreTypedOnTheDialogsOwnKeyboar
     ASSERT_NE(lock, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(lock));
 
-    const auto tap = [](QWidget* widget) {
-        QWidget* top = widget->window();
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
-    };
+    const auto tap = TestSupport::tapThroughWindow;
     const auto keyOf = [](QWidget* dialog, const QString& text) -> VirtualKeyboardKey* {
         for (VirtualKeyboardKey* key : dialog->findChildren<VirtualKeyboardKey*>())
             if (key->isVisible() && key->insertText().compare(text, Qt::CaseInsensitive) == 0)

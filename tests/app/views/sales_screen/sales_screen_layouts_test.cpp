@@ -80,16 +80,26 @@ TEST_F(SalesScreenTest, TheToolsMenuNumpadIsAColumnBesideTheGridOnAWideWindowAnd
     EXPECT_FALSE(screen->showSideNumpad());
 }
 
+// A visual screen on a wide window, with a ticket of soap to park.
+class ParkingOverTheColumnsTest : public SalesScreenTest {
+protected:
+    SalesScreen* visualWithSoap(double quantity)
+    {
+        openShift();
+        setting(QStringLiteral("pos_layout_mode"), QStringLiteral("visual"));
+        SalesScreen* screen = start(QSize(1366, 768));
+        addProduct(QStringLiteral("Savon Taous"), QStringLiteral("6111245590029"), 9);
+        EXPECT_TRUE(cart().addProduct(*people.db->catalog().getProductById(lastProductId), quantity));
+        return screen;
+    }
+};
+
 // The window made narrower while the parking asks for its name: the columns wait for the
 // answer, which parks the ticket, and change to the narrow form once it is given.
-TEST_F(SalesScreenTest, TheColumnsChangeFormOnlyOnceTheDialogTheyOpenedIsAnswered)
+TEST_F(ParkingOverTheColumnsTest, TheColumnsChangeFormOnlyOnceTheDialogTheyOpenedIsAnswered)
 {
-    openShift();
-    setting(QStringLiteral("pos_layout_mode"), QStringLiteral("visual"));
-    SalesScreen* screen = start(QSize(1366, 768));
+    SalesScreen* screen = visualWithSoap(3);
     ASSERT_NE(screen, nullptr);
-    addProduct(QStringLiteral("Savon Taous"), QStringLiteral("6111245590029"), 9);
-    ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(lastProductId), 3));
     ASSERT_EQ(screen->workspace(), SalesScreen::Workspace::visual);
     bool narrowed = false;
     onModal<CartPanelParkDialog>([&](CartPanelParkDialog* d) {
@@ -107,18 +117,11 @@ TEST_F(SalesScreenTest, TheColumnsChangeFormOnlyOnceTheDialogTheyOpenedIsAnswere
 
 // The parking's name typed by touch: the docked keyboard is under the modal parking, so the
 // parking is given one of its own. Taps go through the window, where a blocked one drops them.
-TEST_F(SalesScreenTest, TheParkingsNameIsTypedOnAKeyboardInsideTheParking)
+TEST_F(ParkingOverTheColumnsTest, TheParkingsNameIsTypedOnAKeyboardInsideTheParking)
 {
-    openShift();
-    setting(QStringLiteral("pos_layout_mode"), QStringLiteral("visual"));
-    SalesScreen* screen = start(QSize(1366, 768));
+    SalesScreen* screen = visualWithSoap(1);
     ASSERT_NE(screen, nullptr);
-    addProduct(QStringLiteral("Savon Taous"), QStringLiteral("6111245590029"), 9);
-    ASSERT_TRUE(cart().addProduct(*people.db->catalog().getProductById(lastProductId), 1));
-    const auto tap = [](QWidget* widget) {
-        QWidget* top = widget->window();
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
-    };
+    const auto tap = TestSupport::tapThroughWindow;
     QString before, typed;
     onModal<CartPanelParkDialog>([&](CartPanelParkDialog* d) {
         auto* name = named<QLineEdit>(d, QStringLiteral("parkOrderName"));

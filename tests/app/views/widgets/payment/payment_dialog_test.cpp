@@ -187,10 +187,7 @@ TEST_F(PaymentDialogTest, TheCheckNumberIsTypedOnAKeyboardInsideThePayment)
     ticketOf(100);
     PaymentDialog* dialog = open();
     click(dialog, QStringLiteral("methodButton_check"));
-    const auto tap = [](QWidget* widget) {
-        QWidget* top = widget->window();
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
-    };
+    const auto tap = TestSupport::tapThroughWindow;
     QLineEdit* number = find<QLineEdit>(dialog, QStringLiteral("checkNumberField"));
     tap(number);
     const auto keyOf = [dialog](const QString& text) -> VirtualKeyboardKey* {
