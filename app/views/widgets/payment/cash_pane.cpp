@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "views/auth/left_to_right_text.h"
 #include "config/app_theme.h"
 #include "providers/settings_provider.h"
 #include "views/widgets/payment/payment_numpad.h"
@@ -88,7 +89,9 @@ void CashPane::refresh(double total, double change)
         const double amount = _amounts.at(i);
         const bool exact = i == 0;
         const bool selected = std::abs(s.cashReceived - amount) < Money::kTolerance;
-        const QString text = PaymentState::formatCompactAmount(amount) + u' ' + symbol;
+        // Left to right under Arabic too, or the symbol would come first ("DH 5500").
+        const QString amountText = PaymentState::formatCompactAmount(amount) + u' ' + symbol;
+        const QString text = isRightToLeft() ? leftToRightText(amountText) : amountText;
         button->setText(exact ? QStringLiteral("Exact\n") + text : text);
         const QColor colour = exact ? PaymentPalette::success() : AppTheme::accentBlueOf(this);
         QColor tint = colour;
