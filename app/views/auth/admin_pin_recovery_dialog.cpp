@@ -19,7 +19,6 @@
 #include "core/services/sound_service.h"
 #include "providers/keyboard_provider.h"
 #include "views/auth/keyboard_attach_hook.h"
-#include "views/widgets/virtual_keyboard.h"
 
 namespace {
 
@@ -71,7 +70,6 @@ AdminPinRecoveryDialog::AdminPinRecoveryDialog(AdminRecoveryService& recovery, Q
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
-    _scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     outer->addWidget(scroll);
@@ -163,16 +161,6 @@ AdminPinRecoveryDialog::AdminPinRecoveryDialog(AdminRecoveryService& recovery, Q
     footer->addWidget(_submit, 1);
     column->addLayout(footer);
 
-    // The root view's docked keyboard lies under the lock and this dialog, where no tap reaches
-    // it: on a till without a keyboard the code and the new PIN are typed on the dialog's own.
-    if (VirtualKeyboardProvider* keyboard = parent ? VirtualKeyboardProvider::of(parent) : nullptr) {
-        _keyboardPanel = new VirtualKeyboard(*keyboard, false, this);
-        _keyboardPanel->setObjectName(QStringLiteral("recoveryKeyboard"));
-        outer->addWidget(_keyboardPanel);
-        // The panel is built on the provider's change before this runs (it connected first).
-        _keyboardFit = connect(keyboard, &VirtualKeyboardProvider::changed, this, [this, keyboard] { _fitToKeyboard(keyboard->activeController()); });
-    }
-
     for (QLineEdit* field : { _code, _newPin, _confirm })
         field->installEventFilter(this);
     // Enter submits from the confirmation field only; no button reacts to it.
@@ -187,8 +175,6 @@ AdminPinRecoveryDialog::AdminPinRecoveryDialog(AdminRecoveryService& recovery, Q
 
 AdminPinRecoveryDialog::~AdminPinRecoveryDialog()
 {
-    // The detaching below signals the keyboard's change, which must not reach a half-gone dialog.
-    disconnect(_keyboardFit);
     for (QLineEdit* field : { _code, _newPin, _confirm })
         KeyboardAttachHook::detach(field);
 }
@@ -204,23 +190,6 @@ bool AdminPinRecoveryDialog::eventFilter(QObject* watched, QEvent* event)
             _attachKeyboard(_confirm, QStringLiteral("Confirmer le nouveau PIN"), true, _obscured);
     }
     return QDialog::eventFilter(watched, event);
-}
-
-// Room for the fields and the keyboard together where the window has it; otherwise the fields
-// scroll, with the one being typed in kept in sight above the keys.
-void AdminPinRecoveryDialog::_fitToKeyboard(QLineEdit* active)
-{
-    QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
-    const int room = host ? std::max(200, host->height() - 16) : QWIDGETSIZE_MAX;
-    const int wanted = _scroll->widget()->sizeHint().height() + _keyboardPanel->sizeHint().height();
-    const int height = std::min(room, wanted);
-    if (height != this->height()) {
-        resize(width(), height);
-        if (host)
-            move(host->mapToGlobal(host->rect().center()) - QPoint(width() / 2, height / 2));
-    }
-    if (active && _scroll->widget()->isAncestorOf(active))
-        _scroll->ensureWidgetVisible(active);
 }
 
 void AdminPinRecoveryDialog::_attachKeyboard(QLineEdit* field, const QString& hint, bool isNumeric, bool isObscure)

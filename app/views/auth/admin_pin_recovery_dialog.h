@@ -8,8 +8,6 @@ class AdminRecoveryService;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
-class VirtualKeyboard;
 
 // The owner types the one-time admin recovery code and a new administrator PIN. Closes
 // accepted with the success message once the PIN was reset; closes rejected otherwise (close
@@ -36,7 +34,6 @@ protected:
 private:
     void _submitRecovery();
     void _attachKeyboard(QLineEdit* field, const QString& hint, bool isNumeric = false, bool isObscure = false);
-    void _fitToKeyboard(QLineEdit* active);
     void _paste();
     void _toggleMasking();
     void showError(const std::optional<QString>& message);
@@ -51,9 +48,6 @@ private:
     QPushButton* _cancel = nullptr;
     QPushButton* _submit = nullptr;
     QLabel* _errorBanner = nullptr;
-    QScrollArea* _scroll = nullptr;
-    VirtualKeyboard* _keyboardPanel = nullptr; // only under a root view's keyboard
-    QMetaObject::Connection _keyboardFit;
     bool _obscured = true;
     bool _busy = false;
     std::optional<QString> _error;

@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTimer>
 
 #include "providers/keyboard_provider.h"
@@ -70,9 +71,27 @@ void ModalKeyboardHost::fit(QWidget* dialog) const
     const int room = host ? std::max(220, host->height() - 16) : QWIDGETSIZE_MAX;
     const auto* panel = dialog->findChild<VirtualKeyboard*>(QStringLiteral("hostedDialogKeyboard"));
     const int keys = panel && panel->isPanelShown() ? panel->sizeHint().height() : 0;
-    dialog->resize(dialog->width(), std::min(room, dialog->property(kBaseHeightProperty).toInt() + keys));
+    const int wanted = std::max(dialog->property(kBaseHeightProperty).toInt() + keys, dialog->sizeHint().height());
+    dialog->resize(dialog->width(), std::min(room, wanted));
+    // A form in a scroll area asks for less than its wrapped lines take: it grows by what it
+    // still hides.
+    if (dialog->layout())
+        dialog->layout()->activate();
+    int hidden = 0;
+    for (const QScrollArea* scroll : dialog->findChildren<QScrollArea*>())
+        if (scroll->isVisible() && scroll->widget())
+            hidden = std::max(hidden, scroll->widget()->height() - scroll->viewport()->height());
+    if (hidden > 0)
+        dialog->resize(dialog->width(), std::min(room, dialog->height() + hidden));
     if (host) {
         const QRect area = host->geometry();
         dialog->move(area.x() + (area.width() - dialog->width()) / 2, area.y() + (area.height() - dialog->height()) / 2);
     }
+    // Where the window is too short for both, the fields scroll: the one typed in stays in sight.
+    if (QLineEdit* field = _keyboard.activeController(); field && field->window() == dialog)
+        for (QWidget* above = field->parentWidget(); above && above != dialog; above = above->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(above)) {
+                scroll->ensureWidgetVisible(field);
+                break;
+            }
 }

@@ -14,6 +14,7 @@
 #include "views/auth/admin_pin_recovery_dialog.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/auth/pin_dots.h"
+#include "views/widgets/modal_keyboard_host.h"
 #include "views/widgets/virtual_keyboard.h"
 #include "views/widgets/virtual_keyboard_key.h"
 #include "providers/keyboard_provider.h"
@@ -290,9 +291,9 @@ TEST(LockScreenDialog, ArabicLayoutKeepsThePhonePadOrderAndThePunctuationWithIts
 }
 
 // On a till without a keyboard the owner types the recovery code and the new PIN by touch: the
-// docked keyboard lies under the lock, so the recovery dialog shows its own. Taps go through the
+// docked keyboard lies under the lock, so the recovery dialog is given one inside it. Taps go through the
 // window, where a blocked window would drop them.
-TEST(LockScreenDialog, TheRecoveryCodeAndTheNewPinAreTypedOnTheDialogsOwnKeyboard)
+TEST(LockScreenDialog, TheRecoveryCodeAndTheNewPinAreTypedOnAKeyboardInsideTheRecovery)
 {
     LockView t;
     t.addUser(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
@@ -302,17 +303,27 @@ TEST(LockScreenDialog, TheRecoveryCodeAndTheNewPinAreTypedOnTheDialogsOwnKeyboar
     column->addStretch(1);
     auto* docked = new VirtualKeyboard(keyboard, true, &t.window);
     column->addWidget(docked);
+    ModalKeyboardHost host(keyboard, &t.window);
     ASSERT_TRUE(LockScreenDialog::show(&t.window, QStringLiteral("Sara")));
     LockScreenDialog* lock = t.openDialog();
     ASSERT_NE(lock, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(lock));
 
     const auto tap = TestSupport::tapThroughWindow;
+    // The key, once the dialog has grown to hold the keys (it moves meanwhile).
     const auto keyOf = [](QWidget* dialog, const QString& text) -> VirtualKeyboardKey* {
-        for (VirtualKeyboardKey* key : dialog->findChildren<VirtualKeyboardKey*>())
-            if (key->isVisible() && key->insertText().compare(text, Qt::CaseInsensitive) == 0)
-                return key;
-        return nullptr;
+        VirtualKeyboardKey* found = nullptr;
+        int height = -1;
+        QTest::qWaitFor([&] {
+            const bool settled = dialog->height() == height;
+            height = dialog->height();
+            found = nullptr;
+            for (VirtualKeyboardKey* key : dialog->findChildren<VirtualKeyboardKey*>())
+                if (key->isVisible() && key->insertText().compare(text, Qt::CaseInsensitive) == 0)
+                    found = key;
+            return settled && found;
+        }, 3000);
+        return found;
     };
     bool seen = false;
     QString code, pin;
