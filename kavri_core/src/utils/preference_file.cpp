@@ -14,6 +14,8 @@ const QString PreferenceFile::keyPrefix = QStringLiteral("flutter.");
 
 namespace {
 
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 bool isTextList(const QVariantList& list)
 {
     for (const QVariant& item : list) {
@@ -93,12 +95,6 @@ QString PreferenceFile::defaultPath()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/Kavri/com.kavri.kavriPos.json");
 }
-
-namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-} // namespace
 
 PreferenceFile::PreferenceFile(const QString& path)
     : _path(QFileInfo(path).absoluteFilePath())
@@ -221,10 +217,8 @@ bool PreferenceFile::sync()
 bool PreferenceFile::commit(QSettings& settings, const QVariantMap& previous, const QStringList& absentBefore)
 {
     settings.sync();
-    if (settings.status() == QSettings::NoError) {
-        QFile::setPermissions(_path, kOwnerOnly);
+    if (settings.status() == QSettings::NoError)
         return true;
-    }
     kWarning("PreferenceFile") << "Cannot write" << _path << "- the change is undone";
     // Put memory back to what the file holds, so that no reader sees a value that is not stored.
     for (auto it = previous.cbegin(); it != previous.cend(); ++it)
