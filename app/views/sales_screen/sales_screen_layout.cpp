@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QApplication>
 #include <QTimer>
 #include <QVBoxLayout>
 

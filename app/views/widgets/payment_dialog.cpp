@@ -1,4 +1,3 @@
-#include "views/auth/left_to_right_text.h"
 #include "views/widgets/payment_dialog.h"
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/widgets/payment/card_pane.h"
 #include "views/widgets/payment/cash_pane.h"
 #include "views/widgets/payment/check_pane.h"

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "views/auth/left_to_right_text.h"
 #include "config/app_theme.h"
 #include "providers/settings_provider.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/widgets/payment/payment_numpad.h"
 #include "views/widgets/payment/payment_state.h"
 #include "views/widgets/payment/payment_ui.h"
