@@ -68,6 +68,7 @@ private:
     void _layoutCard();
     void _showSnackBar(const QString& message, const QColor& background);
     void _toggleKeyboard();
+    void _keepPreviewMasking();
     VirtualKeyboardProvider* _keyboard() const;
     bool _keyboardVisible() const;
 

@@ -3,6 +3,8 @@
 
 #include "setup_test_support.h"
 
+#include <QAction>
+
 #include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
 #include "views/auth/lock_screen_dialog.h"
@@ -250,6 +252,35 @@ TEST_F(SetupWizardFlowTest, TheKeyboardButtonShowsTheOnScreenKeyboardOnTheStoreN
     EXPECT_TRUE(keyboard.isNumeric());
     click(screen, "setupKeyboardButton");
     EXPECT_FALSE(keyboard.isVisible());
+}
+
+TEST_F(SetupWizardFlowTest, TheKeyboardPreviewFollowsTheApiKeyEye)
+{
+    startStation();
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    click(screen, "setupAdvancedToggle");
+    click(screen, "setupErpTile");
+    auto* key = find<QLineEdit>(screen, "setupApiKey");
+    QTest::mouseClick(key, Qt::LeftButton);
+    VirtualKeyboardProvider& keyboard = root->keyboard();
+    ASSERT_EQ(keyboard.activeController(), key);
+    ASSERT_TRUE(keyboard.isVisible());
+    EXPECT_TRUE(keyboard.isObscure());
+    QAction* eye = nullptr;
+    for (QAction* action : key->actions())
+        if (action->toolTip() == QStringLiteral("Afficher la clé API"))
+            eye = action;
+    ASSERT_NE(eye, nullptr);
+    // Shown, then masked again while the keyboard types into it.
+    eye->trigger();
+    EXPECT_EQ(key->echoMode(), QLineEdit::Normal);
+    EXPECT_FALSE(keyboard.isObscure());
+    eye->trigger();
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(keyboard.isObscure());
+    EXPECT_EQ(keyboard.activeController(), key);
+    keyboard.hide();
 }
 
 } // namespace
