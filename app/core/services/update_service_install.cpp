@@ -44,15 +44,18 @@ relaunch() {
 
 if [ -f "$ARCHIVE_PATH" ]; then
   STAGING=$(mktemp -d "$WORK_DIR/kavri_extracted_XXXXXX")
+  # An unpacking cut short (a full disk) can leave the program whole and its libraries cut:
+  # such a release is never put in place of the installed one.
+  EXTRACTED=1
   case "${ARCHIVE_PATH,,}" in
     *.tar.gz|*.tgz|*.tar.xz|*.txz|*.tar.bz2|*.tar)
-      tar -xf "$ARCHIVE_PATH" -C "$STAGING" --no-same-owner ;;
+      tar -xf "$ARCHIVE_PATH" -C "$STAGING" --no-same-owner || EXTRACTED=0 ;;
     *)
-      unzip -q -o "$ARCHIVE_PATH" -d "$STAGING" ;;
+      unzip -q -o "$ARCHIVE_PATH" -d "$STAGING" || EXTRACTED=0 ;;
   esac
 
   FOUND_APP=""
-  for candidate in "$STAGING" "$STAGING"/* "$STAGING"/*/*; do
+  [ "$EXTRACTED" = 1 ] && for candidate in "$STAGING" "$STAGING"/* "$STAGING"/*/*; do
     case "$candidate" in */__MACOSX|*/__MACOSX/*) continue ;; esac
     if [ -d "$candidate" ] && [ ! -L "$candidate" ] && [ -f "$candidate/$EXE_NAME" ] && [ -x "$candidate/$EXE_NAME" ]; then
       FOUND_APP=$candidate
@@ -95,6 +98,8 @@ if [ -f "$ARCHIVE_PATH" ]; then
         echo "ERROR: pkexec is not available"
       fi
     fi
+  elif [ "$EXTRACTED" = 0 ]; then
+    echo "ERROR: $ARCHIVE_PATH could not be unpacked whole; the installed release is kept"
   else
     echo "ERROR: No folder holding $EXE_NAME found inside $ARCHIVE_PATH"
   fi

@@ -500,6 +500,43 @@ TEST_F(UpdateInstallTest, TheInstalledProgramStaysInPlaceWhileTheNewReleaseIsCop
     standIn.waitForFinished();
 }
 
+// An unpacking that fails (a disk filling up) may leave the program whole and its library cut:
+// the installed release stays, the old program starts again. "tar" here unpacks, cuts the
+// library and fails, as tar stopped by a full disk does.
+TEST_F(UpdateInstallTest, AReleaseUnpackedInPartLeavesTheInstalledOneAlone)
+{
+    const QString tools = folder.path() + QStringLiteral("/tools");
+    const QString install = folder.path() + QStringLiteral("/install");
+    writeExecutable(tools + QStringLiteral("/tar"), "#!/bin/sh\n/bin/tar \"$@\"\ntruncate -s 1000 \"$4/kavri/libApp.so\"\nexit 2\n");
+    buildPackage(true);
+    const QString work = folder.path() + QStringLiteral("/work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QString archive = work + QStringLiteral("/package.tar.gz");
+    ASSERT_TRUE(QFile::rename(folder.path() + QStringLiteral("/package.tar.gz"), archive));
+    QProcess standIn;
+    standIn.start(QStringLiteral("sleep"), {QStringLiteral("0.4")});
+    ASSERT_TRUE(standIn.waitForStarted());
+    QByteArray script = UpdateService::installerScript(standIn.processId(), archive, install + QStringLiteral("/kavri_pos"), work,
+                                                       work + QStringLiteral("/updater.log"));
+    const QByteArray standardPath = "export PATH='/usr/bin:/bin:/usr/sbin:/sbin'";
+    ASSERT_TRUE(script.contains(standardPath));
+    script.replace(standardPath, "export PATH='" + tools.toUtf8() + ":/usr/bin:/bin:/usr/sbin:/sbin'");
+    const QString scriptPath = work + QStringLiteral("/updater.sh");
+    writeExecutable(scriptPath, script);
+    QProcess installer;
+    installer.start(QStringLiteral("/bin/bash"), {scriptPath});
+    ASSERT_TRUE(installer.waitForFinished(30000));
+    const QByteArray log = readFile(work + QStringLiteral("/updater.log"));
+    KAVRI_WAIT_TRUE(readFile(marker) == "v1\n", 20000);
+    EXPECT_EQ(readFile(install + QStringLiteral("/kavri_pos")), program("v1"));
+    EXPECT_EQ(readFile(install + QStringLiteral("/libApp.so")), QByteArray("old library"));
+    EXPECT_TRUE(log.contains("could not be unpacked whole")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Successfully updated")) << log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    EXPECT_TRUE(QDir(work).entryList({QStringLiteral("kavri_extracted_*")}, QDir::Dirs).isEmpty());
+    standIn.waitForFinished();
+}
+
 // An installer that cannot be written says so, not that the download succeeded.
 TEST_F(UpdateInstallTest, AnInstallerThatCannotBeWrittenSaysSo)
 {
