@@ -136,6 +136,7 @@ private:
     bool _routePackOrProduct(const QString& code, const QString& digits, bool hospitality);
     void _routeFoundProduct(const Product& product, bool hospitality);
     void _routeNotAProduct(const QString& code, const QString& digits, const QString& ticketText);
+    void _showTicketFirst();
     bool _addToCart(const Product& product, double quantity, bool hospitality);
     QString _cartRefusal(const QString& fallback) const;
     void _show86(const Product& product);

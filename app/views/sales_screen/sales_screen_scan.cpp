@@ -203,8 +203,17 @@ void SalesScreen::_show86(const Product& product)
     showBar(QStringLiteral("Article épuisé (86 Cuisine) — ") + product.label, AppTheme::Outcome::refusal, 400);
 }
 
+void SalesScreen::_showTicketFirst()
+{
+    // An article goes to the active ticket, which the floor plan hides (often the table the
+    // waiter left last): it is shown first, so the article lands on a ticket in sight.
+    if (_workspace == Workspace::floorPlan)
+        setShowFloorPlan(false);
+}
+
 bool SalesScreen::_addToCart(const Product& product, double quantity, bool hospitality)
 {
+    _showTicketFirst();
     CartProvider& cart = holders()->cart();
     if (hospitality)
         return cart.addHospitalityProduct(product, std::nullopt, {}, QString(), quantity);
@@ -287,6 +296,7 @@ bool SalesScreen::_routeVariant(const QString& code, const QString& digits)
             _show86(found->parent);
             return true;
         }
+        _showTicketFirst();
         CartProvider& cart = h->cart();
         if (cart.addVariantProduct(found->parent, found->variant)) {
             showBar(found->parent.label + QStringLiteral(" (") + found->variant.size_label + QStringLiteral(" · ")
@@ -402,9 +412,7 @@ void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality)
         _show86(product);
         return;
     }
-    // The article goes to the active ticket, which the floor plan hides: it is shown first.
-    if (_workspace == Workspace::floorPlan)
-        setShowFloorPlan(false);
+    _showTicketFirst();
     RootHolders* h = holders();
     PosDatabase& db = h->database();
     CartProvider& cart = h->cart();

@@ -215,6 +215,9 @@ TEST_F(SalesScreenTest, OnTheFloorPlanTheLineKeysLeaveTheHiddenTicketAndAScanSho
     water.vatRate = 20;
     water.stockReel = 50;
     water.category = QStringLiteral("Boissons");
+    water.packBarcode = QStringLiteral("6111000000021");
+    water.packQty = 6;
+    water.packPriceTtc = 54;
     upsert(water);
     SalesScreen* screen = start();
     ASSERT_NE(screen, nullptr);
@@ -235,5 +238,17 @@ TEST_F(SalesScreenTest, OnTheFloorPlanTheLineKeysLeaveTheHiddenTicketAndAScanSho
 
     scan(QStringLiteral("6111000000014"));
     ASSERT_TRUE(waitFor([&] { return cart().items().first().quantity == 2; }));
+    EXPECT_EQ(screen->workspace(), SalesScreen::Workspace::visual);
+
+    // A carton's barcode, which takes the pack's own route, shows it too.
+    screen->setShowFloorPlan(true);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::floorPlan; }));
+    scan(QStringLiteral("6111000000021"));
+    ASSERT_TRUE(waitFor([&] {
+        double units = 0;
+        for (const CartItem& line : cart().items())
+            units += line.quantity;
+        return units == 8;
+    }));
     EXPECT_EQ(screen->workspace(), SalesScreen::Workspace::visual);
 }
