@@ -6,6 +6,8 @@
 
 #include "core/services/pdf_page.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
@@ -415,13 +417,6 @@ private:
             double h = p.height(labelSpan, designation.width());
             for (const QString& detail : details)
                 h += 1 + p.height(Span { detail, 7.5, false, inkMuted }, designation.width());
-            const double rowHeight = h + 10;
-            if (p.y + rowHeight > contentBottom) {
-                p.rule(marginLeft, p.y, contentWidth, borderLight, 0.7);
-                p.newPage();
-            }
-            p.box(QRectF(marginLeft, p.y, contentWidth, rowHeight), index % 2 == 0 ? QColor(Qt::white) : surfaceTint, borderLight, 0.7);
-            const double y = p.y + 5;
             const QString values[] = {
                 PdfInvoiceService::_sanitizeRaw(line.product.ref),
                 QString(),
@@ -430,9 +425,21 @@ private:
                 d.hasVat ? VatBreakdown::formatVatRateLabel(rate) : QStringLiteral("0%"),
                 line.isComp ? t("OFFERT", "مجاني") : money(d.symbol, unit * line.quantity),
             };
+            // The row is as tall as its tallest cell: a long reference wraps inside its own
+            // column instead of running into the designation or under the next row.
+            const auto valueSpan = [&](int c) { return Span { values[c], 8.3, c == 5, inkPrimary, 0, c == 0 }; };
+            for (int c : { 0, 2, 3, 4, 5 })
+                h = std::max(h, p.height(valueSpan(c), cell(c).width()));
+            const double rowHeight = h + 10;
+            if (p.y + rowHeight > contentBottom) {
+                p.rule(marginLeft, p.y, contentWidth, borderLight, 0.7);
+                p.newPage();
+            }
+            p.box(QRectF(marginLeft, p.y, contentWidth, rowHeight), index % 2 == 0 ? QColor(Qt::white) : surfaceTint, borderLight, 0.7);
+            const double y = p.y + 5;
             for (int c : { 0, 2, 3, 4, 5 }) {
                 const QRectF r = cell(c);
-                p.text(QRectF(r.x(), y, r.width(), rowHeight), Span { values[c], 8.3, c == 5 }, (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
+                p.text(QRectF(r.x(), y, r.width(), rowHeight), valueSpan(c), (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
             }
             double dy = y;
             const double lh = p.height(labelSpan, designation.width());

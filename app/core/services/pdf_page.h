@@ -53,6 +53,8 @@ struct PdfSpan {
     bool bold = false;
     QColor colour = PdfPageFrame::inkPrimary;
     double spacing = 0;
+    // A code (a reference) has no words to break at: it breaks where the width ends.
+    bool breakAnywhere = false;
 };
 
 class PdfPage {
@@ -84,7 +86,8 @@ public:
         if (span.text.isEmpty())
             return 0;
         const QFontMetricsF metrics(font(span), _writer);
-        return metrics.boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap, span.text).height();
+        const int wrap = span.breakAnywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+        return metrics.boundingRect(QRectF(0, 0, width, 10000), wrap, span.text).height();
     }
 
     double textWidth(const PdfSpan& span) const
@@ -119,7 +122,7 @@ public:
         _painter->setFont(font(span));
         _painter->setPen(span.colour);
         QTextOption option(flipped(align));
-        option.setWrapMode(QTextOption::WordWrap);
+        option.setWrapMode(span.breakAnywhere ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
         // Labels with Arabic read right to left in the Arabic layout; amounts, identifiers and
         // Latin texts keep their own left-to-right order in both layouts.
         option.setTextDirection(_arabic && ArabicEscPosRasterizer::containsArabic(span.text) ? Qt::RightToLeft : Qt::LeftToRight);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -91,6 +92,42 @@ protected:
         db.people().upsertCustomers({ business });
         cart().selectCustomer(business);
         return business;
+    }
+
+    // Every character drawn on page `page`, with its box in points from the page's top left.
+    struct DrawnChar {
+        QString c;
+        QRectF box;
+    };
+    static QList<DrawnChar> pdfChars(const QByteArray& bytes, int page = 1)
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("doc.pdf"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QProcess gs;
+        gs.start(QStringLiteral("gs"), { QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
+                                         QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-dTextFormat=0"), QStringLiteral("-dFirstPage=%1").arg(page),
+                                         QStringLiteral("-dLastPage=%1").arg(page), QStringLiteral("-sOutputFile=-"), path });
+        EXPECT_TRUE(gs.waitForFinished(60000));
+        QList<DrawnChar> chars;
+        static const QRegularExpression pattern(QStringLiteral(R"re(<char bbox="([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+)" c="([^"]*)")re"));
+        const QString xml = QString::fromUtf8(gs.readAllStandardOutput());
+        for (auto it = pattern.globalMatch(xml); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+            QString c = m.captured(5);
+            if (c.startsWith(QStringLiteral("&#x")))
+                c = QChar(char16_t(c.mid(3, c.size() - 4).toUInt(nullptr, 16)));
+            else if (c == QStringLiteral("&amp;"))
+                c = QStringLiteral("&");
+            if (c == QStringLiteral("\t"))
+                c = QStringLiteral(" ");
+            chars.append({ c, box.normalized() });
+        }
+        return chars;
     }
 
     static bool haveGhostscript() { return !QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty(); }
@@ -317,6 +354,57 @@ TEST_F(ReceiptPdfTest, AnInvoiceWithoutVatTakesNoVatOffItsUnitPrices)
     const QString text = pdfText(bytes);
     EXPECT_TRUE(text.contains(QStringLiteral("50,00 DH 0% 100,00 DH"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("41,67"))) << text.toStdString();
+}
+
+// A reference longer than its column (an ERP's codes) wraps inside it: all its characters are
+// printed, left of the designation, and its row grows to hold it above the next one.
+TEST_F(ReceiptPdfTest, ALongReferenceWrapsInsideItsColumn)
+{
+    if (!haveGhostscript())
+        GTEST_SKIP() << "gs (ghostscript) is not installed";
+    const QStringList refs { QStringLiteral("61112450000012345"), QStringLiteral("HUILEMOTEUR5W30XL"), QStringLiteral("SKUAB12345XLNOIR") };
+    for (int i = 0; i < refs.size(); ++i) {
+        Product article = product(801 + i, 10 + i);
+        article.ref = refs[i];
+        article.label = QStringLiteral("Ligne %1").arg(i + 1);
+        db.catalog().upsertProducts({ article });
+        ASSERT_TRUE(cart().addProduct(*db.catalog().getProductById(801 + i), 1));
+    }
+    CheckoutRequest request;
+    request.amountPaid = 33;
+    request.cashAmount = 33;
+    const SaleOrder sale = cart().completeCheckout(request);
+    for (const bool arabic : { false, true }) {
+        const QByteArray bytes = PdfInvoiceService::buildSalePdfBytes(sale, std::nullopt, false, QStringLiteral("FAC-2026-000013"), PdfDocumentType::facture,
+                                                                      *settings, db, arabic);
+        pdfPicture(bytes, arabic ? QStringLiteral("pdf_invoice_long_refs_arabic") : QStringLiteral("pdf_invoice_long_refs"));
+        const QList<DrawnChar> chars = pdfChars(bytes);
+        // Each line's row, from the baseline of its designation.
+        QList<double> rows;
+        for (int i = 0; i < refs.size(); ++i) {
+            const QString label = QStringLiteral("Ligne %1").arg(i + 1);
+            for (int k = 0; k + label.size() <= chars.size() && rows.size() == i; ++k) {
+                QString run;
+                for (int j = 0; j < label.size(); ++j)
+                    run += chars[k + j].c;
+                if (run == label)
+                    rows.append(chars[k].box.top());
+            }
+            ASSERT_EQ(rows.size(), i + 1) << (arabic ? "arabic " : "french ") << label.toStdString();
+        }
+        // The Réf column, on the left of the French page and mirrored on the Arabic one.
+        const double column = (595.28 - 64) * 1.3 / 9.9;
+        const double left = arabic ? 595.28 - 32 - column : 32;
+        for (int i = 0; i < refs.size(); ++i) {
+            const double top = rows[i] - 3;
+            const double bottom = i + 1 < refs.size() ? rows[i + 1] - 3 : rows[i] + 40;
+            QString printed;
+            for (const DrawnChar& ch : chars)
+                if (ch.box.left() >= left && ch.box.right() <= left + column && ch.box.top() >= top && ch.box.top() < bottom)
+                    printed += ch.c;
+            EXPECT_TRUE(printed.contains(refs[i])) << (arabic ? "arabic " : "french ") << refs[i].toStdString() << " printed " << printed.toStdString();
+        }
+    }
 }
 
 // In the Arabic layout the amounts, the discount, the phone and the article of law inside
