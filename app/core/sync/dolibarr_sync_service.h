@@ -246,6 +246,10 @@ public:
     Product parseDolibarrProduct(const QVariantMap& record) const;
     std::optional<double> _extractEffectiveRemoteStock(const QVariantMap& record, std::optional<qint64> warehouseId = std::nullopt) const;
     static std::optional<double> _parseWarehouseStockEntry(const QVariant& entry);
+    // An invoice still owed: validated, not paid off, not abandoned (a replaced or written-off
+    // invoice keeps "not paid" in the ERP).
+    static bool isOwedInvoice(const QVariantMap& invoice);
+    static constexpr char kOwedInvoicesFilter[] = "(t.paye:=:0) and (t.fk_statut:=:1)";
     void _pullProductsUnlocked();
     void _pullCategoriesUnlocked();
     void _pullCustomersUnlocked();

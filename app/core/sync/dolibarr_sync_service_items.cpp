@@ -1109,11 +1109,11 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
     if (isErpId(customerId) && (candidates.isEmpty() || amount > candidates.first().due + 0.01)) {
         try {
             DolibarrHttpReply reply = _get(base + QStringLiteral("/invoices?thirdparty_ids=%1&sqlfilters=").arg(customerId)
-                    + encoded(QStringLiteral("(t.paye:=:0) and (t.fk_statut:>:0) and (t.type:=:0)")) + QStringLiteral("&sortfield=t.datef&sortorder=ASC&limit=100"),
+                    + encoded(QString::fromLatin1(kOwedInvoicesFilter) + QStringLiteral(" and (t.type:=:0)")) + QStringLiteral("&sortfield=t.datef&sortorder=ASC&limit=100"),
                 headers, 6000);
             if (reply.status != 200)
                 reply = _get(base + QStringLiteral("/invoices?thirdparty_ids=%1&sqlfilters=").arg(customerId)
-                        + encoded(QStringLiteral("(t.paye:=:0) and (t.fk_statut:>:0)")) + QStringLiteral("&limit=100"),
+                        + encoded(QString::fromLatin1(kOwedInvoicesFilter)) + QStringLiteral("&limit=100"),
                     headers, 6000);
             if (reply.status == 200)
                 if (const std::optional<QJsonArray> list = listOf(reply))
@@ -1122,7 +1122,7 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
                             continue;
                         const QVariantMap invoice = value.toObject().toVariantMap();
                         const qint64 id = intOf(invoice.value(QStringLiteral("id")));
-                        if (id < 1 || intOf(invoice.value(QStringLiteral("type"))) == 2
+                        if (id < 1 || intOf(invoice.value(QStringLiteral("type"))) == 2 || !isOwedInvoice(invoice)
                             || std::any_of(candidates.begin(), candidates.end(), [id](const Candidate& c) { return c.id == id; }))
                             continue;
                         const double due = std::max(0.0, dueOf(invoice));

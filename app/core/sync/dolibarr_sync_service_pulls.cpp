@@ -205,6 +205,17 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
 
 // ----- customers and suppliers ----------------------------------------------------------------------
 
+bool DolibarrSyncService::isOwedInvoice(const QVariantMap& invoice)
+{
+    // The filter already asks for these; an ERP that ignores it must not turn a replaced
+    // invoice into a second debt.
+    for (const char* key : { "statut", "status", "fk_statut" })
+        if (invoice.contains(QLatin1String(key)))
+            return lenientInteger(invoice.value(QLatin1String(key))).value_or(1) == 1
+                && lenientInteger(invoice.value(QStringLiteral("paye"))).value_or(0) == 0;
+    return lenientInteger(invoice.value(QStringLiteral("paye"))).value_or(0) == 0;
+}
+
 void DolibarrSyncService::_pullCustomersUnlocked()
 {
     if (_forceOffline)
@@ -218,7 +229,7 @@ void DolibarrSyncService::_pullCustomersUnlocked()
     // timeout must not wipe every debt before the credit limits are checked.
     bool balancesComplete = false;
     try {
-        const QString filter = QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("(t.paye:=:0) and (t.fk_statut:>:0)")));
+        const QString filter = QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(kOwedInvoicesFilter)));
         for (int page = 0; page < 20; ++page) {
             const DolibarrHttpReply reply = _get(base + QStringLiteral("/invoices?sqlfilters=") + filter + QStringLiteral("&limit=500&page=") + QString::number(page), headers, 10000);
             // The ERP answers a page past the last with "not found" (or an empty list).
@@ -240,6 +251,8 @@ void DolibarrSyncService::_pullCustomersUnlocked()
                 if (!value.isObject())
                     continue;
                 const QVariantMap invoice = value.toObject().toVariantMap();
+                if (!isOwedInvoice(invoice))
+                    continue;
                 const qint64 customer = lenientInteger(invoice.contains(QStringLiteral("socid")) ? invoice.value(QStringLiteral("socid"))
                                                                                             : invoice.value(QStringLiteral("fk_soc")))
                                             .value_or(0);

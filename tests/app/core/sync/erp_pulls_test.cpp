@@ -261,8 +261,11 @@ TEST_F(MasterDataPullTest, CategoriesMergeByNameAndMirrorsGoneFromTheErpAreRemov
 
 TEST_F(MasterDataPullTest, CustomersCarryTheirUnpaidBalanceAndTheWalkInIsDetected)
 {
-    const QString invoices = QStringLiteral("/acme/api/index.php/invoices?sqlfilters=%28t.paye%3A%3D%3A0%29%20and%20%28t.fk_statut%3A%3E%3A0%29&limit=500&page=0");
+    const QString invoices = QStringLiteral("/acme/api/index.php/invoices?sqlfilters=%28t.paye%3A%3D%3A0%29%20and%20%28t.fk_statut%3A%3D%3A1%29&limit=500&page=0");
+    // An invoice replaced by another (abandoned, still "not paid" in the ERP) is no debt, even
+    // from an ERP that ignores the filter.
     erp.routes[invoices] = {200, R"([{"socid":"21","remaintopay":"300"},{"socid":"21","type":"2","remaintopay":"-100"},
+        {"socid":"21","statut":"3","paye":"0","remaintopay":"300"},{"socid":"22","fk_statut":2,"paye":"1","remaintopay":"0"},
         {"fk_soc":"22","total_ttc":"500","sumpayed":"200"},{"socid":"23","type":2,"remaintopay":"50"}])", {}};
     erp.routes[QStringLiteral("/acme/api/index.php/thirdparties?limit=200&page=0&mode=1&sortfield=t.rowid&sortorder=ASC")]
         = {200, R"([{"id":"21","name":"Garage Atlas","typent_code":"TE_SMALL"},{"id":"22","name":"Karim"},{"id":"23","name":"Sara"},

@@ -277,6 +277,9 @@ TEST_F(InvoiceItemsTest, ACancelledSaleGetsOneCreditNoteAcrossRetriesAndItsStock
 TEST_F(InvoiceItemsTest, ASettlementBeyondTheUnpaidInvoicesLeavesTheExcessAsCredit)
 {
     const qint64 older = invoice(77, 100);
+    // Replaced by the next one: abandoned, still "not paid" in the ERP, and owed by nobody.
+    const qint64 replaced = invoice(77, 50);
+    dolibarr.invoices[replaced].statut = 3;
     const qint64 newer = invoice(77, 50);
     const DolibarrSyncService::CustomerPaymentResult result = off([&] {
         return service->_postCustomerPaymentToDolibarr(service->_getBaseUrl(), QString(), 77, service->_getHeaders(), QStringLiteral("cash"), 200, QString(),
@@ -288,6 +291,7 @@ TEST_F(InvoiceItemsTest, ASettlementBeyondTheUnpaidInvoicesLeavesTheExcessAsCred
     EXPECT_EQ(result.syncedInvoiceIds, (QList<qint64>{older, newer}));
     EXPECT_DOUBLE_EQ(dolibarr.paidOn(older), 100.0);
     EXPECT_DOUBLE_EQ(dolibarr.paidOn(newer), 50.0);
+    EXPECT_DOUBLE_EQ(dolibarr.paidOn(replaced), 0.0);
     EXPECT_EQ(dolibarr.payments[0].account, 9);
     EXPECT_TRUE(dolibarr.payments[0].num.startsWith(QStringLiteral("REG-POS-77-")));
     EXPECT_EQ(dolibarr.payments[0].note, QStringLiteral("Règlement Crédit Client POS"));
