@@ -377,16 +377,23 @@ Product DolibarrSyncService::parseDolibarrProduct(const QVariantMap& record) con
     QVariantMap copy = record;
     const double rate = decimalMarkReal(record.contains(QStringLiteral("tva_tx")) ? record.value(QStringLiteral("tva_tx")) : record.value(QStringLiteral("vat_rate")))
                             .value_or(20.0);
-    const double ht = decimalMarkReal(record.contains(QStringLiteral("price")) ? record.value(QStringLiteral("price")) : record.value(QStringLiteral("price_ht")))
-                          .value_or(0.0);
-    const double ttc = decimalMarkReal(record.value(QStringLiteral("price_ttc"))).value_or(0.0);
+    const std::optional<double> htRead =
+        decimalMarkReal(record.contains(QStringLiteral("price")) ? record.value(QStringLiteral("price")) : record.value(QStringLiteral("price_ht")));
+    const std::optional<double> ttcRead = decimalMarkReal(record.value(QStringLiteral("price_ttc")));
+    const double ht = htRead.value_or(0.0);
+    const double ttc = ttcRead.value_or(0.0);
     const double factor = 1 + rate / 100;
+    // The figures read here are the ones stored: a price written "12,00" reads here, and the
+    // record's own reading takes only a point, which would sell the article at 0,00.
+    if (htRead)
+        copy.insert(QStringLiteral("price_ht"), ht);
+    if (ttcRead)
+        copy.insert(QStringLiteral("price_ttc"), ttc);
+    copy.insert(QStringLiteral("vat_rate"), rate);
     if (positive(ht) && !positive(ttc))
         copy.insert(QStringLiteral("price_ttc"), roundTo(ht * factor, 2));
     else if (positive(ttc) && !positive(ht))
         copy.insert(QStringLiteral("price_ht"), positive(rate) ? roundTo(ttc / factor, 4) : ttc);
-    if (!record.contains(QStringLiteral("tva_tx")) && !record.contains(QStringLiteral("vat_rate")))
-        copy.insert(QStringLiteral("vat_rate"), 20.0);
     copy.insert(QStringLiteral("category"), category);
     copy.insert(QStringLiteral("subcategory"), sub);
     if (!subsub.isEmpty())

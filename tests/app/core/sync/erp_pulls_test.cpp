@@ -173,6 +173,21 @@ TEST_F(ProductPullTest, ParsingReadsCategoryTagsFamiliesAndWarehouseStock)
     EXPECT_EQ(service->parseDolibarrProduct({}).category, QStringLiteral("Général"));
     EXPECT_DOUBLE_EQ(service->parseDolibarrProduct({}).vatRate, 20);
 
+    // Prices and rates as numbers or texts, with a point or a comma, or one price missing.
+    const QVariantMap priced[] = {
+        {{"price", "10,00"}, {"price_ttc", "12,00"}, {"tva_tx", "20,000"}},
+        {{"price", "10.00000000"}, {"price_ttc", "12.00000000"}, {"tva_tx", "20.000"}},
+        {{"price", 10}, {"price_ttc", QVariant()}, {"tva_tx", 20}},
+        {{"price_ttc", "12,00"}, {"tva_tx", "20"}},
+        {{"price_ht", "10,00"}, {"price_ttc", "12"}, {"vat_rate", "20,0"}},
+    };
+    for (const QVariantMap& record : priced) {
+        const Product read = service->parseDolibarrProduct(record);
+        EXPECT_NEAR(read.priceHt, 10, 1e-9) << QJsonDocument(QJsonObject::fromVariantMap(record)).toJson().toStdString();
+        EXPECT_NEAR(read.priceTtc, 12, 1e-9) << QJsonDocument(QJsonObject::fromVariantMap(record)).toJson().toStdString();
+        EXPECT_NEAR(read.vatRate, 20, 1e-9) << QJsonDocument(QJsonObject::fromVariantMap(record)).toJson().toStdString();
+    }
+
     setLink([](ErpLinkSettings& l) { l.autoPartsMode = true; });
     struct Case {
         const char* ref;
