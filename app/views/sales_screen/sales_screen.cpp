@@ -33,6 +33,7 @@
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/quillon_drawer.h"
+#include "views/widgets/standard_order_view.h"
 
 namespace {
 
@@ -328,6 +329,8 @@ void SalesScreen::_redraw()
     else {
         _scanQueue.clear(); // held under a dialog, they were for the cashier who left, not whoever unlocks
         _pendingScaleWeightKg.reset();
+        if (auto* listView = findChild<StandardOrderView*>())
+            listView->dropPendingWeight();
         ++_scanEpoch;
     }
     Page page = Page::lockScreen;

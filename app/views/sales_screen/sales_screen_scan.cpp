@@ -29,6 +29,7 @@
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
+#include "views/widgets/standard_order_view.h"
 
 namespace {
 
@@ -458,7 +459,12 @@ void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality)
             return;
         }
     }
-    const double quantity = _pendingScaleWeightKg && *_pendingScaleWeightKg > 0 ? *_pendingScaleWeightKg : 1;
+    // The list layout weighs with its own tile: a scanned article takes that weight as well.
+    const QPointer<StandardOrderView> listView = _workspace == Workspace::standard ? findChild<StandardOrderView*>() : nullptr;
+    std::optional<double> weight = _pendingScaleWeightKg;
+    if (!weight && listView)
+        weight = listView->pendingWeight();
+    const double quantity = weight && *weight > 0 ? *weight : 1;
     if (!OutOfStockDialog::checkAndConfirm(this, product, quantity) || !self)
         return;
     if (!_addToCart(product, quantity, hospitality)) {
@@ -466,6 +472,8 @@ void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality)
         return;
     }
     _pendingScaleWeightKg.reset();
+    if (listView)
+        listView->dropPendingWeight();
     if (quantity != 1)
         showBar(product.label + QStringLiteral(" (") + threeDecimals(quantity) + QStringLiteral(" kg) ajouté au panier"),
                 AppTheme::Outcome::success, 380, 1400, QStringLiteral("check_circle"));

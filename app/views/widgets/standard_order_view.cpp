@@ -209,6 +209,7 @@ bool StandardOrderView::attachHolders()
     _holders = RootHolders::of(this);
     if (!_holders)
         return false;
+    _subscriptions << connect(&cart(), &CartProvider::changed, this, &StandardOrderView::_keepPendingWeightWithItsTicket);
     _subscriptions << connect(&cart(), &CartProvider::changed, this, &StandardOrderView::_refresh);
     _subscriptions << connect(&catalog(), &CatalogProvider::changed, this, &StandardOrderView::_updateSearchBar);
     // The suggestions name positions in the catalogue: after a load, an insertion or a removal
@@ -681,6 +682,28 @@ bool StandardOrderView::_tryOpenTicketRefund(const QString& input)
         }
     }
     return true;
+}
+
+void StandardOrderView::dropPendingWeight()
+{
+    if (!_pendingWeight)
+        return;
+    _pendingWeight.reset();
+    if (isShown())
+        _refresh();
+}
+
+void StandardOrderView::_keepPendingWeightWithItsTicket()
+{
+    if (!_pendingWeight || !_holders)
+        return;
+    const OrderTab& tab = cart().activeTab();
+    if (tab.id != _pendingWeightTabId || (tab.items.isEmpty() && _pendingWeightTicketHadLines)) {
+        _pendingWeight.reset();
+        return;
+    }
+    if (!tab.items.isEmpty())
+        _pendingWeightTicketHadLines = true;
 }
 
 void StandardOrderView::_selectProduct(Product product, std::optional<double> explicitQuantity)

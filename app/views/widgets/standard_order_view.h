@@ -76,6 +76,9 @@ public:
     StandardOrderTicketDelegate* compactDelegate() const { return _compactDelegate; }
     bool isCompactLayout() const { return _compact; }
     std::optional<double> pendingWeight() const { return _pendingWeight; }
+    // The weight read for no line is for this ticket's next article only: it goes when the
+    // ticket ends or changes, at a lock, or once an article has taken it.
+    void dropPendingWeight();
     bool isWeighing() const { return _isWeighing; }
 
     // The submit routing of the field's current text (Enter, the add button, the keyboard).
@@ -158,6 +161,9 @@ private:
     bool _refundDialogOpen = false;
     bool _showSuggestions = false;
     std::optional<double> _pendingWeight;
+    QString _pendingWeightTabId;
+    bool _pendingWeightTicketHadLines = false;
+    void _keepPendingWeightWithItsTicket();
     bool _isWeighing = false;
     bool _compact = false;
     bool _firstShowDone = false;

@@ -21,6 +21,7 @@
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/parked_orders_dialog.h"
 #include "views/widgets/item_details_dialog.h"
+#include "views/widgets/standard_order_view.h"
 #include "views/widgets/numpad.h"
 #include "views/widgets/payment_dialog.h"
 #include "views/sales_screen/sales_screen_openers.h"
@@ -185,6 +186,42 @@ TEST_F(SalesScreenKeysTest, AWeightReadForNoLineEndsWithItsTicketAndWithALock)
     EXPECT_EQ(screen->pendingScaleWeightKg(), std::optional<double>(1.25));
     people.auth->lock();
     EXPECT_TRUE(waitFor([&] { return !screen->pendingScaleWeightKg().has_value(); }));
+}
+
+// The list layout's own "Peser" tile follows the same rule, and a scanned article takes its weight.
+TEST_F(SalesScreenKeysTest, TheListLayoutsWeightGoesToTheScannedArticleAndEndsWithItsTicket)
+{
+    PseudoTerminal device;
+    ASSERT_TRUE(device.isValid());
+    setting(QStringLiteral("pos_layout_mode"), QStringLiteral("standard"));
+    setting(QStringLiteral("pos_scale_enabled"), true);
+    setting(QStringLiteral("pos_scale_port"), device.slavePath());
+    begin(QStringLiteral("4815"));
+    ASSERT_EQ(screen->workspace(), SalesScreen::Workspace::standard);
+    auto* view = named<StandardOrderView>(screen, QStringLiteral("standardOrderView"));
+    ASSERT_NE(view, nullptr);
+    const auto weigh = [&] {
+        device.answer({"ST,GS,+  0.750kg\r\n"});
+        const auto tile = [&] { return named<QPushButton>(screen, QStringLiteral("standardOrderShortcutWeigh")); };
+        if (!waitFor([&] { return tile() && tile()->isEnabled(); }))
+            return false;
+        tile()->click();
+        return waitFor([&] { return !view->isWeighing() && view->pendingWeight() == std::optional<double>(0.75); });
+    };
+    const Product cheese = *people.db->catalog().getProductById(addProduct(QStringLiteral("Fromage Edam"), QStringLiteral("6111000000031"), 98));
+    ASSERT_TRUE(weigh());
+    scan(QStringLiteral("6111000000031"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; })) << barText(screen).toStdString();
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 0.75);
+    EXPECT_FALSE(view->pendingWeight().has_value());
+
+    cart().selectItem(-1);
+    ASSERT_TRUE(weigh());
+    cart().clearCart(); // the ticket ends without the weight used
+    EXPECT_FALSE(view->pendingWeight().has_value());
+    ASSERT_TRUE(weigh());
+    people.auth->lock();
+    EXPECT_TRUE(waitFor([&] { return !view->pendingWeight().has_value(); }));
 }
 
 TEST_F(SalesScreenKeysTest, LineKeysActOnTheSelectedOrLastLineAndRemovalAsksTheVoidRight)
