@@ -288,15 +288,72 @@ QByteArray EscPosBuilder::qrCode(const QString& data, int moduleSize)
     return result;
 }
 
+int EscPosBuilder::code128Modules(const QByteArray& payload)
+{
+    // "{" and a letter is one symbol (a code set, a shift or a literal "{"); in code set C each
+    // byte is a pair of digits, one symbol too; the first code set is the start symbol.
+    int symbols = 0;
+    for (qsizetype i = 0; i < payload.size(); ++i) {
+        if (payload[i] == '{' && i + 1 < payload.size())
+            ++i;
+        ++symbols;
+    }
+    // Start, data and check symbols of 11 modules, and the 13 of the stop.
+    return 11 * (symbols + 1) + 13;
+}
+
+namespace {
+
+// "{B" then letters and digits, with its trailing run of four digits or more read two to a
+// symbol (code set C): the same text for a scanner, a third narrower. Other data as given.
+QByteArray withDigitPairs(const QByteArray& payload)
+{
+    if (!payload.startsWith("{B") || payload.indexOf('{', 2) >= 0)
+        return payload;
+    qsizetype start = payload.size();
+    while (start > 2 && payload[start - 1] >= '0' && payload[start - 1] <= '9')
+        --start;
+    qsizetype digits = payload.size() - start;
+    if (digits < 4)
+        return payload;
+    if (digits % 2 == 1) {
+        ++start;
+        --digits;
+    }
+    QByteArray result = start > 2 ? payload.left(start) + "{C" : QByteArray("{C");
+    for (qsizetype i = start; i < payload.size(); i += 2)
+        result += char((payload[i] - '0') * 10 + (payload[i + 1] - '0'));
+    return result;
+}
+
+} // namespace
+
 QByteArray EscPosBuilder::code128(const QString& data, bool* ok)
 {
-    const QByteArray payload = encodeText(data);
-    const bool valid = !payload.isEmpty() && payload.size() <= 255;
+    const QByteArray plain = encodeText(data);
+    QByteArray payload;
+    int width = 0;
+    // A symbol wider than the print area is not printed (or is cut): the widest bars that fit.
+    if (!plain.isEmpty() && plain.size() <= 255) {
+        const QByteArray paired = withDigitPairs(plain);
+        for (const int bar : {3, 2}) {
+            for (const QByteArray& form : {plain, paired}) {
+                if (code128Modules(form) * bar <= dotsPerLine()) {
+                    payload = form;
+                    width = bar;
+                    break;
+                }
+            }
+            if (width > 0)
+                break;
+        }
+    }
     if (ok)
-        *ok = valid;
-    if (!valid)
+        *ok = width > 0;
+    if (width == 0)
         return {};
     QByteArray result = alignCommand(PosAlign::center);
+    result += bytes({GS, 'w', width});
     result += bytes({GS, 'H', 2});
     result += bytes({GS, 'k', 73, int(payload.size())});
     result += payload;

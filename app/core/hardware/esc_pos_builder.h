@@ -62,9 +62,13 @@ public:
     QByteArray cut();
     QByteArray drawer();
     QByteArray qrCode(const QString& data, int moduleSize);
-    // CODE128 with the data given as is (a code set prefix such as "{B" included). Empty or
-    // over-long data (more than 255 bytes) cannot be built: empty bytes and ok false.
+    // CODE128 with the data given (a code set prefix such as "{B" included), as wide as the
+    // paper allows: bars of 3 dots, else 2; a trailing run of digits in code set B is read two
+    // to a bar (code set C) where the plain form is too wide. Empty or over-long data (more than
+    // 255 bytes), or a symbol wider than the paper even so: empty bytes and ok false.
     QByteArray code128(const QString& data, bool* ok = nullptr);
+    // The CODE128 symbol's width in modules (start, data, check and stop), from its GS k data.
+    static int code128Modules(const QByteArray& payload);
     // EAN-13 of 13 digits, `heightDots` high, centred, its digits below it or not.
     QByteArray ean13(const QString& digits, int heightDots, bool withDigits);
     // A raster image (GS v 0) whose rows are packed MSB first, `widthBytes` bytes each.

@@ -106,12 +106,48 @@ TEST(EscPosBuilder, QrAndCode128Symbols)
                   + "TK-1" + bytes({0x1D, '(', 'k', 3, 0, 49, 81, 48}));
     bool ok = false;
     // Alignment is already centred: not sent again.
-    EXPECT_EQ(builder.code128(QStringLiteral("{BTK-1"), &ok), bytes({0x1D, 'H', 2, 0x1D, 'k', 73, 6}) + "{BTK-1");
+    EXPECT_EQ(builder.code128(QStringLiteral("{BTK-1"), &ok), bytes({0x1D, 'w', 3, 0x1D, 'H', 2, 0x1D, 'k', 73, 6}) + "{BTK-1");
     EXPECT_TRUE(ok);
     EXPECT_TRUE(builder.code128(QString(), &ok).isEmpty());
     EXPECT_FALSE(ok);
     EXPECT_TRUE(builder.code128(QString(300, QLatin1Char('1')), &ok).isEmpty());
     EXPECT_FALSE(ok);
+}
+
+// A ticket's reference (15 letters and digits) in bars of 3 dots is 600 dots wide, more than
+// either paper: the symbol is made to fit, its digits two to a bar where needed, or refused
+// (the receipt then prints the QR code).
+TEST(EscPosBuilder, ACode128FitsThePaperOrIsRefused)
+{
+    struct Case {
+        PaperSizeWidth paper;
+        const char* data;
+        QByteArray expected; // GS w, then GS k's data; empty when refused
+    };
+    const Case cases[] = {
+        {PaperSizeWidth::mm80, "{BTK-1", bytes({0x1D, 'w', 3}) + "{BTK-1"},
+        {PaperSizeWidth::mm80, "{BTKC012026000123", bytes({0x1D, 'w', 3}) + "{BTKC{C" + bytes({1, 20, 26, 0, 1, 23})},
+        {PaperSizeWidth::mm58, "{BTKC012026000123", bytes({0x1D, 'w', 2}) + "{BTKC{C" + bytes({1, 20, 26, 0, 1, 23})},
+        {PaperSizeWidth::mm58, "{BTK202400012", bytes({0x1D, 'w', 3}) + "{BTK2{C" + bytes({2, 40, 0, 12})},
+        {PaperSizeWidth::mm58, "{B0042", bytes({0x1D, 'w', 3}) + "{B0042"},
+        {PaperSizeWidth::mm58, "{BCOMMANDECLIENTNUMEROABCDEFGH", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        EscPosBuilder builder(c.paper);
+        builder.reset();
+        bool ok = false;
+        const QByteArray symbol = builder.code128(QString::fromLatin1(c.data), &ok);
+        EXPECT_EQ(ok, !c.expected.isEmpty());
+        if (c.expected.isEmpty()) {
+            EXPECT_TRUE(symbol.isEmpty());
+            continue;
+        }
+        const QByteArray data = c.expected.mid(3);
+        const QByteArray tail = c.expected.left(3) + bytes({0x1D, 'H', 2, 0x1D, 'k', 73, int(data.size())}) + data;
+        EXPECT_TRUE(symbol.endsWith(tail)) << symbol.toHex(' ').toStdString() << " / " << tail.toHex(' ').toStdString();
+        EXPECT_LE(EscPosBuilder::code128Modules(data) * c.expected.at(2), builder.dotsPerLine());
+    }
 }
 
 TEST(EscPosBuilder, AnAmountOneCharacterTooLongForTheLastColumnTakesThePaperEdge)

@@ -104,7 +104,7 @@ TEST(KioskTicket, FixedCounterTicket)
     expected += line(kCenter + kBold, "-> Presentez ce ticket a la caisse");
     expected += line(kNotBold, "pour regler et valider votre commande");
     expected += bytes({0x1B, 'd', 1});
-    expected += bytes({0x1D, 'H', 2, 0x1D, 'k', 73, 6}) + "{BK07A";
+    expected += bytes({0x1D, 'w', 3, 0x1D, 'H', 2, 0x1D, 'k', 73, 6}) + "{BK07A";
     expected += line({}, "K-07A");
     expected += kCut;
 
@@ -187,7 +187,7 @@ TEST(RefundReceipt, FixedRefundReceipt)
     expected += line(kCenter, "Articles r\xE9int\xE9gr\xE9s en stock.");
     expected += line({}, "Conservez ce justificatif d'avoir.");
     expected += bytes({0x1B, 'd', 1});
-    expected += bytes({0x1D, 'H', 2, 0x1D, 'k', 73, 13}) + "{BTK202600042";
+    expected += bytes({0x1D, 'w', 3, 0x1D, 'H', 2, 0x1D, 'k', 73, 13}) + "{BTK202600042";
     expected += line({}, "TK-2026-00042");
     expected += kCut;
     EXPECT_EQ(refund(refunded(), shop(QStringLiteral("Café Atlas"))).toHex(' ').toStdString(), expected.toHex(' ').toStdString());

@@ -130,7 +130,7 @@ TEST(SaleReceipt, FixedSaleGivesTheExpectedBytes)
     expected += line(kNotBold, "Garantie SAV sur pr\xE9sentation de ce ticket.");
     expected += bytes({0x1B, 'd', 1});
     // CODE128 of the reference's letters and digits.
-    expected += bytes({0x1D, 'H', 2, 0x1D, 'k', 73, 13}) + "{BTK202400012";
+    expected += bytes({0x1D, 'w', 3, 0x1D, 'H', 2, 0x1D, 'k', 73, 13}) + "{BTK202400012";
     expected += line({}, "TK-2024-00012");
     expected += bytes({0x1B, 'd', 2}) + QByteArray(5, '\n') + bytes({0x1D, 'V', 48});
 
@@ -321,8 +321,9 @@ TEST(SaleReceipt, SymbolOfTheTicketReference)
     SaleOrder sale = cafeSale();
     sale.localRef = QStringLiteral("--/--");
     QByteArray bytes = receipt(sale, cafeSettings());
-    const QByteArray stripped = "{B3f1c2b9a00004000800000000000abcd";
-    EXPECT_TRUE(bytes.contains(bytes_literal("\x1Dk\x49") + char(stripped.size()) + stripped));
+    // The sale's id instead, whose 32 letters and digits no paper holds as a CODE128: the QR code.
+    EXPECT_FALSE(bytes.contains(bytes_literal("\x1Dk\x49")));
+    EXPECT_TRUE(bytes.contains(bytes_literal("\x31\x50\x30--/--")));
     EXPECT_TRUE(bytes.contains("\x1C.--/--\n"));
 
     ReceiptSettings qr = cafeSettings();
