@@ -212,10 +212,17 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
             }
         }
         // A game still running there was started after the time this check paid (a tablet's
-        // new game while the payment was open): the table stays in service for it, and only
-        // the paid check leaves.
-        const std::optional<BilliardSession> game =
+        // new game while the payment was open), or its time is not billed here at all (a
+        // tablet's game on a till without the add-on): the table stays in service for it, and
+        // only the paid check leaves. Freed, the next party at the table would pay its time.
+        std::optional<BilliardSession> game =
             in.billiard && settings.billiardAddonEnabled() ? in.billiard->sessionForTable(*tableId) : std::nullopt;
+        try {
+            if (!game || !game->isOpen())
+                game = db.hospitality().getOpenBilliardSessionForTable(*tableId);
+        } catch (const std::exception& error) {
+            kWarning("PaymentDialog") << "open game unread:" << error.what();
+        }
         try {
             if (game && game->isOpen()) {
                 TableStatusChange change;

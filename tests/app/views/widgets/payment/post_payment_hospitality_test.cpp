@@ -146,7 +146,8 @@ TEST_F(PostPaymentHospitalityTest, AKitchenTicketThatDidNotPrintIsQueuedForTheSt
 // check (the till offers no leisure tools then): paying the table's drinks leaves the game open,
 // its time still owed, instead of closing it as billed for a sale that does not hold it. So does
 // a game started (or taking another's place) while the payment was open, whose time is not on
-// the sale paid; its table stays in service for it, only the paid check leaving.
+// the sale paid. Either way its table stays in service for it, only the paid check leaving: a
+// table freed under a running game would hand its time to the next party seated there.
 TEST_F(PostPaymentHospitalityTest, AGameIsBilledWithTheTableOnlyWhereItsTimeIsOnTheSale)
 {
     struct Case {
@@ -197,7 +198,7 @@ TEST_F(PostPaymentHospitalityTest, AGameIsBilledWithTheTableOnlyWhereItsTimeIsOn
         EXPECT_EQ(holders->billiard().sessionForTable(table).has_value(), c.staysOpen);
         const std::optional<RestaurantTable> after = db.hospitality().getTable(table);
         ASSERT_TRUE(after.has_value());
-        const bool inService = c.addon && c.staysOpen;
+        const bool inService = c.staysOpen;
         EXPECT_EQ(after->status, inService ? TableStatus::occupied : TableStatus::free);
         EXPECT_EQ(after->waiterName.value_or(QString()), inService ? QStringLiteral("Sara") : QString());
         EXPECT_DOUBLE_EQ(after->totalAmount, 0);
