@@ -4,6 +4,7 @@
 
 #include "views/widgets/standard_order_view.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFutureWatcher>
@@ -28,6 +29,7 @@
 #include "core/database/pos_database.h"
 #include "core/database/sales_store.h"
 #include "core/services/sound_service.h"
+#include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
 #include "providers/keyboard_provider.h"
@@ -497,7 +499,9 @@ void StandardOrderView::_buildSearchBar()
         _clearButton->setVisible(!text.isEmpty());
         _onSearchChanged(text);
     });
-    connect(_search, &QLineEdit::returnPressed, this, &StandardOrderView::submitSearch);
+    // The routing may wait for the ERP: it runs after the key's own handler, which the wait would
+    // otherwise hold open over a field that the screen may rebuild meanwhile.
+    connect(_search, &QLineEdit::returnPressed, this, [this] { QTimer::singleShot(0, this, &StandardOrderView::submitSearch); });
     _search->installEventFilter(this);
     connect(_clearButton, &QToolButton::clicked, this, [this] {
         _search->clear();
@@ -594,9 +598,38 @@ void StandardOrderView::_onSubmitted(const QString& text)
     });
     _ticketScanDebounce->stop();
     const QString t = text.trimmed();
-    if (t.isEmpty() || !attachHolders())
+    if (t.isEmpty() || _isSubmitting || !attachHolders())
         return;
-    const auto gone = [&] { return !self || !self->isShown(); };
+    // One entry at a time: a second Enter while the ERP answers the first adds nothing.
+    _isSubmitting = true;
+    const auto submitted = qScopeGuard([self] {
+        if (self)
+            self->_isSubmitting = false;
+    });
+    // The article found goes to the ticket it was typed for, by the cashier who typed it, with
+    // nothing opened over the screen meanwhile; otherwise the entry is given up, and said so.
+    const QString tabId = cart().activeTab().id;
+    AuthProvider* auth = AuthProvider::of(this);
+    const auto operatorId = [auth]() -> std::optional<qint64> {
+        if (!auth || auth->isLocked() || !auth->currentUser())
+            return std::nullopt;
+        return auth->currentUser()->id;
+    };
+    const std::optional<qint64> typedBy = operatorId();
+    bool abandoned = false;
+    const auto gone = [&] {
+        if (!self || !self->isShown())
+            return true;
+        if (abandoned)
+            return true;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (cart().activeTab().id == tabId && operatorId() == typedBy && (!modal || modal->isAncestorOf(this)))
+            return false;
+        abandoned = true;
+        FloatingNotice::show(this, QStringLiteral("Saisie « %1 » abandonnée : le ticket a changé pendant la recherche. Saisissez-la à nouveau.").arg(t),
+                             FloatingNotice::Tone::warning);
+        return true;
+    };
     if (SalesStore::looksLikeTicketScan(t) && _tryOpenTicketRefund(t))
         return;
     if (gone())
@@ -625,7 +658,8 @@ void StandardOrderView::_onSubmitted(const QString& text)
     }
     if (gone())
         return;
-    if (const Product* first = _suggestionModel->productAt(0)) {
+    // The first suggestion, only while they are still those of the text submitted.
+    if (const Product* first = _search->text().trimmed() == t ? _suggestionModel->productAt(0) : nullptr) {
         const Product product = *first;
         _selectProduct(product);
         return;

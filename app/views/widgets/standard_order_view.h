@@ -159,6 +159,7 @@ private:
     QTimer* _ticketScanDebounce = nullptr;
     QString _ticketScanText;
     bool _refundDialogOpen = false;
+    bool _isSubmitting = false;
     bool _showSuggestions = false;
     std::optional<double> _pendingWeight;
     QString _pendingWeightTabId;

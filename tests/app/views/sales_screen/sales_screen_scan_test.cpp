@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTimer>
 
 #include "../../core/sync/fake_erp_server.h"
 #include "core/sync/dolibarr_rest_client.h"
@@ -15,6 +18,8 @@
 #include "views/widgets/numpad.h"
 #include "views/widgets/payment_dialog.h"
 #include "views/widgets/product_grid.h"
+#include "views/widgets/product_grid_notice.h"
+#include "views/widgets/standard_order_view.h"
 #include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/variant_matrix_picker_dialog.h"
 #include "views/widgets/quick_cash_desk_dialogs.h"
@@ -385,9 +390,11 @@ protected:
         server.routes[path] = {200, QByteArray(R"([{"id":"77","ref":"THE-77","label":"Thé Sultan 200g","barcode":")") + code.toLatin1()
                                        + R"(","price_ttc":"18.00","tva_tx":"20","stock_reel":"12"}])", {}};
         server.held << path;
+        beforeStart();
         screen = start();
         ASSERT_NE(screen, nullptr);
     }
+    virtual void beforeStart() {}
 
     void TearDown() override
     {
@@ -463,4 +470,67 @@ TEST_F(SalesScreenErpScanTest, AnAnswerComingBackUnderADialogIsAddedOnceItCloses
     ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
     EXPECT_EQ(cart().items().first().product.label, QStringLiteral("Thé Sultan 200g"));
     EXPECT_EQ(linesOnEveryTicket(), 1);
+}
+
+// The list layout asks the ERP for a code typed and entered: its answer goes to the ticket it
+// was typed for by the cashier who typed it, and once.
+class ListLayoutErpEntryTest : public SalesScreenErpScanTest {
+protected:
+    void beforeStart() override { setting(QStringLiteral("pos_layout_mode"), QStringLiteral("standard")); }
+
+    // Enters the code in the list's search; `meanwhile` runs while the ERP holds its question,
+    // then the ERP answers.
+    void enterWhileTheErpWaits(const std::function<void()>& meanwhile)
+    {
+        QPointer<StandardOrderView> list = screen->findChild<StandardOrderView*>();
+        ASSERT_NE(list, nullptr);
+        bool answered = false;
+        auto* poll = new QTimer(view.get());
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+            if (server.heldCount() != 1)
+                return;
+            poll->stop();
+            meanwhile();
+            server.releaseHeld();
+            answered = true;
+        });
+        poll->start();
+        list->searchField()->setFocus();
+        {
+            const QSignalBlocker quiet(list->searchField());
+            list->searchField()->setText(code);
+        }
+        QTest::keyClick(list->searchField(), Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return answered && holders().catalog().productById(77) != nullptr; }));
+        delete poll;
+        // The entry's own end, after the answer.
+        waitFor([&] { return list && list->searchField()->text().isEmpty(); }, 1000);
+    }
+};
+
+TEST_F(ListLayoutErpEntryTest, AnAnswerForAnotherTicketIsGivenUpAndSaidSo)
+{
+    enterWhileTheErpWaits([&] { cart().addNewTab(); });
+    EXPECT_EQ(linesOnEveryTicket(), 0);
+    const FloatingNotice* notice = FloatingNotice::current(screen);
+    const QString said = notice ? notice->text() : QString();
+    EXPECT_EQ(said, QStringLiteral("Saisie « ") + code + QStringLiteral(" » abandonnée : le ticket a changé pendant la recherche. Saisissez-la à nouveau."));
+}
+
+TEST_F(ListLayoutErpEntryTest, AnAnswerComingBackOnALockedTillIsNobodys)
+{
+    enterWhileTheErpWaits([&] { people.auth->lock(); });
+    EXPECT_EQ(linesOnEveryTicket(), 0);
+}
+
+TEST_F(ListLayoutErpEntryTest, ASecondEnterDuringTheWaitAddsNothingMore)
+{
+    enterWhileTheErpWaits([&] {
+        auto* list = screen->findChild<StandardOrderView*>();
+        QTest::keyClick(list->searchField(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(waitFor([&] { return linesOnEveryTicket() == 1; }));
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1);
 }

@@ -55,7 +55,7 @@ protected:
         }
         QSignalSpy routed(view, &StandardOrderView::submitRouted);
         QTest::keyClick(view->searchField(), Qt::Key_Return);
-        ASSERT_GE(routed.count(), 1);
+        ASSERT_TRUE(routed.count() >= 1 || routed.wait(5000));
     }
 
     Product byId(qint64 id)
@@ -203,6 +203,7 @@ TEST_F(StandardOrderViewTest, SuggestionsFollowTheTextAndASubmitAddsTheFirst)
     savePicture(window.get(), QStringLiteral("standard_order_view_suggestions.png"));
     QSignalSpy routed(view, &StandardOrderView::submitRouted);
     QTest::keyClick(view->searchField(), Qt::Key_Return);
+    ASSERT_TRUE(routed.wait(5000));
     ASSERT_EQ(cart().items().size(), 1);
     EXPECT_EQ(cart().items().at(0).product.id, 2);
     EXPECT_TRUE(view->searchField()->text().isEmpty());
@@ -252,7 +253,7 @@ TEST_F(StandardOrderViewTest, AWordThatBeginsLikeATicketReferenceIsSearchedAsAWo
         EXPECT_FALSE(find<QTimer>("ticketScanDebounce")->isActive()) << word.toStdString();
         QSignalSpy routed(view, &StandardOrderView::submitRouted);
         QTest::keyClick(view->searchField(), Qt::Key_Return);
-        ASSERT_GE(routed.count(), 1);
+        ASSERT_TRUE(routed.count() >= 1 || routed.wait(5000));
     }
     EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
     ASSERT_EQ(cart().items().size(), 1);
