@@ -31,6 +31,7 @@
 #include "views/widgets/product_grid_delegate.h"
 #include "views/widgets/product_grid_model.h"
 #include "views/widgets/product_grid_notice.h"
+#include "views/widgets/typed_entry_guard.h"
 
 namespace {
 
@@ -301,9 +302,16 @@ void ProductGrid::handleSearchSubmit()
     });
     _searchDebounce->stop();
     const QString text = _search->text().trimmed();
-    if (text.isEmpty() || !attachHolders())
+    if (text.isEmpty() || _isSubmitting || !attachHolders())
         return;
-    const auto gone = [&] { return !self || !self->isShown(); };
+    // One entry at a time: a second Enter while the ERP answers the first adds nothing.
+    _isSubmitting = true;
+    const auto submitted = qScopeGuard([self] {
+        if (self)
+            self->_isSubmitting = false;
+    });
+    TypedEntryGuard entry(this, cart(), text);
+    const auto gone = [&] { return !self || !self->isShown() || entry.moved(); };
 
     // A ticket reference.
     if (SalesStore::looksLikeTicketScan(text)) {

@@ -170,6 +170,7 @@ private:
     QPointer<VirtualKeyboardProvider> _keyboard;
     QList<QMetaObject::Connection> _subscriptions;
     std::optional<QDateTime> _lastSeenCatalogSync;
+    bool _isSubmitting = false;
     bool _firstShowDone = false;
 
     QTimer* _searchDebounce = nullptr;

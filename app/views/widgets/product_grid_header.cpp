@@ -126,7 +126,9 @@ void ProductGrid::_buildSearchHeader()
         clearButton->setVisible(!text.isEmpty());
         _onSearchDebounced(text);
     });
-    connect(_search, &QLineEdit::returnPressed, this, &ProductGrid::handleSearchSubmit);
+    // The routing may wait for the ERP: it runs after the key's own handler, which the wait would
+    // otherwise hold open over a field that the screen may rebuild meanwhile.
+    connect(_search, &QLineEdit::returnPressed, this, [this] { QTimer::singleShot(0, this, &ProductGrid::handleSearchSubmit); });
     _search->installEventFilter(this);
     connect(clearButton, &QToolButton::clicked, this, [this] {
         if (!_holders)

@@ -4,7 +4,6 @@
 
 #include "views/widgets/standard_order_view.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFutureWatcher>
@@ -29,7 +28,6 @@
 #include "core/database/pos_database.h"
 #include "core/database/sales_store.h"
 #include "core/services/sound_service.h"
-#include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
 #include "providers/keyboard_provider.h"
@@ -41,6 +39,7 @@
 #include "views/widgets/product_grid_notice.h"
 #include "views/widgets/standard_order_view_suggestion_model.h"
 #include "views/widgets/standard_order_view_ticket_model.h"
+#include "views/widgets/typed_entry_guard.h"
 
 namespace {
 
@@ -606,30 +605,8 @@ void StandardOrderView::_onSubmitted(const QString& text)
         if (self)
             self->_isSubmitting = false;
     });
-    // The article found goes to the ticket it was typed for, by the cashier who typed it, with
-    // nothing opened over the screen meanwhile; otherwise the entry is given up, and said so.
-    const QString tabId = cart().activeTab().id;
-    AuthProvider* auth = AuthProvider::of(this);
-    const auto operatorId = [auth]() -> std::optional<qint64> {
-        if (!auth || auth->isLocked() || !auth->currentUser())
-            return std::nullopt;
-        return auth->currentUser()->id;
-    };
-    const std::optional<qint64> typedBy = operatorId();
-    bool abandoned = false;
-    const auto gone = [&] {
-        if (!self || !self->isShown())
-            return true;
-        if (abandoned)
-            return true;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (cart().activeTab().id == tabId && operatorId() == typedBy && (!modal || modal->isAncestorOf(this)))
-            return false;
-        abandoned = true;
-        FloatingNotice::show(this, QStringLiteral("Saisie « %1 » abandonnée : le ticket a changé pendant la recherche. Saisissez-la à nouveau.").arg(t),
-                             FloatingNotice::Tone::warning);
-        return true;
-    };
+    TypedEntryGuard entry(this, cart(), t);
+    const auto gone = [&] { return !self || !self->isShown() || entry.moved(); };
     if (SalesStore::looksLikeTicketScan(t) && _tryOpenTicketRefund(t))
         return;
     if (gone())

@@ -480,10 +480,16 @@ protected:
 
     // Enters the code in the list's search; `meanwhile` runs while the ERP holds its question,
     // then the ERP answers.
+    virtual QLineEdit* entryField()
+    {
+        auto* list = screen->findChild<StandardOrderView*>();
+        return list ? list->searchField() : nullptr;
+    }
+
     void enterWhileTheErpWaits(const std::function<void()>& meanwhile)
     {
-        QPointer<StandardOrderView> list = screen->findChild<StandardOrderView*>();
-        ASSERT_NE(list, nullptr);
+        QPointer<QLineEdit> field = entryField();
+        ASSERT_NE(field, nullptr);
         bool answered = false;
         auto* poll = new QTimer(view.get());
         poll->setInterval(5);
@@ -496,16 +502,16 @@ protected:
             answered = true;
         });
         poll->start();
-        list->searchField()->setFocus();
+        field->setFocus();
         {
-            const QSignalBlocker quiet(list->searchField());
-            list->searchField()->setText(code);
+            const QSignalBlocker quiet(field);
+            field->setText(code);
         }
-        QTest::keyClick(list->searchField(), Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Return);
         ASSERT_TRUE(waitFor([&] { return answered && holders().catalog().productById(77) != nullptr; }));
         delete poll;
         // The entry's own end, after the answer.
-        waitFor([&] { return list && list->searchField()->text().isEmpty(); }, 1000);
+        waitFor([&] { return field && field->text().isEmpty(); }, 1000);
     }
 };
 
@@ -526,11 +532,33 @@ TEST_F(ListLayoutErpEntryTest, AnAnswerComingBackOnALockedTillIsNobodys)
 
 TEST_F(ListLayoutErpEntryTest, ASecondEnterDuringTheWaitAddsNothingMore)
 {
-    enterWhileTheErpWaits([&] {
-        auto* list = screen->findChild<StandardOrderView*>();
-        QTest::keyClick(list->searchField(), Qt::Key_Return);
-    });
+    enterWhileTheErpWaits([&] { QTest::keyClick(entryField(), Qt::Key_Return); });
     ASSERT_TRUE(waitFor([&] { return linesOnEveryTicket() == 1; }));
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1);
+}
+
+// The picture grid's search holds to the same rule.
+class GridErpEntryTest : public ListLayoutErpEntryTest {
+protected:
+    void beforeStart() override { setting(QStringLiteral("pos_layout_mode"), QStringLiteral("visual")); }
+    QLineEdit* entryField() override
+    {
+        auto* grid = screen->findChild<ProductGrid*>();
+        return grid ? grid->searchField() : nullptr;
+    }
+};
+
+TEST_F(GridErpEntryTest, ASecondEnterDuringTheWaitAddsNothingMore)
+{
+    enterWhileTheErpWaits([&] { QTest::keyClick(entryField(), Qt::Key_Return); });
+    ASSERT_TRUE(waitFor([&] { return linesOnEveryTicket() == 1; }));
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1);
+}
+
+TEST_F(GridErpEntryTest, AnAnswerForAnotherTicketIsGivenUp)
+{
+    enterWhileTheErpWaits([&] { cart().addNewTab(); });
+    EXPECT_EQ(linesOnEveryTicket(), 0);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,7 +111,9 @@ TEST_F(ProductGridMenuTest, TheOnScreenKeyboardSubmitsIntoTheCatalogueSearch)
     EXPECT_EQ(keyboard.primarySearchController(), grid->searchField());
     keyboard.insert(QStringLiteral("6111000000017"));
     EXPECT_EQ(grid->searchField()->text(), QStringLiteral("6111000000017"));
+    QSignalSpy routed(grid, &ProductGrid::submitRouted);
     keyboard.submit();
+    ASSERT_TRUE(routed.wait(5000));
     ASSERT_EQ(cart().items().size(), 1);
     EXPECT_TRUE(grid->searchField()->text().isEmpty());
     QTest::mouseClick(grid->findChild<QToolButton*>(QStringLiteral("productGridKeyboardButton")), Qt::LeftButton);

@@ -68,7 +68,7 @@ protected:
         }
         QSignalSpy routed(grid, &ProductGrid::submitRouted);
         QTest::keyClick(grid->searchField(), Qt::Key_Return);
-        ASSERT_GE(routed.count(), 1);
+        ASSERT_TRUE(routed.count() >= 1 || routed.wait(5000));
     }
 
     QStringList shownLabels() const
