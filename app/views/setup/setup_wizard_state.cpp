@@ -308,7 +308,7 @@ QFuture<bool> SetupWizardState::testAndFetchServerData()
                       self->_notify();
                       return false;
                   }
-                  self->_applyServerInfo(*result.info);
+                  self->_applyServerInfo(*result.info, normalized);
                   self->_notify();
                   return true;
               })
@@ -323,8 +323,16 @@ QFuture<bool> SetupWizardState::testAndFetchServerData()
         });
 }
 
-void SetupWizardState::_applyServerInfo(const DolibarrServerInfo& info)
+void SetupWizardState::_applyServerInfo(const DolibarrServerInfo& info, const QString& server)
 {
+    // Ids chosen in another server's lists name other accounts here (each ERP numbers its own
+    // from 1): a cash account of the first would book this one's payments to a bank.
+    if (server != _d.importedFrom) {
+        _d.warehouseId.reset();
+        _d.cashAccountId.reset();
+        _d.cardAccountId.reset();
+        _d.importedFrom = server;
+    }
     _d.lastTest = SetupTestResult::success;
     const auto fill = [](QString& draft, const QString& value) {
         if (!value.isEmpty())

@@ -43,6 +43,8 @@ struct SetupWizardDrafts {
     std::optional<qint64> warehouseId;
     std::optional<qint64> cashAccountId;
     std::optional<qint64> cardAccountId;
+    // The server the lists and the ids chosen in them came from.
+    QString importedFrom;
 
     QString storeName;
     QString address;
@@ -158,7 +160,7 @@ private:
     void _notify() { emit changed(); }
     void _click();
     bool _shown() const { return _isShown && _isShown(); }
-    void _applyServerInfo(const struct DolibarrServerInfo& info);
+    void _applyServerInfo(const struct DolibarrServerInfo& info, const QString& server);
     void _saveAllowLanHttp();
     void _refuseFinish(const QString& message, int step);
     void _finishAfterChecks();

@@ -122,6 +122,41 @@ TEST_F(SetupWizardErpTest, TheServerIsTestedImportedAndSavedWithTheKeyAsTyped)
     EXPECT_TRUE(auth->users().front().isAdmin());
 }
 
+// Each ERP numbers its accounts and warehouses from 1: the ones chosen in a first server's lists
+// are not kept for another server tested after it, whose same numbers name other accounts; a
+// second test of the same server keeps the warehouse chosen.
+TEST_F(SetupWizardErpTest, AnotherServerTestedAfterTheFirstTakesItsOwnAccounts)
+{
+    auto screen = standalone();
+    const SetupWizardState& state = *screen->state();
+    typeLanServer(screen.get());
+    click(screen.get(), "setupTestButton");
+    KAVRI_WAIT_EQ(state.drafts().lastTest, SetupTestResult::success, 10000);
+    ASSERT_EQ(state.drafts().cashAccountId, 9);
+    ASSERT_EQ(state.drafts().cardAccountId, 8);
+
+    server.routes[QStringLiteral("/api/index.php/warehouses?limit=100")] = {200, R"([{"id":"5","label":"Entrepôt Fès"},{"id":"3","label":"Réserve"}])", {}};
+    server.routes[QStringLiteral("/api/index.php/bankaccounts?limit=100")] = {
+        200, R"([{"id":"8","ref":"CAISSE","label":"Caisse principale"},{"id":"9","ref":"BQ2","label":"CIH Banque"}])", {}};
+    auto* url = find<QLineEdit>(screen.get(), "setupServerUrl");
+    url->clear();
+    type(screen.get(), "setupServerUrl", QStringLiteral("192.168.77.11"));
+    click(screen.get(), "setupTestButton");
+    KAVRI_WAIT_EQ(state.drafts().lastTest, SetupTestResult::success, 10000);
+    EXPECT_EQ(state.drafts().cashAccountId, 8);
+    EXPECT_EQ(state.drafts().cardAccountId, 9);
+    EXPECT_EQ(state.drafts().warehouseId, 5);
+
+    auto* warehouse = find<QComboBox>(screen.get(), "setupPanelWarehouse");
+    const int reserve = warehouse->findData(3);
+    warehouse->setCurrentIndex(reserve);
+    emit warehouse->activated(reserve); // as the cashier's pick of it
+    ASSERT_EQ(state.drafts().warehouseId, 3);
+    click(screen.get(), "setupTestButton");
+    KAVRI_WAIT_EQ(state.drafts().lastTest, SetupTestResult::success, 10000);
+    EXPECT_EQ(state.drafts().warehouseId, 3);
+}
+
 TEST_F(SetupWizardErpTest, AStoredServerOpensConfiguredAndTestsAtTheFirstSuivant)
 {
     SettingsUpdate stored;
