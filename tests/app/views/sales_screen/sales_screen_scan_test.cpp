@@ -522,6 +522,7 @@ TEST_F(ListLayoutErpEntryTest, AnAnswerForAnotherTicketIsGivenUpAndSaidSo)
     const FloatingNotice* notice = FloatingNotice::current(screen);
     const QString said = notice ? notice->text() : QString();
     EXPECT_EQ(said, QStringLiteral("Saisie « ") + code + QStringLiteral(" » abandonnée : le ticket a changé pendant la recherche. Saisissez-la à nouveau."));
+    picture(QStringLiteral("sales_screen_list_entry_given_up.png"));
 }
 
 TEST_F(ListLayoutErpEntryTest, AnAnswerComingBackOnALockedTillIsNobodys)
