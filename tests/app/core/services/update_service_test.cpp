@@ -419,6 +419,33 @@ protected:
         return readFile(archive);
     }
 
+    // The installer of the package built here, run in `work` as after the program's exit, with
+    // the commands of `tools` before the system's.
+    void runInstallerWithTools(const QString& tools, const QString& work)
+    {
+        buildPackage(true);
+        ASSERT_TRUE(QDir().mkpath(work));
+        const QString archive = work + QStringLiteral("/package.tar.gz");
+        ASSERT_TRUE(QFile::rename(folder.path() + QStringLiteral("/package.tar.gz"), archive));
+        // The program the installer waits for, already gone (its id taken while it ran).
+        QProcess exited;
+        exited.start(QStringLiteral("true"));
+        ASSERT_TRUE(exited.waitForStarted());
+        const qint64 pid = exited.processId();
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(exited.waitForFinished());
+        QByteArray script = UpdateService::installerScript(pid, archive, folder.path() + QStringLiteral("/install/kavri_pos"),
+                                                           work, work + QStringLiteral("/updater.log"));
+        const QByteArray standardPath = "export PATH='/usr/bin:/bin:/usr/sbin:/sbin'";
+        ASSERT_TRUE(script.contains(standardPath));
+        script.replace(standardPath, "export PATH='" + tools.toUtf8() + ":/usr/bin:/bin:/usr/sbin:/sbin'");
+        const QString scriptPath = work + QStringLiteral("/updater.sh");
+        writeExecutable(scriptPath, script);
+        QProcess installer;
+        installer.start(QStringLiteral("/bin/bash"), {scriptPath});
+        ASSERT_TRUE(installer.waitForFinished(30000));
+    }
+
     UpdateServiceConfig installConfig(qint64 pid)
     {
         UpdateServiceConfig result = config();
@@ -473,31 +500,14 @@ TEST_F(UpdateInstallTest, TheInstalledProgramStaysInPlaceWhileTheNewReleaseIsCop
     writeExecutable(tools + QStringLiteral("/cp"),
         "#!/bin/sh\nif [ -x '" + install.toUtf8() + "/kavri_pos' ]; then echo present >> '" + copies.toUtf8() + "'; else echo missing >> '"
             + copies.toUtf8() + "'; fi\nexec /bin/cp \"$@\"\n");
-    buildPackage(true);
     const QString work = folder.path() + QStringLiteral("/work");
-    ASSERT_TRUE(QDir().mkpath(work));
-    const QString archive = work + QStringLiteral("/package.tar.gz");
-    ASSERT_TRUE(QFile::rename(folder.path() + QStringLiteral("/package.tar.gz"), archive));
-    QProcess standIn;
-    standIn.start(QStringLiteral("sleep"), {QStringLiteral("0.4")});
-    ASSERT_TRUE(standIn.waitForStarted());
-    QByteArray script = UpdateService::installerScript(standIn.processId(), archive, install + QStringLiteral("/kavri_pos"), work,
-                                                       work + QStringLiteral("/updater.log"));
-    const QByteArray standardPath = "export PATH='/usr/bin:/bin:/usr/sbin:/sbin'";
-    ASSERT_TRUE(script.contains(standardPath));
-    script.replace(standardPath, "export PATH='" + tools.toUtf8() + ":/usr/bin:/bin:/usr/sbin:/sbin'");
-    const QString scriptPath = work + QStringLiteral("/updater.sh");
-    writeExecutable(scriptPath, script);
-    QProcess installer;
-    installer.start(QStringLiteral("/bin/bash"), {scriptPath});
-    ASSERT_TRUE(installer.waitForFinished(30000));
+    ASSERT_NO_FATAL_FAILURE(runInstallerWithTools(tools, work));
     KAVRI_WAIT_TRUE(readFile(marker) == "v2\n", 20000);
     EXPECT_EQ(readFile(install + QStringLiteral("/kavri_pos")), program("v2"));
     EXPECT_EQ(QString::fromUtf8(readFile(copies)).split(u'\n', Qt::SkipEmptyParts), QStringList{QStringLiteral("present")})
         << readFile(work + QStringLiteral("/updater.log")).toStdString();
     EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral(".kavri_bak")));
     EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral(".kavri_new")));
-    standIn.waitForFinished();
 }
 
 // An unpacking that fails (a disk filling up) may leave the program whole and its library cut:
@@ -508,24 +518,9 @@ TEST_F(UpdateInstallTest, AReleaseUnpackedInPartLeavesTheInstalledOneAlone)
     const QString tools = folder.path() + QStringLiteral("/tools");
     const QString install = folder.path() + QStringLiteral("/install");
     writeExecutable(tools + QStringLiteral("/tar"), "#!/bin/sh\n/bin/tar \"$@\"\ntruncate -s 1000 \"$4/kavri/libApp.so\"\nexit 2\n");
-    buildPackage(true);
     const QString work = folder.path() + QStringLiteral("/work");
-    ASSERT_TRUE(QDir().mkpath(work));
     const QString archive = work + QStringLiteral("/package.tar.gz");
-    ASSERT_TRUE(QFile::rename(folder.path() + QStringLiteral("/package.tar.gz"), archive));
-    QProcess standIn;
-    standIn.start(QStringLiteral("sleep"), {QStringLiteral("0.4")});
-    ASSERT_TRUE(standIn.waitForStarted());
-    QByteArray script = UpdateService::installerScript(standIn.processId(), archive, install + QStringLiteral("/kavri_pos"), work,
-                                                       work + QStringLiteral("/updater.log"));
-    const QByteArray standardPath = "export PATH='/usr/bin:/bin:/usr/sbin:/sbin'";
-    ASSERT_TRUE(script.contains(standardPath));
-    script.replace(standardPath, "export PATH='" + tools.toUtf8() + ":/usr/bin:/bin:/usr/sbin:/sbin'");
-    const QString scriptPath = work + QStringLiteral("/updater.sh");
-    writeExecutable(scriptPath, script);
-    QProcess installer;
-    installer.start(QStringLiteral("/bin/bash"), {scriptPath});
-    ASSERT_TRUE(installer.waitForFinished(30000));
+    ASSERT_NO_FATAL_FAILURE(runInstallerWithTools(tools, work));
     const QByteArray log = readFile(work + QStringLiteral("/updater.log"));
     KAVRI_WAIT_TRUE(readFile(marker) == "v1\n", 20000);
     EXPECT_EQ(readFile(install + QStringLiteral("/kavri_pos")), program("v1"));
@@ -534,7 +529,6 @@ TEST_F(UpdateInstallTest, AReleaseUnpackedInPartLeavesTheInstalledOneAlone)
     EXPECT_FALSE(log.contains("Successfully updated")) << log.toStdString();
     EXPECT_FALSE(QFileInfo::exists(archive));
     EXPECT_TRUE(QDir(work).entryList({QStringLiteral("kavri_extracted_*")}, QDir::Dirs).isEmpty());
-    standIn.waitForFinished();
 }
 
 // An installer that cannot be written says so, not that the download succeeded.

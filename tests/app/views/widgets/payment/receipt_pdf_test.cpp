@@ -47,8 +47,8 @@ protected:
         return cart().completeCheckout(request);
     }
 
-    // The text of a PDF as Ghostscript reads it back (no reader of our own).
-    static QString pdfText(const QByteArray& bytes)
+    // Ghostscript's output for a PDF given its device arguments (no reader of our own).
+    static QByteArray ghostscript(const QByteArray& bytes, const QStringList& device)
     {
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("doc.pdf"));
@@ -57,28 +57,25 @@ protected:
         file.write(bytes);
         file.close();
         QProcess gs;
-        gs.start(QStringLiteral("gs"), { QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
-                                         QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-sOutputFile=-"), path });
+        gs.start(QStringLiteral("gs"), QStringList { QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER") }
+                                           + device + QStringList { path });
         EXPECT_TRUE(gs.waitForFinished(60000));
+        return gs.readAllStandardOutput();
+    }
+
+    // The text of a PDF as Ghostscript reads it back.
+    static QString pdfText(const QByteArray& bytes)
+    {
         // The reader puts tabs and runs of blanks between words: one blank stands for all.
-        return QString::fromUtf8(gs.readAllStandardOutput()).simplified();
+        return QString::fromUtf8(ghostscript(bytes, { QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-sOutputFile=-") })).simplified();
     }
 
     // Page `page` of a PDF as a PNG in the test output folder, for a person to look at.
     static void pdfPicture(const QByteArray& bytes, const QString& name, int page = 1)
     {
-        QTemporaryDir tmp;
-        const QString path = tmp.filePath(QStringLiteral("doc.pdf"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        QProcess gs;
-        gs.start(QStringLiteral("gs"), { QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
-                                         QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r90"), QStringLiteral("-dFirstPage=%1").arg(page),
-                                         QStringLiteral("-dLastPage=%1").arg(page),
-                                         QStringLiteral("-sOutputFile=") + TestSupport::outputDir() + u'/' + name + QStringLiteral(".png"), path });
-        ASSERT_TRUE(gs.waitForFinished(60000));
+        ghostscript(bytes, { QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r90"), QStringLiteral("-dFirstPage=%1").arg(page),
+                             QStringLiteral("-dLastPage=%1").arg(page),
+                             QStringLiteral("-sOutputFile=") + TestSupport::outputDir() + u'/' + name + QStringLiteral(".png") });
     }
 
     // A business customer whose ICE is not valid, stored and chosen for the ticket.
@@ -101,20 +98,11 @@ protected:
     };
     static QList<DrawnChar> pdfChars(const QByteArray& bytes, int page = 1)
     {
-        QTemporaryDir tmp;
-        const QString path = tmp.filePath(QStringLiteral("doc.pdf"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        QProcess gs;
-        gs.start(QStringLiteral("gs"), { QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
-                                         QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-dTextFormat=0"), QStringLiteral("-dFirstPage=%1").arg(page),
-                                         QStringLiteral("-dLastPage=%1").arg(page), QStringLiteral("-sOutputFile=-"), path });
-        EXPECT_TRUE(gs.waitForFinished(60000));
         QList<DrawnChar> chars;
         static const QRegularExpression pattern(QStringLiteral(R"re(<char bbox="([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+)" c="([^"]*)")re"));
-        const QString xml = QString::fromUtf8(gs.readAllStandardOutput());
+        const QString xml = QString::fromUtf8(ghostscript(bytes, { QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-dTextFormat=0"),
+                                                                   QStringLiteral("-dFirstPage=%1").arg(page), QStringLiteral("-dLastPage=%1").arg(page),
+                                                                   QStringLiteral("-sOutputFile=-") }));
         for (auto it = pattern.globalMatch(xml); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
