@@ -118,7 +118,8 @@ bool SalesScreen::_handleKeyEvent(QKeyEvent* event)
         return later([this] { _openShiftDialog(); });
     }
     case Qt::Key_F2:
-        if (hasLines)
+        // Parking takes a table's check off its table: only the ticket in sight is parked.
+        if (hasLines && ticketShown)
             return later([this] { _parkTicket(); });
         ProductGrid::requestSearchFocus();
         return true;

@@ -202,7 +202,7 @@ TEST_F(SalesScreenTest, AHandOverThatCannotBeWrittenKeepsTheReadyTicket)
 }
 
 // Back on the floor plan, the table's ticket stays the active one out of sight: the line keys
-// leave it alone, and a scanned article shows the ticket it goes to.
+// and F2's parking leave it alone, and a scanned article shows the ticket it goes to.
 TEST_F(SalesScreenTest, OnTheFloorPlanTheLineKeysLeaveTheHiddenTicketAndAScanShowsIt)
 {
     openShift();
@@ -230,7 +230,7 @@ TEST_F(SalesScreenTest, OnTheFloorPlanTheLineKeysLeaveTheHiddenTicketAndAScanSho
     ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::floorPlan; }));
     QWidget* content = named(screen, QStringLiteral("salesWorkingContent"));
     content->setFocus();
-    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Delete}) {
+    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Delete, Qt::Key_F2}) {
         QTest::keyClick(content, key);
         EXPECT_FALSE(waitFor([&] { return cart().items().size() != 1 || cart().items().first().quantity != 1; }, 300)) << key;
     }
