@@ -60,8 +60,10 @@ T awaitResult(QFuture<T> future)
     return future.result();
 }
 
-std::optional<Product> lookUp(CatalogProvider& catalog, const QString& code)
+// An entry's lookup counts as its wait: what happens meanwhile moves the entry.
+std::optional<Product> lookUp(CatalogProvider& catalog, const QString& code, TypedEntryGuard* entry = nullptr)
 {
+    const TypedEntryGuard::Waiting waiting(entry);
     try {
         return awaitResult(catalog.findByBarcodeOrRef(code));
     } catch (const std::exception& error) {
@@ -324,11 +326,11 @@ void ProductGrid::handleSearchSubmit()
     if (const std::optional<ScaleBarcodeParseResult> label = ScaleService::parseScaleBarcode(code, settings().scaleBarcodePrefix())) {
         std::optional<Product> found = ScaleService::matchScaleProduct(catalog().products(), *label);
         if (!found)
-            found = lookUp(catalog(), label->prefixAndCode);
+            found = lookUp(catalog(), label->prefixAndCode, &entry);
         if (!found && !gone())
-            found = lookUp(catalog(), label->itemCode);
+            found = lookUp(catalog(), label->itemCode, &entry);
         if (!found && !gone() && label->normalizedItemCode != u"0")
-            found = lookUp(catalog(), label->normalizedItemCode);
+            found = lookUp(catalog(), label->normalizedItemCode, &entry);
         if (gone())
             return;
         if (found) {
@@ -368,7 +370,7 @@ void ProductGrid::handleSearchSubmit()
     }
 
     // A product's barcode or reference.
-    const std::optional<Product> found = lookUp(catalog(), code);
+    const std::optional<Product> found = lookUp(catalog(), code, &entry);
     if (gone())
         return;
     if (found) {

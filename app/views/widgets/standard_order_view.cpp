@@ -69,8 +69,10 @@ T awaitResult(QFuture<T> future)
     return future.result();
 }
 
-std::optional<Product> lookUp(CatalogProvider& catalog, const QString& code)
+// An entry's lookup counts as its wait: what happens meanwhile moves the entry.
+std::optional<Product> lookUp(CatalogProvider& catalog, const QString& code, TypedEntryGuard* entry = nullptr)
 {
+    const TypedEntryGuard::Waiting waiting(entry);
     try {
         return awaitResult(catalog.findByBarcodeOrRef(code));
     } catch (const std::exception& error) {
@@ -618,7 +620,7 @@ void StandardOrderView::_onSubmitted(const QString& text)
             if (found || gone())
                 break;
             if (!code.isEmpty())
-                found = lookUp(catalog(), code);
+                found = lookUp(catalog(), code, &entry);
         }
         if (gone())
             return;
@@ -628,7 +630,7 @@ void StandardOrderView::_onSubmitted(const QString& text)
         }
     }
     const QString d = EanBarcodeHelper::decodeAzertyBarcode(t);
-    if (const std::optional<Product> found = lookUp(catalog(), d)) {
+    if (const std::optional<Product> found = lookUp(catalog(), d, &entry)) {
         if (!gone())
             _selectProduct(*found);
         return;

@@ -1,6 +1,7 @@
 #include "views/widgets/typed_entry_guard.h"
 
 #include <QApplication>
+#include <QEvent>
 
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
@@ -13,7 +14,49 @@ TypedEntryGuard::TypedEntryGuard(QWidget* view, CartProvider& cart, const QStrin
     , _text(text)
     , _tabId(cart.activeTab().id)
     , _typedBy(_operatorNow())
+    , _window(view ? view->window() : nullptr)
+    , _ticketHadLines(!cart.activeTab().items.isEmpty())
 {
+    // A single ticket keeps its id once paid, emptied or parked: its end is seen as it happens.
+    connect(&cart, &CartProvider::changed, this, &TypedEntryGuard::_followTicket);
+    if (_window)
+        _window->installEventFilter(this);
+}
+
+TypedEntryGuard::~TypedEntryGuard()
+{
+    if (_window)
+        _window->removeEventFilter(this);
+}
+
+TypedEntryGuard::Waiting::Waiting(TypedEntryGuard* entry)
+    : _entry(entry)
+{
+    if (_entry)
+        _entry->_waiting = true;
+}
+
+TypedEntryGuard::Waiting::~Waiting()
+{
+    if (_entry)
+        _entry->_waiting = false;
+}
+
+void TypedEntryGuard::_followTicket()
+{
+    const OrderTab& tab = _cart.activeTab();
+    if (_waiting && (tab.id != _tabId || (_ticketHadLines && tab.items.isEmpty())))
+        _movedMeanwhile = true;
+    if (!tab.items.isEmpty())
+        _ticketHadLines = true;
+}
+
+bool TypedEntryGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    // A dialog opened over the screen during the wait, whether or not it is still open.
+    if (_waiting && watched == _window && event->type() == QEvent::WindowBlocked)
+        _movedMeanwhile = true;
+    return QObject::eventFilter(watched, event);
 }
 
 std::optional<qint64> TypedEntryGuard::_operatorNow() const
@@ -28,7 +71,7 @@ bool TypedEntryGuard::moved()
     if (_moved)
         return true;
     QWidget* modal = QApplication::activeModalWidget();
-    if (_cart.activeTab().id == _tabId && _operatorNow() == _typedBy && (!modal || (_view && modal->isAncestorOf(_view))))
+    if (!_movedMeanwhile && _cart.activeTab().id == _tabId && _operatorNow() == _typedBy && (!modal || (_view && modal->isAncestorOf(_view))))
         return false;
     _moved = true;
     if (_view)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -11,16 +12,35 @@ class CartProvider;
 
 // What a code typed in a search and entered was made for: the ticket in front, the cashier at the
 // till, nothing opened over the screen. The ERP may answer the entry seconds later; an answer
-// coming back after any of them changed is given up, and the cashier told so once.
-class TypedEntryGuard {
+// coming back after any of them changed (the ticket paid, emptied, parked or switched, a dialog
+// opened meanwhile, even one closed since) is given up, and the cashier told so once.
+class TypedEntryGuard : public QObject {
 public:
     TypedEntryGuard(QWidget* view, CartProvider& cart, const QString& text);
+    ~TypedEntryGuard() override;
 
     // True, and said on the view the first time, once the entry's ticket, cashier or screen moved.
     bool moved();
 
+    // While one lives, the entry waits for an answer: what happens meanwhile (not the dialogs
+    // the entry opens itself afterwards) moves it.
+    class Waiting {
+    public:
+        explicit Waiting(TypedEntryGuard* entry);
+        ~Waiting();
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+    private:
+        TypedEntryGuard* _entry;
+    };
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::optional<qint64> _operatorNow() const;
+    void _followTicket();
 
     QPointer<QWidget> _view;
     CartProvider& _cart;
@@ -28,5 +48,9 @@ private:
     QString _text;
     QString _tabId;
     std::optional<qint64> _typedBy;
+    QPointer<QWidget> _window;
+    bool _ticketHadLines = false;
+    bool _waiting = false;
+    bool _movedMeanwhile = false;
     bool _moved = false;
 };

@@ -1,5 +1,6 @@
 #include "sales_screen_fixture.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -523,6 +524,29 @@ TEST_F(ListLayoutErpEntryTest, AnAnswerForAnotherTicketIsGivenUpAndSaidSo)
     const QString said = notice ? notice->text() : QString();
     EXPECT_EQ(said, QStringLiteral("Saisie « ") + code + QStringLiteral(" » abandonnée : le ticket a changé pendant la recherche. Saisissez-la à nouveau."));
     picture(QStringLiteral("sales_screen_list_entry_given_up.png"));
+}
+
+// The single ticket keeps its id once emptied (or paid, or parked): the entry is given up all
+// the same.
+TEST_F(ListLayoutErpEntryTest, AnAnswerAfterTheTicketWasEmptiedIsGivenUp)
+{
+    const Product water = *people.db->catalog().getProductById(addProduct(QStringLiteral("Eau minérale"), QStringLiteral("6111000000014"), 5));
+    ASSERT_TRUE(cart().addProduct(water, 1));
+    enterWhileTheErpWaits([&] { cart().clearCart(); });
+    EXPECT_EQ(linesOnEveryTicket(), 0);
+}
+
+// A dialog opened and closed during the wait (a payment taken, a PIN asked) leaves no trace but
+// its having been there: the entry is given up.
+TEST_F(ListLayoutErpEntryTest, AnAnswerAfterADialogCameAndWentIsGivenUp)
+{
+    enterWhileTheErpWaits([&] {
+        QDialog dialog(view.get());
+        dialog.setModal(true);
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+        dialog.exec();
+    });
+    EXPECT_EQ(linesOnEveryTicket(), 0);
 }
 
 TEST_F(ListLayoutErpEntryTest, AnAnswerComingBackOnALockedTillIsNobodys)
