@@ -1084,6 +1084,9 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
     };
     if (invoiceId && *invoiceId >= 1) {
         double due = amount;
+        // The ticket's invoice replaced or written off since: the settlement goes to the invoices
+        // still owed, the replacement among them.
+        bool abandoned = false;
         try {
             const DolibarrHttpReply reply = _get(base + QStringLiteral("/invoices/%1").arg(*invoiceId), headers, 5000);
             const QJsonDocument document = QJsonDocument::fromJson(reply.body);
@@ -1096,6 +1099,7 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
                     result.syncedInvoiceIds.append(*invoiceId);
                     return result;
                 }
+                abandoned = !isOwedInvoice(invoice);
                 const double derived = dueOf(invoice);
                 if (derived > 0.001)
                     due = derived;
@@ -1103,7 +1107,8 @@ DolibarrSyncService::CustomerPaymentResult DolibarrSyncService::_postCustomerPay
         } catch (const std::exception& error) {
             kWarning("DolibarrSyncService") << "Settled invoice unread:" << error.what();
         }
-        candidates.append({due, *invoiceId});
+        if (!abandoned)
+            candidates.append({due, *invoiceId});
     }
     bool listUnanswered = false;
     if (isErpId(customerId) && (candidates.isEmpty() || amount > candidates.first().due + 0.01)) {

@@ -307,6 +307,22 @@ TEST_F(InvoiceItemsTest, ASettlementBeyondTheUnpaidInvoicesLeavesTheExcessAsCred
     EXPECT_TRUE(queueRow(item).value(QStringLiteral("last_error")).toString().contains(QStringLiteral("non configuré")));
 }
 
+// The ticket's own invoice, replaced in the ERP since (abandoned, still "not paid"): the
+// settlement goes to what the customer still owes, not onto the abandoned invoice.
+TEST_F(InvoiceItemsTest, ASettlementOfATicketWhoseInvoiceWasReplacedPaysTheReplacement)
+{
+    const qint64 replaced = invoice(77, 300);
+    dolibarr.invoices[replaced].statut = 3;
+    const qint64 replacement = invoice(77, 300);
+    const DolibarrSyncService::CustomerPaymentResult result = off([&] {
+        return service->_postCustomerPaymentToDolibarr(service->_getBaseUrl(), QString(), 77, service->_getHeaders(), QStringLiteral("cash"), 300, QString(),
+            replaced);
+    });
+    EXPECT_TRUE(result.allSynced);
+    EXPECT_DOUBLE_EQ(dolibarr.paidOn(replaced), 0.0);
+    EXPECT_DOUBLE_EQ(dolibarr.paidOn(replacement), 300.0);
+}
+
 TEST_F(InvoiceItemsTest, APartlyRecordedSettlementKeepsOnlyWhatIsLeft)
 {
     const qint64 given = invoice(77, 60);
