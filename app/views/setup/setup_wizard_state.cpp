@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -351,6 +352,16 @@ void SetupWizardState::_applyServerInfo(const DolibarrServerInfo& info, const QS
 
     _d.warehouses = info.warehouses;
     _d.bankAccounts = info.bankAccounts;
+    // An id the server no longer lists (the warehouse deleted, another entity's key) is chosen again.
+    const auto listed = [](const auto& list, const std::optional<qint64>& id) {
+        return id && std::any_of(list.begin(), list.end(), [&id](const auto& entry) { return entry.id == *id; });
+    };
+    if (!listed(_d.warehouses, _d.warehouseId))
+        _d.warehouseId.reset();
+    if (!listed(_d.bankAccounts, _d.cashAccountId))
+        _d.cashAccountId.reset();
+    if (!listed(_d.bankAccounts, _d.cardAccountId))
+        _d.cardAccountId.reset();
     if (!_d.warehouses.empty() && !_d.warehouseId)
         _d.warehouseId = _d.warehouses.front().id;
     if (!_d.bankAccounts.empty()) {

@@ -155,6 +155,12 @@ TEST_F(SetupWizardErpTest, AnotherServerTestedAfterTheFirstTakesItsOwnAccounts)
     click(screen.get(), "setupTestButton");
     KAVRI_WAIT_EQ(state.drafts().lastTest, SetupTestResult::success, 10000);
     EXPECT_EQ(state.drafts().warehouseId, 3);
+
+    // The warehouse picked is gone from the server's list since: the first one listed is taken.
+    server.routes[QStringLiteral("/api/index.php/warehouses?limit=100")] = {200, R"([{"id":"5","label":"Entrepôt Fès"}])", {}};
+    click(screen.get(), "setupTestButton");
+    KAVRI_WAIT_EQ(state.drafts().lastTest, SetupTestResult::success, 10000);
+    EXPECT_EQ(state.drafts().warehouseId, 5);
 }
 
 TEST_F(SetupWizardErpTest, AStoredServerOpensConfiguredAndTestsAtTheFirstSuivant)
