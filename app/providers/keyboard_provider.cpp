@@ -132,6 +132,17 @@ void VirtualKeyboardProvider::attach(QLineEdit* controller, const AttachOptions&
     notify();
 }
 
+void VirtualKeyboardProvider::followMasking(QLineEdit* controller)
+{
+    if (!controller || controller != _activeController)
+        return;
+    const bool obscure = controller->echoMode() != QLineEdit::Normal;
+    if (obscure == _isObscure)
+        return;
+    _isObscure = obscure;
+    notify();
+}
+
 void VirtualKeyboardProvider::detach(QLineEdit* controller)
 {
     if (!controller || controller != _activeController)

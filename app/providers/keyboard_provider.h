@@ -75,6 +75,9 @@ public:
     void attach(QLineEdit* controller);
     void attach(QLineEdit* controller, const AttachOptions& options);
     void detach(QLineEdit* controller);
+    // The preview shows what it types: it masks it again, or shows it, when the attached field's
+    // masking is switched (an eye beside a PIN or a key), which no signal of the field tells.
+    void followMasking(QLineEdit* controller);
     void show();
     void hide();
     void toggleVisibility();

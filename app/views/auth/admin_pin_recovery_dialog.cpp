@@ -212,15 +212,9 @@ void AdminPinRecoveryDialog::_toggleMasking()
     for (QLineEdit* field : { _newPin, _confirm })
         field->setEchoMode(_obscured ? QLineEdit::Password : QLineEdit::Normal);
     _eye->setToolTip(_obscured ? QStringLiteral("Afficher") : QStringLiteral("Masquer"));
-    // The keyboard's preview shows what it types: it follows the fields' masking, or a PIN masked
-    // again would stay readable above the keys.
-    VirtualKeyboardProvider* keyboard = VirtualKeyboardProvider::of(this);
-    if (keyboard && keyboard->isVisible()) {
-        if (keyboard->activeController() == _newPin)
-            _attachKeyboard(_newPin, QStringLiteral("Nouveau PIN Administrateur (4 à 8 chiffres)"), true, _obscured);
-        else if (keyboard->activeController() == _confirm)
-            _attachKeyboard(_confirm, QStringLiteral("Confirmer le nouveau PIN"), true, _obscured);
-    }
+    if (VirtualKeyboardProvider* keyboard = VirtualKeyboardProvider::of(this))
+        for (QLineEdit* field : { _newPin, _confirm })
+            keyboard->followMasking(field);
 }
 
 void AdminPinRecoveryDialog::showError(const std::optional<QString>& message)

@@ -303,23 +303,6 @@ bool SetupWizardScreen::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SetupWizardScreen::_keepPreviewMasking()
-{
-    // The eye switches the key's masking while the keyboard types into it: its preview follows,
-    // or a key masked again would stay readable above the keys.
-    VirtualKeyboardProvider* keyboard = _keyboard();
-    if (!keyboard || !keyboard->isVisible())
-        return;
-    for (const KeyboardTarget& field : std::as_const(_fields)) {
-        if (!field.hidden || !field.edit || field.edit != keyboard->activeController())
-            continue;
-        const bool hidden = field.edit->echoMode() != QLineEdit::Normal;
-        if (hidden != keyboard->isObscure())
-            KeyboardAttachHook::attach({field.edit, field.hint, field.numeric, hidden, true});
-        break;
-    }
-}
-
 void SetupWizardScreen::_toggleKeyboard()
 {
     VirtualKeyboardProvider* keyboard = _keyboard();
@@ -412,7 +395,9 @@ void SetupWizardScreen::_refresh()
         break;
     }
     _refreshStepBar();
-    _keepPreviewMasking();
+    // The API key's eye may have switched its masking while the keyboard types into it.
+    if (VirtualKeyboardProvider* keyboard = _keyboard())
+        keyboard->followMasking(_server->apiKeyField());
     const bool busy = d.busy();
     _back->setVisible(d.step >= 1);
     _back->setEnabled(!busy);

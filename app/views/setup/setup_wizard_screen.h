@@ -68,7 +68,6 @@ private:
     void _layoutCard();
     void _showSnackBar(const QString& message, const QColor& background);
     void _toggleKeyboard();
-    void _keepPreviewMasking();
     VirtualKeyboardProvider* _keyboard() const;
     bool _keyboardVisible() const;
 
