@@ -11,6 +11,7 @@
 #include "config/app_theme.h"
 #include "models/product.h"
 #include "models/sale_order.h"
+#include "providers/ticket_follower.h"
 #include "views/auth/lock_screen_dialog.h"
 
 class BarcodeScannerListener;
@@ -167,8 +168,7 @@ private:
     // The ticket a weight read for no line was read on, and whether it had lines: the weight
     // ends with that ticket (paid, emptied, another one shown) and with a lock, or the next
     // customer's first article would be sold at it.
-    QString _pendingScaleWeightTabId;
-    bool _pendingScaleWeightTicketHadLines = false;
+    TicketFollower _pendingScaleWeightTicket;
     void _dropPendingWeightIfTicketEnded();
     bool _isReadingScale = false;
     bool _isUnknownBarcodeDialogOpen = false;

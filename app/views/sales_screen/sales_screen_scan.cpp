@@ -555,13 +555,8 @@ void SalesScreen::_dropPendingWeightIfTicketEnded()
     RootHolders* h = holders();
     if (!_pendingScaleWeightKg || !h)
         return;
-    const OrderTab& tab = h->cart().activeTab();
-    if (tab.id != _pendingScaleWeightTabId || (tab.items.isEmpty() && _pendingScaleWeightTicketHadLines)) {
+    if (!_pendingScaleWeightTicket.stillOn(h->cart().activeTab()))
         _pendingScaleWeightKg.reset();
-        return;
-    }
-    if (!tab.items.isEmpty())
-        _pendingScaleWeightTicketHadLines = true;
 }
 
 void SalesScreen::_handleReadScaleWeight()
@@ -589,8 +584,7 @@ void SalesScreen::_handleReadScaleWeight()
             const int index = cart.selectedItemIndex();
             if (index < 0 || index >= cart.items().size()) {
                 screen._pendingScaleWeightKg = weight;
-                screen._pendingScaleWeightTabId = cart.activeTab().id;
-                screen._pendingScaleWeightTicketHadLines = !cart.items().isEmpty();
+                screen._pendingScaleWeightTicket = TicketFollower(cart.activeTab());
                 SoundService::instance().playSuccess();
                 screen.showBar(QStringLiteral("Poids lu : ") + threeDecimals(weight)
                                    + QStringLiteral(" kg — Scannez ou sélectionnez un article pour appliquer ce poids."),

@@ -710,13 +710,8 @@ void StandardOrderView::_keepPendingWeightWithItsTicket()
 {
     if (!_pendingWeight || !_holders)
         return;
-    const OrderTab& tab = cart().activeTab();
-    if (tab.id != _pendingWeightTabId || (tab.items.isEmpty() && _pendingWeightTicketHadLines)) {
+    if (!_pendingWeightTicket.stillOn(cart().activeTab()))
         _pendingWeight.reset();
-        return;
-    }
-    if (!tab.items.isEmpty())
-        _pendingWeightTicketHadLines = true;
 }
 
 void StandardOrderView::_selectProduct(Product product, std::optional<double> explicitQuantity)

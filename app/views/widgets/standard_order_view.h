@@ -9,6 +9,7 @@
 
 #include "core/hardware/scale_service.h"
 #include "models/customer.h"
+#include "providers/ticket_follower.h"
 #include "views/widgets/product_grid_hooks.h"
 
 class CartProvider;
@@ -162,8 +163,7 @@ private:
     bool _isSubmitting = false;
     bool _showSuggestions = false;
     std::optional<double> _pendingWeight;
-    QString _pendingWeightTabId;
-    bool _pendingWeightTicketHadLines = false;
+    TicketFollower _pendingWeightTicket;
     void _keepPendingWeightWithItsTicket();
     bool _isWeighing = false;
     bool _compact = false;

@@ -464,8 +464,7 @@ void StandardOrderView::handleScaleWeigh()
     const std::optional<CartItem> selected = cart().selectedItem();
     if (index < 0 || !selected) {
         _pendingWeight = weight;
-        _pendingWeightTabId = cart().activeTab().id;
-        _pendingWeightTicketHadLines = !cart().items().isEmpty();
+        _pendingWeightTicket = TicketFollower(cart().activeTab());
         SoundService::instance().playSuccess();
         FloatingNotice::show(this,
                              QStringLiteral("Poids lu : ") + QString::number(weight, 'f', 3) + QStringLiteral(" kg — Ajoutez ou sélectionnez un article."),

@@ -12,10 +12,9 @@ TypedEntryGuard::TypedEntryGuard(QWidget* view, CartProvider& cart, const QStrin
     , _cart(cart)
     , _auth(AuthProvider::of(view))
     , _text(text)
-    , _tabId(cart.activeTab().id)
+    , _ticket(cart.activeTab())
     , _typedBy(_operatorNow())
     , _window(view ? view->window() : nullptr)
-    , _ticketHadLines(!cart.activeTab().items.isEmpty())
 {
     // A single ticket keeps its id once paid, emptied or parked: its end is seen as it happens.
     connect(&cart, &CartProvider::changed, this, &TypedEntryGuard::_followTicket);
@@ -44,11 +43,8 @@ TypedEntryGuard::Waiting::~Waiting()
 
 void TypedEntryGuard::_followTicket()
 {
-    const OrderTab& tab = _cart.activeTab();
-    if (_waiting && (tab.id != _tabId || (_ticketHadLines && tab.items.isEmpty())))
+    if (!_ticket.stillOn(_cart.activeTab()) && _waiting)
         _movedMeanwhile = true;
-    if (!tab.items.isEmpty())
-        _ticketHadLines = true;
 }
 
 bool TypedEntryGuard::eventFilter(QObject* watched, QEvent* event)
@@ -71,7 +67,7 @@ bool TypedEntryGuard::moved()
     if (_moved)
         return true;
     QWidget* modal = QApplication::activeModalWidget();
-    if (!_movedMeanwhile && _cart.activeTab().id == _tabId && _operatorNow() == _typedBy && (!modal || (_view && modal->isAncestorOf(_view))))
+    if (!_movedMeanwhile && _ticket.isTab(_cart.activeTab()) && _operatorNow() == _typedBy && (!modal || (_view && modal->isAncestorOf(_view))))
         return false;
     _moved = true;
     if (_view)

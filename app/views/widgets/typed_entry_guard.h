@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "providers/ticket_follower.h"
+
 class AuthProvider;
 class CartProvider;
 
@@ -46,10 +48,9 @@ private:
     CartProvider& _cart;
     QPointer<AuthProvider> _auth;
     QString _text;
-    QString _tabId;
+    TicketFollower _ticket;
     std::optional<qint64> _typedBy;
     QPointer<QWidget> _window;
-    bool _ticketHadLines = false;
     bool _waiting = false;
     bool _movedMeanwhile = false;
     bool _moved = false;
