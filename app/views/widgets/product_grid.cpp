@@ -3,8 +3,6 @@
 
 #include "views/widgets/product_grid.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QShowEvent>
@@ -44,33 +42,6 @@ QPointer<ProductGrid>& activeSearchFocusRequest()
 
 bool refundFlag = false;
 
-// Waits on the event loop for a future that is not ready yet (an ERP lookup); a ready one
-// returns at once. Exceptions of the future reach the caller.
-template <typename T>
-T awaitResult(QFuture<T> future)
-{
-    if (!future.isFinished()) {
-        QFutureWatcher<T> watcher;
-        QEventLoop loop;
-        QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(future);
-        if (!future.isFinished())
-            loop.exec();
-    }
-    return future.result();
-}
-
-// An entry's lookup counts as its wait: what happens meanwhile moves the entry.
-std::optional<Product> lookUp(CatalogProvider& catalog, const QString& code, TypedEntryGuard* entry = nullptr)
-{
-    const TypedEntryGuard::Waiting waiting(entry);
-    try {
-        return awaitResult(catalog.findByBarcodeOrRef(code));
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "[ProductGrid] Lookup failed:" << error.what();
-        return std::nullopt;
-    }
-}
 
 } // namespace
 
@@ -326,11 +297,11 @@ void ProductGrid::handleSearchSubmit()
     if (const std::optional<ScaleBarcodeParseResult> label = ScaleService::parseScaleBarcode(code, settings().scaleBarcodePrefix())) {
         std::optional<Product> found = ScaleService::matchScaleProduct(catalog().products(), *label);
         if (!found)
-            found = lookUp(catalog(), label->prefixAndCode, &entry);
+            found = lookUpTypedCode(catalog(), label->prefixAndCode, "ProductGrid", &entry);
         if (!found && !gone())
-            found = lookUp(catalog(), label->itemCode, &entry);
+            found = lookUpTypedCode(catalog(), label->itemCode, "ProductGrid", &entry);
         if (!found && !gone() && label->normalizedItemCode != u"0")
-            found = lookUp(catalog(), label->normalizedItemCode, &entry);
+            found = lookUpTypedCode(catalog(), label->normalizedItemCode, "ProductGrid", &entry);
         if (gone())
             return;
         if (found) {
@@ -370,7 +341,7 @@ void ProductGrid::handleSearchSubmit()
     }
 
     // A product's barcode or reference.
-    const std::optional<Product> found = lookUp(catalog(), code, &entry);
+    const std::optional<Product> found = lookUpTypedCode(catalog(), code, "ProductGrid", &entry);
     if (gone())
         return;
     if (found) {
@@ -431,7 +402,7 @@ bool ProductGrid::_tryOpenTicketRefund(const QString& input)
         if (!ticketLike)
             return false;
         QPointer<ProductGrid> self(this);
-        const bool isProduct = lookUp(catalog(), EanBarcodeHelper::decodeAzertyBarcode(text)).has_value();
+        const bool isProduct = lookUpTypedCode(catalog(), EanBarcodeHelper::decodeAzertyBarcode(text), "ProductGrid").has_value();
         if (!self || isProduct)
             return false;
     }

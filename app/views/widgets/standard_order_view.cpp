@@ -5,8 +5,6 @@
 #include "views/widgets/standard_order_view.h"
 
 #include <QEvent>
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,31 +53,6 @@ QFont iconFont(int pixels)
     return font;
 }
 
-template <typename T>
-T awaitResult(QFuture<T> future)
-{
-    if (!future.isFinished()) {
-        QFutureWatcher<T> watcher;
-        QEventLoop loop;
-        QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(future);
-        if (!future.isFinished())
-            loop.exec();
-    }
-    return future.result();
-}
-
-// An entry's lookup counts as its wait: what happens meanwhile moves the entry.
-std::optional<Product> lookUp(CatalogProvider& catalog, const QString& code, TypedEntryGuard* entry = nullptr)
-{
-    const TypedEntryGuard::Waiting waiting(entry);
-    try {
-        return awaitResult(catalog.findByBarcodeOrRef(code));
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "[StandardOrderView] Lookup failed:" << error.what();
-        return std::nullopt;
-    }
-}
 
 QString filterShortLabel(const QString& filter)
 {
@@ -620,7 +593,7 @@ void StandardOrderView::_onSubmitted(const QString& text)
             if (found || gone())
                 break;
             if (!code.isEmpty())
-                found = lookUp(catalog(), code, &entry);
+                found = lookUpTypedCode(catalog(), code, "StandardOrderView", &entry);
         }
         if (gone())
             return;
@@ -630,7 +603,7 @@ void StandardOrderView::_onSubmitted(const QString& text)
         }
     }
     const QString d = EanBarcodeHelper::decodeAzertyBarcode(t);
-    if (const std::optional<Product> found = lookUp(catalog(), d, &entry)) {
+    if (const std::optional<Product> found = lookUpTypedCode(catalog(), d, "StandardOrderView", &entry)) {
         if (!gone())
             _selectProduct(*found);
         return;
@@ -670,7 +643,7 @@ bool StandardOrderView::_tryOpenTicketRefund(const QString& input)
             return false;
         if (!isShown())
             return false;
-        const bool isProduct = lookUp(catalog(), EanBarcodeHelper::decodeAzertyBarcode(t)).has_value();
+        const bool isProduct = lookUpTypedCode(catalog(), EanBarcodeHelper::decodeAzertyBarcode(t), "StandardOrderView").has_value();
         if (!self || isProduct)
             return false;
     }

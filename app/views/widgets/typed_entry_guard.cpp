@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QScopeGuard>
+#include <QtDebug>
 
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
+#include "providers/catalog_provider.h"
 #include "views/widgets/product_grid_notice.h"
 
 TypedEntryGuard::TypedEntryGuard(QWidget* view, CartProvider& cart, const QString& text)
@@ -26,19 +31,6 @@ TypedEntryGuard::~TypedEntryGuard()
 {
     if (_window)
         _window->removeEventFilter(this);
-}
-
-TypedEntryGuard::Waiting::Waiting(TypedEntryGuard* entry)
-    : _entry(entry)
-{
-    if (_entry)
-        _entry->_waiting = true;
-}
-
-TypedEntryGuard::Waiting::~Waiting()
-{
-    if (_entry)
-        _entry->_waiting = false;
 }
 
 void TypedEntryGuard::_followTicket()
@@ -74,4 +66,29 @@ bool TypedEntryGuard::moved()
         FloatingNotice::show(_view, QStringLiteral("Saisie « %1 » abandonnée : le ticket a changé pendant la recherche. Saisissez-la à nouveau.").arg(_text),
                              FloatingNotice::Tone::warning);
     return true;
+}
+
+std::optional<Product> lookUpTypedCode(CatalogProvider& catalog, const QString& code, const char* owner, TypedEntryGuard* entry)
+{
+    if (entry)
+        entry->_waiting = true;
+    const auto waited = qScopeGuard([entry] {
+        if (entry)
+            entry->_waiting = false;
+    });
+    try {
+        QFuture<std::optional<Product>> future = catalog.findByBarcodeOrRef(code);
+        if (!future.isFinished()) {
+            QFutureWatcher<std::optional<Product>> watcher;
+            QEventLoop loop;
+            QObject::connect(&watcher, &QFutureWatcher<std::optional<Product>>::finished, &loop, &QEventLoop::quit);
+            watcher.setFuture(future);
+            if (!future.isFinished())
+                loop.exec();
+        }
+        return future.result();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QStringLiteral("[%1] Lookup failed:").arg(QLatin1String(owner)) << error.what();
+        return std::nullopt;
+    }
 }

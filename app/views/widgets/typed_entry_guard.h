@@ -7,10 +7,18 @@
 
 #include <optional>
 
+#include "models/product.h"
 #include "providers/ticket_follower.h"
 
 class AuthProvider;
 class CartProvider;
+class CatalogProvider;
+class TypedEntryGuard;
+
+// A product by its barcode or reference, waited for on the event loop (the ERP may answer
+// seconds later); for an entry, that wait is the one whose events move it. `owner` names the
+// screen in the log.
+std::optional<Product> lookUpTypedCode(CatalogProvider& catalog, const QString& code, const char* owner, TypedEntryGuard* entry = nullptr);
 
 // What a code typed in a search and entered was made for: the ticket in front, the cashier at the
 // till, nothing opened over the screen. The ERP may answer the entry seconds later; an answer
@@ -24,23 +32,13 @@ public:
     // True, and said on the view the first time, once the entry's ticket, cashier or screen moved.
     bool moved();
 
-    // While one lives, the entry waits for an answer: what happens meanwhile (not the dialogs
-    // the entry opens itself afterwards) moves it.
-    class Waiting {
-    public:
-        explicit Waiting(TypedEntryGuard* entry);
-        ~Waiting();
-        Waiting(const Waiting&) = delete;
-        Waiting& operator=(const Waiting&) = delete;
-
-    private:
-        TypedEntryGuard* _entry;
-    };
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Only what happens while the entry waits for its answer moves it, not the dialogs the entry
+    // opens itself afterwards.
+    friend std::optional<Product> lookUpTypedCode(CatalogProvider&, const QString&, const char*, TypedEntryGuard*);
     std::optional<qint64> _operatorNow() const;
     void _followTicket();
 
