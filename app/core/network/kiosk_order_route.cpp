@@ -358,8 +358,16 @@ private:
                 {QStringLiteral("items_json"), CartItem::encodeLineList(lines)},
                 {QStringLiteral("updated_at"), IsoDateTime::toText(now)},
             });
-            if (key)
-                database.sales().saveIdempotentResponse(*key, QString::fromUtf8(JsonText::write(answer)), lease.deviceId, kRoute);
+            if (key) {
+                // The kiosk retries under the same key when it is told to: a ticket kept without
+                // its key would be taken a second time, with a second call number and slip.
+                try {
+                    database.sales().saveIdempotentResponse(*key, QString::fromUtf8(JsonText::write(answer)), lease.deviceId, kRoute);
+                } catch (...) {
+                    database.hospitality().deleteOpenOrderTab(orderId);
+                    throw;
+                }
+            }
             if (printers.printKioskTicket)
                 desk.followPrint(printers.printKioskTicket(callRef, ticketLines, number, serviceLabel, QStringLiteral("Au Comptoir"), totalTtc, tentOrNone),
                     QStringLiteral("Kiosk ticket"));

@@ -183,3 +183,17 @@ TEST_F(KioskOrders, AnOrderToPayAtTheCounterIsParkedAsATabForTheCashier)
     // The next order takes the next call number.
     EXPECT_EQ(order(body).json().value(QStringLiteral("order_number")).toString(), QStringLiteral("02"));
 }
+
+TEST_F(KioskOrders, ACounterOrderWhoseRetryKeyCannotBeKeptLeavesNoTicketForTheRetryToDouble)
+{
+    const QVariantMap body {{QStringLiteral("items"), QVariantList {line(9301, 1)}}, {QStringLiteral("order_type"), QStringLiteral("takeaway")}};
+    master.db->writer()->execute(
+        QStringLiteral("CREATE TRIGGER refuse_key BEFORE INSERT ON idempotency_keys BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    EXPECT_EQ(order(body, "counter-2").status, 500);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs")), 0);
+
+    master.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_key"));
+    const RawAnswer retry = order(body, "counter-2");
+    ASSERT_EQ(retry.status, 200) << retry.body.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs")), 1);
+}
