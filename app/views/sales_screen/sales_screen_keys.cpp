@@ -333,10 +333,17 @@ void SalesScreen::_handleF6()
 void SalesScreen::_parkTicket()
 {
     QPointer<SalesScreen> self(this);
+    // The supervisor allows parking the ticket in sight; the active one can change under the
+    // question (a tablet's merge, a check paid elsewhere), and parking frees its table.
+    const QString ticket = holders() ? holders()->cart().activeTab().id : QString();
     const std::optional<PosUser> who = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("METTRE EN ATTENTE"),
         QStringLiteral("Autorisation requise pour mettre un ticket en attente."), QStringLiteral("parkOrder"));
     if (!who || !self || !holders())
         return;
+    if (holders()->cart().activeTab().id != ticket) {
+        _sayLineChangedMeanwhile();
+        return;
+    }
     try {
         holders()->cart().parkCurrentOrder(QStringLiteral("Ticket rapide"));
     } catch (const std::exception& error) {

@@ -689,6 +689,35 @@ TEST_F(SalesScreenKeysTest, F2ParksTheTicketAndF3OpensTheParkedList)
     visible<ParkedOrdersDialog>()->reject();
 }
 
+TEST_F(SalesScreenKeysTest, F2ParksNothingWhenTheTicketChangedUnderTheSupervisorsQuestion)
+{
+    for (PosUser user : people.db->people().getUsers())
+        if (user.name == QStringLiteral("Sara")) {
+            user.permissions.parkOrder = false;
+            people.db->people().updateUser(user);
+        }
+    people.auth->reloadUsers();
+    begin(QStringLiteral("2580"));
+    ASSERT_TRUE(cart().addProduct(milk, 2));
+    cart().addNewTab();
+    ASSERT_TRUE(cart().addProduct(milk, 5));
+    cart().selectTab(0);
+    const QString shown = cart().activeTab().id;
+    onModal<SupervisorAuthDialog>([&](SupervisorAuthDialog* d) {
+        // Another station's change moves the till onto the other ticket meanwhile.
+        cart().selectTab(1);
+        QTest::keyClicks(d, QStringLiteral("4815"));
+    });
+    focusScreen();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(waitFor([] { return visible<SupervisorAuthDialog>() == nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return barText(screen) == QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié."); }));
+    EXPECT_TRUE(people.db->sales().getParkedOrders().isEmpty());
+    ASSERT_EQ(cart().tabs().size(), 2);
+    EXPECT_EQ(cart().tabs().at(0).id, shown);
+    EXPECT_DOUBLE_EQ(cart().tabs().at(1).items.first().quantity, 5);
+}
+
 TEST_F(SalesScreenKeysTest, BelowTheKitchenQuantityTheMinusKeyAsksAndTheVoidLogNamesWhoAuthorised)
 {
     setting(QStringLiteral("pos_operating_mode"), QStringLiteral("fastFood"));
