@@ -28,6 +28,8 @@ void CartPanel::handleCheckout()
         return;
     const QList<int> pending = _cart->lineIndicesNeedingImei();
     const QPointer<CartPanel> self(this);
+    // The payment takes the active ticket, which must still be the one whose phones were asked.
+    const QString ticket = _cart->activeTab().id;
     if (!_cart->pendingPhoneItemsWithoutImei().isEmpty()) {
         if (!_imeiCapture) {
             playError(this);
@@ -39,7 +41,7 @@ void CartPanel::handleCheckout()
         for (int i : pending)
             if (i >= 0 && i < lines.size() && lines.at(i).requiresImei())
                 phoneLines << i;
-        if (!_imeiCapture(this, phoneLines) || !self)
+        if (!_imeiCapture(this, phoneLines) || !self || !_cart || !sameTicketAfterDialog(this, *_cart, ticket))
             return;
     }
     if (!self || !stillShown())

@@ -28,6 +28,7 @@
 #include "providers/settings_provider.h"
 #include "utils/material_icons.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/widgets/cart_panel_support.h"
 #include "views/widgets/payment_dialog.h"
 #include "views/widgets/pos_dialog_shell.h"
 #include "views/widgets/product_grid_notice.h"
@@ -494,10 +495,16 @@ void StandardOrderView::handleCheckout()
     if (!_holders || cart().items().isEmpty())
         return;
     QPointer<StandardOrderView> self(this);
+    // The payment takes the active ticket, which must still be the one whose phones were asked.
+    const QString ticket = cart().activeTab().id;
     const QList<int> pending = cart().lineIndicesNeedingImei();
     if (!pending.isEmpty()) {
-        if (!_hooks.captureImei || !_hooks.captureImei(this, pending))
+        if (!_hooks.captureImei || !_hooks.captureImei(this, pending) || !self || !_holders)
             return;
+        if (cart().activeTab().id != ticket) {
+            FloatingNotice::show(this, CartViews::lineChangedMeanwhileText(), FloatingNotice::Tone::warning);
+            return;
+        }
     }
     if (!self || !isShown())
         return;

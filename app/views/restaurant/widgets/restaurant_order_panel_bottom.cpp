@@ -340,8 +340,12 @@ void RestaurantOrderPanel::_handleCheckout()
     if (_cart->items().isEmpty())
         return;
     QPointer<RestaurantOrderPanel> self(this);
+    // The payment takes the active ticket: one put in front during the numbers' questions
+    // (another station's merge, a check paid elsewhere) would be paid with its phones unasked.
+    const QString ticket = _cart->activeTab().id;
     const QList<CartItem> pending = _cart->pendingPhoneItemsWithoutImei();
-    if (!pending.isEmpty() && !ScanPhoneImeiDialog::showList(this, *_cart, pending))
+    if (!pending.isEmpty()
+        && (!ScanPhoneImeiDialog::showList(this, *_cart, pending) || !self || !_cart || !sameTicketAfterDialog(this, *_cart, ticket)))
         return;
     if (!self || !stillShown())
         return;

@@ -10,6 +10,7 @@
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/parked_orders_dialog.h"
 #include "views/widgets/payment_dialog.h"
+#include "views/widgets/scan_phone_imei_dialog.h"
 
 namespace {
 
@@ -425,4 +426,33 @@ TEST_F(OrderPanelTest, ACounterTicketsCrossClosesItEvenAfterTheTabsMoved)
     ASSERT_EQ(cart().tabs().size(), 1);
     EXPECT_EQ(cart().tabs().at(0).tableId, second.id);
     EXPECT_TRUE(people.db->hospitality().getOpenOrderTabForTable(second.id).has_value());
+}
+
+// The payment takes the active check: another one put in front while a phone's number was asked
+// (a tablet's merge, a check paid elsewhere) is not paid with its own phones unasked.
+TEST_F(OrderPanelTest, ThePaymentAfterThePhoneNumbersIsForTheCheckTheyWereAskedFor)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    Product phone = product(dish(QStringLiteral("Smartphone Redmi 13"), 1499, QStringLiteral("none")));
+    phone.trackImei = true;
+    upsert(phone);
+    tapTable(screen, 0);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    addDish(steak);
+    cart().addNewTab();
+    addDish(phone.id);
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    int asked = 0;
+    onModal<ScanPhoneImeiDialog>([&](ScanPhoneImeiDialog* d) {
+        cart().selectTab(0);
+        d->slotField(0)->setText(QStringLiteral("356938035643809"));
+        d->_submitImei();
+    }, &asked);
+    QTest::mouseClick(control(p, QStringLiteral("orderPanelSettle")), Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(visiblePayment(), nullptr);
+    EXPECT_EQ(notice(), QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié."));
 }

@@ -262,6 +262,15 @@ TEST_F(CartPanelActionsTest, PayingOpensThePaymentDialogUnlessAPhoneLacksItsImei
     QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartPayButton")), Qt::LeftButton);
     EXPECT_EQ(asked, QList<int>({ 1 }));
     EXPECT_EQ(window->findChild<PaymentDialog*>(), nullptr);
+
+    // Answered, but another ticket was put in front meanwhile: that one is not paid.
+    panel->setImeiCapture([&](QWidget*, const QList<int>&) {
+        cart().addNewTab();
+        EXPECT_TRUE(cart().addProduct(product(3, QStringLiteral("Coque"), 99, 5)));
+        return true;
+    });
+    QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartPayButton")), Qt::LeftButton);
+    EXPECT_EQ(window->findChild<PaymentDialog*>(), nullptr);
 }
 
 TEST_F(CartPanelActionsTest, TheCustomerBarSaysWhoTheTicketIsFor)

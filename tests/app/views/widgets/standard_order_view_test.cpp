@@ -459,6 +459,15 @@ TEST_F(StandardOrderViewTest, CheckoutCapturesMissingImeisFirst)
     captured = true;
     view->handleCheckout();
     EXPECT_EQ(payments, 1);
+
+    // Another ticket put in front during the questions is not the one to pay.
+    hooks.captureImei = [this](QWidget*, const QList<int>&) {
+        cart().addNewTab();
+        return true;
+    };
+    view->setHooks(hooks);
+    view->handleCheckout();
+    EXPECT_EQ(payments, 1);
 }
 
 TEST_F(StandardOrderViewTest, TheCompactColumnShowsRowsPillsAndFooter)
