@@ -18,6 +18,9 @@ const QString kActiveWhere = QStringLiteral(
     "((status != 'served' AND status != 'cancelled') OR (COALESCE(is_void_notice, 0) = 1 AND status != 'served'))");
 
 const QString kTableLess = QStringLiteral("(table_id IS NULL OR TRIM(table_id) = '')");
+// A counter ticket's call number comes again (each till counts its own, and from 1 after a
+// restart): an order another sale already paid is that customer's, not this ticket's.
+const QString kNotAnotherSale = QStringLiteral(" AND ((COALESCE(is_paid, 0) = 0 AND COALESCE(sale_id, '') = '') OR sale_id = ?)");
 
 int courseRank(CourseType course)
 {
@@ -232,14 +235,15 @@ int KitchenStore::cancelActiveKitchenOrdersForTable(const QString& tableId)
     return cancelKitchenOrderIds(QStringLiteral("table_id = ? AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"), { id });
 }
 
-int KitchenStore::cancelActiveKitchenOrdersForOrderNumber(const QString& number)
+int KitchenStore::cancelActiveKitchenOrdersForOrderNumber(const QString& number, const QString& saleId)
 {
     const QString key = number.trimmed();
     if (key.isEmpty())
         return 0;
     return cancelKitchenOrderIds(kTableLess
-            + QStringLiteral(" AND (order_number = ? OR tent_number = ?) AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"),
-        { key, key });
+            + QStringLiteral(" AND (order_number = ? OR tent_number = ?) AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0")
+            + kNotAnotherSale,
+        { key, key, saleId });
 }
 
 int KitchenStore::markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId)
@@ -284,8 +288,9 @@ int KitchenStore::markKitchenOrdersPaidForOrderNumber(const QString& number, std
     if (key.isEmpty())
         return 0;
     return markKitchenOrderIdsPaid(kTableLess
-            + QStringLiteral(" AND (order_number = ? OR tent_number = ?) AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"),
-        { key, key }, dailyCallNumber, saleId);
+            + QStringLiteral(" AND (order_number = ? OR tent_number = ?) AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0")
+            + kNotAnotherSale,
+        { key, key, saleId }, dailyCallNumber, saleId);
 }
 
 QList<KitchenOrder> KitchenStore::getServedKitchenOrders(const QStringList& ids, int newestLimit)

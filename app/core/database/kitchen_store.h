@@ -39,7 +39,8 @@ public:
     void deleteKitchenOrder(const QString& orderId);
     void cancelKitchenOrdersForTable(const QString& tableId, const QString& reason);
     int cancelActiveKitchenOrdersForTable(const QString& tableId);
-    int cancelActiveKitchenOrdersForOrderNumber(const QString& number);
+    // The live counter orders of a call number or tent, but for those another sale paid.
+    int cancelActiveKitchenOrdersForOrderNumber(const QString& number, const QString& saleId);
     int markKitchenOrdersPaidForTable(const QString& tableId, std::optional<qint64> dailyCallNumber, const QString& saleId);
     int markKitchenOrdersPaidForOrderNumber(const QString& number, std::optional<qint64> dailyCallNumber, const QString& saleId);
     // Served orders that are not void notices: those of `ids` and the `newestLimit` newest,

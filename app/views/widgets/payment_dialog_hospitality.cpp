@@ -113,7 +113,7 @@ PostPaymentKitchenDispatchResult PaymentDialog::dispatchPostPaymentHospitalityWo
             if (keep)
                 result.markedPaidCount = db.kitchen().markKitchenOrdersPaidForOrderNumber(orderNumber, in.sale.dailyCallNumber, in.sale.id);
             else
-                db.kitchen().cancelActiveKitchenOrdersForOrderNumber(orderNumber);
+                db.kitchen().cancelActiveKitchenOrdersForOrderNumber(orderNumber, in.sale.id);
         } catch (const std::exception& error) {
             kWarning("PaymentDialog") << (keep ? "markKitchenOrdersPaidForOrderNumber error:" : "cancelActiveKitchenOrdersForOrderNumber error:")
                                       << error.what();

@@ -177,8 +177,38 @@ TEST(KitchenOrderStore, CounterOrdersAreFoundByNumberOrTentButNeverWithATable)
     EXPECT_EQ(t.db->kitchen().markKitchenOrdersPaidForTable(QStringLiteral("t1"), 33, QStringLiteral("S2")), 1);
     EXPECT_EQ(t.db->kitchen().getKitchenOrder(QStringLiteral("t"))->dailyCallNumber.value_or(-1), 33);
 
-    EXPECT_EQ(t.db->kitchen().cancelActiveKitchenOrdersForOrderNumber(QStringLiteral("K0012")), 1);
+    EXPECT_EQ(t.db->kitchen().cancelActiveKitchenOrdersForOrderNumber(QStringLiteral("K0012"), QStringLiteral("S1")), 1);
     EXPECT_EQ(t.db->kitchen().getKitchenOrder(QStringLiteral("t"))->status, KitchenStatus::pending);
+}
+
+// Each till numbers its counter tickets from 1: the payment of another till's "#003" (or of this
+// till's after a restart) leaves the order a first customer already paid as it was.
+TEST(KitchenOrderStore, ACallNumberComingAgainLeavesTheOrderAnotherSalePaid)
+{
+    TempDatabase t;
+    KitchenOrder first = order(QStringLiteral("x"), 0);
+    first.tableId.reset();
+    first.orderNumber = QStringLiteral("#003");
+    first.isPaid = true;
+    first.saleId = QStringLiteral("SA");
+    first.dailyCallNumber = 41;
+    KitchenOrder second = first;
+    second.id = QStringLiteral("y");
+    second.isPaid = false;
+    second.saleId.reset();
+    second.dailyCallNumber.reset();
+    t.db->kitchen().saveKitchenOrder(first);
+    t.db->kitchen().saveKitchenOrder(second);
+
+    EXPECT_EQ(t.db->kitchen().markKitchenOrdersPaidForOrderNumber(QStringLiteral("#003"), 42, QStringLiteral("SB")), 1);
+    const auto untouched = t.db->kitchen().getKitchenOrder(QStringLiteral("x"));
+    EXPECT_EQ(untouched->saleId.value_or(QString()), QStringLiteral("SA"));
+    EXPECT_EQ(untouched->dailyCallNumber.value_or(-1), 41);
+    EXPECT_EQ(t.db->kitchen().getKitchenOrder(QStringLiteral("y"))->saleId.value_or(QString()), QStringLiteral("SB"));
+
+    EXPECT_EQ(t.db->kitchen().cancelActiveKitchenOrdersForOrderNumber(QStringLiteral("#003"), QStringLiteral("SB")), 1);
+    EXPECT_EQ(t.db->kitchen().getKitchenOrder(QStringLiteral("x"))->status, KitchenStatus::pending);
+    EXPECT_EQ(t.db->kitchen().getKitchenOrder(QStringLiteral("y"))->status, KitchenStatus::cancelled);
 }
 
 TEST(KitchenOrderStore, BlankKeysTouchNothingAndSignalNothing)
@@ -188,7 +218,7 @@ TEST(KitchenOrderStore, BlankKeysTouchNothingAndSignalNothing)
     drainEvents();
     SignalCounter kds(t.db.get(), &PosDatabase::onKdsUpdated);
     EXPECT_EQ(t.db->kitchen().cancelActiveKitchenOrdersForTable(QStringLiteral("  ")), 0);
-    EXPECT_EQ(t.db->kitchen().cancelActiveKitchenOrdersForOrderNumber(QString()), 0);
+    EXPECT_EQ(t.db->kitchen().cancelActiveKitchenOrdersForOrderNumber(QString(), QStringLiteral("S")), 0);
     EXPECT_EQ(t.db->kitchen().markKitchenOrdersPaidForTable(QStringLiteral(" "), 1, QStringLiteral("S")), 0);
     EXPECT_EQ(t.db->kitchen().markKitchenOrdersPaidForOrderNumber(QString(), 1, QStringLiteral("S")), 0);
     t.db->kitchen().cancelKitchenOrdersForTable(QStringLiteral("none"), QStringLiteral("x"));
