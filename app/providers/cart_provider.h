@@ -244,7 +244,8 @@ private:
     // `lines` are the `list`-th of the line lists that `articles` was made for.
     OrderTab _buildOrderTabFromRow(const QVariantMap& row, const StoredLineList& lines, const QHash<qint64, Customer>& customers,
                                    const TabArticles& articles, size_t list) const;
-    void _restoreActiveIndex(const std::optional<QString>& tabId, const std::optional<QString>& tableId, int prevSelectedItemIndex = -1);
+    void _restoreActiveIndex(const std::optional<QString>& tabId, const std::optional<QString>& tableId, int prevSelectedItemIndex = -1,
+        const QString& prevSelectedLineId = QString());
     void editTail();
     bool refuse86(const Product& product, const QString& messagePrefix);
     bool _acceptAddedQuantity(const Product& product, double quantity, const CartSettings& s);

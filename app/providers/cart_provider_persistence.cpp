@@ -368,7 +368,35 @@ OrderTab CartProvider::_buildOrderTabFromRow(const QVariantMap& row, const Store
     return tab;
 }
 
-void CartProvider::_restoreActiveIndex(const std::optional<QString>& tabId, const std::optional<QString>& tableId, int prevSelectedItemIndex)
+namespace {
+
+// Where the line selected before a reload is in the reloaded check. Another station's change
+// (a tablet's line taken off above it) moves the lines: a price or discount typed on the pad
+// would otherwise go onto the dish that took the selected one's place. A line without an id
+// keeps its place.
+int selectionAfterReload(const QList<CartItem>& items, int previous, const QString& previousLineId)
+{
+    if (!previousLineId.isEmpty()) {
+        for (int i = 0; i < items.size(); ++i)
+            if (items.at(i).lineId.value_or(QString()) == previousLineId)
+                return i;
+        return -1;
+    }
+    return previous >= 0 && previous < items.size() ? previous : -1;
+}
+
+QString selectedLineId(const OrderTab& tab)
+{
+    const int selected = tab.selectedItemIndex;
+    if (selected < 0 || selected >= tab.items.size())
+        return QString();
+    return tab.items.at(selected).lineId.value_or(QString());
+}
+
+} // namespace
+
+void CartProvider::_restoreActiveIndex(const std::optional<QString>& tabId, const std::optional<QString>& tableId, int prevSelectedItemIndex,
+    const QString& prevSelectedLineId)
 {
     if (_tabs.isEmpty()) {
         _activeTabIndex = 0;
@@ -387,7 +415,9 @@ void CartProvider::_restoreActiveIndex(const std::optional<QString>& tabId, cons
         chosen = std::clamp(_activeTabIndex, 0, int(_tabs.size()) - 1);
     _activeTabIndex = chosen;
     OrderTab& tab = _tabs[chosen];
-    if (prevSelectedItemIndex >= 0 && prevSelectedItemIndex < tab.items.size())
+    if (!prevSelectedLineId.isEmpty())
+        tab.selectedItemIndex = selectionAfterReload(tab.items, prevSelectedItemIndex, prevSelectedLineId);
+    else if (prevSelectedItemIndex >= 0 && prevSelectedItemIndex < tab.items.size())
         tab.selectedItemIndex = prevSelectedItemIndex;
 }
 
@@ -445,6 +475,7 @@ void CartProvider::loadPersistedOpenTabs()
         const auto activeId = std::optional<QString>(activeTab().id);
         const auto activeTable = activeTab().tableId;
         const int selected = activeTab().selectedItemIndex;
+        const QString selectedLine = selectedLineId(activeTab());
 
         QSet<QString> restoredIds;
         QSet<QString> restoredTables;
@@ -495,14 +526,13 @@ void CartProvider::loadPersistedOpenTabs()
                 saveAgain << _tabs.at(match).id;
                 continue;
             }
-            const int previous = _tabs.at(match).selectedItemIndex;
-            tab.selectedItemIndex = previous >= 0 && previous < tab.items.size() ? previous : -1;
+            tab.selectedItemIndex = selectionAfterReload(tab.items, _tabs.at(match).selectedItemIndex, selectedLineId(_tabs.at(match)));
             _tabs[match] = std::move(tab);
         }
         if (_tabs.isEmpty())
             _tabs.append(OrderTab(QStringLiteral("1"), QStringLiteral("Ticket 1")));
         _persistedTabIds = restoredIds;
-        _restoreActiveIndex(activeId, activeTable, selected);
+        _restoreActiveIndex(activeId, activeTable, selected, selectedLine);
         notify();
         for (const QString& id : std::as_const(saveAgain))
             _persistTabAsync(id);

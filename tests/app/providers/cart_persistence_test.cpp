@@ -668,3 +668,32 @@ TEST(CartPersistence, ASaveRightAfterAMoveFollowsTheCheckToItsNewTable)
     for (const char* label : { "Plat 1", "Plat 2" })
         EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
 }
+
+// A tablet takes the check's first line off while the cashier has the third selected: the pad's
+// next price or discount is for the dish she chose, not the one that took its place.
+TEST(CartPersistence, TheSelectedLineStaysSelectedWhenAnotherStationTakesOffALineAboveIt)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    cart.openOrSwitchToTableTab(makeTable(QStringLiteral("T1"), QStringLiteral("F"), QStringLiteral("1")));
+    for (const auto& [id, price] : { std::pair { 1, 15.0 }, { 2, 40.0 }, { 3, 200.0 } })
+        ASSERT_TRUE(cart.addHospitalityProduct(dish(id, price).product, std::nullopt, {}, QString(), 1));
+    drainEvents();
+    cart.selectItem(1);
+
+    OrderTab elsewhere = cart.activeTab();
+    elsewhere.items.removeFirst();
+    d.db->hospitality().saveOpenOrderTab(elsewhere.toOpenTabMap(QStringLiteral("Ali")), true);
+    drainEvents();
+    ASSERT_EQ(cart.items().size(), 2);
+    ASSERT_GE(cart.selectedItemIndex(), 0);
+    EXPECT_EQ(cart.items().at(cart.selectedItemIndex()).product.label, QStringLiteral("Plat 2"));
+
+    // The selected line itself taken off: nothing stays selected for the pad to act on.
+    elsewhere.items.removeFirst();
+    d.db->hospitality().saveOpenOrderTab(elsewhere.toOpenTabMap(QStringLiteral("Ali")), true);
+    drainEvents();
+    ASSERT_EQ(cart.items().size(), 1);
+    EXPECT_EQ(cart.selectedItemIndex(), -1);
+}
