@@ -13,6 +13,7 @@
 #include "models/record_reading.h"
 #include "app/models/store_voucher.h"
 #include "utils/iso_date_time.h"
+#include "utils/json_text.h"
 #include "utils/log.h"
 #include "utils/money.h"
 #include "utils/rounding.h"
@@ -20,6 +21,8 @@
 namespace {
 
 using Lease = std::optional<LanLeaseToken>;
+
+const QString kClaimRoute = QStringLiteral("pos_parked_claim");
 
 QVariantMap failure(const QString& message)
 {
@@ -189,18 +192,32 @@ public:
         return answer(200, {{QStringLiteral("success"), true}, {QStringLiteral("id"), answerId}});
     }
 
-    MeshHttpResponse claimParked(const MeshHttpRequest& request)
+    MeshHttpResponse claimParked(const MeshHttpRequest& request, const Lease& lease)
     {
         const QVariantMap body = LanMeshService::_readJsonBody(request).value_or(QVariantMap {});
         const QString id = body.value(QStringLiteral("id")).toString().trimmed();
         if (id.isEmpty())
             return answer(400, failure(QStringLiteral("id requis.")));
+        // The ticket leaves the master with the answer: a till that did not get it asks again
+        // under the same key and is given it again, where a second claim would find it gone.
+        const QString key = LanMeshService::_extractIdempotencyKey(request, body).value_or(QString());
+        const QString device = lease ? lease->deviceId : QString();
+        if (std::optional<MeshHttpResponse> replay = _mesh._tryReplayIdempotentResponse(key, device, kClaimRoute))
+            return *replay;
         const std::optional<QVariantMap> row = _mesh.database().sales().claimParkedOrder(id, true);
         if (!row)
             return answer(409, {{QStringLiteral("success"), false}, {QStringLiteral("error_code"), QStringLiteral("ALREADY_CLAIMED")},
                                    {QStringLiteral("message"), QStringLiteral("Ce panier a déjà été repris sur une autre caisse.")}});
+        const QVariantMap taken {{QStringLiteral("success"), true}, {QStringLiteral("parked_order"), *row}};
+        if (!key.isEmpty()) {
+            try {
+                _mesh.database().sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(taken)), device, kClaimRoute);
+            } catch (const std::exception& error) {
+                kWarning("LanMeshServer") << "Parked ticket claim answer not kept:" << error.what();
+            }
+        }
         _mesh.broadcastEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap {{QStringLiteral("claimed_id"), id}});
-        return answer(200, {{QStringLiteral("success"), true}, {QStringLiteral("parked_order"), *row}});
+        return answer(200, taken);
     }
 
 private:
@@ -229,8 +246,9 @@ void registerOn(LanMeshService& mesh)
         [](Handlers& h, const MeshHttpRequest&) { return h.listParked(); });
     route("pos_parked_upsert", "POST", QStringLiteral("/api/pos/parked-orders"),
         [](Handlers& h, const MeshHttpRequest& r) { return h.upsertParked(r); });
-    route("pos_parked_claim", "POST", QStringLiteral("/api/pos/parked-orders/claim"),
-        [](Handlers& h, const MeshHttpRequest& r) { return h.claimParked(r); });
+    mesh.registerRoute({QStringLiteral("pos_parked_claim"), {"POST"}, MeshRoute::exact({QStringLiteral("/api/pos/parked-orders/claim")}),
+        MeshRoute::Access::lease, tills,
+        [handlers](const MeshHttpRequest& request, const Lease& lease) { return handlers->claimParked(request, lease); }});
     route("pos_lanes_status", "GET", QStringLiteral("/api/pos/lanes/status"),
         [](Handlers& h, const MeshHttpRequest&) { return h.lanesStatus(); });
 }

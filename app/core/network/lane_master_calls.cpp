@@ -1,6 +1,7 @@
 #include "core/network/lane_master_calls.h"
 
 #include <QUrl>
+#include <QUuid>
 
 #include "core/database/pos_database.h"
 #include "core/database/sales_store.h"
@@ -165,8 +166,13 @@ bool pushSharedParkedOrder(LanMeshService& mesh, const QVariantMap& parkedOrder)
 
 std::optional<QVariantMap> claimSharedParkedOrder(LanMeshService& mesh, const QString& id)
 {
-    const std::optional<LanMeshService::MasterReply> reply =
-        mesh.postToMasterApi(QStringLiteral("/api/pos/parked-orders/claim"), {{QStringLiteral("id"), id}});
+    // The master hands the ticket over with its answer: one lost on the way (the network, the
+    // transfer's time limit) is asked for once more under the same key, which the master answers
+    // with the same ticket; a second claim would find it gone and the ticket held nowhere.
+    const QString key = QStringLiteral("parked-claim-") + id + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::optional<LanMeshService::MasterReply> reply;
+    for (int attempt = 0; attempt < 2 && !reply; ++attempt)
+        reply = mesh.postToMasterApi(QStringLiteral("/api/pos/parked-orders/claim"), {{QStringLiteral("id"), id}}, key);
     if (!reply || reply->statusCode != 200)
         return std::nullopt;
     return objectOf(reply->body.value(QStringLiteral("parked_order")));

@@ -154,6 +154,21 @@ TEST_F(LaneAccounts, ASharedParkedTicketIsTakenUpByOneTillOnly)
     EXPECT_EQ(again.status, 409);
     EXPECT_EQ(again.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("ALREADY_CLAIMED"));
     EXPECT_EQ(post("/api/pos/parked-orders/claim", {}).json().value(QStringLiteral("message")).toString(), QStringLiteral("id requis."));
+
+    // A claim whose answer was lost is asked again under its key and given the ticket again;
+    // another till's key, or another claim, finds it gone.
+    ASSERT_EQ(post("/api/pos/parked-orders", {{QStringLiteral("parked_order"), QVariantMap {{QStringLiteral("id"), QStringLiteral("p-2")},
+        {QStringLiteral("items_json"), QStringLiteral("[{\"x\":1}]")}}}}).status, 200);
+    const auto claim = [&](const QByteArray& bearer, const QByteArray& key) {
+        return httpRequest(port, "POST", "/api/pos/parked-orders/claim", JsonText::write(QVariantMap {{QStringLiteral("id"), QStringLiteral("p-2")}}),
+            {{"Authorization", "Bearer " + bearer}, {"X-Idempotency-Key", key}});
+    };
+    ASSERT_EQ(claim(lease, "parked-claim-p-2-a").status, 200);
+    const RawAnswer replayed = claim(lease, "parked-claim-p-2-a");
+    ASSERT_EQ(replayed.status, 200);
+    EXPECT_EQ(replayed.json().value(QStringLiteral("parked_order")).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("p-2"));
+    EXPECT_EQ(claim(obtainLease(port, QStringLiteral("lane3"), QStringLiteral("pos_secondary")).toUtf8(), "parked-claim-p-2-a").status, 409);
+    EXPECT_EQ(claim(lease, "parked-claim-p-2-b").status, 409);
     EXPECT_EQ(httpRequest(port, "POST", "/api/pos/parked-orders", "{bad", {{"Authorization", "Bearer " + lease}}).status, 400);
     EXPECT_EQ(post("/api/pos/parked-orders", {{QStringLiteral("customer_id"), QStringLiteral("abc")}}).status, 400);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM parked_orders")), 1);

@@ -1,5 +1,7 @@
 #include "mesh_test_support.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUuid>
 
@@ -18,7 +20,65 @@ void addProduct(PosDatabase& db, qint64 id, double stock)
         {id, stock});
 }
 
+// Passes a till's connections on to the master, but loses the master's answer to the first
+// claim of a parked ticket: the master took the ticket, the till never heard it.
+class ClaimAnswerLosingRelay : public QObject {
+public:
+    explicit ClaimAnswerLosingRelay(quint16 masterPort)
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        connect(&server, &QTcpServer::newConnection, this, [this, masterPort] {
+            while (QTcpSocket* in = server.nextPendingConnection()) {
+                auto* out = new QTcpSocket(in);
+                out->connectToHost(QHostAddress::LocalHost, masterPort);
+                auto losing = std::make_shared<bool>(false);
+                connect(in, &QTcpSocket::readyRead, in, [this, in, out, losing] {
+                    const QByteArray bytes = in->readAll();
+                    if (bytes.contains("/api/pos/parked-orders/claim")) {
+                        ++claims;
+                        if (!lost)
+                            lost = *losing = true;
+                    }
+                    out->write(bytes);
+                });
+                connect(out, &QTcpSocket::readyRead, in, [in, out, losing] {
+                    const QByteArray bytes = out->readAll();
+                    if (*losing)
+                        in->abort();
+                    else
+                        in->write(bytes);
+                });
+                connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
+                connect(in, &QTcpSocket::disconnected, in, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QTcpServer server;
+    int claims = 0;
+    bool lost = false;
+};
+
 } // namespace
+
+TEST(LaneMasterCalls, AClaimWhoseAnswerIsLostIsAskedAgainAndTheTicketComesToTheTill)
+{
+    MeshStation master;
+    const quint16 port = master.startMaster();
+    ClaimAnswerLosingRelay relay(port);
+    MeshStation till(MeshStation::tillOf(port));
+    till.mesh->startClient(QStringLiteral("127.0.0.1:%1").arg(relay.server.serverPort()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+    ASSERT_TRUE(LaneMasterCalls::pushSharedParkedOrder(*till.mesh,
+        {{QStringLiteral("id"), QStringLiteral("p-9")}, {QStringLiteral("items_json"), QStringLiteral("[{\"label\":\"Panier 340\"}]")}}));
+
+    const std::optional<QVariantMap> claimed = LaneMasterCalls::claimSharedParkedOrder(*till.mesh, QStringLiteral("p-9"));
+    EXPECT_TRUE(relay.lost);
+    EXPECT_GE(relay.claims, 2);
+    ASSERT_TRUE(claimed.has_value());
+    EXPECT_EQ(claimed->value(QStringLiteral("items_json")).toString(), QStringLiteral("[{\"label\":\"Panier 340\"}]"));
+    EXPECT_EQ(master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM parked_orders")).toInt(), 0);
+}
 
 TEST(LaneMasterCalls, ASaleHandedOverTwiceIsStoredOnceAndMarkedHandedOverBothTimes)
 {
