@@ -184,6 +184,7 @@ public:
     // The offline result is none. Waits (with a local event loop) at most the request timeout.
     std::optional<MasterReply> getFromMasterApi(const QString& path);
     std::optional<MasterReply> postToMasterApi(const QString& path, const QVariantMap& body, const QString& idempotencyKey = QString());
+    std::optional<MasterReply> deleteOnMasterApi(const QString& path);
     // Hands the sales this till made while the master was away ("pending_master", oldest first)
     // to the master one at a time, and stops at the first one it does not accept; returns how
     // many it accepted. The master stores each sale once by its id, so a sale sent again after

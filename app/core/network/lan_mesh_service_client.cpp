@@ -511,6 +511,11 @@ std::optional<LanMeshService::MasterReply> LanMeshService::getFromMasterApi(cons
     return _callMaster("GET", path, nullptr, QString());
 }
 
+std::optional<LanMeshService::MasterReply> LanMeshService::deleteOnMasterApi(const QString& path)
+{
+    return _callMaster("DELETE", path, nullptr, QString());
+}
+
 std::optional<LanMeshService::MasterReply> LanMeshService::postToMasterApi(const QString& path, const QVariantMap& body, const QString& idempotencyKey)
 {
     return _callMaster("POST", path, &body, idempotencyKey);
@@ -553,6 +558,8 @@ std::optional<LanMeshService::MasterReply> LanMeshService::_callMaster(const QBy
             if (!idempotencyKey.trimmed().isEmpty())
                 request.setRawHeader("X-Idempotency-Key", idempotencyKey.trimmed().toUtf8());
             reply = _network->post(request, JsonText::write(body ? *body : QVariantMap {}));
+        } else if (method == "DELETE") {
+            reply = _network->deleteResource(request);
         } else {
             reply = _network->get(request);
         }

@@ -275,9 +275,11 @@ void LanMeshService::_registerBuiltInRoutes()
             const QString id = QUrl::fromPercentEncoding(raw.toUtf8()).trimmed();
             if (id.isEmpty())
                 return MeshHttpResponse::refusal(400, QStringLiteral("MISSING_ID"), QStringLiteral("id requis."));
-            database().sales().deleteParkedOrder(id, true);
+            // Whether the ticket was still here: a till deleting one another till took meanwhile
+            // voided nothing, and must not journal it so.
+            const bool deleted = database().sales().deleteParkedOrder(id, true);
             broadcastEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap {{QStringLiteral("deleted_id"), id}});
-            return MeshHttpResponse::json(200, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("id"), id}});
+            return MeshHttpResponse::json(200, QVariantMap {{QStringLiteral("success"), true}, {QStringLiteral("id"), id}, {QStringLiteral("deleted"), deleted}});
         }});
     // Delivery platforms hold no lease: the handler checks each push's signature.
     DeliveryWebhookService::registerRoutesOf(*this, [this] {

@@ -178,6 +178,15 @@ std::optional<QVariantMap> claimSharedParkedOrder(LanMeshService& mesh, const QS
     return objectOf(reply->body.value(QStringLiteral("parked_order")));
 }
 
+std::optional<bool> deleteSharedParkedOrder(LanMeshService& mesh, const QString& id)
+{
+    const std::optional<LanMeshService::MasterReply> reply =
+        mesh.deleteOnMasterApi(QStringLiteral("/api/pos/parked-orders/") + QString::fromUtf8(QUrl::toPercentEncoding(id)));
+    if (!reply || reply->statusCode != 200 || reply->body.value(QStringLiteral("deleted")).typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return reply->body.value(QStringLiteral("deleted")).toBool();
+}
+
 RefundSubmission submitRefundToMaster(LanMeshService& mesh, PosDatabase& database, const SaleOrder& refundSale, const QString& refundedTicketRef)
 {
     // The same key on every attempt: the master knows a refund it already holds by its id.

@@ -66,6 +66,8 @@ QList<QVariantMap> fetchSharedParkedOrders(LanMeshService& mesh);
 bool pushSharedParkedOrder(LanMeshService& mesh, const QVariantMap& parkedOrder);
 // The row, taken from the master for this till alone; none when another till took it first.
 std::optional<QVariantMap> claimSharedParkedOrder(LanMeshService& mesh, const QString& id);
+// Whether the master still held the ticket and deleted it; none when it cannot be asked.
+std::optional<bool> deleteSharedParkedOrder(LanMeshService& mesh, const QString& id);
 
 struct RefundSubmission {
     std::optional<QString> error;

@@ -21,6 +21,7 @@ ParkedOrdersDialog::SharedTickets sharedTickets(LanMeshService& mesh)
     ParkedOrdersDialog::SharedTickets shared;
     shared.fetch = [&mesh] { return LaneMasterCalls::fetchSharedParkedOrders(mesh); };
     shared.claim = [&mesh](const QString& id) { return LaneMasterCalls::claimSharedParkedOrder(mesh, id); };
+    shared.remove = [&mesh](const QString& id) { return LaneMasterCalls::deleteSharedParkedOrder(mesh, id); };
     return shared;
 }
 

@@ -376,6 +376,23 @@ void ParkedOrdersDialog::confirmDelete(int index)
             return;
     }
     const bool fromHub = row.value(kSharedKey).toBool();
+    if (fromHub && sharesWithMaster() && _shared.remove) {
+        // Only the master can tell whether it still held the ticket: one another till took since
+        // the list was read is not voided here, nor journaled so.
+        const auto remove = _shared.remove;
+        const std::optional<bool> deleted = remove(text(row, "id"));
+        if (!self)
+            return;
+        if (!deleted) {
+            showNotice(this, QStringLiteral("Caisse principale injoignable : le ticket n'a pas été supprimé."), NoticeTone::error, 4000);
+            return;
+        }
+        if (!*deleted) {
+            showNotice(this, QStringLiteral("Ce panier a déjà été repris par une autre caisse."), NoticeTone::warning, 4000);
+            reload();
+            return;
+        }
+    }
     try {
         // A ticket only the master holds goes by the event; one held here must still be here,
         // or another till took it since the list was read and nothing was voided.

@@ -25,6 +25,8 @@ public:
         std::function<QList<QVariantMap>()> fetch;
         // The ticket taken off the master for this till, or none when another till has it.
         std::function<std::optional<QVariantMap>(const QString& id)> claim;
+        // Whether the master still held the ticket and deleted it; none when it cannot be asked.
+        std::function<std::optional<bool>(const QString& id)> remove;
     };
 
     struct Summary {

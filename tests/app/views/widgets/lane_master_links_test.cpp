@@ -40,6 +40,15 @@ TEST(LaneMasterLinks, TheDialogsAskTheMasterAndHearWhenItIsGone)
     EXPECT_FALSE(shared.claim(QStringLiteral("p-7")).has_value());
     EXPECT_TRUE(shared.fetch().isEmpty());
 
+    // A delete says whether the master still held the ticket.
+    QVariantMap second = parked;
+    second.insert(QStringLiteral("id"), QStringLiteral("p 8/é"));
+    ASSERT_TRUE(LaneMasterCalls::pushSharedParkedOrder(*till.mesh, second));
+    ASSERT_TRUE(shared.remove);
+    EXPECT_EQ(shared.remove(QStringLiteral("p 8/é")), std::optional<bool>(true));
+    EXPECT_TRUE(shared.fetch().isEmpty());
+    EXPECT_EQ(shared.remove(QStringLiteral("p 8/é")), std::optional<bool>(false));
+
     master.mesh->stopMasterServer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !till.mesh->isClientConnected(); }, 5000));
     const MasterVoucherAnswer gone = LaneMasterLinks::validateVoucher(*till.mesh, code);
@@ -47,4 +56,5 @@ TEST(LaneMasterLinks, TheDialogsAskTheMasterAndHearWhenItIsGone)
     EXPECT_FALSE(gone.valid);
     EXPECT_EQ(gone.error, QStringLiteral("Caisse Principale (Hub) inaccessible pour vérifier le bon."));
     EXPECT_TRUE(shared.fetch().isEmpty());
+    EXPECT_FALSE(shared.remove(QStringLiteral("p-7")).has_value());
 }

@@ -264,6 +264,42 @@ TEST_F(ParkedOrdersTest, DeletingATicketAnotherTillTookVoidsNothing)
     EXPECT_EQ(subtitle(d.get()).toStdString(), "0 ticket mis en attente");
 }
 
+// A ticket the master lists is deleted on the master, which alone knows whether it still held it:
+// one another till took since the listing is not journaled as voided, and an unreachable master
+// deletes nothing.
+TEST_F(ParkedOrdersTest, DeletingATicketTheMasterListsIsJournaledOnlyWhenTheMasterHeldIt)
+{
+    save([](SettingsUpdate& u) { u.deviceRole = DeviceRole::secondaryPos; });
+    login(QStringLiteral("admin"));
+    const Product a = stored(1, QStringLiteral("Parfum"), 210, 10);
+    const QList<QVariantMap> master { { { "id", "hub-1" }, { "name", "Mme Alaoui" }, { "created_at", IsoDateTime::nowText() }, { "items_json", lines({ { &a, 1 } }) } } };
+    std::optional<bool> answer;
+    QStringList asked;
+    ParkedOrdersDialog::SharedTickets shared;
+    shared.fetch = [&] { return master; };
+    shared.remove = [&](const QString& id) {
+        asked << id;
+        return answer;
+    };
+    auto d = open(shared);
+    ASSERT_EQ(d->rows().size(), 1);
+    const auto remove = [&] {
+        whenModal<QDialog>([](QDialog* c) { QTest::mouseClick(named<QPushButton>(c, QStringLiteral("parkedDeleteConfirmButton")), Qt::LeftButton); });
+        d->confirmDelete(0);
+    };
+    remove();
+    EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Caisse principale injoignable : le ticket n'a pas été supprimé.");
+    answer = false;
+    remove();
+    EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Ce panier a déjà été repris par une autre caisse.");
+    EXPECT_TRUE(db().audit().getAuditLogs(QStringLiteral("void_order")).isEmpty());
+    answer = true;
+    remove();
+    EXPECT_EQ(asked, (QStringList { QStringLiteral("hub-1"), QStringLiteral("hub-1"), QStringLiteral("hub-1") }));
+    ASSERT_EQ(db().audit().getAuditLogs(QStringLiteral("void_order")).size(), 1);
+    EXPECT_DOUBLE_EQ(db().audit().getAuditLogs(QStringLiteral("void_order")).first().amount.value_or(0), 210);
+}
+
 // The master's list and its claim wait on the network, during which the cashier may close the
 // list (it deletes itself): the load changes nothing, and a ticket the master already gave up
 // to this till stays parked here rather than being lost on every till.
