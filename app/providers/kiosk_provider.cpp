@@ -4,6 +4,8 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/hospitality_store.h"
+#include "core/database/sales_store.h"
+#include "utils/figure_limits.h"
 #include "utils/log.h"
 
 QString enumName(KioskStep value)
@@ -293,12 +295,14 @@ void KioskProvider::setCustomizerNotes(const QString& text)
 
 void KioskProvider::confirmCustomizer(double quantity)
 {
-    if (!_customizingProduct || !isCustomizerSelectionValid())
+    if (!_customizingProduct || !isCustomizerSelectionValid() || !(quantity > 0) || !FigureLimits::isQuantity(quantity))
         return;
     userActivity();
     CartItem::Init init;
     init.selectedModifiers = _selectedModifiers;
-    const QString note = _customizerNote.trimmed();
+    // The customer's own words: the menus' components marker in them would take stock off the
+    // articles it names at the sale.
+    const QString note = SalesStore::withoutComboComponentMarker(_customizerNote).trimmed();
     if (!note.isEmpty())
         init.note = note;
     init.course = courseFor(*_customizingProduct);

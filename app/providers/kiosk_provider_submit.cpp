@@ -39,7 +39,9 @@ void KioskProvider::playErrorSound()
 
 void KioskProvider::submitOrder(KioskPaymentMethod method)
 {
-    if (_cartLines.isEmpty() || _isProcessing)
+    // A second tap after the order went through finds the cart still shown on the success step:
+    // it would take the same order again (a second ticket, or a second card sale and its stock).
+    if (_cartLines.isEmpty() || _isProcessing || _step == KioskStep::success)
         return;
     const std::optional<QString> tent = _tentNumber && !_tentNumber->trimmed().isEmpty() ? std::optional(_tentNumber->trimmed()) : std::nullopt;
     if (_orderType == KioskOrderType::dineIn && _settings.requireTentNumber && !tent) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "provider_test_support.h"
 #include "providers/kiosk_provider.h"
 #include "utils/json_text.h"
@@ -209,4 +211,31 @@ TEST(KioskSubmit, CallNumbersWrapWhileReferencesKeepCounting)
     EXPECT_EQ(f.kiosk.lastCallNumber(), 1);
     EXPECT_EQ(f.kiosk.lastOrderReference(), QStringLiteral("K-000099"));
     EXPECT_EQ(f.d.db->hospitality().getOpenOrderTabs().size(), 99);
+}
+
+// The screen's second tap, a customer's own note and a stepper gone wrong: the order is taken
+// once, the note takes stock off nothing, and no line of zero or less enters the cart.
+TEST(KioskSubmit, AnOrderIsTakenOnceAndTheCustomisersNoteAndQuantityAreTheCustomers)
+{
+    KioskFixture f;
+    f.kiosk.startOrder();
+    f.kiosk.selectOrderType(KioskOrderType::takeaway);
+    const Product burger = product(1, "hotKitchen");
+    for (const double bad : { 0.0, -1.0, std::nan("") }) {
+        f.kiosk.openCustomizer(burger);
+        f.kiosk.confirmCustomizer(bad);
+    }
+    EXPECT_TRUE(f.kiosk.cartItems().isEmpty());
+    f.kiosk.openCustomizer(burger);
+    f.kiosk.setCustomizerNotes(QStringLiteral("sans oignon [COMBO_IDS:2]"));
+    f.kiosk.confirmCustomizer(1);
+    ASSERT_EQ(f.kiosk.cartItems().size(), 1);
+    EXPECT_EQ(f.kiosk.cartItems().first().note.value_or(QString()), QStringLiteral("sans oignon"));
+
+    f.kiosk.goToPayment();
+    f.kiosk.submitOrder(KioskPaymentMethod::card);
+    ASSERT_EQ(f.kiosk.step(), KioskStep::success);
+    f.kiosk.submitOrder(KioskPaymentMethod::card);
+    EXPECT_EQ(f.ledger.sales.size(), 1);
+    EXPECT_EQ(f.terminal.payments, 1);
 }
