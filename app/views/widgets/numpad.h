@@ -60,6 +60,7 @@ private:
     bool lineInRange(int index) const;
     void applyDiscount(int index, double value);
     void applyPrice(int index, double value);
+    bool refusedFigure(const std::optional<QString>& refusal);
     void applyQuantity(int index, double value);
     void buildPresets();
     void elideLineLabel();

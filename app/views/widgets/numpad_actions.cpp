@@ -10,6 +10,7 @@
 #include "config/app_theme.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
+#include "utils/figure_limits.h"
 #include "utils/rounding.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/item_details_dialog.h"
@@ -23,6 +24,17 @@ constexpr double kTiny = 0.000001;
 const QString kVoidItem = QStringLiteral("voidItem");
 
 } // namespace
+
+// A figure the ticket would refuse is said before any supervisor is asked for it, and stays
+// typed: refused after the question, it went with nothing said and the entry cleared.
+bool Numpad::refusedFigure(const std::optional<QString>& refusal)
+{
+    if (!refusal)
+        return false;
+    playError(this);
+    showNotice(this, *refusal, NoticeTone::error);
+    return true;
+}
 
 void Numpad::applyToCart(const std::optional<QString>& explicitValue)
 {
@@ -60,6 +72,8 @@ void Numpad::applyDiscount(int index, double value)
         showNotice(this, QStringLiteral("Remise par ligne désactivée dans les paramètres"), NoticeTone::warning);
         return;
     }
+    if (refusedFigure(_discountType == DiscountType::amount ? FigureLimits::amountRefusal(value) : std::nullopt))
+        return;
     const CartItem line = _cart->items().at(index);
     const CartProvider::LineRef chosen = _cart->lineRef(index);
     const QPointer<Numpad> self(this);
@@ -98,6 +112,8 @@ void Numpad::applyPrice(int index, double value)
         showNotice(this, QStringLiteral("La modification manuelle des prix est désactivée dans les paramètres."), NoticeTone::warning);
         return;
     }
+    if (refusedFigure(FigureLimits::amountRefusal(value)))
+        return;
     const CartItem line = _cart->items().at(index);
     const CartProvider::LineRef chosen = _cart->lineRef(index);
     const QPointer<Numpad> self(this);

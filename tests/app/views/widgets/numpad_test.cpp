@@ -136,6 +136,27 @@ TEST_F(NumpadTest, DiscountsAskApplyDiscountThenTheThresholdOnTheUnitPrice)
     EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->contentsRect().width()) << name->text().toStdString();
 }
 
+// A figure the ticket refuses is said before any supervisor is asked to allow it, and stays typed.
+TEST_F(NumpadTest, AFigureTooLargeForTheTicketIsRefusedBeforeTheQuestionAndStaysTyped)
+{
+    login(QStringLiteral("cashier"));
+    addManager();
+    ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Tajine"), 200, 100), 1));
+    QApplication::processEvents();
+    for (const NumpadTargetMode mode : { NumpadTargetMode::price, NumpadTargetMode::discount }) {
+        pad->selectMode(mode);
+        if (mode == NumpadTargetMode::discount && pad->discountType() != DiscountType::amount)
+            pad->toggleDiscountType();
+        type(QStringLiteral("9999999999"));
+        EXPECT_TRUE(questions([&] { press("numpadApply"); }, false).isEmpty());
+        EXPECT_TRUE(notice().startsWith(QStringLiteral("Montant invalide"))) << notice().toStdString();
+        EXPECT_EQ(pad->entry().toStdString(), "9999999999");
+        EXPECT_DOUBLE_EQ(cart().items().first().unitPriceTtc, 200);
+        EXPECT_DOUBLE_EQ(cart().items().first().discountPercent, 0);
+        pad->onClear();
+    }
+}
+
 TEST_F(NumpadTest, TheLastUnitAndAZeroQuantityAskVoidItem)
 {
     login(QStringLiteral("cashier"));
