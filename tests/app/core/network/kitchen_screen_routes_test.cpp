@@ -167,6 +167,20 @@ TEST_F(KitchenScreen, AWholeOrderBumpDoesNotTakeBackAServedDish)
     }
 }
 
+// Handed to the customer at the till while a screen still showed it: the screen's late bump
+// leaves it served, and the calling board is not told it is ready again.
+TEST_F(KitchenScreen, ALateBumpOnAServedOrderDoesNotPutItBackToCollect)
+{
+    for (const char* line : {"i-tajine", "i-jus"})
+        master.db().kitchen().updateKitchenOrderItemStatus(QString::fromLatin1(line), KitchenStatus::served, true);
+    master.db().kitchen().updateKitchenOrderStatus(QStringLiteral("o-1"), KitchenStatus::served, true);
+    const RawAnswer answer = post("/api/kds/orders/o-1/bump", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QStringLiteral("ready")}});
+    ASSERT_EQ(answer.status, 200);
+    EXPECT_EQ(orderStatus(), KitchenStatus::served);
+    EXPECT_TRUE(master.db().kitchen().getKitchenOrders(true).empty());
+    EXPECT_FALSE(waiter.events().contains(QStringLiteral("ORDER_CALLING_UPDATE")));
+}
+
 TEST_F(KitchenScreen, ARecallReopensTheOrderAndAReprintSaysWhenThePrinterFails)
 {
     post("/api/kds/orders/o-1/bump", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QStringLiteral("served")}});
