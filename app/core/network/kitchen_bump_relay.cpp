@@ -145,10 +145,10 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
         || kitchenStationFromString(stationText) == KitchenStation::all;
     const std::optional<KitchenOrder> order = kitchen.getKitchenOrder(orderId);
     KitchenStatus result = status;
-    if (wholeOrder && order && order->status == KitchenStatus::served && status != KitchenStatus::served && status != KitchenStatus::cancelled) {
-        // Handed to the customer: a late bump from a screen that had not heard of it yet would
-        // put the order back among those to collect, on every station and on the calling board,
-        // with all its dishes served. A recall takes it back.
+    if (order && order->status == KitchenStatus::served && status != KitchenStatus::served && status != KitchenStatus::cancelled) {
+        // Handed to the customer: a late bump from a screen that had not heard of it yet (the
+        // whole order's or one station's) would put the order back among those to collect, on
+        // every station and on the calling board. A recall takes it back.
         bool allServed = true;
         for (const KitchenOrderItem& item : order->items)
             allServed = allServed && (item.status == KitchenStatus::served || item.status == KitchenStatus::cancelled);

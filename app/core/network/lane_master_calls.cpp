@@ -182,9 +182,12 @@ std::optional<bool> deleteSharedParkedOrder(LanMeshService& mesh, const QString&
 {
     const std::optional<LanMeshService::MasterReply> reply =
         mesh.deleteOnMasterApi(QStringLiteral("/api/pos/parked-orders/") + QString::fromUtf8(QUrl::toPercentEncoding(id)));
-    if (!reply || reply->statusCode != 200 || reply->body.value(QStringLiteral("deleted")).typeId() != QMetaType::Bool)
+    if (!reply || reply->statusCode != 200)
         return std::nullopt;
-    return reply->body.value(QStringLiteral("deleted")).toBool();
+    // A master of an earlier release does not say: it deleted whatever it held, as a delete
+    // always did before.
+    const QVariant deleted = reply->body.value(QStringLiteral("deleted"));
+    return deleted.typeId() == QMetaType::Bool ? deleted.toBool() : true;
 }
 
 RefundSubmission submitRefundToMaster(LanMeshService& mesh, PosDatabase& database, const SaleOrder& refundSale, const QString& refundedTicketRef)

@@ -174,11 +174,17 @@ TEST_F(KitchenScreen, ALateBumpOnAServedOrderDoesNotPutItBackToCollect)
     for (const char* line : {"i-tajine", "i-jus"})
         master.db().kitchen().updateKitchenOrderItemStatus(QString::fromLatin1(line), KitchenStatus::served, true);
     master.db().kitchen().updateKitchenOrderStatus(QStringLiteral("o-1"), KitchenStatus::served, true);
-    const RawAnswer answer = post("/api/kds/orders/o-1/bump", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QStringLiteral("ready")}});
-    ASSERT_EQ(answer.status, 200);
-    EXPECT_EQ(orderStatus(), KitchenStatus::served);
+    for (const QString& station : {QString(), QStringLiteral("bar")}) {
+        QVariantMap bump {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QStringLiteral("ready")}};
+        if (!station.isEmpty())
+            bump.insert(QStringLiteral("station"), station);
+        ASSERT_EQ(post("/api/kds/orders/o-1/bump", bump).status, 200) << station.toStdString();
+        EXPECT_EQ(orderStatus(), KitchenStatus::served) << station.toStdString();
+        EXPECT_EQ(lineStatus(QStringLiteral("i-jus")), KitchenStatus::served) << station.toStdString();
+    }
     EXPECT_TRUE(master.db().kitchen().getKitchenOrders(true).empty());
     EXPECT_FALSE(waiter.events().contains(QStringLiteral("ORDER_CALLING_UPDATE")));
+    EXPECT_FALSE(waiter.events().contains(QStringLiteral("WAITER_TABLE_READY_ALERT")));
 }
 
 TEST_F(KitchenScreen, ARecallReopensTheOrderAndAReprintSaysWhenThePrinterFails)

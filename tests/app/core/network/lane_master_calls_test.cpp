@@ -3,6 +3,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
 #include <QUuid>
 
 #include "core/network/lane_master_calls.h"
@@ -20,11 +23,11 @@ void addProduct(PosDatabase& db, qint64 id, double stock)
         {id, stock});
 }
 
-// Passes a till's connections on to the master, but loses the master's answer to the first
-// claim of a parked ticket: the master took the ticket, the till never heard it.
-class ClaimAnswerLosingRelay : public QObject {
+// Passes a till's connections on to the master; `onRequest` sees what the till sends and may
+// answer it itself (true), or mark the master's answer to be lost on the way back.
+class MasterRelay : public QObject {
 public:
-    explicit ClaimAnswerLosingRelay(quint16 masterPort)
+    explicit MasterRelay(quint16 masterPort)
     {
         server.listen(QHostAddress::LocalHost, 0);
         connect(&server, &QTcpServer::newConnection, this, [this, masterPort] {
@@ -34,11 +37,8 @@ public:
                 auto losing = std::make_shared<bool>(false);
                 connect(in, &QTcpSocket::readyRead, in, [this, in, out, losing] {
                     const QByteArray bytes = in->readAll();
-                    if (bytes.contains("/api/pos/parked-orders/claim")) {
-                        ++claims;
-                        if (!lost)
-                            lost = *losing = true;
-                    }
+                    if (onRequest && onRequest(in, bytes, *losing))
+                        return;
                     out->write(bytes);
                 });
                 connect(out, &QTcpSocket::readyRead, in, [in, out, losing] {
@@ -55,8 +55,7 @@ public:
     }
 
     QTcpServer server;
-    int claims = 0;
-    bool lost = false;
+    std::function<bool(QTcpSocket* till, const QByteArray& request, bool& loseAnswer)> onRequest;
 };
 
 } // namespace
@@ -65,7 +64,17 @@ TEST(LaneMasterCalls, AClaimWhoseAnswerIsLostIsAskedAgainAndTheTicketComesToTheT
 {
     MeshStation master;
     const quint16 port = master.startMaster();
-    ClaimAnswerLosingRelay relay(port);
+    MasterRelay relay(port);
+    int claims = 0;
+    bool lost = false;
+    relay.onRequest = [&](QTcpSocket*, const QByteArray& request, bool& loseAnswer) {
+        if (request.contains("/api/pos/parked-orders/claim")) {
+            ++claims;
+            if (!lost)
+                lost = loseAnswer = true;
+        }
+        return false;
+    };
     MeshStation till(MeshStation::tillOf(port));
     till.mesh->startClient(QStringLiteral("127.0.0.1:%1").arg(relay.server.serverPort()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
@@ -73,11 +82,31 @@ TEST(LaneMasterCalls, AClaimWhoseAnswerIsLostIsAskedAgainAndTheTicketComesToTheT
         {{QStringLiteral("id"), QStringLiteral("p-9")}, {QStringLiteral("items_json"), QStringLiteral("[{\"label\":\"Panier 340\"}]")}}));
 
     const std::optional<QVariantMap> claimed = LaneMasterCalls::claimSharedParkedOrder(*till.mesh, QStringLiteral("p-9"));
-    EXPECT_TRUE(relay.lost);
-    EXPECT_GE(relay.claims, 2);
+    EXPECT_TRUE(lost);
+    EXPECT_GE(claims, 2);
     ASSERT_TRUE(claimed.has_value());
     EXPECT_EQ(claimed->value(QStringLiteral("items_json")).toString(), QStringLiteral("[{\"label\":\"Panier 340\"}]"));
     EXPECT_EQ(master.db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM parked_orders")).toInt(), 0);
+}
+
+// A master of an earlier release answers a delete without saying whether it held the ticket: it
+// deleted whatever it held, as before.
+TEST(LaneMasterCalls, AnEarlierMastersAnswerToADeleteIsADelete)
+{
+    MeshStation master;
+    const quint16 port = master.startMaster();
+    MasterRelay relay(port);
+    relay.onRequest = [](QTcpSocket* till, const QByteArray& request, bool&) {
+        if (!request.startsWith("DELETE /api/pos/parked-orders/"))
+            return false;
+        const QByteArray body = R"({"success":true,"id":"p-3"})";
+        till->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        return true;
+    };
+    MeshStation till(MeshStation::tillOf(port));
+    till.mesh->startClient(QStringLiteral("127.0.0.1:%1").arg(relay.server.serverPort()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.mesh->isClientConnected(); }, 5000));
+    EXPECT_EQ(LaneMasterCalls::deleteSharedParkedOrder(*till.mesh, QStringLiteral("p-3")), std::optional<bool>(true));
 }
 
 TEST(LaneMasterCalls, ASaleHandedOverTwiceIsStoredOnceAndMarkedHandedOverBothTimes)
