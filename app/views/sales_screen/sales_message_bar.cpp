@@ -90,6 +90,11 @@ void SalesMessageBar::showCard(const QString& text, const QString& iconName, con
 
 void SalesMessageBar::present(int durationMs)
 {
+    // The window's floating notices sit where this bar does (the greeting of a login, a panel's
+    // notice): an older one would cover the message the cashier has to read now.
+    if (QWidget* window = _host->window())
+        for (QLabel* notice : window->findChildren<QLabel*>(QStringLiteral("floatingNotice"), Qt::FindDirectChildrenOnly))
+            notice->hide();
     place();
     show();
     raise();

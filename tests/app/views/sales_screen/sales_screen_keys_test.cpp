@@ -712,6 +712,10 @@ TEST_F(SalesScreenKeysTest, F2ParksNothingWhenTheTicketChangedUnderTheSupervisor
     key(Qt::Key_F2);
     ASSERT_TRUE(waitFor([] { return visible<SupervisorAuthDialog>() == nullptr; }));
     ASSERT_TRUE(waitFor([&] { return barText(screen) == QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié."); }));
+    // The login's greeting, still up, does not cover the message.
+    for (const QLabel* notice : screen->window()->findChildren<QLabel*>(QStringLiteral("floatingNotice"), Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(notice->isVisible()) << notice->text().toStdString();
+    picture(QStringLiteral("sales_screen_f2_ticket_changed.png"));
     EXPECT_TRUE(people.db->sales().getParkedOrders().isEmpty());
     ASSERT_EQ(cart().tabs().size(), 2);
     EXPECT_EQ(cart().tabs().at(0).id, shown);
