@@ -18,6 +18,7 @@ using namespace WaiterFrame;
 namespace {
 
 const MeshPeerKinds kKitchen {MeshPeerKind::kds, MeshPeerKind::secondaryPos, MeshPeerKind::waiter};
+const QString kNotWritten = QStringLiteral("Commande cuisine non enregistrée sur la caisse principale : réessayez.");
 
 class Handlers {
 public:
@@ -45,6 +46,10 @@ public:
             change.insert(QStringLiteral("station"), station);
         const std::optional<KitchenStatus> result = _relay.handleRemoteBump(change);
         const std::optional<KitchenOrder> order = _mesh.database().kitchen().getKitchenOrder(orderId);
+        // No status for an order that is here: the master could not write it (the file full or
+        // locked). Relayed, every other station would show what the master does not hold.
+        if (!result && order)
+            return failure(500, kNotWritten);
         const KitchenStatus orderStatus = result ? *result : order ? order->status : kitchenStatusFromString(status);
         QVariantMap payload = change;
         payload.insert(QStringLiteral("order_status"), enumName(orderStatus));
@@ -70,7 +75,8 @@ public:
         QVariantMap change {{QStringLiteral("item_id"), itemId}, {QStringLiteral("status"), status}};
         if (!orderId.isEmpty())
             change.insert(QStringLiteral("order_id"), orderId);
-        _relay.handleRemoteBump(change, QStringLiteral("KITCHEN_ITEM_TOGGLED"));
+        if (!_relay.handleRemoteBump(change, QStringLiteral("KITCHEN_ITEM_TOGGLED")))
+            return failure(500, kNotWritten);
         const std::optional<KitchenOrder> order = orderId.isEmpty() ? std::nullopt : _mesh.database().kitchen().getKitchenOrder(orderId);
         QVariantMap payload = change;
         if (order)

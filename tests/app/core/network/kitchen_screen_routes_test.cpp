@@ -187,6 +187,31 @@ TEST_F(KitchenScreen, ALateBumpOnAServedOrderDoesNotPutItBackToCollect)
     EXPECT_FALSE(waiter.events().contains(QStringLiteral("WAITER_TABLE_READY_ALERT")));
 }
 
+// The master cannot write the tap (its file full or locked): the screen is told so, and no
+// station is told of a change the master does not hold.
+TEST_F(KitchenScreen, ATapTheMasterCouldNotWriteIsRefusedAndRelayedToNobody)
+{
+    master.db().writer()->execute(QStringLiteral("CREATE TRIGGER full_disk BEFORE UPDATE ON kitchen_order_items BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    const QList<std::pair<QByteArray, QVariantMap>> taps {
+        {"/api/kds/orders/o-1/bump", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QStringLiteral("ready")}}},
+        {"/api/kds/orders/o-1/toggle", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("item_id"), QStringLiteral("i-jus")}, {QStringLiteral("status"), QStringLiteral("ready")}}},
+    };
+    for (const auto& [path, body] : taps) {
+        const RawAnswer answer = post(path, body);
+        EXPECT_EQ(answer.status, 500) << path.toStdString();
+        EXPECT_EQ(answer.json().value(QStringLiteral("message")).toString(),
+            QStringLiteral("Commande cuisine non enregistrée sur la caisse principale : réessayez."));
+    }
+    EXPECT_EQ(orderStatus(), KitchenStatus::pending);
+
+    // Written once the file takes it again: that tap is the only one the stations hear of.
+    master.db().writer()->execute(QStringLiteral("DROP TRIGGER full_disk"));
+    ASSERT_EQ(post("/api/kds/orders/o-1/bump", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QStringLiteral("preparing")}}).status, 200);
+    KAVRI_WAIT_TRUE(waiter.events().contains(QStringLiteral("KITCHEN_ORDER_BUMPED")), 5000);
+    EXPECT_EQ(waiter.events().count(QStringLiteral("KITCHEN_ORDER_BUMPED")), 1);
+    EXPECT_FALSE(waiter.events().contains(QStringLiteral("KITCHEN_ITEM_TOGGLED")));
+}
+
 TEST_F(KitchenScreen, ARecallReopensTheOrderAndAReprintSaysWhenThePrinterFails)
 {
     post("/api/kds/orders/o-1/bump", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QStringLiteral("served")}});
