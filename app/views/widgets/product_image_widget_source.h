@@ -40,8 +40,11 @@ public:
         qint64 maxBytes = 8 * 1024 * 1024;
         int transferTimeoutMs = 15000;
         int maxRedirects = 3;
-        // Decoded pictures are scaled down to fit this box before they are cached.
-        int maxEdge = 768;
+        // Decoded pictures are scaled down to fit this box before they are cached. A card draws
+        // its picture at about 160 px (twice that on a dense screen): at 768 px a picture took
+        // 2.3 MB, the shared cache held 28 of them, and a full-HD grid of 35 pushed out one still
+        // shown with each one read, web pictures then downloading again without end.
+        int maxEdge = 384;
     };
 
     static ProductImageSource& instance();

@@ -60,6 +60,8 @@ private:
         QByteArray extra;
         if (path == "/photo.png") {
             body = pngBytes(Qt::red);
+        } else if (path.startsWith("/big-")) {
+            body = pngBytes(QColor::fromHsv(path.mid(5).toInt() * 7 % 360, 200, 200), 1000);
         } else if (path == "/not-a-picture.png") {
             body = "<html>this is no picture</html>";
         } else if (path == "/huge.png") {
@@ -137,6 +139,26 @@ TEST_F(ProductImageTest, WebPicturesLoadOverHttpAndEveryBadAnswerEndsOnTheFallba
     options.fallbackLabel = QStringLiteral("Coca");
     ProductImageWidget widget(options);
     EXPECT_EQ(widget.look(), ProductImageWidget::Look::fallback);
+}
+
+// A full-HD grid shows some 35 cards with pictures: each is fetched once and all stay shown
+// together; a repaint asks the network for none of them again.
+TEST_F(ProductImageTest, AScreenfulOfWebPicturesIsFetchedOnceAndStaysReady)
+{
+    PictureServer server;
+    ASSERT_TRUE(server.isListening());
+    ProductImageSource::Limits limits = source.limits();
+    limits.maxBytes = 1024 * 1024;
+    source.setLimits(limits);
+    const auto url = [&](int n) { return server.url(QStringLiteral("/big-%1.png").arg(n)); };
+    constexpr int kCards = 40;
+    for (int n = 0; n < kCards; ++n)
+        ASSERT_EQ(settled(url(n)), ProductImageSource::State::ready) << n;
+    const int asked = server.requests;
+    EXPECT_EQ(asked, kCards);
+    for (int n = 0; n < kCards; ++n)
+        EXPECT_EQ(source.state(url(n)), ProductImageSource::State::ready) << n;
+    EXPECT_EQ(server.requests, asked);
 }
 
 TEST_F(ProductImageTest, ALocalPictureIsReadOnlyInsideTheImagesFolder)
