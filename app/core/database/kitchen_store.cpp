@@ -18,9 +18,12 @@ const QString kActiveWhere = QStringLiteral(
     "((status != 'served' AND status != 'cancelled') OR (COALESCE(is_void_notice, 0) = 1 AND status != 'served'))");
 
 const QString kTableLess = QStringLiteral("(table_id IS NULL OR TRIM(table_id) = '')");
-// A counter ticket's call number comes again (each till counts its own, and from 1 after a
-// restart): an order another sale already paid is that customer's, not this ticket's.
-const QString kNotAnotherSale = QStringLiteral(" AND ((COALESCE(is_paid, 0) = 0 AND COALESCE(sale_id, '') = '') OR sale_id = ?)");
+// The live counter orders of a call number or tent (bound twice), of the sale bound next. The
+// number comes again (each till counts its own, and from 1 after a restart): an order another
+// sale already paid is that customer's, not this ticket's.
+const QString kLiveCounterOrdersOfSale = kTableLess
+    + QStringLiteral(" AND (order_number = ? OR tent_number = ?) AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0"
+                     " AND ((COALESCE(is_paid, 0) = 0 AND COALESCE(sale_id, '') = '') OR sale_id = ?)");
 
 int courseRank(CourseType course)
 {
@@ -240,10 +243,7 @@ int KitchenStore::cancelActiveKitchenOrdersForOrderNumber(const QString& number,
     const QString key = number.trimmed();
     if (key.isEmpty())
         return 0;
-    return cancelKitchenOrderIds(kTableLess
-            + QStringLiteral(" AND (order_number = ? OR tent_number = ?) AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0")
-            + kNotAnotherSale,
-        { key, key, saleId });
+    return cancelKitchenOrderIds(kLiveCounterOrdersOfSale, { key, key, saleId });
 }
 
 int KitchenStore::markKitchenOrderIdsPaid(const QString& whereSql, const QVariantList& args, std::optional<qint64> dailyCallNumber, const QString& saleId)
@@ -287,10 +287,7 @@ int KitchenStore::markKitchenOrdersPaidForOrderNumber(const QString& number, std
     const QString key = number.trimmed();
     if (key.isEmpty())
         return 0;
-    return markKitchenOrderIdsPaid(kTableLess
-            + QStringLiteral(" AND (order_number = ? OR tent_number = ?) AND status != 'served' AND status != 'cancelled' AND COALESCE(is_void_notice, 0) = 0")
-            + kNotAnotherSale,
-        { key, key, saleId }, dailyCallNumber, saleId);
+    return markKitchenOrderIdsPaid(kLiveCounterOrdersOfSale, { key, key, saleId }, dailyCallNumber, saleId);
 }
 
 QList<KitchenOrder> KitchenStore::getServedKitchenOrders(const QStringList& ids, int newestLimit)

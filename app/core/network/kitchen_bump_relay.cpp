@@ -149,10 +149,7 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
         // Handed to the customer: a late bump from a screen that had not heard of it yet (the
         // whole order's or one station's) would put the order back among those to collect, on
         // every station and on the calling board. A recall takes it back.
-        bool allServed = true;
-        for (const KitchenOrderItem& item : order->items)
-            allServed = allServed && (item.status == KitchenStatus::served || item.status == KitchenStatus::cancelled);
-        if (allServed)
+        if (deriveAggregateKitchenOrderStatus(order->items, order->status) == KitchenStatus::served)
             return KitchenStatus::served;
     }
     if (wholeOrder) {

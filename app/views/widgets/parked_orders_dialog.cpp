@@ -39,6 +39,7 @@ namespace {
 
 const QString kSharedKey = QStringLiteral("_from_shared_hub");
 const QString kWalkInName = QStringLiteral("Client Passager (Comptoir)");
+const QString kTakenElsewhere = QStringLiteral("Ce panier a déjà été repris par une autre caisse.");
 
 PosDialogShell::Options optionsFor(QWidget* parent)
 {
@@ -270,7 +271,7 @@ void ParkedOrdersDialog::resume(int index)
         if (!claimed) {
             if (!self)
                 return;
-            showNotice(this, QStringLiteral("Ce panier a déjà été repris par une autre caisse."), NoticeTone::warning, 4000);
+            showNotice(this, kTakenElsewhere, NoticeTone::warning, 4000);
             reload();
             return;
         }
@@ -335,7 +336,7 @@ void ParkedOrdersDialog::resume(int index)
     }
     try {
         if (!c->resumeParkedOrder(id, lines, customer)) {
-            showNotice(this, c->lastErrorMessage().value_or(QStringLiteral("Ce panier a déjà été repris par une autre caisse.")), NoticeTone::warning, 4000);
+            showNotice(this, c->lastErrorMessage().value_or(kTakenElsewhere), NoticeTone::warning, 4000);
             reload();
             return;
         }
@@ -388,7 +389,7 @@ void ParkedOrdersDialog::confirmDelete(int index)
             return;
         }
         if (!*deleted) {
-            showNotice(this, QStringLiteral("Ce panier a déjà été repris par une autre caisse."), NoticeTone::warning, 4000);
+            showNotice(this, kTakenElsewhere, NoticeTone::warning, 4000);
             reload();
             return;
         }
@@ -398,7 +399,7 @@ void ParkedOrdersDialog::confirmDelete(int index)
         // or another till took it since the list was read and nothing was voided.
         const bool deletedHere = h->database().sales().deleteParkedOrder(text(row, "id"));
         if (!deletedHere && !fromHub) {
-            showNotice(this, QStringLiteral("Ce panier a déjà été repris par une autre caisse."), NoticeTone::warning, 4000);
+            showNotice(this, kTakenElsewhere, NoticeTone::warning, 4000);
             reload();
             return;
         }
