@@ -200,8 +200,9 @@ TEST_F(RootRoutesTest, ADialogOverTheSalesScreenSuspendsTheInactivityLockUntilIt
     EXPECT_FALSE(watchdog.isArmed());
 
     dialog->close();
-    QApplication::processEvents();
-    EXPECT_TRUE(watchdog.isTimerRunning());
+    // The re-arming follows the dialog's end through the event loop: waited for, not assumed
+    // done after one pass of it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watchdog.isTimerRunning(); }, 5000));
     EXPECT_EQ(watchdog.armedMinutes(), 3);
 }
 
