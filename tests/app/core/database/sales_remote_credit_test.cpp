@@ -208,6 +208,24 @@ TEST_F(Credit, SettlementPassesByATicketCancelledUnderItsOldState)
     EXPECT_DOUBLE_EQ(sale(oldId).value(QStringLiteral("credit_amount")).toDouble(), 100);
 }
 
+// A ticket on account from a file older than the credit column holds its whole total as paid and
+// no credit part: the list and the balance count it owed, so the settlement pays it, once.
+TEST_F(Credit, ATicketStoredWithoutItsCreditPartIsSettledOnce)
+{
+    c().execute(QStringLiteral("UPDATE sales SET credit_amount = 0, amount_paid = total_ttc WHERE id = ?"), { oldId });
+    c().execute(QStringLiteral("UPDATE customers SET outstanding_balance = 150 WHERE id = 7"));
+    t.db->sales().settleCustomerCredit(7, 100, PaymentMethodType::cash, QStringLiteral("R1"), false, {});
+    EXPECT_DOUBLE_EQ(sale(oldId).value(QStringLiteral("cash_amount")).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("credit_amount")).toDouble(), 50);
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'credit_payment' AND entity_type = 'customer'")).toInt(), 0);
+
+    // Paid off, it takes nothing more: the next payment goes to the newer ticket.
+    t.db->sales().settleCustomerCredit(7, 50, PaymentMethodType::cash, QStringLiteral("R2"), false, {});
+    EXPECT_DOUBLE_EQ(sale(oldId).value(QStringLiteral("cash_amount")).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("credit_amount")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 0);
+}
+
 TEST_F(Credit, QueueItemsForSyncedTicketsAndTheRest)
 {
     t.db->sales().markSaleSynced(oldId, 41, QStringLiteral("FA-41"));
