@@ -125,13 +125,17 @@ void AppStartup::run()
 {
     // A second copy (the icon clicked again during a slow start) would run every service over
     // the same files: each prints the queue's failed tickets, one holds the store network's
-    // port the other's screens never hear from. It opens nothing and says why.
+    // port the other's screens never hear from. It opens nothing and says why. Not even the
+    // database: the root view's reads would open it, and its quit would then end the shift the
+    // running copy still sells in.
     if (!_services.instanceLockPath.isEmpty()) {
         _instanceLock = std::make_unique<QLockFile>(_services.instanceLockPath);
         _instanceLock->setStaleLockTime(0);
         if (!_instanceLock->tryLock(0)) {
             kWarning("BOOT") << "Another copy of the program holds" << _services.instanceLockPath;
             _databaseError = QStringLiteral("Kavri POS est déjà ouvert sur ce poste (utilisez la fenêtre déjà ouverte).");
+            if (_services.database)
+                _services.database->refuseOpening(*_databaseError);
             _settingsGroup();
             return;
         }

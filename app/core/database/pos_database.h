@@ -238,6 +238,8 @@ public:
     void closeDatabaseForRestore();
     // Whether the file is open now (it opens again at the next statement).
     bool isDatabaseOpen() const;
+    // Until the next tenant switch, every statement fails with `reason` instead of opening the file.
+    void refuseOpening(const QString& reason);
     static QString getPlatformDocumentsPath();
     // Records created offline are numbered from here; the ERP's own ids stay below.
     static constexpr qint64 kFirstTempEntityId = 900000000;

@@ -108,6 +108,13 @@ bool PosDatabase::isDatabaseOpen() const
     return _database != nullptr;
 }
 
+void PosDatabase::refuseOpening(const QString& reason)
+{
+    QMutexLocker locker(&_stateMutex);
+    if (!_database)
+        _openError = std::make_exception_ptr(std::runtime_error(reason.toStdString()));
+}
+
 namespace {
 
 std::mutex tempIdMutex;

@@ -17,6 +17,8 @@
 #include "config/settings_wiring.h"
 #include <QLabel>
 #include "core/database/pos_database.h"
+#include "core/database/shifts_store.h"
+#include "core/database/sqlite_connection.h"
 #include "core/hardware/billiard_hardware_service.h"
 #include "core/hardware/customer_display_service.h"
 #include "core/hardware/print_queue_service.h"
@@ -189,6 +191,16 @@ TEST_F(StartupTest, ASecondCopyOfTheProgramStartsNothingAndSaysWhy)
     ASSERT_TRUE(running.tryLock(0));
     AppStartupServices services = startupServices(false);
     services.instanceLockPath = lockPath;
+    // The running copy sells in a shift opened the day before, past the business day's end.
+    Shift overnight;
+    overnight.id = QStringLiteral("overnight");
+    overnight.cashier_name = QStringLiteral("Sara");
+    overnight.start_time = QDateTime::currentDateTime().addDays(-2);
+    overnight.starting_cash = 500;
+    overnight.status = QStringLiteral("open");
+    database->shifts().insertShift(overnight);
+    const QString file = database->getActiveDatabasePath();
+    database->closeDatabaseForRestore();
     {
         BootLog log;
         AppStartup second(services);
@@ -207,6 +219,12 @@ TEST_F(StartupTest, ASecondCopyOfTheProgramStartsNothingAndSaysWhy)
         EXPECT_EQ(root.currentPage()->objectName(), QStringLiteral("rootDatabaseError"));
         QApplication::processEvents();
         EXPECT_TRUE(root.grab().save(QDir(TestSupport::outputDir()).filePath(QStringLiteral("startup_second_copy.png"))));
+        // Its window closed: the running copy's file, and the shift it sells in, as they were.
+        root.didDetach();
+        EXPECT_FALSE(database->isDatabaseOpen());
+        const QVariant status = SqliteConnection::open(file, SqliteConnection::OpenMode::ReadOnly)
+                                    ->scalar(QStringLiteral("SELECT status FROM shifts WHERE id = 'overnight'"));
+        EXPECT_EQ(status.toString(), QStringLiteral("open"));
     }
 
     // Once the first copy has ended, the next one starts.
