@@ -69,9 +69,9 @@ double ShiftCloseTab::countedAmount(const QString& text)
 QString ShiftCloseTab::addBill(const QString& text, int face)
 {
     const double sum = Rounding::cents(countedAmount(text) + face);
-    if (sum == std::round(sum))
-        return QString::number(qint64(std::round(sum)));
-    return Rounding::fixedText(sum, 2);
+    // Whole sums are written without decimals by the same text rule as the others: a count too
+    // long for a 64-bit integer must not wrap to a negative figure.
+    return Rounding::fixedText(sum, sum == std::round(sum) ? 0 : 2);
 }
 
 ShiftCloseTab::ShiftCloseTab(ShiftDialog& dialog, QWidget* parent)

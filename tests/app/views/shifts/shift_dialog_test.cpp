@@ -409,6 +409,7 @@ TEST(ShiftCloseTab, BillsAddToTheCountedText)
     EXPECT_EQ(ShiftCloseTab::addBill(QString(), 200), QStringLiteral("200"));
     EXPECT_EQ(ShiftCloseTab::addBill(QStringLiteral("1234.5"), 5), QStringLiteral("1239.50"));
     EXPECT_EQ(ShiftCloseTab::addBill(QStringLiteral("abc"), 50), QStringLiteral("50"));
+    EXPECT_EQ(ShiftCloseTab::addBill(QStringLiteral("10000000000000000000"), 200), QStringLiteral("10000000000000000000"));
     EXPECT_EQ(ShiftCloseTab::countedAmount(QStringLiteral("12,5")), 12.5);
     EXPECT_EQ(ShiftCloseTab::countedAmount(QString()), 0);
     EXPECT_EQ(ShiftFiscalReportBody::channelLabel(QStringLiteral(" Table ")), QStringLiteral("Sur Place"));
