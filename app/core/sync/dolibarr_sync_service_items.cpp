@@ -191,6 +191,12 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             return Outcome::handled;
         }
 
+        // A create under an ERP id was made there already: a later item for the same record
+        // created it while this one waited for a retry, and the remap gave this one its id.
+        // Sending it again would make the record twice.
+        if (item.action == u"create" && isErpId(id))
+            return Outcome::completed;
+
         // Creation: a create item, or an update of a record the ERP never received.
         QJsonObject body;
         QString name;

@@ -93,6 +93,27 @@ TEST_F(QueueItemsTest, ARecordCreatedAndEditedOfflineIsCreatedOnceAndThenUpdated
     EXPECT_TRUE(db->syncQueue().getPendingSyncItems(true).isEmpty());
 }
 
+// The create failed and the correction, whose id was still temporary, made the record: the
+// create, now under the ERP's id, has nothing left to do there.
+TEST_F(QueueItemsTest, ACreateFailedBeforeItsCorrectionMadeTheRecordIsNotSentAgain)
+{
+    const qint64 temporary = DolibarrSyncService::kFirstTempId + 71;
+    db->writer()->execute(QStringLiteral("INSERT INTO customers (id, name, is_particulier) VALUES (?, 'Garage Martin', 0)"), {temporary});
+    enqueue(QStringLiteral("customer"), QStringLiteral("create"), {{QStringLiteral("id"), temporary}, {QStringLiteral("name"), QStringLiteral("Garage Martin")}},
+        temporary);
+    enqueue(QStringLiteral("customer"), QStringLiteral("update"),
+        {{QStringLiteral("id"), temporary}, {QStringLiteral("name"), QStringLiteral("Garage Martin")}, {QStringLiteral("phone"), QStringLiteral("0522")}}, temporary);
+    answer(QStringLiteral("POST ") + api(QStringLiteral("/thirdparties")), {{500, "down", {}}, {201, "\"57\"", {}}, {201, "\"58\"", {}}});
+
+    run();
+    db->writer()->execute(QStringLiteral("UPDATE sync_queue SET next_retry_at = NULL"));
+    run();
+    EXPECT_EQ(count("POST", api(QStringLiteral("/thirdparties"))), 2); // the failed one, then the one that made it
+    EXPECT_TRUE(db->people().getCustomerById(57).has_value());
+    EXPECT_FALSE(db->people().getCustomerById(58).has_value());
+    EXPECT_TRUE(db->syncQueue().getPendingSyncItems(true).isEmpty());
+}
+
 TEST_F(QueueItemsTest, AnItemIsDoneOnlyWhenTheErpSaidYes)
 {
     // A deletion refused (409) turns into a deactivation; while that fails too, the item waits.
