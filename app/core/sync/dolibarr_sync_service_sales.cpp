@@ -621,7 +621,15 @@ std::optional<qint64> DolibarrSyncService::resolveErpProductId(const Product& pr
                     + encoded(QStringLiteral("(t.ref:=:'") + sanitized + QStringLiteral("')")) + QStringLiteral("&limit=1&includestockdata=1"),
                 run.headers, 5000);
             const std::optional<QJsonArray> list = reply.status == 200 ? listOf(reply) : std::nullopt;
-            return list && !list->isEmpty() && list->first().isObject() ? take(list->first().toObject().toVariantMap()) : std::nullopt;
+            if (!list || list->isEmpty() || !list->first().isObject())
+                return std::nullopt;
+            // The filter holds the reference without the characters it cannot carry, and an ERP
+            // that ignores it answers its first product: only one bearing this very reference
+            // is this article (another one would be invoiced, and this one re-keyed onto it).
+            const QVariantMap record = list->first().toObject().toVariantMap();
+            if (textOf(record, "ref").trimmed().compare(ref, Qt::CaseInsensitive) != 0)
+                return std::nullopt;
+            return take(record);
         });
     const QString barcode = product.barcode.value_or(QString()).trimmed();
     if (!id && !barcode.isEmpty())

@@ -417,6 +417,25 @@ TEST_F(SalesPushTest, TemporaryIdsOfCustomersAndProductsAreResolvedBeforeTheSale
     EXPECT_TRUE(db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE action = 'create'")).isEmpty());
 }
 
+// The filter search carries the reference without its quotes and brackets: the article it
+// answers is this one only when it bears this very reference.
+TEST_F(SalesPushTest, AnArticleFoundUnderAnotherReferenceIsNotInvoicedInPlaceOfThisOne)
+{
+    const qint64 local = DolibarrSyncService::kFirstTempId + 6;
+    db->catalog().upsertProducts({product(local, QStringLiteral("FR-12/(A)"), 24.0, 10)});
+    dolibarr.addProduct(731, QStringLiteral("FR-12/A"), 20);
+    const SaleOrder s = store(sale(QStringLiteral("TK-R1"), local, 2));
+    push();
+
+    ASSERT_EQ(invoicesFor(s).size(), 1);
+    const qint64 invoiced = invoicesFor(s).first().lines.first().toObject().value(QStringLiteral("fk_product")).toInteger();
+    EXPECT_NE(invoiced, 731);
+    ASSERT_TRUE(dolibarr.products.contains(invoiced));
+    EXPECT_EQ(dolibarr.products[invoiced].ref, QStringLiteral("FR-12/(A)"));
+    EXPECT_EQ(dolibarr.products[731].stock, 20);
+    EXPECT_FALSE(db->catalog().getProductById(731).has_value());
+}
+
 TEST_F(SalesPushTest, TicketsThatCannotBeSentStayPendingWithTheirReason)
 {
     setLink([](ErpLinkSettings& l) { l.dolibarrDefaultClientId = 0; });
