@@ -78,6 +78,7 @@ SalesScreen::SalesScreen(QWidget* parent)
         connect(&h->shift(), &ShiftProvider::changed, this, &SalesScreen::_redraw);
         connect(&h->sync(), &SyncProvider::changed, this, &SalesScreen::_redraw);
         connect(&h->cart(), &CartProvider::changed, this, &SalesScreen::_dropPendingWeightIfTicketEnded);
+        connect(&h->cart(), &CartProvider::changed, this, &SalesScreen::_followLookupTicket);
         _modeSignature = _computeModeSignature();
         _showFloorPlan = settings.posOperatingMode() != PosOperatingMode::supermarket && settings.isTableServiceMode();
     }
@@ -328,6 +329,7 @@ void SalesScreen::_redraw()
         _sessionUnlocked = true;
     else {
         _scanQueue.clear(); // held under a dialog, they were for the cashier who left, not whoever unlocks
+        _heldLookupCode.reset();
         _pendingScaleWeightKg.reset();
         if (auto* listView = findChild<StandardOrderView*>())
             listView->dropPendingWeight();

@@ -190,6 +190,15 @@ private:
     QStringList _scanQueue;
     bool _isRoutingScan = false;
     bool _awaitingLookup = false;
+    // The ticket a scan waiting on the ERP was made for, followed through every change of the
+    // cart: a ticket paid or emptied meanwhile keeps its id, and the article would go to the
+    // next customer's. Its code is held here when the answer comes under a dialog.
+    TicketFollower _lookupTicket;
+    bool _lookupTicketHolds = false;
+    std::optional<QString> _heldLookupCode;
+    void _followLookupTicket();
+    bool _lookupTicketStillOn();
+    void _sayScanAbandoned(const QString& code);
     // Moves on each lock: a catalogue answer that comes back after it was for the cashier who left.
     quint64 _scanEpoch = 0;
     QTimer _scanRetryTimer;

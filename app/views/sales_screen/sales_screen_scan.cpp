@@ -88,13 +88,17 @@ void SalesScreen::_drainScans()
 {
     if (_isRoutingScan)
         return;
-    while (!_scanQueue.isEmpty()) {
+    while (_heldLookupCode || !_scanQueue.isEmpty()) {
         if (!_canRouteScanNow()) {
             _scanRetryTimer.start();
             return;
         }
+        if (_heldLookupCode && !_lookupTicketStillOn()) {
+            _sayScanAbandoned(*std::exchange(_heldLookupCode, std::nullopt));
+            continue;
+        }
         _isRoutingScan = true;
-        const QString code = _scanQueue.takeFirst();
+        const QString code = _heldLookupCode ? *std::exchange(_heldLookupCode, std::nullopt) : _scanQueue.takeFirst();
         QPointer<SalesScreen> self(this);
         _routeScan(code);
         if (!self || _awaitingLookup)
@@ -371,22 +375,22 @@ bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits
     // The ERP answers later: the next scans wait for this one, and its answer goes to the ticket
     // it was scanned for, by the cashier who scanned it, once nothing is open over the screen.
     _awaitingLookup = true;
+    _lookupTicket = TicketFollower(h->cart().activeTab());
+    _lookupTicketHolds = true;
     QPointer<SalesScreen> self(this);
     const quint64 epoch = _scanEpoch;
-    const QString tabId = h->cart().activeTab().id;
-    lookup.then(qApp, [self, finish, code, epoch, tabId](const std::optional<Product>& product) {
+    lookup.then(qApp, [self, finish, code, epoch](const std::optional<Product>& product) {
               if (!self)
                   return;
               RootHolders* holders = self->holders();
               if (self->_scanEpoch != epoch || !holders) {
                   // Locked meanwhile: nobody's scan.
-              } else if (holders->cart().activeTab().id != tabId) {
-                  self->showBar(QStringLiteral("Scan « ") + code + QStringLiteral(" » abandonné : le ticket a changé. Scannez à nouveau."),
-                      AppTheme::Outcome::refusal, 520);
+              } else if (!self->_lookupTicketStillOn()) {
+                  self->_sayScanAbandoned(code);
               } else if (!self->_canRouteScanNow()) {
-                  // Routed again when the dialog closes; an article found is in the catalogue
-                  // by then, and comes at once.
-                  self->_scanQueue.prepend(code);
+                  // Routed again when the dialog closes, if its ticket is still the one in
+                  // front; an article found is in the catalogue by then, and comes at once.
+                  self->_heldLookupCode = code;
               } else {
                   finish(product);
               }
@@ -548,6 +552,23 @@ void SalesScreen::_openRefundDialog(const std::optional<SaleOrder>& initialOrder
     }
     if (self)
         _isOpeningRefund = false;
+}
+
+void SalesScreen::_followLookupTicket()
+{
+    if ((_awaitingLookup || _heldLookupCode) && _lookupTicketHolds)
+        _lookupTicketHolds = _lookupTicketStillOn();
+}
+
+bool SalesScreen::_lookupTicketStillOn()
+{
+    RootHolders* h = holders();
+    return h && _lookupTicketHolds && _lookupTicket.stillOn(h->cart().activeTab());
+}
+
+void SalesScreen::_sayScanAbandoned(const QString& code)
+{
+    showBar(QStringLiteral("Scan « ") + code + QStringLiteral(" » abandonné : le ticket a changé. Scannez à nouveau."), AppTheme::Outcome::refusal, 520);
 }
 
 void SalesScreen::_dropPendingWeightIfTicketEnded()

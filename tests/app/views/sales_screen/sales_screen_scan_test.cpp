@@ -473,6 +473,38 @@ TEST_F(SalesScreenErpScanTest, AnAnswerComingBackUnderADialogIsAddedOnceItCloses
     EXPECT_EQ(linesOnEveryTicket(), 1);
 }
 
+// The single ticket keeps its id once paid: a scan made for it, whose answer comes after the
+// payment, is not the next customer's article.
+TEST_F(SalesScreenErpScanTest, AnAnswerComingBackAfterItsTicketWasPaidIsNotAddedToTheNext)
+{
+    const Product water = *people.db->catalog().getProductById(addProduct(QStringLiteral("Eau minérale"), QStringLiteral("6111000000014"), 5));
+    ASSERT_TRUE(cart().addProduct(water, 1));
+    scanAndWaitForTheErp();
+    cart().clearCart(); // the ticket paid
+    answer();
+    EXPECT_EQ(barText(screen), QStringLiteral("Scan « ") + code + QStringLiteral(" » abandonné : le ticket a changé. Scannez à nouveau."));
+    EXPECT_EQ(linesOnEveryTicket(), 0);
+}
+
+// The same when the answer came under the payment dialog: it is not routed once the dialog closes.
+TEST_F(SalesScreenErpScanTest, AnAnswerHeldUnderADialogThatEndedItsTicketIsGivenUp)
+{
+    const Product water = *people.db->catalog().getProductById(addProduct(QStringLiteral("Eau minérale"), QStringLiteral("6111000000014"), 5));
+    ASSERT_TRUE(cart().addProduct(water, 1));
+    scanAndWaitForTheErp();
+    onModal<PosDialogShell>([&](PosDialogShell* dialog) {
+        answer();
+        cart().clearCart();
+        dialog->reject();
+    });
+    PosDialogShell dialog({QStringLiteral("Paiement"), QString(), QStringLiteral("info"), QColor(), 400, std::nullopt, true}, view.get());
+    dialog.exec();
+    ASSERT_TRUE(waitFor([&] { return barText(screen).startsWith(QStringLiteral("Scan « ") + code); }));
+    EXPECT_EQ(barText(screen), QStringLiteral("Scan « ") + code + QStringLiteral(" » abandonné : le ticket a changé. Scannez à nouveau."));
+    EXPECT_EQ(linesOnEveryTicket(), 0);
+    EXPECT_EQ(screen->queuedScanCount(), 0);
+}
+
 // The list layout asks the ERP for a code typed and entered: its answer goes to the ticket it
 // was typed for by the cashier who typed it, and once.
 class ListLayoutErpEntryTest : public SalesScreenErpScanTest {
