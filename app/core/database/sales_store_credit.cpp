@@ -134,20 +134,21 @@ void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentM
     for (const TenderColumns& columns : kTenders)
         tendered << QStringLiteral("COALESCE(%1, 0)").arg(QLatin1String(columns.saleColumn));
     const QList<QVariantMap> tickets = handle.query(
-        QStringLiteral("SELECT id, credit_amount, total_ttc, %2 AS tendered, payment_method, sync_status, dolibarr_invoice_id, local_ref "
+        QStringLiteral("SELECT id, credit_amount, total_ttc, amount_paid, %2 AS tendered, payment_method, sync_status, dolibarr_invoice_id, local_ref "
                        "FROM sales WHERE customer_id = ? AND (credit_amount > 0 OR payment_method = 'credit')%1 ORDER BY created_at ASC")
             .arg(QLatin1String(kNotCancelled), tendered.join(QLatin1String(" + "))),
         { customerId });
     for (const QVariantMap& ticket : tickets) {
         if (!(remaining > 0.001))
             break;
-        // The rule the customer's list, statement and balance read: a ticket on account stored
-        // without its credit part (a file from before that column) owes its whole total until
-        // its tenders cover it. Reading the paid amount instead, which a sale on account holds
-        // in full, passed such a ticket by while the list still showed it owed.
-        const double open = SaleOrder::openCreditOf(ticket.value(QStringLiteral("total_ttc")).toDouble(),
+        // The rule the settlement dialog shows: a ticket on account stored without its credit
+        // part (a file from before that column) owes what its paid amount leaves, or its whole
+        // total when that amount is the total, until its tenders cover it. Reading the paid
+        // amount alone passed the latter by while the list still showed it owed.
+        const double open = SaleOrder::settlementOpenCreditOf(ticket.value(QStringLiteral("total_ttc")).toDouble(),
             ticket.value(QStringLiteral("payment_method")).toString().compare(QLatin1String("credit"), Qt::CaseInsensitive) == 0,
-            ticket.value(QStringLiteral("credit_amount")).toDouble(), ticket.value(QStringLiteral("tendered")).toDouble());
+            ticket.value(QStringLiteral("credit_amount")).toDouble(), ticket.value(QStringLiteral("tendered")).toDouble(),
+            ticket.value(QStringLiteral("amount_paid")).toDouble());
         if (open <= 0.001)
             continue;
         const double applied = std::min(remaining, open);

@@ -257,6 +257,14 @@ double SaleOrder::openCreditOf(double totalTtc, bool onCredit, double creditAmou
     return tendered >= totalTtc - Money::kTolerance ? 0.0 : totalTtc;
 }
 
+double SaleOrder::settlementOpenCreditOf(double totalTtc, bool onCredit, double creditAmount, double tendered, double amountPaid)
+{
+    if (Money::isPositive(creditAmount) || openCreditOf(totalTtc, onCredit, creditAmount, tendered) <= 0)
+        return openCreditOf(totalTtc, onCredit, creditAmount, tendered);
+    const double rest = totalTtc - amountPaid;
+    return rest > Money::kTolerance ? rest : totalTtc;
+}
+
 double SaleOrder::tenderedAmount() const
 {
     return cashAmount + cardAmount + mealVoucherAmount + checkAmount + transferAmount + mobilePayAmount + voucherAmount;

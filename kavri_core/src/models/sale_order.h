@@ -95,6 +95,9 @@ struct SaleOrder {
     // settlements put what they take there and lower the credit part, and its payment method
     // stays "credit" once it is paid off, since the method is under the fiscal digest.
     static double openCreditOf(double totalTtc, bool onCredit, double creditAmount, double tendered);
+    // The same as a settlement takes it: a ticket on account recorded without its credit part
+    // owes what its paid amount leaves, or its whole total when that amount is the total.
+    static double settlementOpenCreditOf(double totalTtc, bool onCredit, double creditAmount, double tendered, double amountPaid);
     // What its tenders other than the account took: cash, card, meal voucher, cheque, transfer,
     // mobile payment and store voucher.
     double tenderedAmount() const;

@@ -211,14 +211,9 @@ double CreditPaymentDialog::openCredit(const SaleOrder& sale)
 {
     if (sale.creditAmount > Money::kTolerance)
         return sale.creditAmount;
-    if (sale.paymentMethod == PaymentMethodType::credit) {
-        // Paid off: a settlement puts what it takes on the ticket's tenders and leaves it "credit".
-        if (SaleOrder::openCreditOf(sale.totalTtc, true, sale.creditAmount, sale.tenderedAmount()) <= 0)
-            return 0;
-        const double rest = sale.totalTtc - sale.amountPaid;
-        return rest > Money::kTolerance ? rest : sale.totalTtc;
-    }
-    return 0;
+    // Paid off: a settlement puts what it takes on the ticket's tenders and leaves it "credit".
+    return SaleOrder::settlementOpenCreditOf(sale.totalTtc, sale.paymentMethod == PaymentMethodType::credit, sale.creditAmount,
+        sale.tenderedAmount(), sale.amountPaid);
 }
 
 double CreditPaymentDialog::balanceDue(const Customer& customer, const QList<SaleOrder>& openSales)

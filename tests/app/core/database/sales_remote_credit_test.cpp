@@ -224,6 +224,12 @@ TEST_F(Credit, ATicketStoredWithoutItsCreditPartIsSettledOnce)
     EXPECT_DOUBLE_EQ(sale(oldId).value(QStringLiteral("cash_amount")).toDouble(), 100);
     EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("credit_amount")).toDouble(), 0);
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), 0);
+
+    // One that recorded a part paid owes the rest.
+    c().execute(QStringLiteral("UPDATE sales SET credit_amount = 0, amount_paid = 30, cash_amount = 0 WHERE id = ?"), { newerId });
+    c().execute(QStringLiteral("UPDATE sales SET total_ttc = 80 WHERE id = ?"), { newerId });
+    t.db->sales().settleCustomerCredit(7, 60, PaymentMethodType::cash, QStringLiteral("R3"), false, {});
+    EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("cash_amount")).toDouble(), 50);
 }
 
 TEST_F(Credit, QueueItemsForSyncedTicketsAndTheRest)
