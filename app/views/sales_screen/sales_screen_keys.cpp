@@ -156,22 +156,23 @@ bool SalesScreen::_handleKeyEvent(QKeyEvent* event)
         break;
     }
 
-    // A "-" or "+" right after a letter or digit is part of a scanned code ("TK-..."), not a
-    // line key: the scanner types the whole burst within a few milliseconds.
+    // A "-" or "+" right after another character is part of a scanned code ("TK-...", or an
+    // AZERTY burst, whose digits are mostly marks: "&", "'", "("), not a line key: the scanner
+    // types the whole burst within a few milliseconds.
     const QString text = event->text();
     const int key = event->key();
     const qint64 now = event->timestamp() > 0 ? qint64(event->timestamp()) : _keyClock.elapsed();
     const bool afterScannedChar = _lastCodeCharMs && now - *_lastCodeCharMs < 40;
-    if (!text.isEmpty() && text.at(0).isLetterOrNumber())
+    if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace())
         _lastCodeCharMs = now;
     else if (!afterScannedChar)
         _lastCodeCharMs.reset();
-    if (editable || !hasLines || afterScannedChar || !ticketShown)
+    if (editable || !hasLines || !ticketShown)
         return false;
     const bool plus = key == Qt::Key_Plus || text == u"+" || (key == Qt::Key_Equal && shift);
     const bool minus = key == Qt::Key_Minus || text == u"-";
     const bool remove = key == Qt::Key_Delete || key == Qt::Key_Backspace;
-    if (!plus && !minus && !remove)
+    if ((!plus && !minus && !remove) || ((plus || minus) && afterScannedChar))
         return false;
     // A focused key pad takes its figures from the keyboard: its Backspace takes back a digit,
     // never a ticket line.

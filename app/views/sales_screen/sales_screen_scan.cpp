@@ -59,6 +59,9 @@ std::optional<Product> lookupResult(QFuture<std::optional<Product>> future)
 void SalesScreen::_onBarcodeScanned(const QString& code)
 {
     InactivityGuardService::recordActivity();
+    // A line key still waiting was the burst's own last key (an AZERTY "6"): the scanner took
+    // the Enter that would have taken it back.
+    _lineKeyHold.stop();
     const SalesScreenOpeners& openers = SalesScreenOpeners::current();
     if (openers.isRefundShowing && openers.isRefundShowing())
         return;

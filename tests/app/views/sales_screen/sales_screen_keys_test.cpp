@@ -154,6 +154,45 @@ TEST_F(SalesScreenKeysTest, AScanThatBeginsWithAMinusOnAnAzertyKeyboardLeavesThe
     }
 }
 
+// A code ending in 6 ends its AZERTY burst with a "-" typed after keys that are neither letters
+// nor digits ("6111245511146" is "-&&&é'((&&&'-"): that "-" is the scan's too, whatever the
+// scanner's pace, and takes no unit off the line selected before it.
+TEST_F(SalesScreenKeysTest, AScanThatEndsWithAMinusOnAnAzertyKeyboardLeavesTheLines)
+{
+    begin(QStringLiteral("4815")); // the administrator: a removal would not even ask
+    const Product tea = *people.db->catalog().getProductById(addProduct(QStringLiteral("Thé vert"), QStringLiteral("6111000000017"), 5));
+    const Product rice = *people.db->catalog().getProductById(addProduct(QStringLiteral("Riz 1kg"), QStringLiteral("6111245511146"), 12));
+    QWindow* window = view->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    ulong stamp = 1000000;
+    for (const int msPerKey : {5, 10}) {
+        for (const double quantity : {3.0, 1.0}) {
+            SCOPED_TRACE(testing::Message() << msPerKey << " ms, " << quantity);
+            cart().clearCart();
+            ASSERT_TRUE(cart().addProduct(tea, quantity));
+            cart().selectItem(0);
+            focusScreen();
+            stamp += 1000;
+            for (const QChar ch : QStringLiteral("-&&&\u00e9'((&&&'-\r")) {
+                stamp += ulong(msPerKey);
+                const int qtKey = ch == u'\r' ? int(Qt::Key_Return) : ch == u'-' ? int(Qt::Key_Minus) : int(ch.unicode());
+                QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(ch));
+                press.setTimestamp(stamp);
+                QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString(ch));
+                release.setTimestamp(stamp);
+                QCoreApplication::sendEvent(window, &press);
+                QCoreApplication::sendEvent(window, &release);
+            }
+            ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2 && !screen->isLineKeyWaiting(); })) << barText(screen).toStdString();
+            QApplication::processEvents();
+            ASSERT_EQ(cart().items().size(), 2);
+            EXPECT_EQ(cart().items().at(1).product.id, rice.id);
+            EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, quantity);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        }
+    }
+}
+
 // A weight read for no line waits for the next article of that ticket only: once the ticket
 // is paid or emptied, or the till locked, the next customer's article is not sold at it.
 TEST_F(SalesScreenKeysTest, AWeightReadForNoLineEndsWithItsTicketAndWithALock)
