@@ -259,7 +259,16 @@ QList<QVariantMap> DolibarrSyncService::checkRealtimeStockEvents(qint64 sinceMs)
     // The relay is not the books: a price or label it carries is applied only as the ERP holds
     // it; without the ERP's word the event keeps its stock and changes no price.
     static const QStringList priceKeys = {"priceTtc", "priceTTC", "priceHt", "costPriceHt", "costPriceHT", "label"};
+    const QString station = linkSettings().stationName.trimmed();
     for (QVariantMap& event : events) {
+        // This station's own announcement, polled back: its stock is this till's, unsent sales
+        // already taken off, and the pulse takes them off again. Without figures, the event
+        // reads the ERP's, to which they are added once.
+        if (!station.isEmpty() && event.value(QStringLiteral("stationId")).toString().trimmed() == station) {
+            for (const QString& key : priceKeys + QStringList {QStringLiteral("stockReel"), QStringLiteral("newStock")})
+                event.insert(key, QVariant());
+            continue;
+        }
         const bool carriesPrice = std::any_of(priceKeys.begin(), priceKeys.end(), [&event](const QString& key) { return event.value(key).isValid(); });
         if (!carriesPrice)
             continue;

@@ -436,6 +436,22 @@ TEST_F(RelayTest, AnnouncementsAndPollsCarryTheTenantTokenNeverTheApiKey)
     EXPECT_TRUE(erp.seen.isEmpty());
 }
 
+// The poll answers this station's own announcements too: their stock is this till's, its unsent
+// sales already taken off, which the pulse would take off once more; the ERP's figure is read.
+TEST_F(RelayTest, ThisStationsOwnAnnouncementComesBackWithoutItsFigures)
+{
+    setLink([](ErpLinkSettings& l) { l.stationName = QStringLiteral("Caisse 1"); });
+    erp.routes[QStringLiteral("/kavri/api/realtime-stock.php?tenant=acme&since=0")] = {200,
+        R"({"status":"ok","events":[{"productId":"77","ts":1700000000,"stockReel":15,"priceTtc":6,"stationId":"Caisse 1"},)"
+        R"({"productId":"78","ts":1700000001,"stockReel":18,"stationId":"Caisse 2"}]})", {}};
+    const QList<QVariantMap> events = off([&] { return service->checkRealtimeStockEvents(0); });
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0].value("productId").toLongLong(), 77);
+    for (const char* key : {"stockReel", "newStock", "priceTtc", "priceHt", "costPriceHt", "label"})
+        EXPECT_FALSE(events[0].value(QLatin1String(key)).isValid()) << key;
+    EXPECT_DOUBLE_EQ(events[1].value("stockReel").toDouble(), 18);
+}
+
 TEST_F(RelayTest, RecentStockMovementsReportOnlyNewOnesOfTheActiveWarehouse)
 {
     const QString path = QStringLiteral("/acme/api/index.php/stockmovements?limit=100&sortfield=t.rowid&sortorder=DESC");
