@@ -655,6 +655,12 @@ void PaymentDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_F12 || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // F12 held on the sales screen opens this dialog, and its repeats would pay at once, in
+        // exact cash, before a tender is chosen: a held key acts once.
+        if (event->isAutoRepeat()) {
+            event->accept();
+            return;
+        }
         // A text field that runs its own action on Enter (the voucher code) keeps it.
         if (auto* field = qobject_cast<QLineEdit*>(focusWidget());
             field && field->objectName().contains(QStringLiteral("oucherCode")) && event->key() != Qt::Key_F12) {

@@ -144,6 +144,23 @@ TEST_F(PaymentDialogTest, SplitExcessIsGivenBackFromCashOnlyAndRefusedOnTheCard)
     EXPECT_DOUBLE_EQ(sale.cardAmount, 0.0);
 }
 
+// F12 held on the sales screen opens the dialog; the key's repeats, and a held Enter's, pay nothing.
+TEST_F(PaymentDialogTest, AHeldConfirmKeyDoesNotPayBeforeATenderIsChosen)
+{
+    ticketOf(87.5);
+    PaymentDialog* dialog = open();
+    for (const Qt::Key key : {Qt::Key_F12, Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(dialog->focusWidget() ? dialog->focusWidget() : dialog, &repeat);
+    }
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_TRUE(dialog->isVisible());
+    click(dialog, QStringLiteral("methodButton_card"));
+    QTest::keyClick(dialog, Qt::Key_F12);
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(sales().first().paymentMethod, PaymentMethodType::card);
+}
+
 TEST_F(PaymentDialogTest, CheckDetailsAreStoredInTheirKeyOrderWithTheStampDuty)
 {
     ticketOf(1000);
