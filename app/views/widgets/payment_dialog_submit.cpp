@@ -434,8 +434,11 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     }
     tender.appendCashAndLoyaltyMeta(cashOverride, settings.trackCashStampDuty025(), loyaltyDiscount, pointsToRedeem);
 
-    std::optional<QString> authNumber = nonBlank(_state.cardAuthCode);
+    // A code typed in the card pane belongs to a card part: left there after the cashier went
+    // back to cash, it would print as the card approval of a sale no card paid.
+    std::optional<QString> authNumber;
     if (tender.cardAmount > Money::kTolerance) {
+        authNumber = nonBlank(_state.cardAuthCode);
         const TpeMode mode = TpeService::instance().getTpeMode();
         if (mode != TpeMode::manual) {
             // An approval held is for this card amount: any other was refused above.

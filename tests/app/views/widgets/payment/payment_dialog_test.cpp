@@ -346,6 +346,26 @@ TEST_F(PaymentDialogTest, ARefusalOffersARetryAndABareApprovalStoresNoInventedNu
     EXPECT_FALSE(sales().first().tpeAuthNumber.has_value());
 }
 
+// An approval number typed on the card pane, then the payment taken in cash: the sale carries none.
+TEST_F(PaymentDialogTest, AnApprovalNumberTypedBeforeChoosingCashIsNotTheCashSales)
+{
+    for (const bool card : {false, true}) {
+        SCOPED_TRACE(card);
+        ticketOf(50);
+        PaymentDialog* dialog = open();
+        click(dialog, QStringLiteral("methodButton_card"));
+        QLineEdit* code = find<QLineEdit>(dialog, QStringLiteral("cardAuthCodeField"));
+        QTest::mouseClick(code, Qt::LeftButton);
+        QTest::keyClicks(code, QStringLiteral("489201"));
+        if (!card)
+            click(dialog, QStringLiteral("methodButton_cash"));
+        QTest::keyClick(dialog, Qt::Key_F12);
+        ASSERT_FALSE(sales().isEmpty());
+        EXPECT_EQ(sales().first().paymentMethod, card ? PaymentMethodType::card : PaymentMethodType::cash);
+        EXPECT_EQ(sales().first().tpeAuthNumber, card ? std::optional<QString>(QStringLiteral("489201")) : std::nullopt);
+    }
+}
+
 TEST_F(PaymentDialogTest, AnApprovalReusedAfterAStockRefusalLocksTheTender)
 {
     FakeTerminal terminal;
