@@ -16,11 +16,14 @@ public:
     {
     }
 
-    // Told each change of the cart: false once the ticket ended or another is in front.
+    // Told each change of the cart: false once the ticket ended or another is in front, and
+    // from then on (the next customer's lines on the same single ticket are not its own).
     bool stillOn(const OrderTab& tab)
     {
-        if (tab.id != _tabId || (_hadLines && tab.items.isEmpty()))
+        if (_ended || tab.id != _tabId || (_hadLines && tab.items.isEmpty())) {
+            _ended = true;
             return false;
+        }
         if (!tab.items.isEmpty())
             _hadLines = true;
         return true;
@@ -31,4 +34,5 @@ public:
 private:
     QString _tabId;
     bool _hadLines = false;
+    bool _ended = false;
 };

@@ -194,7 +194,6 @@ private:
     // cart: a ticket paid or emptied meanwhile keeps its id, and the article would go to the
     // next customer's. Its code is held here when the answer comes under a dialog.
     TicketFollower _lookupTicket;
-    bool _lookupTicketHolds = false;
     std::optional<QString> _heldLookupCode;
     void _followLookupTicket();
     bool _lookupTicketStillOn();

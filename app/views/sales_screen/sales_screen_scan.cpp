@@ -379,7 +379,6 @@ bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits
     // it was scanned for, by the cashier who scanned it, once nothing is open over the screen.
     _awaitingLookup = true;
     _lookupTicket = TicketFollower(h->cart().activeTab());
-    _lookupTicketHolds = true;
     QPointer<SalesScreen> self(this);
     const quint64 epoch = _scanEpoch;
     lookup.then(qApp, [self, finish, code, epoch](const std::optional<Product>& product) {
@@ -559,14 +558,14 @@ void SalesScreen::_openRefundDialog(const std::optional<SaleOrder>& initialOrder
 
 void SalesScreen::_followLookupTicket()
 {
-    if ((_awaitingLookup || _heldLookupCode) && _lookupTicketHolds)
-        _lookupTicketHolds = _lookupTicketStillOn();
+    if (_awaitingLookup || _heldLookupCode)
+        _lookupTicketStillOn();
 }
 
 bool SalesScreen::_lookupTicketStillOn()
 {
     RootHolders* h = holders();
-    return h && _lookupTicketHolds && _lookupTicket.stillOn(h->cart().activeTab());
+    return h && _lookupTicket.stillOn(h->cart().activeTab());
 }
 
 void SalesScreen::_sayScanAbandoned(const QString& code)
