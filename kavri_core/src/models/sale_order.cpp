@@ -259,8 +259,9 @@ double SaleOrder::openCreditOf(double totalTtc, bool onCredit, double creditAmou
 
 double SaleOrder::settlementOpenCreditOf(double totalTtc, bool onCredit, double creditAmount, double tendered, double amountPaid)
 {
-    if (Money::isPositive(creditAmount) || openCreditOf(totalTtc, onCredit, creditAmount, tendered) <= 0)
-        return openCreditOf(totalTtc, onCredit, creditAmount, tendered);
+    const double open = openCreditOf(totalTtc, onCredit, creditAmount, tendered);
+    if (Money::isPositive(creditAmount) || open <= 0)
+        return open;
     const double rest = totalTtc - amountPaid;
     return rest > Money::kTolerance ? rest : totalTtc;
 }

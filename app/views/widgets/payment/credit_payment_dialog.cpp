@@ -209,8 +209,6 @@ CreditPaymentDialog* CreditPaymentDialog::openFor(QWidget* context)
 
 double CreditPaymentDialog::openCredit(const SaleOrder& sale)
 {
-    if (sale.creditAmount > Money::kTolerance)
-        return sale.creditAmount;
     // Paid off: a settlement puts what it takes on the ticket's tenders and leaves it "credit".
     return SaleOrder::settlementOpenCreditOf(sale.totalTtc, sale.paymentMethod == PaymentMethodType::credit, sale.creditAmount,
         sale.tenderedAmount(), sale.amountPaid);
