@@ -18,7 +18,7 @@
 #include "config/settings_wiring.h"
 #include "core/services/inactivity_guard_service.h"
 #include "app/models/shift.h"
-#include "app/models/shift.h"
+#include "../core/database/sales_test_support.h"
 #include "core/database/shifts_store.h"
 
 namespace {
@@ -221,12 +221,7 @@ TEST_F(RootRoutesTest, ComingBackToTheForegroundCountsAsActivity)
 
 TEST_F(RootRoutesTest, EndingTheApplicationMovesShiftsOfPastDaysToTheirBlindCount)
 {
-    Shift old;
-    old.id = QStringLiteral("shift-old");
-    old.cashier_name = QStringLiteral("Sara");
-    old.start_time = QDateTime::currentDateTime().addDays(-2);
-    old.starting_cash = 200;
-    old.status = QStringLiteral("open");
+    const Shift old = makeShift(QStringLiteral("shift-old"), QDateTime::currentDateTime().addDays(-2));
     people.db->shifts().insertShift(old);
     ASSERT_EQ(people.db->shifts().getShiftById(old.id)->status, QStringLiteral("open"));
 

@@ -19,6 +19,7 @@
 #include "core/database/pos_database.h"
 #include "core/database/shifts_store.h"
 #include "core/database/sqlite_connection.h"
+#include "../core/database/sales_test_support.h"
 #include "core/hardware/billiard_hardware_service.h"
 #include "core/hardware/customer_display_service.h"
 #include "core/hardware/print_queue_service.h"
@@ -192,13 +193,7 @@ TEST_F(StartupTest, ASecondCopyOfTheProgramStartsNothingAndSaysWhy)
     AppStartupServices services = startupServices(false);
     services.instanceLockPath = lockPath;
     // The running copy sells in a shift opened the day before, past the business day's end.
-    Shift overnight;
-    overnight.id = QStringLiteral("overnight");
-    overnight.cashier_name = QStringLiteral("Sara");
-    overnight.start_time = QDateTime::currentDateTime().addDays(-2);
-    overnight.starting_cash = 500;
-    overnight.status = QStringLiteral("open");
-    database->shifts().insertShift(overnight);
+    database->shifts().insertShift(makeShift(QStringLiteral("overnight"), QDateTime::currentDateTime().addDays(-2)));
     const QString file = database->getActiveDatabasePath();
     database->closeDatabaseForRestore();
     {
