@@ -118,6 +118,19 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
             return KitchenStatus::cancelled;
     }
 
+    // Handed to the customer: a late tap from a screen that had not heard of it yet (the whole
+    // order's, one station's or one line's) would put the order back among those to collect, on
+    // every station and on the calling board. A recall takes it back.
+    if (!orderId.isEmpty() && !statusText.isEmpty()) {
+        const KitchenStatus asked = kitchenStatusFromString(statusText);
+        if (asked != KitchenStatus::served && asked != KitchenStatus::cancelled) {
+            const std::optional<KitchenOrder> held = kitchen.getKitchenOrder(orderId);
+            if (held && held->status == KitchenStatus::served
+                && deriveAggregateKitchenOrderStatus(held->items, held->status) == KitchenStatus::served)
+                return KitchenStatus::served;
+        }
+    }
+
     if (!itemId.isEmpty() && !statusText.isEmpty()) {
         const KitchenStatus lineStatus = kitchenStatusFromString(statusText);
         kitchen.updateKitchenOrderItemStatus(itemId, lineStatus, true);
@@ -145,13 +158,6 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
         || kitchenStationFromString(stationText) == KitchenStation::all;
     const std::optional<KitchenOrder> order = kitchen.getKitchenOrder(orderId);
     KitchenStatus result = status;
-    if (order && order->status == KitchenStatus::served && status != KitchenStatus::served && status != KitchenStatus::cancelled) {
-        // Handed to the customer: a late bump from a screen that had not heard of it yet (the
-        // whole order's or one station's) would put the order back among those to collect, on
-        // every station and on the calling board. A recall takes it back.
-        if (deriveAggregateKitchenOrderStatus(order->items, order->status) == KitchenStatus::served)
-            return KitchenStatus::served;
-    }
     if (wholeOrder) {
         if (order && origin == Origin::request) {
             for (const KitchenOrderItem& item : order->items) {

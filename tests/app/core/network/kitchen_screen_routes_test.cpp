@@ -168,19 +168,32 @@ TEST_F(KitchenScreen, AWholeOrderBumpDoesNotTakeBackAServedDish)
 }
 
 // Handed to the customer at the till while a screen still showed it: the screen's late bump
-// leaves it served, and the calling board is not told it is ready again.
-TEST_F(KitchenScreen, ALateBumpOnAServedOrderDoesNotPutItBackToCollect)
+// or line tap leaves it served, and the calling board is not told it is ready again.
+TEST_F(KitchenScreen, ALateTapOnAServedOrderDoesNotPutItBackToCollect)
 {
     for (const char* line : {"i-tajine", "i-jus"})
         master.db().kitchen().updateKitchenOrderItemStatus(QString::fromLatin1(line), KitchenStatus::served, true);
     master.db().kitchen().updateKitchenOrderStatus(QStringLiteral("o-1"), KitchenStatus::served, true);
-    for (const QString& station : {QString(), QStringLiteral("bar")}) {
-        QVariantMap bump {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QStringLiteral("ready")}};
-        if (!station.isEmpty())
-            bump.insert(QStringLiteral("station"), station);
-        ASSERT_EQ(post("/api/kds/orders/o-1/bump", bump).status, 200) << station.toStdString();
-        EXPECT_EQ(orderStatus(), KitchenStatus::served) << station.toStdString();
-        EXPECT_EQ(lineStatus(QStringLiteral("i-jus")), KitchenStatus::served) << station.toStdString();
+    const auto tap = [](const char* status, const char* station = nullptr, const char* line = nullptr) {
+        QVariantMap body {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QString::fromLatin1(status)}};
+        if (station)
+            body.insert(QStringLiteral("station"), QString::fromLatin1(station));
+        if (line)
+            body.insert(QStringLiteral("item_id"), QString::fromLatin1(line));
+        return body;
+    };
+    const QList<std::pair<QByteArray, QVariantMap>> taps {
+        {"/api/kds/orders/o-1/bump", tap("ready")},
+        {"/api/kds/orders/o-1/bump", tap("ready", "bar")},
+        {"/api/kds/orders/o-1/toggle", tap("ready", nullptr, "i-jus")},
+        {"/api/kds/orders/o-1/toggle", tap("pending", nullptr, "i-tajine")},
+    };
+    for (const auto& [path, body] : taps) {
+        const std::string label = path.toStdString() + " " + body.value(QStringLiteral("status")).toString().toStdString();
+        ASSERT_EQ(post(path, body).status, 200) << label;
+        EXPECT_EQ(orderStatus(), KitchenStatus::served) << label;
+        EXPECT_EQ(lineStatus(QStringLiteral("i-jus")), KitchenStatus::served) << label;
+        EXPECT_EQ(lineStatus(QStringLiteral("i-tajine")), KitchenStatus::served) << label;
     }
     EXPECT_TRUE(master.db().kitchen().getKitchenOrders(true).empty());
     EXPECT_FALSE(waiter.events().contains(QStringLiteral("ORDER_CALLING_UPDATE")));
