@@ -150,8 +150,28 @@ ParkedOrdersDialog::ParkedOrdersDialog(QWidget* parent)
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setMinimumHeight(380);
     _list->setStyleSheet(QStringLiteral("QListView { padding: 12px; }"));
-    connect(_delegate, &ParkedOrdersCardDelegate::resumeRequested, this, &ParkedOrdersDialog::resume);
-    connect(_delegate, &ParkedOrdersCardDelegate::deleteRequested, this, &ParkedOrdersDialog::confirmDelete);
+    // The card's tap is acted on from the event loop, not inside the list's own mouse handling:
+    // the resume or delete may wait on the master, and a list closed meanwhile is deleted then,
+    // with its view's handler still running. The ticket goes by its id, the rows may be read again.
+    const auto later = [this](void (ParkedOrdersDialog::*act)(int)) {
+        return [this, act](int row) {
+            const QVariantMap* tapped = _model->row(row);
+            if (!tapped)
+                return;
+            const QString id = text(*tapped, "id");
+            QMetaObject::invokeMethod(this, [this, act, id] {
+                const QList<QVariantMap> now = _model->rows();
+                for (int i = 0; i < now.size(); ++i) {
+                    if (text(now.at(i), "id") == id) {
+                        (this->*act)(i);
+                        return;
+                    }
+                }
+            }, Qt::QueuedConnection);
+        };
+    };
+    connect(_delegate, &ParkedOrdersCardDelegate::resumeRequested, this, later(&ParkedOrdersDialog::resume));
+    connect(_delegate, &ParkedOrdersCardDelegate::deleteRequested, this, later(&ParkedOrdersDialog::confirmDelete));
     _pages->addWidget(_list);
     setBody(_pages);
 
@@ -382,17 +402,19 @@ void ParkedOrdersDialog::confirmDelete(int index)
         // the list was read is not voided here, nor journaled so.
         const auto remove = _shared.remove;
         const std::optional<bool> deleted = remove(text(row, "id"));
-        if (!self)
-            return;
         if (!deleted) {
-            showNotice(this, QStringLiteral("Caisse principale injoignable : le ticket n'a pas été supprimé."), NoticeTone::error, 4000);
+            if (self)
+                showNotice(this, QStringLiteral("Caisse principale injoignable : le ticket n'a pas été supprimé."), NoticeTone::error, 4000);
             return;
         }
         if (!*deleted) {
-            showNotice(this, kTakenElsewhere, NoticeTone::warning, 4000);
-            reload();
+            if (self) {
+                showNotice(this, kTakenElsewhere, NoticeTone::warning, 4000);
+                reload();
+            }
             return;
         }
+        // Deleted on the master: the void is journaled even when the list was closed meanwhile.
     }
     try {
         // A ticket only the master holds goes by the event; one held here must still be here,
@@ -405,8 +427,10 @@ void ParkedOrdersDialog::confirmDelete(int index)
         }
     } catch (const std::exception& error) {
         kWarning("ParkedOrdersDialog") << "parked ticket not deleted:" << error.what();
-        showNotice(this, QStringLiteral("Suppression impossible : %1").arg(QString::fromUtf8(error.what())), NoticeTone::error, 4000);
-        reload();
+        if (self) {
+            showNotice(this, QStringLiteral("Suppression impossible : %1").arg(QString::fromUtf8(error.what())), NoticeTone::error, 4000);
+            reload();
+        }
         return;
     }
     if (who) {
@@ -421,7 +445,8 @@ void ParkedOrdersDialog::confirmDelete(int index)
                 + AppTheme::formatCurrency(summary.totalTtc) + QStringLiteral(")"),
             h->cart().cashierName(), options);
     }
-    reload();
+    if (self)
+        reload();
 }
 
 ParkedOrdersDialog::Summary ParkedOrdersDialog::summarizeItems(const QString& itemsJson)

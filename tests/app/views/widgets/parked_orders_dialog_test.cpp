@@ -342,4 +342,64 @@ TEST_F(ParkedOrdersTest, ClosingTheListDuringANetworkWaitLosesNothing)
     EXPECT_EQ(kept.first().value(QStringLiteral("id")).toString().toStdString(), "hub1");
 }
 
+// The card's "Reprendre" and bin wait on the master; the cashier closes the list meanwhile, which
+// deletes it. The tap is not running inside the list's own handling then, the ticket the master
+// gave up stays parked here, and the ticket the master deleted is journaled as voided.
+TEST_F(ParkedOrdersTest, ClosingTheListWhileATappedCardWaitsOnTheMaster)
+{
+    save([](SettingsUpdate& u) { u.deviceRole = DeviceRole::secondaryPos; });
+    login(QStringLiteral("admin"));
+    const Product a = stored(1, QStringLiteral("Pain"), 2, 500);
+    QList<QVariantMap> master { { { "id", "hub1" }, { "name", "Partagé" }, { "created_at", IsoDateTime::toText(QDateTime::currentDateTime().addSecs(-3600)) },
+                                  { "items_json", lines({ { &a, 3 } }) } } };
+    QTimer confirmer;
+    QObject::connect(&confirmer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* b = w->findChild<QPushButton*>(QStringLiteral("parkedDeleteConfirmButton")); b && b->isVisible()) {
+                confirmer.stop();
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+    });
+    for (const bool bin : { false, true }) {
+        SCOPED_TRACE(bin ? "bin" : "resume");
+        if (bin) // above the one kept here by the resume
+            master = { { { "id", "hub2" }, { "name", "Table 4" }, { "created_at", IsoDateTime::nowText() }, { "items_json", lines({ { &a, 1 } }) } } };
+        auto* d = new ParkedOrdersDialog(window.get());
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        const QPointer<ParkedOrdersDialog> alive(d);
+        const auto closeIt = [alive] {
+            alive->reject();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        ParkedOrdersDialog::SharedTickets shared;
+        shared.fetch = [&] { return master; };
+        shared.claim = [&, closeIt](const QString&) -> std::optional<QVariantMap> {
+            closeIt();
+            return master.first();
+        };
+        shared.remove = [closeIt](const QString&) -> std::optional<bool> {
+            closeIt();
+            return true;
+        };
+        d->setSharedTickets(shared);
+        d->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isLoading(); }, 5000));
+        TestSupport::settleLayouts();
+        const QRect card = d->list()->visualRect(d->list()->model()->index(0, 0));
+        const QPoint at = bin ? d->cardDelegate()->deleteRect(card).center() : d->cardDelegate()->resumeRect(card).center();
+        if (bin)
+            confirmer.start(10);
+        QTest::mouseClick(d->list()->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !alive; }, 5000));
+        confirmer.stop();
+    }
+    EXPECT_TRUE(cart().items().isEmpty());
+    const QList<QVariantMap> kept = db().sales().getParkedOrders();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().value(QStringLiteral("id")).toString().toStdString(), "hub1");
+    ASSERT_EQ(db().audit().getAuditLogs(QStringLiteral("void_order")).size(), 1);
+}
+
 } // namespace
