@@ -19,6 +19,7 @@
 #include "core/database/hospitality_store.h"
 #include "core/hardware/scale_service.h"
 #include "core/services/sound_service.h"
+#include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
 #include "providers/combo_selection_result.h"
@@ -140,6 +141,9 @@ bool ProductGrid::attachHolders()
     }
     _subscriptions << connect(&cart(), &CartProvider::changed, this, &ProductGrid::_onCartChanged);
     _subscriptions << connect(&settings(), &SettingsProvider::changed, this, &ProductGrid::_rebuild);
+    // The header's admin buttons follow whoever is logged in now, not who was at the last redraw.
+    if (AuthProvider* auth = AuthProvider::of(this))
+        _subscriptions << connect(auth, &AuthProvider::changed, this, &ProductGrid::_rebuild);
     PosDatabase& db = database();
     _subscriptions << connect(&db, &PosDatabase::onRestaurantUpdated, this, [this] {
         _refreshModifierGroupsCache();

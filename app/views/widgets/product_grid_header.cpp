@@ -203,7 +203,8 @@ void ProductGrid::_buildSearchHeader()
     _displayModeButton->setObjectName(QStringLiteral("productGridDisplayModeButton"));
     _displayModeButton->setMinimumHeight(48);
     connect(_displayModeButton, &QPushButton::clicked, this, [this] {
-        if (!_holders)
+        const AuthProvider* auth = AuthProvider::of(this);
+        if (!_holders || !auth || !auth->canAccessAdminTools())
             return;
         SoundService::instance().playClick();
         if (settings().isHospitalityMode()) {
@@ -224,7 +225,8 @@ void ProductGrid::_buildSearchHeader()
     _syncButton->setText(iconText("sync"));
     _syncButton->setFixedSize(48, 48);
     connect(_syncButton, &QToolButton::clicked, this, [this] {
-        if (_holders)
+        const AuthProvider* auth = AuthProvider::of(this);
+        if (_holders && auth && auth->canAccessManagement())
             catalog().refreshFromDolibarr();
     });
     row->addWidget(_syncButton);

@@ -196,6 +196,30 @@ TEST_F(ProductGridLayoutTest, TheButtonsWrapOnlyWhenTheFieldWouldBeLeftUnder180)
     savePicture(window.get(), QStringLiteral("product_grid_search_header_wrapped.png"));
 }
 
+// The display-mode switch and the ERP sync button are an administrator's: a cashier taking the
+// till over does not get them, even by a click on the hidden button, and the administrator coming
+// back has them again, without waiting for a catalogue change.
+TEST_F(ProductGridLayoutTest, TheAdminButtonsFollowWhoeverIsLoggedIn)
+{
+    people.addUser(QStringLiteral("Samira"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    show(1100, 700);
+    auto* mode = grid->findChild<QPushButton*>(QStringLiteral("productGridDisplayModeButton"));
+    auto* sync = grid->findChild<QToolButton*>(QStringLiteral("productGridSyncButton"));
+    ASSERT_TRUE(mode && sync);
+    const bool categoriesFirst = settings->isCategoriesFirstMode();
+    for (const auto& [pin, admin] : {std::pair{"2580", false}, {"4815", true}}) {
+        people.auth->lock();
+        ASSERT_TRUE(people.auth->loginWithPin(QString::fromLatin1(pin)));
+        settleLayout();
+        EXPECT_EQ(mode->isVisible(), admin) << pin;
+        EXPECT_EQ(sync->isVisible(), admin) << pin;
+        if (!admin) {
+            mode->click();
+            EXPECT_EQ(settings->isCategoriesFirstMode(), categoriesFirst);
+        }
+    }
+}
+
 TEST_F(ProductGridLayoutTest, TheRecentTopChipEasesBetweenItsTwoLooks)
 {
     change([](SettingsUpdate& u) { u.catalogDisplayMode = QStringLiteral("direct"); });
