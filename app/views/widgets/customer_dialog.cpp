@@ -96,6 +96,10 @@ CustomerDialog::CustomerDialog(QWidget* parent, std::shared_ptr<CustomerDialogSt
 
 CustomerDialog::~CustomerDialog()
 {
+    // The keyboard panel, a child deleted after the header's buttons, tells the keyboard state it
+    // is gone; that notice must not come back to this dialog's buttons.
+    if (_keyboard)
+        disconnect(_keyboard, nullptr, this, nullptr);
     // A query still running is let finish (they are short) before the dialog goes, so that no
     // worker reads the database past the life of what opened it; its answer goes nowhere.
     ++_generation;

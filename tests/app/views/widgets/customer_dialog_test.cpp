@@ -384,6 +384,39 @@ TEST_F(CustomerDialogTest, AnEditCanClearDetailsAndFollowsTheTicket)
     EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Fiche client \"Hassan Tazi\" mise à jour !");
 }
 
+// The picker as the till opens it, closed while its own keyboard panel is registered: the panel
+// goes last and says so to the keyboard state, which must no longer reach the dialog's buttons.
+TEST_F(CustomerDialogTest, ClosingThePickerWhileItsKeyboardIsRegisteredLeavesTheKeyboardSound)
+{
+    VirtualKeyboardProvider keyboard(PreferenceStore::instance());
+    VirtualKeyboardProvider::provide(window.get(), &keyboard);
+    bool registered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<CustomerDialog*>(QApplication::activeModalWidget());
+        if (!d || d->isLoading() || !keyboard.hasTopLocalKeyboard())
+            return;
+        poll.stop();
+        registered = true;
+        d->reject();
+    });
+    poll.start(10);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] {
+        if (QWidget* d = QApplication::activeModalWidget())
+            static_cast<QDialog*>(d)->reject();
+    });
+    deadline.start(5000);
+    CustomerDialog::openFor(window.get());
+    deadline.stop();
+    ASSERT_TRUE(registered);
+    EXPECT_FALSE(keyboard.hasTopLocalKeyboard());
+    keyboard.show();
+    keyboard.insert(QStringLiteral("x"));
+    keyboard.hide();
+}
+
 TEST_F(CustomerDialogTest, TheOnScreenKeyboardComesFromTheHeaderTheSearchAndEachField)
 {
     VirtualKeyboardProvider keyboard(PreferenceStore::instance());
