@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
@@ -86,6 +87,20 @@ CartPanelLineDelegate::CartPanelLineDelegate(CartPanelLinesModel* model, QObject
     : QStyledItemDelegate(parent)
     , _model(model)
 {
+    if (auto* view = qobject_cast<QAbstractItemView*>(parent))
+        view->viewport()->installEventFilter(this);
+}
+
+bool CartPanelLineDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    // A double tap whose first tap removed its line reaches the delegate as a plain press on the
+    // line now under the finger (the view starts a new press when the pressed row is gone): that
+    // second tap is not for the next line. Any real press ends the double tap.
+    if (event->type() == QEvent::MouseButtonDblClick)
+        _secondTapOfDouble = true;
+    else if (event->type() == QEvent::MouseButtonPress)
+        _secondTapOfDouble = false;
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 QString CartPanelLineDelegate::discountText(const CartItem& line, const QString& currencySymbol)
@@ -484,6 +499,10 @@ bool CartPanelLineDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
+        if (std::exchange(_secondTapOfDouble, false)) {
+            _pressRow = -1;
+            return true;
+        }
         const auto* e = static_cast<QMouseEvent*>(event);
         _pressPos = e->position().toPoint();
         _pressRow = index.row();
@@ -512,6 +531,7 @@ bool CartPanelLineDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
         return true;
     }
     case QEvent::MouseButtonDblClick: {
+        _secondTapOfDouble = false;
         const auto* e = static_cast<QMouseEvent*>(event);
         if (partAt(option.rect, index.row(), e->position().toPoint(), option.direction) == Part::none)
             emit rowDoubleTapped(index.row());

@@ -79,9 +79,11 @@ signals:
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CartPanelLinesModel* _model;
     QPoint _pressPos;
     int _pressRow = -1;
+    bool _secondTapOfDouble = false;
 };

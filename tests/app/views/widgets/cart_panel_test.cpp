@@ -36,7 +36,11 @@ protected:
     QString text(const char* name) { return labelText(panel, QString::fromLatin1(name)); }
 
     // Taps a control of row `row` of the ticket list, where the row paints it.
-    void tap(int row, CartPanelLineDelegate::Part part)
+    void tap(int row, CartPanelLineDelegate::Part part) { press(row, part, false); }
+    // The same as a double tap: press, release, then the double click and its release.
+    void doubleTap(int row, CartPanelLineDelegate::Part part) { press(row, part, true); }
+
+    void press(int row, CartPanelLineDelegate::Part part, bool twice)
     {
         QListView* list = panel->lineList();
         list->scrollTo(panel->linesModel()->index(row));
@@ -57,6 +61,10 @@ protected:
                 target = a.second;
         ASSERT_FALSE(target.isNull());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, target.center());
+        if (twice) {
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, target.center());
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, target.center());
+        }
         QApplication::processEvents();
     }
 
@@ -316,6 +324,28 @@ TEST_F(CartPanelTest, TheBinAllowedByPinRemovesTheLineItWasTappedOn)
     ASSERT_EQ(cart().items().size(), 1);
     EXPECT_EQ(cart().items().first().product.label.toStdString(), "Harissa");
     EXPECT_EQ(notice(), QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié."));
+}
+
+// A double tap on the bin, or on "−" of a last unit, takes off the line it was made on: its
+// second tap does not land on the line that moved up under the finger.
+TEST_F(CartPanelTest, ADoubleTapThatRemovesItsLineLeavesTheNextOne)
+{
+    login(QStringLiteral("admin"));
+    using P = CartPanelLineDelegate::Part;
+    for (const P part : {P::actionDelete, P::minus}) {
+        SCOPED_TRACE(part == P::minus ? "minus" : "bin");
+        cart().clearCart();
+        ASSERT_TRUE(cart().addProduct(product(1, QStringLiteral("Beurre 250g"), 18, 20)));
+        ASSERT_TRUE(cart().addProduct(product(2, QStringLiteral("Yaourt nature"), 3, 20)));
+        ASSERT_TRUE(cart().addProduct(product(3, QStringLiteral("Lait 1L"), 7, 20), 2));
+        QApplication::processEvents();
+        tap(0, P::none);
+        doubleTap(0, part);
+        QStringList left;
+        for (const CartItem& line : cart().items())
+            left << line.product.label;
+        EXPECT_EQ(left, (QStringList{QStringLiteral("Yaourt nature"), QStringLiteral("Lait 1L")}));
+    }
 }
 
 // The same for "+" after the stock question: the unit goes on the line it was tapped on.
