@@ -19,6 +19,7 @@
 #include "core/database/pos_database.h"
 #include "core/database/audit_log_options.h"
 #include "core/database/catalog_store.h"
+#include "core/database/people_store.h"
 #include "core/database/sales_store.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
@@ -330,6 +331,17 @@ void ParkedOrdersDialog::resume(int index)
         customer.name = customerName;
     }
     customer.isParticulier = 1;
+    // The customer's own record when this till holds it under the same id and name: a company
+    // comes back a company, with its wholesale prices, its ICE and the alerts the payment owes it.
+    if (customer.id > 0) {
+        try {
+            if (const std::optional<Customer> known = h->database().people().getCustomerById(customer.id);
+                known && known->name.trimmed().compare(customerName.trimmed(), Qt::CaseInsensitive) == 0)
+                customer = *known;
+        } catch (const std::exception& error) {
+            kWarning("ParkedOrdersDialog") << "customer of the parked ticket not read:" << error.what();
+        }
+    }
 
     QList<CartItem> lines;
     try {

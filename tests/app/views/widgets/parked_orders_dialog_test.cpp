@@ -6,6 +6,7 @@
 #include "views/widgets/parked_orders_dialog.h"
 #include "views/widgets/parked_orders_list.h"
 #include "core/database/audit_store.h"
+#include "core/database/people_store.h"
 #include "core/database/sales_store.h"
 #include "views/auth/supervisor_auth_dialog.h"
 
@@ -116,6 +117,33 @@ TEST_F(ParkedOrdersTest, ResumingOpensTheTicketOnItsCustomerAndClosesTheList)
     EXPECT_EQ(cart().selectedCustomer().name.toStdString(), "Client Passager (Comptoir)");
     EXPECT_EQ(cart().items().size(), 2);
     EXPECT_TRUE(db().sales().getParkedOrders().isEmpty());
+}
+
+// A company parked and resumed comes back a company, with its wholesale prices and its ICE, when
+// this till holds it under that id and name; otherwise only its id and name, as before.
+TEST_F(ParkedOrdersTest, AResumedTicketTakesItsCustomersOwnRecord)
+{
+    Customer company;
+    company.id = 77;
+    company.name = QStringLiteral("Quincaillerie Atlas SARL");
+    company.isParticulier = 0;
+    company.isWholesale = true;
+    company.ice = QStringLiteral("001234567000089");
+    db().people().upsertCustomers({ company });
+    const Product a = stored(1, QStringLiteral("Ciment 50kg"), 75, 500);
+    for (const auto& [name, known] : { std::pair{ "Quincaillerie Atlas SARL", true }, { "Atlas Matériaux", false } }) {
+        SCOPED_TRACE(name);
+        cart().clearCart();
+        parkRow(QStringLiteral("p1"), QStringLiteral("Chantier"), lines({ { &a, 10 } }), QDateTime::currentDateTime(), 77, QString::fromUtf8(name));
+        auto d = open();
+        d->resume(0);
+        const Customer resumed = cart().selectedCustomer();
+        EXPECT_EQ(resumed.id, 77);
+        EXPECT_EQ(resumed.name, QString::fromUtf8(name));
+        EXPECT_EQ(resumed.isWholesale, known);
+        EXPECT_EQ(resumed.isParticulier, known ? 0 : 1);
+        EXPECT_EQ(resumed.ice.value_or(QString()), known ? company.ice.value_or(QString()) : QString());
+    }
 }
 
 TEST_F(ParkedOrdersTest, UnreadableLinesKeepTheTicketAndDeletedProductsAreKeptAndNamed)
