@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
@@ -17,6 +16,7 @@
 #include "views/widgets/cart_panel_lines_model.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/cell_mirror.h"
+#include "views/widgets/second_tap_filter.h"
 
 using namespace CartViews;
 
@@ -88,19 +88,7 @@ CartPanelLineDelegate::CartPanelLineDelegate(CartPanelLinesModel* model, QObject
     , _model(model)
 {
     if (auto* view = qobject_cast<QAbstractItemView*>(parent))
-        view->viewport()->installEventFilter(this);
-}
-
-bool CartPanelLineDelegate::eventFilter(QObject* watched, QEvent* event)
-{
-    // A double tap whose first tap removed its line reaches the delegate as a plain press on the
-    // line now under the finger (the view starts a new press when the pressed row is gone): that
-    // second tap is not for the next line. Any real press ends the double tap.
-    if (event->type() == QEvent::MouseButtonDblClick)
-        _secondTapOfDouble = true;
-    else if (event->type() == QEvent::MouseButtonPress)
-        _secondTapOfDouble = false;
-    return QStyledItemDelegate::eventFilter(watched, event);
+        _secondTaps = new SecondTapFilter(view);
 }
 
 QString CartPanelLineDelegate::discountText(const CartItem& line, const QString& currencySymbol)
@@ -499,7 +487,8 @@ bool CartPanelLineDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
-        if (std::exchange(_secondTapOfDouble, false)) {
+        // A double tap whose first tap removed its line: not for the line that moved up.
+        if (_secondTaps && _secondTaps->takeSecondTap()) {
             _pressRow = -1;
             return true;
         }
@@ -531,7 +520,8 @@ bool CartPanelLineDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
         return true;
     }
     case QEvent::MouseButtonDblClick: {
-        _secondTapOfDouble = false;
+        if (_secondTaps)
+            _secondTaps->takeSecondTap();
         const auto* e = static_cast<QMouseEvent*>(event);
         if (partAt(option.rect, index.row(), e->position().toPoint(), option.direction) == Part::none)
             emit rowDoubleTapped(index.row());

@@ -9,6 +9,7 @@
 
 class CartItem;
 class CartPanelLinesModel;
+class SecondTapFilter;
 
 // Paints one ticket line of the ticket column and turns taps on its controls into signals.
 // The controls are drawn, not widgets, so that a ticket of any length costs one view; their
@@ -79,11 +80,10 @@ signals:
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CartPanelLinesModel* _model;
     QPoint _pressPos;
     int _pressRow = -1;
-    bool _secondTapOfDouble = false;
+    SecondTapFilter* _secondTaps = nullptr;
 };

@@ -98,6 +98,7 @@ PrintQueueDialog::PrintQueueDialog(PrintQueueService& queue, QWidget* parent)
     _list->setObjectName(QStringLiteral("print_queue_list"));
     _list->setModel(_model);
     _list->setItemDelegate(delegate);
+    delegate->watch(_list);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
     _list->setFrameShape(QFrame::NoFrame);

@@ -6,11 +6,13 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <utility>
 
 #include "config/app_theme.h"
 #include "core/hardware/print_queue_service.h"
 #include "utils/material_icons.h"
 #include "views/widgets/cell_mirror.h"
+#include "views/widgets/second_tap_filter.h"
 
 namespace {
 
@@ -225,12 +227,25 @@ void PrintQueueJobDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->restore();
 }
 
+void PrintQueueJobDelegate::watch(QAbstractItemView* view)
+{
+    if (view && !_secondTaps)
+        _secondTaps = new SecondTapFilter(view);
+}
+
 bool PrintQueueJobDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                         const QModelIndex& index)
 {
     Q_UNUSED(model);
+    if (event->type() == QEvent::MouseButtonPress)
+        _dropRelease = _secondTaps && _secondTaps->takeSecondTap();
+    else if (event->type() == QEvent::MouseButtonDblClick && _secondTaps)
+        _secondTaps->takeSecondTap();
     if (event->type() != QEvent::MouseButtonRelease)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
+    // The second tap of a double tap whose first took its job away: not for the next job.
+    if (std::exchange(_dropRelease, false))
+        return true;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton || index.data(PrintQueueJobModel::BusyRole).toBool())
         return false;

@@ -7,6 +7,9 @@
 
 #include "app/models/print_job.h"
 
+class QAbstractItemView;
+class SecondTapFilter;
+
 // The failed prints of the queue, one row per job, in queue order. Holds a copy of the
 // service's list; the dialog sets it again whenever the service reloads.
 class PrintQueueJobModel : public QAbstractListModel {
@@ -58,6 +61,13 @@ public:
     // Where an action's button sits on a card drawn in `cardRect`.
     static QRect actionRect(const QRect& cardRect, Action action);
 
+    // Follows `view`'s double taps, so that one whose first tap removed its job leaves the next.
+    void watch(QAbstractItemView* view);
+
 signals:
     void actionTriggered(int row, PrintQueueJobDelegate::Action action);
+
+private:
+    SecondTapFilter* _secondTaps = nullptr;
+    bool _dropRelease = false;
 };

@@ -119,6 +119,29 @@ TEST_F(PrintQueueDialogTest, RetryRerouteAndDeleteFromTheCards)
     save(dialog, QStringLiteral("print_queue_dialog_empty_after_delete"));
 }
 
+// A double tap on "Supprimer" deletes the job it was made on; the next job, moved up under the
+// finger, stays queued.
+TEST_F(PrintQueueDialogTest, ADoubleTapOnDeleteLeavesTheNextJob)
+{
+    const QString closed = QStringLiteral("127.0.0.1:%1").arg(HardwareTest::closedPort());
+    queue.enqueueFailedJob("PREBILL", QStringLiteral("prebill"), {}, QStringLiteral("ADDITION Table 4"), closed);
+    const PrintJob kitchen = queue.enqueueFailedJob("KITCHEN", QStringLiteral("kitchen"), {}, QStringLiteral("Table 7"), closed);
+    PrintQueueDialog dialog(queue);
+    dialog.resize(640, 720);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_EQ(title(dialog), QStringLiteral("File d'impression (2)"));
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("print_queue_list"));
+    const QRect card = list->visualRect(dialog.jobModel()->index(0)).adjusted(8, 4, -8, -4);
+    const QPoint at = PrintQueueJobDelegate::actionRect(card, PrintQueueJobDelegate::Action::discard).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    ASSERT_EQ(queue.jobs().size(), 1);
+    EXPECT_EQ(queue.jobs().first().id, kitchen.id);
+}
+
 // A file that refuses the delete or the new printer's write leaves the job listed and its card
 // usable, and says nothing was deleted.
 TEST_F(PrintQueueDialogTest, AStoreErrorOnDeleteOrRerouteLeavesTheCardUsable)
