@@ -95,6 +95,25 @@ QList<CartItem> tabletLines(PosDatabase& database, const WaiterStationSettings& 
             const QVariant quantity = map.value(QStringLiteral("quantity"));
             if (quantity.typeId() == QMetaType::Double || quantity.typeId() == QMetaType::Int || quantity.typeId() == QMetaType::LongLong)
                 kept.quantity = std::clamp(quantity.toDouble(), std::max(kept.sentToKitchenQty, 0.001), 100000.0);
+            // As for a catalogue line below: an offer or a discount covers the units it was given
+            // for, and units the tablet adds come as a line of their own at the till's price.
+            const bool granted = storedLine->isComp || storedLine->discountPercent > 0 || storedLine->discountAmount > 0;
+            const double extra = granted ? kept.quantity - storedLine->quantity : 0;
+            if (extra > 0.0001) {
+                kept.quantity = storedLine->quantity;
+                CartItem more = kept;
+                more.quantity = extra;
+                more.sentToKitchenQty = 0;
+                more.isComp = false;
+                more.compReason.reset();
+                more.discountPercent = 0;
+                more.discountAmount = 0;
+                more.discountType = DiscountType::percentage;
+                more.lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                newIds.insert(*more.lineId);
+                lines << kept << more;
+                continue;
+            }
             lines << kept;
             continue;
         }

@@ -444,6 +444,46 @@ TEST(WaiterTableLines, ATabletSaveKeepsTheKitchensWorkTheOffersAndTheTillsPrices
     EXPECT_FALSE(master.db().hospitality().getOpenOrderTabForTable(QStringLiteral("t-1")).has_value());
 }
 
+// The same for a line the till put on the check without a catalogue article ("Article Divers"):
+// units the tablet adds to it once offered or discounted are paid, at the till's price.
+TEST(WaiterTableLines, UnitsAddedToAnOfferedLineOutsideTheCatalogueArePaid)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    const QByteArray tablet = master.lease();
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+    struct Case {
+        const char* name;
+        QVariantMap grant;
+        double total;
+    };
+    for (const Case& c : {Case {"offered", {{QStringLiteral("is_comp"), 1}}, 600.0},
+             Case {"half off", {{QStringLiteral("discount_percent"), 50.0}}, 150.0 + 600.0},
+             Case {"plain", {}, 900.0}}) {
+        SCOPED_TRACE(c.name);
+        QVariantMap divers {{QStringLiteral("product_id"), -900123}, {QStringLiteral("product_label"), QStringLiteral("Article Divers")},
+            {QStringLiteral("quantity"), 1}, {QStringLiteral("unit_price_ttc"), 300.0}, {QStringLiteral("vat_rate"), 20.0},
+            {QStringLiteral("line_id"), QStringLiteral("l-divers")}};
+        divers.insert(c.grant);
+        master.db().hospitality().deleteOpenOrderTabByTableId(QStringLiteral("t-1"));
+        master.db().hospitality().saveOpenOrderTab({{QStringLiteral("id"), QStringLiteral("tab-t1")}, {QStringLiteral("table_id"), QStringLiteral("t-1")},
+            {QStringLiteral("table_name"), QStringLiteral("T1")}, {QStringLiteral("items_json"), QString::fromUtf8(JsonText::write(QVariantList {divers}))}});
+        const qint64 version = tabOf(master, QStringLiteral("t-1")).value(QStringLiteral("tab_version")).toLongLong();
+        QVariantMap more = divers;
+        more.insert(QStringLiteral("quantity"), 3);
+        const RawAnswer saved = master.call("/api/waiter/table/items",
+            {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("base_version"), version}, {QStringLiteral("items"), QVariantList {more}}},
+            tablet, session);
+        ASSERT_EQ(saved.status, 200) << saved.body.toStdString();
+        EXPECT_DOUBLE_EQ(saved.json().value(QStringLiteral("total_ttc")).toDouble(), c.total);
+        double units = 0;
+        for (const QVariant& value : storedLines(master, QStringLiteral("t-1")))
+            units += value.toMap().value(QStringLiteral("quantity")).toDouble();
+        EXPECT_DOUBLE_EQ(units, 3);
+    }
+}
+
 // The stock a line names of its own (a variant, a lot, serial numbers, a menu's components) is
 // the till's: a tablet's line names none, and a line the till stored keeps its own.
 TEST(WaiterTableLines, ATabletsLineNamesNoStockOfItsOwn)
