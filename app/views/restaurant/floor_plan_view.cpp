@@ -283,22 +283,29 @@ void FloorPlanView::showCardMenu(const QPoint& position)
     const QModelIndex index = _grid->indexAt(position);
     if (!index.isValid())
         return;
-    const RestaurantTable table = tableAt(index.row());
+    const QString tableId = tableAt(index.row()).id;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("floorPlanCardMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 40px; padding: 4px 28px 4px 36px; }"));
-    const auto allowed = [this](const RestaurantTable& table) {
+    // The table as it stands when an entry is chosen: another station may have taken it while
+    // the menu stood open, and its waiter decides who may open it.
+    const auto allowed = [this, tableId]() -> std::optional<RestaurantTable> {
+        const std::optional<RestaurantTable> table = _restaurant.findTableById(tableId);
+        if (!table)
+            return std::nullopt;
         QPointer<FloorPlanView> self(this);
-        return TableAccessGate::ensure(this, _settings, _cart, table) && self;
+        if (!TableAccessGate::ensure(this, _settings, _cart, *table) || !self)
+            return std::nullopt;
+        return table;
     };
-    connect(menu->addAction(QStringLiteral("Ouvrir la commande")), &QAction::triggered, this, [this, table, allowed] {
-        if (allowed(table) && _actions.openTableOrder)
-            _actions.openTableOrder(table);
+    connect(menu->addAction(QStringLiteral("Ouvrir la commande")), &QAction::triggered, this, [this, allowed] {
+        if (const std::optional<RestaurantTable> table = allowed(); table && _actions.openTableOrder)
+            _actions.openTableOrder(*table);
     });
-    connect(menu->addAction(QStringLiteral("Encaisser la table")), &QAction::triggered, this, [this, table, allowed] {
-        if (allowed(table) && _actions.settleTable)
-            _actions.settleTable(table);
+    connect(menu->addAction(QStringLiteral("Encaisser la table")), &QAction::triggered, this, [this, allowed] {
+        if (const std::optional<RestaurantTable> table = allowed(); table && _actions.settleTable)
+            _actions.settleTable(*table);
     });
     menu->popup(_grid->viewport()->mapToGlobal(position));
 }

@@ -348,6 +348,43 @@ TEST_F(FloorPlanTest, ALockedTableWithoutUnlockOnlySaysWhy)
     EXPECT_FALSE(cart().activeTab().tableId && *cart().activeTab().tableId == held.id);
 }
 
+// The card's menu opened on a free table, taken by another waiter before an entry is chosen:
+// the entry is held to the table as it stands then.
+TEST_F(FloorPlanTest, ACardMenuIsHeldToTheTableAsItStandsWhenAnEntryIsChosen)
+{
+    setting(QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked"));
+    setting(QStringLiteral("pos_allow_manager_override_locked_table"), false);
+    begin(QStringLiteral("2580")); // Sara, cashier
+    const RestaurantTable table = plan->tableAt(0);
+    for (const char* entry : {"Ouvrir la commande", "Encaisser la table"}) {
+        SCOPED_TRACE(entry);
+        PosDatabase::instance().writer()->execute(QStringLiteral("UPDATE restaurant_tables SET status = 'free', active_waiter_id = NULL, "
+                                                                 "waiter_name = NULL, total_amount = 0, guest_count = 0 WHERE id = ?"),
+            { table.id });
+        holders().restaurant().loadRestaurantData(true, true);
+        ASSERT_TRUE(waitFor([&] { return rowOf(table.name) >= 0 && !plan->model()->card(rowOf(table.name)).locked; }));
+        const QRect rect = plan->grid()->visualRect(plan->model()->index(rowOf(table.name)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(), plan->grid()->viewport()->mapToGlobal(rect.center()));
+        QCoreApplication::sendEvent(plan->grid()->viewport(), &event);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            menu = plan->findChild<QMenu*>(QStringLiteral("floorPlanCardMenu"));
+            return menu && menu->isVisible();
+        }));
+        holdByAnotherWaiter(table);
+        ASSERT_TRUE(waitFor([&] { return rowOf(table.name) >= 0 && plan->model()->card(rowOf(table.name)).locked; }));
+        for (QAction* action : menu->actions())
+            if (action->text() == QString::fromUtf8(entry))
+                action->trigger();
+        menu->close();
+        ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(screen) != nullptr; }));
+        EXPECT_EQ(FloatingNotice::current(screen)->text(), QStringLiteral("Table ") + table.name + QStringLiteral(" verrouillée · Table en service par Youssef"));
+        EXPECT_FALSE(cart().activeTab().tableId && *cart().activeTab().tableId == table.id);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        FloatingNotice::hideCurrent(screen);
+    }
+}
+
 // Hidden, another waiter's table is neither drawn nor counted on its floor; a manager sees it.
 TEST_F(FloorPlanTest, AHiddenTableIsNeitherDrawnNorCounted)
 {
