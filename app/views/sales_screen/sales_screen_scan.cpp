@@ -166,11 +166,14 @@ bool SalesScreen::_routeOpenTicket(const QString& code, const QString& ticketTex
         const QString id = row->value(QStringLiteral("id")).toString().trimmed();
         const QString call = callKey(row->value(QStringLiteral("call_number")).toString());
         const QList<OrderTab> tabs = cart.tabs();
+        // By its id first: call numbers are each till's own, so another tab may carry the same.
         int found = -1;
-        for (int i = 0; i < tabs.size() && found < 0; ++i) {
-            if (!id.isEmpty() && tabs[i].id == id)
+        for (int i = 0; i < tabs.size() && found < 0 && !id.isEmpty(); ++i) {
+            if (tabs[i].id == id)
                 found = i;
-            else if (!call.isEmpty() && tabs[i].callNumber && callKey(*tabs[i].callNumber) == call)
+        }
+        for (int i = 0; i < tabs.size() && found < 0 && !call.isEmpty(); ++i) {
+            if (tabs[i].callNumber && callKey(*tabs[i].callNumber) == call)
                 found = i;
         }
         if (found >= 0)

@@ -290,6 +290,33 @@ TEST_F(SalesScreenScanTest, AKioskCallNumberOpensItsTicketAndStartsTheCheckout)
     payment->reject();
 }
 
+// Two tills gave the same call number: the scan opens the ticket the number was found on, not
+// the first ticket of the list that carries it too.
+TEST_F(SalesScreenScanTest, ACallNumberTwoTicketsCarryOpensTheOneItWasFoundOn)
+{
+    const Product milk = *people.db->catalog().getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
+    for (const char* id : {"tab-a", "tab-b"}) {
+        OrderTab tab(QString::fromLatin1(id), QStringLiteral("Borne K-07"));
+        tab.callNumber = QStringLiteral("K-07");
+        tab.serviceType = QStringLiteral("takeaway");
+        tab.items = {CartItem(milk, 2)};
+        people.db->hospitality().saveOpenOrderTab(tab.toOpenTabMap(QStringLiteral("Borne")), true);
+    }
+    people.db->writer()->execute(QStringLiteral("UPDATE open_order_tabs SET updated_at = '2026-01-01T10:00:00.000' WHERE id = 'tab-a'"));
+    ASSERT_EQ(people.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("K-07"))->value(QStringLiteral("id")).toString(), QStringLiteral("tab-b"));
+    scan(QStringLiteral("K-07"));
+    PaymentDialog* payment = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        payment = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<PaymentDialog*>(w); d && d->isVisible())
+                payment = d;
+        return payment != nullptr;
+    }));
+    EXPECT_EQ(cart().activeTab().id, QStringLiteral("tab-b"));
+    payment->reject();
+}
+
 TEST_F(SalesScreenScanTest, TheDashesOfAScannedReferenceNeverActAsTheMinusKey)
 {
     const Product milk = *people.db->catalog().getProductById(addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5));
