@@ -93,14 +93,16 @@ public:
                 QStringLiteral("Ce moyen de paiement (") + method + QStringLiteral(") n'est pas autorisé sur Kavri Waiter."));
 
         const auto collects = [](const PosUser& user) { return user.isAdmin() || user.isManager() || user.permissions.collectPaymentOnWaiter; };
-        const SupervisorCheck supervisor = checkSupervisorPin(station, request, text(body, QStringLiteral("supervisor_pin")), collects);
-        if (supervisor.locked)
-            return *supervisor.locked;
-        if (!supervisor.authoriser)
-            body.remove(QStringLiteral("supervisor_pin")); // already counted once
-        if (!config.waiterPayAllowAllWaiters && !supervisor.authoriser && !collects(waiter.user))
-            return MeshHttpResponse::refusal(403, QStringLiteral("PERMISSION_DENIED"),
-                QStringLiteral("Permission requise : ce profil serveur n'est pas autorisé à encaisser depuis Kavri Waiter."));
+        // The supervisor's PIN is asked for the right to take payment only where the waiter lacks
+        // it; otherwise it is left whole for the table's own lock, which it may open.
+        if (!config.waiterPayAllowAllWaiters && !collects(waiter.user)) {
+            const SupervisorCheck supervisor = checkSupervisorPin(station, request, text(body, QStringLiteral("supervisor_pin")), collects);
+            if (supervisor.locked)
+                return *supervisor.locked;
+            if (!supervisor.authoriser)
+                return MeshHttpResponse::refusal(403, QStringLiteral("PERMISSION_DENIED"),
+                    QStringLiteral("Permission requise : ce profil serveur n'est pas autorisé à encaisser depuis Kavri Waiter."));
+        }
 
         const std::optional<RestaurantTable> table = database.hospitality().getTable(tableId);
         if (!table)

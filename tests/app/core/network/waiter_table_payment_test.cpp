@@ -105,6 +105,23 @@ TEST_F(PayingMaster, ACashPaymentIsOneSaleOneStockMoveWithItsChangeAndFreesTheTa
     EXPECT_DOUBLE_EQ(master->stockOf(501), 8.0);
 }
 
+// Another waiter's table, paid from a tablet under the PIN of a colleague who may open every
+// table but not take payment: where any waiter may take payment, that PIN opens the table.
+TEST_F(PayingMaster, ASupervisorsPinOpensAnotherWaitersTableToItsPayment)
+{
+    start({{QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked")}});
+    PosPermissions allTables = PosPermissions::cashier();
+    allTables.accessAllTables = true;
+    master->addUser(12, QStringLiteral("Nadia"), QStringLiteral("2468"), QStringLiteral("waiter"), allTables);
+    master->db().writer()->execute(QStringLiteral("UPDATE restaurant_tables SET active_waiter_id = 77, waiter_name = 'Youssef' WHERE id = 't-1'"));
+    const RawAnswer locked = pay({{QStringLiteral("amount_paid"), 200}, {QStringLiteral("base_version"), version}});
+    ASSERT_EQ(locked.status, 403) << locked.body.toStdString();
+    EXPECT_EQ(locked.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("TABLE_LOCKED_OTHER_WAITER"));
+    const RawAnswer paid = pay({{QStringLiteral("amount_paid"), 200}, {QStringLiteral("base_version"), version}, {QStringLiteral("supervisor_pin"), QStringLiteral("2468")}});
+    ASSERT_EQ(paid.status, 200) << paid.body.toStdString();
+    EXPECT_EQ(sales(), 1);
+}
+
 // Once the sale is written the waiter is told it was, whatever fails after it.
 TEST_F(PayingMaster, AFailureAfterTheSaleIsWrittenStillAnswersThatTheTableIsPaid)
 {
