@@ -237,6 +237,8 @@ private:
     void _applyServiceChannelVatToTab(OrderTab& tab) const;
     void _persistTabAsync(const QString& tabId);
     void _deletePersistedTabAsync(const std::optional<QString>& tabId, const std::optional<QString>& tableId);
+    // Whether the counter ticket's row is done with: deleted at `version`, or already gone.
+    bool _deleteStoredTabAtVersion(const QString& tabId, qint64 version);
     void _finishPersist();
     void _onOpenTabsUpdated();
     // The articles that stored lines name (defined with the persistence).

@@ -162,9 +162,16 @@ void CartProvider::_persistTabAsync(const QString& tabId)
         if (!settings().isHospitalityMode)
             return;
         if (tab.items.isEmpty() && tab.paidPartialAmount <= 0.001) {
-            if (_persistedTabIds.contains(tab.id))
+            if (!_persistedTabIds.contains(tab.id))
+                return;
+            if (!tab.tabVersion) {
                 _deletePersistedTabAsync(tab.id, std::nullopt);
-            return;
+                return;
+            }
+            // Emptied here, the ticket's row goes only as this station last saw it: lines another
+            // station added since are merged into the ticket by the save below, not lost.
+            if (_deleteStoredTabAtVersion(tab.id, *tab.tabVersion))
+                return;
         }
     }
     // Every station's first ticket starts under the placeholder id "1": stored under it, the
@@ -227,6 +234,26 @@ void CartProvider::_persistTabAsync(const QString& tabId)
         _unsavedTabIds.insert(storedId);
     }
     QMetaObject::invokeMethod(this, &CartProvider::_finishPersist, Qt::QueuedConnection);
+}
+
+bool CartProvider::_deleteStoredTabAtVersion(const QString& tabId, qint64 version)
+{
+    using Deletion = HospitalityStore::VersionedDeletion;
+    Deletion outcome = Deletion::gone;
+    ++_pendingPersistCount;
+    try {
+        outcome = _database.hospitality().deleteOpenOrderTabAtVersion(tabId, version);
+        if (outcome == Deletion::deleted)
+            ++_ownOpenTabAnnouncements;
+    } catch (const std::exception& error) {
+        kDebug("CartProvider") << "open tab delete failed:" << error.what();
+    }
+    if (outcome != Deletion::changed) {
+        _persistedTabIds.remove(tabId);
+        _unsavedTabIds.remove(tabId);
+    }
+    QMetaObject::invokeMethod(this, &CartProvider::_finishPersist, Qt::QueuedConnection);
+    return outcome != Deletion::changed;
 }
 
 void CartProvider::_deletePersistedTabAsync(const std::optional<QString>& tabId, const std::optional<QString>& tableId)

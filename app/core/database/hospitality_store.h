@@ -57,6 +57,10 @@ public:
     std::optional<QVariantMap> getOpenOrderTabForTable(const QString& tableId);
     std::optional<QVariantMap> getOpenOrderTabByCallNumber(const QString& callNumber);
     void deleteOpenOrderTab(const QString& id, bool fromMesh = false);
+    // Deletes the row only as `version` left it: a row another station wrote since is kept
+    // (`changed`), one already gone is `gone`. Fires and broadcasts as deleteOpenOrderTab.
+    enum class VersionedDeletion { deleted, changed, gone };
+    VersionedDeletion deleteOpenOrderTabAtVersion(const QString& id, qint64 version);
     void deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh = false);
     // Never throws: malformed text gives no lines, a malformed line ends the list there.
     static QList<CartItem> parseCartItemsJsonWithFallback(const QString& itemsJson, const QHash<qint64, Product>& products);

@@ -563,6 +563,17 @@ void HospitalityStore::deleteOpenOrderTab(const QString& id, bool fromMesh)
         _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("id"), id } });
 }
 
+HospitalityStore::VersionedDeletion HospitalityStore::deleteOpenOrderTabAtVersion(const QString& id, qint64 version)
+{
+    if (_db.writer()->update(QStringLiteral("DELETE FROM open_order_tabs WHERE id = ? AND COALESCE(tab_version, 0) = ?"), { id, version }) == 0) {
+        const bool stored = _db.writer()->scalar(QStringLiteral("SELECT 1 FROM open_order_tabs WHERE id = ?"), { id }).isValid();
+        return stored ? VersionedDeletion::changed : VersionedDeletion::gone;
+    }
+    _db.notifyOpenTabsUpdated();
+    _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_DELETED"), QVariantMap { { QStringLiteral("id"), id } });
+    return VersionedDeletion::deleted;
+}
+
 void HospitalityStore::deleteOpenOrderTabByTableId(const QString& tableId, bool fromMesh)
 {
     _db.writer()->execute(QStringLiteral("DELETE FROM open_order_tabs WHERE table_id = ?"), { tableId });

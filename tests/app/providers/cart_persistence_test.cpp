@@ -419,6 +419,56 @@ TEST(CartPersistence, TwoStationsOnOneCounterTicketNeverOverwriteEachOther)
         EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
 }
 
+// A station empties a counter ticket another has added to since it last read it: the ticket's
+// row is not deleted with the other's lines; they come to this station's ticket instead.
+TEST(CartPersistence, EmptyingACounterTicketKeepsWhatAnotherStationAddedSince)
+{
+    ProviderDatabase d;
+    PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
+    // Lines as the till makes them, each with an id of its own.
+    const auto line = [](qint64 id, double price) {
+        CartItem made = dish(id, price);
+        made.lineId = QStringLiteral("l-%1").arg(id);
+        return made;
+    };
+    CartProvider a(*d.db, cartSettings(true));
+    drainEvents();
+    a.openOrSwitchToCounterTab(QStringLiteral("takeaway"));
+    CartProviderTestAccess::addLine(a, line(1, 10));
+    drainEvents();
+    const QString ticketId = a.activeTab().id;
+    CartProvider b(second, cartSettings(true));
+    drainEvents();
+    int ticket = -1;
+    for (int i = 0; i < b.tabs().size(); ++i) {
+        if (b.tabs().at(i).id == ticketId)
+            ticket = i;
+    }
+    ASSERT_GE(ticket, 0);
+    b.selectTab(ticket);
+
+    CartProviderTestAccess::addLine(a, line(2, 20));
+    drainEvents();
+    b.removeItem(0);
+    drainEvents();
+    QString items;
+    for (const QVariantMap& row : d.db->hospitality().getOpenOrderTabs()) {
+        if (row.value(QStringLiteral("id")).toString() == ticketId)
+            items = row.value(QStringLiteral("items_json")).toString();
+    }
+    EXPECT_TRUE(items.contains(QLatin1String("Plat 2"))) << items.toStdString();
+    EXPECT_FALSE(items.contains(QLatin1String("Plat 1"))) << items.toStdString();
+    ASSERT_EQ(b.activeTab().id, ticketId);
+    ASSERT_EQ(b.items().size(), 1);
+    EXPECT_EQ(b.items().first().product.label, QStringLiteral("Plat 2"));
+
+    // Emptied again, now as stored: the row goes.
+    b.removeItem(0);
+    drainEvents();
+    for (const QVariantMap& row : d.db->hospitality().getOpenOrderTabs())
+        EXPECT_NE(row.value(QStringLiteral("id")).toString(), ticketId);
+}
+
 // Every station starts on the same first ticket: the first tickets of two stations, or a table's
 // check begun on one, are stored apart and keep their own lines.
 TEST(CartPersistence, FirstTicketsOfTwoStationsAreStoredApart)
