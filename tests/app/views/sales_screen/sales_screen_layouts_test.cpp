@@ -187,6 +187,21 @@ protected:
         QTest::mouseClick(plan->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     }
 
+    // The menu of the card at `row`, opened as a long press or a right click does; none when it
+    // does not come.
+    QMenu* openCardMenu(int row)
+    {
+        const QRect rect = plan->grid()->visualRect(plan->model()->index(row));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(), plan->grid()->viewport()->mapToGlobal(rect.center()));
+        QCoreApplication::sendEvent(plan->grid()->viewport(), &event);
+        QMenu* menu = nullptr;
+        waitFor([&] {
+            menu = plan->findChild<QMenu*>(QStringLiteral("floorPlanCardMenu"));
+            return menu && menu->isVisible();
+        });
+        return menu && menu->isVisible() ? menu : nullptr;
+    }
+
     // Another waiter's table: in service by Youssef, 120 DH on it. The floor is the station's
     // own (the restaurant holder's database).
     void holdByAnotherWaiter(const RestaurantTable& table)
@@ -258,14 +273,8 @@ TEST_F(FloorPlanTest, AnotherWaitersTableIsLockedForACashierAndAManagersPinUnloc
 
     // The card's menu is held to it too.
     {
-        const QRect rect = plan->grid()->visualRect(plan->model()->index(rowOf(held.name)));
-        QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(), plan->grid()->viewport()->mapToGlobal(rect.center()));
-        QCoreApplication::sendEvent(plan->grid()->viewport(), &event);
-        QMenu* menu = nullptr;
-        ASSERT_TRUE(waitFor([&] {
-            menu = plan->findChild<QMenu*>(QStringLiteral("floorPlanCardMenu"));
-            return menu && menu->isVisible();
-        }));
+        QMenu* menu = openCardMenu(rowOf(held.name));
+        ASSERT_NE(menu, nullptr);
         int dialogs = 0;
         onModal<CheckoutNoticeDialog>([&](CheckoutNoticeDialog* d) {
             ++dialogs;
@@ -363,14 +372,8 @@ TEST_F(FloorPlanTest, ACardMenuIsHeldToTheTableAsItStandsWhenAnEntryIsChosen)
             { table.id });
         holders().restaurant().loadRestaurantData(true, true);
         ASSERT_TRUE(waitFor([&] { return rowOf(table.name) >= 0 && !plan->model()->card(rowOf(table.name)).locked; }));
-        const QRect rect = plan->grid()->visualRect(plan->model()->index(rowOf(table.name)));
-        QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(), plan->grid()->viewport()->mapToGlobal(rect.center()));
-        QCoreApplication::sendEvent(plan->grid()->viewport(), &event);
-        QMenu* menu = nullptr;
-        ASSERT_TRUE(waitFor([&] {
-            menu = plan->findChild<QMenu*>(QStringLiteral("floorPlanCardMenu"));
-            return menu && menu->isVisible();
-        }));
+        QMenu* menu = openCardMenu(rowOf(table.name));
+        ASSERT_NE(menu, nullptr);
         holdByAnotherWaiter(table);
         ASSERT_TRUE(waitFor([&] { return rowOf(table.name) >= 0 && plan->model()->card(rowOf(table.name)).locked; }));
         for (QAction* action : menu->actions())

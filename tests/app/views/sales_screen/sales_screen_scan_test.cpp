@@ -49,6 +49,19 @@ protected:
     }
 
     bool routed() { return waitFor([this] { return screen->queuedScanCount() == 0 && QApplication::activeModalWidget() == nullptr; }); }
+
+    // The payment dialog once it is on screen; none when it does not come.
+    PaymentDialog* shownPayment()
+    {
+        PaymentDialog* payment = nullptr;
+        waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<PaymentDialog*>(w); d && d->isVisible())
+                    payment = d;
+            return payment != nullptr;
+        });
+        return payment;
+    }
 };
 
 TEST_F(SalesScreenScanTest, AProductBarcodeAddsOneUnitAndSaysSo)
@@ -279,14 +292,8 @@ TEST_F(SalesScreenScanTest, AKioskCallNumberOpensItsTicketAndStartsTheCheckout)
     scan(QStringLiteral("K-07"));
     ASSERT_TRUE(waitFor([&] { return cart().activeTab().id == QStringLiteral("tab-kiosk-7"); }));
     EXPECT_EQ(cart().items().size(), 1);
-    PaymentDialog* payment = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        payment = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<PaymentDialog*>(w); d && d->isVisible())
-                payment = d;
-        return payment != nullptr;
-    }));
+    PaymentDialog* payment = shownPayment();
+    ASSERT_NE(payment, nullptr);
     payment->reject();
 }
 
@@ -305,14 +312,8 @@ TEST_F(SalesScreenScanTest, ACallNumberTwoTicketsCarryOpensTheOneItWasFoundOn)
     people.db->writer()->execute(QStringLiteral("UPDATE open_order_tabs SET updated_at = '2026-01-01T10:00:00.000' WHERE id = 'tab-a'"));
     ASSERT_EQ(people.db->hospitality().getOpenOrderTabByCallNumber(QStringLiteral("K-07"))->value(QStringLiteral("id")).toString(), QStringLiteral("tab-b"));
     scan(QStringLiteral("K-07"));
-    PaymentDialog* payment = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        payment = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<PaymentDialog*>(w); d && d->isVisible())
-                payment = d;
-        return payment != nullptr;
-    }));
+    PaymentDialog* payment = shownPayment();
+    ASSERT_NE(payment, nullptr);
     EXPECT_EQ(cart().activeTab().id, QStringLiteral("tab-b"));
     payment->reject();
 }

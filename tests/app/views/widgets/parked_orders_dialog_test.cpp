@@ -46,6 +46,23 @@ protected:
     }
 
     static QString subtitle(ParkedOrdersDialog* d) { return labelText(d, QStringLiteral("posDialogShellSubtitle")); }
+
+    // A list that deletes itself when closed, as the till opens it, and what closes it as the
+    // cashier would, its deletion done at once.
+    ParkedOrdersDialog* selfDeleting()
+    {
+        auto* d = new ParkedOrdersDialog(window.get());
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        return d;
+    }
+    static std::function<void()> closerOf(ParkedOrdersDialog* d)
+    {
+        const QPointer<ParkedOrdersDialog> alive(d);
+        return [alive] {
+            alive->reject();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+    }
 };
 
 TEST_F(ParkedOrdersTest, TheSubtitleCountsTheTickets)
@@ -338,13 +355,9 @@ TEST_F(ParkedOrdersTest, ClosingTheListDuringANetworkWaitLosesNothing)
     QList<QVariantMap> master { { { "id", "hub1" }, { "name", "Partagé" }, { "created_at", IsoDateTime::nowText() }, { "items_json", lines({ { &a, 3 } }) } } };
     for (const bool duringClaim : { false, true }) {
         SCOPED_TRACE(duringClaim ? "claim" : "fetch");
-        auto* d = new ParkedOrdersDialog(window.get());
-        d->setAttribute(Qt::WA_DeleteOnClose);
+        auto* d = selfDeleting();
         const QPointer<ParkedOrdersDialog> alive(d);
-        const auto closeIt = [alive] {
-            alive->reject();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        };
+        const auto closeIt = closerOf(d);
         ParkedOrdersDialog::SharedTickets shared;
         shared.fetch = [&, closeIt] {
             if (!duringClaim)
@@ -394,13 +407,9 @@ TEST_F(ParkedOrdersTest, ClosingTheListWhileATappedCardWaitsOnTheMaster)
         SCOPED_TRACE(bin ? "bin" : "resume");
         if (bin) // above the one kept here by the resume
             master = { { { "id", "hub2" }, { "name", "Table 4" }, { "created_at", IsoDateTime::nowText() }, { "items_json", lines({ { &a, 1 } }) } } };
-        auto* d = new ParkedOrdersDialog(window.get());
-        d->setAttribute(Qt::WA_DeleteOnClose);
+        auto* d = selfDeleting();
         const QPointer<ParkedOrdersDialog> alive(d);
-        const auto closeIt = [alive] {
-            alive->reject();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        };
+        const auto closeIt = closerOf(d);
         ParkedOrdersDialog::SharedTickets shared;
         shared.fetch = [&] { return master; };
         shared.claim = [&, closeIt](const QString&) -> std::optional<QVariantMap> {
