@@ -229,6 +229,10 @@ void CartProvider::_persistTabAsync(const QString& tabId)
         tab.rememberStoredLines();
         _persistedTabIds.insert(storedId);
         _unsavedTabIds.remove(storedId);
+        // Emptied here while another station's change came in that added nothing to it: the
+        // merged ticket is still empty, so its row goes, at the version just written.
+        if (result.conflict && !tab.isTableOrder() && tab.items.isEmpty() && tab.paidPartialAmount <= 0.001)
+            _deleteStoredTabAtVersion(storedId, result.newVersion);
     } catch (const std::exception& error) {
         kDebug("CartProvider") << "open tab save failed:" << error.what();
         _unsavedTabIds.insert(storedId);

@@ -384,37 +384,61 @@ TEST(CartPersistence, ConflictingSaveKeepsEveryLineOfARepeatedDish)
     EXPECT_EQ(cart.activeTab().items.size(), 2);
 }
 
+// Two stations on one file: the first has a counter ticket holding `first`, which the second
+// reads at its start.
+struct SharedCounterTicket {
+    ProviderDatabase d;
+    PosDatabase second { d.dir.filePath(QStringLiteral("kavri_test.db")) };
+    CartProvider a { *d.db, cartSettings(true) };
+    std::unique_ptr<CartProvider> b;
+    QString ticketId;
+
+    explicit SharedCounterTicket(const CartItem& first)
+    {
+        drainEvents();
+        a.openOrSwitchToCounterTab(QStringLiteral("takeaway"));
+        CartProviderTestAccess::addLine(a, first);
+        drainEvents();
+        ticketId = a.activeTab().id;
+        b = std::make_unique<CartProvider>(second, cartSettings(true));
+        drainEvents();
+    }
+    // The ticket's stored lines; empty when its row is gone.
+    QString storedItems()
+    {
+        for (const QVariantMap& row : d.db->hospitality().getOpenOrderTabs()) {
+            if (row.value(QStringLiteral("id")).toString() == ticketId)
+                return row.value(QStringLiteral("items_json")).toString();
+        }
+        return QString();
+    }
+    // Makes the ticket the second station's active one; false when it does not hold it.
+    bool openOnSecond()
+    {
+        for (int i = 0; i < b->tabs().size(); ++i) {
+            if (b->tabs().at(i).id == ticketId) {
+                b->selectTab(i);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
 // A counter ticket is shared through its row like a table's check: two stations adding to it
 // at once both keep their lines.
 TEST(CartPersistence, TwoStationsOnOneCounterTicketNeverOverwriteEachOther)
 {
-    ProviderDatabase d;
-    PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
-    CartProvider a(*d.db, cartSettings(true));
-    drainEvents();
-    a.openOrSwitchToCounterTab(QStringLiteral("takeaway"));
-    CartProviderTestAccess::addLine(a, dish(1, 10));
-    drainEvents();
-    const QString ticketId = a.activeTab().id;
-    CartProvider b(second, cartSettings(true));
-    drainEvents();
-    int ticket = -1;
-    for (int i = 0; i < b.tabs().size(); ++i) {
-        if (b.tabs().at(i).id == ticketId)
-            ticket = i;
-    }
-    ASSERT_GE(ticket, 0);
-    b.selectTab(ticket);
+    SharedCounterTicket shared(dish(1, 10));
+    ASSERT_TRUE(shared.openOnSecond());
+    CartProvider& a = shared.a;
+    CartProvider& b = *shared.b;
 
     CartProviderTestAccess::addLine(a, dish(2, 20));
     CartProviderTestAccess::addLine(b, dish(3, 30));
     drainEvents();
     EXPECT_TRUE(b.lastConflictMessage().has_value());
-    QString items;
-    for (const QVariantMap& row : d.db->hospitality().getOpenOrderTabs()) {
-        if (row.value(QStringLiteral("id")).toString() == ticketId)
-            items = row.value(QStringLiteral("items_json")).toString();
-    }
+    const QString items = shared.storedItems();
     for (const char* label : { "Plat 1", "Plat 2", "Plat 3" })
         EXPECT_TRUE(items.contains(QLatin1String(label))) << label << " lost from " << items.toStdString();
 }
@@ -423,50 +447,50 @@ TEST(CartPersistence, TwoStationsOnOneCounterTicketNeverOverwriteEachOther)
 // row is not deleted with the other's lines; they come to this station's ticket instead.
 TEST(CartPersistence, EmptyingACounterTicketKeepsWhatAnotherStationAddedSince)
 {
-    ProviderDatabase d;
-    PosDatabase second(d.dir.filePath(QStringLiteral("kavri_test.db")));
     // Lines as the till makes them, each with an id of its own.
     const auto line = [](qint64 id, double price) {
         CartItem made = dish(id, price);
         made.lineId = QStringLiteral("l-%1").arg(id);
         return made;
     };
-    CartProvider a(*d.db, cartSettings(true));
-    drainEvents();
-    a.openOrSwitchToCounterTab(QStringLiteral("takeaway"));
-    CartProviderTestAccess::addLine(a, line(1, 10));
-    drainEvents();
-    const QString ticketId = a.activeTab().id;
-    CartProvider b(second, cartSettings(true));
-    drainEvents();
-    int ticket = -1;
-    for (int i = 0; i < b.tabs().size(); ++i) {
-        if (b.tabs().at(i).id == ticketId)
-            ticket = i;
-    }
-    ASSERT_GE(ticket, 0);
-    b.selectTab(ticket);
+    SharedCounterTicket shared(line(1, 10));
+    ASSERT_TRUE(shared.openOnSecond());
+    CartProvider& a = shared.a;
+    CartProvider& b = *shared.b;
 
     CartProviderTestAccess::addLine(a, line(2, 20));
     drainEvents();
     b.removeItem(0);
     drainEvents();
-    QString items;
-    for (const QVariantMap& row : d.db->hospitality().getOpenOrderTabs()) {
-        if (row.value(QStringLiteral("id")).toString() == ticketId)
-            items = row.value(QStringLiteral("items_json")).toString();
-    }
+    const QString items = shared.storedItems();
     EXPECT_TRUE(items.contains(QLatin1String("Plat 2"))) << items.toStdString();
     EXPECT_FALSE(items.contains(QLatin1String("Plat 1"))) << items.toStdString();
-    ASSERT_EQ(b.activeTab().id, ticketId);
+    ASSERT_EQ(b.activeTab().id, shared.ticketId);
     ASSERT_EQ(b.items().size(), 1);
     EXPECT_EQ(b.items().first().product.label, QStringLiteral("Plat 2"));
 
     // Emptied again, now as stored: the row goes.
     b.removeItem(0);
     drainEvents();
-    for (const QVariantMap& row : d.db->hospitality().getOpenOrderTabs())
-        EXPECT_NE(row.value(QStringLiteral("id")).toString(), ticketId);
+    EXPECT_TRUE(shared.storedItems().isEmpty());
+}
+
+// The other station's change since added nothing (one unit fewer): the ticket emptied here is
+// still empty once merged, and its row goes rather than staying as a blank ticket everywhere.
+TEST(CartPersistence, EmptyingACounterTicketAnotherStationOnlyLoweredDeletesIt)
+{
+    CartItem two = dish(1, 10, 2);
+    two.lineId = QStringLiteral("l-1");
+    SharedCounterTicket shared(two);
+    ASSERT_TRUE(shared.openOnSecond());
+    shared.b->setItemQuantity(0, 1);
+    drainEvents();
+    ASSERT_TRUE(shared.storedItems().contains(QLatin1String("Plat 1")));
+    shared.a.removeItem(0);
+    drainEvents();
+    EXPECT_TRUE(shared.storedItems().isEmpty());
+    for (const QVariantMap& row : shared.d.db->hospitality().getOpenOrderTabs())
+        EXPECT_NE(row.value(QStringLiteral("id")).toString(), shared.ticketId);
 }
 
 // Every station starts on the same first ticket: the first tickets of two stations, or a table's
