@@ -109,25 +109,21 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
         return KitchenStatus::preparing;
     }
 
-    // A cancelled order is done with: a late tap on it or on one of its lines (a screen that had
-    // not heard of the cancel yet) does not bring it back; a recall does. On every station: the
-    // master relays the tap as it was asked, whatever it made of it.
-    if (!orderId.isEmpty() && !statusText.isEmpty() && kitchenStatusFromString(statusText) != KitchenStatus::cancelled) {
-        const std::optional<KitchenOrder> held = kitchen.getKitchenOrder(orderId);
-        if (held && held->status == KitchenStatus::cancelled && !held->isVoidNotice)
-            return KitchenStatus::cancelled;
-    }
-
-    // Handed to the customer: a late tap from a screen that had not heard of it yet (the whole
-    // order's, one station's or one line's) would put the order back among those to collect, on
-    // every station and on the calling board. A recall takes it back.
+    // A late tap from a screen that had not heard of the order's end yet (the whole order's, one
+    // station's or one line's) does not bring it back; a recall does. A cancelled order is done
+    // with; one handed to the customer would go back among those to collect, on every station and
+    // on the calling board. On every station: the master relays the tap as it was asked, whatever
+    // it made of it.
     if (!orderId.isEmpty() && !statusText.isEmpty()) {
         const KitchenStatus asked = kitchenStatusFromString(statusText);
-        if (asked != KitchenStatus::served && asked != KitchenStatus::cancelled) {
-            const std::optional<KitchenOrder> held = kitchen.getKitchenOrder(orderId);
-            if (held && held->status == KitchenStatus::served
-                && deriveAggregateKitchenOrderStatus(held->items, held->status) == KitchenStatus::served)
-                return KitchenStatus::served;
+        if (asked != KitchenStatus::cancelled) {
+            if (const std::optional<KitchenOrder> held = kitchen.getKitchenOrder(orderId)) {
+                if (held->status == KitchenStatus::cancelled && !held->isVoidNotice)
+                    return KitchenStatus::cancelled;
+                if (asked != KitchenStatus::served && held->status == KitchenStatus::served
+                    && deriveAggregateKitchenOrderStatus(held->items, held->status) == KitchenStatus::served)
+                    return KitchenStatus::served;
+            }
         }
     }
 
