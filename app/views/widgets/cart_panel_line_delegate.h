@@ -52,6 +52,7 @@ public:
         QList<QPair<Part, QRect>> actions;
     };
 
+    // Given its list as parent, it follows the list's double taps (see SecondTapFilter).
     explicit CartPanelLineDelegate(CartPanelLinesModel* model, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

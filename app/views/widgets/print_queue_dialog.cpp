@@ -93,12 +93,11 @@ PrintQueueDialog::PrintQueueDialog(PrintQueueService& queue, QWidget* parent)
     _pages->addWidget(empty);
 
     _model = new PrintQueueJobModel(this);
-    auto* delegate = new PrintQueueJobDelegate(this);
     _list = new QListView(_pages);
+    auto* delegate = new PrintQueueJobDelegate(_list);
     _list->setObjectName(QStringLiteral("print_queue_list"));
     _list->setModel(_model);
     _list->setItemDelegate(delegate);
-    delegate->watch(_list);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
     _list->setFrameShape(QFrame::NoFrame);

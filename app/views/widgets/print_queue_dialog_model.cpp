@@ -1,5 +1,6 @@
 #include "views/widgets/print_queue_dialog_model.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -87,6 +88,8 @@ QVariant PrintQueueJobModel::data(const QModelIndex& index, int role) const
 PrintQueueJobDelegate::PrintQueueJobDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
 {
+    if (auto* view = qobject_cast<QAbstractItemView*>(parent))
+        _secondTaps = new SecondTapFilter(view);
 }
 
 QSize PrintQueueJobDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -225,12 +228,6 @@ void PrintQueueJobDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                           QFontMetrics(bold).elidedText(kActionTexts[slot], Qt::ElideRight, button.width() - 8));
     }
     painter->restore();
-}
-
-void PrintQueueJobDelegate::watch(QAbstractItemView* view)
-{
-    if (view && !_secondTaps)
-        _secondTaps = new SecondTapFilter(view);
 }
 
 bool PrintQueueJobDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -7,7 +7,6 @@
 
 #include "app/models/print_job.h"
 
-class QAbstractItemView;
 class SecondTapFilter;
 
 // The failed prints of the queue, one row per job, in queue order. Holds a copy of the
@@ -51,6 +50,8 @@ class PrintQueueJobDelegate : public QStyledItemDelegate {
 public:
     enum class Action { retry, reroute, discard };
 
+    // Given its list as parent, it follows the list's double taps, so that one whose first tap
+    // removed its job leaves the next.
     explicit PrintQueueJobDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -60,9 +61,6 @@ public:
 
     // Where an action's button sits on a card drawn in `cardRect`.
     static QRect actionRect(const QRect& cardRect, Action action);
-
-    // Follows `view`'s double taps, so that one whose first tap removed its job leaves the next.
-    void watch(QAbstractItemView* view);
 
 signals:
     void actionTriggered(int row, PrintQueueJobDelegate::Action action);
