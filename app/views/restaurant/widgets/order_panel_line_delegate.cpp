@@ -57,6 +57,25 @@ QStringList labelLines(const QString& text, const QFont& font, int width)
     return {head, metrics.elidedText(rest, Qt::ElideRight, width)};
 }
 
+QString lineAmountText(const CartItem& line)
+{
+    return AppTheme::formatCurrency(line.unitPriceDiscountedTtc() * line.quantity);
+}
+
+QString fullAmountText(const CartItem& line)
+{
+    return AppTheme::formatCurrency(line.unitPriceTtc * line.quantity);
+}
+
+// On a panel too narrow for the widened column, the figure gets smaller rather than losing digits.
+QFont fittedFigures(const QFont& base, int pixelSize, bool bold, const QString& text, int width)
+{
+    QFont font = figuresFont(base, pixelSize, bold);
+    while (pixelSize > 8 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font = figuresFont(base, --pixelSize, bold);
+    return font;
+}
+
 QColor rgb(QRgb value)
 {
     return QColor::fromRgba(value);
@@ -122,10 +141,18 @@ OrderPanelLineDelegate::Geometry OrderPanelLineDelegate::geometry(const QRect& r
     const int right = rect.right() - kPad;
     int y = rect.top() + 8;
     g.quantity = QRect(left, y, kQuantityWidth, 26);
-    g.amount = QRect(right - kAmountWidth + 1, y, kAmountWidth, 20);
-    if (line->isComp || isDiscounted(*line))
-        g.fullAmount = QRect(g.amount.left(), g.amount.bottom() + 2, kAmountWidth, 16);
     const int middleLeft = g.quantity.right() + 8;
+    // A line's amount is never cut: its column widens for a large figure or a long currency symbol, the label
+    // giving way down to its least width.
+    int amountWidth = kAmountWidth;
+    if (!line->isComp)
+        amountWidth = std::max(amountWidth, QFontMetrics(figuresFont(font, 14, true)).horizontalAdvance(lineAmountText(*line)) + 2);
+    if (line->isComp || isDiscounted(*line))
+        amountWidth = std::max(amountWidth, QFontMetrics(figuresFont(font, 11)).horizontalAdvance(fullAmountText(*line)) + 2);
+    amountWidth = std::min(amountWidth, std::max(kAmountWidth, right - middleLeft - 8 - 60 + 1));
+    g.amount = QRect(right - amountWidth + 1, y, amountWidth, 20);
+    if (line->isComp || isDiscounted(*line))
+        g.fullAmount = QRect(g.amount.left(), g.amount.bottom() + 2, amountWidth, 16);
     const int middleWidth = std::max(60, g.amount.left() - 8 - middleLeft);
 
     const QFont labelFont = sized(font, 14, true);
@@ -318,16 +345,15 @@ void OrderPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         CellMirror::drawTextAsPlaced(*painter, g.amount, Qt::AlignTrailing | Qt::AlignVCenter, QStringLiteral("Offert"));
     } else {
         painter->setPen(text);
-        CellMirror::drawTextAsPlaced(*painter, g.amount, Qt::AlignTrailing | Qt::AlignVCenter,
-                          QFontMetrics(painter->font()).elidedText(AppTheme::formatCurrency(line->unitPriceDiscountedTtc() * line->quantity),
-                                                                  Qt::ElideLeft, g.amount.width()));
+        painter->setFont(fittedFigures(base, 14, true, lineAmountText(*line), g.amount.width()));
+        CellMirror::drawTextAsPlaced(*painter, g.amount, Qt::AlignTrailing | Qt::AlignVCenter, lineAmountText(*line));
     }
     if (!g.fullAmount.isNull()) {
-        QFont struck = figuresFont(base, 11);
+        QFont struck = fittedFigures(base, 11, false, fullAmountText(*line), g.fullAmount.width());
         struck.setStrikeOut(true);
         painter->setFont(struck);
         painter->setPen(muted);
-        CellMirror::drawTextAsPlaced(*painter, g.fullAmount, Qt::AlignTrailing | Qt::AlignVCenter, AppTheme::formatCurrency(line->unitPriceTtc * line->quantity));
+        CellMirror::drawTextAsPlaced(*painter, g.fullAmount, Qt::AlignTrailing | Qt::AlignVCenter, fullAmountText(*line));
     }
     painter->restore();
 }

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "providers/billiard_provider.h"
+#include "views/restaurant/widgets/order_panel_line_delegate.h"
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/parked_orders_dialog.h"
 #include "views/widgets/payment_dialog.h"
@@ -455,4 +456,33 @@ TEST_F(OrderPanelTest, ThePaymentAfterThePhoneNumbersIsForTheCheckTheyWereAskedF
     QApplication::processEvents();
     EXPECT_EQ(visiblePayment(), nullptr);
     EXPECT_EQ(notice(), QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié."));
+}
+
+// A line's amount is money: a banquet's figure under a long currency symbol keeps all its digits, in
+// its widened column or, on a narrow panel, in a smaller font; the label gives way.
+TEST_F(OrderPanelTest, ALargeLineAmountKeepsAllItsDigits)
+{
+    setting(QStringLiteral("pos_currency"), QStringLiteral("MAD"));
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const qint64 banquet = dish(QStringLiteral("Menu banquet mariage"), 90, QStringLiteral("grill"));
+    tapTable(screen, 0);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    addDish(banquet, 1500);
+    addDish(soda);
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(waitFor([&] { return p->linesModel()->rowCount() == 2; }));
+    ASSERT_EQ(AppTheme::formatCurrency(135000), QStringLiteral("135 000,00 MAD"));
+    QListView* list = p->lineList();
+    auto* delegate = qobject_cast<OrderPanelLineDelegate*>(list->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const QFontMetrics figures(CartViews::figuresFont(list->font(), 14, true));
+    const auto amountBox = [&](int row) {
+        return delegate->geometry(list->visualRect(p->linesModel()->index(row)), row, list->font(), list->layoutDirection()).amount;
+    };
+    EXPECT_GE(amountBox(0).width(), figures.horizontalAdvance(AppTheme::formatCurrency(135000)));
+    EXPECT_EQ(amountBox(1).width(), 100);
+    EXPECT_LT(amountBox(0).left(), amountBox(1).left());
+    picture(QStringLiteral("order_panel_large_amount_1366.png"));
 }
