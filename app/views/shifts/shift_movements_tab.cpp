@@ -273,7 +273,7 @@ void ShiftMovementsTab::refresh()
     _record->setText(state.isRecordingMovement ? QStringLiteral("Enregistrement…")
                      : state.isCashIn          ? QStringLiteral("ENREGISTRER L'APPORT (+)")
                                                : QStringLiteral("ENREGISTRER LE PRÉLÈVEMENT (-)"));
-    _record->setEnabled(!state.isRecordingMovement);
+    _record->setEnabled(!state.isRecordingMovement && !state.isClosing);
     _record->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: 16px; "
                                           "border-radius: 10px; } QPushButton:disabled { background: %2; }")
                                .arg(colour.name(), AppTheme::textSubtleOf(this).name()));
@@ -283,7 +283,8 @@ void ShiftMovementsTab::refresh()
 void ShiftMovementsTab::recordMovement()
 {
     ShiftDialogState& state = _dialog.state();
-    if (state.isRecordingMovement || _asking)
+    // A movement recorded after the drawer was counted for a Z close would seal a false difference.
+    if (state.isRecordingMovement || _asking || state.isClosing)
         return;
     const double amount = readAmount(state.movementAmount);
     // The journal keeps no movement of half a centime or less: such an amount would open the

@@ -253,6 +253,7 @@ void ShiftSummaryTab::refresh()
     _xButton->setText(visible ? QStringLiteral("AFFICHER && IMPRIMER RAPPORT X (LECTURE EN COURS)")
                               : QStringLiteral("DÉVERROUILLER && AFFICHER RAPPORT X (LECTURE EN COURS)"));
     _fitXButtonText();
+    _xButton->setEnabled(!state.isClosing);
     _xButton->setStyleSheet(visible ? QString()
                                     : QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; border-radius: 8px; }")
                                           .arg(css(AppTheme::accentOrangeOf(this))));
@@ -261,8 +262,9 @@ void ShiftSummaryTab::refresh()
 void ShiftSummaryTab::onXReportButton()
 {
     SoundService::instance().playClick();
-    // One X report at a time: a press while its report is read does nothing.
-    if (_dialog.state().isPreparingXReport)
+    // One X report at a time: a press while its report is read does nothing. Nor while a Z close
+    // runs: its end closes this dialog, and with it the PIN dialog this press would be waiting in.
+    if (_dialog.state().isPreparingXReport || _dialog.state().isClosing)
         return;
     const std::optional<Shift> drawn = _dialog.shifts() ? _dialog.shifts()->activeShift() : std::nullopt;
     QPointer<ShiftDialog> dialog(&_dialog);

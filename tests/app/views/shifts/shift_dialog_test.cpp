@@ -154,6 +154,53 @@ TEST_F(ShiftDialogTest, ABlindCloseNeedsASupervisorAndRevealsTheDifferenceOnTheZ
     EXPECT_EQ(printer->connections[0], PrinterService::getCashDrawerPulseBytes());
 }
 
+// While a Z close runs (its report read after the supervisor's PIN), nothing else starts on the
+// shift: an X report would wait in a PIN dialog the close's end destroys with this dialog, and a
+// movement recorded after the count would seal a false difference.
+TEST_F(ShiftDialogTest, NoXReportNorMovementStartsWhileAZCloseRuns)
+{
+    setting([](SettingsUpdate& u) { u.blindCloseEnabled = true; });
+    people.addUser(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
+    login(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2580"));
+    shifts().openShift(QStringLiteral("Sara"), 500);
+    ShiftDialog* dialog = open(2);
+    keys(dialog, {"5", "0", "0"});
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { QTest::keyClicks(d, QStringLiteral("4815")); });
+    // No event is handled between the press and the taps below: the close's read is still out.
+    QTest::mouseClick(find<QPushButton>(dialog, "closeShiftButton"), Qt::LeftButton);
+    ASSERT_TRUE(dialog->state().isClosing);
+    auto* bar = find<QTabBar>(dialog, "shiftTabBar");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(int(dialog->visibleTabs().indexOf(ShiftTabKind::summary))).center());
+    auto* xReport = find<QPushButton>(dialog, "xReportButton");
+    EXPECT_FALSE(xReport->isEnabled());
+    bool asked = false;
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { d->reject(); }, &asked);
+    QTest::mouseClick(xReport, Qt::LeftButton);
+    ShiftZReportDialog* z = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (z = topLevel<ShiftZReportDialog>()) != nullptr; }));
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(shifts().activeShift());
+    EXPECT_EQ(text(z, "zDifference"), QStringLiteral("+0,00 DH"));
+    z->close();
+    drain();
+
+    // A manager's close: the movement's button stays off until the close ends.
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("4815")));
+    shifts().openShift(QStringLiteral("Karim"), 300);
+    dialog = open(2);
+    keys(dialog, {"3", "0", "0"});
+    QTest::mouseClick(find<QPushButton>(dialog, "closeShiftButton"), Qt::LeftButton);
+    ASSERT_TRUE(dialog->state().isClosing);
+    bar = find<QTabBar>(dialog, "shiftTabBar");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(int(dialog->visibleTabs().indexOf(ShiftTabKind::movements))).center());
+    auto* record = find<QPushButton>(dialog, "recordMovementButton");
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !shifts().activeShift() && (z = topLevel<ShiftZReportDialog>()) != nullptr; }));
+    EXPECT_EQ(text(z, "zDifference"), QStringLiteral("+0,00 DH"));
+    EXPECT_TRUE(people.db->writer()->query(QStringLiteral("SELECT id FROM cash_movements")).isEmpty());
+}
+
 TEST_F(ShiftDialogTest, AFailedZPrintIsShownAndKeptInTheQueue)
 {
     login(QStringLiteral("Karim"), QStringLiteral("manager"), QStringLiteral("4815"));
