@@ -26,6 +26,7 @@
 #include "views/setup/setup_store_step.h"
 #include "views/setup/setup_summary_step.h"
 #include "views/setup/setup_wizard_widgets.h"
+#include "views/widgets/held_enter_guard.h"
 
 using namespace SetupWidgets;
 
@@ -68,6 +69,9 @@ SetupWizardScreen::SetupWizardScreen(SetupWizardServices services, QWidget* pare
 {
     setObjectName(QStringLiteral("setupWizardScreen"));
     setFocusPolicy(Qt::StrongFocus);
+    // Each press of Enter is one step: a key held on the store's step would run through the
+    // summary and finish the setup unreviewed.
+    HeldEnterGuard::install(this);
     setAutoFillBackground(true);
     if (!services.settings || !services.database) {
         auto* layout = new QVBoxLayout(this);

@@ -284,3 +284,30 @@ TEST_F(SetupWizardFlowTest, TheKeyboardPreviewFollowsTheApiKeyEye)
 }
 
 } // namespace
+
+// Each press of Enter moves one step: Enter held down on the store's step stops at the next one,
+// and the summary is never passed by a key's repeats.
+TEST_F(SetupWizardFlowTest, EnterHeldDownMovesOneStepAndNeverFinishesTheSetup)
+{
+    startStation();
+    SetupWizardScreen* screen = wizard();
+    ASSERT_NE(screen, nullptr);
+    click(screen, "setupContinueToProfile");
+    type(screen, "setupStoreName", QStringLiteral("Boutique Nour"));
+    type(screen, "setupAdminPin", QStringLiteral("4826"));
+    // The key goes where the keyboard's would: the focused field, which leaves Enter to the wizard.
+    const auto press = [screen](bool repeat) {
+        QWidget* focused = QApplication::focusWidget();
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+        QApplication::sendEvent(focused && screen->isAncestorOf(focused) ? focused : screen, &event);
+    };
+    press(false);
+    ASSERT_EQ(screen->state()->drafts().step, 2);
+    press(true);
+    press(true);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->state()->drafts().step, 2);
+    EXPECT_FALSE(screen->state()->drafts().finishing);
+    EXPECT_FALSE(settings->isSetupCompleted());
+    EXPECT_TRUE(db->people().getUsers().isEmpty());
+}
