@@ -58,8 +58,10 @@ void PeopleStore::upsertCustomers(const QList<Customer>& customers, const QSet<q
                 creditDelta[customer] -= std::abs(credit) > Money::kTolerance ? std::abs(credit) : std::abs(total);
             }
         }
-        const QList<QVariantMap> payments = handle.query(
-            QStringLiteral("SELECT payload FROM sync_queue WHERE entity_type = 'credit_payment' AND status = 'pending'"));
+        // A settlement the ERP set aside is still money taken at the till: the ERP goes on listing
+        // the debt until someone sends it again, so it keeps lowering the balance meanwhile.
+        const QList<QVariantMap> payments = handle.query(QStringLiteral(
+            "SELECT payload FROM sync_queue WHERE entity_type = 'credit_payment' AND status IN ('pending', 'failed')"));
         for (const QVariantMap& row : payments) {
             bool ok = false;
             const QVariantMap payload = JsonText::parse(row.value(QStringLiteral("payload")).toString().toUtf8(), &ok).toMap();

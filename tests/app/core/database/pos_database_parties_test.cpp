@@ -64,6 +64,22 @@ TEST(CustomerReconcile, BalanceCountsUnsentCredit)
     EXPECT_DOUBLE_EQ(balanceOf(t, 5), 50.0);
 }
 
+// A settlement taken at the till and set aside by the ERP (refused five times) is still money in
+// the drawer: the ERP's pull, which goes on listing the debt, does not put it back on the customer.
+// Once sent (its row gone), the ERP's own figure holds.
+TEST(CustomerReconcile, ASettlementTheErpSetAsideStillLowersTheBalance)
+{
+    TempDatabase t;
+    SqliteConnection& conn = t.conn();
+    queue(conn, QStringLiteral("credit_payment"), QStringLiteral("create"), QStringLiteral("p"), QStringLiteral(R"({"customer_id":9,"amount":300})"),
+        QStringLiteral("failed"));
+    t.db->people().upsertCustomers({ erpCustomer(9, QStringLiteral("Neuf"), 300) });
+    EXPECT_DOUBLE_EQ(balanceOf(t, 9), 0.0);
+    conn.execute(QStringLiteral("DELETE FROM sync_queue WHERE entity_type = 'credit_payment'"));
+    t.db->people().upsertCustomers({ erpCustomer(9, QStringLiteral("Neuf"), 300) });
+    EXPECT_DOUBLE_EQ(balanceOf(t, 9), 300.0);
+}
+
 // Only the tickets this station still sends add their credit to the ERP's balance: one the
 // master took over, or another station's copy, is already counted there (or will be, from there).
 TEST(CustomerReconcile, OnlyTicketsThisStationStillSendsAddTheirCredit)
