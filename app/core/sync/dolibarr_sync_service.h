@@ -424,6 +424,7 @@ private:
     PosDatabase* _database = nullptr;
     QPointer<StationSettings> _settings;
     mutable std::mutex _mutex;
+    std::mutex _categoryMergeMutex;
     ErpLinkSettings _link;
     std::optional<QString> _lastStatusMessage;
     std::map<QString, QueueHandler> _queueHandlers;

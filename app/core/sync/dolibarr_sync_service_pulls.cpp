@@ -95,6 +95,9 @@ void DolibarrSyncService::_pullCategoriesUnlocked()
             }
         }
 
+        // Two pulls at once (the catalogue's refresh beside the periodic sync) would both find an
+        // ERP category missing and insert it twice; they merge one after the other.
+        std::lock_guard merging(_categoryMergeMutex);
         QSet<qint64> edited;
         QSet<qint64> deletedRemote;
         try {

@@ -464,3 +464,21 @@ TEST_F(RelayTest, RecentStockMovementsReportOnlyNewOnesOfTheActiveWarehouse)
 }
 
 } // namespace
+
+// The catalogue's refresh and the periodic sync may pull the categories at the same moment: each
+// ERP category is mirrored once, not once per pull.
+TEST_F(MasterDataPullTest, TwoCategoryPullsAtOnceMirrorEachCategoryOnce)
+{
+    const QString page = categoriesPath(0);
+    erp.routes[page] = {200, R"([{"id":"7","label":"Boissons"},{"id":"8","label":"Sodas","fk_parent":"7"}])", {}};
+    erp.held.insert(page);
+    QFuture<void> first = QtConcurrent::run([&] { service->pullCategories(); });
+    QFuture<void> second = QtConcurrent::run([&] { service->pullCategories(); });
+    // Both have asked before either is answered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return erp.heldCount() == 2; }, 20000));
+    erp.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isFinished() && second.isFinished(); }, 20000));
+    const QList<PosCategory> all = db->catalog().getAllCategoriesList();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(categoryNamed(QStringLiteral("Sodas"))->parent_id.value_or(0), categoryNamed(QStringLiteral("Boissons"))->id);
+}
