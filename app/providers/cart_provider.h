@@ -88,6 +88,9 @@ public:
     bool addHospitalityProduct(const Product& product, std::optional<CourseType> course = std::nullopt,
                                const QList<ProductModifier>& modifiers = {}, const QString& note = QString(), double quantity = 1);
     bool addVariantProduct(const Product& product, const ProductVariant& variant);
+    // One unit of a price label's article at the printed price: no pricing rule lowers it, and it
+    // joins only a line of the article at that same price.
+    bool addLabelledProduct(const Product& product, double unitPriceTtc);
     bool addComboSelection(const ComboMenu& menu, const QList<Product>& products, qint64 quantity);
     double effectivePriceForProduct(const Product& product, std::optional<bool> isWholesaleCustomer = std::nullopt) const;
     double getProductQuantityInCart(qint64 productId, std::optional<int> excludeIndex = std::nullopt) const;
@@ -359,6 +362,8 @@ private:
     QHash<QString, MasterHeldSale> _masterHeldSales;
     // Clock of the time-window pricing rules.
     std::function<QDateTime()> _now = [] { return QDateTime::currentDateTime(); };
+    // The printed price of the label being added, in place of the article's effective price.
+    std::optional<double> _labelPrice;
     // Kitchen printers and settings.
     CartKitchenPrinting _kitchenPrinting;
     // Parking.

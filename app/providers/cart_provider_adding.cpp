@@ -4,6 +4,7 @@
 #include <exception>
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include "core/database/pos_database.h"
@@ -159,7 +160,7 @@ bool CartProvider::addProduct(const Product& product, double quantity)
     if (!_acceptAddedQuantity(product, quantity, s))
         return false;
     OrderTab& tab = active();
-    const double price = effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
+    const double price = _labelPrice ? *_labelPrice : effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
     int found = -1;
     // Only the product's own lines can take the quantity (the phone test reads several texts:
     // it is left out when there are none).
@@ -247,7 +248,7 @@ bool CartProvider::addHospitalityProduct(const Product& product, std::optional<C
     OrderTab& tab = active();
     giveCounterCallNumber(tab);
 
-    double price = effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
+    double price = _labelPrice ? *_labelPrice : effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
     for (const ProductModifier& modifier : modifiers)
         price += modifier.price_delta;
     CartItem::Init init;
@@ -291,6 +292,15 @@ bool CartProvider::addHospitalityProduct(const Product& product, std::optional<C
     _persistTabAsync(tabId);
     notify();
     return true;
+}
+
+bool CartProvider::addLabelledProduct(const Product& product, double unitPriceTtc)
+{
+    // A line at the rule's price would otherwise take the label's unit, and its price then
+    // follow the newest label: two labels of 12,50 and 14,50 charged 29,00.
+    _labelPrice = unitPriceTtc;
+    const auto done = qScopeGuard([this] { _labelPrice.reset(); });
+    return addProduct(product, 1);
 }
 
 bool CartProvider::addVariantProduct(const Product& product, const ProductVariant& variant)

@@ -242,10 +242,11 @@ bool SalesScreen::_routeScaleLabel(const QString& code, const QString& digits, b
     RootHolders* h = holders();
     CatalogProvider& catalog = h->catalog();
     std::optional<Product> product = ScaleService::matchScaleProduct(catalog.products(), *parsed);
+    // Not the whole code: an article carrying it as its own barcode (an in-store code of 20 to 29)
+    // is that article at its price, which the ordinary lookup finds, not a label of 0,001 kg.
     QStringList candidates{parsed->prefixAndCode, parsed->itemCode};
     if (!parsed->normalizedItemCode.isEmpty())
         candidates << parsed->normalizedItemCode;
-    candidates << digits;
     for (const QString& candidate : candidates) {
         if (product)
             break;
@@ -270,13 +271,11 @@ bool SalesScreen::_routeScaleLabel(const QString& code, const QString& digits, b
         labelled.priceTtc = price;
         labelled.priceHt = product->vatRate > 0 ? Rounding::roundTo(price / (1 + product->vatRate / 100), 4) : price;
         labelled.priceWholesale = 0;
-        if (!_addToCart(labelled, 1, hospitality)) {
+        _showTicketFirst();
+        if (!cart.addLabelledProduct(labelled, price)) {
             showBar(_cartRefusal(QStringLiteral("Stock insuffisant pour cet article.")), AppTheme::Outcome::refusal, 380);
             return true;
         }
-        const int selected = cart.selectedItemIndex();
-        if (selected >= 0 && selected < cart.items().size() && std::abs(cart.items().at(selected).unitPriceTtc - price) > Money::kTolerance)
-            cart.setItemPrice(selected, price);
         showBar(product->label + QStringLiteral(" (") + AppTheme::formatCurrency(price) + QStringLiteral(") ajouté au panier"),
                 AppTheme::Outcome::success, 400, 1500, QStringLiteral("sell"));
         return true;

@@ -586,10 +586,11 @@ void StandardOrderView::_onSubmitted(const QString& text)
         return;
     if (gone())
         return;
-    // A weight label, read as typed.
+    // A weight label, read as typed. Its whole code is left to the ordinary lookup below: an
+    // article carrying it as its own barcode is that article, one unit at its price.
     if (const std::optional<ScaleBarcodeParseResult> label = ScaleService::parseScaleBarcode(t, settings().scaleBarcodePrefix())) {
         std::optional<Product> found = ScaleService::matchScaleProduct(catalog().products(), *label);
-        for (const QString& code : {label->prefixAndCode, label->itemCode, label->normalizedItemCode, t}) {
+        for (const QString& code : {label->prefixAndCode, label->itemCode, label->normalizedItemCode}) {
             if (found || gone())
                 break;
             if (!code.isEmpty())

@@ -145,6 +145,37 @@ TEST(CartAdding, HospitalityLinesCallNumbersAndSignatures)
     EXPECT_EQ(d.db->hospitality().getOpenOrderTabs().size(), 1);
 }
 
+// A price label's unit comes at its printed price in either mode, the rule lowering the article
+// notwithstanding, and joins only a line at that price.
+TEST(CartAdding, LabelledUnitsKeepTheirPrintedPrice)
+{
+    for (const bool hospitality : {false, true}) {
+        SCOPED_TRACE(hospitality);
+        ProviderDatabase d;
+        CartProvider cart(*d.db, cartSettings(hospitality));
+        drainEvents();
+        CartProviderTestAccess::setClock(cart, [] { return QDateTime(QDate(2026, 3, 14), QTime(12, 0)); });
+        PricingRule rule = allDay(0);
+        rule.discountType = QStringLiteral("fixed_amount");
+        rule.discountValue = 2;
+        cart.setActivePricingRules({ rule });
+        const Product cheese = stocked(1, 90, 20);
+        EXPECT_TRUE(cart.addLabelledProduct(cheese, 12.5));
+        EXPECT_TRUE(cart.addLabelledProduct(cheese, 14.5));
+        EXPECT_TRUE(cart.addLabelledProduct(cheese, 12.5));
+        const auto lines = cart.activeTab().items;
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines.at(0).quantity, 2);
+        EXPECT_DOUBLE_EQ(lines.at(0).unitPriceTtc, 12.5);
+        EXPECT_EQ(lines.at(1).quantity, 1);
+        EXPECT_DOUBLE_EQ(lines.at(1).unitPriceTtc, 14.5);
+        // The rule still lowers the article added as such.
+        EXPECT_TRUE(cart.addProduct(cheese));
+        EXPECT_DOUBLE_EQ(cart.activeTab().items.last().unitPriceTtc, 88);
+        drainEvents();
+    }
+}
+
 TEST(CartAdding, VariantsByIdOrLabel)
 {
     ProviderDatabase d;

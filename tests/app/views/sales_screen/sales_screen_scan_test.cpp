@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "../../core/sync/fake_erp_server.h"
+#include "../../providers/cart_test_support.h"
 #include "core/sync/dolibarr_rest_client.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "providers/catalog_provider.h"
@@ -204,6 +205,55 @@ TEST_F(SalesScreenScanTest, PackAndScaleLabelsAddTheirQuantityAtTheirPrice)
     ASSERT_TRUE(waitFor([&] { return cart().items().size() == 3; }));
     EXPECT_NEAR(cart().items().at(2).quantity, 0.75, 1e-9);
     EXPECT_EQ(barText(screen), QStringLiteral("Olives vertes (0.750 kg) ajouté au panier"));
+}
+
+// A code of 20 to 29 that is an article's own barcode (an in-store code printed by the shop) is
+// that article, one unit at its price, not a label of 0,001 kg or of a price read in its digits.
+TEST_F(SalesScreenScanTest, AnArticlesOwnBarcodeOfTwentyToTwentyNineIsNoLabel)
+{
+    const QString codes[] = {ean13(QStringLiteral("200000000001")), ean13(QStringLiteral("230000000150"))};
+    for (const QString& code : codes) {
+        SCOPED_TRACE(code.toStdString());
+        cart().clearCart();
+        addProduct(QStringLiteral("Sac cabas ") + code.left(2), code, 15, 20, 20);
+        scan(code);
+        ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+        EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
+        EXPECT_NEAR(cart().items().at(0).unitPriceTtc, 15, 1e-9);
+    }
+}
+
+// Each price label is an item at its printed price: under a rule lowering the article's price,
+// a second label does not join the first one's line and reprice it (12,50 + 14,50 = 27,00, not
+// 2 x 14,50); a label of the same printed price does join it.
+TEST_F(SalesScreenScanTest, PriceLabelsKeepTheirOwnPricesUnderAPricingRule)
+{
+    addProduct(QStringLiteral("Fromage à la coupe"), QStringLiteral("2212345"), 90, 20, 20);
+    PricingRule rule;
+    rule.id = QStringLiteral("moins-2");
+    rule.name = QStringLiteral("Promo fromages");
+    rule.discountType = QStringLiteral("fixed_amount");
+    rule.discountValue = 2;
+    rule.targetScope = QStringLiteral("all");
+    rule.weekdays = {};
+    rule.startTime = QStringLiteral("08:00");
+    rule.endTime = QStringLiteral("20:00");
+    people.db->hospitality().savePricingRule(rule);
+    CartProviderTestAccess::setClock(cart(), [] { return QDateTime(QDate(2026, 12, 29), QTime(12, 0)); });
+    cart().refreshActivePricingRules();
+    ASSERT_EQ(cart().activePricingRules().size(), 1);
+
+    scan(ean13(QStringLiteral("221234501250")));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    scan(ean13(QStringLiteral("221234501450")));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2; }));
+    scan(ean13(QStringLiteral("221234501250")));
+    ASSERT_TRUE(waitFor([&] { return cart().items().at(0).quantity == 2; }));
+    ASSERT_EQ(cart().items().size(), 2);
+    EXPECT_NEAR(cart().items().at(0).unitPriceTtc, 12.5, 1e-9);
+    EXPECT_NEAR(cart().items().at(1).unitPriceTtc, 14.5, 1e-9);
+    EXPECT_DOUBLE_EQ(cart().items().at(1).quantity, 1);
+    EXPECT_NEAR(cart().totalTtc(), 39.5, 1e-9);
 }
 
 TEST_F(SalesScreenScanTest, AnEightySixArticleIsRefusedBeforeAnyStockQuestion)

@@ -14,6 +14,7 @@
 #include "config/app_theme.h"
 #include "product_grid_test_support.h"
 #include "views/widgets/product_grid_notice.h"
+#include "utils/ean_barcode_helper.h"
 #include "views/widgets/standard_order_view.h"
 #include "views/widgets/standard_order_view_suggestion_model.h"
 #include "views/widgets/standard_order_view_ticket_model.h"
@@ -303,6 +304,19 @@ TEST_F(StandardOrderViewTest, APendingWeightGoesToTheNextProductButNotToAWeightL
     EXPECT_EQ(notice(), QStringLiteral("Poids lu : 2.400 kg (instable)"));
     EXPECT_FALSE(view->pendingWeight().has_value());
     EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1.25);
+}
+
+// A typed code of 20 to 29 that is an article's own barcode is that article at its price, not a
+// weight label of 0,001 kg.
+TEST_F(StandardOrderViewTest, AnArticlesOwnBarcodeOfTwentyIsNoWeightLabel)
+{
+    const QString code = QStringLiteral("200000000001") + QString::number(EanBarcodeHelper::calculateCheckDigit(QStringLiteral("200000000001")));
+    stock({article(10, QStringLiteral("Sac cabas"), 50, 15, QStringLiteral("Snacks"), code)});
+    submit(code);
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().at(0).product.id, 10);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
+    EXPECT_NEAR(cart().items().at(0).unitPriceTtc, 15, 1e-9);
 }
 
 // What Qt delivers for a double tap: press, release, double click, release.
