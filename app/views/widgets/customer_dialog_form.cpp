@@ -249,8 +249,20 @@ void CustomerDialog::openCreateForm(const QString& initialName)
     _nameField->setFocus();
 }
 
-void CustomerDialog::openEditForm(const Customer& customer)
+void CustomerDialog::openEditForm(const Customer& listed)
 {
+    // The list may be older than the row (an ERP pull since it was read): the form shows the row.
+    Customer customer = listed;
+    if (_store) {
+        std::optional<Customer> stored;
+        try {
+            stored = _store->customerById(listed.id);
+        } catch (const std::exception& error) {
+            kWarning("CustomerDialog") << "customer read failed:" << error.what();
+        }
+        if (stored)
+            customer = *stored;
+    }
     _editing = customer;
     _nameField->setText(customer.name);
     _iceField->setText(customer.ice.value_or(QString()));
@@ -333,15 +345,36 @@ void CustomerDialog::saveCustomer()
         return;
     }
     const QPointer<CustomerDialog> self(this);
-    const double credit = std::clamp(creditValue(_creditField->text()).value_or(0.0), 0.0, 999999999.0);
-    const bool wholesale = _wholesale->isChecked();
+    // An edit goes over the row as it stands now: the ERP's pull may have changed it since the
+    // form opened, and what the cashier left as shown keeps the stored value (a credit limit the
+    // back office lowered is not put back, nor an ICE it corrected).
+    std::optional<Customer> stored;
+    if (_editing) {
+        try {
+            stored = _store->customerById(_editing->id);
+        } catch (const std::exception& error) {
+            kWarning("CustomerDialog") << "customer read failed:" << error.what();
+            showNotice(this, QStringLiteral("Erreur: %1").arg(QString::fromUtf8(error.what())), NoticeTone::error, 4000);
+            return;
+        }
+        // The ERP gave the customer its own id meanwhile: nothing is written under the old one.
+        if (!stored) {
+            showNotice(this, QStringLiteral("Erreur: cette fiche a changé de numéro entre-temps (synchronisée avec l'ERP). Rouvrez la "
+                                            "liste des clients et modifiez-la à nouveau."),
+                       NoticeTone::error, 4000);
+            return;
+        }
+    }
+    const double typedCredit = std::clamp(creditValue(_creditField->text()).value_or(0.0), 0.0, 999999999.0);
+    const double credit = stored && std::abs(typedCredit - _editing->creditLimit) <= Money::kTolerance ? stored->creditLimit : typedCredit;
+    const bool wholesale = stored && _wholesale->isChecked() == _editing->isWholesale ? stored->isWholesale : _wholesale->isChecked();
     const QString name = _nameField->text().trimmed();
     const std::optional<QString> ice = _type == 0 ? trimmedOrNone(_iceField->text()) : std::nullopt;
 
     // Credit and wholesale pricing change what a customer may owe and pay: only management sets
     // them, and every change is written to the audit journal.
-    const double oldCredit = _editing ? _editing->creditLimit : 0.0;
-    const bool oldWholesale = _editing ? _editing->isWholesale : false;
+    const double oldCredit = stored ? stored->creditLimit : 0.0;
+    const bool oldWholesale = stored ? stored->isWholesale : false;
     const bool termsChanged = std::abs(credit - oldCredit) > Money::kTolerance || wholesale != oldWholesale;
     std::optional<QString> authorisedBy;
     if (termsChanged) {
@@ -358,15 +391,24 @@ void CustomerDialog::saveCustomer()
     refreshForm();
     try {
         if (_editing) {
-            Customer updated = *_editing;
-            updated.name = name;
+            const Customer& shown = *_editing;
+            Customer updated = *stored;
+            const auto edited = [](const std::optional<QString>& typed, const std::optional<QString>& before) {
+                return typed.value_or(QString()) != before.value_or(QString()).trimmed();
+            };
+            if (name != shown.name.trimmed())
+                updated.name = name;
             // A field left blank clears that detail.
-            updated.phone = trimmedOrNone(_phoneField->text());
-            updated.town = _townField->text().trimmed();
-            updated.address = trimmedOrNone(_addressField->text());
-            if (_type == 0)
+            if (const std::optional<QString> phone = trimmedOrNone(_phoneField->text()); edited(phone, shown.phone))
+                updated.phone = phone;
+            if (const QString town = _townField->text().trimmed(); edited(town, shown.town))
+                updated.town = town;
+            if (const std::optional<QString> address = trimmedOrNone(_addressField->text()); edited(address, shown.address))
+                updated.address = address;
+            if (_type == 0 && (edited(ice, shown.ice) || (shown.isParticulier == 0) != (_type == 0)))
                 updated.ice = ice;
-            updated.isParticulier = _type;
+            if ((shown.isParticulier == 0 ? 0 : 1) != _type)
+                updated.isParticulier = _type;
             updated.isWholesale = wholesale;
             updated.creditLimit = credit;
             updated = _store->updateCustomerAndSync(updated);

@@ -384,6 +384,47 @@ TEST_F(CustomerDialogTest, AnEditCanClearDetailsAndFollowsTheTicket)
     EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Fiche client \"Hassan Tazi\" mise à jour !");
 }
 
+// The ERP's pull rewrites a listed customer while the picker is open (the back office lowered its
+// credit limit and corrected its ICE): a cashier's edit of the phone from the list's older copy
+// keeps the ERP's figures, asks no supervisor, and sends the ERP its own ICE back.
+TEST_F(CustomerDialogTest, AnEditFromAnOlderListKeepsWhatTheErpChangedSince)
+{
+    login(QStringLiteral("cashier"));
+    const qint64 id = addCustomer(QStringLiteral("Atlas SARL"), QStringLiteral("0600000000"));
+    Customer before = *db().people().getCustomerById(id);
+    before.isParticulier = 0;
+    before.ice = QStringLiteral("001525479000013");
+    before.creditLimit = 5000;
+    db().people().updateCustomer(before);
+    auto d = open();
+    ASSERT_EQ(names(d.get()), QStringList { QStringLiteral("Atlas SARL") });
+    const Customer listed = *d->resultModel()->customer(0);
+    Customer pulled = before;
+    pulled.ice = QStringLiteral("001525479000110");
+    pulled.creditLimit = 1000;
+    db().people().updateCustomer(pulled);
+    const int queued = db().syncQueue().getPendingSyncQueueCount();
+
+    // Opened from the list's copy and saved while the ERP writes again: each read is the row's.
+    d->openEditForm(listed);
+    EXPECT_EQ(named<QLineEdit>(d.get(), QStringLiteral("customerCreditLimit"))->text().toStdString(), "1000");
+    pulled.name = QStringLiteral("Atlas SARL (Casablanca)");
+    pulled.creditLimit = 800;
+    db().people().updateCustomer(pulled);
+    fill(d.get(), "customerPhone", QStringLiteral("0611223344"));
+    bool asked = false;
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* s) { QTest::keyClick(s, Qt::Key_Escape); }, &asked);
+    d->saveCustomer();
+    EXPECT_FALSE(asked);
+    const Customer after = *db().people().getCustomerById(id);
+    EXPECT_EQ(after.phone.value_or(QString()).toStdString(), "0611223344");
+    EXPECT_DOUBLE_EQ(after.creditLimit, 800);
+    EXPECT_EQ(after.ice.value_or(QString()).toStdString(), "001525479000110");
+    EXPECT_EQ(after.name.toStdString(), "Atlas SARL (Casablanca)");
+    EXPECT_EQ(db().syncQueue().getPendingSyncQueueCount(), queued + 1);
+    EXPECT_TRUE(db().audit().getAuditLogs(QStringLiteral("customer_terms")).isEmpty());
+}
+
 // The picker as the till opens it, closed while its own keyboard panel is registered: the panel
 // goes last and says so to the keyboard state, which must no longer reach the dialog's buttons.
 TEST_F(CustomerDialogTest, ClosingThePickerWhileItsKeyboardIsRegisteredLeavesTheKeyboardSound)
