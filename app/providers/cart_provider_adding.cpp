@@ -347,6 +347,10 @@ bool CartProvider::addVariantProduct(const Product& product, const ProductVarian
             const CartItem& line = tab.items.at(i);
             if (line.product.id != product.id || line.variantId != variant.id || std::abs(line.unitPriceTtc - price) >= Money::kTolerance)
                 continue;
+            // An offered line's new unit would be free unasked; a held or another seat's line is
+            // kept apart as the other hospitality lines are.
+            if (line.isComp || (s.isHospitalityMode && (line.isHeld || line.seatNumber.value_or(0) > 0)))
+                continue;
             if (!variant.id && line.variantLabel.value_or(QString()).trimmed().toLower() != wanted)
                 continue;
             found = i;

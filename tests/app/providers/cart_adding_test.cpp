@@ -196,6 +196,34 @@ TEST(CartAdding, VariantsByIdOrLabel)
     EXPECT_EQ(cart.lastErrorMessage(), QStringLiteral("Variante désactivée : \"Plat 1 (M / Noir)\"."));
 }
 
+// A variant added to a check never joins its offered line (the unit would be free unasked), nor
+// a held line or a seat's; it joins a plain line of its own.
+TEST(CartAdding, AVariantJoinsNoOfferedHeldOrSeatedLine)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, cartSettings(true));
+    drainEvents();
+    const Product pizza = stocked(1, 60, 0);
+    ProductVariant large;
+    large.id = 5;
+    large.size_label = QStringLiteral("L");
+    large.stock_reel = 20;
+    large.price_ttc_override = 90;
+    ASSERT_TRUE(cart.addVariantProduct(pizza, large));
+    cart.markItemAsComp(0, QStringLiteral("Karim"), QStringLiteral("Anniversaire"));
+    ASSERT_TRUE(cart.activeTab().items.at(0).isComp);
+    ASSERT_TRUE(cart.addVariantProduct(pizza, large));
+    ASSERT_EQ(cart.activeTab().items.size(), 2);
+    EXPECT_FALSE(cart.activeTab().items.at(1).isComp);
+    EXPECT_DOUBLE_EQ(cart.activeTab().items.at(1).unitPriceTtc, 90);
+    EXPECT_DOUBLE_EQ(cart.totalTtc(), 90);
+    ASSERT_TRUE(cart.addVariantProduct(pizza, large));
+    EXPECT_EQ(cart.activeTab().items.size(), 2);
+    EXPECT_EQ(cart.activeTab().items.at(0).quantity, 1);
+    EXPECT_EQ(cart.activeTab().items.at(1).quantity, 2);
+    drainEvents();
+}
+
 TEST(CartCombos, NoteMarkerAndCompositeProduct)
 {
     ComboMenu menu;
