@@ -21,6 +21,7 @@
 #include "providers/combo_selection_result.h"
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
+#include "utils/figure_limits.h"
 #include "utils/log.h"
 #include "utils/rounding.h"
 #include "views/widgets/cart_panel_support.h"
@@ -269,6 +270,12 @@ void ItemDetailsDialog::save()
         const std::optional<double> price = parseTypedAmount(_priceField->text());
         if (!price || *price < 0) {
             showNotice(this, QStringLiteral("Veuillez saisir un prix unitaire TTC valide."), NoticeTone::warning, 4000);
+            return;
+        }
+        // Refused before the supervisor is asked: the cart would refuse it after, the dialog
+        // closing on the old price without a word.
+        if (const std::optional<QString> refusal = FigureLimits::amountRefusal(*price)) {
+            showNotice(this, *refusal, NoticeTone::warning, 4000);
             return;
         }
         // The field shows the price to the cent: left as shown, a pack's 1.875 is not changed

@@ -1,6 +1,7 @@
 #include <QLineEdit>
 
 #include "cart_panel_fixture.h"
+#include "utils/figure_limits.h"
 #include "views/widgets/item_details_dialog.h"
 
 namespace {
@@ -75,6 +76,16 @@ TEST_F(ItemDetailsTest, APriceChangeNeedsChangePriceAndABadPriceSavesNothing)
     d->save();
     EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Veuillez saisir un prix unitaire TTC valide.");
     EXPECT_TRUE(saves.isEmpty());
+    // A price the cart cannot hold is refused before any supervisor is asked, the dialog kept.
+    setField(d.get(), "itemDetailsPrice", QStringLiteral("2000000000"));
+    bool asked = false;
+    whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* s) { QTest::keyClick(s, Qt::Key_Escape); }, &asked);
+    d->save();
+    QApplication::processEvents();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(CartViews::currentNoticeText(d.get()), FigureLimits::amountRefusal(2000000000).value_or(QString()));
+    EXPECT_TRUE(saves.isEmpty());
+    EXPECT_TRUE(d->isVisible());
 
     setField(d.get(), "itemDetailsPrice", QStringLiteral("9.99"));
     QString title;
