@@ -113,6 +113,15 @@ void DolibarrRestClient::_send(std::shared_ptr<Request> request)
     http.setRawHeader("Content-Type", "application/json");
     const bool sameOrigin = request->url.host().compare(request->firstUrl.host(), Qt::CaseInsensitive) == 0
         && request->url.port(-1) == request->firstUrl.port(-1);
+    // The key goes only to the server it was typed for, and another server's answer without it
+    // says nothing of it (a website's page read as "Connexion réussie"): a keyed request
+    // redirected elsewhere stops here, as the sync's own requests would.
+    if (!sameOrigin && !request->apiKey.isEmpty()) {
+        request->finish(Reply{0, {}, QStringLiteral("Le serveur Dolibarr redirige vers une autre adresse (%1) : saisissez l'adresse du "
+                                                    "serveur Dolibarr lui-même.")
+                                         .arg(request->url.host())});
+        return;
+    }
     if (sameOrigin && !request->apiKey.isEmpty())
         http.setRawHeader("DOLAPIKEY", request->apiKey.toUtf8());
 

@@ -179,6 +179,20 @@ TEST_F(DolibarrConnectionTest, ARedirectIsFollowedOnlyWhereTheRulesAllow)
     EXPECT_EQ(erp.seen[1].path, QStringLiteral("/erp/api/index.php/status"));
     EXPECT_EQ(erp.seen[1].apiKey, QByteArray("k"));
 
+    // To another server (a login gateway on the shop network): not followed, its page would say nothing
+    // of the key, which goes nowhere but to the server typed.
+    erp.seen.clear();
+    erp.routes[QStringLiteral("/api/index.php/status")] = {302, {}, "http://192.168.77.11/login"};
+    erp.routes[QStringLiteral("/login")] = {200, "<html>Bienvenue</html>", {}};
+    result = waitFor(service.fetchCompanyAndServerInfo(QStringLiteral("http://192.168.77.10"), QStringLiteral("k"), true));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->info.has_value());
+    EXPECT_EQ(result->refusal.value_or(QString()),
+              QStringLiteral("Le serveur Dolibarr redirige vers une autre adresse (192.168.77.11) : saisissez l'adresse du serveur "
+                             "Dolibarr lui-même."));
+    for (const FakeErpServer::Seen& s : std::as_const(erp.seen))
+        EXPECT_NE(s.host, QStringLiteral("192.168.77.11")) << s.path.toStdString();
+
     // Round and round: given up.
     erp.seen.clear();
     erp.routes[QStringLiteral("/api/index.php/status")] = {302, {}, "/api/index.php/status"};
