@@ -31,9 +31,13 @@ void SettingsWiring::installIntoServices(PosDatabase* database, BackupService* b
     _settings.setDarkModeSink([](bool dark) { AppTheme::setDarkModeFlag(dark); });
     // A drawer opened without a sale is journalled in the station's audit trail.
     if (database)
-        PrinterService::instance().setAuditLogger([database](const QString& action, const QString& details, const QString& user) {
-            database->recordAudit(action, details, user);
-        });
+        PrinterService::instance().setAuditLogger(
+            [database](const QString& action, const QString& details, const QString& user, const QString& authorizedBy) {
+                AuditLogOptions options;
+                if (!authorizedBy.isEmpty())
+                    options.authorizedBy = authorizedBy;
+                database->recordAudit(action, details, user, options);
+            });
 
     if (backups) {
         backups->setConfigSource([store] {

@@ -39,8 +39,8 @@ PrinterService::PrinterService(QObject* parent)
     ArabicEscPosRasterizer::_ensureArabicFontLoaded();
     _readPreference = [this](const QString& key) { return _localPreferences.value(key); };
     _writePreference = [this](const QString& key, const QVariant& value) { _localPreferences.insert(key, value); };
-    _auditLogger = [](const QString& action, const QString& details, const QString& user) {
-        kDebug("PrinterService") << "audit" << action << details << user;
+    _auditLogger = [](const QString& action, const QString& details, const QString& user, const QString& authorizedBy) {
+        kDebug("PrinterService") << "audit" << action << details << user << authorizedBy;
     };
 }
 
@@ -56,7 +56,7 @@ void PrinterService::setPreferenceAccess(std::function<QVariant(const QString&)>
     _writePreference = std::move(write);
 }
 
-void PrinterService::setAuditLogger(std::function<void(const QString&, const QString&, const QString&)> logger)
+void PrinterService::setAuditLogger(AuditLogger logger)
 {
     _auditLogger = std::move(logger);
 }
@@ -268,7 +268,7 @@ PrinterResult PrinterService::_combineStationResults(const std::vector<PrinterRe
 }
 
 QFuture<PrinterResult> PrinterService::openCashDrawer(bool forceEvenIfDisabled, bool isNoSale,
-                                                      const QString& operatorName)
+                                                      const QString& operatorName, const QString& authorizedBy)
 {
     if (!forceEvenIfDisabled && !settings().cashDrawerEnabled)
         return QtFuture::makeReadyFuture(PrinterResult::error(QStringLiteral("Tiroir-caisse désactivé dans les paramètres.")));
@@ -276,7 +276,7 @@ QFuture<PrinterResult> PrinterService::openCashDrawer(bool forceEvenIfDisabled, 
         const QString user = operatorName.trimmed().isEmpty() ? QStringLiteral("Caissier") : operatorName.trimmed();
         try {
             _auditLogger(QStringLiteral("drawer_open"), QStringLiteral("Ouverture manuelle du tiroir-caisse sans vente"),
-                         user);
+                         user, authorizedBy.trimmed());
         } catch (const std::exception& error) {
             kWarning("PrinterService") << "no-sale audit entry failed:" << error.what();
         }

@@ -52,8 +52,10 @@ public:
     // The key-value preference store, for the paper width kept under "printer_width".
     void setPreferenceAccess(std::function<QVariant(const QString&)> read,
                              std::function<void(const QString&, const QVariant&)> write);
-    // Writes one audit entry (action, details, user name); called before a no-sale opening.
-    void setAuditLogger(std::function<void(const QString&, const QString&, const QString&)> logger);
+    // Writes one audit entry (action, details, user name, approver or blank); called before a
+    // no-sale opening.
+    using AuditLogger = std::function<void(const QString&, const QString&, const QString&, const QString&)>;
+    void setAuditLogger(AuditLogger logger);
     // Where USB printers appear (/dev/usb on Linux) and the spooler's commands.
     void setUsbDeviceFolder(const QString& folder);
     void setSpoolerPrograms(const QString& lpProgram, const QString& lpstatProgram);
@@ -154,8 +156,9 @@ public:
     static QByteArray buildTestReceiptBytes(PaperSizeWidth width, bool autoCut, const QDateTime& now);
 
     // --- cash drawer ---
+    // A no-sale opening is journalled under the operator, with the supervisor whose PIN allowed it.
     QFuture<PrinterResult> openCashDrawer(bool forceEvenIfDisabled = false, bool isNoSale = false,
-                                          const QString& operatorName = QString());
+                                          const QString& operatorName = QString(), const QString& authorizedBy = QString());
     static QByteArray getCashDrawerPulseBytes();
 
     // --- documents (built on a worker thread from copies of the sale and the settings) ---
@@ -246,7 +249,7 @@ private:
     std::function<ReceiptSettings()> _receiptSettingsReader;
     std::function<QVariant(const QString&)> _readPreference;
     std::function<void(const QString&, const QVariant&)> _writePreference;
-    std::function<void(const QString&, const QString&, const QString&)> _auditLogger;
+    AuditLogger _auditLogger;
     QVariantMap _localPreferences;
     QString _usbDeviceFolder = QStringLiteral("/dev/usb");
     QString _lpProgram = QStringLiteral("lp");

@@ -106,9 +106,10 @@ void SalesScreen::_openCashDrawerAction()
     if (!who || !self || !holders())
         return;
     SoundService::instance().playSuccess();
-    // The journal names the operator whose PIN opened it.
+    // The journal names the cashier at the drawer, and the supervisor whose PIN allowed it.
+    const QString cashier = holders()->cart().cashierName();
     PrinterService::instance()
-        .openCashDrawer(false, true, who->name)
+        .openCashDrawer(false, true, cashier, who->name.trimmed() == cashier.trimmed() ? QString() : who->name)
         .then(qApp, [self](const PrinterResult& result) {
             if (!self)
                 return;

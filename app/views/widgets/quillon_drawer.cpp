@@ -201,9 +201,10 @@ void QuillonDrawer::openCashDrawer()
                       return;
                   }
                   QPointer<SalesScreen> self(&screen);
+                  // The journal names the cashier at the drawer, and the supervisor whose PIN allowed it.
+                  const QString cashier = h->cart().cashierName();
                   PrinterService::instance()
-                      // The journal names the operator whose right or PIN opened it.
-                      .openCashDrawer(false, true, who.name)
+                      .openCashDrawer(false, true, cashier, who.name.trimmed() == cashier.trimmed() ? QString() : who.name)
                       .then(qApp, [self](const PrinterResult& result) {
                           if (!self)
                               return;

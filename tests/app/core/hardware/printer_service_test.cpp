@@ -340,8 +340,10 @@ TEST_F(PrinterServiceTest, CashDrawerPulseAndNoSaleAudit)
               bytes({27, 112, 0, 25, 250, 27, 112, 1, 25, 250, 16, 20, 1, 0, 5, 7}));
 
     QStringList audit;
-    service.setAuditLogger([&](const QString& action, const QString& details, const QString& user) {
+    service.setAuditLogger([&](const QString& action, const QString& details, const QString& user, const QString& authorizedBy) {
         audit << action << details << user;
+        if (!authorizedBy.isEmpty())
+            audit << authorizedBy;
     });
     FakeTcpPeer printer;
     settings.printerType = QStringLiteral("network");

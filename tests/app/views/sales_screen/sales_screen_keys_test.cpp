@@ -697,6 +697,23 @@ TEST_F(SalesScreenKeysTest, TheDrawerOpenedWithoutASaleIsJournalled)
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].details, QStringLiteral("Ouverture manuelle du tiroir-caisse sans vente"));
     EXPECT_EQ(entries[0].user_name, QStringLiteral("Samira"));
+    EXPECT_TRUE(entries[0].authorized_by.value_or(QString()).isEmpty());
+}
+
+// A cashier without the right opens the drawer under a manager's PIN: the journal names the
+// cashier who had the drawer before her, and the manager who allowed it.
+TEST_F(SalesScreenKeysTest, TheDrawerOpenedUnderASupervisorsPinIsJournalledUnderTheCashier)
+{
+    setting(QStringLiteral("cash_drawer_enabled"), true);
+    begin(QStringLiteral("2580"));
+    focusScreen();
+    onModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { QTest::keyClicks(d, QStringLiteral("4815")); });
+    key(Qt::Key_F9);
+    ASSERT_TRUE(waitFor([&] { return !audit(QStringLiteral("drawer_open")).isEmpty(); }));
+    const QList<AuditLogEntry> entries = audit(QStringLiteral("drawer_open"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].user_name, QStringLiteral("Sara"));
+    EXPECT_EQ(entries[0].authorized_by.value_or(QString()), QStringLiteral("Karim"));
 }
 
 TEST_F(SalesScreenKeysTest, ACashierWithoutRightsSeesTheShortToolsMenu)
