@@ -389,6 +389,14 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     const std::optional<PosUser> user = auth ? auth->currentUser() : std::nullopt;
     const QString userName = user ? user->name : cart.cashierName();
     const QString userRole = user ? user->role : QStringLiteral("cashier");
+    // The overrides granted are journalled once the sale exists: a declined card, a stock refusal
+    // or a retry would otherwise leave a supervisor's grant for a sale never made, or two.
+    struct Override {
+        QString action;
+        QString details;
+        AuditLogOptions options;
+    };
+    QList<Override> overrides;
     if (tender.creditAmount > Money::kTolerance && !walkIn) {
         Customer fresh = customer;
         try {
@@ -408,10 +416,10 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
             options.entityType = QStringLiteral("customer");
             options.entityId = QString::number(fresh.id);
             options.userRole = userRole;
-            _holders->database().recordAudit(QStringLiteral("credit_limit_override"),
+            overrides.append({QStringLiteral("credit_limit_override"),
                               QStringLiteral("Dépassement plafond crédit de ") + fresh.name + QStringLiteral(" : solde projeté ")
                                   + PaymentUi::money(projected) + QStringLiteral(" > plafond ") + PaymentUi::money(fresh.creditLimit),
-                              userName, options);
+                              options});
         }
     }
 
@@ -427,10 +435,10 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
         options.entityType = QStringLiteral("customer");
         options.entityId = QString::number(customer.id);
         options.userRole = userRole;
-        _holders->database().recordAudit(QStringLiteral("cash_limit_override"),
+        overrides.append({QStringLiteral("cash_limit_override"),
                           QStringLiteral("Règlement espèces de ") + PaymentUi::money(tender.cashAmount) + QStringLiteral(" pour ") + customer.name
                               + QStringLiteral(" malgré le seuil CGI Art. 193"),
-                          userName, options);
+                          options});
     }
     tender.appendCashAndLoyaltyMeta(cashOverride, settings.trackCashStampDuty025(), loyaltyDiscount, pointsToRedeem);
 
@@ -549,6 +557,9 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
             showRefusal(QStringLiteral("Erreur: ") + QString::fromUtf8(error.what()));
         return;
     }
+
+    for (const Override& granted : std::as_const(overrides))
+        _holders->database().recordAudit(granted.action, granted.details, userName, granted.options);
 
     // The sale exists: the dialog goes at once, so that no later press can sell twice; the
     // follow-ups report on the window below.

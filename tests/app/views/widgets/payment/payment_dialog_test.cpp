@@ -279,6 +279,48 @@ TEST_F(PaymentDialogTest, CreditBeyondTheLimitAsksAndAGrantedOverrideIsJournaled
     EXPECT_EQ(entries.first().authorized_by.value_or(QString()), QStringLiteral("Karim"));
 }
 
+// The supervisor's grant is journalled with the sale it allowed: a sale the stock then refuses
+// leaves no "credit_limit_override", and the sale made at the next try leaves one.
+TEST_F(PaymentDialogTest, ACreditOverrideIsJournalledOnlyWithItsSale)
+{
+    save([] {
+        SettingsUpdate u;
+        u.preventNegativeInventory = true;
+        return u;
+    }());
+    cart().selectCustomer(customer(42, QStringLiteral("Atlas Distribution"), 1000, 900));
+    ASSERT_TRUE(cart().addProduct(product(602, 60, 5), 2));
+    PaymentDialog* dialog = open();
+    click(dialog, QStringLiteral("methodButton_credit"));
+    db.writer()->execute(QStringLiteral("UPDATE products SET stock_reel = 1 WHERE id = 602"));
+    const auto grant = [] {
+        whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) {
+            ASSERT_EQ(d->objectName(), QStringLiteral("creditLimitDialog"));
+            whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* pin) { QTest::keyClicks(pin, QStringLiteral("4815")); });
+            whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* refused) {
+                EXPECT_EQ(refused->objectName(), QStringLiteral("insufficientStockDialog"));
+                click(refused, QStringLiteral("noticeConfirm"));
+            });
+            click(d, QStringLiteral("noticeConfirm"));
+        });
+    };
+    grant();
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_TRUE(db.audit().getAuditLogs(QStringLiteral("credit_limit_override")).isEmpty());
+
+    db.writer()->execute(QStringLiteral("UPDATE products SET stock_reel = 10 WHERE id = 602"));
+    whenModal<CheckoutNoticeDialog>([](CheckoutNoticeDialog* d) {
+        whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* pin) { QTest::keyClicks(pin, QStringLiteral("4815")); });
+        click(d, QStringLiteral("noticeConfirm"));
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    const QList<AuditLogEntry> entries = db.audit().getAuditLogs(QStringLiteral("credit_limit_override"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().authorized_by.value_or(QString()), QStringLiteral("Karim"));
+}
+
 TEST_F(PaymentDialogTest, CreditForTheWalkInCustomerIsRefused)
 {
     ticketOf(50);
