@@ -325,7 +325,9 @@ void SalesScreen::_closeTicket(int index)
     options.entityType = QStringLiteral("order_tab");
     options.entityId = tab.id;
     options.authorizedBy = who->name;
-    options.userRole = who->role;
+    // The entry is the cashier's: her role, the supervisor's being his name above.
+    if (const AuthProvider* auth = AuthProvider::of(this); auth && auth->currentUser())
+        options.userRole = auth->currentUser()->role;
     h->database().recordAudit(QStringLiteral("void_order"),
         tab.title + QStringLiteral(" · Ticket fermé avec ") + QuantityText::of(quantity) + QStringLiteral(" art. (")
             + AppTheme::formatCurrency(amount) + QStringLiteral(")"),

@@ -29,6 +29,7 @@
 #include "utils/map_values.h"
 #include "utils/quantity_text.h"
 #include "utils/rounding.h"
+#include "providers/auth_provider.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/lane_master_links.h"
@@ -392,6 +393,8 @@ void ParkedOrdersDialog::confirmDelete(int index)
     RootHolders* h = holders(this);
     if (!listed || !h)
         return;
+    // Taken now: the list may be closed before the journal entry is written.
+    const QPointer<AuthProvider> auth = AuthProvider::of(this);
     const QVariantMap row = *listed;
     const QString name = text(row, "name").isEmpty() ? QStringLiteral("Ticket sans nom") : text(row, "name");
     const QPointer<ParkedOrdersDialog> self(this);
@@ -451,7 +454,9 @@ void ParkedOrdersDialog::confirmDelete(int index)
         options.entityType = QStringLiteral("parked_order");
         options.entityId = text(row, "id");
         options.authorizedBy = who->name;
-        options.userRole = who->role;
+        // The entry is the cashier's: her role, the supervisor's being his name above.
+        if (auth && auth->currentUser())
+            options.userRole = auth->currentUser()->role;
         h->database().recordAudit(QStringLiteral("void_order"),
             name + QStringLiteral(" · Ticket en attente supprimé avec ") + QuantityText::of(summary.totalQty) + QStringLiteral(" art. (")
                 + AppTheme::formatCurrency(summary.totalTtc) + QStringLiteral(")"),

@@ -420,6 +420,8 @@ TEST_F(SalesScreenKeysTest, ClosingATicketThatHoldsLinesIsAnAuthorisedAndJournal
     ASSERT_TRUE(waitFor([&] { return audit(QStringLiteral("void_order")).size() == 1; }));
     const AuditLogEntry entry = audit(QStringLiteral("void_order")).first();
     EXPECT_EQ(entry.authorized_by, QStringLiteral("Karim"));
+    EXPECT_EQ(entry.user_name, QStringLiteral("Sara"));
+    EXPECT_EQ(entry.user_role, QStringLiteral("cashier"));
     EXPECT_NEAR(*entry.amount, 22.5, 1e-9);
     // One ticket left: no cross.
     ASSERT_TRUE(waitFor([&] { return closeCross() == nullptr; }));

@@ -290,6 +290,8 @@ TEST_F(ParkedOrdersTest, DeletingATicketWithLinesNeedsTheVoidRightAndIsJournaled
     const QList<AuditLogEntry> journal = db().audit().getAuditLogs(QStringLiteral("void_order"));
     ASSERT_EQ(journal.size(), 1);
     EXPECT_EQ(journal.first().authorized_by.value_or(QString()), QStringLiteral("Karim"));
+    // The entry is the cashier's, with her role; the manager is the one who authorised.
+    EXPECT_EQ(journal.first().user_role, QStringLiteral("cashier"));
     EXPECT_DOUBLE_EQ(journal.first().amount.value_or(0), 850);
 }
 
