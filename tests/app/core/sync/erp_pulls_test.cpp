@@ -469,8 +469,12 @@ TEST_F(RelayTest, RecentStockMovementsReportOnlyNewOnesOfTheActiveWarehouse)
 // ERP category is mirrored once, not once per pull.
 TEST_F(MasterDataPullTest, TwoCategoryPullsAtOnceMirrorEachCategoryOnce)
 {
+    // Enough categories that the two merges, answered at once, overlap.
+    QJsonArray categories{QJsonObject{{"id", "7"}, {"label", "Boissons"}}, QJsonObject{{"id", "8"}, {"label", "Sodas"}, {"fk_parent", "7"}}};
+    for (int i = 0; i < 298; ++i)
+        categories.append(QJsonObject{{"id", QString::number(100 + i)}, {"label", QStringLiteral("Rayon %1").arg(i)}});
     const QString page = categoriesPath(0);
-    erp.routes[page] = {200, R"([{"id":"7","label":"Boissons"},{"id":"8","label":"Sodas","fk_parent":"7"}])", {}};
+    erp.routes[page] = {200, json(categories), {}};
     erp.held.insert(page);
     QFuture<void> first = QtConcurrent::run([&] { service->pullCategories(); });
     QFuture<void> second = QtConcurrent::run([&] { service->pullCategories(); });
@@ -479,6 +483,6 @@ TEST_F(MasterDataPullTest, TwoCategoryPullsAtOnceMirrorEachCategoryOnce)
     erp.releaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.isFinished() && second.isFinished(); }, 20000));
     const QList<PosCategory> all = db->catalog().getAllCategoriesList();
-    ASSERT_EQ(all.size(), 2);
+    ASSERT_EQ(all.size(), 300);
     EXPECT_EQ(categoryNamed(QStringLiteral("Sodas"))->parent_id.value_or(0), categoryNamed(QStringLiteral("Boissons"))->id);
 }
