@@ -415,6 +415,8 @@ TEST_F(CustomerDialogTest, AnEditFromAnOlderListKeepsWhatTheErpChangedSince)
     bool asked = false;
     whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* s) { QTest::keyClick(s, Qt::Key_Escape); }, &asked);
     d->saveCustomer();
+    // The watch for a supervisor's question ends here, while its flag is still in scope.
+    QApplication::processEvents();
     EXPECT_FALSE(asked);
     const Customer after = *db().people().getCustomerById(id);
     EXPECT_EQ(after.phone.value_or(QString()).toStdString(), "0611223344");
