@@ -254,6 +254,10 @@ private:
     void editTail();
     bool refuse86(const Product& product, const QString& messagePrefix);
     bool _acceptAddedQuantity(const Product& product, double quantity, const CartSettings& s);
+    // The adds, at the given unit price (a price label's) or at the article's effective price.
+    bool _addProduct(const Product& product, double quantity, std::optional<double> unitPrice);
+    bool _addHospitalityProduct(const Product& product, std::optional<CourseType> course, const QList<ProductModifier>& modifiers,
+                                const QString& note, double quantity, std::optional<double> unitPrice);
     // Sets the refusal as the cart's error, with its sound; always false.
     bool _refuseFigure(const QString& message);
     static void _keepSerialsWithinQuantity(CartItem& line);
@@ -362,8 +366,6 @@ private:
     QHash<QString, MasterHeldSale> _masterHeldSales;
     // Clock of the time-window pricing rules.
     std::function<QDateTime()> _now = [] { return QDateTime::currentDateTime(); };
-    // The printed price of the label being added, in place of the article's effective price.
-    std::optional<double> _labelPrice;
     // Kitchen printers and settings.
     CartKitchenPrinting _kitchenPrinting;
     // Parking.

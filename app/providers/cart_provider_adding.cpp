@@ -4,7 +4,6 @@
 #include <exception>
 
 #include <QHash>
-#include <QScopeGuard>
 #include <QUuid>
 
 #include "core/database/pos_database.h"
@@ -150,17 +149,22 @@ double CartProvider::getVariantQuantityInCart(std::optional<qint64> variantId, q
 
 bool CartProvider::addProduct(const Product& product, double quantity)
 {
+    return _addProduct(product, quantity, std::nullopt);
+}
+
+bool CartProvider::_addProduct(const Product& product, double quantity, std::optional<double> unitPrice)
+{
     if (refuse86(product, QStringLiteral("Article épuisé (86 Cuisine) : ")))
         return false;
     _lastErrorTitle.reset();
     const CartSettings s = settings();
     if (s.isHospitalityMode)
-        return addHospitalityProduct(product, std::nullopt, {}, QString(), quantity);
+        return _addHospitalityProduct(product, std::nullopt, {}, QString(), quantity, unitPrice);
     CartLineIndex& index = activeLineIndex();
     if (!_acceptAddedQuantity(product, quantity, s))
         return false;
     OrderTab& tab = active();
-    const double price = _labelPrice ? *_labelPrice : effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
+    const double price = unitPrice ? *unitPrice : effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
     int found = -1;
     // Only the product's own lines can take the quantity (the phone test reads several texts:
     // it is left out when there are none).
@@ -238,6 +242,12 @@ bool CartProvider::_refuseFigure(const QString& message)
 bool CartProvider::addHospitalityProduct(const Product& product, std::optional<CourseType> course, const QList<ProductModifier>& modifiers,
                                          const QString& note, double quantity)
 {
+    return _addHospitalityProduct(product, course, modifiers, note, quantity, std::nullopt);
+}
+
+bool CartProvider::_addHospitalityProduct(const Product& product, std::optional<CourseType> course, const QList<ProductModifier>& modifiers,
+                                          const QString& note, double quantity, std::optional<double> unitPrice)
+{
     if (refuse86(product, QStringLiteral("Article épuisé (86 Cuisine) : ")))
         return false;
     _lastErrorTitle.reset();
@@ -248,7 +258,7 @@ bool CartProvider::addHospitalityProduct(const Product& product, std::optional<C
     OrderTab& tab = active();
     giveCounterCallNumber(tab);
 
-    double price = _labelPrice ? *_labelPrice : effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
+    double price = unitPrice ? *unitPrice : effectivePriceForProduct(product, tab.selectedCustomer.isWholesale);
     for (const ProductModifier& modifier : modifiers)
         price += modifier.price_delta;
     CartItem::Init init;
@@ -298,9 +308,7 @@ bool CartProvider::addLabelledProduct(const Product& product, double unitPriceTt
 {
     // A line at the rule's price would otherwise take the label's unit, and its price then
     // follow the newest label: two labels of 12,50 and 14,50 charged 29,00.
-    _labelPrice = unitPriceTtc;
-    const auto done = qScopeGuard([this] { _labelPrice.reset(); });
-    return addProduct(product, 1);
+    return _addProduct(product, 1, unitPriceTtc);
 }
 
 bool CartProvider::addVariantProduct(const Product& product, const ProductVariant& variant)
