@@ -274,9 +274,11 @@ QFuture<PrinterResult> PrinterService::openCashDrawer(bool forceEvenIfDisabled, 
         return QtFuture::makeReadyFuture(PrinterResult::error(QStringLiteral("Tiroir-caisse désactivé dans les paramètres.")));
     if (isNoSale && _auditLogger) {
         const QString user = operatorName.trimmed().isEmpty() ? QStringLiteral("Caissier") : operatorName.trimmed();
+        // An operator holding the right approves nobody but herself: no approver then.
+        const QString approver = authorizedBy.trimmed() == user ? QString() : authorizedBy.trimmed();
         try {
             _auditLogger(QStringLiteral("drawer_open"), QStringLiteral("Ouverture manuelle du tiroir-caisse sans vente"),
-                         user, authorizedBy.trimmed());
+                         user, approver);
         } catch (const std::exception& error) {
             kWarning("PrinterService") << "no-sale audit entry failed:" << error.what();
         }

@@ -107,9 +107,8 @@ void SalesScreen::_openCashDrawerAction()
         return;
     SoundService::instance().playSuccess();
     // The journal names the cashier at the drawer, and the supervisor whose PIN allowed it.
-    const QString cashier = holders()->cart().cashierName();
     PrinterService::instance()
-        .openCashDrawer(false, true, cashier, who->name.trimmed() == cashier.trimmed() ? QString() : who->name)
+        .openCashDrawer(false, true, holders()->cart().cashierName(), who->name)
         .then(qApp, [self](const PrinterResult& result) {
             if (!self)
                 return;

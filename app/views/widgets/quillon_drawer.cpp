@@ -202,9 +202,8 @@ void QuillonDrawer::openCashDrawer()
                   }
                   QPointer<SalesScreen> self(&screen);
                   // The journal names the cashier at the drawer, and the supervisor whose PIN allowed it.
-                  const QString cashier = h->cart().cashierName();
                   PrinterService::instance()
-                      .openCashDrawer(false, true, cashier, who.name.trimmed() == cashier.trimmed() ? QString() : who.name)
+                      .openCashDrawer(false, true, h->cart().cashierName(), who.name)
                       .then(qApp, [self](const PrinterResult& result) {
                           if (!self)
                               return;
