@@ -122,7 +122,7 @@ void DolibarrRestClient::_send(std::shared_ptr<Request> request)
                                          .arg(request->url.host())});
         return;
     }
-    if (sameOrigin && !request->apiKey.isEmpty())
+    if (!request->apiKey.isEmpty())
         http.setRawHeader("DOLAPIKEY", request->apiKey.toUtf8());
 
     QNetworkReply* reply = _manager().get(http);
