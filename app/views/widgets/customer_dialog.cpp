@@ -349,13 +349,8 @@ void CustomerDialog::selectCustomer(const Customer& customer)
     // points.
     if (customer.id != walkInCustomer().id && _store) {
         std::optional<Customer> stored;
-        try {
-            stored = _store->customerById(customer.id);
-        } catch (const std::exception& error) {
-            kWarning("CustomerDialog") << "customer read failed:" << error.what();
-            showNotice(this, QStringLiteral("Erreur: %1").arg(QString::fromUtf8(error.what())), NoticeTone::error, 4000);
+        if (!readStored(customer.id, stored))
             return;
-        }
         if (!stored) {
             showNotice(this, QStringLiteral("Cette fiche a changé de numéro (synchronisée avec l'ERP) : sélectionnez-la à nouveau."),
                        NoticeTone::error, 4000);

@@ -94,6 +94,9 @@ private:
     void setTitle(const QString& title);
     void refreshForm();
     bool validateForm();
+    // Reads the customer's row as stored now into `stored` (none when the ERP re-keyed it);
+    // false, the error shown, when it cannot be read.
+    bool readStored(qint64 id, std::optional<Customer>& stored);
 
     std::shared_ptr<CustomerDialogStore> _store;
 

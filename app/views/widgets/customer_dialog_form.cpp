@@ -253,16 +253,9 @@ void CustomerDialog::openEditForm(const Customer& listed)
 {
     // The list may be older than the row (an ERP pull since it was read): the form shows the row.
     Customer customer = listed;
-    if (_store) {
-        std::optional<Customer> stored;
-        try {
-            stored = _store->customerById(listed.id);
-        } catch (const std::exception& error) {
-            kWarning("CustomerDialog") << "customer read failed:" << error.what();
-        }
-        if (stored)
-            customer = *stored;
-    }
+    std::optional<Customer> stored;
+    if (_store && readStored(listed.id, stored) && stored)
+        customer = *stored;
     _editing = customer;
     _nameField->setText(customer.name);
     _iceField->setText(customer.ice.value_or(QString()));
@@ -314,6 +307,18 @@ void CustomerDialog::refreshForm()
                                  : (_editing ? QStringLiteral("Enregistrer les modifications") : QStringLiteral("Enregistrer && Sélectionner")));
 }
 
+bool CustomerDialog::readStored(qint64 id, std::optional<Customer>& stored)
+{
+    try {
+        stored = _store->customerById(id);
+        return true;
+    } catch (const std::exception& error) {
+        kWarning("CustomerDialog") << "customer read failed:" << error.what();
+        showNotice(this, QStringLiteral("Erreur: %1").arg(QString::fromUtf8(error.what())), NoticeTone::error, 4000);
+        return false;
+    }
+}
+
 bool CustomerDialog::validateForm()
 {
     bool ok = true;
@@ -350,18 +355,12 @@ void CustomerDialog::saveCustomer()
     // back office lowered is not put back, nor an ICE it corrected).
     std::optional<Customer> stored;
     if (_editing) {
-        try {
-            stored = _store->customerById(_editing->id);
-        } catch (const std::exception& error) {
-            kWarning("CustomerDialog") << "customer read failed:" << error.what();
-            showNotice(this, QStringLiteral("Erreur: %1").arg(QString::fromUtf8(error.what())), NoticeTone::error, 4000);
+        if (!readStored(_editing->id, stored))
             return;
-        }
         // The ERP gave the customer its own id meanwhile: nothing is written under the old one.
         if (!stored) {
-            showNotice(this, QStringLiteral("Erreur: cette fiche a changé de numéro entre-temps (synchronisée avec l'ERP). Rouvrez la "
-                                            "liste des clients et modifiez-la à nouveau."),
-                       NoticeTone::error, 4000);
+            showNotice(this, QStringLiteral("Erreur: %1").arg(QString::fromUtf8(CustomerDialogStore::kRenumbered)), NoticeTone::error,
+                       4000);
             return;
         }
     }

@@ -87,8 +87,7 @@ Customer CustomerDialogStore::updateCustomerAndSync(const Customer& customer)
     // The row may be gone from under the list: the ERP gave the customer its own id meanwhile.
     // Nothing is queued then, or the ERP would get a second customer.
     if (updateRowMap(*_database.writer(), QStringLiteral("customers"), edited, customer.id) == 0)
-        throw std::runtime_error("cette fiche a changé de numéro entre-temps (synchronisée avec l'ERP). Rouvrez la liste des clients et "
-                                 "modifiez-la à nouveau.");
+        throw std::runtime_error(kRenumbered);
     const Customer stored = _database.people().getCustomerById(customer.id).value_or(customer);
     _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"), syncPayload(stored), stored.id,
                               QString::number(stored.id));

@@ -40,8 +40,10 @@ public:
     virtual void updateLocalTerms(const Customer& customer);
     // Stores what the form edits of the customer (the balance, the points and the e-mail are
     // left as stored: payments and sales move them while the form is open) and queues its
-    // update; returns the customer as stored.
+    // update; returns the customer as stored. Throws kRenumbered when its row is gone.
     virtual Customer updateCustomerAndSync(const Customer& customer);
+    static constexpr const char* kRenumbered = "cette fiche a changé de numéro entre-temps (synchronisée avec l'ERP). Rouvrez la liste "
+                                               "des clients et modifiez-la à nouveau.";
     // One entry of the audit journal, through the database's journal writer; never throws.
     void recordAudit(const QString& action, const QString& details, const QString& userName,
         const AuditLogOptions& options = AuditLogOptions());
