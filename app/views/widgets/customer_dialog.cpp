@@ -84,8 +84,10 @@ CustomerDialog::CustomerDialog(QWidget* parent, std::shared_ptr<CustomerDialogSt
     _pages->setMinimumHeight(460);
     setBody(_pages);
     setFooter(new QWidget(this));
-    if (CartProvider* c = cart(parent))
+    if (CartProvider* c = cart(parent)) {
+        _ticketId = c->activeTab().id;
         connect(c, &CartProvider::changed, this, &CustomerDialog::showResults);
+    }
     if (RootHolders* h = holders(parent))
         connect(&h->database(), &PosDatabase::onCustomerIdRemapped, this, [this] { loadCustomers(_searchField->text()); });
     installKeyboardHooks();
@@ -359,10 +361,23 @@ void CustomerDialog::selectCustomer(const Customer& customer)
         }
         chosen = *stored;
     }
+    CartProvider* c = cart(this);
+    if (c && c != ticketCart()) {
+        QWidget* below = parentWidget();
+        reject();
+        showNotice(below ? below : this, lineChangedMeanwhileText(), NoticeTone::warning);
+        return;
+    }
     playClick(this);
-    if (CartProvider* c = cart(this))
+    if (c)
         c->selectCustomer(chosen);
     accept();
+}
+
+CartProvider* CustomerDialog::ticketCart() const
+{
+    CartProvider* c = cart(this);
+    return c && c->activeTab().id == _ticketId ? c : nullptr;
 }
 
 void CustomerDialog::selectWalkIn()

@@ -10,6 +10,7 @@
 #include "providers/keyboard_provider.h"
 #include "views/widgets/pos_dialog_shell.h"
 
+class CartProvider;
 class CustomerDialogListModel;
 class CustomerDialogRowDelegate;
 class CustomerDialogStore;
@@ -97,8 +98,13 @@ private:
     // Reads the customer's row as stored now into `stored` (none when the ERP re-keyed it);
     // false, the error shown, when it cannot be read.
     bool readStored(qint64 id, std::optional<Customer>& stored);
+    // The cart for the ticket the picker was opened on, none once another ticket is active.
+    CartProvider* ticketCart() const;
 
     std::shared_ptr<CustomerDialogStore> _store;
+    // Another station can pay or move the open check while the picker waits, the cart then
+    // showing another one.
+    QString _ticketId;
 
     // List.
     QStackedWidget* _pages = nullptr;

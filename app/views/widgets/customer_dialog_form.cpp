@@ -452,11 +452,18 @@ void CustomerDialog::saveCustomer()
             }
             if (self && isVisible()) {
                 QWidget* below = parentWidget();
-                if (CartProvider* c = cart(this))
-                    c->selectCustomer(created);
+                CartProvider* c = cart(this);
+                CartProvider* ticket = ticketCart();
+                if (ticket)
+                    ticket->selectCustomer(created);
                 _saving = false;
                 accept();
-                showNotice(below ? below : this, QStringLiteral("Client \"%1\" créé et associé au ticket !").arg(created.name), NoticeTone::success);
+                if (c && !ticket)
+                    showNotice(below ? below : this,
+                               QStringLiteral("Client \"%1\" créé, mais le ticket a changé entre-temps : il n'y a pas été associé.").arg(created.name),
+                               NoticeTone::warning);
+                else
+                    showNotice(below ? below : this, QStringLiteral("Client \"%1\" créé et associé au ticket !").arg(created.name), NoticeTone::success);
                 return;
             }
         }

@@ -188,6 +188,33 @@ TEST_F(CustomerDialogTest, ChoosingACustomerPutsItOnTheTicket)
     EXPECT_EQ(cart().selectedCustomer().name.toStdString(), "Client Passager (Comptoir)");
 }
 
+// Another station paying or moving the open check while the picker waits leaves the cart on
+// another ticket: the customer chosen or created goes on none.
+TEST_F(CustomerDialogTest, APickerWhoseTicketWentAwayPutsTheCustomerOnNoOtherTicket)
+{
+    const qint64 karim = addCustomer(QStringLiteral("Karim Benali"));
+    auto d = open();
+    cart().addNewTab();
+    const QString other = cart().activeTab().id;
+    d->selectCustomer(*d->resultModel()->customer(0));
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(cart().activeTab().id, other);
+    EXPECT_NE(cart().selectedCustomer().id, karim);
+    EXPECT_EQ(notice().toStdString(), "Le ticket a changé entre-temps : rien n'a été modifié.");
+
+    auto form = open();
+    cart().addNewTab();
+    form->openCreateForm();
+    fill(form.get(), "customerName", QStringLiteral("Salma Idrissi"));
+    form->saveCustomer();
+    EXPECT_EQ(store->creations, 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(cart().selectedCustomer().id, 0);
+    EXPECT_EQ(notice().toStdString(), "Client \"Salma Idrissi\" créé, mais le ticket a changé entre-temps : il n'y a pas été associé.");
+    for (const OrderTab& tab : cart().tabs())
+        EXPECT_NE(tab.selectedCustomer.name, QStringLiteral("Salma Idrissi"));
+}
+
 TEST_F(CustomerDialogTest, PointsAndDetailsLines)
 {
     EXPECT_EQ(CustomerDialogListModel::formatPoints(12).toStdString(), "12");
