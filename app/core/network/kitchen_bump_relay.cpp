@@ -81,13 +81,14 @@ std::optional<KitchenStatus> KitchenBumpRelay::relay(const QVariantMap& change, 
     if (eventName == QLatin1String("KITCHEN_ORDER_RECALLED")) {
         if (orderId.isEmpty())
             return std::nullopt;
-        kitchen.updateKitchenOrderStatus(orderId, KitchenStatus::preparing, true);
+        // The dishes first: a write refused half-way leaves the order where the kitchen sees it.
         if (const std::optional<KitchenOrder> before = kitchen.getKitchenOrder(orderId)) {
             for (const KitchenOrderItem& item : before->items) {
                 if (item.status != KitchenStatus::cancelled)
                     kitchen.updateKitchenOrderItemStatus(item.id, KitchenStatus::preparing, true);
             }
         }
+        kitchen.updateKitchenOrderStatus(orderId, KitchenStatus::preparing, true);
         if (master) {
             const std::optional<KitchenOrder> order = kitchen.getKitchenOrder(orderId);
             QVariantMap recalled {{QStringLiteral("order_id"), orderId}, {QStringLiteral("status"), QStringLiteral("preparing")},

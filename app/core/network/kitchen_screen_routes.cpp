@@ -97,7 +97,8 @@ public:
         const QString orderId = text(body, QStringLiteral("order_id"));
         if (orderId.isEmpty())
             return failure(400, QStringLiteral("order_id requis."));
-        _relay.handleRemoteBump({{QStringLiteral("order_id"), orderId}}, QStringLiteral("KITCHEN_ORDER_RECALLED"));
+        if (!_relay.handleRemoteBump({{QStringLiteral("order_id"), orderId}}, QStringLiteral("KITCHEN_ORDER_RECALLED")))
+            return failure(500, kNotWritten);
         QVariantMap answer {{QStringLiteral("success"), true}, {QStringLiteral("order_id"), orderId}};
         if (const std::optional<KitchenOrder> order = _mesh.database().kitchen().getKitchenOrder(orderId))
             answer.insert(QStringLiteral("order"), order->toNetworkMap());

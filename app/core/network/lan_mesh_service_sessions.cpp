@@ -231,7 +231,14 @@ void LanMeshService::_handleClientMessage(QWebSocket* socket, const QString& fra
             kDebug("LanMeshServer") << "Blocked unauthorized WS event \"" + eventName + "\" from " + meshPeerKindCode(entry->kind) + " (" + entry->info.deviceId + ")";
             return;
         }
-        const QVariant payloadValue = message.value(QStringLiteral("payload"));
+        QVariant payloadValue = message.value(QStringLiteral("payload"));
+        // A tablet's or a kitchen screen's bump changes a status; a deletion rides on the same
+        // event, and nothing but a till has an order to delete.
+        if (entry->kind != MeshPeerKind::secondaryPos && payloadValue.typeId() == QMetaType::QVariantMap) {
+            QVariantMap cleaned = payloadValue.toMap();
+            if (cleaned.remove(QStringLiteral("deleted_order_id")) > 0)
+                payloadValue = cleaned;
+        }
         const QVariantMap payload = payloadValue.toMap();
         if (eventName == QLatin1String("STOCK_UPDATED"))
             _applyingRemoteStock = true;

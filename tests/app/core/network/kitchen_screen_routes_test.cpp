@@ -208,14 +208,17 @@ TEST_F(KitchenScreen, ATapTheMasterCouldNotWriteIsRefusedAndRelayedToNobody)
     const QList<std::pair<QByteArray, QVariantMap>> taps {
         {"/api/kds/orders/o-1/bump", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("status"), QStringLiteral("ready")}}},
         {"/api/kds/orders/o-1/toggle", {{QStringLiteral("order_id"), QStringLiteral("o-1")}, {QStringLiteral("item_id"), QStringLiteral("i-jus")}, {QStringLiteral("status"), QStringLiteral("ready")}}},
+        {"/api/kds/orders/o-1/recall", {{QStringLiteral("order_id"), QStringLiteral("o-1")}}},
     };
     for (const auto& [path, body] : taps) {
-        const RawAnswer answer = post(path, body);
+        // Refused, a retry under the same key is tried again, not answered from the refusal.
+        const RawAnswer answer = master.call(path, body, kds, {}, {{"X-Idempotency-Key", "cle-" + path}});
         EXPECT_EQ(answer.status, 500) << path.toStdString();
         EXPECT_EQ(answer.json().value(QStringLiteral("message")).toString(),
             QStringLiteral("Commande cuisine non enregistrée sur la caisse principale : réessayez."));
     }
     EXPECT_EQ(orderStatus(), KitchenStatus::pending);
+    EXPECT_EQ(lineStatus(QStringLiteral("i-tajine")), KitchenStatus::pending);
 
     // Written once the file takes it again: that tap is the only one the stations hear of.
     master.db().writer()->execute(QStringLiteral("DROP TRIGGER full_disk"));
@@ -223,6 +226,32 @@ TEST_F(KitchenScreen, ATapTheMasterCouldNotWriteIsRefusedAndRelayedToNobody)
     KAVRI_WAIT_TRUE(waiter.events().contains(QStringLiteral("KITCHEN_ORDER_BUMPED")), 5000);
     EXPECT_EQ(waiter.events().count(QStringLiteral("KITCHEN_ORDER_BUMPED")), 1);
     EXPECT_FALSE(waiter.events().contains(QStringLiteral("KITCHEN_ITEM_TOGGLED")));
+    EXPECT_FALSE(waiter.events().contains(QStringLiteral("KITCHEN_ORDER_RECALLED")));
+    const RawAnswer recalled = master.call("/api/kds/orders/o-1/recall", {{QStringLiteral("order_id"), QStringLiteral("o-1")}}, kds, {},
+        {{"X-Idempotency-Key", "cle-/api/kds/orders/o-1/recall"}});
+    EXPECT_EQ(recalled.status, 200);
+    EXPECT_EQ(recalled.json().value(QStringLiteral("order")).toMap().value(QStringLiteral("status")).toString(), QStringLiteral("preparing"));
+}
+
+// A tablet's or a kitchen screen's frame may bump an order, not delete it on every station.
+TEST_F(KitchenScreen, ABumpFromATabletOrAKitchenScreenDeletesNoOrder)
+{
+    WsPeer screen;
+    ASSERT_TRUE(screen.open(master.port, QString::fromUtf8(kds)));
+    KAVRI_WAIT_TRUE(!screen.frames.isEmpty(), 5000);
+    const auto statusIs = [&](KitchenStatus status) {
+        const std::optional<KitchenOrder> order = master.db().kitchen().getKitchenOrder(QStringLiteral("o-1"));
+        return order && order->status == status;
+    };
+    for (const auto& [peer, status] : {std::pair {&waiter, "preparing"}, std::pair {&screen, "ready"}}) {
+        peer->socket.sendTextMessage(QStringLiteral("{\"event\":\"KITCHEN_ORDER_BUMPED\",\"payload\":{\"deleted_order_id\":\"o-1\"}}"));
+        // A bump after it on the same socket is handled after it.
+        peer->socket.sendTextMessage(
+            QStringLiteral("{\"event\":\"KITCHEN_ORDER_BUMPED\",\"payload\":{\"order_id\":\"o-1\",\"status\":\"%1\"}}").arg(QLatin1String(status)));
+        KAVRI_WAIT_TRUE(statusIs(kitchenStatusFromString(QLatin1String(status))), 5000);
+    }
+    for (const QString& frame : waiter.frames)
+        EXPECT_FALSE(frame.contains(QStringLiteral("deleted_order_id"))) << frame.toStdString();
 }
 
 TEST_F(KitchenScreen, ARecallReopensTheOrderAndAReprintSaysWhenThePrinterFails)
