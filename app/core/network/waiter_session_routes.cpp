@@ -383,8 +383,9 @@ public:
             baseVersion = integer(body.value(QStringLiteral("tab_version")));
         // The check the tablet saw is gone (paid, moved or cleared on another station): its lines
         // would open the table again with everything on it, to be cooked and paid a second time.
-        if (baseVersion && *baseVersion > 0 && !stored)
-            return refusedSave(QStringLiteral("TABLE_MODIFIED"), stored, {},
+        // A check's version only grows: one below what the tablet saw is the next party's check.
+        if (baseVersion && *baseVersion > 0 && (!stored || *baseVersion > tabVersion(stored)))
+            return refusedSave(QStringLiteral("TABLE_MODIFIED"), stored, storedLines,
                 QStringLiteral("Cette note a été encaissée ou déplacée sur un autre poste : la table a été actualisée."));
         if (baseVersion && stored && *baseVersion == tabVersion(stored) && takesOffSentWork(lines, storedLines))
             return refusedSave(QStringLiteral("SENT_ITEMS_LOCKED"), stored, storedLines,

@@ -105,6 +105,36 @@ TEST_F(PayingMaster, ACashPaymentIsOneSaleOneStockMoveWithItsChangeAndFreesTheTa
     EXPECT_DOUBLE_EQ(master->stockOf(501), 8.0);
 }
 
+// A tablet still showing the paid party's check (its Wi-Fi out meanwhile) saves over the next
+// party's: a new check's version starts again lower than the one it saw, and its dishes would be
+// added to the new party's bill, to be cooked and paid a second time.
+TEST_F(PayingMaster, AStaleSaveOfAPaidCheckPutsNothingOnTheNextPartysCheck)
+{
+    const auto save = [&](const QVariantList& items, std::optional<qint64> base) {
+        QVariantMap body {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), items}};
+        if (base)
+            body.insert(QStringLiteral("base_version"), *base);
+        return master->call("/api/waiter/table/items", body, tablet, session);
+    };
+    const RawAnswer more = save({WaiterMaster::line(501, 3)}, version);
+    ASSERT_EQ(more.status, 200) << more.body.toStdString();
+    const qint64 seen = more.json().value(QStringLiteral("tab_version")).toLongLong();
+    ASSERT_EQ(pay({{QStringLiteral("amount_paid"), 240}, {QStringLiteral("base_version"), seen}}).status, 200);
+
+    const RawAnswer next = save({WaiterMaster::line(501, 1)}, std::nullopt);
+    ASSERT_EQ(next.status, 200) << next.body.toStdString();
+    ASSERT_LT(next.json().value(QStringLiteral("tab_version")).toLongLong(), seen);
+
+    const RawAnswer stale = save({WaiterMaster::line(501, 3), WaiterMaster::line(501, 1)}, seen);
+    EXPECT_EQ(stale.status, 409) << stale.body.toStdString();
+    EXPECT_EQ(stale.json().value(QStringLiteral("error_code")).toString(), QStringLiteral("TABLE_MODIFIED"));
+    const std::optional<QVariantMap> stored = master->db().hospitality().getOpenOrderTabForTable(QStringLiteral("t-1"));
+    ASSERT_TRUE(stored);
+    const QVariantList lines = JsonText::parse(stored->value(QStringLiteral("items_json")).toString().toUtf8()).toList();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_DOUBLE_EQ(lines.first().toMap().value(QStringLiteral("quantity")).toDouble(), 1);
+}
+
 // Another waiter's table, paid from a tablet under the PIN of a colleague who may open every
 // table but not take payment: where any waiter may take payment, that PIN opens the table.
 TEST_F(PayingMaster, ASupervisorsPinOpensAnotherWaitersTableToItsPayment)
