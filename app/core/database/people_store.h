@@ -34,7 +34,9 @@ public:
     int updateUserPinHash(qint64 userId, const QString& expectedHash, const QString& newHash);
     int deleteUser(qint64 userId);
     PinLockoutStatus getPinLockoutStatus(const QString& scopeKey);
-    PinLockoutStatus recordPinFailure(const QString& scopeKey);
+    // With `forgetAfterSeconds`, failures further apart than that start the count again: for a
+    // scope nothing clears, so that the typing slips of a whole day do not add up to a lock.
+    PinLockoutStatus recordPinFailure(const QString& scopeKey, std::optional<qint64> forgetAfterSeconds = std::nullopt);
     void clearPinFailures(const QString& scopeKey);
 
     // ----- customers ----------------------------------------------------------------------------

@@ -113,7 +113,7 @@ PinLockoutStatus PeopleStore::getPinLockoutStatus(const QString& scopeKey)
         IsoDateTime::fromVariant(row.value(QStringLiteral("locked_until"))));
 }
 
-PinLockoutStatus PeopleStore::recordPinFailure(const QString& scopeKey)
+PinLockoutStatus PeopleStore::recordPinFailure(const QString& scopeKey, std::optional<qint64> forgetAfterSeconds)
 {
     const QString scope = scopeKey.trimmed();
     if (scope.isEmpty())
@@ -121,10 +121,15 @@ PinLockoutStatus PeopleStore::recordPinFailure(const QString& scopeKey)
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     Transaction transaction(handle);
-    const int failures = int(handle.scalar(QStringLiteral("SELECT failed_attempts FROM pin_lockouts WHERE scope_key = ?"), { scope })
-                                 .toLongLong())
-        + 1;
     const QDateTime now = QDateTime::currentDateTime();
+    int failures = 1;
+    const auto rows = handle.query(QStringLiteral("SELECT failed_attempts, updated_at FROM pin_lockouts WHERE scope_key = ?"), { scope });
+    if (!rows.isEmpty()) {
+        const QDateTime last = IsoDateTime::parse(rows.first().value(QStringLiteral("updated_at")).toString());
+        const bool forgotten = forgetAfterSeconds && last.isValid() && last.secsTo(now) > *forgetAfterSeconds;
+        if (!forgotten)
+            failures += int(rows.first().value(QStringLiteral("failed_attempts")).toLongLong());
+    }
     const qint64 seconds = lockSecondsAfter(failures);
     const QDateTime lockTime = seconds > 0 ? now.addSecs(seconds) : QDateTime();
     handle.execute(QStringLiteral("INSERT OR REPLACE INTO pin_lockouts (scope_key, failed_attempts, locked_until, updated_at) "

@@ -15,10 +15,17 @@ QString NetworkPinCheck::supervisorScopeFor(const MeshHttpRequest& request)
     return QStringLiteral("lan_supervisor:") + request.peerText().trimmed();
 }
 
+QString NetworkPinCheck::loginScopeFor(const MeshHttpRequest& request)
+{
+    return QStringLiteral("lan_login:") + request.peerText().trimmed();
+}
+
 std::optional<MeshHttpResponse> NetworkPinCheck::lockedScope(PeopleStore& people, const MeshHttpRequest& request)
 {
-    const PinLockoutStatus status = PinLockoutStatus::laterOf(people.getPinLockoutStatus(LanMeshService::_pinLockoutScopeForRequest(request)),
-        people.getPinLockoutStatus(supervisorScopeFor(request)));
+    const PinLockoutStatus status = PinLockoutStatus::laterOf(
+        PinLockoutStatus::laterOf(people.getPinLockoutStatus(LanMeshService::_pinLockoutScopeForRequest(request)),
+            people.getPinLockoutStatus(supervisorScopeFor(request))),
+        people.getPinLockoutStatus(loginScopeFor(request)));
     if (status.isLocked)
         return LanMeshService::_sendPinLockedResponse(status);
     return std::nullopt;

@@ -28,9 +28,14 @@ struct NetworkPinCheck {
     // The user's name, or "Superviseur" for the store PIN.
     QString authoriserName() const;
 
-    // The locked answer when either of the caller's scopes is locked now.
+    // The locked answer when any of the caller's scopes is locked now.
     static std::optional<MeshHttpResponse> lockedScope(PeopleStore& people, const MeshHttpRequest& request);
     static QString supervisorScopeFor(const MeshHttpRequest& request);
+    // The waiters' login tries every user's PIN, a manager's too, and any login clears the
+    // address's count: its wrong PINs also count under this scope, which no login clears and
+    // which forgets them only after `kLoginGuessesForgottenAfterSeconds` without one.
+    static QString loginScopeFor(const MeshHttpRequest& request);
+    static constexpr qint64 kLoginGuessesForgottenAfterSeconds = 15 * 60;
     // Users are tried in the store's order; `storePinMatches` is asked only when none has it.
     static NetworkPinCheck check(PeopleStore& people, const MeshHttpRequest& request, const QString& pin,
         const std::function<bool(const PosUser&)>& allowed, const std::function<bool(const QString&)>& storePinMatches);

@@ -15,6 +15,7 @@
 #include "core/database/sale_write_options.h"
 #include "core/database/sales_store.h"
 #include "core/network/lan_mesh_service.h"
+#include "core/network/network_pin_check.h"
 #include "core/network/waiter_frame.h"
 #include "core/network/waiter_station.h"
 #include "models/record_reading.h"
@@ -289,7 +290,8 @@ public:
                     {QStringLiteral("session_expires_in"), station.services().sessionSeconds},
                 }));
             }
-            const PinLockoutStatus status = people.recordPinFailure(scope);
+            const PinLockoutStatus status = PinLockoutStatus::laterOf(people.recordPinFailure(scope),
+                people.recordPinFailure(NetworkPinCheck::loginScopeFor(request), NetworkPinCheck::kLoginGuessesForgottenAfterSeconds));
             if (status.isLocked)
                 return LanMeshService::_sendPinLockedResponse(status);
             return MeshHttpResponse::json(401, QVariant::fromValue(JsonText::OrderedObject {

@@ -1,5 +1,7 @@
 #include "waiter_test_support.h"
 
+#include "utils/iso_date_time.h"
+
 namespace {
 
 const QString kScope = QStringLiteral("lan:127.0.0.1");
@@ -92,6 +94,31 @@ TEST_F(TableMoves, AWaitersOwnLoginLeavesTheGuessesAtASupervisorsPinCounted)
     ASSERT_EQ(post("/api/waiter/table/free", wrong).status, 200);
     EXPECT_EQ(master.db().people().getPinLockoutStatus(QStringLiteral("lan_supervisor:127.0.0.1")).failedAttempts, 0);
     EXPECT_EQ(failures(), 0);
+}
+
+// The login tries a manager's PIN as well: four guesses and the waiter's own login, over and
+// over, would find it without ever a lock. Slips far apart are forgotten.
+TEST_F(TableMoves, GuessesAtTheLoginBetweenAWaitersOwnLoginsStillLockTheAddress)
+{
+    master.addUser(12, QStringLiteral("Samira"), QStringLiteral("8643"), QStringLiteral("manager"), PosPermissions::manager());
+    const auto login = [&](const char* pin) { return master.call("/api/waiter/auth", {{QStringLiteral("pin"), QLatin1String(pin)}}, tablet, {}); };
+    for (const char* guess : {"0001", "0002", "0003", "0004"})
+        EXPECT_EQ(login(guess).status, 401) << guess;
+    EXPECT_EQ(login("1111").status, 200);
+    EXPECT_EQ(failures(), 0);
+    EXPECT_EQ(login("0005").status, 429);
+    EXPECT_EQ(login("8643").status, 429);
+
+    // A slip a quarter of an hour after the last one starts the count again.
+    const QString loginScope = QStringLiteral("lan_login:127.0.0.1");
+    master.db().people().clearPinFailures(kScope);
+    master.db().writer()->execute(QStringLiteral("UPDATE pin_lockouts SET locked_until = NULL, updated_at = ? WHERE scope_key = ?"),
+        {IsoDateTime::toText(QDateTime::currentDateTime().addSecs(-16 * 60)), loginScope});
+    const RawAnswer slip = login("0006");
+    EXPECT_EQ(slip.status, 401);
+    EXPECT_EQ(slip.json().value(QStringLiteral("remaining_attempts")).toInt(), 4);
+    EXPECT_EQ(master.db().people().getPinLockoutStatus(loginScope).failedAttempts, 1);
+    EXPECT_EQ(login("8643").status, 200);
 }
 
 TEST_F(TableMoves, AFreeAuthorisedWithAReasonEmptiesTheTableAndCancelsItsKitchenOrders)
