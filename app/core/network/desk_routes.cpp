@@ -297,7 +297,7 @@ public:
             database.kitchen().saveKitchenOrder(notice);
             const StationSettings* settings = _mesh.stationSettings();
             if ((!settings || settings->kitchenAutoPrint()) && desk.services().printKitchenVoidTicket)
-                desk.followPrint(desk.services().printKitchenVoidTicket(notice, reason), QStringLiteral("Kitchen void"));
+                desk.followPrint(desk.services().printKitchenVoidTicket(notice, reason), QStringLiteral("Kitchen void"), notice.orderNumber);
         }
         try {
             HospitalityVoid entry;

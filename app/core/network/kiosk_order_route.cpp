@@ -370,7 +370,7 @@ private:
             }
             if (printers.printKioskTicket)
                 desk.followPrint(printers.printKioskTicket(callRef, ticketLines, number, serviceLabel, QStringLiteral("Au Comptoir"), totalTtc, tentOrNone),
-                    QStringLiteral("Kiosk ticket"));
+                    QStringLiteral("Kiosk ticket"), callRef);
             return MeshHttpResponse::json(200, answer);
         }
 
@@ -449,10 +449,10 @@ private:
         if (printers.printKitchenTicket && (!settings || settings->kitchenAutoPrint()))
             for (const KitchenOrder& order : std::as_const(kitchenOrders))
                 desk.followPrint(printers.printKitchenTicket(order, order.station ? std::optional<QString>(enumName(*order.station)) : std::nullopt),
-                    QStringLiteral("Kiosk kitchen ticket"));
+                    QStringLiteral("Kiosk kitchen ticket"), order.orderNumber);
         if (printers.printKioskTicket)
             desk.followPrint(printers.printKioskTicket(callRef, ticketLines, number, serviceLabel, QStringLiteral("Carte Bancaire"), totalTtc, tentOrNone),
-                QStringLiteral("Kiosk ticket"));
+                QStringLiteral("Kiosk ticket"), callRef);
         return MeshHttpResponse::json(200, answer);
     }
 

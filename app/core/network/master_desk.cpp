@@ -7,6 +7,7 @@
 #include "app/models/pos_user.h"
 #include "core/database/people_store.h"
 #include "core/database/pos_database.h"
+#include "core/hardware/print_queue_service.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/platform/preference_store.h"
 #include "core/network/network_pin_check.h"
@@ -100,8 +101,9 @@ MasterDesk::PinCheck MasterDesk::authorizeSupervisor(const MeshHttpRequest& requ
     return check;
 }
 
-void MasterDesk::followPrint(const QFuture<PrinterResult>& future, const QString& what)
+void MasterDesk::followPrint(const QFuture<PrinterResult>& future, const QString& what, const QString& orderRef)
 {
+    PrintQueueService::queueWhenUnprinted(future, orderRef);
     auto* watcher = new QFutureWatcher<PrinterResult>(this);
     connect(watcher, &QFutureWatcher<PrinterResult>::finished, this, [watcher, what] {
         watcher->deleteLater();

@@ -77,7 +77,8 @@ public:
     // Follows a print started for an answer: the answer does not wait for it (a slow printer
     // never holds a satellite, and a handler never runs a nested event loop); a failure is
     // logged and changes nothing.
-    void followPrint(const QFuture<PrinterResult>& future, const QString& what);
+    // Logs a failure and keeps what did not print in the failed-print queue under `orderRef`.
+    void followPrint(const QFuture<PrinterResult>& future, const QString& what, const QString& orderRef);
 
 private:
     explicit MasterDesk(LanMeshService& mesh);

@@ -11,6 +11,7 @@
 #include "core/database/sale_write_options.h"
 #include "core/database/sales_store.h"
 #include "core/hardware/hospitality_tokens.h"
+#include "core/hardware/print_queue_service.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/waiter_frame.h"
 #include "core/network/waiter_station.h"
@@ -205,7 +206,9 @@ public:
         if (station.settings().kitchenAutoPrint && station.services().printKitchenTicket) {
             for (const KitchenOrder& order : std::as_const(orders)) {
                 try {
-                    station.waitForPrint(station.services().printKitchenTicket(order, enumName(*order.station)));
+                    const QFuture<PrinterResult> printing = station.services().printKitchenTicket(order, enumName(*order.station));
+                    PrintQueueService::queueWhenUnprinted(printing, order.orderNumber);
+                    station.waitForPrint(printing);
                 } catch (const std::exception& error) {
                     // The orders are on the kitchen screens; a missing ticket is not a failure.
                     kWarning("LanMeshServer") << "Kitchen ticket of a fire not printed:" << error.what();

@@ -1,4 +1,7 @@
 #include "waiter_test_support.h"
+#include "test_support.h"
+#include "core/network/master_desk.h"
+#include "core/hardware/print_queue_service.h"
 
 #include "core/database/catalog_store.h"
 #include "core/database/kitchen_store.h"
@@ -165,6 +168,45 @@ TEST(WaiterTableLines, PricesComeFromTheCatalogueAndUnknownArticlesAreRefused)
         tablet, session);
     ASSERT_EQ(kept.status, 200) << kept.body.toStdString();
     EXPECT_DOUBLE_EQ(kept.json().value(QStringLiteral("total_ttc")).toDouble(), 205.0);
+}
+
+// A tablet's ticket the kitchen printer refused (off, out of paper), as a void notice of a dish
+// the kitchen has, waits in the failed-print queue as the till's own do: nobody else would know.
+TEST(WaiterFire, AKitchenTicketOrVoidNoticeThePrinterRefusedWaitsInTheQueue)
+{
+    WaiterMaster master;
+    PrintQueueService::instance().useDatabase(master.db());
+    const struct Detach {
+        ~Detach() { PrintQueueService::instance().setStore(nullptr); }
+    } detach;
+    master.printerWorks = false;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addUser(12, QStringLiteral("Samira"), QStringLiteral("8643"), QStringLiteral("manager"), PosPermissions::manager());
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addProduct(501, QStringLiteral("Tajine"), 80, 10);
+    MasterDesk::Services desk;
+    desk.printKitchenVoidTicket = [](const KitchenOrder& notice, const QString&) { return QtFuture::makeReadyFuture(WaiterMaster::unprintedKitchen(notice)); };
+    MasterDesk::of(*master.station.mesh).setServices(desk);
+    const QByteArray tablet = master.lease();
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+    ASSERT_EQ(master.call("/api/waiter/table/items", {{QStringLiteral("table_id"), QStringLiteral("t-1")},
+                  {QStringLiteral("items"), QVariantList {WaiterMaster::line(501, 2, 80, QStringLiteral("l-tajine"))}}}, tablet, session).status, 200);
+
+    ASSERT_EQ(master.call("/api/waiter/table/fire", {{QStringLiteral("table_id"), QStringLiteral("t-1")}}, tablet, session).status, 200);
+    ASSERT_EQ(master.kitchenTickets.size(), 1);
+    const KitchenOrder sent = master.kitchenTickets.first();
+    KAVRI_WAIT_TRUE(master.count(QStringLiteral("SELECT COUNT(*) FROM print_jobs")) == 1, 5000);
+    const auto job = [&](const QString& column) { return master.db().writer()->scalar(QStringLiteral("SELECT %1 FROM print_jobs ORDER BY created_at LIMIT 1").arg(column)); };
+    EXPECT_EQ(job(QStringLiteral("status")).toString(), QStringLiteral("failed"));
+    EXPECT_EQ(job(QStringLiteral("job_type")).toString(), QStringLiteral("kitchen"));
+    EXPECT_EQ(job(QStringLiteral("target_printer")).toString(), QStringLiteral("192.168.1.60:9100"));
+    EXPECT_EQ(job(QStringLiteral("order_ref")).toString(), sent.orderNumber);
+    EXPECT_EQ(QByteArray::fromBase64(job(QStringLiteral("payload_base64")).toString().toLatin1()), sent.id.toUtf8());
+
+    const RawAnswer voided = master.call("/api/tables/void-item", {{QStringLiteral("table_id"), QStringLiteral("t-1")},
+        {QStringLiteral("supervisor_pin"), QStringLiteral("8643")}, {QStringLiteral("qty_to_void"), 1}, {QStringLiteral("product_id"), 501}}, tablet, session);
+    ASSERT_EQ(voided.status, 200) << voided.body.toStdString();
+    KAVRI_WAIT_TRUE(master.count(QStringLiteral("SELECT COUNT(*) FROM print_jobs")) == 2, 5000);
 }
 
 TEST(WaiterFire, OneKitchenOrderPerStationOnceAndTheSentLinesAreNeverWrittenOver)

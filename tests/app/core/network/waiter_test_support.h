@@ -75,7 +75,7 @@ struct WaiterMaster {
         };
         waiter.printKitchenTicket = [this, printed](const KitchenOrder& order, const std::optional<QString>&) {
             kitchenTickets << order;
-            return printed(QStringLiteral("Cuisine"));
+            return printerWorks ? printed(QStringLiteral("Cuisine")) : QtFuture::makeReadyFuture(unprintedKitchen(order));
         };
         WaiterStation::of(*station.mesh).setServices(waiter);
         port = station.startMaster();
@@ -86,6 +86,14 @@ struct WaiterMaster {
     }
 
     PosDatabase& db() { return *station.db; }
+
+    // A kitchen ticket the printer refused, with its bytes, as the printer service answers.
+    static PrinterResult unprintedKitchen(const KitchenOrder& order)
+    {
+        PrinterResult result = PrinterResult::error(QStringLiteral("Imprimante hors ligne"));
+        result.unprinted.push_back({order.id.toUtf8(), QStringLiteral("kitchen"), QStringLiteral("192.168.1.60:9100"), QStringLiteral("Imprimante hors ligne")});
+        return result;
+    }
 
     QByteArray lease(const QString& deviceId = QStringLiteral("tablet-1"), const QString& type = QStringLiteral("waiter"))
     {
