@@ -240,7 +240,7 @@ CatalogProvider& RootHolders::catalog()
     if (!_catalog) {
         // The ERP link works on this holder's database and settings once the sync link exists.
         sync();
-        _catalog = std::make_unique<CatalogProvider>(_database(), _settings, &erp());
+        _catalog = std::make_unique<CatalogProvider>(_database(), _settings, _services.catalogErp ? _services.catalogErp : &erp());
         if (_cart)
             _cart->setCatalog(_catalog.get());
     }

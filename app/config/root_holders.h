@@ -15,6 +15,7 @@ class BilliardSounds;
 class CartBilliardLink;
 class CartProvider;
 class CatalogProvider;
+class CatalogErpLink;
 class DolibarrSyncService;
 class ErpSyncStatusLink;
 class KdsOutputs;
@@ -50,6 +51,8 @@ struct RootHolderServices {
     LanMeshService* mesh = nullptr;
     UpdateService* updates = nullptr;
     AdminRecoveryService* recovery = nullptr;
+    // What the catalogue asks of the ERP; none: the ERP link above.
+    CatalogErpLink* catalogErp = nullptr;
 
     // This set when every member is given; throws std::invalid_argument naming the first
     // missing one otherwise.

@@ -218,6 +218,7 @@ void ProductGrid::_registerPrimarySearch()
 void ProductGrid::_onSearchDebounced(const QString& text)
 {
     _pendingSearchText = text;
+    ++_searchRound;
     _searchDebounce->start();
 }
 
@@ -245,6 +246,7 @@ void ProductGrid::_applyDebouncedSearch()
 void ProductGrid::_clearSearch()
 {
     _searchDebounce->stop();
+    ++_searchRound;
     {
         const QSignalBlocker blocker(_search);
         _search->clear();
@@ -278,6 +280,7 @@ void ProductGrid::handleSearchSubmit()
             emit self->submitRouted();
     });
     _searchDebounce->stop();
+    ++_searchRound;
     const QString text = _search->text().trimmed();
     if (text.isEmpty() || _isSubmitting || !attachHolders())
         return;
@@ -406,8 +409,14 @@ bool ProductGrid::_tryOpenTicketRefund(const QString& input)
         if (!ticketLike)
             return false;
         QPointer<ProductGrid> self(this);
+        const quint64 round = _searchRound;
         const bool isProduct = lookUpTypedCode(catalog(), EanBarcodeHelper::decodeAzertyBarcode(text), "ProductGrid").has_value();
-        if (!self || isProduct)
+        if (!self)
+            return false;
+        // Typed on meanwhile: the newer text had its own pass, this one is done with.
+        if (_searchRound != round)
+            return true;
+        if (isProduct)
             return false;
     }
     QPointer<ProductGrid> self(this);

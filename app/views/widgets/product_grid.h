@@ -175,6 +175,9 @@ private:
 
     QTimer* _searchDebounce = nullptr;
     QString _pendingSearchText;
+    // Moves at each change of the search's text: a pass that waited for the ERP (the field taking
+    // keys meanwhile, the next pass running inside its wait) acts no more once it moved.
+    quint64 _searchRound = 0;
     bool _refundDialogOpen = false;
     bool _hospitalityCategoriesView = false;
     bool _recentTopActive = false;

@@ -206,9 +206,10 @@ void ProductGrid::_applyGridSizing()
         target.view->horizontalHeader()->setDefaultSectionSize(int(sizing.tileWidth + 10));
         target.view->verticalHeader()->setDefaultSectionSize(int(sizing.rowHeight));
         const int inset = int(sizing.margin - 5);
-        target.view->setContentsMargins(0, 0, 0, 0);
-        // A style sheet set again re-polishes the view, which lays it out and brings this
-        // sizing back: only a changed one is set.
+        // The inset is the sheet's padding, which the style keeps as the view's contents margins:
+        // margins set here as well would be put back by the style at each layout, each layout
+        // running this sizing again without end. A style sheet set again re-polishes the view
+        // the same way: only a changed one is set.
         const QString sheet = QStringLiteral("QTableView { background: transparent; padding: %1px; }").arg(inset);
         if (target.view->styleSheet() != sheet)
             target.view->setStyleSheet(sheet);

@@ -106,10 +106,22 @@ public:
         record(QStringLiteral("fetchWarehouses"));
         return warehouseList;
     }
+    // While held, a lookup waits until the test releases it.
+    bool lookupHeld = false;
+    QWaitCondition lookupReleased;
+    void releaseLookups()
+    {
+        QMutexLocker guard(&lock);
+        lookupHeld = false;
+        lookupReleased.wakeAll();
+    }
+
     std::optional<Product> fetchProductByBarcodeOrRef(const QString& code) override
     {
         record(QStringLiteral("lookup:") + code);
         QMutexLocker guard(&lock);
+        while (lookupHeld)
+            lookupReleased.wait(&lock);
         if (byCode.contains(code))
             return byCode.value(code);
         return std::nullopt;

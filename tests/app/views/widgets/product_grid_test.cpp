@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -314,6 +315,82 @@ TEST_F(ProductGridTest, ATicketReferenceOpensOneRefundAtATime)
     EXPECT_FALSE(RefundDialogFlag::isOpen());
     EXPECT_TRUE(grid->searchField()->text().isEmpty());
     EXPECT_TRUE(cart().items().isEmpty());
+}
+
+// With the ERP linked, a search that looks like a ticket reference waits for the ERP to say it is
+// no article, the field taking keys meanwhile: a pause in the typing runs the next search inside
+// that wait, and the older text, answered last, must not open its refund or set its search too.
+class ProductGridErpTest : public ProductGridTest {
+protected:
+    FakeErp erp;
+
+    void beforeSettingsLoad() override
+    {
+        ASSERT_TRUE(store.setString(QStringLiteral("dolibarr_url"), QStringLiteral("http://192.168.77.10/api/index.php")));
+        ASSERT_TRUE(store.setInt(QStringLiteral("pos_sync_interval_seconds"), 0));
+        ASSERT_TRUE(vault.writeSecret(QStringLiteral("dolibarr_api_key"), QStringLiteral("cle-de-test")).success);
+        erp.lookupHeld = true;
+        catalogErp = &erp;
+    }
+
+    void TearDown() override
+    {
+        erp.releaseLookups();
+        ProductGridTest::TearDown();
+    }
+};
+
+// A grid whose cards sit in from the edges (here the width the ERP's till gives it) is laid out
+// once: the sizing fighting the style over the view's margins laid it out again at every turn
+// of the event loop, keeping the till busy for good.
+TEST_F(ProductGridErpTest, AGridAtRestIsLaidOutNoMore)
+{
+    struct Resizes : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Resize ? 1 : 0;
+            return false;
+        }
+    } resizes;
+    // Each turn bounded in time: a grid that lays itself out again without end never lets an
+    // unbounded one return.
+    const auto turns = [](int count) {
+        for (int turn = 0; turn < count; ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    turns(10);
+    grid->productView()->installEventFilter(&resizes);
+    turns(50);
+    grid->productView()->removeEventFilter(&resizes);
+    EXPECT_LE(resizes.count, 2);
+}
+
+TEST_F(ProductGridErpTest, AnOlderSearchAnsweredAfterANewerOneOpensNoRefundOfItsOwn)
+{
+    QStringList opened;
+    OrderViewHooks hooks;
+    hooks.openRefund = [&](QWidget*, const std::optional<SaleOrder>&, const QString& ref) { opened << ref; };
+    grid->setHooks(hooks);
+    // The cashier types on while the first search waits, inside its wait: a timer, as a key. The
+    // ERP answers once the newer search, due first, waits in its turn.
+    bool typedOn = false;
+    QTimer cashier;
+    cashier.setInterval(5);
+    QObject::connect(&cashier, &QTimer::timeout, grid, [&] {
+        if (typedOn || !erp.seen().contains(QStringLiteral("lookup:TK-202")))
+            return;
+        typedOn = true;
+        grid->searchField()->setText(QStringLiteral("TK-2026"));
+        QTimer::singleShot(400, grid, [&] { erp.releaseLookups(); });
+    });
+    cashier.start();
+    grid->searchField()->setText(QStringLiteral("TK-202"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typedOn && !opened.isEmpty(); }, 10000));
+    cashier.stop();
+    drainEvents(20);
+    EXPECT_EQ(opened, QStringList {QStringLiteral("TK-2026")});
+    EXPECT_TRUE(erp.seen().contains(QStringLiteral("lookup:TK-2026")));
 }
 
 // "avocat", "posters", "tchibo": words that begin as a ticket reference does, which no sale

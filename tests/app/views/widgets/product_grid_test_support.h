@@ -35,10 +35,16 @@ protected:
     std::unique_ptr<TestRootServices> rootServices;
     std::unique_ptr<RootHolders> holders;
     std::unique_ptr<QWidget> window;
+    // What the catalogue asks of the ERP, when the test answers it.
+    CatalogErpLink* catalogErp = nullptr;
+
+    // The preferences stored before the settings are read.
+    virtual void beforeSettingsLoad() {}
 
     void SetUp() override
     {
         SettingsFixture::SetUp();
+        beforeSettingsLoad();
         PosDatabase& db = *people.db;
         restaurant = std::make_unique<RestaurantProvider>(db);
         billiard = std::make_unique<BilliardProvider>(db, *restaurant);
@@ -55,6 +61,7 @@ protected:
         services.restaurant = restaurant.get();
         services.billiard = billiard.get();
         services.sounds = sounds.get();
+        services.catalogErp = catalogErp;
         holders = std::make_unique<RootHolders>(*settings, rootServices->with(services));
         window = std::make_unique<QWidget>();
         window->resize(1100, 760);
