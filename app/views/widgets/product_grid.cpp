@@ -279,11 +279,12 @@ void ProductGrid::handleSearchSubmit()
         if (self)
             emit self->submitRouted();
     });
-    _searchDebounce->stop();
-    ++_searchRound;
     const QString text = _search->text().trimmed();
     if (text.isEmpty() || _isSubmitting || !attachHolders())
         return;
+    // A refused Enter (one already running) is no new pass of the search.
+    _searchDebounce->stop();
+    ++_searchRound;
     // One entry at a time: a second Enter while the ERP answers the first adds nothing.
     _isSubmitting = true;
     const auto submitted = qScopeGuard([self] {

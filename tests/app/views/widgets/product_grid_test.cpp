@@ -391,6 +391,29 @@ TEST_F(ProductGridErpTest, AnOlderSearchAnsweredAfterANewerOneOpensNoRefundOfIts
     drainEvents(20);
     EXPECT_EQ(opened, QStringList {QStringLiteral("TK-2026")});
     EXPECT_TRUE(erp.seen().contains(QStringLiteral("lookup:TK-2026")));
+
+    // A second Enter while the first waits is refused, and leaves the first to open its refund.
+    opened.clear();
+    erp.lookupHeld = true;
+    bool pressedAgain = false;
+    QTimer again;
+    again.setInterval(5);
+    QObject::connect(&again, &QTimer::timeout, grid, [&] {
+        if (pressedAgain || !erp.seen().contains(QStringLiteral("lookup:TK-0042-01")))
+            return;
+        pressedAgain = true;
+        grid->handleSearchSubmit();
+        erp.releaseLookups();
+    });
+    again.start();
+    {
+        const QSignalBlocker quiet(grid->searchField());
+        grid->searchField()->setText(QStringLiteral("TK-0042-01"));
+    }
+    grid->handleSearchSubmit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressedAgain && !opened.isEmpty(); }, 10000));
+    again.stop();
+    EXPECT_EQ(opened, QStringList {QStringLiteral("TK-0042-01")});
 }
 
 // "avocat", "posters", "tchibo": words that begin as a ticket reference does, which no sale
