@@ -58,7 +58,7 @@ public:
     // were queued. Never throws: a job that cannot be stored is logged.
     int queueUnprinted(const PrinterResult& result, const QString& orderRef);
     // A print nobody waits on to its end (a tablet's, a kiosk's, one the answer stopped waiting
-    // for): what it could not print joins the queue of the program's queue when it ends.
+    // for): what it could not print joins the program's failed-print queue when it ends.
     static void queueWhenUnprinted(const QFuture<PrinterResult>& future, const QString& orderRef);
 
     // Puts jobs that a stopped process left "retrying" back to "failed", listens to the store,
