@@ -1,6 +1,5 @@
 #include "core/hardware/print_queue_service.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -130,17 +129,6 @@ int PrintQueueService::queueUnprinted(const PrinterResult& result, const QString
         }
     }
     return queued;
-}
-
-void PrintQueueService::queueWhenUnprinted(const QFuture<PrinterResult>& future, const QString& orderRef)
-{
-    if (!future.isValid())
-        return;
-    // The continuation runs on the application object, which outlives whoever started the print.
-    QFuture<PrinterResult>(future).then(QCoreApplication::instance(), [orderRef](const PrinterResult& result) {
-        if (!result.success)
-            instance().queueUnprinted(result, orderRef);
-    });
 }
 
 void PrintQueueService::initRuntime(bool autoRetry)

@@ -57,9 +57,6 @@ public:
     // Keeps every document of a failed print that came back with its bytes; returns how many
     // were queued. Never throws: a job that cannot be stored is logged.
     int queueUnprinted(const PrinterResult& result, const QString& orderRef);
-    // A print nobody waits on to its end (a tablet's, a kiosk's, one the answer stopped waiting
-    // for): what it could not print joins the program's failed-print queue when it ends.
-    static void queueWhenUnprinted(const QFuture<PrinterResult>& future, const QString& orderRef);
 
     // Puts jobs that a stopped process left "retrying" back to "failed", listens to the store,
     // loads the jobs and, when asked, starts the automatic retry.

@@ -103,14 +103,17 @@ MasterDesk::PinCheck MasterDesk::authorizeSupervisor(const MeshHttpRequest& requ
 
 void MasterDesk::followPrint(const QFuture<PrinterResult>& future, const QString& what, const QString& orderRef)
 {
-    PrintQueueService::queueWhenUnprinted(future, orderRef);
+    if (!future.isValid())
+        return;
     auto* watcher = new QFutureWatcher<PrinterResult>(this);
-    connect(watcher, &QFutureWatcher<PrinterResult>::finished, this, [watcher, what] {
+    connect(watcher, &QFutureWatcher<PrinterResult>::finished, this, [watcher, what, orderRef] {
         watcher->deleteLater();
         try {
             const PrinterResult result = watcher->result();
-            if (!result.success)
+            if (!result.success) {
                 kWarning("LanMeshServer") << what << "print failed:" << result.errorMessage.value_or(QString());
+                PrintQueueService::instance().queueUnprinted(result, orderRef);
+            }
         } catch (const std::exception& error) {
             kWarning("LanMeshServer") << what << "print failed:" << error.what();
         }

@@ -77,7 +77,8 @@ public:
     // Follows a print started for an answer: the answer does not wait for it (a slow printer
     // never holds a satellite, and a handler never runs a nested event loop); a failure is
     // logged and changes nothing.
-    // Logs a failure and keeps what did not print in the failed-print queue under `orderRef`.
+    // For a print nobody waits on to its end (a tablet's, a kiosk's, one an answer stopped
+    // waiting for): logs a failure and keeps what did not print in the failed-print queue.
     void followPrint(const QFuture<PrinterResult>& future, const QString& what, const QString& orderRef);
 
 private:

@@ -11,8 +11,8 @@
 #include "core/database/sale_write_options.h"
 #include "core/database/sales_store.h"
 #include "core/hardware/hospitality_tokens.h"
-#include "core/hardware/print_queue_service.h"
 #include "core/network/lan_mesh_service.h"
+#include "core/network/master_desk.h"
 #include "core/network/waiter_frame.h"
 #include "core/network/waiter_station.h"
 #include "models/kitchen_order.h"
@@ -207,7 +207,7 @@ public:
             for (const KitchenOrder& order : std::as_const(orders)) {
                 try {
                     const QFuture<PrinterResult> printing = station.services().printKitchenTicket(order, enumName(*order.station));
-                    PrintQueueService::queueWhenUnprinted(printing, order.orderNumber);
+                    MasterDesk::of(_mesh).followPrint(printing, QStringLiteral("Waiter fire kitchen ticket"), order.orderNumber);
                     station.waitForPrint(printing);
                 } catch (const std::exception& error) {
                     // The orders are on the kitchen screens; a missing ticket is not a failure.
