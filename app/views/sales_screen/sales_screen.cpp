@@ -84,6 +84,7 @@ SalesScreen::SalesScreen(QWidget* parent)
     }
     if (AuthProvider* auth = AuthProvider::of(this)) {
         _sessionUnlocked = auth->currentUser().has_value() && !auth->isLocked();
+        _unlockedAtLastRedraw = _sessionUnlocked;
         connect(auth, &AuthProvider::changed, this, &SalesScreen::_redraw);
     }
     InactivityGuardService::recordActivity();
@@ -325,6 +326,11 @@ void SalesScreen::_redraw()
     // The first login of the session, made on the embedded lock screen: the page that holds it
     // goes at once, before the lock screen's own unlock step could run, so it runs from here.
     const bool firstUnlock = unlocked && !_sessionUnlocked && auth && auth->currentUser();
+    // Every later unlock hands the till over too, whichever lock it ends (the lock screen's own
+    // road, the side drawer's, the inactivity lock, the lock after a sale): the check left
+    // active is held to the table rule for whoever unlocked.
+    const bool unlockedAgain = unlocked && _sessionUnlocked && !_unlockedAtLastRedraw;
+    _unlockedAtLastRedraw = unlocked;
     if (unlocked)
         _sessionUnlocked = true;
     else {
@@ -354,6 +360,13 @@ void SalesScreen::_redraw()
         _relayoutWorkspace();
     }
     _isRedrawing = false;
+    if (unlockedAgain) {
+        QPointer<SalesScreen> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->_isLoggedInAndUnlocked())
+                self->_leaveTableTheOperatorMayNotOpen();
+        });
+    }
     if (firstUnlock) {
         const QString name = auth->currentUser()->name;
         QPointer<SalesScreen> self(this);

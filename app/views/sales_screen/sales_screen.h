@@ -174,6 +174,7 @@ private:
     bool _isUnknownBarcodeDialogOpen = false;
     bool _isShiftPromptOpen = false;
     bool _sessionUnlocked = false;
+    bool _unlockedAtLastRedraw = false;
     bool _activeShiftLoaded = false;
     bool _autoLoginFailed = false;
     bool _isOpeningRefund = false;

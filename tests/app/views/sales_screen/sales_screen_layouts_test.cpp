@@ -24,6 +24,7 @@
 #include "views/widgets/payment_dialog.h"
 #include "views/widgets/product_grid_notice.h"
 #include "views/widgets/pos_dialog_shell.h"
+#include "views/widgets/quillon_drawer.h"
 
 TEST(FloorPlanRules, GridColumnsAndShortElapsedTimes)
 {
@@ -424,8 +425,9 @@ TEST_F(FloorPlanTest, AFreeTableOpenedAtTheTillIsTheOperatorsEvenWithAFormerWait
     EXPECT_EQ(PosDatabase::instance().hospitality().getTable(table.id)->activeWaiterId, people.auth->currentUser()->id);
 }
 
-// The check a waiter leaves active when handing the till over is held to the rule too: the
-// next waiter gets the plan back at the unlock, and "Carte" does not open it past the rule.
+// The check a waiter leaves active when handing the till over is held to the rule too, by
+// whichever lock the hand-over goes through: the next waiter gets the plan back at the unlock,
+// on a counter ticket, and the check is kept whole.
 TEST_F(FloorPlanTest, TheNextWaiterIsHeldToTheRuleForTheCheckTheLastOneLeftActive)
 {
     setting(QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked"));
@@ -437,36 +439,65 @@ TEST_F(FloorPlanTest, TheNextWaiterIsHeldToTheRuleForTheCheckTheLastOneLeftActiv
     ASSERT_TRUE(waitFor([&] { return !screen->showFloorPlan(); }));
     sellATajineAndGoBackToThePlan(table.name);
     const auto onSarasCheck = [&] { return cart().activeTab().tableId && *cart().activeTab().tableId == table.id; };
-    ASSERT_TRUE(onSarasCheck());
 
-    // Nadia takes the till while Sara's check is still the active one: "Carte" asks the rule.
-    people.auth->logout();
-    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("3691")));
-    auto* carte = named<QPushButton>(screen, QStringLiteral("segmentCarte"));
-    ASSERT_NE(carte, nullptr);
-    QTest::mouseClick(carte, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(screen) && FloatingNotice::current(screen)->isVisible(); }));
-    EXPECT_EQ(FloatingNotice::current(screen)->text(), QStringLiteral("Table ") + table.name + QStringLiteral(" verrouillée · Table en service par Sara"));
-    EXPECT_TRUE(screen->showFloorPlan());
-    FloatingNotice::hideCurrent(screen);
+    // The lock screen's own road (the top bar), the side drawer's "Changer serveur" and
+    // "Verrouiller", and a lock ended by a plain login (the inactivity lock's and the lock after
+    // a sale's screen end so).
+    enum class Road { lockScreen, drawerSwitchUser, drawerLock, login };
+    for (const Road road : {Road::lockScreen, Road::drawerSwitchUser, Road::drawerLock, Road::login}) {
+        SCOPED_TRACE(int(road));
+        if (!people.auth->currentUser() || people.auth->currentUser()->name != QStringLiteral("Sara")) {
+            people.auth->logout();
+            ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580")));
+        }
+        ASSERT_TRUE(waitFor([&] {
+            plan = currentPlan();
+            return plan && rowOf(table.name) >= 0;
+        }));
+        tap(rowOf(table.name));
+        ASSERT_TRUE(waitFor([&] { return !screen->showFloorPlan() && onSarasCheck(); }));
+        if (road == Road::login) {
+            people.auth->lock();
+            ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("3691")));
+            ASSERT_TRUE(waitFor([&] { return !onSarasCheck(); }));
+        } else {
+            if (road == Road::lockScreen) {
+                screen->_showLockScreen(true);
+            } else {
+                QTest::mouseClick(named<QAbstractButton>(screen, QStringLiteral("drawerButton")), Qt::LeftButton);
+                ASSERT_TRUE(waitFor([&] { return screen->drawer()->isOpen(); }));
+                const QString button = road == Road::drawerLock ? QStringLiteral("drawerLock") : QStringLiteral("drawerSwitchUser");
+                QTest::mouseClick(named<QPushButton>(screen->drawer(), button), Qt::LeftButton);
+            }
+            LockScreenDialog* lock = shownLockScreen();
+            ASSERT_NE(lock, nullptr);
+            QTest::keyClicks(lock, QStringLiteral("3691"));
+            ASSERT_TRUE(waitFor([&] { return !LockScreenDialog::isOpen() && cart().cashierName() == QStringLiteral("Nadia"); }));
+            ASSERT_TRUE(waitFor([&] { return !onSarasCheck(); }));
+        }
+        EXPECT_EQ(people.auth->currentUser()->name, QStringLiteral("Nadia"));
+        EXPECT_FALSE(cart().activeTab().isTableOrder());
+        EXPECT_TRUE(screen->showFloorPlan());
+        bool kept = false;
+        for (const OrderTab& tab : cart().tabs())
+            kept = kept || (tab.tableId && *tab.tableId == table.id && tab.items.size() == 1);
+        EXPECT_TRUE(kept);
+    }
 
-    // Sara back in her check hands over through the lock screen: Nadia lands on the plan, on
-    // a counter ticket, and Sara's check is kept whole.
+    // Sara herself unlocking keeps her check.
     people.auth->logout();
     ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580")));
-    QTest::mouseClick(named<QPushButton>(screen, QStringLiteral("segmentCarte")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        plan = currentPlan();
+        return plan && rowOf(table.name) >= 0;
+    }));
+    tap(rowOf(table.name));
     ASSERT_TRUE(waitFor([&] { return !screen->showFloorPlan() && onSarasCheck(); }));
-    screen->_showLockScreen(true);
-    LockScreenDialog* lock = shownLockScreen();
-    ASSERT_NE(lock, nullptr);
-    QTest::keyClicks(lock, QStringLiteral("3691"));
-    ASSERT_TRUE(waitFor([&] { return !LockScreenDialog::isOpen() && cart().cashierName() == QStringLiteral("Nadia"); }));
-    EXPECT_FALSE(onSarasCheck());
-    EXPECT_TRUE(screen->showFloorPlan());
-    bool kept = false;
-    for (const OrderTab& tab : cart().tabs())
-        kept = kept || (tab.tableId && *tab.tableId == table.id && tab.items.size() == 1);
-    EXPECT_TRUE(kept);
+    people.auth->lock();
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580")));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(onSarasCheck());
+    EXPECT_FALSE(screen->showFloorPlan());
 }
 
 // The order panel's open checks hold another waiter's table check, which the rule hides or
