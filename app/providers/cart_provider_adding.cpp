@@ -82,7 +82,9 @@ double CartProvider::effectivePriceForProduct(const Product& product, std::optio
             lowered = true;
         }
     }
-    return lowered ? Rounding::cents(best) : base;
+    // Rounded as a price is read, in whole centimes of its product by 100: 5 % off 12.90 is
+    // 12.26, not the 12.25 the binary 12.25499… would round to.
+    return lowered ? std::round(best * 100) / 100 : base;
 }
 
 QString CartProvider::pricingSignature() const

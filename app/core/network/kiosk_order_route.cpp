@@ -484,7 +484,8 @@ double resolveAuthoritativeUnitPrice(const Product& product, const QList<Pricing
             lowered = true;
         }
     }
-    return lowered ? Rounding::cents(best) : price;
+    // Rounded as the till rounds a rule's price, so both charge the same.
+    return lowered ? std::round(best * 100) / 100 : price;
 }
 
 QList<ProductModifier> resolveAuthoritativeModifiers(const QVariantMap& line, const Product& product, const QList<ModifierGroup>& groups)

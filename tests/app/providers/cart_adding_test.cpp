@@ -83,6 +83,17 @@ TEST(CartAdding, PricesWithRules)
     EXPECT_EQ(cart.effectivePriceForProduct(odd), 12.345); // a rule that lowers nothing leaves it unrounded
     cart.setActivePricingRules({ allDay(10) });
     EXPECT_NEAR(cart.effectivePriceForProduct(odd), 11.11, 1e-9);
+    // Rounded in whole centimes of the price by 100: a rule's price ending in a half centime
+    // goes up, whatever binary value the product of price and rate falls on.
+    const struct { double price; double percent; double expected; } halves[] = {
+        { 12.90, 5, 12.26 }, // 12.254999… in binary
+        { 29.90, 15, 25.42 },
+        { 1.10, 5, 1.05 },
+    };
+    for (const auto& c : halves) {
+        cart.setActivePricingRules({ allDay(c.percent) });
+        EXPECT_NEAR(cart.effectivePriceForProduct(stocked(5, c.price, 1)), c.expected, 1e-9) << c.price << " at " << c.percent << " %";
+    }
     cart.setActivePricingRules({ allDay(10), allDay(20) });
     EXPECT_NEAR(cart.effectivePriceForProduct(stocked(2, 50, 1)), 40, 1e-9); // the best rule, never stacked
     EXPECT_EQ(cart.effectivePriceForProduct(stocked(3, -4, 1)), 0);

@@ -197,3 +197,22 @@ TEST_F(KioskOrders, ACounterOrderWhoseRetryKeyCannotBeKeptLeavesNoTicketForTheRe
     ASSERT_EQ(retry.status, 200) << retry.body.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM open_order_tabs")), 1);
 }
+
+// A kiosk line under a price rule costs what the till would charge for it: a price ending in a
+// half centime goes up.
+TEST(KioskOrderPrices, ARulesPriceIsRoundedAsTheTillRoundsIt)
+{
+    PricingRule rule;
+    rule.id = QStringLiteral("r5");
+    rule.discountValue = 5;
+    rule.targetScope = QStringLiteral("all");
+    rule.startTime = QStringLiteral("00:00");
+    rule.endTime = QStringLiteral("23:59");
+    Product product;
+    product.id = 1;
+    product.priceTtc = 12.90;
+    EXPECT_NEAR(KioskOrderRoute::resolveAuthoritativeUnitPrice(product, { rule }), 12.26, 1e-9);
+    product.priceTtc = 12.345; // a rule that lowers nothing leaves the price as it is
+    rule.discountValue = 0;
+    EXPECT_EQ(KioskOrderRoute::resolveAuthoritativeUnitPrice(product, { rule }), 12.345);
+}
