@@ -32,7 +32,17 @@ MainWindow::MainWindow(const Options& options, QWidget* parent)
     setUp(options);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The library keeps plain pointers to the services it was given for the life of the process
+    // (an ERP worker may still read the preferences while the process ends, after this window),
+    // so once it has them they are never freed.
+    if (_launched) {
+        static auto* kept = new std::vector<std::shared_ptr<PlatformChannelHandler>>();
+        for (auto& entry : _channels)
+            kept->push_back(std::move(entry.second));
+    }
+}
 
 void MainWindow::setUp(const Options& options)
 {

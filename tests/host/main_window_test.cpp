@@ -48,7 +48,8 @@ TEST_F(MainWindowTest, StartsTheRealLibraryInASizedTitledWindow)
     file.write(xmlPlist("<dict><key>flutter.pos_company_name</key><string>Ancienne</string></dict>"));
     file.close();
 
-    MainWindow window(options(builtLibrary()));
+    auto owned = std::make_unique<MainWindow>(options(builtLibrary()));
+    MainWindow& window = *owned;
     EXPECT_EQ(window.migrationResult().copiedKeys, 1);
     EXPECT_EQ(PreferenceFile(options(QString()).preferencePath).value(QStringLiteral("flutter.pos_company_name")).toString(),
               QStringLiteral("Ancienne"));
@@ -71,6 +72,13 @@ TEST_F(MainWindowTest, StartsTheRealLibraryInASizedTitledWindow)
 
     window.resize(800, 500);
     EXPECT_EQ(window.size(), QSize(1024, 680));
+
+    // The library keeps the services it was given for the life of the process: they outlive
+    // the window.
+    PlatformChannelHandler* preferences = window.channel(QStringLiteral("com.kavri.pos/preferences")).get();
+    owned.reset();
+    EXPECT_EQ(preferences->handle(QStringLiteral("get"), {{QStringLiteral("key"), QStringLiteral("pos_company_name")}}).value.toString(),
+              QStringLiteral("Ancienne"));
 }
 
 TEST_F(MainWindowTest, AMissingLibraryOrEntryPointIsShownInTheWindow)
