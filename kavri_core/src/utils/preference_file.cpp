@@ -130,6 +130,10 @@ std::unique_ptr<QSettings> PreferenceFile::open() const
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     kWarning("PreferenceFile") << "Unreadable preference file moved to" << aside;
     QFile::rename(_path, aside);
+    // Made again empty and owner-only, as at first: the next write keeps that mode.
+    QFile fresh(_path);
+    if (fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+        fresh.close();
     settings = std::make_unique<QSettings>(_path, jsonFormat());
     settings->setFallbacksEnabled(false);
     return settings;

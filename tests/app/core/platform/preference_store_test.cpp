@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,8 +160,13 @@ TEST_F(PreferenceStoreTest, AnUnreadableFileIsMovedAsideNotOverwritten)
         file.write("{ not json");
     }
     PreferenceStore store(PlatformChannels::instance());
+    // The file made in its place is no more readable by other accounts than the first one was.
+    const mode_t mask = umask(022);
     EXPECT_TRUE(store.setBool(QStringLiteral("flag"), true));
+    umask(mask);
     EXPECT_EQ(store.getBool(QStringLiteral("flag")), std::optional<bool>(true));
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
     const QStringList aside = QFileInfo(path).dir().entryList({QStringLiteral("*.unreadable-*")});
     ASSERT_EQ(aside.size(), 1);
     QFile kept(QFileInfo(path).dir().filePath(aside.first()));
