@@ -17,6 +17,7 @@
 #include "core/hardware/hospitality_tokens.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/network/master_desk.h"
+#include "core/network/mesh_peer_kind.h"
 #include "core/network/remote_cart_lines.h"
 #include "core/network/waiter_frame.h"
 #include "core/network/waiter_station.h"
@@ -347,7 +348,16 @@ public:
             return failure(400, QStringLiteral("product_id valide requis."));
         const QVariant flag = body.value(QStringLiteral("is_86"));
         const bool soldOut = flag.typeId() == QMetaType::Bool ? flag.toBool() : (flag.isValid() && !flag.isNull() && flag.toString().trimmed() == QLatin1String("1"));
-        QString operatorName = textOf(body, "operator_name");
+        // Journaled under whoever the master knows made it: a till names its operator, a
+        // tablet's logged-in waiter is the one its session names, and otherwise (a kitchen
+        // screen, a tablet without a session) the device itself, whatever name the body gives.
+        const MeshPeerKind caller = meshPeerKindOf(lease.deviceId, lease.appType);
+        QString operatorName = caller == MeshPeerKind::secondaryPos ? textOf(body, "operator_name") : QString();
+        if (caller == MeshPeerKind::waiter) {
+            const auto who = WaiterFrame::caller(WaiterStation::of(_mesh), request, Lease(lease));
+            if (const auto* waiter = std::get_if<WaiterFrame::Caller>(&who))
+                operatorName = waiter->user.name;
+        }
         if (operatorName.isEmpty())
             operatorName = lease.deviceName;
         PosDatabase& database = _mesh.database();

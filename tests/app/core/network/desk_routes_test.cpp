@@ -257,6 +257,21 @@ TEST_F(Desk, ASoldOutSwitchIsStoredAndAnnouncedOnceWithItsOperator)
     EXPECT_EQ(screen.events().count(QStringLiteral("PRODUCT_86_UPDATED")), 1);
     EXPECT_FALSE(screen.frame(QStringLiteral("PRODUCT_86_UPDATED")).value(QStringLiteral("payload")).toMap().value(QStringLiteral("operator_name")).toString().isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'item_86'")), 1);
+
+    // Journaled under whoever the master knows made it: a till names its operator, a kitchen
+    // screen is itself whatever name its body gives.
+    for (const bool fromTill : {false, true}) {
+        SCOPED_TRACE(fromTill);
+        master.db->writer()->execute(QStringLiteral("DELETE FROM audit_logs WHERE action = 'item_86'"));
+        const RawAnswer named = post("/api/menu/86",
+            {{QStringLiteral("product_id"), 9401}, {QStringLiteral("is_86"), false}, {QStringLiteral("operator_name"), QStringLiteral("Gérant")}},
+            fromTill ? till : kds);
+        ASSERT_EQ(named.status, 200);
+        const QString journaled = master.db->writer()->scalar(QStringLiteral("SELECT user_name FROM audit_logs WHERE action = 'item_86'")).toString();
+        EXPECT_EQ(journaled == QStringLiteral("Gérant"), fromTill) << journaled.toStdString();
+        EXPECT_FALSE(journaled.isEmpty());
+        EXPECT_EQ(named.json().value(QStringLiteral("operator_name")).toString(), journaled);
+    }
 }
 
 namespace {
