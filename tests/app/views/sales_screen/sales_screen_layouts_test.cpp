@@ -442,9 +442,9 @@ TEST_F(FloorPlanTest, TheNextWaiterIsHeldToTheRuleForTheCheckTheLastOneLeftActiv
 
     // The lock screen's own road (the top bar), the side drawer's "Changer serveur" and
     // "Verrouiller", and a lock ended by a plain login (the inactivity lock's and the lock after
-    // a sale's screen end so).
-    enum class Road { lockScreen, drawerSwitchUser, drawerLock, login };
-    for (const Road road : {Road::lockScreen, Road::drawerSwitchUser, Road::drawerLock, Road::login}) {
+    // a sale's screen end so); Sara herself unlocking keeps her check.
+    enum class Road { lockScreen, drawerSwitchUser, drawerLock, login, sameWaiter };
+    for (const Road road : {Road::lockScreen, Road::drawerSwitchUser, Road::drawerLock, Road::login, Road::sameWaiter}) {
         SCOPED_TRACE(int(road));
         if (!people.auth->currentUser() || people.auth->currentUser()->name != QStringLiteral("Sara")) {
             people.auth->logout();
@@ -456,6 +456,14 @@ TEST_F(FloorPlanTest, TheNextWaiterIsHeldToTheRuleForTheCheckTheLastOneLeftActiv
         }));
         tap(rowOf(table.name));
         ASSERT_TRUE(waitFor([&] { return !screen->showFloorPlan() && onSarasCheck(); }));
+        if (road == Road::sameWaiter) {
+            people.auth->lock();
+            ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580")));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            EXPECT_TRUE(onSarasCheck());
+            EXPECT_FALSE(screen->showFloorPlan());
+            continue;
+        }
         if (road == Road::login) {
             people.auth->lock();
             ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("3691")));
@@ -483,21 +491,6 @@ TEST_F(FloorPlanTest, TheNextWaiterIsHeldToTheRuleForTheCheckTheLastOneLeftActiv
             kept = kept || (tab.tableId && *tab.tableId == table.id && tab.items.size() == 1);
         EXPECT_TRUE(kept);
     }
-
-    // Sara herself unlocking keeps her check.
-    people.auth->logout();
-    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580")));
-    ASSERT_TRUE(waitFor([&] {
-        plan = currentPlan();
-        return plan && rowOf(table.name) >= 0;
-    }));
-    tap(rowOf(table.name));
-    ASSERT_TRUE(waitFor([&] { return !screen->showFloorPlan() && onSarasCheck(); }));
-    people.auth->lock();
-    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580")));
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(onSarasCheck());
-    EXPECT_FALSE(screen->showFloorPlan());
 }
 
 // The order panel's open checks hold another waiter's table check, which the rule hides or
