@@ -182,6 +182,9 @@ bool ProductImageSource::store(const QString& path, QIODevice& device)
     if (!reader.canRead())
         return false;
     const QSize size = reader.size();
+    const qint64 budget = _limits.maxPixels * (reader.format() == "jpeg" ? 64 : 1);
+    if (size.isValid() && qint64(size.width()) * size.height() > budget)
+        return false;
     if (size.isValid() && (size.width() > _limits.maxEdge || size.height() > _limits.maxEdge))
         reader.setScaledSize(size.scaled(_limits.maxEdge, _limits.maxEdge, Qt::KeepAspectRatio));
     const QImage image = reader.read();

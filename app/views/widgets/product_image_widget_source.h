@@ -45,6 +45,12 @@ public:
         // 2.3 MB, the shared cache held 28 of them, and a full-HD grid of 35 pushed out one still
         // shown with each one read, web pictures then downloading again without end.
         int maxEdge = 384;
+        // The most pixels a picture's header may claim. Decoding runs on the interface thread
+        // and every reader but JPEG's reads every pixel even when asked for a smaller picture
+        // (some 20 ns each here: a 40,000 px square PNG of a few MB froze the till 20 s); at
+        // four bytes a pixel, this is what the readers' allocation limit holds. JPEG decodes at
+        // an eighth of each side, so it may claim 64 times as many.
+        qint64 maxPixels = 64LL * 1024 * 1024 / 4;
     };
 
     static ProductImageSource& instance();

@@ -18,15 +18,20 @@
 
 namespace {
 
-QByteArray pngBytes(QColor colour, int size = 16)
+QByteArray pictureBytes(QColor colour, int size, const char* format)
 {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray pngBytes(QColor colour, int size = 16)
+{
+    return pictureBytes(colour, size, "PNG");
 }
 
 // A small HTTP peer on 127.0.0.1: a picture, a 404, a body that is no picture, a body above the
@@ -62,6 +67,11 @@ private:
             body = pngBytes(Qt::red);
         } else if (path.startsWith("/big-")) {
             body = pngBytes(QColor::fromHsv(path.mid(5).toInt() * 7 % 360, 200, 200), 1000);
+        } else if (path == "/wide.png") {
+            body = pngBytes(Qt::red, 2000);
+        } else if (path == "/wide.jpg") {
+            type = "image/jpeg";
+            body = pictureBytes(Qt::red, 2000, "JPEG");
         } else if (path == "/not-a-picture.png") {
             body = "<html>this is no picture</html>";
         } else if (path == "/huge.png") {
@@ -159,6 +169,24 @@ TEST_F(ProductImageTest, AScreenfulOfWebPicturesIsFetchedOnceAndStaysReady)
     for (int n = 0; n < kCards; ++n)
         EXPECT_EQ(source.state(url(n)), ProductImageSource::State::ready) << n;
     EXPECT_EQ(server.requests, asked);
+}
+
+// A picture whose header claims more pixels than the till decodes in a moment is refused
+// before it is decoded, downloaded or local; a JPEG, decoded at an eighth of each side, may
+// claim more.
+TEST_F(ProductImageTest, APictureClaimingTooManyPixelsIsRefusedBeforeItsDecoding)
+{
+    PictureServer server;
+    ASSERT_TRUE(server.isListening());
+    using S = ProductImageSource::State;
+    ProductImageSource::Limits limits = source.limits();
+    limits.maxBytes = 1024 * 1024;
+    limits.maxPixels = 1000 * 1000; // a 2,000 px square claims four times as many
+    source.setLimits(limits);
+    EXPECT_EQ(settled(server.url(QStringLiteral("/wide.png"))), S::failed);
+    EXPECT_EQ(source.state(writeFile(QDir(images).filePath(QStringLiteral("wide.png")), pngBytes(Qt::red, 2000))), S::failed);
+    EXPECT_EQ(settled(server.url(QStringLiteral("/wide.jpg"))), S::ready);
+    EXPECT_EQ(source.state(writeFile(QDir(images).filePath(QStringLiteral("within.png")), pngBytes(Qt::red, 1000))), S::ready);
 }
 
 TEST_F(ProductImageTest, ALocalPictureIsReadOnlyInsideTheImagesFolder)
