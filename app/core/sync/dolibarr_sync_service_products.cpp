@@ -92,6 +92,13 @@ QString guessAutoPartsFamily(const QString& refText, const QString& labelText)
     return QStringLiteral("Accessoires, Outillage & Consommables");
 }
 
+// An article the ERP has taken off sale ("status", else "tosell", at "0").
+bool isOffSale(const QVariantMap& record)
+{
+    const QVariant status = record.contains(QStringLiteral("status")) ? record.value(QStringLiteral("status")) : record.value(QStringLiteral("tosell"));
+    return status.toString().trimmed() == u"0";
+}
+
 QJsonDocument jsonOf(const DolibarrHttpReply& reply)
 {
     return QJsonDocument::fromJson(reply.body);
@@ -448,12 +455,8 @@ void DolibarrSyncService::_pullProductsUnlocked()
                 if (!value.isObject())
                     continue;
                 const QVariantMap record = value.toObject().toVariantMap();
-                const QString status = (record.contains(QStringLiteral("status")) ? record.value(QStringLiteral("status"))
-                                                                                   : record.value(QStringLiteral("tosell")))
-                                           .toString()
-                                           .trimmed();
                 const qint64 id = lenientInteger(record.value(QStringLiteral("id"))).value_or(0);
-                if (status == u"0" && id >= 1) {
+                if (isOffSale(record) && id >= 1) {
                     disabled.append(id);
                     continue;
                 }
@@ -502,6 +505,8 @@ std::optional<Product> DolibarrSyncService::fetchSingleProduct(qint64 productId)
 
 std::optional<Product> DolibarrSyncService::fetchProductByBarcodeOrRef(const QString& codeText)
 {
+    // An article the ERP took off sale is dropped by the pull: found again here, a scan would
+    // bring it back onto the till and sell it.
     const QString code = codeText.trimmed();
     const QString base = _getBaseUrl();
     if (_forceOffline || code.isEmpty() || base.isEmpty())
@@ -519,15 +524,17 @@ std::optional<Product> DolibarrSyncService::fetchProductByBarcodeOrRef(const QSt
         const DolibarrHttpReply byBarcode = _get(base + QStringLiteral("/products?barcode=%1&limit=1").arg(encoded), headers, 4000);
         const QJsonDocument list = jsonOf(byBarcode);
         if (byBarcode.status == 200 && list.isArray() && !list.array().isEmpty() && list.array().first().isObject()) {
-            const Product product = parseDolibarrProduct(list.array().first().toObject().toVariantMap());
+            const QVariantMap record = list.array().first().toObject().toVariantMap();
+            const Product product = parseDolibarrProduct(record);
             if (matches(product))
-                return product;
+                return isOffSale(record) ? std::nullopt : std::optional<Product>(product);
         }
         const DolibarrHttpReply byRef = _get(base + QStringLiteral("/products/ref/%1").arg(encoded), headers, 4000);
         const QJsonDocument object = jsonOf(byRef);
         if (byRef.status == 200 && object.isObject() && object.object().contains(QStringLiteral("id"))) {
-            const Product product = parseDolibarrProduct(object.object().toVariantMap());
-            if (matches(product))
+            const QVariantMap record = object.object().toVariantMap();
+            const Product product = parseDolibarrProduct(record);
+            if (matches(product) && !isOffSale(record))
                 return product;
         }
     } catch (const std::exception& error) {

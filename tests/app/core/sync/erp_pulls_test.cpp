@@ -217,6 +217,23 @@ TEST_F(ProductPullTest, ABarcodeLookupKeepsOnlyAProductCarryingTheCode)
     EXPECT_EQ(found->id, 4);
     erp.routes[QStringLiteral("/acme/api/index.php/products/ref/6111000000017")] = {200, R"({"ref":"B"})", {}};
     EXPECT_FALSE(off([&] { return service->fetchProductByBarcodeOrRef(QStringLiteral("6111000000017")); }).has_value());
+
+    // An article the ERP took off sale, which the pull drops, is not found again by a scan, by
+    // either route; on sale, it is.
+    const QString byBarcode = QStringLiteral("/acme/api/index.php/products?barcode=X1&limit=1");
+    const QString byRef = QStringLiteral("/acme/api/index.php/products/ref/X1");
+    const struct { const char* barcodeAnswer; const char* refAnswer; bool found; } cases[] = {
+        { R"([{"id":"4","ref":"X1","status":"0"}])", R"({"id":"4","ref":"X1","status":"0"})", false },
+        { "[]", R"({"id":"4","ref":"X1","tosell":"0"})", false },
+        { R"([{"id":"4","ref":"X1","status":"1"}])", "{}", true },
+        { "[]", R"({"id":"4","ref":"X1","tosell":"1"})", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refAnswer);
+        erp.routes[byBarcode] = {200, QByteArray(c.barcodeAnswer), {}};
+        erp.routes[byRef] = {200, QByteArray(c.refAnswer), {}};
+        EXPECT_EQ(off([&] { return service->fetchProductByBarcodeOrRef(QStringLiteral("X1")); }).has_value(), c.found);
+    }
 }
 
 // ----- categories, third parties, warehouses ---------------------------------------------------
