@@ -54,11 +54,16 @@ const QStringList& mediaFolders()
 std::vector<MediaAssetRef> LanMeshService::buildMediaManifest(const std::optional<QVariantMap>& snapshot)
 {
     const RestaurantVisualIdentity identity = identityOf(_services.settings);
+    // In first-seen order, each once: looked up in a set, as a catalogue's pictures can number
+    // tens of thousands (a list's search made each snapshot take seconds).
     QStringList candidates;
-    const auto add = [&candidates](const std::optional<QString>& path) {
+    QSet<QString> seen;
+    const auto add = [&candidates, &seen](const std::optional<QString>& path) {
         const QString trimmed = path.value_or(QString()).trimmed();
-        if (!trimmed.isEmpty() && !candidates.contains(trimmed))
+        if (!trimmed.isEmpty() && !seen.contains(trimmed)) {
+            seen.insert(trimmed);
             candidates << trimmed;
+        }
     };
     add(identity.logoPath);
     add(identity.attractBackgroundImagePath);
