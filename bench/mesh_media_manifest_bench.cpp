@@ -73,11 +73,13 @@ struct Master {
         mesh->buildMediaManifest(snapshot);
     }
 
-    static Master& shared()
+    // The one of the run, owned by main so that its folder goes at the end.
+    static Master*& current()
     {
-        static Master* instance = new Master;
-        return *instance;
+        static Master* instance = nullptr;
+        return instance;
     }
+    static Master& shared() { return *current(); }
 };
 
 void BM_MediaManifest(benchmark::State& state)
@@ -106,7 +108,8 @@ int main(int argc, char** argv)
 {
     qputenv("KAVRI_TEST_RUN", "1");
     QCoreApplication app(argc, argv);
-    Master::shared();
+    Master master;
+    Master::current() = &master;
     std::vector<char*> args(argv, argv + argc);
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
     static char repetitions[] = "--benchmark_repetitions=7";
