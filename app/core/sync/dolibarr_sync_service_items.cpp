@@ -967,8 +967,14 @@ void DolibarrSyncService::_registerDefaultQueueHandlers()
             left = std::round(left * 100.0) / 100.0;
             QVariantMap narrowed = p;
             narrowed.insert(QStringLiteral("amount"), left);
-            if (invoiceId && result.syncedInvoiceIds.contains(*invoiceId))
+            if (invoiceId && result.syncedInvoiceIds.contains(*invoiceId)) {
+                // The invoice is paid now, and the rest goes to the customer's other ones: the
+                // ticket named it too, and read again from the ticket it would take the rest as
+                // booked on it.
                 narrowed.remove(QStringLiteral("dolibarr_invoice_id"));
+                narrowed.remove(QStringLiteral("sale_id"));
+                narrowed.insert(QStringLiteral("customer_id"), customerId);
+            }
             db.writer()->execute(QStringLiteral("UPDATE sync_queue SET payload = ? WHERE id = ?"),
                 {QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(narrowed)).toJson(QJsonDocument::Compact)), item.id});
             s._handleQueueHttpFailure(item.id, item.retryCount, result.lastStatusCode > 0 ? result.lastStatusCode : 503, result.lastError.toUtf8());

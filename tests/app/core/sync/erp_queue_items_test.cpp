@@ -348,11 +348,19 @@ TEST_F(InvoiceItemsTest, APartlyRecordedSettlementKeepsOnlyWhatIsLeft)
 {
     const qint64 given = invoice(77, 60);
     invoice(77, 40);
+    // The till's settlement names the ticket the invoice is of, as well.
+    db->writer()->execute(QStringLiteral("INSERT INTO sales (id, local_ref, created_at, customer_id, customer_name, items_json, total_ht, total_vat, "
+                                         "total_ttc, discount_total, payment_method, amount_paid, change_given, cash_amount, card_amount, "
+                                         "sync_status, cashier_name, dolibarr_invoice_id) VALUES ('S1', 'TK-1', '2026-12-01T10:00:00.000', 77, "
+                                         "'Société X', '[]', 50, 10, 60, 0, 'credit', 0, 0, 0, 0, 'synced', 'Sara', ?)"),
+        {given});
     dolibarr.refuse[QStringLiteral("payment")] = 1; // the all-at-once request
     dolibarr.cutAfter[QStringLiteral("payment")] = 0;
     erp.scripted[QStringLiteral("POST ") + api(QStringLiteral("/invoices/%1/payments").arg(given + 1))] = {{500, "down", {}}};
     const qint64 item = enqueue(QStringLiteral("credit_payment"), QStringLiteral("create"),
-        {{QStringLiteral("customer_id"), 77}, {QStringLiteral("amount"), 100.0}, {QStringLiteral("dolibarr_invoice_id"), given}}, 77);
+        {{QStringLiteral("customer_id"), 77}, {QStringLiteral("amount"), 100.0}, {QStringLiteral("dolibarr_invoice_id"), given},
+            {QStringLiteral("sale_id"), QStringLiteral("S1")}},
+        77);
     EXPECT_EQ(run(), 0);
     EXPECT_DOUBLE_EQ(dolibarr.paidOn(given), 60.0);
     const QVariantMap row = queueRow(item);
@@ -361,6 +369,12 @@ TEST_F(InvoiceItemsTest, APartlyRecordedSettlementKeepsOnlyWhatIsLeft)
     EXPECT_FALSE(payload.contains(QStringLiteral("dolibarr_invoice_id")));
     EXPECT_EQ(row.value(QStringLiteral("retry_count")).toInt(), 1);
     EXPECT_TRUE(row.value(QStringLiteral("last_error")).toString().startsWith(QStringLiteral("HTTP 500")));
+
+    // The retry books the rest on the other invoice, not on the ticket's paid one as done.
+    db->writer()->execute(QStringLiteral("UPDATE sync_queue SET next_retry_at = NULL WHERE id = ?"), {item});
+    EXPECT_EQ(run(), 1);
+    EXPECT_DOUBLE_EQ(dolibarr.paidOn(given), 60.0);
+    EXPECT_DOUBLE_EQ(dolibarr.paidOn(given + 1), 40.0);
 }
 
 // An ERP that does not answer may have booked the payment: the invoices are not paid one by one
