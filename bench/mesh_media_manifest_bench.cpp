@@ -9,8 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -18,48 +16,21 @@
 
 #include "bench_ratio.h"
 
-#include "core/database/pos_database.h"
 #include "core/network/lan_mesh_service.h"
-#include "core/platform/platform_channels.h"
-#include "core/platform/preference_channel_handler.h"
-#include "core/platform/preference_store.h"
-#include "core/services/preference_store_access.h"
-#include "core/services/secure_local_vault.h"
+#include "mesh_bench_master.h"
 #include "utils/folder_rule.h"
 
 namespace {
 
 constexpr int kProducts = 30000;
 
-struct Master {
-    QTemporaryDir dir;
-    PlatformChannels channels;
-    std::unique_ptr<PreferenceStore> store;
-    std::unique_ptr<PreferenceStoreAccess> access;
-    std::unique_ptr<SecureLocalVault> vault;
-    std::unique_ptr<PosDatabase> db;
-    std::unique_ptr<LanMeshService> mesh;
+struct Master : MeshBenchMaster {
     QVariantMap snapshot;
     QStringList folders;
 
     Master()
     {
-        channels.registerDefault(QStringLiteral("com.kavri.pos/preferences"),
-            std::make_unique<PreferenceChannelHandler>(dir.filePath(QStringLiteral("prefs.json"))));
-        store = std::make_unique<PreferenceStore>(channels);
-        access = std::make_unique<PreferenceStoreAccess>(*store);
-        vault = std::make_unique<SecureLocalVault>(*access, SecureLocalVault::Options {dir.filePath(QStringLiteral("vault")), true});
-        db = std::make_unique<PosDatabase>(dir.filePath(QStringLiteral("bench.db")));
-        LanMeshService::Config config;
-        config.listenAddress = QHostAddress::LocalHost;
-        config.port = 0;
-        config.documentsDir = dir.filePath(QStringLiteral("Documents"));
-        LanMeshService::Services services;
-        services.database = db.get();
-        services.preferences = store.get();
-        services.vault = vault.get();
-        mesh = std::make_unique<LanMeshService>(services, config);
-        const QString images = QDir(config.documentsDir).filePath(QStringLiteral("kavri_pos_images"));
+        const QString images = QDir(documentsDir()).filePath(QStringLiteral("kavri_pos_images"));
         QDir().mkpath(images);
         folders << images;
         QVariantList products;
