@@ -264,10 +264,8 @@ void SalesScreen::_promptShiftOpeningIfRequired()
 
 void SalesScreen::_afterUnlock(const QString& name)
 {
-    if (RootHolders* h = holders()) {
+    if (RootHolders* h = holders())
         h->cart().setCashierName(name);
-        _leaveTableTheOperatorMayNotOpen();
-    }
     InactivityGuardService::recordActivity();
     _promptShiftOpeningIfRequired();
     _drainScans();
@@ -326,10 +324,10 @@ void SalesScreen::_redraw()
     // The first login of the session, made on the embedded lock screen: the page that holds it
     // goes at once, before the lock screen's own unlock step could run, so it runs from here.
     const bool firstUnlock = unlocked && !_sessionUnlocked && auth && auth->currentUser();
-    // Every later unlock hands the till over too, whichever lock it ends (the lock screen's own
-    // road, the side drawer's, the inactivity lock, the lock after a sale): the check left
-    // active is held to the table rule for whoever unlocked.
-    const bool unlockedAgain = unlocked && _sessionUnlocked && !_unlockedAtLastRedraw;
+    // Every unlock hands the till over, whichever lock it ends (the lock screen's own road, the
+    // side drawer's, the inactivity lock, the lock after a sale): the check left active is held
+    // to the table rule for whoever unlocked.
+    const bool handOver = unlocked && !_unlockedAtLastRedraw && auth && auth->currentUser();
     _unlockedAtLastRedraw = unlocked;
     if (unlocked)
         _sessionUnlocked = true;
@@ -360,7 +358,7 @@ void SalesScreen::_redraw()
         _relayoutWorkspace();
     }
     _isRedrawing = false;
-    if (unlockedAgain) {
+    if (handOver) {
         QPointer<SalesScreen> self(this);
         QTimer::singleShot(0, this, [self] {
             if (self && self->_isLoggedInAndUnlocked())
