@@ -16,6 +16,17 @@ namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// An empty file (which reads as no preferences) made owner-only from its first moment; false
+// when one is there already (or none can be made).
+bool createOwnerOnly(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+        return false;
+    file.close();
+    return true;
+}
+
 bool isTextList(const QVariantList& list)
 {
     for (const QVariant& item : list) {
@@ -103,13 +114,8 @@ PreferenceFile::PreferenceFile(const QString& path)
     // The file holds the supervisor PIN's hash and the pairing code: no other account of the
     // machine reads it. Created empty (which reads as no preferences) so that it is never there
     // with the default mode, even for a moment; later writes keep the mode of the file they replace.
-    QFile file(_path);
-    if (!file.exists()) {
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
-            file.close();
-    } else {
-        file.setPermissions(kOwnerOnly);
-    }
+    if (!createOwnerOnly(_path))
+        QFile::setPermissions(_path, kOwnerOnly);
 }
 
 PreferenceFile::~PreferenceFile() = default;
@@ -131,9 +137,7 @@ std::unique_ptr<QSettings> PreferenceFile::open() const
     kWarning("PreferenceFile") << "Unreadable preference file moved to" << aside;
     QFile::rename(_path, aside);
     // Made again empty and owner-only, as at first: the next write keeps that mode.
-    QFile fresh(_path);
-    if (fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
-        fresh.close();
+    createOwnerOnly(_path);
     settings = std::make_unique<QSettings>(_path, jsonFormat());
     settings->setFallbacksEnabled(false);
     return settings;
