@@ -1,5 +1,7 @@
 #include "core/database/kitchen_store.h"
 
+#include <algorithm>
+
 #include "core/database/hospitality_store.h"
 #include "core/database/pos_database.h"
 
@@ -33,7 +35,11 @@ QString markedLineList(const QString& itemsJson, const QHash<QString, double>& s
         const auto mark = sentQtyByLineId.constFind(id);
         if (id.isEmpty() || mark == sentQtyByLineId.constEnd())
             continue;
-        line.insert(QStringLiteral("sent_to_kitchen_qty"), *mark);
+        // Another station may have sent more of this line since this one read it: a mark
+        // never lowers the stored count, or a merge with that station's check would bill
+        // dishes the kitchen made as never sent.
+        const double stored = MapValues::number(line.value(QStringLiteral("sent_to_kitchen_qty"))).value_or(0.0);
+        line.insert(QStringLiteral("sent_to_kitchen_qty"), std::max(stored, *mark));
         line.insert(QStringLiteral("is_held"), 0);
         element = line;
         *changed = true;

@@ -103,3 +103,32 @@ TEST(KitchenDispatchStore, ACounterTicketMovesItsVersionOnAndAnUnstoredTicketIsN
     EXPECT_FALSE(none.tabVersion.has_value());
     EXPECT_EQ(t.count(QStringLiteral("kitchen_orders")), 2);
 }
+
+// A till that read the check before a tablet sent more of a line marks it with its own, lower
+// count: the stored count stays, so the check's merge still bills every dish the kitchen made.
+TEST(KitchenDispatchStore, AMarkNeverLowersTheCountAnotherStationStored)
+{
+    struct Case {
+        double storedSent;
+        double mark;
+        double expected;
+    };
+    for (const Case& c : { Case { 0, 1, 1 }, Case { 1, 2, 2 }, Case { 2, 1, 2 } }) {
+        SCOPED_TRACE(c.storedSent);
+        TempDatabase t;
+        QVariantMap row = tabRow(QStringLiteral("t1"));
+        QVariantList lines = JsonText::parse(row.value("items_json").toString().toUtf8()).toList();
+        QVariantMap first = lines.at(0).toMap();
+        first.insert("sent_to_kitchen_qty", c.storedSent);
+        lines[0] = first;
+        row.insert("items_json", JsonText::writeString(lines));
+        t.db->hospitality().saveOpenOrderTab(row);
+
+        KitchenStore::KitchenDispatchWrite write;
+        write.orders = { stationOrder(QStringLiteral("o-hot"), KitchenStation::hotKitchen) };
+        write.tabId = QStringLiteral("tab-1");
+        write.sentQtyByLineId.insert(QStringLiteral("line-a"), c.mark);
+        t.db->kitchen().saveKitchenDispatchAtomic(write);
+        EXPECT_DOUBLE_EQ(storedLines(t).at(0).toMap().value("sent_to_kitchen_qty").toDouble(), c.expected);
+    }
+}
