@@ -222,6 +222,11 @@ void SetupWizardState::_finishAfterChecks()
         answers.selectedCardAccountId = _d.cardAccountId;
         answers.syncNow = true;
 
+        // A secondary joins its master before the mark, which the first ERP synchronisation can
+        // follow by minutes: closed meanwhile, it would start set up with no pairing code, and no
+        // screen types one on a set-up till.
+        _joinMasterWhenSecondary();
+
         // Marking the setup complete may replace the wizard by the sales screen at once; the
         // steps after it still run.
         whenFinished(this, settings.completeSetup(answers), [this](const QFuture<SettingsResult>& done) {
@@ -271,8 +276,6 @@ void SetupWizardState::_finishLastSteps()
         _finishFailedAfterCompletion(QString::fromUtf8(error.what()));
         return;
     }
-
-    _joinMasterWhenSecondary();
 
     if (_shown()) {
         _d.progressMessage = QStringLiteral("Chargement du catalogue dans la caisse...");

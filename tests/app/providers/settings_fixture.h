@@ -29,6 +29,8 @@ protected:
 
     std::vector<qint64> syncStarts;
     int syncStops = 0;
+    // The first synchronisation of a setup; none finishes it at once.
+    std::function<QFuture<bool>()> syncAll;
     std::optional<bool> darkFlag;
     std::optional<bool> soundSwitch;
     std::optional<QString> defaultPrinter;
@@ -51,6 +53,7 @@ protected:
         s.setSoundsEnabled = [this](bool on) { soundSwitch = on; };
         s.startPeriodicSync = [this](qint64 seconds) { syncStarts.push_back(seconds); };
         s.stopPeriodicSync = [this] { ++syncStops; };
+        s.syncAll = syncAll;
         s.defaultSystemPrinter = [this] { return QtFuture::makeReadyFuture(defaultPrinter); };
         return s;
     }

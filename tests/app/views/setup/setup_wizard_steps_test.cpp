@@ -2,6 +2,7 @@
 // the frame's layout.
 
 #include <QCheckBox>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -312,5 +313,48 @@ TEST_F(SetupWizardStepsTest, ASecondaryTillSetUpWithTheMastersCodeBecomesItsClie
     EXPECT_FALSE(till.mesh->isServerRunning());
     EXPECT_EQ(master.mesh->clientCount(), 1);
     EXPECT_EQ(till.vault->readSecret(LanMeshService::kClientPairingCodeKey), std::optional<QString>(master.mesh->pairingCode()));
+}
+
+// In ERP mode the station reads as set up while its first synchronisation still runs, minutes on
+// a large catalogue: by then the secondary holds its master's code and answers as master no more.
+TEST_F(SetupWizardStepsTest, AnErpSecondaryHoldsItsPairingCodeBeforeItReadsAsSetUp)
+{
+    MeshStation master;
+    const quint16 port = master.startMaster(true);
+    LanMeshService::Config tillConfig = MeshStation::fastConfig();
+    tillConfig.port = port;
+    tillConfig.listenAddress = QHostAddress(QStringLiteral("127.0.0.2"));
+    MeshStation till(tillConfig);
+    till.startMaster();
+    wizardMesh = till.mesh.get();
+    QPromise<bool> firstSync;
+    syncAll = [&firstSync] { return firstSync.future(); };
+
+    auto screen = standalone();
+    screen->state()->update([&](SetupWizardDrafts& d) {
+        d.erpMode = true;
+        d.serverUrl = QStringLiteral("https://erp.dar-zitoun.ma");
+        d.apiKey = QStringLiteral("cle-Ab1lO0");
+        d.lastTest = SetupTestResult::success;
+        d.storeName = QStringLiteral("Dar Zitoun");
+        d.adminPin = QStringLiteral("6042");
+        d.mode = PosOperatingMode::restaurant;
+        d.role = DeviceRole::secondaryPos;
+        d.masterIp = QStringLiteral("127.0.0.1");
+        d.pairingCode = master.mesh->pairingCode();
+    });
+    firstSync.start();
+    QSignalSpy finished(screen.get(), &SetupWizardScreen::setupFinished);
+    toStep(*screen, 3);
+    click(screen.get(), "setupFinishButton");
+    KAVRI_WAIT_TRUE(settings->isSetupCompleted(), 10000);
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_EQ(till.vault->readSecret(LanMeshService::kClientPairingCodeKey), std::optional<QString>(master.mesh->pairingCode()));
+    EXPECT_FALSE(till.mesh->isServerRunning());
+
+    firstSync.addResult(true);
+    firstSync.finish();
+    ASSERT_TRUE(finished.wait(10000)) << snackBar(screen.get()).toStdString();
+    KAVRI_WAIT_TRUE(till.mesh->isClientConnected(), 10000);
 }
 
