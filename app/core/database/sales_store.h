@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include <QDateTime>
 #include <QList>
 #include <QSet>
@@ -81,6 +83,9 @@ public:
     // The ERP validated the ticket's invoice (its stock moved there) while the ticket still
     // waits, for its payments: its goods are no longer counted as unknown to the ERP.
     void markSaleInvoiceValidated(const QString& saleId, qint64 invoiceId);
+    // What the customer still owes on each invoice the ERP validated for a ticket whose payments
+    // still wait, by the invoice's ERP id: the ERP's own figure counts those payments as unpaid.
+    QHash<qint64, double> openCreditOfInvoicesAwaitingPayments();
     void recordSaleSyncError(const QString& saleId, const QString& message);
     QList<SaleOrder> getPendingSales();
     void markSaleDelegatedToMaster(const QString& saleId);

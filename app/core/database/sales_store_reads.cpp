@@ -19,6 +19,7 @@
 #include "utils/log.h"
 #include "utils/checked_number.h"
 #include "utils/map_values.h"
+#include "utils/money.h"
 
 namespace {
 
@@ -364,6 +365,26 @@ void SalesStore::markSaleSynced(const QString& saleId, qint64 invoiceId, const Q
 void SalesStore::markSaleInvoiceValidated(const QString& saleId, qint64 invoiceId)
 {
     _db.writer()->execute(QStringLiteral("UPDATE sales SET erp_validated_invoice_id = ? WHERE id = ?"), { invoiceId, saleId });
+}
+
+QHash<qint64, double> SalesStore::openCreditOfInvoicesAwaitingPayments()
+{
+    QHash<qint64, double> open;
+    const QList<QVariantMap> rows = _db.writer()->query(QStringLiteral(
+        "SELECT erp_validated_invoice_id, total_ttc, payment_method, credit_amount, COALESCE(cash_amount, 0) + COALESCE(card_amount, 0) "
+        "+ COALESCE(meal_voucher_amount, 0) + COALESCE(check_amount, 0) + COALESCE(transfer_amount, 0) + COALESCE(mobile_pay_amount, 0) "
+        "+ COALESCE(voucher_amount, 0) AS tendered FROM sales WHERE COALESCE(erp_validated_invoice_id, 0) > 0 AND sync_status NOT IN "
+        "('synced', 'cancelled', 'delegated_master', 'remote_synced') AND cancelled_at IS NULL"));
+    for (const QVariantMap& row : rows) {
+        const qint64 invoice = MapValues::integerOrText(row.value(QStringLiteral("erp_validated_invoice_id"))).value_or(0);
+        const double total = MapValues::number(row.value(QStringLiteral("total_ttc"))).value_or(0);
+        if (invoice < 1 || !Money::isPositive(total))
+            continue;
+        const bool onCredit = row.value(QStringLiteral("payment_method")).toString().toLower() == QLatin1String("credit");
+        open[invoice] += SaleOrder::openCreditOf(total, onCredit, MapValues::number(row.value(QStringLiteral("credit_amount"))).value_or(0),
+            MapValues::number(row.value(QStringLiteral("tendered"))).value_or(0));
+    }
+    return open;
 }
 
 void SalesStore::recordSaleSyncError(const QString& saleId, const QString& message)

@@ -12,6 +12,7 @@
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
 #include "core/database/people_store.h"
+#include "core/database/sales_store.h"
 #include "core/database/sync_queue_store.h"
 #include "models/record_reading.h"
 #include "core/services/station_settings.h"
@@ -232,6 +233,9 @@ void DolibarrSyncService::_pullCustomersUnlocked()
     // timeout must not wipe every debt before the credit limits are checked.
     bool balancesComplete = false;
     try {
+        // A ticket's invoice validated here while its payments wait is unpaid for the ERP; the
+        // customer owes only its credit part, which this station counts.
+        const QHash<qint64, double> awaitingPayments = database().sales().openCreditOfInvoicesAwaitingPayments();
         const QString filter = QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(kOwedInvoicesFilter)));
         for (int page = 0; page < 20; ++page) {
             const DolibarrHttpReply reply = _get(base + QStringLiteral("/invoices?sqlfilters=") + filter + QStringLiteral("&limit=500&page=") + QString::number(page), headers, 10000);
@@ -261,8 +265,12 @@ void DolibarrSyncService::_pullCustomersUnlocked()
                                             .value_or(0);
                 if (customer < 1)
                     continue;
+                const bool creditNote = lenientInteger(invoice.value(QStringLiteral("type"))).value_or(0) == 2;
+                const qint64 invoiceId = lenientInteger(invoice.value(QStringLiteral("id"))).value_or(0);
                 double amount = 0;
-                if (const std::optional<double> remain = decimalMarkReal(invoice.value(QStringLiteral("remaintopay")))) {
+                if (!creditNote && invoiceId > 0 && awaitingPayments.contains(invoiceId)) {
+                    amount = awaitingPayments.value(invoiceId);
+                } else if (const std::optional<double> remain = decimalMarkReal(invoice.value(QStringLiteral("remaintopay")))) {
                     amount = std::abs(*remain);
                 } else {
                     const double total = std::abs(decimalMarkReal(invoice.value(QStringLiteral("total_ttc"))).value_or(0));
@@ -272,7 +280,6 @@ void DolibarrSyncService::_pullCustomersUnlocked()
                 }
                 if (amount <= 0.001)
                     continue;
-                const bool creditNote = lenientInteger(invoice.value(QStringLiteral("type"))).value_or(0) == 2;
                 balances[customer] += creditNote ? -amount : amount;
             }
             if (invoices.size() < 500) {

@@ -473,34 +473,61 @@ TEST_F(SalesPushTest, TicketsThatCannotBeSentStayPendingWithTheirReason)
 // account set): it waits for its payment, but its goods left the ERP's stock with the validation and
 // its credit is among the customer's unpaid invoices there. Counted as unknown to the ERP, each
 // pull took them off the till's stock, and added the credit to the balance, a second time.
+// The ERP validated the invoice but refused its card payment (no card account): for the ERP the
+// whole invoice is unpaid, while the customer owes only the credit part, whatever the pulls say
+// and until the payment is booked.
 TEST_F(SalesPushTest, ATicketValidatedInTheErpWhosePaymentWaitsIsNotCountedTwiceAtThePulls)
 {
     setLink([](ErpLinkSettings& l) {
         l.cashAccountId = 0;
         l.cardAccountId = 0;
     });
-    Customer customer;
-    customer.id = 77;
-    customer.name = QStringLiteral("Garage Atlas");
-    db->people().upsertCustomers({customer});
-    SaleOrder split = sale(QStringLiteral("TK-V1"), 11, 10, PaymentMethodType::split); // 120,00
-    split.customerId = 77;
-    split.customerName = customer.name;
-    split.cashAmount = 0;
-    split.cardAmount = 70;
-    split.creditAmount = 50;
-    store(split);
+    struct Case {
+        qint64 customer;
+        double card;
+        double credit;
+        double owed;
+    };
+    const QList<Case> cases { { 77, 70, 50, 50 }, { 78, 120, 0, 0 }, { 79, 0, 120, 120 } };
+    QList<SaleOrder> tickets;
+    for (const Case& c : cases) {
+        Customer customer;
+        customer.id = c.customer;
+        customer.name = QStringLiteral("Client %1").arg(c.customer);
+        db->people().upsertCustomers({customer});
+        dolibarr.thirdparties[c.customer] = customer.name;
+        SaleOrder ticket = sale(QStringLiteral("TK-V%1").arg(c.customer), 11, 10, PaymentMethodType::split); // 120,00
+        ticket.customerId = c.customer;
+        ticket.customerName = customer.name;
+        ticket.cashAmount = 0;
+        ticket.cardAmount = c.card;
+        ticket.creditAmount = c.credit;
+        if (c.card == 0)
+            ticket.paymentMethod = PaymentMethodType::credit;
+        store(ticket);
+        tickets.append(ticket);
+    }
     push();
-    ASSERT_EQ(invoicesFor(split).size(), 1);
-    ASSERT_TRUE(saleRow(split.id).value(QStringLiteral("sync_error")).toString().contains(QStringLiteral("compte bancaire Dolibarr non configuré")));
-    ASSERT_EQ(saleRow(split.id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("pending"));
+    const auto pullAndCheck = [&](const char* when) {
+        off([&] { service->_pullCustomersUnlocked(); });
+        for (const Case& c : cases)
+            EXPECT_DOUBLE_EQ(db->people().getCustomerById(c.customer)->outstandingBalance, c.owed) << when << " " << c.customer;
+    };
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        ASSERT_EQ(invoicesFor(tickets[i]).size(), 1);
+        if (cases[i].card > 0)
+            ASSERT_EQ(saleRow(tickets[i].id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("pending"));
+    }
+    pullAndCheck("payments waiting");
 
     // Only a ticket not sent yet is unknown to the ERP.
     store(sale(QStringLiteral("TK-V2"), 11, 1));
     EXPECT_DOUBLE_EQ(db->stock().getPendingStockDeltas().deltaFor(11, QStringLiteral("COCA")), -1);
-    customer.outstandingBalance = 120; // the ERP's unpaid invoice
-    db->people().upsertCustomers({customer});
-    EXPECT_DOUBLE_EQ(db->people().getCustomerById(77)->outstandingBalance, 120);
+
+    // The card account is set: the payments are booked, and nothing is taken off twice.
+    setLink([](ErpLinkSettings& l) { l.cardAccountId = 8; });
+    push();
+    pullAndCheck("payments booked");
 }
 
 TEST_F(SalesPushTest, ARefusedPaymentIsRecordedAsAnErrorAndNeverRepostedAsCash)

@@ -158,9 +158,13 @@ public:
             }
             if (m == "GET" && parts.size() == 1) {
                 QJsonArray list;
+                // Without a name asked, the customers' pull pages through them all; one page holds them.
                 const QString name = termValue(filter, QStringLiteral("nom"));
+                const bool all = filter.isEmpty();
+                if (all && query.queryItemValue(QStringLiteral("page")).toInt() > 0)
+                    return json(list);
                 for (auto it = thirdparties.begin(); it != thirdparties.end(); ++it)
-                    if (it.value() == name)
+                    if (all || it.value() == name)
                         list.append(QJsonObject{{"id", QString::number(it.key())}, {"name", it.value()}});
                 return json(list);
             }
@@ -181,6 +185,8 @@ public:
                         match = i.notePrivate.contains(like);
                     else if (!refExt.isEmpty())
                         match = i.refExt == refExt;
+                    else if (filter.contains(u"t.paye"))
+                        match = query.queryItemValue(QStringLiteral("page")).toInt() == 0 && i.statut >= 1 && !paid(i);
                     if (match)
                         list.append(invoiceJson(i));
                 }
