@@ -269,6 +269,8 @@ void HospitalityStore::applyMeshSnapshot(const QVariantMap& snapshot)
     // Sent again: the master read none of them, or not yet.
     for (const QVariantMap& row : std::as_const(awaitingMaster))
         _db.broadcastMeshEvent(QStringLiteral("OPEN_TAB_UPDATED"), row);
+    if (isArray(snapshot, "kitchen_orders"))
+        _db.kitchen().resendKitchenOrdersAwaitingMaster();
     if (restaurant)
         _db.notifyRestaurantUpdated();
     if (kitchen)

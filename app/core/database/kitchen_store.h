@@ -65,6 +65,15 @@ public:
     // and each order is broadcast as "KITCHEN_ORDER_NEW", after the commit only.
     KitchenDispatchStored saveKitchenDispatchAtomic(const KitchenDispatchWrite& dispatch);
 
+    // ----- orders on their way to the master ------------------------------------------------
+    // A till's order reaches the kitchen only through the master. Sent into a connection that
+    // had died, or queued in memory by a till restarted since, it would be lost while its check
+    // counts the dishes as sent: the till notes each order it sends until the master says it
+    // holds it, and sends those it still holds again once the master's snapshot is in.
+    void noteKitchenOrderAwaitingMaster(const QString& id);
+    void acknowledgeKitchenOrderReceived(const QString& id);
+    void resendKitchenOrdersAwaitingMaster();
+
 private:
     friend class PosDatabase;
     friend class HospitalityStore;

@@ -368,6 +368,7 @@ void PosDatabase::_ensureSalesSchema(SqliteConnection& handle)
     // number of no sequence.
     handle.execute(QString::fromLatin1(SchemaTables::kSaleDocumentRefsTable));
     handle.execute(QString::fromLatin1(SchemaTables::kOpenTabsAwaitingMasterTable));
+    handle.execute(QString::fromLatin1(SchemaTables::kKitchenOrdersAwaitingMasterTable));
     const auto guarded = [&handle](const char* sql) {
         try {
             handle.execute(QString::fromLatin1(sql));

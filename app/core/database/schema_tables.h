@@ -403,6 +403,13 @@ inline constexpr const char* kOpenTabsAwaitingMasterTable = R"sql(CREATE TABLE I
     tab_version INTEGER NOT NULL
 ))sql";
 
+// The kitchen orders this till sent to the master that the master has not confirmed holding
+// yet, with when each was first sent.
+inline constexpr const char* kKitchenOrdersAwaitingMasterTable = R"sql(CREATE TABLE IF NOT EXISTS kitchen_orders_awaiting_master (
+    id TEXT PRIMARY KEY,
+    noted_at TEXT NOT NULL
+))sql";
+
 inline constexpr const char* kHospitalityVoidLogsTable = R"sql(CREATE TABLE IF NOT EXISTS hospitality_void_logs (
     id TEXT PRIMARY KEY,
     created_at TEXT NOT NULL,

@@ -406,6 +406,13 @@ void LanMeshService::_broadcastOnThread(const QString& eventName, const QVariant
             kWarning("LanMeshClient") << "Check not noted as awaiting the master:" << error.what();
         }
     }
+    if (_clientStarted && eventName == QLatin1String("KITCHEN_ORDER_NEW") && payload.typeId() == QMetaType::QVariantMap) {
+        try {
+            database().kitchen().noteKitchenOrderAwaitingMaster(payload.toMap().value(QStringLiteral("id")).toString());
+        } catch (const std::exception& error) {
+            kWarning("LanMeshClient") << "Kitchen order not noted as awaiting the master:" << error.what();
+        }
+    }
     if (_clientSocket && _clientConnected && _clientSocket.data() != sender && _clientSocket->state() == QAbstractSocket::ConnectedState) {
         if (_clientSocket->sendTextMessage(text) == text.toUtf8().size())
             return;
@@ -497,6 +504,9 @@ void LanMeshService::_applyIncomingMeshEvent(const QString& eventName, const QVa
     } else if (eventName == QLatin1String("OPEN_TAB_RECEIVED")) {
         if (!_isServerRunning)
             db.hospitality().acknowledgeOpenTabReceived(payload.value(QStringLiteral("id")).toString(), payload.value(QStringLiteral("tab_version")).toLongLong());
+    } else if (eventName == QLatin1String("KITCHEN_ORDER_RECEIVED")) {
+        if (!_isServerRunning)
+            db.kitchen().acknowledgeKitchenOrderReceived(payload.value(QStringLiteral("id")).toString());
     } else if (eventName == QLatin1String("OPEN_TAB_DELETED")) {
         const QString id = payload.value(QStringLiteral("id")).toString().trimmed();
         const QString tableId = payload.value(QStringLiteral("table_id")).toString().trimmed();

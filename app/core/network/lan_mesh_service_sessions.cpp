@@ -41,6 +41,16 @@ void acknowledgeHeldCheck(PosDatabase& database, QWebSocket* socket, const QVari
         socket->sendTextMessage(envelope(QStringLiteral("OPEN_TAB_RECEIVED"), QVariantMap {{QStringLiteral("id"), id}, {QStringLiteral("tab_version"), version}}));
 }
 
+// Likewise for a kitchen order: the till sends it again at each connection until it hears so.
+void acknowledgeHeldKitchenOrder(PosDatabase& database, QWebSocket* socket, const QVariantMap& payload)
+{
+    const QString id = payload.value(QStringLiteral("id")).toString().trimmed();
+    if (id.isEmpty() || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (database.kitchen().getKitchenOrder(id))
+        socket->sendTextMessage(envelope(QStringLiteral("KITCHEN_ORDER_RECEIVED"), QVariantMap {{QStringLiteral("id"), id}}));
+}
+
 } // namespace
 
 std::optional<MeshHttpResponse> LanMeshService::_handleWebSocketUpgrade(const MeshHttpRequest& request)
@@ -249,6 +259,8 @@ void LanMeshService::_handleClientMessage(QWebSocket* socket, const QString& fra
         _applyIncomingMeshEvent(eventName, payload);
         if (eventName == QLatin1String("OPEN_TAB_UPDATED"))
             acknowledgeHeldCheck(database(), socket, payload);
+        if (eventName == QLatin1String("KITCHEN_ORDER_NEW"))
+            acknowledgeHeldKitchenOrder(database(), socket, payload);
         if (eventName == QLatin1String("KITCHEN_ORDER_BUMPED") && payloadValue.typeId() == QMetaType::QVariantMap) {
             // Relayed with what the others need to redraw without asking: the trimmed station,
             // the order's resulting status and the order itself.

@@ -122,6 +122,10 @@ void MeshEventApplier::applyOne(const QString& eventName, const QVariantMap& pay
         // The master holds the check this till sent: its snapshots may replace it now.
         if (!onMaster)
             _database.hospitality().acknowledgeOpenTabReceived(payload.value(QStringLiteral("id")).toString(), payload.value(QStringLiteral("tab_version")).toLongLong());
+    } else if (eventName == QLatin1String("KITCHEN_ORDER_RECEIVED")) {
+        // The master holds the kitchen order this till sent: it is not sent again.
+        if (!onMaster)
+            _database.kitchen().acknowledgeKitchenOrderReceived(payload.value(QStringLiteral("id")).toString());
     } else if (eventName == QLatin1String("OPEN_TAB_DELETED")) {
         const QString id = payload.value(QStringLiteral("id")).toString().trimmed();
         const QString tableId = payload.value(QStringLiteral("table_id")).toString().trimmed();

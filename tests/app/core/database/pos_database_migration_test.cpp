@@ -180,7 +180,7 @@ TEST_P(OlderVersion, OpensAtCurrentVersionWithEveryColumnAndNothingLost)
     const ConnectionLease currentLease = reference.writer();
     SqliteConnection& current = *currentLease;
     const QList<QVariantMap> tables = current.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
-    EXPECT_EQ(tables.size(), 50); // with sale_document_refs, schema_upkeep and open_tabs_awaiting_master
+    EXPECT_EQ(tables.size(), 51); // with sale_document_refs, schema_upkeep and the two awaiting-master tables
     for (const QVariantMap& row : tables) {
         const QString table = row.value(QStringLiteral("name")).toString();
         const QStringList upgraded = columnNames(conn, table);

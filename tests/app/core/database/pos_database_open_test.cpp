@@ -42,7 +42,7 @@ TEST(PosDatabaseOpen, NewFileHasEveryTableIndexAndVersionAndSeeds)
     SqliteConnection& conn = t.conn();
     EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 8);
     const QSet<QString> tables = schemaNames(conn, "table");
-    EXPECT_EQ(tables.size(), 50);
+    EXPECT_EQ(tables.size(), 51);
     for (const char* name : { "products", "customers", "sales", "shifts", "parked_orders", "categories", "users", "stock_movements",
              "cash_movements", "suppliers", "sync_queue", "warehouses", "product_returns", "floors", "restaurant_tables",
              "kitchen_orders", "kitchen_order_items", "product_modifier_groups", "product_modifiers", "open_order_tabs",
@@ -51,7 +51,7 @@ TEST(PosDatabaseOpen, NewFileHasEveryTableIndexAndVersionAndSeeds)
              "pin_lockouts", "fiscal_sequences", "sale_document_refs", "product_serials", "product_recipes", "recipe_ingredients", "waste_logs",
              "product_variants", "product_lots", "repair_orders", "repair_order_lines", "consigne_deposits",
              "batch_productions", "cake_orders", "customer_vehicles", "auto_parts_local_cache", "vehicle_part_links",
-             "schema_upkeep", "open_tabs_awaiting_master" })
+             "schema_upkeep", "open_tabs_awaiting_master", "kitchen_orders_awaiting_master" })
         EXPECT_TRUE(tables.contains(QString::fromLatin1(name))) << name;
     const QSet<QString> indexes = schemaNames(conn, "index");
     // Sixty indexes of the schema itself; the store areas add their own (code lookups, sales).

@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 
 #include "core/database/hospitality_store.h"
+#include "core/database/kitchen_store.h"
 #include "core/network/mesh_database_broadcaster.h"
 #include "core/network/mesh_event_applier.h"
 #include "models/restaurant_table.h"
@@ -192,4 +193,42 @@ TEST(MeshChecksAwaitingMaster, ASnapshotCrossingATillsSaveLeavesTheTillsCheck)
     ASSERT_TRUE(held);
     EXPECT_TRUE(held->value(QStringLiteral("items_json")).toString().contains(QStringLiteral("\"quantity\":5")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return awaitingOn(*shop.till) == 0; }, 5000));
+}
+
+// A till sent a table's dishes to the kitchen while the master was away, then restarted before
+// it came back: the order, queued in memory only, would never reach the kitchen screens while
+// the check counts the dishes as sent. The till sends it again once the master's snapshot is
+// in, until the master says it holds it.
+TEST(MeshChecksAwaitingMaster, AKitchenOrderTheMasterNeverReadIsSentAgainUntilItHoldsIt)
+{
+    MasterAndTill shop;
+    shop.master.mesh->stopMasterServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shop.till->mesh->isClientConnected(); }, 5000));
+    KitchenOrder order;
+    order.id = QStringLiteral("ko-1");
+    order.tableId = QStringLiteral("tab_1");
+    order.orderNumber = QStringLiteral("T1");
+    KitchenOrderItem item;
+    item.id = QStringLiteral("ko-1-1");
+    item.kitchenOrderId = order.id;
+    item.productId = 1;
+    item.productLabel = QStringLiteral("Tajine");
+    order.items.push_back(item);
+    shop.till->db->kitchen().saveKitchenOrder(order);
+    ASSERT_FALSE(shop.till->mesh->clientOutbox().isEmpty());
+    shop.restartTill();
+    const auto awaiting = [&] {
+        return shop.till->db->writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders_awaiting_master")).toLongLong();
+    };
+    EXPECT_EQ(awaiting(), 1);
+
+    QList<QString> received;
+    QObject::connect(shop.till->mesh.get(), &LanMeshService::meshEventReceived, [&](const QString& event, const QVariantMap&) { received << event; });
+    shop.master.mesh->startMasterServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains(QStringLiteral("KITCHEN_ORDER_RECEIVED")); }, 10000))
+        << received.join(u',').toStdString();
+    const std::optional<KitchenOrder> onMaster = shop.master.db->kitchen().getKitchenOrder(QStringLiteral("ko-1"));
+    ASSERT_TRUE(onMaster.has_value());
+    EXPECT_EQ(onMaster->items.size(), 1u);
+    EXPECT_EQ(awaiting(), 0);
 }
