@@ -145,17 +145,27 @@ void SalesStore::settleCustomerCredit(qint64 customerId, double amount, PaymentM
         // part (a file from before that column) owes what its paid amount leaves, or its whole
         // total when that amount is the total, until its tenders cover it. Reading the paid
         // amount alone passed the latter by while the list still showed it owed.
-        const double open = SaleOrder::settlementOpenCreditOf(ticket.value(QStringLiteral("total_ttc")).toDouble(),
+        const double total = ticket.value(QStringLiteral("total_ttc")).toDouble();
+        const double storedCredit = ticket.value(QStringLiteral("credit_amount")).toDouble();
+        const double tenderedBefore = ticket.value(QStringLiteral("tendered")).toDouble();
+        const double paidBefore = ticket.value(QStringLiteral("amount_paid")).toDouble();
+        const double open = SaleOrder::settlementOpenCreditOf(total,
             ticket.value(QStringLiteral("payment_method")).toString().compare(QLatin1String("credit"), Qt::CaseInsensitive) == 0,
-            ticket.value(QStringLiteral("credit_amount")).toDouble(), ticket.value(QStringLiteral("tendered")).toDouble(),
-            ticket.value(QStringLiteral("amount_paid")).toDouble());
+            storedCredit, tenderedBefore, paidBefore);
         if (open <= 0.001)
             continue;
         const double applied = std::min(remaining, open);
+        // Such a ticket's part paid before lives in its paid amount alone, and a ticket on
+        // account counts as paid off only once its tenders cover its total: that part joins the
+        // tender at its first settlement, or the paid-off ticket would read as owed in full.
+        const double paidOnlyBefore = !Money::isPositive(storedCredit) && Money::isPositive(open) && open < total - Money::kTolerance
+                && Money::isPositive(paidBefore - tenderedBefore)
+            ? paidBefore - tenderedBefore
+            : 0.0;
         const QString saleId = ticket.value(QStringLiteral("id")).toString();
         handle.execute(QStringLiteral("UPDATE sales SET credit_amount = ?, amount_paid = COALESCE(amount_paid, 0) + ?, %1 = COALESCE(%1, 0) + ? WHERE id = ?")
                            .arg(QString::fromLatin1(columns.saleColumn)),
-            { std::max(0.0, open - applied), applied, applied, saleId });
+            { std::max(0.0, open - applied), applied, applied + paidOnlyBefore, saleId });
         journal.append({ saleId, QStringLiteral("sale"), applied,
             QStringLiteral("Règlement crédit %1 (%2) %3").arg(ticket.value(QStringLiteral("local_ref")).toString(), tender, reference) });
         const QString status = ticket.value(QStringLiteral("sync_status")).toString();

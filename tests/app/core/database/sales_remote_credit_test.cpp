@@ -4,6 +4,8 @@
 #include "core/database/shifts_store.h"
 #include "core/database/fiscal_store.h"
 #include "core/database/sales_store.h"
+#include "views/management/customer_statement_figures.h"
+#include "views/widgets/payment/credit_payment_dialog.h"
 
 namespace {
 
@@ -228,8 +230,23 @@ TEST_F(Credit, ATicketStoredWithoutItsCreditPartIsSettledOnce)
     // One that recorded a part paid owes the rest.
     c().execute(QStringLiteral("UPDATE sales SET credit_amount = 0, amount_paid = 30, cash_amount = 0 WHERE id = ?"), { newerId });
     c().execute(QStringLiteral("UPDATE sales SET total_ttc = 80 WHERE id = ?"), { newerId });
-    t.db->sales().settleCustomerCredit(7, 60, PaymentMethodType::cash, QStringLiteral("R3"), false, {});
-    EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("cash_amount")).toDouble(), 50);
+    t.db->sales().settleCustomerCredit(7, 20, PaymentMethodType::cash, QStringLiteral("R3"), false, {});
+    EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("credit_amount")).toDouble(), 30);
+    t.db->sales().settleCustomerCredit(7, 40, PaymentMethodType::cash, QStringLiteral("R4"), false, {});
+    EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("credit_amount")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("amount_paid")).toDouble(), 80);
+
+    // Paid off, it is owed nothing more, in the settlement dialog nor on the statement, and the
+    // next payment goes to no ticket.
+    SaleOrder paidOff;
+    for (const SaleOrder& one : t.db->sales().getSalesByCustomer(7, QString()))
+        if (one.id == newerId)
+            paidOff = one;
+    ASSERT_EQ(paidOff.id, newerId);
+    EXPECT_DOUBLE_EQ(CreditPaymentDialog::openCredit(paidOff), 0);
+    EXPECT_DOUBLE_EQ(CustomerStatementFigures::computeUnpaidCreditForSale(paidOff), 0);
+    t.db->sales().settleCustomerCredit(7, 20, PaymentMethodType::cash, QStringLiteral("R5"), false, {});
+    EXPECT_DOUBLE_EQ(sale(newerId).value(QStringLiteral("cash_amount")).toDouble(), 80);
 }
 
 TEST_F(Credit, QueueItemsForSyncedTicketsAndTheRest)
