@@ -2,35 +2,19 @@
 
 #include <algorithm>
 
-#include <QHash>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include "utils/rounding.h"
 
-qint64 SyntheticProductIds::idFor(Kind kind, const QString& key)
-{
-    static QMutex mutex;
-    static QHash<QString, qint64> assigned[2];
-    static qint64 next[2] = { kComboFirst, kMiscellaneousFirst };
-    const qint64 last[2] = { kComboLast, kMiscellaneousLast };
-    const qint64 first[2] = { kComboFirst, kMiscellaneousFirst };
-    const int k = kind == Kind::combo ? 0 : 1;
-    QMutexLocker lock(&mutex);
-    const auto found = assigned[k].constFind(key);
-    if (found != assigned[k].cend())
-        return *found;
-    const qint64 id = next[k];
-    // 90,000 distinct keys in one run before the range starts over.
-    next[k] = id == last[k] ? first[k] : id - 1;
-    assigned[k].insert(key, id);
-    return id;
-}
-
 qint64 ComboSelectionResult::syntheticProductIdForCombo(const ComboMenu& menu)
 {
-    return SyntheticProductIds::idFor(SyntheticProductIds::Kind::combo, menu.id);
+    // A fixed hash of the menu's id: every station and every run give a menu the same id, so its
+    // lines read alike wherever the ticket or the sale goes.
+    quint32 h = 17;
+    for (const QChar c : menu.id)
+        h = (h * 31u + c.unicode()) & 0x7fffffffu;
+    return -800000 - static_cast<qint64>(h % 90000u);
 }
 
 Product ComboSelectionResult::buildCompositeProduct(const ComboMenu& menu)

@@ -17,8 +17,8 @@ struct ComboSelectionResult {
     qint64 quantity = 1;
 
     static Product buildCompositeProduct(const ComboMenu& menu);
-    // The id of the menu's synthetic product: fixed for one menu id within this process, and
-    // never the id of another menu's or a miscellaneous item's line (see SyntheticProductIds).
+    // The id of the menu's synthetic product, between -889,999 and -800,000: the same for one
+    // menu id on every station and in every run.
     static qint64 syntheticProductIdForCombo(const ComboMenu& menu);
     static QString encodeKitchenNote(const QList<Product>& products);
     static QList<qint64> extractComponentIds(const std::optional<QString>& note);
@@ -29,16 +29,3 @@ struct ComboSelectionResult {
     static std::optional<QString> noteKeepingMarker(const std::optional<QString>& previous, const QString& typed);
 };
 
-// Ids of the products that exist only on ticket lines. Each kind draws from its own range of
-// negative ids, one process-wide counter per range, so two different articles never share an id
-// (and never merge into one line), while one key keeps its id for the life of the process.
-class SyntheticProductIds {
-public:
-    enum class Kind { combo, miscellaneous };
-    static constexpr qint64 kComboFirst = -800000;
-    static constexpr qint64 kComboLast = -889999;
-    static constexpr qint64 kMiscellaneousFirst = -900000;
-    static constexpr qint64 kMiscellaneousLast = -989999;
-
-    static qint64 idFor(Kind kind, const QString& key);
-};

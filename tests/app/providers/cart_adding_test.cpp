@@ -267,22 +267,21 @@ TEST(CartCombos, NoteMarkerAndCompositeProduct)
     EXPECT_TRUE(ComboSelectionResult::extractComponentIds(QStringLiteral("[COMBO_IDS:12, 7]")).isEmpty());
 }
 
-TEST(CartCombos, SyntheticIdsNeverShared)
+// A menu's id is the same on every station and in every run, whatever was asked before it.
+TEST(CartCombos, AMenusSyntheticIdIsAFixedHashOfItsId)
 {
-    ComboMenu a;
-    ComboMenu b;
-    a.id = QStringLiteral("m1");
-    b.id = QStringLiteral("m2");
-    const qint64 idA = ComboSelectionResult::syntheticProductIdForCombo(a);
-    EXPECT_EQ(ComboSelectionResult::syntheticProductIdForCombo(a), idA);
-    EXPECT_NE(ComboSelectionResult::syntheticProductIdForCombo(b), idA);
-    for (const qint64 id : { idA, ComboSelectionResult::syntheticProductIdForCombo(b) }) {
-        EXPECT_LE(id, SyntheticProductIds::kComboFirst);
-        EXPECT_GE(id, SyntheticProductIds::kComboLast);
+    const auto idOf = [](const char* id) {
+        ComboMenu menu;
+        menu.id = QString::fromLatin1(id);
+        return ComboSelectionResult::syntheticProductIdForCombo(menu);
+    };
+    EXPECT_NE(idOf("m2"), idOf("m1"));
+    EXPECT_EQ(idOf("m1"), -819765);
+    EXPECT_EQ(idOf(""), -800017);
+    for (const char* id : { "m2", "menu-burger-xl", "0f8fad5b-d9cb-469f-a165-70867728950e" }) {
+        EXPECT_LE(idOf(id), -800000) << id;
+        EXPECT_GE(idOf(id), -889999) << id;
     }
-    const qint64 misc = SyntheticProductIds::idFor(SyntheticProductIds::Kind::miscellaneous, QStringLiteral("m1"));
-    EXPECT_LE(misc, SyntheticProductIds::kMiscellaneousFirst);
-    EXPECT_GE(misc, SyntheticProductIds::kMiscellaneousLast);
 }
 
 // The note of a menu's line carries its components, whose stock the sale takes: clearing or
