@@ -276,17 +276,33 @@ TEST_F(SetupWizardStepsTest, TheCardFollowsTheWindow)
 
 } // namespace
 
-TEST_F(SetupWizardStepsTest, ASecondaryTillSetUpWithTheMastersCodeBecomesItsClientAtOnce)
-{
+namespace {
+
+// A shop's master and the new till being set up as its secondary. The till was a master until
+// it was set up, as every new installation is: on the master's port, at a loopback address of
+// its own.
+struct MasterAndNewTill {
     MeshStation master;
     const quint16 port = master.startMaster(true);
-    LanMeshService::Config tillConfig = MeshStation::fastConfig();
-    tillConfig.port = port;
-    // The till was a master until it was set up, as every new installation is: on the same
-    // port, at a loopback address of its own.
-    tillConfig.listenAddress = QHostAddress(QStringLiteral("127.0.0.2"));
-    MeshStation till(tillConfig);
-    till.startMaster();
+    MeshStation till { newTillConfig(port) };
+
+    MasterAndNewTill() { till.startMaster(); }
+    static LanMeshService::Config newTillConfig(quint16 port)
+    {
+        LanMeshService::Config config = MeshStation::fastConfig();
+        config.port = port;
+        config.listenAddress = QHostAddress(QStringLiteral("127.0.0.2"));
+        return config;
+    }
+};
+
+} // namespace
+
+TEST_F(SetupWizardStepsTest, ASecondaryTillSetUpWithTheMastersCodeBecomesItsClientAtOnce)
+{
+    MasterAndNewTill shop;
+    MeshStation& master = shop.master;
+    MeshStation& till = shop.till;
     wizardMesh = till.mesh.get();
 
     auto screen = standalone();
@@ -319,13 +335,9 @@ TEST_F(SetupWizardStepsTest, ASecondaryTillSetUpWithTheMastersCodeBecomesItsClie
 // a large catalogue: by then the secondary holds its master's code and answers as master no more.
 TEST_F(SetupWizardStepsTest, AnErpSecondaryHoldsItsPairingCodeBeforeItReadsAsSetUp)
 {
-    MeshStation master;
-    const quint16 port = master.startMaster(true);
-    LanMeshService::Config tillConfig = MeshStation::fastConfig();
-    tillConfig.port = port;
-    tillConfig.listenAddress = QHostAddress(QStringLiteral("127.0.0.2"));
-    MeshStation till(tillConfig);
-    till.startMaster();
+    MasterAndNewTill shop;
+    MeshStation& master = shop.master;
+    MeshStation& till = shop.till;
     wizardMesh = till.mesh.get();
     QPromise<bool> firstSync;
     syncAll = [&firstSync] { return firstSync.future(); };
