@@ -350,7 +350,9 @@ void PaymentDialog::submitCheckout(bool allowExpiredLots)
     const double pointsToRedeem = redeem ? offer.points : 0;
     const double amountDue = std::clamp(cart.amountDueTtc() - loyaltyDiscount, 0.0, 9999999.0);
     const double tip = settings.enableTips() ? std::clamp(_state.tipAmount, 0.0, 999999.0) : 0.0;
-    const double total = Rounding::cents(amountDue + tip);
+    // The ticket is written at its own rounded total and the tip beside it: what is collected is
+    // the two, so that the change given matches the receipt to the centime.
+    const double total = Rounding::cents(Rounding::cents(amountDue) + tip);
     const Customer customer = cart.selectedCustomer();
     const bool walkIn = settings.isCustomerPassager(customer.id, customer.name);
 

@@ -170,7 +170,7 @@ double PaymentState::tipShown(const PaymentContext& context) const
 double PaymentState::effectiveTotalToCollect(const PaymentContext& context) const
 {
     const double base = std::clamp(context.amountDue - activeLoyaltyDiscount(context), 0.0, 9999999.0);
-    return Rounding::cents(base + tipShown(context));
+    return Rounding::cents(Rounding::cents(base) + tipShown(context));
 }
 
 double PaymentState::change(const PaymentContext& context) const

@@ -517,6 +517,31 @@ TEST_F(PaymentDialogTest, TheTenderTipAndLoyaltyStayFixedWhileTheTerminalCharges
 
 // The ticket being paid goes away under the dialog (paid or cleared on another station, the
 // cart now on the next ticket): the dialog says so and closes, taking payment of nothing.
+// 18.50 at 15 % off is 15.725, a half centime the ticket's total rounds down to 15.72: with a
+// 5.00 tip the customer is charged 20.72, and 50.00 given gets 29.28 back.
+TEST_F(PaymentDialogTest, ATipIsAddedToTheTicketsRoundedTotal)
+{
+    save([] {
+        SettingsUpdate u;
+        u.enableTips = true;
+        return u;
+    }());
+    ticketOf(18.50);
+    cart().setItemDiscount(0, DiscountType::percentage, 15);
+    PaymentDialog* dialog = open();
+    dialog->state().update([](PaymentState& s) { s.tipAmount = 5; });
+    EXPECT_DOUBLE_EQ(dialog->state().effectiveTotalToCollect(dialog->context()), 20.72);
+    typeOnVisibleNumpad(dialog, QStringLiteral("50"));
+    QSignalSpy written(dialog, &PaymentDialog::saleRecorded);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(written.count(), 1);
+    const SaleOrder sale = sales().first();
+    EXPECT_DOUBLE_EQ(sale.totalTtc, 15.72);
+    EXPECT_DOUBLE_EQ(sale.tipAmount, 5);
+    EXPECT_DOUBLE_EQ(sale.cashAmount, 20.72);
+    EXPECT_DOUBLE_EQ(sale.changeGiven, 29.28);
+}
+
 TEST_F(PaymentDialogTest, ATicketPaidElsewhereMeanwhileClosesThePaymentWithoutSellingTheNextOne)
 {
     ticketOf(180, 1, 502);
