@@ -5,6 +5,7 @@
 #include "core/database/connection_lease.h"
 #include "core/database/database_settings.h"
 #include "core/database/refund_tags.h"
+#include "core/database/sales_store.h"
 #include "core/database/sales_unknown_to_erp.h"
 #include "utils/json_text.h"
 #include "utils/log.h"
@@ -80,6 +81,19 @@ PendingStockDeltas StockStore::getPendingStockDeltas(SqliteConnection* given)
         }
     };
 
+    // Whether the sale write takes a menu's article out of stock, as it does any sold product.
+    QHash<qint64, bool> stocked;
+    const auto stockedComponent = [&handle, &stocked](qint64 id) {
+        if (id < 1)
+            return false;
+        if (const auto known = stocked.constFind(id); known != stocked.constEnd())
+            return *known;
+        const QVariant service = handle.scalar(QStringLiteral("SELECT is_service FROM products WHERE id = ? LIMIT 1"), { id });
+        const bool taken = service.isValid() && !service.isNull() && service.toLongLong() == 0;
+        stocked.insert(id, taken);
+        return taken;
+    };
+
     try {
         const QList<QVariantMap> sales = handle.query(
             // Sales on their way to the ERP: this station's own, and a secondary till's that the
@@ -114,10 +128,14 @@ PendingStockDeltas StockStore::getPendingStockDeltas(SqliteConnection* given)
                         if (entry.typeId() != QMetaType::QVariantMap)
                             continue;
                         const QVariantMap line = entry.toMap();
-                        if (isServiceLine(line))
-                            continue;
                         const double quantity = std::abs(quantityOf(line.value(QStringLiteral("quantity"))));
                         if (quantity == 0)
+                            continue;
+                        // A menu's line is a service, but the sale took its articles off the shelf.
+                        for (const qint64 component : SalesStore::extractComboComponentIds(MapValues::text(line.value(QStringLiteral("note")))))
+                            if (stockedComponent(component))
+                                local.add(refund ? quantity : -quantity, component, QString());
+                        if (isServiceLine(line))
                             continue;
                         local.add(refund ? quantity : -quantity, productIdOf(line), productRefOf(line));
                     }

@@ -57,6 +57,23 @@ TEST_F(PendingDeltas, SalesRefundsAndRestocking)
     EXPECT_EQ(t.db->syncQueue().getPendingSalesCount(), 4);
 }
 
+// A menu's line is a service, but its articles left the shelf with the sale: until the ERP
+// knows of the sale they are counted, a service among them not.
+TEST_F(PendingDeltas, AMenusArticlesAreCountedWithItsSale)
+{
+    SqliteConnection& conn = t.conn();
+    insertProduct(conn, 5, QStringLiteral("COCA"));
+    insertProduct(conn, 9, QStringLiteral("SAUCE"));
+    conn.execute(QStringLiteral("UPDATE products SET is_service = 1 WHERE id = 9"));
+    insertSale(conn, QStringLiteral("s1"),
+        QStringLiteral(R"([{"product_id":-819765,"product_ref":"COMBO-M1","quantity":2,"is_service":1,"note":"Coca, Sauce [COMBO_IDS:5,9]"},)"
+                       R"({"product_id":5,"product_ref":"COCA","quantity":1}])"));
+    const PendingStockDeltas deltas = t.db->stock().getPendingStockDeltas();
+    EXPECT_DOUBLE_EQ(deltas.deltaFor(5, QStringLiteral("COCA")), -3.0);
+    EXPECT_DOUBLE_EQ(deltas.deltaFor(9, QStringLiteral("SAUCE")), 0.0);
+    EXPECT_DOUBLE_EQ(deltas.deltaFor(-819765, QStringLiteral("COMBO-M1")), 0.0);
+}
+
 TEST_F(PendingDeltas, QueuedMovementsOfThisWarehouseAndCancellations)
 {
     SqliteConnection& conn = t.conn();

@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include "fake_dolibarr.h"
+#include "providers/combo_selection_result.h"
 #include "sync_fixture.h"
 #include "core/database/catalog_store.h"
 #include "core/database/people_store.h"
@@ -528,6 +529,42 @@ TEST_F(SalesPushTest, ATicketValidatedInTheErpWhosePaymentWaitsIsNotCountedTwice
     setLink([](ErpLinkSettings& l) { l.cardAccountId = 8; });
     push();
     pullAndCheck("payments booked");
+}
+
+// The invoice names the menu alone; its article left the shelf with it and the ERP's stock is
+// lowered by a movement of its own, once, the ERP refusing it at first or not.
+TEST_F(SalesPushTest, AMenusArticlesLeaveTheErpsStockWithItsSale)
+{
+    for (const bool refusedFirst : { false, true }) {
+        SCOPED_TRACE(refusedFirst);
+        dolibarr.movements.clear();
+        const double before = dolibarr.products[11].stock;
+        ComboMenu menu;
+        menu.id = QStringLiteral("m1");
+        menu.name = QStringLiteral("Menu Midi");
+        menu.priceTtc = 30;
+        menu.vatRate = 10;
+        CartItem line(ComboSelectionResult::buildCompositeProduct(menu), 2);
+        line.note = ComboSelectionResult::encodeKitchenNote({ db->catalog().getProductById(11).value() });
+        SaleOrder s = sale(refusedFirst ? QStringLiteral("TK-M2") : QStringLiteral("TK-M1"), 11, 1);
+        s.items = { line };
+        s.totalTtc = s.cashAmount = s.amountPaid = 60;
+        s.totalHt = 60 / 1.1;
+        s.totalVat = 60 - s.totalHt;
+        store(s);
+        if (refusedFirst)
+            dolibarr.refuse[QStringLiteral("movement")] = 1;
+        push();
+        if (refusedFirst) {
+            EXPECT_TRUE(dolibarr.movements.isEmpty());
+            off([&] { service->_processSyncQueueUnlocked(true); });
+        }
+        ASSERT_EQ(dolibarr.movements.size(), 1);
+        EXPECT_EQ(dolibarr.movements[0].product, 11);
+        EXPECT_EQ(dolibarr.movements[0].qty, -2.0);
+        EXPECT_EQ(dolibarr.movements[0].label, QStringLiteral("Formule POS (") + s.localRef + u')');
+        EXPECT_EQ(dolibarr.products[11].stock, before - 2);
+    }
 }
 
 TEST_F(SalesPushTest, ARefusedPaymentIsRecordedAsAnErrorAndNeverRepostedAsCash)
