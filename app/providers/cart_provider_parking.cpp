@@ -9,9 +9,11 @@
 #include "core/database/pos_database.h"
 #include "core/database/sales_store.h"
 #include "core/database/hospitality_store.h"
+#include "core/database/people_store.h"
 #include "providers/restaurant_provider.h"
 #include "utils/iso_date_time.h"
 #include "utils/log.h"
+#include "utils/map_values.h"
 #include "utils/money.h"
 
 namespace {
@@ -138,20 +140,34 @@ bool CartProvider::resumeParkedOrder(const QString& parkedOrderId, const QList<C
 {
     // Taken off the parked list before any tab opens: of two tills (or two carts on one file)
     // resuming the same ticket, exactly one gets it.
-    if (!_database.sales().claimParkedOrder(parkedOrderId)) {
+    const std::optional<QVariantMap> claimed = _database.sales().claimParkedOrder(parkedOrderId);
+    if (!claimed) {
         _lastErrorTitle = QStringLiteral("Ticket déjà repris");
         _lastErrorMessage = QStringLiteral("Ce ticket en attente a déjà été repris ou supprimé sur un autre poste.");
         _playSound(CartSound::error);
         notify();
         return false;
     }
+    // A customer created offline and renumbered by the ERP since the list was read: the stored
+    // ticket holds the number in use, the list the one that no longer exists.
+    Customer owner = customer;
+    const qint64 storedId = MapValues::integerOrText(claimed->value(QStringLiteral("customer_id"))).value_or(0);
+    if (owner.id > 0 && storedId > 0 && storedId != owner.id) {
+        owner.id = storedId;
+        try {
+            if (const std::optional<Customer> known = _database.people().getCustomerById(storedId))
+                owner = *known;
+        } catch (const std::exception& error) {
+            kWarning("CartProvider") << "renumbered customer of the parked ticket not read:" << error.what();
+        }
+    }
 
     addNewTab();
     OrderTab& tab = active();
     tab.items.append(lines);
-    tab.selectedCustomer = customer;
+    tab.selectedCustomer = owner;
     tab.selectedItemIndex = lines.isEmpty() ? -1 : 0;
-    tab.title = QStringLiteral("Repris (") + customer.name + u')';
+    tab.title = QStringLiteral("Repris (") + owner.name + u')';
     _persistTabAsync(tab.id);
     notify();
     return true;

@@ -163,6 +163,23 @@ TEST_F(ParkedOrdersTest, AResumedTicketTakesItsCustomersOwnRecord)
     }
 }
 
+// A customer created offline, its ticket parked, then renumbered by the ERP while the list was
+// open: the ticket resumes on the customer's number in use, not on the one that is gone.
+TEST_F(ParkedOrdersTest, ATicketResumedAfterItsCustomerWasRenumberedTakesTheNewNumber)
+{
+    Customer offline;
+    offline.id = 900000123;
+    offline.name = QStringLiteral("Atlas Nouveau");
+    db().people().upsertCustomers({ offline });
+    const Product a = stored(1, QStringLiteral("Ciment 50kg"), 75, 500);
+    parkRow(QStringLiteral("p1"), QStringLiteral("Chantier"), lines({ { &a, 2 } }), QDateTime::currentDateTime(), offline.id, offline.name);
+    auto d = open();
+    ASSERT_TRUE(db().people().updateCustomerIdInSales(offline.id, 57));
+    d->resume(0);
+    EXPECT_EQ(cart().selectedCustomer().id, 57);
+    EXPECT_EQ(cart().selectedCustomer().name, offline.name);
+}
+
 TEST_F(ParkedOrdersTest, UnreadableLinesKeepTheTicketAndDeletedProductsAreKeptAndNamed)
 {
     parkRow(QStringLiteral("bad"), QStringLiteral("Ticket abîmé"), QStringLiteral("{pas du json"));
