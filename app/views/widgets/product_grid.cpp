@@ -321,6 +321,8 @@ void ProductGrid::handleSearchSubmit()
                 return;
             if (gone())
                 return;
+            if (!_afterWait(*found, true))
+                return;
             if (_add(*found, label->weightKg))
                 _clearSearch();
             else
@@ -376,7 +378,10 @@ void ProductGrid::handleSearchSubmit()
             return;
         if (gone())
             return;
-        if (_add(*found, 1))
+        const std::optional<Product> current = _afterWait(*found);
+        if (!current)
+            return;
+        if (_add(*current, 1))
             _clearSearch();
         else
             _showCartRefusal();
@@ -450,6 +455,17 @@ void ProductGrid::_show86BlockedSnackBar(const Product& product)
     SoundService::instance().playError();
     FloatingNotice::hideCurrent(this);
     FloatingNotice::show(this, QStringLiteral("Article épuisé (86 Cuisine) — ") + product.label, FloatingNotice::Tone::error);
+}
+
+std::optional<Product> ProductGrid::_afterWait(const Product& asked, bool keepAsked)
+{
+    // An article the ERP's lookup just brought may not be in the loaded list yet: the copy asked stands.
+    const Product* held = catalog().productById(asked.id);
+    if (held && held->is86) {
+        _show86BlockedSnackBar(*held);
+        return std::nullopt;
+    }
+    return held && !keepAsked ? *held : asked;
 }
 
 bool ProductGrid::_openVariantMatrixIfAvailable(const Product& product)

@@ -124,6 +124,10 @@ private:
     void _applyDebouncedSearch();
     bool _tryOpenTicketRefund(const QString& text);
     void _show86BlockedSnackBar(const Product& product);
+    // The article as the catalogue holds it after a wait (the stock question): another station
+    // may have marked it sold out, or the ERP repriced it, meanwhile. None, its notice shown,
+    // when it is sold out now; `keepAsked` keeps the asked copy's figures (a price label's).
+    std::optional<Product> _afterWait(const Product& asked, bool keepAsked = false);
     bool _openVariantMatrixIfAvailable(const Product& product);
     bool _productHasRequiredModifiers(const Product& product) const;
     bool _productHasArticleSpecificModifiers(const Product& product) const;

@@ -417,7 +417,10 @@ void ProductGrid::_onCardActivated(const QModelIndex& index)
             return;
         if (gone())
             return;
-        if (!cart().addHospitalityProduct(product))
+        const std::optional<Product> current = _afterWait(product);
+        if (!current)
+            return;
+        if (!cart().addHospitalityProduct(*current))
             _showCartRefusal(false);
         return;
     }
@@ -429,8 +432,11 @@ void ProductGrid::_onCardActivated(const QModelIndex& index)
         return;
     if (gone())
         return;
+    const std::optional<Product> current = _afterWait(product);
+    if (!current)
+        return;
     SoundService::instance().playClick();
-    if (!cart().addProduct(product) && !gone())
+    if (!cart().addProduct(*current) && !gone())
         _showCartRefusal();
 }
 

@@ -291,6 +291,56 @@ TEST_F(ProductGridTest, TheStockCheckDecidesAndTheCartRefusalIsShown)
     EXPECT_TRUE(notice().startsWith(QStringLiteral("Stock insuffisant pour"))) << notice().toStdString();
 }
 
+// The stock question waits for the cashier, the event loop running: the kitchen may mark the
+// dish sold out, or the ERP reprice it, meanwhile. What is added is the article as it stands
+// once answered, from a card or a scan alike.
+TEST_F(ProductGridTest, WhatChangedDuringTheStockQuestionIsWhatTheCartGets)
+{
+    struct Case {
+        const char* name;
+        bool fromCard;
+        bool soldOut;
+    };
+    for (const Case& c : { Case { "card, sold out", true, true }, Case { "scan, sold out", false, true },
+             Case { "card, repriced", true, false }, Case { "scan, repriced", false, false } }) {
+        SCOPED_TRACE(c.name);
+        cart().clearCart();
+        stock({ article(3, QStringLiteral("Chips paprika"), 0, 12.5, QStringLiteral("Snacks"), QStringLiteral("TK-777777")) });
+        OrderViewHooks hooks;
+        hooks.checkStock = [&](QWidget*, const Product&, double, std::optional<int>) {
+            if (c.soldOut)
+                db().hospitality().setProduct86(3, true);
+            else
+                db().catalog().upsertProducts({ article(3, QStringLiteral("Chips paprika"), 0, 15, QStringLiteral("Snacks"), QStringLiteral("TK-777777")) });
+            return QTest::qWaitFor([&] {
+                const Product* now = catalog().productById(3);
+                return now && (c.soldOut ? now->is86 : now->priceTtc == 15);
+            }, 5000);
+        };
+        grid->setHooks(hooks);
+        if (c.fromCard) {
+            ProductGridModel* model = grid->productModel();
+            QModelIndex chips;
+            for (int i = 0; i < int(model->products().size()); ++i)
+                if (model->productAt(model->indexOfPosition(i)).value_or(Product()).id == 3)
+                    chips = model->indexOfPosition(i);
+            ASSERT_TRUE(chips.isValid());
+            QTest::mouseClick(grid->productView()->viewport(), Qt::LeftButton, {}, grid->productView()->visualRect(chips).center());
+        } else {
+            submit(QStringLiteral("TK-777777"));
+        }
+        if (c.soldOut) {
+            EXPECT_TRUE(cart().items().isEmpty());
+            EXPECT_EQ(notice(), QStringLiteral("Article épuisé (86 Cuisine) — Chips paprika"));
+            db().hospitality().setProduct86(3, false);
+        } else {
+            ASSERT_EQ(cart().items().size(), 1);
+            EXPECT_DOUBLE_EQ(cart().items().at(0).unitPriceTtc, 15);
+        }
+        grid->setHooks(OrderViewHooks());
+    }
+}
+
 TEST_F(ProductGridTest, ATicketReferenceOpensOneRefundAtATime)
 {
     int opened = 0;
