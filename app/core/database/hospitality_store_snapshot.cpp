@@ -10,6 +10,7 @@
 
 #include "core/database/row_sql.h"
 #include "utils/log.h"
+#include "utils/map_values.h"
 
 // The restaurant snapshot: the shared restaurant state in one map, built on the master and
 // applied on a station (also for the partial snapshots of floors, tables and modifiers).
@@ -204,10 +205,27 @@ void HospitalityStore::applyMeshSnapshot(const QVariantMap& snapshot)
             restaurant = true;
         }
         if (isArray(snapshot, "kitchen_orders")) {
+            QSet<QString> awaitingOrders;
+            for (const QVariantMap& row : handle.query(QStringLiteral("SELECT id FROM kitchen_orders_awaiting_master")))
+                awaitingOrders.insert(row.value(QStringLiteral("id")).toString());
             for (const QVariant& element : objectsOf(snapshot.value(QStringLiteral("kitchen_orders")))) {
-                const KitchenOrder order = KitchenOrder::fromMap(element.toMap());
+                KitchenOrder order = KitchenOrder::fromMap(element.toMap());
                 if (order.id.isEmpty())
                     continue;
+                if (awaitingOrders.contains(order.id)) {
+                    // The master holds an order this till sent, its kitchen's progress with it;
+                    // what the master may not have read yet is this till's payment of it, which
+                    // the copy keeps and sends again. Anything else is the master's to say.
+                    const QList<QVariantMap> local = handle.query(
+                        QStringLiteral("SELECT is_paid, sale_id, daily_call_number FROM kitchen_orders WHERE id = ? LIMIT 1"), { order.id });
+                    if (!order.isPaid && !local.isEmpty() && local.first().value(QStringLiteral("is_paid")).toLongLong() != 0) {
+                        order.isPaid = true;
+                        order.saleId = MapValues::text(local.first().value(QStringLiteral("sale_id")));
+                        order.dailyCallNumber = MapValues::integerOrText(local.first().value(QStringLiteral("daily_call_number")));
+                    } else {
+                        handle.execute(QStringLiteral("DELETE FROM kitchen_orders_awaiting_master WHERE id = ?"), { order.id });
+                    }
+                }
                 insertRowMap(handle, QStringLiteral("kitchen_orders"), order.toMap(), QStringLiteral("INSERT OR REPLACE"));
                 handle.execute(QStringLiteral("DELETE FROM kitchen_order_items WHERE kitchen_order_id = ?"), { order.id });
                 for (const KitchenOrderItem& item : order.items)

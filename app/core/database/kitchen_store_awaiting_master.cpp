@@ -8,8 +8,8 @@
 namespace {
 
 // An order the master has not confirmed in this long is no longer the kitchen's business: a
-// master that never answers (an older one) is not sent yesterday's orders at every connection.
-constexpr qint64 kAwaitedSeconds = 12 * 3600;
+// master that never answers (an older one) is not sent the day's old orders at every connection.
+constexpr qint64 kAwaitedSeconds = 3 * 3600;
 
 } // namespace
 

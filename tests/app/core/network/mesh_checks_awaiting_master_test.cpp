@@ -231,4 +231,17 @@ TEST(MeshChecksAwaitingMaster, AKitchenOrderTheMasterNeverReadIsSentAgainUntilIt
     ASSERT_TRUE(onMaster.has_value());
     EXPECT_EQ(onMaster->items.size(), 1u);
     EXPECT_EQ(awaiting(), 0);
+
+    // Paid on the till while the master was away again: the master's snapshot at the
+    // reconnection, taken before it read the till's queued payment, does not take the payment
+    // back from the order the till sends again.
+    shop.master.mesh->stopMasterServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shop.till->mesh->isClientConnected(); }, 5000));
+    ASSERT_EQ(shop.till->db->kitchen().markKitchenOrdersPaidForTable(QStringLiteral("tab_1"), 12, QStringLiteral("sale-1")), 1);
+    received.clear();
+    shop.master.mesh->startMasterServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count(QStringLiteral("KITCHEN_ORDER_RECEIVED")) >= 2 && awaiting() == 0; }, 10000))
+        << received.join(u',').toStdString();
+    EXPECT_TRUE(shop.master.db->kitchen().getKitchenOrder(QStringLiteral("ko-1"))->isPaid);
+    EXPECT_TRUE(shop.till->db->kitchen().getKitchenOrder(QStringLiteral("ko-1"))->isPaid);
 }
