@@ -515,8 +515,6 @@ TEST_F(PaymentDialogTest, TheTenderTipAndLoyaltyStayFixedWhileTheTerminalCharges
     EXPECT_EQ(terminal.requests.size(), 1);
 }
 
-// The ticket being paid goes away under the dialog (paid or cleared on another station, the
-// cart now on the next ticket): the dialog says so and closes, taking payment of nothing.
 // 18.50 at 15 % off is 15.725, a half centime the ticket's total rounds down to 15.72: with a
 // 5.00 tip the customer is charged 20.72, and 50.00 given gets 29.28 back.
 TEST_F(PaymentDialogTest, ATipIsAddedToTheTicketsRoundedTotal)
@@ -542,6 +540,8 @@ TEST_F(PaymentDialogTest, ATipIsAddedToTheTicketsRoundedTotal)
     EXPECT_DOUBLE_EQ(sale.changeGiven, 29.28);
 }
 
+// The ticket being paid goes away under the dialog (paid or cleared on another station, the
+// cart now on the next ticket): the dialog says so and closes, taking payment of nothing.
 TEST_F(PaymentDialogTest, ATicketPaidElsewhereMeanwhileClosesThePaymentWithoutSellingTheNextOne)
 {
     ticketOf(180, 1, 502);
