@@ -247,11 +247,11 @@ SaleInsertOutcome SalesStore::insertSaleInTxn(SqliteConnection& txn, const SaleO
     // Most stations have no recipe at all: one look saves a lookup per line.
     const bool recipesExist = txn.scalar(QStringLiteral("SELECT 1 FROM product_recipes LIMIT 1")).isValid();
     QSet<QString> serialsSeen;
-    QList<std::pair<qint64, double>> comboTotals;
     for (const CartItem& line : order.items)
         _applySaleLineStockInTxn(txn, order, line, allowExpiredLots, enforcePositiveStock, recipesExist, warehouseId, nowIso, createdAtIso, serialsSeen,
-            comboTotals, options.madeElsewhere);
-    _deductComboComponentsInTxn(txn, order, comboTotals, enforcePositiveStock, recipesExist, warehouseId, nowIso, createdAtIso);
+            options.madeElsewhere);
+    _deductComboComponentsInTxn(txn, order, comboComponentTotals(order.items), enforcePositiveStock, recipesExist, warehouseId, nowIso,
+        createdAtIso);
 
     const double credit = effectiveCreditAmount(order);
     if (Money::isPositive(credit) && order.customerId > 0 && !isWalkInCustomer(order.customerName))

@@ -52,6 +52,8 @@ public:
     // ----- stock of a sale --------------------------------------------------------------------
     // The combo component ids a line's note carries ("[COMBO_IDS:1,2]"), in order.
     static QList<qint64> extractComboComponentIds(const std::optional<QString>& note);
+    // Each combo component of the lines with the quantity the lines take of it, in the order met.
+    static QList<std::pair<qint64, double>> comboComponentTotals(const QList<CartItem>& lines);
     // Text from outside the till (a customer's note on a platform or a kiosk, a tablet's line)
     // with no component marker left in it, however it was spelled to survive one removal: the
     // sale takes stock off every article a marker names.
@@ -197,7 +199,7 @@ private:
     bool _enforcePositiveStockSetting() const;
     void _applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
         bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
-        QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals, bool madeElsewhere = false);
+        QSet<QString>& serialsSeen, bool madeElsewhere = false);
     void _deductComboComponentsInTxn(SqliteConnection& txn, const SaleOrder& order, const QList<std::pair<qint64, double>>& comboTotals,
         bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso);
     void _insertRemoteRefundInTxn(SqliteConnection& txn, const SaleOrder& order);

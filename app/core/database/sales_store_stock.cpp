@@ -58,18 +58,10 @@ void SaleStockJournal::warehouseDecrement(SqliteConnection& txn, qint64 productI
 
 void SalesStore::_applySaleLineStockInTxn(SqliteConnection& txn, const SaleOrder& order, const CartItem& line, bool allowExpiredLots,
     bool enforcePositiveStock, bool recipesExist, qint64 warehouseId, const QString& nowIso, const QString& createdAtIso,
-    QSet<QString>& serialsSeen, QList<std::pair<qint64, double>>& comboTotals, bool madeElsewhere)
+    QSet<QString>& serialsSeen, bool madeElsewhere)
 {
     const double q = line.quantity;
     const Product& product = line.product;
-
-    for (const qint64 componentId : extractComboComponentIds(line.note)) {
-        auto it = std::find_if(comboTotals.begin(), comboTotals.end(), [componentId](const auto& entry) { return entry.first == componentId; });
-        if (it == comboTotals.end())
-            comboTotals.append({ componentId, q });
-        else
-            it->second += q;
-    }
 
     const QStringList serials = line.effectiveSerialNumbers();
     if (!serials.isEmpty()) {
@@ -277,6 +269,21 @@ void SalesStore::markSerialsSoldInTxn(SqliteConnection& txn, std::optional<qint6
                     IsoDateTime::nowText() });
         }
     }
+}
+
+QList<std::pair<qint64, double>> SalesStore::comboComponentTotals(const QList<CartItem>& lines)
+{
+    QList<std::pair<qint64, double>> totals;
+    for (const CartItem& line : lines) {
+        for (const qint64 componentId : extractComboComponentIds(line.note)) {
+            auto it = std::find_if(totals.begin(), totals.end(), [componentId](const auto& entry) { return entry.first == componentId; });
+            if (it == totals.end())
+                totals.append({ componentId, line.quantity });
+            else
+                it->second += line.quantity;
+        }
+    }
+    return totals;
 }
 
 QList<qint64> SalesStore::extractComboComponentIds(const std::optional<QString>& note)

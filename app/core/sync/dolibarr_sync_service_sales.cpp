@@ -869,18 +869,9 @@ void DolibarrSyncService::reconcileStockAfterValidation(const SaleOrder& sale, c
         }
         // A menu's articles left the shelf with the sale, but the invoice names the menu alone:
         // the ERP moves none of them by itself, so each gets its own movement.
-        QList<std::pair<qint64, double>> components;
-        for (const CartItem& item : sale.items) {
-            for (const qint64 component : SalesStore::extractComboComponentIds(item.note)) {
-                auto found = std::find_if(components.begin(), components.end(), [component](const auto& entry) { return entry.first == component; });
-                if (found == components.end())
-                    components.append({component, std::abs(item.quantity)});
-                else
-                    found->second += std::abs(item.quantity);
-            }
-        }
         const QString menuLabel = (isRefund ? QStringLiteral("Avoir") : QStringLiteral("Formule")) + QStringLiteral(" POS (") + sale.localRef + u')';
-        for (const auto& [component, total] : components) {
+        for (const auto& [component, taken] : SalesStore::comboComponentTotals(sale.items)) {
+            const double total = std::abs(taken);
             std::optional<Product> product;
             try {
                 product = db.catalog().getProductById(component);
