@@ -3,6 +3,7 @@
 #include "core/database/pos_database.h"
 
 #include "core/database/sync_queue_ids.h"
+#include "core/database/sale_tendered_sql.h"
 #include "core/database/sales_unknown_to_erp.h"
 
 #include <QHash>
@@ -40,11 +41,11 @@ void PeopleStore::upsertCustomers(const QList<Customer>& customers, const QSet<q
         pending.collect(handle, QStringLiteral("customer"));
         // Credit the ERP cannot know yet: tickets this station still has to send. One the master
         // took over, or another station's copy, reaches the ERP from there.
-        const QList<QVariantMap> sales = handle.query(QStringLiteral(
-            "SELECT customer_id, total_ttc, payment_method, credit_amount, COALESCE(cash_amount, 0) + COALESCE(card_amount, 0) "
-            "+ COALESCE(meal_voucher_amount, 0) + COALESCE(check_amount, 0) + COALESCE(transfer_amount, 0) + COALESCE(mobile_pay_amount, 0) "
-            "+ COALESCE(voucher_amount, 0) AS tendered FROM sales WHERE sync_status NOT IN ('synced', 'cancelled', 'delegated_master', "
-            "'remote_synced') AND cancelled_at IS NULL") + QLatin1String(kInvoiceNotValidatedInErp));
+        const QList<QVariantMap> sales = handle.query(QStringLiteral("SELECT customer_id, total_ttc, payment_method, credit_amount, ")
+            + QLatin1String(kSaleTenderedSql)
+            + QStringLiteral(" AS tendered FROM sales WHERE sync_status NOT IN ('synced', 'cancelled', 'delegated_master', "
+                             "'remote_synced') AND cancelled_at IS NULL")
+            + QLatin1String(kInvoiceNotValidatedInErp));
         for (const QVariantMap& sale : sales) {
             const qint64 customer = MapValues::integerOrText(sale.value(QStringLiteral("customer_id"))).value_or(0);
             if (customer < 1)

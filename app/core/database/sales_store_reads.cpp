@@ -4,6 +4,7 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/catalog_store.h"
+#include "core/database/sale_tendered_sql.h"
 #include "core/database/sales_not_cancelled.h"
 
 #include <QDate>
@@ -370,11 +371,10 @@ void SalesStore::markSaleInvoiceValidated(const QString& saleId, qint64 invoiceI
 QHash<qint64, double> SalesStore::openCreditOfInvoicesAwaitingPayments()
 {
     QHash<qint64, double> open;
-    const QList<QVariantMap> rows = _db.writer()->query(QStringLiteral(
-        "SELECT erp_validated_invoice_id, total_ttc, payment_method, credit_amount, COALESCE(cash_amount, 0) + COALESCE(card_amount, 0) "
-        "+ COALESCE(meal_voucher_amount, 0) + COALESCE(check_amount, 0) + COALESCE(transfer_amount, 0) + COALESCE(mobile_pay_amount, 0) "
-        "+ COALESCE(voucher_amount, 0) AS tendered FROM sales WHERE COALESCE(erp_validated_invoice_id, 0) > 0 AND sync_status NOT IN "
-        "('synced', 'cancelled', 'delegated_master', 'remote_synced') AND cancelled_at IS NULL"));
+    const QList<QVariantMap> rows = _db.writer()->query(QStringLiteral("SELECT erp_validated_invoice_id, total_ttc, payment_method, credit_amount, ")
+        + QLatin1String(kSaleTenderedSql)
+        + QStringLiteral(" AS tendered FROM sales WHERE COALESCE(erp_validated_invoice_id, 0) > 0 AND sync_status NOT IN "
+                         "('synced', 'cancelled', 'delegated_master', 'remote_synced') AND cancelled_at IS NULL"));
     for (const QVariantMap& row : rows) {
         const qint64 invoice = MapValues::integerOrText(row.value(QStringLiteral("erp_validated_invoice_id"))).value_or(0);
         const double total = MapValues::number(row.value(QStringLiteral("total_ttc"))).value_or(0);
