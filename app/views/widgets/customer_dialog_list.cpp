@@ -1,6 +1,7 @@
 #include "views/widgets/customer_dialog_list.h"
 
 #include <cmath>
+#include <utility>
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include "utils/rounding.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/cell_mirror.h"
+#include "views/widgets/second_tap_filter.h"
 
 using namespace CartViews;
 
@@ -116,6 +118,8 @@ CustomerDialogRowDelegate::CustomerDialogRowDelegate(CustomerDialogListModel* mo
     : QStyledItemDelegate(parent)
     , _model(model)
 {
+    if (auto* view = qobject_cast<QAbstractItemView*>(parent))
+        _secondTaps = new SecondTapFilter(view);
 }
 
 QStringList CustomerDialogRowDelegate::badges(const Customer& c) const
@@ -300,8 +304,21 @@ void CustomerDialogRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
 bool CustomerDialogRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     Q_UNUSED(model);
-    if (event->type() != QEvent::MouseButtonRelease || !index.isValid())
+    if (!index.isValid())
         return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (event->type() == QEvent::MouseButtonPress) {
+        const bool secondTap = _secondTaps && _secondTaps->takeSecondTap();
+        _pressRow = secondTap ? -1 : index.row();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (_secondTaps)
+            _secondTaps->takeSecondTap();
+        _pressRow = -1;
+        return true;
+    }
+    if (event->type() != QEvent::MouseButtonRelease || std::exchange(_pressRow, -1) != index.row())
+        return event->type() == QEvent::MouseButtonRelease;
     const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
     switch (partAt(option.rect, p)) {
     case Part::edit:

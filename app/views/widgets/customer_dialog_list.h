@@ -7,6 +7,8 @@
 
 #include "models/customer.h"
 
+class SecondTapFilter;
+
 // The stored customers the picker lists, in the order of the query.
 class CustomerDialogListModel : public QAbstractListModel {
     Q_OBJECT
@@ -74,4 +76,8 @@ private:
 
     CustomerDialogListModel* _model;
     int _screenWidth = 1280;
+    // A tap acts only on the row it began on; the second tap of a double tap begins on none (the
+    // first may have been on the form's buttons, gone from under the finger).
+    SecondTapFilter* _secondTaps = nullptr;
+    int _pressRow = -1;
 };

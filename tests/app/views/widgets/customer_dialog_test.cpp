@@ -411,6 +411,42 @@ TEST_F(CustomerDialogTest, AnEditCanClearDetailsAndFollowsTheTicket)
     EXPECT_EQ(CartViews::currentNoticeText(d.get()).toStdString(), "Fiche client \"Hassan Tazi\" mise à jour !");
 }
 
+// A double tap on the form's bottom buttons: the first tap goes back to the list, whose rows now
+// lie under the finger; the second tap chooses none of them.
+TEST_F(CustomerDialogTest, ASecondTapOnTheFormsButtonsChoosesNoCustomerOfTheList)
+{
+    login(QStringLiteral("admin"));
+    for (int i = 1; i <= 8; ++i)
+        addCustomer(QStringLiteral("Client %1").arg(i));
+    const qint64 hassan = addCustomer(QStringLiteral("Hassan"));
+    const Customer chosen = *db().people().getCustomerById(hassan);
+    cart().selectCustomer(chosen);
+    for (const char* button : { "customerBackToList", "customerSave" }) {
+        SCOPED_TRACE(button);
+        auto d = open();
+        d->resize(900, 700);
+        d->openEditForm(chosen);
+        auto* tapped = named<QPushButton>(d.get(), QString::fromLatin1(button));
+        const QPoint at = tapped->mapTo(d.get(), tapped->rect().center());
+        QTest::mouseClick(tapped, Qt::LeftButton);
+        waitLoaded(d.get());
+        ASSERT_FALSE(d->isFormMode());
+        QListView* list = d->resultList();
+        const QPoint onList = list->viewport()->mapFrom(d.get(), at);
+        ASSERT_TRUE(list->indexAt(onList).isValid());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onList);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, onList);
+        QApplication::processEvents();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(cart().selectedCustomer().id, hassan);
+        // A real tap on a row still chooses it.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onList, 1000);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_NE(cart().selectedCustomer().id, hassan);
+        cart().selectCustomer(chosen);
+    }
+}
+
 // The ERP's pull rewrites a listed customer while the picker is open (the back office lowered its
 // credit limit and corrected its ICE): a cashier's edit of the phone from the list's older copy
 // keeps the ERP's figures, asks no supervisor, and sends the ERP its own ICE back.
