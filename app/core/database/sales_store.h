@@ -72,6 +72,10 @@ public:
     // ("avocat", "posters"), which is a product search when no sale answers it.
     static bool mayNameATicket(const QString& typed);
     QList<SaleOrder> getRecentSales(int limit);
+    // The station's own latest sales: the sales of other tills stored here (a lane's hand-over at
+    // the master, a relayed sale) are not this till's last ticket. A sale without a station code
+    // (an older file's, a kiosk's) counts as the station's own.
+    QList<SaleOrder> getRecentSalesOfStation(const QString& stationCode, int limit);
     QList<SaleOrder> getSalesHistory();
     // The newest tickets that stand: a cancelled one keeps its row, with every effect reversed.
     QList<SaleOrder> getRecentStandingSales(int limit);

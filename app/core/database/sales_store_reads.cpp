@@ -289,6 +289,13 @@ QList<SaleOrder> SalesStore::getRecentSales(int limit)
     return parseSalesRows(_db.writer()->query(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"), { limit }));
 }
 
+QList<SaleOrder> SalesStore::getRecentSalesOfStation(const QString& stationCode, int limit)
+{
+    return parseSalesRows(_db.writer()->query(
+        QStringLiteral("SELECT * FROM sales WHERE COALESCE(station_code, '') IN ('', ?) ORDER BY created_at DESC LIMIT ?"),
+        { stationCode.trimmed().toUpper(), limit }));
+}
+
 QList<SaleOrder> SalesStore::getSalesHistory()
 {
     return getRecentSales(5000);

@@ -132,7 +132,7 @@ void SalesScreen::_reprintLastReceipt()
         return;
     QList<SaleOrder> recent;
     try {
-        recent = h->database().sales().getRecentSales(1);
+        recent = h->database().sales().getRecentSalesOfStation(h->settings().stationCode(), 1);
     } catch (const std::exception& error) {
         kDebug("SalesScreen") << "recent sales read error:" << error.what();
     }
@@ -156,7 +156,7 @@ void SalesScreen::_repeatLastOrder()
         return;
     QList<SaleOrder> recent;
     try {
-        recent = h->database().sales().getRecentSales(1);
+        recent = h->database().sales().getRecentSalesOfStation(h->settings().stationCode(), 1);
     } catch (const std::exception& error) {
         kDebug("SalesScreen") << "recent sales read error:" << error.what();
     }

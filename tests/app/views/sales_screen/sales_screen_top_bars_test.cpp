@@ -295,7 +295,7 @@ TEST_F(SalesScreenTest, ARestaurantCashierGetsNeitherTheErpButtonNorTheScreensMe
     EXPECT_EQ(named(screen, QStringLiteral("scaleButton")), nullptr);
 }
 
-TEST_F(SalesScreenTest, F5ShowsTheDuplicateOfTheLastSaleAndTheFailedPrintsOpenTheirQueue)
+TEST_F(SalesScreenTest, F5ShowsTheDuplicateOfThisTillsLastSaleAndTheFailedPrintsOpenTheirQueue)
 {
     openShift();
     SalesScreen* screen = start();
@@ -309,7 +309,18 @@ TEST_F(SalesScreenTest, F5ShowsTheDuplicateOfTheLastSaleAndTheFailedPrintsOpenTh
     sale.totalTtc = 15;
     sale.amountPaid = 15;
     sale.cashAmount = 15;
+    sale.stationCode = settings->stationCode();
     ASSERT_TRUE(people.db->sales().insertSaleAtomic(sale, false));
+    // Another till's sale handed over a minute later is not this till's last ticket.
+    const Product bread = *people.db->catalog().getProductById(addProduct(QStringLiteral("Pain complet"), QStringLiteral("6111245590029"), 3));
+    SaleOrder lane = sale;
+    lane.id = QStringLiteral("sale-of-lane");
+    lane.localRef = QStringLiteral("TK-C02-2026-000007");
+    lane.createdAt = sale.createdAt.addSecs(60);
+    lane.items = {CartItem(bread, 1)};
+    lane.totalTtc = lane.amountPaid = lane.cashAmount = 3;
+    lane.stationCode = QStringLiteral("C02");
+    ASSERT_TRUE(people.db->sales().insertRemoteSaleFromLane(lane, false).inserted);
 
     int previews = 0;
     QString shownRef;
@@ -325,6 +336,10 @@ TEST_F(SalesScreenTest, F5ShowsTheDuplicateOfTheLastSaleAndTheFailedPrintsOpenTh
     EXPECT_EQ(shownRef, QStringLiteral("TK-2026-000042"));
     ASSERT_TRUE(waitFor([] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_NE(barText(screen), QStringLiteral("Écran non disponible sur ce poste."));
+    screen->_repeatLastOrder();
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().first().product.id, milk.id);
+    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 2);
 
     int queues = 0;
     onModal<PrintQueueDialog>([&](PrintQueueDialog* d) {
