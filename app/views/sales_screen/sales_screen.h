@@ -188,7 +188,13 @@ private:
     // A "+" or "-" line key waits a moment: an AZERTY keyboard types a scanned "6" as "-", so the
     // first key of a Moroccan code (611…) is one, and the burst's next key takes the line key back.
     QTimer _lineKeyHold;
-    QStringList _scanQueue;
+    // A scan held under a dialog, with the ticket it was made on: one the dialog ended (paid,
+    // emptied, parked, another ticket brought forward) is not the next customer's article.
+    struct QueuedScan {
+        QString code;
+        TicketFollower ticket;
+    };
+    QList<QueuedScan> _scanQueue;
     bool _isRoutingScan = false;
     bool _awaitingLookup = false;
     // The ticket a scan waiting on the ERP was made for, followed through every change of the
@@ -198,6 +204,7 @@ private:
     std::optional<QString> _heldLookupCode;
     void _followLookupTicket();
     bool _lookupTicketStillOn();
+    bool _queuedScanStillOn(QueuedScan& queued);
     void _sayScanAbandoned(const QString& code);
     // Moves on each lock: a catalogue answer that comes back after it was for the cashier who left.
     quint64 _scanEpoch = 0;

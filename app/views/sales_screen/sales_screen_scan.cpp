@@ -75,7 +75,10 @@ void SalesScreen::_onBarcodeScanned(const QString& code)
     // a ticket of whoever unlocks next.
     if (!_isLoggedInAndUnlocked())
         return;
-    _scanQueue.append(code.trimmed());
+    RootHolders* h = holders();
+    if (!h)
+        return;
+    _scanQueue.append({code.trimmed(), TicketFollower(h->cart().activeTab())});
     _drainScans();
 }
 
@@ -100,8 +103,12 @@ void SalesScreen::_drainScans()
             _sayScanAbandoned(*std::exchange(_heldLookupCode, std::nullopt));
             continue;
         }
+        if (!_heldLookupCode && !_queuedScanStillOn(_scanQueue.first())) {
+            _sayScanAbandoned(_scanQueue.takeFirst().code);
+            continue;
+        }
         _isRoutingScan = true;
-        const QString code = _heldLookupCode ? *std::exchange(_heldLookupCode, std::nullopt) : _scanQueue.takeFirst();
+        const QString code = _heldLookupCode ? *std::exchange(_heldLookupCode, std::nullopt) : _scanQueue.takeFirst().code;
         QPointer<SalesScreen> self(this);
         _routeScan(code);
         if (!self || _awaitingLookup)
@@ -562,6 +569,14 @@ void SalesScreen::_followLookupTicket()
 {
     if (_awaitingLookup || _heldLookupCode)
         _lookupTicketStillOn();
+    for (QueuedScan& queued : _scanQueue)
+        _queuedScanStillOn(queued);
+}
+
+bool SalesScreen::_queuedScanStillOn(QueuedScan& queued)
+{
+    RootHolders* h = holders();
+    return h && queued.ticket.stillOn(h->cart().activeTab());
 }
 
 bool SalesScreen::_lookupTicketStillOn()

@@ -98,6 +98,28 @@ TEST_F(SalesScreenScanTest, AScanThatArrivesWhileADialogIsOpenIsAddedOnceItClose
     EXPECT_EQ(cart().items().first().product.label, QStringLiteral("Café Dubois 250g"));
 }
 
+// A scan held under a dialog that ends its ticket (the payment, which empties the ticket and
+// keeps its id) is not the next customer's first article: it is given up, and said so.
+TEST_F(SalesScreenScanTest, AScanHeldUnderADialogThatEndedItsTicketIsGivenUp)
+{
+    addProduct(QStringLiteral("Café Dubois 250g"), QStringLiteral("6118000123459"), 32);
+    addProduct(QStringLiteral("Thé vert 200g"), QStringLiteral("6118000123466"), 18);
+    scan(QStringLiteral("6118000123459"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    onModal<PosDialogShell>([&](PosDialogShell* dialog) {
+        scan(QStringLiteral("6118000123466"));
+        QApplication::processEvents();
+        cart().clearCart();
+        dialog->accept();
+    });
+    PosDialogShell dialog({QStringLiteral("Encaissement"), QString(), QStringLiteral("info"), QColor(), 400, std::nullopt, true},
+                          view.get());
+    dialog.exec();
+    ASSERT_TRUE(waitFor([&] { return screen->queuedScanCount() == 0; }));
+    EXPECT_TRUE(cart().items().isEmpty());
+    EXPECT_EQ(barText(screen), QStringLiteral("Scan « 6118000123466 » abandonné : le ticket a changé. Scannez à nouveau."));
+}
+
 // A scan adds its article whatever has the focus, and leaves nothing typed behind: not in the
 // product search, not on the quantity pad, not in the counted cash of the session dialog.
 TEST_F(SalesScreenTest, AScanAddsItsArticleAndTypesNothingOnAPadOrInTheSearch)
