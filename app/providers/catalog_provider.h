@@ -153,6 +153,10 @@ public:
     // Memory, then the database (a database failure reaches the caller through the future),
     // then the ERP when the link is enabled.
     QFuture<std::optional<Product>> findByBarcodeOrRef(const QString& code);
+    // Whether `code`, whole, is an article's own code (its barcode or reference, a pack's or a
+    // variant's), in memory or in the file: an in-store code of 20 to 29 the shop gave an article
+    // reads like a scale label too, and is that article's. Asks no ERP.
+    bool isArticlesOwnCode(const QString& code);
 
     // ----- live stock ------------------------------------------------------------------------
     void decrementStockForItems(const QList<CartItem>& items);

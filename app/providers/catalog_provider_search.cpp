@@ -233,6 +233,23 @@ QList<Product> CatalogProvider::getDirectProductsForSubcategory(const QString& c
     return result;
 }
 
+bool CatalogProvider::isArticlesOwnCode(const QString& code)
+{
+    const QString text = code.trimmed();
+    if (text.isEmpty())
+        return false;
+    ensureSearchIndex();
+    if (_firstByBarcode.contains(text.toLower()) || _firstByRef.contains(text.toLower()))
+        return true;
+    try {
+        return _database.catalog().getProductByBarcodeOrPack(text).has_value() || _database.catalog().getVariantByBarcode(text).has_value();
+    } catch (const std::exception& error) {
+        // Unreadable: the label is read as a label, as before the question was asked.
+        kDebug("CatalogProvider") << "own code lookup error:" << error.what();
+        return false;
+    }
+}
+
 QFuture<std::optional<Product>> CatalogProvider::findByBarcodeOrRef(const QString& code)
 {
     using Result = std::optional<Product>;

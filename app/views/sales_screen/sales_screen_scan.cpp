@@ -248,9 +248,12 @@ bool SalesScreen::_routeScaleLabel(const QString& code, const QString& digits, b
         return false;
     RootHolders* h = holders();
     CatalogProvider& catalog = h->catalog();
+    // An article carrying the whole code as its own (an in-store code of 20 to 29) is that article
+    // at its price, which the ordinary lookup finds: not a label of another article whose
+    // reference its digits happen to hold, nor of 0,001 kg.
+    if (catalog.isArticlesOwnCode(digits) || (digits != code && catalog.isArticlesOwnCode(code)))
+        return false;
     std::optional<Product> product = ScaleService::matchScaleProduct(catalog.products(), *parsed);
-    // Not the whole code: an article carrying it as its own barcode (an in-store code of 20 to 29)
-    // is that article at its price, which the ordinary lookup finds, not a label of 0,001 kg.
     QStringList candidates{parsed->prefixAndCode, parsed->itemCode};
     if (!parsed->normalizedItemCode.isEmpty())
         candidates << parsed->normalizedItemCode;

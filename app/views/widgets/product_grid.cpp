@@ -301,8 +301,11 @@ void ProductGrid::handleSearchSubmit()
     }
     const QString code = EanBarcodeHelper::decodeAzertyBarcode(text);
 
-    // A weight label.
-    if (const std::optional<ScaleBarcodeParseResult> label = ScaleService::parseScaleBarcode(code, settings().scaleBarcodePrefix())) {
+    // A weight label, unless the whole code is an article's own (an in-store code of 20 to 29).
+    std::optional<ScaleBarcodeParseResult> label = ScaleService::parseScaleBarcode(code, settings().scaleBarcodePrefix());
+    if (label && catalog().isArticlesOwnCode(code))
+        label.reset();
+    if (label) {
         std::optional<Product> found = ScaleService::matchScaleProduct(catalog().products(), *label);
         if (!found)
             found = lookUpTypedCode(catalog(), label->prefixAndCode, "ProductGrid", &entry);

@@ -586,9 +586,12 @@ void StandardOrderView::_onSubmitted(const QString& text)
         return;
     if (gone())
         return;
-    // A weight label, read as typed. Its whole code is left to the ordinary lookup below: an
-    // article carrying it as its own barcode is that article, one unit at its price.
-    if (const std::optional<ScaleBarcodeParseResult> label = ScaleService::parseScaleBarcode(t, settings().scaleBarcodePrefix())) {
+    // A weight label, read as typed. A whole code that is an article's own (an in-store code of
+    // 20 to 29) is left to the ordinary lookup below: that article, one unit at its price.
+    std::optional<ScaleBarcodeParseResult> label = ScaleService::parseScaleBarcode(t, settings().scaleBarcodePrefix());
+    if (label && (catalog().isArticlesOwnCode(t) || catalog().isArticlesOwnCode(EanBarcodeHelper::decodeAzertyBarcode(t))))
+        label.reset();
+    if (label) {
         std::optional<Product> found = ScaleService::matchScaleProduct(catalog().products(), *label);
         for (const QString& code : {label->prefixAndCode, label->itemCode, label->normalizedItemCode}) {
             if (found || gone())

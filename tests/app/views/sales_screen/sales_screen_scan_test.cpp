@@ -233,13 +233,23 @@ TEST_F(SalesScreenScanTest, PackAndScaleLabelsAddTheirQuantityAtTheirPrice)
 // that article, one unit at its price, not a label of 0,001 kg or of a price read in its digits.
 TEST_F(SalesScreenScanTest, AnArticlesOwnBarcodeOfTwentyToTwentyNineIsNoLabel)
 {
-    const QString codes[] = {ean13(QStringLiteral("200000000001")), ean13(QStringLiteral("230000000150"))};
+    // The digits of the last two read as a label name this article: it is not the one sold.
+    Product milk;
+    milk.ref = QStringLiteral("12");
+    milk.label = QStringLiteral("Lait frais");
+    milk.priceTtc = 8;
+    milk.priceHt = 8;
+    milk.stockReel = 500;
+    upsert(milk);
+    const QString codes[] = {ean13(QStringLiteral("200000000001")), ean13(QStringLiteral("230000000150")),
+                             ean13(QStringLiteral("200001234567")), ean13(QStringLiteral("230001201450"))};
     for (const QString& code : codes) {
         SCOPED_TRACE(code.toStdString());
         cart().clearCart();
         addProduct(QStringLiteral("Sac cabas ") + code.left(2), code, 15, 20, 20);
         scan(code);
         ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+        EXPECT_EQ(cart().items().at(0).product.label, QStringLiteral("Sac cabas ") + code.left(2));
         EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
         EXPECT_NEAR(cart().items().at(0).unitPriceTtc, 15, 1e-9);
     }

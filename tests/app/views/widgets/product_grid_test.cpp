@@ -269,6 +269,19 @@ TEST_F(ProductGridTest, AWeightLabelAddsItsWeight)
     EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1.25);
 }
 
+// A code that reads as a label of "Pain complet" but is another article's own barcode (an
+// in-store code the shop gave it) is that article, one unit at its price.
+TEST_F(ProductGridTest, AnArticlesOwnBarcodeIsNoWeightLabel)
+{
+    QList<Product> products = catalog().products();
+    products << article(7, QStringLiteral("Panier garni"), 20, 15, QStringLiteral("Snacks"), QStringLiteral("2000123012508"));
+    stock(products);
+    submit(QStringLiteral("2000123012508"));
+    ASSERT_EQ(cart().items().size(), 1);
+    EXPECT_EQ(cart().items().at(0).product.id, 7);
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
+}
+
 TEST_F(ProductGridTest, TheStockCheckDecidesAndTheCartRefusalIsShown)
 {
     OrderViewHooks hooks;

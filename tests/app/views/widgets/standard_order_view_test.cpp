@@ -310,13 +310,20 @@ TEST_F(StandardOrderViewTest, APendingWeightGoesToTheNextProductButNotToAWeightL
 // weight label of 0,001 kg.
 TEST_F(StandardOrderViewTest, AnArticlesOwnBarcodeOfTwentyIsNoWeightLabel)
 {
-    const QString code = QStringLiteral("200000000001") + QString::number(EanBarcodeHelper::calculateCheckDigit(QStringLiteral("200000000001")));
-    stock({article(10, QStringLiteral("Sac cabas"), 50, 15, QStringLiteral("Snacks"), code)});
-    submit(code);
-    ASSERT_EQ(cart().items().size(), 1);
-    EXPECT_EQ(cart().items().at(0).product.id, 10);
-    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
-    EXPECT_NEAR(cart().items().at(0).unitPriceTtc, 15, 1e-9);
+    // The second one's digits, read as a label, name article 11 by its reference.
+    for (const QString& digits : {QStringLiteral("200000000001"), QStringLiteral("200001234567")}) {
+        SCOPED_TRACE(digits.toStdString());
+        cart().clearCart();
+        const QString code = digits + QString::number(EanBarcodeHelper::calculateCheckDigit(digits));
+        Product milk = article(11, QStringLiteral("Lait frais"), 500, 8, QStringLiteral("Snacks"));
+        milk.ref = QStringLiteral("12");
+        stock({article(10, QStringLiteral("Sac cabas"), 50, 15, QStringLiteral("Snacks"), code), milk});
+        submit(code);
+        ASSERT_EQ(cart().items().size(), 1);
+        EXPECT_EQ(cart().items().at(0).product.id, 10);
+        EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 1);
+        EXPECT_NEAR(cart().items().at(0).unitPriceTtc, 15, 1e-9);
+    }
 }
 
 // What Qt delivers for a double tap: press, release, double click, release.
