@@ -149,8 +149,15 @@ private:
         std::optional<MeshHttpResponse> replay(LanMeshService& mesh) const { return mesh._tryReplayIdempotentResponse(key, device, route); }
         MeshHttpResponse keep(LanMeshService& mesh, const QVariantMap& answer) const
         {
-            if (!key.isEmpty())
-                mesh.database().sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(answer)), device, route);
+            // What the kitchen did is written: the screen is told so, even when the answer for its
+            // retries cannot be kept.
+            if (!key.isEmpty()) {
+                try {
+                    mesh.database().sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(answer)), device, route);
+                } catch (const std::exception& error) {
+                    kWarning("LanMeshServer") << "Answer of a kitchen screen not kept for its retries:" << error.what();
+                }
+            }
             return MeshHttpResponse::json(200, answer);
         }
     };

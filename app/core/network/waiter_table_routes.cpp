@@ -224,8 +224,15 @@ public:
             {QStringLiteral("tab_version"), version},
             {QStringLiteral("items"), linesAsMaps(lines)},
         });
-        if (!key.isEmpty())
-            database.sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(answer)), device, route);
+        // The dishes are on the kitchen screens: the tablet is told so, even when the answer for
+        // its retries cannot be kept (a retry then finds nothing left to send).
+        if (!key.isEmpty()) {
+            try {
+                database.sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(answer)), device, route);
+            } catch (const std::exception& error) {
+                kWarning("LanMeshServer") << "Answer of a fire not kept for its retries:" << error.what();
+            }
+        }
         return MeshHttpResponse::json(200, answer);
     }
 

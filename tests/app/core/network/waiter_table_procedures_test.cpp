@@ -274,6 +274,30 @@ TEST(WaiterFire, OneKitchenOrderPerStationOnceAndTheSentLinesAreNeverWrittenOver
     EXPECT_TRUE(kept.contains(QStringLiteral("l-jus")));
 }
 
+// The dishes written and on the kitchen screens, the tablet is told so even when the answer for
+// its retries cannot be kept; a retry then sends nothing twice.
+TEST(WaiterFire, AFireWrittenIsAnsweredSentWhenItsAnswerCannotBeKept)
+{
+    WaiterMaster master;
+    master.addUser(10, QStringLiteral("Amine"), QStringLiteral("1111"));
+    master.addTable(QStringLiteral("t-1"), QStringLiteral("T1"));
+    master.addProduct(501, QStringLiteral("Tajine"), 80, 10);
+    const QByteArray tablet = master.lease();
+    const QByteArray session = master.login(tablet, QStringLiteral("1111"));
+    ASSERT_EQ(master.call("/api/waiter/table/items",
+                  {{QStringLiteral("table_id"), QStringLiteral("t-1")}, {QStringLiteral("items"), QVariantList {WaiterMaster::line(501, 2, 80, QStringLiteral("l-tajine"))}}},
+                  tablet, session).status, 200);
+    master.db().writer()->execute(
+        QStringLiteral("CREATE TRIGGER no_answer BEFORE INSERT ON idempotency_keys BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    const QVariantMap fire {{QStringLiteral("table_id"), QStringLiteral("t-1")}};
+    const RawAnswer fired = master.call("/api/waiter/table/fire", fire, tablet, session, {{"X-Idempotency-Key", "fire-1"}});
+    ASSERT_EQ(fired.status, 200) << fired.body.toStdString();
+    EXPECT_EQ(fired.json().value(QStringLiteral("kitchen_orders_created")).toInt(), 1);
+    const RawAnswer retry = master.call("/api/waiter/table/fire", fire, tablet, session, {{"X-Idempotency-Key", "fire-1"}});
+    EXPECT_EQ(retry.json().value(QStringLiteral("kitchen_orders_created")).toInt(), 0);
+    EXPECT_EQ(master.count(QStringLiteral("SELECT COUNT(*) FROM kitchen_orders")), 1);
+}
+
 TEST(WaiterPreBill, APreBillAndASplitBetweenPersonsFollowTheTable)
 {
     WaiterMaster master;
