@@ -116,14 +116,18 @@ double tenderAmount(const SaleOrder& sale, PaymentMethodType method)
     return 0;
 }
 
-// What a tender paid of the invoice. The tenders took the tip beside the ticket, and the invoice
-// is the ticket's lines alone: the tip comes off the cash part first (the one that gave the
-// change), then off the others in order, so that the parts do not pay beyond the invoice.
+// What a tender paid of the invoice. At the till the tenders took the tip beside the ticket, and
+// the invoice is the ticket's lines alone: the tip comes off the cash part first (the one that
+// gave the change), then off the others in order, so that the parts do not pay beyond the
+// invoice. A tablet's tenders hold the ticket alone, the tip kept beside them: nothing comes off.
 double invoicedTenderAmount(const SaleOrder& sale, PaymentMethodType method)
 {
     const double own = tenderAmount(sale, method);
-    double tip = Money::isPositive(sale.tipAmount) ? sale.tipAmount : 0.0;
-    if (tip <= 0)
+    double tendered = std::max(0.0, sale.creditAmount);
+    for (PaymentMethodType tender : tenderOrder())
+        tendered += std::max(0.0, tenderAmount(sale, tender));
+    double tip = Money::isPositive(sale.tipAmount) ? std::min(sale.tipAmount, std::max(0.0, Rounding::cents(tendered - sale.totalTtc))) : 0.0;
+    if (tip <= Money::kTolerance)
         return own;
     QList<PaymentMethodType> order{PaymentMethodType::cash};
     for (PaymentMethodType tender : tenderOrder())

@@ -918,15 +918,17 @@ TEST(SalePaymentLegs, LegsFollowTheTenderTheirAccountsAndTheCreditPart)
     EXPECT_EQ(legs[1].closePaid, QStringLiteral("yes"));
 }
 
-// A tip paid in a split went through the tenders, not into the invoice: the legs pay the
-// ticket's total, the tip taken off the cash part first.
+// A tip paid in a split at the till went through the tenders, not into the invoice: the legs pay
+// the ticket's total, the tip taken off the cash part first. A tablet's tenders hold the ticket
+// alone, its tip beside them: they pay the invoice whole.
 TEST(SalePaymentLegs, ATipPaidInASplitIsNotPaidOntoTheInvoice)
 {
     ErpLinkSettings link;
     struct Case {
         double cash, card, tip, cashLeg, cardLeg;
     };
-    for (const Case& c : { Case{ 50, 60, 10, 40, 60 }, Case{ 5, 105, 10, 0, 100 }, Case{ 50, 50, 0, 50, 50 } }) {
+    for (const Case& c : { Case{ 50, 60, 10, 40, 60 }, Case{ 5, 105, 10, 0, 100 }, Case{ 50, 50, 0, 50, 50 },
+                           Case{ 40, 60, 10, 40, 60 }, Case{ 45, 60, 10, 40, 60 } }) {
         SaleOrder split = ticketPaid(PaymentMethodType::split, 100);
         split.cashAmount = c.cash;
         split.cardAmount = c.card;
