@@ -6,6 +6,7 @@
 
 #include "config/app_theme.h"
 #include "providers/cart_provider.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cell_mirror.h"
 
@@ -29,10 +30,13 @@ FloorPlanCard FloorPlanCard::of(const RestaurantTable& table, const CartProvider
         card.elapsedText = formatElapsedShort(table.elapsedMinutes());
     const double amount = hasLines ? tab->totalTtc(cart.settings()) : table.totalAmount;
     card.locked = access.restricted;
-    if (card.locked)
-        card.pillText = access.ownerName.value_or(QStringLiteral("Autre serveur"))
-            + (card.busy && access.showAmounts && amount > 0 ? QStringLiteral(" · ") + AppTheme::formatCurrency(amount) : QString());
-    else if (card.busy)
+    if (card.locked) {
+        // Framed left to right: after a name written in Arabic, the line reads right to left and
+        // would carry the thousands of "1 234,50 DH" past the hundreds.
+        if (card.busy && access.showAmounts && amount > 0)
+            card.pillAmount = QStringLiteral(" · ") + leftToRightText(AppTheme::formatCurrency(amount));
+        card.pillText = access.ownerName.value_or(QStringLiteral("Autre serveur")) + card.pillAmount;
+    } else if (card.busy)
         card.pillText = amount > 0 ? AppTheme::formatCurrency(amount) : QStringLiteral("Table ouverte");
     else if (table.hasAssignedWaiter() && table.assignedWaiterName)
         card.pillText = QStringLiteral("Disponible · ") + *table.assignedWaiterName;
@@ -196,7 +200,16 @@ void FloorPlanCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         // The padlock before the owner's name, the two centred together.
         constexpr int kLock = 16;
         const int room = int(textBox.width()) - kLock - 4;
-        const QString text = painter->fontMetrics().elidedText(card.pillText, Qt::ElideRight, room);
+        // A name too long for the pill is cut, not the amount after it.
+        const QFontMetrics metrics = painter->fontMetrics();
+        QString text = card.pillText;
+        if (metrics.horizontalAdvance(text) > room) {
+            const int amountWidth = metrics.horizontalAdvance(card.pillAmount);
+            const QString owner = text.left(text.size() - card.pillAmount.size());
+            // A little room spare: the two parts shaped together can run wider than measured apart.
+            text = amountWidth + 8 < room ? metrics.elidedText(owner, Qt::ElideRight, room - amountWidth - 8) + card.pillAmount
+                                      : metrics.elidedText(text, Qt::ElideRight, room);
+        }
         const qreal width = kLock + 4 + painter->fontMetrics().horizontalAdvance(text);
         const qreal left = textBox.left() + (textBox.width() - width) / 2;
         glyphIcon(QStringLiteral("lock"), pillText, kLock).paint(painter, QRect(int(left), int(pill.center().y()) - kLock / 2, kLock, kLock));

@@ -23,6 +23,7 @@ struct FloorPlanCard {
     QString seatsText;   // covers/seats when busy, else seats + " pl."
     QString elapsedText; // how long the table has been seated, when busy
     QString pillText;    // the amount, "Table ouverte" or "Disponible"; a locked table's owner
+    QString pillAmount;  // the end of a locked table's pill that is its amount, kept whole when the name is cut
 
     // `access` is the operator's decision for the table (what a locked card shows).
     static FloorPlanCard of(const RestaurantTable& table, const CartProvider& cart, bool selected,

@@ -24,6 +24,7 @@
 #include "utils/log.h"
 #include "utils/money.h"
 #include "utils/rounding.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen_openers.h"
@@ -286,7 +287,7 @@ bool SalesScreen::_routeScaleLabel(const QString& code, const QString& digits, b
             showBar(_cartRefusal(QStringLiteral("Stock insuffisant pour cet article.")), AppTheme::Outcome::refusal, 380);
             return true;
         }
-        showBar(product->label + QStringLiteral(" (") + AppTheme::formatCurrency(price) + QStringLiteral(") ajouté au panier"),
+        showBar(product->label + QStringLiteral(" (") + leftToRightText(AppTheme::formatCurrency(price)) + QStringLiteral(") ajouté au panier"),
                 AppTheme::Outcome::success, 400, 1500, QStringLiteral("sell"));
         return true;
     }

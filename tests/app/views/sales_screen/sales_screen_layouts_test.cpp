@@ -1,8 +1,10 @@
 #include "sales_screen_fixture.h"
+#include "views/auth/left_to_right_text.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextLayout>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -205,11 +207,11 @@ protected:
 
     // Another waiter's table: in service by Youssef, 120 DH on it. The floor is the station's
     // own (the restaurant holder's database).
-    void holdByAnotherWaiter(const RestaurantTable& table)
+    void holdByAnotherWaiter(const RestaurantTable& table, const QString& waiter = QStringLiteral("Youssef"), double total = 120)
     {
         PosDatabase::instance().writer()->execute(QStringLiteral("UPDATE restaurant_tables SET status = 'occupied', active_waiter_id = 77, "
-                                                                 "waiter_name = 'Youssef', total_amount = 120, guest_count = 2 WHERE id = ?"),
-            { table.id });
+                                                                 "waiter_name = ?, total_amount = ?, guest_count = 2 WHERE id = ?"),
+            { waiter, total, table.id });
         holders().restaurant().loadRestaurantData(true, true);
     }
     // A 65 DH line on the open ticket, then the plan again, once the table's card reads busy.
@@ -235,6 +237,33 @@ protected:
     }
 };
 
+// A waiter's name written in Arabic turns the pill's line right to left: the amount after it
+// still reads "1 234,50 DH", its thousands not carried to the far side of its hundreds.
+TEST_F(FloorPlanTest, AnAmountAfterAnArabicNameKeepsItsDigitsInOrder)
+{
+    setting(QStringLiteral("pos_waiter_table_access_mode"), QStringLiteral("visibleLocked"));
+    setting(QStringLiteral("pos_hide_other_waiters_amounts"), false);
+    begin(QStringLiteral("2580")); // Sara, cashier
+    const RestaurantTable held = plan->tableAt(0);
+    holdByAnotherWaiter(held, QStringLiteral("\u064A\u0648\u0633\u0641"), 1234.5);
+    ASSERT_TRUE(waitFor([&] { return rowOf(held.name) >= 0 && plan->model()->card(rowOf(held.name)).locked; }));
+    const QString pill = plan->model()->card(rowOf(held.name)).pillText;
+    const int thousands = pill.indexOf(u'1');
+    const int hundreds = pill.indexOf(u'2');
+    ASSERT_GE(thousands, 0);
+    ASSERT_GT(hundreds, thousands);
+    QTextLayout layout(pill, QFont());
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(2000);
+    layout.endLayout();
+    EXPECT_LT(line.cursorToX(thousands), line.cursorToX(hundreds)) << pill.toStdString();
+    picture(QStringLiteral("floor_plan_arabic_waiter_amount.png"));
+}
+
 // A cashier on the till is held to the same table rule as on a tablet: another waiter's table
 // is locked, and a manager's PIN unlocks it for this once.
 TEST_F(FloorPlanTest, AnotherWaitersTableIsLockedForACashierAndAManagersPinUnlocksIt)
@@ -245,7 +274,7 @@ TEST_F(FloorPlanTest, AnotherWaitersTableIsLockedForACashierAndAManagersPinUnloc
     const RestaurantTable held = plan->tableAt(0);
     holdByAnotherWaiter(held);
     ASSERT_TRUE(waitFor([&] { return rowOf(held.name) >= 0 && plan->model()->card(rowOf(held.name)).locked; }));
-    EXPECT_EQ(plan->model()->card(rowOf(held.name)).pillText, QStringLiteral("Youssef · ") + AppTheme::formatCurrency(120));
+    EXPECT_EQ(plan->model()->card(rowOf(held.name)).pillText, QStringLiteral("Youssef · ") + leftToRightText(AppTheme::formatCurrency(120)));
     picture(QStringLiteral("floor_plan_locked_table.png"));
     const auto opened = [&] { return cart().activeTab().tableId && *cart().activeTab().tableId == held.id; };
 

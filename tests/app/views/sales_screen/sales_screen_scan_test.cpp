@@ -13,6 +13,7 @@
 #include "core/sync/dolibarr_rest_client.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "providers/catalog_provider.h"
+#include "views/auth/left_to_right_text.h"
 #include "utils/ean_barcode_helper.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/sales_screen/retail_top_bar.h"
@@ -220,7 +221,7 @@ TEST_F(SalesScreenScanTest, PackAndScaleLabelsAddTheirQuantityAtTheirPrice)
     ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2; }));
     EXPECT_NEAR(cart().items().at(1).unitPriceTtc, 12.5, 1e-9);
     EXPECT_NEAR(cart().items().at(1).product.priceHt, 10.4167, 1e-9);
-    EXPECT_EQ(barText(screen), QStringLiteral("Fromage à la coupe (") + AppTheme::formatCurrency(12.5) + QStringLiteral(") ajouté au panier"));
+    EXPECT_EQ(barText(screen), QStringLiteral("Fromage à la coupe (") + leftToRightText(AppTheme::formatCurrency(12.5)) + QStringLiteral(") ajouté au panier"));
 
     addProduct(QStringLiteral("Olives vertes"), QStringLiteral("2054321"), 40, 20, 20);
     scan(ean13(QStringLiteral("205432100750")));
