@@ -158,7 +158,10 @@ bool CartProvider::setItemQuantity(int index, double quantity)
     _lastErrorMessage.reset();
     lines.release();
     CartItem& changed = active().items[index];
-    changed.quantity = quantity;
+    if (raised)
+        changed.raiseQuantity(quantity);
+    else
+        changed.quantity = quantity;
     changed.sentToKitchenQty = std::min(changed.sentToKitchenQty, quantity);
     _keepSerialsWithinQuantity(changed);
     lines.changed(index, active().items);
@@ -187,7 +190,7 @@ bool CartProvider::incrementQuantity(int index)
     }
     _lastErrorMessage.reset();
     lines.release();
-    active().items[index].quantity += 1;
+    active().items[index].raiseQuantity(active().items[index].quantity + 1);
     lines.changed(index, active().items);
     playItemAddedBeep();
     lineEditTail(std::nullopt, index);
@@ -365,13 +368,15 @@ void CartProvider::setGlobalDiscount(DiscountType type, double value)
     } else {
         tab.globalDiscountAmount = std::max(0.0, value);
         tab.globalDiscountPercent = 0;
+        // An offered line costs nothing: a share of the amount on it would be lost.
         double base = 0;
         for (const CartItem& line : std::as_const(tab.items))
-            base += line.unitPriceTtc * line.quantity;
+            if (!line.isComp)
+                base += line.unitPriceTtc * line.quantity;
         if (base > 0) {
             const double ratio = std::clamp(tab.globalDiscountAmount / base, 0.0, 1.0);
             for (CartItem& line : tab.items)
-                line.setDiscount(DiscountType::amount, line.unitPriceTtc * ratio);
+                line.setDiscount(DiscountType::amount, line.isComp ? 0.0 : line.unitPriceTtc * ratio);
         }
     }
     if (value > 0) {

@@ -568,6 +568,14 @@ void CartItem::setDiscount(DiscountType type, double value)
     discountPercent = unitPriceTtc > 0 ? std::clamp(discountAmount / unitPriceTtc * 100.0, 0.0, 100.0) : 0.0;
 }
 
+void CartItem::raiseQuantity(double newQuantity)
+{
+    const double before = quantity;
+    quantity = newQuantity;
+    if (discountType == DiscountType::amount && discountAmount > 0 && before > 0 && newQuantity > before)
+        setDiscount(DiscountType::amount, discountAmount * before / newQuantity);
+}
+
 void CartItem::clearDiscount()
 {
     discountPercent = 0;

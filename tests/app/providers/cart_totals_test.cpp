@@ -50,6 +50,25 @@ TEST(CartTotals, TicketsWorkedOutByHand)
             42.3, 32.4 / 1.2 + 9.9 / 1.1, 4.7 },
         { "global amount above the base", [](CartProvider& c) { c.addProduct(rated(1, 10, 20), 1);
               c.setGlobalDiscount(DiscountType::amount, 50); }, 0, 0, 10 },
+        // More units of a discounted line share its amount: the ticket's 8.20 stays 8.20 when the
+        // first article is scanned again, raised with "+" or typed as 4 (4 x 10.00 + 11.00 - 8.20).
+        { "global amount then a scan of the same article", [](CartProvider& c) { c.addProduct(rated(1, 10, 20), 3);
+              c.addProduct(rated(2, 5.5, 10), 2); c.setGlobalDiscount(DiscountType::amount, 8.2); c.addProduct(rated(1, 10, 20), 1); },
+            42.8, (40 - 6) / 1.2 + (11 - 2.2) / 1.1, 8.2 },
+        { "global amount then +", [](CartProvider& c) { c.addProduct(rated(1, 10, 20), 3);
+              c.addProduct(rated(2, 5.5, 10), 2); c.setGlobalDiscount(DiscountType::amount, 8.2); c.incrementQuantity(0); },
+            42.8, (40 - 6) / 1.2 + (11 - 2.2) / 1.1, 8.2 },
+        { "global amount then a typed quantity", [](CartProvider& c) { c.addProduct(rated(1, 10, 20), 3);
+              c.addProduct(rated(2, 5.5, 10), 2); c.setGlobalDiscount(DiscountType::amount, 8.2); c.setItemQuantity(0, 4); },
+            42.8, (40 - 6) / 1.2 + (11 - 2.2) / 1.1, 8.2 },
+        // 4.00 typed for the second line's two units stays 4.00 on three.
+        { "line amount then +", [](CartProvider& c) { c.addProduct(rated(1, 10, 20), 3); c.addProduct(rated(2, 5.5, 10), 2);
+              c.setItemDiscount(1, DiscountType::amount, 2); c.incrementQuantity(1); }, 42.5, 25 + 12.5 / 1.1, 4 },
+        // 50.00 off a ticket of an offered 100.00 dish and a 100.00 one: 50.00 to pay (the
+        // offered dish counts among the discounts).
+        { "global amount beside an offered line", [](CartProvider& c) { c.addProduct(rated(1, 100, 10), 1);
+              c.addProduct(rated(2, 100, 10), 1); c.markItemAsComp(0, QStringLiteral("Chef"), QStringLiteral("Anniversaire"));
+              c.setGlobalDiscount(DiscountType::amount, 50); }, 50, 50 / 1.1, 150 },
     };
     for (const Case& c : cases) {
         CartProvider cart(*d.db, cartSettings(false));
