@@ -313,6 +313,11 @@ bool CartProvider::addLabelledProduct(const Product& product, double unitPriceTt
     return _addProduct(product, 1, unitPriceTtc);
 }
 
+bool CartProvider::addFreePricedProduct(const Product& product, double quantity)
+{
+    return _addProduct(product, quantity, product.priceTtc);
+}
+
 bool CartProvider::addVariantProduct(const Product& product, const ProductVariant& variant)
 {
     if (refuse86(product, QStringLiteral("Article épuisé (86 Cuisine) : ")))

@@ -200,7 +200,8 @@ void SalesScreen::_openArticleDiversDialog()
     const std::optional<ArticleDiversResult> result = ArticleDiversDialog::show(this);
     if (!result || !self || !holders())
         return;
-    if (!_addToCart(result->product, result->quantity, holders()->settings().isHospitalityMode()))
+    _showTicketFirst();
+    if (!holders()->cart().addFreePricedProduct(result->product, result->quantity))
         return;
     SoundService::instance().playSuccess();
     showBar(result->product.label + QStringLiteral(" ajouté (")

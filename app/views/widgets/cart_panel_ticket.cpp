@@ -195,7 +195,7 @@ void CartPanel::addArticleDivers(const Product& product, double quantity)
 {
     if (!_cart)
         return;
-    if (_cart->addProduct(product, quantity) && stillShown()) {
+    if (_cart->addFreePricedProduct(product, quantity) && stillShown()) {
         hideNotice(this);
         showNotice(this, QStringLiteral("%1 (%2) ajouté au panier").arg(product.label, AppTheme::formatCurrency(product.priceTtc * quantity)),
                    NoticeTone::success, 1600);

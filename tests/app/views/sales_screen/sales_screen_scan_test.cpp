@@ -13,8 +13,8 @@
 #include "core/sync/dolibarr_rest_client.h"
 #include "core/sync/dolibarr_sync_service.h"
 #include "providers/catalog_provider.h"
-#include "views/auth/left_to_right_text.h"
 #include "utils/ean_barcode_helper.h"
+#include "views/auth/left_to_right_text.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/shifts/shift_dialog.h"
@@ -287,6 +287,16 @@ TEST_F(SalesScreenScanTest, PriceLabelsKeepTheirOwnPricesUnderAPricingRule)
     EXPECT_NEAR(cart().items().at(1).unitPriceTtc, 14.5, 1e-9);
     EXPECT_DOUBLE_EQ(cart().items().at(1).quantity, 1);
     EXPECT_NEAR(cart().totalTtc(), 39.5, 1e-9);
+
+    // So is an "Article Divers" at the price the cashier types.
+    onModal<ArticleDiversDialog>([&](ArticleDiversDialog* d) {
+        named<QLineEdit>(d, QStringLiteral("articleDiversPrice"))->setText(QStringLiteral("100"));
+        QTest::keyClick(named<QLineEdit>(d, QStringLiteral("articleDiversPrice")), Qt::Key_Return);
+    });
+    screen->_openArticleDiversDialog();
+    ASSERT_EQ(cart().items().size(), 3);
+    EXPECT_NEAR(cart().items().at(2).unitPriceTtc, 100, 1e-9);
+    EXPECT_NEAR(cart().totalTtc(), 139.5, 1e-9);
 }
 
 TEST_F(SalesScreenScanTest, AnEightySixArticleIsRefusedBeforeAnyStockQuestion)
