@@ -240,6 +240,10 @@ private:
     QString _nextFormattedCallNumber();
     void _resetSingleTabFields(OrderTab& tab) const;
     void _applyServiceChannelVatToTab(OrderTab& tab) const;
+    // The lines priced at the customer's former tariff (wholesale or not) take the new one; a
+    // price set by hand, a label's, a pack's, a variant's or an offered line's stays. Whether any
+    // line changed.
+    bool _repriceForTariff(OrderTab& tab, bool wasWholesale) const;
     void _persistTabAsync(const QString& tabId);
     void _deletePersistedTabAsync(const std::optional<QString>& tabId, const std::optional<QString>& tableId);
     // Whether the counter ticket's row is done with: deleted at `version`, or already gone.

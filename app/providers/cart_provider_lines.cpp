@@ -428,10 +428,37 @@ void CartProvider::setItemSerialNumbers(int index, const QStringList& serials)
 
 void CartProvider::selectCustomer(const Customer& customer)
 {
-    active().selectedCustomer = customer;
-    _applyServiceChannelVatToTab(active());
+    OrderTab& tab = active();
+    const bool wasWholesale = tab.selectedCustomer.isWholesale;
+    tab.selectedCustomer = customer;
+    const bool repriced = wasWholesale != customer.isWholesale && _repriceForTariff(tab, wasWholesale);
+    _applyServiceChannelVatToTab(tab);
     _pushCartTotalOrWelcomeToDisplay();
+    if (repriced)
+        _syncBoundTableIfNeeded();
     editTail();
+}
+
+bool CartProvider::_repriceForTariff(OrderTab& tab, bool wasWholesale) const
+{
+    const bool wholesale = tab.selectedCustomer.isWholesale;
+    bool changed = false;
+    for (CartItem& line : tab.items) {
+        if (line.product.id <= 0 || line.variantId || line.isComp || line.product.priceWholesale <= 0)
+            continue;
+        double modifiers = 0;
+        for (const ProductModifier& modifier : std::as_const(line.selectedModifiers))
+            modifiers += modifier.price_delta;
+        if (std::abs(line.unitPriceTtc - (effectivePriceForProduct(line.product, wasWholesale) + modifiers)) > Money::kTolerance)
+            continue;
+        line.unitPriceTtc = effectivePriceForProduct(line.product, wholesale) + modifiers;
+        if (line.discountType == DiscountType::amount)
+            line.setDiscount(DiscountType::amount, line.discountAmount);
+        else
+            line.setDiscount(DiscountType::percentage, line.discountPercent);
+        changed = true;
+    }
+    return changed;
 }
 
 void CartProvider::refreshCartState()

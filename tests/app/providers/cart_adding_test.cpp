@@ -103,6 +103,34 @@ TEST(CartAdding, PricesWithRules)
     EXPECT_EQ(cart.effectivePriceForProduct(wholesale, true), 30);
 }
 
+// The ticket's lines follow the customer's tariff: chosen after the scans, a wholesale customer
+// pays the wholesale price, and the walk-in customer chosen back pays the public one; a price
+// typed by hand stays.
+TEST(CartAdding, LinesFollowTheCustomersTariff)
+{
+    ProviderDatabase d;
+    CartProvider cart(*d.db, cartSettings(false));
+    Product oil = stocked(1, 10, 50);
+    oil.priceWholesale = 8;
+    Product rice = stocked(2, 20, 50);
+    rice.priceWholesale = 15;
+    ASSERT_TRUE(cart.addProduct(oil, 2));
+    ASSERT_TRUE(cart.addProduct(rice, 1));
+    cart.setItemPrice(1, 18);
+    Customer trader;
+    trader.id = 9;
+    trader.name = QStringLiteral("Épicerie Atlas");
+    trader.isWholesale = true;
+    cart.selectCustomer(trader);
+    EXPECT_DOUBLE_EQ(cart.activeTab().items.at(0).unitPriceTtc, 8);
+    EXPECT_DOUBLE_EQ(cart.activeTab().items.at(1).unitPriceTtc, 18);
+    EXPECT_NEAR(cart.totalTtc(), 34, 1e-9);
+    cart.selectCustomer(OrderTab::walkInCustomer());
+    EXPECT_DOUBLE_EQ(cart.activeTab().items.at(0).unitPriceTtc, 10);
+    EXPECT_DOUBLE_EQ(cart.activeTab().items.at(1).unitPriceTtc, 18);
+    EXPECT_NEAR(cart.totalTtc(), 38, 1e-9);
+}
+
 TEST(CartAdding, MergesRepeatsAndRefuses)
 {
     ProviderDatabase d;
