@@ -982,6 +982,26 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
         db.sales().recordSaleSyncError(sale.id, message);
         return false;
     };
+    // The run reads the pending stock changes once: this ticket counts in them only while it is
+    // pending with no invoice validated in the ERP. When it leaves them (validated now, or synced)
+    // after they were read, its change is taken off them, once; a ticket validated by an earlier
+    // push was never in them.
+    bool countedAsPending = true;
+    try {
+        countedAsPending = db.writer()->scalar(QStringLiteral("SELECT COALESCE(erp_validated_invoice_id, 0) FROM sales WHERE id = ?"), {sale.id})
+                               .toLongLong() <= 0;
+    } catch (const std::exception& error) {
+        kWarning("DolibarrSyncService") << "Validated invoice unread:" << error.what();
+    }
+    const auto leavePending = [&](const QMap<qint64, double>& ownChange) {
+        if (!countedAsPending)
+            return;
+        countedAsPending = false;
+        if (!run.pending)
+            return; // read later, without it
+        for (auto it = ownChange.cbegin(); it != ownChange.cend(); ++it)
+            run.pendingAdjust[it.key()] -= it.value();
+    };
 
     // A customer created offline may have been created in the ERP since the tickets were read
     // (an earlier ticket of this run, or the queue): the stored ticket knows its id now.
@@ -1252,6 +1272,7 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
         // Valid in the ERP now: its stock and the customer's unpaid invoices hold the ticket,
         // whatever becomes of its payments.
         db.sales().markSaleInvoiceValidated(sale.id, match.id);
+        leavePending(ledger.netQuantity);
         if (const std::optional<QString> failure = registerInvoicePayments(sale, match.id, isRefund, foundBySearch, run))
             return fail(QStringLiteral("Facture #%1 validée mais échec paiement Dolibarr: %2").arg(match.id).arg(*failure));
     }
@@ -1268,8 +1289,6 @@ bool DolibarrSyncService::_pushOneSale(SaleOrder sale, SalesPushRun& run)
         kWarning("DolibarrSyncService") << "Invoice reference unread:" << error.what();
     }
     db.sales().markSaleSynced(sale.id, match.id, ref, &sale);
-    // This ticket's own change is no longer pending.
-    for (auto it = ledger.netQuantity.begin(); it != ledger.netQuantity.end(); ++it)
-        run.pendingAdjust[it.key()] -= it.value();
+    leavePending(ledger.netQuantity);
     return true;
 }

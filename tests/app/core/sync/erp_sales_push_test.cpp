@@ -520,15 +520,21 @@ TEST_F(SalesPushTest, ATicketValidatedInTheErpWhosePaymentWaitsIsNotCountedTwice
             ASSERT_EQ(saleRow(tickets[i].id).value(QStringLiteral("sync_status")).toString(), QStringLiteral("pending"));
     }
     pullAndCheck("payments waiting");
+    // Validated, the tickets whose payments wait are no stock change still on its way, for the
+    // tickets after them in the same push either.
+    EXPECT_DOUBLE_EQ(db->catalog().getProductById(11)->stockReel, dolibarr.products[11].stock);
 
     // Only a ticket not sent yet is unknown to the ERP.
     store(sale(QStringLiteral("TK-V2"), 11, 1));
     EXPECT_DOUBLE_EQ(db->stock().getPendingStockDeltas().deltaFor(11, QStringLiteral("COCA")), -1);
 
-    // The card account is set: the payments are booked, and nothing is taken off twice.
+    // The card account is set: the payments are booked, and nothing is taken off twice. The
+    // tickets whose invoices were validated before hold no stock change still on its way: the
+    // one validated now leaves the till's figure at the ERP's.
     setLink([](ErpLinkSettings& l) { l.cardAccountId = 8; });
     push();
     pullAndCheck("payments booked");
+    EXPECT_DOUBLE_EQ(db->catalog().getProductById(11)->stockReel, dolibarr.products[11].stock);
 }
 
 // The invoice names the menu alone; its article left the shelf with it and the ERP's stock is
