@@ -158,10 +158,7 @@ bool CartProvider::setItemQuantity(int index, double quantity)
     _lastErrorMessage.reset();
     lines.release();
     CartItem& changed = active().items[index];
-    if (raised)
-        changed.raiseQuantity(quantity);
-    else
-        changed.quantity = quantity;
+    _setLineQuantity(active(), changed, quantity);
     changed.sentToKitchenQty = std::min(changed.sentToKitchenQty, quantity);
     _keepSerialsWithinQuantity(changed);
     lines.changed(index, active().items);
@@ -190,7 +187,7 @@ bool CartProvider::incrementQuantity(int index)
     }
     _lastErrorMessage.reset();
     lines.release();
-    active().items[index].raiseQuantity(active().items[index].quantity + 1);
+    _setLineQuantity(active(), active().items[index], active().items[index].quantity + 1);
     lines.changed(index, active().items);
     playItemAddedBeep();
     lineEditTail(std::nullopt, index);
@@ -208,7 +205,7 @@ void CartProvider::decrementQuantity(int index)
     CartLineIndex& lines = activeLineIndex();
     lines.release();
     CartItem& line = active().items[index];
-    line.quantity -= 1;
+    _setLineQuantity(active(), line, line.quantity - 1);
     line.sentToKitchenQty = std::min(line.sentToKitchenQty, line.quantity);
     _keepSerialsWithinQuantity(line);
     lines.changed(index, active().items);
@@ -424,6 +421,14 @@ void CartProvider::setItemSerialNumbers(int index, const QStringList& serials)
     line.serialNumbers = kept;
     _persistTabAsync(tab.id);
     notify();
+}
+
+void CartProvider::_setLineQuantity(const OrderTab& tab, CartItem& line, double quantity)
+{
+    if (tab.globalDiscountType == DiscountType::amount && tab.globalDiscountAmount > 0)
+        line.setQuantityKeepingDiscountShare(quantity);
+    else
+        line.quantity = quantity;
 }
 
 void CartProvider::selectCustomer(const Customer& customer)

@@ -568,11 +568,11 @@ void CartItem::setDiscount(DiscountType type, double value)
     discountPercent = unitPriceTtc > 0 ? std::clamp(discountAmount / unitPriceTtc * 100.0, 0.0, 100.0) : 0.0;
 }
 
-void CartItem::raiseQuantity(double newQuantity)
+void CartItem::setQuantityKeepingDiscountShare(double newQuantity)
 {
     const double before = quantity;
     quantity = newQuantity;
-    if (discountType == DiscountType::amount && discountAmount > 0 && before > 0 && newQuantity > before)
+    if (discountType == DiscountType::amount && discountAmount > 0 && before > 0 && newQuantity > 0)
         setDiscount(DiscountType::amount, discountAmount * before / newQuantity);
 }
 

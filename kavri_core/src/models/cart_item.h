@@ -113,10 +113,9 @@ public:
     // equal. Kept next to toOrderedMap; a value added there must be compared here.
     bool sameStoredForm(const CartItem& other) const;
 
-    // Sets a larger quantity. An amount discount was granted for the line as it stood (the
-    // ticket's amount spread over its lines, or an amount typed for the whole line): the new
-    // units share it rather than each taking it again.
-    void raiseQuantity(double newQuantity);
+    // Sets the quantity of a line holding a share of the ticket's amount discount: the share is
+    // the line's, so its units divide it between them rather than each taking it again.
+    void setQuantityKeepingDiscountShare(double newQuantity);
 
     double effectiveVatRate() const { return vatRateOverride.value_or(product.vatRate); }
     double unitPriceDiscountedTtc() const;

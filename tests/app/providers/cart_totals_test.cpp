@@ -61,9 +61,16 @@ TEST(CartTotals, TicketsWorkedOutByHand)
         { "global amount then a typed quantity", [](CartProvider& c) { c.addProduct(rated(1, 10, 20), 3);
               c.addProduct(rated(2, 5.5, 10), 2); c.setGlobalDiscount(DiscountType::amount, 8.2); c.setItemQuantity(0, 4); },
             42.8, (40 - 6) / 1.2 + (11 - 2.2) / 1.1, 8.2 },
-        // 4.00 typed for the second line's two units stays 4.00 on three.
-        { "line amount then +", [](CartProvider& c) { c.addProduct(rated(1, 10, 20), 3); c.addProduct(rated(2, 5.5, 10), 2);
-              c.setItemDiscount(1, DiscountType::amount, 2); c.incrementQuantity(1); }, 42.5, 25 + 12.5 / 1.1, 4 },
+        // Back to one unit, the share is whole again: 100.00 - 20.00.
+        { "global amount then + and -", [](CartProvider& c) { c.addProduct(rated(1, 100, 10), 1);
+              c.setGlobalDiscount(DiscountType::amount, 20); c.incrementQuantity(0); c.decrementQuantity(0); }, 80, 80 / 1.1, 20 },
+        { "global amount then 3 then 1", [](CartProvider& c) { c.addProduct(rated(1, 100, 10), 1);
+              c.setGlobalDiscount(DiscountType::amount, 20); c.setItemQuantity(0, 3); c.setItemQuantity(0, 1); }, 80, 80 / 1.1, 20 },
+        // An amount off each unit, typed on the line alone, comes off the new unit too.
+        { "line amount then a scan of the same article", [](CartProvider& c) { c.addProduct(rated(1, 10, 20), 1);
+              c.setItemDiscount(0, DiscountType::amount, 2); c.addProduct(rated(1, 10, 20), 1); }, 16, 16 / 1.2, 4 },
+        { "line amount then +", [](CartProvider& c) { c.addProduct(rated(1, 10, 20), 1);
+              c.setItemDiscount(0, DiscountType::amount, 2); c.incrementQuantity(0); }, 16, 16 / 1.2, 4 },
         // 50.00 off a ticket of an offered 100.00 dish and a 100.00 one: 50.00 to pay (the
         // offered dish counts among the discounts).
         { "global amount beside an offered line", [](CartProvider& c) { c.addProduct(rated(1, 100, 10), 1);
