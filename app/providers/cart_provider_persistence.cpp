@@ -180,6 +180,7 @@ void CartProvider::_persistTabAsync(const QString& tabId)
     // is first stored; a row already stored under "1" keeps its id.
     if (tab.id == u"1" && !_persistedTabIds.contains(tab.id)) {
         _unsavedTabIds.remove(tab.id);
+        tab.renamedFrom = tab.id;
         tab.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     }
     const QString storedId = tab.id;

@@ -30,6 +30,9 @@ struct OrderTab {
     static Customer walkInCustomer();
 
     QString id;
+    // The placeholder id "1" the tab carried until its first save gave it one of its own; never
+    // written to the open-tab row.
+    std::optional<QString> renamedFrom;
     QString title;
     QList<CartItem> items;
     Customer selectedCustomer = walkInCustomer();

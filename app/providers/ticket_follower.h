@@ -20,6 +20,9 @@ public:
     // from then on (the next customer's lines on the same single ticket are not its own).
     bool stillOn(const OrderTab& tab)
     {
+        // The first ticket's placeholder id gives way to its own at its first save: the same ticket.
+        if (!_ended && tab.id != _tabId && tab.renamedFrom == _tabId)
+            _tabId = tab.id;
         if (_ended || tab.id != _tabId || (_hadLines && tab.items.isEmpty())) {
             _ended = true;
             return false;
@@ -29,7 +32,7 @@ public:
         return true;
     }
 
-    bool isTab(const OrderTab& tab) const { return tab.id == _tabId; }
+    bool isTab(const OrderTab& tab) const { return tab.id == _tabId || tab.renamedFrom == _tabId; }
 
 private:
     QString _tabId;

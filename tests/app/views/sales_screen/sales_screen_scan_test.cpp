@@ -121,6 +121,30 @@ TEST_F(SalesScreenScanTest, AScanHeldUnderADialogThatEndedItsTicketIsGivenUp)
     EXPECT_EQ(barText(screen), QStringLiteral("Scan « 6118000123466 » abandonné : le ticket a changé. Scannez à nouveau."));
 }
 
+// The first ticket of a counter takes an id of its own at its first save, under the dialog: the
+// scan held for it is still its own.
+TEST_F(SalesScreenTest, AScanHeldWhileTheFirstTicketTakesItsOwnIdIsAddedToIt)
+{
+    openShift();
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("fastFood"));
+    addProduct(QStringLiteral("Café Dubois 250g"), QStringLiteral("6118000123459"), 32);
+    const qint64 tea = addProduct(QStringLiteral("Thé vert 200g"), QStringLiteral("6118000123466"), 18);
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(cart().activeTab().id, QStringLiteral("1"));
+    onModal<PosDialogShell>([&](PosDialogShell* dialog) {
+        screen->_onBarcodeScanned(QStringLiteral("6118000123459"));
+        QApplication::processEvents();
+        ASSERT_TRUE(cart().addHospitalityProduct(*people.db->catalog().getProductById(tea)));
+        dialog->accept();
+    });
+    PosDialogShell dialog({QStringLiteral("Options"), QString(), QStringLiteral("info"), QColor(), 400, std::nullopt, true}, view.get());
+    dialog.exec();
+    EXPECT_NE(cart().activeTab().id, QStringLiteral("1"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2; }));
+    EXPECT_EQ(cart().items().at(1).product.label, QStringLiteral("Café Dubois 250g"));
+}
+
 // A scan adds its article whatever has the focus, and leaves nothing typed behind: not in the
 // product search, not on the quantity pad, not in the counted cash of the session dialog.
 TEST_F(SalesScreenTest, AScanAddsItsArticleAndTypesNothingOnAPadOrInTheSearch)
