@@ -240,9 +240,6 @@ private:
     QString _nextFormattedCallNumber();
     void _resetSingleTabFields(OrderTab& tab) const;
     void _applyServiceChannelVatToTab(OrderTab& tab) const;
-    // Sets a line's quantity; under the ticket's amount discount the line keeps its share of it
-    // (a per-unit amount typed on the line alone follows its units).
-    static void _setLineQuantity(const OrderTab& tab, CartItem& line, double quantity);
     // The lines priced at the customer's former tariff (wholesale or not) take the new one; a
     // price set by hand, a label's, a pack's, a variant's or an offered line's stays. Whether any
     // line changed.

@@ -182,7 +182,7 @@ bool CartProvider::_addProduct(const Product& product, double quantity, std::opt
     }
     index.release();
     if (found >= 0) {
-        _setLineQuantity(tab, tab.items[found], tab.items[found].quantity + quantity);
+        tab.items[found].setQuantityKeepingDiscountShare(tab.items[found].quantity + quantity);
         tab.selectedItemIndex = found;
         index.changed(found, tab.items);
     } else {
@@ -290,7 +290,7 @@ bool CartProvider::_addHospitalityProduct(const Product& product, std::optional<
     }
     index.release();
     if (found >= 0) {
-        _setLineQuantity(tab, tab.items[found], tab.items[found].quantity + quantity);
+        tab.items[found].setQuantityKeepingDiscountShare(tab.items[found].quantity + quantity);
         tab.selectedItemIndex = found;
         index.changed(found, tab.items);
     } else {
@@ -374,7 +374,7 @@ bool CartProvider::addVariantProduct(const Product& product, const ProductVarian
     }
     index.release();
     if (found >= 0) {
-        _setLineQuantity(tab, tab.items[found], tab.items[found].quantity + 1);
+        tab.items[found].setQuantityKeepingDiscountShare(tab.items[found].quantity + 1);
         tab.selectedItemIndex = found;
         index.changed(found, tab.items);
     } else {

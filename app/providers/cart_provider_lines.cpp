@@ -158,7 +158,7 @@ bool CartProvider::setItemQuantity(int index, double quantity)
     _lastErrorMessage.reset();
     lines.release();
     CartItem& changed = active().items[index];
-    _setLineQuantity(active(), changed, quantity);
+    changed.setQuantityKeepingDiscountShare(quantity);
     changed.sentToKitchenQty = std::min(changed.sentToKitchenQty, quantity);
     _keepSerialsWithinQuantity(changed);
     lines.changed(index, active().items);
@@ -187,7 +187,7 @@ bool CartProvider::incrementQuantity(int index)
     }
     _lastErrorMessage.reset();
     lines.release();
-    _setLineQuantity(active(), active().items[index], active().items[index].quantity + 1);
+    active().items[index].setQuantityKeepingDiscountShare(active().items[index].quantity + 1);
     lines.changed(index, active().items);
     playItemAddedBeep();
     lineEditTail(std::nullopt, index);
@@ -205,7 +205,7 @@ void CartProvider::decrementQuantity(int index)
     CartLineIndex& lines = activeLineIndex();
     lines.release();
     CartItem& line = active().items[index];
-    _setLineQuantity(active(), line, line.quantity - 1);
+    line.setQuantityKeepingDiscountShare(line.quantity - 1);
     line.sentToKitchenQty = std::min(line.sentToKitchenQty, line.quantity);
     _keepSerialsWithinQuantity(line);
     lines.changed(index, active().items);
@@ -318,6 +318,7 @@ void CartProvider::setItemDiscount(int index, DiscountType type, double value)
     lines.release();
     CartItem& line = active().items[index];
     line.setDiscount(type, value);
+    line.holdsTicketDiscountShare = false;
     const QString label = line.product.label;
     const qint64 productId = line.product.id;
     const double discounted = line.discountAmount * line.quantity;
@@ -338,6 +339,7 @@ void CartProvider::removeItemDiscount(int index)
     CartLineIndex& lines = activeLineIndex();
     lines.release();
     active().items[index].clearDiscount();
+    active().items[index].holdsTicketDiscountShare = false;
     lines.changed(index, active().items);
     lineEditTail(CartSound::deleteSound);
 }
@@ -360,8 +362,10 @@ void CartProvider::setGlobalDiscount(DiscountType type, double value)
     if (type == DiscountType::percentage) {
         tab.globalDiscountPercent = std::clamp(value, 0.0, 100.0);
         tab.globalDiscountAmount = 0;
-        for (CartItem& line : tab.items)
+        for (CartItem& line : tab.items) {
             line.setDiscount(DiscountType::percentage, tab.globalDiscountPercent);
+            line.holdsTicketDiscountShare = false;
+        }
     } else {
         tab.globalDiscountAmount = std::max(0.0, value);
         tab.globalDiscountPercent = 0;
@@ -372,8 +376,10 @@ void CartProvider::setGlobalDiscount(DiscountType type, double value)
                 base += line.unitPriceTtc * line.quantity;
         if (base > 0) {
             const double ratio = std::clamp(tab.globalDiscountAmount / base, 0.0, 1.0);
-            for (CartItem& line : tab.items)
+            for (CartItem& line : tab.items) {
                 line.setDiscount(DiscountType::amount, line.isComp ? 0.0 : line.unitPriceTtc * ratio);
+                line.holdsTicketDiscountShare = !line.isComp;
+            }
         }
     }
     if (value > 0) {
@@ -393,8 +399,10 @@ void CartProvider::removeGlobalDiscount()
     tab.globalDiscountPercent = 0;
     tab.globalDiscountAmount = 0;
     tab.globalDiscountType = DiscountType::percentage;
-    for (CartItem& line : tab.items)
+    for (CartItem& line : tab.items) {
         line.clearDiscount();
+        line.holdsTicketDiscountShare = false;
+    }
     lineEditTail(CartSound::deleteSound);
 }
 
@@ -421,14 +429,6 @@ void CartProvider::setItemSerialNumbers(int index, const QStringList& serials)
     line.serialNumbers = kept;
     _persistTabAsync(tab.id);
     notify();
-}
-
-void CartProvider::_setLineQuantity(const OrderTab& tab, CartItem& line, double quantity)
-{
-    if (tab.globalDiscountType == DiscountType::amount && tab.globalDiscountAmount > 0)
-        line.setQuantityKeepingDiscountShare(quantity);
-    else
-        line.quantity = quantity;
 }
 
 void CartProvider::selectCustomer(const Customer& customer)

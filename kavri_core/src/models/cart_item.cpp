@@ -572,7 +572,7 @@ void CartItem::setQuantityKeepingDiscountShare(double newQuantity)
 {
     const double before = quantity;
     quantity = newQuantity;
-    if (discountType == DiscountType::amount && discountAmount > 0 && before > 0 && newQuantity > 0)
+    if (holdsTicketDiscountShare && discountType == DiscountType::amount && discountAmount > 0 && before > 0 && newQuantity > 0)
         setDiscount(DiscountType::amount, discountAmount * before / newQuantity);
 }
 

@@ -87,6 +87,9 @@ public:
     bool isComp = false;
     std::optional<QString> compReason;
     std::optional<QString> lineId;
+    // Its amount discount is its share of the ticket's amount discount, kept whole through
+    // changes of its quantity. Not stored: a line read back follows its units again.
+    bool holdsTicketDiscountShare = false;
 
     // Reads a line map of the line-list format; the caller found the product by product_id.
     // Throws RecordFormatError when quantity or unit_price_ttc is missing, a numeric key holds
@@ -113,8 +116,8 @@ public:
     // equal. Kept next to toOrderedMap; a value added there must be compared here.
     bool sameStoredForm(const CartItem& other) const;
 
-    // Sets the quantity of a line holding a share of the ticket's amount discount: the share is
-    // the line's, so its units divide it between them rather than each taking it again.
+    // Sets the quantity. A line holding a share of the ticket's amount discount keeps it whole:
+    // its units divide it between them rather than each taking it again.
     void setQuantityKeepingDiscountShare(double newQuantity);
 
     double effectiveVatRate() const { return vatRateOverride.value_or(product.vatRate); }

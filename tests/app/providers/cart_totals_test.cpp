@@ -66,6 +66,13 @@ TEST(CartTotals, TicketsWorkedOutByHand)
               c.setGlobalDiscount(DiscountType::amount, 20); c.incrementQuantity(0); c.decrementQuantity(0); }, 80, 80 / 1.1, 20 },
         { "global amount then 3 then 1", [](CartProvider& c) { c.addProduct(rated(1, 100, 10), 1);
               c.setGlobalDiscount(DiscountType::amount, 20); c.setItemQuantity(0, 3); c.setItemQuantity(0, 1); }, 80, 80 / 1.1, 20 },
+        // A line given its own amount after the ticket's follows its units: 4.00 off each of A's.
+        { "own line amount under the ticket's, then -", [](CartProvider& c) { c.addProduct(rated(1, 20, 20), 3);
+              c.addProduct(rated(2, 40, 10), 1); c.setGlobalDiscount(DiscountType::amount, 10); c.setItemDiscount(0, DiscountType::amount, 4);
+              c.decrementQuantity(0); }, 68, 32 / 1.2 + 36 / 1.1, 12 },
+        { "own line amount under the ticket's, then +", [](CartProvider& c) { c.addProduct(rated(1, 20, 20), 3);
+              c.addProduct(rated(2, 40, 10), 1); c.setGlobalDiscount(DiscountType::amount, 10); c.setItemDiscount(0, DiscountType::amount, 4);
+              c.incrementQuantity(0); }, 100, 64 / 1.2 + 36 / 1.1, 20 },
         // An amount off each unit, typed on the line alone, comes off the new unit too.
         { "line amount then a scan of the same article", [](CartProvider& c) { c.addProduct(rated(1, 10, 20), 1);
               c.setItemDiscount(0, DiscountType::amount, 2); c.addProduct(rated(1, 10, 20), 1); }, 16, 16 / 1.2, 4 },
