@@ -151,13 +151,7 @@ private:
         {
             // What the kitchen did is written: the screen is told so, even when the answer for its
             // retries cannot be kept.
-            if (!key.isEmpty()) {
-                try {
-                    mesh.database().sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(answer)), device, route);
-                } catch (const std::exception& error) {
-                    kWarning("LanMeshServer") << "Answer of a kitchen screen not kept for its retries:" << error.what();
-                }
-            }
+            mesh._keepIdempotentResponse(key, answer, device, route);
             return MeshHttpResponse::json(200, answer);
         }
     };

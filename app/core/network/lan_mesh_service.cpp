@@ -269,6 +269,17 @@ std::optional<MeshHttpResponse> LanMeshService::_tryReplayIdempotentResponse(con
     }
 }
 
+void LanMeshService::_keepIdempotentResponse(const QString& key, const QVariant& answer, const QString& deviceId, const QString& route)
+{
+    if (key.isEmpty())
+        return;
+    try {
+        database().sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(answer)), deviceId, route);
+    } catch (const std::exception& error) {
+        kWarning("LanMeshServer") << "Answer of" << route << "not kept for its retries:" << error.what();
+    }
+}
+
 MeshHttpResponse LanMeshService::_sendPinLockedResponse(const PinLockoutStatus& status)
 {
     return _sendPinLockedResponse(status.lockedUntil.isValid() ? std::optional<QDateTime>(status.lockedUntil) : std::nullopt);

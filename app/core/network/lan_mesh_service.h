@@ -215,6 +215,9 @@ public:
     static std::optional<QVariantMap> _readJsonBody(const MeshHttpRequest& request);
     static std::optional<QString> _extractIdempotencyKey(const MeshHttpRequest& request, const QVariantMap& body);
     std::optional<MeshHttpResponse> _tryReplayIdempotentResponse(const QString& key, const QString& deviceId, const QString& route);
+    // Keeps the answer of a request whose writes are done, for its retries under `key`; a failure
+    // to keep it is logged, never answered: the caller is told what was done.
+    void _keepIdempotentResponse(const QString& key, const QVariant& answer, const QString& deviceId, const QString& route);
     static MeshHttpResponse _sendPinLockedResponse(const std::optional<QDateTime>& lockedUntil);
     // The same answer for a scope the lockout store found locked.
     static MeshHttpResponse _sendPinLockedResponse(const PinLockoutStatus& status);

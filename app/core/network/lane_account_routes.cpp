@@ -209,13 +209,7 @@ public:
             return answer(409, {{QStringLiteral("success"), false}, {QStringLiteral("error_code"), QStringLiteral("ALREADY_CLAIMED")},
                                    {QStringLiteral("message"), QStringLiteral("Ce panier a déjà été repris sur une autre caisse.")}});
         const QVariantMap taken {{QStringLiteral("success"), true}, {QStringLiteral("parked_order"), *row}};
-        if (!key.isEmpty()) {
-            try {
-                _mesh.database().sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(taken)), device, kClaimRoute);
-            } catch (const std::exception& error) {
-                kWarning("LanMeshServer") << "Parked ticket claim answer not kept:" << error.what();
-            }
-        }
+        _mesh._keepIdempotentResponse(key, taken, device, kClaimRoute);
         _mesh.broadcastEvent(QStringLiteral("PARKED_ORDERS_UPDATED"), QVariantMap {{QStringLiteral("claimed_id"), id}});
         return answer(200, taken);
     }

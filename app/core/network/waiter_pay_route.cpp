@@ -343,13 +343,7 @@ public:
         answer.append({QStringLiteral("billiard_amount"), billiard});
         answer.append({QStringLiteral("message"), QStringLiteral("Table ") + table->name + QStringLiteral(" encaissée (") + sale.localRef + QStringLiteral(").")});
         const QVariant answerValue = QVariant::fromValue(answer);
-        if (!key.isEmpty()) {
-            try {
-                database.sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(answerValue)), device, kRoute);
-            } catch (const std::exception& error) {
-                kWarning("LanMeshServer") << "Answer of a waiter payment not kept for its retries:" << error.what();
-            }
-        }
+        _mesh._keepIdempotentResponse(key, answerValue, device, kRoute);
 
         announceStock(database, lines);
         try {

@@ -226,13 +226,7 @@ public:
         });
         // The dishes are on the kitchen screens: the tablet is told so, even when the answer for
         // its retries cannot be kept (a retry then finds nothing left to send).
-        if (!key.isEmpty()) {
-            try {
-                database.sales().saveIdempotentResponse(key, QString::fromUtf8(JsonText::write(answer)), device, route);
-            } catch (const std::exception& error) {
-                kWarning("LanMeshServer") << "Answer of a fire not kept for its retries:" << error.what();
-            }
-        }
+        _mesh._keepIdempotentResponse(key, answer, device, route);
         return MeshHttpResponse::json(200, answer);
     }
 
