@@ -291,12 +291,7 @@ void CartProvider::setItemPrice(int index, double price)
     lines.release();
     CartItem& line = active().items[index];
     const double previous = line.unitPriceTtc;
-    line.unitPriceTtc = price;
-    // An amount discount never exceeds the unit price.
-    if (line.discountType == DiscountType::amount)
-        line.setDiscount(DiscountType::amount, line.discountAmount);
-    else
-        line.setDiscount(DiscountType::percentage, line.discountPercent);
+    line.setUnitPriceKeepingDiscount(price);
     const QString label = line.product.label;
     const qint64 productId = line.product.id;
     lines.changed(index, active().items);
@@ -451,16 +446,10 @@ bool CartProvider::_repriceForTariff(OrderTab& tab, bool wasWholesale) const
     for (CartItem& line : tab.items) {
         if (line.product.id <= 0 || line.variantId || line.isComp || line.product.priceWholesale <= 0)
             continue;
-        double modifiers = 0;
-        for (const ProductModifier& modifier : std::as_const(line.selectedModifiers))
-            modifiers += modifier.price_delta;
+        const double modifiers = line.modifiersPriceDelta();
         if (std::abs(line.unitPriceTtc - (effectivePriceForProduct(line.product, wasWholesale) + modifiers)) > Money::kTolerance)
             continue;
-        line.unitPriceTtc = effectivePriceForProduct(line.product, wholesale) + modifiers;
-        if (line.discountType == DiscountType::amount)
-            line.setDiscount(DiscountType::amount, line.discountAmount);
-        else
-            line.setDiscount(DiscountType::percentage, line.discountPercent);
+        line.setUnitPriceKeepingDiscount(effectivePriceForProduct(line.product, wholesale) + modifiers);
         changed = true;
     }
     return changed;

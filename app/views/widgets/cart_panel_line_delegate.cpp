@@ -100,10 +100,7 @@ QString CartPanelLineDelegate::discountText(const CartItem& line, const QString&
 
 bool CartPanelLineDelegate::hasCustomPrice(const CartItem& line)
 {
-    double expected = line.product.priceTtc;
-    for (const ProductModifier& m : line.selectedModifiers)
-        expected += m.price_delta;
-    return std::abs(line.unitPriceTtc - expected) > Money::kTolerance;
+    return std::abs(line.unitPriceTtc - (line.product.priceTtc + line.modifiersPriceDelta())) > Money::kTolerance;
 }
 
 QString CartPanelLineDelegate::infoText(const CartItem& line)

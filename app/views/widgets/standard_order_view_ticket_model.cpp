@@ -144,10 +144,7 @@ bool StandardOrderTicketModel::isDiscounted(const CartItem& line)
 
 bool StandardOrderTicketModel::priceChanged(const CartItem& line)
 {
-    double expected = line.product.priceTtc;
-    for (const ProductModifier& modifier : line.selectedModifiers)
-        expected += modifier.price_delta;
-    return std::abs(line.unitPriceTtc - expected) > Money::kTolerance;
+    return std::abs(line.unitPriceTtc - (line.product.priceTtc + line.modifiersPriceDelta())) > Money::kTolerance;
 }
 
 double StandardOrderTicketModel::totalOf(const CartItem& line)

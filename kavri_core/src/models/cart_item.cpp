@@ -568,6 +568,23 @@ void CartItem::setDiscount(DiscountType type, double value)
     discountPercent = unitPriceTtc > 0 ? std::clamp(discountAmount / unitPriceTtc * 100.0, 0.0, 100.0) : 0.0;
 }
 
+double CartItem::modifiersPriceDelta() const
+{
+    double delta = 0;
+    for (const ProductModifier& modifier : selectedModifiers)
+        delta += modifier.price_delta;
+    return delta;
+}
+
+void CartItem::setUnitPriceKeepingDiscount(double price)
+{
+    unitPriceTtc = price;
+    if (discountType == DiscountType::amount)
+        setDiscount(DiscountType::amount, discountAmount);
+    else
+        setDiscount(DiscountType::percentage, discountPercent);
+}
+
 void CartItem::setQuantityKeepingDiscountShare(double newQuantity)
 {
     const double before = quantity;

@@ -116,6 +116,10 @@ public:
     // equal. Kept next to toOrderedMap; a value added there must be compared here.
     bool sameStoredForm(const CartItem& other) const;
 
+    // What the chosen options add to the article's price, per unit.
+    double modifiersPriceDelta() const;
+    // A new unit price: a percentage discount follows it, an amount never exceeds it.
+    void setUnitPriceKeepingDiscount(double price);
     // Sets the quantity. A line holding a share of the ticket's amount discount keeps it whole:
     // its units divide it between them rather than each taking it again.
     void setQuantityKeepingDiscountShare(double newQuantity);
