@@ -7,10 +7,12 @@
 
 #include "providers/combo_selection_result.h"
 #include "utils/figure_limits.h"
+#include "utils/log.h"
 #include "utils/money.h"
 #include "utils/quantity_text.h"
 #include "utils/rounding.h"
 #include "utils/stock_rule.h"
+#include "core/database/catalog_store.h"
 #include "core/database/pos_database.h"
 
 void CartProvider::editTail()
@@ -443,8 +445,30 @@ bool CartProvider::_repriceForTariff(OrderTab& tab, bool wasWholesale) const
 {
     const bool wholesale = tab.selectedCustomer.isWholesale;
     bool changed = false;
+    // A size or colour with a price of its own keeps it under any tariff; one without is priced
+    // as its article is, so it follows the tariff too. Unread, it stays as it was.
+    QHash<qint64, QSet<qint64>> ownPricedVariants;
+    const auto hasOwnPrice = [&](const CartItem& line) {
+        auto known = ownPricedVariants.find(line.product.id);
+        if (known == ownPricedVariants.end()) {
+            QSet<qint64> owned;
+            try {
+                for (const ProductVariant& variant : _database.catalog().getVariantsForProduct(line.product.id)) {
+                    if (variant.id && variant.price_ttc_override)
+                        owned.insert(*variant.id);
+                }
+            } catch (const std::exception& error) {
+                kDebug("CartProvider") << "variants read error:" << error.what();
+                return true;
+            }
+            known = ownPricedVariants.insert(line.product.id, owned);
+        }
+        return known->contains(*line.variantId);
+    };
     for (CartItem& line : tab.items) {
-        if (line.product.id <= 0 || line.variantId || line.isComp || line.product.priceWholesale <= 0)
+        if (line.product.id <= 0 || line.isComp || line.product.priceWholesale <= 0)
+            continue;
+        if (line.variantId && hasOwnPrice(line))
             continue;
         const double modifiers = line.modifiersPriceDelta();
         if (std::abs(line.unitPriceTtc - (effectivePriceForProduct(line.product, wasWholesale) + modifiers)) > Money::kTolerance)

@@ -5,6 +5,7 @@
 #include "cart_recorded_station.h"
 #include "cart_test_support.h"
 #include "providers/combo_selection_result.h"
+#include "core/database/catalog_store.h"
 #include "core/database/hospitality_store.h"
 
 namespace {
@@ -129,6 +130,53 @@ TEST(CartAdding, LinesFollowTheCustomersTariff)
     EXPECT_DOUBLE_EQ(cart.activeTab().items.at(0).unitPriceTtc, 10);
     EXPECT_DOUBLE_EQ(cart.activeTab().items.at(1).unitPriceTtc, 18);
     EXPECT_NEAR(cart.totalTtc(), 38, 1e-9);
+}
+
+// A size without a price of its own is priced as its article is, so it follows the tariff in
+// either order of scan and choice; one with its own price keeps it.
+TEST(CartAdding, SizesWithoutTheirOwnPriceFollowTheTariff)
+{
+    for (const bool chosenFirst : { true, false }) {
+        SCOPED_TRACE(chosenFirst);
+        ProviderDatabase d;
+        CartProvider cart(*d.db, cartSettings(false));
+        Product polo = stocked(0, 120, 10);
+        polo.label = QStringLiteral("Polo");
+        polo.priceWholesale = 80;
+        polo.hasVariants = true;
+        polo.id = d.db->catalog().createProduct(polo);
+        ProductVariant plain;
+        plain.parent_product_id = polo.id;
+        plain.size_label = QStringLiteral("M");
+        plain.stock_reel = 5;
+        ProductVariant own = plain;
+        own.size_label = QStringLiteral("XXL");
+        own.price_ttc_override = 150;
+        const QList<ProductVariant> sizes = d.db->catalog().saveProductVariantsBatch(polo.id, { plain, own });
+        ASSERT_EQ(sizes.size(), 2);
+        Customer trader;
+        trader.id = 9;
+        trader.name = QStringLiteral("Boutique Atlas");
+        trader.isWholesale = true;
+        if (chosenFirst)
+            cart.selectCustomer(trader);
+        for (const ProductVariant& size : sizes)
+            ASSERT_TRUE(cart.addVariantProduct(polo, size));
+        if (!chosenFirst)
+            cart.selectCustomer(trader);
+        const auto priceOf = [&](const QString& size) {
+            for (const CartItem& line : cart.activeTab().items) {
+                if (line.variantLabel.value_or(QString()).startsWith(size))
+                    return line.unitPriceTtc;
+            }
+            return -1.0;
+        };
+        EXPECT_DOUBLE_EQ(priceOf(QStringLiteral("M")), 80);
+        EXPECT_DOUBLE_EQ(priceOf(QStringLiteral("XXL")), 150);
+        cart.selectCustomer(OrderTab::walkInCustomer());
+        EXPECT_DOUBLE_EQ(priceOf(QStringLiteral("M")), 120);
+        EXPECT_DOUBLE_EQ(priceOf(QStringLiteral("XXL")), 150);
+    }
 }
 
 TEST(CartAdding, MergesRepeatsAndRefuses)
