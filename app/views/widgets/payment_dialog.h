@@ -93,6 +93,8 @@ public:
     // Opens the dialog, window-modal over `context`'s window, without waiting for it; it
     // deletes itself when it closes.
     static PaymentDialog* openFor(QWidget* context);
+    // True while a sale's follow-ups run with the lock due at their end: no payment starts then.
+    static bool lockDueAfterSale();
 
     static PostPaymentKitchenDispatchResult dispatchPostPaymentHospitalityWorkflow(const PostPaymentInputs& inputs);
 

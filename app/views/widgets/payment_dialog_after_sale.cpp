@@ -49,7 +49,34 @@ QString targetOf(const PrinterResult& result, const SettingsProvider& settings)
     return resolvePrinterTarget(settings);
 }
 
+int g_lockDueAfterSale = 0;
+
+// Counts a sale whose follow-ups end with the lock, for as long as they run.
+class LockDueAfterSale {
+public:
+    explicit LockDueAfterSale(bool due) : _due(due)
+    {
+        if (_due)
+            ++g_lockDueAfterSale;
+    }
+    ~LockDueAfterSale()
+    {
+        if (_due)
+            --g_lockDueAfterSale;
+    }
+    LockDueAfterSale(const LockDueAfterSale&) = delete;
+    LockDueAfterSale& operator=(const LockDueAfterSale&) = delete;
+
+private:
+    bool _due;
+};
+
 } // namespace
+
+bool PaymentDialog::lockDueAfterSale()
+{
+    return g_lockDueAfterSale > 0;
+}
 
 void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale)
 {
@@ -57,6 +84,7 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
     if (!holders)
         return;
     SettingsProvider& settings = holders->settings();
+    const LockDueAfterSale lockDue(settings.lockAfterSale() && c.auth);
     CartProvider& cart = holders->cart();
     QStringList warnings;
     const auto step = [&](const char* what, const std::function<void()>& run) {

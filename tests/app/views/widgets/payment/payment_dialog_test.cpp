@@ -847,6 +847,44 @@ TEST_F(PaymentDialogTest, ClosingAfterAnUnrecordedApprovalIsConfirmedAndJournale
     EXPECT_EQ(entries.first().entity_id.value_or(QString()), QStringLiteral("444222"));
 }
 
+// The receipt's print keeps the window live; with the lock due after the sale, a payment begun
+// meanwhile would be left open under the lock, finished by whoever unlocks under their name.
+TEST_F(PaymentDialogTest, NoPaymentStartsWhileTheSaleBeforeEndsWithTheLock)
+{
+    QTcpServer heldPrinter;
+    ASSERT_TRUE(heldPrinter.listen(QHostAddress::LocalHost, 0));
+    save([&] {
+        SettingsUpdate u;
+        u.autoPrintReceiptAfterSale = true;
+        u.lockAfterSale = true;
+        u.printerPort = heldPrinter.serverPort();
+        return u;
+    }());
+    ticketOf(33);
+    PaymentDialog* dialog = open();
+    bool printing = false;
+    PaymentDialog* opened = nullptr;
+    QObject::connect(&heldPrinter, &QTcpServer::newConnection, &heldPrinter, [&] {
+        QTcpSocket* socket = heldPrinter.nextPendingConnection();
+        // The receipt waits for the printer to hang up: the next customer's ticket is rung and
+        // "Encaisser" pressed meanwhile.
+        printing = true;
+        ticketOf(20, 1, 502);
+        opened = PaymentDialog::openFor(window.get());
+        socket->disconnectFromHost();
+    });
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(sales().size(), 1);
+    ASSERT_TRUE(printing);
+    EXPECT_TRUE(auth->isLocked());
+    EXPECT_EQ(opened, nullptr);
+    for (PaymentDialog* left : window->findChildren<PaymentDialog*>())
+        EXPECT_FALSE(left->isVisible()) << "a payment left open under the lock";
+    EXPECT_EQ(cart().items().size(), 1) << "the next ticket waits for whoever unlocks";
+    // Once the lock is taken, the next payment opens as any other.
+    ASSERT_FALSE(PaymentDialog::lockDueAfterSale());
+}
+
 TEST_F(PaymentDialogTest, WithPrintingOffThePreviewFollowsTheSaleThenTheLock)
 {
     save([] {
