@@ -94,16 +94,18 @@ RestaurantOrderPanel::RestaurantOrderPanel(std::function<void()> onOpenParkedOrd
     _list->setUniformItemSizes(false);
     _list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     connect(_delegate, &OrderPanelLineDelegate::rowTapped, this, [this](int row) {
-        if (!_cart)
+        const int index = cartIndexOfRow(row);
+        if (index < 0)
             return;
         playClick(this);
-        _cart->selectItem(row);
+        _cart->selectItem(index);
     });
     connect(_delegate, &OrderPanelLineDelegate::imeiChipTapped, this, [this](int row) {
-        if (!_cart || row < 0 || row >= _cart->items().size())
+        const int index = cartIndexOfRow(row);
+        if (index < 0)
             return;
         playClick(this);
-        ScanPhoneImeiDialog::showList(this, *_cart, {_cart->items().at(row)});
+        ScanPhoneImeiDialog::showList(this, *_cart, {_cart->items().at(index)});
     });
     _linesStack->addWidget(_list);
     _emptyScroll = new QScrollArea(_linesStack);
@@ -158,6 +160,24 @@ void RestaurantOrderPanel::resizeEvent(QResizeEvent* event)
 bool RestaurantOrderPanel::stillShown() const
 {
     return isVisible() && _cart;
+}
+
+// The cart's place of the line drawn at `row`, or -1: the rows are redrawn a turn after the cart
+// changes, and a tap in between names the line it was drawn on, not the one now at its place.
+int RestaurantOrderPanel::cartIndexOfRow(int row) const
+{
+    const CartItem* drawn = _model->line(row);
+    if (!_cart || !drawn)
+        return -1;
+    const QList<CartItem>& items = _cart->items();
+    const QString id = drawn->lineId.value_or(QString()).trimmed();
+    if (id.isEmpty())
+        return row < items.size() && items.at(row).product.id == drawn->product.id ? row : -1;
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i).lineId.value_or(QString()).trimmed() == id)
+            return i;
+    }
+    return -1;
 }
 
 void RestaurantOrderPanel::scheduleRefresh()

@@ -78,6 +78,7 @@ private:
     void refresh();
     void applyLayout();
     bool stillShown() const;
+    int cartIndexOfRow(int row) const;
 
     // Header and strips (restaurant_order_panel_header.cpp).
     QWidget* buildHeader();

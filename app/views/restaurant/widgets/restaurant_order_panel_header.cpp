@@ -361,11 +361,14 @@ void RestaurantOrderPanel::refreshSwitcher()
         else
             neutralButton(button, 40, this);
         button->setFixedHeight(44);
-        connect(button, &QPushButton::clicked, this, [this, i, tableOf] {
+        // Found by id: the strip is redrawn a turn after the tabs change, and a tap in between
+        // names the check drawn on the chip, not the one now at its place.
+        connect(button, &QPushButton::clicked, this, [this, id = tab.id, tableOf] {
             playClick(this);
-            if (i < 0 || i >= _cart->tabs().size())
+            const int at = _cart->indexOfTab(id);
+            if (at < 0)
                 return;
-            const OrderTab tapped = _cart->tabs().at(i);
+            const OrderTab tapped = _cart->tabs().at(at);
             if (const std::optional<RestaurantTable> table = tableOf(tapped)) {
                 const QPointer<RestaurantOrderPanel> self(this);
                 if (!TableAccessGate::ensure(this, *_settings, *_cart, *table) || !self)

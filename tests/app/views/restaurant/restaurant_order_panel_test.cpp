@@ -429,6 +429,47 @@ TEST_F(OrderPanelTest, ACounterTicketsCrossClosesItEvenAfterTheTabsMoved)
     EXPECT_TRUE(people.db->hospitality().getOpenOrderTabForTable(second.id).has_value());
 }
 
+// Between a change of the cart and the redraw that follows it, a tap names what was drawn
+// under the finger: the chip's check, the row's line, not whatever is now at their place.
+TEST_F(OrderPanelTest, ATapBeforeTheRedrawNamesTheCheckAndTheLineDrawn)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    tapTable(screen, 0);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    addDish(steak);
+    cart().addNewTab();
+    cart().addNewTab();
+    screen->setShowFloorPlan(true);
+    ASSERT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
+    const RestaurantTable second = tapTable(screen, 1);
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    addDish(steak);
+    addDish(soda, 1, CourseType::drinks);
+    addDish(tiramisu, 1, CourseType::dessert);
+    // [first table, counter, second table], the second table's check in front
+    ASSERT_EQ(cart().tabs().size(), 3);
+    ASSERT_EQ(cart().activeTab().tableId, second.id);
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(waitFor([&] { return p->linesModel()->rowCount() == 3 && p->findChild<QPushButton*>(QStringLiteral("orderPanelTabChip_1")); }));
+
+    QListView* list = p->lineList();
+    const QPoint sodaRow = list->visualRect(p->linesModel()->index(1)).center();
+    const QString sodaLine = cart().items().at(1).lineId.value_or(QString());
+    cart().removeItem(0); // not drawn again yet: the tiramisu is now at the soda's place
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, sodaRow);
+    ASSERT_EQ(cart().selectedItemIndex(), 0);
+    EXPECT_EQ(cart().items().at(0).lineId.value_or(QString()), sodaLine);
+    QApplication::processEvents();
+
+    const QString counter = cart().tabs().at(1).id;
+    QPushButton* chip = p->findChild<QPushButton*>(QStringLiteral("orderPanelTabChip_1"));
+    cart().closeTab(0); // not drawn again yet: the second table's check is now at 1
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_EQ(cart().activeTab().id, counter);
+}
+
 // The payment takes the active check: another one put in front while a phone's number was asked
 // (a tablet's merge, a check paid elsewhere) is not paid with its own phones unasked.
 TEST_F(OrderPanelTest, ThePaymentAfterThePhoneNumbersIsForTheCheckTheyWereAskedFor)
