@@ -413,6 +413,7 @@ SaleOrder CartProvider::completeCheckout(const CheckoutRequest& request)
     options.refuseShortVoucherOrPoints = !secondary;
     options.closeOpenTabId = paidTabId;
     options.expectedOpenTabVersion = tab.tabVersion;
+    options.refuseRenamedTemporaryCustomer = true;
     if (tab.isTableOrder())
         options.closeOpenTableId = tab.tableId;
     bool voucherTaken = voucherHeld;

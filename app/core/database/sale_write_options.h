@@ -47,6 +47,10 @@ struct SaleWriteOptions {
     // on since (another station changed the check) refuses the sale with OpenTabChangedError:
     // settling it would drop, or rewrite, lines the cashier has not seen.
     std::optional<qint64> expectedOpenTabVersion;
+    // The till's own sale: a customer still under the temporary id of an offline creation, whose
+    // row the ERP's answer renamed meanwhile, refuses the sale with CustomerIdChangedError (booked
+    // under the old id, its credit would lower no balance and its invoice reach no third party).
+    bool refuseRenamedTemporaryCustomer = false;
 
     bool usesVoucher() const
     {
@@ -69,6 +73,15 @@ class OpenTabChangedError : public std::runtime_error {
 public:
     OpenTabChangedError()
         : std::runtime_error("La commande de cette table a été modifiée sur un autre poste : vérifiez-la avant d'encaisser.")
+    {
+    }
+};
+
+// The ticket's customer was given another id (the ERP's) after the ticket read it.
+class CustomerIdChangedError : public std::runtime_error {
+public:
+    CustomerIdChangedError()
+        : std::runtime_error("La fiche du client vient d'être mise à jour par le serveur : vérifiez le client du ticket puis encaissez à nouveau.")
     {
     }
 };

@@ -118,6 +118,37 @@ TEST(CartCheckout, StoresOneSaleWithFeeLinesAndClosesThePaidTab)
     EXPECT_EQ(cart.completeCheckout(cashTender(10)).localRef, QStringLiteral("TK-C01-%1-000002").arg(year));
 }
 
+// A customer created offline takes the ERP's id at the sync, on its own thread; a sale paid in
+// the moment before the ticket hears of it is refused, not booked on the old id, whose credit
+// would lower no balance and whose invoice would reach no one. The next attempt has the new id.
+TEST(CartCheckout, ACustomerRenamedByTheErpUnderTheTicketRefusesTheSaleUntilTheTicketFollows)
+{
+    CheckoutCart c(cartSettings(false));
+    CartProvider& cart = *c.cart;
+    Customer offline;
+    offline.id = PosDatabase::kFirstTempEntityId + 41;
+    offline.name = QStringLiteral("Nadia Bennani");
+    c.d.db->people().upsertCustomers({ offline });
+    cart.selectCustomer(*c.d.db->people().getCustomerById(offline.id));
+    cart.addProduct(service(1, 120));
+    ASSERT_TRUE(c.d.db->people().updateCustomerIdInSales(offline.id, 512));
+    CheckoutRequest onAccount;
+    onAccount.method = PaymentMethodType::credit;
+    onAccount.creditAmount = 120;
+    try {
+        cart.completeCheckout(onAccount);
+        ADD_FAILURE() << "the sale was written under the former id";
+    } catch (const CustomerIdChangedError&) {
+    }
+    EXPECT_TRUE(c.d.db->sales().getRecentSales(10).isEmpty());
+    EXPECT_EQ(cart.activeTab().items.size(), 1);
+    drainEvents();
+    ASSERT_EQ(cart.activeTab().selectedCustomer.id, 512);
+    const SaleOrder sale = cart.completeCheckout(onAccount);
+    EXPECT_EQ(sale.customerId, 512);
+    EXPECT_DOUBLE_EQ(c.d.db->people().getCustomerById(512)->outstandingBalance, 120);
+}
+
 TEST(CartCheckout, ClosesThePaidTabWhateverTabIsActiveAtTheEnd)
 {
     // Three tabs; the middle one is paid while the cashier moves to the last one during the wait
