@@ -1,6 +1,10 @@
 #include "legacy_preference_migration.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QVariantMap>
 
 #include "property_list_reader.h"
@@ -14,6 +18,11 @@ const QString LegacyPreferenceMigration::formerContainerSuffix =
     QStringLiteral("/.var/app/com.ostravine.morvelPos/config/com.ostravine.morvelPos.plist");
 const QString LegacyPreferenceMigration::currentContainerSuffix =
     QStringLiteral("/.var/app/com.kavri.kavriPos/config/com.kavri.kavriPos.plist");
+const QString LegacyPreferenceMigration::formerJsonSuffix = QStringLiteral("/.config/com.ostravine.morvelPos.json");
+const QString LegacyPreferenceMigration::formerContainerJsonSuffix =
+    QStringLiteral("/.var/app/com.ostravine.morvelPos/config/com.ostravine.morvelPos.json");
+const QString LegacyPreferenceMigration::currentContainerJsonSuffix =
+    QStringLiteral("/.var/app/com.kavri.kavriPos/config/com.kavri.kavriPos.json");
 
 namespace {
 
@@ -73,6 +82,19 @@ bool withinWrittenBounds(const QVariant& value, int depth, qint64& budget)
     return budget >= 0;
 }
 
+// A store file of the same kind as ours, as the earlier installations wrote it on Linux.
+QVariant readJsonStore(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxWrittenBytes)
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(kMaxWrittenBytes));
+    return document.isObject() ? QVariant(document.object().toVariantMap()) : QVariant();
+}
+
 } // namespace
 
 LegacyPreferenceMigration::LegacyPreferenceMigration(PreferenceFile& store, const QString& homeDir)
@@ -82,7 +104,8 @@ LegacyPreferenceMigration::LegacyPreferenceMigration(PreferenceFile& store, cons
 
 QStringList LegacyPreferenceMigration::legacyPaths() const
 {
-    return {_homeDir + formerPreferencesSuffix, _homeDir + formerContainerSuffix, _homeDir + currentContainerSuffix};
+    return {_homeDir + formerPreferencesSuffix, _homeDir + formerContainerSuffix, _homeDir + currentContainerSuffix,
+            _homeDir + formerJsonSuffix, _homeDir + formerContainerJsonSuffix, _homeDir + currentContainerJsonSuffix};
 }
 
 LegacyPreferenceMigration::Result LegacyPreferenceMigration::run()
@@ -97,7 +120,7 @@ LegacyPreferenceMigration::Result LegacyPreferenceMigration::run()
 
     const QStringList paths = legacyPaths();
     for (const QString& path : paths) {
-        const QVariant content = PropertyListReader::readFile(path);
+        const QVariant content = path.endsWith(QStringLiteral(".json")) ? readJsonStore(path) : PropertyListReader::readFile(path);
         if (content.typeId() != QMetaType::QVariantMap)
             continue;
         qint64 budget = kMaxWrittenBytes;

@@ -19,6 +19,12 @@ public:
     static const QString formerPreferencesSuffix;
     static const QString formerContainerSuffix;
     static const QString currentContainerSuffix;
+    // The same three places as the JSON store the Linux builds wrote. The library's own copy of
+    // such a file could never run: it copies only into a missing store, which this migration's
+    // store has already made by then.
+    static const QString formerJsonSuffix;
+    static const QString formerContainerJsonSuffix;
+    static const QString currentContainerJsonSuffix;
 
     struct Result {
         bool skipped = false;    // a marker key was already in the store

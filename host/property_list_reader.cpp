@@ -1,9 +1,13 @@
 #include "property_list_reader.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 QVariant PropertyListReader::readFile(const QString& path)
 {
+    // A device or a pipe in its place would be read without end.
+    if (!QFileInfo(path).isFile())
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
         return {};

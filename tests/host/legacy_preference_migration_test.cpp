@@ -27,13 +27,42 @@ protected:
     }
 };
 
-TEST_F(LegacyPreferenceMigrationTest, LooksInTheThreeLinuxPlacesInOrder)
+TEST_F(LegacyPreferenceMigrationTest, LooksInTheThreeLinuxPlacesInOrderForEachKindOfFile)
 {
     const QStringList paths = migration.legacyPaths();
-    ASSERT_EQ(paths.size(), 3);
+    ASSERT_EQ(paths.size(), 6);
     EXPECT_EQ(paths.at(0), home.path() + QStringLiteral("/.config/com.ostravine.morvelPos.plist"));
     EXPECT_EQ(paths.at(1), home.path() + QStringLiteral("/.var/app/com.ostravine.morvelPos/config/com.ostravine.morvelPos.plist"));
     EXPECT_EQ(paths.at(2), home.path() + QStringLiteral("/.var/app/com.kavri.kavriPos/config/com.kavri.kavriPos.plist"));
+    EXPECT_EQ(paths.at(3), home.path() + QStringLiteral("/.config/com.ostravine.morvelPos.json"));
+    EXPECT_EQ(paths.at(4), home.path() + QStringLiteral("/.var/app/com.ostravine.morvelPos/config/com.ostravine.morvelPos.json"));
+    EXPECT_EQ(paths.at(5), home.path() + QStringLiteral("/.var/app/com.kavri.kavriPos/config/com.kavri.kavriPos.json"));
+}
+
+// The Linux builds kept a JSON store: its keys come over as a property list's do, into the store
+// the host has already made (the library's own copy waits for a missing one).
+TEST_F(LegacyPreferenceMigrationTest, TheFormerJsonStoreGivesItsKeys)
+{
+    writeLegacy(3, R"({"flutter.pos_setup_completed": true, "flutter.dolibarr_url": "http://erp.local", "flutter.printer_port": 9100})");
+    const LegacyPreferenceMigration::Result result = migration.run();
+    EXPECT_EQ(result.sourcePath, migration.legacyPaths().at(3));
+    EXPECT_EQ(result.copiedKeys, 3);
+    EXPECT_TRUE(store.value(QStringLiteral("flutter.pos_setup_completed")).toBool());
+    EXPECT_EQ(store.value(QStringLiteral("flutter.dolibarr_url")).toString(), QStringLiteral("http://erp.local"));
+    EXPECT_EQ(store.value(QStringLiteral("flutter.printer_port")).toInt(), 9100);
+}
+
+// A device or a pipe in a former file's place is passed over, never read without end.
+TEST_F(LegacyPreferenceMigrationTest, OnlyPlainFilesAreRead)
+{
+    for (const int which : { 0, 3 }) {
+        const QString path = migration.legacyPaths().at(which);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+    }
+    const LegacyPreferenceMigration::Result result = migration.run();
+    EXPECT_TRUE(result.sourcePath.isEmpty());
+    EXPECT_EQ(result.copiedKeys, 0);
 }
 
 TEST_F(LegacyPreferenceMigrationTest, AMarkerKeyInTheStoreSkipsTheMigration)
