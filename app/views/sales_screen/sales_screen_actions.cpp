@@ -35,6 +35,7 @@
 #include "views/widgets/quick_cash_desk_dialogs.h"
 #include "views/widgets/quillon_drawer.h"
 #include "views/widgets/scan_phone_imei_dialog.h"
+#include "views/widgets/ticket_void_journal.h"
 
 // ----- checkout
 
@@ -314,24 +315,7 @@ void SalesScreen::_closeTicket(int index)
     }();
     if (now < 0)
         return;
-    double amount = 0;
-    double quantity = 0;
-    for (const CartItem& line : tab.items) {
-        amount += line.totalTtc();
-        quantity += line.quantity;
-    }
-    AuditLogOptions options;
-    options.amount = amount;
-    options.entityType = QStringLiteral("order_tab");
-    options.entityId = tab.id;
-    options.authorizedBy = who->name;
-    // The entry is the cashier's: her role, the supervisor's being his name above.
-    if (const AuthProvider* auth = AuthProvider::of(this); auth && auth->currentUser())
-        options.userRole = auth->currentUser()->role;
-    h->database().recordAudit(QStringLiteral("void_order"),
-        tab.title + QStringLiteral(" · Ticket fermé avec ") + QuantityText::of(quantity) + QStringLiteral(" art. (")
-            + AppTheme::formatCurrency(amount) + QStringLiteral(")"),
-        cart.cashierName(), options);
+    journalVoidedTicket(this, tab, QStringLiteral(" · Ticket fermé avec "), *who);
     SoundService::instance().playDelete();
     cart.closeTab(now);
 }

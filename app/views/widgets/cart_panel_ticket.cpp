@@ -13,12 +13,14 @@
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
+#include "views/auth/supervisor_auth_dialog.h"
 #include "views/widgets/cart_panel_park_dialog.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/customer_dialog.h"
 #include "views/widgets/discount_dialog.h"
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/payment_dialog.h"
+#include "views/widgets/ticket_void_journal.h"
 
 using namespace CartViews;
 
@@ -110,8 +112,11 @@ void CartPanel::handleVoidOrder()
                                 .arg(_cart->itemCount())
                                 .arg(AppTheme::formatCurrency(_cart->totalTtc()), who);
     const QPointer<CartPanel> self(this);
-    if (!ask(this, QStringLiteral("ANNULATION DE COMMANDE"), message, QStringLiteral("voidOrder")) || !self || !stillShown())
+    const std::optional<PosUser> allowedBy =
+        SupervisorAuthDialog::ensurePermission(this, QStringLiteral("ANNULATION DE COMMANDE"), message, QStringLiteral("voidOrder"));
+    if (!allowedBy || !self || !stillShown())
         return;
+    journalVoidedTicket(this, _cart->activeTab(), QStringLiteral(" · Ticket vidé avec "), *allowedBy);
     _cart->clearCart();
     showNotice(this, QStringLiteral("Commande annulée avec succès."), NoticeTone::neutral);
 }

@@ -28,6 +28,7 @@
 #include "providers/settings_provider.h"
 #include "utils/material_icons.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/widgets/ticket_void_journal.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/payment_dialog.h"
 #include "views/widgets/pos_dialog_shell.h"
@@ -416,11 +417,11 @@ void StandardOrderView::_handleVoidOrder()
                                 .arg(cart().itemCount())
                                 .arg(AppTheme::formatCurrency(cart().totalTtc()), user ? user->name : QStringLiteral("le caissier"));
     QPointer<StandardOrderView> self(this);
-    const bool granted = SupervisorAuthDialog::ensurePermission(this, QStringLiteral("ANNULATION DE COMMANDE"), message,
-                                                                QStringLiteral("voidOrder"))
-                             .has_value();
-    if (!granted || !self || !isShown())
+    const std::optional<PosUser> allowedBy =
+        SupervisorAuthDialog::ensurePermission(this, QStringLiteral("ANNULATION DE COMMANDE"), message, QStringLiteral("voidOrder"));
+    if (!allowedBy || !self || !isShown())
         return;
+    journalVoidedTicket(this, cart().activeTab(), QStringLiteral(" · Ticket vidé avec "), *allowedBy);
     cart().clearCart();
     FloatingNotice::show(this, QStringLiteral("Commande annulée avec succès."), FloatingNotice::Tone::neutral);
 }

@@ -1,6 +1,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
+#include "core/database/audit_store.h"
 #include "cart_panel_fixture.h"
 #include "config/app_theme.h"
 #include "models/restaurant_table.h"
@@ -166,10 +167,19 @@ TEST_F(CartPanelActionsTest, VoidingTheTicketAsksWithItsCountAndTotal)
     QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartVoidButton")), Qt::LeftButton);
     EXPECT_EQ(message, QStringLiteral("Annulation de la commande (1 articles, %1) demandée par Sara.").arg(AppTheme::formatCurrency(25)));
     EXPECT_EQ(cart().items().size(), 1);
+    EXPECT_TRUE(db().audit().getAuditLogs(QStringLiteral("void_order")).isEmpty());
+    const QString ticket = cart().activeTab().id;
     whenModal<SupervisorAuthDialog>([](SupervisorAuthDialog* d) { QTest::keyClicks(d, QStringLiteral("4815")); });
     QTest::mouseClick(named<QPushButton>(panel, QStringLiteral("cartVoidButton")), Qt::LeftButton);
     EXPECT_TRUE(cart().items().isEmpty());
     EXPECT_EQ(notice().toStdString(), "Commande annulée avec succès.");
+    // Journaled as the ticket's close is: the cashier's entry, the manager who allowed it beside.
+    const QList<AuditLogEntry> voids = db().audit().getAuditLogs(QStringLiteral("void_order"));
+    ASSERT_EQ(voids.size(), 1);
+    EXPECT_EQ(voids.first().authorized_by, QStringLiteral("Karim"));
+    EXPECT_EQ(voids.first().user_role, QStringLiteral("cashier"));
+    EXPECT_EQ(voids.first().entity_id, ticket);
+    EXPECT_NEAR(voids.first().amount.value_or(0), 25, 1e-9);
 }
 
 TEST_F(CartPanelActionsTest, TheGlobalDiscountGoesThroughTheDiscountDialog)

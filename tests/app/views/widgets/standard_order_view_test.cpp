@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/database/audit_store.h"
 #include "config/app_theme.h"
 #include "product_grid_test_support.h"
 #include "views/widgets/product_grid_notice.h"
@@ -459,6 +460,23 @@ TEST_F(StandardOrderViewTest, ShortcutsFollowTheTicketAndTheGlobalDiscount)
     change([](SettingsUpdate& u) { u.printTaxBreakdown = false; });
     EXPECT_FALSE(find("standardOrderTotalHt")->isVisible());
     EXPECT_FALSE(find("standardOrderVatLabel")->isVisible());
+}
+
+// "Vider" is journaled as the ticket's close is, with the lines and amount it gave up.
+TEST_F(StandardOrderViewTest, VoidingTheTicketIsJournaled)
+{
+    ASSERT_TRUE(cart().addProduct(byId(1), 2));
+    QApplication::processEvents();
+    const QString ticket = cart().activeTab().id;
+    const double total = cart().totalTtc();
+    QTest::mouseClick(find<QPushButton>("standardOrderShortcutVoid"), Qt::LeftButton);
+    EXPECT_TRUE(cart().items().isEmpty());
+    const QList<AuditLogEntry> voids = db().audit().getAuditLogs(QStringLiteral("void_order"));
+    ASSERT_EQ(voids.size(), 1);
+    EXPECT_EQ(voids.first().entity_id, ticket);
+    EXPECT_EQ(voids.first().authorized_by, QStringLiteral("Admin"));
+    EXPECT_NEAR(voids.first().amount.value_or(0), total, 1e-9);
+    EXPECT_TRUE(voids.first().details.contains(QStringLiteral("Ticket vidé avec 2 art.")));
 }
 
 TEST_F(StandardOrderViewTest, CheckoutCapturesMissingImeisFirst)
