@@ -582,7 +582,7 @@ void StandardOrderView::_onSubmitted(const QString& text)
     });
     TypedEntryGuard entry(this, cart(), t);
     const auto gone = [&] { return !self || !self->isShown() || entry.moved(); };
-    if (SalesStore::looksLikeTicketScan(t) && _tryOpenTicketRefund(t))
+    if (SalesStore::looksLikeTicketScan(t) && _tryOpenTicketRefund(t, &entry))
         return;
     if (gone())
         return;
@@ -620,7 +620,7 @@ void StandardOrderView::_onSubmitted(const QString& text)
         _selectProduct(product);
         return;
     }
-    if (_tryOpenTicketRefund(t) || gone())
+    if (_tryOpenTicketRefund(t, &entry) || gone())
         return;
     if (settings().soundItemNotFound())
         SoundService::instance().playError();
@@ -628,7 +628,7 @@ void StandardOrderView::_onSubmitted(const QString& text)
     FloatingNotice::show(this, QStringLiteral("Aucun article trouvé pour \"%1\"").arg(shown), FloatingNotice::Tone::warning);
 }
 
-bool StandardOrderView::_tryOpenTicketRefund(const QString& input)
+bool StandardOrderView::_tryOpenTicketRefund(const QString& input, TypedEntryGuard* entry)
 {
     if (_refundDialogOpen || RefundDialogFlag::isOpen())
         return true;
@@ -647,8 +647,9 @@ bool StandardOrderView::_tryOpenTicketRefund(const QString& input)
             return false;
         if (!isShown())
             return false;
-        const bool isProduct = lookUpTypedCode(catalog(), EanBarcodeHelper::decodeAzertyBarcode(t), "StandardOrderView").has_value();
-        if (!self || isProduct)
+        const bool isProduct = lookUpTypedCode(catalog(), EanBarcodeHelper::decodeAzertyBarcode(t), "StandardOrderView", entry).has_value();
+        // An entry whose ticket moved during the wait is given up by its caller.
+        if (!self || isProduct || (entry && entry->moved()))
             return false;
     }
     if (isShown() && !_refundDialogOpen && !RefundDialogFlag::isOpen()) {

@@ -15,6 +15,7 @@
 class CartProvider;
 class CatalogProvider;
 class PosDatabase;
+class TypedEntryGuard;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -113,7 +114,8 @@ private:
     void _updateSearchBar();
     void _onSearchChanged(const QString& text);
     void _onSubmitted(const QString& text);
-    bool _tryOpenTicketRefund(const QString& text);
+    // `entry`: the typed entry whose wait for the ERP's answer this is, when there is one.
+    bool _tryOpenTicketRefund(const QString& text, TypedEntryGuard* entry = nullptr);
     // By value: the stock check may wait in a dialog while the catalogue is reloaded, which frees
     // the list a suggestion's product is read from.
     void _selectProduct(Product product, std::optional<double> explicitQuantity = std::nullopt);

@@ -512,10 +512,14 @@ protected:
     FakeErpServer server;
     DolibarrSyncService erp;
     SalesScreen* screen = nullptr;
-    const QString code = QStringLiteral("6119990000017");
+    QString code;
+
+    // The code the ERP alone knows.
+    virtual QString erpCode() const { return QStringLiteral("6119990000017"); }
 
     void SetUp() override
     {
+        code = erpCode();
         SalesScreenTest::SetUp();
         openShift();
         const QString url = QStringLiteral("http://192.168.77.10/api/index.php");
@@ -738,6 +742,24 @@ TEST_F(ListLayoutErpEntryTest, ASecondEnterDuringTheWaitAddsNothingMore)
     ASSERT_TRUE(waitFor([&] { return linesOnEveryTicket() == 1; }));
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1);
+}
+
+// A reference shaped as a ticket's is first looked for as a sale, then asked of the ERP as an
+// article: that wait holds to the same rule.
+class ListLayoutTicketShapedErpEntryTest : public ListLayoutErpEntryTest {
+protected:
+    QString erpCode() const override { return QStringLiteral("POS-5801"); }
+};
+
+TEST_F(ListLayoutTicketShapedErpEntryTest, AnAnswerAfterTheTicketWasEmptiedIsGivenUp)
+{
+    const Product water = *people.db->catalog().getProductById(addProduct(QStringLiteral("Eau minérale"), QStringLiteral("6111000000014"), 5));
+    ASSERT_TRUE(cart().addProduct(water, 1));
+    enterWhileTheErpWaits([&] { cart().clearCart(); });
+    EXPECT_EQ(linesOnEveryTicket(), 0);
+    const FloatingNotice* notice = FloatingNotice::current(screen);
+    EXPECT_EQ(notice ? notice->text() : QString(),
+        QStringLiteral("Saisie « POS-5801 » abandonnée : le ticket a changé pendant la recherche. Saisissez-la à nouveau."));
 }
 
 // The picture grid's search holds to the same rule.
