@@ -864,6 +864,7 @@ TEST_F(PaymentDialogTest, NoPaymentStartsWhileTheSaleBeforeEndsWithTheLock)
     PaymentDialog* dialog = open();
     bool printing = false;
     PaymentDialog* opened = nullptr;
+    QString refusal;
     QObject::connect(&heldPrinter, &QTcpServer::newConnection, &heldPrinter, [&] {
         QTcpSocket* socket = heldPrinter.nextPendingConnection();
         // The receipt waits for the printer to hang up: the next customer's ticket is rung and
@@ -871,6 +872,8 @@ TEST_F(PaymentDialogTest, NoPaymentStartsWhileTheSaleBeforeEndsWithTheLock)
         printing = true;
         ticketOf(20, 1, 502);
         opened = PaymentDialog::openFor(window.get());
+        refusal = noticeText(window.get());
+        picture(window.get(), QStringLiteral("payment_refused_while_the_lock_is_due"));
         socket->disconnectFromHost();
     });
     QTest::keyClick(dialog, Qt::Key_Return);
@@ -878,6 +881,7 @@ TEST_F(PaymentDialogTest, NoPaymentStartsWhileTheSaleBeforeEndsWithTheLock)
     ASSERT_TRUE(printing);
     EXPECT_TRUE(auth->isLocked());
     EXPECT_EQ(opened, nullptr);
+    EXPECT_EQ(refusal, QStringLiteral("Ticket précédent en cours d'impression : la caisse va se verrouiller."));
     for (PaymentDialog* left : window->findChildren<PaymentDialog*>())
         EXPECT_FALSE(left->isVisible()) << "a payment left open under the lock";
     EXPECT_EQ(cart().items().size(), 1) << "the next ticket waits for whoever unlocks";
