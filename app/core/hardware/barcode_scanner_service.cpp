@@ -282,6 +282,7 @@ bool BarcodeScannerService::_guardPad(bool fast)
         // The second key of a burst: the first one reached the pad; its entry is put back.
         pad->setProperty("typedEntry", _burstPadSavedEntry);
         _padBurstActive = true;
+        emit padKeysTakenAsScan();
         return true;
     }
     _burstPad = pad;

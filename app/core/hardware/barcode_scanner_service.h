@@ -52,6 +52,11 @@ public:
     // text field has it, else null.
     static QWidget* focusedTypedPad();
 
+signals:
+    // A burst's second key showed that keys a focused key pad had begun to take are a scanner's:
+    // what its first key began elsewhere (a line key waiting) belongs to the scan.
+    void padKeysTakenAsScan();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -13,6 +13,7 @@
 
 #include "config/root_holders.h"
 #include "core/hardware/barcode_scanner_listener.h"
+#include "core/hardware/barcode_scanner_service.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
 #include "core/hardware/tpe_service.h"
@@ -461,6 +462,9 @@ void SalesScreen::_buildWorkingScreen()
         if (self)
             self->_onBarcodeScanned(code);
     });
+    // The keys of a burst typed on the focused pad never reach this screen after the first: that
+    // first one ("-" of an AZERTY "6") must not go on to take a unit off the line.
+    connect(&BarcodeScannerService::instance(), &BarcodeScannerService::padKeysTakenAsScan, this, [this] { _lineKeyHold.stop(); });
     _workingPage = _scannerListener;
     _workingPage->setObjectName(QStringLiteral("salesWorkingPage"));
     _pages->addWidget(_workingPage);

@@ -193,6 +193,50 @@ TEST_F(SalesScreenKeysTest, AScanThatEndsWithAMinusOnAnAzertyKeyboardLeavesTheLi
     }
 }
 
+// The same burst typed while the side pad has the focus: the pad keeps the keys after the first
+// from itself, and the "-" that reached the screen first is the scan's too.
+TEST_F(SalesScreenKeysTest, AScanThatBeginsWithAMinusOnTheFocusedPadLeavesTheLines)
+{
+    setting(QStringLiteral("pos_layout_mode"), QStringLiteral("visual"));
+    begin(QStringLiteral("4815")); // the administrator: a removal would not even ask
+    const Product tea = *people.db->catalog().getProductById(addProduct(QStringLiteral("Thé vert"), QStringLiteral("6111000000017"), 5));
+    screen->findChild<RetailTopBar*>()->runTool(QStringLiteral("numpad"));
+    auto* numpad = named<Numpad>(screen, QStringLiteral("sideNumpad"));
+    ASSERT_TRUE(waitFor([&] { return numpad->isVisible(); }));
+    QWindow* window = view->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    ulong stamp = 2000000;
+    for (const double quantity : {3.0, 1.0}) {
+        SCOPED_TRACE(quantity);
+        cart().clearCart();
+        ASSERT_TRUE(cart().addProduct(tea, quantity));
+        cart().selectItem(0);
+        QTest::mouseClick(named<QPushButton>(numpad, QStringLiteral("numpadKey_C")), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return numpad->hasFocus(); }));
+        stamp += 1000;
+        int sent = 0;
+        for (const QChar ch : QStringLiteral("-&&&\u00e9'((\u00e7\u00e0\u00e0&\u00e9\r")) {
+            stamp += 5;
+            const int qtKey = ch == u'\r' ? int(Qt::Key_Return) : ch == u'-' ? int(Qt::Key_Minus) : int(ch.unicode());
+            QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(ch));
+            press.setTimestamp(stamp);
+            QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString(ch));
+            release.setTimestamp(stamp);
+            QCoreApplication::sendEvent(window, &press);
+            QCoreApplication::sendEvent(window, &release);
+            if (++sent == 2)
+                EXPECT_FALSE(screen->isLineKeyWaiting()) << "the burst's first key still waits to act on the line";
+        }
+        ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2; })) << barText(screen).toStdString();
+        QApplication::processEvents();
+        ASSERT_EQ(cart().items().size(), 2);
+        EXPECT_EQ(cart().items().at(0).product.id, tea.id);
+        EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, quantity);
+        EXPECT_EQ(cart().items().at(1).product.id, milk.id);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
 // A weight read for no line waits for the next article of that ticket only: once the ticket
 // is paid or emptied, or the till locked, the next customer's article is not sold at it.
 TEST_F(SalesScreenKeysTest, AWeightReadForNoLineEndsWithItsTicketAndWithALock)
