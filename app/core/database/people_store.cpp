@@ -183,6 +183,11 @@ bool PeopleStore::updateCustomerIdInSales(qint64 oldId, qint64 newId)
             handle.execute(QStringLiteral("UPDATE customers SET loyalty_points = COALESCE(loyalty_points, 0) + ? WHERE id = ?"),
                 { points, newId });
         remapInTransaction(handle, kCustomerPlan, oldId, newId);
+        // Noted before the commit: a sale waiting for the writer meanwhile finds it as it starts.
+        if (oldId >= PosDatabase::kFirstTempEntityId) {
+            const std::lock_guard<std::mutex> lock(_renamedMutex);
+            _renamedTemporaryIds.insert(oldId);
+        }
         transaction.commit();
     } catch (const std::exception& error) {
         kWarning("PosDatabase") << "updateCustomerIdInSales(" << oldId << "->" << newId << ") a échoué :" << error.what();
@@ -190,6 +195,12 @@ bool PeopleStore::updateCustomerIdInSales(qint64 oldId, qint64 newId)
     }
     _db.notifyCustomerIdRemapped(oldId, newId);
     return true;
+}
+
+bool PeopleStore::wasRenamedFromTemporaryId(qint64 id) const
+{
+    const std::lock_guard<std::mutex> lock(_renamedMutex);
+    return _renamedTemporaryIds.contains(id);
 }
 
 QList<Customer> PeopleStore::getCustomers(const QString& search)

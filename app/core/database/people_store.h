@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <mutex>
 #include <optional>
 
 #include "core/database/pin_lockout_status.h"
@@ -49,6 +50,9 @@ public:
     // caller keeps its queue item; true when done or when there was nothing to do.
     // A customer merged into an ERP customer already pulled hands its loyalty points over.
     bool updateCustomerIdInSales(qint64 oldId, qint64 newId);
+    // Whether this file renamed `id`, a temporary id, to the ERP's: a ticket still naming it was
+    // read before the rename (another station's offline customer is unknown here, not renamed).
+    bool wasRenamedFromTemporaryId(qint64 id) const;
     // ERP reconciliation.
     // `balanceUnknown`: customers whose ERP balance could not be read this time; they keep the one stored.
     void upsertCustomers(const QList<Customer>& customers, const QSet<qint64>& balanceUnknown = {});
@@ -69,4 +73,6 @@ private:
     friend class PosDatabase; // only PosDatabase constructs it
     explicit PeopleStore(PosDatabase& db);
     PosDatabase& _db;
+    mutable std::mutex _renamedMutex;
+    QSet<qint64> _renamedTemporaryIds;
 };

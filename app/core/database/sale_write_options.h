@@ -48,7 +48,7 @@ struct SaleWriteOptions {
     // settling it would drop, or rewrite, lines the cashier has not seen.
     std::optional<qint64> expectedOpenTabVersion;
     // The till's own sale: a customer still under the temporary id of an offline creation, whose
-    // row the ERP's answer renamed meanwhile, refuses the sale with CustomerIdChangedError (booked
+    // row this file renamed to the ERP's meanwhile, refuses the sale with CustomerIdChangedError (booked
     // under the old id, its credit would lower no balance and its invoice reach no third party).
     bool refuseRenamedTemporaryCustomer = false;
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/database/database_settings.h"
+#include "core/database/people_store.h"
 #include "core/database/row_sql.h"
 #include "app/models/loyalty_transaction.h"
 #include "app/models/store_voucher.h"
@@ -211,6 +212,7 @@ SaleInsertOutcome SalesStore::insertSaleInTxn(SqliteConnection& txn, const SaleO
     if (txn.scalar(QStringLiteral("SELECT 1 FROM sales WHERE id = ? LIMIT 1"), { order.id }).isValid())
         return outcome;
     if (options.refuseRenamedTemporaryCustomer && order.customerId >= PosDatabase::kFirstTempEntityId && !isWalkInCustomer(order.customerName)
+        && _db.people().wasRenamedFromTemporaryId(order.customerId)
         && !txn.scalar(QStringLiteral("SELECT 1 FROM customers WHERE id = ? LIMIT 1"), { order.customerId }).isValid())
         throw CustomerIdChangedError();
 

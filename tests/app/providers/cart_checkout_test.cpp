@@ -147,6 +147,14 @@ TEST(CartCheckout, ACustomerRenamedByTheErpUnderTheTicketRefusesTheSaleUntilTheT
     const SaleOrder sale = cart.completeCheckout(onAccount);
     EXPECT_EQ(sale.customerId, 512);
     EXPECT_DOUBLE_EQ(c.d.db->people().getCustomerById(512)->outstandingBalance, 120);
+
+    // Another station's customer made offline is unknown here, not renamed: its check is paid.
+    Customer elsewhere;
+    elsewhere.id = PosDatabase::kFirstTempEntityId + 7;
+    elsewhere.name = QStringLiteral("Youssef Tazi");
+    cart.selectCustomer(elsewhere);
+    cart.addProduct(service(2, 30));
+    EXPECT_EQ(cart.completeCheckout(cashTender(30)).customerId, elsewhere.id);
 }
 
 TEST(CartCheckout, ClosesThePaidTabWhateverTabIsActiveAtTheEnd)
