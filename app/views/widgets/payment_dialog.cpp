@@ -129,16 +129,21 @@ PaymentDialog::PaymentDialog(QWidget* parent)
 
 PaymentDialog::~PaymentDialog() = default;
 
+bool PaymentDialog::refuseWhileLockDue(QWidget* context)
+{
+    if (!lockDueAfterSale())
+        return false;
+    if (context)
+        PaymentNotice::show(context, QStringLiteral("Ticket précédent en cours d'impression : la caisse va se verrouiller."),
+                            PaymentPalette::amber(), QStringLiteral("lock"));
+    return true;
+}
+
 PaymentDialog* PaymentDialog::openFor(QWidget* context)
 {
-    // The sale before waits on its receipt with the window live; a payment begun now would stay
-    // open under the lock that follows and be finished by whoever unlocks, under their name.
-    if (lockDueAfterSale()) {
-        if (context)
-            PaymentNotice::show(context, QStringLiteral("Ticket précédent en cours d'impression : la caisse va se verrouiller."),
-                                PaymentPalette::amber(), QStringLiteral("lock"));
+    // The sale before waits on its receipt with the window live.
+    if (refuseWhileLockDue(context))
         return nullptr;
-    }
     auto* dialog = new PaymentDialog(context ? context->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);

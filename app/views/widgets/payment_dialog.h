@@ -95,6 +95,9 @@ public:
     static PaymentDialog* openFor(QWidget* context);
     // True while a sale's follow-ups run with the lock due at their end: no payment starts then.
     static bool lockDueAfterSale();
+    // Says so on `context` and answers true while the lock is due: a payment (or a customer's
+    // settlement) begun now would stay open under the lock and be finished by whoever unlocks.
+    static bool refuseWhileLockDue(QWidget* context);
 
     static PostPaymentKitchenDispatchResult dispatchPostPaymentHospitalityWorkflow(const PostPaymentInputs& inputs);
 

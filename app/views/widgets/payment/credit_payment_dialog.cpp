@@ -30,6 +30,7 @@
 #include "utils/log.h"
 #include "utils/money.h"
 #include "utils/rounding.h"
+#include "views/widgets/payment_dialog.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/widgets/payment/unrecorded_card_approval.h"
 #include "views/widgets/payment/payment_notice.h"
@@ -200,6 +201,9 @@ void CreditPaymentDialog::reject()
 
 CreditPaymentDialog* CreditPaymentDialog::openFor(QWidget* context)
 {
+    // A settlement is a sale's kind for the lock after it.
+    if (PaymentDialog::refuseWhileLockDue(context))
+        return nullptr;
     auto* dialog = new CreditPaymentDialog(context ? context->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "core/database/sale_exceptions.h"
+#include "views/widgets/payment/credit_payment_dialog.h"
 #include "core/hardware/print_queue_service.h"
 #include "payment_test_fixture.h"
 #include "core/database/people_store.h"
@@ -864,6 +865,7 @@ TEST_F(PaymentDialogTest, NoPaymentStartsWhileTheSaleBeforeEndsWithTheLock)
     PaymentDialog* dialog = open();
     bool printing = false;
     PaymentDialog* opened = nullptr;
+    CreditPaymentDialog* settlement = nullptr;
     QString refusal;
     QObject::connect(&heldPrinter, &QTcpServer::newConnection, &heldPrinter, [&] {
         QTcpSocket* socket = heldPrinter.nextPendingConnection();
@@ -873,6 +875,7 @@ TEST_F(PaymentDialogTest, NoPaymentStartsWhileTheSaleBeforeEndsWithTheLock)
         ticketOf(20, 1, 502);
         opened = PaymentDialog::openFor(window.get());
         refusal = noticeText(window.get());
+        settlement = CreditPaymentDialog::openFor(window.get());
         picture(window.get(), QStringLiteral("payment_refused_while_the_lock_is_due"));
         socket->disconnectFromHost();
     });
@@ -881,6 +884,7 @@ TEST_F(PaymentDialogTest, NoPaymentStartsWhileTheSaleBeforeEndsWithTheLock)
     ASSERT_TRUE(printing);
     EXPECT_TRUE(auth->isLocked());
     EXPECT_EQ(opened, nullptr);
+    EXPECT_EQ(settlement, nullptr);
     EXPECT_EQ(refusal, QStringLiteral("Ticket précédent en cours d'impression : la caisse va se verrouiller."));
     for (PaymentDialog* left : window->findChildren<PaymentDialog*>())
         EXPECT_FALSE(left->isVisible()) << "a payment left open under the lock";
