@@ -15,12 +15,11 @@ void journalVoidedTicket(const QWidget* context, const OrderTab& tab, const QStr
     RootHolders* h = RootHolders::of(context);
     if (!h)
         return;
-    double amount = 0;
+    // The ticket's own total, its delivery fee and service charge with it, as the cashier saw it.
+    const double amount = tab.totalTtc(h->cart().settings());
     double quantity = 0;
-    for (const CartItem& line : tab.items) {
-        amount += line.totalTtc();
+    for (const CartItem& line : tab.items)
         quantity += line.quantity;
-    }
     AuditLogOptions options;
     options.amount = amount;
     options.entityType = QStringLiteral("order_tab");

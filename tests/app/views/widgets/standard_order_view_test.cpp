@@ -462,13 +462,16 @@ TEST_F(StandardOrderViewTest, ShortcutsFollowTheTicketAndTheGlobalDiscount)
     EXPECT_FALSE(find("standardOrderVatLabel")->isVisible());
 }
 
-// "Vider" is journaled as the ticket's close is, with the lines and amount it gave up.
+// "Vider" is journaled as the ticket's close is, with the lines it gave up and its total, the
+// delivery fee in it.
 TEST_F(StandardOrderViewTest, VoidingTheTicketIsJournaled)
 {
     ASSERT_TRUE(cart().addProduct(byId(1), 2));
+    cart().setDeliveryDetails(QString(), QString(), QString(), QString(), 15);
     QApplication::processEvents();
     const QString ticket = cart().activeTab().id;
     const double total = cart().totalTtc();
+    ASSERT_NEAR(total, cart().activeTab().items.first().totalTtc() + 15, 1e-9) << "the fee counts in the ticket's total";
     QTest::mouseClick(find<QPushButton>("standardOrderShortcutVoid"), Qt::LeftButton);
     EXPECT_TRUE(cart().items().isEmpty());
     const QList<AuditLogEntry> voids = db().audit().getAuditLogs(QStringLiteral("void_order"));
