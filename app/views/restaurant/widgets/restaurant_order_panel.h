@@ -71,6 +71,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void bind();
@@ -83,6 +84,7 @@ private:
     // Header and strips (restaurant_order_panel_header.cpp).
     QWidget* buildHeader();
     void refreshHeader(const OrderTab& tab);
+    void fitDeliveryBarText();
     void refreshSwitcher();
     void refreshBilliardBanner();
     QWidget* buildEmptyState();
@@ -123,6 +125,7 @@ private:
     QPushButton* _customerButtonTable = nullptr;
     QPushButton* _customerButtonCounter = nullptr;
     QPushButton* _deliveryBar = nullptr;
+    QString _deliveryLine; // the bar's second line, whole
     QScrollArea* _switcher = nullptr;
     QHBoxLayout* _switcherRow = nullptr;
     QFrame* _billiardBanner = nullptr;

@@ -4,6 +4,7 @@
 
 #include "views/restaurant/widgets/restaurant_order_panel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
+#include "views/restaurant/delivery_order_dialog.h"
 #include "views/restaurant/table_access_gate.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
@@ -201,6 +203,20 @@ QWidget* RestaurantOrderPanel::buildHeader()
     _deliveryBar->setToolTip(QStringLiteral("Configurer les informations de livraison"));
     _deliveryBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     useIconFallback(_deliveryBar);
+    _deliveryBar->installEventFilter(this);
+    connect(_deliveryBar, &QPushButton::clicked, this, [this] {
+        if (!_cart)
+            return;
+        playClick(this);
+        const OrderTab tab = _cart->activeTab();
+        const QPointer<RestaurantOrderPanel> self(this);
+        const std::optional<DeliveryOrderDetails> details =
+            DeliveryOrderDialog::show(this, tab.deliveryAddress, tab.deliveryDriver, tab.deliveryPhone, tab.deliverySource, tab.deliveryFee);
+        // Another station may have paid or moved the check while the dialog was open.
+        if (!details || !self || !stillShown() || !sameTicketAfterDialog(this, *_cart, tab.id))
+            return;
+        _cart->setDeliveryDetails(details->phone, details->address, details->driver, details->source, details->fee);
+    });
     column->addWidget(_deliveryBar);
 
     _switcher = new QScrollArea(this);
@@ -290,13 +306,29 @@ void RestaurantOrderPanel::refreshHeader(const OrderTab& tab)
             parts << QStringLiteral("Frais ") + AppTheme::formatCurrency(tab.deliveryFee);
         add(tab.deliveryAddress.value_or(QString()));
         const bool has = tab.hasDeliveryDetails();
-        QString line = parts.isEmpty() ? QStringLiteral("Configurer adresse, livreur & source (Glovo/Jumia/Direct)...")
-                                       : parts.join(QStringLiteral(" · "));
-        // A button takes "&" for a shortcut mark.
-        line.replace(u'&', QStringLiteral("&&"));
-        _deliveryBar->setText(iconText(QStringLiteral("delivery_dining")) + QStringLiteral("  Infos Livraison\n") + line);
+        _deliveryLine = parts.isEmpty() ? QStringLiteral("Configurer adresse, livreur & source (Glovo/Jumia/Direct)...")
+                                        : parts.join(QStringLiteral(" · "));
         tintButton(_deliveryBar, has ? rgb(OrderPanelStyle::green) : rgb(OrderPanelStyle::amber), has, 52, this);
+        fitDeliveryBarText();
     }
+}
+
+// The details line is cut with an ellipsis at the bar's width, never mid-word at its border.
+void RestaurantOrderPanel::fitDeliveryBarText()
+{
+    _deliveryBar->ensurePolished();
+    const int room = _deliveryBar->width() - 28;
+    QString line = room > 40 ? _deliveryBar->fontMetrics().elidedText(_deliveryLine, Qt::ElideRight, room) : _deliveryLine;
+    // A button takes "&" for a shortcut mark.
+    line.replace(u'&', QStringLiteral("&&"));
+    _deliveryBar->setText(iconText(QStringLiteral("delivery_dining")) + QStringLiteral("  Infos Livraison\n") + line);
+}
+
+bool RestaurantOrderPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _deliveryBar && event->type() == QEvent::Resize && _deliveryBar->isVisible())
+        fitDeliveryBarText();
+    return QWidget::eventFilter(watched, event);
 }
 
 QString RestaurantOrderPanel::callNumberShown(const OrderTab& tab)

@@ -208,7 +208,7 @@ TEST_F(OrderPanelTest, AFastFoodCounterShowsPayFirstAndTheParkedTicketsFromAnEmp
     QTest::mouseClick(control(p, QStringLiteral("orderPanelChannel_delivery")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return cart().activeTab().serviceType == QStringLiteral("delivery"); }));
     ASSERT_TRUE(waitFor([&] { return control(p, QStringLiteral("delivery_info_bar"))->isVisible(); }));
-    EXPECT_TRUE(control(p, QStringLiteral("delivery_info_bar"))->text().endsWith(QStringLiteral("Configurer adresse, livreur && source (Glovo/Jumia/Direct)...")));
+    EXPECT_TRUE(control(p, QStringLiteral("delivery_info_bar"))->text().contains(QStringLiteral("\nConfigurer adresse, livreur && source")));
     picture(QStringLiteral("order_panel_fastfood_delivery_1280.png"));
 }
 
