@@ -259,6 +259,8 @@ DeliveryOrderDialog::DeliveryOrderDialog(const std::optional<QString>& address, 
     _confirmButton = chip(QString(), QStringLiteral("delivery_confirm_btn"), footer);
     _confirmButton->setIcon(glyphIcon(QStringLiteral("check_circle"), Qt::white, 20));
     styleButton(_confirmButton, rgb(OrderPanelStyle::green), Qt::white, footerHeight, std::nullopt, true);
+    // Enter confirms wherever the focus is, a field, a chip or the confirm itself.
+    _confirmButton->setDefault(true);
     row->addWidget(cancel, 2);
     row->addWidget(_confirmButton, 3);
     setFooter(footer);
@@ -277,8 +279,6 @@ DeliveryOrderDialog::DeliveryOrderDialog(const std::optional<QString>& address, 
         _selectedDriver = text.trimmed();
         _refresh();
     });
-    for (QLineEdit* field : {_phoneController, _addressController, _driverController, _feeController})
-        connect(field, &QLineEdit::returnPressed, this, &DeliveryOrderDialog::_confirm);
 
     _keyboard = new DialogKeyboard(this, {std::clamp(window.width() - 2 * margin, 260, 640), 720, 600, 600});
     if (_keyboard->provider() && _keyboard->isLargeWindow()) {

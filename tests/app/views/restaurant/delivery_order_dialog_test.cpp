@@ -180,6 +180,34 @@ TEST_F(DeliveryOrderDialogTest, CancelEscapeAndTheCloseButtonChangeNothing)
     }
 }
 
+// Enter confirms with the focus on a chip tapped last; details confirmed once the check in front
+// changed (another station's payment, a tablet's merge) are not put on the one now in front.
+TEST_F(DeliveryOrderDialogTest, EnterOnAChipConfirmsAndAChangedCheckTakesNothing)
+{
+    RestaurantOrderPanel* p = startDelivery();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(throughDialog(p, [&](DeliveryOrderDialog* d) {
+        tap(d, QStringLiteral("delivery_fee_20"));
+        QTest::keyClick(d->findChild<QPushButton*>(QStringLiteral("delivery_fee_20")), Qt::Key_Return);
+        if (d->isVisible())
+            d->reject(); // never left open: the check below says what Enter did
+    }));
+    ASSERT_TRUE(waitFor([&] { return std::abs(cart().activeTab().deliveryFee - 20) < 1e-9; }));
+
+    const QString first = cart().activeTab().id;
+    ASSERT_TRUE(throughDialog(p, [&](DeliveryOrderDialog* d) {
+        tap(d, QStringLiteral("delivery_fee_30"));
+        cart().addNewTab(); // another check comes in front meanwhile
+        tap(d, QStringLiteral("delivery_confirm_btn"));
+    }));
+    QApplication::processEvents();
+    EXPECT_NE(cart().activeTab().id, first);
+    EXPECT_DOUBLE_EQ(cart().activeTab().deliveryFee, 0);
+    const int at = cart().indexOfTab(first);
+    ASSERT_GE(at, 0);
+    EXPECT_DOUBLE_EQ(cart().tabs().at(at).deliveryFee, 20);
+}
+
 TEST_F(DeliveryOrderDialogTest, AnUnknownSourceBecomesDirectAndFeesAreKeptWithinBounds)
 {
     RestaurantOrderPanel* p = startDelivery();
