@@ -395,21 +395,33 @@ TEST_F(OrderPanelTest, AGameOnTheTableShowsItsBannerOnlyWithTheBilliardAddOn)
     ASSERT_TRUE(waitFor([&] { return !banner->isVisible(); }));
 }
 
+// Three checks: the first table's with a steak, an empty counter ticket, and the second table's
+// in front, empty.
+class OrderPanelTabsTest : public OrderPanelTest {
+protected:
+    void openTwoTablesAndACounter(SalesScreen*& screen, RestaurantTable& second)
+    {
+        screen = startRestaurant();
+        ASSERT_NE(screen, nullptr);
+        tapTable(screen, 0);
+        ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+        addDish(steak);
+        cart().addNewTab();
+        cart().addNewTab();
+        screen->setShowFloorPlan(true);
+        ASSERT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
+        second = tapTable(screen, 1);
+        ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    }
+};
+
 // The tabs moved since the strip was drawn (a check paid on another station went): an empty
 // counter ticket's cross closes that ticket, never the table's check now at its place.
-TEST_F(OrderPanelTest, ACounterTicketsCrossClosesItEvenAfterTheTabsMoved)
+TEST_F(OrderPanelTabsTest, ACounterTicketsCrossClosesItEvenAfterTheTabsMoved)
 {
-    SalesScreen* screen = startRestaurant();
-    ASSERT_NE(screen, nullptr);
-    tapTable(screen, 0);
-    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
-    addDish(steak);
-    cart().addNewTab();
-    cart().addNewTab();
-    screen->setShowFloorPlan(true);
-    ASSERT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
-    const RestaurantTable second = tapTable(screen, 1);
-    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    SalesScreen* screen = nullptr;
+    RestaurantTable second;
+    ASSERT_NO_FATAL_FAILURE(openTwoTablesAndACounter(screen, second));
     addDish(soda);
     // [first table, counter, second table]
     ASSERT_EQ(cart().tabs().size(), 3);
@@ -431,19 +443,11 @@ TEST_F(OrderPanelTest, ACounterTicketsCrossClosesItEvenAfterTheTabsMoved)
 
 // Between a change of the cart and the redraw that follows it, a tap names what was drawn
 // under the finger: the chip's check, the row's line, not whatever is now at their place.
-TEST_F(OrderPanelTest, ATapBeforeTheRedrawNamesTheCheckAndTheLineDrawn)
+TEST_F(OrderPanelTabsTest, ATapBeforeTheRedrawNamesTheCheckAndTheLineDrawn)
 {
-    SalesScreen* screen = startRestaurant();
-    ASSERT_NE(screen, nullptr);
-    tapTable(screen, 0);
-    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
-    addDish(steak);
-    cart().addNewTab();
-    cart().addNewTab();
-    screen->setShowFloorPlan(true);
-    ASSERT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
-    const RestaurantTable second = tapTable(screen, 1);
-    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::visual; }));
+    SalesScreen* screen = nullptr;
+    RestaurantTable second;
+    ASSERT_NO_FATAL_FAILURE(openTwoTablesAndACounter(screen, second));
     addDish(steak);
     addDish(soda, 1, CourseType::drinks);
     addDish(tiramisu, 1, CourseType::dessert);

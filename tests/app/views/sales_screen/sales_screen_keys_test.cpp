@@ -98,6 +98,17 @@ protected:
     }
 
     QList<AuditLogEntry> audit(const QString& action) { return people.db->audit().getAuditLogs(action); }
+    // One key of a scanner's burst on `window`, stamped as the device's input events are.
+    static void sendStampedKey(QWindow* window, QChar ch, ulong stamp)
+    {
+        const int qtKey = ch == u'\r' ? int(Qt::Key_Return) : ch == u'-' ? int(Qt::Key_Minus) : int(ch.unicode());
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(ch));
+        press.setTimestamp(stamp);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString(ch));
+        release.setTimestamp(stamp);
+        QCoreApplication::sendEvent(window, &press);
+        QCoreApplication::sendEvent(window, &release);
+    }
 
     // Another article like the milk, stored under its own label, reference and barcode.
     Product storedLike(const Product& model, const QString& label, const QString& ref, const QString& barcode)
@@ -173,16 +184,8 @@ TEST_F(SalesScreenKeysTest, AScanThatEndsWithAMinusOnAnAzertyKeyboardLeavesTheLi
             cart().selectItem(0);
             focusScreen();
             stamp += 1000;
-            for (const QChar ch : QStringLiteral("-&&&\u00e9'((&&&'-\r")) {
-                stamp += ulong(msPerKey);
-                const int qtKey = ch == u'\r' ? int(Qt::Key_Return) : ch == u'-' ? int(Qt::Key_Minus) : int(ch.unicode());
-                QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(ch));
-                press.setTimestamp(stamp);
-                QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString(ch));
-                release.setTimestamp(stamp);
-                QCoreApplication::sendEvent(window, &press);
-                QCoreApplication::sendEvent(window, &release);
-            }
+            for (const QChar ch : QStringLiteral("-&&&\u00e9'((&&&'-\r"))
+                sendStampedKey(window, ch, stamp += ulong(msPerKey));
             ASSERT_TRUE(waitFor([&] { return cart().items().size() == 2 && !screen->isLineKeyWaiting(); })) << barText(screen).toStdString();
             QApplication::processEvents();
             ASSERT_EQ(cart().items().size(), 2);
@@ -216,14 +219,7 @@ TEST_F(SalesScreenKeysTest, AScanThatBeginsWithAMinusOnTheFocusedPadLeavesTheLin
         stamp += 1000;
         int sent = 0;
         for (const QChar ch : QStringLiteral("-&&&\u00e9'((\u00e7\u00e0\u00e0&\u00e9\r")) {
-            stamp += 5;
-            const int qtKey = ch == u'\r' ? int(Qt::Key_Return) : ch == u'-' ? int(Qt::Key_Minus) : int(ch.unicode());
-            QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(ch));
-            press.setTimestamp(stamp);
-            QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString(ch));
-            release.setTimestamp(stamp);
-            QCoreApplication::sendEvent(window, &press);
-            QCoreApplication::sendEvent(window, &release);
+            sendStampedKey(window, ch, stamp += 5);
             if (++sent == 2)
                 EXPECT_FALSE(screen->isLineKeyWaiting()) << "the burst's first key still waits to act on the line";
         }
