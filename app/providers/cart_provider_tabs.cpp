@@ -202,7 +202,7 @@ void CartProvider::setDeliveryDetails(const QString& phone, const QString& addre
     tab.deliveryAddress = trimmedOrNone(address);
     tab.deliveryDriver = trimmedOrNone(driver);
     tab.deliverySource = trimmedOrNone(source);
-    tab.deliveryFee = std::clamp(fee, 0.0, 9999.0);
+    tab.deliveryFee = std::clamp(fee, 0.0, OrderTab::kMaxDeliveryFee);
     if (!tab.isTableOrder())
         tab.serviceType = QStringLiteral("delivery");
     _persistTabAsync(tab.id);

@@ -28,6 +28,8 @@ struct OrderTab {
     OrderTab(const QString& id, const QString& title);
 
     static Customer walkInCustomer();
+    // A delivery's fee is kept within 0 and this, wherever it is typed.
+    static constexpr double kMaxDeliveryFee = 9999;
 
     QString id;
     // The placeholder id "1" the tab carried until its first save gave it one of its own; never

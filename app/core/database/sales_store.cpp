@@ -211,8 +211,7 @@ SaleInsertOutcome SalesStore::insertSaleInTxn(SqliteConnection& txn, const SaleO
     // received twice) would apply its stock, credit and totals again and re-link the chain.
     if (txn.scalar(QStringLiteral("SELECT 1 FROM sales WHERE id = ? LIMIT 1"), { order.id }).isValid())
         return outcome;
-    if (options.refuseRenamedTemporaryCustomer && order.customerId >= PosDatabase::kFirstTempEntityId && !isWalkInCustomer(order.customerName)
-        && _db.people().wasRenamedFromTemporaryId(order.customerId)
+    if (options.refuseRenamedTemporaryCustomer && _db.people().wasRenamedFromTemporaryId(order.customerId)
         && !txn.scalar(QStringLiteral("SELECT 1 FROM customers WHERE id = ? LIMIT 1"), { order.customerId }).isValid())
         throw CustomerIdChangedError();
 

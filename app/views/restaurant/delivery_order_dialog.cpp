@@ -15,6 +15,7 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "providers/order_tab.h"
 #include "providers/settings_provider.h"
 #include "utils/kavri_color_utils.h"
 #include "utils/rounding.h"
@@ -134,7 +135,7 @@ std::optional<double> DeliveryOrderDialog::readFee(const QString& text)
     const double value = text.trimmed().replace(u',', u'.').toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return std::clamp(value, 0.0, kMaxFee);
+    return std::clamp(value, 0.0, OrderTab::kMaxDeliveryFee);
 }
 
 DeliveryOrderDialog::DeliveryOrderDialog(const std::optional<QString>& address, const std::optional<QString>& driver,
@@ -165,7 +166,7 @@ DeliveryOrderDialog::DeliveryOrderDialog(const std::optional<QString>& address, 
         }
     }
 
-    _selectedFee = std::clamp(std::isfinite(fee) ? fee : 0.0, 0.0, kMaxFee);
+    _selectedFee = std::clamp(std::isfinite(fee) ? fee : 0.0, 0.0, OrderTab::kMaxDeliveryFee);
     _selectedDriver = driver.value_or(QString()).trimmed();
     const QString startSource = source.value_or(QString()).trimmed();
     _selectedSource = sourceLabels().contains(startSource) ? startSource : QStringLiteral("Direct");
@@ -346,7 +347,7 @@ void DeliveryOrderDialog::_confirm()
     DeliveryOrderDetails details;
     details.phone = _phoneController->text().trimmed();
     details.address = _addressController->text().trimmed();
-    details.fee = std::clamp(fee, 0.0, kMaxFee);
+    details.fee = std::clamp(fee, 0.0, OrderTab::kMaxDeliveryFee);
     const QString typedDriver = _driverController->text().trimmed();
     details.driver = typedDriver.isEmpty() ? _selectedDriver : typedDriver;
     details.source = _selectedSource;

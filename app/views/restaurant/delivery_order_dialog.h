@@ -29,8 +29,6 @@ class DeliveryOrderDialog : public PosDialogShell {
     Q_OBJECT
 
 public:
-    static constexpr double kMaxFee = 9999;
-
     DeliveryOrderDialog(const std::optional<QString>& address, const std::optional<QString>& driver, const std::optional<QString>& phone,
                         const std::optional<QString>& source, double fee, QWidget* parent = nullptr);
 

@@ -135,11 +135,7 @@ TEST(CartCheckout, ACustomerRenamedByTheErpUnderTheTicketRefusesTheSaleUntilTheT
     CheckoutRequest onAccount;
     onAccount.method = PaymentMethodType::credit;
     onAccount.creditAmount = 120;
-    try {
-        cart.completeCheckout(onAccount);
-        ADD_FAILURE() << "the sale was written under the former id";
-    } catch (const CustomerIdChangedError&) {
-    }
+    EXPECT_THROW(cart.completeCheckout(onAccount), CustomerIdChangedError) << "the sale was written under the former id";
     EXPECT_TRUE(c.d.db->sales().getRecentSales(10).isEmpty());
     EXPECT_EQ(cart.activeTab().items.size(), 1);
     drainEvents();
