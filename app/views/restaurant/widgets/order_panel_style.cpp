@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include <QLabel>
+#include <QWidget>
+
 #include "utils/rounding.h"
+#include "views/widgets/cart_panel_support.h"
 
 namespace OrderPanelStyle {
 
@@ -43,6 +47,20 @@ QString formatQty(double quantity)
     if (text == u"-0")
         text = QStringLiteral("0");
     return text;
+}
+
+void showTintedNotice(QWidget* context, const QString& text, const QColor& colour, int milliseconds)
+{
+    using namespace CartViews;
+    showNotice(context, text, NoticeTone::info, milliseconds);
+    if (!context || !context->window())
+        return;
+    QWidget* host = context->window();
+    if (!host->isVisible() && host->parentWidget())
+        host = host->parentWidget()->window();
+    for (QLabel* label : host->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (label->property("noticeText").toString() == text)
+            label->setStyleSheet(label->styleSheet() + QStringLiteral(" background: %1;").arg(colourText(colour)));
 }
 
 } // namespace OrderPanelStyle

@@ -6,6 +6,8 @@
 
 #include "models/course_type.h"
 
+class QWidget;
+
 // What the order panel and its dialogs share: the status colours that mean the same in the
 // light and the dark theme (they mark states, not surfaces), the presentation of the courses,
 // and the quantity text.
@@ -31,5 +33,8 @@ int firingRank(CourseType type);
 // A whole number without decimals (within 0.000001), else up to three decimals without
 // trailing zeros: 3, 1.5, 1.235, -0.75.
 QString formatQty(double quantity);
+
+// The floating notice at the bottom of `context`'s window on one of these colours.
+void showTintedNotice(QWidget* context, const QString& text, const QColor& colour, int milliseconds);
 
 } // namespace OrderPanelStyle

@@ -201,6 +201,7 @@ void RestaurantOrderPanel::refresh()
     if (tab.selectedItemIndex >= 0 && tab.selectedItemIndex < tab.items.size())
         _list->scrollTo(_model->index(tab.selectedItemIndex));
     refreshHeader(tab);
+    refreshEmptyState(tab);
     refreshSwitcher();
     refreshBilliardBanner();
     refreshBottom(tab);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "models/kitchen_order.h"
+#include "models/sale_order.h"
 #include "providers/order_tab.h"
 #include "views/widgets/deferred_redraw.h"
 
@@ -58,10 +59,27 @@ public:
     // The chip label of a check in the switcher: "T12", "Terrasse 3", "#007".
     static QString shortTabLabel(const OrderTab& tab);
 
+    // The preset reasons of a void: "Erreur saisie", "Client annulé", "Rupture", "Autre".
+    static QStringList voidReasons();
+    // A table's name without a leading "Table" (any case) and the blanks after it: "TABLE 12"
+    // gives "12", "Terrasse 3" stays.
+    static QString tableShortName(const QString& name);
+    // "Libérer la Table 12", or "Libérer la Table" for an empty short name.
+    static QString freeTableLabel(const QString& shortName);
+    // The active check as a pre-bill to print, never stored: what is left to pay as its total
+    // with tax, the whole check's totals without tax and of VAT, no tender.
+    static SaleOrder preBillRecord(const CartProvider& cart, const QString& operatorName, const std::optional<QString>& floorName);
+
     // Handlers of the buttons (also reached by tests).
     void _onTapKitchenCta();
     void _handleFireHeldCourse();
     void _handleCheckout();
+    void _handlePrintPreBill();
+    void _showGlobalDiscountDialog();
+    void _showParkDialog();
+    void _handleVoidOrder();
+    void _handleFreeCurrentTable(const OrderTab& tab);
+    void _showMoreOrderActionsDialog();
 
     bool isCompactLayout() const { return _compact; }
     bool isKitchenBusy() const { return _kitchenBusy; }
@@ -88,6 +106,7 @@ private:
     void refreshSwitcher();
     void refreshBilliardBanner();
     QWidget* buildEmptyState();
+    void refreshEmptyState(const OrderTab& tab);
     void chooseChannel(const QString& serviceType);
     void showCallNumberDialog();
     void showCoverPicker();
@@ -139,6 +158,7 @@ private:
     OrderPanelLineDelegate* _delegate = nullptr;
     QScrollArea* _emptyScroll = nullptr;
     QWidget* _empty = nullptr;
+    QPushButton* _freeTableButton = nullptr;
 
     // Totals and buttons.
     QWidget* _bottom = nullptr;

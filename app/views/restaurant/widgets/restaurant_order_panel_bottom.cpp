@@ -114,6 +114,7 @@ QWidget* RestaurantOrderPanel::buildBottom()
     _discountCaption->setFlat(true);
     _discountCaption->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; border: none; font-weight: 600; }").arg(colourText(red)));
     useIconFallback(_discountCaption);
+    connect(_discountCaption, &QPushButton::clicked, this, &RestaurantOrderPanel::_showGlobalDiscountDialog);
     strip->addWidget(_discountCaption, 1);
     _discountValue = figuresLabel(_discountStrip, "orderPanelDiscountTotal", 13, true);
     _discountValue->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(red)));
@@ -179,9 +180,15 @@ QWidget* RestaurantOrderPanel::buildBottom()
         if (_onReturnToFloorPlan)
             _onReturnToFloorPlan();
     });
-    _utilityFloor = {salle, utilityButton(_utilityFloorRow, QStringLiteral("call_split"), QStringLiteral("Diviser"), "orderPanelUtilSplit"),
-                     utilityButton(_utilityFloorRow, QStringLiteral("receipt"), QStringLiteral("Addition"), "orderPanelUtilPreBill"),
-                     utilityButton(_utilityFloorRow, QStringLiteral("menu"), QStringLiteral("Plus"), "orderPanelUtilMore")};
+    QToolButton* preBill = utilityButton(_utilityFloorRow, QStringLiteral("receipt"), QStringLiteral("Addition"), "orderPanelUtilPreBill");
+    connect(preBill, &QToolButton::clicked, this, &RestaurantOrderPanel::_handlePrintPreBill);
+    QToolButton* more = utilityButton(_utilityFloorRow, QStringLiteral("menu"), QStringLiteral("Plus"), "orderPanelUtilMore");
+    connect(more, &QToolButton::clicked, this, [this] {
+        playClick(this);
+        _showMoreOrderActionsDialog();
+    });
+    _utilityFloor = {salle, utilityButton(_utilityFloorRow, QStringLiteral("call_split"), QStringLiteral("Diviser"), "orderPanelUtilSplit"), preBill,
+                     more};
     for (QToolButton* button : _utilityFloor)
         floorRow->addWidget(button, 1);
     column->addWidget(_utilityFloorRow);
@@ -193,12 +200,19 @@ QWidget* RestaurantOrderPanel::buildBottom()
     QToolButton* park = utilityButton(_utilityCounterRow, QStringLiteral("pause_circle"), QStringLiteral("Attente"), "orderPanelUtilPark");
     connect(park, &QToolButton::clicked, this, [this] {
         playClick(this);
-        if (_cart && _cart->activeTab().items.isEmpty() && _onOpenParkedOrders)
+        if (!_cart)
+            return;
+        if (!_cart->activeTab().items.isEmpty())
+            _showParkDialog();
+        else if (_onOpenParkedOrders)
             _onOpenParkedOrders();
     });
-    _utilityCounter = {utilityButton(_utilityCounterRow, QStringLiteral("call_split"), QStringLiteral("Diviser"), "orderPanelUtilSplitCounter"),
-                       utilityButton(_utilityCounterRow, QStringLiteral("percent"), QStringLiteral("Remise"), "orderPanelUtilDiscount"), park,
-                       utilityButton(_utilityCounterRow, QStringLiteral("delete"), QStringLiteral("Vider"), "orderPanelUtilVoid", true)};
+    QToolButton* discount = utilityButton(_utilityCounterRow, QStringLiteral("percent"), QStringLiteral("Remise"), "orderPanelUtilDiscount");
+    connect(discount, &QToolButton::clicked, this, &RestaurantOrderPanel::_showGlobalDiscountDialog);
+    QToolButton* voidOrder = utilityButton(_utilityCounterRow, QStringLiteral("delete"), QStringLiteral("Vider"), "orderPanelUtilVoid", true);
+    connect(voidOrder, &QToolButton::clicked, this, &RestaurantOrderPanel::_handleVoidOrder);
+    _utilityCounter = {utilityButton(_utilityCounterRow, QStringLiteral("call_split"), QStringLiteral("Diviser"), "orderPanelUtilSplitCounter"), discount,
+                       park, voidOrder};
     for (QToolButton* button : _utilityCounter)
         counterRow->addWidget(button, 1);
     column->addWidget(_utilityCounterRow);
@@ -284,15 +298,12 @@ void RestaurantOrderPanel::refreshBottom(const OrderTab& tab)
     const bool floorPlan = s.hasFloorPlanWorkspace();
     _utilityFloorRow->setVisible(floorPlan);
     _utilityCounterRow->setVisible(!floorPlan);
-    // The split bill, the pre-bill, the order actions, the ticket discount and the order void
-    // have no screen on this station yet: their buttons stay faded.
+    // The split bill has no screen on this station yet: its buttons stay faded.
     _utilityFloor.at(1)->setEnabled(false);
-    _utilityFloor.at(2)->setEnabled(false);
-    _utilityFloor.at(3)->setEnabled(false);
+    _utilityFloor.at(2)->setEnabled(!empty);
     _utilityCounter.at(0)->setEnabled(false);
-    _utilityCounter.at(1)->setEnabled(false);
-    _utilityCounter.at(2)->setEnabled(empty);
-    _utilityCounter.at(3)->setEnabled(false);
+    _utilityCounter.at(1)->setEnabled(!empty);
+    _utilityCounter.at(3)->setEnabled(!empty);
 
     const qint64 held = cart.heldItemsCount();
     _fireHeldButton->setVisible(s.enableCourseHoldAndFire() && held > 0);

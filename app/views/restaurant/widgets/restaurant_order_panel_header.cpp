@@ -479,8 +479,29 @@ QWidget* RestaurantOrderPanel::buildEmptyState()
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(muted)));
     column->addWidget(hint);
+    _freeTableButton = new QPushButton(_empty);
+    _freeTableButton->setObjectName(QStringLiteral("orderPanelFreeTable"));
+    const QColor red = QColor::fromRgba(OrderPanelStyle::red);
+    _freeTableButton->setIcon(glyphIcon(QStringLiteral("auto_awesome"), red, 18));
+    styleButton(_freeTableButton, AppTheme::cardOf(this), red, 46, withAlpha(red, 0.6), true);
+    connect(_freeTableButton, &QPushButton::clicked, this, [this] {
+        if (_cart)
+            _handleFreeCurrentTable(_cart->activeTab());
+    });
+    column->addSpacing(6);
+    column->addWidget(_freeTableButton, 0, Qt::AlignHCenter);
     column->addStretch();
     return _empty;
+}
+
+void RestaurantOrderPanel::refreshEmptyState(const OrderTab& tab)
+{
+    _freeTableButton->setVisible(tab.isTableOrder());
+    if (!tab.isTableOrder())
+        return;
+    const std::optional<RestaurantTable> table = _restaurant->findTableById(*tab.tableId);
+    const QString name = table && !table->name.isEmpty() ? table->name : tab.tableName.value_or(tab.title);
+    _freeTableButton->setText(freeTableLabel(tableShortName(name)));
 }
 
 void RestaurantOrderPanel::refreshBilliardBanner()

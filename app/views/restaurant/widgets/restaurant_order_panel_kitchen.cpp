@@ -37,20 +37,6 @@ qint64 wholeUp(double quantity)
     return qint64(std::ceil(quantity - 1e-9));
 }
 
-// The floating notice in a colour of the order panel's own palette.
-void showTintedNotice(QWidget* context, const QString& text, const QColor& colour, int milliseconds)
-{
-    showNotice(context, text, NoticeTone::info, milliseconds);
-    if (!context || !context->window())
-        return;
-    QWidget* host = context->window();
-    if (!host->isVisible() && host->parentWidget())
-        host = host->parentWidget()->window();
-    for (QLabel* label : host->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        if (label->property("noticeText").toString() == text)
-            label->setStyleSheet(label->styleSheet() + QStringLiteral(" background: %1;").arg(colourText(colour)));
-}
-
 QPushButton* footerButton(QWidget* parent, const QString& text, const char* name)
 {
     auto* button = new QPushButton(text, parent);
@@ -207,7 +193,7 @@ bool RestaurantOrderPanel::dispatchCurrentTabToKitchen(QWidget* context, const s
         const QString reason = QString::fromUtf8(error.what());
         kDebug("RestaurantOrderPanel") << QStringLiteral("Kitchen dispatch error: ") + reason;
         if (guard)
-            showTintedNotice(guard, QStringLiteral("Erreur lors de l'envoi en cuisine : ") + reason, rgb(OrderPanelStyle::red), 4000);
+            OrderPanelStyle::showTintedNotice(guard, QStringLiteral("Erreur lors de l'envoi en cuisine : ") + reason, rgb(OrderPanelStyle::red), 4000);
         return false;
     }
     if (orders.isEmpty()) {
@@ -218,7 +204,7 @@ bool RestaurantOrderPanel::dispatchCurrentTabToKitchen(QWidget* context, const s
     if (guard) {
         playSuccess(guard);
         hideNotice(guard);
-        showTintedNotice(guard, dispatchMessage(orderLabel(tab), orders), rgb(OrderPanelStyle::blue), 2000);
+        OrderPanelStyle::showTintedNotice(guard, dispatchMessage(orderLabel(tab), orders), rgb(OrderPanelStyle::blue), 2000);
     }
     if (settings.autoReturnToFloorPlanAfterFire() && tab.isTableOrder() && onAfterFire)
         onAfterFire();
@@ -286,14 +272,14 @@ void RestaurantOrderPanel::_handleFireHeldCourse()
         const QString reason = QString::fromUtf8(error.what());
         kDebug("RestaurantOrderPanel") << QStringLiteral("Course fire error: ") + reason;
         playError(this);
-        showTintedNotice(this, QStringLiteral("Erreur lors de l'envoi en cuisine : ") + reason, rgb(OrderPanelStyle::red), 4000);
+        OrderPanelStyle::showTintedNotice(this, QStringLiteral("Erreur lors de l'envoi en cuisine : ") + reason, rgb(OrderPanelStyle::red), 4000);
         failed = true;
     }
     // After a failure the error stays on screen: the courses not fired are still held.
     if (fired > 0 && !failed) {
         playSuccess(this);
         hideNotice(this);
-        showTintedNotice(this,
+        OrderPanelStyle::showTintedNotice(this,
                          everyCourse ? QStringLiteral("Suite complète réclamée en cuisine !")
                                      : QStringLiteral("Suite « ") + courseTypeDisplayName(*one) + QStringLiteral(" » réclamée en cuisine !"),
                          rgb(OrderPanelStyle::violet), 2000);

@@ -203,7 +203,8 @@ TEST_F(OrderPanelTest, AFastFoodCounterShowsPayFirstAndTheParkedTicketsFromAnEmp
 
     addDish(steak);
     ASSERT_TRUE(waitFor([&] { return control(p, QStringLiteral("orderPanelQuickCash"))->text().contains(u'\n'); }));
-    EXPECT_FALSE(control(p, QStringLiteral("orderPanelUtilPark"))->isEnabled());
+    // A check with lines is parked from the same button.
+    EXPECT_TRUE(control(p, QStringLiteral("orderPanelUtilPark"))->isEnabled());
     // The delivery channel shows its information line.
     QTest::mouseClick(control(p, QStringLiteral("orderPanelChannel_delivery")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return cart().activeTab().serviceType == QStringLiteral("delivery"); }));
