@@ -22,8 +22,10 @@
 #include "core/hardware/printer_service.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
+#include "views/management/customer_statement_csv.h"
 #include "views/management/customer_statement_ledger.h"
 #include "views/widgets/cart_panel_support.h"
+#include "views/widgets/payment/button_progress_ring.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 
@@ -104,6 +106,20 @@ void CustomerStatementDialog::buildHeader(QVBoxLayout* column)
     _infoLine->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
     _infoLine->setWordWrap(true);
     column->addWidget(_infoLine);
+    _printHeader = new QPushButton(this);
+    _printHeader->setObjectName(QStringLiteral("customerStatementPrint"));
+    styleButton(_printHeader, AppTheme::accentBlueOf(this), Qt::white, 40, std::nullopt, true);
+    _printRing = new ButtonProgressRing(_printHeader, Qt::white);
+    _csvHeader = new QPushButton(iconText(QStringLiteral("download")) + QStringLiteral("  CSV"), this);
+    _csvHeader->setObjectName(QStringLiteral("customerStatementCsv"));
+    styleButton(_csvHeader, AppTheme::cardOf(this), AppTheme::textOf(this), 40, AppTheme::borderOf(this), true);
+    for (QPushButton* b : {_printHeader, _csvHeader}) {
+        useIconFallback(b);
+        b->setAutoDefault(false);
+        addHeaderAction(b);
+    }
+    connect(_printHeader, &QPushButton::clicked, this, &CustomerStatementDialog::_printStatement);
+    connect(_csvHeader, &QPushButton::clicked, this, &CustomerStatementDialog::_exportStatementCsv);
     _settle = new QPushButton(iconText(QStringLiteral("payments")) + QStringLiteral("  Encaisser"), this);
     _settle->setObjectName(QStringLiteral("customerStatementSettle"));
     styleButton(_settle, AppTheme::primaryGreenOf(this), Qt::white, 40, std::nullopt, true);
@@ -287,10 +303,25 @@ void CustomerStatementDialog::buildBody(QVBoxLayout* column)
                                 _previewPage);
     sentence->setWordWrap(true);
     right->addWidget(sentence);
+    // The actions come before the summary so that a short window shows them without scrolling.
+    _printPreview = new QPushButton(_previewPage);
+    _printPreview->setObjectName(QStringLiteral("customerStatementPrintPreview"));
+    styleButton(_printPreview, AppTheme::accentBlueOf(this), Qt::white, 52, std::nullopt, true);
+    _csvPreview = new QPushButton(iconText(QStringLiteral("download")) + QStringLiteral("  Exporter en Excel / CSV"), _previewPage);
+    _csvPreview->setObjectName(QStringLiteral("customerStatementCsvPreview"));
+    styleButton(_csvPreview, AppTheme::cardOf(this), AppTheme::textOf(this), 52, AppTheme::borderOf(this), true);
+    for (QPushButton* b : {_printPreview, _csvPreview}) {
+        useIconFallback(b);
+        b->setAutoDefault(false);
+        right->addWidget(b);
+    }
+    connect(_printPreview, &QPushButton::clicked, this, &CustomerStatementDialog::_printStatement);
+    connect(_csvPreview, &QPushButton::clicked, this, &CustomerStatementDialog::_exportStatementCsv);
     _summary = new QLabel(_previewPage);
     _summary->setObjectName(QStringLiteral("customerStatementSummary"));
     _summary->setTextFormat(Qt::RichText);
     right->addWidget(_summary);
+    showPrinting();
     right->addStretch(1);
     rightScroll->setWidget(rightPane);
     panes->addWidget(rightScroll, 4);
@@ -480,4 +511,69 @@ void CustomerStatementDialog::settle()
     payment.exec();
     if (self)
         loadStatementData();
+}
+
+void CustomerStatementDialog::showPrinting()
+{
+    _printHeader->setText(_printing ? QStringLiteral("Impression...") : iconText(QStringLiteral("print")) + QStringLiteral("  Imprimer"));
+    _printPreview->setText(_printing ? QStringLiteral("Impression en cours...")
+                                     : iconText(QStringLiteral("print")) + QStringLiteral("  Imprimer le Relevé"));
+    _printHeader->setEnabled(!_printing);
+    _printPreview->setEnabled(!_printing);
+    _printRing->setRunning(_printing);
+}
+
+void CustomerStatementDialog::_printStatement()
+{
+    if (_printing)
+        return;
+    _printing = true;
+    showPrinting();
+    const Figures& f = _figures;
+    const PrinterService::StatementTotals totals{f.grossInvoiced, f.totalHt, f.netTotal, f.totalVat, f.balanceDue, f.settled, f.refunds};
+    QPointer<CustomerStatementDialog> self(this);
+    // The continuations run on the dialog's thread and not at all once it is gone, so a print
+    // still on its way when the dialog is deleted neither shows nor touches anything.
+    const auto done = [self] {
+        if (!self)
+            return;
+        self->_printing = false;
+        self->showPrinting();
+    };
+    PrinterService::instance()
+        .printCustomerStatement(_customer, _paperWidth, std::vector<SaleOrder>(_tickets.cbegin(), _tickets.cend()), periodLabel(), totals)
+        .then(this,
+              [self, done](const PrinterResult& result) {
+                  if (!self || !self->isVisible())
+                      return done();
+                  const QString info = result.destination.value_or(QString());
+                  const QString error = result.errorMessage.value_or(QString());
+                  if (result.success)
+                      showNotice(self, QStringLiteral("Relevé client envoyé à l'imprimante (")
+                                           + (info.isEmpty() ? QStringLiteral("Thermique") : info) + QStringLiteral(")."),
+                                 NoticeTone::success, 3000);
+                  else
+                      showNotice(self, error.isEmpty() ? QStringLiteral("Erreur lors de l'impression du relevé client.") : error,
+                                 NoticeTone::error, 6000);
+                  done();
+              })
+        .onFailed(this, [done] { done(); })
+        .onCanceled(this, [done] { done(); });
+}
+
+void CustomerStatementDialog::_exportStatementCsv()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    try {
+        SettingsProvider* s = settings(this);
+        const QString text = CustomerStatementCsv::text(_customer, _tickets, periodLabel(), _figures,
+                                                        s ? s->currencySymbol() : QStringLiteral("DH"), now);
+        const QString path = CustomerStatementCsv::write(CustomerStatementCsv::targetFolder(),
+                                                         CustomerStatementCsv::fileName(_customer.name, now), text);
+        if (isVisible())
+            showNotice(this, QStringLiteral("Relevé client exporté : ") + path, NoticeTone::success, 4000);
+    } catch (const std::exception& error) {
+        if (isVisible())
+            showNotice(this, QStringLiteral("Erreur export CSV : ") + QString::fromUtf8(error.what()), NoticeTone::error, 6000);
+    }
 }

@@ -8,6 +8,7 @@
 #include "views/management/customer_statement_figures.h"
 #include "views/widgets/pos_dialog_shell.h"
 
+class ButtonProgressRing;
 class QAbstractTableModel;
 class QLabel;
 class QPlainTextEdit;
@@ -40,6 +41,7 @@ public:
     QList<SaleOrder> tickets() const { return _tickets; }
     CustomerStatementFigures::Figures figures() const { return _figures; }
     bool isLoading() const { return _loading; }
+    bool isPrinting() const { return _printing; }
     int view() const { return _view; }
     QString period() const { return _period; }
     QString periodLabel() const;
@@ -60,11 +62,16 @@ private:
     void loadStatementData();
     void refresh();
     void settle();
+    // Both work on what the last load left: customer, tickets, period and figures.
+    void _printStatement();
+    void _exportStatementCsv();
+    void showPrinting();
 
     Customer _customer;
     QList<SaleOrder> _tickets;
     CustomerStatementFigures::Figures _figures;
     bool _loading = true;
+    bool _printing = false;
     int _view = 0;
     QString _period = QStringLiteral("ALL");
     PaperSizeWidth _paperWidth = PaperSizeWidth::mm80;
@@ -73,6 +80,11 @@ private:
     QLabel* _chips = nullptr;
     QLabel* _infoLine = nullptr;
     QPushButton* _settle = nullptr;
+    QPushButton* _printHeader = nullptr;
+    QPushButton* _csvHeader = nullptr;
+    ButtonProgressRing* _printRing = nullptr;
+    QPushButton* _printPreview = nullptr;
+    QPushButton* _csvPreview = nullptr;
     QList<QPushButton*> _periodChips;
     QPushButton* _ledgerButton = nullptr;
     QPushButton* _previewButton = nullptr;

@@ -124,7 +124,8 @@ protected:
         sale.customerId = customer.id;
         sale.customerName = customer.name;
         sale.createdAt = QDateTime::currentDateTime().addDays(-daysAgo);
-        sale.items = {CartItem(product(7, QStringLiteral("Filtre à huile"), sale.totalTtc, 10), 1)};
+        if (sale.items.isEmpty())
+            sale.items = {CartItem(product(7, QStringLiteral("Filtre à huile"), sale.totalTtc, 10), 1)};
         ASSERT_TRUE(db().sales().insertSale(sale));
     }
 
