@@ -539,10 +539,11 @@ TEST_F(ShiftDialogTest, DigitsTypedOnAnArabicKeyboardCountAsTheirValue)
     shifts().openShift(QStringLiteral("Karim"), 1000);
     sell(234.5);
     ShiftDialog* dialog = open(2);
-    type(dialog, QStringLiteral("\u06F1\u06F23\u0664")); // Persian 1 and 2, then 3 and an Arabic-Indic 4
+    // Persian 1 and 2, then 3, an Arabic-Indic 4 and 5 around the Arabic decimal separator.
+    type(dialog, QStringLiteral("\u06F1\u06F23\u0664\u066B\u0665"));
     drain();
-    EXPECT_EQ(find<QLineEdit>(dialog, "countedCashField")->text(), QStringLiteral("1234"));
-    EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("-0,50 DH"));
+    EXPECT_EQ(find<QLineEdit>(dialog, "countedCashField")->text(), QStringLiteral("1234.5"));
+    EXPECT_EQ(text(dialog, "differenceValue"), QStringLiteral("+0,00 DH"));
 }
 
 TEST_F(ShiftDialogTest, AStoreFailureKeepsTheShiftOpenAndSaysSo)

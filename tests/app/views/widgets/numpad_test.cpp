@@ -89,14 +89,17 @@ TEST_F(NumpadTest, TheEntryTakesTenCharactersOnePointAndNothingWhenEmpty)
     EXPECT_EQ(pad->entry().toStdString(), "1.5");
     QTest::keyClick(pad, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(cart().items().first().quantity, 1.5);
-    // An Arabic keyboard's digits are their values, not nothing.
-    for (const QChar c : QStringLiteral("\u0662,\u0665")) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(pad, &press);
+    // An Arabic keyboard's digits are their values, not nothing, and its decimal separator or
+    // comma is the point.
+    for (const QString& typed : {QStringLiteral("\u0662,\u0665"), QStringLiteral("\u0662\u066B\u0665"), QStringLiteral("\u0662\u060C\u0665")}) {
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(pad, &press);
+        }
+        EXPECT_EQ(pad->entry().toStdString(), "2.5") << typed.toStdString();
+        QTest::keyClick(pad, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(cart().items().first().quantity, 2.5);
     }
-    EXPECT_EQ(pad->entry().toStdString(), "2.5");
-    QTest::keyClick(pad, Qt::Key_Return);
-    EXPECT_DOUBLE_EQ(cart().items().first().quantity, 2.5);
 
     cart().selectItem(-1);
     type(QStringLiteral("3"));
