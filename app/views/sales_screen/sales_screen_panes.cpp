@@ -42,6 +42,15 @@ void reportNotAvailable(QWidget* context)
     FloatingNotice::show(context, QStringLiteral("Écran non disponible sur ce poste."), FloatingNotice::Tone::warning, 3000);
 }
 
+void openAutoPartsLookup(QWidget* context)
+{
+    const SalesScreenOpeners& openers = SalesScreenOpeners::current();
+    if (openers.autoPartsLookup)
+        openers.autoPartsLookup(context);
+    else
+        reportNotAvailable(context);
+}
+
 OrderViewHooks orderViewHooks()
 {
     OrderViewHooks hooks;
@@ -71,6 +80,18 @@ OrderViewHooks orderViewHooks()
         reportNotAvailable(context);
         return false;
     };
+    // The vehicle lookup, the other shops' stock and the catalogue's editors have no screen on
+    // this station yet: their buttons say so rather than doing nothing.
+    hooks.openAutoPartsLookup = [](QWidget* context, bool) { openAutoPartsLookup(context); };
+    hooks.showMultiStoreStock = [](QWidget* context, const Product&) { reportNotAvailable(context); };
+    hooks.openCreateProduct = [](QWidget* context) {
+        const SalesScreenOpeners& openers = SalesScreenOpeners::current();
+        if (openers.createProduct)
+            openers.createProduct(context, QString());
+        else
+            reportNotAvailable(context);
+    };
+    hooks.openCategoryManagement = [](QWidget* context) { reportNotAvailable(context); };
     hooks.composeCombo = [](QWidget* context, const QList<Product>&, const ComboMenu&) -> std::optional<OrderViewHooks::ComboChoice> {
         reportNotAvailable(context);
         return std::nullopt;
@@ -121,6 +142,7 @@ void wire(StandardOrderView* view)
 void wire(CartPanel* panel)
 {
     panel->setImeiCapture(captureImeis);
+    panel->setVehicleLookup([](QWidget* context, const std::optional<VehicleInfo>&) { openAutoPartsLookup(context); });
     panel->setDiversOpener([](QWidget* context) -> std::optional<std::pair<Product, double>> {
         const std::optional<ArticleDiversResult> result = ArticleDiversDialog::show(context);
         if (!result)

@@ -252,3 +252,23 @@ TEST_F(SalesScreenTest, OnTheFloorPlanTheLineKeysLeaveTheHiddenTicketAndAScanSho
     }));
     EXPECT_EQ(screen->workspace(), SalesScreen::Workspace::visual);
 }
+
+// An auto-parts counter's vehicle buttons, whose lookup has no screen on this station, say so.
+TEST_F(SalesScreenTest, AnAutoPartsCountersVehicleButtonsSayTheLookupIsNotAvailable)
+{
+    openShift();
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("autoParts"));
+    SalesScreen* screen = start();
+    ASSERT_NE(screen, nullptr);
+    ProductGrid* grid = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (grid = screen->findChild<ProductGrid*>()) && grid->isVisible(); }));
+    for (const QString& name : {QStringLiteral("productGridVehicleLookupButton"), QStringLiteral("cartVehicleStrip")}) {
+        auto* button = screen->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        ASSERT_TRUE(waitFor([&] { return button->isVisible(); })) << name.toStdString();
+        FloatingNotice::hideCurrent(grid);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(button) && FloatingNotice::current(button)->isVisible(); })) << name.toStdString();
+        EXPECT_EQ(FloatingNotice::current(button)->text(), QStringLiteral("Écran non disponible sur ce poste."));
+    }
+}
