@@ -256,7 +256,9 @@ void CustomerStatementDialog::buildBody(QVBoxLayout* column)
     panes->setSpacing(12);
     auto* left = new QVBoxLayout();
     auto* leftHead = new QHBoxLayout();
-    auto* company = new QLabel(QStringLiteral("Aperçu du Relevé Client (") + PrinterService::instance().receiptSettings().companyName + u')',
+    const QString companyName = PrinterService::instance().receiptSettings().companyName.trimmed();
+    auto* company = new QLabel(companyName.isEmpty() ? QStringLiteral("Aperçu du Relevé Client")
+                                                     : QStringLiteral("Aperçu du Relevé Client (") + companyName + u')',
                                _previewPage);
     company->setStyleSheet(QStringLiteral("font-weight: 700;"));
     leftHead->addWidget(company, 1);
