@@ -534,33 +534,35 @@ void CustomerStatementDialog::_printStatement()
     const Figures& f = _figures;
     const PrinterService::StatementTotals totals{f.grossInvoiced, f.totalHt, f.netTotal, f.totalVat, f.balanceDue, f.settled, f.refunds};
     QPointer<CustomerStatementDialog> self(this);
-    // The continuations run on the dialog's thread and not at all once it is gone, so a print
-    // still on its way when the dialog is deleted neither shows nor touches anything.
-    const auto done = [self] {
+    // The watcher belongs to no dialog: closing the statement neither waits for a printer that is
+    // slow to answer nor hears its answer after (the dialog's own watchers are waited for).
+    auto* watcher = new QFutureWatcher<PrinterResult>();
+    connect(watcher, &QFutureWatcher<PrinterResult>::finished, watcher, [self, watcher] {
+        watcher->deleteLater();
         if (!self)
             return;
         self->_printing = false;
         self->showPrinting();
-    };
-    PrinterService::instance()
-        .printCustomerStatement(_customer, _paperWidth, std::vector<SaleOrder>(_tickets.cbegin(), _tickets.cend()), periodLabel(), totals)
-        .then(this,
-              [self, done](const PrinterResult& result) {
-                  if (!self || !self->isVisible())
-                      return done();
-                  const QString info = result.destination.value_or(QString());
-                  const QString error = result.errorMessage.value_or(QString());
-                  if (result.success)
-                      showNotice(self, QStringLiteral("Relevé client envoyé à l'imprimante (")
-                                           + (info.isEmpty() ? QStringLiteral("Thermique") : info) + QStringLiteral(")."),
-                                 NoticeTone::success, 3000);
-                  else
-                      showNotice(self, error.isEmpty() ? QStringLiteral("Erreur lors de l'impression du relevé client.") : error,
-                                 NoticeTone::error, 6000);
-                  done();
-              })
-        .onFailed(this, [done] { done(); })
-        .onCanceled(this, [done] { done(); });
+        if (!self->isVisible() || watcher->isCanceled())
+            return;
+        PrinterResult result;
+        try {
+            result = watcher->result();
+        } catch (const std::exception& error) {
+            kWarning("CustomerStatementDialog") << "statement print failed:" << error.what();
+            return;
+        }
+        const QString info = result.destination.value_or(QString());
+        const QString error = result.errorMessage.value_or(QString());
+        if (result.success)
+            showNotice(self, QStringLiteral("Relevé client envoyé à l'imprimante (") + (info.isEmpty() ? QStringLiteral("Thermique") : info)
+                                 + QStringLiteral(")."),
+                       NoticeTone::success, 3000);
+        else
+            showNotice(self, error.isEmpty() ? QStringLiteral("Erreur lors de l'impression du relevé client.") : error, NoticeTone::error, 6000);
+    });
+    watcher->setFuture(PrinterService::instance().printCustomerStatement(
+        _customer, _paperWidth, std::vector<SaleOrder>(_tickets.cbegin(), _tickets.cend()), periodLabel(), totals));
 }
 
 void CustomerStatementDialog::_exportStatementCsv()

@@ -128,18 +128,22 @@ void RestaurantOrderPanel::_handlePrintPreBill()
     const SaleOrder sale = preBillRecord(*_cart, who, floorName);
     const QString name = tab.isTableOrder() ? tab.tableName.value_or(tab.title) : tab.callNumber.value_or(tab.title);
     QPointer<RestaurantOrderPanel> self(this);
-    PrinterService::instance()
-        .printPreBill(sale, int(tab.guestCount), name, floorName, _settings->printerWidth())
-        .then(this,
-              [self](const PrinterResult&) {
-                  // The printer's own answer is not shown: the pre-bill is no receipt to retry.
-                  if (self && self->stillShown())
-                      OrderPanelStyle::showTintedNotice(self, QStringLiteral("Pré-addition imprimée sans ouverture du tiroir."),
-                                                        rgb(OrderPanelStyle::violet), 2000);
-              })
-        .onFailed(this, [](const std::exception& error) {
+    // Owned by no panel: one laid out again while the printer answers just hears nothing.
+    auto* watcher = new QFutureWatcher<PrinterResult>();
+    connect(watcher, &QFutureWatcher<PrinterResult>::finished, watcher, [self, watcher] {
+        watcher->deleteLater();
+        try {
+            // The printer's own answer is not shown: the pre-bill is no receipt to retry.
+            if (!watcher->isCanceled())
+                watcher->result();
+        } catch (const std::exception& error) {
             kWarning("RestaurantOrderPanel") << QStringLiteral("[RestaurantOrderPanel] Pre-bill print error: ") + QString::fromUtf8(error.what());
-        });
+            return;
+        }
+        if (self && self->stillShown())
+            OrderPanelStyle::showTintedNotice(self, QStringLiteral("Pré-addition imprimée sans ouverture du tiroir."), rgb(OrderPanelStyle::violet), 2000);
+    });
+    watcher->setFuture(PrinterService::instance().printPreBill(sale, int(tab.guestCount), name, floorName, _settings->printerWidth()));
 }
 
 void RestaurantOrderPanel::_showGlobalDiscountDialog()
