@@ -1,18 +1,27 @@
 #include "views/restaurant/table_action_dialog.h"
 
+#include <algorithm>
+
+#include <QDateTime>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/models/pos_user.h"
 #include "config/app_theme.h"
+#include "config/root_holders.h"
 #include "models/restaurant_table.h"
+#include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
+#include "providers/settings_provider.h"
+#include "views/auth/supervisor_auth_dialog.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/pos_dialog_shell.h"
+#include "views/widgets/ticket_void_journal.h"
 
 using namespace CartViews;
 
@@ -88,21 +97,53 @@ bool TableActionDialog::confirmAndClearTable(CartProvider& cart, QWidget* contex
                                              double unpaidTotal)
 {
     const QPointer<QWidget> guard(context);
-    const bool unpaid = unpaidTotal > 0.01 && table.status != TableStatus::paidCleaning;
+    // A game still running on the table is owed too: freeing the table ends it, or its time
+    // would go on the next party's check (or never be charged).
+    RootHolders* holders = RootHolders::of(context);
+    std::optional<BilliardSession> game;
+    if (holders && holders->settings().billiardAddonEnabled()) {
+        game = holders->billiard().sessionForTable(table.id);
+        if (game && game->status != BilliardSessionStatus::active && game->status != BilliardSessionStatus::paused)
+            game.reset();
+    }
+    const std::optional<OrderTab> check = cart.findTabForTable(table.id);
+    double owed = unpaidTotal;
+    if (game) {
+        bool timeOnCheck = false;
+        for (const CartItem& line : check ? check->items : QList<CartItem>())
+            timeOnCheck = timeOnCheck || BilliardProvider::_isSyntheticBilliardCartItem(line);
+        // An empty check's amount is the table's stored total, which already follows the game.
+        const double time = game->calculateCurrentAmount(QDateTime::currentDateTime());
+        if (!timeOnCheck)
+            owed = check && !check->items.isEmpty() ? owed + time : std::max(owed, time);
+    }
+    // A table marked to be cleaned is taken as paid, unless its check still holds lines to pay.
+    const bool linesOwed = check && !check->items.isEmpty() && check->remainingBalanceTtc(cart.settings()) > 0.01;
+    const bool unpaid = (owed > 0.01 && (table.status != TableStatus::paidCleaning || linesOwed)) || game;
+    std::optional<PosUser> allowedBy;
     if (unpaid) {
-        const FreeAnswer answer = askHowToFree(context, table, unpaidTotal);
+        const FreeAnswer answer = askHowToFree(context, table, owed);
         if (answer == FreeAnswer::cleaning) {
             restaurant.updateTableStatus(table.id, TableStatus::paidCleaning);
             return false;
         }
         if (answer != FreeAnswer::clear || !guard || !guard->isVisible())
             return false;
-        if (!ask(context, QStringLiteral("LIBÉRER UNE TABLE"),
-                 QStringLiteral("Libérer une table avec commande en cours (") + AppTheme::formatCurrency(unpaidTotal) + QStringLiteral(")."),
-                 QStringLiteral("voidOrder"))
-            || !guard || !guard->isVisible())
+        allowedBy = SupervisorAuthDialog::ensurePermission(
+            context, QStringLiteral("LIBÉRER UNE TABLE"),
+            QStringLiteral("Libérer une table avec commande en cours (") + AppTheme::formatCurrency(owed) + QStringLiteral(")."),
+            QStringLiteral("voidOrder"));
+        if (!allowedBy || !guard || !guard->isVisible())
             return false;
     }
+    // What was given up unpaid is journaled as a void of the check, with who allowed it.
+    if (allowedBy && linesOwed) {
+        if (const std::optional<OrderTab> given = cart.findTabForTable(table.id); given && !given->items.isEmpty())
+            journalVoidedTicket(context, *given, QStringLiteral(" · Table libérée avec "), *allowedBy);
+    }
+    if (game)
+        holders->billiard().cancelSession(table.id, operatorName(context), QStringLiteral("Table libérée"),
+                                          allowedBy ? std::optional<QString>(allowedBy->name) : std::nullopt, table);
     cart.clearTableTab(table.id);
     restaurant.clearTable(table.id);
     return true;

@@ -1,13 +1,13 @@
 #include "order_panel_fixture.h"
 
 #include <QLineEdit>
-#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include "core/database/audit_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/sales_store.h"
+#include "providers/billiard_provider.h"
 #include "views/widgets/discount_dialog.h"
 
 namespace {
@@ -45,21 +45,19 @@ protected:
     // The table rows live where the restaurant state keeps them: the process's own database.
     TableStatus statusOf(const QString& tableId)
     {
-        touched.insert(tableId);
         const std::optional<RestaurantTable> table = PosDatabase::instance().hospitality().getTable(tableId);
         EXPECT_TRUE(table.has_value()) << "no table " << tableId.toStdString();
         return table ? table->status : TableStatus::free;
     }
 
-    // The floor is shared by the program's tests: the tables these ones marked go back to free.
+    // The floor is shared by the program's tests: the tables these ones used go back to free.
     void TearDown() override
     {
-        for (const QString& id : touched)
-            PosDatabase::instance().hospitality().clearTable(id);
+        for (const RestaurantTable& table : PosDatabase::instance().hospitality().getTables())
+            if (table.status != TableStatus::free || table.totalAmount != 0)
+                PosDatabase::instance().hospitality().clearTable(table.id);
         OrderPanelTest::TearDown();
     }
-
-    QSet<QString> touched;
 
     // Whether a journal entry of `action` ends with `text`; entries may reach the journal a turn late.
     bool journaled(const QString& action, const QString& text)
@@ -248,31 +246,26 @@ TEST_F(OrderPanelActionsTest, TheSheetOffersWhatTheCheckAllowsAndFreesItsTable)
     ASSERT_TRUE(cart().findTabForTable(table.id).has_value());
     EXPECT_EQ(cart().findTabForTable(table.id)->items.size(), 1);
 
-    // "Libérer & Vider la note": the table is free, its check gone, the floor plan in front.
+    // Marked for cleaning with its dish still unpaid, it is asked again; "Libérer & Vider la note"
+    // frees it, the check given up journaled, and the floor plan comes in front.
     onModal<PosDialogShell>([&](PosDialogShell* sheet) {
         QTest::mouseClick(control(sheet, QStringLiteral("orderActionFreeTable")), Qt::LeftButton);
     }, &seen, 5000, QStringLiteral("orderPanelActionsSheet"));
-    // Marked for cleaning, the table no longer counts as unpaid: it is freed without a question.
-    QTest::mouseClick(control(p, QStringLiteral("orderPanelUtilMore")), Qt::LeftButton);
-    EXPECT_EQ(seen, 4);
-    EXPECT_EQ(statusOf(table.id), TableStatus::free);
-    EXPECT_FALSE(cart().findTabForTable(table.id).has_value());
-    EXPECT_EQ(notice(), QStringLiteral("Table ") + shortName + QStringLiteral(" libérée et remise en Libre."));
-    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::floorPlan; }));
-
-    // An unpaid table: "Libérer & Vider la note" frees it; the empty state's button frees at once.
-    const RestaurantTable second = openTableWithDishes(screen, 0);
-    p = shownPanel(screen);
     onModal<PosDialogShell>([&](PosDialogShell* question) {
         QTest::mouseClick(control(question, QStringLiteral("tableFreeClear")), Qt::LeftButton);
     }, &seen, 5000, QStringLiteral("tableFreeQuestion"));
-    p->_handleFreeCurrentTable(cart().activeTab());
+    QTest::mouseClick(control(p, QStringLiteral("orderPanelUtilMore")), Qt::LeftButton);
     EXPECT_EQ(seen, 5);
-    EXPECT_EQ(statusOf(second.id), TableStatus::free);
-    EXPECT_FALSE(cart().findTabForTable(second.id).has_value());
+    EXPECT_EQ(statusOf(table.id), TableStatus::free);
+    EXPECT_FALSE(cart().findTabForTable(table.id).has_value());
+    EXPECT_TRUE(journaled(QStringLiteral("void_order"), QStringLiteral(" · Table libérée avec 1 art. (145,00 DH)")));
+    EXPECT_EQ(notice(), QStringLiteral("Table ") + shortName + QStringLiteral(" libérée et remise en Libre."));
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::floorPlan; }));
 
+    // A table whose check is empty is freed at once from the empty state's button.
     ASSERT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
-    tapTable(screen, rowOf(screen, second.id));
+    const RestaurantTable second = tapTable(screen, 0);
+
     p = shownPanel(screen);
     auto* freeButton = control<QPushButton>(p, QStringLiteral("orderPanelFreeTable"));
     ASSERT_TRUE(waitFor([&] { return freeButton->isVisible(); }));
@@ -280,6 +273,7 @@ TEST_F(OrderPanelActionsTest, TheSheetOffersWhatTheCheckAllowsAndFreesItsTable)
     picture(QStringLiteral("order_panel_empty_table_free_button.png"));
     QTest::mouseClick(freeButton, Qt::LeftButton);
     EXPECT_EQ(seen, 5);
+    EXPECT_EQ(statusOf(second.id), TableStatus::free);
     EXPECT_FALSE(cart().findTabForTable(second.id).has_value());
     ASSERT_TRUE(waitFor([&] { return screen->workspace() == SalesScreen::Workspace::floorPlan; }));
 }
@@ -346,4 +340,49 @@ TEST_F(OrderPanelActionsTest, ACounterCheckIsDiscountedParkedAndVoidedFromItsRow
     EXPECT_TRUE(cart().activeTab().items.isEmpty());
     EXPECT_TRUE(journaled(QStringLiteral("void_item"), QStringLiteral("Motif : Erreur saisie")));
     picture(QStringLiteral("order_panel_counter_after_void.png"));
+}
+
+// Freeing a table needs the supervisor for what is still owed: a dish marked to be cleaned, or a
+// game still running, which freeing the table ends.
+TEST_F(OrderPanelActionsTest, FreeingWhatIsStillOwedNeedsTheSupervisorAndEndsTheGame)
+{
+    setting(QStringLiteral("pos_billiard_addon_enabled"), true);
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580"))); // a cashier, without voidOrder
+    const RestaurantTable table = openTableWithDishes(screen, 6);
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    holders().restaurant().updateTableStatus(table.id, TableStatus::paidCleaning);
+    int seen = 0;
+    onModal<PosDialogShell>([&](PosDialogShell* question) {
+        QTest::mouseClick(control(question, QStringLiteral("tableFreeClear")), Qt::LeftButton);
+    }, &seen, 5000, QStringLiteral("tableFreeQuestion"));
+    onModal<QDialog>([&](QDialog* supervisor) { supervisor->reject(); }, &seen, 5000, QStringLiteral("supervisorAuthDialog"));
+    p->_handleFreeCurrentTable(cart().activeTab());
+    EXPECT_EQ(seen, 2);
+    ASSERT_TRUE(cart().findTabForTable(table.id).has_value());
+    EXPECT_EQ(cart().findTabForTable(table.id)->items.size(), 2);
+    EXPECT_NE(statusOf(table.id), TableStatus::free);
+
+    // A game on a table whose check is empty: its time is what is owed.
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("4826")));
+    QTest::mouseClick(control(p, QStringLiteral("orderPanelUtilSalle")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
+    const RestaurantTable billiard = tapTable(screen, 5);
+    p = shownPanel(screen);
+    holders().billiard().startSession(billiard, BilliardBillingMode::perGame, std::nullopt, 2, QStringLiteral("Samira"), 0);
+    const double game = holders().billiard().sessionForTable(billiard.id)->calculateCurrentAmount(QDateTime::currentDateTime());
+    ASSERT_GT(game, 0);
+    onModal<PosDialogShell>([&](PosDialogShell* question) {
+        EXPECT_EQ(control<QLabel>(question, QStringLiteral("tableFreeUnpaid"))->text(),
+                  QStringLiteral("Note non encaissée : ") + AppTheme::formatCurrency(game));
+        QTest::mouseClick(control(question, QStringLiteral("tableFreeClear")), Qt::LeftButton);
+    }, &seen, 5000, QStringLiteral("tableFreeQuestion"));
+    auto* freeButton = control<QPushButton>(p, QStringLiteral("orderPanelFreeTable"));
+    ASSERT_TRUE(waitFor([&] { return freeButton->isVisible(); }));
+    QTest::mouseClick(freeButton, Qt::LeftButton);
+    EXPECT_EQ(seen, 3);
+    EXPECT_FALSE(holders().billiard().sessionForTable(billiard.id).has_value());
+    EXPECT_EQ(statusOf(billiard.id), TableStatus::free);
 }
