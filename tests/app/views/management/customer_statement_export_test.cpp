@@ -273,7 +273,9 @@ TEST_F(CustomerStatementExportTest, APrintSendsOneStatementAndASecondTapWhileItR
     });
     usePrinterAt(printer.serverPort());
     addCustomer(45, QStringLiteral("Boulangerie du Port"), QVariant(), QVariant());
-    store(QStringLiteral("T-7"), 30, PaymentMethodType::cash, 5, {}, 30);
+    store(QStringLiteral("T-1"), 40, PaymentMethodType::cash, 30, {}, 40);
+    store(QStringLiteral("T-2"), 100, PaymentMethodType::split, 20, {}, 60, 30);
+    store(QStringLiteral("AV-3"), -25, PaymentMethodType::cash, 10);
     auto d = open();
     QTest::mouseClick(named<QPushButton>(d.get(), QStringLiteral("customerStatementPrint")), Qt::LeftButton);
     ASSERT_TRUE(d->isPrinting());
@@ -284,11 +286,30 @@ TEST_F(CustomerStatementExportTest, APrintSendsOneStatementAndASecondTapWhileItR
     EXPECT_EQ(jobs, 1);
     EXPECT_TRUE(received.contains("RELEVE DE COMPTE CLIENT"));
     EXPECT_TRUE(received.contains("Boulangerie du Port"));
+    // Each total beside its own caption: a swap of two in the call would print them crossed.
+    const QString text = QString::fromLatin1(received);
+    for (const auto& [caption, amount] : QList<QPair<QString, QString>>{{QStringLiteral("Facture Brut TTC"), QStringLiteral("140.00")},
+                                                                      {QStringLiteral("Avoirs / Retours"), QStringLiteral("-25.00")},
+                                                                      {QStringLiteral("CA Net HT"), QStringLiteral("95.83")},
+                                                                      {QStringLiteral("Total TVA"), QStringLiteral("19.17")},
+                                                                      {QStringLiteral("CA NET TTC"), QStringLiteral("115.00")},
+                                                                      {QStringLiteral("Total Regle"), QStringLiteral("130.00")},
+                                                                      {QStringLiteral("SOLDE DU"), QStringLiteral("10.00")}})
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(caption) + QStringLiteral("[^\\n]*?") + QRegularExpression::escape(amount))
+                        .match(text)
+                        .hasMatch())
+            << caption.toStdString();
     QLabel* notice = shownNotice(d.get());
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->property("noticeTone").toString(), QStringLiteral("success"));
     EXPECT_EQ(notice->property("noticeText").toString(),
               QStringLiteral("Relevé client envoyé à l'imprimante (Réseau (127.0.0.1:%1)).").arg(printer.serverPort()));
+
+    // The statement closed while its print is on its way: the answer comes to nobody.
+    QTest::mouseClick(named<QPushButton>(d.get(), QStringLiteral("customerStatementPrint")), Qt::LeftButton);
+    d.reset();
+    KAVRI_WAIT_TRUE(jobs == 2, 20000);
+    ASSERT_TRUE(TestSupport::flushPostedEvents());
 }
 
 } // namespace
