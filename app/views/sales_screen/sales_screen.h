@@ -135,7 +135,10 @@ private:
     bool _routeScaleLabel(const QString& code, const QString& digits, bool hospitality);
     bool _routeVariant(const QString& code, const QString& digits);
     bool _routePackOrProduct(const QString& code, const QString& digits, bool hospitality);
-    void _routeFoundProduct(const Product& product, bool hospitality);
+    void _routeFoundProduct(const Product& product, bool hospitality, const QString& code);
+    // The stock question over a scanned article, then the article as the catalogue holds it
+    // once answered; none (and said) when declined, sold out or the ticket left meanwhile.
+    std::optional<Product> _askStockForScan(const Product& product, double quantity, const QString& code);
     void _routeNotAProduct(const QString& code, const QString& digits, const QString& ticketText);
     void _showTicketFirst();
     bool _addToCart(const Product& product, double quantity, bool hospitality);

@@ -272,11 +272,11 @@ bool SalesScreen::_routeScaleLabel(const QString& code, const QString& digits, b
         _show86(*product);
         return true;
     }
-    QPointer<SalesScreen> self(this);
     CartProvider& cart = h->cart();
     if (parsed->price && *parsed->price > 0) {
         const double price = *parsed->price;
-        if (!OutOfStockDialog::checkAndConfirm(this, *product, 1) || !self)
+        product = _askStockForScan(*product, 1, code);
+        if (!product)
             return true;
         Product labelled = *product;
         labelled.priceTtc = price;
@@ -292,7 +292,8 @@ bool SalesScreen::_routeScaleLabel(const QString& code, const QString& digits, b
         return true;
     }
     const double quantity = parsed->weightKg > 0 ? parsed->weightKg : 1;
-    if (!OutOfStockDialog::checkAndConfirm(this, *product, quantity) || !self)
+    product = _askStockForScan(*product, quantity, code);
+    if (!product)
         return true;
     if (!_addToCart(*product, quantity, hospitality)) {
         showBar(_cartRefusal(QStringLiteral("Stock insuffisant pour cet article.")), AppTheme::Outcome::refusal, 380);
@@ -346,17 +347,18 @@ bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits
         kDebug("SalesScreen") << "product lookup error:" << error.what();
     }
     if (found && found->isPack) {
-        const Product& product = found->product;
-        if (product.is86) {
-            _show86(product);
+        if (found->product.is86) {
+            _show86(found->product);
             return true;
         }
-        const double n = product.packQty > 1 ? product.packQty : 1;
+        const double n = found->product.packQty > 1 ? found->product.packQty : 1;
+        const double packPrice = found->product.packPriceTtc;
         CartProvider& cart = h->cart();
-        QPointer<SalesScreen> self(this);
-        if (!OutOfStockDialog::checkAndConfirm(this, product, n) || !self)
+        const std::optional<Product> current = _askStockForScan(found->product, n, code);
+        if (!current)
             return true;
-        const double unit = product.packPriceTtc / n;
+        const Product& product = *current;
+        const double unit = packPrice / n;
         Product packed = product;
         packed.priceTtc = unit;
         packed.priceHt = product.vatRate > 0 ? unit / (1 + product.vatRate / 100) : unit;
@@ -369,18 +371,18 @@ bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits
         if (selected >= 0 && selected < cart.items().size() && std::abs(cart.items().at(selected).unitPriceTtc - unit) > Money::kTolerance)
             cart.setItemPrice(selected, unit);
         showBar(QStringLiteral("Pack (") + QString::number(qint64(n)) + QStringLiteral("×) ajouté — ") + product.label
-                    + QStringLiteral(" (") + AppTheme::formatCurrency(product.packPriceTtc) + QStringLiteral(")"),
+                    + QStringLiteral(" (") + AppTheme::formatCurrency(packPrice) + QStringLiteral(")"),
                 AppTheme::Outcome::success, 420, 1600, QStringLiteral("inventory_2"));
         return true;
     }
     if (found) {
-        _routeFoundProduct(found->product, hospitality);
+        _routeFoundProduct(found->product, hospitality, code);
         return true;
     }
     QFuture<std::optional<Product>> lookup = h->catalog().findByBarcodeOrRef(code);
     auto finish = [this, code, digits, hospitality](const std::optional<Product>& product) {
         if (product)
-            _routeFoundProduct(*product, hospitality);
+            _routeFoundProduct(*product, hospitality, code);
         else
             _routeNotAProduct(code, digits, EanBarcodeHelper::decodeAzertyTicketOrBarcode(code));
     };
@@ -426,7 +428,7 @@ bool SalesScreen::_routePackOrProduct(const QString& code, const QString& digits
     return true;
 }
 
-void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality)
+void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality, const QString& code)
 {
     if (product.is86) {
         _show86(product);
@@ -484,9 +486,10 @@ void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality)
     if (!weight && listView)
         weight = listView->pendingWeight();
     const double quantity = weight && *weight > 0 ? *weight : 1;
-    if (!OutOfStockDialog::checkAndConfirm(this, product, quantity) || !self)
+    const std::optional<Product> current = _askStockForScan(product, quantity, code);
+    if (!current)
         return;
-    if (!_addToCart(product, quantity, hospitality)) {
+    if (!_addToCart(*current, quantity, hospitality)) {
         showBar(_cartRefusal(QStringLiteral("Stock insuffisant pour cet article.")), AppTheme::Outcome::refusal, 380);
         return;
     }
@@ -494,11 +497,35 @@ void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality)
     if (listView)
         listView->dropPendingWeight();
     if (quantity != 1)
-        showBar(product.label + QStringLiteral(" (") + threeDecimals(quantity) + QStringLiteral(" kg) ajouté au panier"),
+        showBar(current->label + QStringLiteral(" (") + threeDecimals(quantity) + QStringLiteral(" kg) ajouté au panier"),
                 AppTheme::Outcome::success, 380, 1400, QStringLiteral("check_circle"));
     else
-        showBar(product.label + QStringLiteral(" ajouté au panier"), AppTheme::Outcome::success, 380, 1400,
+        showBar(current->label + QStringLiteral(" ajouté au panier"), AppTheme::Outcome::success, 380, 1400,
                 QStringLiteral("check_circle"));
+}
+
+std::optional<Product> SalesScreen::_askStockForScan(const Product& product, double quantity, const QString& code)
+{
+    RootHolders* h = holders();
+    if (!h)
+        return std::nullopt;
+    // The question runs the event loop: the ticket may be paid or merged away and another one
+    // brought forward, or the kitchen mark the article sold out, before the cashier answers.
+    TicketFollower ticket(h->cart().activeTab());
+    QPointer<SalesScreen> self(this);
+    if (!OutOfStockDialog::checkAndConfirm(this, product, quantity) || !self || !(h = holders()))
+        return std::nullopt;
+    if (!ticket.stillOn(h->cart().activeTab())) {
+        _sayScanAbandoned(code);
+        return std::nullopt;
+    }
+    // An article the ERP's lookup just brought may not be in the loaded list yet: the copy asked stands.
+    const Product* held = h->catalog().productById(product.id);
+    if (held && held->is86) {
+        _show86(*held);
+        return std::nullopt;
+    }
+    return held ? *held : product;
 }
 
 void SalesScreen::_routeNotAProduct(const QString& code, const QString& digits, const QString& ticketText)

@@ -28,10 +28,13 @@
 #include "providers/catalog_provider.h"
 #include "providers/keyboard_provider.h"
 #include "providers/settings_provider.h"
+#include "providers/ticket_follower.h"
 #include "utils/category_artwork.h"
 #include "utils/material_icons.h"
+#include "views/widgets/cart_panel_support.h"
 #include "views/widgets/product_grid_delegate.h"
 #include "views/widgets/product_grid_model.h"
+#include "views/widgets/product_grid_notice.h"
 #include "views/widgets/product_grid_recent_chip.h"
 #include "views/widgets/product_grid_tiles.h"
 #include "views/widgets/product_image_widget_source.h"
@@ -406,6 +409,20 @@ void ProductGrid::_onCardActivated(const QModelIndex& index)
         _show86BlockedSnackBar(product);
         return;
     }
+    // The question runs the event loop: a tablet may pay or merge away the check tapped for, and
+    // another one be brought forward, before the cashier answers.
+    const auto askStock = [&]() -> std::optional<Product> {
+        TicketFollower ticket(cart().activeTab());
+        if (_hooks.checkStock && !_hooks.checkStock(this, product, 1, std::nullopt))
+            return std::nullopt;
+        if (gone())
+            return std::nullopt;
+        if (!ticket.stillOn(cart().activeTab())) {
+            FloatingNotice::show(this, CartViews::lineChangedMeanwhileText(), FloatingNotice::Tone::warning);
+            return std::nullopt;
+        }
+        return _afterWait(product);
+    };
     if (settings().isHospitalityMode()) {
         SoundService::instance().playClick();
         if (_productHasRequiredModifiers(product)) {
@@ -413,11 +430,7 @@ void ProductGrid::_onCardActivated(const QModelIndex& index)
                 _hooks.showModifierSheet(this, product);
             return;
         }
-        if (_hooks.checkStock && !_hooks.checkStock(this, product, 1, std::nullopt))
-            return;
-        if (gone())
-            return;
-        const std::optional<Product> current = _afterWait(product);
+        const std::optional<Product> current = askStock();
         if (!current)
             return;
         if (!cart().addHospitalityProduct(*current))
@@ -428,11 +441,7 @@ void ProductGrid::_onCardActivated(const QModelIndex& index)
         if (_openVariantMatrixIfAvailable(product) || gone())
             return;
     }
-    if (_hooks.checkStock && !_hooks.checkStock(this, product, 1, std::nullopt))
-        return;
-    if (gone())
-        return;
-    const std::optional<Product> current = _afterWait(product);
+    const std::optional<Product> current = askStock();
     if (!current)
         return;
     SoundService::instance().playClick();

@@ -33,6 +33,7 @@
 #include "utils/ean_barcode_helper.h"
 #include "utils/material_icons.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/widgets/cart_panel_support.h"
 #include "views/widgets/payment_dialog.h"
 #include "views/widgets/product_grid_notice.h"
 #include "views/widgets/standard_order_view_suggestion_model.h"
@@ -696,10 +697,20 @@ void StandardOrderView::_selectProduct(Product product, std::optional<double> ex
 {
     const double quantity = explicitQuantity ? *explicitQuantity : (_pendingWeight && *_pendingWeight > 0 ? *_pendingWeight : 1);
     QPointer<StandardOrderView> self(this);
+    // The question runs the event loop: the ticket may be switched, and the article marked sold
+    // out (which the cart then refuses with its own sentence) or repriced, before it is answered.
+    TicketFollower ticket(cart().activeTab());
     if (_hooks.checkStock && !_hooks.checkStock(this, product, quantity, std::nullopt))
         return;
     if (!self || !isShown())
         return;
+    if (!ticket.stillOn(cart().activeTab())) {
+        FloatingNotice::show(this, CartViews::lineChangedMeanwhileText(), FloatingNotice::Tone::warning);
+        return;
+    }
+    // An article the ERP's lookup just brought may not be in the loaded list yet: the copy asked stands.
+    if (const Product* held = catalog().productById(product.id))
+        product = *held;
     if (cart().addProduct(product, quantity)) {
         if (_pendingWeight && !explicitQuantity)
             _pendingWeight.reset();

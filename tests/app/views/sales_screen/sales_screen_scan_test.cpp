@@ -19,6 +19,7 @@
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/numpad.h"
+#include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/payment_dialog.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/product_grid_notice.h"
@@ -337,6 +338,87 @@ TEST_F(SalesScreenScanTest, AnEightySixArticleIsRefusedBeforeAnyStockQuestion)
     EXPECT_EQ(barText(screen), QStringLiteral("Article épuisé (86 Cuisine) — Tajine poulet"));
     EXPECT_EQ(screen->messageBar()->outcome(), AppTheme::Outcome::refusal);
     EXPECT_TRUE(cart().items().isEmpty());
+}
+
+// The stock question runs the event loop: the kitchen may mark the article sold out before the
+// cashier answers, whichever way it was scanned; its own price, weight or pack count aside, what
+// is added is the article as it stands once answered.
+TEST_F(SalesScreenScanTest, AnArticleMarkedSoldOutDuringTheStockQuestionIsRefused)
+{
+    Product pack;
+    pack.ref = QStringLiteral("EAU-6");
+    pack.label = QStringLiteral("Eau Sidi Ali 1.5L");
+    pack.barcode = QStringLiteral("6111000000017");
+    pack.packBarcode = QStringLiteral("6111000000024");
+    pack.packQty = 6;
+    pack.packPriceTtc = 30;
+    pack.priceTtc = 6;
+    pack.vatRate = 20;
+    pack.stockReel = 0;
+    struct Case {
+        const char* name;
+        qint64 id;
+        QString code;
+        QString label;
+    };
+    const Case cases[] = {
+        { "product barcode", addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5, 0),
+          QStringLiteral("6111245590012"), QStringLiteral("Lait Centrale 1L") },
+        { "weight label", addProduct(QStringLiteral("Olives vertes"), QStringLiteral("2054321"), 40, 0),
+          ean13(QStringLiteral("205432100750")), QStringLiteral("Olives vertes") },
+        { "price label", addProduct(QStringLiteral("Fromage à la coupe"), QStringLiteral("2212345"), 90, 0),
+          ean13(QStringLiteral("221234501250")), QStringLiteral("Fromage à la coupe") },
+        { "pack", upsert(pack), QStringLiteral("6111000000024"), QStringLiteral("Eau Sidi Ali 1.5L") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cart().clearCart();
+        bool asked = false;
+        onModal<OutOfStockDialog>([&](OutOfStockDialog* dialog) {
+            asked = true;
+            people.db->hospitality().setProduct86(c.id, true);
+            EXPECT_TRUE(waitFor([&] {
+                const Product* held = holders().catalog().productById(c.id);
+                return held && held->is86;
+            }));
+            if (auto* allow = named<QPushButton>(dialog, QStringLiteral("outOfStockAllow")))
+                QTest::mouseClick(allow, Qt::LeftButton);
+            else
+                dialog->reject();
+        });
+        scan(c.code);
+        ASSERT_TRUE(waitFor([&] { return asked && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(cart().items().isEmpty());
+        EXPECT_EQ(barText(screen), QStringLiteral("Article épuisé (86 Cuisine) — ") + c.label);
+        EXPECT_EQ(screen->messageBar()->outcome(), AppTheme::Outcome::refusal);
+    }
+}
+
+// Another ticket brought forward under the stock question is not the one the article was
+// scanned for: nothing is added to it, and the cashier is asked to scan again.
+TEST_F(SalesScreenScanTest, AScanWhoseTicketLeftDuringTheStockQuestionIsGivenUp)
+{
+    addProduct(QStringLiteral("Café Dubois 250g"), QStringLiteral("6118000123459"), 32);
+    addProduct(QStringLiteral("Lait Centrale 1L"), QStringLiteral("6111245590012"), 7.5, 0);
+    scan(QStringLiteral("6118000123459"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    const QString scannedFor = cart().activeTab().id;
+    bool asked = false;
+    onModal<OutOfStockDialog>([&](OutOfStockDialog* dialog) {
+        asked = true;
+        cart().addNewTab();
+        EXPECT_NE(cart().activeTab().id, scannedFor);
+        if (auto* allow = named<QPushButton>(dialog, QStringLiteral("outOfStockAllow")))
+            QTest::mouseClick(allow, Qt::LeftButton);
+        else
+            dialog->reject();
+    });
+    scan(QStringLiteral("6111245590012"));
+    ASSERT_TRUE(waitFor([&] { return asked && QApplication::activeModalWidget() == nullptr; }));
+    for (const OrderTab& tab : cart().tabs())
+        for (const CartItem& line : tab.items)
+            EXPECT_NE(line.product.label, QStringLiteral("Lait Centrale 1L")) << tab.title.toStdString();
+    EXPECT_EQ(barText(screen), QStringLiteral("Scan « 6111245590012 » abandonné : le ticket a changé. Scannez à nouveau."));
 }
 
 TEST_F(SalesScreenScanTest, UnknownCodesAskOneAtATimeAndAMiscellaneousArticleIsSold)

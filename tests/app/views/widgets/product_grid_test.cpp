@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "models/restaurant_table.h"
 #include "product_grid_test_support.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/product_grid_chip_bar.h"
@@ -350,6 +351,56 @@ TEST_F(ProductGridTest, WhatChangedDuringTheStockQuestionIsWhatTheCartGets)
             ASSERT_EQ(cart().items().size(), 1);
             EXPECT_DOUBLE_EQ(cart().items().at(0).unitPriceTtc, 15);
         }
+        grid->setHooks(OrderViewHooks());
+    }
+}
+
+// The stock question over a tapped card runs the event loop: the check tapped for may leave
+// meanwhile (a tablet pays or merges the table away) and another come forward. Answered, the
+// dish goes to no check, and the cashier is told.
+TEST_F(ProductGridTest, ACardTappedForATicketThatLeftDuringTheStockQuestionAddsNothing)
+{
+    struct Case {
+        const char* name;
+        bool restaurant;
+    };
+    for (const Case& c : { Case { "table check paid elsewhere", true }, Case { "another ticket brought forward", false } }) {
+        SCOPED_TRACE(c.name);
+        change([&](SettingsUpdate& u) { u.posOperatingMode = c.restaurant ? PosOperatingMode::restaurant : PosOperatingMode::supermarket; });
+        ASSERT_EQ(settings->isHospitalityMode(), c.restaurant);
+        QString asked;
+        if (c.restaurant) {
+            RestaurantTable t7;
+            t7.id = QStringLiteral("T7");
+            t7.name = QStringLiteral("7");
+            RestaurantTable t5;
+            t5.id = QStringLiteral("T5");
+            t5.name = QStringLiteral("5");
+            cart().openOrSwitchToTableTab(t7);
+            cart().openOrSwitchToTableTab(t5);
+            ASSERT_TRUE(cart().addHospitalityProduct(*catalog().productById(2)));
+            asked = cart().activeTab().id;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return db().hospitality().getOpenOrderTabForTable(QStringLiteral("T5")).has_value(); }, 5000));
+        } else {
+            ASSERT_TRUE(cart().addProduct(*catalog().productById(2)));
+            asked = cart().activeTab().id;
+        }
+        OrderViewHooks hooks;
+        hooks.checkStock = [&](QWidget*, const Product&, double, std::optional<int>) {
+            if (c.restaurant)
+                db().hospitality().deleteOpenOrderTab(asked);
+            else
+                cart().addNewTab();
+            return QTest::qWaitFor([&] { return cart().activeTab().id != asked; }, 5000);
+        };
+        grid->setHooks(hooks);
+        const QList<QModelIndex> chips = grid->productModel()->indexesOfProduct(3);
+        ASSERT_EQ(chips.size(), 1);
+        QTest::mouseClick(grid->productView()->viewport(), Qt::LeftButton, {}, grid->productView()->visualRect(chips.first()).center());
+        for (const OrderTab& tab : cart().tabs())
+            for (const CartItem& line : tab.items)
+                EXPECT_NE(line.product.id, 3) << tab.title.toStdString();
+        EXPECT_EQ(notice(), QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié."));
         grid->setHooks(OrderViewHooks());
     }
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/database/audit_store.h"
+#include "core/database/hospitality_store.h"
 #include "config/app_theme.h"
 #include "product_grid_test_support.h"
 #include "views/widgets/product_grid_notice.h"
@@ -194,7 +195,45 @@ TEST_F(StandardOrderViewTest, ASuggestionTappedAddsItsArticleWhenTheCatalogueRel
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     ASSERT_EQ(cart().items().size(), 1);
     EXPECT_EQ(cart().items().at(0).product.id, 1);
-    EXPECT_EQ(cart().items().at(0).product.label, QStringLiteral("Coca-Cola 33cl"));
+    EXPECT_EQ(cart().items().at(0).product.label, QStringLiteral("Coca-Cola 33cl (promo)"));
+    EXPECT_DOUBLE_EQ(cart().items().at(0).unitPriceTtc, 7);
+}
+
+// The stock question runs the event loop: the article may be marked sold out, or another ticket
+// brought forward, before the cashier answers. Neither gets the article, and the cashier is told.
+TEST_F(StandardOrderViewTest, WhatChangedDuringTheStockQuestionDecidesWhetherTheArticleIsAdded)
+{
+    struct Case {
+        const char* name;
+        bool soldOut;
+        QString said;
+    };
+    for (const Case& c : { Case { "sold out meanwhile", true, QStringLiteral("Article épuisé (86 Cuisine) : \"Chips paprika\".") },
+             Case { "another ticket meanwhile", false, QStringLiteral("Le ticket a changé entre-temps : rien n'a été modifié.") } }) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(cart().addProduct(byId(1)));
+        const QString asked = cart().activeTab().id;
+        OrderViewHooks hooks;
+        hooks.checkStock = [&](QWidget*, const Product&, double, std::optional<int>) {
+            if (!c.soldOut) {
+                cart().addNewTab();
+                return cart().activeTab().id != asked;
+            }
+            db().hospitality().setProduct86(3, true);
+            return QTest::qWaitFor([&] {
+                const Product* held = catalog().productById(3);
+                return held && held->is86;
+            }, 5000);
+        };
+        view->setHooks(hooks);
+        submit(QStringLiteral("6111000000031"));
+        for (const OrderTab& tab : cart().tabs())
+            for (const CartItem& line : tab.items)
+                EXPECT_NE(line.product.id, 3) << tab.title.toStdString();
+        EXPECT_EQ(notice(), c.said);
+        view->setHooks(OrderViewHooks());
+        db().hospitality().setProduct86(3, false);
+    }
 }
 
 TEST_F(StandardOrderViewTest, SuggestionsFollowTheTextAndASubmitAddsTheFirst)
