@@ -452,9 +452,15 @@ void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality, c
                 reportUnavailable("variant matrix");
                 return;
             }
+            // The picker runs the event loop: the size goes to the ticket it was scanned for.
+            TicketFollower ticket(cart.activeTab());
             const std::optional<ProductVariant> chosen = openers.pickVariant(this, product, variants);
             if (!chosen || !self)
                 return;
+            if (!ticket.stillOn(cart.activeTab())) {
+                _sayScanAbandoned(code);
+                return;
+            }
             if (cart.addVariantProduct(product, *chosen))
                 showBar(product.label + QStringLiteral(" (") + chosen->size_label + QStringLiteral(" · ") + chosen->color_label
                             + QStringLiteral(") ajouté"),

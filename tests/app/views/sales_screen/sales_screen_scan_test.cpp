@@ -585,6 +585,16 @@ TEST_F(SalesScreenScanTest, AVariantBarcodeAddsItsVariantAndAProductWithVariants
     }));
     EXPECT_EQ(pickers, 1);
     EXPECT_EQ(barText(screen), QStringLiteral("Polo piqué (M · Noir) ajouté"));
+
+    // Another ticket brought forward while the size is chosen: the size goes nowhere.
+    onModal<VariantMatrixPickerDialog>([&](VariantMatrixPickerDialog* picker) {
+        cart().addNewTab();
+        picker->tapCell(0, 0);
+    }, &pickers);
+    scan(QStringLiteral("3600000000019"));
+    ASSERT_TRUE(waitFor([&] { return pickers == 2 && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(cart().items().isEmpty());
+    EXPECT_EQ(barText(screen), QStringLiteral("Scan « 3600000000019 » abandonné : le ticket a changé. Scannez à nouveau."));
 }
 
 // A code the catalogue does not hold, which the ERP answers slowly: its answer goes to the ticket
