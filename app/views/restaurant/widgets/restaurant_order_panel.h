@@ -25,6 +25,7 @@ class QVBoxLayout;
 class BilliardProvider;
 class RestaurantProvider;
 class SettingsProvider;
+class SplitBillDialog;
 
 // The check column of the sales screen in a hospitality trade: the cart's active open check (a
 // table, or a counter order with its call number) with its channel and context strips, its
@@ -80,6 +81,8 @@ public:
     void _handleVoidOrder();
     void _handleFreeCurrentTable(const OrderTab& tab);
     void _showMoreOrderActionsDialog();
+    // Opens the split bill over the window without waiting for it; none on an empty check.
+    SplitBillDialog* _showSplitBillDialog();
 
     bool isCompactLayout() const { return _compact; }
     bool isKitchenBusy() const { return _kitchenBusy; }

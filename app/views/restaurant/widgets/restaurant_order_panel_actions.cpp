@@ -1,5 +1,5 @@
 // The order panel's actions on the whole active check: the pre-bill, the global discount,
-// parking, voiding the order and freeing its table.
+// parking, voiding the order, splitting the bill and freeing its table.
 
 #include "views/restaurant/widgets/restaurant_order_panel.h"
 
@@ -17,11 +17,15 @@
 
 #include "config/app_theme.h"
 #include "core/hardware/printer_service.h"
+#include "config/root_holders.h"
 #include "models/sale_order.h"
+#include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
+#include "views/restaurant/billiard_time_on_check.h"
+#include "views/restaurant/split_bill_dialog.h"
 #include "views/restaurant/table_action_dialog.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/restaurant/widgets/order_reason_prompt.h"
@@ -42,6 +46,39 @@ QColor rgb(QRgb value)
 QString orNone(const std::optional<QString>& text)
 {
     return text.value_or(QString());
+}
+
+// The check as the operator was asked about it: its lines, their quantities and its discount. A
+// tablet's dish or merge while a question is open changes it as surely as another check in front;
+// a running game's time line, which follows the clock, does not.
+QString checkShape(const OrderTab& tab)
+{
+    QList<CartItem> lines;
+    for (const CartItem& line : tab.items)
+        if (!BilliardProvider::_isSyntheticBilliardCartItem(line))
+            lines.append(line);
+    return tab.id + u'\n' + CartItem::encodeLineList(lines) + u'\n' + QString::number(tab.globalDiscountPercent) + u'/'
+        + QString::number(tab.globalDiscountAmount);
+}
+
+bool sameCheckAfterDialog(QWidget* context, const CartProvider& cart, const QString& shape)
+{
+    if (checkShape(cart.activeTab()) == shape)
+        return true;
+    if (context)
+        showNotice(context, lineChangedMeanwhileText(), NoticeTone::warning);
+    return false;
+}
+
+// The game still running on the table, if any.
+std::optional<BilliardSession> runningGame(RootHolders* holders, const QString& tableId)
+{
+    if (!holders || !holders->settings().billiardAddonEnabled())
+        return std::nullopt;
+    std::optional<BilliardSession> game = holders->billiard().sessionForTable(tableId);
+    if (game && game->status != BilliardSessionStatus::active && game->status != BilliardSessionStatus::paused)
+        return std::nullopt;
+    return game;
 }
 
 QPushButton* footerButton(QWidget* parent, const QString& text, const char* name)
@@ -106,7 +143,12 @@ SaleOrder RestaurantOrderPanel::preBillRecord(const CartProvider& cart, const QS
 
 void RestaurantOrderPanel::_handlePrintPreBill()
 {
-    if (!_cart || _cart->activeTab().items.isEmpty())
+    if (!_cart)
+        return;
+    // The game's time is on the bill as the payment will put it there.
+    if (RootHolders* h = RootHolders::of(this))
+        putBilliardTimeOnActiveCheck(*h);
+    if (_cart->activeTab().items.isEmpty())
         return;
     const OrderTab tab = _cart->activeTab();
     const QString who = operatorName(this);
@@ -151,10 +193,10 @@ void RestaurantOrderPanel::_showGlobalDiscountDialog()
     if (!_cart)
         return;
     QPointer<RestaurantOrderPanel> self(this);
-    const QString ticket = _cart->activeTab().id;
+    const QString shape = checkShape(_cart->activeTab());
     if (!ask(this, QStringLiteral("REMISE GLOBALE SUR LA COMMANDE"), QStringLiteral("Autorisation requise pour appliquer ou modifier une remise globale."),
              QStringLiteral("applyDiscount"))
-        || !self || !stillShown() || !sameTicketAfterDialog(this, *_cart, ticket))
+        || !self || !stillShown() || !sameCheckAfterDialog(this, *_cart, shape))
         return;
     const OrderTab& tab = _cart->activeTab();
     DiscountDialogRequest request;
@@ -168,12 +210,12 @@ void RestaurantOrderPanel::_showGlobalDiscountDialog()
     // The dialog's answer is for the check it was opened on: one that another station's change
     // put in front meanwhile is left as it is.
     const QPointer<CartProvider> cart(_cart);
-    request.onApply = [this, self, cart, ticket](double applied, DiscountType type) {
-        if (cart && sameTicketAfterDialog(self ? this : nullptr, *cart, ticket))
+    request.onApply = [this, self, cart, shape](double applied, DiscountType type) {
+        if (cart && sameCheckAfterDialog(self ? this : nullptr, *cart, shape))
             cart->setGlobalDiscount(type, applied);
     };
-    request.onRemove = [this, self, cart, ticket] {
-        if (cart && sameTicketAfterDialog(self ? this : nullptr, *cart, ticket))
+    request.onRemove = [this, self, cart, shape] {
+        if (cart && sameCheckAfterDialog(self ? this : nullptr, *cart, shape))
             cart->removeGlobalDiscount();
     };
     DiscountDialog::show(this, request);
@@ -184,10 +226,10 @@ void RestaurantOrderPanel::_showParkDialog()
     if (!_cart || _cart->activeTab().items.isEmpty())
         return;
     QPointer<RestaurantOrderPanel> self(this);
-    const QString ticket = _cart->activeTab().id;
+    const QString shape = checkShape(_cart->activeTab());
     if (!ask(this, QStringLiteral("MISE EN ATTENTE"), QStringLiteral("Autorisation requise pour mettre une commande en attente."),
              QStringLiteral("parkOrder"))
-        || !self || !stillShown() || !sameTicketAfterDialog(this, *_cart, ticket))
+        || !self || !stillShown() || !sameCheckAfterDialog(this, *_cart, shape))
         return;
     const OrderTab& tab = _cart->activeTab();
     PosDialogShell dialog({QStringLiteral("Mettre la commande en attente"), QString(), QStringLiteral("pause_circle"),
@@ -218,7 +260,7 @@ void RestaurantOrderPanel::_showParkDialog()
     connect(field, &QLineEdit::returnPressed, &dialog, &QDialog::accept);
     confirm->setDefault(true);
     field->setFocus();
-    if (dialog.exec() != QDialog::Accepted || !self || !stillShown() || !sameTicketAfterDialog(this, *_cart, ticket))
+    if (dialog.exec() != QDialog::Accepted || !self || !stillShown() || !sameCheckAfterDialog(this, *_cart, shape))
         return;
     try {
         _cart->parkCurrentOrder(field->text());
@@ -234,19 +276,19 @@ void RestaurantOrderPanel::_handleVoidOrder()
     if (!_cart || _cart->activeTab().items.isEmpty())
         return;
     const QString who = operatorName(this);
-    const QString ticket = _cart->activeTab().id;
+    const QString shape = checkShape(_cart->activeTab());
     const qint64 count = _cart->itemCount();
     const QString total = AppTheme::formatCurrency(_cart->totalTtc());
     QPointer<RestaurantOrderPanel> self(this);
     const std::optional<QString> reason = promptOrderReason(this, voidReasons(), QString::number(count) + QStringLiteral(" article(s) • ") + total,
                                                             QStringLiteral("Motif d'annulation de la commande"));
-    if (!reason || !self || !stillShown() || !sameTicketAfterDialog(this, *_cart, ticket))
+    if (!reason || !self || !stillShown() || !sameCheckAfterDialog(this, *_cart, shape))
         return;
     if (!ask(this, QStringLiteral("ANNULATION DE COMMANDE"),
              QStringLiteral("Annulation de la commande (") + QString::number(count) + QStringLiteral(" articles, ") + total
                  + QStringLiteral(") demandée par ") + who + QStringLiteral(" (Motif : ") + *reason + QStringLiteral(")."),
              QStringLiteral("voidOrder"))
-        || !self || !stillShown() || !sameTicketAfterDialog(this, *_cart, ticket))
+        || !self || !stillShown() || !sameCheckAfterDialog(this, *_cart, shape))
         return;
     const OrderTab tab = _cart->activeTab();
     bool freeTable = false;
@@ -274,14 +316,25 @@ void RestaurantOrderPanel::_handleVoidOrder()
         keep->setDefault(true);
         keep->setFocus();
         freeTable = dialog.exec() == QDialog::Accepted;
-        if (!self || !stillShown() || !sameTicketAfterDialog(this, *_cart, ticket))
+        if (!self || !stillShown() || !sameCheckAfterDialog(this, *_cart, shape))
             return;
     }
     _cart->voidCurrentOrderWithKitchenAlert(freeTable, who, *reason);
+    // A game still running on a table freed with its order ends with it: its time would go on the
+    // next party's check.
+    if (freeTable) {
+        RootHolders* h = RootHolders::of(this);
+        if (const std::optional<BilliardSession> game = runningGame(h, *tab.tableId)) {
+            if (const std::optional<RestaurantTable> table = _restaurant->findTableById(*tab.tableId))
+                h->billiard().cancelSession(*tab.tableId, who, *reason, std::nullopt, *table);
+        }
+    }
 }
 
-void RestaurantOrderPanel::_handleFreeCurrentTable(const OrderTab& tab)
+void RestaurantOrderPanel::_handleFreeCurrentTable(const OrderTab& given)
 {
+    // A copy: the check named may be the cart's own, which freeing the table drops.
+    const OrderTab tab = given;
     if (!_cart || !tab.isTableOrder())
         return;
     playClick(this);
@@ -317,4 +370,32 @@ void RestaurantOrderPanel::_handleFreeCurrentTable(const OrderTab& tab)
                                       rgb(OrderPanelStyle::green), 2000);
     if (_onReturnToFloorPlan)
         _onReturnToFloorPlan();
+}
+
+SplitBillDialog* RestaurantOrderPanel::_showSplitBillDialog()
+{
+    if (!_cart || _cart->activeTab().items.isEmpty())
+        return nullptr;
+    const OrderTab& tab = _cart->activeTab();
+    std::optional<RestaurantTable> table;
+    if (tab.isTableOrder() && _restaurant)
+        table = _restaurant->findTableById(*tab.tableId);
+    if (!table) {
+        // Kept in memory only, never saved: the split bill needs a table to label its parts.
+        RestaurantTable counter;
+        counter.id = tab.isTableOrder() ? *tab.tableId : QStringLiteral("temp_counter");
+        counter.floorId = QStringLiteral("0");
+        counter.name = !orNone(tab.tableName).isEmpty() ? *tab.tableName
+                       : !orNone(tab.callNumber).isEmpty() ? *tab.callNumber
+                                                           : QStringLiteral("Comptoir");
+        counter.seats = tab.guestCount;
+        counter.status = TableStatus::free;
+        counter.totalAmount = 0;
+        counter.guestCount = 0;
+        table = counter;
+    }
+    auto* dialog = new SplitBillDialog(*table, tab.items, _cart->amountDueTtc(), {}, _cart, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
 }

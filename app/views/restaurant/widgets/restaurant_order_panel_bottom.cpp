@@ -187,8 +187,12 @@ QWidget* RestaurantOrderPanel::buildBottom()
         playClick(this);
         _showMoreOrderActionsDialog();
     });
-    _utilityFloor = {salle, utilityButton(_utilityFloorRow, QStringLiteral("call_split"), QStringLiteral("Diviser"), "orderPanelUtilSplit"), preBill,
-                     more};
+    QToolButton* split = utilityButton(_utilityFloorRow, QStringLiteral("call_split"), QStringLiteral("Diviser"), "orderPanelUtilSplit");
+    connect(split, &QToolButton::clicked, this, [this] {
+        playClick(this);
+        _showSplitBillDialog();
+    });
+    _utilityFloor = {salle, split, preBill, more};
     for (QToolButton* button : _utilityFloor)
         floorRow->addWidget(button, 1);
     column->addWidget(_utilityFloorRow);
@@ -211,8 +215,12 @@ QWidget* RestaurantOrderPanel::buildBottom()
     connect(discount, &QToolButton::clicked, this, &RestaurantOrderPanel::_showGlobalDiscountDialog);
     QToolButton* voidOrder = utilityButton(_utilityCounterRow, QStringLiteral("delete"), QStringLiteral("Vider"), "orderPanelUtilVoid", true);
     connect(voidOrder, &QToolButton::clicked, this, &RestaurantOrderPanel::_handleVoidOrder);
-    _utilityCounter = {utilityButton(_utilityCounterRow, QStringLiteral("call_split"), QStringLiteral("Diviser"), "orderPanelUtilSplitCounter"), discount,
-                       park, voidOrder};
+    QToolButton* splitCounter = utilityButton(_utilityCounterRow, QStringLiteral("call_split"), QStringLiteral("Diviser"), "orderPanelUtilSplitCounter");
+    connect(splitCounter, &QToolButton::clicked, this, [this] {
+        playClick(this);
+        _showSplitBillDialog();
+    });
+    _utilityCounter = {splitCounter, discount, park, voidOrder};
     for (QToolButton* button : _utilityCounter)
         counterRow->addWidget(button, 1);
     column->addWidget(_utilityCounterRow);
@@ -298,10 +306,9 @@ void RestaurantOrderPanel::refreshBottom(const OrderTab& tab)
     const bool floorPlan = s.hasFloorPlanWorkspace();
     _utilityFloorRow->setVisible(floorPlan);
     _utilityCounterRow->setVisible(!floorPlan);
-    // The split bill has no screen on this station yet: its buttons stay faded.
-    _utilityFloor.at(1)->setEnabled(false);
+    _utilityFloor.at(1)->setEnabled(!empty);
     _utilityFloor.at(2)->setEnabled(!empty);
-    _utilityCounter.at(0)->setEnabled(false);
+    _utilityCounter.at(0)->setEnabled(!empty);
     _utilityCounter.at(1)->setEnabled(!empty);
     _utilityCounter.at(3)->setEnabled(!empty);
 

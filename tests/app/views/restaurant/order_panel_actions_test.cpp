@@ -203,6 +203,20 @@ TEST_F(OrderPanelActionsTest, AVoidAnsweredAfterAnotherCheckCameInFrontVoidsNoth
     ASSERT_TRUE(table.has_value());
     EXPECT_EQ(table->items.size(), 2);
     EXPECT_EQ(notice(), CartViews::lineChangedMeanwhileText());
+
+    // The check in front, grown by a dish while the reason was asked (a tablet's, a merge): the
+    // void asked for the check as it stood voids nothing.
+    CartViews::hideNotice(view.get());
+    const QString counter = cart().activeTab().id;
+    ASSERT_EQ(cart().activeTab().items.size(), 1);
+    onModal<PosDialogShell>([&](PosDialogShell* prompt) {
+        addDish(soda);
+        QTest::mouseClick(control(prompt, QStringLiteral("orderReasonConfirm")), Qt::LeftButton);
+    }, nullptr, 5000, QStringLiteral("orderReasonPrompt"));
+    p->_handleVoidOrder();
+    ASSERT_EQ(cart().activeTab().id, counter);
+    EXPECT_EQ(cart().activeTab().items.size(), 2);
+    EXPECT_EQ(notice(), CartViews::lineChangedMeanwhileText());
 }
 
 TEST_F(OrderPanelActionsTest, TheSheetOffersWhatTheCheckAllowsAndFreesItsTable)
@@ -385,4 +399,40 @@ TEST_F(OrderPanelActionsTest, FreeingWhatIsStillOwedNeedsTheSupervisorAndEndsThe
     EXPECT_EQ(seen, 3);
     EXPECT_FALSE(holders().billiard().sessionForTable(billiard.id).has_value());
     EXPECT_EQ(statusOf(billiard.id), TableStatus::free);
+
+    // A check voided with its table freed ends the game on it too.
+    ASSERT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
+    const RestaurantTable played = openTableWithDishes(screen, 5);
+    holders().billiard().startSession(played, BilliardBillingMode::perGame, std::nullopt, 1, QStringLiteral("Samira"), 0);
+    onModal<PosDialogShell>([&](PosDialogShell* prompt) {
+        QTest::mouseClick(control(prompt, QStringLiteral("orderReasonConfirm")), Qt::LeftButton);
+    }, &seen, 5000, QStringLiteral("orderReasonPrompt"));
+    onModal<PosDialogShell>([&](PosDialogShell* question) {
+        QTest::mouseClick(control(question, QStringLiteral("orderPanelVoidFreeTable")), Qt::LeftButton);
+    }, &seen, 5000, QStringLiteral("orderPanelVoidTableQuestion"));
+    // The panel on screen once the floor plan has given way to it.
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() != SalesScreen::Workspace::floorPlan && floorPlan(screen) == nullptr; }));
+    shownPanel(screen)->_handleVoidOrder();
+    EXPECT_EQ(seen, 5);
+    EXPECT_FALSE(holders().billiard().sessionForTable(played.id).has_value());
+    EXPECT_EQ(statusOf(played.id), TableStatus::free);
+}
+
+// A cashier without the void right is asked for the supervisor, whose refusal voids nothing.
+TEST_F(OrderPanelActionsTest, ACashiersVoidWaitsForTheSupervisor)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580")));
+    openTableWithDishes(screen, 0);
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    int seen = 0;
+    onModal<PosDialogShell>([&](PosDialogShell* prompt) {
+        QTest::mouseClick(control(prompt, QStringLiteral("orderReasonConfirm")), Qt::LeftButton);
+    }, &seen, 5000, QStringLiteral("orderReasonPrompt"));
+    onModal<QDialog>([&](QDialog* supervisor) { supervisor->reject(); }, &seen, 5000, QStringLiteral("supervisorAuthDialog"));
+    p->_handleVoidOrder();
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(cart().activeTab().items.size(), 2);
 }

@@ -1,0 +1,471 @@
+#include "order_panel_fixture.h"
+
+#include <algorithm>
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "core/database/hospitality_store.h"
+#include "core/database/sales_store.h"
+#include "core/hardware/tpe_service.h"
+#include "core/platform/preference_store.h"
+#include "views/restaurant/split_bill_dialog.h"
+#include "views/widgets/payment/tpe_wait_dialog.h"
+
+namespace {
+
+// A card terminal on 127.0.0.1 that refuses every payment it is asked for.
+class RefusingTerminal : public QObject {
+public:
+    RefusingTerminal()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                    const QByteArray frame = socket->readAll();
+                    if (!frame.startsWith('\x02'))
+                        return;
+                    ++requests;
+                    QByteArray reply("\x02REP=05\x03");
+                    reply.append(char(TpeService::computeConcertLrc(reply.mid(1))));
+                    socket->write(reply);
+                });
+            }
+        });
+    }
+    QTcpServer server;
+    int requests = 0;
+};
+
+} // namespace
+
+TEST(SplitBillFigures, EqualSharesLeaveTheRoundingToTheLastShare)
+{
+    struct Case {
+        double total;
+        int guests;
+        double paid;
+        double share;
+        int sharesPaid;
+        double shareAmount;
+        QList<double> rows;
+    };
+    const QList<Case> cases = {
+        {100, 3, 0, 33.33, 0, 33.33, {33.33, 33.33, 33.34}},
+        {100, 3, 33.33, 33.33, 1, 33.34, {33.33, 33.34, 33.34}},
+        {100, 3, 66.67, 33.33, 2, 33.33, {33.33, 33.33, 33.33}},
+        // The last row paid first still counts as one share paid: the second row is next.
+        {100, 3, 33.34, 33.33, 1, 33.33, {33.33, 33.33, 33.34}},
+        {100, 6, 0, 16.67, 0, 16.67, {16.67, 16.67, 16.67, 16.67, 16.67, 16.65}},
+        // A free amount between shares counts by whole shares; what follows shares the remainder.
+        {100, 4, 40, 25, 1, 20, {25, 20, 25, 25}},
+        {100, 3, 100, 33.33, 3, 0, {33.33, 33.33, 33.34}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.total << " in " << c.guests << " after " << c.paid);
+        const auto f = SplitBillDialog::figuresFor({}, c.total, c.paid, c.total - c.paid, {}, c.guests);
+        EXPECT_DOUBLE_EQ(f.share, c.share);
+        EXPECT_EQ(f.sharesPaid, c.sharesPaid);
+        EXPECT_NEAR(f.shareAmount, c.shareAmount, 1e-9);
+        for (int k = 1; k <= c.guests; ++k)
+            EXPECT_NEAR(SplitBillDialog::guestRowAmount(k, f, c.guests), c.rows.at(k - 1), 1e-9) << "row " << k;
+    }
+    const QList<QPair<double, QString>> quantities = {{3, "3"}, {2.9999996, "3"}, {0.0000004, "0"}, {1.23456, "1.235"}, {2.0004, "2"},
+                                                      {10.5, "10.5"}, {-0.75, "-0.75"}};
+    for (const auto& [q, text] : quantities)
+        EXPECT_EQ(SplitBillDialog::_formatQty(q), text) << q;
+}
+
+class SplitBillTest : public OrderPanelTest {
+protected:
+    QSet<QString> touched;
+
+    void TearDown() override
+    {
+        PreferenceStore::instance().setString(QStringLiteral("tpe_mode"), QStringLiteral("manual"));
+        for (const QString& id : touched)
+            PosDatabase::instance().hospitality().clearTable(id);
+        OrderPanelTest::TearDown();
+    }
+
+    TableStatus statusOf(const QString& tableId)
+    {
+        touched.insert(tableId);
+        const std::optional<RestaurantTable> table = PosDatabase::instance().hospitality().getTable(tableId);
+        return table ? table->status : TableStatus::free;
+    }
+
+    RestaurantTable openTable(SalesScreen* screen, int row)
+    {
+        EXPECT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
+        const RestaurantTable table = tapTable(screen, row);
+        touched.insert(table.id);
+        EXPECT_NE(shownPanel(screen), nullptr);
+        return table;
+    }
+
+    // Taps the panel's "Diviser" and returns the dialog it opened.
+    SplitBillDialog* openSplit(SalesScreen* screen)
+    {
+        RestaurantOrderPanel* p = shownPanel(screen);
+        QAbstractButton* floor = control(p, QStringLiteral("orderPanelUtilSplit"));
+        QAbstractButton* counter = control(p, QStringLiteral("orderPanelUtilSplitCounter"));
+        QAbstractButton* split = floor && floor->isVisible() ? floor : counter;
+        EXPECT_TRUE(waitFor([&] { return split->isEnabled(); }));
+        QTest::mouseClick(split, Qt::LeftButton);
+        SplitBillDialog* dialog = nullptr;
+        waitFor([&] {
+            dialog = view->findChild<SplitBillDialog*>();
+            return dialog && dialog->isVisible();
+        });
+        return dialog;
+    }
+
+    QList<QWidget*> rows(SplitBillDialog* dialog, const QString& name)
+    {
+        QList<QWidget*> shown;
+        for (QWidget* row : dialog->findChildren<QWidget*>(name))
+            if (!row->isHidden())
+                shown << row;
+        return shown;
+    }
+
+    QString text(QWidget* dialog, const QString& name)
+    {
+        if (auto* label = control<QLabel>(dialog, name))
+            return label->text();
+        if (auto* button = control<QAbstractButton>(dialog, name))
+            return button->text();
+        return QStringLiteral("<none>");
+    }
+
+    void click(QWidget* scope, const QString& name)
+    {
+        auto* button = control<QAbstractButton>(scope, name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        ASSERT_TRUE(button->isEnabled()) << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QList<SaleOrder> sales() { return people.db->sales().getRecentSales(50); }
+
+    static QString currentNotice(QWidget* window) { return CartViews::currentNoticeText(window); }
+};
+
+TEST_F(SplitBillTest, ByItemPaysChosenLinesAndUnitsThenSettlesTheTable)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const RestaurantTable table = openTable(screen, 0);
+    addDish(steak);
+    addDish(soda, 3);
+    SplitBillDialog* dialog = openSplit(screen);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->options().title, QStringLiteral("Diviser l'addition — Table ") + table.name);
+    EXPECT_EQ(text(dialog, QStringLiteral("splitItemsHeader")), QStringLiteral("Touchez une ligne pour sélectionner :"));
+    EXPECT_FALSE(control(dialog, QStringLiteral("splitPrimary"))->isEnabled());
+    QList<QWidget*> lines = rows(dialog, QStringLiteral("splitItemRow"));
+    ASSERT_EQ(lines.size(), 2);
+
+    // One line of two, paid in cash: the check keeps the other.
+    QTest::mouseClick(lines.at(0), Qt::LeftButton);
+    EXPECT_EQ(text(dialog, QStringLiteral("splitItemsHeader")), QStringLiteral("1 article sélectionné"));
+    EXPECT_EQ(text(dialog, QStringLiteral("splitPrimary")), QStringLiteral("Encaisser · 145,00 DH"));
+    savePicture(dialog, QStringLiteral("split_bill_by_item.png"));
+    click(dialog, QStringLiteral("splitPrimary"));
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_DOUBLE_EQ(sales().first().totalTtc, 145);
+    EXPECT_EQ(sales().first().paymentMethod, PaymentMethodType::cash);
+    EXPECT_DOUBLE_EQ(sales().first().cashAmount, 145);
+    EXPECT_EQ(sales().first().vehicleNote.value_or(QString()), QStringLiteral("Part Articles — Table ") + table.name);
+    EXPECT_TRUE(currentNotice(dialog).startsWith(QStringLiteral("Part encaissée · ") + sales().first().localRef)) << currentNotice(dialog).toStdString();
+    ASSERT_EQ(cart().activeTab().items.size(), 1);
+    EXPECT_EQ(cart().activeTab().items.first().product.id, soda);
+    EXPECT_NE(statusOf(table.id), TableStatus::free);
+
+    // The line of 3: taps choose 1, 2, 3 and a fourth clears it; the stepper stops at 3 and at 0.
+    ASSERT_TRUE(waitFor([&] { return rows(dialog, QStringLiteral("splitItemRow")).size() == 1; }));
+    QWidget* sodaRow = rows(dialog, QStringLiteral("splitItemRow")).first();
+    auto* plus = control<QPushButton>(sodaRow, QStringLiteral("splitItemPlus"));
+    auto* minus = control<QPushButton>(sodaRow, QStringLiteral("splitItemMinus"));
+    const QStringList afterTaps = {QStringLiteral("1 / 3"), QStringLiteral("2 / 3"), QStringLiteral("3 / 3"), QStringLiteral("0 / 3")};
+    for (const QString& expected : afterTaps) {
+        QTest::mouseClick(sodaRow, Qt::LeftButton);
+        EXPECT_EQ(text(sodaRow, QStringLiteral("splitItemQty")), expected);
+    }
+    EXPECT_FALSE(minus->isEnabled());
+    click(sodaRow, QStringLiteral("splitItemPlus"));
+    click(sodaRow, QStringLiteral("splitItemPlus"));
+    EXPECT_EQ(text(dialog, QStringLiteral("splitItemsHeader")), QStringLiteral("2 articles sélectionnés"));
+    EXPECT_EQ(text(dialog, QStringLiteral("splitPrimary")), QStringLiteral("Encaisser · 30,00 DH"));
+    click(sodaRow, QStringLiteral("splitItemPlus"));
+    EXPECT_FALSE(plus->isEnabled());
+    click(sodaRow, QStringLiteral("splitItemMinus"));
+
+    // Two of the three on meal vouchers: the line keeps one unit.
+    click(dialog, QStringLiteral("splitMethodVoucher"));
+    click(dialog, QStringLiteral("splitPrimary"));
+    ASSERT_EQ(sales().size(), 2);
+    const SaleOrder part = sales().first();
+    EXPECT_DOUBLE_EQ(part.totalTtc, 30);
+    EXPECT_EQ(part.paymentMethod, PaymentMethodType::mealVoucher);
+    EXPECT_DOUBLE_EQ(part.mealVoucherAmount, 30);
+    ASSERT_EQ(cart().activeTab().items.size(), 1);
+    EXPECT_DOUBLE_EQ(cart().activeTab().items.first().quantity, 1);
+    EXPECT_EQ(dialog->selectedMethod(), PaymentMethodType::mealVoucher);
+
+    // The last unit settles the bill: the dialog closes and the table is free.
+    QPointer<SplitBillDialog> guard(dialog);
+    ASSERT_TRUE(waitFor([&] {
+        const QList<QWidget*> left = rows(dialog, QStringLiteral("splitItemRow"));
+        return left.size() == 1 && !control(left.first(), QStringLiteral("splitItemPlus"));
+    }));
+    click(dialog, QStringLiteral("splitSelectAll"));
+    click(dialog, QStringLiteral("splitPrimary"));
+    ASSERT_TRUE(waitFor([&] { return !guard || !guard->isVisible(); }));
+    EXPECT_EQ(sales().size(), 3);
+    EXPECT_TRUE(notice().startsWith(QStringLiteral("Addition soldée · "))) << notice().toStdString();
+    EXPECT_FALSE(cart().findTabForTable(table.id).has_value());
+    EXPECT_EQ(statusOf(table.id), TableStatus::free);
+}
+
+TEST_F(SplitBillTest, AHundredInThreeSharesIsPaidShareByShareAndFreesTheTable)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const qint64 couscous = dish(QStringLiteral("Couscous royal"), 100, QStringLiteral("grill"));
+    const RestaurantTable table = openTable(screen, 1);
+    addDish(couscous);
+    SplitBillDialog* dialog = openSplit(screen);
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, QStringLiteral("splitTabEqual"));
+    click(dialog, QStringLiteral("splitGuestTile3"));
+    QStringList amounts;
+    for (QWidget* row : rows(dialog, QStringLiteral("splitGuestRow")))
+        amounts << control<QLabel>(row, QStringLiteral("splitGuestAmount"))->text();
+    EXPECT_EQ(amounts, QStringList({QStringLiteral("33,33 DH"), QStringLiteral("33,33 DH"), QStringLiteral("33,34 DH")}));
+
+    const QList<QPair<QString, double>> parts = {
+        {QStringLiteral("Encaisser Part 1/3 · 33,33 DH"), 33.33},
+        {QStringLiteral("Encaisser Part 2/3 · 33,34 DH"), 33.34},
+        {QStringLiteral("Encaisser Part 3/3 · 33,33 DH"), 33.33},
+    };
+    QPointer<SplitBillDialog> guard(dialog);
+    for (int i = 0; i < parts.size(); ++i) {
+        ASSERT_TRUE(waitFor([&] { return text(dialog, QStringLiteral("splitPrimary")) == parts.at(i).first; })) << text(dialog, QStringLiteral("splitPrimary")).toStdString();
+        if (i == 1)
+            savePicture(dialog, QStringLiteral("split_bill_equal_shares.png"));
+        click(dialog, QStringLiteral("splitPrimary"));
+        ASSERT_EQ(sales().size(), i + 1);
+        EXPECT_DOUBLE_EQ(sales().first().totalTtc, parts.at(i).second);
+        EXPECT_EQ(sales().first().vehicleNote.value_or(QString()),
+                  QStringLiteral("Part ") + QString::number(i + 1) + QStringLiteral("/3 — Table ") + table.name);
+    }
+    ASSERT_TRUE(waitFor([&] { return !guard || !guard->isVisible(); }));
+    EXPECT_TRUE(notice().startsWith(QStringLiteral("Addition soldée · "))) << notice().toStdString();
+    EXPECT_FALSE(cart().findTabForTable(table.id).has_value());
+    EXPECT_EQ(statusOf(table.id), TableStatus::free);
+}
+
+TEST_F(SplitBillTest, TheFreeAmountIsTypedOnThePadAndNeverAboveTheRemainder)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    openTable(screen, 2);
+    addDish(steak);
+    addDish(soda, 2);
+    SplitBillDialog* dialog = openSplit(screen);
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, QStringLiteral("splitTabCustom"));
+
+    // The pad's rules, each from an empty field.
+    struct Keys {
+        QStringList keys;
+        QString shown;
+    };
+    const QList<Keys> typing = {
+        {{"0", "5"}, "5"},
+        {{".", "5"}, "0.5"},
+        {{"1", "2", ".", "3", "4", "5"}, "12.34"},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "1", "2", "."}, "1234567891."},
+        {{"4", "2", "Back"}, "4"},
+        {{"Rest", "7"}, "7"},
+        {{"Rest", "Back"}, ""},
+        {{"50"}, "50"},
+        {{"Half"}, "87.50"},
+    };
+    for (const Keys& k : typing) {
+        click(dialog, QStringLiteral("splitKeyC"));
+        for (const QString& key : k.keys) {
+            const QString name = key == u"." ? QStringLiteral("splitKeyDot")
+                                 : key == u"Rest" || key == u"Half" || key == u"50" ? QStringLiteral("splitQuick") + key
+                                                                                     : QStringLiteral("splitKey") + key;
+            click(dialog, name);
+        }
+        EXPECT_EQ(dialog->customAmountText(), k.shown) << k.keys.join(u' ').toStdString();
+    }
+
+    // Nothing, or more than what is left, is refused and writes nothing.
+    click(dialog, QStringLiteral("splitKeyC"));
+    EXPECT_FALSE(control(dialog, QStringLiteral("splitPrimary"))->isEnabled());
+    for (const QString& key : {QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0")})
+        click(dialog, QStringLiteral("splitKey") + key);
+    EXPECT_EQ(text(dialog, QStringLiteral("splitPrimary")), QStringLiteral("Encaisser · 200,00 DH"));
+    click(dialog, QStringLiteral("splitPrimary"));
+    EXPECT_EQ(currentNotice(dialog), QStringLiteral("Le montant saisi dépasse le reste à payer (175,00 DH)."));
+    EXPECT_TRUE(sales().isEmpty());
+
+    // Half of it is recorded as an amount on the check.
+    click(dialog, QStringLiteral("splitQuickHalf"));
+    savePicture(dialog, QStringLiteral("split_bill_free_amount.png"));
+    click(dialog, QStringLiteral("splitMethodCard"));
+    click(dialog, QStringLiteral("splitPrimary"));
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_DOUBLE_EQ(sales().first().totalTtc, 87.5);
+    EXPECT_DOUBLE_EQ(sales().first().cardAmount, 87.5);
+    // A card part in the manual terminal mode asks no terminal and carries no approval code.
+    EXPECT_FALSE(sales().first().tpeAuthNumber.has_value());
+    EXPECT_DOUBLE_EQ(cart().activeTab().paidPartialAmount, 87.5);
+    EXPECT_EQ(dialog->customAmountText(), QString());
+    ASSERT_TRUE(waitFor([&] { return text(dialog, QStringLiteral("splitRemaining")) == QStringLiteral("87,50 DH"); }));
+    EXPECT_EQ(text(dialog, QStringLiteral("splitHeaderPaid")), QStringLiteral("Encaissé : 87,50 DH"));
+    // The quick chips cap at what is left: 100 becomes 87.50.
+    click(dialog, QStringLiteral("splitQuick100"));
+    EXPECT_EQ(dialog->customAmountText(), QStringLiteral("87.50"));
+    dialog->reject();
+}
+
+TEST_F(SplitBillTest, NothingIsWrittenForACheckThatLeftTheFrontOrACardTheTerminalRefused)
+{
+    RefusingTerminal terminal;
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const RestaurantTable table = openTable(screen, 3);
+    addDish(steak);
+    addDish(soda);
+    SplitBillDialog* dialog = openSplit(screen);
+    ASSERT_NE(dialog, nullptr);
+    const QString check = cart().activeTab().id;
+
+    // The terminal refuses: its dialog says so, "Annuler" ends it, and the check stays whole.
+    PreferenceStore& p = PreferenceStore::instance();
+    p.setString(QStringLiteral("tpe_mode"), QStringLiteral("network"));
+    p.setString(QStringLiteral("tpe_ip"), QStringLiteral("127.0.0.1"));
+    p.setInt(QStringLiteral("tpe_network_port"), terminal.server.serverPort());
+    p.setInt(QStringLiteral("tpe_timeout"), 20);
+    QTest::mouseClick(rows(dialog, QStringLiteral("splitItemRow")).at(0), Qt::LeftButton);
+    click(dialog, QStringLiteral("splitMethodCard"));
+    int seen = 0;
+    onModal<TpeWaitDialog>([&](TpeWaitDialog* wait) {
+        EXPECT_TRUE(waitFor([&] { return !wait->isWaiting(); }, 20000));
+        QTest::mouseClick(wait->findChild<QPushButton*>(QStringLiteral("tpeWaitCancel")), Qt::LeftButton);
+    }, &seen);
+    click(dialog, QStringLiteral("splitPrimary"));
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(terminal.requests, 1);
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_EQ(cart().activeTab().items.size(), 2);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isProcessing());
+
+    // Another check comes in front while the dialog is open: the part is not charged to it.
+    p.setString(QStringLiteral("tpe_mode"), QStringLiteral("manual"));
+    cart().openOrSwitchToCounterTab(QStringLiteral("takeaway"), true);
+    addDish(tiramisu);
+    click(dialog, QStringLiteral("splitPrimary"));
+    EXPECT_TRUE(sales().isEmpty());
+    EXPECT_EQ(currentNotice(dialog), CartViews::lineChangedMeanwhileText());
+    EXPECT_EQ(cart().activeTab().items.size(), 1);
+    EXPECT_EQ(cart().tabs().at(cart().indexOfTab(check)).items.size(), 2);
+    EXPECT_NE(statusOf(table.id), TableStatus::free);
+    dialog->reject();
+}
+
+TEST_F(SplitBillTest, ACounterCheckIsSplitUnderItsCallNumberAndStaysOpenUntilItsLastPart)
+{
+    SalesScreen* screen = startRestaurant(QSize(1280, 800), QStringLiteral("fastFood"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(shownPanel(screen), nullptr);
+    for (qint64 id : {steak, soda, water, tiramisu})
+        addDish(id, id == soda ? 4 : 1);
+    cart().setTabGuestCount(25);
+    const OrderTab tab = cart().activeTab();
+    ASSERT_FALSE(tab.isTableOrder());
+    const QString name = tab.callNumber.value_or(QStringLiteral("Comptoir"));
+    SplitBillDialog* wide = openSplit(screen);
+    ASSERT_NE(wide, nullptr);
+    // A counter check is named by its call number alone, and its 25 covers give 20 shares.
+    EXPECT_EQ(wide->options().title, QStringLiteral("Diviser l'addition — ") + name);
+    EXPECT_EQ(wide->splitGuestCount(), 20);
+    EXPECT_FALSE(wide->isNarrow());
+    wide->reject();
+
+    // The same check on a phone-wide window, opened by a caller that wants to hear of each part.
+    view->resize(459, 860);
+    TestSupport::settleLayouts();
+    RestaurantTable counter;
+    counter.id = QStringLiteral("temp_counter");
+    counter.name = name;
+    QList<QPair<double, QString>> heard;
+    auto* dialog = new SplitBillDialog(counter, tab.items, cart().amountDueTtc(),
+                                       [&](double amount, const QString& code) { heard.append({amount, code}); }, &cart(), view.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<SplitBillDialog> guard(dialog);
+    dialog->open();
+    ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+    EXPECT_TRUE(dialog->isNarrow());
+    EXPECT_LE(dialog->width(), 459);
+    QTest::mouseClick(rows(dialog, QStringLiteral("splitItemRow")).at(1), Qt::LeftButton);
+    savePicture(dialog, QStringLiteral("split_bill_narrow_by_item.png"));
+    click(dialog, QStringLiteral("splitTabEqual"));
+    click(dialog, QStringLiteral("splitGuestTile4"));
+    savePicture(dialog, QStringLiteral("split_bill_narrow_equal_shares.png"));
+    click(dialog, QStringLiteral("splitTabCustom"));
+    click(dialog, QStringLiteral("splitQuick50"));
+    savePicture(dialog, QStringLiteral("split_bill_narrow_free_amount.png"));
+
+    // A part that leaves something to pay keeps the dialog open on the same check.
+    click(dialog, QStringLiteral("splitPrimary"));
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(sales().first().vehicleNote.value_or(QString()), QStringLiteral("Règlement Partiel — ") + name);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(cart().activeTab().id, tab.id);
+    click(dialog, QStringLiteral("splitMethodVoucher"));
+    click(dialog, QStringLiteral("splitQuickRest"));
+    click(dialog, QStringLiteral("splitPrimary"));
+    ASSERT_TRUE(waitFor([&] { return !guard || !guard->isVisible(); }));
+    EXPECT_EQ(sales().size(), 2);
+    // The settled counter check leaves an empty check in front.
+    EXPECT_TRUE(cart().activeTab().items.isEmpty());
+    EXPECT_DOUBLE_EQ(cart().activeTab().paidPartialAmount, 0);
+    const double rest = tab.items.size() ? 145 + 4 * 15 + 10 + 45 - 50 : 0;
+    EXPECT_EQ(heard, (QList<QPair<double, QString>>{{50, QStringLiteral("ESPECES")}, {rest, QStringLiteral("TICKET_RESTO")}}));
+}
+
+TEST_F(SplitBillTest, ALongCheckScrollsAndItsLastLineCanBeChosen)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    openTable(screen, 4);
+    for (int i = 1; i <= 30; ++i)
+        addDish(dish(QStringLiteral("Tapas n° ") + QString::number(i), 10 + i, QStringLiteral("none")));
+    SplitBillDialog* dialog = openSplit(screen);
+    ASSERT_NE(dialog, nullptr);
+    auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("splitItemsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    TestSupport::settleLayouts();
+    const QList<QWidget*> lines = rows(dialog, QStringLiteral("splitItemRow"));
+    ASSERT_EQ(lines.size(), 30);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    scroll->ensureWidgetVisible(lines.last());
+    TestSupport::settleLayouts();
+    QTest::mouseClick(lines.last(), Qt::LeftButton);
+    EXPECT_EQ(text(dialog, QStringLiteral("splitPrimary")), QStringLiteral("Encaisser · 40,00 DH"));
+    savePicture(dialog, QStringLiteral("split_bill_by_item_thirty_lines.png"));
+    dialog->reject();
+}
