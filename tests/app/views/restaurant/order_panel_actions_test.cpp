@@ -404,6 +404,12 @@ TEST_F(OrderPanelActionsTest, FreeingWhatIsStillOwedNeedsTheSupervisorAndEndsThe
     ASSERT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
     const RestaurantTable played = openTableWithDishes(screen, 5);
     holders().billiard().startSession(played, BilliardBillingMode::perGame, std::nullopt, 1, QStringLiteral("Samira"), 0);
+    // Its pre-bill carries the game's time, as its payment will.
+    ASSERT_TRUE(waitFor([&] { return screen->workspace() != SalesScreen::Workspace::floorPlan && floorPlan(screen) == nullptr; }));
+    shownPanel(screen)->_handlePrintPreBill();
+    ASSERT_EQ(cart().activeTab().items.size(), 3);
+    EXPECT_TRUE(std::any_of(cart().activeTab().items.cbegin(), cart().activeTab().items.cend(),
+                            [](const CartItem& line) { return line.product.ref.startsWith(QStringLiteral("LOISIR-")); }));
     onModal<PosDialogShell>([&](PosDialogShell* prompt) {
         QTest::mouseClick(control(prompt, QStringLiteral("orderReasonConfirm")), Qt::LeftButton);
     }, &seen, 5000, QStringLiteral("orderReasonPrompt"));
