@@ -150,7 +150,10 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
     if (takesLines) {
         OrderTab paid = tab;
         paid.items = request.paidItems.isEmpty() ? linesTakenByMap(tab, *request.qtyToRemoveByIndex) : request.paidItems;
-        lines = _checkoutLines(paid, exempt, 0, 0);
+        // The part that takes the last lines takes the check's delivery fee and service charge too:
+        // nothing else would ever charge them.
+        const bool last = closes && after.items.isEmpty();
+        lines = _checkoutLines(paid, exempt, last ? tab.effectiveDeliveryFee() : 0, last ? tab.serviceChargeAmount(s) : 0);
         double t = 0;
         double h = 0;
         for (const CartItem& line : lines) {

@@ -150,6 +150,7 @@ SplitBillDialog::Figures SplitBillDialog::figuresFor(const QList<CartItem>& line
     f.total = total;
     f.paidSoFar = paidSoFar;
     f.remaining = remaining;
+    int wholeLines = 0;
     for (const auto& [index, quantity] : selection) {
         if (index < 0 || index >= lines.size() || !(quantity > 0))
             continue;
@@ -157,7 +158,15 @@ SplitBillDialog::Figures SplitBillDialog::figuresFor(const QList<CartItem>& line
         const double q = std::clamp(quantity, 0.0, line.quantity);
         f.selectedTotal += q * line.unitPriceDiscountedTtc();
         f.selectedUnits += int(std::ceil(q - kTiny));
+        if (q >= line.quantity - kTiny)
+            ++wholeLines;
     }
+    // What the part charges: never more than is still owed (amount parts may have been paid
+    // before), and, when it takes every line left, exactly that, its delivery fee and service
+    // charge with it.
+    if (f.selectedTotal > 0.005)
+        f.selectedCharge = !lines.isEmpty() && wholeLines == lines.size() ? std::max(0.0, remaining)
+                                                                           : std::min(f.selectedTotal, std::max(0.0, remaining));
     const int count = std::clamp(guestCount, 2, 20);
     f.share = total > 0 ? Rounding::roundTo(total / count, 2) : 0.0;
     f.sharesPaid = f.share > 0.005 ? std::clamp(int(std::floor(paidSoFar / f.share + kTiny)), 0, count) : 0;
@@ -452,8 +461,8 @@ void SplitBillDialog::refreshFrame()
     bool enabled = false;
     switch (_tab) {
     case 0:
-        label = f.selectedTotal > 0.005 ? QStringLiteral("Encaisser · ") + AppTheme::formatCurrency(f.selectedTotal) : QStringLiteral("Encaisser");
-        enabled = hasCart && f.selectedTotal > 0.005;
+        label = f.selectedCharge > 0.005 ? QStringLiteral("Encaisser · ") + AppTheme::formatCurrency(f.selectedCharge) : QStringLiteral("Encaisser");
+        enabled = hasCart && f.selectedCharge > 0.005;
         break;
     case 1:
         label = f.shareAmount > 0.005 ? QStringLiteral("Encaisser Part ") + QString::number(f.currentShare) + u'/' + QString::number(_splitGuestCount)
@@ -527,7 +536,7 @@ void SplitBillDialog::_submitSelectedItems()
         line.quantity = q;
         paid.append(line);
     }
-    _executePartialPayment(_selectedMethod, QStringLiteral("Part Articles — ") + _label, f.selectedTotal, paid, true, toRemove);
+    _executePartialPayment(_selectedMethod, QStringLiteral("Part Articles — ") + _label, f.selectedCharge, paid, true, toRemove);
 }
 
 void SplitBillDialog::_submitCustomAmount(double remaining)

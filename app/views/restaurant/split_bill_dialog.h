@@ -52,6 +52,7 @@ public:
         double paidSoFar = 0;
         double remaining = 0;
         double selectedTotal = 0;
+        double selectedCharge = 0; // what a by-item part charges for the selection
         int selectedUnits = 0;
         double share = 0;
         int sharesPaid = 0;

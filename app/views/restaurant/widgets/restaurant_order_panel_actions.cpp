@@ -319,15 +319,22 @@ void RestaurantOrderPanel::_handleVoidOrder()
         if (!self || !stillShown() || !sameCheckAfterDialog(this, *_cart, shape))
             return;
     }
-    _cart->voidCurrentOrderWithKitchenAlert(freeTable, who, *reason);
-    // A game still running on a table freed with its order ends with it: its time would go on the
-    // next party's check.
-    if (freeTable) {
-        RootHolders* h = RootHolders::of(this);
-        if (const std::optional<BilliardSession> game = runningGame(h, *tab.tableId)) {
-            if (const std::optional<RestaurantTable> table = _restaurant->findTableById(*tab.tableId))
-                h->billiard().cancelSession(*tab.tableId, who, *reason, std::nullopt, *table);
-        }
+    // A game still running on the table is not one of the check's dishes: its time line stays out
+    // of the void, and freeing the table goes through the table's own question, which counts the
+    // game as owed, asks the supervisor for it and ends it (its time would go on the next party's check).
+    RootHolders* h = RootHolders::of(this);
+    const std::optional<BilliardSession> game = tab.isTableOrder() ? runningGame(h, *tab.tableId) : std::nullopt;
+    if (game) {
+        for (int i = int(_cart->items().size()) - 1; i >= 0; --i)
+            if (BilliardProvider::_isSyntheticBilliardCartItem(_cart->items().at(i)))
+                _cart->removeItem(i);
+    }
+    _cart->voidCurrentOrderWithKitchenAlert(freeTable && !game, who, *reason);
+    if (freeTable && game) {
+        const std::optional<RestaurantTable> table = _restaurant->findTableById(*tab.tableId);
+        if (table && TableActionDialog::confirmAndClearTable(*_cart, this, *_restaurant, *table, 0) && self && stillShown()
+            && _onReturnToFloorPlan)
+            _onReturnToFloorPlan();
     }
 }
 

@@ -1,9 +1,8 @@
 #include "order_panel_fixture.h"
 
 #include <QLineEdit>
-#include <QTcpServer>
-#include <QTcpSocket>
 
+#include "loopback_devices.h"
 #include "core/database/audit_store.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/sales_store.h"
@@ -11,23 +10,6 @@
 #include "views/widgets/discount_dialog.h"
 
 namespace {
-
-// A receipt printer on 127.0.0.1 that keeps every byte it is sent.
-class PrinterOnLoopback : public QObject {
-public:
-    PrinterOnLoopback()
-    {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { bytes += socket->readAll(); });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QTcpServer server;
-    QByteArray bytes;
-};
 
 QPushButton* chip(QWidget* prompt, const QString& text)
 {
@@ -84,10 +66,10 @@ protected:
 
 TEST_F(OrderPanelActionsTest, APreBillPrintsTheCheckWithoutTheDrawerAndMarksTheTable)
 {
-    PrinterOnLoopback printer;
+    FakePrinter printer;
     setting(QStringLiteral("printer_type"), QStringLiteral("network"));
     setting(QStringLiteral("printer_ip"), QStringLiteral("127.0.0.1"));
-    setting(QStringLiteral("printer_port"), qint64(printer.server.serverPort()));
+    setting(QStringLiteral("printer_port"), qint64(printer.port()));
     SalesScreen* screen = startRestaurant();
     ASSERT_NE(screen, nullptr);
     const RestaurantTable table = openTableWithDishes(screen, 1);
@@ -416,10 +398,19 @@ TEST_F(OrderPanelActionsTest, FreeingWhatIsStillOwedNeedsTheSupervisorAndEndsThe
     onModal<PosDialogShell>([&](PosDialogShell* question) {
         QTest::mouseClick(control(question, QStringLiteral("orderPanelVoidFreeTable")), Qt::LeftButton);
     }, &seen, 5000, QStringLiteral("orderPanelVoidTableQuestion"));
+    // The game is asked for as the table's own freeing asks for it, under its own amount.
+    const double time = holders().billiard().sessionForTable(played.id)->calculateCurrentAmount(QDateTime::currentDateTime());
+    onModal<PosDialogShell>([&](PosDialogShell* question) {
+        EXPECT_EQ(control<QLabel>(question, QStringLiteral("tableFreeUnpaid"))->text(),
+                  QStringLiteral("Note non encaissée : ") + AppTheme::formatCurrency(time));
+        QTest::mouseClick(control(question, QStringLiteral("tableFreeClear")), Qt::LeftButton);
+    }, &seen, 5000, QStringLiteral("tableFreeQuestion"));
     // The panel on screen once the floor plan has given way to it.
     ASSERT_TRUE(waitFor([&] { return screen->workspace() != SalesScreen::Workspace::floorPlan && floorPlan(screen) == nullptr; }));
     shownPanel(screen)->_handleVoidOrder();
-    EXPECT_EQ(seen, 5);
+    EXPECT_EQ(seen, 6);
+    // The void counts the dishes only; the game is ended, and journaled, once.
+    EXPECT_TRUE(journaled(QStringLiteral("void_item"), QStringLiteral("Annulation commande (3 art.) · Motif : Erreur saisie")));
     EXPECT_FALSE(holders().billiard().sessionForTable(played.id).has_value());
     EXPECT_EQ(statusOf(played.id), TableStatus::free);
 }

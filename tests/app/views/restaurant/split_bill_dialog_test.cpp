@@ -6,43 +6,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
-#include <QTcpServer>
-#include <QTcpSocket>
 
+#include "loopback_devices.h"
 #include "core/database/hospitality_store.h"
 #include "core/database/sales_store.h"
-#include "core/hardware/tpe_service.h"
 #include "core/platform/preference_store.h"
 #include "views/restaurant/split_bill_dialog.h"
 #include "views/widgets/payment/tpe_wait_dialog.h"
-
-namespace {
-
-// A card terminal on 127.0.0.1 that refuses every payment it is asked for.
-class RefusingTerminal : public QObject {
-public:
-    RefusingTerminal()
-    {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                    const QByteArray frame = socket->readAll();
-                    if (!frame.startsWith('\x02'))
-                        return;
-                    ++requests;
-                    QByteArray reply("\x02REP=05\x03");
-                    reply.append(char(TpeService::computeConcertLrc(reply.mid(1))));
-                    socket->write(reply);
-                });
-            }
-        });
-    }
-    QTcpServer server;
-    int requests = 0;
-};
-
-} // namespace
 
 TEST(SplitBillFigures, EqualSharesLeaveTheRoundingToTheLastShare)
 {
@@ -337,12 +307,51 @@ TEST_F(SplitBillTest, TheFreeAmountIsTypedOnThePadAndNeverAboveTheRemainder)
     // The quick chips cap at what is left: 100 becomes 87.50.
     click(dialog, QStringLiteral("splitQuick100"));
     EXPECT_EQ(dialog->customAmountText(), QStringLiteral("87.50"));
-    dialog->reject();
+
+    // Every line chosen by article after that amount: the part charges what is left, not the
+    // lines' full price, and its ticket's lines add up to its total.
+    click(dialog, QStringLiteral("splitTabItems"));
+    click(dialog, QStringLiteral("splitSelectAll"));
+    EXPECT_EQ(text(dialog, QStringLiteral("splitPrimary")), QStringLiteral("Encaisser · 87,50 DH"));
+    click(dialog, QStringLiteral("splitMethodCash"));
+    click(dialog, QStringLiteral("splitPrimary"));
+    ASSERT_EQ(sales().size(), 2);
+    const SaleOrder last = sales().first();
+    EXPECT_DOUBLE_EQ(last.totalTtc, 87.5);
+    double lines = 0;
+    for (const CartItem& line : last.items)
+        lines += line.totalTtc();
+    EXPECT_NEAR(lines, 87.5, 0.01);
+    EXPECT_NEAR(sales().at(0).totalTtc + sales().at(1).totalTtc, 175, 0.001);
+}
+
+// A delivery's fee is on the part that takes the check's last lines.
+TEST_F(SplitBillTest, TheLastLinesTakenByArticleCarryTheDeliveryFee)
+{
+    SalesScreen* screen = startRestaurant(QSize(1280, 800), QStringLiteral("fastFood"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(shownPanel(screen), nullptr);
+    cart().setTabServiceType(QStringLiteral("delivery"));
+    addDish(steak);
+    cart().setDeliveryDetails(QStringLiteral("0612345678"), QStringLiteral("12 rue Atlas"), QString(), QString(), 15);
+    ASSERT_NEAR(cart().amountDueTtc(), 160, 0.001);
+    SplitBillDialog* dialog = openSplit(screen);
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, QStringLiteral("splitSelectAll"));
+    EXPECT_EQ(text(dialog, QStringLiteral("splitPrimary")), QStringLiteral("Encaisser · 160,00 DH"));
+    click(dialog, QStringLiteral("splitPrimary"));
+    ASSERT_EQ(sales().size(), 1);
+    const SaleOrder sale = sales().first();
+    EXPECT_DOUBLE_EQ(sale.totalTtc, 160);
+    double lines = 0;
+    for (const CartItem& line : sale.items)
+        lines += line.totalTtc();
+    EXPECT_NEAR(lines, 160, 0.01);
 }
 
 TEST_F(SplitBillTest, NothingIsWrittenForACheckThatLeftTheFrontOrACardTheTerminalRefused)
 {
-    RefusingTerminal terminal;
+    FakeTerminal terminal; // refuses every payment it is asked for
     SalesScreen* screen = startRestaurant();
     ASSERT_NE(screen, nullptr);
     const RestaurantTable table = openTable(screen, 3);
@@ -356,7 +365,7 @@ TEST_F(SplitBillTest, NothingIsWrittenForACheckThatLeftTheFrontOrACardTheTermina
     PreferenceStore& p = PreferenceStore::instance();
     p.setString(QStringLiteral("tpe_mode"), QStringLiteral("network"));
     p.setString(QStringLiteral("tpe_ip"), QStringLiteral("127.0.0.1"));
-    p.setInt(QStringLiteral("tpe_network_port"), terminal.server.serverPort());
+    p.setInt(QStringLiteral("tpe_network_port"), terminal.port());
     p.setInt(QStringLiteral("tpe_timeout"), 20);
     QTest::mouseClick(rows(dialog, QStringLiteral("splitItemRow")).at(0), Qt::LeftButton);
     click(dialog, QStringLiteral("splitMethodCard"));
@@ -367,7 +376,7 @@ TEST_F(SplitBillTest, NothingIsWrittenForACheckThatLeftTheFrontOrACardTheTermina
     }, &seen);
     click(dialog, QStringLiteral("splitPrimary"));
     EXPECT_EQ(seen, 1);
-    EXPECT_EQ(terminal.requests, 1);
+    EXPECT_EQ(terminal.requests.size(), 1);
     EXPECT_TRUE(sales().isEmpty());
     EXPECT_EQ(cart().activeTab().items.size(), 2);
     EXPECT_TRUE(dialog->isVisible());

@@ -65,6 +65,22 @@ protected:
         });
         return payment;
     }
+
+    // Water sold by the bottle (6,00) and by the pack of six (30,00), each under its own code.
+    static Product waterPack(double stock)
+    {
+        Product pack;
+        pack.ref = QStringLiteral("EAU-6");
+        pack.label = QStringLiteral("Eau Sidi Ali 1.5L");
+        pack.barcode = QStringLiteral("6111000000017");
+        pack.packBarcode = QStringLiteral("6111000000024");
+        pack.packQty = 6;
+        pack.packPriceTtc = 30;
+        pack.priceTtc = 6;
+        pack.vatRate = 20;
+        pack.stockReel = stock;
+        return pack;
+    }
 };
 
 TEST_F(SalesScreenScanTest, AProductBarcodeAddsOneUnitAndSaysSo)
@@ -224,16 +240,7 @@ TEST_F(SalesScreenTest, AScanAddsItsArticleAndTypesNothingOnAPadOrInTheSearch)
 
 TEST_F(SalesScreenScanTest, PackAndScaleLabelsAddTheirQuantityAtTheirPrice)
 {
-    Product pack;
-    pack.ref = QStringLiteral("EAU-6");
-    pack.label = QStringLiteral("Eau Sidi Ali 1.5L");
-    pack.barcode = QStringLiteral("6111000000017");
-    pack.packBarcode = QStringLiteral("6111000000024");
-    pack.packQty = 6;
-    pack.packPriceTtc = 30;
-    pack.priceTtc = 6;
-    pack.vatRate = 20;
-    pack.stockReel = 100;
+    Product pack = waterPack(100);
     upsert(pack);
     scan(QStringLiteral("6111000000024"));
     ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
@@ -345,16 +352,7 @@ TEST_F(SalesScreenScanTest, AnEightySixArticleIsRefusedBeforeAnyStockQuestion)
 // is added is the article as it stands once answered.
 TEST_F(SalesScreenScanTest, AnArticleMarkedSoldOutDuringTheStockQuestionIsRefused)
 {
-    Product pack;
-    pack.ref = QStringLiteral("EAU-6");
-    pack.label = QStringLiteral("Eau Sidi Ali 1.5L");
-    pack.barcode = QStringLiteral("6111000000017");
-    pack.packBarcode = QStringLiteral("6111000000024");
-    pack.packQty = 6;
-    pack.packPriceTtc = 30;
-    pack.priceTtc = 6;
-    pack.vatRate = 20;
-    pack.stockReel = 0;
+    Product pack = waterPack(0);
     struct Case {
         const char* name;
         qint64 id;

@@ -27,79 +27,9 @@
 #include "providers/auth_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/shift_provider.h"
+#include "loopback_devices.h"
 #include "test_support.h"
 #include "views/widgets/payment_dialog.h"
-
-// A receipt printer on 127.0.0.1: every connection's bytes are kept.
-class FakePrinter : public QObject {
-public:
-    FakePrinter()
-    {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { bytes += socket->readAll(); });
-                QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-                    bytes += socket->readAll();
-                    ++jobs;
-                    socket->deleteLater();
-                });
-            }
-        });
-    }
-    quint16 port() const { return server.serverPort(); }
-    QTcpServer server;
-    QByteArray bytes;
-    int jobs = 0;
-};
-
-// A card terminal on 127.0.0.1 that answers each request frame with the next scripted payload
-// (framed with STX, ETX and its LRC), after `holdMs` when set.
-class FakeTerminal : public QObject {
-public:
-    FakeTerminal()
-    {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                    const QByteArray frame = socket->readAll();
-                    if (!frame.startsWith('\x02'))
-                        return; // the till's ACK
-                    requests << frame;
-                    const QByteArray payload = replies.isEmpty() ? QByteArray("REP=05") : replies.takeFirst();
-                    QByteArray reply;
-                    reply.append('\x02');
-                    reply.append(payload);
-                    reply.append('\x03');
-                    reply.append(char(TpeService::computeConcertLrc(reply.mid(1))));
-                    QPointer<QTcpSocket> guard(socket);
-                    const auto send = [guard, reply] {
-                        if (guard)
-                            guard->write(reply);
-                    };
-                    if (answerWhen)
-                        pending.append(send);
-                    else
-                        send();
-                });
-            }
-        });
-    }
-    quint16 port() const { return server.serverPort(); }
-    void release()
-    {
-        for (const auto& send : pending)
-            send();
-        pending.clear();
-    }
-    QTcpServer server;
-    QList<QByteArray> replies;
-    QList<QByteArray> requests;
-    // Replies are held until release() when set.
-    bool answerWhen = false;
-    QList<std::function<void()>> pending;
-};
 
 // The checkout over the process's tenant database (a file in the test's HOME): settings store,
 // wiring, authentication, root holders, an open shift, and a main window they are provided on.
