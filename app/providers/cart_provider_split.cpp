@@ -152,7 +152,7 @@ SaleOrder CartProvider::completePartialSplitCheckout(const PartialSplitRequest& 
         paid.items = request.paidItems.isEmpty() ? linesTakenByMap(tab, *request.qtyToRemoveByIndex) : request.paidItems;
         // The part that takes the last lines takes the check's delivery fee and service charge too:
         // nothing else would ever charge them.
-        const bool last = closes && after.items.isEmpty();
+        const bool last = after.items.isEmpty();
         lines = _checkoutLines(paid, exempt, last ? tab.effectiveDeliveryFee() : 0, last ? tab.serviceChargeAmount(s) : 0);
         double t = 0;
         double h = 0;

@@ -6,14 +6,21 @@
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
 
+std::optional<BilliardSession> runningBilliardGame(RootHolders& holders, const QString& tableId)
+{
+    if (!holders.settings().billiardAddonEnabled())
+        return std::nullopt;
+    std::optional<BilliardSession> game = holders.billiard().sessionForTable(tableId);
+    if (game && game->status != BilliardSessionStatus::active && game->status != BilliardSessionStatus::paused)
+        return std::nullopt;
+    return game;
+}
+
 void putBilliardTimeOnActiveCheck(RootHolders& holders)
 {
     const OrderTab tab = holders.cart().activeTab();
-    if (!holders.settings().billiardAddonEnabled() || !tab.isTableOrder())
+    if (!tab.isTableOrder() || !runningBilliardGame(holders, *tab.tableId))
         return;
-    BilliardProvider& billiard = holders.billiard();
-    const std::optional<BilliardSession> session = billiard.sessionForTable(*tab.tableId);
-    const std::optional<RestaurantTable> table = holders.restaurant().findTableById(*tab.tableId);
-    if (session && (session->status == BilliardSessionStatus::active || session->status == BilliardSessionStatus::paused) && table)
-        billiard.syncSessionLineIntoCart(*table, tab.floorName);
+    if (const std::optional<RestaurantTable> table = holders.restaurant().findTableById(*tab.tableId))
+        holders.billiard().syncSessionLineIntoCart(*table, tab.floorName);
 }

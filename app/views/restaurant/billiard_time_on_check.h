@@ -1,6 +1,15 @@
 #pragma once
 
+#include <optional>
+
+#include <QString>
+
+#include "models/billiard_session.h"
+
 class RootHolders;
+
+// The game still running (active or paused) on the table, when the billiard add-on is on.
+std::optional<BilliardSession> runningBilliardGame(RootHolders& holders, const QString& tableId);
 
 // Before a table's check is paid, the running game's time goes on it at its current amount:
 // the billing that follows the payment charges the session what the customer was asked for,

@@ -46,18 +46,6 @@ QSize hostSize(const QWidget* parent)
     return parent ? parent->window()->size() : QSize(1366, 768);
 }
 
-QString methodIcon(PaymentMethodType method)
-{
-    switch (method) {
-    case PaymentMethodType::card:
-        return QStringLiteral("credit_card");
-    case PaymentMethodType::mealVoucher:
-        return QStringLiteral("confirmation_number");
-    default:
-        return QStringLiteral("payments");
-    }
-}
-
 std::optional<QString> nonBlank(const std::optional<QString>& text)
 {
     if (!text || text->trimmed().isEmpty())
@@ -73,6 +61,18 @@ double readAmount(const QString& text)
 }
 
 } // namespace
+
+QString SplitBillDialog::methodIcon(PaymentMethodType method)
+{
+    switch (method) {
+    case PaymentMethodType::card:
+        return QStringLiteral("credit_card");
+    case PaymentMethodType::mealVoucher:
+        return QStringLiteral("confirmation_number");
+    default:
+        return QStringLiteral("payments");
+    }
+}
 
 SplitBillDialog::SplitBillDialog(const RestaurantTable& table, const QList<CartItem>& items, double totalAmount, PartPaid onPartPaid,
                                  CartProvider* cart, QWidget* parent)

@@ -149,6 +149,7 @@ private:
     QWidget* _buildEqualSplitTab();
     QWidget* _buildCustomAmountTab();
     QPushButton* _buildMethodChip(PaymentMethodType method, const QString& objectName);
+    static QString methodIcon(PaymentMethodType method);
     void refreshItemTab();
     void rebuildItemRows();
     void refreshEqualTab();

@@ -144,10 +144,7 @@ void SplitBillDialog::refreshMethodChips()
                             : method == PaymentMethodType::mealVoucher ? kTeal
                                                                         : OrderPanelStyle::green;
         const bool chosen = method == _selectedMethod;
-        const QString icon = method == PaymentMethodType::card ? QStringLiteral("credit_card")
-                             : method == PaymentMethodType::mealVoucher ? QStringLiteral("confirmation_number")
-                                                                         : QStringLiteral("payments");
-        chip->setIcon(glyphIcon(icon, chosen ? QColor(Qt::white) : rgb(accent), 20));
+        chip->setIcon(glyphIcon(methodIcon(method), chosen ? QColor(Qt::white) : rgb(accent), 20));
         chip->setProperty("selected", chosen);
         styleButton(chip, chosen ? rgb(accent) : AppTheme::cardOf(this), chosen ? QColor(Qt::white) : AppTheme::textOf(this),
                     chip->minimumHeight(), chosen ? rgb(accent) : withAlpha(rgb(accent), 0.45), true);
@@ -641,10 +638,7 @@ void SplitBillDialog::refreshEqualTab()
         r.paidMark->setVisible(paid);
         r.pay->setVisible(!paid);
         r.pay->setEnabled(canPay);
-        r.pay->setIcon(glyphIcon(_selectedMethod == PaymentMethodType::card ? QStringLiteral("credit_card")
-                                 : _selectedMethod == PaymentMethodType::mealVoucher ? QStringLiteral("confirmation_number")
-                                                                                      : QStringLiteral("payments"),
-                                 Qt::white, 18));
+        r.pay->setIcon(glyphIcon(methodIcon(_selectedMethod), Qt::white, 18));
         styleButton(r.pay, current ? green : blue, Qt::white, 44, std::nullopt, true);
     }
 }

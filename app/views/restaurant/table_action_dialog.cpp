@@ -17,6 +17,7 @@
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/restaurant/billiard_time_on_check.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -100,12 +101,7 @@ bool TableActionDialog::confirmAndClearTable(CartProvider& cart, QWidget* contex
     // A game still running on the table is owed too: freeing the table ends it, or its time
     // would go on the next party's check (or never be charged).
     RootHolders* holders = RootHolders::of(context);
-    std::optional<BilliardSession> game;
-    if (holders && holders->settings().billiardAddonEnabled()) {
-        game = holders->billiard().sessionForTable(table.id);
-        if (game && game->status != BilliardSessionStatus::active && game->status != BilliardSessionStatus::paused)
-            game.reset();
-    }
+    const std::optional<BilliardSession> game = holders ? runningBilliardGame(*holders, table.id) : std::nullopt;
     const std::optional<OrderTab> check = cart.findTabForTable(table.id);
     double owed = unpaidTotal;
     if (game) {

@@ -87,7 +87,7 @@ void hideNotice(QWidget* context)
     }
 }
 
-void showNotice(QWidget* context, const QString& text, NoticeTone tone, int milliseconds)
+void showNotice(QWidget* context, const QString& text, NoticeTone tone, int milliseconds, const std::optional<QColor>& tint)
 {
     QWidget* host = noticeHost(context);
     if (!host)
@@ -113,6 +113,8 @@ void showNotice(QWidget* context, const QString& text, NoticeTone tone, int mill
         foreground = AppTheme::textOf(host);
         break;
     }
+    if (tint)
+        background = *tint;
     auto* notice = new QLabel(text, host);
     notice->setObjectName(QString::fromLatin1(kNoticeName));
     notice->setProperty("noticeText", text);

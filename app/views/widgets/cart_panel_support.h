@@ -35,7 +35,9 @@ SettingsProvider* settings(const QWidget* context);
 
 // A notice at the bottom of `context`'s window for `milliseconds`; it replaces the one shown.
 // The label carries the text in its "noticeText" property and the tone in "noticeTone".
-void showNotice(QWidget* context, const QString& text, NoticeTone tone, int milliseconds = 2000);
+// `tint`, when given, is the ground instead of the tone's colour (the tone's name is kept).
+void showNotice(QWidget* context, const QString& text, NoticeTone tone, int milliseconds = 2000,
+                const std::optional<QColor>& tint = std::nullopt);
 void hideNotice(QWidget* context);
 // The text of the notice shown on `window`, or empty (for tests and for the host's checks).
 QString currentNoticeText(const QWidget* window);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include "utils/rounding.h"
@@ -49,18 +49,17 @@ QString formatQty(double quantity)
     return text;
 }
 
+QPushButton* footerButton(QWidget* parent, const QString& text, const char* name)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setMinimumWidth(120);
+    return button;
+}
+
 void showTintedNotice(QWidget* context, const QString& text, const QColor& colour, int milliseconds)
 {
-    using namespace CartViews;
-    showNotice(context, text, NoticeTone::info, milliseconds);
-    if (!context || !context->window())
-        return;
-    QWidget* host = context->window();
-    if (!host->isVisible() && host->parentWidget())
-        host = host->parentWidget()->window();
-    for (QLabel* label : host->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        if (label->property("noticeText").toString() == text)
-            label->setStyleSheet(label->styleSheet() + QStringLiteral(" background: %1;").arg(colourText(colour)));
+    CartViews::showNotice(context, text, CartViews::NoticeTone::info, milliseconds, colour);
 }
 
 } // namespace OrderPanelStyle

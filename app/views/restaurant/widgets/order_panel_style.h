@@ -6,6 +6,7 @@
 
 #include "models/course_type.h"
 
+class QPushButton;
 class QWidget;
 
 // What the order panel and its dialogs share: the status colours that mean the same in the
@@ -33,6 +34,9 @@ int firingRank(CourseType type);
 // A whole number without decimals (within 0.000001), else up to three decimals without
 // trailing zeros: 3, 1.5, 1.235, -0.75.
 QString formatQty(double quantity);
+
+// A footer button of the panel's questions, wide enough for a short caption.
+QPushButton* footerButton(QWidget* parent, const QString& text, const char* name);
 
 // The floating notice at the bottom of `context`'s window on one of these colours.
 void showTintedNotice(QWidget* context, const QString& text, const QColor& colour, int milliseconds);

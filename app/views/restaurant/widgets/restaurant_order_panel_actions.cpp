@@ -70,25 +70,6 @@ bool sameCheckAfterDialog(QWidget* context, const CartProvider& cart, const QStr
     return false;
 }
 
-// The game still running on the table, if any.
-std::optional<BilliardSession> runningGame(RootHolders* holders, const QString& tableId)
-{
-    if (!holders || !holders->settings().billiardAddonEnabled())
-        return std::nullopt;
-    std::optional<BilliardSession> game = holders->billiard().sessionForTable(tableId);
-    if (game && game->status != BilliardSessionStatus::active && game->status != BilliardSessionStatus::paused)
-        return std::nullopt;
-    return game;
-}
-
-QPushButton* footerButton(QWidget* parent, const QString& text, const char* name)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setMinimumWidth(120);
-    return button;
-}
-
 } // namespace
 
 QStringList RestaurantOrderPanel::voidReasons()
@@ -152,13 +133,10 @@ void RestaurantOrderPanel::_handlePrintPreBill()
         return;
     const OrderTab tab = _cart->activeTab();
     const QString who = operatorName(this);
-    std::optional<RestaurantTable> table;
-    if (tab.isTableOrder())
-        table = _restaurant->findTableById(*tab.tableId);
     std::optional<QString> floorName;
     if (!orNone(tab.floorName).isEmpty())
         floorName = tab.floorName;
-    else if (table)
+    else if (const std::optional<RestaurantTable> table = tab.isTableOrder() ? _restaurant->findTableById(*tab.tableId) : std::nullopt)
         floorName = _restaurant->floorNameForId(table->floorId);
     if (tab.isTableOrder()) {
         try {
@@ -248,9 +226,9 @@ void RestaurantOrderPanel::_showParkDialog()
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
     row->addStretch();
-    QPushButton* cancel = footerButton(footer, QStringLiteral("Annuler"), "orderPanelParkCancel");
+    QPushButton* cancel = OrderPanelStyle::footerButton(footer, QStringLiteral("Annuler"), "orderPanelParkCancel");
     styleButton(cancel, AppTheme::cardOf(this), AppTheme::textOf(this), 44, AppTheme::borderOf(this));
-    QPushButton* confirm = footerButton(footer, QStringLiteral("Confirmer"), "orderPanelParkConfirm");
+    QPushButton* confirm = OrderPanelStyle::footerButton(footer, QStringLiteral("Confirmer"), "orderPanelParkConfirm");
     styleButton(confirm, AppTheme::accentOrangeOf(this), Qt::white, 44, std::nullopt, true);
     row->addWidget(cancel);
     row->addWidget(confirm);
@@ -304,9 +282,9 @@ void RestaurantOrderPanel::_handleVoidOrder()
         dialog.setBody(body);
         auto* footer = new QWidget;
         auto* row = new QHBoxLayout(footer);
-        QPushButton* keep = footerButton(footer, QStringLiteral("Garder la table occupée"), "orderPanelVoidKeepTable");
+        QPushButton* keep = OrderPanelStyle::footerButton(footer, QStringLiteral("Garder la table occupée"), "orderPanelVoidKeepTable");
         styleButton(keep, AppTheme::cardOf(this), AppTheme::textOf(this), 48, AppTheme::borderOf(this));
-        QPushButton* release = footerButton(footer, QStringLiteral("Vider && Libérer la table"), "orderPanelVoidFreeTable");
+        QPushButton* release = OrderPanelStyle::footerButton(footer, QStringLiteral("Vider && Libérer la table"), "orderPanelVoidFreeTable");
         styleButton(release, rgb(OrderPanelStyle::green), Qt::white, 48, std::nullopt, true);
         row->addWidget(keep, 1);
         row->addWidget(release, 1);
@@ -323,7 +301,7 @@ void RestaurantOrderPanel::_handleVoidOrder()
     // of the void, and freeing the table goes through the table's own question, which counts the
     // game as owed, asks the supervisor for it and ends it (its time would go on the next party's check).
     RootHolders* h = RootHolders::of(this);
-    const std::optional<BilliardSession> game = tab.isTableOrder() ? runningGame(h, *tab.tableId) : std::nullopt;
+    const std::optional<BilliardSession> game = h && tab.isTableOrder() ? runningBilliardGame(*h, *tab.tableId) : std::nullopt;
     if (game) {
         for (int i = int(_cart->items().size()) - 1; i >= 0; --i)
             if (BilliardProvider::_isSyntheticBilliardCartItem(_cart->items().at(i)))

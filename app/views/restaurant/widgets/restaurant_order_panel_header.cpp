@@ -497,7 +497,8 @@ QWidget* RestaurantOrderPanel::buildEmptyState()
 void RestaurantOrderPanel::refreshEmptyState(const OrderTab& tab)
 {
     _freeTableButton->setVisible(tab.isTableOrder());
-    if (!tab.isTableOrder())
+    // Shown only while the check is empty: its text waits for that.
+    if (!tab.isTableOrder() || !tab.items.isEmpty())
         return;
     const std::optional<RestaurantTable> table = _restaurant->findTableById(*tab.tableId);
     const QString name = table && !table->name.isEmpty() ? table->name : tab.tableName.value_or(tab.title);

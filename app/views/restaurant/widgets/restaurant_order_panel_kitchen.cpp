@@ -37,14 +37,6 @@ qint64 wholeUp(double quantity)
     return qint64(std::ceil(quantity - 1e-9));
 }
 
-QPushButton* footerButton(QWidget* parent, const QString& text, const char* name)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setMinimumWidth(120);
-    return button;
-}
-
 // A yes-or-no question of the kitchen send; closing it any other way answers no.
 bool askKitchenQuestion(QWidget* context, const QString& title, const QString& icon, const QColor& accent, const QString& text,
                         const QString& confirm, const QString& confirmIcon, const char* name)
@@ -59,9 +51,9 @@ bool askKitchenQuestion(QWidget* context, const QString& title, const QString& i
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
     row->addStretch();
-    QPushButton* cancel = footerButton(footer, QStringLiteral("Annuler"), "kitchenQuestionCancel");
+    QPushButton* cancel = OrderPanelStyle::footerButton(footer, QStringLiteral("Annuler"), "kitchenQuestionCancel");
     styleButton(cancel, AppTheme::cardOf(context), AppTheme::textOf(context), 44, AppTheme::borderOf(context));
-    QPushButton* yes = footerButton(footer, confirm, "kitchenQuestionConfirm");
+    QPushButton* yes = OrderPanelStyle::footerButton(footer, confirm, "kitchenQuestionConfirm");
     yes->setIcon(glyphIcon(confirmIcon, Qt::white, 18));
     styleButton(yes, accent, Qt::white, 44, std::nullopt, true);
     row->addWidget(cancel);
@@ -125,7 +117,7 @@ std::optional<QString> askCourseToFire(QWidget* context, const QList<CourseType>
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
     row->addStretch();
-    QPushButton* cancel = footerButton(footer, QStringLiteral("Annuler"), "orderPanelCourseSheetCancel");
+    QPushButton* cancel = OrderPanelStyle::footerButton(footer, QStringLiteral("Annuler"), "orderPanelCourseSheetCancel");
     styleButton(cancel, AppTheme::cardOf(context), AppTheme::textOf(context), 44, AppTheme::borderOf(context));
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     row->addWidget(cancel);

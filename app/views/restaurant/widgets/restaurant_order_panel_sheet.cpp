@@ -112,22 +112,20 @@ void RestaurantOrderPanel::_showMoreOrderActionsDialog()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(12, 8, 12, 12);
     column->setSpacing(8);
-    for (const SheetEntry& entry : entries) {
-        QPushButton* button = sheetButton(body, entry);
-        if (entry.onPressed)
-            connect(button, &QPushButton::clicked, &sheet, entry.onPressed);
-        column->addWidget(button);
-    }
+    const auto addRows = [&](const QList<SheetEntry>& rows) {
+        for (const SheetEntry& entry : rows) {
+            QPushButton* button = sheetButton(body, entry);
+            if (entry.onPressed)
+                connect(button, &QPushButton::clicked, &sheet, entry.onPressed);
+            column->addWidget(button);
+        }
+    };
+    addRows(entries);
     auto* divider = new QFrame(body);
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::borderOf(this))));
     column->addWidget(divider);
-    for (const SheetEntry& entry : destructive) {
-        QPushButton* button = sheetButton(body, entry);
-        if (entry.onPressed)
-            connect(button, &QPushButton::clicked, &sheet, entry.onPressed);
-        column->addWidget(button);
-    }
+    addRows(destructive);
     sheet.setBody(body);
     QPointer<RestaurantOrderPanel> self(this);
     const bool accepted = sheet.exec() == QDialog::Accepted;
