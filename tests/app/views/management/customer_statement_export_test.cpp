@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 
 #include "../widgets/cart_panel_fixture.h"
+#include "loopback_devices.h"
 #include "core/database/people_store.h"
 #include "core/database/sales_store.h"
 #include "core/hardware/printer_service.h"
@@ -257,21 +258,9 @@ TEST_F(CustomerStatementExportTest, AnUnreachablePrinterIsSaidInRedAndPrintingCa
 
 TEST_F(CustomerStatementExportTest, APrintSendsOneStatementAndASecondTapWhileItRunsIsRefused)
 {
-    QTcpServer printer;
-    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost, 0));
-    QByteArray received;
-    int jobs = 0;
-    QObject::connect(&printer, &QTcpServer::newConnection, &printer, [&] {
-        while (QTcpSocket* socket = printer.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] { received += socket->readAll(); });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, [&, socket] {
-                received += socket->readAll();
-                ++jobs;
-                socket->deleteLater();
-            });
-        }
-    });
-    usePrinterAt(printer.serverPort());
+    FakePrinter printer;
+    ASSERT_TRUE(printer.server.isListening());
+    usePrinterAt(printer.port());
     addCustomer(45, QStringLiteral("Boulangerie du Port"), QVariant(), QVariant());
     store(QStringLiteral("T-1"), 40, PaymentMethodType::cash, 30, {}, 40);
     store(QStringLiteral("T-2"), 100, PaymentMethodType::split, 20, {}, 60, 30);
@@ -281,13 +270,13 @@ TEST_F(CustomerStatementExportTest, APrintSendsOneStatementAndASecondTapWhileItR
     ASSERT_TRUE(d->isPrinting());
     QTest::mouseClick(named<QPushButton>(d.get(), QStringLiteral("customerStatementPrintPreview")), Qt::LeftButton);
     KAVRI_WAIT_TRUE(!d->isPrinting(), 20000);
-    KAVRI_WAIT_TRUE(jobs >= 1, 20000);
+    KAVRI_WAIT_TRUE(printer.jobs >= 1, 20000);
     ASSERT_TRUE(TestSupport::flushPostedEvents());
-    EXPECT_EQ(jobs, 1);
-    EXPECT_TRUE(received.contains("RELEVE DE COMPTE CLIENT"));
-    EXPECT_TRUE(received.contains("Boulangerie du Port"));
+    EXPECT_EQ(printer.jobs, 1);
+    EXPECT_TRUE(printer.bytes.contains("RELEVE DE COMPTE CLIENT"));
+    EXPECT_TRUE(printer.bytes.contains("Boulangerie du Port"));
     // Each total beside its own caption: a swap of two in the call would print them crossed.
-    const QString text = QString::fromLatin1(received);
+    const QString text = QString::fromLatin1(printer.bytes);
     for (const auto& [caption, amount] : QList<QPair<QString, QString>>{{QStringLiteral("Facture Brut TTC"), QStringLiteral("140.00")},
                                                                       {QStringLiteral("Avoirs / Retours"), QStringLiteral("-25.00")},
                                                                       {QStringLiteral("CA Net HT"), QStringLiteral("95.83")},
@@ -303,12 +292,12 @@ TEST_F(CustomerStatementExportTest, APrintSendsOneStatementAndASecondTapWhileItR
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->property("noticeTone").toString(), QStringLiteral("success"));
     EXPECT_EQ(notice->property("noticeText").toString(),
-              QStringLiteral("Relevé client envoyé à l'imprimante (Réseau (127.0.0.1:%1)).").arg(printer.serverPort()));
+              QStringLiteral("Relevé client envoyé à l'imprimante (Réseau (127.0.0.1:%1)).").arg(printer.port()));
 
     // The statement closed while its print is on its way: the answer comes to nobody.
     QTest::mouseClick(named<QPushButton>(d.get(), QStringLiteral("customerStatementPrint")), Qt::LeftButton);
     d.reset();
-    KAVRI_WAIT_TRUE(jobs == 2, 20000);
+    KAVRI_WAIT_TRUE(printer.jobs == 2, 20000);
     ASSERT_TRUE(TestSupport::flushPostedEvents());
 }
 

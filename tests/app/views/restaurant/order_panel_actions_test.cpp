@@ -22,25 +22,8 @@ QPushButton* chip(QWidget* prompt, const QString& text)
 
 } // namespace
 
-class OrderPanelActionsTest : public OrderPanelTest {
+class OrderPanelActionsTest : public OrderPanelFloorTest {
 protected:
-    // The table rows live where the restaurant state keeps them: the process's own database.
-    TableStatus statusOf(const QString& tableId)
-    {
-        const std::optional<RestaurantTable> table = PosDatabase::instance().hospitality().getTable(tableId);
-        EXPECT_TRUE(table.has_value()) << "no table " << tableId.toStdString();
-        return table ? table->status : TableStatus::free;
-    }
-
-    // The floor is shared by the program's tests: the tables these ones used go back to free.
-    void TearDown() override
-    {
-        for (const RestaurantTable& table : PosDatabase::instance().hospitality().getTables())
-            if (table.status != TableStatus::free || table.totalAmount != 0)
-                PosDatabase::instance().hospitality().clearTable(table.id);
-        OrderPanelTest::TearDown();
-    }
-
     // Whether a journal entry of `action` ends with `text`; entries may reach the journal a turn late.
     bool journaled(const QString& action, const QString& text)
     {
@@ -55,9 +38,7 @@ protected:
     // A table check of two dishes, opened from the floor plan.
     RestaurantTable openTableWithDishes(SalesScreen* screen, int row)
     {
-        EXPECT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
-        const RestaurantTable table = tapTable(screen, row);
-        EXPECT_NE(shownPanel(screen), nullptr);
+        const RestaurantTable table = openTable(screen, row);
         addDish(steak);
         addDish(soda, 2);
         return table;

@@ -7,7 +7,9 @@
 #include <QPushButton>
 
 #include "../sales_screen/sales_screen_fixture.h"
+#include "core/database/hospitality_store.h"
 #include "core/database/kitchen_store.h"
+#include "core/database/pos_database.h"
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/floor_plan_view.h"
@@ -134,5 +136,34 @@ protected:
     W* control(QWidget* scope, const QString& name)
     {
         return scope ? scope->findChild<W*>(name) : nullptr;
+    }
+};
+
+// The order panel over the floor plan's tables, which live where the restaurant state keeps them:
+// the process's own database, shared by the program's tests. The tables a test used go back to free.
+class OrderPanelFloorTest : public OrderPanelTest {
+protected:
+    void TearDown() override
+    {
+        for (const RestaurantTable& table : PosDatabase::instance().hospitality().getTables())
+            if (table.status != TableStatus::free || table.totalAmount != 0)
+                PosDatabase::instance().hospitality().clearTable(table.id);
+        OrderPanelTest::TearDown();
+    }
+
+    TableStatus statusOf(const QString& tableId)
+    {
+        const std::optional<RestaurantTable> table = PosDatabase::instance().hospitality().getTable(tableId);
+        EXPECT_TRUE(table.has_value()) << "no table " << tableId.toStdString();
+        return table ? table->status : TableStatus::free;
+    }
+
+    // The table at `row` of the floor plan, its check opened in the order panel.
+    RestaurantTable openTable(SalesScreen* screen, int row)
+    {
+        EXPECT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
+        const RestaurantTable table = tapTable(screen, row);
+        EXPECT_NE(shownPanel(screen), nullptr);
+        return table;
     }
 };

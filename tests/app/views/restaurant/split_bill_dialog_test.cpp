@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSet>
 
 #include "loopback_devices.h"
 #include "core/database/hospitality_store.h"
@@ -51,32 +50,12 @@ TEST(SplitBillFigures, EqualSharesLeaveTheRoundingToTheLastShare)
         EXPECT_EQ(SplitBillDialog::_formatQty(q), text) << q;
 }
 
-class SplitBillTest : public OrderPanelTest {
+class SplitBillTest : public OrderPanelFloorTest {
 protected:
-    QSet<QString> touched;
-
     void TearDown() override
     {
         PreferenceStore::instance().setString(QStringLiteral("tpe_mode"), QStringLiteral("manual"));
-        for (const QString& id : touched)
-            PosDatabase::instance().hospitality().clearTable(id);
-        OrderPanelTest::TearDown();
-    }
-
-    TableStatus statusOf(const QString& tableId)
-    {
-        touched.insert(tableId);
-        const std::optional<RestaurantTable> table = PosDatabase::instance().hospitality().getTable(tableId);
-        return table ? table->status : TableStatus::free;
-    }
-
-    RestaurantTable openTable(SalesScreen* screen, int row)
-    {
-        EXPECT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
-        const RestaurantTable table = tapTable(screen, row);
-        touched.insert(table.id);
-        EXPECT_NE(shownPanel(screen), nullptr);
-        return table;
+        OrderPanelFloorTest::TearDown();
     }
 
     // Taps the panel's "Diviser" and returns the dialog it opened.
