@@ -60,15 +60,8 @@ void CartPanel::showDiscountDialog()
              QStringLiteral("applyDiscount"))
         || !self || !stillShown())
         return;
-    const OrderTab& tab = _cart->activeTab();
-    DiscountDialogRequest request;
-    request.isGlobal = true;
-    request.title = QStringLiteral("Remise globale sur le ticket");
-    request.subtitle = QStringLiteral("Appliquée à l'ensemble des articles du panier");
-    const double value = tab.globalDiscountType == DiscountType::amount ? tab.globalDiscountAmount : tab.globalDiscountPercent;
-    request.currentValue = value;
-    request.currentType = value > 0 ? std::optional<DiscountType>(tab.globalDiscountType) : std::nullopt;
-    request.baseAmount = _cart->totalTtc() + _cart->totalDiscount();
+    DiscountDialogRequest request = DiscountDialog::globalRequest(*_cart, QStringLiteral("Remise globale sur le ticket"),
+                                                                  QStringLiteral("Appliquée à l'ensemble des articles du panier"));
     const QString symbol = _settings->currencySymbol();
     // The dialog outlives this panel when the screen lays its columns out again meanwhile (a
     // window made narrower): the answer goes to the cart, and the notice only to a panel still here.

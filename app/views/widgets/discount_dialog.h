@@ -45,6 +45,9 @@ public:
     // line's total and the cart, which takes an amount off each unit, receives it shared over the
     // units. The line is found again by its id when the discount is applied or removed.
     static DiscountDialogRequest lineRequest(CartProvider& cart, int index);
+    // The request of a discount on the whole active ticket, on its amount before any discount,
+    // with its current one; the caller gives the answers' actions.
+    static DiscountDialogRequest globalRequest(const CartProvider& cart, const QString& title, const QString& subtitle);
 
     QString entry() const { return _inputBuffer; }
     QVariant typedEntry() const { return _inputBuffer; }

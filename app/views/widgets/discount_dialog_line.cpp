@@ -1,10 +1,25 @@
-// The discount dialog's request for one ticket line, shared by every opener of a line discount.
+// The discount dialog's requests of the ticket: one line's, shared by every opener of a line discount,
+// and the whole ticket's.
 
 #include "views/widgets/discount_dialog.h"
 
 #include <stdexcept>
 
 #include "providers/cart_provider.h"
+
+DiscountDialogRequest DiscountDialog::globalRequest(const CartProvider& cart, const QString& title, const QString& subtitle)
+{
+    const OrderTab& tab = cart.activeTab();
+    DiscountDialogRequest request;
+    request.isGlobal = true;
+    request.title = title;
+    request.subtitle = subtitle;
+    const double value = tab.globalDiscountType == DiscountType::amount ? tab.globalDiscountAmount : tab.globalDiscountPercent;
+    request.currentValue = value;
+    request.currentType = value > 0 ? std::optional<DiscountType>(tab.globalDiscountType) : std::nullopt;
+    request.baseAmount = cart.totalTtc() + cart.totalDiscount();
+    return request;
+}
 
 DiscountDialogRequest DiscountDialog::lineRequest(CartProvider& cart, int index)
 {

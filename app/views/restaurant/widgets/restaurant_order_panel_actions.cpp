@@ -176,15 +176,8 @@ void RestaurantOrderPanel::_showGlobalDiscountDialog()
              QStringLiteral("applyDiscount"))
         || !self || !stillShown() || !sameCheckAfterDialog(this, *_cart, shape))
         return;
-    const OrderTab& tab = _cart->activeTab();
-    DiscountDialogRequest request;
-    request.isGlobal = true;
-    request.title = QStringLiteral("Remise globale sur l'addition");
-    request.subtitle = QStringLiteral("Appliquée à l'ensemble des articles de la commande");
-    const double value = tab.globalDiscountType == DiscountType::amount ? tab.globalDiscountAmount : tab.globalDiscountPercent;
-    request.currentValue = value;
-    request.currentType = value > 0 ? std::optional<DiscountType>(tab.globalDiscountType) : std::nullopt;
-    request.baseAmount = _cart->totalTtc() + _cart->totalDiscount();
+    DiscountDialogRequest request = DiscountDialog::globalRequest(*_cart, QStringLiteral("Remise globale sur l'addition"),
+                                                                  QStringLiteral("Appliquée à l'ensemble des articles de la commande"));
     // The dialog's answer is for the check it was opened on: one that another station's change
     // put in front meanwhile is left as it is.
     const QPointer<CartProvider> cart(_cart);
