@@ -21,6 +21,7 @@
 #include "providers/settings_provider.h"
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/table_access_gate.h"
+#include "views/restaurant/table_action_dialog.h"
 #include "views/sales_screen/glyph_icon.h"
 
 namespace {
@@ -307,5 +308,33 @@ void FloorPlanView::showCardMenu(const QPoint& position)
         if (const std::optional<RestaurantTable> table = allowed(); table && _actions.settleTable)
             _actions.settleTable(*table);
     });
+    // A table in service also takes its quick actions from here, without opening its order.
+    const RestaurantTable shown = tableAt(index.row());
+    const std::optional<OrderTab> check = _cart.findTabForTable(tableId);
+    const bool hasLines = check && !check->items.isEmpty();
+    if (shown.status != TableStatus::free || hasLines) {
+        menu->addSeparator();
+        QAction* kitchen = menu->addAction(QStringLiteral("Cuisine"));
+        kitchen->setEnabled(hasLines);
+        connect(kitchen, &QAction::triggered, this, [this, allowed] {
+            if (const std::optional<RestaurantTable> table = allowed())
+                TableActionDialog::dispatchTableOrderToKitchen(_cart, this, _restaurant, *table);
+        });
+        connect(menu->addAction(QStringLiteral("Addition")), &QAction::triggered, this, [this, allowed] {
+            if (const std::optional<RestaurantTable> table = allowed())
+                TableActionDialog::printTablePreBill(_cart, this, _restaurant, *table);
+        });
+        const bool cleaning = shown.status == TableStatus::paidCleaning && !hasLines;
+        connect(menu->addAction(cleaning ? QStringLiteral("Table Propre (Remettre Libre)") : QStringLiteral("Libérer / Table Propre")),
+                &QAction::triggered, this, [this, allowed] {
+                    const std::optional<RestaurantTable> table = allowed();
+                    if (!table)
+                        return;
+                    // The amount owed as the check stands when the entry is chosen.
+                    const std::optional<OrderTab> tab = _cart.findTabForTable(table->id);
+                    const double owed = tab && !tab->items.isEmpty() ? tab->remainingBalanceTtc(_cart.settings()) : table->totalAmount;
+                    TableActionDialog::confirmAndClearTable(_cart, this, _restaurant, *table, owed);
+                });
+    }
     menu->popup(_grid->viewport()->mapToGlobal(position));
 }

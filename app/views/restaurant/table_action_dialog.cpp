@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -11,6 +14,9 @@
 #include "app/models/pos_user.h"
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/hardware/printer_service.h"
+#include "utils/log.h"
+#include "providers/cart_kitchen.h"
 #include "models/restaurant_table.h"
 #include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
@@ -143,4 +149,152 @@ bool TableActionDialog::confirmAndClearTable(CartProvider& cart, QWidget* contex
     cart.clearTableTab(table.id);
     restaurant.clearTable(table.id);
     return true;
+}
+
+QString TableActionDialog::waiterName(const QWidget* context, const CartProvider& cart)
+{
+    if (const std::optional<QString> name = loggedInName(context); name && !name->trimmed().isEmpty())
+        return name->trimmed();
+    if (const QString cashier = cart.cashierName().trimmed(); !cashier.isEmpty())
+        return cashier;
+    return QStringLiteral("Serveur");
+}
+
+SaleOrder TableActionDialog::preBillRecord(const OrderTab& tab, const RestaurantTable& table, const CartSettings& settings, const QString& waiter,
+                                           const std::optional<QString>& floorName, qint64 guestCount)
+{
+    const bool exempt = settings.isVatDisabledForCustomer(tab.selectedCustomer.id, tab.selectedCustomer.name);
+    SaleOrder sale;
+    sale.id = QStringLiteral("PRE-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    sale.localRef = QStringLiteral("ADDITION Table ") + table.name;
+    sale.createdAt = QDateTime::currentDateTime();
+    sale.customerId = tab.selectedCustomer.id;
+    sale.customerName = tab.selectedCustomer.name;
+    sale.items = tab.items;
+    double linesHt = 0;
+    double discount = 0;
+    for (CartItem& line : sale.items) {
+        if (exempt) {
+            line.vatRateOverride = 0.0;
+            line.product.vatRate = 0;
+            line.product.priceHt = line.product.priceTtc;
+        }
+        linesHt += line.totalHt();
+        discount += (line.unitPriceTtc - line.unitPriceDiscountedTtc()) * line.quantity;
+    }
+    sale.totalTtc = tab.remainingBalanceTtc(settings);
+    sale.totalHt = exempt ? sale.totalTtc : linesHt;
+    sale.totalVat = exempt ? 0.0 : std::clamp(sale.totalTtc - sale.totalHt, 0.0, sale.totalTtc);
+    sale.discountTotal = discount;
+    sale.paymentMethod = PaymentMethodType::cash;
+    sale.syncStatus = QStringLiteral("pending");
+    sale.cashierName = waiter;
+    sale.waiterName = waiter;
+    sale.vehicleNote = QStringLiteral("Table ") + table.name + QStringLiteral(" (") + QString::number(guestCount) + QStringLiteral(" couv.)");
+    sale.tableId = table.id;
+    sale.tableName = table.name;
+    sale.floorName = floorName;
+    sale.guestCount = guestCount;
+    return sale;
+}
+
+void TableActionDialog::printTablePreBill(CartProvider& cart, QWidget* context, RestaurantProvider& restaurant, const RestaurantTable& table)
+{
+    std::optional<OrderTab> tab = cart.findTabForTable(table.id);
+    const QString waiter = waiterName(context, cart);
+    std::optional<QString> floorName = restaurant.floorNameForId(table.floorId);
+    if (floorName->isEmpty())
+        floorName = tab ? tab->floorName : std::nullopt;
+    const qint64 guests = tab ? tab->guestCount : (table.guestCount >= 1 ? table.guestCount : table.seats);
+    restaurant.markTableBillRequested(table.id);
+    RootHolders* holders = RootHolders::of(context);
+    // The game's time is on the bill as the payment will put it there; the check itself is left
+    // as it is.
+    if (tab && holders) {
+        if (const std::optional<BilliardSession> game = runningBilliardGame(*holders, table.id)) {
+            bool timeOnCheck = false;
+            for (const CartItem& line : tab->items)
+                timeOnCheck = timeOnCheck || BilliardProvider::_isSyntheticBilliardCartItem(line);
+            const Product time = holders->billiard().buildSyntheticProductForSession(*game, QDateTime::currentDateTime());
+            if (!timeOnCheck && time.priceTtc > 0.005)
+                tab->items.prepend(CartItem(time, 1));
+        }
+    }
+    const QPointer<QWidget> guard(context);
+    const auto confirm = [guard, name = table.name] {
+        if (guard && guard->isVisible())
+            OrderPanelStyle::showTintedNotice(guard, QStringLiteral("Pré-addition imprimée pour la Table ") + name + u'.',
+                                              QColor::fromRgba(OrderPanelStyle::violet), 2000);
+    };
+    if (!tab || tab->items.isEmpty() || !holders) {
+        confirm();
+        return;
+    }
+    const SaleOrder sale = preBillRecord(*tab, table, cart.settings(), waiter, floorName, guests);
+    // Owned by no screen: a floor plan laid out again while the printer answers hears nothing.
+    auto* watcher = new QFutureWatcher<PrinterResult>();
+    QObject::connect(watcher, &QFutureWatcher<PrinterResult>::finished, watcher, [watcher, confirm] {
+        watcher->deleteLater();
+        try {
+            // The printer's own answer is not shown: the pre-bill is no receipt to retry.
+            if (!watcher->isCanceled())
+                watcher->result();
+        } catch (const std::exception& error) {
+            kWarning("TableActionDialog") << QStringLiteral("[TableActionDialog] Pre-bill print error: ") + QString::fromUtf8(error.what());
+        }
+        confirm();
+    });
+    watcher->setFuture(PrinterService::instance().printPreBill(sale, int(guests), table.name, floorName, holders->settings().printerWidth()));
+}
+
+QString TableActionDialog::dispatchCounts(const QList<KitchenOrder>& orders)
+{
+    qint64 articles = 0;
+    for (const KitchenOrder& order : orders)
+        for (const KitchenOrderItem& item : order.items)
+            articles += qint64(std::ceil(item.quantity - 1e-9));
+    const qint64 stations = orders.size();
+    return QStringLiteral("(") + QString::number(articles) + QStringLiteral(" art. • ") + QString::number(stations) + QStringLiteral(" poste")
+           + (stations >= 2 ? QStringLiteral("s") : QString()) + u')';
+}
+
+void TableActionDialog::dispatchTableOrderToKitchen(CartProvider& cart, QWidget* context, RestaurantProvider& restaurant, const RestaurantTable& table)
+{
+    const QPointer<QWidget> guard(context);
+    const auto say = [guard](const QString& text, NoticeTone tone, int ms, const std::optional<QColor>& tint = std::nullopt) {
+        if (guard && guard->isVisible())
+            showNotice(guard, text, tone, ms, tint);
+    };
+    const std::optional<OrderTab> tab = cart.findTabForTable(table.id);
+    if (!tab || tab->items.isEmpty()) {
+        say(QStringLiteral("Aucun article à envoyer en cuisine sur cette table."), NoticeTone::warning, 4000);
+        return;
+    }
+    const QString waiter = waiterName(context, cart);
+    bool newWork = false;
+    bool heldWork = false;
+    for (const CartItem& line : tab->items) {
+        const double unsent = std::clamp(line.quantity - line.sentToKitchenQty, 0.0, std::max(line.quantity, 0.0));
+        newWork = newWork || (!line.isHeld && unsent > 0.000001);
+        heldWork = heldWork || line.isHeld;
+    }
+    KitchenDispatchOptions options;
+    options.targetTab = tab;
+    options.forceResendAll = !newWork && !heldWork;
+    try {
+        const QList<KitchenOrder> orders = cart.dispatchCurrentTabToKitchen(!newWork && heldWork, waiter, options);
+        if (orders.isEmpty()) {
+            say(QStringLiteral("Aucun article à envoyer vers un poste cuisine."), NoticeTone::warning, 4000);
+            return;
+        }
+        restaurant.markTableKitchenSent(table.id);
+        if (guard)
+            CartViews::playSuccess(guard);
+        say(QStringLiteral("Bon Table ") + table.name + QStringLiteral(" transmis en cuisine ") + dispatchCounts(orders) + u'.', NoticeTone::info, 3000,
+            QColor::fromRgba(OrderPanelStyle::blue));
+    } catch (const std::exception& error) {
+        const QString why = QString::fromUtf8(error.what());
+        kWarning("TableActionDialog") << QStringLiteral("[TableActionDialog] Kitchen dispatch error: ") + why;
+        say(QStringLiteral("Erreur lors de l'envoi en cuisine : ") + why, NoticeTone::error, 4000, QColor::fromRgba(OrderPanelStyle::red));
+    }
 }

@@ -18,6 +18,7 @@
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
+#include "views/restaurant/table_action_dialog.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -131,13 +132,7 @@ std::optional<QString> askCourseToFire(QWidget* context, const QList<CourseType>
 
 QString RestaurantOrderPanel::dispatchMessage(const QString& label, const QList<KitchenOrder>& orders)
 {
-    qint64 articles = 0;
-    for (const KitchenOrder& order : orders)
-        for (const KitchenOrderItem& item : order.items)
-            articles += wholeUp(item.quantity);
-    const qint64 stations = orders.size();
-    return label + QStringLiteral(" envoyée en cuisine (") + QString::number(articles) + QStringLiteral(" art. • ") + QString::number(stations)
-           + QStringLiteral(" poste") + (stations >= 2 ? QStringLiteral("s") : QString()) + u')';
+    return label + QStringLiteral(" envoyée en cuisine ") + TableActionDialog::dispatchCounts(orders);
 }
 
 bool RestaurantOrderPanel::dispatchCurrentTabToKitchen(QWidget* context, const std::function<void()>& onAfterFire)

@@ -1,0 +1,199 @@
+#include "order_panel_fixture.h"
+
+#include "loopback_devices.h"
+#include "providers/cart_settings.h"
+#include "views/restaurant/table_action_dialog.h"
+
+// The quick actions a table in service takes from its card's menu on the floor plan.
+class TableActionsTest : public OrderPanelFloorTest {
+protected:
+    // The entries of the card menu of the table at `row`, the menu left open for `trigger`.
+    QMenu* cardMenu(SalesScreen* screen, int row)
+    {
+        FloorPlanView* plan = floorPlan(screen);
+        EXPECT_NE(plan, nullptr);
+        if (!plan)
+            return nullptr;
+        const QRect card = plan->grid()->visualRect(plan->model()->index(row));
+        emit plan->grid()->customContextMenuRequested(card.center());
+        QMenu* menu = plan->findChild<QMenu*>(QStringLiteral("floorPlanCardMenu"));
+        EXPECT_NE(menu, nullptr);
+        return menu;
+    }
+
+    QStringList entries(QMenu* menu)
+    {
+        QStringList texts;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+            if (!action->isSeparator())
+                texts << action->text();
+        return texts;
+    }
+
+    QAction* entry(QMenu* menu, const QString& text)
+    {
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+            if (action->text() == text)
+                return action;
+        ADD_FAILURE() << "no entry " << text.toStdString();
+        return nullptr;
+    }
+
+    // Chooses `text` in the card menu of the table at `row` (the menu goes away as a chosen one does).
+    void choose(SalesScreen* screen, int row, const QString& text)
+    {
+        QMenu* menu = cardMenu(screen, row);
+        if (QAction* action = entry(menu, text))
+            action->trigger();
+        if (menu) {
+            menu->close();
+            delete menu;
+        }
+    }
+
+    // Back from the order panel to the floor plan.
+    void backToFloor(SalesScreen* screen)
+    {
+        QTest::mouseClick(control(shownPanel(screen), QStringLiteral("orderPanelUtilSalle")), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr; }));
+    }
+};
+
+TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseTheWholeCheckAgain)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const RestaurantTable table = openTable(screen, 1);
+    addDish(steak);
+    addDish(soda, 2);
+    backToFloor(screen);
+    const int row = rowOf(screen, table.id);
+
+    QMenu* menu = cardMenu(screen, row);
+    EXPECT_EQ(entries(menu), (QStringList{QStringLiteral("Ouvrir la commande"), QStringLiteral("Encaisser la table"), QStringLiteral("Cuisine"),
+                                          QStringLiteral("Addition"), QStringLiteral("Libérer / Table Propre")}));
+    delete menu;
+
+    // New dishes: each goes to its station.
+    choose(screen, row, QStringLiteral("Cuisine"));
+    EXPECT_EQ(notice(), QStringLiteral("Bon Table ") + table.name + QStringLiteral(" transmis en cuisine (3 art. • 2 postes)."));
+    EXPECT_EQ(statusOf(table.id), TableStatus::kitchenSent);
+    EXPECT_EQ(kitchenOrders().size(), 2);
+
+    // A held dish and nothing else new: the held one is fired.
+    addDish(tiramisu);
+    const std::optional<OrderTab> check = cart().findTabForTable(table.id);
+    ASSERT_TRUE(check.has_value());
+    ASSERT_EQ(cart().activeTab().id, check->id);
+    cart().toggleItemHeld(2);
+    ASSERT_TRUE(cart().activeTab().items.at(2).isHeld);
+    choose(screen, row, QStringLiteral("Cuisine"));
+    EXPECT_EQ(notice(), QStringLiteral("Bon Table ") + table.name + QStringLiteral(" transmis en cuisine (1 art. • 1 poste)."));
+    ASSERT_EQ(kitchenOrders().size(), 3);
+
+    // Everything sent and nothing held: the whole check goes again, at full quantities.
+    choose(screen, row, QStringLiteral("Cuisine"));
+    EXPECT_EQ(notice(), QStringLiteral("Bon Table ") + table.name + QStringLiteral(" transmis en cuisine (4 art. • 3 postes)."));
+    EXPECT_EQ(kitchenOrders().size(), 6);
+    picture(QStringLiteral("floor_plan_card_kitchen_sent.png"));
+
+    // A table in service with an empty check cannot send anything.
+    cart().clearTableTab(table.id);
+    holders().restaurant().updateTableStatus(table.id, TableStatus::occupied);
+    menu = cardMenu(screen, row);
+    EXPECT_FALSE(entry(menu, QStringLiteral("Cuisine"))->isEnabled());
+    delete menu;
+    TableActionDialog::dispatchTableOrderToKitchen(cart(), floorPlan(screen), holders().restaurant(), table);
+    EXPECT_EQ(notice(), QStringLiteral("Aucun article à envoyer en cuisine sur cette table."));
+
+    // A free table without a check offers its order only.
+    const int freeRow = row == 0 ? 2 : 0;
+    ASSERT_EQ(floorPlan(screen)->tableAt(freeRow).status, TableStatus::free);
+    menu = cardMenu(screen, freeRow);
+    EXPECT_EQ(entries(menu), (QStringList{QStringLiteral("Ouvrir la commande"), QStringLiteral("Encaisser la table")}));
+    delete menu;
+}
+
+TEST_F(TableActionsTest, TheBillEntryMarksTheTableAndPrintsItsCheckWhateverTheCheck)
+{
+    FakePrinter printer;
+    setting(QStringLiteral("printer_type"), QStringLiteral("network"));
+    setting(QStringLiteral("printer_ip"), QStringLiteral("127.0.0.1"));
+    setting(QStringLiteral("printer_port"), qint64(printer.port()));
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const RestaurantTable table = openTable(screen, 1);
+    addDish(steak);
+    addDish(soda, 2);
+    backToFloor(screen);
+
+    choose(screen, rowOf(screen, table.id), QStringLiteral("Addition"));
+    ASSERT_TRUE(waitFor([&] { return notice() == QStringLiteral("Pré-addition imprimée pour la Table ") + table.name + u'.'; }));
+    EXPECT_EQ(statusOf(table.id), TableStatus::billRequested);
+    ASSERT_TRUE(waitFor([&] { return printer.bytes.contains("175.00"); }));
+    EXPECT_TRUE(printer.bytes.contains("ADDITION / PRO-FORMA"));
+    EXPECT_FALSE(printer.bytes.contains(QByteArray("\x1b\x70", 2)));
+    // The check is left as it was.
+    EXPECT_EQ(cart().findTabForTable(table.id)->items.size(), 2);
+
+    // A table in service without a check is marked and told so, with nothing printed.
+    const int other = rowOf(screen, table.id) == 2 ? 3 : 2;
+    const RestaurantTable empty = floorPlan(screen)->tableAt(other);
+    holders().restaurant().updateTableStatus(empty.id, TableStatus::occupied);
+    printer.bytes.clear();
+    TableActionDialog::printTablePreBill(cart(), floorPlan(screen), holders().restaurant(), empty);
+    EXPECT_EQ(notice(), QStringLiteral("Pré-addition imprimée pour la Table ") + empty.name + u'.');
+    EXPECT_EQ(statusOf(empty.id), TableStatus::billRequested);
+    EXPECT_TRUE(printer.bytes.isEmpty());
+}
+
+TEST_F(TableActionsTest, ThePreBillRecordTakesTheChecksCoversAndTheWalkInsVatRemoval)
+{
+    openShift();
+    setting(QStringLiteral("pos_operating_mode"), QStringLiteral("restaurant"));
+    const qint64 steakId = dish(QStringLiteral("Entrecôte grillée"), 110, QStringLiteral("grill"));
+    RestaurantTable table;
+    table.id = QStringLiteral("t-prebill");
+    table.name = QStringLiteral("7");
+    table.seats = 4;
+    OrderTab tab(QStringLiteral("tab_table_t-prebill"), QStringLiteral("Table 7"));
+    tab.tableId = table.id;
+    tab.tableName = table.name;
+    tab.guestCount = 0;
+    tab.items.append(CartItem(product(steakId), 2));
+    tab.paidPartialAmount = 20;
+
+    CartSettings plain;
+    SaleOrder record = TableActionDialog::preBillRecord(tab, table, plain, QStringLiteral("Samira"), QStringLiteral("Terrasse"), tab.guestCount);
+    EXPECT_EQ(record.localRef, QStringLiteral("ADDITION Table 7"));
+    EXPECT_EQ(record.vehicleNote, QStringLiteral("Table 7 (0 couv.)"));
+    EXPECT_DOUBLE_EQ(record.totalTtc, 200); // what is left after the part paid
+    EXPECT_NEAR(record.totalHt, 200, 0.01); // the lines' own, without tax
+    EXPECT_NEAR(record.totalVat, 0, 0.01);  // kept within the total left
+    EXPECT_EQ(record.waiterName, QStringLiteral("Samira"));
+
+    CartSettings walkInExempt;
+    walkInExempt.removeVatForPassager = true;
+    tab.paidPartialAmount = 0;
+    record = TableActionDialog::preBillRecord(tab, table, walkInExempt, QStringLiteral("Samira"), std::nullopt, 2);
+    EXPECT_DOUBLE_EQ(record.totalTtc, 220);
+    EXPECT_DOUBLE_EQ(record.totalHt, 220);
+    EXPECT_DOUBLE_EQ(record.totalVat, 0);
+    ASSERT_EQ(record.items.size(), 1);
+    EXPECT_EQ(record.items.first().product.vatRate, 0);
+}
+
+TEST(TableActionCounts, ArticlesAreCountedWholeAndStationsPlural)
+{
+    const auto order = [](std::initializer_list<double> quantities) {
+        KitchenOrder o;
+        for (double q : quantities) {
+            KitchenOrderItem item;
+            item.quantity = q;
+            o.items.push_back(item);
+        }
+        return o;
+    };
+    EXPECT_EQ(TableActionDialog::dispatchCounts({order({2.5, 1})}), QStringLiteral("(4 art. • 1 poste)"));
+    EXPECT_EQ(TableActionDialog::dispatchCounts({order({1}), order({2})}), QStringLiteral("(3 art. • 2 postes)"));
+}
