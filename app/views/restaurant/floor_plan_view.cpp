@@ -324,6 +324,13 @@ void FloorPlanView::showCardMenu(const QPoint& position)
             if (const std::optional<RestaurantTable> table = allowed())
                 TableActionDialog::printTablePreBill(_cart, this, _restaurant, *table);
         });
+        const double total = hasLines ? check->remainingBalanceTtc(_cart.settings()) : shown.totalAmount;
+        QAction* split = menu->addAction(QStringLiteral("Diviser"));
+        split->setEnabled(total > 0 && hasLines && _actions.splitTable);
+        connect(split, &QAction::triggered, this, [this, allowed] {
+            if (const std::optional<RestaurantTable> table = allowed(); table && _actions.splitTable)
+                _actions.splitTable(*table);
+        });
         const bool cleaning = shown.status == TableStatus::paidCleaning && !hasLines;
         connect(menu->addAction(cleaning ? QStringLiteral("Table Propre (Remettre Libre)") : QStringLiteral("Libérer / Table Propre")),
                 &QAction::triggered, this, [this, allowed] {

@@ -21,9 +21,11 @@ class SettingsProvider;
 // The floor-plan workspace of the sales screen: the floors of the venue as chips with their
 // occupancy, and the tables of the selected floor as a grid of cards (status, covers, amount
 // of the open ticket) that a search narrows down. A tap on a table, or Enter on the current
-// card, opens its order; the context menu of a card also settles it; the takeaway button goes
-// back to the counter. The view changes nothing itself: it calls the three actions the sales
-// screen gives it, for a table the operator may open (the waiter table-access rule hides,
+// card, opens its order; the context menu of a card also settles it or splits its bill, and a
+// table in service takes its quick actions there (kitchen, pre-bill, freeing); the takeaway
+// button goes back to the counter. The order itself changes only through the actions the sales
+// screen gives it or the table actions, for a table the operator may open (the waiter
+// table-access rule hides,
 // locks or lets a manager unlock another waiter's tables). It redraws on every change of the
 // restaurant state, of the cart, of the settings and of the operator, and reloads the tables
 // every 30 seconds. UI thread only.
@@ -35,6 +37,8 @@ public:
         std::function<void(const RestaurantTable&)> openTableOrder;
         std::function<void()> backToCounter;
         std::function<void(const RestaurantTable&)> settleTable;
+        // Brings the table's check to the front and opens its split bill.
+        std::function<void(const RestaurantTable&)> splitTable;
     };
 
     FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart, const SettingsProvider& settings, Actions actions,

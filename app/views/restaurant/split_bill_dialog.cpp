@@ -22,6 +22,7 @@
 #include "core/hardware/tpe_service.h"
 #include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
+#include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/log.h"
 #include "utils/rounding.h"
@@ -110,6 +111,34 @@ SplitBillDialog::~SplitBillDialog() = default;
 QString SplitBillDialog::_formatQty(double quantity)
 {
     return OrderPanelStyle::formatQty(quantity);
+}
+
+SplitBillDialog* SplitBillDialog::openForActiveCheck(CartProvider& cart, RestaurantProvider* restaurant, QWidget* window)
+{
+    if (cart.activeTab().items.isEmpty())
+        return nullptr;
+    const OrderTab& tab = cart.activeTab();
+    std::optional<RestaurantTable> table;
+    if (tab.isTableOrder() && restaurant)
+        table = restaurant->findTableById(*tab.tableId);
+    if (!table) {
+        // Kept in memory only, never saved: the split bill needs a table to label its parts.
+        RestaurantTable counter;
+        counter.id = tab.isTableOrder() ? *tab.tableId : QStringLiteral("temp_counter");
+        counter.floorId = QStringLiteral("0");
+        counter.name = !tab.tableName.value_or(QString()).isEmpty() ? *tab.tableName
+                       : !tab.callNumber.value_or(QString()).isEmpty() ? *tab.callNumber
+                                                           : QStringLiteral("Comptoir");
+        counter.seats = tab.guestCount;
+        counter.status = TableStatus::free;
+        counter.totalAmount = 0;
+        counter.guestCount = 0;
+        table = counter;
+    }
+    auto* dialog = new SplitBillDialog(*table, tab.items, cart.amountDueTtc(), {}, &cart, window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
 }
 
 QString SplitBillDialog::tableLabel(const RestaurantTable& table)

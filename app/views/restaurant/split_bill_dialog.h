@@ -18,6 +18,7 @@
 #include "views/widgets/pos_dialog_shell.h"
 
 class CartProvider;
+class RestaurantProvider;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -44,6 +45,10 @@ public:
     SplitBillDialog(const RestaurantTable& table, const QList<CartItem>& items, double totalAmount, PartPaid onPartPaid,
                     CartProvider* cart, QWidget* parent = nullptr);
     ~SplitBillDialog() override;
+
+    // Opens the split bill of the cart's active check over `window` without waiting for it; none
+    // on an empty check. A counter check (or a table no longer stored) is labelled by its name.
+    static SplitBillDialog* openForActiveCheck(CartProvider& cart, RestaurantProvider* restaurant, QWidget* window);
 
     // What every redraw works from.
     struct Figures {

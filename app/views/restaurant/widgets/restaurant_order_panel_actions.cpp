@@ -352,28 +352,5 @@ void RestaurantOrderPanel::_handleFreeCurrentTable(const OrderTab& given)
 
 SplitBillDialog* RestaurantOrderPanel::_showSplitBillDialog()
 {
-    if (!_cart || _cart->activeTab().items.isEmpty())
-        return nullptr;
-    const OrderTab& tab = _cart->activeTab();
-    std::optional<RestaurantTable> table;
-    if (tab.isTableOrder() && _restaurant)
-        table = _restaurant->findTableById(*tab.tableId);
-    if (!table) {
-        // Kept in memory only, never saved: the split bill needs a table to label its parts.
-        RestaurantTable counter;
-        counter.id = tab.isTableOrder() ? *tab.tableId : QStringLiteral("temp_counter");
-        counter.floorId = QStringLiteral("0");
-        counter.name = !orNone(tab.tableName).isEmpty() ? *tab.tableName
-                       : !orNone(tab.callNumber).isEmpty() ? *tab.callNumber
-                                                           : QStringLiteral("Comptoir");
-        counter.seats = tab.guestCount;
-        counter.status = TableStatus::free;
-        counter.totalAmount = 0;
-        counter.guestCount = 0;
-        table = counter;
-    }
-    auto* dialog = new SplitBillDialog(*table, tab.items, _cart->amountDueTtc(), {}, _cart, window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return dialog;
+    return _cart ? SplitBillDialog::openForActiveCheck(*_cart, _restaurant, window()) : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "loopback_devices.h"
 #include "providers/cart_settings.h"
+#include "views/restaurant/split_bill_dialog.h"
 #include "views/restaurant/table_action_dialog.h"
 
 // The quick actions a table in service takes from its card's menu on the floor plan.
@@ -71,7 +72,7 @@ TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseTheWhol
 
     QMenu* menu = cardMenu(screen, row);
     EXPECT_EQ(entries(menu), (QStringList{QStringLiteral("Ouvrir la commande"), QStringLiteral("Encaisser la table"), QStringLiteral("Cuisine"),
-                                          QStringLiteral("Addition"), QStringLiteral("Libérer / Table Propre")}));
+                                          QStringLiteral("Addition"), QStringLiteral("Diviser"), QStringLiteral("Libérer / Table Propre")}));
     delete menu;
 
     // New dishes: each goes to its station.
@@ -102,6 +103,7 @@ TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseTheWhol
     holders().restaurant().updateTableStatus(table.id, TableStatus::occupied);
     menu = cardMenu(screen, row);
     EXPECT_FALSE(entry(menu, QStringLiteral("Cuisine"))->isEnabled());
+    EXPECT_FALSE(entry(menu, QStringLiteral("Diviser"))->isEnabled());
     delete menu;
     TableActionDialog::dispatchTableOrderToKitchen(cart(), floorPlan(screen), holders().restaurant(), table);
     EXPECT_EQ(notice(), QStringLiteral("Aucun article à envoyer en cuisine sur cette table."));
@@ -196,4 +198,25 @@ TEST(TableActionCounts, ArticlesAreCountedWholeAndStationsPlural)
     };
     EXPECT_EQ(TableActionDialog::dispatchCounts({order({2.5, 1})}), QStringLiteral("(4 art. • 1 poste)"));
     EXPECT_EQ(TableActionDialog::dispatchCounts({order({1}), order({2})}), QStringLiteral("(3 art. • 2 postes)"));
+}
+
+TEST_F(TableActionsTest, TheSplitEntryOpensTheTablesSplitBillOverTheFloorPlan)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const RestaurantTable table = openTable(screen, 1);
+    addDish(steak);
+    addDish(soda, 2);
+    backToFloor(screen);
+    // Another check in front meanwhile: the split bill is the table's own.
+    cart().openOrSwitchToCounterTab(QStringLiteral("takeaway"), true);
+    addDish(tiramisu);
+    choose(screen, rowOf(screen, table.id), QStringLiteral("Diviser"));
+    SplitBillDialog* split = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (split = view->findChild<SplitBillDialog*>()) != nullptr && split->isVisible(); }));
+    EXPECT_EQ(cart().activeTab().tableId, table.id);
+    EXPECT_EQ(split->currentFigures().total, 175);
+    EXPECT_NE(floorPlan(screen), nullptr);
+    savePicture(split, QStringLiteral("floor_plan_split_bill.png"));
+    split->close();
 }
