@@ -666,8 +666,9 @@ TEST_F(FloorPlanTest, SettlingAnEmptyTableShowsItsTicketAndOneWithLinesStartsThe
             menu = menuOwner ? menuOwner->findChild<QMenu*>(QStringLiteral("floorPlanCardMenu")) : nullptr;
             return menu && menu->isVisible();
         }));
+        // (a table in service has its quick actions after these two)
         const QList<QAction*> actions = menu->actions();
-        ASSERT_EQ(actions.size(), 2);
+        ASSERT_GE(actions.size(), 2);
         EXPECT_EQ(actions[1]->text(), QStringLiteral("Encaisser la table"));
         actions[1]->trigger();
         menu->close();
