@@ -14,6 +14,7 @@
 #include "views/widgets/payment/payment_ui.h"
 #include "views/widgets/pos_dialog_shell.h"
 
+class AuthProvider;
 class BilliardProvider;
 class CartProvider;
 class CashPane;
@@ -100,6 +101,47 @@ public:
     static bool refuseWhileLockDue(QWidget* context);
 
     static PostPaymentKitchenDispatchResult dispatchPostPaymentHospitalityWorkflow(const PostPaymentInputs& inputs);
+
+    // Held by the follow-ups of a written sale that end with the lock, for as long as they run:
+    // lockDueAfterSale() answers true meanwhile.
+    class LockDueScope {
+    public:
+        explicit LockDueScope(bool due);
+        ~LockDueScope();
+        LockDueScope(const LockDueScope&) = delete;
+        LockDueScope& operator=(const LockDueScope&) = delete;
+
+    private:
+        bool _due;
+    };
+
+    // How the receipt of a written sale leaves the till. The texts default to the payment's own.
+    struct ReceiptRoute {
+        // Print the receipt, and the slip of a delivery sale; off: only the drawer may open.
+        bool print = false;
+        // Open the drawer: the kick rides on the printed receipt (never a second opening, even
+        // when the print fails), or the drawer opens alone when nothing is printed.
+        bool drawerKick = false;
+        // Queued with a failed receipt whose printer gave no reason.
+        QString unavailableText = QStringLiteral("Imprimante indisponible ou bourrage papier");
+        // A receipt print that throws is queued with this text before the reason; none: it is
+        // only logged and nothing is queued.
+        std::optional<QString> thrownText = QStringLiteral("Erreur impression ticket : ");
+        // The log lines of a receipt or slip print that throws, under `logComponent`.
+        const char* logComponent = "PaymentDialog";
+        QString receiptErrorLog = QStringLiteral("Auto-print error: ");
+        QString slipErrorLog = QStringLiteral("Delivery slip print error: ");
+    };
+    // Prints the sale's receipt (then a delivery's slip) or opens the drawer as `route` says,
+    // the event loop running while the printer answers. A print that fails goes to the retry
+    // queue for its printer and says nothing. True when the receipt was put in the queue.
+    static bool printReceiptOrOpenDrawer(const SaleOrder& sale, const SettingsProvider& settings, const ReceiptRoute& route);
+    // The printer a failed job is recorded for: "ip:port" of a network printer, the chosen
+    // system printer, "USB", else "Imprimante Principale".
+    static QString resolvePrinterTarget(const SettingsProvider& settings);
+    // Locks the till after a sale and shows the lock screen over `root` (when it is on screen)
+    // with the sale's cashier; whoever unlocks becomes the cart's cashier.
+    static void lockTillAfterSale(AuthProvider& auth, QWidget* root, CartProvider& cart, const SaleOrder& sale);
 
     // The master till's voucher check (set by the store network); unset: the master is unreachable.
     static void setMasterVoucherValidator(std::function<MasterVoucherAnswer(const QString&)> validator);

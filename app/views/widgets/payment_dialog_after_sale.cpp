@@ -31,7 +31,30 @@
 
 namespace {
 
-QString resolvePrinterTarget(const SettingsProvider& settings)
+QString targetOf(const PrinterResult& result, const SettingsProvider& settings)
+{
+    if (result.destination && !result.destination->trimmed().isEmpty())
+        return result.destination->trimmed();
+    return PaymentDialog::resolvePrinterTarget(settings);
+}
+
+int g_lockDueAfterSale = 0;
+
+} // namespace
+
+PaymentDialog::LockDueScope::LockDueScope(bool due) : _due(due)
+{
+    if (_due)
+        ++g_lockDueAfterSale;
+}
+
+PaymentDialog::LockDueScope::~LockDueScope()
+{
+    if (_due)
+        --g_lockDueAfterSale;
+}
+
+QString PaymentDialog::resolvePrinterTarget(const SettingsProvider& settings)
 {
     if (settings.printerType() == u"network" && !settings.printerIp().trimmed().isEmpty())
         return settings.printerIp().trimmed() + u':' + QString::number(settings.printerPort());
@@ -42,36 +65,68 @@ QString resolvePrinterTarget(const SettingsProvider& settings)
     return QStringLiteral("Imprimante Principale");
 }
 
-QString targetOf(const PrinterResult& result, const SettingsProvider& settings)
+bool PaymentDialog::printReceiptOrOpenDrawer(const SaleOrder& sale, const SettingsProvider& settings, const ReceiptRoute& route)
 {
-    if (result.destination && !result.destination->trimmed().isEmpty())
-        return result.destination->trimmed();
-    return resolvePrinterTarget(settings);
+    PrinterService& printer = PrinterService::instance();
+    if (!route.print) {
+        if (route.drawerKick)
+            printer.openCashDrawer();
+        return false;
+    }
+    const PaperSizeWidth width = settings.printerWidth();
+    bool queued = false;
+    try {
+        const PrinterResult result = waitForFuture(printer.printReceipt(sale, width, false, route.drawerKick));
+        if (!result.success) {
+            try {
+                const QByteArray bytes = waitForFuture(printer.generateReceiptBytes(sale, width, false));
+                PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("receipt"), result.errorMessage.value_or(route.unavailableText),
+                                                               sale.localRef, targetOf(result, settings));
+            } catch (const std::exception& error) {
+                kWarning(route.logComponent) << "Failed to enqueue receipt print job:" << error.what();
+            }
+            queued = true;
+        }
+    } catch (const std::exception& error) {
+        kWarning(route.logComponent) << route.receiptErrorLog + QString::fromUtf8(error.what());
+        if (route.thrownText) {
+            try {
+                const QByteArray bytes = waitForFuture(printer.generateReceiptBytes(sale, width, false));
+                PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("receipt"), *route.thrownText + QString::fromUtf8(error.what()),
+                                                               sale.localRef, resolvePrinterTarget(settings));
+            } catch (const std::exception& inner) {
+                kWarning(route.logComponent) << "Failed to enqueue receipt print job:" << inner.what();
+            }
+            queued = true;
+        }
+    }
+    if (sale.orderType && *sale.orderType == u"delivery") {
+        try {
+            const PrinterResult slip = waitForFuture(printer.printDeliverySlip(sale, width));
+            if (!slip.success) {
+                const QByteArray bytes = waitForFuture(printer.generateDeliverySlipBytes(sale, width));
+                PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("delivery"),
+                                                               slip.errorMessage.value_or(QStringLiteral("Échec impression bon de livraison")),
+                                                               sale.localRef, targetOf(slip, settings));
+            }
+        } catch (const std::exception& error) {
+            kWarning(route.logComponent) << route.slipErrorLog + QString::fromUtf8(error.what());
+        }
+    }
+    return queued;
 }
 
-int g_lockDueAfterSale = 0;
-
-// Counts a sale whose follow-ups end with the lock, for as long as they run.
-class LockDueAfterSale {
-public:
-    explicit LockDueAfterSale(bool due) : _due(due)
-    {
-        if (_due)
-            ++g_lockDueAfterSale;
+void PaymentDialog::lockTillAfterSale(AuthProvider& auth, QWidget* root, CartProvider& cart, const SaleOrder& sale)
+{
+    auth.lock();
+    if (root && root->isVisible()) {
+        QPointer<CartProvider> cartGuard(&cart);
+        LockScreenDialog::show(root, sale.cashierName, [cartGuard](const QString& name) {
+            if (cartGuard)
+                cartGuard->setCashierName(name);
+        });
     }
-    ~LockDueAfterSale()
-    {
-        if (_due)
-            --g_lockDueAfterSale;
-    }
-    LockDueAfterSale(const LockDueAfterSale&) = delete;
-    LockDueAfterSale& operator=(const LockDueAfterSale&) = delete;
-
-private:
-    bool _due;
-};
-
-} // namespace
+}
 
 bool PaymentDialog::lockDueAfterSale()
 {
@@ -84,7 +139,7 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
     if (!holders)
         return;
     SettingsProvider& settings = holders->settings();
-    const LockDueAfterSale lockDue(settings.lockAfterSale() && c.auth);
+    const LockDueScope lockDue(settings.lockAfterSale() && c.auth);
     CartProvider& cart = holders->cart();
     QStringList warnings;
     const auto step = [&](const char* what, const std::function<void()>& run) {
@@ -140,50 +195,10 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
     const bool drawer = cashSale && settings.cashDrawerEnabled() && settings.openDrawerOnCash() && c.openDrawerToggle;
     const PaperSizeWidth width = settings.printerWidth();
     const bool printing = c.printReceipt && settings.printMode() != u"disabled";
-    bool queued = false;
-    if (printing) {
-        PrinterService& printer = PrinterService::instance();
-        try {
-            const PrinterResult result = waitForFuture(printer.printReceipt(sale, width, false, drawer));
-            if (!result.success) {
-                try {
-                    const QByteArray bytes = waitForFuture(printer.generateReceiptBytes(sale, width, false));
-                    PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("receipt"),
-                                                                   result.errorMessage.value_or(QStringLiteral("Imprimante indisponible ou bourrage papier")),
-                                                                   sale.localRef, targetOf(result, settings));
-                } catch (const std::exception& error) {
-                    kWarning("PaymentDialog") << "Failed to enqueue receipt print job:" << error.what();
-                }
-                queued = true;
-            }
-        } catch (const std::exception& error) {
-            kWarning("PaymentDialog") << "Auto-print error:" << error.what();
-            try {
-                const QByteArray bytes = waitForFuture(printer.generateReceiptBytes(sale, width, false));
-                PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("receipt"),
-                                                               QStringLiteral("Erreur impression ticket : ") + QString::fromUtf8(error.what()),
-                                                               sale.localRef, resolvePrinterTarget(settings));
-            } catch (const std::exception& inner) {
-                kWarning("PaymentDialog") << "Failed to enqueue receipt print job:" << inner.what();
-            }
-            queued = true;
-        }
-        if (sale.orderType && *sale.orderType == u"delivery") {
-            try {
-                const PrinterResult slip = waitForFuture(printer.printDeliverySlip(sale, width));
-                if (!slip.success) {
-                    const QByteArray bytes = waitForFuture(printer.generateDeliverySlipBytes(sale, width));
-                    PrintQueueService::instance().enqueueFailedJob(bytes, QStringLiteral("delivery"),
-                                                                   slip.errorMessage.value_or(QStringLiteral("Échec impression bon de livraison")),
-                                                                   sale.localRef, targetOf(slip, settings));
-                }
-            } catch (const std::exception& error) {
-                kWarning("PaymentDialog") << "Delivery slip print error:" << error.what();
-            }
-        }
-    } else if (drawer) {
-        PrinterService::instance().openCashDrawer();
-    }
+    ReceiptRoute route;
+    route.print = printing;
+    route.drawerKick = drawer;
+    const bool queued = printReceiptOrOpenDrawer(sale, settings, route);
 
     QWidget* root = c.root.data();
     const std::optional<QString> kitchenMessage = hospitality.hospitalityConfirmationMessage();
@@ -218,14 +233,6 @@ void PaymentDialog::runAfterSale(const CheckoutCapture& c, const SaleOrder& sale
         PaymentNotice::show(root, QStringLiteral("Vente ") + sale.localRef + QStringLiteral(" enregistrée. Attention : ") + warnings.join(QStringLiteral(" ; ")),
                             PaymentPalette::amber(), QStringLiteral("warning"), 8000);
 
-    if (settings.lockAfterSale() && c.auth) {
-        c.auth->lock();
-        if (root && root->isVisible()) {
-            QPointer<CartProvider> cartGuard(&cart);
-            LockScreenDialog::show(root, sale.cashierName, [cartGuard](const QString& name) {
-                if (cartGuard)
-                    cartGuard->setCashierName(name);
-            });
-        }
-    }
+    if (settings.lockAfterSale() && c.auth)
+        lockTillAfterSale(*c.auth, root, cart, sale);
 }

@@ -75,6 +75,7 @@ public:
     void _onTapKitchenCta();
     void _handleFireHeldCourse();
     void _handleCheckout();
+    void _handleQuickBarCashCheckout();
     void _handlePrintPreBill();
     void _showGlobalDiscountDialog();
     void _showParkDialog();

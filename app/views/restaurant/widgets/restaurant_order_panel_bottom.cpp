@@ -239,6 +239,7 @@ QWidget* RestaurantOrderPanel::buildBottom()
     _quickCashButton->setObjectName(QStringLiteral("orderPanelQuickCash"));
     _quickCashButton->setIcon(glyphIcon(QStringLiteral("bolt"), Qt::white, 22));
     styleButton(_quickCashButton, rgb(OrderPanelStyle::green), Qt::white, 60, std::nullopt, true);
+    connect(_quickCashButton, &QPushButton::clicked, this, &RestaurantOrderPanel::_handleQuickBarCashCheckout);
     _payButton = new QPushButton(_bottom);
     _payButton->setObjectName(QStringLiteral("orderPanelPay"));
     styleButton(_payButton, rgb(OrderPanelStyle::blue), Qt::white, 60, std::nullopt, true);
@@ -324,8 +325,13 @@ void RestaurantOrderPanel::refreshBottom(const OrderTab& tab)
     _settleButton->setVisible(!quickBar);
     if (quickBar) {
         _quickCashButton->setText(empty ? QStringLiteral("Espèces 1-Clic") : QStringLiteral("Espèces 1-Clic\n") + due);
-        // One-click cash has no road of its own on this station yet; the pay button takes cash too.
-        _quickCashButton->setEnabled(false);
+        _quickCashButton->setIcon(glyphIcon(_quickCashBusy ? QStringLiteral("sync") : QStringLiteral("bolt"), Qt::white, 22));
+        const bool quickCashReady = !empty && !_quickCashBusy;
+        // Disabled under the cashier's finger, the button would pass its focus on to the next
+        // field, the product search, whose keyboard would cover the screen after every sale.
+        if (!quickCashReady && _quickCashButton->hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        _quickCashButton->setEnabled(quickCashReady);
         const bool payFirst = s.payFirstFastFoodMode() && !hasTable;
         _payButton->setText(payFirst ? QStringLiteral("Encaisser && Cuisine") : QStringLiteral("Payer / Carte"));
         _payButton->setIcon(glyphIcon(payFirst ? QStringLiteral("payments") : QStringLiteral("credit_card"), Qt::white, 22));
