@@ -267,6 +267,8 @@ private:
     // Sets the refusal as the cart's error, with its sound; always false.
     bool _refuseFigure(const QString& message);
     static void _keepSerialsWithinQuantity(CartItem& line);
+    // The line ids of the check stored for the table (none when it has no stored check).
+    QSet<QString> _storedLineIdsOfTable(const QString& tableId) const;
     // A discount rate or amount that a ticket can hold; otherwise the refusal is set.
     bool _acceptDiscountFigure(DiscountType type, double value);
     void giveCounterCallNumber(OrderTab& tab);

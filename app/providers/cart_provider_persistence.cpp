@@ -573,6 +573,32 @@ void CartProvider::loadPersistedOpenTabs()
     }
 }
 
+QSet<QString> CartProvider::_storedLineIdsOfTable(const QString& tableId) const
+{
+    QSet<QString> ids;
+    try {
+        const std::optional<QVariantMap> row = _database.hospitality().getOpenOrderTabForTable(tableId);
+        if (!row)
+            return ids;
+        const StoredLineList lines = storedLines(*row);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QVariant value;
+            if (lines.isDirect(i)) {
+                value = lines.value(i, StoredLineList::LineId);
+            } else {
+                const QVariantMap map = lines.map(i);
+                value = map.contains(QStringLiteral("line_id")) ? map.value(QStringLiteral("line_id")) : map.value(QStringLiteral("lineId"));
+            }
+            const QString id = value.toString().trimmed();
+            if (!id.isEmpty())
+                ids.insert(id);
+        }
+    } catch (const std::exception& error) {
+        kDebug("CartProvider") << "stored check unread: " << error.what();
+    }
+    return ids;
+}
+
 bool CartProvider::loadOpenTabRow(const QVariantMap& row)
 {
     if (_isDisposed)

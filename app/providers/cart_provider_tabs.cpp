@@ -322,6 +322,16 @@ void CartProvider::mergeTableTabs(const QString& sourceTableId, const Restaurant
         _persistTabAsync(_tabs.at(sourceIndex).id);
     const OrderTab source = _tabs.at(sourceIndex);
     OrderTab& target = _tabs[targetIndex];
+    // The floor plan's merge has already appended the source's stored lines to the target's
+    // stored check: those copies are the lines this merge brings, not another station's
+    // additions, so the target's next save must not add them once more beside the lines they
+    // were folded into.
+    const QSet<QString> storedOnTarget = _storedLineIdsOfTable(targetTable.id);
+    for (const CartItem& line : source.items) {
+        const QString id = line.lineId.value_or(QString()).trimmed();
+        if (!id.isEmpty() && storedOnTarget.contains(id))
+            target.storedLines.insert(id, {line.quantity, line.sentToKitchenQty});
+    }
     const bool separateRows = settings().separateRowForEachItem;
     QStringList signatures;
     signatures.reserve(target.items.size() + source.items.size());

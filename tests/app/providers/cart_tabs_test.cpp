@@ -371,3 +371,32 @@ TEST(CartTableMoves, MovesKeepLinesAddedElsewhere)
         EXPECT_EQ(f.cart->activeTab().items.size(), 4);
     }
 }
+
+// The till's merge: the floor plan's state joins the stored checks, then the cart joins the
+// open ones; the check stored afterwards holds each dish once.
+TEST(CartTableMoves, MergeAtTheTillStoresEachDishOnce)
+{
+    // The same dish on both checks: the cart folds the source's into the target's line.
+    FloorFixture f(false, { tableRow(QStringLiteral("target"), QStringLiteral("T1"), { line(1, 2, QStringLiteral("t1")), line(2, 1, QStringLiteral("t2")) }),
+                            tableRow(QStringLiteral("source"), QStringLiteral("T2"), { line(1, 1, QStringLiteral("s1")) }) });
+    ASSERT_TRUE(f.restaurant->mergeTables(QStringLiteral("T2"), QStringLiteral("T1")));
+    f.cart->mergeTableTabs(QStringLiteral("T2"), f.table(QStringLiteral("T1")), QStringLiteral("Salle"));
+    drainEvents();
+    ASSERT_TRUE(f.cart->findTabForTable(QStringLiteral("T1")));
+    EXPECT_EQ(f.cart->findTabForTable(QStringLiteral("T1"))->items.size(), 2);
+    const auto row = f.d.db->hospitality().getOpenOrderTabForTable(QStringLiteral("T1"));
+    ASSERT_TRUE(row);
+    CartProvider reloaded(*f.d.db, [] {
+        CartSettings s;
+        s.isHospitalityMode = true;
+        return s;
+    });
+    drainEvents();
+    const auto stored = reloaded.findTabForTable(QStringLiteral("T1"));
+    ASSERT_TRUE(stored);
+    double quantity = 0;
+    for (const CartItem& dish : stored->items)
+        quantity += dish.quantity;
+    EXPECT_EQ(quantity, 4);
+    EXPECT_EQ(f.table(QStringLiteral("T1")).totalAmount, 40);
+}
