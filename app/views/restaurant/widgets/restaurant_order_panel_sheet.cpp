@@ -15,6 +15,7 @@
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
+#include "views/restaurant/table_transfer_merge_dialog.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -87,18 +88,28 @@ void RestaurantOrderPanel::_showMoreOrderActionsDialog()
     entries.append({QStringLiteral("percent"), QStringLiteral("Remise globale"), "orderActionDiscount",
                     empty ? std::function<void()>() : then([this] { _showGlobalDiscountDialog(); }), AppTheme::accentBlueOf(this)});
     if (!empty)
-        entries.append({QStringLiteral("pause_circle"), QStringLiteral("Mettre en attente"), "orderActionPark", then([this] { _showParkDialog(); })});
+        entries.append({QStringLiteral("pause_circle"), QStringLiteral("Mettre en attente"), "orderActionPark", then([this] { _showParkDialog(); }),
+                        std::nullopt});
     entries.append({QStringLiteral("history"), QStringLiteral("Commandes en attente"), "orderActionParkedList", then([this] {
                         if (_onOpenParkedOrders)
                             _onOpenParkedOrders();
-                    })});
+                    }),
+                    std::nullopt});
     entries.append({QStringLiteral("add"), QStringLiteral("Nouvelle commande directe"), "orderActionNewCounter", then([this] {
                         _restaurant->selectTable(std::nullopt);
                         _cart->openOrSwitchToCounterTab(_settings->isFastFoodMode() ? QStringLiteral("takeaway") : QStringLiteral("dineIn"), true);
-                    })});
+                    }),
+                    std::nullopt});
     if (hasTable) {
-        // The transfer and merge dialog has no screen on this station yet: the entry stays faded.
-        entries.append({QStringLiteral("compare_arrows"), QStringLiteral("Transférer / Fusionner la table"), "orderActionTransfer", {},
+        // A table the floor plan no longer holds cannot be moved: the entry stays faded.
+        const std::optional<RestaurantTable> source = _restaurant ? _restaurant->findTableById(*tab.tableId) : std::nullopt;
+        entries.append({QStringLiteral("compare_arrows"), QStringLiteral("Transférer / Fusionner la table"), "orderActionTransfer",
+                        source ? then([this, tableId = *tab.tableId, source] {
+                            // The table as it stands once the sheet is closed.
+                            TableTransferMergeDialog dialog(_restaurant->findTableById(tableId).value_or(*source), *_restaurant, window());
+                            dialog.exec();
+                        })
+                               : std::function<void()>(),
                         QColor(0xFF0D9488)});
     }
     QList<SheetEntry> destructive;
