@@ -232,7 +232,9 @@ QSize OrderPanelLineDelegate::sizeHint(const QStyleOptionViewItem& option, const
     if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
         width = view->viewport()->width();
     const Geometry g = geometry(QRect(0, 0, std::max(220, width), 1000), index.row(), option.font);
-    return QSize(100, g.height + 1);
+    // The selected row unfolds: its action rows (a widget over the list) take the extra height.
+    const int extra = index.row() == _model->selectedIndex() ? _selectedExtra : 0;
+    return QSize(100, g.height + 1 + extra);
 }
 
 void OrderPanelLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

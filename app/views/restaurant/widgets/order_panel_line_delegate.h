@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -42,6 +44,9 @@ public:
     // Outside table service a main-course line carries no course tag.
     void setTableService(bool on) { _tableService = on; }
     bool tableService() const { return _tableService; }
+    // The height the selected row gives its action rows below its content (0: none).
+    void setSelectedExtraHeight(int height) { _selectedExtra = std::max(0, height); }
+    int selectedExtraHeight() const { return _selectedExtra; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -65,5 +70,6 @@ protected:
 private:
     CartPanelLinesModel* _model;
     bool _tableService = true;
+    int _selectedExtra = 0;
     int _pressRow = -1;
 };

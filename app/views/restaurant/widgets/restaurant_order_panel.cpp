@@ -16,6 +16,7 @@
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
+#include "views/restaurant/widgets/order_panel_line_actions.h"
 #include "views/restaurant/widgets/order_panel_line_delegate.h"
 #include "views/widgets/cart_panel_lines_model.h"
 #include "views/widgets/cart_panel_support.h"
@@ -107,6 +108,8 @@ RestaurantOrderPanel::RestaurantOrderPanel(std::function<void()> onOpenParkedOrd
         playClick(this);
         ScanPhoneImeiDialog::showList(this, *_cart, {_cart->items().at(index)});
     });
+    _lineActions = new OrderPanelLineActions(_list);
+    wireLineActions();
     _linesStack->addWidget(_list);
     _emptyScroll = new QScrollArea(_linesStack);
     _emptyScroll->setObjectName(QStringLiteral("orderPanelEmptyScroll"));
@@ -180,6 +183,56 @@ int RestaurantOrderPanel::cartIndexOfRow(int row) const
     return -1;
 }
 
+void RestaurantOrderPanel::wireLineActions()
+{
+    // The rows name the line they were drawn for; a tap before the redraw acts on that line.
+    const auto on = [this](auto signal, auto handler) {
+        connect(_lineActions, signal, this, [this, handler](int row) {
+            const int index = cartIndexOfRow(row);
+            if (index >= 0)
+                (this->*handler)(index);
+        });
+    };
+    on(&OrderPanelLineActions::decrementTapped, &RestaurantOrderPanel::_handleDecrementItem);
+    on(&OrderPanelLineActions::incrementTapped, &RestaurantOrderPanel::_handleIncrementItem);
+    on(&OrderPanelLineActions::optionsTapped, &RestaurantOrderPanel::_openItemOptions);
+    on(&OrderPanelLineActions::deleteTapped, &RestaurantOrderPanel::_handleDeleteItem);
+    on(&OrderPanelLineActions::discountTapped, &RestaurantOrderPanel::_showItemDiscountDialog);
+    on(&OrderPanelLineActions::compTapped, &RestaurantOrderPanel::_handleCompItem);
+    connect(_lineActions, &OrderPanelLineActions::holdTapped, this, [this](int row) {
+        const int index = cartIndexOfRow(row);
+        if (index < 0)
+            return;
+        playClick(this);
+        _cart->toggleItemHeld(index);
+    });
+    connect(_lineActions, &OrderPanelLineActions::courseChosen, this, [this](int row, CourseType course) {
+        const int index = cartIndexOfRow(row);
+        if (index < 0)
+            return;
+        playClick(this);
+        _cart->setItemCourse(index, course);
+    });
+}
+
+bool RestaurantOrderPanel::refreshLineActions(const OrderTab& tab)
+{
+    const int selected = tab.selectedItemIndex;
+    int extra = 0;
+    if (selected >= 0 && selected < tab.items.size()) {
+        const OrderPanelLineActions::Shown shown =
+            OrderPanelLineActions::shownFor(tab.items.at(selected), _settings->isTableServiceMode(), _settings->singleItemDiscountAllowed(),
+                                            _settings->enableCourseHoldAndFire());
+        extra = OrderPanelLineActions::heightFor(shown);
+        _lineActions->showLine(selected, tab.items.at(selected), shown);
+    } else {
+        _lineActions->hideLine();
+    }
+    const bool resized = _delegate->selectedExtraHeight() != extra;
+    _delegate->setSelectedExtraHeight(extra);
+    return resized;
+}
+
 void RestaurantOrderPanel::scheduleRefresh()
 {
     _redraw.schedule();
@@ -195,8 +248,10 @@ void RestaurantOrderPanel::refresh()
     const bool tableService = _settings->isTableServiceMode();
     const bool tagsChanged = _delegate->tableService() != tableService;
     _delegate->setTableService(tableService);
-    if (_model->sync(tab.items, tab.selectedItemIndex, flags) || tagsChanged)
+    const bool actionsResized = refreshLineActions(tab);
+    if (_model->sync(tab.items, tab.selectedItemIndex, flags) || tagsChanged || actionsResized)
         _list->doItemsLayout();
+    _lineActions->place();
     _linesStack->setCurrentWidget(tab.items.isEmpty() ? static_cast<QWidget*>(_emptyScroll) : _list);
     if (tab.selectedItemIndex >= 0 && tab.selectedItemIndex < tab.items.size())
         _list->scrollTo(_model->index(tab.selectedItemIndex));

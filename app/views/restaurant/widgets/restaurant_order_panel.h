@@ -84,6 +84,13 @@ public:
     void _showMoreOrderActionsDialog();
     // Opens the split bill over the window without waiting for it; none on an empty check.
     SplitBillDialog* _showSplitBillDialog();
+    // The selected line's actions, on the cart's line at `index` (also reached by tests).
+    void _handleDecrementItem(int index);
+    void _handleIncrementItem(int index);
+    void _openItemOptions(int index);
+    void _handleDeleteItem(int index);
+    void _handleCompItem(int index);
+    void _showItemDiscountDialog(int index);
 
     bool isCompactLayout() const { return _compact; }
     bool isKitchenBusy() const { return _kitchenBusy; }
@@ -102,6 +109,10 @@ private:
     void applyLayout();
     bool stillShown() const;
     int cartIndexOfRow(int row) const;
+    // The selected line's action rows (restaurant_order_panel.cpp); true when the selected
+    // row's height changed.
+    void wireLineActions();
+    bool refreshLineActions(const OrderTab& tab);
 
     // Header and strips (restaurant_order_panel_header.cpp).
     QWidget* buildHeader();
@@ -160,6 +171,7 @@ private:
     QListView* _list = nullptr;
     CartPanelLinesModel* _model = nullptr;
     OrderPanelLineDelegate* _delegate = nullptr;
+    class OrderPanelLineActions* _lineActions = nullptr;
     QScrollArea* _emptyScroll = nullptr;
     QWidget* _empty = nullptr;
     QPushButton* _freeTableButton = nullptr;
