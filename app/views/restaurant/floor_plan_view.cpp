@@ -19,6 +19,7 @@
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
+#include "views/restaurant/billiard_session_dialog.h"
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/table_access_gate.h"
 #include "views/restaurant/table_action_dialog.h"
@@ -275,6 +276,20 @@ void FloorPlanView::openRow(int row)
     QPointer<FloorPlanView> self(this);
     if (!TableAccessGate::ensure(this, _settings, _cart, table) || !self)
         return;
+    // A leisure table is rented by time or by game: its session dialog starts, follows and
+    // settles the game, and opens the order only when asked (the tap does not wait for it).
+    if (_settings.billiardAddonEnabled() && table.tableKind != TableKind::dining) {
+        const auto settle = [self](const RestaurantTable& chosen) {
+            if (self && self->_actions.settleTable)
+                self->_actions.settleTable(chosen);
+        };
+        const auto openOrder = [self](const RestaurantTable& chosen) {
+            if (self && self->_actions.openTableOrder)
+                self->_actions.openTableOrder(chosen);
+        };
+        if (BilliardSessionDialog::show(this, _restaurant.floorNameForId(table.floorId), settle, openOrder, table))
+            return;
+    }
     if (_actions.openTableOrder)
         _actions.openTableOrder(table);
 }

@@ -5,12 +5,15 @@
 #include "views/restaurant/widgets/restaurant_order_panel.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -19,6 +22,7 @@
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
+#include "views/restaurant/billiard_session_dialog.h"
 #include "views/restaurant/delivery_order_dialog.h"
 #include "views/restaurant/table_access_gate.h"
 #include "views/restaurant/widgets/order_panel_style.h"
@@ -52,6 +56,34 @@ QString trimmedOr(const std::optional<QString>& text, const QString& fallback)
     const QString value = text.value_or(QString()).trimmed();
     return value.isEmpty() ? fallback : value;
 }
+
+// Makes a plain frame answer a tap (and Enter or Space once focused) with `onTap`.
+class TapFilter : public QObject {
+public:
+    TapFilter(QWidget* target, std::function<void()> onTap)
+        : QObject(target)
+        , _onTap(std::move(onTap))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool tapped = event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+                            && static_cast<QWidget*>(watched)->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+        const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+        if (tapped || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            // Run once the event is over: the tap opens a modal dialog.
+            QTimer::singleShot(0, this, _onTap);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> _onTap;
+};
 
 QColor tableStatusColour(const std::optional<RestaurantTable>& table)
 {
@@ -509,6 +541,30 @@ void RestaurantOrderPanel::refreshBilliardBanner()
 {
     if (!_cart || !_billiard)
         return;
+    if (!_billiardBanner->property("opensSessionDialog").toBool()) {
+        _billiardBanner->setProperty("opensSessionDialog", true);
+        // The banner opens the game's session dialog; its payment is this panel's own.
+        _billiardBanner->setCursor(Qt::PointingHandCursor);
+        _billiardBanner->setFocusPolicy(Qt::StrongFocus);
+        _billiardBanner->setToolTip(QStringLiteral("Session de jeu"));
+        new TapFilter(_billiardBanner, [this] {
+            if (!_cart || !_restaurant || !_cart->activeTab().isTableOrder())
+                return;
+            const OrderTab shown = _cart->activeTab();
+            const std::optional<RestaurantTable> table = _restaurant->findTableById(*shown.tableId);
+            if (!table)
+                return;
+            playClick(this);
+            QPointer<RestaurantOrderPanel> self(this);
+            BilliardSessionDialog::show(
+                this, shown.floorName,
+                [self](const RestaurantTable&) {
+                    if (self)
+                        self->_handleCheckout();
+                },
+                [](const RestaurantTable&) {}, *table);
+        });
+    }
     const OrderTab& tab = _cart->activeTab();
     std::optional<BilliardSession> session;
     if (_settings->billiardAddonEnabled() && tab.isTableOrder())
@@ -552,6 +608,7 @@ void RestaurantOrderPanel::refreshBilliardBanner()
     _billiardText->setText(kind + QStringLiteral(" · ") + time + QStringLiteral("\nJeu en cours : ")
                            + AppTheme::formatCurrency(session->calculateCurrentAmount(now)));
     _billiardBanner->setStyleSheet(QStringLiteral("#orderPanelBilliardBanner { background: %1; border: 1px solid %2; border-radius: 10px; }"
+                                                  " #orderPanelBilliardBanner:focus { border: 2px solid #2563EB; }"
                                                   " QLabel { color: %3; font-weight: 700; background: transparent; }")
                                        .arg(colourText(withAlpha(colour, 0.12)), colourText(withAlpha(colour, 0.45)), colourText(colour)));
     _billiardBadge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 2px 8px; font-weight: 700;")
