@@ -23,6 +23,7 @@
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/table_access_gate.h"
 #include "views/restaurant/table_action_dialog.h"
+#include "views/restaurant/table_transfer_merge_dialog.h"
 #include "views/sales_screen/glyph_icon.h"
 
 namespace {
@@ -345,6 +346,12 @@ void FloorPlanView::showCardMenu(const QPoint& position)
         connect(split, &QAction::triggered, this, [this, allowed] {
             if (const std::optional<RestaurantTable> table = allowed(); table && _actions.splitTable)
                 _actions.splitTable(*table);
+        });
+        connect(menu->addAction(QStringLiteral("Transférer")), &QAction::triggered, this, [this, allowed] {
+            if (const std::optional<RestaurantTable> table = allowed()) {
+                TableTransferMergeDialog dialog(*table, _restaurant, window());
+                dialog.exec();
+            }
         });
         const bool cleaning = shown.status == TableStatus::paidCleaning && !hasLines;
         connect(menu->addAction(cleaning ? QStringLiteral("Table Propre (Remettre Libre)") : QStringLiteral("Libérer / Table Propre")),

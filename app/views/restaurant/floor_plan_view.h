@@ -21,9 +21,10 @@ class SettingsProvider;
 // The floor-plan workspace of the sales screen: the floors of the venue as chips with their
 // occupancy, and the tables of the selected floor as a grid of cards (status, covers, amount
 // of the open ticket) that a search narrows down. A tap on a table, or Enter on the current
-// card, opens its order (with the leisure add-on, a leisure table's session dialog instead); the context menu of a card also settles it or splits its bill, and a
-// table in service takes its quick actions there (kitchen, pre-bill, freeing); the takeaway
-// button goes back to the counter. The order itself changes only through the actions the sales
+// card, opens its order (with the leisure add-on, a leisure table's session dialog instead);
+// the context menu of a card also settles it or splits its bill, and a table in service takes
+// its quick actions there (kitchen, pre-bill, transfer or merge, freeing); the takeaway button
+// goes back to the counter. The order itself changes only through the actions the sales
 // screen gives it or the table actions, for a table the operator may open (the waiter
 // table-access rule hides,
 // locks or lets a manager unlock another waiter's tables). It redraws on every change of the

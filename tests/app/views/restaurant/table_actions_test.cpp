@@ -3,6 +3,7 @@
 #include "loopback_devices.h"
 #include "providers/cart_settings.h"
 #include "views/restaurant/split_bill_dialog.h"
+#include "views/restaurant/table_transfer_merge_dialog.h"
 #include "views/restaurant/table_action_dialog.h"
 
 // The quick actions a table in service takes from its card's menu on the floor plan.
@@ -72,7 +73,8 @@ TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseTheWhol
 
     QMenu* menu = cardMenu(screen, row);
     EXPECT_EQ(entries(menu), (QStringList{QStringLiteral("Ouvrir la commande"), QStringLiteral("Encaisser la table"), QStringLiteral("Cuisine"),
-                                          QStringLiteral("Addition"), QStringLiteral("Diviser"), QStringLiteral("Libérer / Table Propre")}));
+                                          QStringLiteral("Addition"), QStringLiteral("Diviser"), QStringLiteral("Transférer"),
+                                          QStringLiteral("Libérer / Table Propre")}));
     delete menu;
 
     // New dishes: each goes to its station.
@@ -107,6 +109,15 @@ TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseTheWhol
     delete menu;
     TableActionDialog::dispatchTableOrderToKitchen(cart(), floorPlan(screen), holders().restaurant(), table);
     EXPECT_EQ(notice(), QStringLiteral("Aucun article à envoyer en cuisine sur cette table."));
+
+    // "Transférer" opens the table's transfer and merge.
+    int transfers = 0;
+    onModal<TableTransferMergeDialog>([&](TableTransferMergeDialog* dialog) {
+        EXPECT_EQ(dialog->options().title, QStringLiteral("Table ") + table.name + QStringLiteral(" — Transférer / Fusionner"));
+        dialog->reject();
+    }, &transfers, 5000, QStringLiteral("tableTransferMergeDialog"));
+    choose(screen, row, QStringLiteral("Transférer"));
+    EXPECT_EQ(transfers, 1);
 
     // A free table without a check offers its order only.
     const int freeRow = row == 0 ? 2 : 0;
