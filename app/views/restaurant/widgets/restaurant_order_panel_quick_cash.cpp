@@ -23,6 +23,7 @@
 #include "utils/log.h"
 #include "utils/money.h"
 #include "utils/rounding.h"
+#include "views/restaurant/billiard_time_on_check.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/cart_panel_support.h"
@@ -73,10 +74,16 @@ QList<CartItem> unsentKitchenLines(const QList<CartItem>& lines)
 
 void RestaurantOrderPanel::_handleQuickBarCashCheckout()
 {
-    if (_quickCashBusy || !_cart || _cart->activeTab().items.isEmpty())
-        return;
     RootHolders* found = RootHolders::of(this);
-    if (!found)
+    if (_quickCashBusy || !_cart || !found)
+        return;
+    // No sale may begin while the previous one's follow-ups run with the till's lock due.
+    if (PaymentDialog::refuseWhileLockDue(this))
+        return;
+    // A game still running on the table is part of what is due, as the payment dialog's
+    // checkout counts it.
+    putBilliardTimeOnActiveCheck(*found);
+    if (_cart->activeTab().items.isEmpty())
         return;
     QPointer<RestaurantOrderPanel> self(this);
     // The checks before the sale are questions: the check they were asked for must still be the

@@ -368,3 +368,45 @@ TEST_F(OrderPanelQuickCashFloorTest, ATablePaidWhileTheKitchenCooksSaysItsFollow
     EXPECT_EQ(stored.first().tableId, std::optional<QString>(table.id));
     EXPECT_EQ(notice(), QStringLiteral("Table ") + table.name + QStringLiteral(" encaissée — suivi maintenu en Cuisine"));
 }
+
+// A game running on the table is part of what one-click cash takes: its time goes on the sale
+// and the game is billed by it.
+TEST_F(OrderPanelQuickCashFloorTest, AGameRunningOnTheTableIsChargedWithItsDrinks)
+{
+    setting(QStringLiteral("pos_quick_bar_cash_mode"), true);
+    setting(QStringLiteral("pos_billiard_addon_enabled"), true);
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const RestaurantTable table = openTable(screen, 5);
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    addDish(soda);
+    holders().billiard().startSession(table, BilliardBillingMode::perGame, std::nullopt, 2, QStringLiteral("Samira"), 0);
+    const double game = holders().billiard().sessionForTable(table.id)->calculateCurrentAmount(QDateTime::currentDateTime());
+    ASSERT_GT(game, 0);
+    auto* quick = control<QPushButton>(p, QStringLiteral("orderPanelQuickCash"));
+    ASSERT_TRUE(waitFor([&] { return quick->isVisible() && quick->isEnabled(); }));
+    QTest::mouseClick(quick, Qt::LeftButton);
+    const QList<SaleOrder> stored = people.db->sales().getRecentSales(5);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_DOUBLE_EQ(stored.first().totalTtc, 15 + game);
+    EXPECT_FALSE(holders().billiard().sessionForTable(table.id).has_value());
+}
+
+// While the previous sale's follow-ups run with the till's lock due, one-click cash sells nothing.
+TEST_F(OrderPanelQuickCashTest, NothingIsSoldWhileTheTillIsAboutToLock)
+{
+    setting(QStringLiteral("pos_quick_bar_cash_mode"), true); // no receipt preview after the sale
+    FakePrinter printer;
+    RestaurantOrderPanel* p = counterPanel(printer.port());
+    ASSERT_NE(p, nullptr);
+    addDish(soda);
+    {
+        const PaymentDialog::LockDueScope lockDue(true);
+        tapQuickCash(p);
+        EXPECT_TRUE(sales().isEmpty());
+        EXPECT_EQ(cart().activeTab().items.size(), 1);
+    }
+    tapQuickCash(p);
+    EXPECT_EQ(sales().size(), 1);
+}
