@@ -69,11 +69,6 @@ QString wholeNumber(double value)
     return QString::number(qint64(std::llround(value)));
 }
 
-QSize hostSize(const QWidget* parent)
-{
-    return parent ? parent->window()->size() : QSize(1366, 768);
-}
-
 QLabel* sectionTitle(const QString& text, bool compact, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -151,7 +146,7 @@ DeliveryOrderDialog::DeliveryOrderDialog(const std::optional<QString>& address, 
     _currency = settings ? settings->currencySymbol() : QStringLiteral("DH");
     const QStringList drivers = settings ? settings->deliveryDriversList() : QStringList();
 
-    const QSize window = hostSize(parent);
+    const QSize window = OrderPanelStyle::windowSizeOf(parent);
     _compact = window.width() < 520;
     const int margin = _compact ? 12 : 20;
     setPreferredWidth(std::clamp(window.width() - 2 * margin, 260, 640));

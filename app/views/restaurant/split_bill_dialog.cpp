@@ -42,11 +42,6 @@ QColor rgb(QRgb value)
     return QColor::fromRgba(value);
 }
 
-QSize hostSize(const QWidget* parent)
-{
-    return parent ? parent->window()->size() : QSize(1366, 768);
-}
-
 std::optional<QString> nonBlank(const std::optional<QString>& text)
 {
     if (!text || text->trimmed().isEmpty())
@@ -89,7 +84,7 @@ SplitBillDialog::SplitBillDialog(const RestaurantTable& table, const QList<CartI
 {
     setObjectName(QStringLiteral("splitBillDialog"));
     setModal(true);
-    const QSize window = hostSize(parent);
+    const QSize window = OrderPanelStyle::windowSizeOf(parent);
     const int margin = window.width() < 520 ? 8 : 16;
     const int width = std::clamp(window.width() - 2 * margin, 260, 900);
     const int height = std::clamp(window.height() - 2 * margin, 260, 760);

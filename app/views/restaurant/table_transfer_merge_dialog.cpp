@@ -35,11 +35,6 @@ QColor rgb(QRgb value)
     return QColor::fromRgba(value);
 }
 
-QSize hostSize(const QWidget* parent)
-{
-    return parent ? parent->window()->size() : QSize(1366, 768);
-}
-
 int keyboardInsetOf(const QWidget* parent)
 {
     // The docked on-screen keyboard of the root window, when it is up.
@@ -68,8 +63,8 @@ QSize TableTransferMergeDialog::contentSizeFor(QSize window, int keyboardInset)
 TableTransferMergeDialog::TableTransferMergeDialog(const RestaurantTable& sourceTable, RestaurantProvider& restaurant, QWidget* parent)
     : PosDialogShell({QStringLiteral("Table ") + sourceTable.name + QStringLiteral(" — Transférer / Fusionner"), QStringLiteral(" "),
                       QStringLiteral("swap_horiz"), TableTransferCandidateModel::accentOf(false),
-                      contentSizeFor(hostSize(parent), keyboardInsetOf(parent)).width(),
-                      contentSizeFor(hostSize(parent), keyboardInsetOf(parent)).height(), true},
+                      contentSizeFor(OrderPanelStyle::windowSizeOf(parent), keyboardInsetOf(parent)).width(),
+                      contentSizeFor(OrderPanelStyle::windowSizeOf(parent), keyboardInsetOf(parent)).height(), true},
                      parent)
     , _source(sourceTable)
     , _restaurant(restaurant)

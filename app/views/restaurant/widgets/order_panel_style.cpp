@@ -62,4 +62,9 @@ void showTintedNotice(QWidget* context, const QString& text, const QColor& colou
     CartViews::showNotice(context, text, CartViews::NoticeTone::info, milliseconds, colour);
 }
 
+QSize windowSizeOf(const QWidget* parent)
+{
+    return parent ? parent->window()->size() : QSize(1366, 768);
+}
+
 } // namespace OrderPanelStyle

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRgb>
+#include <QSize>
 #include <QString>
 
 #include "models/course_type.h"
@@ -37,6 +38,10 @@ QString formatQty(double quantity);
 
 // A footer button of the panel's questions, wide enough for a short caption.
 QPushButton* footerButton(QWidget* parent, const QString& text, const char* name);
+
+// The size of `parent`'s window, which the restaurant dialogs fit into (a usual till's when
+// there is no parent).
+QSize windowSizeOf(const QWidget* parent);
 
 // The floating notice at the bottom of `context`'s window on one of these colours.
 void showTintedNotice(QWidget* context, const QString& text, const QColor& colour, int milliseconds);
