@@ -27,25 +27,10 @@ using namespace CartViews;
 
 namespace {
 
-constexpr QRgb kGreen = 0xFF15803D;
-constexpr QRgb kOrange = 0xFFEA580C;
-
-QString signedAmount(double value)
-{
-    return (value >= 0 ? QStringLiteral("+") : QString()) + AppTheme::formatCurrency(value);
-}
-
-QLabel* boldLabel(const QString& text, int pixelSize, const QColor& colour, QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont f = label->font();
-    f.setBold(true);
-    f.setPixelSize(pixelSize);
-    label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colourText(colour)));
-    return label;
-}
+using BilliardLook::boldLabel;
+using BilliardLook::kGreen;
+using BilliardLook::kOrange;
+using BilliardLook::signedAmount;
 
 struct Drinks {
     qint64 articles = 0;

@@ -29,8 +29,6 @@ using namespace CartViews;
 
 namespace {
 
-constexpr QRgb kStartGreen = 0xFF15803D;
-
 QString modeKey(BilliardBillingMode mode)
 {
     return enumName(mode);
@@ -366,7 +364,7 @@ QWidget* BilliardSessionDialog::_buildStartBody(const RestaurantTable& table)
 
     _startButton = button(startLabel(_selectedMode, _initialGames, _prepaidMinutes, resolvedHourlyRate(table, settings),
                                      resolvedPerGameRate(table, settings)),
-                          QStringLiteral("timer"), QColor(kStartGreen), Qt::white, "billiardStart", 56);
+                          QStringLiteral("timer"), QColor(BilliardLook::kGreen), Qt::white, "billiardStart", 56);
     _startButton->setDefault(true);
     connect(_startButton, &QPushButton::clicked, this, [this] { _handleStart(); });
     column->addWidget(_startButton);

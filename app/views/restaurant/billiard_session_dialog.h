@@ -20,6 +20,15 @@ class QVBoxLayout;
 class RootHolders;
 class StationSettings;
 
+// What the dialog's start form, live view and questions draw alike.
+namespace BilliardLook {
+constexpr QRgb kGreen = 0xFF15803D;  // a game running, the start and the payment
+constexpr QRgb kOrange = 0xFFEA580C; // pause
+// "+12,50 DH", "-5,00 DH".
+QString signedAmount(double value);
+QLabel* boldLabel(const QString& text, int pixelSize, const QColor& colour, QWidget* parent, const char* name);
+} // namespace BilliardLook
+
 // The session dialog of a leisure table (billiard, snooker, console room): with no game open on
 // the table it offers the three ways of billing and starts one; with a game open (active or
 // paused) it shows it live and takes every action on it (games, prepaid time, pause, adjustment,

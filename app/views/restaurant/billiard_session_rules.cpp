@@ -3,14 +3,11 @@
 
 #include "views/restaurant/billiard_session_dialog.h"
 
+#include <QLabel>
+
 #include "config/app_theme.h"
 #include "core/services/station_settings.h"
-
-namespace {
-
-constexpr QRgb kStartGreen = 0xFF15803D;
-
-} // namespace
+#include "views/widgets/cart_panel_support.h"
 
 QString BilliardSessionDialog::kindLabel(TableKind kind)
 {
@@ -91,7 +88,7 @@ BilliardSessionDialog::Pill BilliardSessionDialog::statusPill(const BilliardSess
         return {QStringLiteral("EN PAUSE"), QColor(0xFFD97706)};
     if (session.isPrepaidWarning(now, warningMinutes))
         return {QStringLiteral("FIN IMMINENTE"), QColor(0xFFD97706)};
-    return {QStringLiteral("EN COURS"), QColor(kStartGreen)};
+    return {QStringLiteral("EN COURS"), QColor(BilliardLook::kGreen)};
 }
 
 QString BilliardSessionDialog::startLabel(BilliardBillingMode mode, qint64 games, qint64 prepaidMinutes, double hourlyRate, double perGameRate)
@@ -117,4 +114,21 @@ const QList<qint64>& BilliardSessionDialog::prepaidChoices()
 QColor BilliardSessionDialog::readableAccent(const QColor& accent)
 {
     return AppTheme::isDarkModeFlag() ? accent.lighter(170) : accent;
+}
+
+QString BilliardLook::signedAmount(double value)
+{
+    return (value >= 0 ? QStringLiteral("+") : QString()) + AppTheme::formatCurrency(value);
+}
+
+QLabel* BilliardLook::boldLabel(const QString& text, int pixelSize, const QColor& colour, QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPixelSize(pixelSize);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(CartViews::colourText(colour)));
+    return label;
 }
