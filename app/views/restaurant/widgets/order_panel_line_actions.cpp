@@ -157,6 +157,7 @@ void OrderPanelLineActions::showLine(int row, const CartItem& line, const Shown&
     _row = row;
     _shown = shown;
     _course = line.course;
+    _lineId = line.lineId.value_or(QString()).trimmed();
     _discount->setVisible(shown.discount);
     _comp->setVisible(shown.comp);
     _hold->setVisible(shown.hold);
@@ -214,6 +215,7 @@ bool OrderPanelLineActions::eventFilter(QObject* watched, QEvent* event)
 void OrderPanelLineActions::openCourseMenu()
 {
     const int row = _row;
+    const QString lineId = _lineId;
     auto* menu = new QMenu(_courseButton);
     menu->setObjectName(QStringLiteral("orderLineCourseMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -226,7 +228,7 @@ void OrderPanelLineActions::openCourseMenu()
             bold.setBold(true);
             action->setFont(bold);
         }
-        connect(action, &QAction::triggered, this, [this, row, type] { emit courseChosen(row, type); });
+        connect(action, &QAction::triggered, this, [this, row, lineId, type] { emit courseChosen(row, lineId, type); });
     }
     menu->popup(_courseButton->mapToGlobal(QPoint(0, _courseButton->height())));
 }

@@ -52,7 +52,8 @@ signals:
     void discountTapped(int row);
     void compTapped(int row);
     void holdTapped(int row);
-    void courseChosen(int row, CourseType course);
+    // `lineId`: the line the menu was opened on (the row may show another line by the choice).
+    void courseChosen(int row, const QString& lineId, CourseType course);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +66,7 @@ private:
     QTimer _placeLater;
     int _row = -1;
     CourseType _course = CourseType::main;
+    QString _lineId;
     Shown _shown;
 
     QWidget* _second = nullptr;

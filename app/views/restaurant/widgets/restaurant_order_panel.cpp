@@ -206,8 +206,18 @@ void RestaurantOrderPanel::wireLineActions()
         playClick(this);
         _cart->toggleItemHeld(index);
     });
-    connect(_lineActions, &OrderPanelLineActions::courseChosen, this, [this](int row, CourseType course) {
-        const int index = cartIndexOfRow(row);
+    // The menu stays open while the check may change under it: its choice is for the line it was
+    // opened on, wherever that line is now, and for no other.
+    connect(_lineActions, &OrderPanelLineActions::courseChosen, this, [this](int row, const QString& lineId, CourseType course) {
+        int index = -1;
+        if (lineId.isEmpty()) {
+            index = cartIndexOfRow(row);
+        } else {
+            const QList<CartItem>& items = _cart->items();
+            for (int i = 0; i < items.size() && index < 0; ++i)
+                if (items.at(i).lineId.value_or(QString()).trimmed() == lineId)
+                    index = i;
+        }
         if (index < 0)
             return;
         playClick(this);

@@ -200,6 +200,32 @@ TEST_F(OrderPanelLineActionsTest, TheSelectedLineUnfoldsItsActionRowsAndTheyFoll
 }
 
 // Outside table service there is no course tag on a main dish, no hold and no course menu.
+// The course menu stays open while another station changes the check: its choice goes to the
+// line it was opened on, not to the one drawn in its row since.
+TEST_F(OrderPanelLineActionsTest, ACourseChosenAfterTheCheckChangedGoesToItsOwnLine)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    openTable(screen, 0);
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    addDish(steak);
+    addDish(soda, 1, CourseType::drinks);
+    addDish(tiramisu, 1, CourseType::dessert);
+    select(p, 1);
+    QTest::mouseClick(button(p, "orderLineCourse"), Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (menu = p->findChild<QMenu*>(QStringLiteral("orderLineCourseMenu"))) && menu->isVisible(); }));
+    cart().removeItem(0);
+    ASSERT_TRUE(waitFor([&] { return p->linesModel()->rowCount() == 2; }));
+    menu->actions().at(0)->trigger(); // "Entrée"
+    menu->close();
+    ASSERT_EQ(cart().items().size(), 2);
+    EXPECT_EQ(cart().items().at(0).product.id, soda);
+    EXPECT_EQ(cart().items().at(0).course, CourseType::starter);
+    EXPECT_EQ(cart().items().at(1).course, CourseType::dessert);
+}
+
 TEST_F(OrderPanelLineActionsTest, ACounterLineShowsNoCourseHoldOrCourseMenu)
 {
     SalesScreen* screen = startRestaurant(QSize(1280, 800), QStringLiteral("fastFood"));
