@@ -342,13 +342,14 @@ double BilliardProvider::syncSessionLineIntoCart(const RestaurantTable& table, c
     const double amount = product.priceTtc;
     _checkoutSnapshots.insert(table.id, CheckoutSnapshot { held->id, amount, at });
     QList<CartItem> lines = withoutTimeOf(*held, _cart->activeTabLines());
-    if (amount > Money::kTolerance) {
-        CartItem::Init init;
-        init.sentToKitchenQty = 1;
-        init.note = held->notes;
-        init.lineId = held->timeLineId();
-        lines.prepend(CartItem(product, 1, init));
-    }
+    // A game adjusted down to nothing still goes on the check, at 0: the payment of the check
+    // closes the games whose time line it paid, and one left off would run on into the next
+    // party's time.
+    CartItem::Init init;
+    init.sentToKitchenQty = 1;
+    init.note = held->notes;
+    init.lineId = held->timeLineId();
+    lines.prepend(CartItem(product, 1, init));
     _cart->setActiveTabLines(lines);
     _cart->refreshCartState();
     return amount;

@@ -174,13 +174,14 @@ TEST(BilliardProvider, CheckoutAmountIsWhatGetsBilled)
     EXPECT_EQ(billed.saleRef.value_or(QString()), QStringLiteral("T-0042"));
     EXPECT_FALSE(f.billiard->isTickerRunning());
 
-    // An adjustment covering everything leaves no billiard line (on the next check: the payment
-    // closed this one).
+    // An adjustment covering everything leaves the game's line at 0 (on the next check: the
+    // payment closed this one), so that paying the check closes the game too.
     f.cart.clearTableTab(QStringLiteral("b1"));
     f.billiard->startSession(f.pool, BilliardBillingMode::hourly, std::nullopt, 0, QStringLiteral("Sara"), 0);
     f.billiard->adjustManualAmount(QStringLiteral("b1"), QStringLiteral("Karim"), -100);
     EXPECT_DOUBLE_EQ(f.billiard->syncSessionLineIntoCart(f.pool, std::nullopt), 0.0);
-    EXPECT_TRUE(f.cart.tabs.value("b1").lines.isEmpty());
+    ASSERT_EQ(f.cart.tabs.value("b1").lines.size(), 1);
+    EXPECT_DOUBLE_EQ(f.cart.tabs.value("b1").lines[0].totalTtc(), 0.0);
 }
 
 // A game paid while paused ended at its pause: its stored end counts the time played only, which

@@ -414,3 +414,29 @@ TEST_F(BilliardSessionDialogTest, TheOrderPanelBannerOpensTheDialogOfItsTable)
     EXPECT_EQ(panel(screen), p);
     EXPECT_EQ(cart().activeTab().tableId, table.id);
 }
+
+// A game adjusted down to nothing is still handed over with the table's check and closed by its
+// payment: it does not run on into the next party's time.
+TEST_F(BilliardSessionDialogTest, AGameAdjustedToNothingIsClosedByThePayment)
+{
+    setting(QStringLiteral("pos_billiard_addon_enabled"), true);
+    setting(QStringLiteral("pos_display_receipt_dialog"), false);
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    const RestaurantTable table = leisure(QStringLiteral("tab_6"), TableKind::billiardPool, 60, 0, 10);
+    holders().billiard().startSession(table, BilliardBillingMode::perGame, std::nullopt, 1, QStringLiteral("Samira"), 0);
+    holders().billiard().adjustManualAmount(table.id, std::nullopt, -10);
+    ASSERT_DOUBLE_EQ(holders().billiard().sessionForTable(table.id)->calculateCurrentAmount(QDateTime::currentDateTime()), 0);
+    BilliardSessionDialog* dialog = open(table, [&](const RestaurantTable& t) {
+        holders().restaurant().selectTable(t);
+        QTimer::singleShot(0, screen, [screen] { screen->_triggerCheckout(); });
+    });
+    ASSERT_TRUE(waitFor([&] { return dialog->findChild<QPushButton*>(QStringLiteral("billiardStopAndPay")) != nullptr; }));
+    tap(dialog, QStringLiteral("billiardStopAndPay"));
+    ASSERT_TRUE(waitFor([] { return shownPayment() != nullptr; }));
+    ASSERT_EQ(cart().activeTab().tableId, table.id);
+    ASSERT_FALSE(cart().activeTab().items.isEmpty());
+    shownPayment()->submitCheckout();
+    ASSERT_TRUE(waitFor([&] { return !holders().billiard().sessionForTable(table.id).has_value(); }));
+    EXPECT_EQ(statusOf(table.id), TableStatus::free);
+}
