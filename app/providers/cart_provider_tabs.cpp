@@ -342,7 +342,10 @@ void CartProvider::mergeTableTabs(const QString& sourceTableId, const Restaurant
         int match = -1;
         if (!separateRows && !line.product.isPhone()) {
             for (int i = 0; i < target.items.size() && match < 0; ++i) {
-                if (signatures.at(i) == signature && sameDiscount(target.items.at(i), line))
+                // A dish sold at another price (a happy hour, a customer's tariff) stays its own
+                // line: folded, its units would take the other line's price.
+                if (signatures.at(i) == signature && sameDiscount(target.items.at(i), line)
+                    && std::abs(target.items.at(i).unitPriceTtc - line.unitPriceTtc) < 0.005)
                     match = i;
             }
         }

@@ -221,11 +221,14 @@ TEST(CartTableMoves, MergedLinesJoinBySignatureAndDiscount)
     };
     CartItem noted = line(1, 1, QStringLiteral("s1"));
     noted.note = QStringLiteral("sans sel");
+    CartItem happyHour = line(1, 1, QStringLiteral("s1"));
+    happyHour.unitPriceTtc = 8;
     const std::vector<Case> cases {
         { "same dish, sent quantities add", false, { line(1, 2, QStringLiteral("t1"), 0, 2) }, { line(1, 1, QStringLiteral("s1"), 0, 1) }, { 3 }, { 3 } },
         { "discounts 10 and 10.0005 join", false, { line(1, 2, QStringLiteral("t1"), 10) }, { line(1, 1, QStringLiteral("s1"), 10.0005) }, { 3 }, { 0 } },
         { "discounts 10 and 10.01 stay apart", false, { line(1, 2, QStringLiteral("t1"), 10) }, { line(1, 1, QStringLiteral("s1"), 10.01) }, { 2, 1 }, { 0, 0 } },
         { "another note is another line", false, { line(1, 2, QStringLiteral("t1")) }, { noted }, { 2, 1 }, { 0, 0 } },
+        { "another price is another line", false, { line(1, 2, QStringLiteral("t1")) }, { happyHour }, { 2, 1 }, { 0, 0 } },
         { "separate rows keep every line", true, { line(1, 2, QStringLiteral("t1")) }, { line(1, 1, QStringLiteral("s1")) }, { 2, 1 }, { 0, 0 } },
         { "phones never join", false, { phone(1, QStringLiteral("t1")) }, { phone(1, QStringLiteral("s1")) }, { 1, 1 }, { 0, 0 } },
         { "the first matching line takes it", false, { line(2, 1, QStringLiteral("t1")), line(1, 1, QStringLiteral("t2")), line(1, 4, QStringLiteral("t3")) },
