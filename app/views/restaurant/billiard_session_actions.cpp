@@ -266,7 +266,7 @@ void BilliardSessionDialog::_handleAddGame(qint64 delta)
                                                                 QStringLiteral("Autorisation requise pour réduire le compteur de parties."),
                                                                 QStringLiteral("voidItem"))
                              .has_value();
-    if (granted && self && stillOpen())
+    if (granted && self && stillOpen() && sameGame(open->id))
         _holders.billiard().addGame(_table.id, delta, table());
 }
 
@@ -285,7 +285,7 @@ void BilliardSessionDialog::_handlePauseOrResume()
     const std::optional<PosUser> allowedBy = SupervisorAuthDialog::ensurePermission(
         this, QStringLiteral("METTRE EN PAUSE LE CHRONO"),
         QStringLiteral("Autorisation requise pour suspendre le chronomètre de ") + shown.name + QStringLiteral("."), QStringLiteral("voidItem"));
-    if (!allowedBy || !self || !stillOpen())
+    if (!allowedBy || !self || !stillOpen() || !sameGame(open->id))
         return;
     _holders.billiard().pauseSession(_table.id, allowedBy->name, table());
 }

@@ -127,6 +127,12 @@ RestaurantTable BilliardSessionDialog::table() const
     return _holders.restaurant().findTableById(_table.id).value_or(_table);
 }
 
+bool BilliardSessionDialog::sameGame(const QString& sessionId) const
+{
+    const std::optional<BilliardSession> open = session();
+    return open && open->id == sessionId;
+}
+
 std::optional<BilliardSession> BilliardSessionDialog::session() const
 {
     return _holders.billiard().sessionForTable(_table.id);

@@ -120,6 +120,9 @@ private:
     QPushButton* button(const QString& text, const QString& icon, const QColor& ground, const QColor& ink, const char* name, int height = 48);
     // Whether the dialog is still open after a question or a gate.
     bool stillOpen() const { return isVisible(); }
+    // Whether the game asked about is still the table's open one: after a question, a tablet may
+    // have paid the table and started the next party's game, which the answer is not for.
+    bool sameGame(const QString& sessionId) const;
     std::optional<QString> loggedInUserName() const;
 
     RootHolders& _holders;

@@ -117,7 +117,7 @@ void BilliardSessionDialog::_handleAdjustAmount()
     buttons->addWidget(apply);
     dialog.setFooter(footer);
     apply->setDefault(true);
-    if (dialog.exec() != QDialog::Accepted || !self || !stillOpen())
+    if (dialog.exec() != QDialog::Accepted || !self || !stillOpen() || !sameGame(open->id))
         return;
     _holders.billiard().adjustManualAmount(_table.id, allowedBy->name, working);
 }
@@ -133,6 +133,9 @@ void BilliardSessionDialog::_handleCancelSession()
 {
     playClick(this);
     const RestaurantTable shown = table();
+    const std::optional<BilliardSession> asked = session();
+    if (!asked)
+        return;
     QPointer<BilliardSessionDialog> self(this);
     const std::optional<PosUser> allowedBy = SupervisorAuthDialog::ensurePermission(
         this, QStringLiteral("ANNULER LA SESSION"),
@@ -196,7 +199,7 @@ void BilliardSessionDialog::_handleCancelSession()
     // Enter takes the harmless answer: a game is never given away one key away.
     back->setDefault(true);
     back->setFocus();
-    if (dialog.exec() != QDialog::Accepted || !self || !stillOpen())
+    if (dialog.exec() != QDialog::Accepted || !self || !stillOpen() || !sameGame(asked->id))
         return;
     _holders.billiard().cancelSession(_table.id, _resolveOperatorName(), reason, allowedBy->name, table());
     if (self && stillOpen())

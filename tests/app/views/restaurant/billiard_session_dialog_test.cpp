@@ -440,3 +440,28 @@ TEST_F(BilliardSessionDialogTest, AGameAdjustedToNothingIsClosedByThePayment)
     ASSERT_TRUE(waitFor([&] { return !holders().billiard().sessionForTable(table.id).has_value(); }));
     EXPECT_EQ(statusOf(table.id), TableStatus::free);
 }
+
+// A cancellation answered after the table was paid elsewhere and the next party's game started is
+// not for that game, which runs on.
+TEST_F(BilliardSessionDialogTest, ACancellationAnsweredAfterTheNextGameBeganLeavesItRunning)
+{
+    setting(QStringLiteral("pos_billiard_addon_enabled"), true);
+    ASSERT_NE(startRestaurant(), nullptr);
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("4826")));
+    const RestaurantTable table = leisure(QStringLiteral("tab_6"), TableKind::billiardPool, 60, 0, 10);
+    holders().billiard().startSession(table, BilliardBillingMode::perGame, std::nullopt, 1, QStringLiteral("Samira"), 0);
+    BilliardSessionDialog* dialog = open(table);
+    ASSERT_TRUE(waitFor([&] { return dialog->findChild<QPushButton*>(QStringLiteral("billiardCancel")) != nullptr; }));
+    int seen = 0;
+    QString next;
+    onModal<PosDialogShell>([&](PosDialogShell* question) {
+        // Meanwhile: the game billed on another station, the next party's begun.
+        holders().billiard().markSessionBilledForTable(table.id, QStringLiteral("T-ELSEWHERE"));
+        next = holders().billiard().startSession(table, BilliardBillingMode::perGame, std::nullopt, 2, QStringLiteral("Karim"), 0).id;
+        QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("billiardCancelConfirm")), Qt::LeftButton);
+    }, &seen, 5000, QStringLiteral("billiardCancelDialog"));
+    tap(dialog, QStringLiteral("billiardCancel"));
+    EXPECT_EQ(seen, 1);
+    ASSERT_TRUE(holders().billiard().sessionForTable(table.id).has_value());
+    EXPECT_EQ(holders().billiard().sessionForTable(table.id)->id, next);
+}
