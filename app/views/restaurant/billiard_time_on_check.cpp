@@ -1,5 +1,7 @@
 #include "views/restaurant/billiard_time_on_check.h"
 
+#include <algorithm>
+
 #include "config/root_holders.h"
 #include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
@@ -14,6 +16,11 @@ std::optional<BilliardSession> runningBilliardGame(RootHolders& holders, const Q
     if (game && game->status != BilliardSessionStatus::active && game->status != BilliardSessionStatus::paused)
         return std::nullopt;
     return game;
+}
+
+bool holdsBilliardTime(const QList<CartItem>& lines)
+{
+    return std::any_of(lines.cbegin(), lines.cend(), [](const CartItem& line) { return BilliardProvider::_isSyntheticBilliardCartItem(line); });
 }
 
 void putBilliardTimeOnActiveCheck(RootHolders& holders)

@@ -111,9 +111,7 @@ bool TableActionDialog::confirmAndClearTable(CartProvider& cart, QWidget* contex
     const std::optional<OrderTab> check = cart.findTabForTable(table.id);
     double owed = unpaidTotal;
     if (game) {
-        bool timeOnCheck = false;
-        for (const CartItem& line : check ? check->items : QList<CartItem>())
-            timeOnCheck = timeOnCheck || BilliardProvider::_isSyntheticBilliardCartItem(line);
+        const bool timeOnCheck = check && holdsBilliardTime(check->items);
         // An empty check's amount is the table's stored total, which already follows the game.
         const double time = game->calculateCurrentAmount(QDateTime::currentDateTime());
         if (!timeOnCheck)
@@ -212,11 +210,8 @@ void TableActionDialog::printTablePreBill(CartProvider& cart, QWidget* context, 
     // as it is.
     if (tab && holders) {
         if (const std::optional<BilliardSession> game = runningBilliardGame(*holders, table.id)) {
-            bool timeOnCheck = false;
-            for (const CartItem& line : tab->items)
-                timeOnCheck = timeOnCheck || BilliardProvider::_isSyntheticBilliardCartItem(line);
             const Product time = holders->billiard().buildSyntheticProductForSession(*game, QDateTime::currentDateTime());
-            if (!timeOnCheck && time.priceTtc > 0.005)
+            if (!holdsBilliardTime(tab->items) && time.priceTtc > 0.005)
                 tab->items.prepend(CartItem(time, 1));
         }
     }
@@ -230,21 +225,29 @@ void TableActionDialog::printTablePreBill(CartProvider& cart, QWidget* context, 
         confirm();
         return;
     }
-    const SaleOrder sale = preBillRecord(*tab, table, cart.settings(), waiter, floorName, guests);
-    // Owned by no screen: a floor plan laid out again while the printer answers hears nothing.
+    printPreBillQuietly(preBillRecord(*tab, table, cart.settings(), waiter, floorName, guests), int(guests), table.name, floorName,
+                        holders->settings().printerWidth(), "TableActionDialog", QStringLiteral("[TableActionDialog] Pre-bill print error: "), [confirm](bool) { confirm(); });
+}
+
+void TableActionDialog::printPreBillQuietly(const SaleOrder& sale, int guestCount, const QString& tableText, const std::optional<QString>& floorName,
+                                            PaperSizeWidth width, const char* logComponent, const QString& logPrefix,
+                                            const std::function<void(bool threw)>& afterwards)
+{
     auto* watcher = new QFutureWatcher<PrinterResult>();
-    QObject::connect(watcher, &QFutureWatcher<PrinterResult>::finished, watcher, [watcher, confirm] {
+    QObject::connect(watcher, &QFutureWatcher<PrinterResult>::finished, watcher, [watcher, logComponent, logPrefix, afterwards] {
         watcher->deleteLater();
+        bool threw = false;
         try {
-            // The printer's own answer is not shown: the pre-bill is no receipt to retry.
             if (!watcher->isCanceled())
                 watcher->result();
         } catch (const std::exception& error) {
-            kWarning("TableActionDialog") << QStringLiteral("[TableActionDialog] Pre-bill print error: ") + QString::fromUtf8(error.what());
+            kWarning(logComponent) << logPrefix + QString::fromUtf8(error.what());
+            threw = true;
         }
-        confirm();
+        if (afterwards)
+            afterwards(threw);
     });
-    watcher->setFuture(PrinterService::instance().printPreBill(sale, int(guests), table.name, floorName, holders->settings().printerWidth()));
+    watcher->setFuture(PrinterService::instance().printPreBill(sale, guestCount, tableText, floorName, width));
 }
 
 QString TableActionDialog::dispatchCounts(const QList<KitchenOrder>& orders)

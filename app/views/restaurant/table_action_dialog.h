@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QList>
 #include <QString>
 
+#include "core/hardware/paper_size_width.h"
 #include "models/kitchen_order.h"
 #include "models/sale_order.h"
 
@@ -45,6 +47,14 @@ public:
     // totals without tax (the whole total when the customer is exempt from VAT).
     static SaleOrder preBillRecord(const OrderTab& tab, const RestaurantTable& table, const CartSettings& settings, const QString& waiterName,
                                    const std::optional<QString>& floorName, qint64 guestCount);
+
+    // Prints a pre-bill without waiting for the printer, whose answer is not shown (a pre-bill is
+    // no receipt to retry): a thrown error is logged with `logPrefix`; `afterwards` runs once the
+    // printer answered, told whether the print threw. Owned by no screen, so one gone meanwhile
+    // just hears nothing.
+    static void printPreBillQuietly(const SaleOrder& sale, int guestCount, const QString& tableText, const std::optional<QString>& floorName,
+                                    PaperSizeWidth width, const char* logComponent, const QString& logPrefix,
+                                    const std::function<void(bool threw)>& afterwards);
 
     // "(3 art. • 2 postes)": the articles sent, each portion counted whole, and the stations.
     static QString dispatchCounts(const QList<KitchenOrder>& orders);

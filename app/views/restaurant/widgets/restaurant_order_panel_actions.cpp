@@ -6,7 +6,6 @@
 #include <exception>
 
 #include <QDateTime>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
-#include "core/hardware/printer_service.h"
 #include "config/root_holders.h"
 #include "models/sale_order.h"
 #include "providers/billiard_provider.h"
@@ -148,22 +146,12 @@ void RestaurantOrderPanel::_handlePrintPreBill()
     const SaleOrder sale = preBillRecord(*_cart, who, floorName);
     const QString name = tab.isTableOrder() ? tab.tableName.value_or(tab.title) : tab.callNumber.value_or(tab.title);
     QPointer<RestaurantOrderPanel> self(this);
-    // Owned by no panel: one laid out again while the printer answers just hears nothing.
-    auto* watcher = new QFutureWatcher<PrinterResult>();
-    connect(watcher, &QFutureWatcher<PrinterResult>::finished, watcher, [self, watcher] {
-        watcher->deleteLater();
-        try {
-            // The printer's own answer is not shown: the pre-bill is no receipt to retry.
-            if (!watcher->isCanceled())
-                watcher->result();
-        } catch (const std::exception& error) {
-            kWarning("RestaurantOrderPanel") << QStringLiteral("[RestaurantOrderPanel] Pre-bill print error: ") + QString::fromUtf8(error.what());
-            return;
-        }
-        if (self && self->stillShown())
-            OrderPanelStyle::showTintedNotice(self, QStringLiteral("Pré-addition imprimée sans ouverture du tiroir."), rgb(OrderPanelStyle::violet), 2000);
-    });
-    watcher->setFuture(PrinterService::instance().printPreBill(sale, int(tab.guestCount), name, floorName, _settings->printerWidth()));
+    TableActionDialog::printPreBillQuietly(sale, int(tab.guestCount), name, floorName, _settings->printerWidth(), "RestaurantOrderPanel",
+                                           QStringLiteral("[RestaurantOrderPanel] Pre-bill print error: "), [self](bool threw) {
+                                               if (!threw && self && self->stillShown())
+                                                   OrderPanelStyle::showTintedNotice(self, QStringLiteral("Pré-addition imprimée sans ouverture du tiroir."),
+                                                                                     rgb(OrderPanelStyle::violet), 2000);
+                                           });
 }
 
 void RestaurantOrderPanel::_showGlobalDiscountDialog()
