@@ -48,9 +48,7 @@ protected:
 TEST_F(OrderPanelActionsTest, APreBillPrintsTheCheckWithoutTheDrawerAndMarksTheTable)
 {
     FakePrinter printer;
-    setting(QStringLiteral("printer_type"), QStringLiteral("network"));
-    setting(QStringLiteral("printer_ip"), QStringLiteral("127.0.0.1"));
-    setting(QStringLiteral("printer_port"), qint64(printer.port()));
+    receiptPrinterOnLoopback(printer.port());
     SalesScreen* screen = startRestaurant();
     ASSERT_NE(screen, nullptr);
     const RestaurantTable table = openTableWithDishes(screen, 1);

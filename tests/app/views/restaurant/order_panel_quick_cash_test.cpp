@@ -52,9 +52,7 @@ protected:
     // A fast-food counter check in the order panel, with the receipt printer on a loopback port.
     RestaurantOrderPanel* counterPanel(quint16 printerPort)
     {
-        setting(QStringLiteral("printer_type"), QStringLiteral("network"));
-        setting(QStringLiteral("printer_ip"), QStringLiteral("127.0.0.1"));
-        setting(QStringLiteral("printer_port"), qint64(printerPort));
+        receiptPrinterOnLoopback(printerPort);
         SalesScreen* screen = startRestaurant(QSize(1280, 800), QStringLiteral("fastFood"));
         return screen ? shownPanel(screen) : nullptr;
     }

@@ -130,9 +130,7 @@ TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseTheWhol
 TEST_F(TableActionsTest, TheBillEntryMarksTheTableAndPrintsItsCheckWhateverTheCheck)
 {
     FakePrinter printer;
-    setting(QStringLiteral("printer_type"), QStringLiteral("network"));
-    setting(QStringLiteral("printer_ip"), QStringLiteral("127.0.0.1"));
-    setting(QStringLiteral("printer_port"), qint64(printer.port()));
+    receiptPrinterOnLoopback(printer.port());
     SalesScreen* screen = startRestaurant();
     ASSERT_NE(screen, nullptr);
     const RestaurantTable table = openTable(screen, 1);

@@ -56,9 +56,7 @@ TEST_F(SalesScreenTest, TheStatusDialogOfAStationWithoutErpShowsTheAutonomousFor
     QTcpServer printer;
     ASSERT_TRUE(printer.listen(QHostAddress::LocalHost, 0));
     openShift();
-    setting(QStringLiteral("printer_type"), QStringLiteral("network"));
-    setting(QStringLiteral("printer_ip"), QStringLiteral("127.0.0.1"));
-    setting(QStringLiteral("printer_port"), qint64(printer.serverPort()));
+    receiptPrinterOnLoopback(printer.serverPort());
     setting(QStringLiteral("pos_scale_enabled"), true);
     SalesScreen* screen = start();
     ASSERT_NE(screen, nullptr);

@@ -133,6 +133,14 @@ protected:
             ASSERT_TRUE(store.setString(key, value.toString()));
     }
 
+    // The receipt printer set to a network printer on this machine's `port`.
+    void receiptPrinterOnLoopback(quint16 port)
+    {
+        setting(QStringLiteral("printer_type"), QStringLiteral("network"));
+        setting(QStringLiteral("printer_ip"), QStringLiteral("127.0.0.1"));
+        setting(QStringLiteral("printer_port"), qint64(port));
+    }
+
     void openShift()
     {
         Shift shift;
