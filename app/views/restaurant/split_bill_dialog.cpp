@@ -250,12 +250,7 @@ void SplitBillDialog::showEvent(QShowEvent* event)
     if (_started)
         return;
     _started = true;
-    // The body takes the height the window allows, so the rows scroll inside it.
-    resize(width(), maximumHeight());
-    if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) {
-        const QRect area = host->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    OrderPanelStyle::fillHeightCentred(this);
 }
 
 void SplitBillDialog::reject()

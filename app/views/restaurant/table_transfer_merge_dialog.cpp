@@ -482,12 +482,7 @@ void TableTransferMergeDialog::showEvent(QShowEvent* event)
     if (_started)
         return;
     _started = true;
-    // The list takes the height the window allows, so a long floor scrolls inside it.
-    resize(width(), maximumHeight());
-    if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) {
-        const QRect area = host->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    OrderPanelStyle::fillHeightCentred(this);
 }
 
 bool TableTransferMergeDialog::eventFilter(QObject* watched, QEvent* event)

@@ -67,4 +67,13 @@ QSize windowSizeOf(const QWidget* parent)
     return parent ? parent->window()->size() : QSize(1366, 768);
 }
 
+void fillHeightCentred(QWidget* dialog)
+{
+    dialog->resize(dialog->width(), dialog->maximumHeight());
+    if (QWidget* host = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr) {
+        const QRect area = host->geometry();
+        dialog->move(area.x() + (area.width() - dialog->width()) / 2, area.y() + (area.height() - dialog->height()) / 2);
+    }
+}
+
 } // namespace OrderPanelStyle

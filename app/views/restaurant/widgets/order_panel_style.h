@@ -43,6 +43,10 @@ QPushButton* footerButton(QWidget* parent, const QString& text, const char* name
 // there is no parent).
 QSize windowSizeOf(const QWidget* parent);
 
+// A dialog's first showing: as high as its window allows (its list scrolls inside) and centred
+// over that window.
+void fillHeightCentred(QWidget* dialog);
+
 // The floating notice at the bottom of `context`'s window on one of these colours.
 void showTintedNotice(QWidget* context, const QString& text, const QColor& colour, int milliseconds);
 
