@@ -8,6 +8,8 @@
 #include "core/database/sale_exceptions.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
 #include "core/hardware/print_queue_service.h"
+#include "core/hardware/printer_service.h"
+#include "core/hardware/printer_settings.h"
 #include "payment_test_fixture.h"
 #include "core/database/people_store.h"
 #include "utils/json_text.h"
@@ -867,17 +869,22 @@ TEST_F(PaymentDialogTest, NoPaymentStartsWhileTheSaleBeforeEndsWithTheLock)
     PaymentDialog* opened = nullptr;
     CreditPaymentDialog* settlement = nullptr;
     QString refusal;
-    QObject::connect(&heldPrinter, &QTcpServer::newConnection, &heldPrinter, [&] {
-        QTcpSocket* socket = heldPrinter.nextPendingConnection();
-        // The receipt waits for the printer to hang up: the next customer's ticket is rung and
-        // "Encaisser" pressed meanwhile.
-        printing = true;
-        ticketOf(20, 1, 502);
-        opened = PaymentDialog::openFor(window.get());
-        refusal = noticeText(window.get());
-        settlement = CreditPaymentDialog::openFor(window.get());
-        picture(window.get(), QStringLiteral("payment_refused_while_the_lock_is_due"));
-        socket->disconnectFromHost();
+    // The receipt's printer is looked up on the window's thread while the sale's follow-ups wait
+    // for the print: the next customer's ticket is rung and "Encaisser" pressed right then.
+    PrinterSettings heldRoute;
+    heldRoute.printerType = QStringLiteral("network");
+    heldRoute.printerIp = QStringLiteral("127.0.0.1");
+    heldRoute.printerPort = heldPrinter.serverPort();
+    PrinterService::instance().setSettingsReader([&] {
+        if (!printing && PaymentDialog::lockDueAfterSale()) {
+            printing = true;
+            ticketOf(20, 1, 502);
+            opened = PaymentDialog::openFor(window.get());
+            refusal = noticeText(window.get());
+            settlement = CreditPaymentDialog::openFor(window.get());
+            picture(window.get(), QStringLiteral("payment_refused_while_the_lock_is_due"));
+        }
+        return heldRoute;
     });
     QTest::keyClick(dialog, Qt::Key_Return);
     ASSERT_EQ(sales().size(), 1);
