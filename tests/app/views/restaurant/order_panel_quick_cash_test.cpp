@@ -9,6 +9,7 @@
 #include "core/hardware/customer_display_service.h"
 #include "core/hardware/print_queue_service.h"
 #include "core/hardware/printer_service.h"
+#include "core/hardware/printer_settings.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
 #include "views/widgets/payment_dialog.h"
@@ -306,19 +307,22 @@ TEST_F(OrderPanelQuickCashTest, ASecondTapWhileTheFirstSaleRunsSellsNothing)
     addDish(water);
     bool printing = false;
     bool enabledWhilePrinting = true;
-    QObject::connect(&heldPrinter, &QTcpServer::newConnection, &heldPrinter, [&] {
-        QTcpSocket* socket = heldPrinter.nextPendingConnection();
-        if (printing) {
-            socket->disconnectFromHost();
-            return;
+    // The receipt's printer is looked up on the window's thread once the sale is written, while
+    // its follow-ups wait for the print: the next order is rung and the button tapped right then.
+    PrinterSettings heldRoute;
+    heldRoute.printerType = QStringLiteral("network");
+    heldRoute.printerIp = QStringLiteral("127.0.0.1");
+    heldRoute.printerPort = heldPrinter.serverPort();
+    PrinterService::instance().setSettingsReader([&] {
+        if (!printing && sales().size() == 1) {
+            printing = true;
+            addDish(soda);
+            QApplication::processEvents();
+            enabledWhilePrinting = quickCash(p)->isEnabled();
+            p->_handleQuickBarCashCheckout();
+            QTest::mouseClick(quickCash(p), Qt::LeftButton);
         }
-        printing = true;
-        addDish(soda);
-        QApplication::processEvents();
-        enabledWhilePrinting = quickCash(p)->isEnabled();
-        p->_handleQuickBarCashCheckout();
-        QTest::mouseClick(quickCash(p), Qt::LeftButton);
-        socket->disconnectFromHost();
+        return heldRoute;
     });
     tapQuickCash(p);
     ASSERT_TRUE(printing);
