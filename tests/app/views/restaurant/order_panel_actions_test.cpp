@@ -34,15 +34,6 @@ protected:
             return false;
         });
     }
-
-    // A table check of two dishes, opened from the floor plan.
-    RestaurantTable openTableWithDishes(SalesScreen* screen, int row)
-    {
-        const RestaurantTable table = openTable(screen, row);
-        addDish(steak);
-        addDish(soda, 2);
-        return table;
-    }
 };
 
 TEST_F(OrderPanelActionsTest, APreBillPrintsTheCheckWithoutTheDrawerAndMarksTheTable)

@@ -166,4 +166,13 @@ protected:
         EXPECT_NE(shownPanel(screen), nullptr);
         return table;
     }
+
+    // The same, its check holding a steak and two sodas (175,00).
+    RestaurantTable openTableWithDishes(SalesScreen* screen, int row)
+    {
+        const RestaurantTable table = openTable(screen, row);
+        addDish(steak);
+        addDish(soda, 2);
+        return table;
+    }
 };

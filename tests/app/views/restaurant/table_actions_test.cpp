@@ -65,9 +65,7 @@ TEST_F(TableActionsTest, TheKitchenEntrySendsNewDishesElseTheHeldOnesElseTheWhol
 {
     SalesScreen* screen = startRestaurant();
     ASSERT_NE(screen, nullptr);
-    const RestaurantTable table = openTable(screen, 1);
-    addDish(steak);
-    addDish(soda, 2);
+    const RestaurantTable table = openTableWithDishes(screen, 1);
     backToFloor(screen);
     const int row = rowOf(screen, table.id);
 
@@ -133,9 +131,7 @@ TEST_F(TableActionsTest, TheBillEntryMarksTheTableAndPrintsItsCheckWhateverTheCh
     receiptPrinterOnLoopback(printer.port());
     SalesScreen* screen = startRestaurant();
     ASSERT_NE(screen, nullptr);
-    const RestaurantTable table = openTable(screen, 1);
-    addDish(steak);
-    addDish(soda, 2);
+    const RestaurantTable table = openTableWithDishes(screen, 1);
     backToFloor(screen);
 
     choose(screen, rowOf(screen, table.id), QStringLiteral("Addition"));
@@ -213,9 +209,7 @@ TEST_F(TableActionsTest, TheSplitEntryOpensTheTablesSplitBillOverTheFloorPlan)
 {
     SalesScreen* screen = startRestaurant();
     ASSERT_NE(screen, nullptr);
-    const RestaurantTable table = openTable(screen, 1);
-    addDish(steak);
-    addDish(soda, 2);
+    const RestaurantTable table = openTableWithDishes(screen, 1);
     backToFloor(screen);
     // Another check in front meanwhile: the split bill is the table's own.
     cart().openOrSwitchToCounterTab(QStringLiteral("takeaway"), true);
