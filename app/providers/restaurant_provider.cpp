@@ -2,8 +2,33 @@
 
 #include "core/database/pos_database.h"
 #include "core/database/hospitality_store.h"
+#include "core/network/till_table_move_client.h"
 #include "utils/log.h"
 #include "utils/money.h"
+
+namespace {
+
+// A secondary till's moves are made by its master, whose database the kitchen and every other
+// station follow; a master or a till on its own moves in its own database. Throws
+// TableMoveException with the French reason of a refusal, the master being away included.
+bool moveTablesOnStation(PosDatabase& database, const QString& sourceTableId, const QString& targetTableId, bool merge)
+{
+    switch (TillTableMoveClient::pathFor(database)) {
+    case TillTableMoveClient::Path::masterAway:
+        throw TableMoveException(TillTableMoveClient::masterAwayMessage(merge));
+    case TillTableMoveClient::Path::master: {
+        const TillTableMoveClient::Outcome outcome = TillTableMoveClient::moveThroughMaster(database, sourceTableId, targetTableId, merge);
+        if (outcome.refusal)
+            throw TableMoveException(*outcome.refusal);
+        return outcome.done;
+    }
+    case TillTableMoveClient::Path::local:
+        break;
+    }
+    return merge ? database.hospitality().mergeTables(sourceTableId, targetTableId) : database.hospitality().transferTable(sourceTableId, targetTableId);
+}
+
+} // namespace
 
 RestaurantProvider& RestaurantProvider::instance()
 {
@@ -319,8 +344,9 @@ int RestaurantProvider::assignWaiterToFloor(const QString& floorId, std::optiona
 
 bool RestaurantProvider::mergeTables(const QString& sourceTableId, const QString& targetTableId)
 {
+    _lastMoveRefusal.clear();
     try {
-        const bool merged = _db.hospitality().mergeTables(sourceTableId, targetTableId);
+        const bool merged = moveTablesOnStation(_db, sourceTableId, targetTableId, true);
         if (merged) {
             emit tablesMerged(sourceTableId, targetTableId);
             if (_selectedFloor) {
@@ -331,7 +357,8 @@ bool RestaurantProvider::mergeTables(const QString& sourceTableId, const QString
         }
         return merged;
     } catch (const TableMoveException& refusal) {
-        kWarning("RestaurantProvider") << "mergeTables blocked: " + QString::fromUtf8(refusal.what());
+        _lastMoveRefusal = QString::fromUtf8(refusal.what());
+        kWarning("RestaurantProvider") << "mergeTables blocked: " + _lastMoveRefusal;
     } catch (const std::exception& error) {
         kWarning("RestaurantProvider") << "mergeTables error: " + QString::fromUtf8(error.what());
     }
@@ -341,7 +368,14 @@ bool RestaurantProvider::mergeTables(const QString& sourceTableId, const QString
 
 bool RestaurantProvider::transferTable(const QString& sourceTableId, const QString& targetTableId)
 {
-    const bool moved = _db.hospitality().transferTable(sourceTableId, targetTableId);
+    _lastMoveRefusal.clear();
+    bool moved = false;
+    try {
+        moved = moveTablesOnStation(_db, sourceTableId, targetTableId, false);
+    } catch (const TableMoveException& refusal) {
+        _lastMoveRefusal = QString::fromUtf8(refusal.what());
+        throw;
+    }
     if (moved) {
         emit tableTransferred(sourceTableId, targetTableId);
         if (_selectedFloor) {

@@ -80,6 +80,10 @@ public:
     bool mergeTables(const QString& sourceTableId, const QString& targetTableId);
     // Database errors (a refused move among them) reach the caller.
     bool transferTable(const QString& sourceTableId, const QString& targetTableId);
+    // On a secondary till both moves are made by the master (refused while it cannot be
+    // reached). The French reason of the last move refused, empty after one that was not: a
+    // merge gives only false.
+    QString lastMoveRefusal() const { return _lastMoveRefusal; }
 
     // ----- floor editor helpers -------------------------------------------------------------
     QList<RestaurantTable> duplicateTable(const RestaurantTable& table, int count = 1, bool snapToGrid = true);
@@ -111,4 +115,5 @@ private:
     std::optional<RestaurantTable> _selectedTable;
     BilliardRateDefaults _billiardRates;
     QMetaObject::Connection _restaurantSubscription;
+    QString _lastMoveRefusal;
 };

@@ -59,6 +59,9 @@ bool hasRunningSession(SqliteConnection& handle, const QString& tableId)
 
 void HospitalityStore::sendSnapshotAfterMove()
 {
+    // Sent by the master, this is what every station follows. A secondary till's snapshot is only
+    // a request for the master's: its floor plan has the master make the move instead (and
+    // stores the master's answer), so that no move of its own is taken back.
     // The move has committed; a snapshot that cannot be built must not make it look failed.
     try {
         _db.broadcastMeshEvent(QStringLiteral("SNAPSHOT_SYNC"), buildMeshSnapshot(false));

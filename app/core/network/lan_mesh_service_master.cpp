@@ -21,6 +21,8 @@
 #include "core/network/lane_sale_routes.h"
 #include "core/network/mesh_http_server.h"
 #include "core/network/standby_failover_service.h"
+#include "core/network/till_table_move_client.h"
+#include "core/network/till_table_move_route.h"
 #include "core/network/waiter_table_routes.h"
 #include "core/network/waiter_routes.h"
 #include "core/platform/preference_store.h"
@@ -296,6 +298,9 @@ void LanMeshService::_registerBuiltInRoutes()
     WaiterSessionRoutes::registerOn(*this);
     WaiterPayRoute::registerOn(*this);
     WaiterMoveRoutes::registerOn(*this);
+    // Secondary tills' table moves: made by the master, asked for by the tills.
+    TillTableMoveRoute::registerOn(*this);
+    TillTableMoveClient::attach(*this);
     KitchenScreenRoutes::registerOn(*this);
 }
 

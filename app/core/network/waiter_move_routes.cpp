@@ -12,6 +12,7 @@
 #include "core/database/hospitality_void.h"
 #include "core/database/sale_write_options.h"
 #include "core/network/lan_mesh_service.h"
+#include "core/network/till_table_move_route.h"
 #include "core/network/waiter_frame.h"
 #include "core/network/waiter_station.h"
 #include "utils/json_text.h"
@@ -29,11 +30,6 @@ bool hasSupervisorRole(const PosUser& user)
     const QString role = user.role.toLower();
     return role == QLatin1String("admin") || role == QLatin1String("administrateur") || role == QLatin1String("manager")
         || role == QLatin1String("responsable");
-}
-
-MeshHttpResponse moveRefused(const TableMoveException& error)
-{
-    return MeshHttpResponse::refusal(409, QStringLiteral("TABLE_MOVE_REFUSED"), QString::fromStdString(error.what()));
 }
 
 class Handlers {
@@ -276,17 +272,11 @@ public:
                     return *refused;
             }
         }
-        const auto busy = station.tryLockTables({source, target});
-        if (!busy)
-            return WaiterStation::tableBusyResponse();
-        bool done = false;
-        try {
-            // The store refuses a table moved onto itself and a transfer onto a table in use,
-            // and takes a running leisure session along with its table.
-            done = merge ? store.mergeTables(source, target) : store.transferTable(source, target);
-        } catch (const TableMoveException& error) {
-            return moveRefused(error);
-        }
+        // The same move as a secondary till's: both tables held, the store's refusals answered.
+        const TillTableMoveRoute::Outcome outcome = TillTableMoveRoute::moveOnMaster(_mesh, source, target, merge);
+        if (outcome.refusal)
+            return *outcome.refusal;
+        const bool done = outcome.done;
         return MeshHttpResponse::json(done ? 200 : 400, QVariantMap {{QStringLiteral("success"), done}, {sourceKey, source}, {targetKey, target}});
     }
 
