@@ -2,6 +2,7 @@
 
 #include "core/hardware/print_queue_service.h"
 #include "views/restaurant/connected_screens_hub_dialog.h"
+#include "views/restaurant/widgets/pos_modifier_sheet.h"
 #include "views/restaurant/widgets/restaurant_order_panel.h"
 #include "views/widgets/payment/credit_payment_dialog.h"
 #include "views/widgets/payment/receipt_preview_dialog.h"
@@ -23,6 +24,7 @@ SalesScreenOpeners standingOpeners()
     openers.printQueue = [](QWidget* context) { PrintQueueDialog::openFor(context, PrintQueueService::instance()); };
     openers.connectedScreens = [](QWidget* context) { ConnectedScreensHubDialog::show(context); };
     openers.dispatchToKitchen = [](QWidget* context) { RestaurantOrderPanel::dispatchCurrentTabToKitchen(context); };
+    openers.modifierSheet = [](QWidget* context, const Product& product) { return PosModifierSheet::show(context, product); };
     openers.creditPayments = [](QWidget* context) { CreditPaymentDialog::openFor(context); };
     return openers;
 }

@@ -26,6 +26,7 @@
 #include "utils/rounding.h"
 #include "views/auth/left_to_right_text.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/restaurant/widgets/pos_modifier_sheet.h"
 #include "views/sales_screen/sales_message_bar.h"
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/widgets/out_of_stock_dialog.h"
@@ -472,12 +473,18 @@ void SalesScreen::_routeFoundProduct(const Product& product, bool hospitality, c
     }
     if (hospitality) {
         bool needsSheet = false;
+        bool storedOptions = false;
         try {
-            for (const ModifierGroup& group : db.hospitality().getModifierGroups(product.id, product.category))
+            for (const ModifierGroup& group : db.hospitality().getModifierGroups(product.id, product.category)) {
+                storedOptions = storedOptions || !group.modifiers.isEmpty();
                 needsSheet = needsSheet || (!group.modifiers.isEmpty() && (group.is_required || group.min_selections >= 1));
+            }
         } catch (const std::exception& error) {
             kDebug("SalesScreen") << "modifier groups read error:" << error.what();
         }
+        // Without stored options the sheet shows the dish's built-in groups: they decide.
+        if (!storedOptions)
+            needsSheet = PosModifierSheet::contextualGroupsRequired(product);
         if (needsSheet) {
             if (openers.modifierSheet)
                 openers.modifierSheet(this, product);

@@ -27,6 +27,7 @@
 #include "providers/settings_provider.h"
 #include "utils/ean_barcode_helper.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/restaurant/widgets/pos_modifier_sheet.h"
 #include "views/widgets/product_grid_delegate.h"
 #include "views/widgets/product_grid_model.h"
 #include "views/widgets/product_grid_notice.h"
@@ -504,7 +505,8 @@ bool ProductGrid::_productHasRequiredModifiers(const Product& product) const
     }
     if (specificFound)
         return false;
-    return _hooks.contextualGroupsRequired && _hooks.contextualGroupsRequired(product);
+    // No group of its own: the built-in groups of the dish's words decide.
+    return _hooks.contextualGroupsRequired ? _hooks.contextualGroupsRequired(product) : PosModifierSheet::contextualGroupsRequired(product);
 }
 
 bool ProductGrid::_productHasArticleSpecificModifiers(const Product& product) const

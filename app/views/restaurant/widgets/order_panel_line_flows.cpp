@@ -1,6 +1,6 @@
 // The order panel's actions on one line of the check: a step of its quantity (a reduction of
-// what the kitchen already has asks its reason and the voidItem right), its options, its
-// deletion or void, its comp and its discount.
+// what the kitchen already has asks its reason and the voidItem right), its options (in the
+// modifier sheet), its deletion or void, its comp and its discount.
 
 #include "views/restaurant/widgets/restaurant_order_panel.h"
 
@@ -10,11 +10,11 @@
 #include "providers/cart_provider.h"
 #include "providers/settings_provider.h"
 #include "views/restaurant/widgets/order_panel_style.h"
+#include "views/restaurant/widgets/pos_modifier_sheet.h"
 #include "views/restaurant/widgets/order_reason_prompt.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/discount_dialog.h"
 #include "views/widgets/out_of_stock_dialog.h"
-#include "views/widgets/product_grid_notice.h"
 
 using namespace CartViews;
 
@@ -97,9 +97,10 @@ void RestaurantOrderPanel::_openItemOptions(int index)
     if (!_cart || index < 0 || index >= _cart->items().size())
         return;
     playClick(this);
-    // The station's options sheet only composes new dishes (the sales screen's opener adds a
-    // line): a dish on the check cannot be edited in it here, and the button says so.
-    FloatingNotice::show(this, QStringLiteral("Écran non disponible sur ce poste."), FloatingNotice::Tone::warning, 3000);
+    // Not waited for: the sheet finds its line again by id when it writes, and rewrites it
+    // through the cart, whose change redraws the panel.
+    const CartItem line = _cart->items().at(index);
+    PosModifierSheet::open(this, line.product, index, line);
 }
 
 void RestaurantOrderPanel::_handleDeleteItem(int index)

@@ -1,5 +1,7 @@
 #include "order_panel_fixture.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
 
 #include "core/database/audit_store.h"
@@ -7,6 +9,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/restaurant/widgets/order_panel_line_actions.h"
 #include "views/restaurant/widgets/order_panel_line_delegate.h"
+#include "views/restaurant/widgets/pos_modifier_sheet.h"
 #include "views/widgets/discount_dialog.h"
 #include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/product_grid_notice.h"
@@ -246,11 +249,19 @@ TEST_F(OrderPanelLineActionsTest, ACounterLineShowsNoCourseHoldOrCourseMenu)
     EXPECT_TRUE(button(p, "orderLineComp")->isVisible());
     picture(QStringLiteral("order_panel_line_actions_counter.png"));
 
-    // The options sheet does not edit a dish on this station, and says so.
+    // "Options" opens the sheet on the selected line itself.
     QTest::mouseClick(button(p, "orderLineOptions"), Qt::LeftButton);
-    FloatingNotice* shown = FloatingNotice::current(view.get());
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text(), QStringLiteral("Écran non disponible sur ce poste."));
+    QPointer<PosModifierSheet> sheet;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<PosModifierSheet*>(w); s && s->isVisible())
+                sheet = s;
+        return !sheet.isNull();
+    }));
+    EXPECT_TRUE(sheet->isEditing());
+    sheet->reject();
+    ASSERT_TRUE(waitFor([&] { return sheet.isNull(); }));
+    EXPECT_EQ(cart().items().size(), 2);
 }
 
 // "−" takes a unit off as it can; what the kitchen already has needs a reason first, then the

@@ -1,0 +1,203 @@
+// The modifier sheet's taps on options and chips, and the confirmation that writes the line:
+// the minimums, the guard of a line the kitchen already has, the stock, then the cart.
+
+#include "views/restaurant/widgets/pos_modifier_sheet.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include "config/root_holders.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/hospitality_void.h"
+#include "core/database/pos_database.h"
+#include "views/widgets/cart_panel_support.h"
+#include "views/widgets/out_of_stock_dialog.h"
+
+using namespace CartViews;
+
+namespace {
+
+constexpr double kTiny = 0.000001;
+
+const ProductModifier* optionOf(const ModifierGroup* group, const QString& optionId)
+{
+    if (!group)
+        return nullptr;
+    for (const ProductModifier& option : group->modifiers)
+        if (option.id == optionId)
+            return &option;
+    return nullptr;
+}
+
+// "Table 4" for a table's check (its title without a name), else its call number or title.
+QString orderReference(const OrderTab& tab)
+{
+    if (tab.isTableOrder())
+        return QStringLiteral("Table ") + (tab.tableName && !tab.tableName->isEmpty() ? *tab.tableName : tab.title);
+    return tab.callNumber && !tab.callNumber->isEmpty() ? *tab.callNumber : tab.title;
+}
+
+} // namespace
+
+void PosModifierSheet::_toggleModifier(const QString& groupId, const QString& optionId)
+{
+    const ModifierGroup* group = _state.group(groupId);
+    const ProductModifier* option = optionOf(group, optionId);
+    if (!option)
+        return;
+    // Copies: the state's lists change under the call.
+    const ModifierGroup g = *group;
+    const ProductModifier o = *option;
+    if (!_state._toggleModifier(g, o))
+        return;
+    playClick(this);
+    _refresh();
+}
+
+void PosModifierSheet::_incrementModifier(const QString& groupId, const QString& optionId)
+{
+    const ModifierGroup* group = _state.group(groupId);
+    const ProductModifier* option = optionOf(group, optionId);
+    if (!option)
+        return;
+    playClick(this);
+    const ModifierGroup g = *group;
+    const ProductModifier o = *option;
+    _state._incrementModifier(g, o);
+    _refresh();
+}
+
+void PosModifierSheet::_decrementModifier(const QString& groupId, const QString& optionId)
+{
+    const ModifierGroup* group = _state.group(groupId);
+    const ProductModifier* option = optionOf(group, optionId);
+    if (!option)
+        return;
+    playClick(this);
+    const ModifierGroup g = *group;
+    const ProductModifier o = *option;
+    _state._decrementModifier(g, o);
+    _refresh();
+}
+
+void PosModifierSheet::_toggleQuickChip(const QString& chip)
+{
+    playClick(this);
+    // The field's change sets the note and redraws the chips.
+    _noteField->setText(PosModifierSheetState::_toggleQuickChip(_state.note, chip));
+    _noteField->setCursorPosition(int(_noteField->text().size()));
+}
+
+void PosModifierSheet::_handleConfirm()
+{
+    if (_state.loading || _confirming || !stillOpen())
+        return;
+    if (const std::optional<QString> missing = _state.validationError()) {
+        playError(this);
+        _state.errorText = missing;
+        _refresh();
+        return;
+    }
+    CartProvider* theCart = cart(this);
+    if (!theCart)
+        return;
+    // The questions below run the event loop: a second Enter must not confirm twice.
+    _confirming = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{_confirming};
+
+    const QPointer<PosModifierSheet> self(this);
+    const QList<ProductModifier> modifiers = _state._allSelectedModifiers();
+    const QString note = _state.note.trimmed();
+    double quantity = _state.quantity;
+    std::optional<int> index;
+    if (_existingIndex) {
+        index = editedLineNow();
+        if (*index < 0)
+            return;
+    } else if (!sameTicketAfterDialog(parentWidget(), *theCart, _tabId)) {
+        // The check the dish was chosen for is no longer the one on screen.
+        closeWith(false);
+        return;
+    }
+
+    if (index && _existingItem->sentToKitchenQty > kTiny) {
+        const CartItem line = theCart->items().at(*index);
+        const bool lowers = quantity < line.sentToKitchenQty - kTiny;
+        const bool changes = !_sameModifierList(line.selectedModifiers, modifiers);
+        if (lowers || changes) {
+            if (!ask(this, QStringLiteral("MODIFICATION APRÈS ENVOI CUISINE"),
+                     QStringLiteral("Modifier un article déjà envoyé en cuisine (") + _product.label + QStringLiteral(")."), QStringLiteral("voidItem"))
+                || !self || !stillOpen())
+                return;
+            index = editedLineNow();
+            if (*index < 0)
+                return;
+            const QString operatorNow = operatorName(this);
+            if (lowers) {
+                theCart->reduceSentItemQtyWithKitchenAlert(*index, operatorNow, QStringLiteral("Réduction quantité après envoi cuisine (Options)"),
+                                                           quantity);
+                if (!self || !stillOpen())
+                    return;
+                if (quantity <= kTiny || *index >= theCart->items().size()) {
+                    closeWith(true);
+                    return;
+                }
+            } else {
+                const OrderTab& tab = theCart->activeTab();
+                HospitalityVoid entry;
+                entry.operatorName = operatorNow;
+                entry.reason = QStringLiteral("Modification options après envoi cuisine");
+                entry.tableId = tab.tableId;
+                entry.tableName = tab.tableName;
+                entry.voidType = QStringLiteral("modify_sent_item");
+                entry.amountTtc = line.unitPriceDiscountedTtc() * line.quantity;
+                entry.quantity = line.sentToKitchenQty;
+                entry.orderRef = orderReference(tab);
+                entry.productId = _product.id;
+                entry.productLabel = _product.label;
+                entry.wasSentToKitchen = true;
+                try {
+                    if (RootHolders* root = holders(this))
+                        root->database().hospitality().logHospitalityVoid(entry);
+                } catch (const std::exception& error) {
+                    // The trace is lost, not the change the supervisor allowed.
+                    qWarning().noquote() << "[PosModifierSheet] Void log not written:" << error.what();
+                }
+            }
+        }
+    }
+
+    const double previous = _existingItem ? _existingItem->quantity : 0;
+    if (quantity > previous + kTiny) {
+        const double asked = index ? quantity : quantity - previous;
+        if (!OutOfStockDialog::checkAndConfirm(this, _product, asked, index) || !self || !stillOpen())
+            return;
+        if (index) {
+            index = editedLineNow();
+            if (*index < 0)
+                return;
+        } else if (!sameTicketAfterDialog(parentWidget(), *theCart, _tabId)) {
+            closeWith(false);
+            return;
+        }
+    }
+
+    const bool written = index ? theCart->updateItemModifiersAndCourse(*index, _state.selectedCourse, modifiers, note, quantity)
+                               : theCart->addHospitalityProduct(_product, _state.selectedCourse, modifiers, note, quantity);
+    if (!self)
+        return;
+    if (written) {
+        closeWith(true);
+        return;
+    }
+    _state.errorText = theCart->lastErrorMessage().value_or(QString());
+    if (_state.errorText->isEmpty())
+        _state.errorText = QStringLiteral("Impossible d'ajouter cet article.");
+    _refresh();
+}
