@@ -5,6 +5,7 @@
 #include "config/root_holders.h"
 #include "providers/keyboard_provider.h"
 #include "providers/cart_provider.h"
+#include "views/restaurant/combo_builder_dialog.h"
 #include "views/sales_screen/sales_screen_openers.h"
 #include "views/widgets/cart_panel.h"
 #include "views/widgets/customer_dialog.h"
@@ -92,9 +93,12 @@ OrderViewHooks orderViewHooks()
             reportNotAvailable(context);
     };
     hooks.openCategoryManagement = [](QWidget* context) { reportNotAvailable(context); };
-    hooks.composeCombo = [](QWidget* context, const QList<Product>&, const ComboMenu&) -> std::optional<OrderViewHooks::ComboChoice> {
-        reportNotAvailable(context);
-        return std::nullopt;
+    hooks.composeCombo = [](QWidget* context, const QList<Product>& products, const ComboMenu& menu)
+        -> std::optional<OrderViewHooks::ComboChoice> {
+        const std::optional<ComboSelectionResult> chosen = ComboBuilderDialog::show(context, products, menu);
+        if (!chosen)
+            return std::nullopt;
+        return OrderViewHooks::ComboChoice{chosen->products, chosen->quantity};
     };
     hooks.askDiscount = [](QWidget* context, const OrderViewHooks::DiscountRequest& asked)
         -> std::optional<OrderViewHooks::DiscountChoice> {

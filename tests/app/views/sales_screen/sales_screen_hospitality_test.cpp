@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "views/restaurant/combo_builder_dialog.h"
+#include "views/restaurant/widgets/pos_modifier_sheet.h"
 #include "views/sales_screen/hospitality_top_bar.h"
 #include "views/sales_screen/kitchen_queue_pill.h"
 #include "views/widgets/pos_dialog_shell.h"
@@ -63,7 +65,9 @@ TEST_F(SalesScreenTest, SwitchingToFastFoodHidesTheFloorPlanAndOpensATakeawayCou
 
 // A dish whose options must be chosen is not left without a word when this station has no
 // options sheet: the cashier is told so, and nothing is added.
-TEST_F(SalesScreenTest, ADishWhoseOptionsMustBeChosenSaysTheSheetIsNotOnThisStation)
+// A scanned dish whose options must be chosen goes on the ticket through its sheet, with them;
+// a menu through its builder. Closing either adds nothing.
+TEST_F(SalesScreenTest, ADishWhoseOptionsMustBeChosenGoesThroughItsSheetAndAMenuThroughItsBuilder)
 {
     openShift();
     setting(QStringLiteral("pos_operating_mode"), QStringLiteral("fastFood"));
@@ -87,21 +91,43 @@ TEST_F(SalesScreenTest, ADishWhoseOptionsMustBeChosenSaysTheSheetIsNotOnThisStat
     ASSERT_NE(screen, nullptr);
     ProductGrid* grid = nullptr;
     ASSERT_TRUE(waitFor([&] { return (grid = screen->findChild<ProductGrid*>()) && grid->isVisible(); }));
-    grid->searchField()->setText(QStringLiteral("6110000000123"));
-    QTest::keyClick(grid->searchField(), Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(grid) != nullptr; }));
-    EXPECT_EQ(FloatingNotice::current(grid)->text(), QStringLiteral("Écran non disponible sur ce poste."));
-    FloatingNotice::hideCurrent(grid);
-    // So does a menu, without its builder.
+
+    const auto scanSteak = [&] {
+        grid->searchField()->setText(QStringLiteral("6110000000123"));
+        QTest::keyClick(grid->searchField(), Qt::Key_Return);
+    };
+    int sheets = 0;
+    onModal<PosModifierSheet>([](PosModifierSheet* sheet) { sheet->reject(); }, &sheets);
+    scanSteak();
+    ASSERT_TRUE(waitFor([&] { return sheets == 1; }));
+    EXPECT_TRUE(cart().items().isEmpty());
+
+    bool confirmRefused = false;
+    onModal<PosModifierSheet>([&](PosModifierSheet* sheet) {
+        // Without its doneness the dish is not added; with it, it is.
+        sheet->_handleConfirm();
+        confirmRefused = sheet->isVisible() && cart().items().isEmpty();
+        sheet->_toggleModifier(QStringLiteral("g-cuisson"), QStringLiteral("m-saignant"));
+        sheet->_handleConfirm();
+    }, &sheets);
+    scanSteak();
+    ASSERT_TRUE(waitFor([&] { return sheets == 2 && cart().items().size() == 1; }));
+    EXPECT_TRUE(confirmRefused);
+    QStringList chosen;
+    for (const ProductModifier& option : cart().items().at(0).selectedModifiers)
+        chosen << option.name;
+    EXPECT_TRUE(chosen.contains(QStringLiteral("Saignant"))) << chosen.join(u',').toStdString();
+
+    int builders = 0;
+    onModal<ComboBuilderDialog>([](ComboBuilderDialog* builder) { builder->reject(); }, &builders);
     ProductGridChipBar* combos = nullptr;
     ASSERT_TRUE(waitFor([&] {
         combos = grid->findChild<ProductGridChipBar*>(QStringLiteral("productGridCombosBar"));
         return combos && combos->isVisible() && !combos->chips().isEmpty();
     }));
     QTest::mouseClick(combos->viewport(), Qt::LeftButton, {}, combos->chipRect(QStringLiteral("combo-1")).center());
-    ASSERT_TRUE(waitFor([&] { return FloatingNotice::current(grid) && FloatingNotice::current(grid)->isVisible(); }));
-    EXPECT_EQ(FloatingNotice::current(grid)->text(), QStringLiteral("Écran non disponible sur ce poste."));
-    EXPECT_TRUE(cart().items().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return builders == 1; }));
+    EXPECT_EQ(cart().items().size(), 1);
 }
 
 TEST_F(SalesScreenTest, ASupermarketWithFloorPlansOnKeepsTheRetailBar)
