@@ -1,0 +1,126 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include "models/floor.h"
+#include "models/restaurant_table.h"
+#include "views/widgets/deferred_redraw.h"
+#include "views/widgets/pos_dialog_shell.h"
+
+class CartProvider;
+class DialogKeyboard;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class RestaurantProvider;
+
+// The manager's floor and table editor: floors are created, renamed and deleted, and the tables
+// of one floor at a time are created, edited, duplicated, deleted, given seats in place,
+// generated in batches and lined up on the floor's grid. It owns no data: every change goes
+// through the restaurant state, and the dialog is drawn again from it on each of its
+// notifications (the floor plan behind it follows the same notifications).
+//
+// It keeps only the current floor, the filter text and whether a duplication runs. UI thread
+// only; every flow checks after each question that the dialog is still open before touching it.
+class FloorPlanEditorDialog : public PosDialogShell {
+    Q_OBJECT
+
+public:
+    FloorPlanEditorDialog(RestaurantProvider& restaurant, QWidget* parent = nullptr);
+    ~FloorPlanEditorDialog() override;
+
+    // Opens the editor over `parent` and returns once it is closed. An operator who may not
+    // change the settings needs a supervisor's PIN first; refused, nothing opens.
+    static void openFor(QWidget* parent, RestaurantProvider& restaurant);
+
+    // Width 320..1040 and height 400..760, from the window less 32 on each axis.
+    static QSize contentSizeFor(QSize window);
+    // The tables whose name holds the trimmed filter, in any letter case; all of them for a
+    // blank filter.
+    static QList<RestaurantTable> filterTables(const QList<RestaurantTable>& tables, const QString& filter);
+
+    // The floor drawn as current; none while there is no floor.
+    std::optional<QString> currentFloorId() const { return _drawnFloor ? std::optional<QString>(_drawnFloor->id) : std::nullopt; }
+    QString filterText() const { return _filterText; }
+    bool isDuplicating() const { return _isDuplicating; }
+    QLineEdit* filterField() const { return _searchCtrl; }
+    // The status a table is drawn in: a free table whose check in the cart holds lines is
+    // occupied, as everywhere on the floor plan.
+    TableStatus shownStatus(const RestaurantTable& table) const;
+
+    // The flows of the controls, as the taps run them.
+    void selectFloorChip(const QString& floorId);
+    void handleDuplicateTable(const RestaurantTable& table);
+    void handleDeleteTable(const RestaurantTable& table);
+    void showTableEditDialog(const std::optional<RestaurantTable>& table);
+    void showAddFloorDialog();
+    void showRenameFloorDialog();
+    void confirmDeleteFloor();
+    void showBatchGenerateDialog();
+    void autoArrangeFloorTables();
+
+    // The yes/no question of the editor: "Annuler" (also Escape and closing) answers no.
+    static bool confirm(QWidget* parent, const QString& objectName, const QString& title, const QString& body, const QString& icon);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildBody();
+    void buildFooter();
+    QWidget* buildFloorsBar(QWidget* parent);
+    QWidget* buildToolbar(QWidget* parent);
+    std::optional<Floor> resolveCurrentFloor(const QList<Floor>& floors);
+    void refresh();
+    void refreshFloorChips(const QList<Floor>& floors);
+    void refreshToolbar(const QList<RestaurantTable>& tables);
+    void refreshBody(const QList<RestaurantTable>& shown);
+    void placeToolbar();
+    int columnsForWidth(int width) const;
+    bool stillOpen() const;
+
+    RestaurantProvider& _restaurant;
+    QPointer<CartProvider> _cart;
+    std::optional<QString> _currentFloorId;
+    QString _filterText;
+    bool _isDuplicating = false;
+    // What the last drawing showed: the flows act on it.
+    std::optional<Floor> _drawnFloor;
+    QList<RestaurantTable> _drawnTables;
+    QList<Floor> _drawnFloors;
+    int _drawnColumns = 0;
+    bool _drawnCompact = false;
+    bool _wideToolbar = true;
+    DeferredRedraw _redraw{this, [this] { refresh(); }};
+
+    QPushButton* _renameFloor = nullptr;
+    QPushButton* _deleteFloor = nullptr;
+    QPushButton* _newFloor = nullptr;
+    QScrollArea* _chipsScroll = nullptr;
+    QWidget* _chipsHost = nullptr;
+    QGridLayout* _toolbarGrid = nullptr;
+    QLabel* _summary = nullptr;
+    QLineEdit* _searchCtrl = nullptr;
+    class QAction* _clearFilter = nullptr;
+    QPushButton* _arrange = nullptr;
+    QPushButton* _batch = nullptr;
+    QPushButton* _addTable = nullptr;
+    QWidget* _toolbarButtons = nullptr;
+    QStackedWidget* _pages = nullptr;
+    QScrollArea* _cardsScroll = nullptr;
+    QWidget* _cardsHost = nullptr;
+    QLabel* _emptyTitle = nullptr;
+    QLabel* _emptyHint = nullptr;
+    DialogKeyboard* _keyboard = nullptr;
+};

@@ -1,0 +1,227 @@
+#include "views/restaurant/table_batch_shape_picker.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "config/app_theme.h"
+#include "utils/log.h"
+#include "views/restaurant/table_transfer_merge_list.h"
+#include "views/restaurant/widgets/order_panel_style.h"
+#include "views/widgets/cart_panel_support.h"
+#include "views/widgets/pos_dialog_shell.h"
+
+using namespace CartViews;
+
+namespace {
+
+constexpr TableShape kShapes[] = {TableShape::round, TableShape::square, TableShape::rectangle, TableShape::booth};
+
+// The icon font has no square, landscape or sofa pictogram: the four shapes are drawn, which
+// also keeps them alike in weight.
+void paintShape(QPainter& painter, TableShape shape, const QColor& colour, double side)
+{
+    const double stroke = std::max(1.5, side / 12);
+    QPen pen(colour, stroke);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const double m = side * 0.14;
+    switch (shape) {
+    case TableShape::round:
+        painter.drawEllipse(QRectF(m, m, side - 2 * m, side - 2 * m));
+        break;
+    case TableShape::square:
+        painter.setBrush(colour);
+        painter.drawRoundedRect(QRectF(m * 1.3, m * 1.3, side - 2.6 * m, side - 2.6 * m), side * 0.06, side * 0.06);
+        break;
+    case TableShape::rectangle:
+        painter.drawRoundedRect(QRectF(m * 0.7, side * 0.28, side - 1.4 * m, side * 0.44), side * 0.05, side * 0.05);
+        break;
+    case TableShape::booth: {
+        // A back, two arms and the seat.
+        QPainterPath sofa;
+        const double left = m * 0.7;
+        const double right = side - m * 0.7;
+        sofa.addRoundedRect(QRectF(left + side * 0.12, side * 0.26, right - left - side * 0.24, side * 0.30), side * 0.05, side * 0.05);
+        sofa.addRoundedRect(QRectF(left, side * 0.42, side * 0.16, side * 0.34), side * 0.05, side * 0.05);
+        sofa.addRoundedRect(QRectF(right - side * 0.16, side * 0.42, side * 0.16, side * 0.34), side * 0.05, side * 0.05);
+        painter.drawPath(sofa);
+        painter.drawLine(QPointF(left + side * 0.16, side * 0.64), QPointF(right - side * 0.16, side * 0.64));
+        painter.drawLine(QPointF(left + side * 0.08, side * 0.76), QPointF(left + side * 0.08, side * 0.84));
+        painter.drawLine(QPointF(right - side * 0.08, side * 0.76), QPointF(right - side * 0.08, side * 0.84));
+        break;
+    }
+    }
+}
+
+} // namespace
+
+namespace TableFormLook {
+
+QString shapeLabel(TableShape shape)
+{
+    return TableTransferCandidateModel::shapeLabel(shape);
+}
+
+QIcon shapeIcon(TableShape shape, const QColor& colour, int pixelSize)
+{
+    QIcon icon;
+    for (const double ratio : {1.0, 2.0}) {
+        QPixmap pixmap(QSize(pixelSize, pixelSize) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintShape(painter, shape, colour, pixelSize);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QPushButton* choiceChip(const QString& text, const QColor& accent, QWidget* parent)
+{
+    auto* chip = new QPushButton(text, parent);
+    chip->setCheckable(true);
+    chip->setAutoDefault(false);
+    chip->setMinimumHeight(44);
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 22px; padding: 0 14px; font-weight: 600; }"
+                                       "QPushButton:checked { background: %4; color: white; border-color: %4; }"
+                                       "QPushButton:focus { border: 2px solid %4; }")
+                            .arg(colourText(AppTheme::cardOf(parent)), colourText(AppTheme::textOf(parent)), colourText(AppTheme::borderOf(parent)),
+                                 colourText(accent)));
+    return chip;
+}
+
+QWidget* heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 700;").arg(colourText(AppTheme::textOf(parent))));
+    return label;
+}
+
+void styleTile(QAbstractButton* tile, const QColor& accent)
+{
+    const QWidget* context = tile;
+    tile->setStyleSheet(QStringLiteral("QToolButton, QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; padding: 4px; font-weight: 600; }"
+                                       "QToolButton:checked, QPushButton:checked { background: %4; color: %5; border: 2px solid %5; }"
+                                       "QToolButton:focus, QPushButton:focus { border: 2px solid %5; }")
+                            .arg(colourText(AppTheme::cardOf(context)), colourText(AppTheme::textOf(context)), colourText(AppTheme::borderOf(context)),
+                                 colourText(withAlpha(accent, 0.12)), colourText(accent)));
+}
+
+bool guardedWrite(QWidget* context, const std::function<void()>& write)
+{
+    try {
+        write();
+        return true;
+    } catch (const std::exception& error) {
+        kWarning("FloorPlanEditorDialog") << "write failed:" << error.what();
+        playError(context);
+        OrderPanelStyle::showTintedNotice(context, QStringLiteral("Enregistrement impossible : ") + QString::fromUtf8(error.what()),
+                                          QColor::fromRgba(OrderPanelStyle::red), 4000);
+        return false;
+    }
+}
+
+void fitFormHeight(PosDialogShell* form, bool fill)
+{
+    QWidget* host = form->parentWidget() ? form->parentWidget()->window() : nullptr;
+    if (host) {
+        // The shell counts any keyboard panel under its window, its own among them (it is a
+        // child of that window too): only the window's docked keyboard takes height from it.
+        int docked = 0;
+        for (QWidget* panel : host->findChildren<QWidget*>(QStringLiteral("virtualKeyboardPanel")))
+            if (panel->isVisible() && panel->window() == host)
+                docked = panel->height();
+        const PosDialogShell::Options& options = form->options();
+        form->setMaximumHeight(PosDialogShell::sizeFor(host->size(), docked, options.preferredWidth, options.maximumHeight).height());
+    }
+    const int wanted = fill ? form->maximumHeight() : std::min(form->sizeHint().height(), form->maximumHeight());
+    if (wanted != form->height())
+        form->resize(form->width(), std::max(wanted, form->minimumHeight()));
+    if (host) {
+        const QRect area = host->geometry();
+        form->move(area.x() + (area.width() - form->width()) / 2, area.y() + (area.height() - form->height()) / 2);
+    }
+}
+
+} // namespace TableFormLook
+
+TableFormScroll::TableFormScroll(QWidget* parent)
+    : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+QSize TableFormScroll::sizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    return widget() ? widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame) : QScrollArea::sizeHint();
+}
+
+TableShapePicker::TableShapePicker(TableShape shape, QWidget* parent)
+    : QWidget(parent)
+    , _shape(shape)
+{
+    setObjectName(QStringLiteral("tableShapePicker"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    const QColor blue = AppTheme::accentBlueOf(this);
+    for (const TableShape each : kShapes) {
+        auto* tile = new QToolButton(this);
+        tile->setObjectName(QStringLiteral("shapeTile_") + enumName(each));
+        tile->setText(TableFormLook::shapeLabel(each));
+        tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        tile->setCheckable(true);
+        tile->setIconSize(QSize(26, 26));
+        tile->setMinimumHeight(68);
+        tile->setMinimumWidth(0);
+        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        tile->setCursor(Qt::PointingHandCursor);
+        TableFormLook::styleTile(tile, blue);
+        connect(tile, &QToolButton::clicked, this, [this, each] {
+            playClick(this);
+            setShape(each);
+            emit shapeChosen(each);
+        });
+        row->addWidget(tile, 1);
+        _tiles << tile;
+    }
+    setShape(shape);
+}
+
+void TableShapePicker::setShape(TableShape shape)
+{
+    _shape = shape;
+    const QColor blue = AppTheme::accentBlueOf(this);
+    const QColor muted = AppTheme::textMutedOf(this);
+    for (int i = 0; i < _tiles.size(); ++i) {
+        const bool chosen = kShapes[i] == shape;
+        _tiles.at(i)->setChecked(chosen);
+        _tiles.at(i)->setIcon(TableFormLook::shapeIcon(kShapes[i], chosen ? blue : muted, 26));
+    }
+}
+
+QToolButton* TableShapePicker::tile(TableShape shape) const
+{
+    for (int i = 0; i < _tiles.size(); ++i)
+        if (kShapes[i] == shape)
+            return _tiles.at(i);
+    return nullptr;
+}

@@ -1,0 +1,801 @@
+#include "order_panel_fixture.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include "views/auth/supervisor_auth_dialog.h"
+#include "views/restaurant/floor_name_form_dialog.h"
+#include "views/restaurant/floor_plan_editor_dialog.h"
+#include "views/restaurant/floor_plan_editor_table_card.h"
+#include "views/restaurant/table_batch_dialog.h"
+#include "views/restaurant/table_batch_placement.h"
+#include "views/restaurant/table_batch_shape_picker.h"
+#include "views/restaurant/table_form_dialog.h"
+
+namespace {
+
+RestaurantTable tableAt(const QString& id, double x, double y, const QString& name = QString())
+{
+    RestaurantTable table;
+    table.id = id;
+    table.name = name.isEmpty() ? id : name;
+    table.posX = x;
+    table.posY = y;
+    return table;
+}
+
+Floor floorOf(double width, double height)
+{
+    Floor floor;
+    floor.id = QStringLiteral("floor_x");
+    floor.gridWidth = width;
+    floor.gridHeight = height;
+    return floor;
+}
+
+} // namespace
+
+// ----- placement rules -------------------------------------------------------------------------
+
+TEST(TableBatchPlacementRules, SlotsFollowTheFiveColumnGridAndSkipTakenCells)
+{
+    const Floor floor = floorOf(1200, 800);
+    const QSizeF size(112, 112);
+    QList<RestaurantTable> working;
+    QList<QPointF> placed;
+    for (int i = 0; i < 6; ++i) {
+        const QPointF slot = TableBatchPlacement::computeBlueprintSlot(int(working.size()), working, floor, size);
+        placed << slot;
+        working << tableAt(QString::number(i), slot.x(), slot.y());
+    }
+    EXPECT_EQ(placed, QList<QPointF>({{80, 80}, {300, 80}, {500, 80}, {720, 80}, {920, 80}, {80, 280}}));
+
+    // Start index 0 with the first three cells taken: the fourth is the first free.
+    const QList<RestaurantTable> three = {tableAt("a", 80, 80), tableAt("b", 300, 80), tableAt("c", 500, 80)};
+    EXPECT_EQ(TableBatchPlacement::computeBlueprintSlot(0, three, floor, size), QPointF(720, 80));
+    // Within 120 across and 110 down of a cell (corners only) takes it; 120 across does not.
+    EXPECT_EQ(TableBatchPlacement::computeBlueprintSlot(0, {tableAt("near", 161, 189)}, floor, size), QPointF(300, 80));
+    EXPECT_EQ(TableBatchPlacement::computeBlueprintSlot(0, {tableAt("apart", 200, 80)}, floor, size), QPointF(80, 80));
+    EXPECT_EQ(TableBatchPlacement::computeBlueprintSlot(0, {tableAt("below", 80, 190)}, floor, size), QPointF(80, 80));
+    // Without a floor the grid is 1200 × 800.
+    EXPECT_EQ(TableBatchPlacement::computeBlueprintSlot(4, {}, std::nullopt, QSizeF(184, 108)), QPointF(920, 80));
+}
+
+TEST(TableBatchPlacementRules, SlotsClampToTheFloorAndGiveTheFortiethCandidateWhenAllAreTaken)
+{
+    // 112-high tables on an 800-high floor: rows 3 and later sit at 800 − 112 − 40 = 648.
+    EXPECT_EQ(TableBatchPlacement::computeBlueprintSlot(15, {}, floorOf(1200, 800), QSizeF(112, 112)), QPointF(80, 648));
+    EXPECT_EQ(TableBatchPlacement::computeBlueprintSlot(27, {}, floorOf(1200, 800), QSizeF(112, 112)), QPointF(500, 648));
+    // 1000 wide and a 184-wide table: the right limit is 776, column 4 is pulled to it.
+    EXPECT_EQ(TableBatchPlacement::computeBlueprintSlot(4, {}, floorOf(1000, 800), QSizeF(184, 108)), QPointF(776, 80));
+
+    QList<RestaurantTable> full;
+    for (int cell = 0; cell < 20; ++cell) {
+        const QPointF slot = TableBatchPlacement::computeBlueprintSlot(cell, {}, floorOf(1200, 800), QSizeF(112, 112));
+        full << tableAt(QString::number(cell), slot.x(), slot.y());
+    }
+    // Every row from 3 on overlaps row 3: the 40th candidate (cell 59: column 4, row 11).
+    EXPECT_EQ(TableBatchPlacement::computeBlueprintSlot(20, full, floorOf(1200, 800), QSizeF(112, 112)), QPointF(920, 648));
+}
+
+TEST(TableBatchPlacementRules, BatchAndTemplateSizesByShapeAndSeats)
+{
+    struct Case {
+        TableShape shape;
+        qint64 seats;
+        QSizeF size;
+    };
+    for (const Case& c : {Case{TableShape::round, 2, {96, 96}}, Case{TableShape::square, 3, {112, 112}}, Case{TableShape::square, 5, {112, 112}},
+             Case{TableShape::round, 6, {128, 128}}, Case{TableShape::rectangle, 7, {156, 100}}, Case{TableShape::rectangle, 8, {184, 108}},
+             Case{TableShape::booth, 5, {156, 108}}, Case{TableShape::booth, 6, {176, 116}}})
+        EXPECT_EQ(TableBatchPlacement::batchTableSize(c.shape, c.seats), c.size) << enumName(c.shape).toStdString() << " " << c.seats;
+
+    struct Preset {
+        TableShape shape;
+        int sizeTemplate;
+        QSizeF size;
+    };
+    for (const Preset& p : {Preset{TableShape::round, 0, {92, 92}}, Preset{TableShape::booth, 0, {132, 90}}, Preset{TableShape::square, 1, {112, 112}},
+             Preset{TableShape::rectangle, 1, {156, 100}}, Preset{TableShape::booth, 1, {156, 108}}, Preset{TableShape::rectangle, 2, {188, 116}},
+             Preset{TableShape::round, 2, {136, 136}}, Preset{TableShape::round, 7, {112, 112}}})
+        EXPECT_EQ(TableFormDialog::resolvePresetSize(p.shape, p.sizeTemplate), p.size) << enumName(p.shape).toStdString() << " " << p.sizeTemplate;
+
+    struct Sized {
+        double width;
+        double height;
+        int sizeTemplate;
+    };
+    for (const Sized& s : {Sized{98, 200, 0}, Sized{99, 130, 2}, Sized{168, 100, 2}, Sized{167, 129, 1}, Sized{100, 100, 1}}) {
+        RestaurantTable table;
+        table.width = s.width;
+        table.height = s.height;
+        EXPECT_EQ(TableFormDialog::templateOf(table), s.sizeTemplate) << s.width << " × " << s.height;
+    }
+}
+
+TEST(TableBatchPlacementRules, ArrangementFollowsTheListOrderWithoutSnapping)
+{
+    QList<RestaurantTable> tables;
+    for (int i = 0; i < 7; ++i)
+        tables << tableAt(QString::number(i), 0, 0);
+    tables[6].width = 184;
+    const QList<QPointF> positions = TableBatchPlacement::arrangedPositions(floorOf(1000, 800), tables);
+    EXPECT_EQ(positions.mid(0, 5), QList<QPointF>({{80, 80}, {290, 80}, {500, 80}, {710, 80}, {850, 80}}));
+    // Column 1 of row 1; the wide table is held within 1000 − 184 − 40 = 776.
+    EXPECT_EQ(positions.at(5), QPointF(80, 270));
+    EXPECT_EQ(positions.at(6), QPointF(290, 270));
+    EXPECT_TRUE(TableBatchPlacement::arrangedPositions(floorOf(1200, 800), {}).isEmpty());
+}
+
+TEST(TableBatchPlacementRules, CreatedRecordsHaveShortIdsAndTheDiningDefaults)
+{
+    const RestaurantTable table = TableBatchPlacement::newDiningTable(QStringLiteral("floor_x"), QStringLiteral("T9"), 6, TableShape::booth,
+                                                                      QPointF(300, 80), QSizeF(176, 116));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^tab_[0-9a-f]{8}$")).match(table.id).hasMatch()) << table.id.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^floor_[0-9a-f]{8}$")).match(TableBatchPlacement::newFloorId()).hasMatch());
+    EXPECT_NE(TableBatchPlacement::newTableId(), TableBatchPlacement::newTableId());
+    EXPECT_EQ(table.status, TableStatus::free);
+    EXPECT_EQ(table.tableKind, TableKind::dining);
+    EXPECT_EQ(table.hourlyRate, 60);
+    EXPECT_EQ(table.nightHourlyRate, 0);
+    EXPECT_EQ(table.perGameRate, 10);
+    EXPECT_EQ(table.relayChannel, 1);
+    EXPECT_EQ(table.relayType, BilliardRelayType::none);
+    EXPECT_FALSE(table.activeOrderId.has_value());
+    EXPECT_FALSE(table.relayHost.has_value());
+}
+
+// ----- the editor over a station's own database -------------------------------------------------
+
+// The editor over a restaurant state of the test's own tenant database (seeded with "Salle
+// Principale", T1 to T7, 30 seats, and "Terrasse Extérieure", T10 to T14), on the root view of a
+// restaurant station whose cart may hold checks of those tables.
+class FloorPlanEditorTest : public OrderPanelFloorTest {
+protected:
+    std::unique_ptr<RestaurantProvider> restaurant;
+    std::unique_ptr<FloorPlanEditorDialog> editor;
+
+    void TearDown() override
+    {
+        editor.reset();
+        if (restaurant)
+            restaurant->dispose();
+        restaurant.reset();
+        OrderPanelFloorTest::TearDown();
+    }
+
+    void startStation(QSize size = QSize(1366, 768))
+    {
+        ASSERT_NE(startRestaurant(size), nullptr);
+        restaurant = std::make_unique<RestaurantProvider>(*people.db);
+        restaurant->loadRestaurantData();
+        ASSERT_EQ(restaurant->floors().size(), 2);
+    }
+
+    FloorPlanEditorDialog* openEditor()
+    {
+        editor = std::make_unique<FloorPlanEditorDialog>(*restaurant, view.get());
+        editor->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        settle();
+        return editor.get();
+    }
+
+    // The deferred redraw has run.
+    void settle()
+    {
+        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TestSupport::settleLayouts();
+    }
+
+    QList<FloorPlanEditorTableCard*> cards()
+    {
+        QList<FloorPlanEditorTableCard*> shown;
+        for (FloorPlanEditorTableCard* card : editor->findChildren<FloorPlanEditorTableCard*>())
+            if (card->isVisible())
+                shown << card;
+        return shown;
+    }
+
+    QStringList cardNames()
+    {
+        QStringList names;
+        for (FloorPlanEditorTableCard* card : cards())
+            names << card->table().name;
+        return names;
+    }
+
+    FloorPlanEditorTableCard* cardOf(const QString& tableId)
+    {
+        for (FloorPlanEditorTableCard* card : cards())
+            if (card->table().id == tableId)
+                return card;
+        ADD_FAILURE() << "no card for " << tableId.toStdString();
+        return nullptr;
+    }
+
+    QPushButton* button(QWidget* scope, const QString& name)
+    {
+        auto* found = scope ? scope->findChild<QPushButton*>(name) : nullptr;
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    void click(QWidget* scope, const QString& name)
+    {
+        if (QPushButton* target = button(scope, name))
+            QTest::mouseClick(target, Qt::LeftButton);
+        settle();
+    }
+
+    bool shown(const QString& name) { return editor->findChild<QWidget*>(name) && editor->findChild<QWidget*>(name)->isVisible(); }
+
+    QString text(const QString& name) { return editor->findChild<QLabel*>(name)->text(); }
+
+    QStringList floorChips()
+    {
+        QStringList names;
+        for (QPushButton* chip : editor->findChildren<QPushButton*>(QStringLiteral("editorFloorChip")))
+            if (chip->isVisible())
+                names << chip->accessibleName() + (chip->isChecked() ? QStringLiteral(" *") : QString());
+        return names;
+    }
+
+    std::optional<RestaurantTable> stored(const QString& id) { return people.db->hospitality().getTable(id); }
+
+    QList<RestaurantTable> floorTables(const QString& floorId) { return restaurant->tablesForFloor(floorId); }
+
+    // Answers the next editor question `name` with its "Supprimer" (yes) or "Annuler", after
+    // noting its title and text.
+    void answer(const QString& name, bool yes, QString* title, QString* body, int* seen)
+    {
+        onModal<PosDialogShell>(
+            [=](PosDialogShell* dialog) {
+                *title = dialog->options().title;
+                *body = dialog->findChild<QLabel*>(QStringLiteral("editorConfirmText"))->text();
+                QTest::mouseClick(dialog->findChild<QPushButton*>(yes ? QStringLiteral("editorConfirmDelete") : QStringLiteral("editorConfirmCancel")),
+                                  Qt::LeftButton);
+            },
+            seen, 5000, name);
+    }
+};
+
+TEST_F(FloorPlanEditorTest, ShowsTheCurrentFloorItsSummaryAndOneCardPerTable)
+{
+    startStation();
+    openEditor();
+    EXPECT_EQ(editor->width(), 1040);
+    EXPECT_EQ(editor->height(), 736);
+    EXPECT_EQ(editor->currentFloorId(), QStringLiteral("floor_main"));
+    EXPECT_EQ(floorChips(), QStringList({QStringLiteral("Salle Principale *"), QStringLiteral("Terrasse Extérieure")}));
+    EXPECT_EQ(text(QStringLiteral("editorSummary")), QStringLiteral("7 tables • 30 couverts • 7 libres"));
+    EXPECT_EQ(cardNames(), QStringList({"T1", "T2", "T3", "T4", "T5", "T6", "T7"}));
+    for (const char* name : {"editorRenameFloor", "editorDeleteFloor", "editorNewFloor", "editorArrange", "editorBatch", "editorAddTable"})
+        EXPECT_TRUE(shown(QString::fromLatin1(name))) << name;
+    // Two columns on a wide editor.
+    EXPECT_EQ(cardOf(QStringLiteral("tab_1"))->y(), cardOf(QStringLiteral("tab_2"))->y());
+    EXPECT_LT(cardOf(QStringLiteral("tab_1"))->x(), cardOf(QStringLiteral("tab_2"))->x());
+    EXPECT_EQ(cardOf(QStringLiteral("tab_1"))->height(), 112);
+    FloorPlanEditorTableCard* t7 = cardOf(QStringLiteral("tab_7"));
+    EXPECT_EQ(t7->findChild<QLabel*>(QStringLiteral("editorCardDetail"))->text(), QStringLiteral("Carrée • 2 couverts"));
+    EXPECT_EQ(t7->findChild<QLabel*>(QStringLiteral("editorCardStatus"))->text(), QStringLiteral("Libre"));
+    EXPECT_NE(t7->findChild<QPushButton*>(QStringLiteral("editor_duplicate_table_tab_7")), nullptr);
+    savePicture(editor.get(), QStringLiteral("floor_editor_main_floor.png"));
+
+    // A floor chip makes its floor current and selects it in the restaurant state.
+    QPushButton* terrace = nullptr;
+    for (QPushButton* chip : editor->findChildren<QPushButton*>(QStringLiteral("editorFloorChip")))
+        if (chip->isVisible() && chip->property("floorId").toString() == QStringLiteral("floor_terrasse"))
+            terrace = chip;
+    ASSERT_NE(terrace, nullptr);
+    QTest::mouseClick(terrace, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(editor->currentFloorId(), QStringLiteral("floor_terrasse"));
+    EXPECT_EQ(restaurant->selectedFloor()->id, QStringLiteral("floor_terrasse"));
+    EXPECT_EQ(cardNames(), QStringList({"T10", "T11", "T12", "T13", "T14"}));
+    EXPECT_EQ(text(QStringLiteral("editorSummary")), QStringLiteral("5 tables • 18 couverts • 5 libres"));
+}
+
+TEST_F(FloorPlanEditorTest, FilterNarrowsOnlyTheCardsAndAnEmptyResultNamesTheFloor)
+{
+    startStation();
+    openEditor();
+    editor->filterField()->setText(QStringLiteral("  t1 "));
+    settle();
+    EXPECT_EQ(cardNames(), QStringList({"T1"}));
+    QAction* clear = editor->findChild<QAction*>(QStringLiteral("editorFilterClear"));
+    EXPECT_TRUE(clear->isVisible());
+    EXPECT_EQ(clear->toolTip(), QStringLiteral("Effacer"));
+    // Enter filters; it does not close the editor.
+    QTest::keyClick(editor->filterField(), Qt::Key_Return);
+    EXPECT_TRUE(editor->isVisible());
+
+    editor->filterField()->setText(QStringLiteral("VIP"));
+    settle();
+    EXPECT_TRUE(cards().isEmpty());
+    EXPECT_TRUE(shown(QStringLiteral("editorEmptyTitle")));
+    EXPECT_EQ(text(QStringLiteral("editorEmptyTitle")), QStringLiteral("Aucune table dans \"Salle Principale\""));
+    EXPECT_EQ(text(QStringLiteral("editorEmptyHint")), QStringLiteral("Utilisez \"Ajouter Table\" ou \"Génération Lot\" pour implanter votre salle."));
+    EXPECT_EQ(text(QStringLiteral("editorSummary")), QStringLiteral("7 tables • 30 couverts • 7 libres"));
+    EXPECT_TRUE(shown(QStringLiteral("editorArrange")));
+
+    clear->trigger();
+    settle();
+    EXPECT_TRUE(editor->filterText().isEmpty());
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_EQ(cards().size(), 7);
+}
+
+TEST_F(FloorPlanEditorTest, WithoutFloorsOnlyNewFloorIsOfferedAndAVanishedFloorGivesWayToTheFirst)
+{
+    startStation();
+    people.db->hospitality().deleteFloor(QStringLiteral("floor_main"));
+    restaurant->loadRestaurantData(true, true);
+    // The editor opened on the terrace, then another station deletes it.
+    restaurant->selectFloor(QStringLiteral("floor_terrasse"));
+    openEditor();
+    EXPECT_EQ(editor->currentFloorId(), QStringLiteral("floor_terrasse"));
+    people.db->hospitality().deleteFloor(QStringLiteral("floor_terrasse"));
+    restaurant->loadRestaurantData(true, true);
+    settle();
+    EXPECT_FALSE(editor->currentFloorId().has_value());
+    EXPECT_TRUE(shown(QStringLiteral("editorNewFloor")));
+    for (const char* name : {"editorRenameFloor", "editorDeleteFloor", "editorArrange", "editorBatch", "editorAddTable"})
+        EXPECT_FALSE(shown(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(floorChips().isEmpty());
+    EXPECT_EQ(text(QStringLiteral("editorSummary")), QStringLiteral("0 tables • 0 couverts • 0 libres"));
+    EXPECT_TRUE(shown(QStringLiteral("editorFilter")));
+    EXPECT_EQ(text(QStringLiteral("editorEmptyTitle")), QStringLiteral("Aucune table dans \"cette salle\""));
+    savePicture(editor.get(), QStringLiteral("floor_editor_no_floor.png"));
+
+    // A floor created elsewhere becomes current at the next drawing.
+    Floor patio;
+    patio.id = QStringLiteral("floor_patio");
+    patio.name = QStringLiteral("Patio");
+    restaurant->saveFloor(patio);
+    settle();
+    EXPECT_EQ(editor->currentFloorId(), QStringLiteral("floor_patio"));
+    EXPECT_FALSE(shown(QStringLiteral("editorArrange")));
+    EXPECT_TRUE(shown(QStringLiteral("editorAddTable")));
+}
+
+TEST_F(FloorPlanEditorTest, SeatStepperSavesOneSeatMoreOrLessWithinOneToTwentyFour)
+{
+    startStation();
+    struct Case {
+        qint64 seats;
+        bool minus; // the button tapped
+        bool minusEnabled;
+        QString detail;
+        qint64 saved;
+    };
+    const Case cases[] = {
+        {0, false, false, QStringLiteral("Carrée • 1 couvert"), 1},
+        {1, false, false, QStringLiteral("Carrée • 1 couvert"), 2},
+        {4, true, true, QStringLiteral("Carrée • 4 couverts"), 3},
+        {24, false, true, QStringLiteral("Carrée • 24 couverts"), 24},
+        {30, false, true, QStringLiteral("Carrée • 30 couverts"), 24},
+        {30, true, true, QStringLiteral("Carrée • 30 couverts"), 29},
+    };
+    RestaurantTable t3 = *restaurant->findTableById(QStringLiteral("tab_3"));
+    openEditor();
+    for (const Case& c : cases) {
+        t3.seats = c.seats;
+        restaurant->saveTable(t3);
+        settle();
+        FloorPlanEditorTableCard* card = cardOf(QStringLiteral("tab_3"));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("editorCardDetail"))->text(), c.detail);
+        EXPECT_EQ(card->minusButton()->isEnabled(), c.minusEnabled) << c.seats;
+        QTest::mouseClick(c.minus ? card->minusButton() : card->plusButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(stored(QStringLiteral("tab_3"))->seats, c.saved) << c.seats << (c.minus ? " minus" : " plus");
+        EXPECT_EQ(cardOf(QStringLiteral("tab_3"))->findChild<QLabel*>(QStringLiteral("editorSeatCount"))->text(),
+                  QString::number(c.saved) + QStringLiteral(" pl."));
+    }
+}
+
+TEST_F(FloorPlanEditorTest, DuplicateSavesACopyWithTheNextNameAndSaysSo)
+{
+    startStation();
+    openEditor();
+    click(cardOf(QStringLiteral("tab_7")), QStringLiteral("editor_duplicate_table_tab_7"));
+    EXPECT_FALSE(editor->isDuplicating());
+    const QList<RestaurantTable> tables = floorTables(QStringLiteral("floor_main"));
+    ASSERT_EQ(tables.size(), 8);
+    const auto copy = std::find_if(tables.begin(), tables.end(), [](const RestaurantTable& t) { return t.name == QStringLiteral("T8"); });
+    ASSERT_NE(copy, tables.end());
+    EXPECT_EQ(copy->seats, 2);
+    EXPECT_EQ(copy->shape, TableShape::square);
+    EXPECT_TRUE(stored(copy->id).has_value());
+    EXPECT_EQ(CartViews::currentNoticeText(editor.get()), QStringLiteral("Table T8 créée (copie de T7)"));
+    EXPECT_TRUE(cardNames().contains(QStringLiteral("T8")));
+}
+
+// A table with a check is deleted only after a warning naming its status, and its check goes
+// with it; a free one gets the short confirmation; "Annuler" keeps everything.
+TEST_F(FloorPlanEditorTest, DeletingATableConfirmsByItsStatusAndDropsItsCheck)
+{
+    startStation();
+    cart().openOrSwitchToTableTab(*restaurant->findTableById(QStringLiteral("tab_2")));
+    addDish(steak);
+    people.db->hospitality().updateTableStatus(QStringLiteral("tab_2"), TableStatus::kitchenSent);
+    // T4's check holds a line while its row still says free: it is shown, and warned about, as occupied.
+    cart().openOrSwitchToTableTab(*restaurant->findTableById(QStringLiteral("tab_4")));
+    addDish(soda);
+    restaurant->loadRestaurantData(true, true);
+    openEditor();
+    EXPECT_EQ(cardOf(QStringLiteral("tab_2"))->findChild<QLabel*>(QStringLiteral("editorCardStatus"))->text(), QStringLiteral("En Cuisine"));
+    EXPECT_EQ(cardOf(QStringLiteral("tab_4"))->findChild<QLabel*>(QStringLiteral("editorCardStatus"))->text(), QStringLiteral("Occupée"));
+    EXPECT_EQ(text(QStringLiteral("editorSummary")), QStringLiteral("7 tables • 30 couverts • 5 libres"));
+    savePicture(editor.get(), QStringLiteral("floor_editor_tables_in_service.png"));
+
+    struct Case {
+        QString tableId;
+        bool yes;
+        QString title;
+        QString body;
+        bool kept;
+    };
+    const Case cases[] = {
+        {QStringLiteral("tab_2"), false, QStringLiteral("Supprimer la Table T2 ?"),
+         QStringLiteral("Attention : cette table est actuellement marquée \"En Cuisine\". Confirmez-vous sa suppression définitive ?"), true},
+        {QStringLiteral("tab_2"), true, QStringLiteral("Supprimer la Table T2 ?"),
+         QStringLiteral("Attention : cette table est actuellement marquée \"En Cuisine\". Confirmez-vous sa suppression définitive ?"), false},
+        {QStringLiteral("tab_4"), true, QStringLiteral("Supprimer la Table T4 ?"),
+         QStringLiteral("Attention : cette table est actuellement marquée \"Occupée\". Confirmez-vous sa suppression définitive ?"), false},
+        {QStringLiteral("tab_6"), true, QStringLiteral("Supprimer la Table T6 ?"),
+         QStringLiteral("Cette table (4 couverts) sera définitivement retirée du plan de salle."), false},
+    };
+    for (const Case& c : cases) {
+        QString title;
+        QString body;
+        int seen = 0;
+        answer(QStringLiteral("editorDeleteTableConfirm"), c.yes, &title, &body, &seen);
+        click(cardOf(c.tableId), QStringLiteral("editorDeleteTable"));
+        ASSERT_EQ(seen, 1) << c.tableId.toStdString();
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(body, c.body);
+        EXPECT_EQ(stored(c.tableId).has_value(), c.kept) << c.tableId.toStdString();
+        EXPECT_EQ(cart().findTabForTable(c.tableId).has_value(), c.kept && c.tableId != QStringLiteral("tab_6")) << c.tableId.toStdString();
+    }
+    EXPECT_EQ(cardNames(), QStringList({"T1", "T3", "T5", "T7"}));
+}
+
+TEST_F(FloorPlanEditorTest, TheTableFormCreatesOnAFreeSlotAndEditsInPlaceOrOnAnotherFloor)
+{
+    startStation();
+    openEditor();
+    // A new table on a floor of seven: T8, 4 seats, square, standard, the eighth cell.
+    int seen = 0;
+    onModal<TableFormDialog>(
+        [&](TableFormDialog* form) {
+            EXPECT_EQ(form->options().title, QStringLiteral("Implanter une Nouvelle Table"));
+            EXPECT_EQ(form->nameField()->text(), QStringLiteral("T8"));
+            EXPECT_EQ(form->focusWidget(), form->nameField());
+            EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("tableFormCapacity"))->text(), QStringLiteral("4 places"));
+            EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("tableFormFloorSection"))->isVisible());
+            EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("tableFormTemplate_1"))->isChecked());
+            // The focused name brings the on-screen keyboard up inside the form, which keeps its height.
+            EXPECT_TRUE(waitFor([&] { return form->height() == form->maximumHeight(); })) << form->height() << " " << form->maximumHeight() << " " << form->sizeHint().height() << " " << form->minimumHeight();
+            savePicture(form, QStringLiteral("floor_editor_table_form_new.png"));
+            // A blank name keeps the form open.
+            form->nameField()->setText(QStringLiteral("   "));
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("tableFormSave")), Qt::LeftButton);
+            EXPECT_TRUE(form->isVisible());
+            form->nameField()->setText(QStringLiteral("  Bar 1 "));
+            QTest::keyClick(form->nameField(), Qt::Key_Return);
+        },
+        &seen);
+    click(editor.get(), QStringLiteral("editorAddTable"));
+    ASSERT_EQ(seen, 1);
+    const QList<RestaurantTable> main = floorTables(QStringLiteral("floor_main"));
+    const auto bar = std::find_if(main.begin(), main.end(), [](const RestaurantTable& t) { return t.name == QStringLiteral("Bar 1"); });
+    ASSERT_NE(bar, main.end());
+    EXPECT_EQ(bar->seats, 4);
+    EXPECT_EQ(bar->shape, TableShape::square);
+    EXPECT_EQ(QSizeF(bar->width, bar->height), QSizeF(112, 112));
+    // Cells 7 … are free of the seeded tables from (720, 280) on.
+    EXPECT_EQ(QPointF(bar->posX, bar->posY), QPointF(720, 280));
+    EXPECT_TRUE(bar->id.startsWith(QStringLiteral("tab_")));
+
+    // Editing T1 (round, 110 × 110) in place keeps its place and takes the template's size.
+    onModal<TableFormDialog>(
+        [&](TableFormDialog* form) {
+            EXPECT_EQ(form->options().title, QStringLiteral("Modifier la Table T1"));
+            EXPECT_NE(form->focusWidget(), form->nameField());
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("tableFormSave")), Qt::LeftButton);
+        },
+        &seen);
+    click(cardOf(QStringLiteral("tab_1")), QStringLiteral("editorEditTable"));
+    ASSERT_EQ(seen, 2);
+    std::optional<RestaurantTable> t1 = stored(QStringLiteral("tab_1"));
+    EXPECT_EQ(QPointF(t1->posX, t1->posY), QPointF(80, 80));
+    EXPECT_EQ(QSizeF(t1->width, t1->height), QSizeF(112, 112));
+
+    // Moving T5 (a check open on it) to the terrace: a free slot there, its service state kept.
+    people.db->hospitality().updateTableStatus(QStringLiteral("tab_5"), TableStatus::occupied);
+    restaurant->loadRestaurantData(true, true);
+    settle();
+    onModal<TableFormDialog>(
+        [&](TableFormDialog* form) {
+            for (QPushButton* chip : form->findChildren<QPushButton*>(QStringLiteral("tableFormFloorChip")))
+                if (chip->property("floorId").toString() == QStringLiteral("floor_terrasse"))
+                    QTest::mouseClick(chip, Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("shapeTile_booth")), Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("tableFormSeatPlus")), Qt::LeftButton);
+            EXPECT_EQ(form->targetFloorId(), QStringLiteral("floor_terrasse"));
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("tableFormSave")), Qt::LeftButton);
+        },
+        &seen);
+    click(cardOf(QStringLiteral("tab_5")), QStringLiteral("editorEditTable"));
+    ASSERT_EQ(seen, 3);
+    const std::optional<RestaurantTable> t5 = stored(QStringLiteral("tab_5"));
+    EXPECT_EQ(t5->floorId, QStringLiteral("floor_terrasse"));
+    EXPECT_EQ(t5->seats, 7);
+    EXPECT_EQ(t5->shape, TableShape::booth);
+    EXPECT_EQ(t5->status, TableStatus::occupied);
+    // The terrace's tables cover its first row and (80, 230)…(300, 230); cell 5 (80, 280) is
+    // taken, cell 6 (300, 280) too, cell 7 (500, 280) is free. T4-sized 180 wide is "Grande".
+    EXPECT_EQ(QPointF(t5->posX, t5->posY), QPointF(500, 280));
+    EXPECT_EQ(QSizeF(t5->width, t5->height), QSizeF(188, 116));
+    EXPECT_FALSE(cardNames().contains(QStringLiteral("T5")));
+}
+
+TEST_F(FloorPlanEditorTest, TheTableFormsCapacityStepsAndTheFloorSectionNeedsTwoFloors)
+{
+    startStation();
+    RestaurantTable big = *restaurant->findTableById(QStringLiteral("tab_4"));
+    big.seats = 30;
+    Floor only = restaurant->floors().first();
+    TableFormDialog form(big, only, restaurant->tablesForFloor(only.id), {only}, *restaurant, view.get());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("tableFormFloorSection")), nullptr);
+    auto* capacity = form.findChild<QLabel*>(QStringLiteral("tableFormCapacity"));
+    auto* minus = form.findChild<QPushButton*>(QStringLiteral("tableFormSeatMinus"));
+    auto* plus = form.findChild<QPushButton*>(QStringLiteral("tableFormSeatPlus"));
+    const auto checkedChips = [&] {
+        QStringList checked;
+        for (QPushButton* chip : form.findChildren<QPushButton*>(QStringLiteral("tableFormSeatChip")))
+            if (chip->isChecked())
+                checked << chip->text();
+        return checked;
+    };
+    EXPECT_EQ(capacity->text(), QStringLiteral("30 places"));
+    EXPECT_TRUE(checkedChips().isEmpty());
+    QTest::mouseClick(plus, Qt::LeftButton);
+    EXPECT_EQ(capacity->text(), QStringLiteral("24 places"));
+    for (QPushButton* chip : form.findChildren<QPushButton*>(QStringLiteral("tableFormSeatChip")))
+        if (chip->text() == QStringLiteral("2 pl."))
+            QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_EQ(checkedChips(), QStringList({QStringLiteral("2 pl.")}));
+    QTest::mouseClick(minus, Qt::LeftButton);
+    EXPECT_EQ(capacity->text(), QStringLiteral("1 places"));
+    EXPECT_FALSE(minus->isEnabled());
+    EXPECT_TRUE(checkedChips().isEmpty());
+    // T4 is 180 wide: "Grande"; the rectangle stays where it is on its floor.
+    EXPECT_TRUE(form.findChild<QPushButton*>(QStringLiteral("tableFormTemplate_2"))->isChecked());
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("tableFormTemplate_1")), Qt::LeftButton);
+    savePicture(&form, QStringLiteral("floor_editor_table_form_edit.png"));
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("tableFormSave")), Qt::LeftButton);
+    ASSERT_TRUE(form.result().has_value());
+    EXPECT_EQ(form.result()->seats, 1);
+    EXPECT_EQ(QSizeF(form.result()->width, form.result()->height), QSizeF(156, 100));
+    EXPECT_EQ(QPointF(form.result()->posX, form.result()->posY), QPointF(80, 240));
+    // The form writes nothing itself.
+    EXPECT_EQ(stored(QStringLiteral("tab_4"))->seats, 6);
+}
+
+TEST_F(FloorPlanEditorTest, FloorsAreCreatedRenamedAndDeletedWithTheirConfirmations)
+{
+    startStation();
+    openEditor();
+    int seen = 0;
+    onModal<FloorNameFormDialog>(
+        [&](FloorNameFormDialog* form) {
+            EXPECT_EQ(form->options().title, QStringLiteral("Nouvelle Salle / Zone de Restauration"));
+            EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("floorNameLabel"))->text(),
+                      QStringLiteral("Nom de la salle (ex: Salle Principale, Terrasse, Salon VIP)"));
+            EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("floorNameAction"))->text(), QStringLiteral("Créer la Salle"));
+            form->nameField()->setText(QStringLiteral("   "));
+            form->submit();
+            EXPECT_TRUE(form->isVisible());
+            form->nameField()->setText(QStringLiteral("  Salon VIP  "));
+            savePicture(form, QStringLiteral("floor_editor_floor_name_form.png"));
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("floorNameAction")), Qt::LeftButton);
+        },
+        &seen);
+    click(editor.get(), QStringLiteral("editorNewFloor"));
+    ASSERT_EQ(seen, 1);
+    ASSERT_EQ(restaurant->floors().size(), 3);
+    const Floor vip = restaurant->floors().last();
+    EXPECT_EQ(vip.name, QStringLiteral("Salon VIP"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^floor_[0-9a-f]{8}$")).match(vip.id).hasMatch());
+    EXPECT_EQ(vip.orderIndex, 2);
+    EXPECT_EQ(vip.gridWidth, 1200);
+    EXPECT_FALSE(vip.colorHex.has_value());
+    EXPECT_EQ(editor->currentFloorId(), vip.id);
+    EXPECT_EQ(restaurant->selectedFloor()->id, vip.id);
+    EXPECT_EQ(text(QStringLiteral("editorEmptyTitle")), QStringLiteral("Aucune table dans \"Salon VIP\""));
+
+    onModal<FloorNameFormDialog>(
+        [&](FloorNameFormDialog* form) {
+            EXPECT_EQ(form->options().title, QStringLiteral("Renommer \"Salon VIP\""));
+            EXPECT_EQ(form->nameField()->text(), QStringLiteral("Salon VIP"));
+            form->nameField()->setText(QStringLiteral("Mezzanine"));
+            QTest::keyClick(form->nameField(), Qt::Key_Return);
+        },
+        &seen);
+    click(editor.get(), QStringLiteral("editorRenameFloor"));
+    ASSERT_EQ(seen, 2);
+    const Floor renamed = restaurant->floors().last();
+    EXPECT_EQ(renamed.id, vip.id);
+    EXPECT_EQ(renamed.name, QStringLiteral("Mezzanine"));
+    EXPECT_EQ(renamed.orderIndex, 2);
+
+    // A floor without tables: the short text; with tables, their number.
+    QString title;
+    QString body;
+    answer(QStringLiteral("editorDeleteFloorConfirm"), true, &title, &body, &seen);
+    click(editor.get(), QStringLiteral("editorDeleteFloor"));
+    ASSERT_EQ(seen, 3);
+    EXPECT_EQ(title, QStringLiteral("Supprimer la salle \"Mezzanine\" ?"));
+    EXPECT_EQ(body, QStringLiteral("Cette action supprimera définitivement la salle \"Mezzanine\"."));
+    EXPECT_EQ(restaurant->floors().size(), 2);
+    EXPECT_EQ(editor->currentFloorId(), QStringLiteral("floor_main"));
+
+    editor->selectFloorChip(QStringLiteral("floor_terrasse"));
+    settle();
+    answer(QStringLiteral("editorDeleteFloorConfirm"), false, &title, &body, &seen);
+    click(editor.get(), QStringLiteral("editorDeleteFloor"));
+    ASSERT_EQ(seen, 4);
+    EXPECT_EQ(body, QStringLiteral("Cette action supprimera définitivement la salle \"Terrasse Extérieure\" ainsi que ses 5 table(s)."));
+    EXPECT_EQ(restaurant->floors().size(), 2);
+    answer(QStringLiteral("editorDeleteFloorConfirm"), true, &title, &body, &seen);
+    click(editor.get(), QStringLiteral("editorDeleteFloor"));
+    ASSERT_EQ(seen, 5);
+    EXPECT_EQ(restaurant->floors().size(), 1);
+    EXPECT_FALSE(stored(QStringLiteral("tab_10")).has_value());
+    EXPECT_EQ(editor->currentFloorId(), QStringLiteral("floor_main"));
+
+    // The last floor is never deleted.
+    click(editor.get(), QStringLiteral("editorDeleteFloor"));
+    EXPECT_EQ(restaurant->floors().size(), 1);
+    EXPECT_EQ(CartViews::currentNoticeText(editor.get()),
+              QStringLiteral("Impossible de supprimer la dernière salle. Au moins une zone doit rester active."));
+}
+
+TEST_F(FloorPlanEditorTest, BatchGenerationNumbersFromTheFloorsCountAndFillsFreeSlots)
+{
+    startStation();
+    Floor patio;
+    patio.id = QStringLiteral("floor_patio");
+    patio.name = QStringLiteral("Patio");
+    patio.orderIndex = 2;
+    restaurant->saveFloor(patio);
+    restaurant->selectFloor(patio.id);
+    openEditor();
+    int seen = 0;
+    onModal<TableBatchDialog>(
+        [&](TableBatchDialog* form) {
+            auto* summary = form->findChild<QLabel*>(QStringLiteral("tableBatchSummary"));
+            auto* generate = form->findChild<QPushButton*>(QStringLiteral("tableBatchGenerate"));
+            EXPECT_EQ(summary->text(), QStringLiteral("Placement automatique sur le plan 2D (T1 à T6)"));
+            EXPECT_EQ(generate->text(), QStringLiteral("Générer 6 Tables"));
+            for (QPushButton* chip : form->findChildren<QPushButton*>(QStringLiteral("tableBatchCountChip")))
+                if (chip->property("count").toInt() == 8)
+                    QTest::mouseClick(chip, Qt::LeftButton);
+            EXPECT_EQ(summary->text(), QStringLiteral("Placement automatique sur le plan 2D (T1 à T8)"));
+            EXPECT_EQ(generate->text(), QStringLiteral("Générer 8 Tables"));
+            savePicture(form, QStringLiteral("floor_editor_batch_form.png"));
+            for (QPushButton* chip : form->findChildren<QPushButton*>(QStringLiteral("tableBatchCountChip")))
+                if (chip->property("count").toInt() == 6)
+                    QTest::mouseClick(chip, Qt::LeftButton);
+            QTest::mouseClick(generate, Qt::LeftButton);
+        },
+        &seen);
+    click(editor.get(), QStringLiteral("editorBatch"));
+    ASSERT_EQ(seen, 1);
+    QList<RestaurantTable> made = floorTables(patio.id);
+    ASSERT_EQ(made.size(), 6);
+    QList<QPointF> positions;
+    for (const RestaurantTable& table : made) {
+        positions << QPointF(table.posX, table.posY);
+        EXPECT_EQ(QSizeF(table.width, table.height), QSizeF(112, 112));
+        EXPECT_EQ(table.seats, 4);
+        EXPECT_EQ(table.shape, TableShape::square);
+    }
+    EXPECT_EQ(cardNames(), QStringList({"T1", "T2", "T3", "T4", "T5", "T6"}));
+    EXPECT_EQ(positions, QList<QPointF>({{80, 80}, {300, 80}, {500, 80}, {720, 80}, {920, 80}, {80, 280}}));
+
+    // Four 8-seat rectangles after the six: T7 to T10 on the next free cells, 184 × 108.
+    onModal<TableBatchDialog>(
+        [&](TableBatchDialog* form) {
+            for (QPushButton* chip : form->findChildren<QPushButton*>(QStringLiteral("tableBatchCountChip")))
+                if (chip->property("count").toInt() == 4)
+                    QTest::mouseClick(chip, Qt::LeftButton);
+            for (QPushButton* chip : form->findChildren<QPushButton*>(QStringLiteral("tableBatchSeatChip")))
+                if (chip->property("seats").toLongLong() == 8)
+                    QTest::mouseClick(chip, Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("shapeTile_rectangle")), Qt::LeftButton);
+            EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("tableBatchSummary"))->text(),
+                      QStringLiteral("Placement automatique sur le plan 2D (T7 à T10)"));
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("tableBatchGenerate")), Qt::LeftButton);
+        },
+        &seen);
+    click(editor.get(), QStringLiteral("editorBatch"));
+    ASSERT_EQ(seen, 2);
+    made = floorTables(patio.id);
+    ASSERT_EQ(made.size(), 10);
+    const auto t9 = std::find_if(made.begin(), made.end(), [](const RestaurantTable& t) { return t.name == QStringLiteral("T9"); });
+    ASSERT_NE(t9, made.end());
+    EXPECT_EQ(QPointF(t9->posX, t9->posY), QPointF(720, 280));
+    EXPECT_EQ(QSizeF(t9->width, t9->height), QSizeF(184, 108));
+    EXPECT_EQ(t9->shape, TableShape::rectangle);
+}
+
+TEST_F(FloorPlanEditorTest, RearrangingFollowsNameOrderAndKeepsTheServiceState)
+{
+    startStation();
+    Floor patio;
+    patio.id = QStringLiteral("floor_patio");
+    patio.name = QStringLiteral("Patio");
+    patio.orderIndex = 2;
+    restaurant->saveFloor(patio);
+    for (int i = 1; i <= 10; ++i)
+        people.db->hospitality().saveTable(TableBatchPlacement::newDiningTable(patio.id, QStringLiteral("T") + QString::number(i), 4,
+                                                                               TableShape::square, QPointF(600, 600), QSizeF(112, 112)));
+    restaurant->loadRestaurantData(true, true);
+    restaurant->selectFloor(patio.id);
+    const QString t3 = floorTables(patio.id).at(3).id; // T3: the list is T1, T10, T2, T3…
+    people.db->hospitality().updateTableStatus(t3, TableStatus::billRequested);
+    restaurant->loadRestaurantData(true, true);
+    openEditor();
+    click(editor.get(), QStringLiteral("editorArrange"));
+    QMap<QString, RestaurantTable> byName;
+    for (const RestaurantTable& table : floorTables(patio.id))
+        byName.insert(table.name, table);
+    const QMap<QString, QPointF> expected = {{"T1", {80, 80}}, {"T10", {290, 80}}, {"T2", {500, 80}}, {"T3", {710, 80}}, {"T4", {920, 80}},
+                                             {"T5", {80, 270}}, {"T6", {290, 270}}, {"T9", {920, 270}}};
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(QPointF(byName.value(it.key()).posX, byName.value(it.key()).posY), it.value()) << it.key().toStdString();
+    EXPECT_EQ(byName.value(QStringLiteral("T3")).status, TableStatus::billRequested);
+    EXPECT_EQ(byName.value(QStringLiteral("T3")).width, 112);
+}
+
+// The editor is a manager's tool: a cashier needs a supervisor's PIN, refused nothing opens;
+// the administrator goes straight in.
+TEST_F(FloorPlanEditorTest, OpeningAsksACashierForASupervisor)
+{
+    ASSERT_NE(startRestaurant(QSize(1366, 768)), nullptr);
+    restaurant = std::make_unique<RestaurantProvider>(*people.db);
+    restaurant->loadRestaurantData();
+    int editors = 0;
+    onModal<FloorPlanEditorDialog>([](FloorPlanEditorDialog* dialog) { QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("editorDone")), Qt::LeftButton); },
+                                   &editors);
+    FloorPlanEditorDialog::openFor(view.get(), *restaurant);
+    EXPECT_EQ(editors, 1);
+
+    people.auth->logout();
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580")));
+    int asked = 0;
+    onModal<SupervisorAuthDialog>([](SupervisorAuthDialog* pin) { pin->reject(); }, &asked);
+    FloorPlanEditorDialog::openFor(view.get(), *restaurant);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(editors, 1);
+}
+
+// On a narrow till the cards go to one column and the table buttons to a row of their own.
+TEST_F(FloorPlanEditorTest, NarrowWindowGivesOneColumnOfCards)
+{
+    startStation(QSize(800, 600));
+    openEditor();
+    EXPECT_EQ(editor->width(), 768);
+    EXPECT_EQ(editor->height(), 568);
+    EXPECT_GT(cardOf(QStringLiteral("tab_2"))->y(), cardOf(QStringLiteral("tab_1"))->y());
+    EXPECT_EQ(cardOf(QStringLiteral("tab_2"))->x(), cardOf(QStringLiteral("tab_1"))->x());
+    savePicture(editor.get(), QStringLiteral("floor_editor_narrow.png"));
+}
