@@ -6,21 +6,21 @@
 
 #include "config/app_theme.h"
 #include "providers/cart_provider.h"
+#include "views/restaurant/floor_plan_status_filter.h"
 #include "views/auth/left_to_right_text.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cell_mirror.h"
 
-FloorPlanCard FloorPlanCard::of(const RestaurantTable& table, const CartProvider& cart, bool selected, const TableAccessDecision& access)
+FloorPlanCard FloorPlanCard::of(const RestaurantTable& table, const CartProvider& cart, bool selected, const TableAccessDecision& access,
+    bool ready)
 {
     FloorPlanCard card;
     card.table = table;
     card.selected = selected;
-    std::optional<OrderTab> tab;
-    for (const OrderTab& candidate : cart.tabs())
-        if (candidate.tableId && *candidate.tableId == table.id)
-            tab = candidate;
+    card.ready = ready;
+    const std::optional<OrderTab> tab = table.id.isEmpty() ? std::nullopt : cart.findTabForTable(table.id);
     const bool hasLines = tab && !tab->items.isEmpty();
-    card.status = table.status == TableStatus::free && hasLines ? TableStatus::occupied : table.status;
+    card.status = FloorPlanStatusFilter::effectiveStatus(table, tab);
     card.busy = card.status != TableStatus::free;
     card.statusLabel = statusLabelOf(card.status);
     const qint64 covers = tab ? tab->guestCount : table.guestCount >= 1 ? table.guestCount : table.seats;
@@ -138,8 +138,12 @@ void FloorPlanCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QRectF frame = QRectF(option.rect).adjusted(6, 6, -6, -6);
     QColor border = AppTheme::borderOf(view);
     qreal borderWidth = 1.2;
+    const QColor green = FloorPlanStatusFilter::colourOf(FloorStatusFilter::free);
     if (card.selected) {
         border = AppTheme::accentBlueOf(view);
+        borderWidth = 2.2;
+    } else if (card.ready) {
+        border = green;
         borderWidth = 2.2;
     } else if (card.busy) {
         border = accent;
@@ -160,7 +164,7 @@ void FloorPlanCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     QFont font = option.font;
     // Top row: the status dot, the name, the seats.
     painter->setPen(Qt::NoPen);
-    painter->setBrush(accent);
+    painter->setBrush(card.ready ? green : accent);
     painter->drawEllipse(QPointF(inner.left() + 5, inner.top() + 11), 4.5, 4.5);
     font.setBold(true);
     font.setPixelSize(17);
@@ -178,7 +182,23 @@ void FloorPlanCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setFont(font);
     painter->setPen(accent);
     const QRectF middle(inner.left(), inner.top() + 32, inner.width(), 22);
-    CellMirror::drawTextAsPlaced(*painter, middle, Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(card.statusLabel, Qt::ElideRight, int(middle.width() - 50)));
+    if (card.ready) {
+        // The ready-at-the-pass badge: a bell and "Prêt au passe", white on green.
+        const QString text = QStringLiteral("Prêt au passe");
+        const qreal badgeWidth = std::min<qreal>(painter->fontMetrics().horizontalAdvance(text) + 38, middle.width() - 50);
+        const QRectF badge(middle.left(), middle.top(), badgeWidth, middle.height());
+        QPainterPath badgeShape;
+        badgeShape.addRoundedRect(badge, 11, 11);
+        painter->fillPath(badgeShape, green);
+        const bool rtl = view && view->isRightToLeft();
+        const QRectF bell = rtl ? QRectF(badge.right() - 22, badge.top() + 3, 16, 16) : QRectF(badge.left() + 6, badge.top() + 3, 16, 16);
+        glyphIcon(QStringLiteral("notifications_active"), Qt::white, 16).paint(painter, bell.toRect());
+        painter->setPen(Qt::white);
+        const QRectF label = badge.adjusted(rtl ? 6 : 26, 0, rtl ? -26 : -6, 0);
+        CellMirror::drawTextAsPlaced(*painter, label, Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(text, Qt::ElideRight, int(label.width())));
+    } else {
+        CellMirror::drawTextAsPlaced(*painter, middle, Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(card.statusLabel, Qt::ElideRight, int(middle.width() - 50)));
+    }
     if (!card.elapsedText.isEmpty()) {
         painter->setPen(AppTheme::textMutedOf(view));
         CellMirror::drawTextAsPlaced(*painter, middle, Qt::AlignRight | Qt::AlignVCenter, card.elapsedText);

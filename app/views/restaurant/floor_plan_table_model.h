@@ -19,6 +19,7 @@ struct FloorPlanCard {
     bool busy = false;
     bool selected = false;
     bool locked = false; // another waiter's table: drawn dimmed, with a padlock and its owner
+    bool ready = false;  // a kitchen ticket of the table waits at the pass
     QString statusLabel;
     QString seatsText;   // covers/seats when busy, else seats + " pl."
     QString elapsedText; // how long the table has been seated, when busy
@@ -27,7 +28,7 @@ struct FloorPlanCard {
 
     // `access` is the operator's decision for the table (what a locked card shows).
     static FloorPlanCard of(const RestaurantTable& table, const CartProvider& cart, bool selected,
-        const TableAccessDecision& access = {});
+        const TableAccessDecision& access = {}, bool ready = false);
     // "1m" below a minute, "59m", then "1h05".
     static QString formatElapsedShort(qint64 minutes);
     static QString statusLabelOf(TableStatus status);

@@ -2,38 +2,34 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMenu>
-#include <QPointer>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
-#include "core/services/sound_service.h"
+#include "config/root_holders.h"
 #include "providers/auth_provider.h"
+#include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
+#include "providers/kitchen_display_provider.h"
 #include "providers/restaurant_provider.h"
 #include "providers/settings_provider.h"
-#include "views/restaurant/billiard_session_dialog.h"
+#include "views/restaurant/floor_plan_rail.h"
+#include "views/restaurant/floor_plan_rail_floor_strip.h"
+#include "views/restaurant/floor_plan_rail_mobile.h"
+#include "views/restaurant/floor_plan_rail_new_floor_dialog.h"
+#include "views/restaurant/floor_plan_status_filter_empty.h"
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/table_access_gate.h"
-#include "views/restaurant/table_action_dialog.h"
-#include "views/restaurant/table_transfer_merge_dialog.h"
 #include "views/sales_screen/glyph_icon.h"
+#include "views/widgets/cart_panel_support.h"
 
-namespace {
-
-QString css(const QColor& colour)
-{
-    return colour.name(QColor::HexArgb);
-}
-
-} // namespace
+using CartViews::colourText;
 
 FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart, const SettingsProvider& settings, Actions actions,
     QWidget* parent)
@@ -45,45 +41,72 @@ FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart,
 {
     setObjectName(QStringLiteral("floorPlanView"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(10);
+    column->setContentsMargins(12, 6, 12, 10);
+    column->setSpacing(8);
 
-    auto* strip = new QHBoxLayout;
-    strip->setSpacing(8);
-    _floorRow = new QHBoxLayout;
-    _floorRow->setSpacing(8);
-    strip->addLayout(_floorRow);
-    strip->addStretch();
-    auto* counter = new QPushButton(QStringLiteral("À Emporter"), this);
-    counter->setObjectName(QStringLiteral("floorPlanBackToCounter"));
-    counter->setIcon(glyphIcon(QStringLiteral("takeout_dining"), AppTheme::textMutedOf(this), 20));
-    counter->setMinimumHeight(44);
-    connect(counter, &QPushButton::clicked, this, [this] {
-        SoundService::instance().playClick();
+    _strip = new FloorPlanFloorStrip(this);
+    connect(_strip, &FloorPlanFloorStrip::filterChosen, this, &FloorPlanView::setStatusFilter);
+    connect(_strip, &FloorPlanFloorStrip::backToCounterRequested, this, [this] {
         if (_actions.backToCounter)
             _actions.backToCounter();
     });
-    strip->addWidget(counter);
-    column->addLayout(strip);
+    connect(_strip, &FloorPlanFloorStrip::editorRequested, this, [this] {
+        if (_actions.openEditor)
+            _actions.openEditor();
+    });
+    connect(_strip, &FloorPlanFloorStrip::sectionsRequested, this, [this] {
+        const std::optional<Floor> floor = _restaurant.selectedFloor();
+        if (_actions.openSections)
+            _actions.openSections(floor ? floor->id : QString());
+    });
+    column->addWidget(_strip);
 
+    const auto chooseFloor = [this](const QString& id) { _restaurant.selectFloor(id); };
+    const auto newFloor = [this] { FloorPlanNewFloorDialog::show(this, _restaurant); };
+    _mobileFloors = new FloorPlanMobileFloors(this);
+    connect(_mobileFloors, &FloorPlanMobileFloors::floorChosen, this, chooseFloor);
+    connect(_mobileFloors, &FloorPlanMobileFloors::newFloorRequested, this, newFloor);
+    column->addWidget(_mobileFloors);
+
+    auto* work = new QHBoxLayout;
+    work->setSpacing(12);
+    _rail = new FloorPlanRail(this);
+    connect(_rail, &FloorPlanRail::floorChosen, this, chooseFloor);
+    connect(_rail, &FloorPlanRail::newFloorRequested, this, newFloor);
+    work->addWidget(_rail);
+
+    _canvas = new QWidget(this);
+    _canvas->setObjectName(QStringLiteral("floorPlanCanvas"));
+    _canvas->installEventFilter(this);
+    auto* canvasColumn = new QVBoxLayout(_canvas);
+    canvasColumn->setContentsMargins(0, 0, 0, 0);
+    canvasColumn->setSpacing(10);
     auto* header = new QHBoxLayout;
-    _search = new QLineEdit(this);
+    header->setSpacing(10);
+    _search = new QLineEdit(_canvas);
     _search->setObjectName(QStringLiteral("floorPlanSearch"));
-    _search->setPlaceholderText(QStringLiteral("Rechercher une table (ex: T4)..."));
     _search->setClearButtonEnabled(true);
+    if (QAction* clear = _search->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
+        clear->setToolTip(QStringLiteral("Effacer"));
+    _search->addAction(glyphIcon(QStringLiteral("search"), AppTheme::textMutedOf(this), 18), QLineEdit::LeadingPosition);
     _search->setMinimumHeight(44);
-    _search->setMinimumWidth(240);
-    _search->setMaximumWidth(280);
     _search->installEventFilter(this);
     connect(_search, &QLineEdit::textChanged, this, &FloorPlanView::rebuild);
-    header->addWidget(_search);
-    _count = new QLabel(this);
+    header->addWidget(_search, 1);
+    _countBox = new QLabel(_canvas);
+    _countBox->setObjectName(QStringLiteral("floorPlanCountBox"));
+    _countBox->setAlignment(Qt::AlignCenter);
+    _countBox->setMinimumHeight(44);
+    _countBox->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 10px; padding: 0 10px; font-weight: bold; }")
+                                 .arg(colourText(AppTheme::cardOf(this)), colourText(AppTheme::borderOf(this))));
+    header->addWidget(_countBox);
+    _count = new QLabel(_canvas);
     _count->setObjectName(QStringLiteral("floorPlanCount"));
-    _count->setStyleSheet(QStringLiteral("color: %1;").arg(css(AppTheme::textMutedOf(this))));
+    _count->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
     header->addWidget(_count, 1);
-    column->addLayout(header);
+    canvasColumn->addLayout(header);
 
-    _pages = new QStackedWidget(this);
+    _pages = new QStackedWidget(_canvas);
     _model = new FloorPlanTableModel(this);
     _grid = new QListView(_pages);
     _grid->setObjectName(QStringLiteral("floorPlanGrid"));
@@ -103,16 +126,21 @@ FloorPlanView::FloorPlanView(RestaurantProvider& restaurant, CartProvider& cart,
     connect(_grid, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(_grid, &QListView::customContextMenuRequested, this, &FloorPlanView::showCardMenu);
     _pages->addWidget(_grid);
-    _empty = new QLabel(_pages);
-    _empty->setObjectName(QStringLiteral("floorPlanEmpty"));
-    _empty->setAlignment(Qt::AlignCenter);
-    _empty->setWordWrap(true);
-    QFont big = _empty->font();
-    big.setPixelSize(18);
-    big.setBold(true);
-    _empty->setFont(big);
-    _pages->addWidget(_empty);
-    column->addWidget(_pages, 1);
+    _emptyState = new FloorPlanEmptyState(_pages);
+    connect(_emptyState, &FloorPlanEmptyState::resetRequested, this, [this] {
+        _statusFilter = FloorStatusFilter::all;
+        _search->clear();
+        rebuild();
+    });
+    connect(_emptyState, &FloorPlanEmptyState::editorRequested, this, [this] {
+        if (_actions.openEditor)
+            _actions.openEditor();
+    });
+    connect(_emptyState, &FloorPlanEmptyState::quickAddRequested, this, &FloorPlanView::quickAddTable);
+    _pages->addWidget(_emptyState);
+    canvasColumn->addWidget(_pages, 1);
+    work->addWidget(_canvas, 1);
+    column->addLayout(work, 1);
 
     connect(&_restaurant, &RestaurantProvider::changed, this, &FloorPlanView::scheduleRebuild);
     connect(&_cart, &CartProvider::changed, this, &FloorPlanView::scheduleRebuild);
@@ -129,18 +157,46 @@ void FloorPlanView::scheduleRebuild()
     _redraw.schedule();
 }
 
-void FloorPlanView::showEvent(QShowEvent* event)
+void FloorPlanView::listenToHolders()
 {
-    QWidget::showEvent(event);
-    // The operator is known once the view sits in the window: another waiter logging in sees
-    // other tables locked.
+    // The operator and the holders are known once the view sits in the window: another waiter
+    // logging in sees other tables locked.
     if (!_listensToOperator) {
         if (AuthProvider* auth = AuthProvider::of(this)) {
             connect(auth, &AuthProvider::changed, this, &FloorPlanView::scheduleRebuild);
             _listensToOperator = true;
         }
     }
+    RootHolders* holders = RootHolders::of(this);
+    if (!holders)
+        return;
+    if (!_listensToBilliard) {
+        connect(&holders->billiard(), &BilliardProvider::changed, this, &FloorPlanView::scheduleRebuild);
+        _listensToBilliard = true;
+    }
+    // The kitchen display is followed when this station runs one; the plan does not start it.
+    if (!_listensToKds && holders->hasKds()) {
+        connect(&holders->kds(), &KdsProvider::changed, this, &FloorPlanView::scheduleRebuild);
+        _listensToKds = true;
+    }
+}
+
+void FloorPlanView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    listenToHolders();
+    if (!_firstLoadChecked) {
+        _firstLoadChecked = true;
+        if (_restaurant.floors().isEmpty() && !_restaurant.isLoading())
+            _restaurant.loadRestaurantData(true, true);
+    }
     rebuild();
+}
+
+bool FloorPlanView::mayAdminister() const
+{
+    const AuthProvider* auth = AuthProvider::of(this);
+    return auth && auth->canAccessAdminTools();
 }
 
 QList<RestaurantTable> FloorPlanView::visibleTables(const QList<RestaurantTable>& tables) const
@@ -162,52 +218,73 @@ RestaurantTable FloorPlanView::tableAt(int row) const
     return _model->card(row).table;
 }
 
-void FloorPlanView::rebuildFloors()
+void FloorPlanView::setStatusFilter(FloorStatusFilter filter)
 {
-    while (QLayoutItem* item = _floorRow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    if (_statusFilter == filter)
+        return;
+    _statusFilter = filter;
+    rebuild();
+}
+
+void FloorPlanView::rebuildFloors(bool narrow, bool mayAdminister)
+{
+    RootHolders* holders = RootHolders::of(this);
+    const KdsProvider* kds = holders && holders->hasKds() ? &holders->kds() : nullptr;
+    // With the leisure add-on off every table is a dining table: no session is shown.
+    const BilliardProvider* billiard = holders && _settings.billiardAddonEnabled() ? &holders->billiard() : nullptr;
+    const FloorPlanReadySets ready = FloorPlanReadySets::from(kds);
     const std::optional<Floor> selected = _restaurant.selectedFloor();
-    const QList<Floor> floors = _restaurant.floors();
-    const QColor blue = AppTheme::accentBlueOf(this);
-    for (int i = 0; i < floors.size(); ++i) {
-        const Floor& floor = floors[i];
-        const bool active = selected && selected->id == floor.id;
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<FloorRailSummary> summaries;
+    for (const Floor& floor : _restaurant.floors())
         // The counts leave out the tables this operator is not shown.
-        const QList<RestaurantTable> tables = visibleTables(_restaurant.tablesForFloor(floor.id));
-        const auto occupied = std::count_if(tables.begin(), tables.end(), [](const RestaurantTable& t) { return t.status != TableStatus::free; });
-        auto* chip = new QPushButton(floor.name + QStringLiteral("  ") + QString::number(occupied) + QStringLiteral("/") + QString::number(tables.size()), this);
-        chip->setObjectName(QStringLiteral("floorChip") + QString::number(i));
-        chip->setProperty("selected", active);
-        chip->setMinimumHeight(44);
-        QColor tint = blue;
-        tint.setAlphaF(0.15);
-        chip->setStyleSheet(active ? QStringLiteral("QPushButton { border: 2px solid %1; background: %2; font-weight: bold; border-radius: 10px; padding: 0 14px; }")
-                                         .arg(css(blue), css(tint))
-                                   : QStringLiteral("QPushButton { border: 1px solid %1; background: %2; border-radius: 10px; padding: 0 14px; }")
-                                         .arg(css(AppTheme::borderOf(this)), css(AppTheme::chipBgOf(this))));
-        const QString id = floor.id;
-        connect(chip, &QPushButton::clicked, this, [this, id] {
-            SoundService::instance().playClick();
-            _restaurant.selectFloor(id);
-        });
-        _floorRow->addWidget(chip);
+        summaries << FloorRailSummary::of(floor, visibleTables(_restaurant.tablesForFloor(floor.id)), selected ? selected->id : QString(), ready,
+            billiard, now);
+    _rail->setVisible(!narrow);
+    _mobileFloors->setVisible(narrow);
+    if (narrow) {
+        _mobileFloors->setFloors(summaries, mayAdminister);
+    } else {
+        _rail->setFixedWidth(railWidthFor(width()));
+        _rail->setFloors(summaries, mayAdminister);
     }
+}
+
+void FloorPlanView::rebuildStrip(bool narrow, bool mayAdminister)
+{
+    FloorPlanFloorStrip::State state;
+    state.narrow = narrow;
+    state.compactLabels = width() < 1150;
+    state.roomForPills = width() >= 960;
+    state.filter = _statusFilter;
+    for (const FloorStatusFilter member : FloorPlanStatusFilter::members())
+        state.metas << FloorPlanStatusFilter::metaFor(member, _restaurant);
+    state.openChecks = openChecksCount();
+    const AuthProvider* auth = AuthProvider::of(this);
+    state.showSections = _actions.openSections && (mayAdminister || (auth && auth->isManager()));
+    state.showEditor = _actions.openEditor && mayAdminister;
+    _strip->setState(state);
 }
 
 void FloorPlanView::rebuild()
 {
-    rebuildFloors();
+    const bool narrow = isNarrow(width());
+    const bool admin = mayAdminister();
+    rebuildFloors(narrow, admin);
+    rebuildStrip(narrow, admin);
     const std::optional<Floor> floor = _restaurant.selectedFloor();
     const QList<RestaurantTable> shown = visibleTables(_restaurant.tablesForSelectedFloor());
     const std::optional<RestaurantTable> selectedTable = _restaurant.selectedTable();
-    const QString query = _search->text().trimmed();
+    RootHolders* holders = RootHolders::of(this);
+    const FloorPlanReadySets ready = FloorPlanReadySets::from(holders && holders->hasKds() ? &holders->kds() : nullptr);
+    const QString query = _search->text();
     QList<FloorPlanCard> cards;
-    for (const RestaurantTable& table : shown)
-        if (query.isEmpty() || table.name.contains(query, Qt::CaseInsensitive))
+    for (const RestaurantTable& table : shown) {
+        const std::optional<OrderTab> tab = table.id.isEmpty() ? std::nullopt : _cart.findTabForTable(table.id);
+        if (FloorPlanStatusFilter::matches(table, tab, _statusFilter, query))
             cards << FloorPlanCard::of(table, _cart, selectedTable && selectedTable->id == table.id,
-                TableAccessGate::evaluate(this, _settings, _cart, table));
+                TableAccessGate::evaluate(this, _settings, _cart, table), ready.isTableReady(table));
+    }
     // The current card follows its table (Enter opens it), not its place: a table hidden,
     // added or removed by another station moves the others.
     const int currentRow = _grid->currentIndex().row();
@@ -219,24 +296,40 @@ void FloorPlanView::rebuild()
             break;
         }
     }
-    _count->setText(QString::number(cards.size()) + QStringLiteral(" / ") + QString::number(shown.size()) + QStringLiteral(" tables"));
+    _shownCount = int(shown.size());
+    _filteredCount = int(cards.size());
+    relayoutHeader();
     if (!floor || shown.isEmpty()) {
-        _empty->setText(!floor ? QStringLiteral("Aucune salle de restauration active")
-                               : QStringLiteral("Aucune table implantée dans \"") + floor->name + QStringLiteral("\""));
-        _pages->setCurrentWidget(_empty);
+        _emptyState->showEmptyFloor(floor, admin, bool(_actions.openEditor));
+        _pages->setCurrentWidget(_emptyState);
     } else if (cards.isEmpty()) {
-        _empty->setText(QStringLiteral("Aucune table ne correspond au filtre sélectionné"));
-        _pages->setCurrentWidget(_empty);
+        _emptyState->showNoMatch();
+        _pages->setCurrentWidget(_emptyState);
     } else {
         _pages->setCurrentWidget(_grid);
     }
     relayoutGrid();
 }
 
+void FloorPlanView::relayoutHeader()
+{
+    // A short header keeps the search whole and the counts in a small box.
+    const bool shortHeader = _canvas->width() < 560;
+    _search->setPlaceholderText(shortHeader ? QStringLiteral("Rechercher une table...") : QStringLiteral("Rechercher une table (ex: T4)..."));
+    _search->setMaximumWidth(shortHeader ? QWIDGETSIZE_MAX : 280);
+    _search->setMinimumWidth(shortHeader ? 120 : 240);
+    _countBox->setVisible(shortHeader);
+    _count->setVisible(!shortHeader);
+    _countBox->setText(QString::number(_filteredCount) + QStringLiteral("/") + QString::number(_shownCount));
+    _count->setText(QString::number(_filteredCount) + QStringLiteral(" / ") + QString::number(_shownCount)
+        + QStringLiteral(" tables  •  Appui long : actions table"));
+}
+
 void FloorPlanView::relayoutGrid()
 {
     const int width = std::max(_grid->viewport()->width(), 200);
-    const QSize cell(width / columnsFor(width), 152);
+    // A pixel spare: a row filled to the last pixel wraps its last card.
+    const QSize cell((width - 1) / columnsFor(width), 152);
     if (_grid->gridSize() != cell)
         _grid->setGridSize(cell);
 }
@@ -245,10 +338,18 @@ void FloorPlanView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     relayoutGrid();
+    // The rail, the pills and the labels follow the width.
+    if (event->oldSize().width() != width())
+        scheduleRebuild();
 }
 
 bool FloorPlanView::eventFilter(QObject* watched, QEvent* event)
 {
+    // Events come in while the constructor is still building the parts.
+    if (!_grid || !_emptyState)
+        return QWidget::eventFilter(watched, event);
+    if (watched == _canvas && event->type() == QEvent::Resize)
+        relayoutHeader();
     if (watched == _grid->viewport() && event->type() == QEvent::Resize)
         relayoutGrid();
     if (watched == _grid && event->type() == QEvent::KeyPress) {
@@ -266,104 +367,4 @@ bool FloorPlanView::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void FloorPlanView::openRow(int row)
-{
-    if (row < 0 || row >= _model->rowCount())
-        return;
-    SoundService::instance().playClick();
-    const RestaurantTable table = tableAt(row);
-    QPointer<FloorPlanView> self(this);
-    if (!TableAccessGate::ensure(this, _settings, _cart, table) || !self)
-        return;
-    // A leisure table is rented by time or by game: its session dialog starts, follows and
-    // settles the game, and opens the order only when asked (the tap does not wait for it).
-    if (_settings.billiardAddonEnabled() && table.tableKind != TableKind::dining) {
-        const auto settle = [self](const RestaurantTable& chosen) {
-            if (self && self->_actions.settleTable)
-                self->_actions.settleTable(chosen);
-        };
-        const auto openOrder = [self](const RestaurantTable& chosen) {
-            if (self && self->_actions.openTableOrder)
-                self->_actions.openTableOrder(chosen);
-        };
-        if (BilliardSessionDialog::show(this, _restaurant.floorNameForId(table.floorId), settle, openOrder, table))
-            return;
-    }
-    if (_actions.openTableOrder)
-        _actions.openTableOrder(table);
-}
-
-void FloorPlanView::showCardMenu(const QPoint& position)
-{
-    const QModelIndex index = _grid->indexAt(position);
-    if (!index.isValid())
-        return;
-    const QString tableId = tableAt(index.row()).id;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("floorPlanCardMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 40px; padding: 4px 28px 4px 36px; }"));
-    // The table as it stands when an entry is chosen: another station may have taken it while
-    // the menu stood open, and its waiter decides who may open it.
-    const auto allowed = [this, tableId]() -> std::optional<RestaurantTable> {
-        const std::optional<RestaurantTable> table = _restaurant.findTableById(tableId);
-        if (!table)
-            return std::nullopt;
-        QPointer<FloorPlanView> self(this);
-        if (!TableAccessGate::ensure(this, _settings, _cart, *table) || !self)
-            return std::nullopt;
-        return table;
-    };
-    connect(menu->addAction(QStringLiteral("Ouvrir la commande")), &QAction::triggered, this, [this, allowed] {
-        if (const std::optional<RestaurantTable> table = allowed(); table && _actions.openTableOrder)
-            _actions.openTableOrder(*table);
-    });
-    connect(menu->addAction(QStringLiteral("Encaisser la table")), &QAction::triggered, this, [this, allowed] {
-        if (const std::optional<RestaurantTable> table = allowed(); table && _actions.settleTable)
-            _actions.settleTable(*table);
-    });
-    // A table in service also takes its quick actions from here, without opening its order.
-    const RestaurantTable shown = tableAt(index.row());
-    const std::optional<OrderTab> check = _cart.findTabForTable(tableId);
-    const bool hasLines = check && !check->items.isEmpty();
-    if (shown.status != TableStatus::free || hasLines) {
-        menu->addSeparator();
-        QAction* kitchen = menu->addAction(QStringLiteral("Cuisine"));
-        kitchen->setEnabled(hasLines);
-        connect(kitchen, &QAction::triggered, this, [this, allowed] {
-            if (const std::optional<RestaurantTable> table = allowed())
-                TableActionDialog::dispatchTableOrderToKitchen(_cart, this, _restaurant, *table);
-        });
-        connect(menu->addAction(QStringLiteral("Addition")), &QAction::triggered, this, [this, allowed] {
-            if (const std::optional<RestaurantTable> table = allowed())
-                TableActionDialog::printTablePreBill(_cart, this, _restaurant, *table);
-        });
-        const double total = hasLines ? check->remainingBalanceTtc(_cart.settings()) : shown.totalAmount;
-        QAction* split = menu->addAction(QStringLiteral("Diviser"));
-        split->setEnabled(total > 0 && hasLines && _actions.splitTable);
-        connect(split, &QAction::triggered, this, [this, allowed] {
-            if (const std::optional<RestaurantTable> table = allowed(); table && _actions.splitTable)
-                _actions.splitTable(*table);
-        });
-        connect(menu->addAction(QStringLiteral("Transférer")), &QAction::triggered, this, [this, allowed] {
-            if (const std::optional<RestaurantTable> table = allowed()) {
-                TableTransferMergeDialog dialog(*table, _restaurant, window());
-                dialog.exec();
-            }
-        });
-        const bool cleaning = shown.status == TableStatus::paidCleaning && !hasLines;
-        connect(menu->addAction(cleaning ? QStringLiteral("Table Propre (Remettre Libre)") : QStringLiteral("Libérer / Table Propre")),
-                &QAction::triggered, this, [this, allowed] {
-                    const std::optional<RestaurantTable> table = allowed();
-                    if (!table)
-                        return;
-                    // The amount owed as the check stands when the entry is chosen.
-                    const std::optional<OrderTab> tab = _cart.findTabForTable(table->id);
-                    const double owed = tab && !tab->items.isEmpty() ? tab->remainingBalanceTtc(_cart.settings()) : table->totalAmount;
-                    TableActionDialog::confirmAndClearTable(_cart, this, _restaurant, *table, owed);
-                });
-    }
-    menu->popup(_grid->viewport()->mapToGlobal(position));
 }

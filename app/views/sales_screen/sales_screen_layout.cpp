@@ -20,8 +20,10 @@
 #include "providers/settings_provider.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
+#include "views/restaurant/floor_plan_editor_dialog.h"
 #include "views/restaurant/floor_plan_view.h"
 #include "views/restaurant/split_bill_dialog.h"
+#include "views/restaurant/waiter_section_assignment_dialog.h"
 #include "views/restaurant/widgets/restaurant_order_panel.h"
 #include "views/sales_screen/mobile_cart_bar.h"
 #include "views/sales_screen/sales_screen_panes.h"
@@ -269,6 +271,15 @@ QWidget* SalesScreen::_buildFullWidthFloorPlan()
         // The split bill opens over the floor plan, as the payment does; an empty check shows its order.
         if (!SplitBillDialog::openForActiveCheck(holders->cart(), &holders->restaurant(), self->window()))
             self->setShowFloorPlan(false);
+    };
+    actions.openEditor = [self] {
+        if (RootHolders* holders = self ? self->holders() : nullptr)
+            FloorPlanEditorDialog::openFor(self->window(), holders->restaurant());
+    };
+    actions.openSections = [self](const QString& floorId) {
+        if (RootHolders* holders = self ? self->holders() : nullptr)
+            WaiterSectionAssignmentDialog::openFor(self->window(), holders->restaurant(),
+                                                   floorId.isEmpty() ? std::nullopt : std::optional<QString>(floorId));
     };
     auto* view = new FloorPlanView(h->restaurant(), h->cart(), h->settings(), std::move(actions));
     view->setObjectName(QStringLiteral("floorPlanWorkspace"));
