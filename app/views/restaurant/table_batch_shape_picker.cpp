@@ -140,14 +140,8 @@ void fitFormHeight(PosDialogShell* form, bool fill)
 {
     QWidget* host = form->parentWidget() ? form->parentWidget()->window() : nullptr;
     if (host) {
-        // The shell counts any keyboard panel under its window, its own among them (it is a
-        // child of that window too): only the window's docked keyboard takes height from it.
-        int docked = 0;
-        for (QWidget* panel : host->findChildren<QWidget*>(QStringLiteral("virtualKeyboardPanel")))
-            if (panel->isVisible() && panel->window() == host)
-                docked = panel->height();
         const PosDialogShell::Options& options = form->options();
-        form->setMaximumHeight(PosDialogShell::sizeFor(host->size(), docked, options.preferredWidth, options.maximumHeight).height());
+        form->setMaximumHeight(PosDialogShell::sizeFor(host->size(), form->keyboardInset(), options.preferredWidth, options.maximumHeight).height());
     }
     const int wanted = fill ? form->maximumHeight() : std::min(form->sizeHint().height(), form->maximumHeight());
     if (wanted != form->height())

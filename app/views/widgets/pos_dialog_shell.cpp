@@ -181,10 +181,16 @@ void PosDialogShell::fitToWindow()
 
 int PosDialogShell::keyboardInset() const
 {
-    // The docked on-screen keyboard of the root window, when it is up.
+    // The docked on-screen keyboard of the root window, when it is up. A dialog is a child of
+    // that window too: its own keyboard, or another dialog's, is not docked there.
     QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
-    QWidget* keyboard = host ? host->findChild<QWidget*>(QStringLiteral("virtualKeyboardPanel")) : nullptr;
-    return keyboard && keyboard->isVisible() ? keyboard->height() : 0;
+    if (!host)
+        return 0;
+    for (QWidget* keyboard : host->findChildren<QWidget*>(QStringLiteral("virtualKeyboardPanel"))) {
+        if (keyboard->window() == host && keyboard->isVisible())
+            return keyboard->height();
+    }
+    return 0;
 }
 
 void PosDialogShell::showEvent(QShowEvent* event)

@@ -54,13 +54,13 @@ public:
 
     // Resizes to the window the dialog is shown over (its parent's window, else the screen).
     void fitToWindow();
+    // The height the docked on-screen keyboard of that window takes at its bottom, 0 when down.
+    int keyboardInset() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    int keyboardInset() const;
-
     Options _options;
     bool _compact = false;
     QWidget* _body = nullptr;

@@ -229,6 +229,33 @@ TEST(PosDialogShellSizing, TheCardFitsTheWindowTheKeyboardAndTheCompactHeader)
     EXPECT_FALSE(named(&shell, QStringLiteral("posDialogShellFooter"))->isVisibleTo(&shell));
 }
 
+// Only the keyboard docked in the window the dialog is shown over takes height from it: the
+// dialog's own keyboard (a child of that window as well) squeezed it to nothing before.
+TEST(PosDialogShellSizing, OnlyTheWindowsDockedKeyboardTakesHeight)
+{
+    QWidget window;
+    window.resize(1366, 768);
+    PosDialogShell shell({QStringLiteral("Titre"), QString(), QStringLiteral("info"), QColor(), 680, std::nullopt, true}, &window);
+    // The docked keyboard sits deeper in the window than the dialog's own.
+    auto* dock = new QWidget(&window);
+    dock->setGeometry(0, 468, 1366, 300);
+    auto* docked = new QWidget(dock);
+    docked->setObjectName(QStringLiteral("virtualKeyboardPanel"));
+    docked->setGeometry(0, 0, 1366, 300);
+    window.show();
+    auto* own = new QWidget(&shell);
+    own->setObjectName(QStringLiteral("virtualKeyboardPanel"));
+    own->resize(680, 260);
+    shell.show();
+    own->show();
+    ASSERT_TRUE(own->isVisible());
+    EXPECT_EQ(shell.keyboardInset(), 300);
+    docked->hide();
+    EXPECT_EQ(shell.keyboardInset(), 0);
+    shell.fitToWindow();
+    EXPECT_EQ(shell.maximumHeight(), 736);
+}
+
 TEST(ArticleDiversRules, TheBuiltProductCarriesThePriceTheRateAndANegativeId)
 {
     Product p = ArticleDiversDialog::buildProduct(QStringLiteral("  "), 100, 20, false, 1234567890123456LL);
