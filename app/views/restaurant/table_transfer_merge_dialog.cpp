@@ -1,5 +1,6 @@
 #include "views/restaurant/table_transfer_merge_dialog.h"
 
+#include <stdexcept>
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -424,6 +425,10 @@ void TableTransferMergeDialog::_executeAction(CartProvider* cart, const Restaura
     try {
         if (merge) {
             ok = restaurant.mergeTables(source.id, target.id);
+            // A merge refused with its reason (two running games, the master away) is told as a
+            // refused transfer is, rather than as an unexplained failure.
+            if (!ok && !restaurant.lastMoveRefusal().isEmpty())
+                throw std::runtime_error(restaurant.lastMoveRefusal().toStdString());
             if (ok && cart)
                 cart->mergeTableTabs(source.id, target, nonEmpty(floorName));
         } else {

@@ -314,7 +314,7 @@ TEST_F(TableTransferMergeTest, ATransferFromTheSheetMovesTheCheckAndSelectsTheTa
 // Two tables that each run a game cannot be merged: both keep their checks and games. Once one
 // game is over, the merge pours the first check into the second. (Terrace tables: other tests
 // of this program leave games on the main room's tables.)
-TEST_F(TableTransferMergeTest, AMergeOfTwoRunningGamesFailsThenAMergeJoinsTheChecks)
+TEST_F(TableTransferMergeTest, AMergeOfTwoRunningGamesIsRefusedWithItsReasonThenAMergeJoinsTheChecks)
 {
     setting(QStringLiteral("pos_billiard_addon_enabled"), true);
     ASSERT_NE(startRestaurant(), nullptr);
@@ -326,18 +326,21 @@ TEST_F(TableTransferMergeTest, AMergeOfTwoRunningGamesFailsThenAMergeJoinsTheChe
         ASSERT_TRUE(holders().billiard().sessionForTable(id).has_value());
     }
     holders().restaurant().loadRestaurantData(true, true);
-    const auto merge = [&](std::optional<bool>* outcome) {
+    const auto merge = [&](std::optional<bool>* outcome, bool* stillOpen) {
         auto dialog = openDialog(QStringLiteral("tab_11"));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("transferModeMerge")), Qt::LeftButton);
         tapRow(dialog.get(), QStringLiteral("tab_12"));
         QTest::mouseClick(confirmOf(dialog.get()), Qt::LeftButton);
-        EXPECT_FALSE(dialog->isVisible());
+        *stillOpen = dialog->isVisible();
         *outcome = dialog->outcome();
     };
+    // Refused with its reason, which the dialog tells, staying open for another table.
     std::optional<bool> outcome;
-    merge(&outcome);
-    EXPECT_EQ(outcome, std::optional<bool>(false));
-    EXPECT_EQ(notice(), QStringLiteral("Impossible d'effectuer l'opération demandée."));
+    bool stillOpen = false;
+    merge(&outcome, &stillOpen);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(outcome, std::nullopt);
+    EXPECT_EQ(notice(), QStringLiteral("Impossible de fusionner deux tables ayant chacune une session billard active."));
     EXPECT_TRUE(noticeOn(OrderPanelStyle::red));
     for (const QString& id : {QStringLiteral("tab_11"), QStringLiteral("tab_12")}) {
         ASSERT_TRUE(cart().findTabForTable(id).has_value()) << id.toStdString();
@@ -349,7 +352,8 @@ TEST_F(TableTransferMergeTest, AMergeOfTwoRunningGamesFailsThenAMergeJoinsTheChe
     holders().billiard().cancelSession(QStringLiteral("tab_12"), QStringLiteral("Samira"), QStringLiteral("Fin de partie"), std::nullopt,
                                        table(QStringLiteral("tab_12")));
     const qsizetype linesBefore = cart().findTabForTable(QStringLiteral("tab_11"))->items.size() + cart().findTabForTable(QStringLiteral("tab_12"))->items.size();
-    merge(&outcome);
+    merge(&outcome, &stillOpen);
+    EXPECT_FALSE(stillOpen);
     EXPECT_EQ(outcome, std::optional<bool>(true));
     EXPECT_EQ(notice(), QStringLiteral("Tables T11 et T12 fusionnées avec succès."));
     EXPECT_TRUE(noticeOn(OrderPanelStyle::amber));
