@@ -22,9 +22,11 @@
 #include "providers/cart_provider.h"
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
+#include "providers/ticket_follower.h"
 #include "utils/category_artwork.h"
 #include "utils/material_icons.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/widgets/cart_panel_support.h"
 #include "views/widgets/product_grid_chip_bar.h"
 #include "views/widgets/product_grid_delegate.h"
 #include "views/widgets/product_grid_model.h"
@@ -736,11 +738,23 @@ void ProductGrid::_onComboChip(const QString& id)
     const ComboMenu combo = *it;
     SoundService::instance().playClick();
     QPointer<ProductGrid> self(this);
+    // The builder waits for the cashier: another station may pay or merge away the check it was
+    // opened for, and the kitchen mark a chosen dish sold out, before the menu is confirmed.
+    TicketFollower ticket(cart().activeTab());
     const std::optional<OrderViewHooks::ComboChoice> choice =
         _hooks.composeCombo ? _hooks.composeCombo(this, catalog().products(), combo) : std::nullopt;
     if (!choice || !self || !isShown())
         return;
-    const bool added = cart().addComboSelection(combo, choice->products, choice->quantity);
+    if (!ticket.stillOn(cart().activeTab())) {
+        FloatingNotice::show(this, CartViews::lineChangedMeanwhileText(), FloatingNotice::Tone::warning);
+        return;
+    }
+    QList<Product> chosen;
+    for (const Product& product : choice->products) {
+        const Product* held = catalog().productById(product.id);
+        chosen << (held ? *held : product);
+    }
+    const bool added = cart().addComboSelection(combo, chosen, choice->quantity);
     FloatingNotice::hideCurrent(this);
     if (added) {
         FloatingNotice::show(this, QStringLiteral("Formule \"%1\" (%2×) ajoutée").arg(combo.name).arg(choice->quantity),

@@ -9,6 +9,7 @@
 #include "providers/combo_selection_result.h"
 #include "views/restaurant/combo_builder_dialog.h"
 #include "views/restaurant/combo_builder_step_card.h"
+#include "views/widgets/cart_panel_support.h"
 #include "views/widgets/product_grid.h"
 #include "views/widgets/product_grid_chip_bar.h"
 #include "views/widgets/product_grid_notice.h"
@@ -199,6 +200,59 @@ TEST_F(ComboBuilderDialogTest, TheGridsMenuChipComposesAMenuThatLandsOnTheTicket
     EXPECT_EQ(ComboSelectionResult::extractComponentIds(lines.at(0).note), QList<qint64>({chicken, fries, juice, cola}));
     ASSERT_NE(FloatingNotice::current(grid), nullptr);
     EXPECT_EQ(FloatingNotice::current(grid)->text(), QStringLiteral("Formule \"Menu Burger\" (3×) ajoutée"));
+}
+
+// The builder waits for the cashier: a dish the kitchen marks sold out meanwhile is refused at the
+// add, and a menu composed for a ticket another one has replaced in front goes on neither.
+TEST_F(ComboBuilderDialogTest, WhatChangesWhileTheMenuIsComposedIsLookedAtWhenItIsAdded)
+{
+    SalesScreen* screen = startCounter(QSize(1366, 768), [this] {
+        ComboMenu menu = menuOf({step(QStringLiteral("Burger"), QStringLiteral("Burgers")),
+                                 step(QStringLiteral("Accompagnement"), std::nullopt, {salad, fries})},
+                                50, QStringLiteral("Menu Simple"));
+        menu.id = QStringLiteral("combo-simple");
+        people.db->hospitality().saveComboMenu(menu);
+    });
+    ASSERT_NE(screen, nullptr);
+    ProductGrid* grid = nullptr;
+    ProductGridChipBar* combos = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        grid = screen->findChild<ProductGrid*>();
+        combos = grid ? grid->findChild<ProductGridChipBar*>(QStringLiteral("productGridCombosBar")) : nullptr;
+        return combos && combos->isVisible() && !combos->chips().isEmpty();
+    }));
+    const auto compose = [&](const std::function<void()>& meanwhile) {
+        int seen = 0;
+        onModal<ComboBuilderDialog>([&](ComboBuilderDialog* d) {
+            tap(d, option(0, cheese));
+            tap(d, option(1, fries));
+            meanwhile();
+            tap(d, QStringLiteral("combo_confirm_btn"));
+        }, &seen);
+        QTest::mouseClick(combos->viewport(), Qt::LeftButton, {}, combos->chipRect(QStringLiteral("combo-simple")).center());
+        ASSERT_EQ(seen, 1);
+    };
+
+    compose([&] {
+        people.db->hospitality().setProduct86(fries, true);
+        holders().catalog().refreshProducts({fries});
+        ASSERT_TRUE(waitFor([&] {
+            const Product* held = holders().catalog().productById(fries);
+            return held && held->is86;
+        }));
+    });
+    EXPECT_TRUE(cart().items().isEmpty());
+    people.db->hospitality().setProduct86(fries, false);
+    holders().catalog().refreshProducts({fries});
+    ASSERT_TRUE(waitFor([&] { return !holders().catalog().productById(fries)->is86; }));
+
+    const QString first = cart().activeTab().id;
+    compose([&] { cart().openOrSwitchToCounterTab(QStringLiteral("takeaway"), true); });
+    EXPECT_NE(cart().activeTab().id, first);
+    for (const OrderTab& tab : cart().tabs())
+        EXPECT_TRUE(tab.items.isEmpty()) << tab.id.toStdString();
+    ASSERT_NE(FloatingNotice::current(grid), nullptr);
+    EXPECT_EQ(FloatingNotice::current(grid)->text(), CartViews::lineChangedMeanwhileText());
 }
 
 // Each tap sequence on one step and the choice it leaves after every tap.
