@@ -145,8 +145,9 @@ void FloorPlanFloorStrip::setState(const State& state)
     _sections->setText(state.compactLabels ? QStringLiteral("Sections") : QStringLiteral("Sections Serveurs"));
     _editor->setVisible(state.showEditor);
     _editor->setText(state.compactLabels ? QStringLiteral("Éditer") : QStringLiteral("Éditer Plan"));
-    // The sales screen's own bar names the counter on a narrow screen: here its icon suffices.
-    _counter->setText(state.narrow ? QString() : QStringLiteral("À Emporter"));
+    // The sales screen's own bar names the counter at every width: here its icon suffices, and
+    // leaves the status pills their room.
+    _counter->setText(QString());
     // Held at their whole width: a strip short of room clips at its end instead of cutting
     // every label.
     for (QPushButton* button : {static_cast<QPushButton*>(_menu), _sections, _editor, _counter}) {
