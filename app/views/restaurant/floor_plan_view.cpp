@@ -278,12 +278,14 @@ void FloorPlanView::rebuild()
     RootHolders* holders = RootHolders::of(this);
     const FloorPlanReadySets ready = FloorPlanReadySets::from(holders && holders->hasKds() ? &holders->kds() : nullptr);
     const QString query = _search->text();
+    // The leisure tables show their running game (its ticker redraws the plan every second).
+    const FloorPlanLeisure leisure{_settings.billiardAddonEnabled(), holders ? &holders->billiard() : nullptr, QDateTime::currentDateTime()};
     QList<FloorPlanCard> cards;
     for (const RestaurantTable& table : shown) {
         const std::optional<OrderTab> tab = table.id.isEmpty() ? std::nullopt : _cart.findTabForTable(table.id);
         if (FloorPlanStatusFilter::matches(table, tab, _statusFilter, query))
             cards << FloorPlanCard::of(table, _cart, selectedTable && selectedTable->id == table.id,
-                TableAccessGate::evaluate(this, _settings, _cart, table), ready.isTableReady(table));
+                TableAccessGate::evaluate(this, _settings, _cart, table), ready.isTableReady(table), leisure);
     }
     // The current card follows its table (Enter opens it), not its place: a table hidden,
     // added or removed by another station moves the others.
