@@ -366,13 +366,11 @@ bool CartProvider::updateItemModifiersAndCourse(int index, CourseType course, co
             return true;
     }
     CartItem& line = active().items[index];
+    // The line's price may come from its variant, the customer's tariff or the cashier: only
+    // the options' share of it changes, never the rest back to the catalogue price.
+    const double basePrice = line.unitPriceTtc - line.modifiersPriceDelta();
     line.selectedModifiers = modifiers;
-    double price = line.product.priceTtc;
-    for (const ProductModifier& modifier : modifiers)
-        price += modifier.price_delta;
-    line.unitPriceTtc = price;
-    if (line.discountType == DiscountType::percentage && line.discountPercent > 0)
-        line.setDiscount(DiscountType::percentage, line.discountPercent);
+    line.setUnitPriceKeepingDiscount(basePrice + line.modifiersPriceDelta());
     line.course = course;
     line.note = ComboSelectionResult::noteKeepingMarker(line.note, note);
 

@@ -105,6 +105,8 @@ private:
     // The edited line's place in the cart now; -1 (and a notice) when it changed or went.
     int editedLineNow();
     void closeWith(bool confirmed);
+    // The void log's trace of options changed on food the kitchen has, `before` as the line was.
+    void _logSentLineChange(const CartProvider& theCart, const CartItem& before);
 
     QWidget* _buildHeader();
     QWidget* _buildCourseBar();

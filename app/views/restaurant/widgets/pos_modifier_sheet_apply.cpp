@@ -13,6 +13,7 @@
 #include "core/database/hospitality_store.h"
 #include "core/database/hospitality_void.h"
 #include "core/database/pos_database.h"
+#include "providers/catalog_provider.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/out_of_stock_dialog.h"
 
@@ -126,6 +127,9 @@ void PosModifierSheet::_handleConfirm()
         return;
     }
 
+    // The trace of a change to food the kitchen has is written once the change is made: a
+    // declined stock question or a refused update leaves none.
+    bool logsSentChange = false;
     if (index && _existingItem->sentToKitchenQty > kTiny) {
         const CartItem line = theCart->items().at(*index);
         const bool lowers = quantity < line.sentToKitchenQty - kTiny;
@@ -138,10 +142,9 @@ void PosModifierSheet::_handleConfirm()
             index = editedLineNow();
             if (*index < 0)
                 return;
-            const QString operatorNow = operatorName(this);
             if (lowers) {
-                theCart->reduceSentItemQtyWithKitchenAlert(*index, operatorNow, QStringLiteral("Réduction quantité après envoi cuisine (Options)"),
-                                                           quantity);
+                theCart->reduceSentItemQtyWithKitchenAlert(*index, operatorName(this),
+                                                           QStringLiteral("Réduction quantité après envoi cuisine (Options)"), quantity);
                 if (!self || !stillOpen())
                     return;
                 if (quantity <= kTiny || *index >= theCart->items().size()) {
@@ -149,26 +152,7 @@ void PosModifierSheet::_handleConfirm()
                     return;
                 }
             } else {
-                const OrderTab& tab = theCart->activeTab();
-                HospitalityVoid entry;
-                entry.operatorName = operatorNow;
-                entry.reason = QStringLiteral("Modification options après envoi cuisine");
-                entry.tableId = tab.tableId;
-                entry.tableName = tab.tableName;
-                entry.voidType = QStringLiteral("modify_sent_item");
-                entry.amountTtc = line.unitPriceDiscountedTtc() * line.quantity;
-                entry.quantity = line.sentToKitchenQty;
-                entry.orderRef = orderReference(tab);
-                entry.productId = _product.id;
-                entry.productLabel = _product.label;
-                entry.wasSentToKitchen = true;
-                try {
-                    if (RootHolders* root = holders(this))
-                        root->database().hospitality().logHospitalityVoid(entry);
-                } catch (const std::exception& error) {
-                    // The trace is lost, not the change the supervisor allowed.
-                    qWarning().noquote() << "[PosModifierSheet] Void log not written:" << error.what();
-                }
+                logsSentChange = true;
             }
         }
     }
@@ -188,8 +172,22 @@ void PosModifierSheet::_handleConfirm()
         }
     }
 
-    const bool written = index ? theCart->updateItemModifiersAndCourse(*index, _state.selectedCourse, modifiers, note, quantity)
-                               : theCart->addHospitalityProduct(_product, _state.selectedCourse, modifiers, note, quantity);
+    bool written = false;
+    if (index) {
+        const CartItem before = theCart->items().at(*index);
+        written = theCart->updateItemModifiersAndCourse(*index, _state.selectedCourse, modifiers, note, quantity);
+        if (written && logsSentChange)
+            _logSentLineChange(*theCart, before);
+    } else {
+        // The kitchen may have marked the dish sold out while the sheet was open: the catalogue's
+        // copy of now is added, and the cart refuses it with its own words when it is 86.
+        Product fresh = _product;
+        if (RootHolders* root = holders(this); root && root->hasCatalog()) {
+            if (const Product* held = root->catalog().productById(_product.id))
+                fresh = *held;
+        }
+        written = theCart->addHospitalityProduct(fresh, _state.selectedCourse, modifiers, note, quantity);
+    }
     if (!self)
         return;
     if (written) {
@@ -200,4 +198,28 @@ void PosModifierSheet::_handleConfirm()
     if (_state.errorText->isEmpty())
         _state.errorText = QStringLiteral("Impossible d'ajouter cet article.");
     _refresh();
+}
+
+void PosModifierSheet::_logSentLineChange(const CartProvider& theCart, const CartItem& before)
+{
+    const OrderTab& tab = theCart.activeTab();
+    HospitalityVoid entry;
+    entry.operatorName = operatorName(this);
+    entry.reason = QStringLiteral("Modification options après envoi cuisine");
+    entry.tableId = tab.tableId;
+    entry.tableName = tab.tableName;
+    entry.voidType = QStringLiteral("modify_sent_item");
+    entry.amountTtc = before.unitPriceDiscountedTtc() * before.quantity;
+    entry.quantity = before.sentToKitchenQty;
+    entry.orderRef = orderReference(tab);
+    entry.productId = _product.id;
+    entry.productLabel = _product.label;
+    entry.wasSentToKitchen = true;
+    try {
+        if (RootHolders* root = holders(this))
+            root->database().hospitality().logHospitalityVoid(entry);
+    } catch (const std::exception& error) {
+        // The trace is lost, not the change the supervisor allowed.
+        qWarning().noquote() << "[PosModifierSheet] Void log not written:" << error.what();
+    }
 }

@@ -1,6 +1,7 @@
 #include "views/restaurant/widgets/pos_modifier_sheet_state.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "utils/rounding.h"
 
@@ -11,9 +12,23 @@ QString folded(const QString& text)
     return text.trimmed().toLower();
 }
 
-bool sameOption(const ProductModifier& option, const ProductModifier& modifier)
+// The groups' option a line's modifier stands for: by id in any group first, so that an
+// earlier group's option of the same name does not take a later one's (a free "Frites" of the
+// garnish for the paid one of the extras); by name only for a modifier whose id none has.
+std::pair<const ModifierGroup*, const ProductModifier*> findOption(const QList<ModifierGroup>& groups, const ProductModifier& modifier)
 {
-    return option.id == modifier.id || folded(option.name) == folded(modifier.name);
+    const auto find = [&](auto matches) -> std::pair<const ModifierGroup*, const ProductModifier*> {
+        for (const ModifierGroup& g : groups)
+            for (const ProductModifier& option : g.modifiers)
+                if (matches(option))
+                    return { &g, &option };
+        return { nullptr, nullptr };
+    };
+    if (!modifier.id.isEmpty()) {
+        if (const auto byId = find([&](const ProductModifier& option) { return option.id == modifier.id; }); byId.first)
+            return byId;
+    }
+    return find([&](const ProductModifier& option) { return folded(option.name) == folded(modifier.name); });
 }
 
 QString groupLimitText(qint64 limit, const QString& groupName)
@@ -63,19 +78,7 @@ void PosModifierSheetState::_initializeSelections(const QList<ModifierGroup>& sh
         return;
     }
     for (const ProductModifier& modifier : existingItem->selectedModifiers) {
-        const ModifierGroup* holder = nullptr;
-        const ProductModifier* match = nullptr;
-        for (const ModifierGroup& g : groups) {
-            for (const ProductModifier& option : g.modifiers)
-                if (sameOption(option, modifier)) {
-                    match = &option;
-                    break;
-                }
-            if (match) {
-                holder = &g;
-                break;
-            }
-        }
+        const auto [holder, match] = findOption(groups, modifier);
         if (!holder) {
             keptModifiers.append(modifier);
             continue;

@@ -3,8 +3,10 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "providers/catalog_provider.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/restaurant/widgets/pos_modifier_sheet.h"
+#include "views/widgets/out_of_stock_dialog.h"
 #include "views/widgets/product_grid.h"
 
 namespace {
@@ -212,6 +214,23 @@ TEST(PosModifierSheetStateTest, AnEditedLineMatchesItsModifiersByIdOrName)
     EXPECT_EQ(idsOf(s.keptModifiers), QStringList{"gone"});
     EXPECT_EQ(idsOf(s._allSelectedModifiers()), (QStringList{"gone", "m1", "x", "x"}));
     EXPECT_DOUBLE_EQ(s._modifiersDelta(), 15);
+}
+
+// An option's id in a later group wins over an earlier group's option of the same name: the
+// paid extra fries stay the paid ones, and a plain confirm keeps their price.
+TEST(PosModifierSheetStateTest, AnIdInALaterGroupWinsOverAnEarlierGroupsName)
+{
+    const ModifierGroup garnish = group("garn", "Garniture", false, 0, 1, {option("g_frites", "Frites"), option("g_riz", "Riz")});
+    const ModifierGroup extras = group("supp", "Suppléments", false, 0, 3, {option("s_frites", "Frites", 10)});
+    CartItem line(Product{}, 1);
+    line.selectedModifiers = {option("s_frites", "Frites", 10), option("renamed", "riz ")};
+    PosModifierSheetState s;
+    s._initializeSelections({garnish, extras}, line);
+    EXPECT_EQ(idsOf(s.selectionOf("supp")), QStringList{"s_frites"});
+    // A modifier whose id no group has still finds its option by name.
+    EXPECT_EQ(idsOf(s.selectionOf("garn")), QStringList{"g_riz"});
+    EXPECT_TRUE(s.keptModifiers.isEmpty());
+    EXPECT_DOUBLE_EQ(s._modifiersDelta(), 10);
 }
 
 TEST(PosModifierSheetStateTest, NoteChipsAndModifierListComparison)
@@ -480,6 +499,68 @@ TEST_F(PosModifierSheetTest, EditingASentLineAsksTheRightAndLeavesATrace)
     const QPointer<PosModifierSheet> closed(sheet);
     // Not waited for, it deletes itself once closed.
     ASSERT_TRUE(waitFor([&] { return closed.isNull(); }));
+}
+
+// A declined stock question after the right was granted changes nothing: no trace of a change
+// to food the kitchen has, the line as it was.
+TEST_F(PosModifierSheetTest, ADeclinedStockQuestionOnASentLineLeavesNoTrace)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    openTable(screen, 0);
+    RestaurantOrderPanel* p = shownPanel(screen);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(people.auth->loginWithPin(QStringLiteral("2580")));
+    Product scarce = product(steak);
+    scarce.stockReel = 2;
+    upsert(scarce);
+    steakLine(2, 2);
+    PosModifierSheet* sheet = editLine(p, 0);
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(part(sheet, "modifier_option_meat_s_roquefort"), Qt::LeftButton);
+    int questions = 0;
+    // The stepper asks first ("sell anyway"); the confirm asks again, and is declined.
+    onModal<OutOfStockDialog>([](OutOfStockDialog* d) { d->accept(); }, &questions);
+    QTest::mouseClick(part(sheet, "modifier_qty_plus"), Qt::LeftButton);
+    ASSERT_EQ(questions, 1);
+    ASSERT_EQ(text(sheet, "modifier_qty_label"), QStringLiteral("3"));
+    int gates = 0;
+    onModal<SupervisorAuthDialog>([](SupervisorAuthDialog* gate) { QTest::keyClicks(gate, QStringLiteral("4826")); }, &gates);
+    onModal<OutOfStockDialog>([](OutOfStockDialog* d) { d->reject(); }, &questions);
+    QTest::mouseClick(part(sheet, "modifier_confirm_btn"), Qt::LeftButton);
+    EXPECT_EQ(gates, 1);
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(shownSheet(), sheet);
+    EXPECT_TRUE(voids().isEmpty());
+    EXPECT_DOUBLE_EQ(cart().items().at(0).quantity, 2);
+    EXPECT_EQ(idsOf(cart().items().at(0).selectedModifiers), QStringList{"meat_c_apoint"});
+    const QPointer<PosModifierSheet> closed(sheet);
+    QTest::mouseClick(part(sheet, "modifier_cancel_btn"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return closed.isNull(); }));
+}
+
+// A dish the kitchen marks sold out while its sheet is open is refused at the confirm, in the
+// sheet's banner with the cart's words.
+TEST_F(PosModifierSheetTest, ADishSoldOutWhileTheSheetIsOpenIsRefused)
+{
+    SalesScreen* screen = startRestaurant();
+    ASSERT_NE(screen, nullptr);
+    openTable(screen, 0);
+    const bool added = openForNewLine(screen, product(steak), [this](PosModifierSheet* sheet) {
+        people.db->hospitality().setProduct86(steak, true);
+        holders().catalog().refreshProducts({steak});
+        ASSERT_TRUE(waitFor([&] {
+            const Product* held = holders().catalog().productById(steak);
+            return held && held->is86;
+        }));
+        QTest::mouseClick(part(sheet, "modifier_confirm_btn"), Qt::LeftButton);
+        EXPECT_EQ(text(sheet, "modifier_validation_text"), QStringLiteral("Article épuisé (86 Cuisine) : \"Entrecôte grillée\"."));
+        EXPECT_TRUE(part<QWidget>(sheet, "modifier_validation_banner")->isVisible());
+        savePicture(sheet, QStringLiteral("pos_modifier_sheet_sold_out.png"));
+        QTest::mouseClick(part(sheet, "modifier_cancel_btn"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(added);
+    EXPECT_TRUE(cart().items().isEmpty());
 }
 
 // A scanned steak, with no stored groups, must be composed first: the sheet opens on it.
