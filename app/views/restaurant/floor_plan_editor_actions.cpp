@@ -10,6 +10,9 @@
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "config/root_holders.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/pos_database.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
 #include "utils/log.h"
@@ -130,8 +133,51 @@ void FloorPlanEditorDialog::handleDuplicateTable(const RestaurantTable& table)
                                           rgb(OrderPanelStyle::green), kNoticeMs);
 }
 
+std::optional<RestaurantTable> FloorPlanEditorDialog::storedTable(const QString& tableId)
+{
+    _restaurant.loadRestaurantData(true, true);
+    std::optional<RestaurantTable> stored = _restaurant.findTableById(tableId);
+    if (!stored) {
+        playError(this);
+        OrderPanelStyle::showTintedNotice(this, QStringLiteral("Table supprimée entre-temps."), rgb(OrderPanelStyle::red), kNoticeMs);
+    }
+    return stored;
+}
+
+bool FloorPlanEditorDialog::noGameRunsOn(const QList<RestaurantTable>& tables)
+{
+    // The store, not the leisure holder's memory: a game a tablet started a moment ago counts.
+    RootHolders* root = RootHolders::of(this);
+    if (!root)
+        return true;
+    const QList<BilliardSession> games = root->database().hospitality().getOpenBilliardSessions();
+    for (const RestaurantTable& table : tables) {
+        const bool running = std::any_of(games.begin(), games.end(), [&](const BilliardSession& game) { return game.tableId == table.id; });
+        if (!running)
+            continue;
+        playError(this);
+        OrderPanelStyle::showTintedNotice(this,
+                                          QStringLiteral("Partie en cours sur la table ") + table.name
+                                              + QStringLiteral(" : arrêtez-la avant de supprimer."),
+                                          rgb(OrderPanelStyle::red), kLastFloorNoticeMs);
+        return false;
+    }
+    return true;
+}
+
+void FloorPlanEditorDialog::changeSeats(const RestaurantTable& table, qint64 seats)
+{
+    std::optional<RestaurantTable> stored = storedTable(table.id);
+    if (!stored)
+        return;
+    stored->seats = seats;
+    TableFormLook::guardedWrite(this, [&] { _restaurant.saveTable(*stored); });
+}
+
 void FloorPlanEditorDialog::handleDeleteTable(const RestaurantTable& table)
 {
+    if (!noGameRunsOn({table}))
+        return;
     const TableStatus status = shownStatus(table);
     const QString body = status == TableStatus::free
         ? QStringLiteral("Cette table (") + QString::number(table.seats) + QStringLiteral(" couverts) sera définitivement retirée du plan de salle.")
@@ -140,7 +186,8 @@ void FloorPlanEditorDialog::handleDeleteTable(const RestaurantTable& table)
     QPointer<FloorPlanEditorDialog> self(this);
     const bool yes = confirm(formParentOf(this), QStringLiteral("editorDeleteTableConfirm"), QStringLiteral("Supprimer la Table ") + table.name + QStringLiteral(" ?"),
                              body, QStringLiteral("delete"));
-    if (!yes || !self || !stillOpen())
+    // A game may have started while the question was open.
+    if (!yes || !self || !stillOpen() || !noGameRunsOn({table}))
         return;
     // The check goes with its table; a cart that cannot drop it does not hold the deletion up.
     if (_cart) {
@@ -159,7 +206,17 @@ void FloorPlanEditorDialog::showTableEditDialog(const std::optional<RestaurantTa
     const std::optional<RestaurantTable> result = TableFormDialog::ask(formParentOf(this), table, _drawnFloor, _drawnTables, _restaurant.floors(), _restaurant);
     if (!result || !self || !stillOpen())
         return;
-    TableFormLook::guardedWrite(this, [&] { _restaurant.saveTable(*result); });
+    if (!table) {
+        TableFormLook::guardedWrite(this, [&] { _restaurant.saveTable(*result); });
+        return;
+    }
+    // The form opened on a copy: what a station wrote since (a table seated, its check and
+    // total) stays, only the form's own fields change.
+    const std::optional<RestaurantTable> stored = storedTable(table->id);
+    if (!stored)
+        return;
+    const RestaurantTable saved = TableFormDialog::applyEdits(*stored, *table, *result);
+    TableFormLook::guardedWrite(this, [&] { _restaurant.saveTable(saved); });
 }
 
 void FloorPlanEditorDialog::showAddFloorDialog()
@@ -211,13 +268,24 @@ void FloorPlanEditorDialog::confirmDeleteFloor()
                                           rgb(OrderPanelStyle::red), kLastFloorNoticeMs);
         return;
     }
+    // The floor's tables as stored now: a table another station added to it counts too.
+    const auto floorTables = [&] {
+        _restaurant.loadRestaurantData(true, true);
+        QList<RestaurantTable> tables;
+        for (const RestaurantTable& table : _restaurant.allTables())
+            if (table.floorId == floor.id)
+                tables << table;
+        return tables;
+    };
+    if (!noGameRunsOn(floorTables()))
+        return;
     const QString lead = QStringLiteral("Cette action supprimera définitivement la salle \"") + floor.name;
     const QString body = tableCount == 0 ? lead + QStringLiteral("\".")
                                          : lead + QStringLiteral("\" ainsi que ses ") + QString::number(tableCount) + QStringLiteral(" table(s).");
     QPointer<FloorPlanEditorDialog> self(this);
     const bool yes = confirm(formParentOf(this), QStringLiteral("editorDeleteFloorConfirm"),
                              QStringLiteral("Supprimer la salle \"") + floor.name + QStringLiteral("\" ?"), body, QStringLiteral("warning"));
-    if (!yes || !self || !stillOpen())
+    if (!yes || !self || !stillOpen() || !noGameRunsOn(floorTables()))
         return;
     if (!TableFormLook::guardedWrite(this, [&] { _restaurant.deleteFloor(floor.id); }) || !self || !stillOpen())
         return;

@@ -455,11 +455,7 @@ void FloorPlanEditorDialog::refreshBody(const QList<RestaurantTable>& shown)
     for (int i = 0; i < shown.size(); ++i) {
         const RestaurantTable& table = shown.at(i);
         auto* card = new FloorPlanEditorTableCard(table, shownStatus(table), _drawnCompact, _cardsHost);
-        connect(card, &FloorPlanEditorTableCard::seatsRequested, this, [this, table](qint64 seats) {
-            RestaurantTable changed = table;
-            changed.seats = seats;
-            TableFormLook::guardedWrite(this, [&] { _restaurant.saveTable(changed); });
-        });
+        connect(card, &FloorPlanEditorTableCard::seatsRequested, this, [this, table](qint64 seats) { changeSeats(table, seats); });
         connect(card, &FloorPlanEditorTableCard::duplicateRequested, this, [this, table] { handleDuplicateTable(table); });
         connect(card, &FloorPlanEditorTableCard::editRequested, this, [this, table] { showTableEditDialog(table); });
         connect(card, &FloorPlanEditorTableCard::deleteRequested, this, [this, table] { handleDeleteTable(table); });

@@ -61,6 +61,8 @@ public:
     void selectFloorChip(const QString& floorId);
     void handleDuplicateTable(const RestaurantTable& table);
     void handleDeleteTable(const RestaurantTable& table);
+    // The card's stepper: `seats` laid on the table as stored now.
+    void changeSeats(const RestaurantTable& table, qint64 seats);
     void showTableEditDialog(const std::optional<RestaurantTable>& table);
     void showAddFloorDialog();
     void showRenameFloorDialog();
@@ -89,6 +91,13 @@ private:
     void placeToolbar();
     int columnsForWidth(int width) const;
     bool stillOpen() const;
+    // The table as stored now (the restaurant state read again), or none, said in a notice,
+    // when it was deleted meanwhile: a card or a form holds a copy that a tablet may have
+    // seated since.
+    std::optional<RestaurantTable> storedTable(const QString& tableId);
+    // False, with a red notice naming the table, while a leisure game runs on one of `tables`:
+    // deleted under it, the game would stay open and unbilled on a table that is gone.
+    bool noGameRunsOn(const QList<RestaurantTable>& tables);
 
     RestaurantProvider& _restaurant;
     QPointer<CartProvider> _cart;

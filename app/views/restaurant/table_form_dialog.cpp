@@ -86,6 +86,22 @@ QSize TableFormDialog::contentSizeFor(QSize window)
     return {std::clamp(window.width() - 32, 300, 580), std::max(window.height() - 32, 320)};
 }
 
+RestaurantTable TableFormDialog::applyEdits(const RestaurantTable& stored, const RestaurantTable& opened, const RestaurantTable& edited)
+{
+    RestaurantTable saved = stored;
+    saved.name = edited.name;
+    saved.seats = edited.seats;
+    saved.shape = edited.shape;
+    saved.width = edited.width;
+    saved.height = edited.height;
+    if (edited.floorId != opened.floorId) {
+        saved.floorId = edited.floorId;
+        saved.posX = edited.posX;
+        saved.posY = edited.posY;
+    }
+    return saved;
+}
+
 TableFormDialog::TableFormDialog(const std::optional<RestaurantTable>& table, const std::optional<Floor>& currentFloor,
     const QList<RestaurantTable>& currentFloorTables, const QList<Floor>& floors, RestaurantProvider& restaurant, QWidget* parent)
     : PosDialogShell({titleOf(table), QString(), table ? QStringLiteral("edit") : QStringLiteral("add"), AppTheme::accentBlueOf(parent),

@@ -20,9 +20,10 @@ class TableShapePicker;
 
 // The form of the floor and table editor that creates a table or edits one: its name, seats,
 // shape, size on the 2D plan and floor. It returns the resulting table without saving it (the
-// editor saves it); an edited table keeps its service state, leisure rates and relay, and its
-// position unless it moves to another floor, where it takes a free slot. It reads the
-// restaurant state only to list the tables of the chosen floor. UI thread only.
+// editor saves it, through applyEdits onto the row as stored by then); an edited table keeps
+// its service state, leisure rates and relay, and its position unless it moves to another
+// floor, where it takes a free slot. It reads the restaurant state only to list the tables of
+// the chosen floor. UI thread only.
 class TableFormDialog : public PosDialogShell {
     Q_OBJECT
 
@@ -46,6 +47,10 @@ public:
     // Width 300..580 from the window less 32; height at most the larger of the window less 32
     // and 320.
     static QSize contentSizeFor(QSize window);
+    // What the form changed from `opened` to `edited` (name, seats, shape, size, and floor with
+    // position when the floor changed), laid on `stored`, the row as it is now: the service
+    // state a station wrote while the form was open is kept.
+    static RestaurantTable applyEdits(const RestaurantTable& stored, const RestaurantTable& opened, const RestaurantTable& edited);
 
     qint64 capacity() const { return _capacity; }
     TableShape selectedShape() const { return _selectedShape; }

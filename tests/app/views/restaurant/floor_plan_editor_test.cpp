@@ -4,6 +4,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include "core/database/table_status_change.h"
+#include "models/billiard_session.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/restaurant/floor_name_form_dialog.h"
 #include "views/restaurant/floor_plan_editor_dialog.h"
@@ -542,6 +544,155 @@ TEST_F(FloorPlanEditorTest, TheTableFormCreatesOnAFreeSlotAndEditsInPlaceOrOnAno
     EXPECT_EQ(QPointF(t5->posX, t5->posY), QPointF(500, 280));
     EXPECT_EQ(QSizeF(t5->width, t5->height), QSizeF(188, 116));
     EXPECT_FALSE(cardNames().contains(QStringLiteral("T5")));
+}
+
+// A form or a card holds the copy of the table it was drawn with: what a tablet wrote since
+// (the table seated, its check sent, its total) survives a save of its name or seats, and a
+// table deleted meanwhile is not written back.
+TEST_F(FloorPlanEditorTest, SavingAFormOrAStepperKeepsWhatAStationWroteMeanwhile)
+{
+    startStation();
+    openEditor();
+    const auto seatFromATablet = [&](const QString& tableId) {
+        TableStatusChange change;
+        change.guestCount = 3;
+        change.orderId = QStringLiteral("order-77");
+        change.orderNumber = QStringLiteral("B-0077");
+        change.total = 245.5;
+        change.waiter = QStringLiteral("Sara");
+        change.waiterId = 3;
+        people.db->hospitality().updateTableStatus(tableId, TableStatus::kitchenSent, change);
+        return *stored(tableId);
+    };
+    const auto expectServiceKept = [&](const RestaurantTable& seated, qint64 seats, const QString& name) {
+        const std::optional<RestaurantTable> row = stored(seated.id);
+        ASSERT_TRUE(row.has_value()) << seated.id.toStdString();
+        EXPECT_EQ(row->seats, seats);
+        EXPECT_EQ(row->name, name);
+        EXPECT_EQ(QPointF(row->posX, row->posY), QPointF(seated.posX, seated.posY));
+        EXPECT_EQ(row->status, TableStatus::kitchenSent);
+        EXPECT_EQ(row->activeOrderId, seated.activeOrderId);
+        EXPECT_EQ(row->activeOrderNumber, QStringLiteral("B-0077"));
+        EXPECT_DOUBLE_EQ(row->totalAmount, 245.5);
+        EXPECT_EQ(row->guestCount, 3);
+        EXPECT_EQ(row->waiterName, QStringLiteral("Sara"));
+        EXPECT_EQ(row->activeWaiterId, seated.activeWaiterId);
+        EXPECT_EQ(row->seatedAt, seated.seatedAt);
+    };
+
+    // The form: the table is seated while it is open, then saved renamed with one seat more.
+    const qint64 t3Seats = stored(QStringLiteral("tab_3"))->seats;
+    RestaurantTable seated;
+    int seen = 0;
+    onModal<TableFormDialog>(
+        [&](TableFormDialog* form) {
+            seated = seatFromATablet(QStringLiteral("tab_3"));
+            form->nameField()->setText(QStringLiteral("T3 Fenêtre"));
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("tableFormSeatPlus")), Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("tableFormSave")), Qt::LeftButton);
+        },
+        &seen);
+    click(cardOf(QStringLiteral("tab_3")), QStringLiteral("editorEditTable"));
+    ASSERT_EQ(seen, 1);
+    EXPECT_EQ(seated.activeOrderId, QStringLiteral("order-77"));
+    expectServiceKept(seated, t3Seats + 1, QStringLiteral("T3 Fenêtre"));
+
+    // The stepper of a card drawn before the table was seated.
+    FloorPlanEditorTableCard* card = cardOf(QStringLiteral("tab_2"));
+    ASSERT_NE(card, nullptr);
+    const qint64 t2Seats = card->table().seats;
+    seated = seatFromATablet(QStringLiteral("tab_2"));
+    QTest::mouseClick(card->plusButton(), Qt::LeftButton);
+    settle();
+    expectServiceKept(seated, t2Seats + 1, QStringLiteral("T2"));
+
+    // A table deleted while its form is open: said, and not brought back.
+    onModal<TableFormDialog>(
+        [&](TableFormDialog* form) {
+            people.db->hospitality().deleteTable(QStringLiteral("tab_6"));
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("tableFormSave")), Qt::LeftButton);
+        },
+        &seen);
+    click(cardOf(QStringLiteral("tab_6")), QStringLiteral("editorEditTable"));
+    ASSERT_EQ(seen, 2);
+    EXPECT_FALSE(stored(QStringLiteral("tab_6")).has_value());
+    EXPECT_EQ(CartViews::currentNoticeText(editor.get()), QStringLiteral("Table supprimée entre-temps."));
+    EXPECT_FALSE(cardNames().contains(QStringLiteral("T6")));
+}
+
+// A leisure game running on a table holds up the deletion of the table and of its floor, whether
+// it ran before the question or started while it was open; an ended game does not.
+TEST_F(FloorPlanEditorTest, DeletingATableOrItsFloorIsRefusedWhileAGameRunsOnIt)
+{
+    startStation();
+    openEditor();
+    const auto game = [&](const QString& tableId, BilliardSessionStatus status) {
+        BilliardSession session;
+        session.id = QStringLiteral("game-") + tableId;
+        session.tableId = tableId;
+        session.tableKind = TableKind::billiardPool;
+        session.startedAt = QDateTime::currentDateTime().addSecs(-1800);
+        session.status = status;
+        holders().database().hospitality().saveBilliardSession(session);
+    };
+    struct Case {
+        bool floor;
+        QString tableId;
+        bool startsWhileAsking;
+        QString notice;
+    };
+    const Case cases[] = {
+        {false, QStringLiteral("tab_3"), false, QStringLiteral("Partie en cours sur la table T3 : arrêtez-la avant de supprimer.")},
+        {false, QStringLiteral("tab_5"), true, QStringLiteral("Partie en cours sur la table T5 : arrêtez-la avant de supprimer.")},
+        {true, QStringLiteral("tab_7"), false, QStringLiteral("Partie en cours sur la table T7 : arrêtez-la avant de supprimer.")},
+        {true, QStringLiteral("tab_1"), true, QStringLiteral("Partie en cours sur la table T1 : arrêtez-la avant de supprimer.")},
+    };
+    for (const Case& c : cases) {
+        const std::string label = (c.floor ? "floor, game on " : "table ") + c.tableId.toStdString();
+        const QString question = c.floor ? QStringLiteral("editorDeleteFloorConfirm") : QStringLiteral("editorDeleteTableConfirm");
+        int asked = 0;
+        // A question that should not come is still answered yes, for the deletion to show;
+        // the watch ends with the tap, leaving nothing pending.
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<PosDialogShell*>(widget); dialog && dialog->isVisible() && dialog->objectName() == question) {
+                    watch.stop();
+                    ++asked;
+                    if (c.startsWhileAsking)
+                        game(c.tableId, BilliardSessionStatus::active);
+                    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("editorConfirmDelete")), Qt::LeftButton);
+                    return;
+                }
+        });
+        if (!c.startsWhileAsking)
+            game(c.tableId, BilliardSessionStatus::active);
+        watch.start();
+        if (c.floor)
+            click(editor.get(), QStringLiteral("editorDeleteFloor"));
+        else
+            click(cardOf(c.tableId), QStringLiteral("editorDeleteTable"));
+        watch.stop();
+        // Refused before the question when the game already ran.
+        EXPECT_EQ(asked, c.startsWhileAsking ? 1 : 0) << label;
+        EXPECT_EQ(CartViews::currentNoticeText(editor.get()), c.notice) << label;
+        EXPECT_TRUE(stored(c.tableId).has_value()) << label;
+        EXPECT_EQ(restaurant->floors().size(), 2) << label;
+        EXPECT_EQ(floorTables(QStringLiteral("floor_main")).size(), 7) << label;
+        if (c.tableId == QStringLiteral("tab_3"))
+            savePicture(editor.get(), QStringLiteral("floor_editor_delete_refused_game_running.png"));
+        game(c.tableId, BilliardSessionStatus::billed);
+    }
+
+    // Billed, the game no longer holds its table.
+    QString title;
+    QString body;
+    int seen = 0;
+    answer(QStringLiteral("editorDeleteTableConfirm"), true, &title, &body, &seen);
+    click(cardOf(QStringLiteral("tab_3")), QStringLiteral("editorDeleteTable"));
+    ASSERT_EQ(seen, 1);
+    EXPECT_FALSE(stored(QStringLiteral("tab_3")).has_value());
 }
 
 TEST_F(FloorPlanEditorTest, TheTableFormsCapacityStepsAndTheFloorSectionNeedsTwoFloors)
