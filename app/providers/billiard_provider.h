@@ -67,6 +67,8 @@ public:
     void transferSession(const QString& sourceTableId, const QString& targetTableId);
     void syncAfterTableMerge(const QString& sourceTableId, const QString& targetTableId);
     static bool _isSyntheticBilliardCartItem(const CartItem& line);
+    // The lines without that session's time (the time of other games, already billed, stays).
+    static QList<CartItem> withoutTimeOf(const BilliardSession& session, const QList<CartItem>& lines);
 
     void dispose();
 
@@ -89,8 +91,6 @@ private:
     void _emitSelfDbUpdate();
     void _dispatchRelayCommand(const RestaurantTable& table, RelayCommand command);
     static void _reportRelayOutcome(const RestaurantTable& table, const BilliardRelays::Result& result);
-    // The lines without that session's time (the time of other games, already billed, stays).
-    static QList<CartItem> withoutTimeOf(const BilliardSession& session, const QList<CartItem>& lines);
 
     PosDatabase& _db;
     RestaurantProvider& _restaurant;

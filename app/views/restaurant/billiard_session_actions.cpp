@@ -37,14 +37,13 @@ struct Drinks {
     double total = 0;
 };
 
-// What the table's check holds besides the game's own line.
-Drinks drinksOf(const CartProvider& cart, const QString& tableId)
+// What the table's check holds besides the game's own line (an earlier game's time, billed
+// already, among it).
+Drinks drinksOf(const CartProvider& cart, const BilliardSession& session)
 {
     Drinks drinks;
-    const std::optional<OrderTab> tab = cart.findTabForTable(tableId);
-    for (const CartItem& line : tab ? tab->items : QList<CartItem>()) {
-        if (BilliardProvider::_isSyntheticBilliardCartItem(line))
-            continue;
+    const std::optional<OrderTab> tab = cart.findTabForTable(session.tableId);
+    for (const CartItem& line : BilliardProvider::withoutTimeOf(session, tab ? tab->items : QList<CartItem>())) {
         drinks.articles += static_cast<qint64>(std::ceil(line.quantity - 1e-9));
         drinks.total += line.unitPriceDiscountedTtc() * line.quantity;
     }
@@ -232,7 +231,7 @@ void BilliardSessionDialog::refreshActiveBody(const RestaurantTable& table, cons
         _addGame->setText(QStringLiteral("+1 Partie (+") + AppTheme::formatCurrency(session.perGameRate) + QStringLiteral(")"));
 
     const double amount = session.calculateCurrentAmount(now);
-    const Drinks drinks = drinksOf(_holders.cart(), session.tableId);
+    const Drinks drinks = drinksOf(_holders.cart(), session);
     _sessionLabel->setText(session.buildReceiptLineLabel(now));
     _sessionAmount->setText(AppTheme::formatCurrency(amount));
     const bool adjusted = std::abs(session.manualAdjustment) >= 0.01;

@@ -1,5 +1,7 @@
 #include "views/restaurant/floor_plan_table_model.h"
 
+#include <algorithm>
+
 #include "config/app_theme.h"
 #include "providers/billiard_provider.h"
 #include "providers/cart_provider.h"
@@ -30,14 +32,13 @@ QString gameTextOf(const BilliardSession& game, const QDateTime& now)
     return BilliardSession::formatClock(game.elapsedDuration(now));
 }
 
-// The game's amount so far and what else the check holds; the check's own time line follows
-// the game and would count it twice.
+// The game's amount so far and what else the check holds; the game's own time line follows
+// the game and would count it twice, an earlier game's, billed already, stays owed.
 double amountWithGame(const BilliardSession& game, const std::optional<OrderTab>& tab, const QDateTime& now)
 {
     double amount = game.calculateCurrentAmount(now);
-    for (const CartItem& line : tab ? tab->items : QList<CartItem>())
-        if (!BilliardProvider::_isSyntheticBilliardCartItem(line))
-            amount += line.unitPriceDiscountedTtc() * line.quantity;
+    for (const CartItem& line : BilliardProvider::withoutTimeOf(game, tab ? tab->items : QList<CartItem>()))
+        amount += line.unitPriceDiscountedTtc() * line.quantity;
     return amount;
 }
 
@@ -130,6 +131,18 @@ QString FloorPlanCard::kindLabelOf(TableKind kind)
 
 void FloorPlanTableModel::setCards(QList<FloorPlanCard> cards)
 {
+    // The same tables in the same order are redrawn in place: a reset, which a running game's
+    // clock asks every second, would drop a tap pressed before it and scroll the grid back to
+    // its current card.
+    const bool sameTables = cards.size() == _cards.size()
+        && std::equal(cards.cbegin(), cards.cend(), _cards.cbegin(),
+                      [](const FloorPlanCard& a, const FloorPlanCard& b) { return a.table.id == b.table.id; });
+    if (sameTables) {
+        _cards = std::move(cards);
+        if (!_cards.isEmpty())
+            emit dataChanged(index(0), index(int(_cards.size()) - 1));
+        return;
+    }
     beginResetModel();
     _cards = std::move(cards);
     endResetModel();

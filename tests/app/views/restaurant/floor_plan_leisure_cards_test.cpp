@@ -212,3 +212,48 @@ TEST_F(FloorPlanLeisureCardsTest, TheGridShowsTheGamesAndFramesTheTimeUpTableInR
     }));
     savePicture(screen, QStringLiteral("floor_plan_leisure_cards_paused.png"));
 }
+
+// An earlier game's time, billed already and still on the check, is owed beside the running
+// game: the card counts it, and the game's own time line once.
+TEST_F(FloorPlanLeisureCardsTest, AnEarlierGamesTimeOnTheCheckCountsBesideTheRunningGame)
+{
+    ASSERT_NE(startRoom(), nullptr);
+    const RestaurantTable b1 = holders().restaurant().findTableById(byName.value(QStringLiteral("B1")).id).value_or(RestaurantTable());
+    cart().openOrSwitchToTableTab(b1, QStringLiteral("Salle Billard"));
+    addDish(soda);
+    holders().billiard().syncSessionLineIntoCart(b1, QStringLiteral("Salle Billard"));
+    ASSERT_TRUE(waitFor([&] { return cart().findTabForTable(b1.id) && cart().findTabForTable(b1.id)->items.size() == 2; }));
+    Product time;
+    time.id = BilliardSession::timeArticleIdOf(b1.tableKind);
+    time.ref = QStringLiteral("BILLARD-B1");
+    time.label = QStringLiteral("Partie précédente");
+    time.priceTtc = 30;
+    time.vatRate = 20;
+    time.priceHt = 25;
+    time.isService = 1;
+    CartItem::Init earlier;
+    earlier.lineId = QStringLiteral("billiard-an-earlier-game");
+    QList<CartItem> lines = cart().findTabForTable(b1.id)->items;
+    lines << CartItem(time, 1, earlier);
+    cart().replaceTabLines(cart().findTabForTable(b1.id)->id, lines);
+    ASSERT_EQ(cart().findTabForTable(b1.id)->items.size(), 3);
+    EXPECT_EQ(cardOf(QStringLiteral("B1")).pillText, AppTheme::formatCurrency(b1.perGameRate + 15 + 30));
+}
+
+// A running game's clock redraws the grid every second in place: a card pressed before a
+// redraw is still the one released, and the grid keeps where the finger left it.
+TEST_F(FloorPlanLeisureCardsTest, TheClocksRedrawKeepsTheGridsTapAndScroll)
+{
+    SalesScreen* screen = startRoom(QSize(1366, 768));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitFor([&] { return floorPlan(screen) != nullptr && floorPlan(screen)->model()->rowCount() == 4; }));
+    FloorPlanView* plan = floorPlan(screen);
+    int resets = 0;
+    int redraws = 0;
+    QObject::connect(plan->model(), &QAbstractItemModel::modelReset, plan, [&] { ++resets; });
+    QObject::connect(plan->model(), &QAbstractItemModel::dataChanged, plan, [&] { ++redraws; });
+    emit holders().billiard().changed();
+    ASSERT_TRUE(waitFor([&] { return redraws >= 1; }));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(plan->model()->rowCount(), 4);
+}
