@@ -9,10 +9,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSet>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
+#include "views/restaurant/table_batch_placement.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 
@@ -138,26 +138,6 @@ RestaurantTable FloorPlanEmptyState::quickTableFor(const Floor& floor, const QLi
         if (!collides)
             break;
     }
-    RestaurantTable table;
-    table.id = QStringLiteral("tab_") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    table.floorId = floor.id;
-    table.name = QStringLiteral("T") + QString::number(n);
-    table.seats = 4;
-    table.shape = TableShape::square;
-    table.posX = position.x();
-    table.posY = position.y();
-    table.width = 112;
-    table.height = 112;
-    table.status = TableStatus::free;
-    table.totalAmount = 0;
-    table.guestCount = 0;
-    table.tableKind = TableKind::dining;
-    table.billiardBillingMode = BilliardBillingMode::hourly;
-    table.hourlyRate = 60;
-    table.nightHourlyRate = 0;
-    table.perGameRate = 10;
-    table.relayType = BilliardRelayType::none;
-    table.relayChannel = 1;
-    table.relayTriggerMode = BilliardRelayTriggerMode::lampOnOff;
-    return table;
+    return TableBatchPlacement::newDiningTable(floor.id, QStringLiteral("T") + QString::number(n), 4, TableShape::square, position,
+                                               QSizeF(112, 112));
 }
