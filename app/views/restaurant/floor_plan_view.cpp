@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -330,8 +331,11 @@ void FloorPlanView::relayoutHeader()
 void FloorPlanView::relayoutGrid()
 {
     const int width = std::max(_grid->viewport()->width(), 200);
-    // A pixel spare: a row filled to the last pixel wraps its last card.
-    const QSize cell((width - 1) / columnsFor(width), 152);
+    // The list lays its cells out in its widest viewport less its scroll bar, shown or not, and a
+    // row filled to the last pixel wraps its last card: without both a column is lost.
+    const int scrollBar = _grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _grid);
+    const int room = std::max(_grid->maximumViewportSize().width() - scrollBar - 1, 200);
+    const QSize cell(room / columnsFor(width), 152);
     if (_grid->gridSize() != cell)
         _grid->setGridSize(cell);
 }

@@ -277,6 +277,22 @@ TEST_F(FloorPlanRailTest, TheRailChoosesTheFloorAndThePillsNarrowItsTablesByStat
     picture(QStringLiteral("floor_plan_rail_wide.png"));
 }
 
+// The grid puts as many cards in a row as its width gives columns.
+TEST_F(FloorPlanRailTest, TheGridFillsEveryColumnItsWidthGives)
+{
+    SalesScreen* screen = startRestaurant(QSize(1366, 768));
+    ASSERT_NE(screen, nullptr);
+    FloorPlanView* plan = shownPlan(screen);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_TRUE(waitFor([&] { return plan->model()->rowCount() == 7; }));
+    TestSupport::settleLayouts();
+    const int columns = FloorPlanView::columnsFor(plan->grid()->viewport()->width());
+    ASSERT_GE(columns, 5);
+    const QRect first = plan->grid()->visualRect(plan->model()->index(0));
+    EXPECT_EQ(plan->grid()->visualRect(plan->model()->index(columns - 1)).top(), first.top());
+    EXPECT_GT(plan->grid()->visualRect(plan->model()->index(columns)).top(), first.top());
+}
+
 TEST_F(FloorPlanRailTest, ANarrowPlanShowsFloorTilesAndTheFilterMenu)
 {
     SalesScreen* screen = startRestaurant(QSize(700, 900));
