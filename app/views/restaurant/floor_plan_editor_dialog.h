@@ -53,6 +53,8 @@ public:
     QString filterText() const { return _filterText; }
     bool isDuplicating() const { return _isDuplicating; }
     QLineEdit* filterField() const { return _searchCtrl; }
+    // A redraw asked by a change of the restaurant or the cart that has not run yet.
+    bool isRedrawPending() const { return _redraw.isPending(); }
     // The status a table is drawn in: a free table whose check in the cart holds lines is
     // occupied, as everywhere on the floor plan.
     TableStatus shownStatus(const RestaurantTable& table) const;

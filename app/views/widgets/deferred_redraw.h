@@ -29,6 +29,9 @@ public:
         });
     }
 
+    // Scheduled and not run yet.
+    bool isPending() const { return _pending; }
+
 private:
     QObject* _owner;
     std::function<void()> _redraw;

@@ -187,7 +187,9 @@ protected:
     // The deferred redraw has run.
     void settle()
     {
-        QTest::qWait(1);
+        QCoreApplication::processEvents();
+        if (editor)
+            EXPECT_TRUE(waitFor([this] { return !editor->isRedrawPending(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TestSupport::settleLayouts();
     }
