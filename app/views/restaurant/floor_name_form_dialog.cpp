@@ -5,11 +5,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -82,24 +80,8 @@ FloorNameFormDialog::FloorNameFormDialog(const Texts& texts, QWidget* parent)
 
     const QSize window = OrderPanelStyle::windowSizeOf(parent);
     const int width = contentSizeFor(window).width();
-    _keyboard = new DialogKeyboard(this, {width, std::max(width, 640), 560, 560});
-    _keyboard->onTap(_nameCtrl, [this, label = texts.fieldLabel] {
-        QPointer<FloorNameFormDialog> self(this);
-        _keyboard->attach(_nameCtrl, label, false, [self] {
-            if (self && self->isVisible())
-                self->submit();
-        }, true);
-    });
-    // Once the keyboard has come or gone and the shell has fitted itself again, the form takes
-    // back the height it may have.
-    connect(_keyboard, &DialogKeyboard::changed, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible())
-                TableFormLook::fitFormHeight(this);
-        });
-    });
-    // The keyboard lets go of the field once this frame is over, before it is deleted.
-    connect(this, &QDialog::finished, this, [this] { _keyboard->releaseLater({_nameCtrl}); });
+    _keyboard = TableFormLook::attachFieldKeyboard(this, _nameCtrl, texts.fieldLabel, {width, std::max(width, 640), 560, 560},
+                                                   [this] { submit(); });
     _nameCtrl->setFocus();
     _nameCtrl->selectAll();
 }

@@ -14,7 +14,6 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -87,18 +86,8 @@ FloorPlanEditorDialog::FloorPlanEditorDialog(RestaurantProvider& restaurant, QWi
     buildBody();
     buildFooter();
     const int width = contentSizeFor(OrderPanelStyle::windowSizeOf(parent)).width();
-    _keyboard = new DialogKeyboard(this, {width, width, 600, 600});
-    _keyboard->onTap(_searchCtrl, [this] { _keyboard->attach(_searchCtrl, QStringLiteral("Filtrer une table..."), false, {}, true); });
-    // Once the keyboard has come or gone and the shell has fitted itself again, the form takes
-    // back the height it may have.
-    connect(_keyboard, &DialogKeyboard::changed, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible())
-                TableFormLook::fitFormHeight(this, true);
-        });
-    });
-    // The keyboard lets go of the filter once this frame is over, before the field goes.
-    connect(this, &QDialog::finished, this, [this] { _keyboard->releaseLater({_searchCtrl}); });
+    _keyboard = TableFormLook::attachFieldKeyboard(this, _searchCtrl, QStringLiteral("Filtrer une table..."), {width, width, 600, 600}, {},
+                                                   true);
     connect(&_restaurant, &RestaurantProvider::changed, this, [this] { _redraw.schedule(); });
     // A check that gains its first line turns its free table occupied on the cards.
     if (_cart)

@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "config/app_theme.h"
@@ -150,6 +152,33 @@ void fitFormHeight(PosDialogShell* form, bool fill)
         const QRect area = host->geometry();
         form->move(area.x() + (area.width() - form->width()) / 2, area.y() + (area.height() - form->height()) / 2);
     }
+}
+
+DialogKeyboard* attachFieldKeyboard(PosDialogShell* form, QLineEdit* field, const QString& hint, DialogKeyboard::Sizing sizing,
+                                    std::function<void()> submit, bool fill)
+{
+    auto* keyboard = new DialogKeyboard(form, sizing);
+    keyboard->onTap(field, [form, keyboard, field, hint, submit] {
+        QPointer<PosDialogShell> self(form);
+        std::function<void()> onSubmitted;
+        if (submit)
+            onSubmitted = [self, submit] {
+                if (self && self->isVisible())
+                    submit();
+            };
+        keyboard->attach(field, hint, false, onSubmitted, true);
+    });
+    // Once the keyboard has come or gone and the shell has fitted itself again, the form takes
+    // back the height it may have.
+    QObject::connect(keyboard, &DialogKeyboard::changed, form, [form, fill] {
+        QTimer::singleShot(0, form, [form, fill] {
+            if (form->isVisible())
+                fitFormHeight(form, fill);
+        });
+    });
+    // Closed, the form's keyboard lets go of the field once this frame is over, before it goes.
+    QObject::connect(form, &QDialog::finished, keyboard, [keyboard, field] { keyboard->releaseLater({field}); });
+    return keyboard;
 }
 
 } // namespace TableFormLook

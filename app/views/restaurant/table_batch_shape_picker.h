@@ -10,8 +10,10 @@
 #include <QWidget>
 
 #include "models/table_enums.h"
+#include "views/widgets/dialog_keyboard.h"
 
 class PosDialogShell;
+class QLineEdit;
 class QAbstractButton;
 class QPushButton;
 class QToolButton;
@@ -37,6 +39,11 @@ bool guardedWrite(QWidget* context, const std::function<void()>& write);
 // content asks (the whole cap when `fill`), within the cap its window gives, centred over that
 // window (a window's first size otherwise stops at two thirds of the screen).
 void fitFormHeight(PosDialogShell* form, bool fill = false);
+// The on-screen keyboard of a form's text field: a tap brings it up on `field` with `hint`
+// (its "Valider" runs `submit` while the form is open, when given), the form takes back its
+// height each time it comes or goes, and it lets go of the field once the form has closed.
+DialogKeyboard* attachFieldKeyboard(PosDialogShell* form, QLineEdit* field, const QString& hint, DialogKeyboard::Sizing sizing,
+                                    std::function<void()> submit, bool fill = false);
 
 } // namespace TableFormLook
 

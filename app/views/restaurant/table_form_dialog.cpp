@@ -6,11 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "config/app_theme.h"
@@ -189,24 +187,8 @@ TableFormDialog::TableFormDialog(const std::optional<RestaurantTable>& table, co
     connect(_nameCtrl, &QLineEdit::returnPressed, this, &TableFormDialog::save);
 
     const int width = contentSizeFor(OrderPanelStyle::windowSizeOf(parent)).width();
-    _keyboard = new DialogKeyboard(this, {width, std::max(width, 640), 560, 560});
-    _keyboard->onTap(_nameCtrl, [this] {
-        QPointer<TableFormDialog> self(this);
-        _keyboard->attach(_nameCtrl, QStringLiteral("Numéro ou Nom de la Table"), false, [self] {
-            if (self && self->isVisible())
-                self->save();
-        }, true);
-    });
-    // Once the keyboard has come or gone and the shell has fitted itself again, the form takes
-    // back the height it may have.
-    connect(_keyboard, &DialogKeyboard::changed, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible())
-                TableFormLook::fitFormHeight(this);
-        });
-    });
-    // Cancelled or saved, the keyboard lets go of the field once this frame is over.
-    connect(this, &QDialog::finished, this, [this] { _keyboard->releaseLater({_nameCtrl}); });
+    _keyboard = TableFormLook::attachFieldKeyboard(this, _nameCtrl, QStringLiteral("Numéro ou Nom de la Table"),
+                                                   {width, std::max(width, 640), 560, 560}, [this] { save(); });
     if (!table) {
         _nameCtrl->setFocus();
         _nameCtrl->selectAll();
