@@ -17,7 +17,7 @@
 #include "providers/restaurant_provider.h"
 #include "utils/log.h"
 #include "views/restaurant/floor_name_form_dialog.h"
-#include "views/restaurant/floor_plan_editor_table_card.h"
+#include "views/restaurant/floor_plan_editor_table_model.h"
 #include "views/restaurant/table_batch_dialog.h"
 #include "views/restaurant/table_batch_placement.h"
 #include "views/restaurant/table_batch_shape_picker.h"
@@ -181,7 +181,7 @@ void FloorPlanEditorDialog::handleDeleteTable(const RestaurantTable& table)
     const TableStatus status = shownStatus(table);
     const QString body = status == TableStatus::free
         ? QStringLiteral("Cette table (") + QString::number(table.seats) + QStringLiteral(" couverts) sera définitivement retirée du plan de salle.")
-        : QStringLiteral("Attention : cette table est actuellement marquée \"") + FloorPlanEditorTableCard::statusLabel(status)
+        : QStringLiteral("Attention : cette table est actuellement marquée \"") + FloorPlanEditorTableModel::statusLabel(status)
             + QStringLiteral("\". Confirmez-vous sa suppression définitive ?");
     QPointer<FloorPlanEditorDialog> self(this);
     const bool yes = confirm(formParentOf(this), QStringLiteral("editorDeleteTableConfirm"), QStringLiteral("Supprimer la Table ") + table.name + QStringLiteral(" ?"),
@@ -222,24 +222,19 @@ void FloorPlanEditorDialog::showTableEditDialog(const std::optional<RestaurantTa
 void FloorPlanEditorDialog::showAddFloorDialog()
 {
     QPointer<FloorPlanEditorDialog> self(this);
-    const std::optional<QString> name = FloorNameFormDialog::ask(
-        formParentOf(this), {QStringLiteral("Nouvelle Salle / Zone de Restauration"), QStringLiteral("Nom de la salle (ex: Salle Principale, Terrasse, Salon VIP)"),
-               QString(), QStringLiteral("Créer la Salle"), QStringLiteral("check"), rgb(OrderPanelStyle::green)});
-    if (!name || !self || !stillOpen())
+    const std::optional<Floor> floor = FloorNameFormDialog::createFloor(formParentOf(this), _restaurant,
+                                                                        {.title = QStringLiteral("Nouvelle Salle / Zone de Restauration"),
+                                                                         .fieldLabel = QStringLiteral("Nom de la salle (ex: Salle Principale, Terrasse, Salon VIP)"),
+                                                                         .hint = QString(),
+                                                                         .initialValue = QString(),
+                                                                         .actionLabel = QStringLiteral("Créer la Salle"),
+                                                                         .actionIcon = QStringLiteral("check"),
+                                                                         .actionColour = rgb(OrderPanelStyle::green),
+                                                                         .widthFor = {}});
+    if (!floor || !self || !stillOpen())
         return;
-    Floor floor;
-    floor.id = TableBatchPlacement::newFloorId();
-    floor.name = *name;
-    floor.orderIndex = _restaurant.floors().size();
-    floor.gridWidth = TableBatchPlacement::kDefaultGridWidth;
-    floor.gridHeight = TableBatchPlacement::kDefaultGridHeight;
-    floor.colorHex = std::nullopt;
-    floor.isActive = true;
-    if (!TableFormLook::guardedWrite(this, [&] { _restaurant.saveFloor(floor); }) || !self || !stillOpen())
-        return;
-    _currentFloorId = floor.id;
+    _currentFloorId = floor->id;
     _redraw.schedule();
-    TableFormLook::guardedWrite(this, [&] { _restaurant.selectFloor(floor.id); });
 }
 
 void FloorPlanEditorDialog::showRenameFloorDialog()
@@ -248,9 +243,14 @@ void FloorPlanEditorDialog::showRenameFloorDialog()
         return;
     const Floor floor = *_drawnFloor;
     QPointer<FloorPlanEditorDialog> self(this);
-    const std::optional<QString> name = FloorNameFormDialog::ask(
-        formParentOf(this), {QStringLiteral("Renommer \"") + floor.name + QStringLiteral("\""), QStringLiteral("Nouveau nom de la salle"), floor.name,
-               QStringLiteral("Enregistrer"), QStringLiteral("save"), rgb(OrderPanelStyle::blue)});
+    const std::optional<QString> name = FloorNameFormDialog::ask(formParentOf(this), {.title = QStringLiteral("Renommer \"") + floor.name + QStringLiteral("\""),
+                                                                                      .fieldLabel = QStringLiteral("Nouveau nom de la salle"),
+                                                                                      .hint = QString(),
+                                                                                      .initialValue = floor.name,
+                                                                                      .actionLabel = QStringLiteral("Enregistrer"),
+                                                                                      .actionIcon = QStringLiteral("save"),
+                                                                                      .actionColour = rgb(OrderPanelStyle::blue),
+                                                                                      .widthFor = {}});
     if (!name || !self || !stillOpen())
         return;
     TableFormLook::guardedWrite(this, [&] { _restaurant.saveFloor(floor.copyWith(*name)); });

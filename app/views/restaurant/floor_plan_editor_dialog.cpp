@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -19,7 +18,8 @@
 #include "config/app_theme.h"
 #include "providers/cart_provider.h"
 #include "providers/restaurant_provider.h"
-#include "views/restaurant/floor_plan_editor_table_card.h"
+#include "views/restaurant/floor_plan_editor_hint_label.h"
+#include "views/restaurant/floor_plan_editor_table_list.h"
 #include "views/restaurant/table_batch_shape_picker.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
@@ -30,17 +30,18 @@ using namespace CartViews;
 
 namespace {
 
-constexpr int kTwoColumnsWidth = 820;
-constexpr int kCompactWidth = 400;
 constexpr int kWideToolbarWidth = 900;
-constexpr int kRowGap = 12;
-constexpr int kColumnGap = 14;
+constexpr int kNarrowBarsWidth = 600;
+constexpr int kFilterWidth = 210;
+constexpr qint64 kMaxSeats = 24;
 
 QPushButton* barButton(const QString& text, const QString& icon, const QColor& fill, const QColor& ink, const char* name, QWidget* parent,
                        const std::optional<QColor>& border = std::nullopt)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("fullText", text);
+    button->setAccessibleName(text);
     button->setAutoDefault(false);
     button->setIcon(glyphIcon(icon, ink, 20));
     button->setIconSize(QSize(20, 20));
@@ -107,14 +108,30 @@ void FloorPlanEditorDialog::buildBody()
     column->addWidget(buildToolbar(body));
 
     _pages = new QStackedWidget(body);
-    _cardsScroll = new QScrollArea(_pages);
-    _cardsScroll->setObjectName(QStringLiteral("editorCardsScroll"));
-    _cardsScroll->setFrameShape(QFrame::NoFrame);
-    _cardsScroll->setWidgetResizable(true);
-    _cardsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _cardsScroll->verticalScrollBar()->setSingleStep(24);
-    _cardsScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    _pages->addWidget(_cardsScroll);
+    _tableList = new FloorPlanEditorTableList(_pages);
+    connect(_tableList, &FloorPlanEditorTableList::partTriggered, this, [this](const RestaurantTable& table, FloorPlanEditorTableList::Part part) {
+        playClick(this);
+        switch (part) {
+        case FloorPlanEditorTableList::Part::minus:
+            if (table.seats > 1)
+                changeSeats(table, table.seats - 1);
+            break;
+        case FloorPlanEditorTableList::Part::plus:
+            changeSeats(table, std::clamp<qint64>(table.seats + 1, 1, kMaxSeats));
+            break;
+        case FloorPlanEditorTableList::Part::duplicate:
+            handleDuplicateTable(table);
+            break;
+        case FloorPlanEditorTableList::Part::remove:
+            handleDeleteTable(table);
+            break;
+        case FloorPlanEditorTableList::Part::edit:
+        case FloorPlanEditorTableList::Part::none:
+            showTableEditDialog(table);
+            break;
+        }
+    });
+    _pages->addWidget(_tableList);
 
     auto* empty = new QWidget(_pages);
     empty->setObjectName(QStringLiteral("editorEmptyState"));
@@ -154,6 +171,8 @@ QWidget* FloorPlanEditorDialog::buildFloorsBar(QWidget* parent)
     row->setSpacing(8);
     auto* heading = new QLabel(QStringLiteral("ZONES & SALLES DE SERVICE"), bar);
     heading->setObjectName(QStringLiteral("editorFloorsHeading"));
+    // On the narrowest editor it takes two lines rather than push the buttons out.
+    heading->setWordWrap(true);
     heading->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 800; letter-spacing: 1px;")
                                .arg(colourText(AppTheme::textMutedOf(this))));
     row->addWidget(heading, 1);
@@ -210,7 +229,7 @@ QWidget* FloorPlanEditorDialog::buildToolbar(QWidget* parent)
     _searchCtrl = new QLineEdit(bar);
     _searchCtrl->setObjectName(QStringLiteral("editorFilter"));
     _searchCtrl->setPlaceholderText(QStringLiteral("Filtrer une table..."));
-    _searchCtrl->setFixedWidth(210);
+    _searchCtrl->setFixedWidth(kFilterWidth);
     _searchCtrl->setMinimumHeight(44);
     _searchCtrl->addAction(glyphIcon(QStringLiteral("search"), AppTheme::textMutedOf(this), 20), QLineEdit::LeadingPosition);
     _clearFilter = _searchCtrl->addAction(glyphIcon(QStringLiteral("close"), AppTheme::textMutedOf(this), 18), QLineEdit::TrailingPosition);
@@ -243,8 +262,6 @@ QWidget* FloorPlanEditorDialog::buildToolbar(QWidget* parent)
     buttons->addWidget(_arrange);
     buttons->addWidget(_batch);
     buttons->addWidget(_addTable);
-    _toolbarGrid->addWidget(_summary, 0, 0);
-    _toolbarGrid->addWidget(_searchCtrl, 0, 1);
     _toolbarGrid->setColumnStretch(0, 1);
     connect(_arrange, &QPushButton::clicked, this, [this] {
         playClick(this);
@@ -264,12 +281,46 @@ QWidget* FloorPlanEditorDialog::buildToolbar(QWidget* parent)
 
 void FloorPlanEditorDialog::placeToolbar()
 {
-    // One row on a wide editor; on a narrow one the table buttons take a row of their own.
-    _toolbarGrid->removeWidget(_toolbarButtons);
-    if (_wideToolbar)
+    // One row on a wide editor; on a narrower one the table buttons take a row of their own; on
+    // the narrowest the summary has the first row, the filter and the icon buttons the second.
+    for (QWidget* part : {static_cast<QWidget*>(_summary), static_cast<QWidget*>(_searchCtrl), _toolbarButtons})
+        _toolbarGrid->removeWidget(part);
+    if (_narrowBars) {
+        _toolbarGrid->addWidget(_summary, 0, 0, 1, 2);
+        _toolbarGrid->addWidget(_searchCtrl, 1, 0);
+        _toolbarGrid->addWidget(_toolbarButtons, 1, 1);
+    } else if (_wideToolbar) {
+        _toolbarGrid->addWidget(_summary, 0, 0);
+        _toolbarGrid->addWidget(_searchCtrl, 0, 1);
         _toolbarGrid->addWidget(_toolbarButtons, 0, 2);
-    else
+    } else {
+        _toolbarGrid->addWidget(_summary, 0, 0);
+        _toolbarGrid->addWidget(_searchCtrl, 0, 1);
         _toolbarGrid->addWidget(_toolbarButtons, 1, 0, 1, 2);
+    }
+}
+
+void FloorPlanEditorDialog::applyNarrowBars()
+{
+    // The label stays as the tooltip and the accessible name of its icon.
+    for (QPushButton* button : {_renameFloor, _deleteFloor, _newFloor, _arrange, _batch, _addTable}) {
+        const QString label = button->property("fullText").toString();
+        button->setText(_narrowBars ? QString() : label);
+        button->setToolTip(_narrowBars ? label : QString());
+        if (_narrowBars) {
+            button->setFixedWidth(48);
+        } else {
+            button->setMinimumWidth(0);
+            button->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    }
+    if (_narrowBars) {
+        _searchCtrl->setMinimumWidth(120);
+        _searchCtrl->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        _searchCtrl->setFixedWidth(kFilterWidth);
+    }
+    placeToolbar();
 }
 
 void FloorPlanEditorDialog::buildFooter()
@@ -279,11 +330,15 @@ void FloorPlanEditorDialog::buildFooter()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(iconLabel(QStringLiteral("swap_horiz"), 20, AppTheme::textMutedOf(this), footer));
-    auto* hint = new QLabel(QStringLiteral("Astuce : Activez \"Éditer Plan\" sur la vue 2D pour déplacer vos tables par glisser-déposer."), footer);
+    auto* hint = new FloorPlanEditorHintLabel(QStringLiteral("Astuce : Activez \"Éditer Plan\" sur la vue 2D pour déplacer vos tables par glisser-déposer."),
+                                              footer);
     hint->setObjectName(QStringLiteral("editorFooterHint"));
-    hint->setWordWrap(true);
-    hint->setMaximumHeight(2 * hint->fontMetrics().lineSpacing() + 4);
-    hint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(colourText(AppTheme::textMutedOf(this))));
+    // Two lines at most, measured in the font the hint is drawn in.
+    QFont hintFont = hint->font();
+    hintFont.setPixelSize(12);
+    hint->setFont(hintFont);
+    hint->setMaximumHeight(2 * QFontMetrics(hintFont).lineSpacing());
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
     row->addWidget(hint, 1);
     auto* done = new QPushButton(QStringLiteral("Terminer"), footer);
     done->setObjectName(QStringLiteral("editorDone"));
@@ -320,11 +375,6 @@ TableStatus FloorPlanEditorDialog::shownStatus(const RestaurantTable& table) con
         if (tab.tableId && *tab.tableId == table.id && !tab.items.isEmpty())
             return TableStatus::occupied;
     return table.status;
-}
-
-int FloorPlanEditorDialog::columnsForWidth(int width) const
-{
-    return width >= kTwoColumnsWidth ? 2 : 1;
 }
 
 void FloorPlanEditorDialog::refresh()
@@ -413,61 +463,33 @@ void FloorPlanEditorDialog::refreshToolbar(const QList<RestaurantTable>& tables)
     _arrange->setVisible(_drawnFloor && !tables.isEmpty());
     _batch->setVisible(_drawnFloor.has_value());
     _addTable->setVisible(_drawnFloor.has_value());
+    // Without a floor the empty row would hold the filter off the edge.
+    _toolbarButtons->setVisible(_drawnFloor.has_value());
 }
 
 void FloorPlanEditorDialog::refreshBody(const QList<RestaurantTable>& shown)
 {
-    if (shown.isEmpty()) {
+    QList<FloorPlanEditorTableModel::Row> rows;
+    rows.reserve(shown.size());
+    for (const RestaurantTable& table : shown)
+        rows.append({table, shownStatus(table)});
+    _tableList->setRows(std::move(rows));
+    if (shown.isEmpty())
         _emptyTitle->setText(QStringLiteral("Aucune table dans \"") + (_drawnFloor ? _drawnFloor->name : QStringLiteral("cette salle"))
                              + QStringLiteral("\""));
-        _pages->setCurrentIndex(1);
-        if (_cardsHost) {
-            _cardsHost->deleteLater();
-            _cardsHost = nullptr;
-        }
-        return;
-    }
-    _pages->setCurrentIndex(0);
-    const int width = _cardsScroll->viewport()->width();
-    _drawnColumns = columnsForWidth(width);
-    _drawnCompact = width < kCompactWidth;
-    const int scrolled = _cardsScroll->verticalScrollBar()->value();
-    if (_cardsHost)
-        _cardsHost->deleteLater();
-    _cardsHost = new QWidget;
-    _cardsHost->setObjectName(QStringLiteral("editorCardsHost"));
-    _cardsHost->setStyleSheet(QStringLiteral("#editorCardsHost { background: transparent; }"));
-    auto* grid = new QGridLayout(_cardsHost);
-    grid->setContentsMargins(16, 14, 16, 14);
-    grid->setHorizontalSpacing(kColumnGap);
-    grid->setVerticalSpacing(kRowGap);
-    for (int i = 0; i < shown.size(); ++i) {
-        const RestaurantTable& table = shown.at(i);
-        auto* card = new FloorPlanEditorTableCard(table, shownStatus(table), _drawnCompact, _cardsHost);
-        connect(card, &FloorPlanEditorTableCard::seatsRequested, this, [this, table](qint64 seats) { changeSeats(table, seats); });
-        connect(card, &FloorPlanEditorTableCard::duplicateRequested, this, [this, table] { handleDuplicateTable(table); });
-        connect(card, &FloorPlanEditorTableCard::editRequested, this, [this, table] { showTableEditDialog(table); });
-        connect(card, &FloorPlanEditorTableCard::deleteRequested, this, [this, table] { handleDeleteTable(table); });
-        grid->addWidget(card, i / _drawnColumns, i % _drawnColumns);
-    }
-    for (int c = 0; c < _drawnColumns; ++c)
-        grid->setColumnStretch(c, 1);
-    grid->setRowStretch(int((shown.size() + _drawnColumns - 1) / _drawnColumns), 1);
-    _cardsScroll->setWidget(_cardsHost);
-    _cardsScroll->verticalScrollBar()->setValue(scrolled);
+    _pages->setCurrentIndex(shown.isEmpty() ? 1 : 0);
 }
 
 void FloorPlanEditorDialog::resizeEvent(QResizeEvent* event)
 {
     PosDialogShell::resizeEvent(event);
     const bool wide = width() >= kWideToolbarWidth;
-    if (wide != _wideToolbar) {
+    const bool narrow = width() < kNarrowBarsWidth;
+    if (wide != _wideToolbar || narrow != _narrowBars) {
         _wideToolbar = wide;
-        placeToolbar();
+        _narrowBars = narrow;
+        applyNarrowBars();
     }
-    const int available = _cardsScroll ? _cardsScroll->viewport()->width() : 0;
-    if (_cardsHost && (columnsForWidth(available) != _drawnColumns || (available < kCompactWidth) != _drawnCompact))
-        _redraw.schedule();
 }
 
 void FloorPlanEditorDialog::showEvent(QShowEvent* event)

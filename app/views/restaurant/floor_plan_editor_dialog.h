@@ -14,6 +14,7 @@
 
 class CartProvider;
 class DialogKeyboard;
+class FloorPlanEditorTableList;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -53,6 +54,8 @@ public:
     QString filterText() const { return _filterText; }
     bool isDuplicating() const { return _isDuplicating; }
     QLineEdit* filterField() const { return _searchCtrl; }
+    // The cards of the tables that pass the filter.
+    FloorPlanEditorTableList* tableList() const { return _tableList; }
     // A redraw asked by a change of the restaurant or the cart that has not run yet.
     bool isRedrawPending() const { return _redraw.isPending(); }
     // The status a table is drawn in: a free table whose check in the cart holds lines is
@@ -91,7 +94,8 @@ private:
     void refreshToolbar(const QList<RestaurantTable>& tables);
     void refreshBody(const QList<RestaurantTable>& shown);
     void placeToolbar();
-    int columnsForWidth(int width) const;
+    // Under 600 wide the bars' buttons keep only their icons, so that none is cut.
+    void applyNarrowBars();
     bool stillOpen() const;
     // The table as stored now (the restaurant state read again), or none, said in a notice,
     // when it was deleted meanwhile: a card or a form holds a copy that a tablet may have
@@ -110,9 +114,8 @@ private:
     std::optional<Floor> _drawnFloor;
     QList<RestaurantTable> _drawnTables;
     QList<Floor> _drawnFloors;
-    int _drawnColumns = 0;
-    bool _drawnCompact = false;
     bool _wideToolbar = true;
+    bool _narrowBars = false;
     DeferredRedraw _redraw{this, [this] { refresh(); }};
 
     QPushButton* _renameFloor = nullptr;
@@ -129,8 +132,7 @@ private:
     QPushButton* _addTable = nullptr;
     QWidget* _toolbarButtons = nullptr;
     QStackedWidget* _pages = nullptr;
-    QScrollArea* _cardsScroll = nullptr;
-    QWidget* _cardsHost = nullptr;
+    FloorPlanEditorTableList* _tableList = nullptr;
     QLabel* _emptyTitle = nullptr;
     QLabel* _emptyHint = nullptr;
     DialogKeyboard* _keyboard = nullptr;

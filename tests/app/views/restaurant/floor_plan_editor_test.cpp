@@ -1,7 +1,9 @@
 #include "order_panel_fixture.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "core/database/table_status_change.h"
@@ -9,7 +11,7 @@
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/restaurant/floor_name_form_dialog.h"
 #include "views/restaurant/floor_plan_editor_dialog.h"
-#include "views/restaurant/floor_plan_editor_table_card.h"
+#include "views/restaurant/floor_plan_editor_table_list.h"
 #include "views/restaurant/table_batch_dialog.h"
 #include "views/restaurant/table_batch_placement.h"
 #include "views/restaurant/table_batch_shape_picker.h"
@@ -194,30 +196,44 @@ protected:
         TestSupport::settleLayouts();
     }
 
-    QList<FloorPlanEditorTableCard*> cards()
-    {
-        QList<FloorPlanEditorTableCard*> shown;
-        for (FloorPlanEditorTableCard* card : editor->findChildren<FloorPlanEditorTableCard*>())
-            if (card->isVisible())
-                shown << card;
-        return shown;
-    }
+    using Part = FloorPlanEditorTableList::Part;
 
+    FloorPlanEditorTableList* list() { return editor->tableList(); }
+
+    // The tables the editor shows as cards, in their order.
     QStringList cardNames()
     {
         QStringList names;
-        for (FloorPlanEditorTableCard* card : cards())
-            names << card->table().name;
+        if (!list()->isVisible())
+            return names;
+        for (int row = 0; row < list()->tableModel()->rowCount(); ++row)
+            names << list()->tableModel()->tableAt(row).name;
         return names;
     }
 
-    FloorPlanEditorTableCard* cardOf(const QString& tableId)
+    int rowOf(const QString& tableId)
     {
-        for (FloorPlanEditorTableCard* card : cards())
-            if (card->table().id == tableId)
-                return card;
-        ADD_FAILURE() << "no card for " << tableId.toStdString();
-        return nullptr;
+        const int row = list()->tableModel()->rowOf(tableId);
+        EXPECT_GE(row, 0) << "no card for " << tableId.toStdString();
+        return row;
+    }
+
+    // What the card of a table says (the model's role that its painting reads).
+    QVariant cardData(const QString& tableId, int role) { return list()->tableModel()->index(rowOf(tableId)).data(role); }
+
+    // The card, or one of its buttons, where it is drawn in the list's viewport.
+    QRect cardRect(const QString& tableId, Part part = Part::none) { return list()->partRect(rowOf(tableId), part); }
+
+    // A tap on a button of a table's card (on its body for `none`), the card scrolled into view first.
+    void tap(const QString& tableId, Part part)
+    {
+        const int row = rowOf(tableId);
+        if (row < 0)
+            return;
+        list()->scrollTo(list()->tableModel()->index(row));
+        QCoreApplication::processEvents();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->partRect(row, part).center());
+        settle();
     }
 
     QPushButton* button(QWidget* scope, const QString& name)
@@ -279,13 +295,16 @@ TEST_F(FloorPlanEditorTest, ShowsTheCurrentFloorItsSummaryAndOneCardPerTable)
     for (const char* name : {"editorRenameFloor", "editorDeleteFloor", "editorNewFloor", "editorArrange", "editorBatch", "editorAddTable"})
         EXPECT_TRUE(shown(QString::fromLatin1(name))) << name;
     // Two columns on a wide editor.
-    EXPECT_EQ(cardOf(QStringLiteral("tab_1"))->y(), cardOf(QStringLiteral("tab_2"))->y());
-    EXPECT_LT(cardOf(QStringLiteral("tab_1"))->x(), cardOf(QStringLiteral("tab_2"))->x());
-    EXPECT_EQ(cardOf(QStringLiteral("tab_1"))->height(), 112);
-    FloorPlanEditorTableCard* t7 = cardOf(QStringLiteral("tab_7"));
-    EXPECT_EQ(t7->findChild<QLabel*>(QStringLiteral("editorCardDetail"))->text(), QStringLiteral("Carrée • 2 couverts"));
-    EXPECT_EQ(t7->findChild<QLabel*>(QStringLiteral("editorCardStatus"))->text(), QStringLiteral("Libre"));
-    EXPECT_NE(t7->findChild<QPushButton*>(QStringLiteral("editor_duplicate_table_tab_7")), nullptr);
+    EXPECT_EQ(list()->columns(), 2);
+    EXPECT_EQ(cardRect(QStringLiteral("tab_1")).y(), cardRect(QStringLiteral("tab_2")).y());
+    EXPECT_LT(cardRect(QStringLiteral("tab_1")).x(), cardRect(QStringLiteral("tab_2")).x());
+    // 14 between the columns, 12 between the rows.
+    EXPECT_EQ(cardRect(QStringLiteral("tab_2")).left() - cardRect(QStringLiteral("tab_1")).right() - 1, 14);
+    EXPECT_EQ(cardRect(QStringLiteral("tab_3")).top() - cardRect(QStringLiteral("tab_1")).bottom() - 1, 12);
+    EXPECT_EQ(cardRect(QStringLiteral("tab_1")).height(), 112);
+    EXPECT_EQ(cardData(QStringLiteral("tab_7"), FloorPlanEditorTableModel::NameRole).toString(), QStringLiteral("Table T7"));
+    EXPECT_EQ(cardData(QStringLiteral("tab_7"), FloorPlanEditorTableModel::DetailRole).toString(), QStringLiteral("Carrée • 2 couverts"));
+    EXPECT_EQ(cardData(QStringLiteral("tab_7"), FloorPlanEditorTableModel::StatusLabelRole).toString(), QStringLiteral("Libre"));
     savePicture(editor.get(), QStringLiteral("floor_editor_main_floor.png"));
 
     // A floor chip makes its floor current and selects it in the restaurant state.
@@ -318,7 +337,7 @@ TEST_F(FloorPlanEditorTest, FilterNarrowsOnlyTheCardsAndAnEmptyResultNamesTheFlo
 
     editor->filterField()->setText(QStringLiteral("VIP"));
     settle();
-    EXPECT_TRUE(cards().isEmpty());
+    EXPECT_TRUE(cardNames().isEmpty());
     EXPECT_TRUE(shown(QStringLiteral("editorEmptyTitle")));
     EXPECT_EQ(text(QStringLiteral("editorEmptyTitle")), QStringLiteral("Aucune table dans \"Salle Principale\""));
     EXPECT_EQ(text(QStringLiteral("editorEmptyHint")), QStringLiteral("Utilisez \"Ajouter Table\" ou \"Génération Lot\" pour implanter votre salle."));
@@ -329,7 +348,7 @@ TEST_F(FloorPlanEditorTest, FilterNarrowsOnlyTheCardsAndAnEmptyResultNamesTheFlo
     settle();
     EXPECT_TRUE(editor->filterText().isEmpty());
     EXPECT_FALSE(clear->isVisible());
-    EXPECT_EQ(cards().size(), 7);
+    EXPECT_EQ(cardNames().size(), 7);
 }
 
 TEST_F(FloorPlanEditorTest, WithoutFloorsOnlyNewFloorIsOfferedAndAVanishedFloorGivesWayToTheFirst)
@@ -389,15 +408,17 @@ TEST_F(FloorPlanEditorTest, SeatStepperSavesOneSeatMoreOrLessWithinOneToTwentyFo
         t3.seats = c.seats;
         restaurant->saveTable(t3);
         settle();
-        FloorPlanEditorTableCard* card = cardOf(QStringLiteral("tab_3"));
-        ASSERT_NE(card, nullptr);
-        EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("editorCardDetail"))->text(), c.detail);
-        EXPECT_EQ(card->minusButton()->isEnabled(), c.minusEnabled) << c.seats;
-        QTest::mouseClick(c.minus ? card->minusButton() : card->plusButton(), Qt::LeftButton);
-        settle();
+        ASSERT_GE(rowOf(QStringLiteral("tab_3")), 0);
+        EXPECT_EQ(cardData(QStringLiteral("tab_3"), FloorPlanEditorTableModel::DetailRole).toString(), c.detail);
+        EXPECT_EQ(cardData(QStringLiteral("tab_3"), FloorPlanEditorTableModel::MinusEnabledRole).toBool(), c.minusEnabled) << c.seats;
+        // A disabled minus answers no tap.
+        if (!c.minusEnabled) {
+            tap(QStringLiteral("tab_3"), Part::minus);
+            EXPECT_EQ(stored(QStringLiteral("tab_3"))->seats, c.seats);
+        }
+        tap(QStringLiteral("tab_3"), c.minus ? Part::minus : Part::plus);
         EXPECT_EQ(stored(QStringLiteral("tab_3"))->seats, c.saved) << c.seats << (c.minus ? " minus" : " plus");
-        EXPECT_EQ(cardOf(QStringLiteral("tab_3"))->findChild<QLabel*>(QStringLiteral("editorSeatCount"))->text(),
-                  QString::number(c.saved) + QStringLiteral(" pl."));
+        EXPECT_EQ(cardData(QStringLiteral("tab_3"), FloorPlanEditorTableModel::SeatCountRole).toString(), QString::number(c.saved) + QStringLiteral(" pl."));
     }
 }
 
@@ -405,7 +426,7 @@ TEST_F(FloorPlanEditorTest, DuplicateSavesACopyWithTheNextNameAndSaysSo)
 {
     startStation();
     openEditor();
-    click(cardOf(QStringLiteral("tab_7")), QStringLiteral("editor_duplicate_table_tab_7"));
+    tap(QStringLiteral("tab_7"), Part::duplicate);
     EXPECT_FALSE(editor->isDuplicating());
     const QList<RestaurantTable> tables = floorTables(QStringLiteral("floor_main"));
     ASSERT_EQ(tables.size(), 8);
@@ -431,8 +452,8 @@ TEST_F(FloorPlanEditorTest, DeletingATableConfirmsByItsStatusAndDropsItsCheck)
     addDish(soda);
     restaurant->loadRestaurantData(true, true);
     openEditor();
-    EXPECT_EQ(cardOf(QStringLiteral("tab_2"))->findChild<QLabel*>(QStringLiteral("editorCardStatus"))->text(), QStringLiteral("En Cuisine"));
-    EXPECT_EQ(cardOf(QStringLiteral("tab_4"))->findChild<QLabel*>(QStringLiteral("editorCardStatus"))->text(), QStringLiteral("Occupée"));
+    EXPECT_EQ(cardData(QStringLiteral("tab_2"), FloorPlanEditorTableModel::StatusLabelRole).toString(), QStringLiteral("En Cuisine"));
+    EXPECT_EQ(cardData(QStringLiteral("tab_4"), FloorPlanEditorTableModel::StatusLabelRole).toString(), QStringLiteral("Occupée"));
     EXPECT_EQ(text(QStringLiteral("editorSummary")), QStringLiteral("7 tables • 30 couverts • 5 libres"));
     savePicture(editor.get(), QStringLiteral("floor_editor_tables_in_service.png"));
 
@@ -458,7 +479,7 @@ TEST_F(FloorPlanEditorTest, DeletingATableConfirmsByItsStatusAndDropsItsCheck)
         QString body;
         int seen = 0;
         answer(QStringLiteral("editorDeleteTableConfirm"), c.yes, &title, &body, &seen);
-        click(cardOf(c.tableId), QStringLiteral("editorDeleteTable"));
+        tap(c.tableId, Part::remove);
         ASSERT_EQ(seen, 1) << c.tableId.toStdString();
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(body, c.body);
@@ -513,7 +534,7 @@ TEST_F(FloorPlanEditorTest, TheTableFormCreatesOnAFreeSlotAndEditsInPlaceOrOnAno
             QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("tableFormSave")), Qt::LeftButton);
         },
         &seen);
-    click(cardOf(QStringLiteral("tab_1")), QStringLiteral("editorEditTable"));
+    tap(QStringLiteral("tab_1"), Part::edit);
     ASSERT_EQ(seen, 2);
     std::optional<RestaurantTable> t1 = stored(QStringLiteral("tab_1"));
     EXPECT_EQ(QPointF(t1->posX, t1->posY), QPointF(80, 80));
@@ -534,7 +555,7 @@ TEST_F(FloorPlanEditorTest, TheTableFormCreatesOnAFreeSlotAndEditsInPlaceOrOnAno
             QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("tableFormSave")), Qt::LeftButton);
         },
         &seen);
-    click(cardOf(QStringLiteral("tab_5")), QStringLiteral("editorEditTable"));
+    tap(QStringLiteral("tab_5"), Part::edit);
     ASSERT_EQ(seen, 3);
     const std::optional<RestaurantTable> t5 = stored(QStringLiteral("tab_5"));
     EXPECT_EQ(t5->floorId, QStringLiteral("floor_terrasse"));
@@ -594,18 +615,17 @@ TEST_F(FloorPlanEditorTest, SavingAFormOrAStepperKeepsWhatAStationWroteMeanwhile
             QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("tableFormSave")), Qt::LeftButton);
         },
         &seen);
-    click(cardOf(QStringLiteral("tab_3")), QStringLiteral("editorEditTable"));
+    tap(QStringLiteral("tab_3"), Part::edit);
     ASSERT_EQ(seen, 1);
     EXPECT_EQ(seated.activeOrderId, QStringLiteral("order-77"));
     expectServiceKept(seated, t3Seats + 1, QStringLiteral("T3 Fenêtre"));
 
     // The stepper of a card drawn before the table was seated.
-    FloorPlanEditorTableCard* card = cardOf(QStringLiteral("tab_2"));
-    ASSERT_NE(card, nullptr);
-    const qint64 t2Seats = card->table().seats;
+    const int t2 = rowOf(QStringLiteral("tab_2"));
+    ASSERT_GE(t2, 0);
+    const qint64 t2Seats = list()->tableModel()->tableAt(t2).seats;
     seated = seatFromATablet(QStringLiteral("tab_2"));
-    QTest::mouseClick(card->plusButton(), Qt::LeftButton);
-    settle();
+    tap(QStringLiteral("tab_2"), Part::plus);
     expectServiceKept(seated, t2Seats + 1, QStringLiteral("T2"));
 
     // A table deleted while its form is open: said, and not brought back.
@@ -615,7 +635,7 @@ TEST_F(FloorPlanEditorTest, SavingAFormOrAStepperKeepsWhatAStationWroteMeanwhile
             QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("tableFormSave")), Qt::LeftButton);
         },
         &seen);
-    click(cardOf(QStringLiteral("tab_6")), QStringLiteral("editorEditTable"));
+    tap(QStringLiteral("tab_6"), Part::edit);
     ASSERT_EQ(seen, 2);
     EXPECT_FALSE(stored(QStringLiteral("tab_6")).has_value());
     EXPECT_EQ(CartViews::currentNoticeText(editor.get()), QStringLiteral("Table supprimée entre-temps."));
@@ -674,7 +694,7 @@ TEST_F(FloorPlanEditorTest, DeletingATableOrItsFloorIsRefusedWhileAGameRunsOnIt)
         if (c.floor)
             click(editor.get(), QStringLiteral("editorDeleteFloor"));
         else
-            click(cardOf(c.tableId), QStringLiteral("editorDeleteTable"));
+            tap(c.tableId, Part::remove);
         watch.stop();
         // Refused before the question when the game already ran.
         EXPECT_EQ(asked, c.startsWhileAsking ? 1 : 0) << label;
@@ -692,7 +712,7 @@ TEST_F(FloorPlanEditorTest, DeletingATableOrItsFloorIsRefusedWhileAGameRunsOnIt)
     QString body;
     int seen = 0;
     answer(QStringLiteral("editorDeleteTableConfirm"), true, &title, &body, &seen);
-    click(cardOf(QStringLiteral("tab_3")), QStringLiteral("editorDeleteTable"));
+    tap(QStringLiteral("tab_3"), Part::remove);
     ASSERT_EQ(seen, 1);
     EXPECT_FALSE(stored(QStringLiteral("tab_3")).has_value());
 }
@@ -819,6 +839,35 @@ TEST_F(FloorPlanEditorTest, FloorsAreCreatedRenamedAndDeletedWithTheirConfirmati
     EXPECT_EQ(restaurant->floors().size(), 1);
     EXPECT_EQ(CartViews::currentNoticeText(editor.get()),
               QStringLiteral("Impossible de supprimer la dernière salle. Au moins une zone doit rester active."));
+}
+
+// A floor the store refuses: the form stays open with its name and says why; once the store
+// takes floors again, the same form creates it, once.
+TEST_F(FloorPlanEditorTest, ARefusedNewFloorKeepsTheFormAndItsName)
+{
+    startStation();
+    openEditor();
+    people.db->writer()->execute(QStringLiteral("CREATE TRIGGER refuse_floor BEFORE INSERT ON floors BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    const auto dropTrigger = qScopeGuard([&] { people.db->writer()->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_floor")); });
+    int seen = 0;
+    onModal<FloorNameFormDialog>(
+        [&](FloorNameFormDialog* form) {
+            form->nameField()->setText(QStringLiteral("Patio"));
+            QTest::keyClick(form->nameField(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(form->nameField()->text(), QStringLiteral("Patio"));
+            EXPECT_TRUE(CartViews::currentNoticeText(form).startsWith(QStringLiteral("Enregistrement impossible"))) << CartViews::currentNoticeText(form).toStdString();
+            EXPECT_EQ(restaurant->floors().size(), 2);
+            people.db->writer()->execute(QStringLiteral("DROP TRIGGER refuse_floor"));
+            QTest::keyClick(form->nameField(), Qt::Key_Return);
+        },
+        &seen);
+    click(editor.get(), QStringLiteral("editorNewFloor"));
+    ASSERT_EQ(seen, 1);
+    ASSERT_EQ(restaurant->floors().size(), 3);
+    EXPECT_EQ(restaurant->floors().last().name, QStringLiteral("Patio"));
+    EXPECT_EQ(editor->currentFloorId(), restaurant->floors().last().id);
 }
 
 TEST_F(FloorPlanEditorTest, BatchGenerationNumbersFromTheFloorsCountAndFillsFreeSlots)
@@ -948,7 +997,145 @@ TEST_F(FloorPlanEditorTest, NarrowWindowGivesOneColumnOfCards)
     openEditor();
     EXPECT_EQ(editor->width(), 768);
     EXPECT_EQ(editor->height(), 568);
-    EXPECT_GT(cardOf(QStringLiteral("tab_2"))->y(), cardOf(QStringLiteral("tab_1"))->y());
-    EXPECT_EQ(cardOf(QStringLiteral("tab_2"))->x(), cardOf(QStringLiteral("tab_1"))->x());
+    EXPECT_EQ(list()->columns(), 1);
+    EXPECT_GT(cardRect(QStringLiteral("tab_2")).y(), cardRect(QStringLiteral("tab_1")).y());
+    EXPECT_EQ(cardRect(QStringLiteral("tab_2")).x(), cardRect(QStringLiteral("tab_1")).x());
     savePicture(editor.get(), QStringLiteral("floor_editor_narrow.png"));
+}
+
+// A hall of thirty tables in every status and shape, current in the editor.
+class FloorPlanEditorHallTest : public FloorPlanEditorTest {
+protected:
+    void seedHall()
+    {
+        Floor hall;
+        hall.id = QStringLiteral("floor_hall");
+        hall.name = QStringLiteral("Grande Salle");
+        hall.orderIndex = 2;
+        restaurant->saveFloor(hall);
+        const TableShape shapes[] = {TableShape::round, TableShape::square, TableShape::rectangle, TableShape::booth};
+        const TableStatus statuses[] = {TableStatus::free, TableStatus::occupied, TableStatus::kitchenSent, TableStatus::billRequested,
+                                        TableStatus::paidCleaning};
+        for (int i = 1; i <= 30; ++i) {
+            RestaurantTable table = TableBatchPlacement::newDiningTable(hall.id, QStringLiteral("T") + QString::number(i), 1 + i % 8, shapes[i % 4],
+                                                                        QPointF(80, 80), QSizeF(112, 112));
+            people.db->hospitality().saveTable(table);
+            if (i % 5 != 0)
+                people.db->hospitality().updateTableStatus(table.id, statuses[i % 5]);
+        }
+        restaurant->loadRestaurantData(true, true);
+        restaurant->selectFloor(hall.id);
+    }
+};
+
+TEST_F(FloorPlanEditorHallTest, ThirtyTablesScrollInTwoColumnsAndTheLastCardAnswersItsTaps)
+{
+    startStation();
+    seedHall();
+    openEditor();
+    ASSERT_EQ(cardNames().size(), 30);
+    EXPECT_EQ(text(QStringLiteral("editorSummary")).left(10), QStringLiteral("30 tables "));
+    savePicture(editor.get(), QStringLiteral("floor_editor_thirty_tables.png"));
+    // The list orders by name: T1, T10 … T19, T2, T20 … the last is T9.
+    const QString last = list()->tableModel()->tableAt(29).id;
+    EXPECT_EQ(list()->tableModel()->tableAt(29).name, QStringLiteral("T9"));
+    const qint64 seats = stored(last)->seats;
+    tap(last, Part::plus);
+    EXPECT_EQ(stored(last)->seats, seats + 1);
+    // The redraw the save brought keeps the list where it was scrolled to.
+    EXPECT_GT(list()->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(list()->viewport()->rect().contains(cardRect(last).center()));
+    savePicture(editor.get(), QStringLiteral("floor_editor_thirty_tables_scrolled.png"));
+
+    // Arabic: the cards mirror, their buttons still answer where they are drawn.
+    editor->setLayoutDirection(Qt::RightToLeft);
+    settle();
+    EXPECT_GT(cardRect(last, Part::minus).x(), cardRect(last, Part::remove).x());
+    tap(last, Part::minus);
+    EXPECT_EQ(stored(last)->seats, seats);
+    savePicture(editor.get(), QStringLiteral("floor_editor_thirty_tables_rtl.png"));
+}
+
+TEST_F(FloorPlanEditorHallTest, OnANarrowTillThirtyTablesTakeOneCompactColumn)
+{
+    startStation(QSize(420, 700));
+    seedHall();
+    openEditor();
+    ASSERT_EQ(cardNames().size(), 30);
+    EXPECT_EQ(list()->columns(), 1);
+    EXPECT_TRUE(list()->isCompact());
+    // The buttons stay whole within their card.
+    const QString first = list()->tableModel()->tableAt(0).id;
+    EXPECT_TRUE(cardRect(first).contains(cardRect(first, Part::remove)));
+    EXPECT_LT(cardRect(first, Part::plus).right(), cardRect(first, Part::duplicate).left());
+    savePicture(editor.get(), QStringLiteral("floor_editor_thirty_tables_narrow.png"));
+}
+
+// The keyboard: arrows between cards, Tab through the current card's buttons and on to the next
+// card, Enter or Space on the button it stands on, Enter on the card itself (or a tap on its
+// body) edits the table; what it stands on survives the redraw its own save brings.
+TEST_F(FloorPlanEditorHallTest, TheKeyboardWalksTheCardsAndTheirButtons)
+{
+    startStation();
+    seedHall();
+    openEditor();
+    FloorPlanEditorTableList* cards = list();
+    cards->setFocus();
+    cards->setCurrentIndex(cards->tableModel()->index(0));
+    EXPECT_EQ(cards->currentPart(), Part::none);
+    QTest::keyClick(cards, Qt::Key_Down);
+    ASSERT_EQ(cards->currentIndex().row(), 2);
+    const RestaurantTable third = cards->tableModel()->tableAt(2);
+    ASSERT_GT(third.seats, 1);
+    // Minus, then plus.
+    QTest::keyClick(cards, Qt::Key_Tab);
+    EXPECT_EQ(cards->currentPart(), Part::minus);
+    QTest::keyClick(cards, Qt::Key_Tab);
+    EXPECT_EQ(cards->currentPart(), Part::plus);
+    QTest::keyClick(cards, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(stored(third.id)->seats, third.seats + 1);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(cards->currentIndex().row(), 2);
+    EXPECT_EQ(cards->currentPart(), Part::plus);
+    QTest::keyClick(cards, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(stored(third.id)->seats, third.seats + 2);
+    savePicture(editor.get(), QStringLiteral("floor_editor_keyboard_focus.png"));
+
+    // Past the delete button, Tab goes to the next card; Backtab comes back to its delete.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(cards, Qt::Key_Tab);
+    EXPECT_EQ(cards->currentPart(), Part::remove);
+    QTest::keyClick(cards, Qt::Key_Tab);
+    EXPECT_EQ(cards->currentIndex().row(), 3);
+    EXPECT_EQ(cards->currentPart(), Part::none);
+    QTest::keyClick(cards, Qt::Key_Backtab);
+    EXPECT_EQ(cards->currentIndex().row(), 2);
+    EXPECT_EQ(cards->currentPart(), Part::remove);
+
+    // Enter on the card itself, and a tap on its body, open the table's form.
+    QStringList titles;
+    int seen = 0;
+    for (int i = 0; i < 2; ++i)
+        onModal<TableFormDialog>(
+            [&](TableFormDialog* form) {
+                titles << form->options().title;
+                form->reject();
+            },
+            &seen);
+    QTest::keyClick(cards, Qt::Key_Up);
+    ASSERT_EQ(cards->currentIndex().row(), 0);
+    QTest::keyClick(cards, Qt::Key_Enter);
+    settle();
+    tap(cards->tableModel()->tableAt(1).id, Part::none);
+    ASSERT_EQ(seen, 2);
+    EXPECT_EQ(titles, QStringList({QStringLiteral("Modifier la Table ") + cards->tableModel()->tableAt(0).name,
+                                   QStringLiteral("Modifier la Table ") + cards->tableModel()->tableAt(1).name}));
+    EXPECT_EQ(cards->currentIndex().row(), 1);
+
+    // Before the first card, Backtab leaves the list for the editor's other controls.
+    cards->setCurrentIndex(cards->tableModel()->index(0));
+    QTest::keyClick(cards, Qt::Key_Backtab);
+    EXPECT_NE(editor->focusWidget(), cards);
 }

@@ -7,7 +7,7 @@
 #include "views/restaurant/floor_plan_rail_card.h"
 #include "views/restaurant/floor_plan_rail_floor_strip.h"
 #include "views/restaurant/floor_plan_rail_mobile.h"
-#include "views/restaurant/floor_plan_rail_new_floor_dialog.h"
+#include "views/restaurant/floor_name_form_dialog.h"
 #include "views/restaurant/floor_plan_rail_summary.h"
 #include "views/restaurant/floor_plan_status_filter.h"
 #include "views/restaurant/floor_plan_status_filter_empty.h"
@@ -159,7 +159,7 @@ TEST(FloorPlanRailRules, TheFirstTableTakesTheFirstFreeNumberAndSlot)
     const RestaurantTable cramped = FloorPlanEmptyState::quickTableFor(floor, {});
     EXPECT_EQ(QPointF(cramped.posX, cramped.posY), QPointF(20, 20));
 
-    const Floor created = FloorPlanNewFloorDialog::floorNamed(QStringLiteral("  Salon VIP "), 3);
+    const Floor created = FloorNameFormDialog::floorNamed(QStringLiteral("  Salon VIP "), 3);
     EXPECT_EQ(created.name, QStringLiteral("Salon VIP"));
     EXPECT_EQ(created.orderIndex, 3);
     EXPECT_TRUE(created.id.startsWith(QStringLiteral("floor_")));
@@ -430,10 +430,15 @@ TEST_F(FloorPlanRailTest, ANewFloorIsSavedAfterTheOthersChosenAndOffersItsFirstT
     FloorPlanView* plan = planWithEntries(screen, [&] { ++editors; }, {});
     const int floorsBefore = int(holders().restaurant().floors().size());
     int dialogs = 0;
-    onModal<PosDialogShell>([&](PosDialogShell* dialog) {
-        auto* name = named<QLineEdit>(dialog, QStringLiteral("floorPlanNewFloorName"));
-        auto* create = named<QPushButton>(dialog, QStringLiteral("floorPlanNewFloorCreate"));
+    onModal<FloorNameFormDialog>([&](FloorNameFormDialog* dialog) {
+        QLineEdit* name = dialog->nameField();
+        auto* create = named<QPushButton>(dialog, QStringLiteral("floorNameAction"));
+        // The rail's own texts on the one floor name form.
+        EXPECT_EQ(dialog->options().title, QStringLiteral("Nouvelle Salle / Zone"));
+        EXPECT_EQ(create->text(), QStringLiteral("Créer"));
         EXPECT_EQ(name->placeholderText(), QStringLiteral("Ex: Terrasse Extérieure, Salon VIP..."));
+        EXPECT_FALSE(named<QLabel>(dialog, QStringLiteral("floorNameLabel"))->isVisible());
+        EXPECT_EQ(dialog->focusWidget(), name);
         // A blank name creates nothing and keeps the dialog.
         name->setText(QStringLiteral("   "));
         QTest::mouseClick(create, Qt::LeftButton);
@@ -441,7 +446,7 @@ TEST_F(FloorPlanRailTest, ANewFloorIsSavedAfterTheOthersChosenAndOffersItsFirstT
         name->setText(QStringLiteral(" Salon VIP "));
         savePicture(dialog, QStringLiteral("floor_plan_rail_new_floor_dialog.png"));
         QTest::keyClick(name, Qt::Key_Return);
-    }, &dialogs, 5000, QStringLiteral("floorPlanNewFloorDialog"));
+    }, &dialogs, 5000, QStringLiteral("floorNameFormDialog"));
     QTest::mouseClick(plan->rail()->newFloorButton(), Qt::LeftButton);
     ASSERT_EQ(dialogs, 1);
     ASSERT_EQ(holders().restaurant().floors().size(), floorsBefore + 1);
