@@ -1,0 +1,139 @@
+#include "views/management/product_form_option_groups.h"
+
+#include <algorithm>
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/app_theme.h"
+#include "core/database/hospitality_store.h"
+#include "core/database/pos_database.h"
+#include "views/management/product_form_fields.h"
+#include "views/widgets/cart_panel_support.h"
+
+using namespace CartViews;
+
+ProductFormOptionGroups::ProductFormOptionGroups(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("productFormOptionGroups"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QFrame* card = ProductFormFields::card(QStringLiteral("productFormOptionGroupsCard"), this);
+    outer->addWidget(card);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(8);
+    auto* header = new QHBoxLayout();
+    header->addWidget(iconLabel(QStringLiteral("restaurant_menu"), 18, AppTheme::accentOrangeOf(this), card));
+    auto* title = new QLabel(QStringLiteral("Options & Suppléments de cet article"), card);
+    title->setWordWrap(true);
+    title->setStyleSheet(QStringLiteral("font-weight: 800; color: %1;").arg(colourText(AppTheme::textOf(this))));
+    header->addWidget(title, 1);
+    column->addLayout(header);
+    QPushButton* create = ProductFormFields::touchPill(AppTheme::accentOrangeOf(this), QStringLiteral("add"), QStringLiteral("Créer pour cet article"),
+                                                       [this] { emit message(QStringLiteral("Écran non disponible sur ce poste.")); }, card);
+    create->setObjectName(QStringLiteral("productFormOptionGroupsCreate"));
+    column->addWidget(create, 0, Qt::AlignLeft);
+    _content = new QVBoxLayout();
+    _content->setSpacing(6);
+    column->addLayout(_content);
+}
+
+void ProductFormOptionGroups::setGroups(const QList<ModifierGroup>& groups, const QString& category, const QSet<QString>& enabled,
+                                        bool loading)
+{
+    while (QLayoutItem* item = _content->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    const auto line = [this](const QString& text, const QString& name) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
+        _content->addWidget(label);
+    };
+    if (loading) {
+        line(QStringLiteral("Chargement des options..."), QStringLiteral("productFormOptionGroupsLoading"));
+        return;
+    }
+    QStringList automatic;
+    QList<const ModifierGroup*> offered;
+    for (const ModifierGroup& g : groups) {
+        if (g.hasCategoryFilter() && g.matchesCategory(category))
+            automatic << g.name;
+        else if (!g.isGlobal() || g.hasProductFilter())
+            offered << &g;
+        else
+            automatic << g.name;
+    }
+    if (!automatic.isEmpty())
+        line(QStringLiteral("Appliqués automatiquement : ") + automatic.join(QStringLiteral(", ")), QStringLiteral("productFormOptionGroupsAuto"));
+    if (offered.isEmpty()) {
+        if (automatic.isEmpty())
+            line(QStringLiteral("Aucun groupe d'options pour cet article."), QStringLiteral("productFormOptionGroupsHint"));
+        return;
+    }
+    auto* chips = new QWidget(this);
+    auto* flow = new QGridLayout(chips);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->setSpacing(6);
+    const QColor accent = AppTheme::accentOrangeOf(this);
+    for (int i = 0; i < offered.size(); ++i) {
+        const ModifierGroup& g = *offered.at(i);
+        auto* chip = new QPushButton(g.name, chips);
+        chip->setObjectName(QStringLiteral("productFormOptionGroup_") + g.id);
+        chip->setCheckable(true);
+        chip->setChecked(enabled.contains(g.id));
+        chip->setAutoDefault(false);
+        chip->setMinimumHeight(40);
+        // A long name must not widen the form past a small screen.
+        chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        chip->setToolTip(g.name);
+        chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; padding: 0 10px; color: %2; background: %3; }"
+                                           "QPushButton:checked { background: %4; color: white; border-color: %4; font-weight: 700; }")
+                                .arg(colourText(AppTheme::borderOf(this)), colourText(AppTheme::textOf(this)),
+                                     colourText(AppTheme::cardOf(this)), colourText(accent)));
+        const QString id = g.id;
+        connect(chip, &QPushButton::clicked, this, [this, id] { emit toggled(id); });
+        flow->addWidget(chip, i, 0);
+    }
+    _content->addWidget(chips);
+}
+
+void ProductFormOptionGroups::persistForProduct(PosDatabase& database, const QSet<QString>& enabledIds, const QSet<QString>& toDelete,
+                                                const QList<ModifierGroup>& groups, const QList<ModifierGroup>& newGroups, qint64 productId)
+{
+    HospitalityStore& store = database.hospitality();
+    for (const QString& id : toDelete)
+        store.deleteModifierGroup(id);
+    for (ModifierGroup g : groups) {
+        if (toDelete.contains(g.id))
+            continue;
+        const bool member = g.product_ids.contains(productId);
+        const bool wanted = enabledIds.contains(g.id);
+        if (member == wanted)
+            continue;
+        if (wanted) {
+            g.product_ids << productId;
+            std::sort(g.product_ids.begin(), g.product_ids.end());
+        } else {
+            g.product_ids.removeAll(productId);
+            if (g.product_ids.isEmpty() && !g.hasCategoryFilter()) {
+                store.deleteModifierGroup(g.id);
+                continue;
+            }
+        }
+        store.saveModifierGroup(g);
+    }
+    for (ModifierGroup g : newGroups) {
+        g.product_ids = {productId};
+        store.saveModifierGroup(g);
+    }
+}
