@@ -1,0 +1,175 @@
+#include "views/management/articles_stock_tab.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include <QListView>
+#include <QMenu>
+#include <QPointer>
+
+#include "config/app_theme.h"
+#include "config/root_holders.h"
+#include "providers/catalog_provider.h"
+#include "views/auth/supervisor_auth_dialog.h"
+#include "views/management/articles_stock_delegate.h"
+#include "views/management/articles_stock_delete_dialog.h"
+#include "views/management/articles_stock_model.h"
+#include "views/management/create_product_dialog.h"
+#include "views/management/management_context.h"
+#include "views/sales_screen/glyph_icon.h"
+#include "views/widgets/cart_panel_support.h"
+
+// The tab's actions: the cards' four buttons, the toolbar's buttons and the stock gate before
+// each stock action. The screens this station lacks say so instead of doing nothing.
+
+namespace {
+
+const QString kStockPermission = QStringLiteral("stockAudit");
+constexpr int kNoticeMs = 4000;
+
+} // namespace
+
+void ArticlesStockTab::onCardAction(int action, int row, const QRect& anchor)
+{
+    if (row < 0 || row >= _model->rowCount())
+        return;
+    // A copy: a reload during the action replaces the list the row points into.
+    const Product product = _model->productAt(row);
+    switch (ArticlesStockDelegate::Action(action)) {
+    case ArticlesStockDelegate::Action::edit:
+        editProduct(product);
+        break;
+    case ArticlesStockDelegate::Action::label:
+        printShelfLabel(product);
+        break;
+    case ArticlesStockDelegate::Action::stock:
+        openStockMenu(product, anchor);
+        break;
+    case ArticlesStockDelegate::Action::remove:
+        confirmDeleteProduct(product);
+        break;
+    case ArticlesStockDelegate::Action::none:
+        break;
+    }
+}
+
+void ArticlesStockTab::openStockMenu(const Product& product, const QRect& anchor)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("articlesStockMenu"));
+    menu.addAction(glyphIcon(QStringLiteral("add_circle_outline"), AppTheme::primaryGreenOf(this), 20), QStringLiteral("Entrée de stock"))
+        ->setData(QStringLiteral("in"));
+    menu.addAction(glyphIcon(QStringLiteral("remove_circle_outline"), AppTheme::accentOrangeOf(this), 20), QStringLiteral("Sortie / Casse"))
+        ->setData(QStringLiteral("out"));
+    QPointer<ArticlesStockTab> self(this);
+    QAction* chosen = menu.exec(_list->viewport()->mapToGlobal(anchor.bottomLeft()));
+    if (!self || !chosen)
+        return;
+    moveStock(product, chosen->data().toString());
+}
+
+void ArticlesStockTab::editProduct(const Product&)
+{
+    sayUnavailable();
+}
+
+void ArticlesStockTab::printShelfLabel(const Product&)
+{
+    sayUnavailable();
+}
+
+void ArticlesStockTab::moveStock(const Product& product, const QString& direction)
+{
+    const bool entry = direction == u"in";
+    const bool granted = entry ? passStockGate(QStringLiteral("Entrée de Stock"),
+                                               QStringLiteral("Autorisation requise pour ajouter du stock à ") + product.label + QStringLiteral("."))
+                               : passStockGate(QStringLiteral("Sortie de Stock / Casse"),
+                                               QStringLiteral("Autorisation requise pour sortir du stock de ") + product.label + QStringLiteral("."));
+    if (granted)
+        sayUnavailable();
+}
+
+void ArticlesStockTab::confirmDeleteProduct(const Product& product)
+{
+    QPointer<ArticlesStockTab> self(this);
+    QPointer<QWidget> window(dialogParent());
+    if (!ArticlesStockDeleteDialog::ask(dialogParent(), product) || !self || !window || !window->isVisible())
+        return;
+    try {
+        RootHolders* found = holders();
+        if (!found)
+            throw std::runtime_error("catalogue indisponible sur ce poste");
+        found->catalog().deleteProduct(product.id);
+    } catch (const std::exception& error) {
+        CartViews::showNotice(this, QStringLiteral("Erreur lors de la suppression : ") + QString::fromUtf8(error.what()),
+                              CartViews::NoticeTone::error, kNoticeMs);
+        return;
+    }
+    _context.loadData(true);
+    CartViews::showNotice(this, QStringLiteral("Article \"") + product.label + QStringLiteral("\" supprimé."), CartViews::NoticeTone::success,
+                          kNoticeMs);
+}
+
+void ArticlesStockTab::createProduct()
+{
+    QPointer<ArticlesStockTab> self(this);
+    if (runCreateProductDialog() && self)
+        _context.loadData();
+}
+
+bool ArticlesStockTab::runCreateProductDialog()
+{
+    return CreateProductDialog::open(dialogParent());
+}
+
+void ArticlesStockTab::importCsv()
+{
+    sayUnavailable();
+}
+
+void ArticlesStockTab::openPurchaseOrders()
+{
+    sayUnavailable();
+}
+
+void ArticlesStockTab::openOptionsManager()
+{
+    sayUnavailable();
+}
+
+void ArticlesStockTab::stockEntry()
+{
+    if (passStockGate(QStringLiteral("Entrée de Stock"), QStringLiteral("Autorisation requise pour enregistrer une réception ou entrée de stock.")))
+        sayUnavailable();
+}
+
+void ArticlesStockTab::stockExit()
+{
+    if (passStockGate(QStringLiteral("Sortie de Stock / Casse"), QStringLiteral("Autorisation requise pour enregistrer une sortie ou perte de stock.")))
+        sayUnavailable();
+}
+
+void ArticlesStockTab::stockAudit()
+{
+    if (passStockGate(QStringLiteral("Inventaire Physique (Audit)"),
+                      QStringLiteral("Autorisation requise pour effectuer un audit ou ajustement d'inventaire.")))
+        sayUnavailable();
+}
+
+void ArticlesStockTab::stockTransfer()
+{
+    if (passStockGate(QStringLiteral("Transfert Inter-Dépôts"), QStringLiteral("Autorisation requise pour transférer du stock entre dépôts.")))
+        sayUnavailable();
+}
+
+bool ArticlesStockTab::passStockGate(const QString& title, const QString& message)
+{
+    QPointer<ArticlesStockTab> self(this);
+    const bool granted = SupervisorAuthDialog::ensurePermission(this, title, message, kStockPermission).has_value();
+    return granted && self && isVisible();
+}
+
+void ArticlesStockTab::sayUnavailable()
+{
+    CartViews::showNotice(this, QStringLiteral("Écran non disponible sur ce poste."), CartViews::NoticeTone::warning, 3000);
+}
