@@ -1,0 +1,284 @@
+#include "views/management/supplier_form_dialog.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QFutureWatcher>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "config/app_theme.h"
+#include "config/root_holders.h"
+#include "providers/catalog_provider.h"
+#include "providers/keyboard_provider.h"
+#include "views/restaurant/table_batch_shape_picker.h"
+#include "views/sales_screen/glyph_icon.h"
+#include "views/widgets/cart_panel_support.h"
+#include "views/widgets/dialog_keyboard.h"
+#include "views/widgets/payment/button_progress_ring.h"
+
+using namespace CartViews;
+
+namespace {
+
+int widthFor(const QWidget* parent)
+{
+    const int window = parent ? parent->window()->width() : 1280;
+    return std::clamp(window - 32, 320, 620);
+}
+
+PosDialogShell::Options optionsFor(QWidget* parent)
+{
+    PosDialogShell::Options o;
+    o.title = QStringLiteral("Nouveau fournisseur");
+    o.subtitle = QStringLiteral("Ajouter un fournisseur et synchroniser avec Dolibarr");
+    o.iconName = QStringLiteral("local_shipping");
+    o.accent = AppTheme::accentOrangeOf(parent);
+    o.preferredWidth = widthFor(parent);
+    o.showCloseButton = true;
+    return o;
+}
+
+} // namespace
+
+CreateSupplierDialog::CreateSupplierDialog(QWidget* parent)
+    : PosDialogShell(optionsFor(parent), parent)
+{
+    setObjectName(QStringLiteral("createSupplierDialog"));
+    setModal(true);
+    // As high as the fields until the window's cap, scrolling beyond.
+    auto* scroll = new TableFormScroll(this);
+    auto* body = new QWidget(scroll);
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(18, 14, 18, 14);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(12);
+    _name = addField(QStringLiteral("supplierFormName"), QStringLiteral("Nom / Raison Sociale *"), QStringLiteral("business"), false, false, false);
+    _code = addField(QStringLiteral("supplierFormCode"), QStringLiteral("Code Fournisseur (Facultatif)"), QStringLiteral("sell"), false, false, false);
+    _ice = addField(QStringLiteral("supplierFormIce"), QStringLiteral("Identifiant ICE"), QStringLiteral("badge"), true, false, false);
+    _phone = addField(QStringLiteral("supplierFormPhone"), QStringLiteral("Téléphone"), QStringLiteral("phone_iphone"), true, true, false);
+    _email = addField(QStringLiteral("supplierFormEmail"), QStringLiteral("Email"), QStringLiteral("email"), false, false, true);
+    _town = addField(QStringLiteral("supplierFormTown"), QStringLiteral("Ville"), QStringLiteral("store"), false, false, false);
+    _address = addField(QStringLiteral("supplierFormAddress"), QStringLiteral("Adresse"), QStringLiteral("storefront"), false, false, false);
+    auto* nameBlock = new QVBoxLayout();
+    nameBlock->setSpacing(4);
+    nameBlock->addWidget(_name->parentWidget());
+    _nameError = new QLabel(body);
+    _nameError->setObjectName(QStringLiteral("supplierFormNameError"));
+    _nameError->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(colourText(AppTheme::accentRedOf(this))));
+    _nameError->hide();
+    nameBlock->addWidget(_nameError);
+    grid->addLayout(nameBlock, 0, 0, 1, 2);
+    grid->addWidget(_code->parentWidget(), 1, 0);
+    grid->addWidget(_ice->parentWidget(), 1, 1);
+    grid->addWidget(_phone->parentWidget(), 2, 0);
+    grid->addWidget(_email->parentWidget(), 2, 1);
+    grid->addWidget(_town->parentWidget(), 3, 0);
+    grid->addWidget(_address->parentWidget(), 3, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(4, 1);
+    for (QLineEdit* field : fields())
+        field->parentWidget()->setParent(body);
+    scroll->setWidget(body);
+    setBody(scroll);
+
+    auto* footer = new QWidget(this);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addStretch();
+    _cancel = new QPushButton(QStringLiteral("Annuler"), footer);
+    _cancel->setObjectName(QStringLiteral("supplierFormCancel"));
+    _cancel->setAutoDefault(false);
+    styleButton(_cancel, AppTheme::cardOf(this), AppTheme::textOf(this), 48, AppTheme::borderStrongOf(this));
+    _saveButton = new QPushButton(QStringLiteral("Créer Fournisseur"), footer);
+    _saveButton->setObjectName(QStringLiteral("supplierFormSave"));
+    _saveButton->setDefault(true);
+    _saveButton->setIcon(glyphIcon(QStringLiteral("check"), Qt::white, 20));
+    _saveButton->setIconSize(QSize(20, 20));
+    styleButton(_saveButton, AppTheme::primaryGreenOf(this), Qt::white, 48, std::nullopt, true);
+    _ring = new ButtonProgressRing(_saveButton, Qt::white);
+    row->addWidget(_cancel);
+    row->addWidget(_saveButton);
+    setFooter(footer);
+    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_saveButton, &QPushButton::clicked, this, &CreateSupplierDialog::save);
+
+    const int width = widthFor(parent);
+    _keyboard = new DialogKeyboard(this, {width, std::max(width, 700), 0, 0});
+    if (_keyboard->provider()) {
+        addHeaderAction(_keyboard->headerButton(QStringLiteral("Clavier tactile"), [this] { toggleKeyboard(); }));
+        // On any screen: the hint is the field's label.
+        for (QLineEdit* field : fields()) {
+            const QString hint = field->property("keyboardHint").toString();
+            const bool numeric = field->property("keyboardNumeric").toBool();
+            _keyboard->onTap(field, [this, field, hint, numeric] { _keyboard->attach(field, hint, numeric, [this] { save(); }, true); });
+        }
+    }
+    _name->setFocus();
+}
+
+CreateSupplierDialog::~CreateSupplierDialog() = default;
+
+QLineEdit* CreateSupplierDialog::addField(const QString& name, const QString& label, const QString& icon, bool numeric, bool phone,
+                                          bool email)
+{
+    // The field sits under its label in a block of its own; the grid places the blocks.
+    auto* block = new QWidget(this);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* caption = new QLabel(label, block);
+    caption->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colourText(AppTheme::textMutedOf(this))));
+    column->addWidget(caption);
+    auto* field = new QLineEdit(block);
+    field->setObjectName(name);
+    field->setAccessibleName(label);
+    field->setMinimumHeight(48);
+    field->setClearButtonEnabled(true);
+    field->addAction(glyphIcon(icon, AppTheme::textMutedOf(this), 20), QLineEdit::LeadingPosition);
+    field->setStyleSheet(QStringLiteral("QLineEdit:focus { border: 2px solid %1; }").arg(colourText(AppTheme::accentOrangeOf(this))));
+    caption->setBuddy(field);
+    column->addWidget(field);
+    // The system keyboard's layout for the field; any text is accepted all the same.
+    if (phone)
+        field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    else if (numeric)
+        field->setInputMethodHints(Qt::ImhDigitsOnly);
+    else if (email)
+        field->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    field->setProperty("keyboardHint", label);
+    field->setProperty("keyboardNumeric", numeric);
+    connect(field, &QLineEdit::returnPressed, this, &CreateSupplierDialog::save);
+    return field;
+}
+
+QList<QLineEdit*> CreateSupplierDialog::fields() const
+{
+    return {_name, _code, _ice, _phone, _email, _town, _address};
+}
+
+void CreateSupplierDialog::toggleKeyboard()
+{
+    VirtualKeyboardProvider* provider = _keyboard->provider();
+    if (!provider)
+        return;
+    if (provider->isVisible() || fields().contains(provider->activeController())) {
+        provider->toggleVisibility();
+        return;
+    }
+    _keyboard->attach(_name, QStringLiteral("Nom / Raison Sociale"), false, [this] { save(); }, true);
+}
+
+QString CreateSupplierDialog::nameErrorText() const
+{
+    return _nameError->isHidden() ? QString() : _nameError->text();
+}
+
+void CreateSupplierDialog::save()
+{
+    if (_saving)
+        return;
+    // Checked only on saving, never while typing.
+    if (_name->text().trimmed().isEmpty()) {
+        _nameError->setText(QStringLiteral("Le nom est obligatoire"));
+        _nameError->show();
+        refit();
+        return;
+    }
+    _nameError->hide();
+    setSaving(true);
+    QPointer<CreateSupplierDialog> self(this);
+    const auto failed = [self](const QString& what) {
+        if (!self)
+            return;
+        showNotice(self, QStringLiteral("Erreur création fournisseur : ") + what, NoticeTone::error, 4000);
+        self->setSaving(false);
+        emit self->saveFinished();
+    };
+    RootHolders* h = holders(parentWidget() ? parentWidget() : this);
+    if (!h) {
+        failed(QStringLiteral("catalogue indisponible sur ce poste."));
+        return;
+    }
+    QFuture<Supplier> creation;
+    try {
+        creation = h->catalog().createSupplier(_name->text(), _phone->text(), _email->text(), _address->text(), _town->text(), _ice->text(),
+                                               _code->text());
+    } catch (const std::exception& error) {
+        failed(QString::fromUtf8(error.what()));
+        return;
+    }
+    // Unparented: the form may close (and go) while the ERP is asked; the answer then only
+    // ends the watcher.
+    auto* watcher = new QFutureWatcher<Supplier>();
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, self, failed] {
+        watcher->deleteLater();
+        Supplier created;
+        try {
+            created = watcher->future().result();
+        } catch (const std::exception& error) {
+            failed(QString::fromUtf8(error.what()));
+            return;
+        } catch (...) {
+            failed(QStringLiteral("erreur inconnue."));
+            return;
+        }
+        if (!self || !self->isVisible()) {
+            if (self)
+                emit self->saveFinished();
+            return;
+        }
+        self->_created = created;
+        self->setSaving(false);
+        QWidget* over = self->parentWidget() ? self->parentWidget() : self.data();
+        self->_keyboard->releaseLater(self->fields());
+        self->accept();
+        showNotice(over, QStringLiteral("Fournisseur \"") + created.name + QStringLiteral("\" créé avec succès !"), NoticeTone::success, 4000);
+        emit self->saveFinished();
+    });
+    watcher->setFuture(creation);
+}
+
+void CreateSupplierDialog::setSaving(bool saving)
+{
+    _saving = saving;
+    _saveButton->setEnabled(!saving);
+    _saveButton->setText(saving ? QStringLiteral("Enregistrement...") : QStringLiteral("Créer Fournisseur"));
+    _ring->setRunning(saving);
+}
+
+std::optional<Supplier> CreateSupplierDialog::ask(QWidget* parent)
+{
+    CreateSupplierDialog dialog(parent ? parent->window() : nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.createdSupplier();
+}
+
+void CreateSupplierDialog::showEvent(QShowEvent* event)
+{
+    PosDialogShell::showEvent(event);
+    TableFormLook::fitFormHeight(this);
+}
+
+void CreateSupplierDialog::refit()
+{
+    if (!isVisible())
+        return;
+    if (auto* scroll = qobject_cast<QScrollArea*>(body()); scroll && scroll->widget()) {
+        scroll->widget()->layout()->activate();
+        scroll->updateGeometry();
+    }
+    layout()->activate();
+    TableFormLook::fitFormHeight(this);
+}

@@ -1,0 +1,110 @@
+#include "views/management/suppliers_tab_model.h"
+
+namespace {
+
+QString trimmedOf(const std::optional<QString>& text)
+{
+    return text.value_or(QString()).trimmed();
+}
+
+bool containsLower(const std::optional<QString>& value, const QString& needle)
+{
+    return value && value->toLower().contains(needle);
+}
+
+} // namespace
+
+SuppliersTabListModel::SuppliersTabListModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+bool SuppliersTabListModel::matches(const Supplier& supplier, const QString& filter)
+{
+    if (filter.isEmpty())
+        return true;
+    // Lower-cased, not trimmed: blanks typed in the filter must match. The phone is searched
+    // too; e-mail, address and id are not.
+    const QString needle = filter.toLower();
+    return supplier.name.toLower().contains(needle) || containsLower(supplier.code_fournisseur, needle)
+           || containsLower(supplier.ice, needle) || containsLower(supplier.town, needle) || containsLower(supplier.phone, needle);
+}
+
+QList<Supplier> SuppliersTabListModel::filtered(const QList<Supplier>& suppliers, const QString& filter)
+{
+    QList<Supplier> shown;
+    for (const Supplier& supplier : suppliers)
+        if (matches(supplier, filter))
+            shown.append(supplier);
+    return shown;
+}
+
+QString SuppliersTabListModel::detailsOf(const Supplier& supplier)
+{
+    QStringList parts;
+    if (const QString ice = trimmedOf(supplier.ice); !ice.isEmpty())
+        parts << QStringLiteral("ICE : ") + ice;
+    if (const QString town = trimmedOf(supplier.town); !town.isEmpty())
+        parts << town;
+    if (const QString phone = trimmedOf(supplier.phone); !phone.isEmpty())
+        parts << QStringLiteral("Tél : ") + phone;
+    if (const QString email = trimmedOf(supplier.email); !email.isEmpty())
+        parts << email;
+    return parts.isEmpty() ? QStringLiteral("Fournisseur référencé") : parts.join(QStringLiteral("  •  "));
+}
+
+void SuppliersTabListModel::setSuppliers(const QList<Supplier>& rows)
+{
+    const auto sameId = [](const Supplier& a, const Supplier& b) { return a.id == b.id; };
+    qsizetype head = 0;
+    while (head < _rows.size() && head < rows.size() && sameId(_rows.at(head), rows.at(head)))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < _rows.size() - head && tail < rows.size() - head
+           && sameId(_rows.at(_rows.size() - 1 - tail), rows.at(rows.size() - 1 - tail)))
+        ++tail;
+    const qsizetype oldMiddle = _rows.size() - head - tail;
+    const qsizetype newMiddle = rows.size() - head - tail;
+    if (oldMiddle > 0) {
+        beginRemoveRows(QModelIndex(), int(head), int(head + oldMiddle - 1));
+        _rows.remove(head, oldMiddle);
+        endRemoveRows();
+    }
+    if (newMiddle > 0) {
+        beginInsertRows(QModelIndex(), int(head), int(head + newMiddle - 1));
+        for (qsizetype i = 0; i < newMiddle; ++i)
+            _rows.insert(head + i, rows.at(head + i));
+        endInsertRows();
+    }
+    for (qsizetype i = 0; i < _rows.size(); ++i) {
+        if (_rows.at(i).toMap() == rows.at(i).toMap())
+            continue;
+        _rows[i] = rows.at(i);
+        emit dataChanged(index(int(i)), index(int(i)));
+    }
+}
+
+int SuppliersTabListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(_rows.size());
+}
+
+QVariant SuppliersTabListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= _rows.size())
+        return {};
+    const Supplier& supplier = _rows.at(index.row());
+    switch (role) {
+    case IdRole:
+        return supplier.id;
+    case Qt::DisplayRole:
+    case NameRole:
+        return supplier.name;
+    case CodeRole:
+        return trimmedOf(supplier.code_fournisseur);
+    case DetailsRole:
+        return detailsOf(supplier);
+    default:
+        return {};
+    }
+}
