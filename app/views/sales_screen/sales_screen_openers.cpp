@@ -1,6 +1,8 @@
 #include "views/sales_screen/sales_screen_openers.h"
 
 #include "core/hardware/print_queue_service.h"
+#include "views/management/create_product_dialog.h"
+#include "views/management/management_dialog.h"
 #include "views/restaurant/connected_screens_hub_dialog.h"
 #include "views/restaurant/widgets/pos_modifier_sheet.h"
 #include "views/restaurant/widgets/restaurant_order_panel.h"
@@ -26,6 +28,12 @@ SalesScreenOpeners standingOpeners()
     openers.dispatchToKitchen = [](QWidget* context) { RestaurantOrderPanel::dispatchCurrentTabToKitchen(context); };
     openers.modifierSheet = [](QWidget* context, const Product& product) { return PosModifierSheet::show(context, product); };
     openers.creditPayments = [](QWidget* context) { CreditPaymentDialog::openFor(context); };
+    // The drawer asked the management right before calling; the window does not ask again.
+    openers.management = [](QWidget* context, int initialTab) {
+        ManagementDialog window(initialTab, context);
+        window.exec();
+    };
+    openers.createProduct = [](QWidget* context, const QString& barcode) { CreateProductDialog::open(context, barcode); };
     return openers;
 }
 

@@ -15,6 +15,7 @@
 #include "core/services/update_service.h"
 #include "views/auth/lock_screen_dialog.h"
 #include "views/auth/supervisor_auth_dialog.h"
+#include "views/management/management_dialog.h"
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/sales_screen/sync_status_dialog.h"
 #include "views/widgets/keyboard_shortcuts_hud_dialog.h"
@@ -350,6 +351,29 @@ TEST(UpdateDialogFlow, AMandatoryUpdateWithoutAnInstallablePackageCanBeLeft)
         EXPECT_TRUE(named(&dialog, QStringLiteral("updateLater"))->isVisible());
         dialog.reject();
         EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+// The drawer's ticket history and administration entries open the management window on its
+// documents and on its articles.
+TEST_F(SalesScreenTest, TheDrawersBackOfficeEntriesOpenTheManagementWindow)
+{
+    openShift();
+    SalesScreen* screen = start(QSize(1366, 768), QStringLiteral("4826"));
+    ASSERT_NE(screen, nullptr);
+    const QList<std::pair<QString, int>> entries{{QStringLiteral("drawerSalesHistory"), 0}, {QStringLiteral("drawerManagement"), 1}};
+    for (const auto& [entry, tab] : entries) {
+        QTest::mouseClick(named<QToolButton>(screen, QStringLiteral("drawerButton")), Qt::LeftButton);
+        QuillonDrawer* drawer = screen->drawer();
+        ASSERT_TRUE(waitFor([&] { return drawer->isOpen(); }));
+        int shown = -1;
+        onModal<ManagementDialog>([&](ManagementDialog* window) {
+            shown = window->selectedTab();
+            window->reject();
+        });
+        QTest::mouseClick(named<QPushButton>(drawer, entry), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return shown >= 0 && QApplication::activeModalWidget() == nullptr; })) << entry.toStdString();
+        EXPECT_EQ(shown, tab) << entry.toStdString();
     }
 }
 

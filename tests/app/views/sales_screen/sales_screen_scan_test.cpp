@@ -16,6 +16,7 @@
 #include "utils/ean_barcode_helper.h"
 #include "views/auth/left_to_right_text.h"
 #include "views/auth/lock_screen_dialog.h"
+#include "views/management/create_product_dialog.h"
 #include "views/sales_screen/retail_top_bar.h"
 #include "views/shifts/shift_dialog.h"
 #include "views/widgets/numpad.h"
@@ -453,6 +454,31 @@ TEST_F(SalesScreenScanTest, UnknownCodesAskOneAtATimeAndAMiscellaneousArticleIsS
     EXPECT_NEAR(line.unitPriceTtc, 12.5, 1e-9);
     EXPECT_LE(line.product.id, -100000);
     EXPECT_EQ(barText(screen), QStringLiteral("Article Divers ajouté (") + AppTheme::formatCurrency(12.5) + QStringLiteral(")"));
+}
+
+// "Créer l'article maintenant" opens the new article form on the scanned code; once saved the
+// same code sells the new article.
+TEST_F(SalesScreenScanTest, AnUnknownCodeCreatedAsAnArticleSellsAtTheNextScan)
+{
+    int dialogs = 0;
+    onModal<UnknownBarcodeActionDialog>([&](UnknownBarcodeActionDialog* d) {
+        onModal<CreateProductDialog>([&](CreateProductDialog* form) {
+            ASSERT_TRUE(waitFor([&] { return !form->isLoading(); }));
+            EXPECT_EQ(named<QLineEdit>(form, QStringLiteral("createProductBarcode"))->text(), QStringLiteral("6111999000018"));
+            named<QLineEdit>(form, QStringLiteral("createProductName"))->setText(QStringLiteral("Jus Maison Orange"));
+            named<QLineEdit>(form, QStringLiteral("productFormSalePrice"))->setText(QStringLiteral("15"));
+            QTest::mouseClick(named<QPushButton>(form, QStringLiteral("createProductSave")), Qt::LeftButton);
+        }, &dialogs);
+        QTest::mouseClick(named<QPushButton>(d, QStringLiteral("unknownBarcodeCreate")), Qt::LeftButton);
+    }, &dialogs);
+    scan(QStringLiteral("6111999000018"));
+    ASSERT_TRUE(waitFor([&] { return dialogs == 2 && QApplication::activeModalWidget() == nullptr; }, 8000));
+    ASSERT_TRUE(routed());
+    EXPECT_TRUE(cart().items().isEmpty());
+    scan(QStringLiteral("6111999000018"));
+    ASSERT_TRUE(waitFor([&] { return cart().items().size() == 1; }));
+    EXPECT_EQ(cart().items().first().product.label, QStringLiteral("Jus Maison Orange"));
+    EXPECT_NEAR(cart().items().first().unitPriceTtc, 15.0, 1e-9);
 }
 
 TEST_F(SalesScreenScanTest, ATicketReferenceWithoutASaleOpensTheRefundsOnThatReference)
