@@ -67,9 +67,13 @@ StoredLineList storedLines(const QVariantMap& row)
 
 qint64 productIdOfLine(const StoredLineList& lines, qsizetype line)
 {
-    const QVariant id = lines.isDirect(line) ? lines.value(line, StoredLineList::ProductId)
-                                             : lines.map(line).value(QStringLiteral("product_id"));
-    return CheckedNumber::truncatedInteger(id).value_or(0);
+    // A direct line's id is an integer literal, null or absent (StoredLineList takes no other
+    // kind for it): read without building a QVariant, it is what truncatedInteger gives of it.
+    if (lines.isDirect(line)) {
+        const StoredLineList::Slot& id = lines.slot(line, StoredLineList::ProductId);
+        return id.kind == StoredLineList::Slot::Kind::integer ? id.integer : 0;
+    }
+    return CheckedNumber::truncatedInteger(lines.map(line).value(QStringLiteral("product_id"))).value_or(0);
 }
 
 // The stored customers that the rows name (a walk-in ticket names none).
