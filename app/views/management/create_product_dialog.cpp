@@ -351,9 +351,8 @@ QWidget* CreateProductDialog::buildPlaces(QWidget* parent)
     supplierColumn->setSpacing(4);
     auto* captionRow = new QHBoxLayout();
     captionRow->addWidget(ProductFormFields::caption(QStringLiteral("Fournisseur"), supplierBox), 1);
-    // No supplier form on this station yet.
     QPushButton* add = ProductFormFields::touchPill(AppTheme::primaryGreenOf(this), QStringLiteral("person"), QStringLiteral("+ Nouveau"),
-                                                    [this] { say(QStringLiteral("Écran non disponible sur ce poste."), false); }, supplierBox);
+                                                    [this] { openCreateSupplier(); }, supplierBox);
     add->setObjectName(QStringLiteral("createProductNewSupplier"));
     captionRow->addWidget(add);
     supplierColumn->addLayout(captionRow);

@@ -84,6 +84,7 @@ private:
 
     void initDefaults();
     void applyChoices(const ProductFormChoices& choices);
+    void openCreateSupplier();
     void applyPath(int index);
     void fillPaths();
     void fillPlaces();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <vector>
 
 #include "config/app_theme.h"
@@ -18,7 +19,11 @@
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/ean_barcode_helper.h"
+#include "core/database/people_store.h"
+#include "core/database/pos_database.h"
+#include "utils/log.h"
 #include "views/management/product_form_advanced_section.h"
+#include "views/management/supplier_form_dialog.h"
 #include "views/management/product_form_margin_card.h"
 #include "views/management/product_form_option_groups.h"
 #include "views/management/product_form_price_row.h"
@@ -127,6 +132,26 @@ void CreateProductDialog::fillPlaces()
             shown = _supplierList->count() - 1;
     }
     _supplierList->setCurrentIndex(shown);
+}
+
+// The list is read again rather than the new supplier added to it: another station may have
+// created suppliers since the form opened.
+void CreateProductDialog::openCreateSupplier()
+{
+    QPointer<CreateProductDialog> self(this);
+    const std::optional<Supplier> created = CreateSupplierDialog::ask(this);
+    if (!created || !self)
+        return;
+    try {
+        _suppliers = RootHolders::require(parentWidget()).database().people().getSuppliers();
+    } catch (const std::exception& error) {
+        kWarning("CreateProductDialog") << "supplier list not read again:" << error.what();
+        if (std::none_of(_suppliers.cbegin(), _suppliers.cend(), [&](const Supplier& s) { return s.id == created->id; }))
+            _suppliers.append(*created);
+    }
+    _supplierId = created->id;
+    _supplierName = created->name;
+    fillPlaces();
 }
 
 void CreateProductDialog::setRate(double rate)

@@ -21,6 +21,7 @@
 #include "utils/ean_barcode_helper.h"
 #include "views/management/product_form_picture.h"
 #include "views/management/product_form_advanced_section.h"
+#include "views/management/supplier_form_dialog.h"
 #include "views/widgets/toggle_switch.h"
 
 namespace {
@@ -216,6 +217,33 @@ TEST_F(CreateProductDialogTest, SavesTheArticleWithItsInitialStock)
             EXPECT_EQ(m.warehouseId, 3);
         }
     EXPECT_TRUE(initial);
+}
+
+// "+ Nouveau" creates a supplier and the picker shows it selected; the article is saved with it.
+TEST_F(CreateProductDialogTest, ASupplierCreatedFromTheFormIsSelected)
+{
+    login(QStringLiteral("admin"), QStringLiteral("4826"));
+    auto dialog = opened();
+    bool seen = false;
+    whenModal<CreateSupplierDialog>([&](CreateSupplierDialog* d) {
+        QSignalSpy done(d, &CreateSupplierDialog::saveFinished);
+        d->findChild<QLineEdit*>(QStringLiteral("supplierFormName"))->setText(QStringLiteral("Sidi Ali Distribution"));
+        d->findChild<QPushButton*>(QStringLiteral("supplierFormSave"))->click();
+        EXPECT_TRUE(done.count() > 0 || done.wait(10000));
+    }, &seen);
+    QTest::mouseClick(named<QPushButton>(dialog.get(), QStringLiteral("createProductNewSupplier")), Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    QComboBox* suppliers = named<QComboBox>(dialog.get(), QStringLiteral("createProductSupplier"));
+    EXPECT_EQ(suppliers->currentText(), QStringLiteral("Sidi Ali Distribution"));
+    type(dialog.get(), QStringLiteral("createProductName"), QStringLiteral("Eau 1,5L"));
+    type(dialog.get(), QStringLiteral("createProductReference"), QStringLiteral("EAU-15"));
+    type(dialog.get(), QStringLiteral("productFormSalePrice"), QStringLiteral("6"));
+    QSignalSpy closed(dialog.get(), &QDialog::finished);
+    QTest::mouseClick(named<QPushButton>(dialog.get(), QStringLiteral("createProductSave")), Qt::LeftButton);
+    ASSERT_TRUE(closed.count() > 0 || closed.wait(10000));
+    const std::optional<Product> stored = storedByRef(QStringLiteral("EAU-15"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->supplierName.value_or(QString()), QStringLiteral("Sidi Ali Distribution"));
 }
 
 TEST_F(CreateProductDialogTest, PricesEnteredWithoutTaxAndVatOff)
