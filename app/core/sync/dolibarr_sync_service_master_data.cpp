@@ -5,6 +5,8 @@
 
 #include "core/sync/dolibarr_sync_service.h"
 
+#include <stdexcept>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -42,6 +44,24 @@ QVariant variantOf(const std::optional<QString>& value)
 bool isErpId(qint64 id)
 {
     return id >= 1 && id < DolibarrSyncService::kFirstTempId;
+}
+
+// A row the list showed may have been renumbered by a queue pass (its ERP id given) or deleted
+// by another station since: writing it would change nothing and queue an item for an id that
+// no longer exists, so the screen is told instead of a success.
+QString goneMessage(bool supplier)
+{
+    return supplier ? QStringLiteral("ce fournisseur n'existe plus (supprimé ou renuméroté par la synchronisation)")
+                    : QStringLiteral("ce client n'existe plus (supprimé ou renuméroté par la synchronisation)");
+}
+
+// A record deleted before it ever reached the ERP takes its waiting create and updates with
+// it; sent later, they would make it there and bring it back at the next pull.
+void dropWaitingItems(PosDatabase& db, const QString& entityType, qint64 localId)
+{
+    for (const QVariantMap& row : db.syncQueue().getWaitingSyncItemsOfKind(entityType))
+        if (row.value(QStringLiteral("local_id")).toString() == QString::number(localId))
+            db.syncQueue().removeSyncItem(row.value(QStringLiteral("id")).toLongLong());
 }
 
 } // namespace
@@ -117,7 +137,8 @@ Customer DolibarrSyncService::createCustomer(const QString& name, const QString&
 void DolibarrSyncService::updateCustomerAndSync(const Customer& customer)
 {
     PosDatabase& db = database();
-    db.people().updateCustomer(customer);
+    if (db.people().updateCustomer(customer) == 0)
+        throw std::runtime_error(goneMessage(false).toStdString());
     db.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("customer"),
         {{QStringLiteral("id"), customer.id}, {QStringLiteral("name"), customer.name}, {QStringLiteral("phone"), variantOf(customer.phone)},
             {QStringLiteral("email"), variantOf(customer.email)}, {QStringLiteral("address"), variantOf(customer.address)},
@@ -130,9 +151,12 @@ void DolibarrSyncService::updateCustomerAndSync(const Customer& customer)
 void DolibarrSyncService::deleteCustomerAndSync(qint64 customerId)
 {
     PosDatabase& db = database();
-    db.people().deleteCustomer(customerId);
-    if (!isErpId(customerId))
+    if (db.people().deleteCustomer(customerId) == 0)
+        throw std::runtime_error(goneMessage(false).toStdString());
+    if (!isErpId(customerId)) {
+        dropWaitingItems(db, QStringLiteral("customer"), customerId);
         return;
+    }
     db.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("customer"), {{QStringLiteral("id"), customerId}}, customerId);
     _queueProcessAfterWrite();
 }
@@ -181,7 +205,8 @@ std::optional<Supplier> DolibarrSyncService::createSupplier(const Supplier& draf
 void DolibarrSyncService::updateSupplierAndSync(const Supplier& supplier)
 {
     PosDatabase& db = database();
-    db.people().updateSupplier(supplier);
+    if (db.people().updateSupplier(supplier) == 0)
+        throw std::runtime_error(goneMessage(true).toStdString());
     db.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("supplier"),
         {{QStringLiteral("id"), supplier.id}, {QStringLiteral("name"), supplier.name}, {QStringLiteral("phone"), variantOf(supplier.phone)},
             {QStringLiteral("email"), variantOf(supplier.email)}, {QStringLiteral("address"), variantOf(supplier.address)},
@@ -194,9 +219,12 @@ void DolibarrSyncService::updateSupplierAndSync(const Supplier& supplier)
 void DolibarrSyncService::deleteSupplierAndSync(qint64 supplierId)
 {
     PosDatabase& db = database();
-    db.people().deleteSupplier(supplierId);
-    if (!isErpId(supplierId))
+    if (db.people().deleteSupplier(supplierId) == 0)
+        throw std::runtime_error(goneMessage(true).toStdString());
+    if (!isErpId(supplierId)) {
+        dropWaitingItems(db, QStringLiteral("supplier"), supplierId);
         return;
+    }
     db.syncQueue().enqueueSyncItem(QStringLiteral("delete"), QStringLiteral("supplier"), {{QStringLiteral("id"), supplierId}}, supplierId);
     _queueProcessAfterWrite();
 }

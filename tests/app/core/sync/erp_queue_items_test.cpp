@@ -436,10 +436,55 @@ TEST_F(MasterDataTest, RecordsCreatedWhileTheErpIsAwayKeepATemporaryIdAndAQueued
     EXPECT_TRUE(payload.value(QStringLiteral("email")).isNull());
     EXPECT_EQ(rows[0].value(QStringLiteral("local_id")).toString(), QString::number(customer.id));
 
-    // Deleting it before it reached the ERP queues nothing.
+    // Deleting it before it reached the ERP queues nothing and takes its waiting create along.
     off([&] { service->deleteCustomerAndSync(customer.id); });
     EXPECT_TRUE(db->writer()->query(QStringLiteral("SELECT * FROM sync_queue WHERE action = 'delete'")).isEmpty());
+    EXPECT_TRUE(db->syncQueue().getWaitingSyncItemsOfKind(QStringLiteral("customer")).isEmpty());
     EXPECT_TRUE(erp.seen.isEmpty());
+}
+
+// A row renumbered by a queue pass (or deleted elsewhere) since the screen read it: the edit or
+// deletion is refused instead of queueing an item for an id that no longer exists.
+TEST_F(MasterDataTest, EditsAndDeletionsOfARenumberedRecordAreRefusedAndQueueNothing)
+{
+    service->setForceOffline(true);
+    Supplier draft;
+    draft.name = QStringLiteral("Atlas Distribution");
+    const std::optional<Supplier> supplier = off([&] { return service->createSupplier(draft); });
+    ASSERT_TRUE(supplier);
+    const Customer customer = off([&] {
+        return service->createCustomer(QStringLiteral("Salma"), QString(), QString(), QString(), QString(), 1);
+    });
+    ASSERT_TRUE(db->people().updateSupplierIdInDatabase(supplier->id, 57));
+    db->writer()->execute(QStringLiteral("UPDATE customers SET id = 58 WHERE id = ?"), {customer.id});
+    db->writer()->execute(QStringLiteral("DELETE FROM sync_queue"));
+
+    Supplier renamed = *supplier;
+    renamed.name = QStringLiteral("Atlas Distribution SARL");
+    Customer edited = customer;
+    edited.name = QStringLiteral("Salma B.");
+    const QList<std::pair<const char*, std::function<void()>>> writes{
+        {"supplier update", [&] { service->updateSupplierAndSync(renamed); }},
+        {"supplier delete", [&] { service->deleteSupplierAndSync(supplier->id); }},
+        {"customer update", [&] { service->updateCustomerAndSync(edited); }},
+        {"customer delete", [&] { service->deleteCustomerAndSync(customer.id); }},
+    };
+    for (const auto& [name, write] : writes) {
+        bool refused = false;
+        off([&] {
+            try {
+                write();
+            } catch (const std::exception&) {
+                refused = true;
+            }
+            return 0;
+        });
+        EXPECT_TRUE(refused) << name;
+    }
+    EXPECT_TRUE(db->writer()->query(QStringLiteral("SELECT * FROM sync_queue")).isEmpty());
+    ASSERT_EQ(db->people().getSuppliers().size(), 1);
+    EXPECT_EQ(db->people().getSuppliers().first().name, QStringLiteral("Atlas Distribution"));
+    EXPECT_TRUE(db->people().getCustomerById(58).has_value());
 }
 
 TEST_F(MasterDataTest, AWarehouseTheErpAlreadyHoldsTakesItsIdWhateverTheLetterCase)
