@@ -180,10 +180,14 @@ bool SalesStore::deleteSale(const QString& saleId, bool restoreStock)
             const QVariantMap line = element.toMap();
             const qint64 productId = qint64(numberOf(line, "product_id"));
             const double quantity = numberOf(line, "quantity");
-            if (productId < 1 || !(quantity > 0))
+            if (!(quantity > 0))
                 continue;
+            // The sale took a menu's components whatever the menu line's own id: one composed at
+            // the till has none of the catalogue's.
             for (const qint64 component : extractComboComponentIds(line.value(QStringLiteral("note")).toString()))
                 combos.append({ component, quantity });
+            if (productId < 1)
+                continue;
             const QString lineLabel = line.value(QStringLiteral("product_label")).toString();
             const QString lineRef = line.value(QStringLiteral("product_ref")).toString();
             if (_restoreBomRecipeInTxn(handle, cashier, nowIso, productId, lineLabel, quantity, ref, warehouseId))
@@ -211,10 +215,14 @@ bool SalesStore::deleteSale(const QString& saleId, bool restoreStock)
                 handle.execute(QStringLiteral("UPDATE product_lots SET qty_remaining = qty_remaining + ? WHERE id = ?"), { quantity, lotId });
         }
         // Combo components went out with the sale; they come back with its cancellation.
-        for (const auto& [component, quantity] : combos)
-            if (restore.product(component).exists
-                && handle.scalar(QStringLiteral("SELECT COALESCE(is_service, 0) FROM products WHERE id = ?"), { component }).toLongLong() == 0)
+        // A component made to order went out as its recipe's ingredients, as it does sold alone.
+        for (const auto& [component, quantity] : combos) {
+            const Restore::ProductRow row = restore.product(component);
+            if (!row.exists || _restoreBomRecipeInTxn(handle, cashier, nowIso, component, row.label, quantity, ref, warehouseId))
+                continue;
+            if (handle.scalar(QStringLiteral("SELECT COALESCE(is_service, 0) FROM products WHERE id = ?"), { component }).toLongLong() == 0)
                 restore.productBack(component, quantity, QString(), QString(), QStringLiteral("Suppression vente ") + ref + QStringLiteral(" (Formule)"));
+        }
     }
 
     handle.execute(QStringLiteral("DELETE FROM sync_queue WHERE entity_type = 'credit_payment' AND local_id = ?"), { saleId });

@@ -125,6 +125,26 @@ TEST_F(Cancel, CreditVoucherPointsCombosAndLots)
     EXPECT_DOUBLE_EQ(c().scalar(QStringLiteral("SELECT qty_remaining FROM product_lots WHERE id = 7")).toDouble(), 10);
 }
 
+// A menu composed at the till has no catalogue id of its own; its components went out with the
+// sale and come back with its cancellation.
+TEST_F(Cancel, AMenuComposedAtTheTillGivesItsComponentsBack)
+{
+    Product menu;
+    menu.id = -819765;
+    menu.ref = QStringLiteral("COMBO-M1");
+    menu.label = QStringLiteral("Menu Midi");
+    menu.priceTtc = 60;
+    menu.isService = 1;
+    CartItem::Init init;
+    init.note = QStringLiteral("Coca, Frites [COMBO_IDS:12,1]");
+    const SaleOrder sale = sell(makeSale(QStringLiteral("T1"), { line(menu, 2, init) }));
+    EXPECT_DOUBLE_EQ(t.stockOf(12), 8);
+    EXPECT_DOUBLE_EQ(t.stockOf(1), 8);
+    ASSERT_TRUE(t.db->sales().deleteSale(sale.id, true));
+    EXPECT_DOUBLE_EQ(t.stockOf(12), 10);
+    EXPECT_DOUBLE_EQ(t.stockOf(1), 10);
+}
+
 TEST_F(Cancel, RefundTicketsAndInvoicedSales)
 {
     SaleOrder sale = sell(makeSale(QStringLiteral("T1"), { line(product(1), 2) }));
