@@ -283,9 +283,20 @@ void CreateProductDialog::saveProduct()
     refreshSaveButton();
     QPointer<CreateProductDialog> self(this);
     try {
-        // A second try after the option groups failed writes only them: the article is stored.
-        const Product stored =
-            _saved ? *_saved : _catalog->createProduct(product, operatorName, d.supplierId, d.supplierName, d.warehouseId);
+        // A second try after the option groups failed finds the article stored: it is not created
+        // again, but what was corrected meanwhile is written onto it, its stock as recorded.
+        Product stored;
+        if (_saved) {
+            stored = product;
+            stored.id = _saved->id;
+            stored.stockReel = _saved->stockReel;
+            stored.warehouseId = d.warehouseId ? d.warehouseId : _saved->warehouseId;
+            stored.supplierId = d.supplierId;
+            stored.supplierName = d.supplierName;
+            _catalog->updateProduct(stored, _catalog->defaultPriceBaseType());
+        } else {
+            stored = _catalog->createProduct(product, operatorName, d.supplierId, d.supplierName, d.warehouseId);
+        }
         if (!self)
             return;
         _saved = stored;

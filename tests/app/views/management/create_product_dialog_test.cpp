@@ -396,6 +396,43 @@ TEST_F(CreateProductDialogTest, EnabledOptionGroupsTakeTheNewArticle)
     }
 }
 
+// The option groups refused once the article was stored: the second try creates no second
+// article and writes onto the stored one what was corrected meanwhile.
+TEST_F(CreateProductDialogTest, ASecondTryAfterTheOptionGroupsFailedKeepsTheCorrections)
+{
+    ASSERT_TRUE(settings->setOperatingMode(PosOperatingMode::fastFood).success);
+    ModifierGroup sauces;
+    sauces.id = QStringLiteral("grp-sauces");
+    sauces.name = QStringLiteral("Sauces");
+    sauces.product_ids = {3};
+    db().hospitality().saveModifierGroup(sauces);
+    db().writer()->execute(QStringLiteral("CREATE TRIGGER refuse_groups BEFORE UPDATE ON product_modifier_groups "
+                                          "BEGIN SELECT RAISE(ABORT, 'groupes refusés'); END"));
+    db().writer()->execute(QStringLiteral("CREATE TRIGGER refuse_group_inserts BEFORE INSERT ON product_modifier_groups "
+                                          "BEGIN SELECT RAISE(ABORT, 'groupes refusés'); END"));
+
+    auto dialog = opened();
+    named<QPushButton>(dialog.get(), QStringLiteral("productFormOptionGroup_grp-sauces"))->click();
+    type(dialog.get(), QStringLiteral("createProductName"), QStringLiteral("Tacos poulet"));
+    type(dialog.get(), QStringLiteral("createProductReference"), QStringLiteral("TAC-01"));
+    type(dialog.get(), QStringLiteral("productFormSalePrice"), QStringLiteral("45"));
+    dialog->saveProduct();
+    ASSERT_TRUE(dialog->savedProduct());
+    EXPECT_TRUE(dialog->isVisible());
+
+    db().writer()->execute(QStringLiteral("DROP TRIGGER refuse_groups"));
+    db().writer()->execute(QStringLiteral("DROP TRIGGER refuse_group_inserts"));
+    type(dialog.get(), QStringLiteral("productFormSalePrice"), QStringLiteral("48"));
+    dialog->saveProduct();
+    int named_ = 0;
+    for (const Product& p : db().catalog().getProducts())
+        if (p.ref == QStringLiteral("TAC-01")) {
+            ++named_;
+            EXPECT_NEAR(p.priceTtc, 48.0, 1e-9);
+        }
+    EXPECT_EQ(named_, 1);
+}
+
 TEST_F(CreateProductDialogTest, PictureActions)
 {
     QTemporaryDir sources;
