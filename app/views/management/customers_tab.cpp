@@ -27,6 +27,7 @@
 #include "views/management/customers_tab_model.h"
 #include "views/management/management_blocks.h"
 #include "views/management/management_context.h"
+#include "views/management/management_list_tab.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/customer_dialog.h"
@@ -37,30 +38,6 @@ namespace {
 
 constexpr int kWideHeader = 1120;
 const QString kSearchHint = QStringLiteral("Filtrer par nom de client, téléphone, ICE ou ville...");
-
-// Taps on the search field give it the window's on-screen keyboard.
-class TapToKeyboard : public QObject {
-public:
-    TapToKeyboard(QLineEdit* field, QString hint)
-        : QObject(field)
-        , _field(field)
-        , _hint(std::move(hint))
-    {
-        field->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == _field && event->type() == QEvent::MouseButtonRelease)
-            ManagementBlocks::attachKeyboard(_field, _hint);
-        return false;
-    }
-
-private:
-    QLineEdit* _field;
-    QString _hint;
-};
 
 QLabel* figureChip(const QString& name, QWidget* parent)
 {
@@ -73,8 +50,7 @@ QLabel* figureChip(const QString& name, QWidget* parent)
 } // namespace
 
 CustomersTab::CustomersTab(ManagementContext& context, QWidget* parent)
-    : QWidget(parent)
-    , _context(context)
+    : ManagementListTab(context, parent)
 {
     setObjectName(QStringLiteral("customersTab"));
     auto* column = new QVBoxLayout(this);
@@ -86,23 +62,15 @@ CustomersTab::CustomersTab(ManagementContext& context, QWidget* parent)
     _body = new QStackedWidget(this);
     _model = new CustomersTabListModel(this);
     _delegate = new CustomersTabDelegate(this);
-    _list = new QListView(_body);
-    _list->setObjectName(QStringLiteral("customersTabList"));
-    _list->setModel(_model);
-    _list->setItemDelegate(_delegate);
+    _list = cardList(QStringLiteral("customersTabList"), _model, _delegate, _body);
     _delegate->setThemeContext(this);
-    _list->setFrameShape(QFrame::NoFrame);
-    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _list->setUniformItemSizes(true);
-    _list->setMouseTracking(true);
-    _list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     _list->viewport()->installEventFilter(this);
     _body->addWidget(_list);
-    _empty = new QLabel(QStringLiteral("Aucun client trouvé."), _body);
-    _empty->setObjectName(QStringLiteral("customersTabEmpty"));
-    _empty->setAlignment(Qt::AlignCenter);
-    _empty->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(colourText(AppTheme::textMutedOf(this))));
+    auto* empty = new QLabel(QStringLiteral("Aucun client trouvé."), _body);
+    empty->setObjectName(QStringLiteral("customersTabEmpty"));
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(colourText(AppTheme::textMutedOf(this))));
+    _empty = empty;
     _body->addWidget(_empty);
     column->addWidget(_body, 1);
 
@@ -127,13 +95,7 @@ void CustomersTab::buildHeader()
     _headerGrid->setHorizontalSpacing(12);
     _headerGrid->setVerticalSpacing(10);
 
-    _search = new QLineEdit(_filter, this);
-    _search->setObjectName(QStringLiteral("customersTabSearch"));
-    _search->setPlaceholderText(kSearchHint);
-    _search->setClearButtonEnabled(true);
-    _search->setMinimumHeight(46);
-    _search->addAction(glyphIcon(QStringLiteral("search"), AppTheme::textMutedOf(this), 20), QLineEdit::LeadingPosition);
-    new TapToKeyboard(_search, kSearchHint);
+    _search = searchField(QStringLiteral("customersTabSearch"), _filter, kSearchHint, this);
     connect(_search, &QLineEdit::textChanged, this, &CustomersTab::setFilterText);
 
     _figures = new QWidget(this);
@@ -145,16 +107,10 @@ void CustomersTab::buildHeader()
     figures->addWidget(_revenueTotal);
     figures->addWidget(_creditTotal);
 
-    _newCustomer = new QPushButton(QStringLiteral("Nouveau Client"), this);
-    _newCustomer->setObjectName(QStringLiteral("customersTabNew"));
-    _newCustomer->setIcon(glyphIcon(QStringLiteral("add"), Qt::white, 20));
-    _newCustomer->setIconSize(QSize(20, 20));
-    styleButton(_newCustomer, AppTheme::accentBlueOf(this), Qt::white, 46, std::nullopt, true);
+    _newCustomer = addButton(QStringLiteral("customersTabNew"), QStringLiteral("Nouveau Client"), AppTheme::accentBlueOf(this), this);
     connect(_newCustomer, &QPushButton::clicked, this, &CustomersTab::openNewCustomer);
 
-    _count = new QLabel(this);
-    _count->setObjectName(QStringLiteral("customersTabCount"));
-    _count->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colourText(AppTheme::textMutedOf(this))));
+    _count = countLabel(QStringLiteral("customersTabCount"), this);
     arrangeHeader();
 }
 
@@ -202,16 +158,6 @@ bool CustomersTab::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CustomersTab::setFilterText(const QString& text)
-{
-    if (text == _filter)
-        return;
-    _filter = text;
-    if (_search->text() != text)
-        _search->setText(text);
-    redraw();
-}
-
 void CustomersTab::redraw()
 {
     const ManagementData& data = _context.data();
@@ -225,8 +171,7 @@ void CustomersTab::redraw()
     _creditTotal->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 10px 12px;")
                                     .arg(colourText(creditColour), colourText(withAlpha(creditColour, 0.1))));
     _creditTotal->setProperty("alert", credit > 0.01);
-    _count->setText(QString::number(_model->rowCount()) + QStringLiteral(" client(s)"));
-    _body->setCurrentWidget(_model->rowCount() == 0 ? static_cast<QWidget*>(_empty) : _list);
+    showRows(_model->rowCount(), QString::number(_model->rowCount()) + QStringLiteral(" client(s)"));
 }
 
 QString CustomersTab::revenueTotalText() const
@@ -237,21 +182,6 @@ QString CustomersTab::revenueTotalText() const
 QString CustomersTab::creditTotalText() const
 {
     return _creditTotal->text();
-}
-
-QString CustomersTab::countText() const
-{
-    return _count->text();
-}
-
-bool CustomersTab::isEmptyShown() const
-{
-    return _body->currentWidget() == _empty;
-}
-
-QWidget* CustomersTab::dialogParent()
-{
-    return _context.window() ? _context.window() : window();
 }
 
 void CustomersTab::runAction(const Customer& customer, CustomersTabDelegate::Action action)
@@ -354,9 +284,4 @@ void CustomersTab::confirmDeleteCustomer(const Customer& customer)
     }
     _context.loadData(true);
     showNotice(QStringLiteral("Client \"") + customer.name + QStringLiteral("\" supprimé."), true);
-}
-
-void CustomersTab::showNotice(const QString& text, bool success)
-{
-    CartViews::showNotice(dialogParent(), text, success ? NoticeTone::success : NoticeTone::error, 4000);
 }

@@ -4,10 +4,11 @@
 
 #include <QModelIndex>
 #include <QString>
-#include <QWidget>
+
 
 #include "models/customer.h"
 #include "views/management/customers_tab_delegate.h"
+#include "views/management/management_list_tab.h"
 
 class CustomersTabListModel;
 class ManagementContext;
@@ -23,16 +24,12 @@ class QStackedWidget;
 // owes on credit, a search over name, ICE, phone and town, the totals of what is shown, and
 // the statement, create, edit and delete actions. It reads the window's loaded lists and, after
 // each write of its own, asks the window for a reload; it never reads the lists itself.
-class CustomersTab : public QWidget {
+class CustomersTab : public ManagementListTab {
     Q_OBJECT
 
 public:
     explicit CustomersTab(ManagementContext& context, QWidget* parent = nullptr);
     ~CustomersTab() override;
-
-    // The search text; it lives as long as the tab (the window keeps one tab per window).
-    QString filterText() const { return _filter; }
-    void setFilterText(const QString& text);
 
     // The actions of a card (public so that the window's other parts and tests reach them).
     void openStatement(const Customer& customer, bool openOnPreview);
@@ -41,12 +38,9 @@ public:
     void confirmDeleteCustomer(const Customer& customer);
 
     // Reading, for tests.
-    QListView* list() const { return _list; }
     CustomersTabListModel* model() const { return _model; }
     QString revenueTotalText() const;
     QString creditTotalText() const;
-    QString countText() const;
-    bool isEmptyShown() const;
     bool isWideLayout() const { return _wide; }
 
 protected:
@@ -55,28 +49,18 @@ protected:
 
 private:
     void buildHeader();
-    void redraw();
+    void redraw() override;
     void arrangeHeader();
     void runAction(const Customer& customer, CustomersTabDelegate::Action action);
-    void showNotice(const QString& text, bool success);
-    // The window the dialogs open over: the management window, else this tab's window.
-    QWidget* dialogParent();
     qint64 protectedDefaultClientId() const;
 
-    ManagementContext& _context;
-    QString _filter;
     bool _wide = true;
 
     QGridLayout* _headerGrid = nullptr;
-    QLineEdit* _search = nullptr;
     QWidget* _figures = nullptr;
     QLabel* _revenueTotal = nullptr;
     QLabel* _creditTotal = nullptr;
     QPushButton* _newCustomer = nullptr;
-    QLabel* _count = nullptr;
-    QStackedWidget* _body = nullptr;
-    QListView* _list = nullptr;
     CustomersTabListModel* _model = nullptr;
     CustomersTabDelegate* _delegate = nullptr;
-    QLabel* _empty = nullptr;
 };

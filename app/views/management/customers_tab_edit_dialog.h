@@ -4,10 +4,8 @@
 #include <optional>
 
 #include "models/customer.h"
-#include "views/widgets/pos_dialog_shell.h"
+#include "views/management/management_form.h"
 
-class ButtonProgressRing;
-class DialogKeyboard;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +15,7 @@ class QWidget;
 // address and, for a company, the ICE. It builds the updated customer and hands it to the
 // writer it was given; it closes accepted only once the writer returned. A writer that throws
 // leaves the editor open with the error under its fields.
-class CustomersTabEditDialog : public PosDialogShell {
+class CustomersTabEditDialog : public ManagementEditForm {
     Q_OBJECT
 
 public:
@@ -32,29 +30,17 @@ public:
     void setType(int isParticulier);
     int type() const { return _type; }
     void save();
-    QString errorText() const;
-    bool isSaving() const { return _saving; }
-
-public slots:
-    void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    // The dialog takes the height of its fields again (an error shown under them).
-    void refit();
+    QList<QLineEdit*> fields() const override;
 
 private:
     void buildForm();
-    QLineEdit* addField(QWidget* parent, const QString& name, const QString& text);
     void refreshType();
-    void setError(const QString& text);
-    void setSaving(bool saving);
 
     Customer _customer;
     Writer _writer;
     int _type = 1;
-    bool _saving = false;
-    DialogKeyboard* _keyboard = nullptr;
     QPushButton* _person = nullptr;
     QPushButton* _company = nullptr;
     QLabel* _nameLabel = nullptr;
@@ -65,9 +51,4 @@ private:
     QLineEdit* _address = nullptr;
     QWidget* _iceBlock = nullptr;
     QLineEdit* _ice = nullptr;
-    QWidget* _errorBox = nullptr;
-    QLabel* _error = nullptr;
-    QPushButton* _cancel = nullptr;
-    QPushButton* _saveButton = nullptr;
-    ButtonProgressRing* _ring = nullptr;
 };

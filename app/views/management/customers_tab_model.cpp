@@ -2,20 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString trimmedOf(const std::optional<QString>& text)
-{
-    return text.value_or(QString()).trimmed();
-}
-
-bool containsLower(const std::optional<QString>& value, const QString& needle)
-{
-    return value && value->toLower().contains(needle);
-}
-
-} // namespace
-
 bool CustomersTabRow::operator==(const CustomersTabRow& other) const
 {
     return customer.toMap() == other.customer.toMap() && salesCount == other.salesCount && netTtc == other.netTtc
@@ -23,7 +9,7 @@ bool CustomersTabRow::operator==(const CustomersTabRow& other) const
 }
 
 CustomersTabListModel::CustomersTabListModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : ManagementCardListModel(parent)
 {
 }
 
@@ -81,33 +67,9 @@ void CustomersTabListModel::setRows(const QList<CustomersTabRow>& rows)
 {
     // The rows that open and close both lists unchanged in identity are kept; the middle is
     // replaced. A reload that changed one balance repaints that one card.
-    const auto sameId = [](const CustomersTabRow& a, const CustomersTabRow& b) { return a.customer.id == b.customer.id; };
-    qsizetype head = 0;
-    while (head < _rows.size() && head < rows.size() && sameId(_rows.at(head), rows.at(head)))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < _rows.size() - head && tail < rows.size() - head
-           && sameId(_rows.at(_rows.size() - 1 - tail), rows.at(rows.size() - 1 - tail)))
-        ++tail;
-    const qsizetype oldMiddle = _rows.size() - head - tail;
-    const qsizetype newMiddle = rows.size() - head - tail;
-    if (oldMiddle > 0) {
-        beginRemoveRows(QModelIndex(), int(head), int(head + oldMiddle - 1));
-        _rows.remove(head, oldMiddle);
-        endRemoveRows();
-    }
-    if (newMiddle > 0) {
-        beginInsertRows(QModelIndex(), int(head), int(head + newMiddle - 1));
-        for (qsizetype i = 0; i < newMiddle; ++i)
-            _rows.insert(head + i, rows.at(head + i));
-        endInsertRows();
-    }
-    for (qsizetype i = 0; i < _rows.size(); ++i) {
-        if (_rows.at(i) == rows.at(i))
-            continue;
-        _rows[i] = rows.at(i);
-        emit dataChanged(index(int(i)), index(int(i)));
-    }
+    replaceRows(
+        _rows, rows, [](const CustomersTabRow& a, const CustomersTabRow& b) { return a.customer.id == b.customer.id; },
+        [](const CustomersTabRow& a, const CustomersTabRow& b) { return a == b; });
 }
 
 double CustomersTabListModel::revenueTotal() const

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 
 #include "models/customer.h"
+#include "views/management/management_list_tab.h"
 
 // One customer of the customer book with its figures read from the financial summary.
 struct CustomersTabRow {
@@ -21,7 +21,7 @@ struct CustomersTabRow {
 
 // The cards of the customers tab. A new load is applied row by row (rows kept, removed,
 // inserted, changed), so only what changed is repainted and the current row stays put.
-class CustomersTabListModel : public QAbstractListModel {
+class CustomersTabListModel : public ManagementCardListModel {
     Q_OBJECT
 
 public:

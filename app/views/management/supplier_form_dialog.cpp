@@ -5,12 +5,10 @@
 
 #include <QFutureWatcher>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,7 +17,7 @@
 #include "config/root_holders.h"
 #include "providers/catalog_provider.h"
 #include "providers/keyboard_provider.h"
-#include "views/restaurant/table_batch_shape_picker.h"
+#include "views/management/management_form.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/dialog_keyboard.h"
@@ -55,7 +53,7 @@ CreateSupplierDialog::CreateSupplierDialog(QWidget* parent)
     setObjectName(QStringLiteral("createSupplierDialog"));
     setModal(true);
     // As high as the fields until the window's cap, scrolling beyond.
-    auto* scroll = new TableFormScroll(this);
+    auto* scroll = new FormScroll(this);
     auto* body = new QWidget(scroll);
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(18, 14, 18, 14);
@@ -91,27 +89,9 @@ CreateSupplierDialog::CreateSupplierDialog(QWidget* parent)
     scroll->setWidget(body);
     setBody(scroll);
 
-    auto* footer = new QWidget(this);
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    row->addStretch();
-    _cancel = new QPushButton(QStringLiteral("Annuler"), footer);
-    _cancel->setObjectName(QStringLiteral("supplierFormCancel"));
-    _cancel->setAutoDefault(false);
-    styleButton(_cancel, AppTheme::cardOf(this), AppTheme::textOf(this), 48, AppTheme::borderStrongOf(this));
-    _saveButton = new QPushButton(QStringLiteral("Créer Fournisseur"), footer);
-    _saveButton->setObjectName(QStringLiteral("supplierFormSave"));
-    _saveButton->setDefault(true);
-    _saveButton->setIcon(glyphIcon(QStringLiteral("check"), Qt::white, 20));
-    _saveButton->setIconSize(QSize(20, 20));
-    styleButton(_saveButton, AppTheme::primaryGreenOf(this), Qt::white, 48, std::nullopt, true);
-    _ring = new ButtonProgressRing(_saveButton, Qt::white);
-    row->addWidget(_cancel);
-    row->addWidget(_saveButton);
-    setFooter(footer);
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(_saveButton, &QPushButton::clicked, this, &CreateSupplierDialog::save);
+    _footer = ManagementForm::saveFooter(this, QStringLiteral("supplierForm"), QStringLiteral("Créer Fournisseur"));
+    connect(_footer.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_footer.action, &QPushButton::clicked, this, &CreateSupplierDialog::save);
 
     const int width = widthFor(parent);
     _keyboard = new DialogKeyboard(this, {width, std::max(width, 700), 0, 0});
@@ -132,23 +112,12 @@ CreateSupplierDialog::~CreateSupplierDialog() = default;
 QLineEdit* CreateSupplierDialog::addField(const QString& name, const QString& label, const QString& icon, bool numeric, bool phone,
                                           bool email)
 {
-    // The field sits under its label in a block of its own; the grid places the blocks.
-    auto* block = new QWidget(this);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* caption = new QLabel(label, block);
-    caption->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colourText(AppTheme::textMutedOf(this))));
-    column->addWidget(caption);
-    auto* field = new QLineEdit(block);
-    field->setObjectName(name);
+    QLineEdit* field = FormLook::textField(name, QString(), 48, this);
     field->setAccessibleName(label);
-    field->setMinimumHeight(48);
-    field->setClearButtonEnabled(true);
     field->addAction(glyphIcon(icon, AppTheme::textMutedOf(this), 20), QLineEdit::LeadingPosition);
     field->setStyleSheet(QStringLiteral("QLineEdit:focus { border: 2px solid %1; }").arg(colourText(AppTheme::accentOrangeOf(this))));
-    caption->setBuddy(field);
-    column->addWidget(field);
+    // The field sits under its label in a block of its own; the grid places the blocks.
+    ManagementForm::labelled(label, field, this);
     // The system keyboard's layout for the field; any text is accepted all the same.
     if (phone)
         field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
@@ -252,9 +221,9 @@ void CreateSupplierDialog::save()
 void CreateSupplierDialog::setSaving(bool saving)
 {
     _saving = saving;
-    _saveButton->setEnabled(!saving);
-    _saveButton->setText(saving ? QStringLiteral("Enregistrement...") : QStringLiteral("Créer Fournisseur"));
-    _ring->setRunning(saving);
+    _footer.action->setEnabled(!saving);
+    _footer.action->setText(saving ? QStringLiteral("Enregistrement...") : QStringLiteral("Créer Fournisseur"));
+    _footer.ring->setRunning(saving);
 }
 
 std::optional<Supplier> CreateSupplierDialog::ask(QWidget* parent)
@@ -268,17 +237,10 @@ std::optional<Supplier> CreateSupplierDialog::ask(QWidget* parent)
 void CreateSupplierDialog::showEvent(QShowEvent* event)
 {
     PosDialogShell::showEvent(event);
-    TableFormLook::fitFormHeight(this);
+    FormLook::fitFormHeight(this);
 }
 
 void CreateSupplierDialog::refit()
 {
-    if (!isVisible())
-        return;
-    if (auto* scroll = qobject_cast<QScrollArea*>(body()); scroll && scroll->widget()) {
-        scroll->widget()->layout()->activate();
-        scroll->updateGeometry();
-    }
-    layout()->activate();
-    TableFormLook::fitFormHeight(this);
+    FormLook::refitForm(this);
 }

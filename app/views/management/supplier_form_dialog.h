@@ -3,13 +3,12 @@
 #include <optional>
 
 #include "app/models/supplier.h"
+#include "views/management/management_form.h"
 #include "views/widgets/pos_dialog_shell.h"
 
-class ButtonProgressRing;
 class DialogKeyboard;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // The form that creates one supplier, from the suppliers tab, the stock entry dialog and the
 // product forms. It asks the catalogue holder to create it (in the ERP when it answers, else
@@ -58,7 +57,5 @@ private:
     QLineEdit* _email = nullptr;
     QLineEdit* _town = nullptr;
     QLineEdit* _address = nullptr;
-    QPushButton* _cancel = nullptr;
-    QPushButton* _saveButton = nullptr;
-    ButtonProgressRing* _ring = nullptr;
+    ManagementForm::SaveFooter _footer;
 };

@@ -20,6 +20,7 @@
 #include "views/management/customers_tab_delete_dialog.h"
 #include "views/management/management_blocks.h"
 #include "views/management/management_context.h"
+#include "views/management/management_list_tab.h"
 #include "views/management/supplier_form_dialog.h"
 #include "views/management/suppliers_tab_delegate.h"
 #include "views/management/suppliers_tab_edit_dialog.h"
@@ -33,43 +34,10 @@ namespace {
 
 const QString kFilterHint = QStringLiteral("Filtrer par nom de fournisseur, code, ICE ou ville...");
 
-// Taps on the filter field give it the window's on-screen keyboard.
-class FilterTapToKeyboard : public QObject {
-public:
-    explicit FilterTapToKeyboard(QLineEdit* field)
-        : QObject(field)
-        , _field(field)
-    {
-        field->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == _field && event->type() == QEvent::MouseButtonRelease)
-            ManagementBlocks::attachKeyboard(_field, kFilterHint);
-        return false;
-    }
-
-private:
-    QLineEdit* _field;
-};
-
-QPushButton* createButton(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setIcon(glyphIcon(QStringLiteral("add"), Qt::white, 20));
-    button->setIconSize(QSize(20, 20));
-    styleButton(button, AppTheme::accentOrangeOf(parent), Qt::white, 46, std::nullopt, true);
-    return button;
-}
-
 } // namespace
 
 SuppliersTab::SuppliersTab(ManagementContext& context, QWidget* parent)
-    : QWidget(parent)
-    , _context(context)
+    : ManagementListTab(context, parent)
 {
     setObjectName(QStringLiteral("suppliersTab"));
     auto* column = new QVBoxLayout(this);
@@ -80,17 +48,8 @@ SuppliersTab::SuppliersTab(ManagementContext& context, QWidget* parent)
     _body = new QStackedWidget(this);
     _model = new SuppliersTabListModel(this);
     _delegate = new SuppliersTabDelegate(this);
-    _list = new QListView(_body);
-    _list->setObjectName(QStringLiteral("suppliersTabList"));
-    _list->setModel(_model);
-    _list->setItemDelegate(_delegate);
+    _list = cardList(QStringLiteral("suppliersTabList"), _model, _delegate, _body);
     _delegate->setThemeContext(this);
-    _list->setFrameShape(QFrame::NoFrame);
-    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _list->setUniformItemSizes(true);
-    _list->setMouseTracking(true);
-    _list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     _body->addWidget(_list);
 
     _empty = new QWidget(_body);
@@ -110,7 +69,8 @@ SuppliersTab::SuppliersTab(ManagementContext& context, QWidget* parent)
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
     empty->addWidget(hint);
-    auto* first = createButton(QStringLiteral("suppliersTabCreateFirst"), QStringLiteral("Créer un premier fournisseur"), _empty);
+    auto* first =
+        addButton(QStringLiteral("suppliersTabCreateFirst"), QStringLiteral("Créer un premier fournisseur"), AppTheme::accentOrangeOf(_empty), _empty);
     connect(first, &QPushButton::clicked, this, &SuppliersTab::openNewSupplier);
     empty->addWidget(first, 0, Qt::AlignHCenter);
     empty->addStretch();
@@ -139,21 +99,13 @@ void SuppliersTab::buildToolbar()
 {
     auto* row = new QHBoxLayout();
     row->setSpacing(12);
-    _search = new QLineEdit(this);
-    _search->setObjectName(QStringLiteral("suppliersTabSearch"));
-    _search->setPlaceholderText(kFilterHint);
-    _search->setClearButtonEnabled(true);
-    _search->setMinimumHeight(46);
-    _search->addAction(glyphIcon(QStringLiteral("search"), AppTheme::textMutedOf(this), 20), QLineEdit::LeadingPosition);
-    new FilterTapToKeyboard(_search);
+    _search = searchField(QStringLiteral("suppliersTabSearch"), QString(), kFilterHint, this);
     connect(_search, &QLineEdit::textChanged, this, &SuppliersTab::setFilterText);
     row->addWidget(_search, 1);
-    _newSupplier = createButton(QStringLiteral("suppliersTabNew"), QStringLiteral("Nouveau Fournisseur"), this);
+    _newSupplier = addButton(QStringLiteral("suppliersTabNew"), QStringLiteral("Nouveau Fournisseur"), AppTheme::accentOrangeOf(this), this);
     connect(_newSupplier, &QPushButton::clicked, this, &SuppliersTab::openNewSupplier);
     row->addWidget(_newSupplier);
-    _count = new QLabel(this);
-    _count->setObjectName(QStringLiteral("suppliersTabCount"));
-    _count->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colourText(AppTheme::textMutedOf(this))));
+    _count = countLabel(QStringLiteral("suppliersTabCount"), this);
     row->addWidget(_count);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
@@ -169,36 +121,10 @@ void SuppliersTab::resizeEvent(QResizeEvent* event)
     _newSupplier->setMinimumWidth(compact ? 46 : 0);
 }
 
-void SuppliersTab::setFilterText(const QString& text)
-{
-    if (text == _filter)
-        return;
-    _filter = text;
-    if (_search->text() != text)
-        _search->setText(text);
-    redraw();
-}
-
 void SuppliersTab::redraw()
 {
     _model->setSuppliers(SuppliersTabListModel::filtered(_context.data().suppliers, _filter));
-    _count->setText(QString::number(_model->rowCount()) + QStringLiteral(" fournisseur(s)"));
-    _body->setCurrentWidget(_model->rowCount() == 0 ? _empty : static_cast<QWidget*>(_list));
-}
-
-QString SuppliersTab::countText() const
-{
-    return _count->text();
-}
-
-bool SuppliersTab::isEmptyShown() const
-{
-    return _body->currentWidget() == _empty;
-}
-
-QWidget* SuppliersTab::dialogParent()
-{
-    return _context.window() ? _context.window() : window();
+    showRows(_model->rowCount(), QString::number(_model->rowCount()) + QStringLiteral(" fournisseur(s)"));
 }
 
 void SuppliersTab::openNewSupplier()
@@ -249,9 +175,4 @@ void SuppliersTab::confirmDeleteSupplier(const Supplier& supplier)
     }
     _context.loadData(true);
     showNotice(QStringLiteral("Fournisseur \"") + supplier.name + QStringLiteral("\" supprimé."), true);
-}
-
-void SuppliersTab::showNotice(const QString& text, bool success)
-{
-    CartViews::showNotice(dialogParent(), text, success ? NoticeTone::success : NoticeTone::error, 4000);
 }

@@ -3,20 +3,16 @@
 #include <functional>
 
 #include "app/models/supplier.h"
-#include "views/widgets/pos_dialog_shell.h"
+#include "views/management/management_form.h"
 
-class ButtonProgressRing;
-class DialogKeyboard;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
 // The editor of one supplier from the suppliers tab: name, code, ICE, phone, town, e-mail and
 // address. It builds the updated supplier (blank fields as none) and hands it to the writer it
 // was given; it closes accepted only once the writer returned. A writer that throws leaves the
 // editor open with the error in its red box, so that it can be corrected or closed.
-class SuppliersTabEditDialog : public PosDialogShell {
+class SuppliersTabEditDialog : public ManagementEditForm {
     Q_OBJECT
 
 public:
@@ -29,27 +25,14 @@ public:
     static std::optional<QString> cleanField(const QString& text);
     Supplier updatedSupplier() const;
     void save();
-    QString errorText() const;
-    bool isSaving() const { return _saving; }
-
-public slots:
-    void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    // The dialog takes the height of its fields again (an error shown under them).
-    void refit();
+    QList<QLineEdit*> fields() const override;
 
 private:
-    QLineEdit* addField(QWidget* parent, const QString& name, const std::optional<QString>& text);
-    void setError(const QString& text);
-    void setSaving(bool saving);
-    QList<QLineEdit*> fields() const;
 
     Supplier _supplier;
     Writer _writer;
-    bool _saving = false;
-    DialogKeyboard* _keyboard = nullptr;
     QLineEdit* _name = nullptr;
     QLineEdit* _code = nullptr;
     QLineEdit* _ice = nullptr;
@@ -57,9 +40,4 @@ private:
     QLineEdit* _town = nullptr;
     QLineEdit* _email = nullptr;
     QLineEdit* _address = nullptr;
-    QWidget* _errorBox = nullptr;
-    QLabel* _error = nullptr;
-    QPushButton* _cancel = nullptr;
-    QPushButton* _saveButton = nullptr;
-    ButtonProgressRing* _ring = nullptr;
 };

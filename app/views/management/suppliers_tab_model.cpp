@@ -1,21 +1,7 @@
 #include "views/management/suppliers_tab_model.h"
 
-namespace {
-
-QString trimmedOf(const std::optional<QString>& text)
-{
-    return text.value_or(QString()).trimmed();
-}
-
-bool containsLower(const std::optional<QString>& value, const QString& needle)
-{
-    return value && value->toLower().contains(needle);
-}
-
-} // namespace
-
 SuppliersTabListModel::SuppliersTabListModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : ManagementCardListModel(parent)
 {
 }
 
@@ -55,33 +41,9 @@ QString SuppliersTabListModel::detailsOf(const Supplier& supplier)
 
 void SuppliersTabListModel::setSuppliers(const QList<Supplier>& rows)
 {
-    const auto sameId = [](const Supplier& a, const Supplier& b) { return a.id == b.id; };
-    qsizetype head = 0;
-    while (head < _rows.size() && head < rows.size() && sameId(_rows.at(head), rows.at(head)))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < _rows.size() - head && tail < rows.size() - head
-           && sameId(_rows.at(_rows.size() - 1 - tail), rows.at(rows.size() - 1 - tail)))
-        ++tail;
-    const qsizetype oldMiddle = _rows.size() - head - tail;
-    const qsizetype newMiddle = rows.size() - head - tail;
-    if (oldMiddle > 0) {
-        beginRemoveRows(QModelIndex(), int(head), int(head + oldMiddle - 1));
-        _rows.remove(head, oldMiddle);
-        endRemoveRows();
-    }
-    if (newMiddle > 0) {
-        beginInsertRows(QModelIndex(), int(head), int(head + newMiddle - 1));
-        for (qsizetype i = 0; i < newMiddle; ++i)
-            _rows.insert(head + i, rows.at(head + i));
-        endInsertRows();
-    }
-    for (qsizetype i = 0; i < _rows.size(); ++i) {
-        if (_rows.at(i).toMap() == rows.at(i).toMap())
-            continue;
-        _rows[i] = rows.at(i);
-        emit dataChanged(index(int(i)), index(int(i)));
-    }
+    replaceRows(
+        _rows, rows, [](const Supplier& a, const Supplier& b) { return a.id == b.id; },
+        [](const Supplier& a, const Supplier& b) { return a.toMap() == b.toMap(); });
 }
 
 int SuppliersTabListModel::rowCount(const QModelIndex& parent) const

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QString>
 
 #include "app/models/supplier.h"
+#include "views/management/management_list_tab.h"
 
 // The cards of the suppliers tab. A new load is applied row by row (rows kept, removed,
 // inserted, changed), so only what changed is repainted.
-class SuppliersTabListModel : public QAbstractListModel {
+class SuppliersTabListModel : public ManagementCardListModel {
     Q_OBJECT
 
 public:

@@ -15,6 +15,7 @@
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/table_batch_placement.h"
 #include "views/restaurant/table_batch_shape_picker.h"
+#include "views/widgets/form_look.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -74,45 +75,28 @@ FloorNameFormDialog::FloorNameFormDialog(const Texts& texts, QWidget* parent)
     setObjectName(QStringLiteral("floorNameFormDialog"));
     setModal(true);
 
-    auto* scroll = new TableFormScroll(this);
+    auto* scroll = new FormScroll(this);
     auto* body = new QWidget(scroll);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(8);
-    auto* caption = new QLabel(texts.fieldLabel, body);
+    QLabel* caption = FormLook::caption(texts.fieldLabel, body);
     caption->setObjectName(QStringLiteral("floorNameLabel"));
     caption->setWordWrap(true);
-    caption->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colourText(AppTheme::textMutedOf(this))));
     column->addWidget(caption);
     caption->setVisible(!texts.fieldLabel.isEmpty());
-    _nameCtrl = new QLineEdit(texts.initialValue, body);
+    _nameCtrl = FormLook::textField(QStringLiteral("floorNameField"), texts.initialValue, 48, body);
     _nameCtrl->setPlaceholderText(texts.hint);
-    _nameCtrl->setObjectName(QStringLiteral("floorNameField"));
-    _nameCtrl->setMinimumHeight(48);
-    _nameCtrl->setClearButtonEnabled(true);
     caption->setBuddy(_nameCtrl);
     column->addWidget(_nameCtrl);
     column->addStretch();
     scroll->setWidget(body);
     setBody(scroll);
 
-    auto* footer = new QWidget(this);
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    auto* cancel = new QPushButton(QStringLiteral("Annuler"), footer);
-    cancel->setObjectName(QStringLiteral("floorNameCancel"));
-    cancel->setAutoDefault(false);
-    styleButton(cancel, AppTheme::cardOf(this), AppTheme::textOf(this), 48, AppTheme::borderStrongOf(this));
-    _action = new QPushButton(texts.actionLabel, footer);
-    _action->setObjectName(QStringLiteral("floorNameAction"));
-    _action->setDefault(true);
-    _action->setIcon(glyphIcon(texts.actionIcon, Qt::white, 20));
-    _action->setIconSize(QSize(20, 20));
-    styleButton(_action, texts.actionColour, Qt::white, 48, std::nullopt, true);
-    row->addWidget(cancel, 2);
-    row->addWidget(_action, 3);
-    setFooter(footer);
+    const FormLook::Footer footer = FormLook::footer(
+        this, {QStringLiteral("floorNameCancel"), texts.actionLabel, QStringLiteral("floorNameAction"), texts.actionIcon, texts.actionColour, true});
+    QPushButton* cancel = footer.cancel;
+    _action = footer.action;
 
     connect(cancel, &QPushButton::clicked, this, [this] {
         playClick(this);
@@ -123,7 +107,7 @@ FloorNameFormDialog::FloorNameFormDialog(const Texts& texts, QWidget* parent)
 
     const int width = widthOf(texts, OrderPanelStyle::windowSizeOf(parent));
     const QString keyboardHint = !texts.fieldLabel.isEmpty() ? texts.fieldLabel : !texts.hint.isEmpty() ? texts.hint : texts.title;
-    _keyboard = TableFormLook::attachFieldKeyboard(this, _nameCtrl, keyboardHint, {width, std::max(width, 640), 560, 560},
+    _keyboard = FormLook::attachFieldKeyboard(this, _nameCtrl, keyboardHint, {width, std::max(width, 640), 560, 560},
                                                    [this] { submit(); });
     _nameCtrl->setFocus();
     _nameCtrl->selectAll();
@@ -156,5 +140,5 @@ void FloorNameFormDialog::submit()
 void FloorNameFormDialog::showEvent(QShowEvent* event)
 {
     PosDialogShell::showEvent(event);
-    TableFormLook::fitFormHeight(this);
+    FormLook::fitFormHeight(this);
 }

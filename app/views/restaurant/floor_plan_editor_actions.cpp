@@ -21,6 +21,7 @@
 #include "views/restaurant/table_batch_dialog.h"
 #include "views/restaurant/table_batch_placement.h"
 #include "views/restaurant/table_batch_shape_picker.h"
+#include "views/widgets/form_look.h"
 #include "views/restaurant/table_form_dialog.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"

@@ -21,6 +21,7 @@
 #include "views/restaurant/floor_plan_editor_hint_label.h"
 #include "views/restaurant/floor_plan_editor_table_list.h"
 #include "views/restaurant/table_batch_shape_picker.h"
+#include "views/widgets/form_look.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -87,7 +88,7 @@ FloorPlanEditorDialog::FloorPlanEditorDialog(RestaurantProvider& restaurant, QWi
     buildBody();
     buildFooter();
     const int width = contentSizeFor(OrderPanelStyle::windowSizeOf(parent)).width();
-    _keyboard = TableFormLook::attachFieldKeyboard(this, _searchCtrl, QStringLiteral("Filtrer une table..."), {width, width, 600, 600}, {},
+    _keyboard = FormLook::attachFieldKeyboard(this, _searchCtrl, QStringLiteral("Filtrer une table..."), {width, width, 600, 600}, {},
                                                    true);
     connect(&_restaurant, &RestaurantProvider::changed, this, [this] { _redraw.schedule(); });
     // A check that gains its first line turns its free table occupied on the cards.
@@ -496,7 +497,7 @@ void FloorPlanEditorDialog::showEvent(QShowEvent* event)
 {
     PosDialogShell::showEvent(event);
     // The editor takes the height its size rule gives it, its cards scrolling inside.
-    TableFormLook::fitFormHeight(this, true);
+    FormLook::fitFormHeight(this, true);
     _redraw.schedule();
 }
 

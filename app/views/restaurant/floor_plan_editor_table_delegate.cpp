@@ -14,6 +14,7 @@
 #include "views/restaurant/floor_plan_editor_table_list.h"
 #include "views/restaurant/floor_plan_editor_table_model.h"
 #include "views/restaurant/table_batch_shape_picker.h"
+#include "views/widgets/form_look.h"
 #include "views/restaurant/table_transfer_merge_list.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"

@@ -2,6 +2,7 @@
 
 #include "views/restaurant/floor_plan_table_model.h"
 #include "views/restaurant/table_batch_shape_picker.h"
+#include "views/widgets/form_look.h"
 
 QString FloorPlanEditorTableModel::seatText(qint64 seats)
 {

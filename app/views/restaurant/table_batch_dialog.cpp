@@ -14,6 +14,7 @@
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/table_batch_placement.h"
 #include "views/restaurant/table_batch_shape_picker.h"
+#include "views/widgets/form_look.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/setup/setup_wizard_widgets.h"
@@ -46,7 +47,7 @@ TableBatchDialog::TableBatchDialog(RestaurantProvider& restaurant, const Floor& 
     setObjectName(QStringLiteral("tableBatchDialog"));
     setModal(true);
 
-    auto* scroll = new TableFormScroll(this);
+    auto* scroll = new FormScroll(this);
     scroll->setWidget(buildChoices(scroll));
     setBody(scroll);
 
@@ -91,10 +92,10 @@ QWidget* TableBatchDialog::buildChoices(QWidget* parent)
     _summary->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(AppTheme::textMutedOf(this))));
     column->addWidget(_summary);
 
-    column->addWidget(TableFormLook::heading(QStringLiteral("Nombre de tables à ajouter :"), body));
+    column->addWidget(FormLook::heading(QStringLiteral("Nombre de tables à ajouter :"), body));
     QList<QWidget*> counts;
     for (const int count : kCounts) {
-        QPushButton* chip = TableFormLook::choiceChip(QString::number(count) + QStringLiteral(" tables"), QColor::fromRgba(OrderPanelStyle::blue), body);
+        QPushButton* chip = FormLook::choiceChip(QString::number(count) + QStringLiteral(" tables"), QColor::fromRgba(OrderPanelStyle::blue), body);
         chip->setObjectName(QStringLiteral("tableBatchCountChip"));
         chip->setProperty("count", count);
         connect(chip, &QPushButton::clicked, this, [this, count] {
@@ -108,11 +109,11 @@ QWidget* TableBatchDialog::buildChoices(QWidget* parent)
     column->addWidget(new SetupChipFlow(counts, 3, body));
 
     column->addSpacing(4);
-    column->addWidget(TableFormLook::heading(QStringLiteral("Capacité par table (couverts) :"), body));
+    column->addWidget(FormLook::heading(QStringLiteral("Capacité par table (couverts) :"), body));
     QList<QWidget*> seats;
     const QColor green = QColor::fromRgba(OrderPanelStyle::green);
     for (const qint64 each : kSeats) {
-        QPushButton* chip = TableFormLook::choiceChip(QString::number(each) + QStringLiteral(" places"), green, body);
+        QPushButton* chip = FormLook::choiceChip(QString::number(each) + QStringLiteral(" places"), green, body);
         chip->setObjectName(QStringLiteral("tableBatchSeatChip"));
         chip->setProperty("seats", each);
         connect(chip, &QPushButton::clicked, this, [this, each] {
@@ -126,7 +127,7 @@ QWidget* TableBatchDialog::buildChoices(QWidget* parent)
     column->addWidget(new SetupChipFlow(seats, 5, body));
 
     column->addSpacing(4);
-    column->addWidget(TableFormLook::heading(QStringLiteral("Forme architecturale :"), body));
+    column->addWidget(FormLook::heading(QStringLiteral("Forme architecturale :"), body));
     _shapes = new TableShapePicker(_shape, body);
     connect(_shapes, &TableShapePicker::shapeChosen, this, [this](TableShape shape) {
         _shape = shape;
@@ -170,5 +171,5 @@ void TableBatchDialog::generate()
 void TableBatchDialog::showEvent(QShowEvent* event)
 {
     PosDialogShell::showEvent(event);
-    TableFormLook::fitFormHeight(this);
+    FormLook::fitFormHeight(this);
 }

@@ -1,17 +1,13 @@
 #include "views/restaurant/table_batch_shape_picker.h"
+#include "views/widgets/form_look.h"
 
 #include <algorithm>
 #include <exception>
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPointer>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
 
 #include "config/app_theme.h"
@@ -19,7 +15,6 @@
 #include "views/restaurant/table_transfer_merge_list.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/widgets/cart_panel_support.h"
-#include "views/widgets/pos_dialog_shell.h"
 
 using namespace CartViews;
 
@@ -91,39 +86,6 @@ QIcon shapeIcon(TableShape shape, const QColor& colour, int pixelSize)
     return icon;
 }
 
-QPushButton* choiceChip(const QString& text, const QColor& accent, QWidget* parent)
-{
-    auto* chip = new QPushButton(text, parent);
-    chip->setCheckable(true);
-    chip->setAutoDefault(false);
-    chip->setMinimumHeight(44);
-    chip->setCursor(Qt::PointingHandCursor);
-    chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 22px; padding: 0 14px; font-weight: 600; }"
-                                       "QPushButton:checked { background: %4; color: white; border-color: %4; }"
-                                       "QPushButton:focus { border: 2px solid %4; }")
-                            .arg(colourText(AppTheme::cardOf(parent)), colourText(AppTheme::textOf(parent)), colourText(AppTheme::borderOf(parent)),
-                                 colourText(accent)));
-    return chip;
-}
-
-QWidget* heading(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 700;").arg(colourText(AppTheme::textOf(parent))));
-    return label;
-}
-
-void styleTile(QAbstractButton* tile, const QColor& accent)
-{
-    const QWidget* context = tile;
-    tile->setStyleSheet(QStringLiteral("QToolButton, QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; padding: 4px; font-weight: 600; }"
-                                       "QToolButton:checked, QPushButton:checked { background: %4; color: %5; border: 2px solid %5; }"
-                                       "QToolButton:focus, QPushButton:focus { border: 2px solid %5; }")
-                            .arg(colourText(AppTheme::cardOf(context)), colourText(AppTheme::textOf(context)), colourText(AppTheme::borderOf(context)),
-                                 colourText(withAlpha(accent, 0.12)), colourText(accent)));
-}
-
 bool guardedWrite(QWidget* context, const std::function<void()>& write)
 {
     try {
@@ -138,64 +100,7 @@ bool guardedWrite(QWidget* context, const std::function<void()>& write)
     }
 }
 
-void fitFormHeight(PosDialogShell* form, bool fill)
-{
-    QWidget* host = form->parentWidget() ? form->parentWidget()->window() : nullptr;
-    if (host) {
-        const PosDialogShell::Options& options = form->options();
-        form->setMaximumHeight(PosDialogShell::sizeFor(host->size(), form->keyboardInset(), options.preferredWidth, options.maximumHeight).height());
-    }
-    const int wanted = fill ? form->maximumHeight() : std::min(form->sizeHint().height(), form->maximumHeight());
-    if (wanted != form->height())
-        form->resize(form->width(), std::max(wanted, form->minimumHeight()));
-    if (host) {
-        const QRect area = host->geometry();
-        form->move(area.x() + (area.width() - form->width()) / 2, area.y() + (area.height() - form->height()) / 2);
-    }
-}
-
-DialogKeyboard* attachFieldKeyboard(PosDialogShell* form, QLineEdit* field, const QString& hint, DialogKeyboard::Sizing sizing,
-                                    std::function<void()> submit, bool fill)
-{
-    auto* keyboard = new DialogKeyboard(form, sizing);
-    keyboard->onTap(field, [form, keyboard, field, hint, submit] {
-        QPointer<PosDialogShell> self(form);
-        std::function<void()> onSubmitted;
-        if (submit)
-            onSubmitted = [self, submit] {
-                if (self && self->isVisible())
-                    submit();
-            };
-        keyboard->attach(field, hint, false, onSubmitted, true);
-    });
-    // Once the keyboard has come or gone and the shell has fitted itself again, the form takes
-    // back the height it may have.
-    QObject::connect(keyboard, &DialogKeyboard::changed, form, [form, fill] {
-        QTimer::singleShot(0, form, [form, fill] {
-            if (form->isVisible())
-                fitFormHeight(form, fill);
-        });
-    });
-    // Closed, the form's keyboard lets go of the field once this frame is over, before it goes.
-    QObject::connect(form, &QDialog::finished, keyboard, [keyboard, field] { keyboard->releaseLater({field}); });
-    return keyboard;
-}
-
 } // namespace TableFormLook
-
-TableFormScroll::TableFormScroll(QWidget* parent)
-    : QScrollArea(parent)
-{
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
-
-QSize TableFormScroll::sizeHint() const
-{
-    const int frame = 2 * frameWidth();
-    return widget() ? widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame) : QScrollArea::sizeHint();
-}
 
 TableShapePicker::TableShapePicker(TableShape shape, QWidget* parent)
     : QWidget(parent)
@@ -217,7 +122,7 @@ TableShapePicker::TableShapePicker(TableShape shape, QWidget* parent)
         tile->setMinimumWidth(0);
         tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         tile->setCursor(Qt::PointingHandCursor);
-        TableFormLook::styleTile(tile, blue);
+        FormLook::styleTile(tile, blue);
         connect(tile, &QToolButton::clicked, this, [this, each] {
             playClick(this);
             setShape(each);

@@ -15,6 +15,7 @@
 #include "providers/restaurant_provider.h"
 #include "views/restaurant/table_batch_placement.h"
 #include "views/restaurant/table_batch_shape_picker.h"
+#include "views/widgets/form_look.h"
 #include "views/restaurant/widgets/order_panel_style.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/setup/setup_wizard_widgets.h"
@@ -119,7 +120,7 @@ TableFormDialog::TableFormDialog(const std::optional<RestaurantTable>& table, co
     _targetFloorId = table ? table->floorId : currentFloor ? currentFloor->id : QString();
     _sizeTemplate = table ? templateOf(*table) : standard;
 
-    auto* scroll = new TableFormScroll(this);
+    auto* scroll = new FormScroll(this);
     scroll->setObjectName(QStringLiteral("tableFormScroll"));
     auto* body = new QWidget(scroll);
     auto* column = new QVBoxLayout(body);
@@ -134,10 +135,7 @@ TableFormDialog::TableFormDialog(const std::optional<RestaurantTable>& table, co
                                   QStringLiteral("Numéro ou Nom de la Table (ex: T1, T12, VIP 1)").toHtmlEscaped()));
     nameCaption->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colourText(AppTheme::textMutedOf(this))));
     column->addWidget(nameCaption);
-    _nameCtrl = new QLineEdit(body);
-    _nameCtrl->setObjectName(QStringLiteral("tableFormName"));
-    _nameCtrl->setMinimumHeight(48);
-    _nameCtrl->setClearButtonEnabled(true);
+    _nameCtrl = FormLook::textField(QStringLiteral("tableFormName"), QString(), 48, body);
     _nameCtrl->setText(table ? table->name : QStringLiteral("T") + QString::number(currentFloorTables.size() + 1));
     nameCaption->setBuddy(_nameCtrl);
     column->addWidget(_nameCtrl);
@@ -145,7 +143,7 @@ TableFormDialog::TableFormDialog(const std::optional<RestaurantTable>& table, co
     column->addSpacing(4);
     column->addWidget(buildCapacity(body));
     column->addSpacing(4);
-    column->addWidget(TableFormLook::heading(QStringLiteral("Forme de la Table :"), body));
+    column->addWidget(FormLook::heading(QStringLiteral("Forme de la Table :"), body));
     _shapes = new TableShapePicker(_selectedShape, body);
     connect(_shapes, &TableShapePicker::shapeChosen, this, [this](TableShape shape) {
         _selectedShape = shape;
@@ -162,23 +160,10 @@ TableFormDialog::TableFormDialog(const std::optional<RestaurantTable>& table, co
     scroll->setWidget(body);
     setBody(scroll);
 
-    auto* footer = new QWidget(this);
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    auto* cancel = new QPushButton(QStringLiteral("Annuler"), footer);
-    cancel->setObjectName(QStringLiteral("tableFormCancel"));
-    cancel->setAutoDefault(false);
-    styleButton(cancel, AppTheme::cardOf(this), AppTheme::textOf(this), 48, AppTheme::borderStrongOf(this));
-    auto* saveButton = new QPushButton(QStringLiteral("Enregistrer"), footer);
-    saveButton->setObjectName(QStringLiteral("tableFormSave"));
-    saveButton->setDefault(true);
-    saveButton->setIcon(glyphIcon(QStringLiteral("check"), Qt::white, 20));
-    saveButton->setIconSize(QSize(20, 20));
-    styleButton(saveButton, QColor::fromRgba(OrderPanelStyle::green), Qt::white, 48, std::nullopt, true);
-    row->addWidget(cancel, 2);
-    row->addWidget(saveButton, 3);
-    setFooter(footer);
+    const FormLook::Footer footer = FormLook::footer(this, {QStringLiteral("tableFormCancel"), QStringLiteral("Enregistrer"), QStringLiteral("tableFormSave"),
+                                                            QStringLiteral("check"), QColor::fromRgba(OrderPanelStyle::green), true});
+    QPushButton* cancel = footer.cancel;
+    QPushButton* saveButton = footer.action;
     connect(cancel, &QPushButton::clicked, this, [this] {
         playClick(this);
         reject();
@@ -187,7 +172,7 @@ TableFormDialog::TableFormDialog(const std::optional<RestaurantTable>& table, co
     connect(_nameCtrl, &QLineEdit::returnPressed, this, &TableFormDialog::save);
 
     const int width = contentSizeFor(OrderPanelStyle::windowSizeOf(parent)).width();
-    _keyboard = TableFormLook::attachFieldKeyboard(this, _nameCtrl, QStringLiteral("Numéro ou Nom de la Table"),
+    _keyboard = FormLook::attachFieldKeyboard(this, _nameCtrl, QStringLiteral("Numéro ou Nom de la Table"),
                                                    {width, std::max(width, 640), 560, 560}, [this] { save(); });
     if (!table) {
         _nameCtrl->setFocus();
@@ -206,7 +191,7 @@ QWidget* TableFormDialog::buildCapacity(QWidget* parent)
     column->setSpacing(8);
     auto* stepper = new QHBoxLayout();
     stepper->setSpacing(10);
-    stepper->addWidget(TableFormLook::heading(QStringLiteral("Capacité (Couverts) :"), section), 1);
+    stepper->addWidget(FormLook::heading(QStringLiteral("Capacité (Couverts) :"), section), 1);
     _minus = stepButton(QStringLiteral("remove"), "tableFormSeatMinus", section);
     _capacityLabel = new QLabel(section);
     _capacityLabel->setObjectName(QStringLiteral("tableFormCapacity"));
@@ -232,7 +217,7 @@ QWidget* TableFormDialog::buildCapacity(QWidget* parent)
     QList<QWidget*> chips;
     const QColor green = QColor::fromRgba(OrderPanelStyle::green);
     for (const qint64 seats : kQuickSeats) {
-        QPushButton* chip = TableFormLook::choiceChip(QString::number(seats) + QStringLiteral(" pl."), green, section);
+        QPushButton* chip = FormLook::choiceChip(QString::number(seats) + QStringLiteral(" pl."), green, section);
         chip->setObjectName(QStringLiteral("tableFormSeatChip"));
         chip->setProperty("seats", seats);
         connect(chip, &QPushButton::clicked, this, [this, seats] {
@@ -253,7 +238,7 @@ QWidget* TableFormDialog::buildTemplates(QWidget* parent)
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(TableFormLook::heading(QStringLiteral("Gabarit sur le plan 2D :"), section));
+    column->addWidget(FormLook::heading(QStringLiteral("Gabarit sur le plan 2D :"), section));
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
     const QString labels[] = {QStringLiteral("Compacte"), QStringLiteral("Standard"), QStringLiteral("Grande")};
@@ -265,7 +250,7 @@ QWidget* TableFormDialog::buildTemplates(QWidget* parent)
         tile->setMinimumHeight(46);
         tile->setCursor(Qt::PointingHandCursor);
         tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        TableFormLook::styleTile(tile, AppTheme::accentBlueOf(section));
+        FormLook::styleTile(tile, AppTheme::accentBlueOf(section));
         connect(tile, &QPushButton::clicked, this, [this, i] {
             playClick(this);
             _sizeTemplate = i;
@@ -285,10 +270,10 @@ QWidget* TableFormDialog::buildFloors(QWidget* parent)
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(TableFormLook::heading(QStringLiteral("Salle / Zone :"), section));
+    column->addWidget(FormLook::heading(QStringLiteral("Salle / Zone :"), section));
     QList<QWidget*> chips;
     for (const Floor& floor : std::as_const(_floors)) {
-        QPushButton* chip = TableFormLook::choiceChip(floor.name, QColor::fromRgba(OrderPanelStyle::blue), section);
+        QPushButton* chip = FormLook::choiceChip(floor.name, QColor::fromRgba(OrderPanelStyle::blue), section);
         chip->setObjectName(QStringLiteral("tableFormFloorChip"));
         chip->setProperty("floorId", floor.id);
         const QString id = floor.id;
@@ -369,5 +354,5 @@ std::optional<RestaurantTable> TableFormDialog::ask(QWidget* parent, const std::
 void TableFormDialog::showEvent(QShowEvent* event)
 {
     PosDialogShell::showEvent(event);
-    TableFormLook::fitFormHeight(this);
+    FormLook::fitFormHeight(this);
 }

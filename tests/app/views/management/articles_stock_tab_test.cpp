@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "../widgets/cart_panel_fixture.h"
+#include "management_tab_fixture.h"
 #include "core/database/catalog_store.h"
 #include "views/management/articles_stock_delegate.h"
 #include "views/management/articles_stock_delete_dialog.h"
@@ -142,26 +142,13 @@ TEST(ArticlesStockModelTest, TheSearchNarrowsAsTypedAndWidensAgainWithTheSameAns
     EXPECT_EQ(model.counts().out, 1);
 }
 
-class ArticlesStockTabTest : public CartViewTest {
+class ArticlesStockTabTest : public ManagementTabTest<ArticlesStockTab> {
 protected:
-    std::unique_ptr<ManagementContext> context;
-    ArticlesStockTab* tab = nullptr;
-
     void SetUp() override
     {
-        CartViewTest::SetUp();
+        ManagementTabTest::SetUp();
         // The new file's sample catalogue makes way for each test's own articles.
         db().writer()->execute(QStringLiteral("DELETE FROM products"), {});
-        context = std::make_unique<ManagementContext>();
-        context->setWindow(window.get());
-    }
-
-    void TearDown() override
-    {
-        delete tab;
-        tab = nullptr;
-        context.reset();
-        CartViewTest::TearDown();
     }
 
     void put(const QList<Product>& products) { db().catalog().upsertProducts(products); }
@@ -191,24 +178,6 @@ protected:
                      {{"category", QStringLiteral("Parfumerie & cosmétiques")}, {"barcode", QStringLiteral("3614272049529")}, {"has_variants", 1},
                       {"track_imei", 1}, {"track_lots", 1}, {"price_ttc", 12999.99}, {"cost_price_ht", 8100.0}}),
              article(13, QStringLiteral("Stylo bille bleu"), QStringLiteral("STY"), -2, {{"category", QStringLiteral("Papeterie")}})});
-    }
-
-    void load()
-    {
-        QSignalSpy finished(context.get(), &ManagementContext::loadFinished);
-        context->loadData(true);
-        ASSERT_TRUE(finished.wait(10000));
-    }
-
-    void open(int width = 1440, int height = 820)
-    {
-        load();
-        tab = new ArticlesStockTab(*context, window.get());
-        window->resize(width, height);
-        tab->resize(width, height);
-        window->show();
-        tab->show();
-        TestSupport::settleLayouts();
     }
 
     QPushButton* chip(const QString& key) const { return tab->findChild<QPushButton*>(QStringLiteral("articlesFilter_") + key); }

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "../widgets/cart_panel_fixture.h"
+#include "management_tab_fixture.h"
 #include "core/database/people_store.h"
 #include "core/database/sales_store.h"
 #include "core/database/sync_queue_store.h"
@@ -101,27 +101,12 @@ TEST(CustomersTabModelTest, FilterFiguresAndCardLine)
     EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
 }
 
-class CustomersTabTest : public CartViewTest {
+class CustomersTabTest : public ManagementTabTest<CustomersTab> {
 protected:
-    std::unique_ptr<ManagementContext> context;
-    CustomersTab* tab = nullptr;
-
     void SetUp() override
     {
-        CartViewTest::SetUp();
-        erp->setDatabase(&db());
-        erp->setForceOffline(true);
-        context = std::make_unique<ManagementContext>();
-        context->setWindow(window.get());
-    }
-
-    void TearDown() override
-    {
-        delete tab;
-        tab = nullptr;
-        context.reset();
-        erp->waitForIdle();
-        CartViewTest::TearDown();
+        ManagementTabTest::SetUp();
+        useOfflineErp();
     }
 
     void put(const QList<Customer>& customers) { db().people().upsertCustomers(customers); }
@@ -158,24 +143,6 @@ protected:
         sell(41, QStringLiteral("Atlas Pièces Auto SARL"), QStringLiteral("T-1"), 1200, 150);
         sell(41, QStringLiteral("Atlas Pièces Auto SARL"), QStringLiteral("T-2"), 300, 0);
         sell(42, QStringLiteral("Samir Benali"), QStringLiteral("T-3"), 89.9, 0);
-    }
-
-    void load()
-    {
-        QSignalSpy finished(context.get(), &ManagementContext::loadFinished);
-        context->loadData(true);
-        ASSERT_TRUE(finished.wait(10000));
-    }
-
-    void open(int width = 1440, int height = 820)
-    {
-        load();
-        tab = new CustomersTab(*context, window.get());
-        window->resize(width, height);
-        tab->resize(width, height);
-        window->show();
-        tab->show();
-        TestSupport::settleLayouts();
     }
 
     int rowOf(qint64 id) const

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "../widgets/cart_panel_fixture.h"
+#include "management_tab_fixture.h"
 #include "core/database/catalog_store.h"
 #include "core/database/people_store.h"
 #include "core/database/sync_queue_store.h"
@@ -77,27 +77,12 @@ TEST(SuppliersTabModelTest, FilterAndCardLine)
     EXPECT_EQ(model.index(0).data(SuppliersTabListModel::CodeRole).toString(), QString());
 }
 
-class SuppliersTabTest : public CartViewTest {
+class SuppliersTabTest : public ManagementTabTest<SuppliersTab> {
 protected:
-    std::unique_ptr<ManagementContext> context;
-    SuppliersTab* tab = nullptr;
-
     void SetUp() override
     {
-        CartViewTest::SetUp();
-        erp->setDatabase(&db());
-        erp->setForceOffline(true);
-        context = std::make_unique<ManagementContext>();
-        context->setWindow(window.get());
-    }
-
-    void TearDown() override
-    {
-        delete tab;
-        tab = nullptr;
-        context.reset();
-        erp->waitForIdle();
-        CartViewTest::TearDown();
+        ManagementTabTest::SetUp();
+        useOfflineErp();
     }
 
     void putSuppliers()
@@ -110,24 +95,6 @@ protected:
         db().catalog().upsertProducts({product(70, QStringLiteral("Filtre à huile"), 45, 10)});
         db().writer()->execute(QStringLiteral("UPDATE products SET supplier_id = 5, supplier_name = ? WHERE id = 70"),
                                {QStringLiteral("Sud Pièces et Accessoires Automobiles du Souss Massa")});
-    }
-
-    void load()
-    {
-        QSignalSpy finished(context.get(), &ManagementContext::loadFinished);
-        context->loadData(true);
-        ASSERT_TRUE(finished.wait(10000));
-    }
-
-    void open(int width = 1440, int height = 820)
-    {
-        load();
-        tab = new SuppliersTab(*context, window.get());
-        window->resize(width, height);
-        tab->resize(width, height);
-        window->show();
-        tab->show();
-        TestSupport::settleLayouts();
     }
 
     int rowOf(qint64 id) const
