@@ -53,11 +53,12 @@ public:
     QLineEdit* searchField() const { return _search; }
 
     // The row actions, run by the cards' buttons and the list's keys.
-    void editProduct(const Product& product);
+    // Both take a copy: a reload while their dialog is open replaces the list a row points into.
+    void editProduct(Product product);
     void printShelfLabel(const Product& product);
     // "in" or "out": the stock entry or exit for this product, behind the stock gate.
     void moveStock(const Product& product, const QString& direction);
-    void confirmDeleteProduct(const Product& product);
+    void confirmDeleteProduct(Product product);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

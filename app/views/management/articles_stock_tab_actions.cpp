@@ -68,7 +68,7 @@ void ArticlesStockTab::openStockMenu(const Product& product, const QRect& anchor
     moveStock(product, chosen->data().toString());
 }
 
-void ArticlesStockTab::editProduct(const Product&)
+void ArticlesStockTab::editProduct(Product)
 {
     sayUnavailable();
 }
@@ -89,7 +89,7 @@ void ArticlesStockTab::moveStock(const Product& product, const QString& directio
         sayUnavailable();
 }
 
-void ArticlesStockTab::confirmDeleteProduct(const Product& product)
+void ArticlesStockTab::confirmDeleteProduct(Product product)
 {
     QPointer<ArticlesStockTab> self(this);
     QPointer<QWidget> window(dialogParent());

@@ -332,6 +332,32 @@ TEST_F(ArticlesStockTabTest, DeletingAsksFirstAndOnlyAYesRemovesTheArticle)
     EXPECT_EQ(u8(chip(QStringLiteral("ALL"))->text()), u8(QStringLiteral("Tous (12)")));
 }
 
+// The Delete key's question stays open while a reload replaces the list under it: the answer
+// still deletes the article that was asked about.
+TEST_F(ArticlesStockTabTest, TheDeleteKeyActsOnTheAskedArticleThoughTheListWasReloaded)
+{
+    putShowcase();
+    login(QStringLiteral("admin"), QStringLiteral("4826"));
+    open();
+    const int row = int(shownRefs().indexOf(QStringLiteral("TSH")));
+    ASSERT_GE(row, 0);
+    tab->list()->setFocus();
+    tab->list()->setCurrentIndex(tab->model()->index(row));
+    bool seen = false;
+    whenModal<ArticlesStockDeleteDialog>([&](ArticlesStockDeleteDialog* d) {
+        db().writer()->execute(QStringLiteral("UPDATE products SET stock_reel = 40 WHERE id = 1"));
+        QSignalSpy changed(context.get(), &ManagementContext::dataChanged);
+        context->loadData(true);
+        EXPECT_TRUE(changed.wait(10000));
+        d->findChild<QPushButton*>(QStringLiteral("articleDeleteAccept"))->click();
+    }, &seen);
+    QTest::keyClick(tab->list(), Qt::Key_Delete);
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(db().catalog().getProductById(8).has_value());
+    EXPECT_TRUE(db().catalog().getProductById(1).has_value());
+    EXPECT_EQ(u8(notice()), u8(QStringLiteral("Article \"T-shirt coton\" supprimé.")));
+}
+
 TEST_F(ArticlesStockTabTest, AFailedDeletionIsSaidInRedAndTheArticleStays)
 {
     putShowcase();
