@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <QtConcurrent>
 
+#include "core/platform/file_selector_call.h"
 #include "core/database/pos_database.h"
 #include "core/platform/platform_channels.h"
 #include "utils/animated_media_detector.h"
@@ -95,17 +96,7 @@ QDir KioskMediaService::_ensureMediaDir(const QString& subfolder)
 
 std::optional<QString> KioskMediaService::_pickFile(const QStringList& extensions, const QString& label)
 {
-    const QVariantMap group { { QStringLiteral("label"), label }, { QStringLiteral("extensions"), extensions } };
-    const PlatformReply reply = PlatformChannels::instance().call(QString::fromLatin1(PlatformChannelNames::fileSelector),
-        QStringLiteral("openFile"), { { QStringLiteral("acceptedTypeGroups"), QVariantList { group } } });
-    if (!reply.isSuccess()) {
-        const QString why = reply.isError() ? reply.errorMessage : QStringLiteral("sélecteur de fichiers indisponible");
-        throw std::runtime_error(why.toStdString());
-    }
-    const QString path = reply.value.typeId() == QMetaType::QString ? reply.value.toString() : QString();
-    if (path.trimmed().isEmpty())
-        return std::nullopt;
-    return path;
+    return pickFileThroughHost(extensions, label);
 }
 
 std::optional<QString> KioskMediaService::pickAndImportImage(const QString& prefix)

@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include "core/database/pos_database.h"
+#include "core/platform/file_selector_call.h"
 #include "core/platform/platform_channels.h"
 #include "views/widgets/product_image_widget_source.h"
 
@@ -38,17 +39,7 @@ std::optional<QString> pickImageFile(QWidget* parent)
             return std::nullopt;
         return path;
     }
-    const QVariantMap group{{QStringLiteral("label"), QStringLiteral("Images")}, {QStringLiteral("extensions"), kExtensions}};
-    const PlatformReply reply = channels.call(channel, QStringLiteral("openFile"),
-                                              {{QStringLiteral("acceptedTypeGroups"), QVariantList{group}}});
-    if (!reply.isSuccess()) {
-        const QString why = reply.isError() ? reply.errorMessage : QStringLiteral("sélecteur de fichiers indisponible");
-        throw std::runtime_error(why.toStdString());
-    }
-    const QString path = reply.value.typeId() == QMetaType::QString ? reply.value.toString() : QString();
-    if (path.trimmed().isEmpty())
-        return std::nullopt;
-    return path;
+    return pickFileThroughHost(kExtensions, QStringLiteral("Images"));
 }
 
 QString importPicture(const QString& source, const QString& folder)
