@@ -51,6 +51,11 @@ bool containsLower(const std::optional<QString>& value, const QString& lowerText
 
 } // namespace
 
+bool SalesDocumentsTab::isSearchScheduled() const
+{
+    return _debounce->isActive();
+}
+
 SalesDocumentsTab::SalesDocumentsTab(ManagementContext& context, QWidget* parent)
     : QWidget(parent)
     , _context(context)

@@ -42,6 +42,8 @@ public:
     QList<SaleOrder> shownDocuments() const;
     quint64 searchRequestId() const { return _searchRequestId; }
     bool hasSearchResults() const { return _hasSearchResults; }
+    // A database search waits for the typing to pause (tests).
+    bool isSearchScheduled() const;
     bool isCompact() const { return _compact; }
     QLineEdit* searchField() const { return _search; }
     QListView* list() const { return _list; }

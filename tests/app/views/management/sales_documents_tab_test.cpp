@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <future>
 #include <chrono>
-#include <thread>
 #include <memory>
 
 #include "../widgets/cart_panel_fixture.h"
@@ -287,14 +287,16 @@ TEST_F(SalesDocumentsTabTest, TheSearchFiltersAtOnceThenShowsTheDatabaseAnswerOf
 
     // Clearing brings the loaded list back at once and cancels the pending search.
     tab->setSearchText(QStringLiteral("TK-2026-0002"));
+    EXPECT_TRUE(tab->isSearchScheduled());
     const int before = searches.load();
     clear->trigger();
+    EXPECT_FALSE(tab->isSearchScheduled());
     EXPECT_TRUE(tab->searchText().isEmpty());
     EXPECT_FALSE(clear->isVisible());
     EXPECT_FALSE(tab->hasSearchResults());
     // The window reloads on every stock change, so its list holds the fourth sale too.
     KAVRI_WAIT_EQ(tab->shownDocuments().size(), 4, 10000);
-    QTest::qWait(400);
+    EXPECT_FALSE(tab->isSearchScheduled());
     EXPECT_EQ(searches.load(), before);
 }
 
@@ -304,15 +306,14 @@ TEST_F(SalesDocumentsTabTest, ALateAnswerToAnOlderTextIsDropped)
     sell(QStringLiteral("TK-2026-000302"), 1, 5, {}, 1, QStringLiteral("Garage Bennani"));
     open();
     // The search for "atlas" is held on its worker until the one for "bennani" has answered.
-    auto gate = std::make_shared<std::atomic<bool>>(false);
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> gate = release->get_future().share();
     auto holding = std::make_shared<std::atomic<bool>>(false);
     PosDatabase* database = &db();
     SalesDocumentsTab::setSearchRunnerForTests([gate, holding, database](const QString& text) {
         if (text == QStringLiteral("atlas")) {
             holding->store(true);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!gate->load() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            gate.wait_for(std::chrono::seconds(10));
         }
         return database->sales().searchSalesIncludingImei(text);
     });
@@ -324,7 +325,7 @@ TEST_F(SalesDocumentsTabTest, ALateAnswerToAnOlderTextIsDropped)
     ASSERT_TRUE(answered.wait(5000));
     EXPECT_EQ(answered.last().at(1).toBool(), true);
     EXPECT_EQ(shownRefs(), QStringList{QStringLiteral("TK-2026-000302")});
-    gate->store(true);
+    release->set_value();
     KAVRI_WAIT_EQ(answered.size(), 2, 10000);
     EXPECT_EQ(answered.last().at(0).toULongLong(), older);
     EXPECT_FALSE(answered.last().at(1).toBool());
