@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include <QLineEdit>
 #include <QPointer>
@@ -23,14 +25,18 @@ namespace {
 
 constexpr double kTiny = 0.000001;
 
-const ProductModifier* optionOf(const ModifierGroup* group, const QString& optionId)
+// Copies of the tapped option and its group: the state's lists change under the call made
+// with them. None when either is gone.
+std::optional<std::pair<ModifierGroup, ProductModifier>> choiceOf(const PosModifierSheetState& state, const QString& groupId,
+                                                                  const QString& optionId)
 {
+    const ModifierGroup* group = state.group(groupId);
     if (!group)
-        return nullptr;
+        return std::nullopt;
     for (const ProductModifier& option : group->modifiers)
         if (option.id == optionId)
-            return &option;
-    return nullptr;
+            return std::make_pair(*group, option);
+    return std::nullopt;
 }
 
 // "Table 4" for a table's check (its title without a name), else its call number or title.
@@ -45,14 +51,8 @@ QString orderReference(const OrderTab& tab)
 
 void PosModifierSheet::_toggleModifier(const QString& groupId, const QString& optionId)
 {
-    const ModifierGroup* group = _state.group(groupId);
-    const ProductModifier* option = optionOf(group, optionId);
-    if (!option)
-        return;
-    // Copies: the state's lists change under the call.
-    const ModifierGroup g = *group;
-    const ProductModifier o = *option;
-    if (!_state._toggleModifier(g, o))
+    const auto choice = choiceOf(_state, groupId, optionId);
+    if (!choice || !_state._toggleModifier(choice->first, choice->second))
         return;
     playClick(this);
     _refresh();
@@ -60,27 +60,21 @@ void PosModifierSheet::_toggleModifier(const QString& groupId, const QString& op
 
 void PosModifierSheet::_incrementModifier(const QString& groupId, const QString& optionId)
 {
-    const ModifierGroup* group = _state.group(groupId);
-    const ProductModifier* option = optionOf(group, optionId);
-    if (!option)
+    const auto choice = choiceOf(_state, groupId, optionId);
+    if (!choice)
         return;
     playClick(this);
-    const ModifierGroup g = *group;
-    const ProductModifier o = *option;
-    _state._incrementModifier(g, o);
+    _state._incrementModifier(choice->first, choice->second);
     _refresh();
 }
 
 void PosModifierSheet::_decrementModifier(const QString& groupId, const QString& optionId)
 {
-    const ModifierGroup* group = _state.group(groupId);
-    const ProductModifier* option = optionOf(group, optionId);
-    if (!option)
+    const auto choice = choiceOf(_state, groupId, optionId);
+    if (!choice)
         return;
     playClick(this);
-    const ModifierGroup g = *group;
-    const ProductModifier o = *option;
-    _state._decrementModifier(g, o);
+    _state._decrementModifier(choice->first, choice->second);
     _refresh();
 }
 
