@@ -10,6 +10,13 @@
 
 namespace {
 
+// A rule of every day from 00:00 to 23:59: its window leaves out the day's last minute, so the
+// tests that use it price at a fixed midday rather than whenever they run.
+QDateTime middayClock()
+{
+    return QDateTime(QDate(2026, 3, 14), QTime(12, 0));
+}
+
 PricingRule allDay(double percent)
 {
     PricingRule rule;
@@ -78,6 +85,7 @@ TEST(CartAdding, PricesWithRules)
 {
     ProviderDatabase d;
     CartProvider cart(*d.db, cartSettings(false));
+    CartProviderTestAccess::setClock(cart, middayClock);
     const Product odd = stocked(1, 12.345, 10);
     EXPECT_EQ(cart.effectivePriceForProduct(odd), 12.345);
     cart.setActivePricingRules({ allDay(0) });
@@ -183,6 +191,7 @@ TEST(CartAdding, MergesRepeatsAndRefuses)
 {
     ProviderDatabase d;
     CartProvider cart(*d.db, guarded(false));
+    CartProviderTestAccess::setClock(cart, middayClock);
     const Product p = stocked(1, 10, 5);
     EXPECT_TRUE(cart.addProduct(p));
     EXPECT_TRUE(cart.addProduct(p, 3.5));
@@ -240,6 +249,7 @@ TEST(CartAdding, LabelledUnitsKeepTheirPrintedPrice)
         SCOPED_TRACE(hospitality);
         ProviderDatabase d;
         CartProvider cart(*d.db, cartSettings(hospitality));
+        CartProviderTestAccess::setClock(cart, middayClock);
         drainEvents();
         CartProviderTestAccess::setClock(cart, [] { return QDateTime(QDate(2026, 3, 14), QTime(12, 0)); });
         PricingRule rule = allDay(0);
