@@ -9,12 +9,15 @@
 
 #include "config/app_theme.h"
 #include "config/root_holders.h"
+#include "core/database/catalog_store.h"
+#include "core/database/pos_database.h"
 #include "providers/catalog_provider.h"
 #include "views/auth/supervisor_auth_dialog.h"
 #include "views/management/articles_stock_delegate.h"
 #include "views/management/articles_stock_delete_dialog.h"
 #include "views/management/articles_stock_model.h"
 #include "views/management/create_product_dialog.h"
+#include "views/management/edit_product_dialog.h"
 #include "views/management/management_context.h"
 #include "views/sales_screen/glyph_icon.h"
 #include "views/widgets/cart_panel_support.h"
@@ -68,9 +71,31 @@ void ArticlesStockTab::openStockMenu(const Product& product, const QRect& anchor
     moveStock(product, chosen->data().toString());
 }
 
-void ArticlesStockTab::editProduct(Product)
+void ArticlesStockTab::editProduct(Product product)
 {
-    sayUnavailable();
+    QPointer<ArticlesStockTab> self(this);
+    RootHolders* found = holders();
+    if (!found) {
+        sayUnavailable();
+        return;
+    }
+    // The form opens on the row as stored, not on the list as it was last loaded.
+    std::optional<Product> current;
+    try {
+        current = found->database().catalog().getProductById(product.id);
+    } catch (const std::exception& error) {
+        CartViews::showNotice(this, QStringLiteral("Erreur lors de la lecture de l'article : ") + QString::fromUtf8(error.what()),
+                              CartViews::NoticeTone::error, kNoticeMs);
+        return;
+    }
+    if (!current) {
+        CartViews::showNotice(this, QStringLiteral("Cet article n'existe plus dans le catalogue local : la liste est rechargée."),
+                              CartViews::NoticeTone::warning, kNoticeMs);
+        _context.loadData(true);
+        return;
+    }
+    if (EditProductDialog::open(dialogParent(), *current) && self)
+        _context.loadData();
 }
 
 void ArticlesStockTab::printShelfLabel(const Product&)

@@ -20,6 +20,7 @@
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
 #include "views/management/product_form_advanced_section.h"
+#include "views/management/product_form_dialog_steps.h"
 #include "views/management/product_form_fields.h"
 #include "views/management/product_form_margin_card.h"
 #include "views/management/product_form_option_groups.h"
@@ -53,25 +54,6 @@ QFrame* divider(QWidget* parent)
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: %1;").arg(colourText(AppTheme::borderOf(parent))));
     return line;
-}
-
-struct Code {
-    const char* label;
-    const char* code; // null: automatic
-};
-
-const Code kStations[] = {{"Automatique", nullptr},          {"Bar / Boissons", "bar"},
-                          {"Cuisine Chaude", "hotKitchen"},   {"Grill / Rôtisserie", "grill"},
-                          {"Four / Pizza", "pizza"},          {"Garde-Manger / Froid", "coldKitchen"},
-                          {"Pâtisserie / Desserts", "dessert"}, {"Aucune (Comptoir uniquement)", "none"}};
-const Code kCourses[] = {{"Automatique", nullptr}, {"Boissons", "drinks"},        {"Entrée", "starter"},
-                         {"Plat Principal", "main"}, {"Accompagnement", "side"}, {"Dessert", "dessert"}};
-
-template <size_t N>
-void fillCodes(QComboBox* combo, const Code (&codes)[N])
-{
-    for (const Code& c : codes)
-        combo->addItem(QString::fromUtf8(c.label), c.code ? QVariant(QString::fromLatin1(c.code)) : QVariant());
 }
 
 } // namespace
@@ -308,9 +290,9 @@ QWidget* CreateProductDialog::buildHospitality(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     _station = ProductFormFields::comboBox(QStringLiteral("createProductKitchenStation"), box);
-    fillCodes(_station, kStations);
+    ProductFormSteps::fillStations(_station);
     _course = ProductFormFields::comboBox(QStringLiteral("createProductDefaultCourse"), box);
-    fillCodes(_course, kCourses);
+    ProductFormSteps::fillCourses(_course);
     row->addWidget(ProductFormFields::labelled(QStringLiteral("Station Cuisine / Bar"), _station, box), 1);
     row->addWidget(ProductFormFields::labelled(QStringLiteral("Cours par défaut"), _course, box), 1);
     auto* outer = new QWidget(parent);
@@ -359,17 +341,9 @@ QWidget* CreateProductDialog::buildPlaces(QWidget* parent)
     _supplierList = ProductFormFields::comboBox(QStringLiteral("createProductSupplier"), supplierBox);
     _supplierList->setPlaceholderText(QStringLiteral("Aucun fournisseur"));
     connect(_supplierList, &QComboBox::activated, this, [this](int index) {
-        const QVariant id = _supplierList->itemData(index);
-        _supplierId.reset();
-        _supplierName.reset();
-        if (!id.isValid())
-            return;
-        for (const Supplier& s : std::as_const(_suppliers))
-            if (s.id == id.toLongLong()) {
-                _supplierId = s.id;
-                _supplierName = s.name;
-                break;
-            }
+        const std::optional<Supplier> picked = ProductFormSteps::supplierAt(_supplierList, index, _suppliers);
+        _supplierId = picked ? std::optional<qint64>(picked->id) : std::nullopt;
+        _supplierName = picked ? std::optional<QString>(picked->name) : std::nullopt;
     });
     supplierColumn->addWidget(_supplierList);
     row->addWidget(supplierBox, 1);
@@ -420,14 +394,7 @@ void CreateProductDialog::attachKeyboards()
 void CreateProductDialog::showEvent(QShowEvent* event)
 {
     PosDialogShell::showEvent(event);
-    // The body scrolls: the form takes the whole height the window leaves it.
-    if (maximumHeight() < QWIDGETSIZE_MAX && height() < maximumHeight()) {
-        resize(width(), maximumHeight());
-        if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) {
-            const QRect area = host->geometry();
-            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-        }
-    }
+    ProductFormSteps::growToHeightCap(this);
     relayout();
 }
 

@@ -19,11 +19,10 @@
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
 #include "utils/ean_barcode_helper.h"
-#include "core/database/people_store.h"
 #include "core/database/pos_database.h"
 #include "utils/log.h"
 #include "views/management/product_form_advanced_section.h"
-#include "views/management/supplier_form_dialog.h"
+#include "views/management/product_form_dialog_steps.h"
 #include "views/management/product_form_margin_card.h"
 #include "views/management/product_form_option_groups.h"
 #include "views/management/product_form_price_row.h"
@@ -94,63 +93,24 @@ void CreateProductDialog::refreshOptionGroups()
 
 void CreateProductDialog::fillPaths()
 {
-    const QSignalBlocker block(_pathList);
-    _pathList->clear();
-    int shown = 0;
-    for (int i = 0; i < _paths.size(); ++i) {
-        const CategoryPathItem& path = _paths.at(i);
-        _pathList->addItem(path.displayLabel(), path.key());
-        QFont font = _pathList->font();
-        font.setBold(path.level() == 0);
-        _pathList->setItemData(i, font, Qt::FontRole);
-        if (path.key() == _selectedKey)
-            shown = i;
-    }
-    _pathList->setCurrentIndex(shown);
+    ProductFormSteps::fillPaths(_pathList, _paths, _selectedKey);
 }
 
 void CreateProductDialog::fillPlaces()
 {
-    {
-        const QSignalBlocker block(_warehouseList);
-        _warehouseList->clear();
-        int shown = -1;
-        for (const DolibarrWarehouse& w : std::as_const(_warehouses)) {
-            _warehouseList->addItem(warehouseLabel(w), w.id);
-            if (_warehouseId && w.id == *_warehouseId)
-                shown = _warehouseList->count() - 1;
-        }
-        _warehouseList->setCurrentIndex(shown >= 0 ? shown : (_warehouses.isEmpty() ? -1 : 0));
-    }
-    const QSignalBlocker block(_supplierList);
-    _supplierList->clear();
-    _supplierList->addItem(QStringLiteral("Aucun (Non assigné)"), QVariant());
-    int shown = -1;
-    for (const Supplier& s : std::as_const(_suppliers)) {
-        _supplierList->addItem(s.name, s.id);
-        if (_supplierId && s.id == *_supplierId)
-            shown = _supplierList->count() - 1;
-    }
-    _supplierList->setCurrentIndex(shown);
+    ProductFormSteps::fillWarehouses(_warehouseList, _warehouses, _warehouseId);
+    ProductFormSteps::fillSuppliers(_supplierList, _suppliers, _supplierId);
 }
 
-// The list is read again rather than the new supplier added to it: another station may have
-// created suppliers since the form opened.
 void CreateProductDialog::openCreateSupplier()
 {
-    QPointer<CreateProductDialog> self(this);
-    const std::optional<Supplier> created = CreateSupplierDialog::ask(this);
-    if (!created || !self)
+    const std::optional<ProductFormSteps::NewSupplier> added =
+        ProductFormSteps::askNewSupplier(this, RootHolders::require(parentWidget()).database(), _suppliers);
+    if (!added)
         return;
-    try {
-        _suppliers = RootHolders::require(parentWidget()).database().people().getSuppliers();
-    } catch (const std::exception& error) {
-        kWarning("CreateProductDialog") << "supplier list not read again:" << error.what();
-        if (std::none_of(_suppliers.cbegin(), _suppliers.cend(), [&](const Supplier& s) { return s.id == created->id; }))
-            _suppliers.append(*created);
-    }
-    _supplierId = created->id;
-    _supplierName = created->name;
+    _suppliers = added->suppliers;
+    _supplierId = added->created.id;
+    _supplierName = added->created.name;
     fillPlaces();
 }
 
@@ -256,10 +216,8 @@ ProductDraft CreateProductDialog::draft() const
     d.trackImei = _trackImei;
     d.trackLots = _trackLots;
     d.hasVariants = _hasVariants;
-    if (_station && _station->currentData().isValid())
-        d.kitchenStation = _station->currentData().toString();
-    if (_course && _course->currentData().isValid())
-        d.defaultCourse = _course->currentData().toString();
+    d.kitchenStation = ProductFormSteps::codeOf(_station);
+    d.defaultCourse = ProductFormSteps::codeOf(_course);
     d.imagePath = _imagePath;
     d.warehouseId = _warehouseId;
     d.supplierId = _supplierId;

@@ -7,14 +7,16 @@
 #include "core/database/stock_store.h"
 #include "utils/log.h"
 
-ProductFormChoices ProductFormChoices::read(PosDatabase& database, const QList<DolibarrWarehouse>& cachedWarehouses, bool hospitality)
+ProductFormChoices ProductFormChoices::read(PosDatabase& database, const QList<DolibarrWarehouse>& cachedWarehouses, bool hospitality,
+                                            const QList<ProductFormRules::CategoryPathItem>& leadingPaths, bool withNextReference)
 {
     ProductFormChoices choices;
     try {
-        choices.nextReference = database.catalog().generateNextProductRef();
+        if (withNextReference)
+            choices.nextReference = database.catalog().generateNextProductRef();
         const QList<PosCategory> categories = database.catalog().getAllCategoriesList();
         const QList<Product> products = database.catalog().getProducts();
-        choices.paths = ProductFormRules::buildCategoryPaths(categories, products);
+        choices.paths = ProductFormRules::buildCategoryPaths(categories, products, leadingPaths);
         choices.suppliers = database.people().getSuppliers();
         choices.warehouses = database.stock().getWarehouses();
         if (choices.warehouses.isEmpty())
@@ -23,7 +25,7 @@ ProductFormChoices ProductFormChoices::read(PosDatabase& database, const QList<D
             choices.optionGroups = database.hospitality().getModifierGroups();
         choices.ok = true;
     } catch (const std::exception& error) {
-        kWarning("CreateProductDialog") << "choices not loaded:" << error.what();
+        kWarning("ProductForm") << "choices not loaded:" << error.what();
     }
     return choices;
 }

@@ -10,7 +10,7 @@
 
 class PosDatabase;
 
-// What the new-article form offers once loaded: the next free reference, the category paths,
+// What the product forms offer once loaded: the next free reference (new articles), the category paths,
 // the suppliers, the warehouses (the settings' cached ERP list when none is stored) and, in a
 // hospitality trade, the option groups.
 struct ProductFormChoices {
@@ -22,5 +22,8 @@ struct ProductFormChoices {
     QList<ModifierGroup> optionGroups; // read in a hospitality trade only
 
     // Runs on a worker thread; a failed read gives ok false and the lists read so far.
-    static ProductFormChoices read(PosDatabase& database, const QList<DolibarrWarehouse>& cachedWarehouses, bool hospitality);
+    // `leadingPaths` come first among the paths (the edit form's current path); the edit form
+    // asks for no next reference.
+    static ProductFormChoices read(PosDatabase& database, const QList<DolibarrWarehouse>& cachedWarehouses, bool hospitality,
+                                   const QList<ProductFormRules::CategoryPathItem>& leadingPaths = {}, bool withNextReference = true);
 };

@@ -49,7 +49,7 @@ void ProductFormPriceRow::setRate(double rate)
 {
     if (!_vat)
         return;
-    _choices = ProductFormRules::vatChoices(_options.defaultRate, rate);
+    _choices = ProductFormRules::vatChoices(_options.defaultRate, rate, _options.offerCurrentRate);
     _filling = true;
     _vat->clear();
     for (const ProductFormRules::VatChoice& c : std::as_const(_choices))

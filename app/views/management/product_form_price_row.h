@@ -23,6 +23,8 @@ public:
         bool pricesIncludeTax = true;
         double defaultRate = 20;
         bool showCost = false;
+        // The form's current rate is offered whatever it is (the edit form).
+        bool offerCurrentRate = false;
         // The sale price captions (net, with tax, without tax) and the cost ones (net, without tax).
         QString saleNet = QStringLiteral("Prix de Vente Net (%1) *");
         QString saleTtc = QStringLiteral("Prix de Vente TTC (%1) *");

@@ -192,12 +192,12 @@ QString formatRate(double rate)
     return Rounding::fixedText(rate, 1);
 }
 
-QList<VatChoice> vatChoices(double defaultRate, double currentRate)
+QList<VatChoice> vatChoices(double defaultRate, double currentRate, bool offerCurrent)
 {
     QList<double> rates = {0, 10, 20, 7, 14};
     if (!sameRate(defaultRate, 5.5))
         rates << defaultRate;
-    if (!sameRate(currentRate, 5.5))
+    if (offerCurrent || !sameRate(currentRate, 5.5))
         rates << currentRate;
     QList<VatChoice> choices;
     for (double rate : rates) {

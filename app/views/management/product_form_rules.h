@@ -66,8 +66,9 @@ struct VatChoice {
 // "20" for a whole rate, "5.5" for another.
 QString formatRate(double rate);
 // 0, 10, 20, 7, 14, then the default rate and the current one; 5.5 and negatives never
-// added, equal rates (within 0.001) once.
-QList<VatChoice> vatChoices(double defaultRate, double currentRate);
+// added, equal rates (within 0.001) once. `offerCurrent` offers the current rate even at 5.5
+// (an edited article keeps showing the rate it is stored with).
+QList<VatChoice> vatChoices(double defaultRate, double currentRate, bool offerCurrent = false);
 // The entry equal to the rate, else 0.
 int vatChoiceIndex(const QList<VatChoice>& choices, double rate);
 

@@ -111,6 +111,11 @@ ProductFormTrackingSection::ProductFormTrackingSection(const std::array<QString,
             emit flagChanged(which, on);
         });
         column->addWidget(tile);
+        _extraHolders[i] = new QWidget(card);
+        auto* extraColumn = new QVBoxLayout(_extraHolders[i]);
+        extraColumn->setContentsMargins(0, 0, 0, 8);
+        _extraHolders[i]->hide();
+        column->addWidget(_extraHolders[i]);
         paint(which);
     }
 }
@@ -127,6 +132,14 @@ void ProductFormTrackingSection::setFlags(bool trackImei, bool trackLots, bool h
     }
 }
 
+void ProductFormTrackingSection::setExtra(Flag which, QWidget* extra)
+{
+    QWidget* holder = _extraHolders.at(which);
+    extra->setParent(holder);
+    holder->layout()->addWidget(extra);
+    paint(which);
+}
+
 bool ProductFormTrackingSection::flag(Flag which) const
 {
     return _switches.at(which)->isChecked();
@@ -138,4 +151,6 @@ void ProductFormTrackingSection::paint(Flag which)
     const QColor colour = on ? _accents.at(which) : AppTheme::textOf(this);
     _icons.at(which)->setStyleSheet(QStringLiteral("color: %1;").arg(colourText(on ? _accents.at(which) : AppTheme::textMutedOf(this))));
     _titles.at(which)->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colourText(colour)));
+    if (QWidget* holder = _extraHolders.at(which))
+        holder->setVisible(on && holder->layout()->count() > 0);
 }

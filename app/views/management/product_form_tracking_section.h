@@ -24,6 +24,8 @@ public:
     void setFlags(bool trackImei, bool trackLots, bool hasVariants);
     bool flag(Flag which) const;
     ToggleSwitch* toggle(Flag which) const { return _switches.at(which); }
+    // A widget under the tile of `which`, shown while its flag is on; the section takes it.
+    void setExtra(Flag which, QWidget* extra);
 
 signals:
     void flagChanged(ProductFormTrackingSection::Flag which, bool value);
@@ -35,4 +37,5 @@ private:
     std::array<QLabel*, 3> _icons{};
     std::array<QLabel*, 3> _titles{};
     std::array<QColor, 3> _accents{};
+    std::array<QWidget*, 3> _extraHolders{};
 };

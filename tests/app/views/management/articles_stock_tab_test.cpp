@@ -434,10 +434,6 @@ TEST_F(ArticlesStockTabTest, WithTheStockRightTheMissingScreensAreSaidAsSuch)
     CartViews::hideNotice(window.get());
     tab->moveStock(tab->model()->productAt(0), QStringLiteral("out"));
     EXPECT_EQ(u8(notice()), u8(QStringLiteral("Écran non disponible sur ce poste.")));
-    CartViews::hideNotice(window.get());
-    tap(QStringLiteral("COC33"), Action::edit);
-    EXPECT_EQ(u8(notice()), u8(QStringLiteral("Écran non disponible sur ce poste.")));
-
     save([](SettingsUpdate& u) { u.posOperatingMode = PosOperatingMode::restaurant; });
     EXPECT_TRUE(button(QStringLiteral("articlesOptions"))->isVisible());
 }
