@@ -20,7 +20,8 @@ public:
     // ----- product returns --------------------------------------------------------------------
     // The 1000 newest returns.
     QList<ProductReturn> getProductReturns();
-    void reintegrateReturnToStock(const QString& cashierName, const QString& returnId);
+    // False, with nothing written, when the return is gone or already back in stock.
+    bool reintegrateReturnToStock(const QString& cashierName, const QString& returnId);
     // Throws ReturnNotFoundException for an unknown return (nothing written, nothing queued).
     void updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,
         std::optional<double> refundAmount = std::nullopt, const std::optional<QString>& refundRef = std::nullopt,

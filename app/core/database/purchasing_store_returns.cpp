@@ -17,16 +17,16 @@ QList<ProductReturn> PurchasingStore::getProductReturns()
     return returns;
 }
 
-void PurchasingStore::reintegrateReturnToStock(const QString& cashierName, const QString& returnId)
+bool PurchasingStore::reintegrateReturnToStock(const QString& cashierName, const QString& returnId)
 {
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
     const QList<QVariantMap> rows = handle.query(QStringLiteral("SELECT * FROM product_returns WHERE id = ? LIMIT 1"), { returnId });
     if (rows.isEmpty())
-        return;
+        return false;
     const ProductReturn productReturn = ProductReturn::fromMap(rows.first());
     if (productReturn.is_restocked)
-        return;
+        return false;
     const auto clock = std::chrono::system_clock::now();
     const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(clock.time_since_epoch()).count();
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(micros / 1000);
@@ -39,7 +39,7 @@ void PurchasingStore::reintegrateReturnToStock(const QString& cashierName, const
         // The row is read again inside the transaction: a concurrent reintegration of the same
         // return must not put the article back twice.
         if (handle.scalar(QStringLiteral("SELECT is_restocked FROM product_returns WHERE id = ?"), { returnId }).toLongLong() == 1)
-            return;
+            return false;
         const double previous = handle.scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = ?"), { productId }).toDouble();
         handle.execute(QStringLiteral("UPDATE products SET stock_reel = stock_reel + ? WHERE id = ?"), { quantity, productId });
         _db.stock()._insertStockMovement(handle,
@@ -64,6 +64,7 @@ void PurchasingStore::reintegrateReturnToStock(const QString& cashierName, const
         transaction.commit();
     }
     _db.notifyStockUpdated();
+    return true;
 }
 
 void PurchasingStore::updateSupplierReturnStatus(const QString& returnId, const QString& status, const QDateTime& refundDate,

@@ -174,17 +174,33 @@ std::optional<Shift> ShiftsStore::completePendingShiftReconciliation(const QStri
     return shift;
 }
 
-void ShiftsStore::forceCloseShift(const QString& shiftId)
+bool ShiftsStore::forceCloseShift(const QString& shiftId)
 {
-    std::optional<Shift> shift = getShiftById(shiftId);
-    if (!shift)
-        return;
-    refuseSealedShift(*_db.writer(), *shift);
-    shift->end_time = QDateTime::currentDateTime();
-    shift->actual_cash.reset();
-    shift->difference.reset();
-    shift->status = QStringLiteral("pending_blind_count");
-    updateShift(*shift);
+    bool closed = false;
+    {
+        const ConnectionLease lease = _db.writer();
+        SqliteConnection& handle = *lease;
+        // Read and written in one write transaction, and only the closing columns: the till may
+        // close this shift with its count, or record a sale in it, at the same moment, and
+        // neither the count nor the takings may be written over by an older copy of the row.
+        Transaction transaction(handle);
+        const std::optional<Shift> shift = firstShift(handle.query(
+            QStringLiteral("SELECT * FROM shifts WHERE id = ? AND %1 LIMIT 1").arg(QString::fromLatin1(kLocalShift)), { shiftId }));
+        // Another till's copy is that till's to close.
+        if (!shift)
+            return false;
+        refuseSealedShift(handle, *shift);
+        if (shift->status != QLatin1String("open"))
+            return false;
+        closed = handle.update(QStringLiteral("UPDATE shifts SET end_time = ?, actual_cash = NULL, difference = NULL, "
+                                              "status = 'pending_blind_count', station_code = ?, station_name = ? WHERE id = ? AND status = 'open'"),
+                     { IsoDateTime::toText(QDateTime::currentDateTime()), shift->station_code, shift->station_name, shiftId })
+            > 0;
+        transaction.commit();
+    }
+    if (closed)
+        _db.notifyShiftUpdated();
+    return closed;
 }
 
 void ShiftsStore::upsertRemoteShift(const Shift& shift)

@@ -25,7 +25,9 @@ public:
     static QDateTime businessDayStartFor(const QDateTime& time, int cutoffHour);
     // Both throw ShiftSealedException for a shift that is already closed or sealed; nothing is written.
     std::optional<Shift> completePendingShiftReconciliation(const QString& shiftId, double countedCash);
-    void forceCloseShift(const QString& shiftId);
+    // Ends an open shift without a count and leaves it pending its blind count. False, with
+    // nothing written, when the shift is gone or no longer open (closed meanwhile elsewhere).
+    bool forceCloseShift(const QString& shiftId);
     void upsertRemoteShift(const Shift& shift);
     std::optional<Shift> getActiveShift();
     QList<Shift> getPendingReconciliationShifts();

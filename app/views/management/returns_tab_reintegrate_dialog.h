@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include "app/models/product_return.h"
+#include "views/widgets/pos_dialog_shell.h"
+
+// The question before a returned article goes back into sellable stock. Escape, the close
+// button and "Annuler" answer no.
+class ReturnsTabReintegrateDialog : public PosDialogShell {
+    Q_OBJECT
+
+public:
+    explicit ReturnsTabReintegrateDialog(const ProductReturn& productReturn, QWidget* parent = nullptr);
+
+    static QString messageFor(const ProductReturn& productReturn);
+    // True on "Réintégrer en Stock".
+    static bool confirm(const ProductReturn& productReturn, QWidget* parent);
+};
