@@ -205,8 +205,12 @@ public:
                           std::optional<qint64> warehouseId = std::nullopt);
     void updateProduct(const Product& product, const QString& priceBaseType);
     void deleteProduct(qint64 productId);
+    // A new category goes only under a parent that still exists.
     qint64 addCategory(const PosCategory& category);
-    void updateCategory(const PosCategory& category);
+    // With `openedAs` (the category as the editor read it), a write that would revive a
+    // deleted category, overwrite a change made meanwhile or make a loop is refused with
+    // CategoryWriteRefusedException, and nothing is written or queued.
+    void updateCategory(const PosCategory& category, const std::optional<PosCategory>& openedAs = std::nullopt);
     void deleteCategory(qint64 categoryId);
     // Through the ERP link when there is one (it may wait on the network); without one the
     // supplier is kept here under a temporary id and queued for the ERP. Throws

@@ -179,7 +179,7 @@ void CatalogProvider::deleteProduct(qint64 productId)
 
 qint64 CatalogProvider::addCategory(const PosCategory& category)
 {
-    const qint64 id = _database.catalog().insertCategory(category);
+    const qint64 id = _database.catalog().insertCategoryUnderExistingParent(category);
     PosCategory stored = category;
     stored.id = id;
     _database.syncQueue().enqueueSyncItem(QStringLiteral("create"), QStringLiteral("category"), stored.toMap(), id);
@@ -188,10 +188,14 @@ qint64 CatalogProvider::addCategory(const PosCategory& category)
     return id;
 }
 
-void CatalogProvider::updateCategory(const PosCategory& category)
+void CatalogProvider::updateCategory(const PosCategory& edited, const std::optional<PosCategory>& openedAs)
 {
-    const std::optional<PosCategory> before = _database.catalog().getCategoryById(category.id);
-    _database.catalog().updateCategory(category);
+    const std::optional<PosCategory> before = openedAs ? openedAs : _database.catalog().getCategoryById(edited.id);
+    PosCategory category = edited;
+    if (openedAs)
+        category = _database.catalog().updateCategoryAsOpened(*openedAs, edited);
+    else
+        _database.catalog().updateCategory(category);
     _database.syncQueue().enqueueSyncItem(QStringLiteral("update"), QStringLiteral("category"), category.toMap(), category.id);
 
     const QString newName = category.name.trimmed();

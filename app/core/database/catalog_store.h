@@ -59,8 +59,17 @@ public:
     void clearAllProducts();
     qint64 insertCategory(const PosCategory& category);
     int updateCategory(const PosCategory& category);
-    // The category, its children and their children; returns the count of the last delete.
+    // The category, its children and their children, all or none; returns the count of the
+    // last delete.
     int deleteCategory(qint64 categoryId);
+    // The writes of the category editor, each in one transaction that throws
+    // CategoryWriteRefusedException and writes nothing when the parent chosen no longer
+    // exists. The update also refuses when the row was deleted or its edited fields changed
+    // since `openedAs` was read, and when the parent is the category or one of its
+    // descendants; it keeps the stored ERP id, sync status and creation time, and returns
+    // the row written.
+    qint64 insertCategoryUnderExistingParent(const PosCategory& category);
+    PosCategory updateCategoryAsOpened(const PosCategory& openedAs, const PosCategory& updated);
 
     // ----- variants and lots -----------------------------------------------------------------
     // One transaction; the parent's stock becomes the sum of its active variants.

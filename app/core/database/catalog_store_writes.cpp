@@ -105,11 +105,14 @@ int CatalogStore::deleteCategory(qint64 categoryId)
 {
     const ConnectionLease lease = _db.writer();
     SqliteConnection& handle = *lease;
+    Transaction transaction(handle);
     const QList<QVariantMap> children = handle.query(QStringLiteral("SELECT id FROM categories WHERE parent_id = ?"), { categoryId });
     for (const QVariantMap& child : children)
         handle.execute(QStringLiteral("DELETE FROM categories WHERE parent_id = ?"), { child.value(QStringLiteral("id")) });
     handle.execute(QStringLiteral("DELETE FROM categories WHERE parent_id = ?"), { categoryId });
-    return handle.update(QStringLiteral("DELETE FROM categories WHERE id = ?"), { categoryId });
+    const int deleted = handle.update(QStringLiteral("DELETE FROM categories WHERE id = ?"), { categoryId });
+    transaction.commit();
+    return deleted;
 }
 
 qint64 CatalogStore::createProduct(const Product& record, const QString& cashierName, std::optional<qint64> supplierId,
