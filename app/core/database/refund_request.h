@@ -14,4 +14,7 @@ struct RefundChoices {
     QHash<qint64, std::optional<qint64>> supplierIdByProduct;
     QHash<int, std::optional<QString>> supplierNameByLine;
     QHash<qint64, std::optional<QString>> supplierNameByProduct;
+    // Refuse, inside the write, a refund of more than the ticket sold minus its standing refunds
+    // (also those another station posted meanwhile). The refund dialog always sets it.
+    bool refuseBeyondSold = false;
 };

@@ -19,7 +19,9 @@
 #include "models/product_variant.h"
 #include "models/refund_tax.h"
 #include "utils/iso_date_time.h"
+#include "utils/json_text.h"
 #include "utils/money.h"
+#include "utils/quantity_text.h"
 
 namespace {
 
@@ -69,6 +71,51 @@ void markReturnedSerial(SqliteConnection& txn, const QString& serialId, bool res
     txn.execute(QStringLiteral("UPDATE product_serials SET status = ?, notes = CASE WHEN TRIM(COALESCE(notes, '')) = '' THEN ? "
                                "ELSE notes || ' | ' || ? END WHERE id = ?"),
         { restocked ? QStringLiteral("returned") : QStringLiteral("rma"), note, note, serialId });
+}
+
+// What the standing refunds of a ticket already gave back, by product, read inside the write
+// so that a refund posted meanwhile by another station counts.
+QHash<qint64, double> refundedSoFar(SqliteConnection& txn, const QString& ticketRef)
+{
+    QHash<qint64, double> refunded;
+    const QString base = QStringLiteral("AV-") + ticketRef;
+    for (const QVariantMap& row : txn.query(QStringLiteral("SELECT items_json FROM sales WHERE (local_ref = ? OR local_ref LIKE ?)")
+                                                + QLatin1String(kNotCancelled),
+             { base, base + QStringLiteral("-R%") })) {
+        bool ok = false;
+        const QVariant lines = JsonText::parse(row.value(QStringLiteral("items_json")).toString().toUtf8(), &ok);
+        for (const QVariant& element : lines.toList()) {
+            const QVariantMap line = element.toMap();
+            refunded[line.value(QStringLiteral("product_id")).toLongLong()] += std::abs(line.value(QStringLiteral("quantity")).toDouble());
+        }
+    }
+    return refunded;
+}
+
+// A refund never gives back more of an article than the ticket sold minus what its earlier
+// refunds took; checked in the transaction that writes it.
+void refuseRefundBeyondSold(SqliteConnection& txn, const SaleOrder& sold, const QList<CartItem>& lines)
+{
+    QHash<qint64, double> soldQty;
+    for (const CartItem& item : sold.items)
+        if (item.quantity > 0)
+            soldQty[item.product.id] += item.quantity;
+    QHash<qint64, double> asked;
+    QHash<qint64, QString> labels;
+    for (const CartItem& item : lines) {
+        if (item.quantity <= 0)
+            throw std::runtime_error("Quantité à retourner invalide.");
+        asked[item.product.id] += item.quantity;
+        labels.insert(item.product.id, item.product.label);
+    }
+    const QHash<qint64, double> refunded = refundedSoFar(txn, sold.localRef);
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
+        const double left = std::max(0.0, soldQty.value(it.key()) - refunded.value(it.key()));
+        if (it.value() > left + 1e-6)
+            throw std::runtime_error(QStringLiteral("Retour refusé : « %1 » — il ne reste que %2 unité(s) à retourner sur ce ticket (%3 déjà retournée(s)).")
+                                         .arg(labels.value(it.key()), QuantityText::of(left), QuantityText::of(refunded.value(it.key())))
+                                         .toStdString());
+    }
 }
 
 } // namespace
@@ -134,6 +181,8 @@ SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QLi
     bool shiftChanged = false;
     ProductRowRecorder touched(handle);
     Transaction transaction(handle);
+    if (choices.refuseBeyondSold)
+        refuseRefundBeyondSold(handle, refundedOrder, refundItems);
     refund.localRef = nextRefundRef(handle, refundedOrder.localRef);
     insertRowMap(handle, QStringLiteral("sales"), refund.toMap());
 

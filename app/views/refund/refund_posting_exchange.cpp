@@ -1,0 +1,106 @@
+// A direct exchange: the sale of the replacement articles and the difference settled.
+
+#include "views/refund/refund_posting.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include <algorithm>
+
+#include "config/app_theme.h"
+#include "core/database/audit_log_options.h"
+#include "core/database/pos_database.h"
+#include "core/database/sales_store.h"
+#include "core/database/shifts_store.h"
+#include "views/refund/refund_dialog_state.h"
+
+namespace {
+
+constexpr double kEven = 0.005;
+
+} // namespace
+
+std::optional<QString> RefundPosting::exchangeRefusal(const RefundDialogState& state)
+{
+    // A difference owed to the customer must go somewhere; the customer account takes refunds
+    // of credit sales only, so an exchange does not leave it unpaid there.
+    if (state.exchangeNetDifference() < -kEven && state.refundMethod() == QLatin1String("credit"))
+        return QStringLiteral("Le reliquat d'un échange ne peut pas être porté au compte client : choisissez Espèces, Bon d'Avoir ou Re-crédit CB / TPE.");
+    return std::nullopt;
+}
+
+SaleOrder RefundPosting::exchangeSale(const RefundDialogState& state, const SaleOrder& refund, const QString& operatorName)
+{
+    const SaleOrder& ticket = *state.selectedOrder();
+    const double replacement = state.totalReplacementAmount();
+    const double refunded = state.totalRefundAmount();
+    const double diff = state.exchangeNetDifference();
+    const bool card = state.exchangeComplementMethod() == QLatin1String("card");
+    SaleOrder sale;
+    sale.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    sale.localRef = QStringLiteral("ECH-") + ticket.localRef + QLatin1Char('-') + QString::number(QDateTime::currentMSecsSinceEpoch());
+    sale.createdAt = QDateTime::currentDateTime();
+    sale.customerId = ticket.customerId;
+    sale.customerName = ticket.customerName;
+    sale.items = state.replacementItems();
+    double ht = 0;
+    for (const CartItem& line : sale.items)
+        ht += line.totalHt();
+    sale.totalHt = ht;
+    sale.totalVat = std::clamp(replacement - ht, 0.0, std::max(0.0, replacement));
+    sale.totalTtc = replacement;
+    sale.amountPaid = replacement;
+    sale.paymentMethod = diff <= kEven ? PaymentMethodType::voucher : card ? PaymentMethodType::card : PaymentMethodType::cash;
+    sale.cashAmount = diff > kEven && !card ? diff : 0.0;
+    sale.cardAmount = diff > kEven && card ? diff : 0.0;
+    sale.voucherAmount = std::min(refunded, replacement);
+    sale.voucherCode = refund.localRef;
+    sale.cashierName = operatorName;
+    sale.vehicleNote = QStringLiteral("Échange du ticket ") + ticket.localRef;
+    sale.syncStatus = QStringLiteral("pending");
+    return sale;
+}
+
+void RefundPosting::postExchange(const RefundDialogState& state, const Services& services, Outcome& outcome)
+{
+    PosDatabase& db = *services.database;
+    const SaleOrder& ticket = *state.selectedOrder();
+    const QString& who = services.operatorName;
+    const double diff = state.exchangeNetDifference();
+
+    const SaleOrder sale = exchangeSale(state, outcome.refund, who);
+    try {
+        db.sales().insertSale(sale);
+    } catch (...) {
+        // A refused replacement (stock, expired lot) must not leave the articles refunded
+        // with nothing handed over: the credit note just written is cancelled again.
+        db.sales().deleteSale(outcome.refund.id, true);
+        throw;
+    }
+    outcome.exchangeSale = sale;
+
+    if (diff > kEven) {
+        db.sales().recordSaleInShift(sale.cashAmount, sale.cardAmount);
+    } else if (diff < -kEven) {
+        const double owed = -diff;
+        const QString method = state.refundMethod();
+        if (method == QLatin1String("voucher")) {
+            outcome.voucher = db.sales().createStoreVoucher(owed, who, ticket.customerId,
+                ticket.customerName.isEmpty() ? std::nullopt : std::optional<QString>(ticket.customerName),
+                QStringLiteral("Reliquat échange direct ") + ticket.localRef, ticket.localRef);
+            db.recordAudit(QStringLiteral("voucher_issue"),
+                QStringLiteral("Bon d'avoir ") + outcome.voucher->code + QStringLiteral(" émis sur échange direct ") + ticket.localRef, who,
+                { .amount = outcome.voucher->original_amount, .entityId = outcome.voucher->code, .entityType = QStringLiteral("store_voucher") });
+        } else if (method == QLatin1String("cash")) {
+            if (const std::optional<Shift> shift = db.shifts().getActiveShift(); shift && !shift->is_remote)
+                db.shifts().addCashMovement(shift->id, QStringLiteral("out"), owed, QStringLiteral("Rendu échange ") + ticket.localRef, who);
+        } else if (method == QLatin1String("card")) {
+            db.shifts().recordCardRefundInShift(owed);
+        }
+    }
+    db.recordAudit(QStringLiteral("refund"),
+        QStringLiteral("Échange direct ") + ticket.localRef + QStringLiteral(" → ") + sale.localRef + QStringLiteral(" (Retour ")
+            + AppTheme::formatCurrency(state.totalRefundAmount()) + QStringLiteral(", Remplacement ") + AppTheme::formatCurrency(state.totalReplacementAmount())
+            + QStringLiteral(", Net ") + AppTheme::formatCurrency(diff) + QLatin1Char(')'),
+        who, { .amount = diff, .entityId = ticket.localRef, .entityType = QStringLiteral("exchange") });
+}
