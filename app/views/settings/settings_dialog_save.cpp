@@ -1,0 +1,111 @@
+#include "views/settings/settings_dialog.h"
+
+#include <exception>
+
+#include <QDebug>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "config/root_holders.h"
+#include "core/database/pos_database.h"
+#include "core/network/lan_mesh_service.h"
+#include "core/services/kavri_locale_controller.h"
+#include "providers/auth_provider.h"
+#include "providers/catalog_provider.h"
+#include "providers/settings_provider.h"
+#include "providers/shift_provider.h"
+#include "views/widgets/cart_panel_support.h"
+
+using namespace CartViews;
+
+void QuillonSettingsDialog::saveSettings()
+{
+    // A second press while a save runs would write the same values twice and ask twice.
+    if (_saving || _settingsSaved)
+        return;
+    QPointer<QuillonSettingsDialog> self(this);
+    if (!_canChangeSettings) {
+        if (_selectedNavIndex == kUsersTab && _userSubTab == 0) {
+            _settingsSaved = true;
+            playSuccess(this);
+            if (QWidget* host = parentWidget())
+                showNotice(host, QStringLiteral("Modifications utilisateurs enregistrées avec succès !"), NoticeTone::success, 4000);
+            accept();
+            return;
+        }
+        const bool granted = askChangeSettings(QStringLiteral("Autorisation requise pour enregistrer la configuration globale du POS."));
+        if (!self || !isVisible() || !granted)
+            return;
+        _canChangeSettings = true;
+    }
+    _saving = true;
+    _save->setEnabled(false);
+    _cancel->setEnabled(false);
+    _close->setEnabled(false);
+    runSave();
+    if (!self)
+        return;
+    _saving = false;
+    if (_settingsSaved) {
+        QWidget* host = parentWidget();
+        accept();
+        if (host)
+            showNotice(host, QStringLiteral("Tous les paramètres ont été enregistrés avec succès !"), NoticeTone::success, 4000);
+        return;
+    }
+    _save->setEnabled(true);
+    _cancel->setEnabled(true);
+    _close->setEnabled(true);
+}
+
+void QuillonSettingsDialog::runSave()
+{
+    RootHolders* holders = RootHolders::of(this);
+    AuthProvider* auth = AuthProvider::of(this);
+    const QString tenantBefore = _settings->activeTenantSlug();
+    try {
+        KavriLocaleController::instance().setLocaleCode(_draft.appLocaleCode);
+        const SettingsResult written = _settings->saveSettings(_draft.toUpdate());
+        if (!written.success) {
+            playError(this);
+            showMessage(QStringLiteral("Les paramètres n'ont pas pu être enregistrés : ") + written.message
+                            + QStringLiteral(". Vérifiez l'espace disque puis réessayez."),
+                        true, 5000);
+            return;
+        }
+        if (holders)
+            holders->mesh().broadcastSettingsSnapshot();
+        const QString tenantAfter = _settings->activeTenantSlug();
+        if (holders && tenantAfter != tenantBefore) {
+            holders->database().switchTenantDatabase(tenantAfter);
+            if (auth)
+                auth->refreshUsers();
+            if (holders->hasCatalog())
+                holders->catalog().loadCatalog();
+            if (holders->hasShift())
+                holders->shift().loadActiveShift();
+        }
+        if (holders && _draft.roleOrMasterChanged()) {
+            LanMeshService& mesh = holders->mesh();
+            const QString master = _draft.masterServerIp.trimmed();
+            if (_draft.deviceRole == DeviceRole::masterPos) {
+                mesh.stopClient();
+                mesh.stopMasterServer();
+                mesh.startMasterServer();
+            } else {
+                mesh.stopMasterServer();
+                mesh.stopClient();
+                mesh.startClient(master.isEmpty() ? std::nullopt : std::optional<QString>(master));
+            }
+        }
+    } catch (const std::exception& error) {
+        // What was done before the failure stays done; the window stays open to try again.
+        qWarning().noquote() << "[QuillonSettingsDialog] save failed:" << error.what();
+        playError(this);
+        showMessage(QStringLiteral("Enregistrement interrompu : ") + QString::fromUtf8(error.what()), true, 5000);
+        return;
+    }
+    _settingsSaved = true;
+    playSuccess(this);
+}

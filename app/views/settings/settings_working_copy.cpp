@@ -1,0 +1,91 @@
+#include "views/settings/settings_working_copy.h"
+
+#include "core/services/kavri_locale_controller.h"
+#include "providers/settings_provider.h"
+
+SettingsWorkingCopy SettingsWorkingCopy::load(const SettingsProvider& settings, const KavriLocaleController& locale)
+{
+    SettingsWorkingCopy copy;
+    copy.companyName = settings.companyName();
+    copy.companyAddress = settings.companyAddress();
+    copy.companyPhone = settings.companyPhone();
+    copy.companyEmail = settings.companyEmail();
+    copy.companyIce = settings.companyIce();
+    copy.companyRc = settings.companyRc();
+    copy.companyIf = settings.companyIf();
+    copy.companyPatente = settings.companyPatente();
+    copy.stationName = settings.stationName();
+    copy.stationCode = settings.stationCode();
+    copy.multiLaneSyncViaMaster = settings.multiLaneSyncViaMaster();
+    copy.shareParkedOrdersAcrossLanes = settings.shareParkedOrdersAcrossLanes();
+    copy.strictOfflineVoucherBlock = settings.strictOfflineVoucherBlock();
+    copy.currency = settings.currency();
+    copy.barcodeScannerEnabled = settings.barcodeScannerEnabled();
+    copy.cashDrawerEnabled = settings.cashDrawerEnabled();
+    copy.launchOnStartup = settings.launchOnStartup();
+    copy.isDarkMode = settings.isDarkMode();
+    copy._initialDarkMode = copy.isDarkMode;
+    const bool arabic = locale.isLoaded() ? locale.isArabic() : settings.appLocaleCode() == u"ar";
+    copy.appLocaleCode = arabic ? QStringLiteral("ar") : QStringLiteral("fr");
+    copy._initialLocaleCode = copy.appLocaleCode;
+    copy.posOperatingMode = settings.posOperatingMode();
+    copy.deviceRole = settings.deviceRole() == DeviceRole::secondaryPos ? DeviceRole::secondaryPos : DeviceRole::masterPos;
+    copy._initialDeviceRole = settings.deviceRole();
+    copy.masterServerIp = settings.masterServerIp();
+    copy._initialMasterServerIp = copy.masterServerIp.trimmed();
+    copy.reloadPresetValues(settings);
+    return copy;
+}
+
+void SettingsWorkingCopy::reloadPresetValues(const SettingsProvider& settings)
+{
+    posOperatingMode = settings.posOperatingMode();
+    useFloorPlans = settings.useFloorPlans();
+    barcodeScannerEnabled = settings.barcodeScannerEnabled();
+    payFirstFastFoodMode = settings.payFirstFastFoodMode();
+    keepKitchenOrderAfterPayment = settings.keepKitchenOrderAfterPayment();
+    autoSendToKitchenOnPayment = settings.autoSendToKitchenOnPayment();
+    autoPrintKitchenTicketOnPayment = settings.autoPrintKitchenTicketOnPayment();
+    showDineInCounterOnTv = settings.showDineInCounterOnTv();
+    showPaidBadgeOnKds = settings.showPaidBadgeOnKds();
+}
+
+SettingsUpdate SettingsWorkingCopy::toUpdate() const
+{
+    SettingsUpdate u;
+    u.companyName = companyName.trimmed();
+    u.companyAddress = companyAddress.trimmed();
+    u.companyPhone = companyPhone.trimmed();
+    u.companyEmail = companyEmail.trimmed();
+    u.companyIce = companyIce.trimmed();
+    u.companyRc = companyRc.trimmed();
+    u.companyIf = companyIf.trimmed();
+    u.companyPatente = companyPatente.trimmed();
+    u.stationName = stationName.trimmed();
+    u.stationCode = stationCode.trimmed();
+    u.multiLaneSyncViaMaster = multiLaneSyncViaMaster;
+    u.shareParkedOrdersAcrossLanes = shareParkedOrdersAcrossLanes;
+    u.strictOfflineVoucherBlock = strictOfflineVoucherBlock;
+    u.currency = currency.trimmed();
+    u.barcodeScannerEnabled = barcodeScannerEnabled;
+    u.cashDrawerEnabled = cashDrawerEnabled;
+    u.launchOnStartup = launchOnStartup;
+    u.isDarkMode = isDarkMode;
+    u.appLocaleCode = appLocaleCode;
+    u.posOperatingMode = posOperatingMode;
+    u.deviceRole = deviceRole;
+    u.masterServerIp = masterServerIp.trimmed();
+    u.useFloorPlans = useFloorPlans;
+    u.payFirstFastFoodMode = payFirstFastFoodMode;
+    u.keepKitchenOrderAfterPayment = keepKitchenOrderAfterPayment;
+    u.autoSendToKitchenOnPayment = autoSendToKitchenOnPayment;
+    u.autoPrintKitchenTicketOnPayment = autoPrintKitchenTicketOnPayment;
+    u.showDineInCounterOnTv = showDineInCounterOnTv;
+    u.showPaidBadgeOnKds = showPaidBadgeOnKds;
+    return u;
+}
+
+bool SettingsWorkingCopy::roleOrMasterChanged() const
+{
+    return deviceRole != _initialDeviceRole || masterServerIp.trimmed() != _initialMasterServerIp;
+}
