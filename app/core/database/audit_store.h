@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/models/audit_log_entry.h"
+#include "core/database/audit_log_query.h"
 
 class PosDatabase;
 
@@ -21,6 +22,8 @@ public:
     // Newest first, at most 500; an empty filter or "all" does not filter.
     QList<AuditLogEntry> getAuditLogs(const std::optional<QString>& action = std::nullopt,
         const std::optional<QDateTime>& since = std::nullopt, const std::optional<QString>& userName = std::nullopt);
+    // One page of the journal on a reader (one snapshot), for the viewer's worker thread.
+    QList<AuditLogEntry> getAuditLogPage(const AuditLogQuery& query);
 
 private:
     friend class PosDatabase; // only PosDatabase constructs it
