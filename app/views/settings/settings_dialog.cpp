@@ -23,6 +23,8 @@
 #include "views/settings/settings_about_tab.h"
 #include "views/settings/settings_general_tab.h"
 #include "views/settings/settings_rail.h"
+#include "views/settings/settings_users_editor.h"
+#include "views/settings/settings_users_tab.h"
 #include "views/widgets/cart_panel_support.h"
 #include "views/widgets/virtual_keyboard.h"
 
@@ -48,7 +50,7 @@ QList<QuillonSettingsDialog::TabEntry> QuillonSettingsDialog::tabEntries()
 
 bool QuillonSettingsDialog::isTabAvailable(int index)
 {
-    return index == kGeneralTab || index == kAboutTab;
+    return index == kGeneralTab || index == kUsersTab || index == kAboutTab;
 }
 
 QuillonSettingsDialog::Layout QuillonSettingsDialog::layoutFor(QSize screen, int keyboardInset)
@@ -87,6 +89,7 @@ QuillonSettingsDialog::QuillonSettingsDialog(int initialTab, QWidget* parent)
         _initialKeyboardKeySound = _keyboardProvider->keySoundEnabled();
     }
     _draft = SettingsWorkingCopy::load(*_settings, KavriLocaleController::instance());
+    _usersEditor = new SettingsUsersEditor(*this);
     buildFrame();
     showTab(_selectedNavIndex);
 }
@@ -261,6 +264,8 @@ QWidget* QuillonSettingsDialog::buildRightContent(int index)
     switch (index) {
     case kGeneralTab:
         return new SettingsGeneralTab(*this, _scroll);
+    case kUsersTab:
+        return new SettingsUsersTab(*this, _scroll);
     case kAboutTab:
         if (RootHolders* holders = RootHolders::of(this))
             return new SettingsAboutTab(holders->updates(), _scroll);

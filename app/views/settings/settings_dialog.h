@@ -17,6 +17,7 @@ class QScrollArea;
 class QToolButton;
 class SettingsProvider;
 class SettingsRail;
+class SettingsUsersEditor;
 class VirtualKeyboardProvider;
 
 // The settings window: a rail of tabs, the shown tab's content, "Annuler" and "Enregistrer".
@@ -88,6 +89,8 @@ public:
     bool isSaving() const { return _saving; }
     const Layout& currentLayout() const { return _layout; }
     SettingsWorkingCopy& draft() { return _draft; }
+    // The operator editor of tab 8, kept while the window lives.
+    SettingsUsersEditor& usersEditor() const { return *_usersEditor; }
     SettingsProvider& settings() const;
     QWidget* tabContent() const { return _content; }
     SettingsRail* rail() const { return _rail; }
@@ -114,9 +117,14 @@ private:
     void hideKeyboardLater();
     // The save's steps once the permission is settled; see settings_dialog_save.cpp.
     void runSave();
+    // The operators' pending edits and the supervisor PIN, before anything is stored; false
+    // stops the save.
+    bool saveUsersStep();
+    bool supervisorPinAcceptable();
 
     QPointer<SettingsProvider> _settings;
     SettingsWorkingCopy _draft;
+    SettingsUsersEditor* _usersEditor = nullptr;
     int _selectedNavIndex = kSalesTab;
     int _userSubTab = 0;
     bool _canManageUsers = false;

@@ -15,6 +15,7 @@
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/shift_provider.h"
+#include "views/settings/settings_users_editor.h"
 #include "views/widgets/cart_panel_support.h"
 
 using namespace CartViews;
@@ -25,6 +26,8 @@ void QuillonSettingsDialog::saveSettings()
     if (_saving || _settingsSaved)
         return;
     QPointer<QuillonSettingsDialog> self(this);
+    if (!saveUsersStep() || !self)
+        return;
     if (!_canChangeSettings) {
         if (_selectedNavIndex == kUsersTab && _userSubTab == 0) {
             _settingsSaved = true;
@@ -39,6 +42,9 @@ void QuillonSettingsDialog::saveSettings()
             return;
         _canChangeSettings = true;
     }
+    if (!supervisorPinAcceptable())
+        return;
+    _draft.readThresholdText();
     _saving = true;
     _save->setEnabled(false);
     _cancel->setEnabled(false);
@@ -59,6 +65,31 @@ void QuillonSettingsDialog::saveSettings()
     _close->setEnabled(true);
 }
 
+bool QuillonSettingsDialog::saveUsersStep()
+{
+    SettingsUsersEditor& editor = *_usersEditor;
+    const bool pending = editor.isCreating() ? (_selectedNavIndex == kUsersTab && _userSubTab == 0) || !editor.pin().isEmpty()
+                                             : editor.hasUnsavedUserChanges();
+    return !pending || editor.saveUser(true);
+}
+
+bool QuillonSettingsDialog::supervisorPinAcceptable()
+{
+    const QString pin = _draft.supervisorPin.trimmed();
+    if (!_draft.supervisorPinEdited || pin.isEmpty() || !PosUser::isWeakPin(pin))
+        return true;
+    playError(this);
+    QPointer<QuillonSettingsDialog> self(this);
+    if (_selectedNavIndex != kUsersTab || _userSubTab != 1) {
+        _userSubTab = 1;
+        showTab(kUsersTab);
+    }
+    if (self)
+        showMessage(QStringLiteral("Code PIN Superviseur faible ou invalide : saisissez 4 à 8 chiffres non triviaux (évitez 1234, 0000, 1111) ou laissez vide pour désactiver."),
+                    true, 5000);
+    return false;
+}
+
 void QuillonSettingsDialog::runSave()
 {
     RootHolders* holders = RootHolders::of(this);
@@ -73,6 +104,11 @@ void QuillonSettingsDialog::runSave()
                             + QStringLiteral(". Vérifiez l'espace disque puis réessayez."),
                         true, 5000);
             return;
+        }
+        if (auth && _draft.cashierRulesChanged()) {
+            auth->applyStoreCashierPolicies(_draft.managerPinRequiredOnVoidOrder, _draft.managerPinRequiredOnVoidItem,
+                                            _draft.managerPinRequiredOnPriceChange, _draft.managerPinRequiredOnRefund,
+                                            _draft.managerPinRequiredOnOpenDrawer);
         }
         if (holders)
             holders->mesh().broadcastSettingsSnapshot();

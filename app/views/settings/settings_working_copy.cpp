@@ -1,7 +1,11 @@
 #include "views/settings/settings_working_copy.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/services/kavri_locale_controller.h"
 #include "providers/settings_provider.h"
+#include "views/settings/settings_security_rules.h"
 
 SettingsWorkingCopy SettingsWorkingCopy::load(const SettingsProvider& settings, const KavriLocaleController& locale)
 {
@@ -34,6 +38,19 @@ SettingsWorkingCopy SettingsWorkingCopy::load(const SettingsProvider& settings, 
     copy.masterServerIp = settings.masterServerIp();
     copy._initialMasterServerIp = copy.masterServerIp.trimmed();
     copy.reloadPresetValues(settings);
+    copy.managerPinRequiredOnVoidOrder = settings.managerPinRequiredOnVoidOrder();
+    copy.managerPinRequiredOnVoidItem = settings.managerPinRequiredOnVoidItem();
+    copy.managerPinRequiredOnPriceChange = settings.managerPinRequiredOnPriceChange();
+    copy.managerPinRequiredOnDiscount = settings.managerPinRequiredOnDiscount();
+    copy.managerDiscountThreshold = settings.managerDiscountThreshold();
+    copy.managerDiscountThresholdText = SettingsSecurityRules::formatThresholdPercent(copy.managerDiscountThreshold);
+    copy.managerPinRequiredOnRefund = settings.managerPinRequiredOnRefund();
+    copy.managerPinRequiredOnOpenDrawer = settings.managerPinRequiredOnOpenDrawer();
+    copy.lockAfterSale = settings.lockAfterSale();
+    copy.autoLockMinutes = settings.autoLockMinutes();
+    const bool rules[5] = { copy.managerPinRequiredOnVoidOrder, copy.managerPinRequiredOnVoidItem, copy.managerPinRequiredOnPriceChange,
+                            copy.managerPinRequiredOnRefund, copy.managerPinRequiredOnOpenDrawer };
+    std::copy(std::begin(rules), std::end(rules), std::begin(copy._initialCashierRules));
     return copy;
 }
 
@@ -82,7 +99,32 @@ SettingsUpdate SettingsWorkingCopy::toUpdate() const
     u.autoPrintKitchenTicketOnPayment = autoPrintKitchenTicketOnPayment;
     u.showDineInCounterOnTv = showDineInCounterOnTv;
     u.showPaidBadgeOnKds = showPaidBadgeOnKds;
+    u.managerPinRequiredOnVoidOrder = managerPinRequiredOnVoidOrder;
+    u.managerPinRequiredOnVoidItem = managerPinRequiredOnVoidItem;
+    u.managerPinRequiredOnPriceChange = managerPinRequiredOnPriceChange;
+    u.managerPinRequiredOnDiscount = managerPinRequiredOnDiscount;
+    u.managerDiscountThreshold = managerDiscountThreshold;
+    u.managerPinRequiredOnRefund = managerPinRequiredOnRefund;
+    u.managerPinRequiredOnOpenDrawer = managerPinRequiredOnOpenDrawer;
+    u.lockAfterSale = lockAfterSale;
+    u.autoLockMinutes = autoLockMinutes;
+    if (supervisorPinEdited)
+        u.supervisorPin = supervisorPin.trimmed();
+    u.managerPinRequiredOnVoid = managerPinRequiredOnVoidOrder || managerPinRequiredOnVoidItem;
     return u;
+}
+
+bool SettingsWorkingCopy::cashierRulesChanged() const
+{
+    const bool now[5] = { managerPinRequiredOnVoidOrder, managerPinRequiredOnVoidItem, managerPinRequiredOnPriceChange,
+                          managerPinRequiredOnRefund, managerPinRequiredOnOpenDrawer };
+    return !std::equal(std::begin(now), std::end(now), std::begin(_initialCashierRules));
+}
+
+void SettingsWorkingCopy::readThresholdText()
+{
+    if (const std::optional<double> read = SettingsSecurityRules::readThreshold(managerDiscountThresholdText))
+        managerDiscountThreshold = *read;
 }
 
 bool SettingsWorkingCopy::roleOrMasterChanged() const

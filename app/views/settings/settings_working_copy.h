@@ -46,12 +46,28 @@ struct SettingsWorkingCopy {
     bool autoPrintKitchenTicketOnPayment = true;
     bool showDineInCounterOnTv = true;
     bool showPaidBadgeOnKds = true;
+    // Store security rules.
+    bool managerPinRequiredOnVoidOrder = true;
+    bool managerPinRequiredOnVoidItem = true;
+    bool managerPinRequiredOnPriceChange = true;
+    bool managerPinRequiredOnDiscount = true;
+    double managerDiscountThreshold = 10.0;
+    QString managerDiscountThresholdText = QStringLiteral("10");
+    bool managerPinRequiredOnRefund = true;
+    bool managerPinRequiredOnOpenDrawer = true;
+    bool lockAfterSale = false;
+    qint64 autoLockMinutes = 0;
+    // Typed only, never read back: the store keeps a salted hash, and an untouched field
+    // leaves the stored PIN as it is.
+    QString supervisorPin;
+    bool supervisorPinEdited = false;
 
     // As loaded.
     bool _initialDarkMode = true;
     QString _initialLocaleCode = QStringLiteral("fr");
     DeviceRole _initialDeviceRole = DeviceRole::masterPos;
     QString _initialMasterServerIp;
+    bool _initialCashierRules[5] = { true, true, true, true, true };
 
     // The stored values; the language is the controller's once it has loaded, else the store's.
     static SettingsWorkingCopy load(const SettingsProvider& settings, const KavriLocaleController& locale);
@@ -60,4 +76,8 @@ struct SettingsWorkingCopy {
     // Every value above under its argument, texts trimmed.
     SettingsUpdate toUpdate() const;
     bool roleOrMasterChanged() const;
+    // Whether one of the five rules the cashiers' permissions follow differs from as loaded.
+    bool cashierRulesChanged() const;
+    // The threshold text, "," read as ".", clamped to 0..100 into the draft when it reads.
+    void readThresholdText();
 };
