@@ -1,12 +1,46 @@
 #include "views/management/management_dialog.h"
 
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 #include "views/management/articles_stock_tab.h"
+#include "views/management/audit_journal_viewer.h"
+#include "views/management/categories_tab.h"
 #include "views/management/customers_tab.h"
 #include "views/management/management_context.h"
+#include "views/management/reports_tab.h"
+#include "views/management/returns_tab.h"
 #include "views/management/sales_documents_tab.h"
+#include "views/management/sessions_tab.h"
+#include "views/management/stock_movements_tab.h"
 #include "views/management/suppliers_tab.h"
+
+namespace {
+
+// The journal's filters and two-line rows need room: in a small content area it keeps a box
+// of its own and the area scrolls over it.
+class AuditJournalBox : public QScrollArea {
+public:
+    explicit AuditJournalBox(QWidget* parent)
+        : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(new AuditJournalViewer(this));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        const QSize area = event->size();
+        const bool small = area.width() < 660 || area.height() < 520;
+        widget()->setMinimumSize(small ? QSize(660, 560) : QSize());
+        QScrollArea::resizeEvent(event);
+    }
+};
+
+} // namespace
 
 QList<ManagementTabEntry> ManagementDialog::tabEntries()
 {
@@ -15,7 +49,13 @@ QList<ManagementTabEntry> ManagementDialog::tabEntries()
         {0, QStringLiteral("Documents de vente"), QStringLiteral("Documents"), QStringLiteral("receipt_long"), 0},
         {1, QStringLiteral("Articles & stocks"), QStringLiteral("Produits"), QStringLiteral("inventory_2"), 0},
         {2, QStringLiteral("Clients & tiers"), QStringLiteral("Clients"), QStringLiteral("group"), 0},
+        {3, QStringLiteral("Sessions & clôtures Z"), QStringLiteral("Clôtures"), QStringLiteral("history"), 0},
+        {4, QStringLiteral("Rapports & marges"), QStringLiteral("Analyses"), QStringLiteral("summarize"), 0},
+        {5, QStringLiteral("Mouvements de stock"), QStringLiteral("Mouvements"), QStringLiteral("swap_vert"), 0},
         {6, QStringLiteral("Fournisseurs"), QStringLiteral("Fournisseurs"), QStringLiteral("local_shipping"), 0},
+        {7, QStringLiteral("Catégories & rayons"), QStringLiteral("Catégories"), QStringLiteral("folder"), 0},
+        {8, QStringLiteral("Retours & SAV"), QStringLiteral("Retours & SAV"), QStringLiteral("assignment_return"), 0},
+        {9, QStringLiteral("Journal d'Audit"), QStringLiteral("Journal d'Audit"), QStringLiteral("verified_user"), std::nullopt},
     };
 }
 
@@ -27,7 +67,13 @@ QWidget* ManagementDialog::buildTab(int tabIndex)
     case 0: tab = new SalesDocumentsTab(*_context, _tabStack); break;
     case 1: tab = new ArticlesStockTab(*_context, _tabStack); break;
     case 2: tab = new CustomersTab(*_context, _tabStack); break;
+    case 3: tab = new SessionsTab(*_context, _tabStack); break;
+    case 4: tab = new ReportsTab(*_context, _tabStack); break;
+    case 5: tab = new StockMovementsTab(*_context, _tabStack); break;
     case 6: tab = new SuppliersTab(*_context, _tabStack); break;
+    case 7: tab = new CategoriesTab(*_context, _tabStack); break;
+    case 8: tab = new ReturnsTab(*_context, _tabStack); break;
+    case 9: tab = new AuditJournalBox(_tabStack); break;
     default: return nullptr;
     }
     return tab;

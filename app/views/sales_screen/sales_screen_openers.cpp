@@ -3,6 +3,8 @@
 #include "core/hardware/print_queue_service.h"
 #include "views/management/create_product_dialog.h"
 #include "views/management/management_dialog.h"
+#include "views/refund/refund_dialog.h"
+#include "views/settings/settings_dialog.h"
 #include "views/restaurant/connected_screens_hub_dialog.h"
 #include "views/restaurant/widgets/pos_modifier_sheet.h"
 #include "views/restaurant/widgets/restaurant_order_panel.h"
@@ -34,6 +36,9 @@ SalesScreenOpeners standingOpeners()
         window.exec();
     };
     openers.createProduct = [](QWidget* context, const QString& barcode) { CreateProductDialog::open(context, barcode); };
+    openers.refund = &RefundDialog::open;
+    openers.isRefundShowing = &RefundDialog::isOpen;
+    openers.settings = &QuillonSettingsDialog::open;
     return openers;
 }
 

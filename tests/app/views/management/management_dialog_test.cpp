@@ -88,12 +88,14 @@ TEST_F(ManagementDialogTest, AFirstLoadOnAnEmptyDatabaseShowsTheTabAndZeroBadges
     QList<int> listed;
     for (const ManagementTabEntry& e : ManagementDialog::tabEntries())
         listed << e.index;
-    EXPECT_EQ(listed, (QList<int>{0, 1, 2, 6}));
-    EXPECT_EQ(dialog->nav()->badgeText(0), QStringLiteral("0"));
-    EXPECT_EQ(dialog->nav()->badgeText(2), QStringLiteral("0"));
-    EXPECT_EQ(dialog->nav()->badgeText(6), QStringLiteral("0"));
+    EXPECT_EQ(listed, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    for (int index : {0, 2, 3, 4, 5, 6, 8})
+        EXPECT_EQ(dialog->nav()->badgeText(index), QStringLiteral("0")) << index;
     EXPECT_EQ(dialog->nav()->badgeText(1), QString::number(data.products.size()));
-    EXPECT_EQ(dialog->nav()->entry(3), nullptr);
+    EXPECT_EQ(dialog->nav()->badgeText(7), QString::number(data.categories.size()));
+    // The journal has no count of its own; the panels after it are not on this station.
+    EXPECT_EQ(dialog->nav()->badgeText(9), QString());
+    EXPECT_EQ(dialog->nav()->entry(10), nullptr);
 }
 
 TEST_F(ManagementDialogTest, BothPhasesFillTheListsAndTheBadges)

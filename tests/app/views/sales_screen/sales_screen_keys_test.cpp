@@ -621,6 +621,8 @@ TEST_F(SalesScreenKeysTest, ATicketReferenceInTheStandardSearchOpensTheRefundsOr
     ASSERT_EQ(screen->workspace(), SalesScreen::Workspace::standard);
     auto* search = named<QLineEdit>(screen, QStringLiteral("standardOrderSearchField"));
     ASSERT_NE(search, nullptr);
+    // A station without the refund screen says so.
+    SalesScreenOpeners::current().refund = nullptr;
     search->setText(QStringLiteral("TK-2026-000123"));
     ASSERT_TRUE(waitFor([&] {
         FloatingNotice* notice = FloatingNotice::current(screen);
