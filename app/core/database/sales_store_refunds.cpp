@@ -310,6 +310,11 @@ SaleOrder SalesStore::createRefundSale(const SaleOrder& refundedOrder, const QLi
             shiftChanged = true;
         }
     }
+    if (choices.exchangeSale) {
+        SaleOrder sale = *choices.exchangeSale;
+        sale.voucherCode = refund.localRef;
+        insertSaleInTxn(handle, sale, false, false, _enforcePositiveStockSetting(), {});
+    }
     transaction.commit();
 
     _db.notifyProductsChanged(touched.productIds());

@@ -49,7 +49,7 @@ QFrame* card(const QString& name, QWidget* parent)
 
 } // namespace
 
-RefundDetailsView::RefundDetailsView(RefundDialogState& state, PosDatabase& database, const QString& currencySymbol, QWidget* parent)
+RefundDetailsView::RefundDetailsView(RefundDialogState& state, PosDatabase& database, QWidget* parent)
     : QWidget(parent)
     , _state(state)
 {
@@ -74,16 +74,16 @@ RefundDetailsView::RefundDetailsView(RefundDialogState& state, PosDatabase& data
     tableColumn->setContentsMargins(1, 1, 1, 1);
     tableColumn->setSpacing(0);
     _linesHeader = new RefundLinesHeader(table);
-    _lines = new RefundLinesView(state, currencySymbol, table);
+    _lines = new RefundLinesView(state, table);
     _lines->setMinimumHeight(120);
     tableColumn->addWidget(_linesHeader);
     tableColumn->addWidget(_lines, 1);
     column->addWidget(table, 1);
-    _exchange = new RefundExchangePanel(state, database, currencySymbol, _content);
+    _exchange = new RefundExchangePanel(state, database, _content);
     column->addWidget(_exchange);
 
     column->addWidget(buildDestination());
-    _footer = new RefundFooter(state, currencySymbol, _content);
+    _footer = new RefundFooter(state, _content);
     column->addWidget(_footer);
     _scroll->setWidget(_content);
 

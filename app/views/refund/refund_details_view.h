@@ -21,7 +21,7 @@ class RefundDetailsView : public QWidget {
     Q_OBJECT
 
 public:
-    RefundDetailsView(RefundDialogState& state, PosDatabase& database, const QString& currencySymbol, QWidget* parent = nullptr);
+    RefundDetailsView(RefundDialogState& state, PosDatabase& database, QWidget* parent = nullptr);
 
     RefundLinesView* lines() const { return _lines; }
     RefundFooter* footer() const { return _footer; }

@@ -72,7 +72,7 @@ RefundDialog::RefundDialog(const std::optional<SaleOrder>& initialOrder, const s
     column->addWidget(_error);
     _pages = new QStackedWidget(body);
     _empty = new RefundEmptyState(_pages);
-    _details = new RefundDetailsView(*_state, database(), currencySymbol(), _pages);
+    _details = new RefundDetailsView(*_state, database(), _pages);
     _pages->addWidget(_empty);
     _pages->addWidget(_details);
     column->addWidget(_pages, 1);
@@ -261,12 +261,6 @@ PosDatabase& RefundDialog::database() const
 {
     RootHolders* h = holders();
     return h ? h->database() : PosDatabase::instance();
-}
-
-QString RefundDialog::currencySymbol() const
-{
-    RootHolders* h = holders();
-    return h ? h->settings().currencySymbol() : QStringLiteral("DH");
 }
 
 QString RefundDialog::operatorName() const

@@ -61,7 +61,6 @@ private:
     void focusSearchLater();
     PosDatabase& database() const;
     RootHolders* holders() const;
-    QString currencySymbol() const;
     QString operatorName() const;
     bool isSecondaryPos() const;
 

@@ -8,6 +8,7 @@
 #include "config/app_theme.h"
 #include "config/root_holders.h"
 #include "core/database/pos_database.h"
+#include "utils/money.h"
 #include "core/hardware/printer_service.h"
 #include "providers/catalog_provider.h"
 #include "providers/settings_provider.h"
@@ -34,11 +35,15 @@ void RefundDialog::confirmRefund()
         showNotice(this, QStringLiteral("Sélectionnez au moins un article de remplacement pour l'échange."), NoticeTone::warning, 4000);
         return;
     }
-    if (const std::optional<QString> refusal = exchange ? RefundPosting::exchangeRefusal(*_state) : std::nullopt) {
+    if (const std::optional<QString> refusal = RefundPosting::refusal(*_state)) {
         showNotice(this, *refusal, NoticeTone::warning, 5000);
         return;
     }
     const double replacement = _state->totalReplacementAmount();
+    // What the supervisor is asked to approve; a scan or a search during the PIN may load
+    // another ticket or change the lines, and that is not what was approved.
+    _searchDebounce.stop();
+    const QString approvedTicketId = _state->selectedOrder()->id;
     QPointer<RefundDialog> self(this);
     const bool granted = (exchange ? SupervisorAuthDialog::ensurePermission(this, QStringLiteral("VALIDATION ÉCHANGE DIRECT"),
                                          QStringLiteral("Autorisation requise pour valider un échange direct (Retour ") + AppTheme::formatCurrency(total)
@@ -51,6 +56,11 @@ void RefundDialog::confirmRefund()
                              .has_value();
     if (!self || !granted)
         return;
+    if (!_state->selectedOrder() || _state->selectedOrder()->id != approvedTicketId || _state->isExchangeMode() != exchange
+        || !Money::same(_state->totalRefundAmount(), total) || !Money::same(_state->totalReplacementAmount(), replacement)) {
+        showNotice(this, QStringLiteral("Le retour a changé pendant l'autorisation : vérifiez-le et validez à nouveau."), NoticeTone::warning, 5000);
+        return;
+    }
 
     _state->setProcessing(true);
     RootHolders* h = holders();

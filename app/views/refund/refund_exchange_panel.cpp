@@ -22,7 +22,7 @@
 
 using namespace CartViews;
 
-RefundExchangePanel::RefundExchangePanel(RefundDialogState& state, PosDatabase& database, const QString& currencySymbol, QWidget* parent)
+RefundExchangePanel::RefundExchangePanel(RefundDialogState& state, PosDatabase& database, QWidget* parent)
     : QWidget(parent)
     , _state(state)
     , _database(database)
@@ -66,7 +66,7 @@ RefundExchangePanel::RefundExchangePanel(RefundDialogState& state, PosDatabase& 
     _resultsView->setMaximumHeight(110);
     _resultsView->setStyleSheet(QStringLiteral("QListView::item { min-height: 36px; }"));
     column->addWidget(_resultsView);
-    _lines = new RefundReplacementList(state, currencySymbol, this);
+    _lines = new RefundReplacementList(state, this);
     column->addWidget(_lines);
 
     _debounce.setSingleShot(true);

@@ -25,7 +25,7 @@ class RefundExchangePanel : public QWidget {
     Q_OBJECT
 
 public:
-    RefundExchangePanel(RefundDialogState& state, PosDatabase& database, const QString& currencySymbol, QWidget* parent = nullptr);
+    RefundExchangePanel(RefundDialogState& state, PosDatabase& database, QWidget* parent = nullptr);
 
     static constexpr int kResultLimit = 12;
 

@@ -42,10 +42,9 @@ QWidget* block(const QString& title, QList<QComboBox*> combos, QWidget* parent, 
 
 } // namespace
 
-RefundFooter::RefundFooter(RefundDialogState& state, const QString& currencySymbol, QWidget* parent)
+RefundFooter::RefundFooter(RefundDialogState& state, QWidget* parent)
     : QWidget(parent)
     , _state(state)
-    , _currency(currencySymbol)
 {
     setObjectName(QStringLiteral("refundFooter"));
     _reason = new QComboBox();
@@ -160,7 +159,7 @@ void RefundFooter::refresh()
     QColor tone = AppTheme::accentRedOf(this);
     if (!exchange) {
         _caption->setText(QString::number(_state.selectedReturnUnitsCount()) + QStringLiteral(" article(s) retourné(s) • TOTAL À REMBOURSER"));
-        _amount->setText(total > 0 ? QStringLiteral("-") + RefundLinesModel::dotCurrency(total, _currency) : RefundLinesModel::dotCurrency(0, _currency));
+        _amount->setText(total > 0 ? QStringLiteral("-") + AppTheme::formatCurrency(total) : AppTheme::formatCurrency(0));
     } else if (customerPays) {
         tone = AppTheme::primaryGreenOf(this);
         _caption->setText(QStringLiteral("DIFFÉRENCE ÉCHANGE • CLIENT PAIE"));

@@ -15,7 +15,7 @@ class RefundFooter : public QWidget {
     Q_OBJECT
 
 public:
-    RefundFooter(RefundDialogState& state, const QString& currencySymbol, QWidget* parent = nullptr);
+    RefundFooter(RefundDialogState& state, QWidget* parent = nullptr);
 
     static constexpr int kWideWidth = 980;
     bool isWide() const { return _wide; }
@@ -31,7 +31,6 @@ private:
     void arrange(bool wide);
 
     RefundDialogState& _state;
-    QString _currency;
     bool _wide = false;
     bool _arranged = false;
     QGridLayout* _grid;

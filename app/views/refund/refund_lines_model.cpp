@@ -6,18 +6,12 @@
 #include "utils/rounding.h"
 #include "views/refund/refund_dialog_state.h"
 
-RefundLinesModel::RefundLinesModel(RefundDialogState& state, QString currencySymbol, QObject* parent)
+RefundLinesModel::RefundLinesModel(RefundDialogState& state, QObject* parent)
     : QAbstractListModel(parent)
     , _state(state)
-    , _currency(std::move(currencySymbol))
 {
     _rows = _state.selectedOrder() ? int(_state.selectedOrder()->items.size()) : 0;
     connect(&_state, &RefundDialogState::changed, this, &RefundLinesModel::onChanged);
-}
-
-QString RefundLinesModel::dotCurrency(double amount, const QString& currencySymbol)
-{
-    return Rounding::fixedText(amount, 2) + QLatin1Char(' ') + currencySymbol;
 }
 
 QString RefundLinesModel::wholeText(double quantity)
@@ -58,7 +52,7 @@ QVariant RefundLinesModel::data(const QModelIndex& index, int role) const
         return line.product.label;
     case DetailRole: {
         QString text = QStringLiteral("Réf: ") + line.product.ref + QStringLiteral(" • Acheté : ") + wholeText(q) + QStringLiteral(" unité(s) à ")
-            + dotCurrency(unit, _currency) + QStringLiteral(" TTC");
+            + AppTheme::formatCurrency(unit) + QStringLiteral(" TTC");
         if (_state.alreadyRefunded(i) > 0)
             text += QStringLiteral(" • Déjà retourné : ") + wholeText(_state.alreadyRefunded(i));
         return text;
@@ -95,7 +89,7 @@ QVariant RefundLinesModel::data(const QModelIndex& index, int role) const
     case CanPlusRole:
         return r < _state.maxReturnQty(i);
     case TotalRole:
-        return unit * r > 0 ? QStringLiteral("-") + dotCurrency(unit * r, _currency) : dotCurrency(0, _currency);
+        return unit * r > 0 ? QStringLiteral("-") + AppTheme::formatCurrency(unit * r) : AppTheme::formatCurrency(0);
     default:
         return {};
     }

@@ -28,19 +28,16 @@ public:
         TotalRole,       // dot format
     };
 
-    RefundLinesModel(RefundDialogState& state, QString currencySymbol, QObject* parent = nullptr);
+    RefundLinesModel(RefundDialogState& state, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // The dot format: two decimals, a point, no grouping, then the currency symbol.
-    static QString dotCurrency(double amount, const QString& currencySymbol);
     static QString wholeText(double quantity);
 
 private:
     void onChanged();
 
     RefundDialogState& _state;
-    QString _currency;
     int _rows = 0;
 };

@@ -9,10 +9,10 @@
 #include "views/refund/refund_lines_model.h"
 #include "views/widgets/cart_panel_support.h"
 
-RefundLinesView::RefundLinesView(RefundDialogState& state, const QString& currencySymbol, QWidget* parent)
+RefundLinesView::RefundLinesView(RefundDialogState& state, QWidget* parent)
     : QListView(parent)
     , _state(state)
-    , _model(new RefundLinesModel(state, currencySymbol, this))
+    , _model(new RefundLinesModel(state, this))
     , _delegate(new RefundLinesDelegate(this))
 {
     setObjectName(QStringLiteral("refundLinesView"));

@@ -17,7 +17,7 @@ class RefundLinesView : public QListView {
 public:
     enum class Area { checkBox, minus, plus, restockChip, associate, row };
 
-    RefundLinesView(RefundDialogState& state, const QString& currencySymbol, QWidget* parent = nullptr);
+    RefundLinesView(RefundDialogState& state, QWidget* parent = nullptr);
 
     // Where `area` of line `row` is, in viewport coordinates (empty when the row shows none).
     QRect areaRect(int row, Area area) const;

@@ -1,5 +1,7 @@
 #include "views/refund/refund_posting.h"
 
+#include "utils/money.h"
+
 #include <stdexcept>
 
 #include <QTimer>
@@ -54,6 +56,24 @@ RefundPosting::Built RefundPosting::build(const RefundDialogState& state)
     return built;
 }
 
+std::optional<QString> RefundPosting::refusal(const RefundDialogState& state)
+{
+    // The customer account takes back only what a credit sale left owing: for any other ticket
+    // it would pay the customer nothing while reading as refunded.
+    if (state.refundMethod() != QLatin1String("credit"))
+        return std::nullopt;
+    if (state.isExchangeMode()) {
+        // A difference owed to the customer must go somewhere.
+        if (state.exchangeNetDifference() < -Money::kTolerance)
+            return QStringLiteral("Le reliquat d'un échange ne peut pas être porté au compte client : choisissez Espèces, Bon d'Avoir ou Re-crédit CB / TPE.");
+        return std::nullopt;
+    }
+    const SaleOrder* ticket = state.selectedOrder() ? &*state.selectedOrder() : nullptr;
+    if (ticket && (ticket->customerId <= 0 || (ticket->paymentMethod != PaymentMethodType::credit && !Money::isPositive(ticket->creditAmount))))
+        return QStringLiteral("Ce ticket n'a pas été payé à crédit : choisissez Espèces, Bon d'Avoir ou Re-crédit CB / TPE.");
+    return std::nullopt;
+}
+
 RefundPosting::Outcome RefundPosting::post(const RefundDialogState& state, const Services& services)
 {
     if (!services.database || !state.selectedOrder())
@@ -65,10 +85,16 @@ RefundPosting::Outcome RefundPosting::post(const RefundDialogState& state, const
     const QString method = exchange ? QStringLiteral("exchange") : state.refundMethod();
     const QString reason = exchange ? QStringLiteral("Échange direct (") + state.returnReason() + QLatin1Char(')') : state.returnReason();
     const QString who = services.operatorName;
-    const Built built = build(state);
+    Built built = build(state);
+    if (exchange)
+        built.choices.exchangeSale = exchangeSale(state, who);
 
     Outcome outcome;
     outcome.refund = db.sales().createRefundSale(ticket, built.lines, total, reason, method, who, state.restockToStock(), built.choices);
+    if (exchange) {
+        outcome.exchangeSale = *built.choices.exchangeSale;
+        outcome.exchangeSale->voucherCode = outcome.refund.localRef;
+    }
 
     if (exchange) {
         postExchange(state, services, outcome);

@@ -51,11 +51,12 @@ public:
     static Outcome post(const RefundDialogState& state, const Services& services);
 
     // The sale of the replacement articles, paid by the returned ones and the difference.
-    static SaleOrder exchangeSale(const RefundDialogState& state, const SaleOrder& refund, const QString& operatorName);
-    // Why an exchange cannot be posted as chosen, before anything is written; none when it can.
-    static std::optional<QString> exchangeRefusal(const RefundDialogState& state);
+    static SaleOrder exchangeSale(const RefundDialogState& state, const QString& operatorName);
+    // Why the return cannot be posted as chosen, before anything is written; none when it can.
+    static std::optional<QString> refusal(const RefundDialogState& state);
 
 private:
-    // The exchange sale, the settlement of the difference and the exchange's audit entry.
+    // The settlement of the difference and the exchange's audit entry; the exchange sale was
+    // written with the credit note.
     static void postExchange(const RefundDialogState& state, const Services& services, Outcome& outcome);
 };

@@ -20,16 +20,7 @@ constexpr double kEven = 0.005;
 
 } // namespace
 
-std::optional<QString> RefundPosting::exchangeRefusal(const RefundDialogState& state)
-{
-    // A difference owed to the customer must go somewhere; the customer account takes refunds
-    // of credit sales only, so an exchange does not leave it unpaid there.
-    if (state.exchangeNetDifference() < -kEven && state.refundMethod() == QLatin1String("credit"))
-        return QStringLiteral("Le reliquat d'un échange ne peut pas être porté au compte client : choisissez Espèces, Bon d'Avoir ou Re-crédit CB / TPE.");
-    return std::nullopt;
-}
-
-SaleOrder RefundPosting::exchangeSale(const RefundDialogState& state, const SaleOrder& refund, const QString& operatorName)
+SaleOrder RefundPosting::exchangeSale(const RefundDialogState& state, const QString& operatorName)
 {
     const SaleOrder& ticket = *state.selectedOrder();
     const double replacement = state.totalReplacementAmount();
@@ -54,7 +45,6 @@ SaleOrder RefundPosting::exchangeSale(const RefundDialogState& state, const Sale
     sale.cashAmount = diff > kEven && !card ? diff : 0.0;
     sale.cardAmount = diff > kEven && card ? diff : 0.0;
     sale.voucherAmount = std::min(refunded, replacement);
-    sale.voucherCode = refund.localRef;
     sale.cashierName = operatorName;
     sale.vehicleNote = QStringLiteral("Échange du ticket ") + ticket.localRef;
     sale.syncStatus = QStringLiteral("pending");
@@ -68,16 +58,7 @@ void RefundPosting::postExchange(const RefundDialogState& state, const Services&
     const QString& who = services.operatorName;
     const double diff = state.exchangeNetDifference();
 
-    const SaleOrder sale = exchangeSale(state, outcome.refund, who);
-    try {
-        db.sales().insertSale(sale);
-    } catch (...) {
-        // A refused replacement (stock, expired lot) must not leave the articles refunded
-        // with nothing handed over: the credit note just written is cancelled again.
-        db.sales().deleteSale(outcome.refund.id, true);
-        throw;
-    }
-    outcome.exchangeSale = sale;
+    const SaleOrder& sale = *outcome.exchangeSale;
 
     if (diff > kEven) {
         db.sales().recordSaleInShift(sale.cashAmount, sale.cardAmount);

@@ -19,10 +19,9 @@ enum Role { LabelRole = Qt::UserRole + 1, QtyRole, ValueRole };
 
 class ReplacementModel : public QAbstractListModel {
 public:
-    ReplacementModel(RefundDialogState& state, QString currency, QObject* parent)
+    ReplacementModel(RefundDialogState& state, QObject* parent)
         : QAbstractListModel(parent)
         , _state(state)
-        , _currency(std::move(currency))
     {
         _rows = int(_state.replacementItems().size());
         connect(&_state, &RefundDialogState::changed, this, [this] {
@@ -57,7 +56,6 @@ public:
 
 private:
     RefundDialogState& _state;
-    QString _currency;
     int _rows = 0;
 };
 
@@ -105,12 +103,12 @@ public:
 
 } // namespace
 
-RefundReplacementList::RefundReplacementList(RefundDialogState& state, QString currencySymbol, QWidget* parent)
+RefundReplacementList::RefundReplacementList(RefundDialogState& state, QWidget* parent)
     : QListView(parent)
     , _state(state)
 {
     setObjectName(QStringLiteral("refundReplacementLines"));
-    setModel(new ReplacementModel(state, std::move(currencySymbol), this));
+    setModel(new ReplacementModel(state, this));
     setItemDelegate(new ReplacementDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setUniformItemSizes(true);

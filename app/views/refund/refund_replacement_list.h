@@ -15,7 +15,7 @@ class RefundReplacementList : public QListView {
 public:
     enum class Area { minus, plus, remove };
 
-    RefundReplacementList(RefundDialogState& state, QString currencySymbol, QWidget* parent = nullptr);
+    RefundReplacementList(RefundDialogState& state, QWidget* parent = nullptr);
 
     QRect areaRect(int row, Area area) const;
     static QRect areaIn(const QRect& row, Area area, Qt::LayoutDirection direction);

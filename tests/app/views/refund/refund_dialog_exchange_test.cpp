@@ -142,7 +142,7 @@ TEST_F(RefundExchangeTest, ACheaperReplacementGivesTheRestBackByTheMethodChosen)
     }
 }
 
-TEST_F(RefundExchangeTest, AnEvenExchangeSettlesNothingAndARefusedReplacementUndoesTheCreditNote)
+TEST_F(RefundExchangeTest, AnEvenExchangeSettlesNothingAndARefusedReplacementWritesNothing)
 {
     const Product same = stored(6, QStringLiteral("Coque rigide"), 30, 0);
     const SaleOrder sale = sell(QStringLiteral("TK-2026-002301"), { CartItem(cover, 1) });
@@ -159,13 +159,19 @@ TEST_F(RefundExchangeTest, AnEvenExchangeSettlesNothingAndARefusedReplacementUnd
     } guard;
     DatabaseSettings* before = db().settings();
     db().setSettings(&guard);
+    state().setRestockToStock(true);
+    openShift();
+    const double coverStock = scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = %1").arg(cover.id)).toDouble();
     validate();
     db().setSettings(before);
-    // Out of stock: the exchange is refused and its credit note cancelled, so the ticket can be
-    // exchanged again once the article is there.
+    // Out of stock: the exchange is refused with its credit note, so nothing came back (no
+    // stock, no return to follow) and the ticket can be exchanged again once the article is there.
     EXPECT_FALSE(dialog->refundTicket());
     EXPECT_TRUE(CartViews::currentNoticeText(dialog.get()).startsWith(QStringLiteral("Erreur retour: ")));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE local_ref LIKE 'AV-TK-2026-002301%' AND cancelled_at IS NULL")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE local_ref LIKE 'AV-TK-2026-002301%'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM product_returns WHERE original_ticket_ref = 'TK-2026-002301'")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT stock_reel FROM products WHERE id = %1").arg(cover.id)).toDouble(), coverStock);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT total_voucher_sales FROM shifts WHERE id = 'shift-1'")).toDouble(), 0);
     db().writer()->execute(QStringLiteral("UPDATE products SET stock_reel = 5 WHERE id = 6"));
     validate();
     ASSERT_TRUE(dialog->refundTicket());

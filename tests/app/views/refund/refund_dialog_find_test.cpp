@@ -30,7 +30,7 @@ TEST_F(RefundDialogTest, OpenedOnATicketItShowsEveryLineSelectedAndTheFieldHolds
     EXPECT_EQ(labelText(dialog.get(), QStringLiteral("refundSelectedBadge")), QStringLiteral("2 sélectionné(s)"));
     EXPECT_EQ(labelText(dialog.get(), QStringLiteral("refundTicketPayment")), QStringLiteral("Règlement : ESPÈCES"));
     // Line discounts applied: 2 x 108 + 30.
-    EXPECT_EQ(labelText(dialog.get(), QStringLiteral("refundSummaryAmount")), QStringLiteral("-246.00 DH"));
+    EXPECT_EQ(labelText(dialog.get(), QStringLiteral("refundSummaryAmount")), QStringLiteral("-246,00 DH"));
     EXPECT_EQ(labelText(dialog.get(), QStringLiteral("refundSummaryCaption")), QStringLiteral("3 article(s) retourné(s) • TOTAL À REMBOURSER"));
     // The first ticket opens with the destination switch off: every line set aside.
     EXPECT_FALSE(state().restockOf(0));
@@ -51,7 +51,7 @@ TEST_F(RefundDialogTest, OpenedOnATicketItShowsEveryLineSelectedAndTheFieldHolds
     EXPECT_EQ(labelText(dialog.get(), QStringLiteral("refundDestinationTitle")), QStringLiteral("DESTINATION : REMISE EN STOCK MAGASIN (INTACT)"));
     QTest::mouseClick(named<QPushButton>(dialog.get(), QStringLiteral("refundSelectNone")), Qt::LeftButton);
     EXPECT_FALSE(validateButton()->isEnabled());
-    EXPECT_EQ(labelText(dialog.get(), QStringLiteral("refundSummaryAmount")), QStringLiteral("0.00 DH"));
+    EXPECT_EQ(labelText(dialog.get(), QStringLiteral("refundSummaryAmount")), QStringLiteral("0,00 DH"));
 }
 
 TEST_F(RefundDialogTest, TheRecentListOffersSalesOnlyAndATapLoadsTheTicket)

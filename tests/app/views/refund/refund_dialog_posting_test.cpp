@@ -91,6 +91,16 @@ TEST_F(RefundDialogTest, EachRefundMethodIsStoredWithItsEffect)
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT total_card_refunds FROM shifts WHERE id = 'shift-1'")).toDouble(), 30);
     // The credit sale was refunded onto the account it was left on.
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT outstanding_balance FROM customers WHERE id = 7")).toDouble(), owedBeforeCreditRefund - 30);
+
+    // A ticket paid in cash owes the account nothing: refunded there, the customer would get nothing.
+    const SaleOrder paidInCash = sell(QStringLiteral("TK-2026-000909"), { CartItem(cover, 1) }, PaymentMethodType::cash, 7, QStringLiteral("Karim"));
+    open(paidInCash);
+    setMethod(QStringLiteral("credit"));
+    validate();
+    EXPECT_FALSE(dialog->refundTicket());
+    EXPECT_EQ(CartViews::currentNoticeText(dialog.get()),
+              QStringLiteral("Ce ticket n'a pas été payé à crédit : choisissez Espèces, Bon d'Avoir ou Re-crédit CB / TPE."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE local_ref LIKE 'AV-TK-2026-000909%'")).toInt(), 0);
 }
 
 TEST_F(RefundDialogTest, AVoucherReturnIssuesTheVoucherShowsItsCardAndPrintsOnlyWhenAsked)
