@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QHash>
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -111,12 +113,34 @@ void ProductFormOptionGroups::persistForProduct(PosDatabase& database, const QSe
                                                 const QList<ModifierGroup>& groups, const QList<ModifierGroup>& newGroups, qint64 productId)
 {
     HospitalityStore& store = database.hospitality();
-    for (const QString& id : toDelete)
-        store.deleteModifierGroup(id);
-    for (ModifierGroup g : groups) {
-        if (toDelete.contains(g.id))
+    // The groups as stored now, not as the form read them: another station may have added
+    // articles to a group, changed its options or deleted it meanwhile, and a group is
+    // written whole. Only this article's membership changes.
+    QHash<QString, ModifierGroup> stored;
+    for (const ModifierGroup& g : store.getModifierGroups())
+        stored.insert(g.id, g);
+    const auto onlyThisArticle = [productId](const ModifierGroup& g) {
+        return !g.hasCategoryFilter() && std::all_of(g.product_ids.begin(), g.product_ids.end(), [productId](qint64 id) { return id == productId; });
+    };
+    for (const ModifierGroup& opened : groups) {
+        const auto found = stored.constFind(opened.id);
+        if (found == stored.constEnd())
             continue;
+        ModifierGroup g = *found;
         const bool member = g.product_ids.contains(productId);
+        if (toDelete.contains(g.id)) {
+            // Confirmed as this article's own group: still so, it goes; shared since, it stays
+            // for the others.
+            if (onlyThisArticle(g)) {
+                store.deleteModifierGroup(g.id);
+                continue;
+            }
+            if (member) {
+                g.product_ids.removeAll(productId);
+                store.saveModifierGroup(g);
+            }
+            continue;
+        }
         const bool wanted = enabledIds.contains(g.id);
         if (member == wanted)
             continue;

@@ -478,6 +478,45 @@ TEST_F(EditProductDialogTest, OptionGroupsOfThisArticleAloneAreRemovedAfterAQues
     EXPECT_FALSE(ownLeft);
 }
 
+TEST_F(EditProductDialogTest, OptionGroupsChangedElsewhereWhileTheFormIsOpenKeepThoseChanges)
+{
+    ASSERT_TRUE(settings->setOperatingMode(PosOperatingMode::fastFood).success);
+    db().catalog().upsertProducts({stored(30, QStringLiteral("Tacos"), 45, 0)});
+    ModifierGroup own;
+    own.id = QStringLiteral("grp-own");
+    own.name = QStringLiteral("Viandes");
+    own.product_ids = {30};
+    db().hospitality().saveModifierGroup(own);
+    ModifierGroup shared;
+    shared.id = QStringLiteral("grp-shared");
+    shared.name = QStringLiteral("Sauces");
+    shared.product_ids = {30, 31};
+    db().hospitality().saveModifierGroup(shared);
+
+    auto dialog = opened(storedNow(30));
+    whenModal<ProductEditConfirmDialog>([](ProductEditConfirmDialog* d) { named<QPushButton>(d, QStringLiteral("productEditConfirmAccept"))->click(); });
+    named<QPushButton>(dialog.get(), QStringLiteral("productFormOptionGroup_grp-own"))->click();
+    ASSERT_TRUE(dialog->optionGroupsToDelete().contains(own.id));
+    named<QPushButton>(dialog.get(), QStringLiteral("productFormOptionGroup_grp-shared"))->click();
+    // Meanwhile another station puts article 33 in "Viandes" and article 32 in a renamed "Sauces".
+    own.product_ids = {30, 33};
+    db().hospitality().saveModifierGroup(own);
+    shared.product_ids = {30, 31, 32};
+    shared.name = QStringLiteral("Sauces maison");
+    db().hospitality().saveModifierGroup(shared);
+
+    dialog->saveProduct();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    QHash<QString, ModifierGroup> now;
+    for (const ModifierGroup& g : db().hospitality().getModifierGroups())
+        now.insert(g.id, g);
+    ASSERT_TRUE(now.contains(own.id));
+    EXPECT_EQ(now[own.id].product_ids, QList<qint64>{33});
+    ASSERT_TRUE(now.contains(shared.id));
+    EXPECT_EQ(now[shared.id].product_ids, (QList<qint64>{31, 32}));
+    EXPECT_EQ(now[shared.id].name, QStringLiteral("Sauces maison"));
+}
+
 using ArticlesEditWiringTest = ManagementTabTest<ArticlesStockTab>;
 
 // The tab opens the form on the row as stored and reloads after a save only.
