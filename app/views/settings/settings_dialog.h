@@ -130,6 +130,8 @@ private:
     bool _canManageUsers = false;
     bool _canChangeSettings = false;
     bool _settingsSaved = false;
+    // Articles the save brought to 0 % VAT while VAT is off (added since the last save).
+    int _vatChangedCount = 0;
     bool _previewsRolledBack = false;
     bool _saving = false;
     bool _firstShow = true;

@@ -8,7 +8,9 @@
 #include <QToolButton>
 
 #include "config/root_holders.h"
+#include "core/database/catalog_store.h"
 #include "core/database/pos_database.h"
+#include "core/sync/dolibarr_sync_service.h"
 #include "core/network/lan_mesh_service.h"
 #include "core/services/kavri_locale_controller.h"
 #include "providers/auth_provider.h"
@@ -56,8 +58,12 @@ void QuillonSettingsDialog::saveSettings()
     if (_settingsSaved) {
         QWidget* host = parentWidget();
         accept();
+        const QString message = _vatChangedCount > 0
+            ? QStringLiteral("Paramètres enregistrés — ") + QString::number(_vatChangedCount) + QStringLiteral(" article(s) passés au montant HT (0% TVA)")
+                + (_settings->isDolibarrEnabled() ? QStringLiteral(" et synchronisés avec Kavri ERP") : QString()) + QLatin1Char('.')
+            : QStringLiteral("Tous les paramètres ont été enregistrés avec succès !");
         if (host)
-            showNotice(host, QStringLiteral("Tous les paramètres ont été enregistrés avec succès !"), NoticeTone::success, 4000);
+            showNotice(host, message, NoticeTone::success, 4000);
         return;
     }
     _save->setEnabled(true);
@@ -94,7 +100,6 @@ void QuillonSettingsDialog::runSave()
 {
     RootHolders* holders = RootHolders::of(this);
     AuthProvider* auth = AuthProvider::of(this);
-    const QString tenantBefore = _settings->activeTenantSlug();
     try {
         KavriLocaleController::instance().setLocaleCode(_draft.appLocaleCode);
         const SettingsResult written = _settings->saveSettings(_draft.toUpdate());
@@ -112,15 +117,31 @@ void QuillonSettingsDialog::runSave()
         }
         if (holders)
             holders->mesh().broadcastSettingsSnapshot();
+        // Against the open database, not the key as it was: a switch that failed at an earlier
+        // press is made at the next one.
         const QString tenantAfter = _settings->activeTenantSlug();
-        if (holders && tenantAfter != tenantBefore) {
+        const QString slugAfter = PosDatabase::normalizeTenantSlug(tenantAfter);
+        if (holders && (slugAfter.isEmpty() ? QStringLiteral("default") : slugAfter) != holders->database().activeTenantSlug()) {
             holders->database().switchTenantDatabase(tenantAfter);
             if (auth)
-                auth->refreshUsers();
+                auth->reloadUsers();
             if (holders->hasCatalog())
                 holders->catalog().loadCatalog();
             if (holders->hasShift())
                 holders->shift().loadActiveShift();
+        }
+        // While VAT is off, articles added since (an ERP pull, an import) are brought to 0 % too.
+        _vatChangedCount = 0;
+        if (holders && _settings->isVatDisabled()) {
+            if (holders->hasCatalog()) {
+                _vatChangedCount = holders->catalog().applyGlobalVatRate(0);
+            } else {
+                _vatChangedCount = int(holders->database().catalog().applyVatRateToAllProducts(0).size());
+                if (_vatChangedCount > 0 && _settings->isDolibarrEnabled())
+                    holders->erp().processSyncQueueAsync();
+            }
+            if (_vatChangedCount > 0)
+                holders->mesh().broadcastSettingsSnapshot();
         }
         if (holders && _draft.roleOrMasterChanged()) {
             LanMeshService& mesh = holders->mesh();

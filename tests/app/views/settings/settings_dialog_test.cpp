@@ -328,6 +328,17 @@ TEST_F(SettingsDialogTest, RenamingTheStoreWithoutAnErpAddressOpensTheTenantOfTh
     ASSERT_TRUE(dialog->isSaved());
     EXPECT_NE(settings->activeTenantSlug(), before);
     EXPECT_EQ(db().activeTenantSlug(), PosDatabase::normalizeTenantSlug(settings->activeTenantSlug()));
+    delete dialog;
+
+    // A rename stored while its database could not be opened: the next save opens it.
+    SettingsUpdate renamed;
+    renamed.companyName = QStringLiteral("Boutique Ouarzazate");
+    ASSERT_TRUE(settings->saveSettings(renamed).success);
+    ASSERT_NE(db().activeTenantSlug(), PosDatabase::normalizeTenantSlug(settings->activeTenantSlug()));
+    open(QuillonSettingsDialog::kGeneralTab);
+    QTest::mouseClick(in<QPushButton>(QStringLiteral("settingsSave")), Qt::LeftButton);
+    ASSERT_TRUE(dialog->isSaved());
+    EXPECT_EQ(db().activeTenantSlug(), PosDatabase::normalizeTenantSlug(settings->activeTenantSlug()));
 }
 
 TEST_F(SettingsDialogTest, TheKeyboardButtonBindsTheCompanyNameFieldFromAnyTab)
@@ -392,4 +403,27 @@ TEST_F(SettingsDialogTest, EscapePutsTheSkinBackAndAStoredEuroSignSurvivesASave)
     QTest::mouseClick(in<QPushButton>(QStringLiteral("settingsSave")), Qt::LeftButton);
     ASSERT_TRUE(dialog->isSaved());
     EXPECT_EQ(settings->currency(), QStringLiteral("€"));
+}
+
+TEST_F(SettingsDialogTest, WhileVatIsOffEachSaveBringsArticlesAddedSinceToZeroPercent)
+{
+    login(QStringLiteral("admin"), QStringLiteral("4826"));
+    save([](SettingsUpdate& u) { u.isVatDisabled = true; });
+    stored(901, QStringLiteral("Thé vert"), 12, 5);
+    stored(902, QStringLiteral("Café moulu"), 30, 5, 0.0);
+    const int taxed = db().writer()->scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE vat_rate <> 0")).toInt();
+    ASSERT_GT(taxed, 0);
+    open(QuillonSettingsDialog::kGeneralTab);
+    QTest::mouseClick(in<QPushButton>(QStringLiteral("settingsSave")), Qt::LeftButton);
+    ASSERT_TRUE(dialog->isSaved());
+    EXPECT_EQ(CartViews::currentNoticeText(window.get()),
+              QStringLiteral("Paramètres enregistrés — %1 article(s) passés au montant HT (0% TVA).").arg(taxed));
+    EXPECT_DOUBLE_EQ(db().catalog().getProductById(901)->vatRate, 0);
+    delete dialog;
+
+    // Nothing left at a rate: the plain message.
+    open(QuillonSettingsDialog::kGeneralTab);
+    QTest::mouseClick(in<QPushButton>(QStringLiteral("settingsSave")), Qt::LeftButton);
+    ASSERT_TRUE(dialog->isSaved());
+    EXPECT_EQ(CartViews::currentNoticeText(window.get()), QStringLiteral("Tous les paramètres ont été enregistrés avec succès !"));
 }
