@@ -148,8 +148,11 @@ void AuditJournalViewer::loadNextPage()
     const quint64 loadId = _loadId;
     PosDatabase* db = &database();
     runOnWorker(this, _alive, [db, query] { return readPage(db, query, false); }, [this, loadId](const Answer& answer) {
-        if (loadId != _loadId)
+        if (loadId != _loadId) {
+            // A newer load replaces the rows; should it fail, the rows kept may page again.
+            _model->setFetching(false);
             return;
+        }
         if (!answer.ok) {
             // Scrolling to the end asks again; the rows held stay.
             _model->setFetching(false);
